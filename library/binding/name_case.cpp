@@ -2,6 +2,7 @@
 
 #include "dialect_set.h"
 #include "expressions/nodes/shared_records.h"
+#include "scope/features.h"
 #include "text.h"
 #include "unicode_case.h"
 
@@ -13,10 +14,6 @@ using D = DialectType;
 // Dialects whose engines fold quoted names to lower case too.
 constexpr DialectSet kQuotedNamesLowered{D::BigQuery, D::DuckDB, D::SQLite,   D::Hive,      D::Spark,
                                          D::Trino,    D::Presto, D::Redshift, D::Databricks};
-// Dialects whose engines fold unquoted names to upper case.
-constexpr DialectSet kUnquotedNamesUpper{D::Snowflake};
-// Dialects that may keep unquoted names as written (BigQuery's table names).
-constexpr DialectSet kUnquotedNamesMayKeepCase{D::BigQuery};
 
 }  // namespace
 
@@ -25,8 +22,9 @@ std::string normalize_name_case(std::string_view name, std::optional<DialectType
   if (!enabled) return std::string(name);
   const ast::Identifier id = parse_quoted_name(name);
   if (id.quoted) return kQuotedNamesLowered.contains(dialect) ? unicode_lower(id.name) : id.name;
-  if (kUnquotedNamesMayKeepCase.contains(dialect) && keep_unquoted) return id.name;
-  if (kUnquotedNamesUpper.contains(dialect)) return unicode_upper(id.name);
+  const AnalysisFeatures& rules = analysis_features(dialect);
+  if (rules.unquoted_names_may_keep_case && keep_unquoted) return id.name;
+  if (rules.unquoted_names_upper) return unicode_upper(id.name);
   return unicode_lower(id.name);
 }
 

@@ -22,9 +22,6 @@ namespace {
 
 using D = DialectType;
 
-// Dialects whose default limits a transpile takes when either side names
-// one of them and the caller kept every limit at its default.
-constexpr DialectSet kOwnDefaultLimits{D::ClickHouse};
 // The pgvector distance operators: read by these sources, refused for
 // these targets.
 constexpr DialectSet kVectorOperatorSources{D::PostgreSQL};
@@ -86,9 +83,13 @@ Status target_support(const Expression& statement, const StatementContext& c) {
 
 ComplexityGuardOptions transpile_limits(const ComplexityGuardOptions& limits, DialectType read,
                                         DialectType write) {
+  // A caller that kept every limit at its default takes the defaults of a
+  // side whose own defaults differ, the read side first.
   if (!(limits == ComplexityGuardOptions{})) return limits;
-  if (kOwnDefaultLimits.contains(read)) return ComplexityGuardOptions::defaults_for(read);
-  if (kOwnDefaultLimits.contains(write)) return ComplexityGuardOptions::defaults_for(write);
+  for (const DialectType side : {read, write}) {
+    ComplexityGuardOptions own = ComplexityGuardOptions::defaults_for(side);
+    if (!(own == limits)) return own;
+  }
   return limits;
 }
 

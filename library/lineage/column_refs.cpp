@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "dialect_set.h"
 #include "expressions/nodes/functions_251_379.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "expressions/walk.h"
+#include "scope/features.h"
 #include "text.h"
 #include "tree/iter.h"
 #include "tree/kind_set.h"
@@ -20,9 +20,6 @@ namespace {
 constexpr KindSet kNotEntered{Kind::Select,   Kind::Union,  Kind::Intersect, Kind::Except,
                               Kind::Subquery, Kind::Values, Kind::Table,     Kind::Star,
                               Kind::Exists,   Kind::Pivot,  Kind::Unpivot};
-
-// Dialects where SAFE.f(...) is a call of f that returns NULL on error.
-constexpr DialectSet kSafeMethodPrefix{DialectType::BigQuery};
 
 bool is_safe_receiver(const Expression& receiver) {
   if (const auto* column = receiver.get_if<Kind::Column>())
@@ -57,7 +54,7 @@ std::vector<LineageRef> collect_column_refs(const Expression& expression, std::o
     }
     if (kNotEntered.has(node->kind())) continue;
     if (const auto* call = node->get_if<Kind::MethodCall>();
-        call && kSafeMethodPrefix.contains(dialect) && is_safe_receiver(call->this_)) {
+        call && analysis_features(dialect).safe_prefix_calls && is_safe_receiver(call->this_)) {
       for (const Expression& arg : call->args) stack.push_back(&arg);
       continue;
     }

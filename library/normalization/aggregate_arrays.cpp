@@ -11,6 +11,7 @@
 #include "normalization/aggregate_actions.h"
 #include "normalization/collections.h"
 #include "normalization/dialect_sets.h"
+#include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "text.h"
 #include "tree/build.h"
@@ -121,8 +122,8 @@ Result<Expression> collect_list_to_array_agg(Expression node, const Normalizatio
 Result<Expression> collect_set_for_target(Expression node, const NormalizationContext& c) {
   auto& f = node.get<K::AggregateFunction>();
   if (!word_equal(f.name, "COLLECT_SET")) return node;
-  if (c.to(kSnowflake) || c.to(DialectSet{D::Presto})) {
-    f.name = c.to(kSnowflake) ? "ARRAY_UNIQUE_AGG" : "SET_AGG";
+  if (const std::string_view name = target_row(c).collect_set_name; !name.empty()) {
+    f.name = std::string(name);
     f.distinct = false;
     f.inferred_type.reset();
     f.source_dialect.reset();

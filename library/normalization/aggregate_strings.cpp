@@ -16,6 +16,7 @@
 #include "normalization/aggregate_actions.h"
 #include "normalization/builders.h"
 #include "normalization/dialect_sets.h"
+#include "normalization/features.h"
 #include "text.h"
 
 namespace tarnwick::aggregate {
@@ -29,9 +30,6 @@ template <Kind Of>
 using Rec = typename ast::KindRecord<Of>::type;
 
 constexpr DialectSet kGroupConcatTargets{D::MySQL, D::Doris, D::StarRocks, D::SingleStore};
-constexpr DialectSet kStringAggTargets{D::PostgreSQL, D::Snowflake, D::DuckDB,
-                                       D::Hive,       D::Redshift,  D::ClickHouse};
-constexpr DialectSet kSeparatorOnlyTargets{D::MySQL, D::StarRocks, D::SingleStore};
 // Targets whose default NULL placement differs from GROUP_CONCAT's (NULL
 // values first when ascending, last when descending) and that write
 // NULLS FIRST / NULLS LAST.
@@ -135,18 +133,18 @@ Result<Expression> string_agg_for_target(Expression node, const NormalizationCon
 
 Result<Expression> group_concat_for_target(Expression node, const NormalizationContext& c) {
   auto& g = node.get<K::GroupConcat>();
-  if (c.to(kSeparatorOnlyTargets)) {
+  using G = GroupConcatForm;
+  const G form = target_row(c).group_concat_form;
+  if (form == G::SeparatorOnly) {
     if (!g.separator) g.separator = default_separator();
     return node;
   }
-  const bool handled = c.to(kStringAggTargets) || c.to(kSQLite) || c.to(kSparkDatabricks) ||
-                       c.to(kTrinoPresto) || c.to(DialectSet{D::TSQL});
-  if (!handled || g.limit) return node;
-  if (c.to(DialectSet{D::TSQL}) && g.distinct && c.strict) {
+  if (form == G::Kept || g.limit) return node;
+  if (form == G::StringAggOfSum && g.distinct && c.strict) {
     return refusal(c, "GROUP_CONCAT with DISTINCT cannot be written as T-SQL's STRING_AGG");
   }
   Parts p = take_parts(g);
-  if (c.to(kStringAggTargets)) {
+  if (form == G::StringAgg) {
     p.value = concat_to_pipe_chain(std::move(p.value));
     default_separator_if_absent(p);
     if (c.to(kExplicitNullsTargets) && p.order_by) {
@@ -156,17 +154,17 @@ Result<Expression> group_concat_for_target(Expression node, const NormalizationC
     }
     return build<K::StringAgg>(std::move(p));
   }
-  if (c.to(kSQLite)) {
+  if (form == G::GroupConcatOfPipes) {
     p.value = concat_to_pipe_chain(std::move(p.value));
     return build<K::GroupConcat>(std::move(p));
   }
   default_separator_if_absent(p);
-  if (c.to(kSparkDatabricks)) return build<K::ListAgg>(std::move(p));
-  if (c.to(DialectSet{D::Trino})) {
+  if (form == G::ListAgg) return build<K::ListAgg>(std::move(p));
+  if (form == G::ListAggOfVarchar) {
     p.value = concat_args_as_varchar(std::move(p.value));
     return build<K::ListAgg>(std::move(p));
   }
-  if (c.to(DialectSet{D::Presto})) {
+  if (form == G::ArrayJoinOfArrayAgg) {
     ast::AggFunc a;
     a.this_ = concat_args_as_varchar(std::move(p.value));
     a.filter = std::move(p.filter);

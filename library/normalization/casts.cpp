@@ -9,6 +9,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "normalization/dialect_sets.h"
+#include "normalization/features.h"
 #include "normalization/formats.h"
 #include "normalization/helpers.h"
 #include "text.h"
@@ -27,9 +28,6 @@ using namespace norm;
 namespace {
 
 constexpr DialectSet kDatetimeTargets{D::MySQL, D::StarRocks};
-// The targets whose plain TIMESTAMP cast is a DATETIME cast; StarRocks's own
-// transform writes it as its TIMESTAMP(x) call.
-constexpr DialectSet kDatetimeCastTargets{D::MySQL};
 constexpr DialectSet kLenientTargets{D::BigQuery, D::Snowflake, D::DuckDB,     D::Trino,
                                      D::Presto,   D::TSQL,      D::Databricks, D::Athena};
 constexpr DialectSet kMySqlSources{D::MySQL, D::SingleStore};
@@ -193,8 +191,8 @@ Route route_cast_type(const Expression& node, const NormalizationContext& c) {
   if (pg_to_tsql && cast.this_.is(K::Null) && is_unknown_data_type(d)) return type_route(T::DropCast);
   if (cast.format && c.from(kFormatSources)) return type_route(T::CastFormatToParse);
   if (pg_to_tsql && is_float_to_int_cast(node)) return type_route(T::RoundFloatToInt);
-  const bool datetime_target =
-      (c.to(kDatetimeCastTargets) && !c.from(kDatetimeTargets)) || (c.to(kBigQuery) && !c.from(kBigQuery));
+  const bool datetime_target = (target_row(c).timestamp_casts_as_datetime && !c.from(kDatetimeTargets)) ||
+                               (c.to(kBigQuery) && !c.from(kBigQuery));
   // A cast with FORMAT is a parse call for the target (PARSE_TIMESTAMP takes
   // the zone argument that PARSE_DATETIME lacks), so its type is kept.
   if (datetime_target && is_plain_timestamp(d) && !cast.format) return type_route(T::TimestampToDatetime);

@@ -15,6 +15,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "normalization/collections.h"
 #include "normalization/dialect_sets.h"
+#include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "text.h"
 #include "tree/build.h"
@@ -25,29 +26,6 @@ namespace {
 
 using K = Kind;
 using D = DialectType;
-
-enum class LengthForm : std::uint8_t {
-  ArrayLengthWithDimension,
-  ArrayLengthNode,
-  ArraySizeNode,
-  Size,
-  Cardinality
-};
-
-struct LengthRow {
-  DialectSet targets;
-  LengthForm form;
-};
-
-// The length of an array as each target spells it; a target without a row
-// keeps the node it has.
-constexpr std::array<LengthRow, 5> kLengthForms{{
-    {DialectSet{D::PostgreSQL, D::Redshift}, LengthForm::ArrayLengthWithDimension},
-    {DialectSet{D::BigQuery, D::DuckDB}, LengthForm::ArrayLengthNode},
-    {DialectSet{D::Snowflake}, LengthForm::ArraySizeNode},
-    {DialectSet{D::Hive, D::Spark, D::Databricks}, LengthForm::Size},
-    {DialectSet{D::Trino, D::Presto, D::Athena}, LengthForm::Cardinality},
-}};
 
 // Targets whose ARRAY(...) call becomes a bracket literal.
 constexpr DialectSet kBracketArrayTargets{D::BigQuery, D::Snowflake, D::DuckDB, D::ClickHouse, D::StarRocks};
@@ -62,21 +40,23 @@ Expression unary_node(Expression x) {
 }  // namespace
 
 Result<Expression> array_length_for_target(Expression node, const NormalizationContext& c) {
-  for (const LengthRow& row : kLengthForms) {
-    if (!c.to(row.targets)) continue;
-    Expression x = std::move(unary_operand(node));
-    switch (row.form) {
-      case LengthForm::ArrayLengthWithDimension:
-        return call_of("ARRAY_LENGTH", std::move(x), make_number_literal(std::int64_t{1}));
-      case LengthForm::ArrayLengthNode:
-        return unary_node<K::ArrayLength>(std::move(x));
-      case LengthForm::ArraySizeNode:
-        return unary_node<K::ArraySize>(std::move(x));
-      case LengthForm::Size:
-        return call_of("SIZE", std::move(x));
-      case LengthForm::Cardinality:
-        return unary_node<K::Cardinality>(std::move(x));
-    }
+  using L = ArrayLengthForm;
+  const L form = target_row(c).array_length_form;
+  if (form == L::Kept) return node;
+  Expression x = std::move(unary_operand(node));
+  switch (form) {
+    case L::Kept:
+      break;
+    case L::ArrayLengthWithDimension:
+      return call_of("ARRAY_LENGTH", std::move(x), make_number_literal(std::int64_t{1}));
+    case L::ArrayLengthNode:
+      return unary_node<K::ArrayLength>(std::move(x));
+    case L::ArraySizeNode:
+      return unary_node<K::ArraySize>(std::move(x));
+    case L::Size:
+      return call_of("SIZE", std::move(x));
+    case L::Cardinality:
+      return unary_node<K::Cardinality>(std::move(x));
   }
   return node;
 }

@@ -21,6 +21,7 @@
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/collections.h"
 #include "normalization/dialect_sets.h"
+#include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/intervals.h"
 #include "normalization/temporal_builders.h"
@@ -132,26 +133,6 @@ Result<Expression> same_stop(Expression stop, const std::optional<Expression>&, 
 
 // ------------------------------------------------------------ series steps
 
-// The series each target writes: an optional outer call (the set-returning
-// wrapper) around the series call.
-struct SeriesRow {
-  DialectSet targets;
-  std::string_view outer;
-  std::string_view series;
-};
-constexpr std::array<SeriesRow, 7> kSeriesForms{{
-    {DialectSet{D::PostgreSQL, D::Redshift}, "", "GENERATE_SERIES"},
-    // A series in FROM becomes a recursive CTE for these targets
-    // (passes/write_side/rewrite_number_series_sources), which reads it as
-    // GENERATE_SERIES.
-    {DialectSet{D::MySQL, D::SQLite}, "", "GENERATE_SERIES"},
-    {DialectSet{D::DuckDB}, "UNNEST", "GENERATE_SERIES"},
-    {DialectSet{D::BigQuery}, "", "GENERATE_ARRAY"},
-    {DialectSet{D::Hive, D::Spark, D::Databricks}, "EXPLODE", "SEQUENCE"},
-    {DialectSet{D::Trino, D::Presto, D::Athena}, "UNNEST", "SEQUENCE"},
-    {DialectSet::all(), "", "SEQUENCE"},
-}};
-
 // ------------------------------------------------------------ ARRAY_ANY
 // (LEN(array, extras) = 0 OR LEN(filtered, extras) <> 0).
 Expression emptiness_test(Expression array, std::string_view length, bool dimension, Expression filtered) {
@@ -220,32 +201,29 @@ Result<Expression> generate_series_for_target(Expression node, const Normalizati
   Expression stop = cast_current_timestamp_for_dialect(c.target, std::move(f.args[1]));
   std::optional<Expression> step;
   if (f.args.size() > 2) step = interval_from_count_text(c.target, std::move(f.args[2]));
-  for (const SeriesRow& row : kSeriesForms) {
-    if (!c.to(row.targets)) continue;
-    Expression series;
-    if (row.series == "SEQUENCE" && !step) {
-      // SEQUENCE(start, stop) counts down when stop < start, where the
-      // source's series is empty.
-      TW_TRY(Expression s, guarded_sequence(row.series, std::move(start), std::move(stop), true, std::nullopt,
-                                            same_stop, c));
-      series = std::move(s);
-    } else {
-      std::vector<Expression> args = make_expression_list(std::move(start), std::move(stop));
-      if (step) args.push_back(std::move(*step));
-      series = call(row.series, std::move(args));
-    }
-    if (row.outer.empty()) return series;
-    return call_of(row.outer, std::move(series));
+  const NumberSeriesForm& row = target_row(c).number_series;
+  Expression series;
+  if (row.series == "SEQUENCE" && !step) {
+    // SEQUENCE(start, stop) counts down when stop < start, where the
+    // source's series is empty.
+    TW_TRY(Expression s,
+           guarded_sequence(row.series, std::move(start), std::move(stop), true, std::nullopt, same_stop, c));
+    series = std::move(s);
+  } else {
+    std::vector<Expression> args = make_expression_list(std::move(start), std::move(stop));
+    if (step) args.push_back(std::move(*step));
+    series = call(row.series, std::move(args));
   }
-  return node;
+  if (row.outer.empty()) return series;
+  return call_of(row.outer, std::move(series));
 }
 
 Result<Expression> array_sum_for_target(Expression node, const NormalizationContext& c) {
   auto& f = node.get<K::Function>();
   if (c.to(norm::kDuckDB)) return call("LIST_SUM", std::move(f.args));
   if (c.to(norm::kClickHouse)) return call("arraySum", std::move(f.args));
-  const bool fold =
-      (c.to(norm::kSparkDatabricks) && !f.args.empty()) || (c.to(DialectSet{D::Trino}) && f.args.size() == 1);
+  const bool fold = (c.to(norm::kSparkDatabricks) && !f.args.empty()) ||
+                    (target_row(c).array_sum_by_reduce && f.args.size() == 1);
   if (!fold) return call("ARRAY_SUM", std::move(f.args));
   // The lambdas hold only their own parameters: the fixed names capture
   // nothing of the query.
@@ -282,20 +260,7 @@ Result<Expression> array_any_for_target(Expression node, const NormalizationCont
     Expression filtered = filtered_by_subquery(std::move(copy), std::move(body), p, table_alias);
     return emptiness_test(std::move(a), "ARRAY_LENGTH", pg, std::move(filtered));
   }
-  struct FilterRow {
-    DialectSet targets;
-    std::string_view filter;
-    bool predicate_first;
-    std::string_view length;
-  };
-  static constexpr std::array<FilterRow, 4> kFilterForms{{
-      {DialectSet{D::DuckDB}, "LIST_FILTER", false, "ARRAY_LENGTH"},
-      {DialectSet{D::Spark, D::Databricks}, "FILTER", false, "SIZE"},
-      {DialectSet{D::ClickHouse}, "arrayFilter", true, "LENGTH"},
-      {DialectSet{D::Teradata}, "FILTER", false, "CARDINALITY"},
-  }};
-  for (const FilterRow& row : kFilterForms) {
-    if (!c.to(row.targets)) continue;
+  if (const ArrayAnyFilterForm& row = target_row(c).array_any_filter; !row.filter.empty()) {
     TW_TRY(Expression copy, c.copy(a));
     Expression filtered = row.predicate_first ? call_of(row.filter, std::move(pred), std::move(copy))
                                               : call_of(row.filter, std::move(copy), std::move(pred));

@@ -13,6 +13,7 @@
 #include "expressions/expression.h"
 #include "generator/core/generator.h"
 #include "normalization/dialect_sets.h"
+#include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/property_values.h"
 #include "normalization/type_names.h"
@@ -298,7 +299,7 @@ void hive_constraints(ast::CreateTable& t, const NormalizationContext& c) {
     pk->modifiers.with_options.clear();
     pk->modifiers.on_filegroup.reset();
   }
-  if (!c.to(DialectSet{DialectType::Databricks})) return;
+  if (!target_row(c).identity_columns_are_bigint) return;
   for (auto& col : t.columns) {
     if (col.auto_increment && col.data_type.is<ast::DataType_Int>())
       col.data_type = ast::DataType{ast::DataType_BigInt{}};
@@ -386,7 +387,7 @@ Status convert_create_table_properties(ast::CreateTable& t, const NormalizationC
 void adjust_create_table_columns(ast::CreateTable& t, const NormalizationContext& c) {
   for (auto& col : t.columns) normalize_type_names(col.data_type, c);
   if (c.to(kHiveFamily)) hive_constraints(t, c);
-  if (c.from(DialectSet{DialectType::Databricks}) && c.to(kDuckDB)) {
+  if (source_row(c).plain_timestamps_are_zoned && c.to(kDuckDB)) {
     for (auto& col : t.columns) {
       if (auto* ts = col.data_type.get_if<ast::DataType_Timestamp>(); ts && !ts->timezone)
         ts->timezone = true;

@@ -17,8 +17,6 @@ inline constexpr DialectSet kPgRedshift{D::PostgreSQL, D::Redshift};
 inline constexpr DialectSet kTrinoPresto{D::Trino, D::Presto};
 inline constexpr DialectSet kSparkDatabricks{D::Spark, D::Databricks};
 inline constexpr DialectSet kPgCockroach{D::PostgreSQL, D::CockroachDB};
-// TO_DAYS(n) reads as an interval of n days there, not as a day number.
-inline constexpr DialectSet kToDaysIntervalDialects{D::DuckDB};
 
 // Single dialects named by a rule, as sets so that no rule compares a
 // dialect with a constant.
@@ -33,11 +31,7 @@ inline constexpr DialectSet kHive{D::Hive};
 inline constexpr DialectSet kRedshift{D::Redshift};
 inline constexpr DialectSet kClickHouse{D::ClickHouse};
 inline constexpr DialectSet kTeradata{D::Teradata};
-inline constexpr DialectSet kDataFusion{D::DataFusion};
 inline constexpr DialectSet kDrill{D::Drill};
-inline constexpr DialectSet kExasol{D::Exasol};
-inline constexpr DialectSet kHana{D::Hana};
 inline constexpr DialectSet kVertica{D::Vertica};
-inline constexpr DialectSet kFabric{D::Fabric};
 
 }  // namespace tarnwick::norm

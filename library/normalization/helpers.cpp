@@ -14,6 +14,7 @@
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "expressions/walk.h"
 #include "guard.h"
+#include "normalization/features.h"
 #include "parser/core/core.h"
 #include "text.h"
 #include "tree/build.h"
@@ -259,7 +260,7 @@ std::optional<IntegerWidth> integer_operand_type(const Expression& operand, Dial
       return IntegerWidth{2, DT{DT::Int{std::nullopt, true}}};
     }
     // T-SQL reads a wider integer literal as a decimal.
-    if (DialectSet{DialectType::TSQL}.contains(source)) return std::nullopt;
+    if (normalization_features(source).wide_integer_literals_are_decimal) return std::nullopt;
     if (v) return IntegerWidth{3, DT{DT::BigInt{}}};
     return std::nullopt;
   }
@@ -361,8 +362,8 @@ Expression normalize_float_cast_types(Expression operand, DialectType source) {
 Expression truncated_division_as_numeric(Expression a, Expression b, DialectType target) {
   Expression div = make_binary<K::Div>(make_cast(std::move(a), DT{DT::Double{}}), std::move(b));
   Expression as_int = make_cast(std::move(div), DT{DT::Int{std::nullopt, true}});
-  const bool decimal = DialectSet{DialectType::Fabric}.contains(target);
-  return make_cast(std::move(as_int), custom_type(decimal ? "DECIMAL" : "NUMERIC"));
+  return make_cast(std::move(as_int),
+                   custom_type(std::string(normalization_features(target).exact_numeric_name)));
 }
 
 // ------------------------------------------------------------ builders

@@ -11,6 +11,7 @@
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/dialect_sets.h"
+#include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/json_paths.h"
 #include "text.h"
@@ -183,7 +184,7 @@ Result<Expression> extract_to_arrow_form(Expression node, const NormalizationCon
   auto& j = *node.get_if<K::JsonExtract>();
   j.arrow_syntax = true;
   if (const std::string* s = plain_string_text(j.path)) {
-    std::string text = c.to(DialectSet{D::SQLite}) ? simplify_json_path_text(*s) : *s;
+    std::string text = target_row(c).arrow_json_paths_simplified ? simplify_json_path_text(*s) : *s;
     replace_path_text(j.path, quote_bracket_keys(text));
   }
   return node;
@@ -192,7 +193,7 @@ Result<Expression> extract_to_arrow_form(Expression node, const NormalizationCon
 Result<Expression> rewrite_extract_path_text(Expression node, const NormalizationContext& c) {
   auto& j = *node.get_if<K::JsonExtract>();
   if (const std::string* s = plain_string_text(j.path)) {
-    replace_path_text(j.path, c.to(DialectSet{D::MySQL})
+    replace_path_text(j.path, target_row(c).json_path_keys_double_quoted
                                   ? quote_bracket_keys(*s)
                                   : single_quote_bracket_keys(simplify_json_path_text(*s)));
   }

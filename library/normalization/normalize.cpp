@@ -25,6 +25,7 @@
 #include "normalization/casts.h"
 #include "normalization/categories.h"
 #include "normalization/dialect_sets.h"
+#include "normalization/features.h"
 #include "normalization/hana_dummy.h"
 #include "normalization/helpers.h"
 #include "normalization/operators.h"
@@ -142,7 +143,7 @@ Rewrite pair_rules_first(Expression& node, const NormalizationContext& c) {
       return std::move(node);
     }
   }
-  if (c.from(kDataFusion) && c.to(kDuckDB)) {
+  if (source_row(c).now_is_statement_timestamp && c.to(kDuckDB)) {
     if (auto* f = node.get_if<K::Function>(); f && f->args.empty() && word_equal(f->name, "NOW")) {
       return Expression::make<K::CurrentTimestamp>(ast::KindRecord<K::CurrentTimestamp>::type{});
     }
@@ -824,7 +825,7 @@ Result<Expression> normalize_between_dialects(Expression tree, DialectType sourc
                                               bool strict, std::optional<std::uint64_t> node_budget) {
   NormalizationBudget budget{node_budget, 0};
   const NormalizationContext c{strict, source, target, &budget};
-  if (c.from(kHana) && !c.to(kHana)) {
+  if (source_row(c).dummy_is_one_row_table && !target_row(c).dummy_is_one_row_table) {
     TW_CHECK(normalize_hana_dummy(tree, false, target));
   }
   TW_TRY(tree, normalize_statement(std::move(tree), c));

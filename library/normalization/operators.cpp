@@ -15,6 +15,7 @@
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/dialect_sets.h"
+#include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/operators_internal.h"
 #include "text.h"
@@ -89,18 +90,20 @@ std::optional<A> regexp_like_action(const NormalizationContext& c) {
   if (c.from(kPgCockroach)) {
     if (c.to(kTsqlFamily)) return A::RegexpPatindex;
     if (c.to(kDuckDB)) return A::RegexpLikeMatches;
-    if (c.to(kExasol)) return A::RegexpLikeContains;
+    if (target_row(c).regexp_search_widened_to_whole_text) return A::RegexpLikeContains;
     return std::nullopt;
   }
   if (c.from(kSnowflake)) {
     if (c.to(kDuckDB)) return A::RegexpLikeFullMatch;
     if (c.to(kClickHouse)) return A::RegexpLikeAnchored;
-    if (c.to(kExasol)) return A::RegexpLikeContains;
+    if (target_row(c).regexp_search_widened_to_whole_text) return A::RegexpLikeContains;
     return std::nullopt;
   }
-  if (c.from(kDuckDB)) return c.to(kExasol) ? std::optional<A>(A::RegexpLikeContains) : std::nullopt;
+  if (c.from(kDuckDB))
+    return target_row(c).regexp_search_widened_to_whole_text ? std::optional<A>(A::RegexpLikeContains)
+                                                             : std::nullopt;
   if (c.to(kDuckDB)) return A::RegexpLikeMatches;
-  if (c.to(kExasol)) return A::RegexpLikeContains;
+  if (target_row(c).regexp_search_widened_to_whole_text) return A::RegexpLikeContains;
   return std::nullopt;
 }
 
@@ -125,7 +128,7 @@ std::optional<OperatorAction> operator_action_of_call(const Expression& call, co
   if (c.from(kSnowflake) && name == "REGEXP_LIKE" && (n == 2 || n == 3)) {
     if (c.to(kDuckDB)) return A::RegexpLikeFullMatch;
     if (c.to(kClickHouse)) return A::RegexpLikeAnchored;
-    if (c.to(kExasol)) return A::RegexpLikeContains;
+    if (target_row(c).regexp_search_widened_to_whole_text) return A::RegexpLikeContains;
   }
   if (c.from(kSnowflake) && c.to(kSnowflake) && n == 6 &&
       (name == "REGEXP_SUBSTR" || name == "REGEXP_SUBSTR_ALL")) {

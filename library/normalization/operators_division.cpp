@@ -13,6 +13,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/dialect_sets.h"
+#include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/operators_internal.h"
 #include "normalization/other_scalar.h"
@@ -27,11 +28,6 @@ using DT = ast::DataType;
 using namespace norm;
 
 namespace {
-
-constexpr DialectSet kDoublePrecisionTargets{D::PostgreSQL, D::Redshift, D::Teradata, D::Materialize,
-                                             D::RisingWave};
-constexpr DialectSet kDoubleTargets{D::Trino, D::Presto, D::Athena, D::Drill};
-constexpr DialectSet kFloatTargets{D::TSQL};
 
 Expression make_div(Expression a, Expression b) { return make_binary<K::Div>(std::move(a), std::move(b)); }
 
@@ -106,12 +102,18 @@ Result<Expression> null_on_zero_division(Expression node, const NormalizationCon
   args.push_back(make_number_literal(std::int64_t{0}));
   Expression y = make_named_function("NULLIF", std::move(args));
   Expression x = std::move(d.left);
-  if (c.to(kDoublePrecisionTargets)) {
-    x = make_cast(std::move(x), custom_type("DOUBLE PRECISION"));
-  } else if (c.to(kDoubleTargets)) {
-    x = make_cast(std::move(x), DT{DT::Double{}});
-  } else if (c.to(kFloatTargets)) {
-    x = make_cast(std::move(x), DT{DT::Float{}});
+  switch (target_row(c).true_division_operand) {
+    case TrueDivisionOperand::Kept:
+      break;
+    case TrueDivisionOperand::DoublePrecision:
+      x = make_cast(std::move(x), custom_type("DOUBLE PRECISION"));
+      break;
+    case TrueDivisionOperand::Double:
+      x = make_cast(std::move(x), DT{DT::Double{}});
+      break;
+    case TrueDivisionOperand::Float:
+      x = make_cast(std::move(x), DT{DT::Float{}});
+      break;
   }
   return make_div(std::move(x), std::move(y));
 }

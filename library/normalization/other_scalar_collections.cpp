@@ -10,6 +10,7 @@
 #include "expressions/nodes/functions_statements_840_931.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/dialect_sets.h"
+#include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/json_paths.h"
 #include "normalization/other_scalar_arms.h"
@@ -24,7 +25,6 @@ using DT = ast::DataType;
 
 constexpr DialectSet kDuckDBSQLite{D::DuckDB, D::SQLite};
 constexpr DialectSet kArrayConcatAsConcat{D::Hive, D::Spark, D::Databricks, D::Trino, D::Presto};
-constexpr DialectSet kStarRocks{D::StarRocks};
 
 // F(a1, F(a2, ... F(an-1, an))).
 Expression right_nested(std::string_view name, std::vector<Expression> args) {
@@ -84,9 +84,7 @@ Result<Expression> array_concat_arm(ast::Function f, const NormalizationContext&
 
 Result<Expression> array_filter_arm(ast::Function f, const NormalizationContext& c) {
   if (f.args.size() != 2) return rebuilt_call(std::move(f));
-  if (c.to(kStarRocks)) return fresh_call("ARRAY_FILTER", std::move(f.args));
-  if (c.to(norm::kDuckDB)) return fresh_call("LIST_FILTER", std::move(f.args));
-  return fresh_call("FILTER", std::move(f.args));
+  return fresh_call(target_row(c).array_filter_name, std::move(f.args));
 }
 
 Result<Expression> array_reverse_arm(ast::Function f, const NormalizationContext&) {

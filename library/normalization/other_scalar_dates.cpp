@@ -15,6 +15,7 @@
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/builders.h"
 #include "normalization/dialect_sets.h"
+#include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/other_scalar_arms.h"
 #include "normalization/scalar_helpers.h"
@@ -31,8 +32,6 @@ using K = Kind;
 using DT = ast::DataType;
 using U = ast::IntervalUnit;
 
-constexpr DialectSet kSpark{D::Spark};
-constexpr DialectSet kTsql{D::TSQL};
 constexpr DialectSet kSnowflakeRedshift{D::Snowflake, D::Redshift};
 constexpr DialectSet kRedshiftDatabricks{D::Redshift, D::Databricks};
 constexpr DialectSet kMySQLBigQuery{D::MySQL, D::BigQuery};
@@ -194,13 +193,14 @@ DT time_type() { return DT{DT::Time{std::nullopt, false}}; }
 Result<Expression> time_arm(ast::Function f, const NormalizationContext& c) {
   switch (f.args.size()) {
     case 1:
-      return make_cast(std::move(f.args[0]), c.to(kSpark) ? timestamp_type() : time_type());
+      return make_cast(std::move(f.args[0]),
+                       target_row(c).time_values_as_timestamps ? timestamp_type() : time_type());
     case 2:
       return zoned_value_as(std::move(f.args[0]), std::move(f.args[1]), time_type());
     case 3: {
       if (c.to(norm::kPostgres)) return fresh_call("MAKE_TIME", std::move(f.args));
       if (c.to(norm::kMySQL)) return fresh_call("MAKETIME", std::move(f.args));
-      if (c.to(kTsql)) {
+      if (has_own_call(c, "TIMEFROMPARTS")) {
         f.args.push_back(make_number_literal(std::int64_t{0}));
         f.args.push_back(make_number_literal(std::int64_t{0}));
         return fresh_call("TIMEFROMPARTS", std::move(f.args));
@@ -253,7 +253,8 @@ Result<Expression> dateadd_arm(ast::Function f, const NormalizationContext& c) {
     return make_binary<K::Add>(std::move(d), interval_text_times_amount(std::move(n), name));
   if (c.to(norm::kBigQuery)) return fresh("DATE_ADD", std::move(d), unit_interval(std::move(n), unit));
   if (c.to(norm::kSnowflake)) return fresh("DATEADD", unit_identifier(name), std::move(n), std::move(d));
-  if (c.to(kTsql)) {
+  const NormalizationFeatures& t = target_row(c);
+  if (t.dateadd_casts_text_to_datetime2) {
     Expression date =
         c.from(norm::kHiveFamily) ? std::move(d) : cast_string_literal_to_datetime2(std::move(d));
     return fresh("DATEADD", unit_identifier(name), std::move(n), std::move(date));
@@ -262,8 +263,8 @@ Result<Expression> dateadd_arm(ast::Function f, const NormalizationContext& c) {
     return make_binary<K::Add>(cast_string_literal_to_timestamp(std::move(d)),
                                unit_interval(std::move(n), unit));
   }
-  if (c.to(norm::kHive) || c.to(kSpark)) {
-    const bool spark = c.to(kSpark);
+  if (t.date_add_counts_days) {
+    const bool spark = t.date_add_scales_to_months_and_days;
     struct Scale {
       U unit;
       std::string_view function;
@@ -311,7 +312,7 @@ Result<Expression> date_add_of_interval(ast::Function f, const NormalizationCont
     return make_binary<K::Add>(cast_string_literal_arg(std::move(d)),
                                unit_interval(number_literal_as_string(std::move(s.amount)), s.unit));
   }
-  if (c.to(norm::kHive) || c.to(kSpark)) {
+  if (target_row(c).date_add_counts_days) {
     if (s.unit == U::Day) return fresh("DATE_ADD", std::move(d), std::move(s.amount));
     if (s.unit == U::Month) return fresh("ADD_MONTHS", std::move(d), std::move(s.amount));
     // DATE_ADD there takes a number of days only.
@@ -340,7 +341,7 @@ Result<Expression> date_add_of_unit(ast::Function f, const NormalizationContext&
     return fresh("DATE_ADD", make_string_literal(unit_text), std::move(n), std::move(d));
   if (c.to(kSnowflakeRedshift))
     return fresh("DATEADD", unit_identifier(unit_text), std::move(n), std::move(d));
-  if (c.to(kTsql)) {
+  if (target_row(c).dateadd_casts_text_to_datetime2) {
     return fresh("DATEADD", unit_identifier(unit_text), std::move(n),
                  cast_string_literal_to_datetime2(std::move(d)));
   }
@@ -408,7 +409,7 @@ Result<Expression> datediff_arm(ast::Function f, const NormalizationContext& c) 
     if (name == "DAY") return fresh("DATEDIFF", std::move(b), std::move(a));
     return refuse_unit(std::move(f), c, "DATEDIFF with a unit other than DAY, WEEK or MONTH");
   }
-  if (c.to(kTsql)) {
+  if (target_row(c).dateadd_casts_text_to_datetime2) {
     return fresh("DATEDIFF", unit_identifier(name), std::move(a),
                  cast_string_literal_to_datetime2(std::move(b)));
   }

@@ -13,6 +13,7 @@
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/dialect_sets.h"
+#include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/other_scalar_arms.h"
 #include "text.h"
@@ -25,7 +26,6 @@ using D = DialectType;
 using K = Kind;
 using DT = ast::DataType;
 
-constexpr DialectSet kStarRocks{D::StarRocks};
 // DATE_TRUNC('U', x) with the unit first; each of these but T-SQL starts
 // its weeks on Monday.
 constexpr DialectSet kUnitFirstTrunc{D::PostgreSQL, D::Snowflake, D::DuckDB, D::Spark,      D::Trino,
@@ -128,7 +128,7 @@ Result<Expression> date_diff_arm(ast::Function f, const NormalizationContext& c)
     }
     return fresh("DATE_DIFF", make_string_literal(unit), std::move(b1), std::move(a1));
   }
-  if (c.to(kStarRocks)) {
+  if (target_row(c).date_diff_unit_text_later_first) {
     return fresh("DATE_DIFF", make_string_literal(unit), cast_date_literal(std::move(a)),
                  cast_date_literal(std::move(b)));
   }

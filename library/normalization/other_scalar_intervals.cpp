@@ -15,6 +15,7 @@
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/dialect_sets.h"
+#include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/other_scalar_arms.h"
 #include "text.h"
@@ -28,9 +29,6 @@ using K = Kind;
 using DT = ast::DataType;
 using U = ast::IntervalUnit;
 
-constexpr DialectSet kTsql{D::TSQL};
-constexpr DialectSet kSpark{D::Spark};
-constexpr DialectSet kDatabricks{D::Databricks};
 constexpr DialectSet kSnowflakeDuckDB{D::Snowflake, D::DuckDB};
 
 // Which of the three names a timestamp arithmetic call uses.
@@ -93,11 +91,12 @@ Result<Expression> clock_arithmetic(ast::Function f, const NormalizationContext&
     if (clock == Clock::Datetime) x = cast_string_literal_to_timestamp(std::move(x));
     return date_node(date_kind, std::move(x), std::move(s.amount), s.unit);
   }
+  const NormalizationFeatures& t = target_row(c);
   if (!subtract) {
-    if (c.to(kSpark) && clock == Clock::Datetime) {
+    if (t.datetime_arithmetic_as_interval && clock == Clock::Datetime) {
       return make_binary<K::Add>(std::move(x), unit_interval(std::move(s.amount), s.unit));
     }
-    if (c.to(kDatabricks) && clock == Clock::Datetime) {
+    if (t.datetime_add_as_timestampadd && clock == Clock::Datetime) {
       return fresh("TIMESTAMPADD", unit_identifier(n), std::move(s.amount), std::move(x));
     }
     if (c.to(norm::kSparkDatabricks)) {
@@ -106,7 +105,7 @@ Result<Expression> clock_arithmetic(ast::Function f, const NormalizationContext&
     }
     return date_node(date_kind, std::move(x), std::move(s.amount), s.unit);
   }
-  if (c.to(kSpark) && clock != Clock::Time) {
+  if (t.datetime_arithmetic_as_interval && clock != Clock::Time) {
     if (clock == Clock::Timestamp) x = cast_timestamp_literal(std::move(x), false);
     return make_binary<K::Sub>(std::move(x), unit_interval(std::move(s.amount), s.unit));
   }
@@ -151,7 +150,7 @@ Result<Expression> add_months_arm(ast::Function f, const NormalizationContext& c
   if (c.to(norm::kDuckDB)) return make_binary<K::Add>(std::move(x), unit_interval(std::move(n), U::Month));
   if (c.to(norm::kTrinoFamily))
     return fresh("DATE_ADD", make_string_literal("MONTH"), std::move(n), std::move(x));
-  if (c.to(kTsql)) {
+  if (target_row(c).dateadd_casts_text_to_datetime2) {
     return fresh("DATEADD", unit_identifier("MONTH"), std::move(n),
                  cast_string_literal_to_datetime2(std::move(x)));
   }

@@ -11,6 +11,7 @@
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/dialect_sets.h"
+#include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "text.h"
 #include "tree/build.h"
@@ -22,13 +23,9 @@ using namespace norm;
 
 namespace {
 
-constexpr DialectSet kRandomTargets{D::PostgreSQL, D::DuckDB, D::SQLite, D::Redshift};
 constexpr DialectSet kLowerLikeTargets{D::Doris, D::StarRocks};
 constexpr DialectSet kSymmetricTargets{D::PostgreSQL, D::Dremio};
 constexpr DialectSet kGlobalReplaceTargets{D::PostgreSQL, D::DuckDB};
-// DuckDB's REGEXP_REPLACE takes its options as the fourth argument, so a
-// Snowflake position argument leaves no place for the flag.
-constexpr DialectSet kFourArgumentReplaceTargets{D::PostgreSQL};
 
 bool is_dbms_random_value(const ast::MethodCall& m) {
   if (!word_equal(m.method.name, "value") || !m.args.empty()) return false;
@@ -38,11 +35,7 @@ bool is_dbms_random_value(const ast::MethodCall& m) {
   return name != nullptr && word_equal(name->name, "dbms_random");
 }
 
-std::string_view random_name(const NormalizationContext& c) {
-  if (c.to(kRandomTargets)) return "RANDOM";
-  if (c.to(DialectSet{D::Oracle})) return "DBMS_RANDOM.VALUE";
-  return "RAND";
-}
+std::string_view random_name(const NormalizationContext& c) { return target_row(c).random_name; }
 
 Expression between(Expression e, Expression low, Expression high, bool negated) {
   ast::Between b;
@@ -102,7 +95,7 @@ Result<Expression> apply_residual_rewrites(Expression node, const NormalizationC
       return node;
     }
     case K::MethodCall:
-      if (c.from(DialectSet{D::Oracle}) && is_dbms_random_value(*node.get_if<K::MethodCall>())) {
+      if (source_row(c).dbms_random_package && is_dbms_random_value(*node.get_if<K::MethodCall>())) {
         return make_function_expression(std::string(random_name(c)), {});
       }
       return node;
@@ -130,7 +123,7 @@ Result<Expression> apply_residual_rewrites(Expression node, const NormalizationC
       const bool is_true = node.is(K::IsTrue);
       auto& t = shared_record<ast::IsTrueFalse>(node);
       if (c.to(kTrinoFamily)) return truth_test(std::move(t.this_), is_true, t.not_);
-      if (!is_true && t.not_ && c.to(DialectSet{D::Redshift})) {
+      if (!is_true && t.not_ && target_row(c).is_not_false_as_negation) {
         t.not_ = false;
         return make_not(std::move(node));
       }
@@ -139,7 +132,7 @@ Result<Expression> apply_residual_rewrites(Expression node, const NormalizationC
     case K::Function: {
       auto& f = *node.get_if<K::Function>();
       const std::size_t n = f.args.size();
-      const bool fits = n == 3 || (n == 4 && c.to(kFourArgumentReplaceTargets));
+      const bool fits = n == 3 || (n == 4 && target_row(c).regexp_replace_position_then_flags);
       if (word_equal(f.name, "REGEXP_REPLACE") && c.from(kSnowflake) && c.to(kGlobalReplaceTargets) && fits) {
         std::vector<Expression> args = std::move(f.args);
         args.push_back(make_string_literal("g"));

@@ -11,6 +11,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/dialect_sets.h"
+#include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/scalar_builders.h"
 #include "normalization/scalar_helpers.h"
@@ -29,7 +30,6 @@ namespace {
 template <Kind Of>
 using Rec = typename ast::KindRecord<Of>::type;
 
-constexpr DialectSet kTsql{D::TSQL};
 constexpr DialectSet kWithinGroupTargets{D::PostgreSQL, D::Snowflake, D::Redshift};
 
 constexpr DialectName kCollectSetNames[] = {
@@ -108,7 +108,7 @@ Result<Expression> collect_call(Expression node, const NormalizationContext& c) 
 }
 
 Result<Expression> count_big_call(Expression node, const NormalizationContext& c) {
-  if (arity(node) != 1 || c.to(kTsql)) return node;
+  if (arity(node) != 1 || has_own_call(c, "COUNT_BIG")) return node;
   return renamed(std::move(node), "COUNT");
 }
 

@@ -10,6 +10,7 @@
 #include "expressions/nodes/functions_json_path_757_839.h"
 #include "expressions/nodes/shared_records.h"
 #include "normalization/dialect_sets.h"
+#include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/scalar_builders.h"
 #include "normalization/scalar_helpers.h"
@@ -30,7 +31,6 @@ constexpr DialectSet kNvl2Targets{D::Snowflake,  D::Spark,    D::Redshift, D::Or
                                   D::Databricks, D::Teradata, D::Vertica};
 constexpr DialectSet kBitwiseXorTargets{D::BigQuery, D::PostgreSQL, D::Redshift};
 constexpr DialectSet kXorOperatorTargets{D::MySQL, D::Doris, D::StarRocks, D::SingleStore};
-constexpr DialectSet kTsql{D::TSQL};
 
 constexpr DialectName kIsNanNames[] = {
     {DialectSet{D::PostgreSQL, D::BigQuery, D::Trino, D::Presto, D::Redshift, D::ClickHouse, D::Athena},
@@ -129,7 +129,7 @@ Result<Expression> is_nan_call(Expression node, const NormalizationContext& c) {
 
 Result<Expression> hashbytes_call(Expression node, const NormalizationContext& c) {
   auto& a = args_of(node);
-  if (a.size() != 2 || c.to(kTsql)) return node;
+  if (a.size() != 2 || has_own_call(c, "HASHBYTES")) return node;
   const std::string* algorithm = plain_string_text(a[0]);
   if (!algorithm) return node;
   const std::string upper = ascii_upper(*algorithm);
@@ -227,7 +227,7 @@ Result<Expression> current_schema_call(Expression node, const NormalizationConte
     return out;
   }
   if (c.to(kSchemaCallTargets)) return call("SCHEMA", {});
-  if (c.to(kTsql)) return call("SCHEMA_NAME", {});
+  if (has_own_call(c, "SCHEMA_NAME")) return call("SCHEMA_NAME", {});
   if (c.to(kSQLite)) return make_string_literal("main");
   return node;
 }

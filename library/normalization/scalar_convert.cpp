@@ -8,6 +8,7 @@
 
 #include "expressions/nodes/queries.h"
 #include "normalization/dialect_sets.h"
+#include "normalization/features.h"
 #include "normalization/formats.h"
 #include "normalization/helpers.h"
 #include "normalization/scalar_builders.h"
@@ -25,7 +26,6 @@ using namespace norm;
 
 namespace {
 
-constexpr DialectSet kTsql{D::TSQL};
 constexpr DialectSet kMySQLSingleStore{D::MySQL, D::SingleStore};
 
 // The style patterns (pattern letters) in the other notations.
@@ -91,7 +91,7 @@ Result<Expression> convert_call(Expression node, const NormalizationContext& c) 
   auto& f = node.get<K::Function>();
   const bool try_form = word_equal(f.name, "TRY_CONVERT");
   auto& a = f.args;
-  if (c.to(kTsql)) {
+  if (has_own_call(c, try_form ? "TRY_CONVERT" : "CONVERT")) {
     std::vector<Expression> args = exprs(tsql_type_operand(std::move(a[0])), std::move(a[1]));
     if (a.size() > 2) args.push_back(std::move(a[2]));
     return call(try_form ? "TRY_CONVERT" : "CONVERT", std::move(args));

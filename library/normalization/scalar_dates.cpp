@@ -14,6 +14,7 @@
 #include "expressions/nodes/functions_251_379.h"
 #include "expressions/nodes/queries.h"
 #include "normalization/dialect_sets.h"
+#include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/normalize.h"
 #include "normalization/scalar_helpers.h"
@@ -151,13 +152,8 @@ constexpr DialectSet kTimestampCastSources{D::Snowflake, D::Redshift, D::TSQL};
 constexpr DialectSet kRedshiftTsql{D::Redshift, D::TSQL};
 constexpr DialectSet kPgMaterialize{D::PostgreSQL, D::Materialize};
 constexpr DialectSet kRedshiftVertica{D::Redshift, D::Vertica};
-constexpr DialectSet kTsql{D::TSQL};
 constexpr DialectSet kTrinoDuckdb{D::Trino, D::Presto, D::DuckDB, D::Athena};
 constexpr DialectSet kRedshiftHana{D::Redshift, D::Hana};
-constexpr DialectSet kDoris{D::Doris};
-constexpr DialectSet kOracle{D::Oracle};
-constexpr DialectSet kPresto{D::Presto};
-constexpr DialectSet kSpark{D::Spark};
 
 struct Abbreviation {
   std::string_view text;
@@ -234,7 +230,8 @@ Result<Expression> dateadd_call(Expression node, const NormalizationContext& c) 
   const bool by_months = *code == U::Year || *code == U::Quarter || *code == U::Month;
   const std::int64_t factor = *code == U::Year ? 12 : *code == U::Quarter ? 3 : *code == U::Week ? 7 : 1;
   const bool by_days = *code == U::Week || *code == U::Day;
-  if (c.to(kHive) || (c.to(kSpark) && c.from(kTsqlFamily))) {
+  const NormalizationFeatures& t = target_row(c);
+  if (c.to(kHive) || (t.date_add_with_unit && c.from(kTsqlFamily))) {
     if (!by_months && !by_days) {
       if (c.to(kHive)) {
         a[1] = std::move(n);
@@ -252,15 +249,15 @@ Result<Expression> dateadd_call(Expression node, const NormalizationContext& c) 
         factor == 1 ? std::move(n) : multiply_by_constant(paren_if_arithmetic(std::move(n)), factor);
     return call(by_months ? "ADD_MONTHS" : "DATE_ADD", exprs(std::move(d), std::move(amount)));
   }
-  if (c.to(kSpark)) return call("DATE_ADD", exprs(unit_identifier(unit), std::move(n), std::move(d)));
+  if (t.date_add_with_unit) return call("DATE_ADD", exprs(unit_identifier(unit), std::move(n), std::move(d)));
   if (c.to(kTrinoFamily))
     return call("DATE_ADD", exprs(make_string_literal(unit), std::move(n),
                                   cast_if_string(std::move(d), timestamp_type())));
-  if (c.to(kTsql)) {
+  if (t.dateadd_casts_text_to_datetime2) {
     if (!c.from(kHiveFamily)) d = cast_if_string(std::move(d), custom_type("DATETIME2"));
     return call("DATEADD", exprs(unit_identifier(unit), std::move(n), std::move(d)));
   }
-  if (c.to(DialectSet{D::Databricks})) {
+  if (t.date_add_spelled_as_source) {
     return call(c.from(kDatabricksDateaddSources) ? "DATEADD" : "DATE_ADD",
                 exprs(unit_identifier(unit), std::move(n), std::move(d)));
   }
@@ -325,7 +322,7 @@ Result<Expression> date_add_with_unit(Expression node, const NormalizationContex
   if (c.to(kPgInterval)) return make_binary<K::Add>(std::move(d), amount_text_interval(std::move(n), unit));
   if (c.to(kMySQL) || c.to(kBigQuery) || c.to(kDorisLike))
     return call("DATE_ADD", exprs(std::move(d), value_interval(std::move(n), *code)));
-  if (c.to(kSnowflakeRedshift) || c.to(kTsql))
+  if (c.to(kSnowflakeRedshift) || has_own_call(c, "DATEADD"))
     return call("DATEADD", exprs(unit_identifier(unit), std::move(n), std::move(d)));
   if (c.to(kDuckDB))
     return make_binary<K::Add>(std::move(d), value_interval(paren_if_arithmetic(std::move(n)), *code));
@@ -343,7 +340,8 @@ Result<Expression> date_add_with_unit(Expression node, const NormalizationContex
   if (c.to(DialectSet{D::Hive, D::Dremio, D::Spark})) {
     if (*code == U::Day) return call("DATE_ADD", exprs(std::move(d), std::move(n)));
     if (*code == U::Month) return call("ADD_MONTHS", exprs(std::move(d), std::move(n)));
-    if (c.to(kSpark)) return call("DATE_ADD", exprs(unit_identifier(unit), std::move(n), std::move(d)));
+    if (target_row(c).date_add_with_unit)
+      return call("DATE_ADD", exprs(unit_identifier(unit), std::move(n), std::move(d)));
     a[1] = std::move(n);
     a[unit_last ? 0 : 2] = std::move(d);
     return keep_or_refuse(std::move(node), c, "DATE_ADD with the unit " + unit);
@@ -421,7 +419,7 @@ Result<Expression> add_months_call(Expression node, const NormalizationContext& 
   if (c.to(kSnowflake) && c.from(kSnowflake)) return call("ADD_MONTHS", exprs(std::move(d), std::move(n)));
   if (c.to(kSnowflakeRedshift))
     return call("DATEADD", exprs(unit_identifier("MONTH"), std::move(n), std::move(d)));
-  if (c.to(kTsql))
+  if (target_row(c).dateadd_casts_text_to_datetime2)
     return call("DATEADD", exprs(unit_identifier("MONTH"), std::move(n),
                                  cast_if_string(std::move(d), custom_type("DATETIME2"))));
   if (c.to(kTrinoFamily))
@@ -430,7 +428,7 @@ Result<Expression> add_months_call(Expression node, const NormalizationContext& 
 }
 
 Result<Expression> months_add_call(Expression node, const NormalizationContext& c) {
-  if (arity(node) != 2 || !c.to(kOracle)) return node;
+  if (arity(node) != 2 || !has_own_call(c, "ADD_MONTHS")) return node;
   return renamed(std::move(node), "ADD_MONTHS");
 }
 
@@ -438,7 +436,7 @@ Result<Expression> months_add_call(Expression node, const NormalizationContext& 
 
 Result<Expression> datefromparts_call(Expression node, const NormalizationContext& c) {
   // Snowflake has no MAKE_DATE; its own transform writes DATE_FROM_PARTS.
-  if (arity(node) != 3 || c.to(kTsql) || c.to(kSnowflake)) return node;
+  if (arity(node) != 3 || has_own_call(c, "DATEFROMPARTS") || c.to(kSnowflake)) return node;
   return renamed(std::move(node), "MAKE_DATE");
 }
 
@@ -454,7 +452,7 @@ Result<Expression> datename_call(Expression node, const NormalizationContext& c)
   const bool month = unit == "MONTH" || unit == "MM" || unit == "M";
   if (!weekday && !month) return node;
   Expression x = std::move(args_of(node)[1]);
-  if (c.to(kTsql))
+  if (target_row(c).dotnet_format_patterns)
     return call("FORMAT", exprs(make_cast(std::move(x), custom_type("DATETIME2")),
                                 make_string_literal(weekday ? "dddd" : "MMMM")));
   if (c.to(kSparkDatabricks))
@@ -493,7 +491,7 @@ Result<Expression> datepart_call(Expression node, const NormalizationContext& c)
 }
 
 Result<Expression> datetimefromparts_call(Expression node, const NormalizationContext& c) {
-  if (arity(node) != 7 || c.to(kTsql)) return node;
+  if (arity(node) != 7 || has_own_call(c, "DATETIMEFROMPARTS")) return node;
   auto& a = args_of(node);
   if (c.to(kDuckDB)) {
     Expression ms =
@@ -588,7 +586,7 @@ Result<Expression> eomonth_call(Expression node, const NormalizationContext& c) 
 }
 
 Result<Expression> getdate_call(Expression node, const NormalizationContext& c) {
-  if (arity(node) != 0 || c.to(kTsql)) return node;
+  if (arity(node) != 0 || has_own_call(c, "GETDATE")) return node;
   if (c.to(kRedshiftHana)) return call("GETDATE", {});
   return Expression::make<K::CurrentTimestamp>(ast::CurrentTimestamp{});
 }
@@ -610,7 +608,7 @@ Result<Expression> last_day_node(Expression node, const NormalizationContext& c)
     return keep_or_refuse(std::move(node), c, "LAST_DAY with a unit other than MONTH");
   Expression x = std::move(ld->this_);
   if (c.to(kPostgres)) return postgres_month_end(std::move(x));
-  if (c.to(kPresto)) return call("LAST_DAY_OF_MONTH", exprs(std::move(x)));
+  if (has_own_call(c, "LAST_DAY_OF_MONTH")) return call("LAST_DAY_OF_MONTH", exprs(std::move(x)));
   if (c.to(kClickHouse)) {
     if (auto* cast = x.get_if<K::Cast>()) cast->to = DT{DT::Nullable{Box<DT>(date_type())}};
   }
@@ -633,7 +631,8 @@ Result<Expression> interval_unit_into_text(Expression node, const NormalizationC
 Result<Expression> tomonday_call(Expression node, const NormalizationContext& c) {
   if (arity(node) != 1) return node;
   Expression x = std::move(args_of(node)[0]);
-  if (c.to(kDoris)) return call("DATE_TRUNC", exprs(std::move(x), make_string_literal("WEEK")));
+  if (target_row(c).date_trunc_arguments == DateTruncArguments::ValueThenUnitText)
+    return call("DATE_TRUNC", exprs(std::move(x), make_string_literal("WEEK")));
   return date_trunc_call("WEEK", std::move(x));
 }
 
@@ -893,7 +892,7 @@ Result<Expression> months_between_node(Expression node, const NormalizationConte
 // their count starts at 0001-01-01, which is day 366.
 Result<Expression> to_days_call(Expression node, const NormalizationContext& c) {
   if (arity(node) != 1) return node;
-  if (c.from(kToDaysIntervalDialects)) {
+  if (source_row(c).to_days_is_interval) {
     // An interval of n days, which SQLite's date arithmetic writes as a
     // modifier.
     if (!c.to(kSQLite)) return node;

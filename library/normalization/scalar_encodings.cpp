@@ -14,6 +14,7 @@
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/dialect_sets.h"
+#include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/scalar_builders.h"
 #include "normalization/scalar_rules.h"
@@ -31,7 +32,6 @@ template <Kind Of>
 using Rec = typename ast::KindRecord<Of>::type;
 
 constexpr DialectSet kUnicodeTargets{D::DuckDB, D::SQLite};
-constexpr DialectSet kOracle{D::Oracle};
 constexpr DialectSet kDecodeKeepTargets{D::Snowflake,  D::Spark,    D::Redshift, D::Oracle,
                                         D::Databricks, D::Teradata, D::Vertica};
 
@@ -62,7 +62,7 @@ Result<Expression> unicode_call(Expression node, const NormalizationContext& c) 
     cv.dest = make_identifier_expression("utf32");
     return call("ORD", exprs(Expression::make<K::ConvertToCharset>(std::move(cv))));
   }
-  if (c.to(kOracle)) return call("ASCII", exprs(call("UNISTR", exprs(std::move(x)))));
+  if (has_own_call(c, "UNISTR")) return call("ASCII", exprs(call("UNISTR", exprs(std::move(x)))));
   return call("ASCII", exprs(std::move(x)));
 }
 
@@ -156,7 +156,6 @@ namespace {
 // The targets whose CHAR(n) is their own call (SQLite: the character of a
 // code point, as CHR is elsewhere).
 constexpr DialectSet kCharKeepTargets{D::MySQL, D::TSQL, D::SingleStore, D::SQLite};
-constexpr DialectSet kDoris{D::Doris};
 constexpr DialectSet kRegexpLikeAsciiTargets{D::MySQL, D::SingleStore, D::TiDB};
 constexpr const char* kAsciiPattern = "^[[:ascii:]]*$";
 
@@ -259,7 +258,7 @@ Result<Expression> char_call(Expression node, const NormalizationContext& c) {
 }
 
 Result<Expression> to_char_call(Expression node, const NormalizationContext& c) {
-  if (arity(node) != 1 || !c.to(kDoris)) return node;
+  if (arity(node) != 1 || !target_row(c).one_argument_to_char_is_string_cast) return node;
   return make_cast(std::move(args_of(node)[0]), custom_type("STRING"));
 }
 
@@ -301,7 +300,8 @@ Result<Expression> jarowinkler_call(Expression node, const NormalizationContext&
 Result<Expression> is_ascii_call(Expression node, const NormalizationContext& c) {
   if (arity(node) != 1) return node;
   Expression x = std::move(args_of(node)[0]);
-  if (c.to(kPgLike) && !c.to(DialectSet{D::CockroachDB})) {
+  const NormalizationFeatures& t = target_row(c);
+  if (t.ascii_test_as_regex_match) {
     Rec<K::RegexpLike> r;
     r.this_ = std::move(x);
     r.pattern = make_string_literal(kAsciiPattern);
@@ -329,7 +329,7 @@ Result<Expression> is_ascii_call(Expression node, const NormalizationContext& c)
         call("PATINDEX", exprs(Expression::make<K::Collation>(std::move(binary)), std::move(x)));
     return make_paren(make_binary<K::Eq>(std::move(found), number(0)));
   }
-  if (c.to(kOracle)) {
+  if (t.ascii_test_with_chr_pattern) {
     // '^[' || CHR(1) || '-' || CHR(127) || ']*$': the range of the ASCII
     // characters after NUL.
     Expression pattern = make_string_literal("^[");

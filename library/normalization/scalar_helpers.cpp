@@ -7,6 +7,7 @@
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
+#include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "text.h"
 #include "tree/build.h"
@@ -162,15 +163,7 @@ std::string type_text_of_expression(const Expression& e) {
 }
 
 Expression any_value_call_for_target(Expression e, DialectType target) {
-  static constexpr DialectSet kMax{DialectType::SQLite, DialectType::TSQL};
-  static constexpr DialectSet kFirst{DialectType::Hive};
-  static constexpr DialectSet kArbitrary{DialectType::Trino, DialectType::Presto, DialectType::Athena};
-  static constexpr DialectSet kAny{DialectType::ClickHouse};
-  std::string_view name = "ANY_VALUE";
-  if (kMax.contains(target)) name = "MAX";
-  if (kFirst.contains(target)) name = "FIRST";
-  if (kArbitrary.contains(target)) name = "ARBITRARY";
-  if (kAny.contains(target)) name = "any";
+  const std::string_view name = normalization_features(target).any_value_name;
   std::vector<Expression> args;
   args.push_back(std::move(e));
   return make_named_function(name, std::move(args));

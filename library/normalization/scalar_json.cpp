@@ -12,6 +12,7 @@
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/dialect_sets.h"
+#include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/scalar_rules.h"
 #include "text.h"
@@ -30,7 +31,6 @@ using Rec = typename ast::KindRecord<Of>::type;
 
 constexpr DialectSet kArrowTargets{D::DuckDB, D::SQLite};
 constexpr DialectSet kKeyListTargets{D::PostgreSQL, D::Materialize};
-constexpr DialectSet kTsql{D::TSQL};
 
 // JSON extraction as the typed node, which each target writes in its own
 // form (a call, the arrows, or the unquoted extract).
@@ -138,7 +138,8 @@ Result<Expression> json_extract_call(Expression node, const NormalizationContext
   }
   if (c.to(kPgRedshift))
     return call(scalar ? "JSON_EXTRACT_PATH_TEXT" : "JSON_EXTRACT_PATH", exprs(std::move(j), std::move(p)));
-  if (c.to(kTsql)) return call(scalar ? "JSON_VALUE" : "JSON_QUERY", exprs(std::move(j), std::move(p)));
+  if (has_own_call(c, scalar ? "JSON_VALUE" : "JSON_QUERY"))
+    return call(scalar ? "JSON_VALUE" : "JSON_QUERY", exprs(std::move(j), std::move(p)));
   return extract_node(std::move(j), std::move(p), scalar, false);
 }
 
@@ -179,7 +180,7 @@ namespace tarnwick::scalar {
 
 Result<Expression> json_extract_json_call(Expression node, const NormalizationContext& c) {
   auto& f = node.get<K::Function>();
-  if (f.args.size() < 2 || !c.from(DialectSet{D::SingleStore})) return node;
+  if (f.args.size() < 2 || !source_row(c).json_paths_as_key_arguments) return node;
   const bool bson = word_equal(f.name, "BSON_EXTRACT_BSON");
   std::vector<Expression>& a = f.args;
   const std::optional<std::string> path = path_of_keys(std::span(a).subspan(1), signed_index);

@@ -12,6 +12,7 @@
 #include "expressions/nodes/functions_251_379.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/dialect_sets.h"
+#include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/scalar_helpers.h"
 #include "normalization/scalar_rules.h"
@@ -199,10 +200,6 @@ namespace tarnwick::scalar {
 
 namespace {
 
-constexpr std::array kFilterNames{
-    DialectName{DialectSet{D::StarRocks}, "ARRAY_FILTER"},
-    DialectName{kDuckDB, "LIST_FILTER"},
-};
 constexpr DialectSet kReduceTargets{D::DuckDB, D::Hive, D::Trino, D::Presto};
 
 // x -> COALESCE(CAST(x AS TEXT), ''), its parameter named apart from every
@@ -231,7 +228,7 @@ Result<Expression> fold_call(Expression node, const NormalizationContext& c) {
 
 Result<Expression> filter_call(Expression node, const NormalizationContext& c) {
   if (arity(node) != 2) return node;
-  return renamed(std::move(node), name_for(c.target, kFilterNames, "FILTER"));
+  return renamed(std::move(node), target_row(c).array_filter_name);
 }
 
 Result<Expression> list_filter_call(Expression node, const NormalizationContext& c) {

@@ -11,6 +11,7 @@
 #include "expressions/nodes/functions_251_379.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/dialect_sets.h"
+#include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/other_scalar_arms.h"
 #include "normalization/scalar_rules.h"
@@ -102,7 +103,8 @@ Result<Expression> splitbystring_call(Expression node, const NormalizationContex
   if (a.size() != 2) return node;
   if (c.to(kDuckDB)) return call("STR_SPLIT", exprs(std::move(a[1]), std::move(a[0])));
   if (c.to(kHiveFamily)) return regex_split(std::move(a[1]), std::move(a[0]));
-  if (c.to(DialectSet{D::Doris})) return call("SPLIT_BY_STRING", exprs(std::move(a[1]), std::move(a[0])));
+  if (has_own_call(c, "SPLIT_BY_STRING"))
+    return call("SPLIT_BY_STRING", exprs(std::move(a[1]), std::move(a[0])));
   return node;
 }
 

@@ -12,6 +12,7 @@
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/shared_records.h"
 #include "normalization/dialect_sets.h"
+#include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/scalar_helpers.h"
 #include "normalization/scalar_rules.h"
@@ -34,33 +35,16 @@ constexpr DialectSet kMySQLFormatSources{D::MySQL, D::SingleStore};
 constexpr DialectSet kPrintfFormatSources{D::Generic, D::Trino, D::Presto, D::Athena};
 constexpr DialectSet kPostgresConcatPipe{D::ClickHouse, D::MySQL};
 constexpr DialectSet kConcatWsGuardTargets{D::DuckDB, D::Hive, D::Spark};
-constexpr DialectSet kPrestoAthena{D::Presto, D::Athena};
-constexpr DialectSet kTrino{D::Trino};
-constexpr DialectSet kTsql{D::TSQL};
 
 constexpr DialectName kStartsWithNames[] = {
     {DialectSet{D::PostgreSQL, D::Trino, D::Presto, D::Redshift}, "STARTS_WITH"},
     {kSparkDatabricks, "STARTSWITH"},
 };
 
-// STR_POSITION by target: the search call's name and whether the needle
-// comes first; a target outside the table keeps "STR_POSITION".
-struct PositionSpelling {
-  DialectSet dialects;
-  std::string_view name;
-  bool needle_first;
-  bool keeps_occurrence;
-};
 // The dialects that spell the search LOCATE; a start below 1 finds nothing
 // there.
 constexpr DialectSet kLocateDialects{D::MySQL, D::Hive,      D::Spark,       D::Databricks,
                                      D::Doris, D::StarRocks, D::SingleStore, D::TiDB};
-constexpr PositionSpelling kPositionSpellings[] = {
-    {kLocateDialects, "LOCATE", true, false},
-    {kInstrTargets, "INSTR", false, true},
-    {DialectSet{D::Snowflake, D::TSQL, D::Fabric}, "CHARINDEX", true, false},
-    {DialectSet{D::ClickHouse}, "POSITION", false, false},
-};
 constexpr DialectSet kStrposTargets{D::DuckDB, D::Trino, D::Presto, D::Athena, D::Drill};
 constexpr DialectSet kPgPositionTargets{D::PostgreSQL, D::Redshift, D::Materialize, D::RisingWave};
 
@@ -107,7 +91,7 @@ Result<Expression> right_call(Expression node, const NormalizationContext& c) {
 }
 
 Result<Expression> len_call(Expression node, const NormalizationContext& c) {
-  if (arity(node) != 1 || c.to(kTsql)) return node;
+  if (arity(node) != 1 || has_own_call(c, "LEN")) return node;
   Expression x = std::move(args_of(node)[0]);
   if (c.to(kSparkDatabricks) && !plain_string_text(x)) x = varchar_cast(std::move(x));
   return call("LENGTH", exprs(std::move(x)));
@@ -141,7 +125,7 @@ Result<Expression> trim_side_call(Expression node, const NormalizationContext& c
 }
 
 Result<Expression> replicate_call(Expression node, const NormalizationContext& c) {
-  if (arity(node) != 2 || c.to(kTsql)) return node;
+  if (arity(node) != 2 || has_own_call(c, "REPLICATE")) return node;
   return renamed(std::move(node), "REPEAT");
 }
 
@@ -216,8 +200,7 @@ Result<Expression> position_search(Expression s, Expression sub, std::optional<E
     return shifted_position(Expression::make<K::StrPosition>(std::move(sp)), *pos, "CASE",
                             low_start_finds_nothing);
   }
-  for (const PositionSpelling& row : kPositionSpellings) {
-    if (!row.dialects.contains(c.target)) continue;
+  if (const PositionCallForm& row = target_row(c).position_call; !row.name.empty()) {
     std::vector<Expression> args =
         row.needle_first ? exprs(std::move(sub), std::move(s)) : exprs(std::move(s), std::move(sub));
     if (pos) args.push_back(std::move(*pos));
@@ -293,7 +276,7 @@ Result<Expression> concat_call(Expression node, const NormalizationContext& c) {
     co.expressions = exprs(std::move(a[0]), make_empty_string_literal());
     return call("CONCAT", exprs(Expression::make<K::Coalesce>(std::move(co))));
   }
-  if (c.to(kTsql)) return std::move(a[0]);
+  if (target_row(c).concat_needs_two_arguments) return std::move(a[0]);
   return call("CONCAT", exprs(std::move(a[0])));
 }
 
@@ -334,7 +317,8 @@ Result<Expression> concat_ws_call(Expression node, const NormalizationContext& c
   if (c.to(kConcatWsGuardTargets) && !generic) return node;
   std::vector<Expression>& a = args_of(node);
   std::vector<Expression> tested;
-  if ((c.to(kConcatWsGuardTargets) || c.to(kTrino)) && generic) {
+  const NormalizationFeatures& t = target_row(c);
+  if ((c.to(kConcatWsGuardTargets) || t.concat_ws_guards_generic_nulls) && generic) {
     for (const Expression& x : a) {
       TW_TRY(Expression x2, c.copy(x));
       tested.push_back(std::move(x2));
@@ -343,7 +327,7 @@ Result<Expression> concat_ws_call(Expression node, const NormalizationContext& c
   if (c.to(kConcatWsGuardTargets)) {
     return concat_ws_null_guard(std::move(tested), call("CONCAT_WS", std::move(a)));
   }
-  if (!c.to(kTrino) && !c.to(kPrestoAthena)) return node;
+  if (!t.concat_ws_varchar_operands) return node;
   for (std::size_t i = 1; i < a.size(); ++i) a[i] = varchar_cast(std::move(a[i]));
   Expression rebuilt = call("CONCAT_WS", std::move(a));
   if (tested.empty()) return rebuilt;

@@ -14,6 +14,7 @@
 #include "normalization/categories.h"
 #include "normalization/create_table.h"
 #include "normalization/dialect_sets.h"
+#include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/operators_internal.h"
 #include "text.h"
@@ -108,7 +109,7 @@ void wrap_values_ctes(ast::With& with, const NormalizationContext& c) {
     }
     auto* u = cte.this_.get_if<K::Union>();
     if (u == nullptr || !u->left.is(K::Values)) continue;
-    if (c.to(DialectSet{D::Presto})) {
+    if (target_row(c).values_union_branch_as_subquery) {
       ast::Subquery sub;
       sub.this_ = std::move(u->left);
       sub.alias = make_identifier("_values");

@@ -13,6 +13,7 @@
 #include "expressions/nodes/statements.h"
 #include "generator/expressions/date_formats.h"
 #include "normalization/dialect_sets.h"
+#include "normalization/features.h"
 #include "normalization/formats.h"
 #include "normalization/helpers.h"
 #include "normalization/temporal_internal.h"
@@ -183,7 +184,7 @@ Result<Expression> iso8601_for_duckdb(Expression node, const NormalizationContex
     zoned = ts->timezone;
     if (p > 9 || (zoned && p > 6))
       return iso8601_refusal("timestamp precision exceeds DuckDB's representation");
-    const bool presto = c.from(DialectSet{D::Presto});
+    const bool presto = source_row(c).timestamps_hold_milliseconds;
     if (presto && p > 3) return iso8601_refusal("Presto timestamp precision above milliseconds");
     for (const IsoFormat& row : kIsoFormats) {
       if (!presto && !zoned && row.precision == p) format = row.format;

@@ -12,6 +12,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "normalization/dialect_sets.h"
+#include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/other_scalar_arms.h"
 #include "normalization/temporal_internal.h"
@@ -287,8 +288,14 @@ Result<Expression> generic_date_trunc(Expression node, const NormalizationContex
     return call("DATE_TRUNC", std::move(x), bare_unit_column(unit));
   }
   if (c.to(kSparkDatabricks)) return call("TRUNC", std::move(x), string_lit(unit));
-  if (c.to(DialectSet{D::Doris})) return call("DATE_TRUNC", std::move(x), string_lit(unit));
-  if (c.to(DialectSet{D::StarRocks})) return call("DATE_TRUNC", string_lit(unit), std::move(x));
+  switch (target_row(c).date_trunc_arguments) {
+    case DateTruncArguments::ValueThenUnitText:
+      return call("DATE_TRUNC", std::move(x), string_lit(unit));
+    case DateTruncArguments::UnitTextThenValue:
+      return call("DATE_TRUNC", string_lit(unit), std::move(x));
+    case DateTruncArguments::Other:
+      return node;
+  }
   return node;
 }
 

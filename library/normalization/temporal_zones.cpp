@@ -10,6 +10,7 @@
 #include "expressions/nodes/functions_111_250.h"
 #include "expressions/nodes/functions_660_756.h"
 #include "normalization/dialect_sets.h"
+#include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/temporal_internal.h"
 #include "text.h"
@@ -61,7 +62,7 @@ Expression time_string_cast(Expression x, const std::optional<std::string>& zone
     return make_cast(std::move(x), custom_type(type));
   }
   if (c.to(kBigQuery)) return make_cast(std::move(x), zoned ? timestamp_type() : custom_type("DATETIME"));
-  if (c.to(DialectSet{D::Trino})) {
+  if (target_row(c).text_timestamps_keep_fraction_digits) {
     const std::optional<std::uint32_t> n = fraction_length(x);
     return make_cast(std::move(x), timestamp_type(n, zoned));
   }
@@ -81,7 +82,7 @@ Expression time_string_cast(Expression x, const std::optional<std::string>& zone
     return make_cast(without_utc_offset(std::move(x)),
                      custom_type("DateTime64(6, " + quoted_text(*zone, '\'') + ")"));
   }
-  if (c.to(DialectSet{D::Doris})) return make_cast(std::move(x), custom_type("DATETIME"));
+  if (target_row(c).text_timestamps_as_datetime) return make_cast(std::move(x), custom_type("DATETIME"));
   return make_cast(std::move(x), timestamp_type());
 }
 

@@ -5,6 +5,7 @@
 
 #include "dialect_set.h"
 #include "normalization/dialect_sets.h"
+#include "normalization/features.h"
 #include "stack.h"
 #include "text.h"
 
@@ -120,8 +121,8 @@ void tsql_custom(DT& type, const std::string& name, const NormalizationContext& 
 }
 
 void tsql_type_name(DT& type, const NormalizationContext& c) {
-  const bool from_tsql = c.from(DialectSet{D::TSQL});
-  const bool to_tsql = c.to(DialectSet{D::TSQL});
+  const bool from_tsql = source_row(c).unsigned_tinyint_and_money_types;
+  const bool to_tsql = target_row(c).unsigned_tinyint_and_money_types;
   if (type.is<DT::TinyInt>()) {
     // T-SQL's TINYINT is unsigned (0 to 255).
     if (!from_tsql || to_tsql) return;
@@ -167,7 +168,7 @@ void tsql_type_name(DT& type, const NormalizationContext& c) {
 }
 
 void own_type_name(DT& type, const NormalizationContext& c) {
-  if (c.from(kOracleLike) && !c.to(DialectSet{D::Oracle})) {
+  if (c.from(kOracleLike) && !target_row(c).varchar2_types) {
     if (const auto* custom = type.get_if<DT::Custom>()) {
       const std::string& n = custom->name;
       if (word_equal(n, "varchar2") || word_equal(n, "nvarchar2") || istarts_with(n, "varchar2(") ||

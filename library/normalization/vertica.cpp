@@ -10,6 +10,7 @@
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/dialect_sets.h"
+#include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/scalar_dates.h"
 #include "text.h"
@@ -28,10 +29,6 @@ using namespace norm;
 
 // TIMESTAMPADD is written as `ts + INTERVAL` for these targets.
 constexpr DialectSet kIntervalArithmeticTargets{D::PostgreSQL, D::Materialize, D::RisingWave, D::CockroachDB};
-// Targets whose own ZEROIFNULL is Vertica's.
-constexpr DialectSet kZeroIfNullKept{D::Snowflake};
-// Targets with a statement-start timestamp of their own.
-constexpr DialectSet kStatementTimestampTargets{D::PostgreSQL};
 // Targets whose GETDATE / GETUTCDATE already are Vertica's.
 constexpr DialectSet kStatementTimestampsKept{D::TSQL, D::Fabric};
 
@@ -88,7 +85,7 @@ Expression add_interval_units(Expression x, Expression n, U unit) {
 // The statement-start timestamp (`utc`: in UTC) of `target`; none where the
 // node is kept.
 std::optional<Expression> vertica_current_timestamp(DialectType target, bool utc) {
-  if (kStatementTimestampTargets.contains(target)) {
+  if (has_own_call(target, "STATEMENT_TIMESTAMP")) {
     Expression now = make_function_expression("STATEMENT_TIMESTAMP", {});
     if (utc) now = make_at_time_zone(std::move(now), make_string_literal("UTC"));
     return make_cast(std::move(now), scalar::timestamp_type());
@@ -115,7 +112,7 @@ Result<Expression> normalize_call(Expression node, DialectType target) {
       nullif.expression = make_number_literal(std::int64_t{0});
       return Expression::make<K::NullIf>(std::move(nullif));
     }
-    if (word_equal(name, "ZEROIFNULL") && !kZeroIfNullKept.contains(target)) {
+    if (word_equal(name, "ZEROIFNULL") && !has_own_call(target, "ZEROIFNULL")) {
       ast::VarArgFunc coalesce;
       coalesce.expressions.push_back(std::move(args[0]));
       coalesce.expressions.push_back(make_number_literal(std::int64_t{0}));

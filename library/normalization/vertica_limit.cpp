@@ -22,6 +22,7 @@
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "expressions/walk.h"
 #include "normalization/dialect_sets.h"
+#include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/vertica.h"
 #include "text.h"
@@ -37,9 +38,6 @@ using namespace norm;
 
 // The targets whose ROW_NUMBER() form keeps Vertica's rows.
 constexpr DialectSet kPartitionedLimitTargets{D::PostgreSQL, D::DuckDB};
-// Targets where a select item cannot read another item's alias: a hidden
-// output or a WHERE that reads one would read an input column instead.
-constexpr DialectSet kNoLateralAliasTargets{D::PostgreSQL};
 
 // What the resolution of the ordering keys of one query shares.
 struct PartitionedLimitContext {
@@ -101,7 +99,8 @@ Result<Expression> resolve_partitioned_limit_order_key(PartitionedLimitContext& 
     if (same_tree(alias ? alias->this_ : item, key)) return output_column(ctx.output_names[i]);
   }
   if (ctx.grouped) return partitioned_limit_error(ctx.target);
-  if (kNoLateralAliasTargets.contains(ctx.target) && references_output_alias(*ctx.outputs, key)) {
+  if (normalization_features(ctx.target).no_lateral_output_aliases &&
+      references_output_alias(*ctx.outputs, key)) {
     return partitioned_limit_error(ctx.target);
   }
   std::string name = claim_unique_name(ctx.used, "_vertica_hidden");
@@ -174,7 +173,7 @@ Result<Expression> rewrite_vertica_partitioned_limit(Expression node, DialectTyp
   }
   ctx.output_names = ctx.output_aliases;
   ctx.outputs = &select.expressions;
-  if (kNoLateralAliasTargets.contains(target)) {
+  if (normalization_features(target).no_lateral_output_aliases) {
     if ((select.where_clause && references_output_alias(select.expressions, select.where_clause->this_)) ||
         (select.having && references_output_alias(select.expressions, select.having->this_))) {
       return partitioned_limit_error(target);

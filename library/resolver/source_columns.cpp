@@ -7,7 +7,6 @@
 #include "ast_json/json_value.h"
 #include "ast_json/writer.h"
 #include "binding/name_case.h"
-#include "dialect_set.h"
 #include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/functions_111_250.h"
 #include "expressions/nodes/functions_251_379.h"
@@ -17,6 +16,7 @@
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "expressions/sql_text.h"
+#include "scope/features.h"
 #include "scope/query_nodes.h"
 #include "scope/source_name.h"
 #include "stack.h"
@@ -27,12 +27,8 @@
 namespace tarnwick {
 namespace {
 
-using D = DialectType;
-
 // The dialects whose engines name unaliased VALUES columns, with the prefix
 // they use.
-constexpr DialectSet kValuesColumnsLower{D::PostgreSQL};
-constexpr DialectSet kValuesColumnsUpper{D::Snowflake};
 
 bool has_star(const ColumnList& columns) {
   return std::find(columns.begin(), columns.end(), "*") != columns.end();
@@ -395,13 +391,11 @@ ColumnList select_output_names(const ast::Select& select) {
 }
 
 ColumnList values_column_names(const ast::Values& values, std::optional<DialectType> dialect) {
-  const char* prefix = kValuesColumnsLower.contains(dialect)   ? "column"
-                       : kValuesColumnsUpper.contains(dialect) ? "COLUMN"
-                                                               : nullptr;
-  if (!prefix) return identifier_names(values.column_aliases);
+  const std::string_view prefix = analysis_features(dialect).values_column_prefix;
+  if (prefix.empty()) return identifier_names(values.column_aliases);
   const std::size_t n = values.expressions.empty() ? 0 : values.expressions.front().expressions.size();
   ColumnList out;
-  for (std::size_t i = 0; i < n; ++i) out.push_back(prefix + std::to_string(i + 1));
+  for (std::size_t i = 0; i < n; ++i) out.push_back(std::string(prefix) + std::to_string(i + 1));
   return apply_alias_columns(std::move(out), values.column_aliases);
 }
 

@@ -9,6 +9,7 @@
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
+#include "scope/features.h"
 #include "scope/query_nodes.h"
 #include "text.h"
 
@@ -19,11 +20,8 @@ using D = DialectType;
 using SetErr = SetOperationColumnsErrorKind;
 
 constexpr DialectSet kAllNamesLowered{D::BigQuery, D::DuckDB};
-constexpr DialectSet kUnquotedNamesUpper{D::Snowflake};
 // Dialects where only UNION BY NAME matches by name, keeping every column.
 constexpr DialectSet kUnionByNameOnly{D::DuckDB, D::Snowflake};
-// Dialects that read the BY NAME / CORRESPONDING forms with their sides.
-constexpr DialectSet kSidedAlignment{D::BigQuery};
 
 enum class Alignment : std::uint8_t { Strict, Inner, Left, Full };
 
@@ -230,7 +228,7 @@ std::optional<Alignment> alignment_of(const Expression& node, const ast::Union& 
     if (node.is(Kind::Union) && op.by_name) return Alignment::Full;
     return std::nullopt;
   }
-  if (!kSidedAlignment.contains(dialect)) return std::nullopt;
+  if (!analysis_features(dialect).sided_by_name_alignment) return std::nullopt;
   const std::string side = op.side ? ascii_upper(*op.side) : std::string();
   const std::string kind = op.kind ? ascii_upper(*op.kind) : std::string();
   if (side == "FULL") return Alignment::Full;
@@ -246,7 +244,7 @@ std::optional<Alignment> alignment_of(const Expression& node, const ast::Union& 
 std::string normalize_identifier_name(const ast::Identifier& id, std::optional<DialectType> dialect) {
   if (kAllNamesLowered.contains(dialect)) return ascii_lower(id.name);
   if (id.quoted) return id.name;
-  return kUnquotedNamesUpper.contains(dialect) ? ascii_upper(id.name) : ascii_lower(id.name);
+  return analysis_features(dialect).unquoted_names_upper ? ascii_upper(id.name) : ascii_lower(id.name);
 }
 
 std::string SetOperationColumnsError::display() const {

@@ -21,6 +21,7 @@
 #include "optimizer/mod.h"
 #include "resolver/resolver.h"
 #include "schema/build_schema.h"
+#include "scope/features.h"
 #include "scope/output_columns.h"
 #include "scope/select_scope.h"
 #include "text.h"
@@ -41,7 +42,6 @@ constexpr DialectSet kHavingAliases{D::MySQL,  D::BigQuery, D::Snowflake, D::Duc
                                     D::SQLite, D::Spark,    D::Redshift,  D::Databricks};
 constexpr DialectSet kQualifyAliases{D::BigQuery, D::Snowflake, D::DuckDB, D::Redshift, D::Databricks};
 constexpr DialectSet kTolerantGrouping{D::MySQL, D::SQLite};
-constexpr DialectSet kPrimaryKeyDependency{D::PostgreSQL};
 
 constexpr std::string_view kGroupingMessage = "Column must be grouped or used in an aggregate function";
 constexpr std::string_view kAggregateMessage =
@@ -397,8 +397,8 @@ std::optional<std::pair<std::string, std::string>> SelectLint::group_key(const a
 }
 
 bool SelectLint::functionally_dependent(const std::set<std::pair<std::string, std::string>>& keys) const {
-  if (!kPrimaryKeyDependency.contains(rules_) || tables_ == nullptr || !select_.joins.empty() ||
-      !select_.from || select_.from->expressions.size() != 1) {
+  if (!analysis_features(rules_).primary_key_groups_its_table || tables_ == nullptr ||
+      !select_.joins.empty() || !select_.from || select_.from->expressions.size() != 1) {
     return false;
   }
   const auto* table = select_.from->expressions.front().get_if<K::Table>();
@@ -624,8 +624,9 @@ void SelectLint::run() {
       if (!g->is(K::Column)) group_keys.push_back(expression_key_text(*g));
     }
     if (!functionally_dependent(keys)) {
-      const bool tolerant = kTolerantGrouping.contains(rules_) || (kPrimaryKeyDependency.contains(rules_) &&
-                                                                   tables_ == nullptr && select_.group_by);
+      const bool tolerant =
+          kTolerantGrouping.contains(rules_) ||
+          (analysis_features(rules_).primary_key_groups_its_table && tables_ == nullptr && select_.group_by);
       const std::string_view code = tolerant ? "W002" : "E230";
       const ValidationSeverity severity = tolerant ? ValidationSeverity::Warning : ValidationSeverity::Error;
       for (const Expression& projection : select_.expressions) {

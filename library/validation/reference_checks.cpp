@@ -10,7 +10,6 @@
 #include "binding/dml_select.h"
 #include "binding/identifier_fold.h"
 #include "binding/name_case.h"
-#include "dialect_set.h"
 #include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/ddl_utility.h"
 #include "expressions/nodes/functions_111_250.h"
@@ -24,6 +23,7 @@
 #include "expressions/walk.h"
 #include "resolver/resolver.h"
 #include "scope/build.h"
+#include "scope/features.h"
 #include "scope/query_nodes.h"
 #include "scope/source_name.h"
 #include "stack.h"
@@ -36,10 +36,6 @@ namespace tarnwick {
 namespace {
 
 using K = Kind;
-using D = DialectType;
-
-constexpr DialectSet kOrderByAliasFirst{D::BigQuery, D::Snowflake};
-constexpr DialectSet kOrderByAliasFallback{D::DuckDB};
 
 enum class OrderMode { Plain, AliasFirst, AliasFallback };
 
@@ -340,9 +336,17 @@ void ReferenceChecker::check_select_columns(Scope& scope, const std::vector<cons
     scope_columns(scope.expression, plain);
     for (const ast::Column* c : plain) columns.emplace_back(c, OrderMode::Plain);
   }
-  const OrderMode mode = kOrderByAliasFirst.contains(dialect)      ? OrderMode::AliasFirst
-                         : kOrderByAliasFallback.contains(dialect) ? OrderMode::AliasFallback
-                                                                   : OrderMode::Plain;
+  OrderMode mode = OrderMode::Plain;
+  switch (analysis_features(dialect).order_by_name_match) {
+    case OrderByNameMatch::Plain:
+      break;
+    case OrderByNameMatch::AliasFirst:
+      mode = OrderMode::AliasFirst;
+      break;
+    case OrderByNameMatch::AliasFallback:
+      mode = OrderMode::AliasFallback;
+      break;
+  }
   if (order_by) {
     for (const ast::Ordered& item : order_by->expressions) ordering_columns(item.this_, mode, columns);
   }

@@ -74,7 +74,7 @@ void edit_core_features(DialectType d, GeneratorFeatures& f) {
       f.round_trip_forms = true;
       break;
     case D::Athena:  // from trino
-      f.hive_syntax_switches_quoting = true;
+      f.ddl_syntax_switches_quoting = true;
       break;
     case D::Doris:                    // from mysql
       f.builtin_function_names = {};  // no engine catalogue of its own
@@ -135,7 +135,15 @@ void edit_core_features(DialectType d, GeneratorFeatures& f) {
     case D::Hana:
       f.reserved_words = &reserved_words_default;
       f.string_aggregation_refusal = StringAggregationRefusal::NullSemantics;
-      f.hana_semantics = true;
+      f.numeric_casts_range_checked = true;
+      f.data_types_written_as_read = true;
+      f.regexp_options_and_error_clauses = true;
+      f.calculation_view_parameters = true;
+      f.storage_properties_written = true;
+      f.select_extensions_written = true;
+      f.table_scope_modifiers_written = true;
+      f.source_function_mapping_skipped = true;
+      f.foreign_date_calls_refused = true;
       // Their meaning here needs a conversion nobody has verified.
       f.refused_kinds = {Kind::ILike,        Kind::Substring,        Kind::CurrentDate,
                          Kind::CurrentTime,  Kind::CurrentTimestamp, Kind::DateAdd,

@@ -401,12 +401,12 @@ enum class TiDbOptionForm : std::uint8_t {
 };
 
 struct DdlFeatures {
-  TiDbOptionForm tidb_options = TiDbOptionForm::Unsupported;
+  TiDbOptionForm auto_random_options = TiDbOptionForm::Unsupported;
   // Session-scoped tables exist (CREATE TEMPORARY TABLE or the like).
   bool temporary_tables = true;
   std::string_view temporary_keyword = "TEMPORARY";
   // The Teradata table kinds SET, MULTISET and VOLATILE are written.
-  bool teradata_table_kinds = false;
+  bool set_multiset_volatile_table_kinds = false;
   // The TRANSIENT modifier is written.
   bool transient_tables = false;
   // DYNAMIC tables (kept refreshed from their query) exist.
@@ -533,7 +533,7 @@ struct DdlFeatures {
   bool table_options_on_lines = false;
   // The ClickHouse CREATE TABLE forms: CLONE AS with a column list, the
   // COMMENT property held after the query.
-  bool clickhouse_create_forms = false;
+  bool clone_as_and_trailing_comment = false;
   // The Teradata options after the table name (", NO FALLBACK").
   bool teradata_post_name_options = false;
   // The LOCKING request modifier in front of a query (LOCKING ROW FOR
@@ -698,7 +698,7 @@ struct GeneratorFeatures {
   StringEscapes string_escapes = StringEscapes::Standard;
   // Used instead of `string_escapes` and the identifier quotes while the
   // generator writes Hive syntax (athena only).
-  bool hive_syntax_switches_quoting = false;
+  bool ddl_syntax_switches_quoting = false;
   NameEscapes name_escapes = NameEscapes::Doubled;
   bool lowercase_identifiers = false;
   bool always_quote_identifiers = false;
@@ -713,9 +713,27 @@ struct GeneratorFeatures {
   // written: Vertica's byte limit and overflow behaviour, HANA's NULL input
   // semantics.
   StringAggregationRefusal string_aggregation_refusal = StringAggregationRefusal::None;
-  // The target is HANA itself: constructs read from HANA (types, functions,
-  // options, table and view forms) are native and written as read.
-  bool hana_semantics = false;
+  // What a target with the constructs of a HANA tree writes as read (the
+  // others map or refuse them): numeric casts checked against the range of
+  // the target type,
+  bool numeric_casts_range_checked = false;
+  // data types kept as read (no remapping to other type names),
+  bool data_types_written_as_read = false;
+  // regular-expression options and a function's ON ERROR clause,
+  bool regexp_options_and_error_clauses = false;
+  // calculation-view PLACEHOLDER parameters,
+  bool calculation_view_parameters = false;
+  // storage properties of a table,
+  bool storage_properties_written = false;
+  // the SELECT extensions (FOR, WITH HINT, TOTAL ROWCOUNT, ...) checked
+  // before writing,
+  bool select_extensions_written = false;
+  // the scope modifiers of CREATE TABLE (LOCAL / GLOBAL TEMPORARY, COLUMN / ROW),
+  bool table_scope_modifiers_written = false;
+  // functions and aggregates kept as read (not mapped to other calls),
+  bool source_function_mapping_skipped = false;
+  // and no DATEADD, DATE_DIFF, STRFTIME, DATE_FORMAT ... of other dialects.
+  bool foreign_date_calls_refused = false;
   // The node kinds refused before anything is written, each reported as its
   // kind's key followed by `refused_kinds_reason`.
   KindSet refused_kinds = {};
@@ -772,12 +790,12 @@ struct GeneratorFeatures {
   bool raw_string_backslash_quote = false;
   // HANA functions in the trino family's spelling: STRPOS with an
   // occurrence, DATE_FORMAT / DATE_PARSE, precise UTC timestamps.
-  bool hana_presto_forms = false;
+  bool strpos_occurrence_and_date_parse_forms = false;
   // CURRENT_UTCTIME, CURRENT_UTCTIMESTAMP and TO_TIMESTAMP read from HANA
   // can be written (else only CURRENT_UTCDATE and TO_DATE).
-  bool hana_utc_time_forms = false;
+  bool utc_time_and_to_timestamp_forms = false;
   // TO_DATE / TO_VARCHAR with a format read from HANA can be written.
-  bool hana_format_functions = false;
+  bool formatted_to_date_and_to_varchar = false;
   // Arrays are written [..] without the ARRAY keyword.
   bool array_without_keyword = false;
   // DATE_ADD('unit', amount, date) (the trino family).
@@ -859,12 +877,12 @@ struct GeneratorFeatures {
   // DATE_PART(unit, x) as EXTRACT(unit FROM x).
   bool date_part_as_extract = false;
   // DATE_PART / DATETRUNC calls planned into the T-SQL date functions.
-  bool tsql_date_part_calls = false;
+  bool date_parts_as_datepart_functions = false;
   // DATE_ADD(d, INTERVAL ...) / DATE_SUB as d + INTERVAL ... / d - INTERVAL ....
   bool date_add_interval_as_operator = false;
   // The Dremio date calls: DATE_PART over a date cast, CURRENT_DATE_UTC
   // without parentheses, DATETYPE(y, m, d) as a date.
-  bool dremio_date_calls = false;
+  bool date_part_over_date_cast_calls = false;
   // DATE_ADD(unit, n, d): a non-integer amount is cast to BIGINT.
   bool date_add_amount_as_bigint = false;
   // CURRENT_USER, SESSION_USER and SYSTEM_USER keep their parentheses.
@@ -891,10 +909,16 @@ struct GeneratorFeatures {
   // An aggregate FILTER is written as a CASE argument of SUM, AVG, MIN and
   // MAX, and refused for every other aggregate.
   bool aggregate_filter_as_case = false;
-  // The target is Vertica: its type constraints and DECIMAL limits are
-  // checked, and TIMESTAMPDIFF with another reader's elapsed-unit meaning is
-  // refused.
-  bool vertica_semantics = false;
+  // The data types with constraints read from Vertica are written as read.
+  bool constrained_types_written = false;
+  // Cast target types are checked against the target's type constraints and
+  // DECIMAL limits.
+  bool cast_types_checked = false;
+  // Every integer type is written BIGINT, FLOAT and DOUBLE as DOUBLE
+  // PRECISION, STRING as VARCHAR and TIME WITH TIME ZONE as TIMETZ.
+  bool integers_as_bigint_floats_as_double = false;
+  // TIMESTAMPDIFF with another reader's elapsed-unit meaning is refused.
+  bool elapsed_timestampdiff_refused = false;
   // FACTORIAL(x) is written x!.
   bool factorial_postfix = false;
   // GROUPING(a, b, ...) is written GROUPING_ID(a, b, ...).
@@ -908,7 +932,7 @@ struct GeneratorFeatures {
   bool table_functions_on_one_line = false;
   // Vertica array access, slices, boundary DATEDIFF and binary literals in
   // the target's own forms.
-  VerticaLowering vertica_lowering = VerticaLowering::None;
+  VerticaLowering array_slice_and_datediff_lowering = VerticaLowering::None;
 
   // Casts and data types (edited in types/features.cpp).
   CastForm cast_form = CastForm::Standard;
@@ -963,7 +987,7 @@ struct GeneratorFeatures {
   // casts to HANA integer and decimal types and the mapped HANA functions
   // (COALESCE, LOCATE, SUBSTRING, TO_DECIMAL, the UTC clocks). Elsewhere
   // they are refused.
-  bool hana_conversions_verified = false;
+  bool verified_integer_decimal_conversions = false;
   // The truncation function of the HANA numeric cast forms.
   std::string_view truncate_function = "TRUNC";
   bool timestamp_tz_spelling = false;
@@ -980,14 +1004,14 @@ struct GeneratorFeatures {
   // CAST(x, t) for a cast to a type named by a string.
   bool cast_to_str_type_comma = false;
   // The spelling group of the Oracle data types.
-  OracleTypeGroup oracle_types = OracleTypeGroup::Other;
+  OracleTypeGroup number_varchar2_spellings = OracleTypeGroup::Other;
   // The lossless equivalent of HANA FLOAT (and FLOAT(p) above 24); empty
   // where there is none.
-  std::string_view hana_double_name;
+  std::string_view lossless_double_name;
   // HANA TINYINT (unsigned) maps to an unsigned 8-bit integer type.
-  bool hana_tinyint_as_uint8 = false;
+  bool unsigned_tinyint_as_uint8 = false;
   // HANA TIME and TIMESTAMP map to TIME(0) and TIMESTAMP(7).
-  bool hana_time_precisions = false;
+  bool time_zero_and_timestamp_seven_precisions = false;
 
   // CREATE FUNCTION / CREATE PROCEDURE (edited in routines/features.cpp).
   RoutineDeterminism routine_determinism = RoutineDeterminism::ImmutableVolatile;
@@ -1028,7 +1052,7 @@ struct GeneratorFeatures {
   // FETCH NEXT, ORDER BY (SELECT NULL) before a bare OFFSET, no NULLS clause
   // (emulated by a leading CASE key), row-limited set operations wrapped in
   // a derived table, CROSS / OUTER APPLY, the OPTION and FOR JSON clauses.
-  bool tsql_query_forms = false;
+  bool fetch_next_apply_and_option_forms = false;
   // CROSS APPLY / OUTER APPLY are written as such (else as LATERAL joins).
   bool apply_joins = false;
   // A TOP clause is written after SELECT (else it becomes LIMIT).
@@ -1066,7 +1090,7 @@ struct GeneratorFeatures {
   // SETTINGS and FORMAT, FINAL, GLOBAL and strictness join words, CTEs of the
   // expression form, bare SELECT operands of set operations, null treatment
   // after COUNT's parentheses.
-  bool clickhouse_query_forms = false;
+  bool settings_format_and_final_forms = false;
   // A SELECT operand of a set operation with its own limit is wrapped as
   // SELECT * FROM (...) (sqlite).
   bool set_operand_select_star = false;
@@ -1082,9 +1106,9 @@ struct GeneratorFeatures {
   // SELECT ... EXCLUDE (...) is written as such (else a star over a subquery).
   bool select_exclude = false;
   // Explicit null placements become leading CASE keys; NULLS AUTO (vertica).
-  bool vertica_query_forms = false;
+  bool nulls_auto_and_case_null_keys = false;
   // HANA SELECT extensions (FOR, WITH COLLATION, WITH HINT, TOTAL ROWCOUNT).
-  bool hana_query_forms = false;
+  bool select_for_collation_and_hint_forms = false;
   // TABLESAMPLE without a method means BERNOULLI (snowflake); the seed is
   // REPEATABLE (spark, databricks).
   bool sample_default_bernoulli = false;
@@ -1158,7 +1182,7 @@ struct GeneratorFeatures {
   bool show_from_after_limit = false;
   DescribeKindForm describe_kind = DescribeKindForm::AsGiven;
   // DESCRIBE quotes its names with backticks (the Hive way).
-  bool describe_hive_quoting = false;
+  bool describe_backtick_quoting = false;
   // An unquoted function or procedure name in GRANT / REVOKE is upper-cased.
   bool grant_routine_name_upper = false;
   // COMMIT / ROLLBACK always carry the TRANSACTION word.
@@ -1171,9 +1195,9 @@ struct GeneratorFeatures {
   // COPY t FROM 'f' (HEADER, DELIMITER ',').
   bool copy_options_in_parentheses = false;
   // The HANA forms: CALL, SQL/JSON functions with their options, hierarchies.
-  bool hana_procedural_forms = false;
+  bool call_json_options_and_hierarchy_forms = false;
   // SPLIT TABLE and FLASHBACK TABLE can be written.
-  bool tidb_table_statements = false;
+  bool split_and_flashback_table_statements = false;
 
   // The shared call forms, conditionals and predicates (edited in functions/features.cpp).
   // IGNORE / RESPECT NULLS of an aggregate or LEAD / LAG is written inside

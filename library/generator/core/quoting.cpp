@@ -45,7 +45,7 @@ struct QuotePair {
 };
 
 QuotePair quote_pair(const Generator& g) {
-  if (g.hive_syntax && g.f().hive_syntax_switches_quoting) return {U'`', U'`'};
+  if (g.hive_syntax && g.f().ddl_syntax_switches_quoting) return {U'`', U'`'};
   return {g.s().identifier_quote_start, g.s().identifier_quote_end};
 }
 
@@ -480,7 +480,7 @@ std::string identifier_sql_text(const ast::Identifier& id) {
 
 void write_escaped_string(Generator& g, std::string_view text) {
   StringEscapes escapes = g.f().string_escapes;
-  if (g.hive_syntax && g.f().hive_syntax_switches_quoting) escapes = StringEscapes::Hive;
+  if (g.hive_syntax && g.f().ddl_syntax_switches_quoting) escapes = StringEscapes::Hive;
   std::string& out = g.output;
   if (escapes == StringEscapes::Standard) {
     // The common case: only apostrophes change.

@@ -8,20 +8,16 @@
 namespace tarnwick {
 
 // Trees read as HANA: their functions, types, options and table forms carry
-// HANA semantics, which only a target with `hana_semantics` writes as read.
+// HANA semantics, which only a target with the fields that name them
+// (`source_function_mapping_skipped`, `data_types_written_as_read`, ...) writes as
+// read.
 inline constexpr DialectSet kHanaSources{DialectType::Hana};
 
 // Readers of TIMESTAMPDIFF with MySQL's elapsed-unit semantics.
 inline constexpr DialectSet kElapsedTimestampDiffSources{DialectType::MySQL, DialectType::TiDB};
 
-// The reader that keeps a "::?" JSON path as a call marked with its dialect.
-inline constexpr DialectSet kQmarkJsonPathSources{DialectType::SingleStore};
-
 // Readers of TO_DATE whose literal years may lie outside the T-SQL DATE
 // range.
 inline constexpr DialectSet kUnboundedDateSources{DialectType::PostgreSQL};
-
-// Readers of @name as a query parameter (a named parameter, not a variable).
-inline constexpr DialectSet kAtParameterSources{DialectType::BigQuery};
 
 }  // namespace tarnwick

@@ -487,7 +487,7 @@ Status generate_alter_table_action(Generator& g, const ast::AlterTableAction& ac
   if (const auto* a = action.get_if<A::SetTiDBTableOption>())
     return generate_tidb_table_option(g, a->option, a->force);
   if (const auto* a = action.get_if<A::RemoveTiDBTtl>()) {
-    if (g.f().ddl.tidb_options != TiDbOptionForm::AsRead) {
+    if (g.f().ddl.auto_random_options != TiDbOptionForm::AsRead) {
       return report_unsupported(g, "REMOVE TTL is only supported by the TiDB dialect");
     }
     if (a->executable_comment) {

@@ -183,7 +183,7 @@ Status write_identity(Generator& g, const ast::GeneratedAsIdentity& id) {
 }
 
 Status write_auto_random(Generator& g, const ast::TiDBAutoRandom& r) {
-  const TiDbOptionForm form = g.f().ddl.tidb_options;
+  const TiDbOptionForm form = g.f().ddl.auto_random_options;
   if (form == TiDbOptionForm::Unsupported)
     return report_unsupported(g, "AUTO_RANDOM is only supported by the TiDB dialect");
   if (form == TiDbOptionForm::IgnoredComment)

@@ -235,7 +235,7 @@ void write_names(Generator& g, std::span<const ast::Identifier> names) {
 }
 
 HiveSyntaxScope::HiveSyntaxScope(Generator& g, bool on) : g_(g), saved_(g.hive_syntax) {
-  if (g.f().hive_syntax_switches_quoting) g.hive_syntax = on;
+  if (g.f().ddl_syntax_switches_quoting) g.hive_syntax = on;
 }
 
 HiveSyntaxScope::~HiveSyntaxScope() { g_.hive_syntax = saved_; }

@@ -224,7 +224,7 @@ Status write_scope_and_modifier(Generator& g, const ast::CreateTable& t, bool& t
   bool temporary = t.temporary;
   bool modifier_written = false;
   const std::optional<std::string>& m = t.table_modifier;
-  if (m && is_teradata_kind(*m) && !f.teradata_table_kinds && is_volatile(*m) && !temporary) {
+  if (m && is_teradata_kind(*m) && !f.set_multiset_volatile_table_kinds && is_volatile(*m) && !temporary) {
     // A VOLATILE table lives for the session: elsewhere it is a temporary
     // table, never a permanent one.
     if (f.temporary_tables) {
@@ -241,7 +241,7 @@ Status write_scope_and_modifier(Generator& g, const ast::CreateTable& t, bool& t
   }
   if (m) {
     if (is_teradata_kind(*m)) {
-      modifier_written = f.teradata_table_kinds;
+      modifier_written = f.set_multiset_volatile_table_kinds;
       // A SET table rejects duplicate rows; elsewhere that rule would be lost.
       const std::string upper = ascii_upper(*m);
       if (!modifier_written && (upper == "SET" || starts_with_word(upper, "SET"))) {
@@ -633,7 +633,7 @@ Status write_clone(Generator& g, const ast::CreateTable& t) {
 
 Status write_body(Generator& g, const ast::CreateTable& t) {
   const DdlFeatures& f = g.f().ddl;
-  const bool clickhouse = f.clickhouse_create_forms;
+  const bool clickhouse = f.clone_as_and_trailing_comment;
   if (t.with_cte) TW_CHECK(write_with_prefix(g, *t.with_cte));
   for (const auto& c : t.leading_comments) {
     write_comment(g, c);
@@ -817,7 +817,7 @@ Status write_body(Generator& g, const ast::CreateTable& t) {
 }  // namespace
 
 Status check_hana_table_scope(const ast::CreateTable& t, std::optional<DialectType> target) {
-  if (!kHanaSources.contains(t.source_dialect) || generator_features(target).hana_semantics ||
+  if (!kHanaSources.contains(t.source_dialect) || generator_features(target).table_scope_modifiers_written ||
       !t.table_modifier)
     return {};
   const std::string& m = *t.table_modifier;

@@ -39,7 +39,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.listed_partitions_meaning = ListedPartitionsMeaning::MySqlPartitions;
       f.column_charset_names = ColumnCharsetNames::MySql;
       f.table_options = TableOptionsKept::All;
-      f.tidb_options = TiDbOptionForm::IgnoredComment;
+      f.auto_random_options = TiDbOptionForm::IgnoredComment;
       f.rename_without_to = true;
       f.alter_type_form = AlterTypeForm::Modify;
       f.modify_column = true;
@@ -147,7 +147,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.cte_expression_form = true;
       f.projection_index_body = true;
       f.engine_equals_without_spaces = true;
-      f.clickhouse_create_forms = true;
+      f.clone_as_and_trailing_comment = true;
       break;
     case D::Databricks:  // from spark
       f.cluster_columns_meaning = ClusterColumnsMeaning::ClusteringKeys;
@@ -162,7 +162,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       break;
     case D::Teradata:
       f.column_charset_names = ColumnCharsetNames::Teradata;
-      f.teradata_table_kinds = true;
+      f.set_multiset_volatile_table_kinds = true;
       f.use_as_database = true;
       f.query_band_set_word = true;
       f.partition_by_word = true;
@@ -171,7 +171,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       break;
     case D::Doris:  // from mysql
       f.engine_meaning = EngineMeaning::OlapEngine;
-      f.tidb_options = TiDbOptionForm::Unsupported;
+      f.auto_random_options = TiDbOptionForm::Unsupported;
       f.alter_type_form = AlterTypeForm::Alter;
       f.modify_column = false;
       f.index_for_key = false;
@@ -181,7 +181,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       break;
     case D::StarRocks:  // from mysql
       f.engine_meaning = EngineMeaning::OlapEngine;
-      f.tidb_options = TiDbOptionForm::Unsupported;
+      f.auto_random_options = TiDbOptionForm::Unsupported;
       f.alter_type_form = AlterTypeForm::Alter;
       f.modify_column = false;
       f.index_for_key = false;
@@ -203,7 +203,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       break;
     case D::SingleStore:  // from mysql
       f.listed_partitions_meaning = ListedPartitionsMeaning::None;
-      f.tidb_options = TiDbOptionForm::Unsupported;
+      f.auto_random_options = TiDbOptionForm::Unsupported;
       f.alter_type_form = AlterTypeForm::Alter;
       f.modify_column = false;
       f.index_for_key = false;
@@ -216,7 +216,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       break;
     case D::TiDB:  // from mysql
       f.rename_without_to = false;
-      f.tidb_options = TiDbOptionForm::AsRead;
+      f.auto_random_options = TiDbOptionForm::AsRead;
       f.alter_type_form = AlterTypeForm::Alter;
       f.index_for_key = false;
       f.table_options_on_lines = false;

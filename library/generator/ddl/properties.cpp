@@ -132,7 +132,7 @@ Status optional_then(Generator& g, const std::optional<Expression>& e, std::stri
 }  // namespace
 
 Status generate_tidb_table_option(Generator& g, const ast::TiDBTableOption& option, bool force) {
-  const TiDbOptionForm form = g.f().ddl.tidb_options;
+  const TiDbOptionForm form = g.f().ddl.auto_random_options;
   if (form == TiDbOptionForm::Unsupported) {
     return report_unsupported(g, "TiDB table options are not supported by the target dialect");
   }

@@ -258,7 +258,7 @@ TW_WRITER(OnCluster) { return keyword_value(g, "ON CLUSTER", n.this_); }
 TW_WRITER(DictProperty) { return generate_dict_property(g, n); }
 
 TW_WRITER(StorageProperty) {
-  if (!g.f().hana_semantics)
+  if (!g.f().storage_properties_written)
     return unsupported_for_dialect_error(g, "HANA storage property has no verified target mapping");
   write(g, n.name);
   for (const Expression& v : n.values) {

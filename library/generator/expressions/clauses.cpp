@@ -135,7 +135,7 @@ Status generate_version(Generator& g, const Rec<Kind::Version>& version) {
 
 Status generate_limit(Generator& g, const Rec<Kind::Limit>& limit) {
   TW_CHECK(check_percent(g, limit.percent));
-  if (g.s().limit_style == LimitStyle::FetchFirst && !g.f().tsql_query_forms) {
+  if (g.s().limit_style == LimitStyle::FetchFirst && !g.f().fetch_next_apply_and_option_forms) {
     if (is_unbounded_limit(limit.this_)) return {};
     TW_CHECK(generate_limit_as_fetch(g, limit.this_, limit.percent, false));
     write_trailing_comments(g, limit.comments);

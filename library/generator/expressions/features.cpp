@@ -36,7 +36,7 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.str_to_date = StrToDateForm::ToDateTemplate;
       f.date_part_as_extract = true;
       f.date_add_interval_as_operator = true;
-      f.vertica_lowering = VerticaLowering::Postgres;
+      f.array_slice_and_datediff_lowering = VerticaLowering::Postgres;
       break;
     case D::MySQL:
       f.concat_form = ConcatForm::Call;
@@ -107,7 +107,7 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.array_without_keyword = true;
       f.parse_json_name = "JSON";
       f.array_compact_by_filter = true;
-      f.hana_format_functions = true;
+      f.formatted_to_date_and_to_varchar = true;
       f.align_struct_array_fields = true;
       f.heredoc_as_string = true;
       f.str_to_time = StrToTimeForm::Strptime;
@@ -122,7 +122,7 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.star_except_as_exclude = true;
       f.interval_amount_parenthesized = true;
       f.percent_fetch_as_limit = true;
-      f.vertica_lowering = VerticaLowering::DuckDB;
+      f.array_slice_and_datediff_lowering = VerticaLowering::DuckDB;
       f.regexp_like_form = RegexpLikeForm::Matches;
       f.json_object_comma_pairs = true;
       break;
@@ -168,9 +168,9 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.timestamp_literal = TimestampLiteralForm::CastZoneAware;
       f.parse_json_name = "JSON_PARSE";
       f.initcap_by_regexp = true;
-      f.hana_presto_forms = true;
-      f.hana_utc_time_forms = true;
-      f.hana_format_functions = true;
+      f.strpos_occurrence_and_date_parse_forms = true;
+      f.utc_time_and_to_timestamp_forms = true;
+      f.formatted_to_date_and_to_varchar = true;
       f.align_struct_array_fields = true;
       f.start_transaction = true;
       f.log_base_functions = true;
@@ -186,7 +186,7 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.date_add_amount_as_bigint = true;
       break;
     case D::Presto:  // from trino
-      f.hana_utc_time_forms = false;
+      f.utc_time_and_to_timestamp_forms = false;
       f.listagg_on_overflow = false;
       break;
     case D::Redshift:  // from postgresql
@@ -205,7 +205,7 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.date_add_interval_as_operator = false;
       f.concat_calls_as_operator = true;
       f.date_unit_keyword_calls = true;
-      f.vertica_lowering = VerticaLowering::None;
+      f.array_slice_and_datediff_lowering = VerticaLowering::None;
       break;
     case D::TSQL:
       f.date_literal = DateLiteralForm::Cast;
@@ -217,7 +217,7 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.parse_json_form = ParseJsonForm::Bare;
       f.log_base_last = true;
       f.str_to_time = StrToTimeForm::TsqlConvert;
-      f.tsql_date_part_calls = true;
+      f.date_parts_as_datepart_functions = true;
       f.str_to_date = StrToDateForm::Convert;
       f.fetch_count_required = true;
       f.grouping_id_for_many = true;
@@ -259,7 +259,7 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.parse_json_form = ParseJsonForm::Call;
       break;
     case D::Athena:  // from trino
-      f.hana_utc_time_forms = false;
+      f.utc_time_and_to_timestamp_forms = false;
       f.bitwise_calls = nullptr;
       f.date_add_unit_first = false;
       f.timestamp_literal = TimestampLiteralForm::CastTimestamp;
@@ -346,7 +346,7 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.log_base_last = true;
       break;
     case D::Dune:  // from trino
-      f.hana_utc_time_forms = false;
+      f.utc_time_and_to_timestamp_forms = false;
       f.bitwise_calls = nullptr;
       f.date_add_unit_first = false;
       f.date_literal = DateLiteralForm::Typed;
@@ -381,7 +381,7 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
     case D::Dremio:
       f.timestamp_literal = TimestampLiteralForm::CastTimestamp;
       f.version_at_snapshot = true;
-      f.dremio_date_calls = true;
+      f.date_part_over_date_cast_calls = true;
       break;
     case D::Exasol:
       f.bitwise_calls = &kBitUnderscoreCalls;
@@ -396,7 +396,10 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.int_div_form = IntDivForm::DoubleSlash;
       f.listagg_using_parameters = true;
       f.aggregate_filter_as_case = true;
-      f.vertica_semantics = true;
+      f.constrained_types_written = true;
+      f.cast_types_checked = true;
+      f.integers_as_bigint_floats_as_double = true;
+      f.elapsed_timestampdiff_refused = true;
       f.factorial_postfix = true;
       break;
     default:

@@ -21,6 +21,7 @@
 #include "generator/expressions/hana_functions.h"
 #include "generator/expressions/operators.h"
 #include "generator/expressions/tsql_dates.h"
+#include "parser/core/features.h"
 #include "text.h"
 #include "tokens/text_functions.h"
 
@@ -189,8 +190,8 @@ Result<bool> try_rewrite(Generator& g, const Call& c) {
   // Only the node the SingleStore "::?" reader built (marked with its
   // dialect) is written back as "::?"; a user's function of that name stays
   // a call.
-  if (word_equal(name, "__SS_JSON_PATH_QMARK__") && n == 2 &&
-      kQmarkJsonPathSources.contains(c.source_dialect)) {
+  if (word_equal(name, "__SS_JSON_PATH_QMARK__") && n == 2 && c.source_dialect &&
+      parser_features(*c.source_dialect).dcolon_json_keys) {
     TW_CHECK(arg(g, c, 0));
     write(g, "::?");
     const std::string* path = string_literal_text(c.args[1]);
@@ -359,7 +360,7 @@ Result<bool> try_rewrite(Generator& g, const Call& c) {
     write_char(g, ')');
     return true;
   }
-  if (f.tsql_date_part_calls && n == 2 &&
+  if (f.date_parts_as_datepart_functions && n == 2 &&
       (word_equal(name, "DATE_PART") || word_equal(name, "DATEPART") || word_equal(name, "DATETRUNC") ||
        word_equal(name, "DATE_TRUNC"))) {
     const bool part = word_equal(name, "DATE_PART") || word_equal(name, "DATEPART");
@@ -386,7 +387,8 @@ Result<bool> try_rewrite(Generator& g, const Call& c) {
     TW_CHECK(arg(g, c, 1));
     return true;
   }
-  if (f.dremio_date_calls && (word_equal(name, "DATE_PART") || word_equal(name, "DATEPART")) && n == 2) {
+  if (f.date_part_over_date_cast_calls && (word_equal(name, "DATE_PART") || word_equal(name, "DATEPART")) &&
+      n == 2) {
     // EXTRACT takes the part as a keyword: 'quarter' is written QUARTER, the
     // form the call reads back as, so a second generation writes the same.
     write_keyword(g, "EXTRACT");
@@ -399,11 +401,11 @@ Result<bool> try_rewrite(Generator& g, const Call& c) {
     write_char(g, ')');
     return true;
   }
-  if (f.dremio_date_calls && word_equal(name, "CURRENT_DATE_UTC") && n == 0) {
+  if (f.date_part_over_date_cast_calls && word_equal(name, "CURRENT_DATE_UTC") && n == 0) {
     write_keyword(g, "CURRENT_DATE_UTC");
     return true;
   }
-  if (f.dremio_date_calls && word_equal(name, "DATETYPE") && n == 3) {
+  if (f.date_part_over_date_cast_calls && word_equal(name, "DATETYPE") && n == 3) {
     const auto y = number_literal_value(c.args[0]), m = number_literal_value(c.args[1]),
                d = number_literal_value(c.args[2]);
     if (y && m && d) {
@@ -509,8 +511,8 @@ Status generate_function(Generator& g, const Call& c) {
   const std::string_view name = c.name;
   const auto source = c.source_dialect ? c.source_dialect : g.s().source_dialect;
   const GeneratorFeatures& f = g.f();
-  if (f.vertica_semantics) TW_CHECK(check_vertica_timestampdiff(c, source));
-  if (kHanaSources.contains(c.source_dialect) && !f.hana_semantics) {
+  if (f.elapsed_timestampdiff_refused) TW_CHECK(check_vertica_timestampdiff(c, source));
+  if (kHanaSources.contains(c.source_dialect) && !f.source_function_mapping_skipped) {
     Result<HanaFunctionMapping> mapping = map_hana_source_function(c, g.target());
     if (mapping.ok()) return write_hana_function(g, c, *mapping);
     // Below raise a call without a verified mapping is written as it stands.
@@ -529,7 +531,7 @@ Status generate_function(Generator& g, const Call& c) {
       if (c.distinct) write(g, "DISTINCT ");
       TW_CHECK(generate_list(g, c.args));
       if (c.on_error) {
-        if (!f.hana_semantics) {
+        if (!f.regexp_options_and_error_clauses) {
           return unsupported_for_dialect_error(g, "Function error behavior has no verified target mapping");
         }
         TW_CHECK(write_behavior(g, *c.on_error));
@@ -539,10 +541,10 @@ Status generate_function(Generator& g, const Call& c) {
     write_trailing_comments(g, c.trailing_comments);
     return {};
   }
-  if (c.on_error && !f.hana_semantics) {
+  if (c.on_error && !f.regexp_options_and_error_clauses) {
     return unsupported_for_dialect_error(g, "Function error behavior has no verified target mapping");
   }
-  if (f.hana_semantics && !c.quoted) {
+  if (f.foreign_date_calls_refused && !c.quoted) {
     for (std::string_view refused : {"DATEADD", "DATE_ADD", "DATE_SUB", "DATEDIFF", "STRFTIME", "STRPTIME",
                                      "DATE_DIFF", "DATE_PARSE", "DATE_FORMAT"}) {
       if (word_equal(name, refused)) {

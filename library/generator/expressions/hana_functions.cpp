@@ -73,7 +73,7 @@ Result<M> map_locate(const Rec<Kind::Function>& call, std::string_view upper,
                      std::optional<DialectType> target, const GeneratorFeatures& f) {
   const auto& a = call.args;
   const std::size_t n = a.size();
-  if (n < 2 || n > 4 || !f.hana_conversions_verified) return refused(upper, target);
+  if (n < 2 || n > 4 || !f.verified_integer_decimal_conversions) return refused(upper, target);
   std::int64_t start = 1;
   std::int64_t occurrence = 1;
   if (n >= 3) {
@@ -87,7 +87,7 @@ Result<M> map_locate(const Rec<Kind::Function>& call, std::string_view upper,
     occurrence = *v;
   }
   if (start < 0 || occurrence < 1) return refused(upper, target);
-  if (!f.hana_presto_forms && occurrence != 1) return refused(upper, target);
+  if (!f.strpos_occurrence_and_date_parse_forms && occurrence != 1) return refused(upper, target);
   if (!is_bmp_string_literal(a[0]) || !is_bmp_string_literal(a[1])) return refused(upper, target);
   // An empty haystack: only the plain search is known to agree.
   const LiteralValue* hay = literal_of(a[1]);
@@ -133,7 +133,7 @@ Result<std::pair<std::int64_t, std::int64_t>> check_hana_to_decimal(const Expres
                                                                     std::optional<std::int64_t> scale,
                                                                     std::optional<DialectType> target) {
   const GeneratorFeatures& f = generator_features(target);
-  if (!precision || !scale || !f.hana_conversions_verified || *precision < 1 || *precision > 38 ||
+  if (!precision || !scale || !f.verified_integer_decimal_conversions || *precision < 1 || *precision > 38 ||
       *scale < 0 || *scale > *precision || !is_exact_decimal_source(value)) {
     return refused("TO_DECIMAL", target);
   }
@@ -154,7 +154,7 @@ Result<HanaFunctionMapping> map_hana_source_function(const Rec<Kind::Function>& 
   }
   if (upper == "LOCATE") return map_locate(call, upper, target, f);
   if (upper == "SUBSTR" || upper == "SUBSTRING") {
-    if ((n != 2 && n != 3) || !f.hana_conversions_verified || !is_bmp_string_literal(a[0])) {
+    if ((n != 2 && n != 3) || !f.verified_integer_decimal_conversions || !is_bmp_string_literal(a[0])) {
       return refused(upper, target);
     }
     const auto start = integer_literal_value(a[1]);
@@ -177,8 +177,8 @@ Result<HanaFunctionMapping> map_hana_source_function(const Rec<Kind::Function>& 
     const M::UtcPart part = upper == "CURRENT_UTCDATE"   ? M::UtcPart::Date
                             : upper == "CURRENT_UTCTIME" ? M::UtcPart::Time
                                                          : M::UtcPart::Timestamp;
-    if (!f.hana_conversions_verified || n > 1) return refused(upper, target);
-    if (part != M::UtcPart::Date && !f.hana_utc_time_forms) return refused(upper, target);
+    if (!f.verified_integer_decimal_conversions || n > 1) return refused(upper, target);
+    if (part != M::UtcPart::Date && !f.utc_time_and_to_timestamp_forms) return refused(upper, target);
     std::int64_t precision = 3;
     if (n == 1) {
       const auto v = integer_literal_value(a[0]);
@@ -190,11 +190,11 @@ Result<HanaFunctionMapping> map_hana_source_function(const Rec<Kind::Function>& 
   const bool to_text = upper == "TO_VARCHAR" || upper == "TO_NVARCHAR";
   const bool to_date = upper == "TO_DATE";
   if (to_text || to_date || upper == "TO_TIMESTAMP") {
-    if (n != 2 || !f.hana_format_functions) return refused(upper, target);
-    if (upper == "TO_TIMESTAMP" && !f.hana_utc_time_forms) return refused(upper, target);
+    if (n != 2 || !f.formatted_to_date_and_to_varchar) return refused(upper, target);
+    if (upper == "TO_TIMESTAMP" && !f.utc_time_and_to_timestamp_forms) return refused(upper, target);
     const std::string* format = plain_string_text(a[1]);
     if (!format) return refused(upper, target);
-    auto converted = convert_hana_date_format(*format, f.hana_presto_forms);
+    auto converted = convert_hana_date_format(*format, f.strpos_occurrence_and_date_parse_forms);
     if (!converted) return refused(upper, target);
     if (to_text && !is_temporal(a[0])) return refused(upper, target);
     return M{M::Format{std::move(*converted), to_text, to_date}};
@@ -219,7 +219,7 @@ struct Writer {
   }
   Status operator()(const M::Coalesce&) { return generate_variadic_function(g, "COALESCE", call.args); }
   Status operator()(const M::Locate& m) {
-    const bool occurrence = m.occurrence != 1 && g.f().hana_presto_forms;
+    const bool occurrence = m.occurrence != 1 && g.f().strpos_occurrence_and_date_parse_forms;
     const auto position = [&]() -> Status {
       write(g, "STRPOS(");
       if (m.start != 1) {
@@ -266,7 +266,7 @@ struct Writer {
         break;
       case M::UtcPart::Timestamp: {
         const std::string p = std::to_string(m.precision);
-        if (g.f().hana_presto_forms) {
+        if (g.f().strpos_occurrence_and_date_parse_forms) {
           write(g, "CAST(CURRENT_TIMESTAMP(" + p + ") AT TIME ZONE 'UTC' AS TIMESTAMP(" + p + "))");
         } else {
           write(g, "CAST(CURRENT_TIMESTAMP AT TIME ZONE 'UTC' AS TIMESTAMP(" + p + "))");
@@ -277,7 +277,7 @@ struct Writer {
     return {};
   }
   Status operator()(const M::Format& m) {
-    const bool presto = g.f().hana_presto_forms;
+    const bool presto = g.f().strpos_occurrence_and_date_parse_forms;
     if (m.to_text) {
       write(g, presto ? "DATE_FORMAT(" : "STRFTIME(");
     } else {

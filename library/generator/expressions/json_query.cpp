@@ -22,7 +22,7 @@ namespace {
 
 // Whether the node was read with the HANA SQL/JSON forms.
 bool read_as_hana(const ast::JsonExtractFunc& node) {
-  return node.source_dialect && generator_features(node.source_dialect).hana_procedural_forms;
+  return node.source_dialect && generator_features(node.source_dialect).call_json_options_and_hierarchy_forms;
 }
 
 const std::string* string_literal(const Expression& e) {
@@ -153,7 +153,7 @@ std::vector<std::string> split_json_path_keys(std::string_view path, bool* wildc
 }
 
 Status generate_json_path_function(Generator& g, std::string_view name, const ast::JsonExtractFunc& node) {
-  const bool target_hana = g.f().hana_procedural_forms;
+  const bool target_hana = g.f().call_json_options_and_hierarchy_forms;
   const bool hana_source = read_as_hana(node);
   if (hana_source && !target_hana) {
     return unsupported_for_dialect_error(g,

@@ -235,7 +235,7 @@ Status generate_xml_table(Generator& g, const Rec<Kind::XMLTable>& node) {
 }
 
 Status generate_hierarchy(Generator& g, const Rec<Kind::Hierarchy>& node) {
-  if (!g.f().hana_procedural_forms) {
+  if (!g.f().call_json_options_and_hierarchy_forms) {
     return unsupported_for_dialect_error(g, "HANA hierarchy has no verified target mapping");
   }
   write(g, node.name);

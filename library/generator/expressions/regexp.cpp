@@ -174,7 +174,7 @@ constexpr std::string_view kind_call_name() {
 template <Kind K>
 Status regexp(Generator& g, const Rec<K>& r) {
   if (r.options) {
-    if (!g.f().hana_semantics) {
+    if (!g.f().regexp_options_and_error_clauses) {
       return unsupported_for_dialect_error(
           g, "Regular-expression source semantics have no verified target mapping");
     }

@@ -244,7 +244,7 @@ TW_WRITER(Variadic) {
 }
 
 TW_WRITER(ViewParameter) {
-  if (!g.f().hana_semantics) {
+  if (!g.f().calculation_view_parameters) {
     return unsupported_for_dialect_error(g,
                                          "HANA calculation-view PLACEHOLDER has no verified target mapping");
   }

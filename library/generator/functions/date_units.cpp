@@ -157,7 +157,8 @@ Status write_extract_day_call(Generator& g, const Rec<Kind::Extract>& node) {
 }  // namespace
 
 Status generate_extract(Generator& g, const Rec<Kind::Extract>& node) {
-  if (g.f().tsql_date_part_calls) return write_tsql_date_part(g, tsql_date_part(node.field), node.this_);
+  if (g.f().date_parts_as_datepart_functions)
+    return write_tsql_date_part(g, tsql_date_part(node.field), node.this_);
   if (g.f().typed.date_part_day_names == DatePartDayNames::DayCalls &&
       (std::holds_alternative<Field::DayOfWeek>(node.field.value) ||
        std::holds_alternative<Field::DayOfYear>(node.field.value))) {
@@ -179,7 +180,7 @@ Status generate_extract(Generator& g, const Rec<Kind::Extract>& node) {
 }
 
 Status generate_date_trunc(Generator& g, const ast::DateTruncFunc& node) {
-  if (g.f().tsql_date_part_calls)
+  if (g.f().date_parts_as_datepart_functions)
     return write_tsql_date_trunc(g, tsql_date_trunc_part(node.unit), node.this_);
   if (g.f().date_trunc_as_datetrunc) {
     write(g, "dateTrunc");

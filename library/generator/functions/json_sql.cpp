@@ -20,7 +20,7 @@ namespace {
 // checked for HANA itself.
 Status check_sql_json_mapping(const Generator& g, const std::optional<DialectType>& source,
                               bool has_options) {
-  if (g.f().hana_procedural_forms) return {};
+  if (g.f().call_json_options_and_hierarchy_forms) return {};
   if (kHanaSources.contains(source)) {
     return unsupported_for_dialect_error(g,
                                          "SQL/JSON path and error semantics have no verified target mapping");

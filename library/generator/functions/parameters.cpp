@@ -9,9 +9,9 @@
 #include "generator/core/features.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
-#include "generator/core/sources.h"
 #include "generator/functions/generic_forms.h"
 #include "generator/functions/writers.h"
+#include "parser/core/features.h"
 
 namespace tarnwick {
 
@@ -68,8 +68,8 @@ bool is_type_text(std::string_view text) {
 
 TW_WRITER(Parameter) {
   Style style = n.style;
-  if (style == Style::At && g.f().at_parameter_as_dollar &&
-      kAtParameterSources.contains(g.s().source_dialect)) {
+  if (style == Style::At && g.f().at_parameter_as_dollar && g.s().source_dialect &&
+      parser_features(*g.s().source_dialect).at_named_parameters) {
     style = Style::Dollar;
   }
   if (n.expression && !is_type_text(*n.expression)) {

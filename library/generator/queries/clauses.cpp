@@ -53,7 +53,7 @@ Status generate_with(Generator& g, const ast::With& with) {
   for (std::size_t i = 0; i < with.ctes.size(); ++i) {
     const ast::Cte& cte = with.ctes[i];
     if (i) write(g, ", ");
-    if (g.f().clickhouse_query_forms && !cte.alias_first) {
+    if (g.f().settings_format_and_final_forms && !cte.alias_first) {
       TW_CHECK(generate_guarded(g, cte.this_));
       write_space(g);
       write_keyword(g, "AS");
@@ -384,7 +384,7 @@ Status generate_group(Generator& g, const Rec<Kind::Group>& node) {
 
 Status generate_grouping_construct(Generator& g, std::string_view keyword, const Rec<Kind::Cube>& node) {
   if (node.options) {
-    if (!g.f().hana_query_forms) {
+    if (!g.f().select_for_collation_and_hint_forms) {
       return unsupported_for_dialect_error(g, "HANA grouping-set selection and result delivery options");
     }
     const auto& o = *node.options;
@@ -603,7 +603,7 @@ Status generate_count(Generator& g, const Rec<Kind::Count>& node) {
   } else {
     TW_CHECK(generate_guarded(g, *node.this_));
   }
-  const bool after = g.f().clickhouse_query_forms;
+  const bool after = g.f().settings_format_and_final_forms;
   if (node.ignore_nulls && !after) {
     write_space(g);
     write_keyword(g, *node.ignore_nulls ? "IGNORE NULLS" : "RESPECT NULLS");
@@ -618,7 +618,7 @@ Status generate_count(Generator& g, const Rec<Kind::Count>& node) {
 }
 
 Status generate_filter(Generator& g, const Rec<Kind::Filter>& node) {
-  if (g.f().vertica_query_forms)
+  if (g.f().nulls_auto_and_case_null_keys)
     return Error::unsupported("aggregate FILTER without a verified CASE rewrite", "vertica");
   // A FILTER the rewrites did not take is one the target cannot write.
   if (g.f().aggregate_filter_as_case)
@@ -680,7 +680,7 @@ Status generate_in(Generator& g, const Rec<Kind::In>& node) {
   }
   if (node.expressions.size() == 1) {
     const Expression& only = node.expressions[0];
-    if (g.f().clickhouse_query_forms) {
+    if (g.f().settings_format_and_final_forms) {
       if (const auto* arr = only.get_if<Kind::Array>()) {
         write(g, " (");
         TW_CHECK(generate_list(g, arr->expressions));
@@ -720,7 +720,7 @@ Status generate_like(Generator& g, std::string_view op, const Rec<Kind::Like>& n
     }
   };
   if (const auto* star = node.left.get_if<Kind::Star>();
-      star && g.f().clickhouse_query_forms && star->except && !star->except->empty()) {
+      star && g.f().settings_format_and_final_forms && star->except && !star->except->empty()) {
     if (star->table) {
       generate_identifier(g, *star->table);
       write_char(g, '.');

@@ -118,7 +118,7 @@ void edit_query_features(DialectType d, GeneratorFeatures& f) {
       break;
     case D::TSQL:
       f.percent_row_limits = true;
-      f.tsql_query_forms = true;
+      f.fetch_next_apply_and_option_forms = true;
       f.top_keyword = true;
       f.table_alias_as = true;
       f.for_json_clause = true;
@@ -143,7 +143,7 @@ void edit_query_features(DialectType d, GeneratorFeatures& f) {
       f.cross_join_sources = true;
       f.nulls_sort = NullsSort::Last;
       f.order_by_all = true;
-      f.clickhouse_query_forms = true;
+      f.settings_format_and_final_forms = true;
       f.min_by_name = "argMin";
       f.max_by_name = "argMax";
       f.trim_characters_standard_form = true;
@@ -212,12 +212,12 @@ void edit_query_features(DialectType d, GeneratorFeatures& f) {
       break;
     case D::Hana:
       f.from_dummy_table = true;
-      f.hana_query_forms = true;
+      f.select_for_collation_and_hint_forms = true;
       f.count_distinct_many_refused = true;
       break;
     case D::Vertica:
       f.hint_comments = true;
-      f.vertica_query_forms = true;
+      f.nulls_auto_and_case_null_keys = true;
       break;
     default:
       break;

@@ -221,7 +221,7 @@ Status generate_table(Generator& g, const ast::TableRef& t) {
     }
   }
   if (t.final_) {
-    if (f.clickhouse_query_forms) {
+    if (f.settings_format_and_final_forms) {
       write_space(g);
       write_keyword(g, "FINAL");
     } else {
@@ -296,7 +296,7 @@ Result<Rec<Kind::Subquery>> rewrite_vertica_ordered_subquery(Rec<Kind::Subquery>
 }
 
 Status generate_subquery(Generator& g, const Rec<Kind::Subquery>& s) {
-  if (g.f().vertica_query_forms && has_explicit_null_order(s.order_by)) {
+  if (g.f().nulls_auto_and_case_null_keys && has_explicit_null_order(s.order_by)) {
     TW_TRY(Rec<Kind::Subquery> rewritten, rewrite_vertica_ordered_subquery(s));
     return generate_subquery(g, rewritten);
   }
@@ -335,11 +335,12 @@ Status generate_subquery(Generator& g, const Rec<Kind::Subquery>& s) {
     // The source's AS is kept (the alias reads back the same); T-SQL always
     // takes it, Oracle never; ClickHouse keeps the keyword as written.
     bool as = false;
-    if (s.alias_keyword && g.f().clickhouse_query_forms) {
+    if (s.alias_keyword && g.f().settings_format_and_final_forms) {
       write(g, *s.alias_keyword);
       write_space(g);
       as = true;
-    } else if ((g.f().tsql_query_forms || s.alias_explicit_as) && !g.f().table_alias_never_as) {
+    } else if ((g.f().fetch_next_apply_and_option_forms || s.alias_explicit_as) &&
+               !g.f().table_alias_never_as) {
       write_keyword(g, "AS");
       write_space(g);
       as = true;
@@ -661,7 +662,8 @@ Status generate_join(Generator& g, const ast::Join& j) {
   }
   const bool hinted_kind =
       j.kind == JK::Inner || j.kind == JK::Left || j.kind == JK::Right || j.kind == JK::Full;
-  const bool composed = g.f().clickhouse_query_forms && j.join_hint && write_clickhouse_join_keyword(g, j);
+  const bool composed =
+      g.f().settings_format_and_final_forms && j.join_hint && write_clickhouse_join_keyword(g, j);
   if (!composed)
     write_join_keyword(g, j, hinted_kind ? std::string_view(hint) : std::string_view(), j.directed);
   if ((j.kind == JK::Array || j.kind == JK::LeftArray) && j.this_.is(Kind::Tuple)) {
@@ -999,7 +1001,7 @@ Status generate_sample_body(Generator& g, const ast::Sample& s) {
     write_space(g);
     write_keyword(g, !s.is_percent && (s.method == M::Row || s.method == M::Reservoir) ? "ROWS" : "PERCENT");
   }
-  if (g.f().clickhouse_query_forms && s.offset) {
+  if (g.f().settings_format_and_final_forms && s.offset) {
     write_space(g);
     write_keyword(g, "OFFSET");
     write_space(g);
@@ -1089,7 +1091,7 @@ Status generate_table_sample(Generator& g, const Rec<Kind::TableSample>& node) {
 }
 
 Status generate_sample_property(Generator& g, const Rec<Kind::SampleProperty>& node) {
-  write_keyword(g, g.f().clickhouse_query_forms ? "SAMPLE BY" : "SAMPLE");
+  write_keyword(g, g.f().settings_format_and_final_forms ? "SAMPLE BY" : "SAMPLE");
   write_space(g);
   return generate_guarded(g, node.this_);
 }

@@ -18,7 +18,7 @@ namespace tarnwick {
 
 Status generate_json_schema(Generator& g, const Rec<Kind::JSONSchema>& node) {
   write_keyword(g, "COLUMNS");
-  if (g.f().hana_query_forms) write_space(g);
+  if (g.f().select_for_collation_and_hint_forms) write_space(g);
   write_char(g, '(');
   if (!g.pretty() || node.expressions.empty()) {
     TW_CHECK(generate_list(g, node.expressions));
@@ -61,7 +61,7 @@ Status generate_json_schema(Generator& g, const Rec<Kind::JSONSchema>& node) {
 }
 
 Status generate_json_column_def(Generator& g, const Rec<Kind::JSONColumnDef>& node) {
-  const bool hana = g.f().hana_query_forms;
+  const bool hana = g.f().select_for_collation_and_hint_forms;
   if (kHanaSources.contains(node.source_dialect) && !hana) {
     return unsupported_for_dialect_error(g,
                                          "SQL/JSON path and error semantics have no verified target mapping");
@@ -131,7 +131,7 @@ Status write_items_on_lines(Generator& g, const std::vector<Expression>& items, 
 
 Status generate_merge_tree_ttl(Generator& g, const Rec<Kind::MergeTreeTTL>& node) {
   write_keyword(g, "TTL");
-  if (!g.pretty() || !g.f().clickhouse_query_forms) {
+  if (!g.pretty() || !g.f().settings_format_and_final_forms) {
     write_space(g);
     TW_CHECK(generate_list(g, node.expressions));
     if (node.where_) {

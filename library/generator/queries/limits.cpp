@@ -18,7 +18,7 @@ namespace tarnwick {
 namespace {
 
 bool fetch_style(const Generator& g) {
-  return g.s().limit_style == LimitStyle::FetchFirst && !g.f().tsql_query_forms;
+  return g.s().limit_style == LimitStyle::FetchFirst && !g.f().fetch_next_apply_and_option_forms;
 }
 
 // Optional sign and decimal digits, inside the signed 64-bit range.
@@ -171,7 +171,7 @@ Status generate_offset(Generator& g, const Rec<Kind::Offset>& offset) {
   write_keyword(g, "OFFSET");
   write_space(g);
   TW_CHECK(generate_guarded(g, offset.this_));
-  if (offset.rows.value_or(false) && (g.f().tsql_query_forms || fetch_style(g))) {
+  if (offset.rows.value_or(false) && (g.f().fetch_next_apply_and_option_forms || fetch_style(g))) {
     write_space(g);
     write_keyword(g, "ROWS");
   }

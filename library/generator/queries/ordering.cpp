@@ -111,7 +111,8 @@ std::string target_debug_name(const Generator& g) {
 }
 
 Status generate_ordered(Generator& g, const ast::Ordered& item) {
-  const bool emulated = item.nulls_first && !g.s().null_ordering_supported && g.f().tsql_query_forms;
+  const bool emulated =
+      item.nulls_first && !g.s().null_ordering_supported && g.f().fetch_next_apply_and_option_forms;
   if (emulated && *item.nulls_first == item.desc && !is_random_call(item.this_)) {
     if (ordinal_value(item.this_)) {
       TW_CHECK(note_unsupported(g, *item.nulls_first
@@ -156,7 +157,7 @@ Status generate_ordered(Generator& g, const ast::Ordered& item) {
     TW_CHECK(generate_with_fill(g, *item.with_fill));
   }
   if (item.nulls_auto) {
-    if (item.nulls_first || !g.f().vertica_query_forms) {
+    if (item.nulls_first || !g.f().nulls_auto_and_case_null_keys) {
       // Below raise the key is written with its other placement, noted.
       if (g.s().unsupported_level >= ErrorLevel::Raise) {
         return Error::unsupported("Vertica NULLS AUTO", target_debug_name(g));

@@ -94,7 +94,7 @@ Status write_range(Generator& g, const ast::PartitionRangeSpec& range) {
 }  // namespace
 
 Status generate_hana_partition_spec(Generator& g, const ast::PartitionSpec& spec, bool subpartition) {
-  if (!g.f().hana_query_forms)
+  if (!g.f().select_for_collation_and_hint_forms)
     return unsupported_for_dialect_error(g, "HANA partitioning has no verified target mapping");
   if (!is_word_text(spec.method)) return invalid_range(g);
   write(g, subpartition ? "SUBPARTITION BY " : "PARTITION BY ");

@@ -164,7 +164,7 @@ Status generate_columns(Generator& g, const Rec<Kind::Columns>& node) {
     if (const auto* b = node.unpack->get_if<Kind::Boolean>(); b && b->value_) write_char(g, '*');
   }
   write_keyword(g, "COLUMNS");
-  if (g.f().hana_query_forms) write_space(g);
+  if (g.f().select_for_collation_and_hint_forms) write_space(g);
   write_char(g, '(');
   TW_CHECK(generate_guarded(g, node.this_));
   write_char(g, ')');
@@ -245,7 +245,7 @@ Status generate_value_function(Generator& g, std::string_view name, const Rec<Ki
 namespace {}  // namespace
 
 Status generate_aggregate_function(Generator& g, const Rec<Kind::AggregateFunction>& node) {
-  if (kHanaSources.contains(node.source_dialect) && !g.f().hana_semantics) {
+  if (kHanaSources.contains(node.source_dialect) && !g.f().source_function_mapping_skipped) {
     return unsupported_for_dialect_error(g,
                                          "HANA aggregate " + node.name + " has no verified target mapping");
   }
@@ -287,7 +287,7 @@ Status generate_aggregate_function(Generator& g, const Rec<Kind::AggregateFuncti
     TW_CHECK(generate_list(g, node.args));
   }
   const bool unsupported = f.aggregate_null_treatment_unsupported;
-  const bool inside = g.s().null_treatment_inside_call && !f.clickhouse_query_forms;
+  const bool inside = g.s().null_treatment_inside_call && !f.settings_format_and_final_forms;
   if (node.ignore_nulls && unsupported && *node.ignore_nulls) {
     // RESPECT NULLS is every aggregate's default; IGNORE NULLS changes the
     // result, so its loss is reported.

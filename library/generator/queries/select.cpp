@@ -35,7 +35,7 @@ void separator(Generator& g) {
 }
 
 bool fetch_style(const Generator& g) {
-  return g.s().limit_style == LimitStyle::FetchFirst && !g.f().tsql_query_forms;
+  return g.s().limit_style == LimitStyle::FetchFirst && !g.f().fetch_next_apply_and_option_forms;
 }
 
 void write_comments_before_clause(Generator& g, const std::vector<std::string>& comments) {
@@ -187,7 +187,7 @@ std::optional<ast::Identifier> qualifier_for(const Select& s, const Rec<Kind::Co
 // qualifier their projection has, and (without grouping sets) GROUPING()
 // keys are dropped where the target refuses them. None when nothing changes.
 std::optional<Select> rewrite_tsql_order_by(const Generator& g, const Select& s) {
-  if (!g.f().tsql_query_forms || g.s().null_ordering_supported) return std::nullopt;
+  if (!g.f().fetch_next_apply_and_option_forms || g.s().null_ordering_supported) return std::nullopt;
   if (!s.order_by || s.order_by->expressions.empty()) return std::nullopt;
   bool drop_grouping = g.f().drops_grouping_order_keys && s.group_by;
   if (drop_grouping) {
@@ -243,7 +243,8 @@ std::optional<Select> rewrite_tsql_order_by(const Generator& g, const Select& s)
 // ------------------------------------------------------- other rewrites
 
 bool needs_ordered_distinct_emulation(const Generator& g, const Select& s) {
-  if (!g.f().tsql_query_forms || g.s().null_ordering_supported || !s.distinct || !s.order_by) return false;
+  if (!g.f().fetch_next_apply_and_option_forms || g.s().null_ordering_supported || !s.distinct || !s.order_by)
+    return false;
   for (const auto& item : s.order_by->expressions) {
     if (item.nulls_first && *item.nulls_first == item.desc && !item.this_.is(Kind::Random) &&
         !item.this_.is(Kind::Rand)) {
@@ -426,7 +427,7 @@ Status write_group_by(Generator& g, const ast::GroupBy& group) {
     if (!is_marker(e)) continue;
     (e.is(Kind::Cube) ? cube : rollup) = true;
   }
-  if (g.f().clickhouse_query_forms && !group.all) {
+  if (g.f().settings_format_and_final_forms && !group.all) {
     if (group.expressions.empty()) {
       if (group.totals) {
         write_keyword(g, "WITH TOTALS");
@@ -670,7 +671,7 @@ Status generate_connect(Generator& g, const ast::Connect& connect) {
 }
 
 Status generate_lock(Generator& g, const ast::Lock& lock) {
-  const bool hana = g.f().hana_query_forms;
+  const bool hana = g.f().select_for_collation_and_hint_forms;
   if (lock.ignore_locked && !hana)
     return unsupported_for_dialect_error(g, "HANA IGNORE LOCKED has no verified target mapping");
   if (lock.update) {
@@ -704,7 +705,7 @@ Status generate_lock(Generator& g, const ast::Lock& lock) {
 }
 
 Status check_hana_select_extensions(const Select& s, std::optional<DialectType> target) {
-  if (generator_features(target).hana_semantics) return {};
+  if (generator_features(target).select_extensions_written) return {};
   bool locked = false;
   for (const auto& lock : s.locks) locked = locked || lock.ignore_locked;
   if (s.result_serialization || s.query_collation || !s.query_hints.empty() || s.total_rowcount || locked) {
@@ -736,14 +737,14 @@ Status generate_select(Generator& g, const Select& s) {
   const GeneratorFeatures& f = g.f();
   // A. Checks and whole-statement rewrites.
   TW_CHECK(check_hana_select_extensions(s, g.target()));
-  if (f.vertica_query_forms && s.distinct && s.order_by) {
+  if (f.nulls_auto_and_case_null_keys && s.distinct && s.order_by) {
     for (const auto& item : s.order_by->expressions) {
       if (!item.nulls_first) continue;
       TW_TRY(Expression outer, rewrite_vertica_ordered_query(Expression::make<Kind::Select>(s)));
       return generate_select(g, outer.get<Kind::Select>());
     }
   }
-  if (s.vertica && !f.vertica_query_forms)
+  if (s.vertica && !f.nulls_auto_and_case_null_keys)
     return Error::unsupported("Vertica query extension", target_debug_name(g));
   if (auto rewritten = rewrite_tsql_order_by(g, s)) return generate_select(g, *rewritten);
   if (needs_ordered_distinct_emulation(g, s)) {
@@ -771,7 +772,7 @@ Status generate_select(Generator& g, const Select& s) {
   if (s.hint) TW_CHECK(generate_hint(g, *s.hint));
 
   // C1 - C6: row-limit checks, DISTINCT and TOP.
-  const bool tsql = f.tsql_query_forms;
+  const bool tsql = f.fetch_next_apply_and_option_forms;
   const bool L = s.limit.has_value(), O = s.offset.has_value(), F = s.fetch.has_value(),
              T = s.top.has_value();
   bool top_from_fetch = false;
@@ -940,7 +941,7 @@ Status generate_select(Generator& g, const Select& s) {
     }
   } else {
     write_comments_before_clause(g, s.order_by->comments);
-    if (f.vertica_query_forms) {
+    if (f.nulls_auto_and_case_null_keys) {
       TW_CHECK(generate_vertica_order_by(g, s.order_by->expressions, s.expressions));
     } else {
       TW_CHECK(generate_ordered_clause(g, s.order_by->siblings ? "ORDER SIBLINGS BY" : "ORDER BY",
@@ -1046,7 +1047,7 @@ Status generate_select(Generator& g, const Select& s) {
     }
   }
   // B27: the ClickHouse tail.
-  if (f.clickhouse_query_forms) {
+  if (f.settings_format_and_final_forms) {
     if (s.limit_by && !s.limit_by->empty()) {
       write_space(g);
       write_keyword(g, "BY");

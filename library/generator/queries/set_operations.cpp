@@ -23,7 +23,7 @@ namespace {
 using SetOp = Rec<Kind::Union>;
 
 bool fetch_style(const Generator& g) {
-  return g.s().limit_style == LimitStyle::FetchFirst && !g.f().tsql_query_forms;
+  return g.s().limit_style == LimitStyle::FetchFirst && !g.f().fetch_next_apply_and_option_forms;
 }
 
 void separator(Generator& g) {
@@ -76,11 +76,11 @@ Status generate_set_operand(Generator& g, const Expression& e, Kind parent, bool
     write_char(g, ')');
     return {};
   }
-  if (const auto* s = e.get_if<Kind::Select>(); s && !g.f().clickhouse_query_forms) {
+  if (const auto* s = e.get_if<Kind::Select>(); s && !g.f().settings_format_and_final_forms) {
     bool bare = false;
     if (!s->offset && !s->fetch) {
       if (s->limit) {
-        bare = g.f().tsql_query_forms;
+        bare = g.f().fetch_next_apply_and_option_forms;
       } else {
         bare = !s->top || g.f().top_keyword || (!fetch_style(g) && (s->top->percent || s->top->with_ties));
       }
@@ -132,7 +132,7 @@ Status write_operator(Generator& g, Kind kind, const SetOp& m) {
     return {};
   }
   write_keyword(g, "EXCEPT");
-  if (f.clickhouse_query_forms) {
+  if (f.settings_format_and_final_forms) {
     if (m.all) {
       const auto source = g.s().source_dialect;
       if (!source || g.reads_own_dialect()) {
@@ -205,14 +205,14 @@ bool has_null_ordering(const std::optional<ast::OrderBy>& order_by) {
 }  // namespace
 
 Status generate_set_operation_node(Generator& g, Kind kind, const SetOp& n) {
-  if (g.f().vertica_query_forms && has_null_ordering(n.order_by)) {
+  if (g.f().nulls_auto_and_case_null_keys && has_null_ordering(n.order_by)) {
     Expression query = kind == Kind::Intersect ? Expression::make<Kind::Intersect>(n)
                        : kind == Kind::Except  ? Expression::make<Kind::Except>(n)
                                                : Expression::make<Kind::Union>(n);
     TW_TRY(Expression outer, rewrite_vertica_ordered_query(std::move(query)));
     return generate_select(g, outer.get<Kind::Select>());
   }
-  if (g.f().tsql_query_forms && (n.limit || n.offset || has_null_ordering(n.order_by))) {
+  if (g.f().fetch_next_apply_and_option_forms && (n.limit || n.offset || has_null_ordering(n.order_by))) {
     SetOp copy = n;
     auto with = std::move(copy.with);
     auto order_by = std::move(copy.order_by);

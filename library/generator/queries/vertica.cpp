@@ -380,7 +380,8 @@ std::string_view duckdb_unit_word(ast::IntervalUnit unit) {
 }
 
 Status write_boundary_datediff(Generator& g, const VE::BoundaryDateDiff& diff) {
-  if (g.f().vertica_lowering == VerticaLowering::DuckDB && diff.unit != ast::IntervalUnit::Week) {
+  if (g.f().array_slice_and_datediff_lowering == VerticaLowering::DuckDB &&
+      diff.unit != ast::IntervalUnit::Week) {
     const std::string_view word = duckdb_unit_word(diff.unit);
     if (word.empty()) return Error::unsupported("Vertica DATEDIFF unit", "duckdb");
     write(g, "DATE_DIFF('");
@@ -650,7 +651,7 @@ Status write_native(Generator& g, const VE& node) {
 }  // namespace
 
 Status generate_vertica(Generator& g, const ast::VerticaExpression& node) {
-  const VerticaLowering lowering = g.f().vertica_lowering;
+  const VerticaLowering lowering = g.f().array_slice_and_datediff_lowering;
   const bool lowered_target = lowering != VerticaLowering::None;
   if (lowered_target) {
     if (const auto* access = std::get_if<VE::ArrayAccess>(&node.value))
@@ -667,7 +668,7 @@ Status generate_vertica(Generator& g, const ast::VerticaExpression& node) {
       return {};
     }
   }
-  if (!g.f().vertica_query_forms) return native_vertica_error(g);
+  if (!g.f().nulls_auto_and_case_null_keys) return native_vertica_error(g);
   return write_native(g, node);
 }
 

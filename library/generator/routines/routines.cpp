@@ -392,7 +392,7 @@ Result<bool> write_common_body(Generator& g, const ast::FunctionBody& body) {
 
 Status write_routine_data_type(Generator& g, const ast::DataType& type) {
   const auto target = g.target();
-  if (g.f().hana_semantics) return write_data_type(g, type);
+  if (g.f().data_types_written_as_read) return write_data_type(g, type);
   if (g.f().routine_integer_as_int && is_custom_named(type, "integer")) {
     write_keyword(g, "INT");
     return {};

@@ -57,7 +57,7 @@ void edit_statement_features(DialectType d, GeneratorFeatures& f) {
       break;
     case D::Athena:  // from trino
       f.merge_strips_target_qualifier = true;
-      f.describe_hive_quoting = true;
+      f.describe_backtick_quoting = true;
       break;
     case D::Teradata:
       f.update_from_before_set = true;
@@ -65,12 +65,12 @@ void edit_statement_features(DialectType d, GeneratorFeatures& f) {
     case D::Doris:  // from mysql
       f.update_from_as_joins = false;
       f.show_tables_scope_as_from = false;
-      f.tidb_table_statements = false;
+      f.split_and_flashback_table_statements = false;
       break;
     case D::StarRocks:  // from mysql
       f.update_from_as_joins = false;
       f.show_tables_scope_as_from = false;
-      f.tidb_table_statements = false;
+      f.split_and_flashback_table_statements = false;
       break;
     case D::Materialize:
       f.grant_routine_name_upper = true;
@@ -82,7 +82,7 @@ void edit_statement_features(DialectType d, GeneratorFeatures& f) {
     case D::SingleStore:  // from mysql
       f.update_from_as_joins = true;
       f.show_tables_scope_as_from = false;
-      f.tidb_table_statements = false;
+      f.split_and_flashback_table_statements = false;
       break;
     case D::CockroachDB:
       f.grant_routine_name_upper = true;
@@ -90,11 +90,11 @@ void edit_statement_features(DialectType d, GeneratorFeatures& f) {
     case D::TiDB:  // from mysql
       f.update_from_as_joins = false;
       f.show_tables_scope_as_from = false;
-      f.tidb_table_statements = true;
+      f.split_and_flashback_table_statements = true;
       break;
     case D::Dune:  // from trino
       f.merge_strips_target_qualifier = false;
-      f.describe_hive_quoting = false;
+      f.describe_backtick_quoting = false;
       break;
     case D::Fabric:  // from tsql
       f.set_without_equals = false;
@@ -103,7 +103,7 @@ void edit_statement_features(DialectType d, GeneratorFeatures& f) {
       f.nulls_last_only_when_explicit = true;
       break;
     case D::Hana:
-      f.hana_procedural_forms = true;
+      f.call_json_options_and_hierarchy_forms = true;
       break;
     default:
       break;

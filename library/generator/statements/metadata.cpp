@@ -232,7 +232,7 @@ void write_principals(Generator& g, const Node& node) {
 
 Status generate_describe(Generator& g, const Rec<Kind::Describe>& describe) {
   const bool saved = g.hive_syntax;
-  if (g.f().describe_hive_quoting) g.hive_syntax = true;
+  if (g.f().describe_backtick_quoting) g.hive_syntax = true;
   Status status = write_describe(g, describe);
   g.hive_syntax = saved;
   return status;

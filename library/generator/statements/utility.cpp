@@ -74,7 +74,7 @@ Status generate_try_catch(Generator& g, const Rec<Kind::TryCatch>& node) {
 }
 
 Status generate_call(Generator& g, const Rec<Kind::Call>& call) {
-  if (!g.f().hana_procedural_forms) {
+  if (!g.f().call_json_options_and_hierarchy_forms) {
     return unsupported_for_dialect_error(g, "HANA CALL requires a verified target procedure signature");
   }
   write(g, "CALL ");
@@ -120,7 +120,7 @@ Status generate_prepare(Generator& g, const Rec<Kind::Prepare>& prepare) {
 }
 
 Status generate_split_table(Generator& g, const Rec<Kind::SplitTable>& split) {
-  if (!g.f().tidb_table_statements)
+  if (!g.f().split_and_flashback_table_statements)
     return report_unsupported(g, "SPLIT TABLE is only supported by the TiDB dialect");
   const auto* partitions =
       std::get_if<ast::SplitTablePartitionScope::Partitions>(&split.partition_scope.value);
@@ -161,7 +161,7 @@ Status generate_split_table(Generator& g, const Rec<Kind::SplitTable>& split) {
 }
 
 Status generate_flashback_table(Generator& g, const Rec<Kind::FlashbackTable>& flashback) {
-  if (!g.f().tidb_table_statements) {
+  if (!g.f().split_and_flashback_table_statements) {
     return report_unsupported(g, "FLASHBACK TABLE is only supported by the TiDB dialect");
   }
   write_keyword(g, "FLASHBACK TABLE ");

@@ -119,8 +119,8 @@ Status write_checked_type(Generator& g, const ast::DataType& type) {
 // CAST(TRUNC(x) AS INT) and its kin for a cast read from HANA.
 Status write_hana_integer_cast(Generator& g, const CastRecord& cast, const std::string& name) {
   const GeneratorFeatures& f = g.f();
-  const bool verified =
-      f.hana_conversions_verified && is_plain_numeric_operand(cast.this_) && !cast.format && !cast.default_;
+  const bool verified = f.verified_integer_decimal_conversions && is_plain_numeric_operand(cast.this_) &&
+                        !cast.format && !cast.default_;
   std::optional<std::int64_t> value = integer_literal_value(cast.this_);
   const bool tiny = name == "TINYINT";
   const bool tiny_ok = !tiny || g.f().ddl.unsigned_integer_types || (value && *value >= 0 && *value <= 255);
@@ -353,10 +353,10 @@ std::string convert_cast_format_hours(std::string_view text) {
 Status generate_cast(Generator& g, const CastRecord& cast) {
   const GeneratorFeatures& f = g.f();
   const ast::DataType& to = cast.to;
-  if (f.hana_semantics) {
+  if (f.numeric_casts_range_checked) {
     TW_CHECK(check_hana_numeric_cast(g, cast.this_, to));
   } else {
-    if (f.vertica_semantics) TW_CHECK(check_vertica_cast_type(to));
+    if (f.cast_types_checked) TW_CHECK(check_vertica_cast_type(to));
     if (const auto* h = std::get_if<T::Hana>(&to.value)) {
       const std::string& name = h->hana_type.name;
       if (name == "INT" || name == "BIGINT" || name == "SMALLINT" || name == "TINYINT") {
@@ -453,7 +453,7 @@ Status generate_cast(Generator& g, const CastRecord& cast) {
   write_space(g);
   write_keyword(g, "AS");
   write_space(g);
-  if (g.f().hana_semantics) {
+  if (g.f().data_types_written_as_read) {
     const bool saved = g.in_cast_type;
     g.in_cast_type = true;
     Status s = write_data_type(g, to);
@@ -491,7 +491,7 @@ Status generate_cast(Generator& g, const CastRecord& cast) {
 
 Status generate_try_cast(Generator& g, const Rec<Kind::TryCast>& cast) {
   const GeneratorFeatures& f = g.f();
-  if (g.f().hana_semantics) TW_CHECK(check_hana_numeric_cast(g, cast.this_, cast.to));
+  if (g.f().numeric_casts_range_checked) TW_CHECK(check_hana_numeric_cast(g, cast.this_, cast.to));
   if (f.try_cast_refused) {
     return Error::unsupported("safe casts: Vertica ::! does not suppress constant cast failures", "vertica");
   }
@@ -523,7 +523,7 @@ Status generate_try_cast(Generator& g, const Rec<Kind::TryCast>& cast) {
 }
 
 Status generate_safe_cast(Generator& g, const Rec<Kind::SafeCast>& cast) {
-  if (g.f().hana_semantics) TW_CHECK(check_hana_numeric_cast(g, cast.this_, cast.to));
+  if (g.f().numeric_casts_range_checked) TW_CHECK(check_hana_numeric_cast(g, cast.this_, cast.to));
   if (g.f().try_cast_refused) {
     return Error::unsupported("safe casts: Vertica ::! does not suppress constant cast failures", "vertica");
   }
@@ -545,7 +545,7 @@ Status generate_safe_cast(Generator& g, const Rec<Kind::SafeCast>& cast) {
 }
 
 Status generate_convert(Generator& g, const Rec<Kind::Convert>& convert) {
-  if (!g.f().hana_semantics)
+  if (!g.f().data_types_written_as_read)
     TW_CHECK(remap_data_type_for_dialect(convert.to, g.target().value_or(D::Generic)));
   if (g.f().convert_as_cast) {
     write_keyword(g, "CAST");

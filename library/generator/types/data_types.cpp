@@ -687,7 +687,7 @@ void write_custom(Generator& g, const T::Custom& c) {
 
 Status write_hana(Generator& g, const T::Hana& h) {
   const ast::HanaDataType& type = h.hana_type;
-  if (g.f().hana_semantics) {
+  if (g.f().data_types_written_as_read) {
     write(g, type.name);
     if (!type.parameters.empty()) {
       write_char(g, '(');
@@ -760,12 +760,13 @@ Status remap_data_type_for_dialect(const ast::DataType& type, DialectType target
 }
 
 Status generate_data_type(Generator& g, const ast::DataType& type) {
-  if (!g.f().hana_semantics) TW_CHECK(remap_data_type_for_dialect(type, g.target().value_or(D::Generic)));
+  if (!g.f().data_types_written_as_read)
+    TW_CHECK(remap_data_type_for_dialect(type, g.target().value_or(D::Generic)));
   return write_data_type(g, type);
 }
 
 Status write_data_type(Generator& g, const ast::DataType& type) {
-  if (g.f().vertica_semantics) {
+  if (g.f().integers_as_bigint_floats_as_double) {
     const auto& v = type.value;
     if (std::holds_alternative<T::TinyInt>(v) || std::holds_alternative<T::SmallInt>(v) ||
         std::holds_alternative<T::Int>(v) || std::holds_alternative<T::BigInt>(v)) {

@@ -11,20 +11,20 @@ using D = DialectType;
 void edit_type_features(DialectType d, GeneratorFeatures& f) {
   switch (d) {
     case D::Generic:
-      f.oracle_types = OracleTypeGroup::Oracle;
+      f.number_varchar2_spellings = OracleTypeGroup::Oracle;
       break;
     case D::PostgreSQL:
       f.try_cast_keyword = "CAST";
-      f.hana_conversions_verified = true;
-      f.oracle_types = OracleTypeGroup::Postgres;
-      f.hana_double_name = "DOUBLE PRECISION";
+      f.verified_integer_decimal_conversions = true;
+      f.number_varchar2_spellings = OracleTypeGroup::Postgres;
+      f.lossless_double_name = "DOUBLE PRECISION";
       f.decimal_without_precision_unbounded = true;
       f.decimal_precision_limit = 1000;
       break;
     case D::MySQL:
       f.cast_type_spelling = CastTypeSpelling::MySql;
       f.try_cast_keyword = "CAST";
-      f.oracle_types = OracleTypeGroup::MySql;
+      f.number_varchar2_spellings = OracleTypeGroup::MySql;
       f.widest_decimal_type = "DECIMAL(65, 30)";
       break;
     case D::BigQuery:
@@ -39,11 +39,11 @@ void edit_type_features(DialectType d, GeneratorFeatures& f) {
       break;
     case D::DuckDB:
       f.cast_type_spelling = CastTypeSpelling::DuckDB;
-      f.hana_conversions_verified = true;
+      f.verified_integer_decimal_conversions = true;
       f.unnamed_struct_casts_as_row = true;
       f.safe_double = SafeDoubleForm::TryCast;
-      f.hana_double_name = "DOUBLE";
-      f.hana_tinyint_as_uint8 = true;
+      f.lossless_double_name = "DOUBLE";
+      f.unsigned_tinyint_as_uint8 = true;
       f.cast_text_length_cuts = false;
       f.widest_decimal_type = "DECIMAL(38, 10)";
       f.decimal_precision_limit = 38;
@@ -64,14 +64,14 @@ void edit_type_features(DialectType d, GeneratorFeatures& f) {
       break;
     case D::Trino:
       f.timestamp_tz_spelling = true;
-      f.hana_conversions_verified = true;
+      f.verified_integer_decimal_conversions = true;
       f.truncate_function = "TRUNCATE";
       f.unnamed_struct_casts_as_row = true;
-      f.hana_double_name = "DOUBLE";
-      f.hana_time_precisions = true;
+      f.lossless_double_name = "DOUBLE";
+      f.time_zero_and_timestamp_seven_precisions = true;
       break;
     case D::Presto:  // from trino
-      f.hana_time_precisions = false;
+      f.time_zero_and_timestamp_seven_precisions = false;
       break;
     case D::Redshift:  // from postgresql
       f.try_cast_keyword = "CAST";
@@ -79,13 +79,13 @@ void edit_type_features(DialectType d, GeneratorFeatures& f) {
       f.convert_as_cast = true;
       f.decimal_without_precision_unbounded = false;
       f.timestamp_tz_spelling = true;
-      f.hana_conversions_verified = false;
-      f.oracle_types = OracleTypeGroup::Other;
-      f.hana_double_name = {};
+      f.verified_integer_decimal_conversions = false;
+      f.number_varchar2_spellings = OracleTypeGroup::Other;
+      f.lossless_double_name = {};
       f.decimal_precision_limit = 0;
       break;
     case D::TSQL:
-      f.oracle_types = OracleTypeGroup::TSql;
+      f.number_varchar2_spellings = OracleTypeGroup::TSql;
       f.max_type_lengths = true;
       break;
     case D::Oracle:
@@ -93,7 +93,7 @@ void edit_type_features(DialectType d, GeneratorFeatures& f) {
       f.try_cast_keyword = "CAST";
       f.cast_format_with_comma = true;
       f.timestamp_tz_spelling = true;
-      f.oracle_types = OracleTypeGroup::Oracle;
+      f.number_varchar2_spellings = OracleTypeGroup::Oracle;
       f.decimal_type_word = "NUMBER";
       break;
     case D::ClickHouse:
@@ -101,15 +101,15 @@ void edit_type_features(DialectType d, GeneratorFeatures& f) {
       f.keep_double_colon_cast = true;
       f.safe_double = SafeDoubleForm::ToFloat64OrNull;
       f.cast_to_str_type_comma = true;
-      f.hana_tinyint_as_uint8 = true;
+      f.unsigned_tinyint_as_uint8 = true;
       f.decimal_type_word = "Decimal";
       f.decimal_type_word_verbatim = true;
       break;
     case D::Athena:  // from trino
       f.timestamp_tz_spelling = false;
       f.unnamed_struct_casts_as_row = false;
-      f.hana_double_name = {};
-      f.hana_time_precisions = false;
+      f.lossless_double_name = {};
+      f.time_zero_and_timestamp_seven_precisions = false;
       break;
     case D::Teradata:
       f.try_cast_keyword = "TRYCAST";
@@ -118,28 +118,28 @@ void edit_type_features(DialectType d, GeneratorFeatures& f) {
       break;
     case D::Doris:  // from mysql
       f.cast_type_spelling = CastTypeSpelling::Standard;
-      f.oracle_types = OracleTypeGroup::Other;
+      f.number_varchar2_spellings = OracleTypeGroup::Other;
       f.widest_decimal_type = "DECIMAL(38, 10)";
       break;
     case D::StarRocks:  // from mysql
       f.cast_type_spelling = CastTypeSpelling::Standard;
-      f.oracle_types = OracleTypeGroup::Other;
+      f.number_varchar2_spellings = OracleTypeGroup::Other;
       f.widest_decimal_type = "DECIMAL(38, 10)";
       break;
     case D::Materialize:
-      f.hana_conversions_verified = true;
+      f.verified_integer_decimal_conversions = true;
       f.decimal_without_precision_unbounded = true;
-      f.oracle_types = OracleTypeGroup::Postgres;
+      f.number_varchar2_spellings = OracleTypeGroup::Postgres;
       break;
     case D::RisingWave:
-      f.hana_conversions_verified = true;
+      f.verified_integer_decimal_conversions = true;
       break;
     case D::SingleStore:  // from mysql
       f.try_cast_keyword = "TRY_CAST";
       f.cast_form = CastForm::SingleStoreArrow;
       break;
     case D::CockroachDB:
-      f.hana_conversions_verified = true;
+      f.verified_integer_decimal_conversions = true;
       f.decimal_without_precision_unbounded = true;
       break;
     case D::TiDB:  // from mysql
@@ -148,8 +148,8 @@ void edit_type_features(DialectType d, GeneratorFeatures& f) {
     case D::Dune:  // from trino
       f.timestamp_tz_spelling = false;
       f.unnamed_struct_casts_as_row = false;
-      f.hana_double_name = {};
-      f.hana_time_precisions = false;
+      f.lossless_double_name = {};
+      f.time_zero_and_timestamp_seven_precisions = false;
       break;
     case D::Vertica:
       f.try_cast_refused = true;

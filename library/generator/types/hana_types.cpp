@@ -40,12 +40,12 @@ Result<RemappedType> remap_named_type(const ast::HanaDataType& type, DialectType
   const std::string& name = type.name;
   const auto& params = type.parameters;
   const GeneratorFeatures& f = generator_features(target);
-  const bool float_mapping = !f.hana_double_name.empty();
+  const bool float_mapping = !f.lossless_double_name.empty();
 
   if (name == "FLOAT" && params.size() == 1) {
     const std::uint32_t p = params[0];
     if (p >= 1 && p <= 53 && float_mapping) {
-      return RemappedType::named(p <= 24 ? std::string_view("REAL") : f.hana_double_name);
+      return RemappedType::named(p <= 24 ? std::string_view("REAL") : f.lossless_double_name);
     }
     return no_lossless_mapping(type, target);
   }
@@ -60,12 +60,13 @@ Result<RemappedType> remap_named_type(const ast::HanaDataType& type, DialectType
   if (name == "INT") return RemappedType::named("INT");
   if (name == "BIGINT") return RemappedType::named("BIGINT");
   if (name == "SMALLINT") return RemappedType::named("SMALLINT");
-  if (name == "TINYINT" && f.hana_tinyint_as_uint8) {
+  if (name == "TINYINT" && f.unsigned_tinyint_as_uint8) {
     return RemappedType::uint8();
   }
-  if (name == "FLOAT" && float_mapping) return RemappedType::named(f.hana_double_name);
-  if (name == "TIME" && f.hana_time_precisions) return RemappedType::named("TIME(0)");
-  if (name == "TIMESTAMP" && f.hana_time_precisions) return RemappedType::named("TIMESTAMP(7)");
+  if (name == "FLOAT" && float_mapping) return RemappedType::named(f.lossless_double_name);
+  if (name == "TIME" && f.time_zero_and_timestamp_seven_precisions) return RemappedType::named("TIME(0)");
+  if (name == "TIMESTAMP" && f.time_zero_and_timestamp_seven_precisions)
+    return RemappedType::named("TIMESTAMP(7)");
   return no_lossless_mapping(type, target);
 }
 

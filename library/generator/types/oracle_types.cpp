@@ -20,7 +20,7 @@ using O = ast::OracleDataType;
 
 using Group = OracleTypeGroup;
 
-Group group_of(const Generator& g) { return g.f().oracle_types; }
+Group group_of(const Generator& g) { return g.f().number_varchar2_spellings; }
 
 // The word naming the MySQL and T-SQL groups in notes.
 std::string_view group_word(Group group) { return group == Group::MySql ? "MySQL" : "T-SQL"; }

@@ -56,7 +56,8 @@ void write_interval_qualifier(Generator& g, const std::optional<std::string>& un
 }
 
 Status write_vertica_data_type(Generator& g, const ast::VerticaDataType& type) {
-  if (!g.f().vertica_semantics) return unsupported_for_dialect_error(g, "Vertica datatype constraints");
+  if (!g.f().constrained_types_written)
+    return unsupported_for_dialect_error(g, "Vertica datatype constraints");
   return std::visit(
       [&](const auto& v) -> Status {
         using A = std::decay_t<decltype(v)>;

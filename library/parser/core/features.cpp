@@ -62,7 +62,7 @@ constexpr void mysql(F& f) {
   f.digit_leading_names = true;
   f.bare_string_aliases = true;
   f.string_aliases_after_as = true;
-  f.mysql_key_forms = true;
+  f.string_key_names_and_key_parts = true;
   f.alter_change_as_text = true;
   f.function_return_names_as_types = true;
   f.partition_definitions = true;
@@ -88,20 +88,20 @@ constexpr void mysql_relative(F& f) {
   f.bare_string_aliases = false;
   f.string_aliases_after_as = false;
   f.single_argument_log_is_ln = false;
-  f.mysql_key_forms = false;
+  f.string_key_names_and_key_parts = false;
   f.alter_change_as_text = false;
   f.partition_definitions = true;
 }
 
 constexpr void doris(F& f) {
   mysql_relative(f);
-  f.doris_table_ddl = true;
+  f.properties_and_partition_forms = true;
 }
 
 constexpr void starrocks(F& f) {
   mysql_relative(f);
   f.largeint_type = true;
-  f.doris_table_ddl = true;
+  f.properties_and_partition_forms = true;
 }
 
 constexpr void singlestore(F& f) {
@@ -113,9 +113,9 @@ constexpr void tidb(F& f) {
   mysql_relative(f);
   f.partition_after_table = false;
   f.charset_introducers = false;
-  f.tidb_table_options = true;
+  f.auto_random_table_options = true;
   f.optimize_command = false;
-  f.tidb_table_regions = true;
+  f.split_and_flashback_table = true;
 }
 
 constexpr void solr(F& f) { f.dpipe_is_or = true; }
@@ -129,7 +129,7 @@ constexpr void bigquery(F& f) {
   f.with_offset_alias = true;
   f.information_schema_names = true;
   f.system_time_after_alias = true;
-  f.bigquery_table_ddl = true;
+  f.cluster_by_and_options_entries = true;
   f.bare_timestamp_is_zoned = true;
   f.log_value_first = true;
   f.single_argument_log_is_ln = true;
@@ -143,12 +143,12 @@ constexpr void snowflake(F& f) {
   f.colon_path_quoted_keys = true;
   f.order_by_all = true;
   f.trailing_comma_in_select = true;
-  f.snowflake_table_options = true;
+  f.target_lag_and_row_access_policy = true;
   f.unit_word_date_arithmetic = true;
   f.dynamic_identifier_calls = true;
   f.precision_scale_to_number = true;
   f.date_trunc_unit_words = true;
-  f.snowflake_statements = true;
+  f.undrop_and_scripting_blocks = true;
   f.statement_named_arguments = true;
 }
 
@@ -221,7 +221,7 @@ constexpr void tsql(F& f) {
   f.single_argument_log_is_ln = true;
   f.type_first_convert = true;
   f.datepart_unit_arguments = true;
-  f.tsql_set_forms = true;
+  f.set_statistics_and_identity_insert = true;
   f.execute_return_status = true;
   f.statement_words_end_items = true;
 }
@@ -229,7 +229,7 @@ constexpr void tsql(F& f) {
 constexpr void fabric(F& f) {
   f.for_browse = false;
   f.single_argument_log_is_ln = false;
-  f.tsql_set_forms = false;
+  f.set_statistics_and_identity_insert = false;
 }
 
 // RisingWave and CockroachDB differ from the defaults only in the EXPLAIN
@@ -243,7 +243,7 @@ constexpr void oracle(F& f) {
   f.prior_operator = true;
   f.default_on_conversion_error = true;
   f.unique_is_distinct = true;
-  f.oracle_type_names = true;
+  f.number_and_varchar2_type_names = true;
   f.interval_unit_conversion = true;
   f.pseudocolumns = true;
   f.begin_end_blocks = true;
@@ -255,9 +255,9 @@ constexpr void teradata(F& f) {
   f.format_phrase = true;
   f.hex_string_numbers = true;
   f.sample_value_list = true;
-  f.teradata_table_ddl = true;
+  f.post_name_options_and_index_clauses = true;
   f.translate_using = true;
-  f.teradata_statements = true;
+  f.locking_database_and_query_band = true;
   f.rename_command = true;
 }
 
@@ -286,11 +286,11 @@ constexpr void hana(F& f) {
   f.structured_parse_required = true;
   f.result_clauses = true;
   f.grouping_options = true;
-  f.hana_type_names = true;
+  f.dec_and_longdate_type_names = true;
   f.generated_without_parens = true;
   f.create_table_source_dialect = true;
   f.builtin_call_checks = true;
-  f.hana_statements = true;
+  f.upsert_and_table_store_statements = true;
 }
 
 constexpr void vertica(F& f) {
@@ -309,8 +309,8 @@ constexpr void vertica(F& f) {
   f.timeseries_clause = true;
   f.limit_over = true;
   f.integers_as_bigint = true;
-  f.vertica_type_names = true;
-  f.vertica_column_encoding = true;
+  f.int8_and_float8_type_names = true;
+  f.column_encoding_clause = true;
   f.using_parameters_calls = true;
 }
 
@@ -375,7 +375,7 @@ constexpr void clickhouse(F& f) {
   f.null_enum_values = true;
   f.character_types_as_string = true;
   f.rename_command = true;
-  f.clickhouse_ddl = true;
+  f.engine_codec_and_projection_ddl = true;
   f.single_argument_log_is_ln = true;
   f.plain_zero_argument_aggregates = true;
   f.count_if_combinator = true;

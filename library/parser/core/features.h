@@ -237,20 +237,20 @@ struct ParserFeatures {
   bool structured_parse_required = false;
   // HANA UPSERT, CREATE LOCAL / GLOBAL TEMPORARY COLUMN / ROW TABLE and a
   // structured CALL (other dialects keep CALL as command text).
-  bool hana_statements = false;
+  bool upsert_and_table_store_statements = false;
   // TiDB SPLIT TABLE and FLASHBACK TABLE statements.
-  bool tidb_table_regions = false;
+  bool split_and_flashback_table = false;
   // END [WORK | TRANSACTION] [AND [NO] CHAIN] commits (elsewhere END alone
   // is kept as the command END).
   bool end_is_commit = false;
   // Teradata statements: LOCKING, DATABASE name (a USE), SET QUERY_BAND and
   // the SET / MULTISET / VOLATILE table kinds of CREATE.
-  bool teradata_statements = false;
+  bool locking_database_and_query_band = false;
   // RENAME ... is kept as command text.
   bool rename_command = false;
   // Snowflake statements: UNDROP, DECLARE ... BEGIN blocks and DROP of
   // stages, tasks, warehouses and the like kept as command text.
-  bool snowflake_statements = false;
+  bool undrop_and_scripting_blocks = false;
   // BEGIN that opens neither a transaction nor a TRY / CATCH block opens a
   // block that runs to its matching END, semicolons inside included, kept
   // as one command (an Oracle anonymous block); elsewhere such a BEGIN
@@ -272,7 +272,7 @@ struct ParserFeatures {
   // dialects whose tokenizer reads "..." as a string).
   bool backtick_quoted_names = false;
   // T-SQL SET STATISTICS (kept as text) and SET IDENTITY_INSERT t ON | OFF.
-  bool tsql_set_forms = false;
+  bool set_statistics_and_identity_insert = false;
   // Inside a routine's BEGIN ... END statement list, a word that opens a
   // statement (COMMIT, PRINT, IF, SELECT ...) ends the select item before it
   // and is no alias: the statements need no semicolon between them.
@@ -338,9 +338,9 @@ struct ParserFeatures {
   // TINYINT, SMALLINT and INT are BIGINT.
   bool integers_as_bigint = false;
   // NUMBER, VARCHAR2, NVARCHAR2 ... type names and their arguments.
-  bool oracle_type_names = false;
+  bool number_and_varchar2_type_names = false;
   // Vertica's short type names (INT8, FLOAT8, ...) and their length suffixes.
-  bool vertica_type_names = false;
+  bool int8_and_float8_type_names = false;
   // ------------------------------------------------- postfix and call forms
   // "::", "::$", "::%" and "::?" after an operand read a JSON key (SingleStore).
   bool dcolon_json_keys = false;
@@ -363,7 +363,7 @@ struct ParserFeatures {
   bool emits_schema = false;
 
   // HANA type names: DEC, LONGDATE ... aliases, native types, no GEOMETRY keyword.
-  bool hana_type_names = false;
+  bool dec_and_longdate_type_names = false;
   // type LIST suffixes.
   bool list_type_suffix = false;
   // type[] and type ARRAY suffixes.
@@ -384,15 +384,15 @@ struct ParserFeatures {
   // EPHEMERAL / CODEC columns, CHECK without parentheses, INDEX and
   // PROJECTION elements, engine clauses, UUID, EMPTY AS, AS source tables,
   // INSERT ... FORMAT and the data-less INSERT forms.
-  bool clickhouse_ddl = false;
+  bool engine_codec_and_projection_ddl = false;
   // TiDB AUTO_RANDOM and the TiDB table options (also in executable comments).
-  bool tidb_table_options = false;
+  bool auto_random_table_options = false;
   // GENERATED ALWAYS AS expr without parentheses is a computed column.
   bool generated_without_parens = false;
   // ENCODING name on a column.
-  bool vertica_column_encoding = false;
+  bool column_encoding_clause = false;
   // A string as the name of a PRIMARY KEY; key parts in UNIQUE KEY.
-  bool mysql_key_forms = false;
+  bool string_key_names_and_key_parts = false;
   // ALTER TABLE ... CHANGE [COLUMN] is kept as its text.
   bool alter_change_as_text = false;
   // RETURNS name of CREATE FUNCTION goes through the data-type reader even
@@ -402,7 +402,7 @@ struct ParserFeatures {
   bool timeseries_key_columns = false;
   // Teradata table options after the name, index clauses after the body,
   // WITH DATA and ON COMMIT after an AS query.
-  bool teradata_table_ddl = false;
+  bool post_name_options_and_index_clauses = false;
   // CREATE TABLE records the read dialect as its source dialect.
   bool create_table_source_dialect = false;
   // PARTITION BY LIST / RANGE with partition definitions (MySQL family).
@@ -410,13 +410,13 @@ struct ParserFeatures {
   // A LIST partition's values after VALUES alone, without IN (Oracle).
   bool list_values_without_in = false;
   // Doris and StarRocks PARTITION BY forms and PROPERTIES (...).
-  bool doris_table_ddl = false;
+  bool properties_and_partition_forms = false;
   // Snowflake table options (TARGET_LAG, WAREHOUSE, CHANGE_TRACKING ...) and
   // ROW ACCESS POLICY on tables and views.
-  bool snowflake_table_options = false;
+  bool target_lag_and_row_access_policy = false;
   // BigQuery PARTITION BY expressions, CLUSTER BY names, OPTIONS entries and
   // CREATE EXTERNAL TABLE ... WITH PARTITION COLUMNS / WITH CONNECTION.
-  bool bigquery_table_ddl = false;
+  bool cluster_by_and_options_entries = false;
   // ------------------------------------------------------------ function calls
   // LOG(a, b) is LOG(value, base); elsewhere LOG(base, value).
   bool log_value_first = false;

@@ -175,7 +175,7 @@ bool is_action_start(const Parser& p) {
 }  // namespace
 
 Result<Action> parse_alter_table(Parser& p) {
-  if (p.features().tidb_table_options) {
+  if (p.features().auto_random_table_options) {
     TW_TRY(auto tidb, parse_tidb_action(p));
     if (tidb) return std::move(*tidb);
   }
@@ -203,7 +203,7 @@ Result<Action> parse_alter_table(Parser& p) {
   if (p.match_text("CLUSTER")) return parse_cluster_action(p);
   if (p.check(TokenType::AutoIncrement)) return parse_auto_increment_action(p);
   if (p.check(TokenType::Replace)) return parse_replace_action(p);
-  if (p.features().clickhouse_ddl) {
+  if (p.features().engine_codec_and_projection_ddl) {
     // Every other ClickHouse mutation and maintenance action is kept as text.
     TW_TRY(RawToken lead, next_lead_token(p));
     TW_TRY(std::string sql, collect_raw_action(p, {std::move(lead)}, RawCollect{}));
@@ -232,7 +232,7 @@ Result<Expression> parse_alter_table_statement(Parser& p, std::optional<std::str
   const bool only = p.match(TokenType::Only);
   TW_TRY(t.name, parse_table_ref(p));
   if (only) t.name.only = true;
-  if (p.features().tidb_table_options) drop_tidb_feature_comments(t.name.trailing_comments);
+  if (p.features().auto_random_table_options) drop_tidb_feature_comments(t.name.trailing_comments);
   TW_TRY(auto cluster, parse_on_cluster(p));
   if (cluster) {
     ast::ThisRecord on;
@@ -297,7 +297,7 @@ Result<Expression> parse_alter_table_statement(Parser& p, std::optional<std::str
   // The ALTER TABLE node has no place for a trailing SETTINGS list; it is
   // refused rather than dropped, so a statement is never written back
   // without its settings.
-  if (p.features().clickhouse_ddl && p.check(TokenType::Settings)) {
+  if (p.features().engine_codec_and_projection_ddl && p.check(TokenType::Settings)) {
     return p.error_at_current("SETTINGS after ALTER TABLE actions is not supported");
   }
   return Expression::make<Kind::AlterTable>(std::move(t));

@@ -116,7 +116,7 @@ Result<std::vector<std::tuple<ast::Identifier, Expression>>> parse_drop_partitio
   std::vector<std::tuple<ast::Identifier, Expression>> pairs;
   if (p.check(TokenType::LParen)) {
     bool one_expression = false;
-    if (p.features().clickhouse_ddl) {
+    if (p.features().engine_codec_and_projection_ddl) {
       const TokenType after = p.peek_type_at(1);
       one_expression = after == TokenType::LParen || after == TokenType::String ||
                        after == TokenType::Number || p.peek_type_at(2) != TokenType::Eq;
@@ -152,7 +152,7 @@ Result<std::vector<std::tuple<ast::Identifier, Expression>>> parse_drop_partitio
 
 // A column name; in ClickHouse a nested column a.b is one name.
 Result<ast::Identifier> parse_drop_column_name(Parser& p, bool keyword_ok) {
-  const bool clickhouse = p.features().clickhouse_ddl;
+  const bool clickhouse = p.features().engine_codec_and_projection_ddl;
   ast::Identifier name;
   if (clickhouse && keyword_ok) {
     TW_TRY(name, expect_identifier_or_keyword(p));
@@ -190,7 +190,7 @@ Result<Action> parse_add_single_column(Parser& p) {
 }
 
 Result<Action> parse_add_action(Parser& p) {
-  if (p.features().clickhouse_ddl &&
+  if (p.features().engine_codec_and_projection_ddl &&
       (p.check(TokenType::Index) || p.check_identifier("PROJECTION") || p.check_identifier("STATISTICS"))) {
     RawCollect how;
     how.commas_pass = p.check_identifier("STATISTICS");
@@ -250,7 +250,7 @@ Result<Action> parse_add_action(Parser& p) {
 }
 
 Result<Action> parse_drop_action(Parser& p) {
-  const bool clickhouse = p.features().clickhouse_ddl;
+  const bool clickhouse = p.features().engine_codec_and_projection_ddl;
   if (clickhouse &&
       (p.check(TokenType::Index) || p.check_identifier("PROJECTION") || p.check_identifier("STATISTICS") ||
        p.check_identifier("DETACHED") || p.check_identifier("PART"))) {

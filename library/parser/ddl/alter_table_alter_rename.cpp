@@ -60,7 +60,7 @@ Result<ColumnAction> parse_data_type_tail(Parser& p) {
 // A name of one part, or, in ClickHouse, of two parts joined by ".".
 Result<ast::Identifier> rename_column_name(Parser& p, bool second_plain) {
   TW_TRY(ast::Identifier name, expect_identifier_or_keyword(p));
-  if (p.features().clickhouse_ddl && p.match(TokenType::Dot)) {
+  if (p.features().engine_codec_and_projection_ddl && p.match(TokenType::Dot)) {
     ast::Identifier second;
     if (second_plain) {
       TW_TRY(second, expect_plain_identifier(p));

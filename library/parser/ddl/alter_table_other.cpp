@@ -34,13 +34,13 @@ const std::string* string_literal(const Expression& e) {
 }  // namespace
 
 Result<Action> parse_modify_action(Parser& p) {
-  if (p.features().clickhouse_ddl) {
+  if (p.features().engine_codec_and_projection_ddl) {
     RawCollect how;
     how.commas_pass = p.check(TokenType::Settings) || p.check_identifier("SETTING");
     TW_TRY(std::string sql, collect_raw_action(p, {RawToken{"MODIFY", TokenType::Var}}, how));
     return raw_action(std::move(sql));
   }
-  if (p.features().tidb_table_options) {
+  if (p.features().auto_random_table_options) {
     p.match(TokenType::Column);
     Action::ModifyColumn modify;
     if (p.check(TokenType::If) && p.check_next(TokenType::Exists)) {
@@ -106,7 +106,7 @@ Result<Action> parse_constraint_or_delete_action(Parser& p) {
     return Action(Action::AddConstraint{std::move(c)});
   }
   if (p.match(TokenType::Delete)) {
-    if (p.features().clickhouse_ddl) {
+    if (p.features().engine_codec_and_projection_ddl) {
       TW_TRY(std::string sql, collect_raw_action(p, {RawToken{"DELETE", TokenType::Delete}}, RawCollect{}));
       return raw_action(std::move(sql));
     }

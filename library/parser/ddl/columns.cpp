@@ -274,7 +274,7 @@ Status parse_named_column_attribute(Parser& p, ast::ColumnDef& def) {
       TW_TRY(const Token* close, p.expect(TokenType::RParen));
       (void)close;
       def.constraints.push_back(ast::ColumnConstraint(ast::ColumnConstraint::Check{std::move(cond)}));
-    } else if (p.features().clickhouse_ddl) {
+    } else if (p.features().engine_codec_and_projection_ddl) {
       TW_TRY(Expression cond, disjunction(p));
       def.constraints.push_back(ast::ColumnConstraint(ast::ColumnConstraint::Check{std::move(cond)}));
     } else {
@@ -336,7 +336,7 @@ Status read_auto_random_comments(Parser& p, ast::ColumnDef& def) {
 
 // One attribute of the loop; false when none starts at the cursor.
 Result<bool> parse_column_attribute(Parser& p, ast::ColumnDef& def) {
-  const bool clickhouse = p.features().clickhouse_ddl;
+  const bool clickhouse = p.features().engine_codec_and_projection_ddl;
   if (token_pair(p, TokenType::Not, TokenType::Null)) {
     p.position += 2;
     def.nullable = false;
@@ -376,7 +376,7 @@ Result<bool> parse_column_attribute(Parser& p, ast::ColumnDef& def) {
       (void)close;
       def.constraints.push_back(ast::ColumnConstraint(ast::ColumnConstraint::Check{std::move(cond)}));
       def.constraint_order.push_back(CK::Check);
-    } else if (p.features().clickhouse_ddl) {
+    } else if (p.features().engine_codec_and_projection_ddl) {
       TW_TRY(Expression cond, disjunction(p));
       def.constraints.push_back(ast::ColumnConstraint(ast::ColumnConstraint::Check{std::move(cond)}));
       def.constraint_order.push_back(CK::Check);
@@ -386,7 +386,7 @@ Result<bool> parse_column_attribute(Parser& p, ast::ColumnDef& def) {
     }
     return true;
   }
-  if (p.features().tidb_table_options && p.match_identifier("AUTO_RANDOM")) {
+  if (p.features().auto_random_table_options && p.match_identifier("AUTO_RANDOM")) {
     TW_TRY(def.auto_random, parse_auto_random_args(p, false));
     def.constraint_order.push_back(CK::AutoRandom);
     return true;
@@ -466,7 +466,7 @@ Result<bool> parse_column_attribute(Parser& p, ast::ColumnDef& def) {
     def.visible = false;
     return true;
   }
-  if (p.match_identifier("ENCODE") || (p.features().vertica_column_encoding && p.match_text("ENCODING"))) {
+  if (p.match_identifier("ENCODE") || (p.features().column_encoding_clause && p.match_text("ENCODING"))) {
     TW_TRY(def.encoding, expect_identifier_name(p));
     def.constraint_order.push_back(CK::Encode);
     return true;
@@ -598,7 +598,7 @@ Result<bool> parse_column_attribute_step(Parser& p, ast::ColumnDef& def) {
 }
 
 Result<ast::ColumnDef> parse_column_def(Parser& p) {
-  const bool clickhouse = p.features().clickhouse_ddl;
+  const bool clickhouse = p.features().engine_codec_and_projection_ddl;
   ast::ColumnDef def;
   if (clickhouse) {
     TW_TRY(def.name, expect_identifier(p));
@@ -648,7 +648,7 @@ Result<ast::ColumnDef> parse_column_def(Parser& p) {
     TW_TRY(def.options, parse_ternary_list_to_rparen(p));
   }
   for (;;) {
-    if (p.features().tidb_table_options) TW_CHECK(read_auto_random_comments(p, def));
+    if (p.features().auto_random_table_options) TW_CHECK(read_auto_random_comments(p, def));
     TW_TRY(bool more, parse_column_attribute(p, def));
     if (!more) break;
   }

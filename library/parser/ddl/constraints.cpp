@@ -115,11 +115,11 @@ Result<ast::TableConstraint> parse_primary_key(Parser& p, std::optional<ast::Ide
   std::optional<std::string> clustered = clustered_word(p);
   ast::TableConstraint::PrimaryKey pk;
   pk.has_constraint_keyword = handed.has_value();
-  const bool clickhouse = p.features().clickhouse_ddl;
+  const bool clickhouse = p.features().engine_codec_and_projection_ddl;
   if (!handed && !clickhouse && !p.check(TokenType::LParen)) {
     if (is_name_token(p.peek_type())) {
       TW_TRY(handed, expect_plain_identifier(p));
-    } else if (p.features().mysql_key_forms && p.check(TokenType::String)) {
+    } else if (p.features().string_key_names_and_key_parts && p.check(TokenType::String)) {
       TW_TRY(std::string text, p.next_token_text());
       handed = make_quoted_identifier(std::move(text));
     }
@@ -187,7 +187,7 @@ Result<ast::TableConstraint> parse_unique(Parser& p, std::optional<ast::Identifi
   } else {
     p.bump();
     parenthesized = true;
-    if (key_form && p.features().mysql_key_forms) {
+    if (key_form && p.features().string_key_names_and_key_parts) {
       TW_TRY(std::vector<ast::IndexKeyPart> parts, parse_index_column(p));
       auto split = split_plain_key_parts(std::move(parts));
       columns = std::move(split.first);
@@ -256,7 +256,7 @@ Result<ast::TableConstraint> parse_check(Parser& p, std::optional<ast::Identifie
       TW_TRY(c.expression, parse_expression_stacked(p));
     }
     TW_CHECK(expect_token(p, TokenType::RParen));
-  } else if (p.features().clickhouse_ddl) {
+  } else if (p.features().engine_codec_and_projection_ddl) {
     TW_TRY(Expression e, parse_not(p));
     TW_TRY(e, parse_and(p, std::move(e)));
     TW_TRY(e, parse_xor(p, std::move(e)));
@@ -331,7 +331,7 @@ Result<ast::TableConstraint> parse_table_constraint(Parser& p, std::optional<ast
   if (token_pair(p, TokenType::ForeignKey, TokenType::Key)) return parse_foreign_key(p, std::move(name));
   if (p.check(TokenType::Exclude)) return parse_exclude(p, std::move(name));
   if (p.check(TokenType::Check)) return parse_check(p, std::move(name));
-  if (p.features().clickhouse_ddl && p.match_identifier("ASSUME")) {
+  if (p.features().engine_codec_and_projection_ddl && p.match_identifier("ASSUME")) {
     ast::TableConstraint::Assume a;
     a.name = std::move(name);
     if (p.check(TokenType::LParen) &&
@@ -664,7 +664,7 @@ bool key_starts_index(const Parser& p) {
 Result<std::pair<std::vector<ast::ColumnDef>, std::vector<ast::TableConstraint>>> parse_table_elements(
     Parser& p) {
   std::pair<std::vector<ast::ColumnDef>, std::vector<ast::TableConstraint>> out;
-  const bool clickhouse = p.features().clickhouse_ddl;
+  const bool clickhouse = p.features().engine_codec_and_projection_ddl;
   for (;;) {
     if (p.check(TokenType::RParen)) break;
     if (p.match(TokenType::Constraint)) {
@@ -797,7 +797,7 @@ Result<std::pair<std::vector<ast::ColumnDef>, std::vector<ast::TableConstraint>>
       out.first.push_back(std::move(def));
     }
     if (!p.match(TokenType::Comma)) break;
-    if (p.features().clickhouse_ddl && p.check(TokenType::RParen)) break;
+    if (p.features().engine_codec_and_projection_ddl && p.check(TokenType::RParen)) break;
   }
   return out;
 }
@@ -808,7 +808,7 @@ namespace {
 // value (a name, literal or star) is taken as it stands unless a name is
 // followed by "(" (a call); everything else is an expression.
 Result<Expression> parse_key_part(Parser& p) {
-  if (!p.features().clickhouse_ddl) {
+  if (!p.features().engine_codec_and_projection_ddl) {
     const bool call =
         (is_name_token(p.peek_type()) || p.check_identifier_like()) && p.check_next(TokenType::LParen);
     if (!call) {
@@ -880,7 +880,7 @@ Result<std::optional<Expression>> parse_primary_key_constraint(Parser& p, bool e
 Result<std::optional<Expression>> parse_list_column_constraint(Parser& p) {
   using R = std::optional<Expression>;
   if (p.match_text_seq({"PRIMARY", "KEY"})) {
-    if (p.features().clickhouse_ddl && !p.check(TokenType::LParen)) {
+    if (p.features().engine_codec_and_projection_ddl && !p.check(TokenType::LParen)) {
       const std::size_t start = p.position;
       TW_TRY(Expression key, stacked_expression(p));
       (void)key;

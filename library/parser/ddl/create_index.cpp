@@ -154,7 +154,7 @@ Result<Expression> parse_create_index(Parser& p, bool unique, std::optional<std:
     TW_TRY(ix.using_, expect_plain_identifier_name(p));
   }
   if (p.match(TokenType::LParen)) {
-    if (p.features().mysql_key_forms) {
+    if (p.features().string_key_names_and_key_parts) {
       TW_TRY(auto parts, parse_index_column(p));
       key_parts_to_index_columns(std::move(parts), ix);
     } else {
@@ -180,7 +180,7 @@ Result<Expression> parse_create_index(Parser& p, bool unique, std::optional<std:
     TW_CHECK(p.expect(TokenType::RParen));
   } else if (kind && kind->find("COLUMNSTORE") != std::string::npos) {
     // A columnstore index covers the whole table: no key list.
-  } else if (p.features().clickhouse_ddl) {
+  } else if (p.features().engine_codec_and_projection_ddl) {
     return clickhouse_raw_index(p, ix);
   } else {
     TW_CHECK(p.expect(TokenType::LParen));

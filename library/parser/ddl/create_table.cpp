@@ -146,11 +146,12 @@ Result<Head> read_head(Parser& p, bool or_replace, bool temporary, std::vector<s
     p.position += 3;
     h.node.if_not_exists = true;
   }
-  h.kind_options = kind_word && (is_kind_option_word(*kind_word) || p.features().teradata_table_ddl);
+  h.kind_options =
+      kind_word && (is_kind_option_word(*kind_word) || p.features().post_name_options_and_index_clauses);
   h.name_start = p.position;
   TW_TRY(h.node.name, parse_table_ref(p));
   h.name_end = p.position;
-  const bool clickhouse = p.features().clickhouse_ddl;
+  const bool clickhouse = p.features().engine_codec_and_projection_ddl;
   if (clickhouse && p.check(TokenType::To) && p.token_at_offset(1) &&
       word_equal(p.token_at_offset(1)->text(), "inner") && p.token_at_offset(2) &&
       word_equal(p.token_at_offset(2)->text(), "uuid")) {
@@ -170,7 +171,7 @@ Result<Head> read_head(Parser& p, bool or_replace, bool temporary, std::vector<s
     on.this_ = std::move(*cluster);
     h.node.on_cluster = std::move(on);
   }
-  if (p.features().teradata_table_ddl && p.check(TokenType::Comma)) {
+  if (p.features().post_name_options_and_index_clauses && p.check(TokenType::Comma)) {
     TW_CHECK(read_teradata_post_name_options(p, h.node.teradata_post_name_options));
   }
   h.node.or_replace = or_replace;
@@ -276,7 +277,7 @@ Result<Expression> read_clone(Parser& p, Head& h, bool shallow, bool deep) {
   node.shallow_clone = shallow;
   node.deep_clone = deep;
   p.bump();
-  if (p.features().clickhouse_ddl) p.match(TokenType::As);
+  if (p.features().engine_codec_and_projection_ddl) p.match(TokenType::As);
   TW_TRY(node.clone_source, parse_table_ref(p));
   std::optional<std::string> kind;
   if (p.check_identifier("AT") || p.check(TokenType::Before)) {
@@ -652,7 +653,7 @@ Status read_trailing_kind_options(Parser& p, TextPairs& pairs) {
 Result<Expression> read_element_list_form(Parser& p, Head& h, PreBody& pre, bool no_list,
                                           const std::optional<std::string>& kind_word) {
   ast::CreateTable& node = h.node;
-  const bool clickhouse = p.features().clickhouse_ddl;
+  const bool clickhouse = p.features().engine_codec_and_projection_ddl;
   if (!no_list) {
     if (kind_word && *kind_word == "DYNAMIC" && is_name_or_like(p) &&
         (p.check_next(TokenType::Comma) || p.check_next(TokenType::RParen))) {
@@ -701,7 +702,7 @@ Result<Expression> read_element_list_form(Parser& p, Head& h, PreBody& pre, bool
     }
   }
   if (h.kind_options) TW_CHECK(read_trailing_kind_options(p, node.with_properties));
-  if (p.features().snowflake_table_options) {
+  if (p.features().target_lag_and_row_access_policy) {
     TW_TRY(TextPairs options, parse_snowflake_table_options(p));
     for (auto& [name, value] : options)
       pre.snowflake_entries.push_back(raw_node(raw_option_text(p, name, value)));
@@ -732,7 +733,7 @@ Result<Expression> read_element_list_form(Parser& p, Head& h, PreBody& pre, bool
     node.rollup = std::move(rollup);
   }
   TW_TRY(std::vector<Expression> properties, parse_hive_storage_properties(p));
-  if (!p.features().teradata_table_ddl && p.match(TokenType::On)) {
+  if (!p.features().post_name_options_and_index_clauses && p.match(TokenType::On)) {
     if (p.match(TokenType::Commit)) {
       TW_CHECK(read_on_commit(p, node));
     } else {
@@ -764,7 +765,7 @@ Result<Expression> read_element_list_form(Parser& p, Head& h, PreBody& pre, bool
     collate.default_ = boolean_node(true);
     properties.push_back(Expression::make<Kind::CollateProperty>(std::move(collate)));
   }
-  if (p.features().bigquery_table_ddl) {
+  if (p.features().cluster_by_and_options_entries) {
     TW_TRY(auto options, parse_bigquery_options(p));
     if (options) properties.push_back(std::move(*options));
   } else if (p.match_identifier("OPTIONS")) {
@@ -772,14 +773,14 @@ Result<Expression> read_element_list_form(Parser& p, Head& h, PreBody& pre, bool
     TW_TRY(props.expressions, parse_ternary_list_to_rparen(p));
     properties.push_back(Expression::make<Kind::Properties>(std::move(props)));
   }
-  if (p.features().doris_table_ddl && p.match_identifier("PROPERTIES")) {
+  if (p.features().properties_and_partition_forms && p.match_identifier("PROPERTIES")) {
     ast::Properties props;
     TW_TRY(props.expressions, parse_ternary_list_to_rparen(p));
     if (!props.expressions.empty())
       properties.push_back(Expression::make<Kind::Properties>(std::move(props)));
   }
   TW_CHECK(read_post_body_attributes(p, properties));
-  if (p.features().teradata_table_ddl) {
+  if (p.features().post_name_options_and_index_clauses) {
     for (;;) {
       if (p.check(TokenType::Comma) &&
           (p.check_next(TokenType::Index) || p.check_next(TokenType::PrimaryKey) ||
@@ -835,7 +836,7 @@ Result<Expression> read_element_list_form(Parser& p, Head& h, PreBody& pre, bool
     TW_TRY(node.as_select, parse_statement(p));
     if (clickhouse) TW_CHECK(parse_clickhouse_table_clauses(p, properties));
   }
-  if (p.features().hana_statements) {
+  if (p.features().upsert_and_table_store_statements) {
     // HANA storage options and partitioning schemes, until a word starts
     // none of them.
     for (;;) {
@@ -850,13 +851,13 @@ Result<Expression> read_element_list_form(Parser& p, Head& h, PreBody& pre, bool
     }
   }
   bool bigquery_partitioned = false;
-  if (p.features().bigquery_table_ddl) {
+  if (p.features().cluster_by_and_options_entries) {
     if (auto partition = parse_bigquery_partition_by(p)) {
       properties.push_back(std::move(*partition));
       bigquery_partitioned = true;
     }
   }
-  if (!bigquery_partitioned && !p.features().teradata_table_ddl &&
+  if (!bigquery_partitioned && !p.features().post_name_options_and_index_clauses &&
       (p.check(TokenType::Partition) || p.check(TokenType::PartitionBy))) {
     const bool by = p.check(TokenType::PartitionBy) || p.check_next(TokenType::By);
     if (by) {
@@ -865,7 +866,7 @@ Result<Expression> read_element_list_form(Parser& p, Head& h, PreBody& pre, bool
       properties.push_back(std::move(partition));
     }
   }
-  if (p.features().bigquery_table_ddl) {
+  if (p.features().cluster_by_and_options_entries) {
     if (auto cluster = parse_bigquery_cluster_by(p)) properties.push_back(std::move(*cluster));
     // BigQuery writes OPTIONS after PARTITION BY and CLUSTER BY as well.
     if (!no_list) {
@@ -892,7 +893,7 @@ Result<Expression> read_element_list_form(Parser& p, Head& h, PreBody& pre, bool
     properties.push_back(raw_node(std::move(sql)));
   }
   if (no_list) {
-    if (p.features().bigquery_table_ddl) {
+    if (p.features().cluster_by_and_options_entries) {
       TW_TRY(auto options, parse_bigquery_options(p));
       if (options) properties.push_back(std::move(*options));
     } else if (p.match_identifier("OPTIONS")) {
@@ -968,7 +969,7 @@ Result<Expression> read_bigquery_external(Parser& p, Head& h) {
 
 Result<Expression> read_body(Parser& p, Head& h, const std::optional<std::string>& kind_word) {
   ast::CreateTable& node = h.node;
-  const bool clickhouse = p.features().clickhouse_ddl;
+  const bool clickhouse = p.features().engine_codec_and_projection_ddl;
   if (p.check(TokenType::Partition) && p.check_next(TokenType::Of)) return read_partition_of(p, h);
   if (clickhouse && p.check_identifier("EMPTY") && p.check_next(TokenType::As)) return read_empty_as(p, h);
   {
@@ -984,7 +985,7 @@ Result<Expression> read_body(Parser& p, Head& h, const std::optional<std::string
     }
     if (shallow || deep) return p.error_at_current("Expected CLONE after SHALLOW or DEEP");
   }
-  if (p.features().bigquery_table_ddl && kind_word && *kind_word == "EXTERNAL")
+  if (p.features().cluster_by_and_options_entries && kind_word && *kind_word == "EXTERNAL")
     return read_bigquery_external(p, h);
   if (p.match(TokenType::With)) {
     TW_TRY(node.with_properties, parse_with_property_list(p));
@@ -995,7 +996,7 @@ Result<Expression> read_body(Parser& p, Head& h, const std::optional<std::string
     return Expression::make<Kind::CreateTable>(std::move(node));
   }
   PreBody pre;
-  if (p.features().snowflake_table_options) {
+  if (p.features().target_lag_and_row_access_policy) {
     TW_TRY(TextPairs options, parse_snowflake_table_options(p));
     for (auto& [name, value] : options) {
       if (h.kind_options) {
@@ -1018,7 +1019,8 @@ Result<Expression> read_body(Parser& p, Head& h, const std::optional<std::string
     } else {
       TW_CHECK(read_as_query(p, node));
       TW_CHECK(read_teradata_trailers(p, node));
-      if (p.features().teradata_table_ddl && p.check(TokenType::On) && p.check_next(TokenType::Commit)) {
+      if (p.features().post_name_options_and_index_clauses && p.check(TokenType::On) &&
+          p.check_next(TokenType::Commit)) {
         p.position += 2;
         TW_CHECK(read_on_commit(p, node));
       }

@@ -238,7 +238,7 @@ Result<Expression> parse_insert(Parser& p) {
   TW_TRY(const Token* insert_token, p.expect(TokenType::Insert));
   ast::Insert insert;
   insert.leading_comments = insert_token->comments();
-  const bool clickhouse = p.features().clickhouse_ddl;
+  const bool clickhouse = p.features().engine_codec_and_projection_ddl;
   if (p.check(TokenType::Hint)) {
     TW_TRY(insert.hint, parse_hint_token(p));
   }

@@ -203,7 +203,7 @@ Status read_view_comment_and_security(Parser& p, ast::CreateView& view, bool cal
 }
 
 Status read_view_snowflake_options(Parser& p, ast::CreateView& view) {
-  if (!p.features().snowflake_table_options) return {};
+  if (!p.features().target_lag_and_row_access_policy) return {};
   TW_TRY(TextPairs options, parse_snowflake_table_options(p));
   for (auto& [name, value] : options) {
     ast::Raw raw;
@@ -216,7 +216,7 @@ Status read_view_snowflake_options(Parser& p, ast::CreateView& view) {
 // A Teradata LOCKING of a named table, view or database at the cursor
 // (LOCKING TABLE t ...), which the statement reader takes whole.
 bool locks_named_object(const Parser& p) {
-  if (!p.features().teradata_statements || !p.check(TokenType::Lock)) return false;
+  if (!p.features().locking_database_and_query_band || !p.check(TokenType::Lock)) return false;
   const Token* kind = p.token_at_offset(1);
   const Token* name = p.token_at_offset(2);
   if (kind == nullptr || name == nullptr) return false;
@@ -229,7 +229,7 @@ bool locks_named_object(const Parser& p) {
 }  // namespace
 
 Result<Expression> parse_create_view(Parser& p, const ViewModifiers& modifiers) {
-  const bool clickhouse = p.features().clickhouse_ddl;
+  const bool clickhouse = p.features().engine_codec_and_projection_ddl;
   TW_CHECK(expect_token(p, TokenType::View));
   ast::CreateView view;
   view.or_replace = modifiers.or_replace;
@@ -409,7 +409,7 @@ Result<std::optional<Expression>> parse_ddl_statement_opt(Parser& p) {
     TW_TRY(Expression e, parse_comment_on_statement(p));
     return R(std::move(e));
   }
-  if (p.check(TokenType::Show) && !p.features().clickhouse_ddl) {
+  if (p.check(TokenType::Show) && !p.features().engine_codec_and_projection_ddl) {
     TW_TRY(Expression e, parse_show_statement(p));
     return R(std::move(e));
   }
@@ -443,7 +443,7 @@ Result<std::optional<Expression>> parse_ddl_statement_opt(Parser& p) {
       // GLOBAL / LOCAL only qualify the TEMPORARY that follows; a HANA
       // GLOBAL TEMPORARY table keeps its definition past the session, so
       // the scope stays with the table.
-      hana_global = p.features().hana_statements && p.check_identifier("GLOBAL");
+      hana_global = p.features().upsert_and_table_store_statements && p.check_identifier("GLOBAL");
       p.bump();
     } else if (p.check_identifier("SECURE")) {
       p.bump();

@@ -219,7 +219,7 @@ Result<std::optional<Expression>> parse_literal_value(Parser& p) {
 Result<std::optional<Expression>> parse_odbc_function_call(Parser& p) {
   const Token* t = p.current();
   if (!t || t->token_type == TokenType::Eof) return R();
-  const bool clickhouse = p.features().clickhouse_ddl;
+  const bool clickhouse = p.features().engine_codec_and_projection_ddl;
   const std::string upper = ascii_upper(t->text());
   const bool no_paren = (is_odbc_no_paren_token(t->token_type) &&
                          !(clickhouse && t->token_type == TokenType::CurrentTimestamp)) ||

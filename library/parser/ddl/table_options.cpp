@@ -245,7 +245,7 @@ Result<MysqlTableOptions> parse_mysql_table_options(Parser& p) {
       "DELAY_KEY_WRITE",  "COMPRESSION",        "CONNECTION",     "TABLESPACE", "ENCRYPTION"};
   for (;;) {
     p.match(TokenType::Comma);
-    if (p.features().tidb_table_options) {
+    if (p.features().auto_random_table_options) {
       std::vector<std::string> bodies = take_executable_comments(p, TidbOptionContext::InTableOptions);
       bool read = false;
       for (const std::string& body : bodies) {
@@ -788,10 +788,10 @@ Result<std::vector<Expression>> parse_key_column_list(Parser& p) {
 
 Result<std::vector<Expression>> parse_table_key_and_versioning_clauses(Parser& p) {
   std::vector<Expression> out;
-  if (p.features().snowflake_table_options) {
+  if (p.features().target_lag_and_row_access_policy) {
     if (auto policy = parse_row_access_policy(p)) out.push_back(raw_node("WITH " + *policy));
   }
-  if (p.features().doris_table_ddl) {
+  if (p.features().properties_and_partition_forms) {
     if (p.match_text_seq({"UNIQUE", "KEY"})) {
       ast::UniqueKeyProperty keys;
       TW_TRY(keys.expressions, parse_key_column_list(p));
@@ -1187,7 +1187,7 @@ Status parse_clickhouse_table_clauses(Parser& p, std::vector<Expression>& proper
     }
     if (p.match(TokenType::Order)) {
       TW_CHECK(expect_token(p, TokenType::By));
-      if (p.features().clickhouse_ddl && p.check(TokenType::LParen)) {
+      if (p.features().engine_codec_and_projection_ddl && p.check(TokenType::LParen)) {
         TW_TRY(Expression key, parse_sorting_key_tuple(p));
         ast::Ordered ordered;
         ordered.this_ = std::move(key);
@@ -1416,13 +1416,13 @@ Result<Expression> parse_partition_by_clause(Parser& p) {
     strategy = "RANGE";
   }
   const bool list_or_range = strategy && (*strategy == "LIST" || *strategy == "RANGE");
-  if (list_or_range && (p.features().partition_definitions || p.features().doris_table_ddl)) {
+  if (list_or_range && (p.features().partition_definitions || p.features().properties_and_partition_forms)) {
     return parse_partition_by_list_or_range(p, *strategy);
   }
   std::string sql = "PARTITION BY ";
   if (strategy) {
     sql += *strategy;
-    if (p.features().doris_table_ddl && *strategy != "HASH" && *strategy != "KEY") {
+    if (p.features().properties_and_partition_forms && *strategy != "HASH" && *strategy != "KEY") {
       // Strategy-list form: name (run), name (run), ...
       if (p.match(TokenType::LParen)) TW_CHECK(capture_parenthesized(p, sql, false));
       while (p.match(TokenType::Comma)) {

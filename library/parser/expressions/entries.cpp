@@ -359,7 +359,7 @@ OptExprResult parse_name_led_argument(Parser& p) {
     }
     p.position = start;
   }
-  if (p.features().hana_statements &&
+  if (p.features().upsert_and_table_store_statements &&
       (t->token_type == TokenType::Identifier || t->token_type == TokenType::Var) &&
       word_equal(t->text(), "PLACEHOLDER") && p.check_next(TokenType::Dot)) {
     p.position += 2;

@@ -163,7 +163,7 @@ Result<Expression> parse_force(Parser& p) {
 }
 
 Result<Expression> parse_call(Parser& p) {
-  if (!p.features().hana_statements) {
+  if (!p.features().upsert_and_table_store_statements) {
     TW_TRY(const Token* call, p.advance());
     std::vector<RawToken> parts;
     parts.push_back(RawToken{"CALL", call->token_type});

@@ -246,7 +246,7 @@ bool is_command_kind(const Parser& p) {
       if (word_equal(w, k)) return true;
     }
   }
-  if (p.features().snowflake_statements) {
+  if (p.features().undrop_and_scripting_blocks) {
     for (std::string_view k :
          {"TAG", "TASK", "PIPE", "STAGE", "SHARE", "STREAM", "NETWORK", "WAREHOUSE", "INTEGRATION"}) {
       if (word_equal(w, k)) return true;
@@ -397,7 +397,7 @@ Result<Expression> parse_create(Parser& p) {
     c.or_alter = true;
   }
   bool hana_words = false;
-  if (p.features().hana_statements) {
+  if (p.features().upsert_and_table_store_statements) {
     std::vector<std::string> words;
     if (p.match_texts({"LOCAL", "GLOBAL"})) {
       words.emplace_back(p.previous_token()->text());
@@ -457,7 +457,7 @@ Result<Expression> parse_create(Parser& p) {
     }
     if (!c.table_kind && p.match_identifier("DICTIONARY")) c.table_kind = "DICTIONARY";
   }
-  if (p.features().teradata_statements) {
+  if (p.features().locking_database_and_query_band) {
     std::vector<std::string> words;
     for (;;) {
       if (p.match(TokenType::Set) || p.match_identifier("MULTISET") || p.match_identifier("VOLATILE") ||

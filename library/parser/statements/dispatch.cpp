@@ -167,7 +167,7 @@ Result<std::optional<Expression>> parse_word_statement(Parser& p, std::size_t st
   }
   if (is("UNDROP")) {
     if (raw) return wrap(held_as_text(p, start));
-    if (f.snowflake_statements) {
+    if (f.undrop_and_scripting_blocks) {
       p.bump();
       return wrap(parse_undrop(p));
     }
@@ -221,7 +221,7 @@ Result<Expression> parse_keyword_statement(Parser& p) {
   const std::size_t start = p.position;
   const ParserFeatures& f = p.features();
   const bool raw = f.raw_statement_fallback;
-  if (f.hana_statements && p.check_identifier("UPSERT")) return parse_upsert(p);
+  if (f.upsert_and_table_store_statements && p.check_identifier("UPSERT")) return parse_upsert(p);
 
   // Statement keywords that the main statement readers own.
   switch (p.peek_type()) {
@@ -254,7 +254,7 @@ Result<Expression> parse_keyword_statement(Parser& p) {
   }
 
   // Dialect openings that a generic keyword would otherwise claim.
-  if (f.tidb_table_regions) {
+  if (f.split_and_flashback_table) {
     if (p.check_identifier("SPLIT")) return parse_split_table(p);
     if (p.check_identifier("FLASHBACK")) return parse_flashback_table(p);
   }
@@ -312,7 +312,7 @@ Result<Expression> parse_keyword_statement(Parser& p) {
     case TokenType::Prepare:
       return parse_prepare(p);
     case TokenType::Lock:
-      if (f.teradata_statements) return parse_locking_statement(p);
+      if (f.locking_database_and_query_band) return parse_locking_statement(p);
       break;
     case TokenType::Pragma:
       return parse_pragma(p);
@@ -328,10 +328,10 @@ Result<Expression> parse_keyword_statement(Parser& p) {
       if (raw) return held_as_text(p, start);
       return parse_grant(p);
     case TokenType::Show:
-      if (f.clickhouse_ddl) return held_as_text(p, start);
+      if (f.engine_codec_and_projection_ddl) return held_as_text(p, start);
       return parse_show_statement(p);
     case TokenType::Declare:
-      if (f.snowflake_statements && declare_has_begin(p)) return parse_block_as_command(p);
+      if (f.undrop_and_scripting_blocks && declare_has_begin(p)) return parse_block_as_command(p);
       {
         TW_TRY(auto declared, parse_ddl_statement_opt(p));
         if (declared) return std::move(*declared);
@@ -373,7 +373,7 @@ Result<Expression> parse_keyword_statement(Parser& p) {
       if (raw) return held_as_text(p, start);
       return parse_use(p);
     case TokenType::Database:
-      if (f.teradata_statements) {
+      if (f.locking_database_and_query_band) {
         p.bump();
         TW_TRY(std::string name, expect_identifier_name(p));
         ast::Use use;

@@ -353,7 +353,7 @@ Result<Expression> parse_replace(Parser& p, std::size_t start) {
     TW_CHECK(p.expect(TokenType::RParen));
     return make_function_expression("REPLACE", std::move(args));
   }
-  if (p.features().teradata_statements && p.check(TokenType::View)) {
+  if (p.features().locking_database_and_query_band && p.check(TokenType::View)) {
     // Teradata REPLACE VIEW: CREATE OR REPLACE VIEW.
     ViewModifiers view;
     view.or_replace = true;

@@ -297,7 +297,7 @@ Result<Expression> parse_set_statement(Parser& p) {
     return one_item_statement(set_item(identifier_node("SESSION AUTHORIZATION"), std::move(value),
                                        std::move(*authorization), true));
   }
-  if (p.features().tsql_set_forms) {
+  if (p.features().set_statistics_and_identity_insert) {
     if (p.check_identifier("STATISTICS")) {
       p.position = start;
       return collect_raw_statement_text(p, start);
@@ -316,7 +316,8 @@ Result<Expression> parse_set_statement(Parser& p) {
                                          true));
     }
   }
-  if (p.features().teradata_statements && p.match_identifier("QUERY_BAND")) return parse_query_band(p);
+  if (p.features().locking_database_and_query_band && p.match_identifier("QUERY_BAND"))
+    return parse_query_band(p);
   if (p.match_identifier("CHARACTER")) {
     TW_CHECK(p.expect(TokenType::Set));
     TW_TRY(Expression value, default_or_primary(p));

@@ -458,7 +458,7 @@ Result<DataType> read_data_type(Parser& p) {
   if (vertica) return std::move(*vertica);
 
   // 2. The spatial keyword (not in HANA, whose ST_ types differ).
-  if (p.check(T::Geometry) && !p.features().hana_type_names) {
+  if (p.check(T::Geometry) && !p.features().dec_and_longdate_type_names) {
     p.bump();
     TW_TRY(SpatialParameters args, parse_spatial_type_args(p));
     return DataType{DataType::Geometry{std::move(args.subtype), args.srid}};
@@ -486,7 +486,7 @@ Result<DataType> read_data_type(Parser& p) {
   std::string upper = ascii_upper(written);
 
   // 4. HANA aliases.
-  if (p.features().hana_type_names) {
+  if (p.features().dec_and_longdate_type_names) {
     if (upper == "DEC") {
       upper = "DECIMAL";
     } else if (upper == "LONGDATE") {
@@ -514,7 +514,7 @@ Result<DataType> read_data_type(Parser& p) {
   }
 
   // 6. HANA native types.
-  if (p.features().hana_type_names && is_hana_type_name(upper)) {
+  if (p.features().dec_and_longdate_type_names && is_hana_type_name(upper)) {
     TW_TRY(DataType hana, read_hana_type(p, upper));
     return finish_data_type(p, std::move(hana));
   }

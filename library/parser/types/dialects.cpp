@@ -235,7 +235,7 @@ Result<std::uint32_t> parse_bounded_integer(Parser& p, std::string_view label, s
 
 Result<OptType> parse_oracle_data_type(Parser& p, std::string_view n) {
   using O = ast::OracleDataType;
-  if (!p.features().oracle_type_names) return OptType{};
+  if (!p.features().number_and_varchar2_type_names) return OptType{};
   if (n == "NUMBER") {
     O::Number number;
     if (p.match(T::LParen)) {
@@ -344,7 +344,7 @@ Result<SpatialParameters> parse_spatial_type_args(Parser& p) { return parse_geom
 // ------------------------------------------------------------ Vertica
 
 Result<OptType> parse_vertica_data_type(Parser& p) {
-  if (!p.features().vertica_type_names || p.at_end()) return OptType{};
+  if (!p.features().int8_and_float8_type_names || p.at_end()) return OptType{};
   const std::string_view word = p.peek_text();
   if (word.size() < 3 || word.size() > 10) return OptType{};
   const std::string upper = ascii_upper(word);
@@ -424,7 +424,7 @@ Result<IntervalQualifier> parse_vertica_interval_qualifier(Parser& p) {
 }
 
 Result<std::string> append_vertica_length_suffix(Parser& p, std::string word) {
-  if (!p.features().vertica_type_names || !p.check(T::LParen) || p.peek_type_at(1) != T::Number) {
+  if (!p.features().int8_and_float8_type_names || !p.check(T::LParen) || p.peek_type_at(1) != T::Number) {
     return word;
   }
   p.bump();

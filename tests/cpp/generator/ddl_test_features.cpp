@@ -62,7 +62,7 @@ TEST(DdlFeatures, DialectSetsPerFeature) {
       {"modify_column", [](const DdlFeatures& f) { return f.modify_column; }, {"mysql", "tidb"}},
       {"not_for_replication", [](const DdlFeatures& f) { return f.not_for_replication; }, {"tsql", "fabric"}},
       {"tidb options written",
-       [](const DdlFeatures& f) { return f.tidb_options != TiDbOptionForm::Unsupported; },
+       [](const DdlFeatures& f) { return f.auto_random_options != TiDbOptionForm::Unsupported; },
        {"mysql", "tidb"}},
       {"upsert_statement", [](const DdlFeatures& f) { return f.upsert_statement; }, {"hana"}},
       {"on conflict refused", [](const DdlFeatures& f) { return !f.on_conflict; }, {"materialize"}},

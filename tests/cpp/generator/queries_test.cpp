@@ -483,8 +483,8 @@ TEST(GeneratorQueries, FeatureRowsByDialect) {
     bool none;
   };
   const std::vector<Row> rows = {
-      {"tsql_query_forms",
-       [](const GeneratorFeatures& f) { return f.tsql_query_forms; },
+      {"fetch_next_apply_and_option_forms",
+       [](const GeneratorFeatures& f) { return f.fetch_next_apply_and_option_forms; },
        {D::TSQL, D::Fabric},
        false},
       {"top_keyword",

@@ -1,0 +1,268 @@
+// The normalization feature row of each dialect: a row starts from its
+// parent's row (the base, every field at its default, for a root) and sets
+// the fields in which the dialect differs.
+#include "normalization/features.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+
+namespace tarnwick {
+
+namespace {
+
+using F = NormalizationFeatures;
+using D = DialectType;
+
+// The calls of other dialects that a target has as its own (sorted).
+constexpr std::string_view kTsqlOwnCalls[] = {
+    "CONVERT",   "COUNT_BIG",   "DATEADD",       "DATEFROMPARTS", "DATETIMEFROMPARTS",
+    "GETDATE",   "HASHBYTES",   "JSON_QUERY",    "JSON_VALUE",    "LEN",
+    "REPLICATE", "SCHEMA_NAME", "TIMEFROMPARTS", "TRY_CONVERT",
+};
+constexpr std::string_view kOracleOwnCalls[] = {"ADD_MONTHS", "UNISTR"};
+constexpr std::string_view kPostgresOwnCalls[] = {"STATEMENT_TIMESTAMP"};
+constexpr std::string_view kSnowflakeOwnCalls[] = {"ZEROIFNULL"};
+constexpr std::string_view kPrestoOwnCalls[] = {"LAST_DAY_OF_MONTH"};
+constexpr std::string_view kDorisOwnCalls[] = {"SPLIT_BY_STRING"};
+
+constexpr void edit_row(D d, F& f) {
+  using G = GroupConcatForm;
+  using L = ArrayLengthForm;
+  switch (d) {
+    case D::PostgreSQL:
+      f.own_calls = kPostgresOwnCalls;
+      f.random_name = "RANDOM";
+      f.true_division_operand = TrueDivisionOperand::DoublePrecision;
+      f.group_concat_form = G::StringAgg;
+      f.array_length_form = L::ArrayLengthWithDimension;
+      f.number_series = {"", "GENERATE_SERIES"};
+      f.ascii_test_as_regex_match = true;
+      f.regexp_replace_position_then_flags = true;
+      f.no_lateral_output_aliases = true;
+      return;
+    case D::Redshift:  // from postgresql
+      f.own_calls = {};
+      f.is_not_false_as_negation = true;
+      f.regexp_replace_position_then_flags = false;
+      f.no_lateral_output_aliases = false;
+      return;
+    case D::Materialize:
+    case D::RisingWave:
+      f.true_division_operand = TrueDivisionOperand::DoublePrecision;
+      f.ascii_test_as_regex_match = true;
+      return;
+    case D::MySQL:
+      f.group_concat_form = G::SeparatorOnly;
+      f.number_series = {"", "GENERATE_SERIES"};
+      f.timestamp_casts_as_datetime = true;
+      f.json_path_keys_double_quoted = true;
+      f.position_call = {"LOCATE", true, false};
+      return;
+    case D::Doris:  // from mysql
+      f.own_calls = kDorisOwnCalls;
+      f.group_concat_form = G::Kept;
+      f.number_series = {};
+      f.timestamp_casts_as_datetime = false;
+      f.json_path_keys_double_quoted = false;
+      f.date_trunc_arguments = DateTruncArguments::ValueThenUnitText;
+      f.text_timestamps_as_datetime = true;
+      f.one_argument_to_char_is_string_cast = true;
+      return;
+    case D::StarRocks:  // from mysql
+      f.number_series = {};
+      f.timestamp_casts_as_datetime = false;
+      f.json_path_keys_double_quoted = false;
+      f.array_filter_name = "ARRAY_FILTER";
+      f.date_trunc_arguments = DateTruncArguments::UnitTextThenValue;
+      f.date_diff_unit_text_later_first = true;
+      return;
+    case D::SingleStore:  // from mysql
+      f.number_series = {};
+      f.timestamp_casts_as_datetime = false;
+      f.json_path_keys_double_quoted = false;
+      f.json_paths_as_key_arguments = true;
+      return;
+    case D::TiDB:  // from mysql
+      f.group_concat_form = G::Kept;
+      f.number_series = {};
+      f.timestamp_casts_as_datetime = false;
+      f.json_path_keys_double_quoted = false;
+      return;
+    case D::SQLite:
+      f.any_value_name = "MAX";
+      f.random_name = "RANDOM";
+      f.group_concat_form = G::GroupConcatOfPipes;
+      f.number_series = {"", "GENERATE_SERIES"};
+      f.arrow_json_paths_simplified = true;
+      return;
+    case D::DuckDB:
+      f.array_filter_name = "LIST_FILTER";
+      f.random_name = "RANDOM";
+      f.group_concat_form = G::StringAgg;
+      f.array_length_form = L::ArrayLengthNode;
+      f.number_series = {"UNNEST", "GENERATE_SERIES"};
+      f.array_any_filter = {"LIST_FILTER", false, "ARRAY_LENGTH"};
+      f.to_days_is_interval = true;
+      return;
+    case D::BigQuery:
+      f.array_length_form = L::ArrayLengthNode;
+      f.number_series = {"", "GENERATE_ARRAY"};
+      f.position_call = {"INSTR", false, true};
+      return;
+    case D::Snowflake:
+      f.own_calls = kSnowflakeOwnCalls;
+      f.collect_set_name = "ARRAY_UNIQUE_AGG";
+      f.group_concat_form = G::StringAgg;
+      f.array_length_form = L::ArraySizeNode;
+      f.position_call = {"CHARINDEX", true, false};
+      return;
+    case D::TSQL:
+      f.own_calls = kTsqlOwnCalls;
+      f.any_value_name = "MAX";
+      f.true_division_operand = TrueDivisionOperand::Float;
+      f.group_concat_form = G::StringAggOfSum;
+      f.dateadd_casts_text_to_datetime2 = true;
+      f.dotnet_format_patterns = true;
+      f.concat_needs_two_arguments = true;
+      f.wide_integer_literals_are_decimal = true;
+      f.unsigned_tinyint_and_money_types = true;
+      f.position_call = {"CHARINDEX", true, false};
+      return;
+    case D::Fabric:  // from tsql
+      f.own_calls = {};
+      f.any_value_name = "ANY_VALUE";
+      f.exact_numeric_name = "DECIMAL";
+      f.true_division_operand = TrueDivisionOperand::Kept;
+      f.group_concat_form = G::Kept;
+      f.dateadd_casts_text_to_datetime2 = false;
+      f.dotnet_format_patterns = false;
+      f.concat_needs_two_arguments = false;
+      f.wide_integer_literals_are_decimal = false;
+      f.unsigned_tinyint_and_money_types = false;
+      return;
+    case D::Oracle:
+      f.own_calls = kOracleOwnCalls;
+      f.random_name = "DBMS_RANDOM.VALUE";
+      f.ascii_test_with_chr_pattern = true;
+      f.varchar2_types = true;
+      f.dbms_random_package = true;
+      f.position_call = {"INSTR", false, true};
+      return;
+    case D::Hive:
+      f.any_value_name = "FIRST";
+      f.group_concat_form = G::StringAgg;
+      f.array_length_form = L::Size;
+      f.number_series = {"EXPLODE", "SEQUENCE"};
+      f.date_add_counts_days = true;
+      f.position_call = {"LOCATE", true, false};
+      return;
+    case D::Spark:  // from hive
+      f.any_value_name = "ANY_VALUE";
+      f.group_concat_form = G::ListAgg;
+      f.array_any_filter = {"FILTER", false, "SIZE"};
+      f.date_add_with_unit = true;
+      f.date_add_scales_to_months_and_days = true;
+      f.datetime_arithmetic_as_interval = true;
+      f.time_values_as_timestamps = true;
+      return;
+    case D::Databricks:  // from spark
+      f.date_add_with_unit = false;
+      f.date_add_spelled_as_source = true;
+      f.date_add_counts_days = false;
+      f.date_add_scales_to_months_and_days = false;
+      f.datetime_arithmetic_as_interval = false;
+      f.datetime_add_as_timestampadd = true;
+      f.time_values_as_timestamps = false;
+      f.identity_columns_are_bigint = true;
+      f.plain_timestamps_are_zoned = true;
+      return;
+    case D::Trino:
+      f.any_value_name = "ARBITRARY";
+      f.true_division_operand = TrueDivisionOperand::Double;
+      f.group_concat_form = G::ListAggOfVarchar;
+      f.array_length_form = L::Cardinality;
+      f.number_series = {"UNNEST", "SEQUENCE"};
+      f.concat_ws_guards_generic_nulls = true;
+      f.concat_ws_varchar_operands = true;
+      f.text_timestamps_keep_fraction_digits = true;
+      f.array_sum_by_reduce = true;
+      return;
+    case D::Presto:  // from trino
+      f.own_calls = kPrestoOwnCalls;
+      f.collect_set_name = "SET_AGG";
+      f.group_concat_form = G::ArrayJoinOfArrayAgg;
+      f.concat_ws_guards_generic_nulls = false;
+      f.text_timestamps_keep_fraction_digits = false;
+      f.array_sum_by_reduce = false;
+      f.values_union_branch_as_subquery = true;
+      f.timestamps_hold_milliseconds = true;
+      return;
+    case D::Athena:  // from trino
+      f.group_concat_form = G::Kept;
+      f.concat_ws_guards_generic_nulls = false;
+      f.text_timestamps_keep_fraction_digits = false;
+      f.array_sum_by_reduce = false;
+      return;
+    case D::Dune:  // from trino
+      f.any_value_name = "ANY_VALUE";
+      f.true_division_operand = TrueDivisionOperand::Kept;
+      f.group_concat_form = G::Kept;
+      f.array_length_form = L::Kept;
+      f.number_series = {};
+      f.concat_ws_guards_generic_nulls = false;
+      f.concat_ws_varchar_operands = false;
+      f.text_timestamps_keep_fraction_digits = false;
+      f.array_sum_by_reduce = false;
+      return;
+    case D::Drill:
+      f.true_division_operand = TrueDivisionOperand::Double;
+      return;
+    case D::Teradata:
+      f.true_division_operand = TrueDivisionOperand::DoublePrecision;
+      f.array_any_filter = {"FILTER", false, "CARDINALITY"};
+      f.position_call = {"INSTR", false, true};
+      return;
+    case D::ClickHouse:
+      f.any_value_name = "any";
+      f.group_concat_form = G::StringAgg;
+      f.array_any_filter = {"arrayFilter", true, "LENGTH"};
+      f.position_call = {"POSITION", false, false};
+      return;
+    case D::Exasol:
+      f.regexp_search_widened_to_whole_text = true;
+      return;
+    case D::Hana:
+      f.dummy_is_one_row_table = true;
+      return;
+    case D::DataFusion:
+      f.now_is_statement_timestamp = true;
+      return;
+    default:
+      return;
+  }
+}
+
+constexpr std::array<F, kDialectCount> kRows = build_dialect_rows(F{}, edit_row);
+
+// `has_own_call` searches the lists by halves.
+constexpr bool own_calls_sorted() {
+  for (const F& row : kRows) {
+    if (!std::is_sorted(row.own_calls.begin(), row.own_calls.end())) return false;
+  }
+  return true;
+}
+static_assert(own_calls_sorted());
+
+}  // namespace
+
+const NormalizationFeatures& normalization_features(DialectType dialect) {
+  return kRows[static_cast<std::size_t>(dialect)];
+}
+
+bool has_own_call(DialectType target, std::string_view name) {
+  const std::span<const std::string_view> names = normalization_features(target).own_calls;
+  return std::binary_search(names.begin(), names.end(), name);
+}
+
+}  // namespace tarnwick

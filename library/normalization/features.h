@@ -1,0 +1,204 @@
+// The normalization's dialect features: what the cross-dialect rules must
+// know of a dialect to choose the form they write (the target's row) or to
+// read what they were given (the source's row).
+//
+// Each dialect has one immutable row (`normalization_features`), built from
+// its parent's row with the fields it changes (features.cpp). Rules read a
+// row through `target_row(c)` or `source_row(c)`; they never compare
+// dialects themselves.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "dialect_type.h"
+#include "normalization/context.h"
+
+namespace tarnwick {
+
+// How DATE_TRUNC takes a unit given as a string.
+enum class DateTruncArguments : std::uint8_t { Other, ValueThenUnitText, UnitTextThenValue };
+
+// The cast of a true division's left operand, so that integers divide as
+// numbers with a fraction.
+enum class TrueDivisionOperand : std::uint8_t { Kept, DoublePrecision, Double, Float };
+
+// How GROUP_CONCAT is written.
+enum class GroupConcatForm : std::uint8_t {
+  Kept,                 // as read
+  SeparatorOnly,        // GROUP_CONCAT with its default separator written out
+  StringAgg,            // STRING_AGG over a || chain
+  GroupConcatOfPipes,   // GROUP_CONCAT over a || chain
+  ListAgg,              // LISTAGG
+  ListAggOfVarchar,     // LISTAGG over operands cast to VARCHAR
+  ArrayJoinOfArrayAgg,  // ARRAY_JOIN(ARRAY_AGG(...), separator)
+  StringAggOfSum,       // STRING_AGG over a + chain, without DISTINCT
+};
+
+// How the length of an array is written.
+enum class ArrayLengthForm : std::uint8_t {
+  Kept,                      // the node as read
+  ArrayLengthWithDimension,  // ARRAY_LENGTH(x, 1)
+  ArrayLengthNode,           // ARRAY_LENGTH(x)
+  ArraySizeNode,             // ARRAY_SIZE(x)
+  Size,                      // SIZE(x)
+  Cardinality,               // CARDINALITY(x)
+};
+
+// A number series: an optional outer call (the set-returning wrapper)
+// around the series call.
+struct NumberSeriesForm {
+  std::string_view outer;
+  std::string_view series = "SEQUENCE";
+};
+
+// ARRAY_ANY(a, p) as an emptiness test over a filtered copy: the filter
+// call, whether the predicate comes first, and the length call. No filter:
+// the call is kept.
+struct ArrayAnyFilterForm {
+  std::string_view filter;
+  bool predicate_first = false;
+  std::string_view length;
+};
+
+// STR_POSITION as a search call: its name, whether the needle comes first
+// and whether the occurrence argument is kept.
+struct PositionCallForm {
+  std::string_view name;
+  bool needle_first = false;
+  bool keeps_occurrence = false;
+};
+
+struct NormalizationFeatures {
+  // ------------------------------------------------------------ calls of the target
+  // Calls of other dialects that the target has with the same name and
+  // meaning: a rule keeps such a call as written, or writes it by that name.
+  // Sorted.
+  std::span<const std::string_view> own_calls;
+  // ANY_VALUE(x) as the target spells it.
+  std::string_view any_value_name = "ANY_VALUE";
+  // FILTER(array, predicate) as the target spells it.
+  std::string_view array_filter_name = "FILTER";
+  // RANDOM() as the target spells it.
+  std::string_view random_name = "RAND";
+  // COLLECT_SET(x) as the target spells it; empty: not renamed.
+  std::string_view collect_set_name;
+  // The exact numeric type a truncating division is cast to.
+  std::string_view exact_numeric_name = "NUMERIC";
+  // DATE_TRUNC's argument order where the unit is a string.
+  DateTruncArguments date_trunc_arguments = DateTruncArguments::Other;
+  TrueDivisionOperand true_division_operand = TrueDivisionOperand::Kept;
+  GroupConcatForm group_concat_form = GroupConcatForm::Kept;
+  ArrayLengthForm array_length_form = ArrayLengthForm::Kept;
+  NumberSeriesForm number_series;
+  ArrayAnyFilterForm array_any_filter;
+  // DATE_ADD(unit, amount, date) with a unit word.
+  bool date_add_with_unit = false;
+  // DATE_ADD or DATEADD by the source's spelling, both with a unit word.
+  bool date_add_spelled_as_source = false;
+  // DATE_ADD(date, days) and ADD_MONTHS(date, months) add days and months;
+  // other units are added as intervals.
+  bool date_add_counts_days = false;
+  // Years, quarters and weeks are added as months and days (ADD_MONTHS,
+  // DATE_ADD) rather than as intervals.
+  bool date_add_scales_to_months_and_days = false;
+  // DATETIME_ADD and TIMESTAMP_SUB are written as x + / - INTERVAL.
+  bool datetime_arithmetic_as_interval = false;
+  // DATETIME_ADD is written as TIMESTAMPADD(unit, n, x).
+  bool datetime_add_as_timestampadd = false;
+  // DATEADD(unit, n, d) and DATEDIFF take a text date only cast to DATETIME2.
+  bool dateadd_casts_text_to_datetime2 = false;
+  // DATE_DIFF('unit', a, b) with the unit as a string and the later date first.
+  bool date_diff_unit_text_later_first = false;
+  // TIME(x) is cast to TIMESTAMP: the target has no time-of-day type.
+  bool time_values_as_timestamps = false;
+  // A plain TIMESTAMP cast is a DATETIME cast.
+  bool timestamp_casts_as_datetime = false;
+  // A timestamp text is cast to TIMESTAMP(n) with its own count of fraction digits.
+  bool text_timestamps_keep_fraction_digits = false;
+  // A timestamp text is cast to DATETIME.
+  bool text_timestamps_as_datetime = false;
+  // FORMAT(x, pattern) takes the .NET patterns ('dddd', 'MMMM').
+  bool dotnet_format_patterns = false;
+  // CONCAT takes two arguments or more: CONCAT(x) is written as x.
+  bool concat_needs_two_arguments = false;
+  // CONCAT_WS from a generic source is guarded so that a NULL argument gives NULL.
+  bool concat_ws_guards_generic_nulls = false;
+  // CONCAT_WS takes text arguments only: the others are cast to VARCHAR.
+  bool concat_ws_varchar_operands = false;
+  // TO_CHAR(x) with no format is CAST(x AS STRING).
+  bool one_argument_to_char_is_string_cast = false;
+  // IS_ASCII(x) is a regular-expression match over the ASCII class (x ~ '^[...]*$').
+  bool ascii_test_as_regex_match = false;
+  // IS_ASCII(x) is REGEXP_LIKE over a pattern built with CHR.
+  bool ascii_test_with_chr_pattern = false;
+  // x IS NOT FALSE is written NOT (x IS FALSE).
+  bool is_not_false_as_negation = false;
+  // REGEXP_REPLACE takes a position and then the flags (a fourth argument
+  // and a fifth); where the options are the fourth argument, a position
+  // leaves no place for the flag.
+  bool regexp_replace_position_then_flags = false;
+  // The JSON path of an arrow is written in its simplified form.
+  bool arrow_json_paths_simplified = false;
+  // The keys of a JSON path text keep their double-quoted bracket form.
+  bool json_path_keys_double_quoted = false;
+  // An auto-increment INT column is BIGINT.
+  bool identity_columns_are_bigint = false;
+  // VALUES as the first branch of a union in a CTE is read from a subquery.
+  bool values_union_branch_as_subquery = false;
+  // VARCHAR2 and NVARCHAR2 are the target's own types.
+  bool varchar2_types = false;
+  // A select item cannot read another item's alias: a hidden output or a
+  // WHERE that reads one would read an input column instead.
+  bool no_lateral_output_aliases = false;
+  // ARRAY_SUM(a) is folded with REDUCE.
+  bool array_sum_by_reduce = false;
+  // A regular-expression search is written as REGEXP_LIKE with the pattern
+  // widened to match the whole text.
+  bool regexp_search_widened_to_whole_text = false;
+  // STR_POSITION as the target's search call; none: kept as STR_POSITION.
+  PositionCallForm position_call;
+
+  // ------------------------------------------------------------ both sides
+  // DUMMY names the one-row table.
+  bool dummy_is_one_row_table = false;
+  // TINYINT is unsigned (0 to 255), BIT is a number 0 or 1, and MONEY,
+  // SMALLMONEY, DATETIME2, DATETIMEOFFSET, UNIQUEIDENTIFIER, ... are types
+  // of their own.
+  bool unsigned_tinyint_and_money_types = false;
+
+  // ------------------------------------------------------------ what a source means
+  // JSON_EXTRACT_JSON and BSON_EXTRACT_BSON take their path as key arguments.
+  bool json_paths_as_key_arguments = false;
+  // An integer literal wider than 32 bits is a decimal.
+  bool wide_integer_literals_are_decimal = false;
+  // DBMS_RANDOM.VALUE is the random-number call.
+  bool dbms_random_package = false;
+  // A plain TIMESTAMP holds an instant (its time zone is the session's).
+  bool plain_timestamps_are_zoned = false;
+  // Timestamps hold milliseconds at most.
+  bool timestamps_hold_milliseconds = false;
+  // TO_DAYS(n) is an interval of n days, not a day number.
+  bool to_days_is_interval = false;
+  // NOW() is the statement-start timestamp.
+  bool now_is_statement_timestamp = false;
+};
+
+// The row of a dialect.
+const NormalizationFeatures& normalization_features(DialectType dialect);
+
+inline const NormalizationFeatures& target_row(const NormalizationContext& c) {
+  return normalization_features(c.target);
+}
+inline const NormalizationFeatures& source_row(const NormalizationContext& c) {
+  return normalization_features(c.source);
+}
+
+// Whether `target` has `name` (upper case) among its own calls.
+bool has_own_call(DialectType target, std::string_view name);
+inline bool has_own_call(const NormalizationContext& c, std::string_view name) {
+  return has_own_call(c.target, name);
+}
+
+}  // namespace tarnwick

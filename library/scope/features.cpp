@@ -1,0 +1,53 @@
+// The analysis feature row of each dialect: a row starts from its parent's
+// row (the base, every field at its default, for a root) and sets the
+// fields in which the dialect differs.
+#include "scope/features.h"
+
+#include <array>
+#include <cstddef>
+
+namespace tarnwick {
+
+namespace {
+
+using F = AnalysisFeatures;
+using D = DialectType;
+
+constexpr void edit_row(D d, F& f) {
+  switch (d) {
+    case D::PostgreSQL:
+      f.values_column_prefix = "column";
+      f.primary_key_groups_its_table = true;
+      return;
+    case D::Redshift:  // from postgresql
+      f.values_column_prefix = {};
+      f.primary_key_groups_its_table = false;
+      return;
+    case D::Snowflake:
+      f.unquoted_names_upper = true;
+      f.values_column_prefix = "COLUMN";
+      f.order_by_name_match = OrderByNameMatch::AliasFirst;
+      return;
+    case D::BigQuery:
+      f.unquoted_names_may_keep_case = true;
+      f.sided_by_name_alignment = true;
+      f.order_by_name_match = OrderByNameMatch::AliasFirst;
+      f.safe_prefix_calls = true;
+      return;
+    case D::DuckDB:
+      f.order_by_name_match = OrderByNameMatch::AliasFallback;
+      return;
+    default:
+      return;
+  }
+}
+
+constexpr std::array<F, kDialectCount> kRows = build_dialect_rows(F{}, edit_row);
+
+}  // namespace
+
+const AnalysisFeatures& analysis_features(std::optional<DialectType> dialect) {
+  return kRows[static_cast<std::size_t>(dialect.value_or(DialectType::Generic))];
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,97 @@
+// The normalization and analysis feature rows: each switch is on exactly in
+// the dialects listed, so a switch that leaks from a parent's row to a child
+// (or is lost by one) fails here, as does a list of own calls the search by
+// halves cannot read.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <initializer_list>
+#include <optional>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "dialect_type.h"
+#include "normalization/features.h"
+#include "scope/features.h"
+
+namespace tarnwick {
+namespace {
+
+using D = DialectType;
+
+template <class Row>
+struct Switch {
+  std::string_view name;
+  bool Row::*field;
+  std::vector<D> dialects;
+};
+
+template <class Row, class RowOf>
+void expect_switches(const std::vector<Switch<Row>>& switches, RowOf row_of) {
+  for (const Switch<Row>& s : switches) {
+    for (std::size_t i = 0; i < kDialectCount; ++i) {
+      const D d = static_cast<D>(i);
+      const bool expected = std::find(s.dialects.begin(), s.dialects.end(), d) != s.dialects.end();
+      EXPECT_EQ(row_of(d).*s.field, expected) << s.name << " for " << kDialectNames[i];
+    }
+  }
+}
+
+using N = NormalizationFeatures;
+
+TEST(NormalizationFeatures, SwitchesAreOnWhereListed) {
+  const std::vector<Switch<N>> switches = {
+      {"date_add_with_unit", &N::date_add_with_unit, {D::Spark}},
+      {"date_add_counts_days", &N::date_add_counts_days, {D::Hive, D::Spark}},
+      {"dateadd_casts_text_to_datetime2", &N::dateadd_casts_text_to_datetime2, {D::TSQL}},
+      {"timestamp_casts_as_datetime", &N::timestamp_casts_as_datetime, {D::MySQL}},
+      {"json_path_keys_double_quoted", &N::json_path_keys_double_quoted, {D::MySQL}},
+      {"concat_ws_guards_generic_nulls", &N::concat_ws_guards_generic_nulls, {D::Trino}},
+      {"concat_ws_varchar_operands", &N::concat_ws_varchar_operands, {D::Trino, D::Presto, D::Athena}},
+      {"ascii_test_as_regex_match",
+       &N::ascii_test_as_regex_match,
+       {D::PostgreSQL, D::Redshift, D::Materialize, D::RisingWave}},
+      {"regexp_replace_position_then_flags", &N::regexp_replace_position_then_flags, {D::PostgreSQL}},
+      {"no_lateral_output_aliases", &N::no_lateral_output_aliases, {D::PostgreSQL}},
+      {"array_sum_by_reduce", &N::array_sum_by_reduce, {D::Trino}},
+      {"unsigned_tinyint_and_money_types", &N::unsigned_tinyint_and_money_types, {D::TSQL}},
+      {"wide_integer_literals_are_decimal", &N::wide_integer_literals_are_decimal, {D::TSQL}},
+  };
+  expect_switches(switches, normalization_features);
+}
+
+TEST(NormalizationFeatures, OwnCallsStayWithTheDialectThatHasThem) {
+  for (const auto& [dialect, name, expected] : std::initializer_list<std::tuple<D, std::string_view, bool>>{
+           {D::TSQL, "LEN", true},
+           {D::TSQL, "TRY_CONVERT", true},
+           {D::Fabric, "LEN", false},
+           {D::PostgreSQL, "STATEMENT_TIMESTAMP", true},
+           {D::Redshift, "STATEMENT_TIMESTAMP", false},
+           {D::Presto, "LAST_DAY_OF_MONTH", true},
+           {D::Trino, "LAST_DAY_OF_MONTH", false},
+           {D::Oracle, "len", false},
+       }) {
+    EXPECT_EQ(has_own_call(dialect, name), expected) << dialect_name(dialect) << " " << name;
+  }
+}
+
+using A = AnalysisFeatures;
+
+TEST(AnalysisFeatures, SwitchesAreOnWhereListed) {
+  const std::vector<Switch<A>> switches = {
+      {"unquoted_names_upper", &A::unquoted_names_upper, {D::Snowflake}},
+      {"unquoted_names_may_keep_case", &A::unquoted_names_may_keep_case, {D::BigQuery}},
+      {"sided_by_name_alignment", &A::sided_by_name_alignment, {D::BigQuery}},
+      {"primary_key_groups_its_table", &A::primary_key_groups_its_table, {D::PostgreSQL}},
+      {"safe_prefix_calls", &A::safe_prefix_calls, {D::BigQuery}},
+  };
+  expect_switches(switches, [](D d) -> const A& { return analysis_features(d); });
+  EXPECT_EQ(analysis_features(D::PostgreSQL).values_column_prefix, "column");
+  EXPECT_EQ(analysis_features(D::Redshift).values_column_prefix, "");
+  EXPECT_EQ(analysis_features(std::nullopt).order_by_name_match, OrderByNameMatch::Plain);
+}
+
+}  // namespace
+}  // namespace tarnwick
