@@ -259,8 +259,12 @@ TEST(PassRegistry, FactsNameTheClausesOfQueries) {
     ASSERT_TRUE(facts.known) << c.sql;
     for (std::size_t k = 0; k < kKindCount; ++k) {
       const Kind kind = static_cast<Kind>(k);
-      if (c.present.has(kind)) EXPECT_TRUE(facts.kinds.has(kind)) << c.sql << ": " << kind_name(kind);
-      if (c.absent.has(kind)) EXPECT_FALSE(facts.kinds.has(kind)) << c.sql << ": " << kind_name(kind);
+      if (c.present.has(kind)) {
+        EXPECT_TRUE(facts.kinds.has(kind)) << c.sql << ": " << kind_name(kind);
+      }
+      if (c.absent.has(kind)) {
+        EXPECT_FALSE(facts.kinds.has(kind)) << c.sql << ": " << kind_name(kind);
+      }
     }
   }
 }
