@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "normalization/helpers.h"
-#include "parser/core/core.h"
 #include "text.h"
 #include "tree/build.h"
 
