@@ -23,6 +23,7 @@
 #include "passes/driver.h"
 #include "passes/registry.h"
 #include "transforms/engine.h"
+#include "tree/budget.h"
 #include "tree/build.h"
 
 namespace tarnwick {
