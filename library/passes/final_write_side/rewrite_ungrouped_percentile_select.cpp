@@ -3,9 +3,9 @@
 // computed over all rows in a derived table, one row kept by MIN
 // (transforms/percentile/ungrouped_percentile.h); any other select list that
 // projects a percentile is reported.
-#include "passes/context.h"
 #include "transforms/pass_row.h"
 #include "transforms/percentile/ungrouped_percentile.h"
+#include "transforms/statement_context.h"
 
 namespace tarnwick {
 
