@@ -20,7 +20,7 @@ if [[ -z "$tidy" ]]; then
 fi
 
 if [[ "${1:-}" == "--all" ]]; then
-  mapfile -t files < <(git ls-files 'library/*.cpp' 'python/*.cpp' 'tests/*.cpp' | grep -v '^tests/fuzz/')
+  mapfile -t files < <(git ls-files 'library/*.cpp' 'python/*.cpp' 'tests/*.cpp' | grep -Ev '^tests/(fuzz|layering)/')
 else
   base="${1:-}"
   if [[ -z "$base" ]]; then
@@ -35,7 +35,7 @@ else
   fi
   mapfile -t changed < <({ git diff --name-only --diff-filter=d "$base" -- 'library' 'python' 'tests';
                            git ls-files --others --exclude-standard -- 'library' 'python' 'tests'; } |
-                         grep -E '\.(cpp|h)$' | grep -v '^tests/fuzz/' | sort -u)
+                         grep -E '\.(cpp|h)$' | grep -Ev '^tests/(fuzz|layering)/' | sort -u)
   files=()
   for f in "${changed[@]}"; do
     [[ -f "$f" ]] || continue
@@ -65,12 +65,14 @@ cmake --build build-tidy --target tarnwick_generated tarnwick_pass_rows >/dev/nu
 jobs=$(bash scripts/jobs.sh 600)
 echo "tidy: ${#files[@]} files, ${jobs} at a time"
 root=$(pwd)
+# A library header is reached through the include folder of its part
+# (build-tidy/parts/<folder>/src, links into library/), and is checked too.
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 status=0
 printf '%s\0' "${files[@]}" |
   xargs -0 -P "$jobs" -n 1 "$tidy" -p build-tidy --quiet \
-    --header-filter="^${root}/(library|python|tests)/" >"$log" 2>/dev/null || status=$?
+    --header-filter="^${root}/(library|python|tests|build-tidy/parts/[^/]+/src)/" >"$log" 2>/dev/null || status=$?
 if grep -q 'warning:\|error:' "$log"; then
   grep -A3 'warning:\|error:' "$log" >&2
   echo "tidy: clang-tidy reported the findings above" >&2

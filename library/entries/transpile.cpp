@@ -15,6 +15,7 @@
 #include "passes/checks.h"
 #include "tokens/token.h"
 #include "tokens/tokenizer.h"
+#include "tree/budget.h"
 
 namespace tarnwick {
 

@@ -10,8 +10,8 @@
 #include "dialects/mod.h"
 #include "error.h"
 #include "generator/core/generator.h"
-#include "passes/context.h"
 #include "passes/driver.h"
+#include "transforms/statement_context.h"
 
 namespace tarnwick {
 

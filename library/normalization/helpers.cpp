@@ -13,10 +13,10 @@
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "expressions/walk.h"
-#include "guard.h"
 #include "normalization/features.h"
 #include "parser/core/core.h"
 #include "text.h"
+#include "tree/budget.h"
 #include "tree/build.h"
 #include "tree/node_queries.h"
 

@@ -8,6 +8,7 @@
 #include "tokens/token_buffer.h"
 #include "tokens/tokenizer.h"
 #include "tokens/tokenizer_settings.h"
+#include "tree/budget.h"
 
 namespace tarnwick {
 

@@ -7,8 +7,8 @@
 #include "dialect_type.h"
 #include "error.h"
 #include "expressions/expression.h"
-#include "guard.h"
 #include "tokens/tokenizer.h"
+#include "tree/budget.h"
 
 namespace tarnwick {
 

@@ -19,6 +19,7 @@
 #include "passes/rewrites.h"
 #include "passes/slot_check.h"
 #include "transforms/engine.h"
+#include "tree/budget.h"
 #include "tree/node_queries.h"
 
 namespace tarnwick {

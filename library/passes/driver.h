@@ -20,9 +20,9 @@
 
 #include "error.h"
 #include "expressions/expression.h"
-#include "guard.h"
-#include "passes/context.h"
 #include "transforms/pass_row.h"
+#include "transforms/statement_context.h"
+#include "tree/budget.h"
 
 namespace tarnwick {
 

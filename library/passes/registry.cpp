@@ -6,8 +6,8 @@
 #include <iterator>
 #include <vector>
 
-#include "passes/context.h"
 #include "passes/pass_rows.inc"
+#include "transforms/statement_context.h"
 
 namespace tarnwick {
 

@@ -29,7 +29,7 @@
 
 namespace tarnwick {
 
-// The dialect pair and options of one statement (passes/context.h).
+// The dialect pair and options of one statement (transforms/statement_context.h).
 struct StatementContext;
 
 // Where a row stands, in running order. A dialect pipeline (the read

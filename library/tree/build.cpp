@@ -253,6 +253,18 @@ LimitAndFetch limit_and_fetch_parts(std::optional<Expression> limit) {
   return parts;
 }
 
+ast::OrderBy from_select_null() {
+  ast::Select select;
+  select.expressions.push_back(Expression::unit(Kind::Null));
+  ast::Subquery subquery;
+  subquery.this_ = Expression::make<Kind::Select>(std::move(select));
+  ast::Ordered item;
+  item.this_ = Expression::make<Kind::Subquery>(std::move(subquery));
+  ast::OrderBy order_by;
+  order_by.expressions.push_back(std::move(item));
+  return order_by;
+}
+
 Expression parenthesize_shift_operand(Expression e) {
   if (!e.is(Kind::BitwiseLeftShift) && !e.is(Kind::BitwiseRightShift)) return e;
   ast::Paren p;

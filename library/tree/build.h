@@ -110,6 +110,8 @@ struct LimitAndFetch {
   std::optional<ast::Fetch> fetch;
 };
 LimitAndFetch limit_and_fetch_parts(std::optional<Expression> limit);
+// The clause ORDER BY (SELECT NULL): an ordering without a meaningful key.
+ast::OrderBy from_select_null();
 
 // ------------------------------------------------------------ dialect transforms
 // `a << b` and `a >> b` in parentheses; any other node unchanged.

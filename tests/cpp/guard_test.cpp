@@ -14,9 +14,9 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "expressions/walk.h"
-#include "guard.h"
 #include "parser/parse.h"
 #include "parser/types/data_types.h"
+#include "tree/budget.h"
 
 namespace tarnwick {
 namespace {

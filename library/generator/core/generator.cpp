@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "stack.h"
+#include "tree/budget.h"
 
 namespace tarnwick {
 

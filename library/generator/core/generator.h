@@ -18,6 +18,7 @@
 
 #include "dialects/dialect_settings.h"
 #include "dialects/mod.h"
+#include "dialects/transpile_options.h"
 #include "error.h"
 #include "expressions/expression.h"
 #include "generator/core/features.h"
@@ -56,14 +57,6 @@ struct Generator {
     return settings->source_dialect && settings->source_dialect == settings->target_dialect;
   }
   bool pretty() const { return settings->pretty; }
-};
-
-// Options a transpile passes to the generation of its statements.
-struct TranspileOptions {
-  ComplexityGuardOptions limits;
-  bool pretty = false;
-  ErrorLevel unsupported_level = ErrorLevel::Warn;
-  std::uint64_t max_unsupported = 3;
 };
 
 // A generator over fresh default settings (no target dialect).

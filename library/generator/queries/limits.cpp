@@ -287,16 +287,4 @@ Status generate_subquery_limit_offset(Generator& g, const Rec<Kind::Subquery>& s
   return {};
 }
 
-ast::OrderBy from_select_null() {
-  Rec<Kind::Select> select;
-  select.expressions.push_back(Expression::unit(Kind::Null));
-  Rec<Kind::Subquery> subquery;
-  subquery.this_ = Expression::make<Kind::Select>(std::move(select));
-  ast::Ordered item;
-  item.this_ = Expression::make<Kind::Subquery>(std::move(subquery));
-  ast::OrderBy order_by;
-  order_by.expressions.push_back(std::move(item));
-  return order_by;
-}
-
 }  // namespace tarnwick

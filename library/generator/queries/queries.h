@@ -64,8 +64,6 @@ Result<Rec<Kind::Subquery>> rewrite_vertica_ordered_subquery(Rec<Kind::Subquery>
 // A subquery's own LIMIT and OFFSET (outside the inner query), in the FETCH
 // form where the target's limit style asks for it.
 Status generate_subquery_limit_offset(Generator& g, const Rec<Kind::Subquery>& subquery);
-// The clause ORDER BY (SELECT NULL): an ordering without a meaningful key.
-ast::OrderBy from_select_null();
 // A name kept as user text (a window name, a LATERAL alias): quoted when
 // marked so or when it is not a plain word, so it can never end up as SQL.
 void generate_user_name(Generator& g, std::string_view name, bool quoted);

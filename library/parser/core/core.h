@@ -22,6 +22,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/records_fwd.h"
 #include "parser/core/parser.h"
+#include "tree/budget.h"
 #include "tree/build.h"
 
 namespace tarnwick {

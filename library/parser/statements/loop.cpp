@@ -21,6 +21,7 @@
 #include "parser/queries/query.h"
 #include "parser/statements/statements.h"
 #include "parser/types/data_types.h"
+#include "tree/budget.h"
 #include "tree/visit.h"
 
 namespace tarnwick {

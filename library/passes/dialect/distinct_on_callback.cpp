@@ -1,8 +1,8 @@
 // DISTINCT ON through a row number "_row_number" in StarRocks's own pass
 // list, its descending keys ordered as written.
-#include "passes/context.h"
 #include "transforms/distinct_on/distinct_on.h"
 #include "transforms/pass_row.h"
+#include "transforms/statement_context.h"
 
 namespace tarnwick {
 

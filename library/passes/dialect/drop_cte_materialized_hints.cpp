@@ -1,8 +1,8 @@
 // MATERIALIZED and NOT MATERIALIZED hints of CTEs, which T-SQL and Fabric do
 // not have, dropped from every WITH clause of the statement.
 #include "expressions/nodes/shared_records.h"
-#include "passes/context.h"
 #include "transforms/pass_row.h"
+#include "transforms/statement_context.h"
 #include "tree/field_lookup.h"
 
 namespace tarnwick {

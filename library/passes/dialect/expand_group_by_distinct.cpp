@@ -2,9 +2,9 @@
 // list (the product of the elements' sets without repeats), failing beyond
 // 4096 sets with "GROUP BY DISTINCT expansion beyond {} grouping sets"
 // (transforms/grouping/grouping_sets.h).
-#include "passes/context.h"
 #include "transforms/grouping/grouping_sets.h"
 #include "transforms/pass_row.h"
+#include "transforms/statement_context.h"
 
 namespace tarnwick {
 

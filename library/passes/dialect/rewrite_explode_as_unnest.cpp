@@ -1,8 +1,8 @@
 // EXPLODE and POSEXPLODE projections as UNNEST joins over a position series,
 // in the position counting of the pipeline's dialect
 // (transforms/unnest/unnest_rewrites.h).
-#include "passes/context.h"
 #include "transforms/pass_row.h"
+#include "transforms/statement_context.h"
 #include "transforms/unnest/unnest_rewrites.h"
 
 namespace tarnwick {

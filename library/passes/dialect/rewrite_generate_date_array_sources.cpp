@@ -1,9 +1,9 @@
 // Date series unnested in FROM as derived tables over generated recursive
 // CTEs ("_generated_dates", "date_value") for targets without a series
 // function (transforms/date_series/date_arrays.h).
-#include "passes/context.h"
 #include "transforms/date_series/date_arrays.h"
 #include "transforms/pass_row.h"
+#include "transforms/statement_context.h"
 
 namespace tarnwick {
 

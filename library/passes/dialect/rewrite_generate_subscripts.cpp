@@ -1,7 +1,7 @@
 // POSEXPLODE in the select list and the FROM list as DuckDB's pair of a
 // zero-based GENERATE_SUBSCRIPTS position and an UNNEST value.
-#include "passes/context.h"
 #include "transforms/pass_row.h"
+#include "transforms/statement_context.h"
 #include "transforms/unnest/unnest_rewrites.h"
 
 namespace tarnwick {

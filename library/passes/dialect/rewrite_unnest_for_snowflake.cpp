@@ -1,9 +1,9 @@
 // LATERAL FLATTEN in the projections of a SELECT as position-aligned FLATTEN
 // joins over ARRAY_GENERATE_RANGE bounded by ARRAY_SIZE
 // (transforms/snowflake_flatten/flatten_alignment.h).
-#include "passes/context.h"
 #include "transforms/pass_row.h"
 #include "transforms/snowflake_flatten/flatten_alignment.h"
+#include "transforms/statement_context.h"
 
 namespace tarnwick {
 

@@ -1,7 +1,7 @@
 // One level of doubled parentheses around an inline VALUES table of the FROM
 // list, which the Spark family does not read.
-#include "passes/context.h"
 #include "transforms/pass_row.h"
+#include "transforms/statement_context.h"
 #include "transforms/unnest/unnest_rewrites.h"
 
 namespace tarnwick {

@@ -5,9 +5,9 @@
 #include "normalization/intervals.h"
 #include "passes/check_support.h"
 #include "passes/checks.h"
-#include "passes/context.h"
-#include "passes/dialect_groups.h"
+#include "transforms/dialect_groups.h"
 #include "transforms/pass_row.h"
+#include "transforms/statement_context.h"
 #include "tree/node_queries.h"
 
 namespace tarnwick {

@@ -1,8 +1,8 @@
 // FILTER (WHERE ...) of aggregate calls for T-SQL and Fabric, which have no
 // FILTER clause: the condition moves into the aggregate's argument as a
 // one-branch CASE (transforms/tsql/aggregate_filter.h).
-#include "passes/dialect_groups.h"
 #include "passes/rewrites.h"
+#include "transforms/dialect_groups.h"
 #include "transforms/engine.h"
 #include "transforms/pass_row.h"
 #include "transforms/tsql/aggregate_filter.h"

@@ -1,10 +1,10 @@
 // Grouped PERCENTILE_CONT / PERCENTILE_DISC of PostgreSQL origin as
 // partitioned window functions for T-SQL and Fabric, which have them only
 // with OVER (transforms/percentile/grouped_percentile.h).
-#include "passes/context.h"
-#include "passes/dialect_groups.h"
+#include "transforms/dialect_groups.h"
 #include "transforms/pass_row.h"
 #include "transforms/percentile/grouped_percentile.h"
+#include "transforms/statement_context.h"
 
 namespace tarnwick {
 

@@ -4,9 +4,9 @@
 // UNION ALL of one GROUP BY per grouping set
 // (transforms/grouping/grouping_union.h). What the union cannot carry is
 // left for the target check to report.
-#include "passes/context.h"
 #include "transforms/grouping/grouping_union.h"
 #include "transforms/pass_row.h"
+#include "transforms/statement_context.h"
 
 namespace tarnwick {
 

@@ -1,7 +1,7 @@
 // Reading PostgreSQL or CockroachDB for T-SQL or Fabric: TRIM(LEADING c FROM
 // s) and TRIM(TRAILING c FROM s) as LTRIM(s, c) and RTRIM(s, c); a TRIM(BOTH
 // c FROM s) written in the standard form without its BOTH.
-#include "passes/dialect_groups.h"
+#include "transforms/dialect_groups.h"
 #include "transforms/pass_row.h"
 #include "transforms/rewrite_trim/tsql_string_functions.h"
 

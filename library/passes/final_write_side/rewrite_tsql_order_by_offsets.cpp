@@ -8,11 +8,11 @@
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
-#include "passes/context.h"
-#include "passes/dialect_groups.h"
 #include "passes/rewrites.h"
+#include "transforms/dialect_groups.h"
 #include "transforms/engine.h"
 #include "transforms/pass_row.h"
+#include "transforms/statement_context.h"
 #include "transforms/tsql/order_offset.h"
 
 namespace tarnwick {

@@ -5,10 +5,10 @@
 // projections are one such query each, as scalar subqueries
 // (transforms/percentile/percentile_projections.h); any other select list
 // that projects a percentile is reported.
-#include "passes/context.h"
 #include "transforms/pass_row.h"
 #include "transforms/percentile/percentile_projections.h"
 #include "transforms/percentile/ungrouped_percentile.h"
+#include "transforms/statement_context.h"
 
 namespace tarnwick {
 

@@ -6,8 +6,8 @@
 
 #include "guard.h"
 #include "normalization/normalize.h"
-#include "passes/context.h"
 #include "transforms/pass_row.h"
+#include "transforms/statement_context.h"
 
 namespace tarnwick {
 

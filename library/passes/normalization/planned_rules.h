@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "passes/context.h"
+#include "transforms/statement_context.h"
 
 namespace tarnwick {
 

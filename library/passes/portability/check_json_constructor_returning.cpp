@@ -14,10 +14,10 @@
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "passes/check_support.h"
 #include "passes/checks.h"
-#include "passes/context.h"
-#include "passes/dialect_groups.h"
 #include "text.h"
+#include "transforms/dialect_groups.h"
 #include "transforms/pass_row.h"
+#include "transforms/statement_context.h"
 
 namespace tarnwick {
 

@@ -10,9 +10,9 @@
 #include "normalization/helpers.h"
 #include "passes/check_support.h"
 #include "passes/checks.h"
-#include "passes/context.h"
-#include "passes/dialect_groups.h"
+#include "transforms/dialect_groups.h"
 #include "transforms/pass_row.h"
+#include "transforms/statement_context.h"
 
 namespace tarnwick {
 

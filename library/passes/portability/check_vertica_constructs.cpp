@@ -14,9 +14,9 @@
 #include "generator/expressions/date_parts.h"
 #include "passes/check_support.h"
 #include "passes/checks.h"
-#include "passes/context.h"
 #include "passes/pending/pending_parts.h"
 #include "transforms/pass_row.h"
+#include "transforms/statement_context.h"
 
 namespace tarnwick {
 

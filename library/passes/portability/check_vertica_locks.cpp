@@ -5,8 +5,8 @@
 #include "expressions/nodes/shared_records.h"
 #include "passes/check_support.h"
 #include "passes/checks.h"
-#include "passes/context.h"
 #include "transforms/pass_row.h"
+#include "transforms/statement_context.h"
 
 namespace tarnwick {
 

@@ -15,10 +15,10 @@
 #include "generator/types/hana_types.h"
 #include "passes/check_support.h"
 #include "passes/checks.h"
-#include "passes/context.h"
 #include "passes/pending/pending_parts.h"
 #include "text.h"
 #include "transforms/pass_row.h"
+#include "transforms/statement_context.h"
 #include "tree/node_queries.h"
 
 namespace tarnwick {

@@ -9,9 +9,9 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/vertica.h"
-#include "passes/context.h"
 #include "transforms/normalize_helpers.h"
 #include "transforms/pass_row.h"
+#include "transforms/statement_context.h"
 
 namespace tarnwick {
 

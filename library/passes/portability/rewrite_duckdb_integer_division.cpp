@@ -12,11 +12,11 @@
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
-#include "passes/context.h"
 #include "passes/rewrites.h"
 #include "text.h"
 #include "transforms/engine.h"
 #include "transforms/pass_row.h"
+#include "transforms/statement_context.h"
 #include "tree/build.h"
 #include "tree/node_queries.h"
 

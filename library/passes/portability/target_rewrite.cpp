@@ -1,9 +1,9 @@
 // Reading Snowflake, DuckDB, Spark, ClickHouse or Databricks: ORDER BY ALL
 // expanded to positions where the target lacks it (in SELECTs, set
 // operations and subqueries), and DuckDB's CHAR / VARCHAR read as TEXT.
-#include "passes/context.h"
-#include "passes/dialect_groups.h"
+#include "transforms/dialect_groups.h"
 #include "transforms/pass_row.h"
+#include "transforms/statement_context.h"
 #include "transforms/target_rewrite/order_by_all_rewrite.h"
 
 namespace tarnwick {

@@ -16,9 +16,9 @@
 #include "expressions/nodes/functions_251_379.h"
 #include "normalization/helpers.h"
 #include "passes/check_support.h"
-#include "passes/context.h"
 #include "text.h"
 #include "transforms/pass_row.h"
+#include "transforms/statement_context.h"
 #include "tree/build.h"
 
 namespace tarnwick {

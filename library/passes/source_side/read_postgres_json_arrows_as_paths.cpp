@@ -16,8 +16,8 @@
 #include "normalization/helpers.h"
 #include "normalization/json_paths.h"
 #include "passes/check_support.h"
-#include "passes/context.h"
 #include "transforms/pass_row.h"
+#include "transforms/statement_context.h"
 #include "tree/build.h"
 
 namespace tarnwick {

@@ -2,8 +2,8 @@
 // PostgreSQL and MySQL take no aggregate call without arguments.
 #include "dialect_set.h"
 #include "expressions/nodes/functions_111_250.h"
-#include "passes/context.h"
 #include "transforms/pass_row.h"
+#include "transforms/statement_context.h"
 
 namespace tarnwick {
 

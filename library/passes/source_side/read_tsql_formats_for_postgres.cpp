@@ -25,10 +25,10 @@
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/helpers.h"
 #include "passes/check_support.h"
-#include "passes/context.h"
 #include "passes/source_side/tsql_text_types.h"
 #include "text.h"
 #include "transforms/pass_row.h"
+#include "transforms/statement_context.h"
 #include "tree/build.h"
 #include "tree/node_queries.h"
 

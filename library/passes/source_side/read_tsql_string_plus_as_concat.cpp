@@ -13,9 +13,9 @@
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/helpers.h"
-#include "passes/context.h"
 #include "passes/source_side/tsql_text_types.h"
 #include "transforms/pass_row.h"
+#include "transforms/statement_context.h"
 #include "tree/node_queries.h"
 
 namespace tarnwick {

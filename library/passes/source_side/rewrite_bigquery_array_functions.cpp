@@ -1,7 +1,7 @@
 // Array literals of STRUCTs of BigQuery origin: the later STRUCTs take the
 // field names of the first, as BigQuery reads them.
-#include "passes/context.h"
 #include "transforms/pass_row.h"
+#include "transforms/statement_context.h"
 #include "transforms/unnest/unnest_rewrites.h"
 
 namespace tarnwick {

@@ -20,10 +20,10 @@
 #include "dialect_set.h"
 #include "expressions/nodes.h"
 #include "normalization/helpers.h"
-#include "passes/context.h"
 #include "text.h"
 #include "transforms/interval_text.h"
 #include "transforms/pass_row.h"
+#include "transforms/statement_context.h"
 #include "tree/build.h"
 
 namespace tarnwick {

@@ -1,7 +1,7 @@
 // Reading T-SQL or Fabric for another dialect: ISNULL(JSON_QUERY(...),
 // JSON_VALUE(...)), T-SQL's way of reading a JSON member of either shape,
 // becomes its JSON_QUERY call.
-#include "passes/dialect_groups.h"
+#include "transforms/dialect_groups.h"
 #include "transforms/pass_row.h"
 #include "transforms/tsql_boundary/tsql_boundary.h"
 

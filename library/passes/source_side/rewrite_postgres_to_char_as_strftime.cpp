@@ -10,10 +10,10 @@
 
 #include "dialect_set.h"
 #include "expressions/nodes/queries.h"
-#include "passes/context.h"
 #include "text.h"
 #include "transforms/pass_row.h"
 #include "transforms/postgres/template_format.h"
+#include "transforms/statement_context.h"
 #include "tree/build.h"
 
 namespace tarnwick {

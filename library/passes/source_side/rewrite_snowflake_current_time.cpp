@@ -1,9 +1,9 @@
 // Reading Snowflake for another dialect: CURRENT_TIME calls become LOCALTIME,
 // keeping the precision only for ClickHouse, given the write dialect (from
 // the context).
-#include "passes/context.h"
 #include "transforms/pass_row.h"
 #include "transforms/snowflake_source/snowflake_source.h"
+#include "transforms/statement_context.h"
 
 namespace tarnwick {
 

@@ -19,11 +19,11 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/helpers.h"
-#include "passes/context.h"
 #include "passes/source_side/tsql_text_types.h"
 #include "transforms/pass_row.h"
 #include "transforms/shared/integer_types.h"
 #include "transforms/shared/number_text.h"
+#include "transforms/statement_context.h"
 #include "tree/build.h"
 
 namespace tarnwick {

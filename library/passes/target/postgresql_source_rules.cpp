@@ -15,9 +15,9 @@
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "passes/check_support.h"
 #include "passes/checks.h"
-#include "passes/dialect_groups.h"
 #include "passes/target/apply_checks.h"
 #include "text.h"
+#include "transforms/dialect_groups.h"
 #include "tree/kind_set.h"
 #include "tree/node_queries.h"
 

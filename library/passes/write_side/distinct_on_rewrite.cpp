@@ -4,7 +4,7 @@
 #include "transforms/distinct_on/distinct_on.h"
 #include "transforms/pass_row.h"
 
-#include "passes/context.h"
+#include "transforms/statement_context.h"
 
 namespace tarnwick {
 

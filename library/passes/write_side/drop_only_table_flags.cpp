@@ -1,7 +1,7 @@
 // Writing T-SQL or Fabric from PostgreSQL: every table reference the engine
 // reaches loses its ONLY flag (FROM ONLY t), which those targets cannot
 // write.
-#include "passes/dialect_groups.h"
+#include "transforms/dialect_groups.h"
 #include "transforms/engine_table_only.h"
 #include "transforms/pass_row.h"
 

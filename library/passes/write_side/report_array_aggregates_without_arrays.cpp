@@ -10,9 +10,9 @@
 #include "dialect_set.h"
 #include "dialect_type.h"
 #include "expressions/nodes.h"
-#include "passes/context.h"
 #include "transforms/pass_row.h"
 #include "transforms/shared/name_lookup.h"
+#include "transforms/statement_context.h"
 
 namespace tarnwick {
 

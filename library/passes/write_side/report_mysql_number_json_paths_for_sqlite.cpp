@@ -9,9 +9,9 @@
 
 #include "dialect_set.h"
 #include "expressions/nodes.h"
-#include "passes/context.h"
 #include "text.h"
 #include "transforms/pass_row.h"
+#include "transforms/statement_context.h"
 
 namespace tarnwick {
 

@@ -16,9 +16,9 @@
 #include "dialect_type.h"
 #include "expressions/node_text.h"
 #include "expressions/nodes.h"
-#include "passes/context.h"
 #include "transforms/pass_row.h"
 #include "transforms/sqlite/date_modifiers.h"
+#include "transforms/statement_context.h"
 #include "tree/build.h"
 
 namespace tarnwick {

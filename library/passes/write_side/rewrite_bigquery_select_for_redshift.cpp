@@ -1,7 +1,7 @@
 // SELECTs of BigQuery origin over UNNEST of a column or path, for Redshift
 // (after the comma joins became CROSS JOINs): the path itself is the source.
-#include "passes/context.h"
 #include "transforms/pass_row.h"
+#include "transforms/statement_context.h"
 #include "transforms/unnest/unnest_rewrites.h"
 
 namespace tarnwick {

@@ -1,6 +1,6 @@
 // Comma-joined UNNEST sources of SELECTs of BigQuery origin as CROSS JOINs.
-#include "passes/context.h"
 #include "transforms/pass_row.h"
+#include "transforms/statement_context.h"
 #include "transforms/unnest/unnest_rewrites.h"
 
 namespace tarnwick {

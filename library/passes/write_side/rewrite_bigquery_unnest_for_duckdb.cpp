@@ -1,7 +1,7 @@
 // UNNEST sources of SELECTs of BigQuery origin over arrays of STRUCTs, for
 // DuckDB: unnested two levels deep, so that the fields become columns.
-#include "passes/context.h"
 #include "transforms/pass_row.h"
+#include "transforms/statement_context.h"
 #include "transforms/unnest/unnest_rewrites.h"
 
 namespace tarnwick {

@@ -1,8 +1,8 @@
 // UNNEST sources of SELECTs of BigQuery origin: the alias that names the
 // value becomes a column alias under a generated table alias, and UNNEST
 // items after the first FROM item become CROSS JOINs.
-#include "passes/context.h"
 #include "transforms/pass_row.h"
+#include "transforms/statement_context.h"
 #include "transforms/unnest/unnest_rewrites.h"
 
 namespace tarnwick {

@@ -1,6 +1,6 @@
 // Boolean values cast to text, and booleq / boolne, for targets without a
 // boolean type (transforms/tsql/casts_literals.h).
-#include "passes/dialect_groups.h"
+#include "transforms/dialect_groups.h"
 #include "transforms/pass_row.h"
 #include "transforms/tsql/casts_literals.h"
 

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "expressions/nodes.h"
-#include "passes/context.h"
-#include "passes/dialect_groups.h"
+#include "transforms/dialect_groups.h"
 #include "transforms/pass_row.h"
+#include "transforms/statement_context.h"
 #include "transforms/tsql_boundary/tsql_boundary.h"
 
 namespace tarnwick {

@@ -1,7 +1,7 @@
 // DATE_BIN as DATE_BUCKET, FETCH ... WITH TIES as TOP (n) WITH TIES, and
 // OVERLAPS in the search conditions of every SELECT, for T-SQL and Fabric
 // (transforms/tsql/date_bucket.h).
-#include "passes/dialect_groups.h"
+#include "transforms/dialect_groups.h"
 #include "transforms/pass_row.h"
 #include "transforms/tsql/date_bucket.h"
 

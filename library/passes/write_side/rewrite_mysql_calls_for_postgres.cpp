@@ -26,13 +26,13 @@
 #include "dialect_type.h"
 #include "expressions/nodes.h"
 #include "normalization/helpers.h"
-#include "passes/context.h"
 #include "text.h"
 #include "transforms/bigquery/helpers.h"
 #include "transforms/interval_text.h"
 #include "transforms/pass_row.h"
 #include "transforms/postgres/name_table.h"
 #include "transforms/shared/name_lookup.h"
+#include "transforms/statement_context.h"
 #include "tree/build.h"
 
 namespace tarnwick {

@@ -29,7 +29,6 @@
 #include "dialect_type.h"
 #include "expressions/node_text.h"
 #include "expressions/nodes.h"
-#include "passes/context.h"
 #include "text.h"
 #include "transforms/bigquery/helpers.h"
 #include "transforms/pass_row.h"
@@ -37,6 +36,7 @@
 #include "transforms/shared/name_lookup.h"
 #include "transforms/spark/shapes.h"
 #include "transforms/sqlite/date_parts.h"
+#include "transforms/statement_context.h"
 #include "tree/build.h"
 
 namespace tarnwick {

@@ -14,10 +14,10 @@
 #include "dialect_type.h"
 #include "expressions/nodes.h"
 #include "normalization/helpers.h"
-#include "passes/context.h"
 #include "transforms/duckdb/node_build.h"
 #include "transforms/pass_row.h"
 #include "transforms/shared/name_lookup.h"
+#include "transforms/statement_context.h"
 #include "tree/build.h"
 
 namespace tarnwick {

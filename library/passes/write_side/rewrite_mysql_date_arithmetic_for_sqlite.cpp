@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "dialect_type.h"
-#include "passes/context.h"
 #include "transforms/pass_row.h"
 #include "transforms/sqlite/date_modifiers.h"
+#include "transforms/statement_context.h"
 
 namespace tarnwick {
 

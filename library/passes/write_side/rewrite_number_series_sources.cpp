@@ -25,10 +25,10 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/statements_operators_clauses.h"
-#include "passes/context.h"
 #include "stack.h"
 #include "transforms/date_series/date_arrays.h"
 #include "transforms/pass_row.h"
+#include "transforms/statement_context.h"
 #include "tree/build.h"
 #include "tree/iter.h"
 

@@ -28,8 +28,8 @@
 #include "dialect_type.h"
 #include "expressions/expression.h"
 #include "expressions/nodes.h"
-#include "passes/context.h"
 #include "transforms/pass_row.h"
+#include "transforms/statement_context.h"
 #include "tree/build.h"
 
 namespace tarnwick {

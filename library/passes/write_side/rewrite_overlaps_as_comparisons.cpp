@@ -1,8 +1,8 @@
 // (s1, e1) OVERLAPS (s2, e2) for MariaDB, DuckDB and SQLite, which read no OVERLAPS
 // predicate: the comparisons of the periods' bounds that OVERLAPS defines
 // (transforms/tsql/overlaps.h).
-#include "passes/context.h"
 #include "transforms/pass_row.h"
+#include "transforms/statement_context.h"
 #include "transforms/tsql/overlaps.h"
 
 namespace tarnwick {

@@ -29,10 +29,10 @@
 #include "expressions/nodes.h"
 #include "expressions/nodes/shared_records.h"
 #include "normalization/helpers.h"
-#include "passes/context.h"
 #include "text.h"
 #include "transforms/pass_row.h"
 #include "transforms/percentile/percentile_projections.h"
+#include "transforms/statement_context.h"
 #include "tree/build.h"
 #include "tree/visit.h"
 

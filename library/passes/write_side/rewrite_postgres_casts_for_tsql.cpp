@@ -1,6 +1,6 @@
 // PostgreSQL BYTEA hex strings ('\x48656c6c6f'::bytea) written as hex string
 // literals (transforms/tsql/casts_literals.h).
-#include "passes/dialect_groups.h"
+#include "transforms/dialect_groups.h"
 #include "transforms/pass_row.h"
 #include "transforms/tsql/casts_literals.h"
 

@@ -7,9 +7,9 @@
 
 #include "dialect_set.h"
 #include "dialect_type.h"
-#include "passes/context.h"
 #include "transforms/pass_row.h"
 #include "transforms/sqlite/date_modifiers.h"
+#include "transforms/statement_context.h"
 
 namespace tarnwick {
 

@@ -1,9 +1,9 @@
 // PostgreSQL-family calls named after a type (int4(x), float8(x), text(x))
 // written as casts for the other dialects (transforms/postgres/function_casts.h).
-#include "passes/context.h"
-#include "passes/dialect_groups.h"
+#include "transforms/dialect_groups.h"
 #include "transforms/pass_row.h"
 #include "transforms/postgres/function_casts.h"
+#include "transforms/statement_context.h"
 
 namespace tarnwick {
 

@@ -1,9 +1,9 @@
 // PostgreSQL's format() with a literal format string written as CONCAT for
 // T-SQL and Fabric; other uses are refused (transforms/postgres/format_concat.h).
-#include "passes/context.h"
-#include "passes/dialect_groups.h"
+#include "transforms/dialect_groups.h"
 #include "transforms/pass_row.h"
 #include "transforms/postgres/format_concat.h"
+#include "transforms/statement_context.h"
 
 namespace tarnwick {
 

@@ -1,7 +1,7 @@
 // Reading PostgreSQL for T-SQL or Fabric, which have no row values: (a, b) =
 // (SELECT x, y ...) becomes a scalar subquery comparing the row column by
 // column with three-valued logic.
-#include "passes/dialect_groups.h"
+#include "transforms/dialect_groups.h"
 #include "transforms/pass_row.h"
 #include "transforms/row_comparisons/row_value_comparison.h"
 

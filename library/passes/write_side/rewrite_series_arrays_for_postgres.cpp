@@ -1,8 +1,8 @@
 // BigQuery array series (GENERATE_ARRAY, GENERATE_DATE_ARRAY outside UNNEST)
 // for PostgreSQL, whose GENERATE_SERIES returns rows: written as
 // ARRAY(SELECT ... FROM GENERATE_SERIES(...) AS _t(value)).
-#include "passes/context.h"
 #include "transforms/pass_row.h"
+#include "transforms/statement_context.h"
 #include "transforms/unnest/unnest_rewrites.h"
 
 namespace tarnwick {

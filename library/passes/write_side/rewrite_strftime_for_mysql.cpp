@@ -11,9 +11,9 @@
 #include "dialect_set.h"
 #include "expressions/nodes/queries.h"
 #include "normalization/scalar_dates.h"
-#include "passes/context.h"
 #include "text.h"
 #include "transforms/pass_row.h"
+#include "transforms/statement_context.h"
 #include "tree/build.h"
 
 namespace tarnwick {

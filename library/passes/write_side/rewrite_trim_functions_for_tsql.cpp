@@ -2,7 +2,7 @@
 // literals dropped in trim characters, TRANSLATE lists and LIKE patterns,
 // like_escape(...) as LIKE ... ESCAPE, SUBSTRING without a length given the
 // largest one, TRANSLATE's lists made equally long.
-#include "passes/dialect_groups.h"
+#include "transforms/dialect_groups.h"
 #include "transforms/pass_row.h"
 #include "transforms/rewrite_trim/tsql_string_functions.h"
 

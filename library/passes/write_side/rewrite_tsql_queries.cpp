@@ -7,10 +7,10 @@
 #include <optional>
 
 #include "guard.h"
-#include "passes/context.h"
-#include "passes/dialect_groups.h"
+#include "transforms/dialect_groups.h"
 #include "transforms/pass_row.h"
 #include "transforms/rewrite_tsql_queries/boolean_positions.h"
+#include "transforms/statement_context.h"
 #include "tree/predicate_kinds.h"
 
 namespace tarnwick {

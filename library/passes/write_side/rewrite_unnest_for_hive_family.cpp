@@ -1,9 +1,9 @@
 // UNNEST sources of SELECTs as EXPLODE, POSEXPLODE and INLINE(ARRAYS_ZIP)
 // generators: the first FROM item in place, the others as LATERAL VIEWs
 // (transforms/unnest/unnest_rewrites.h).
-#include "passes/context.h"
-#include "passes/dialect_groups.h"
+#include "transforms/dialect_groups.h"
 #include "transforms/pass_row.h"
+#include "transforms/statement_context.h"
 #include "transforms/unnest/unnest_rewrites.h"
 
 namespace tarnwick {

@@ -1,8 +1,8 @@
 // A joined unnest call under a table alias without column aliases: the
 // alias names the value, so it moves into the column list under the table
 // alias "_u".
-#include "passes/context.h"
 #include "transforms/pass_row.h"
+#include "transforms/statement_context.h"
 #include "transforms/unnest/unnest_rewrites.h"
 
 namespace tarnwick {

@@ -7,10 +7,10 @@
 
 #include "dialect_set.h"
 #include "expressions/nodes.h"
-#include "passes/context.h"
-#include "passes/dialect_groups.h"
 #include "text.h"
+#include "transforms/dialect_groups.h"
 #include "transforms/pass_row.h"
+#include "transforms/statement_context.h"
 #include "tree/build.h"
 
 namespace tarnwick {

@@ -10,8 +10,8 @@
 #include "dialect_set.h"
 #include "dialect_type.h"
 #include "expressions/nodes.h"
-#include "passes/context.h"
 #include "transforms/pass_row.h"
+#include "transforms/statement_context.h"
 #include "tree/build.h"
 
 namespace tarnwick {

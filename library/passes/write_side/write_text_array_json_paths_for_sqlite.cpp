@@ -20,9 +20,9 @@
 
 #include "dialect_set.h"
 #include "expressions/nodes.h"
-#include "passes/context.h"
 #include "transforms/bigquery/helpers.h"
 #include "transforms/pass_row.h"
+#include "transforms/statement_context.h"
 #include "tree/build.h"
 
 namespace tarnwick {

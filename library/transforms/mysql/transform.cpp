@@ -19,7 +19,6 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/statements_operators_clauses.h"
-#include "passes/context.h"
 #include "transforms/bigquery/helpers.h"
 #include "transforms/duckdb/duckdb_rewrites.h"
 #include "transforms/mysql/foreign_calls.h"
@@ -27,6 +26,7 @@
 #include "transforms/pass_row.h"
 #include "transforms/shared/ilike.h"
 #include "transforms/shared/name_lookup.h"
+#include "transforms/statement_context.h"
 #include "tree/build.h"
 
 namespace tarnwick {

@@ -6,7 +6,7 @@
 #include "expressions/nodes/functions_111_250.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/statements_operators_clauses.h"
-#include "generator/core/records.h"
+#include "expressions/records_fwd.h"
 #include "text.h"
 #include "transforms/engine.h"
 #include "tree/build.h"
@@ -14,6 +14,9 @@
 namespace tarnwick {
 
 namespace {
+
+template <Kind K>
+using Rec = typename ast::KindRecord<K>::type;
 
 bool is_named(std::string_view name, std::string_view word) {
   return name.size() == word.size() && word_equal(name, word);

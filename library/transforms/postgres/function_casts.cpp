@@ -3,8 +3,8 @@
 #include <string>
 #include <utility>
 
-#include "passes/dialect_groups.h"
 #include "text.h"
+#include "transforms/dialect_groups.h"
 #include "tree/build.h"
 #include "tree/node_queries.h"
 

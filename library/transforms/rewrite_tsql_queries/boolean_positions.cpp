@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "expressions/nodes.h"
-#include "guard.h"
 #include "stack.h"
 #include "transforms/engine.h"
 #include "transforms/rewrite_tsql_queries/predicate_tests.h"
 #include "transforms/shared/case_forms.h"
+#include "tree/budget.h"
 #include "tree/build.h"
 
 namespace tarnwick {

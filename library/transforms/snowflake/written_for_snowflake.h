@@ -5,8 +5,8 @@
 
 #include <utility>
 
-#include "passes/context.h"
 #include "transforms/pass_row.h"
+#include "transforms/statement_context.h"
 
 namespace tarnwick::snowflake {
 

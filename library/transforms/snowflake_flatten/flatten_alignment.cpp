@@ -9,7 +9,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/statements_operators_clauses.h"
-#include "generator/core/records.h"
+#include "expressions/records_fwd.h"
 #include "text.h"
 #include "transforms/engine.h"
 #include "tree/build.h"
@@ -17,6 +17,9 @@
 namespace tarnwick {
 
 namespace {
+
+template <Kind K>
+using Rec = typename ast::KindRecord<K>::type;
 
 bool is_flatten_call(const Expression& e) {
   const auto* f = e.get_if<Kind::Function>();

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "expressions/nodes.h"
-#include "generator/queries/queries.h"
 #include "tree/build.h"
 
 namespace tarnwick {

@@ -38,6 +38,7 @@
 #include "support/records.h"
 #include "support/roundtrip.h"
 #include "support/tree_facts.h"
+#include "tree/budget.h"
 
 namespace tarnwick {
 namespace {

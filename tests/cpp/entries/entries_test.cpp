@@ -11,6 +11,7 @@
 #include "entries/format.h"
 #include "entries/transpile.h"
 #include "support/support.h"
+#include "tree/budget.h"
 
 namespace tarnwick {
 namespace {

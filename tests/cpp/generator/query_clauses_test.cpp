@@ -22,6 +22,7 @@
 #include "generator/expressions/date_time.h"
 #include "generator/queries/queries.h"
 #include "support.h"
+#include "tree/build.h"
 
 namespace tarnwick::gen_test {
 namespace {

@@ -11,9 +11,9 @@
 #include "expressions/nodes/functions_111_250.h"
 #include "expressions/nodes/shared_records.h"
 #include "normalization/vertica.h"
-#include "passes/context.h"
 #include "passes/registry.h"
 #include "transforms/pass_row.h"
+#include "transforms/statement_context.h"
 #include "tree/build.h"
 
 namespace tarnwick {

@@ -15,11 +15,11 @@
 #include "expressions/nodes/functions_251_379.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/statements_operators_clauses.h"
-#include "guard.h"
 #include "parser/core/parser.h"
 #include "parser/core/source_text.h"
 #include "parser/parse.h"
 #include "support/support.h"
+#include "tree/budget.h"
 
 namespace tarnwick {
 namespace {

@@ -19,10 +19,11 @@
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/core/source_text.h"
 #include "parser/parse.h"
-#include "passes/dialect_groups.h"
 #include "passes/driver.h"
 #include "passes/registry.h"
+#include "transforms/dialect_groups.h"
 #include "transforms/engine.h"
+#include "tree/budget.h"
 #include "tree/build.h"
 
 namespace tarnwick {

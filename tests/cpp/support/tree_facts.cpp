@@ -11,6 +11,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "text.h"
+#include "tree/budget.h"
 #include "tree/field_lookup.h"
 #include "tree/visit.h"
 

@@ -19,6 +19,7 @@
 
 #include "dialect_type.h"
 #include "expressions/expression.h"
+#include "tree/budget.h"
 
 namespace tarnwick::test_support {
 

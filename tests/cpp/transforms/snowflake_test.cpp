@@ -14,13 +14,13 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "generator/core/generator.h"
-#include "passes/context.h"
 #include "passes/registry.h"
 #include "transforms/engine.h"
 #include "transforms/format_tokens.h"
 #include "transforms/snowflake/data_types.h"
 #include "transforms/snowflake/date_part_names.h"
 #include "transforms/snowflake/function_calls.h"
+#include "transforms/statement_context.h"
 #include "tree/build.h"
 
 namespace tarnwick {

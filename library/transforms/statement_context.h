@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "dialects/mod.h"
-#include "generator/core/generator.h"
+#include "dialects/transpile_options.h"
 
 namespace tarnwick {
 

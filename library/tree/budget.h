@@ -1,0 +1,58 @@
+// The tree budget of the complexity guard: the measure of statement trees
+// against the node and depth limits of `ComplexityGuardOptions`.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "error.h"
+#include "guard.h"
+#include "tree/kind_set.h"
+
+namespace tarnwick {
+
+class Expression;
+
+// Nodes and greatest depth of a set of trees (roots at depth 0).
+struct AstMeasure {
+  std::uint64_t nodes = 0;
+  std::uint64_t depth = 0;
+};
+// What the last measuring walk found of one statement tree: its measure and
+// the kinds its nodes have (with `DataType` when it holds a data type). Good
+// while `known` and the tree is unchanged; a rewrite that may have changed
+// the tree clears `known`, and the next budget check measures again.
+struct TreeFacts {
+  bool known = false;
+  AstMeasure measure;
+  KindSet kinds;
+};
+
+// Whether a measure is within the tree limits of `limits` (an absent limit
+// holds any measure).
+inline bool within_ast_budget(const AstMeasure& m, const ComplexityGuardOptions& limits) {
+  return (!limits.max_ast_nodes || m.nodes <= *limits.max_ast_nodes) &&
+         (!limits.max_ast_depth || m.depth <= *limits.max_ast_depth);
+}
+
+// Depth-first with an explicit work stack; stops as soon as a counted limit
+// is passed. A chain of one connector (And or Or) without comments adds one
+// level of depth only where the chain ends.
+AstMeasure measure_ast(const std::vector<const Expression*>& roots, bool count_nodes,
+                       std::uint64_t node_limit, bool count_depth, std::uint64_t depth_limit);
+// The tree budget of one parse (node budget first, then depth); failures
+// are parse errors at position 0. With `facts`, one entry per statement
+// receives what the walk found of it (left unknown when no tree limit is
+// set, since then nothing is walked).
+Status check_ast_budget(const std::vector<Expression>& statements, const ComplexityGuardOptions& limits,
+                        std::vector<TreeFacts>* facts = nullptr);
+// The tree budget of one tree about to be written (node budget first, then
+// depth); failures are generation errors carrying the guard message.
+Status check_generation_ast_budget(const Expression& expression, const ComplexityGuardOptions& limits);
+// The same, knowing `facts` of the tree: known facts within the limits make
+// the check a comparison; otherwise the tree is measured (the same walk,
+// errors and counts as above) and a complete walk leaves its facts known.
+Status check_generation_ast_budget(const Expression& expression, const ComplexityGuardOptions& limits,
+                                   TreeFacts& facts);
+
+}  // namespace tarnwick
