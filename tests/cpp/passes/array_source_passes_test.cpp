@@ -361,6 +361,10 @@ INSTANTIATE_TEST_SUITE_P(
              "SELECT (ARRAY[10, 20, 30])[3], (ARRAY[10, 20, 30])[0], a[CARDINALITY(a)], a[CARDINALITY(a) - "
              "1], "
              "a[0], a[2]"},
+        // PostgreSQL types no empty ARRAY[] by itself.
+        Case{"duckdb_empty_list_postgres", D::DuckDB, D::PostgreSQL,
+             "SELECT COUNT(x) FROM UNNEST([]) AS t(x)",
+             "SELECT COUNT(x) FROM UNNEST(CAST(ARRAY[] AS TEXT[])) AS t(x)"},
         Case{"duckdb_subscript_by_expression_postgres", D::DuckDB, D::PostgreSQL, "SELECT a[n - 3]",
              "SELECT a[CASE WHEN n - 3 < 0 THEN CARDINALITY(a) + 1 + (n - 3) ELSE n - 3 END]"}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
