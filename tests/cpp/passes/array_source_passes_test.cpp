@@ -365,6 +365,15 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"duckdb_empty_list_postgres", D::DuckDB, D::PostgreSQL,
              "SELECT COUNT(x) FROM UNNEST([]) AS t(x)",
              "SELECT COUNT(x) FROM UNNEST(CAST(ARRAY[] AS TEXT[])) AS t(x)"},
+        // PostgreSQL names the element column after the alias; DuckDB reads
+        // that name as the table unless the alias names the columns.
+        Case{
+            "postgres_ordinality_alias_duckdb", D::PostgreSQL, D::DuckDB,
+            "SELECT t, ordinality FROM UNNEST(ARRAY[5]) WITH ORDINALITY AS t, UNNEST(ARRAY[6]) WITH "
+            "ORDINALITY "
+            "AS u(x, o)",
+            "SELECT t, ordinality FROM UNNEST([5]) WITH ORDINALITY AS t(t, ordinality) JOIN UNNEST([6]) WITH "
+            "ORDINALITY AS u(x, o) ON TRUE"},
         Case{"duckdb_subscript_by_expression_postgres", D::DuckDB, D::PostgreSQL, "SELECT a[n - 3]",
              "SELECT a[CASE WHEN n - 3 < 0 THEN CARDINALITY(a) + 1 + (n - 3) ELSE n - 3 END]"}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
