@@ -292,7 +292,13 @@ Result<Expression> json_array_node(Expression node, const NormalizationContext& 
 Result<Expression> json_arrayagg_node(Expression node, const NormalizationContext& c) {
   auto* j = node.get_if<K::JSONArrayAgg>();
   if (!j || !c.to(kPostgres)) return node;
+  // ABSENT ON NULL drops the NULL elements, which JSON_AGG keeps.
+  std::optional<Expression> kept;
+  if (const auto* words = j->null_handling ? j->null_handling->get_if<K::Var>() : nullptr;
+      words && words->this_ == "ABSENT ON NULL")
+    kept = make_not(make_is_null(j->this_));
   Expression agg = make_aggregate_function_node("JSON_AGG", exprs(std::move(j->this_)), false, std::nullopt);
+  if (kept) agg.get<K::AggregateFunction>().filter = std::move(*kept);
   if (j->order) {
     if (auto* o = j->order->get_if<K::OrderBy>()) {
       auto& keys = agg.get<K::AggregateFunction>().order_by;

@@ -334,6 +334,17 @@ Result<Expression> interval_index(Expression call) {
   return searched_case(std::move(whens), number(static_cast<long long>(a.size() - 1)));
 }
 
+// ARRAY_LENGTH(a, d): DuckDB's lists have one dimension, so only d = 1
+// has a length; another dimension is reported.
+Result<Expression> array_length(Expression call) {
+  auto& a = args_of(call);
+  if (a.size() != 2) return call;
+  const std::string* d = number_text(a[1]);
+  if (!d || *d != "1") return Error::unsupported("ARRAY_LENGTH of a dimension other than 1", "duckdb");
+  a.pop_back();
+  return call;
+}
+
 constexpr RuleRow kConditional[] = {
     {"INTERVAL", interval_index},
     {"TO_BOOLEAN", to_boolean},
@@ -366,6 +377,7 @@ constexpr RuleRow kNumeric[] = {
     {"CEILING", ceil_floor<true, true>},
     {"FLOOR", ceil_floor<false, false>},
     {"SQUARE", square},
+    {"ARRAY_LENGTH", array_length},
     {"ATAN2D", atan2d},
     {"ROUND", round},
     {"BITOR", bit_binary<K::BitwiseOr, true>},

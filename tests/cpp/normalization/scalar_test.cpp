@@ -141,7 +141,12 @@ INSTANTIATE_TEST_SUITE_P(
              L::Raise, "SELECT JSON_ARRAY(1, x NULL ON NULL)"},
         // Oracle and PostgreSQL both sort NULLs last in ascending order.
         Case{"json_arrayagg_postgres", "SELECT JSON_ARRAYAGG(x ORDER BY y) FROM t", D::Oracle, D::PostgreSQL,
-             L::Raise, "SELECT JSON_AGG(x ORDER BY y) FROM t"}));
+             L::Raise, "SELECT JSON_AGG(x ORDER BY y) FROM t"},
+        // JSON_AGG keeps NULL elements: ABSENT ON NULL filters them out.
+        Case{"json_arrayagg_absent_on_null_postgres", "SELECT JSON_ARRAYAGG(x ORDER BY y ABSENT ON NULL) FROM t",
+             D::Oracle, D::PostgreSQL, L::Raise, "SELECT JSON_AGG(x ORDER BY y) FILTER(WHERE NOT x IS NULL) FROM t"},
+        Case{"json_arrayagg_null_on_null_postgres", "SELECT JSON_ARRAYAGG(x NULL ON NULL) FROM t", D::Oracle,
+             D::PostgreSQL, L::Raise, "SELECT JSON_AGG(x) FROM t"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Collections, ScalarCalls,

@@ -350,7 +350,32 @@ INSTANTIATE_TEST_SUITE_P(
              "AS _u_2(col, pos_2) WHERE _u.pos = _u_2.pos_2 OR (_u.pos > CARDINALITY(ARRAY[1, 2]) AND "
              "_u_2.pos_2 = CARDINALITY(ARRAY[1, 2]))"},
         Case{"explode_outer_refused", D::Spark, D::Trino, "SELECT EXPLODE_OUTER(arr) FROM t",
-             "Unsupported: EXPLODE_OUTER is not supported in trino"}),
+             "Unsupported: EXPLODE_OUTER is not supported in trino"},
+        // A subscript below 1 is NULL in PostgreSQL; DuckDB counts a
+        // negative one from the end of the list.
+        Case{"postgres_negative_subscript_duckdb", D::PostgreSQL, D::DuckDB,
+             "SELECT a[-1], a[0], a[2], a[n], j['k']",
+             "SELECT a[NULL], a[0], a[2], a[CASE WHEN n > 0 THEN n END], j['k']"},
+        Case{"duckdb_negative_subscript_postgres", D::DuckDB, D::PostgreSQL,
+             "SELECT [10, 20, 30][-1], [10, 20, 30][-4], a[-1], a[-2], a[0], a[2]",
+             "SELECT (ARRAY[10, 20, 30])[3], (ARRAY[10, 20, 30])[0], a[CARDINALITY(a)], a[CARDINALITY(a) - "
+             "1], "
+             "a[0], a[2]"},
+        // PostgreSQL types no empty ARRAY[] by itself.
+        Case{"duckdb_empty_list_postgres", D::DuckDB, D::PostgreSQL,
+             "SELECT COUNT(x) FROM UNNEST([]) AS t(x)",
+             "SELECT COUNT(x) FROM UNNEST(CAST(ARRAY[] AS TEXT[])) AS t(x)"},
+        // PostgreSQL names the element column after the alias; DuckDB reads
+        // that name as the table unless the alias names the columns.
+        Case{
+            "postgres_ordinality_alias_duckdb", D::PostgreSQL, D::DuckDB,
+            "SELECT t, ordinality FROM UNNEST(ARRAY[5]) WITH ORDINALITY AS t, UNNEST(ARRAY[6]) WITH "
+            "ORDINALITY "
+            "AS u(x, o)",
+            "SELECT t, ordinality FROM UNNEST([5]) WITH ORDINALITY AS t(t, ordinality) JOIN UNNEST([6]) WITH "
+            "ORDINALITY AS u(x, o) ON TRUE"},
+        Case{"duckdb_subscript_by_expression_postgres", D::DuckDB, D::PostgreSQL, "SELECT a[n - 3]",
+             "SELECT a[CASE WHEN n - 3 < 0 THEN CARDINALITY(a) + 1 + (n - 3) ELSE n - 3 END]"}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 // T-SQL stops a recursive CTE after 100 levels: the lifted series adds

@@ -45,6 +45,15 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     TargetNames, EngineFunctionForms,
     ::testing::Values(
+        // MySQL's ASCII is the first byte; the targets' gives the code point.
+        Form{"mysql_ascii_first_byte_postgres", D::MySQL, D::PostgreSQL, "SELECT ASCII(s)",
+             "SELECT CASE WHEN s = '' THEN 0 ELSE GET_BYTE(CONVERT_TO(s, 'UTF8'), 0) END"},
+        Form{"mysql_ascii_first_byte_duckdb", D::MySQL, D::DuckDB, "SELECT ASCII(s)",
+             "SELECT CASE WHEN s = '' THEN 0 ELSE CAST(('0x' || LEFT(HEX(ENCODE(s)), 2)) AS INT) END"},
+        // PostgreSQL's TO_HEX of an INTEGER is 32-bit; DuckDB's HEX 64-bit.
+        Form{"postgres_to_hex_negative_integers_duckdb", D::PostgreSQL, D::DuckDB,
+             "SELECT TO_HEX(-1), TO_HEX(-2147483648), TO_HEX(-2147483649), TO_HEX(x)",
+             "SELECT LOWER(HEX(4294967295)), LOWER(HEX(2147483648)), LOWER(HEX(-2147483649)), LOWER(HEX(x))"},
         Form{"log2_for_postgres_in_parentheses", D::DuckDB, D::PostgreSQL, "SELECT -LOG2(x)",
              "SELECT -(LN(x) / LN(2))"},
         Form{"week_of_year_for_postgres", D::DuckDB, D::PostgreSQL, "SELECT WEEKOFYEAR(d)",

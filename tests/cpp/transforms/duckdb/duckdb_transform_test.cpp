@@ -190,6 +190,12 @@ INSTANTIATE_TEST_SUITE_P(
         DuckCase{
             "regexp_replace_third_occurrence_refused", "SELECT REGEXP_REPLACE(s, p, r, 1, 3)", D::Generic,
             "Unsupported: REGEXP_REPLACE of one occurrence other than the first is not supported in duckdb"},
+        DuckCase{"array_length_first_dimension", "SELECT ARRAY_LENGTH(ARRAY[1, 2], 1)", D::PostgreSQL,
+                 "SELECT ARRAY_LENGTH([1, 2])"},
+        DuckCase{"array_length_other_dimension_refused", "SELECT ARRAY_LENGTH(ARRAY[1, 2], 2)", D::PostgreSQL,
+                 "Unsupported: ARRAY_LENGTH of a dimension other than 1 is not supported in duckdb"},
+        DuckCase{"array_length_column_dimension_refused", "SELECT ARRAY_LENGTH(a, d)", D::PostgreSQL,
+                 "Unsupported: ARRAY_LENGTH of a dimension other than 1 is not supported in duckdb"},
         DuckCase{"base64_url_alphabet", "SELECT BASE64_DECODE_STRING(x, '-_')", D::Generic,
                  "SELECT DECODE(FROM_BASE64(TRANSLATE(x, '-_=', '+/=')))"},
         DuckCase{"base64_default_alphabet", "SELECT BASE64_DECODE_BINARY(x)", D::Generic,
