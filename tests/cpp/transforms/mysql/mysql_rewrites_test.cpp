@@ -63,8 +63,17 @@ INSTANTIATE_TEST_SUITE_P(
                   "SELECT CURRENT_TIMESTAMP(3)"},
         WriteCase{"parse_json_is_its_text", "SELECT parse_json('{}')", D::Generic, D::MySQL, "SELECT '{}'"},
         WriteCase{"random_drops_seed", "SELECT random(5)", D::Generic, D::MySQL, "SELECT RAND(5)"},
+        // Another dialect's STDDEV is the sample's; MySQL's own is the population's.
         WriteCase{"stddev_samp_and_stddev", "SELECT STDDEV_SAMP(x), STDDEV(x)", D::Generic, D::MySQL,
-                  "SELECT STDDEV_SAMP(x), STDDEV(x)"},
+                  "SELECT STDDEV_SAMP(x), STDDEV_SAMP(x)"},
+        WriteCase{"postgres_stddev_is_sample", "SELECT STDDEV(x) FILTER (WHERE x > 1) FROM t", D::PostgreSQL,
+                  D::MySQL, "SELECT STDDEV_SAMP(CASE WHEN x > 1 THEN x END) FROM t"},
+        WriteCase{"mysql_stddev_stays", "SELECT STDDEV(x), STD(x)", D::MySQL, D::MySQL,
+                  "SELECT STDDEV(x), STD(x)"},
+        WriteCase{"clickhouse_date_calls", "SELECT toDate(ts), toYear(d), toMonth(d), toStartOfMonth(t)",
+                  D::ClickHouse, D::MySQL,
+                  "SELECT CAST(ts AS DATE), EXTRACT(YEAR FROM d), EXTRACT(MONTH FROM d), "
+                  "CAST(CAST(DATE_FORMAT(t, '%Y-%m-01') AS DATETIME) AS DATE)"},
         WriteCase{"renames", "SELECT ucase(a), lcase(b), day(d), database(), stuff(a, 1, 2, 'x')", D::Generic,
                   D::MySQL, "SELECT UPPER(a), LOWER(b), DAY(d), SCHEMA(), INSERT(a, 1, 2, 'x')"},
         WriteCase{"timestampadd_stays", "SELECT TIMESTAMPADD(DAY, 3, d)", D::MySQL, D::MySQL,

@@ -28,6 +28,10 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"float_division_source", "SELECT 7 / 2, 7 / 2.0", D::DuckDB, D::SQLite,
                   "SELECT CAST(7 AS REAL) / 2, CAST(7 AS REAL) / 2.0"},
         WriteCase{"integer_division_source", "SELECT 7 / 2", D::PostgreSQL, D::SQLite, "SELECT 7 / 2"},
+        WriteCase{"clickhouse_date_calls", "SELECT toDate(ts), toYear(d), toMonth(d), toStartOfMonth(t)",
+                  D::ClickHouse, D::SQLite,
+                  "SELECT DATE(ts), CAST(STRFTIME('%Y', d) AS INTEGER), CAST(STRFTIME('%m', d) AS INTEGER), "
+                  "DATE(DATETIME(STRFTIME('%Y-%m-01', t)))"},
         WriteCase{"generic_division_made_real",
                   "SELECT 7 / 2, 7 / 2.0, CAST(7 AS DOUBLE) / 2, 7 / CAST(2 AS REAL), a / b", D::Generic,
                   D::SQLite,
