@@ -74,6 +74,12 @@ INSTANTIATE_TEST_SUITE_P(
                   D::ClickHouse, D::MySQL,
                   "SELECT CAST(ts AS DATE), EXTRACT(YEAR FROM d), EXTRACT(MONTH FROM d), "
                   "CAST(CAST(DATE_FORMAT(t, '%Y-%m-01') AS DATETIME) AS DATE)"},
+        WriteCase{"json_arrayagg_null_on_null", "SELECT JSON_ARRAYAGG(a ORDER BY b NULL ON NULL) FROM t",
+                  D::Generic, D::MySQL, "SELECT JSON_ARRAYAGG(a ORDER BY b) FROM t"},
+        WriteCase{"json_arrayagg_absent_on_null", "SELECT JSON_ARRAYAGG(a ABSENT ON NULL) FROM t", D::Generic,
+                  D::MySQL, "Unsupported: JSON_ARRAYAGG with ABSENT ON NULL is not supported in mysql"},
+        WriteCase{"json_arrayagg_as_read", "SELECT JSON_ARRAYAGG(a ORDER BY b) FROM t", D::MySQL, D::MySQL,
+                  "SELECT JSON_ARRAYAGG(a ORDER BY b) FROM t"},
         WriteCase{"renames", "SELECT ucase(a), lcase(b), day(d), database(), stuff(a, 1, 2, 'x')", D::Generic,
                   D::MySQL, "SELECT UPPER(a), LOWER(b), DAY(d), SCHEMA(), INSERT(a, 1, 2, 'x')"},
         WriteCase{"timestampadd_stays", "SELECT TIMESTAMPADD(DAY, 3, d)", D::MySQL, D::MySQL,
