@@ -80,6 +80,13 @@ INSTANTIATE_TEST_SUITE_P(
                   D::MySQL, "Unsupported: JSON_ARRAYAGG with ABSENT ON NULL is not supported in mysql"},
         WriteCase{"json_arrayagg_as_read", "SELECT JSON_ARRAYAGG(a ORDER BY b) FROM t", D::MySQL, D::MySQL,
                   "SELECT JSON_ARRAYAGG(a ORDER BY b) FROM t"},
+        // MySQL's ENCODE is a cipher: PostgreSQL's is never copied.
+        WriteCase{"postgres_encode_hex", "SELECT encode(CAST(s AS BYTEA), 'hex'), encode(b, 'HEX')",
+                  D::PostgreSQL, D::MySQL, "SELECT LOWER(HEX(CAST(s AS BINARY))), LOWER(HEX(b))"},
+        WriteCase{"postgres_encode_base64", "SELECT encode(b, 'base64')", D::PostgreSQL, D::MySQL,
+                  "Unsupported: ENCODE to a format other than 'hex' is not supported in mysql"},
+        WriteCase{"varbinary_cast", "SELECT CAST(x AS VARBINARY), CAST(y AS VARBINARY(4))", D::Generic,
+                  D::MySQL, "SELECT CAST(x AS BINARY), CAST(y AS VARBINARY(4))"},
         WriteCase{"renames", "SELECT ucase(a), lcase(b), day(d), database(), stuff(a, 1, 2, 'x')", D::Generic,
                   D::MySQL, "SELECT UPPER(a), LOWER(b), DAY(d), SCHEMA(), INSERT(a, 1, 2, 'x')"},
         WriteCase{"timestampadd_stays", "SELECT TIMESTAMPADD(DAY, 3, d)", D::MySQL, D::MySQL,
