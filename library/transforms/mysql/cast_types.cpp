@@ -85,13 +85,18 @@ T mapped(const T& to) {
           return custom("UNSIGNED");
         } else if constexpr (std::is_same_v<V, T::Float> || std::is_same_v<V, T::Double> ||
                              std::is_same_v<V, T::Decimal> || std::is_same_v<V, T::Char> ||
-                             std::is_same_v<V, T::Binary> || std::is_same_v<V, T::VarBinary> ||
-                             std::is_same_v<V, T::Date> || std::is_same_v<V, T::Time> ||
-                             std::is_same_v<V, T::Json> || std::is_same_v<V, T::Enum> ||
-                             std::is_same_v<V, T::Set> || std::is_same_v<V, T::CharacterSet>) {
+                             std::is_same_v<V, T::Binary> || std::is_same_v<V, T::Date> ||
+                             std::is_same_v<V, T::Time> || std::is_same_v<V, T::Json> ||
+                             std::is_same_v<V, T::Enum> || std::is_same_v<V, T::Set> ||
+                             std::is_same_v<V, T::CharacterSet>) {
           return to;
         } else if constexpr (std::is_same_v<V, T::VarChar>) {
           return T{T::Char{t.length}};
+        } else if constexpr (std::is_same_v<V, T::VarBinary>) {
+          // MySQL casts to BINARY, not VARBINARY; BINARY(n) would pad a
+          // shorter value with zero bytes, so a sized one stays as read.
+          if (t.length) return to;
+          return T{T::Binary{}};
         } else if constexpr (std::is_same_v<V, T::Custom>) {
           return mapped_custom(t);
         } else if constexpr (std::is_same_v<V, T::Oracle>) {

@@ -28,6 +28,23 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"float_division_source", "SELECT 7 / 2, 7 / 2.0", D::DuckDB, D::SQLite,
                   "SELECT CAST(7 AS REAL) / 2, CAST(7 AS REAL) / 2.0"},
         WriteCase{"integer_division_source", "SELECT 7 / 2", D::PostgreSQL, D::SQLite, "SELECT 7 / 2"},
+        WriteCase{"json_arrayagg_null_clauses",
+                  "SELECT JSON_ARRAYAGG(a NULL ON NULL), JSON_ARRAYAGG(a ABSENT ON NULL) FILTER (WHERE b > "
+                  "1) FROM t",
+                  D::Generic, D::SQLite,
+                  "SELECT JSON_GROUP_ARRAY(a), JSON_GROUP_ARRAY(a) FILTER(WHERE (b > 1) AND (NOT a IS NULL)) "
+                  "FROM t"},
+        WriteCase{"json_arrayagg_ordered", "SELECT JSON_ARRAYAGG(a ORDER BY b NULL ON NULL) FROM t",
+                  D::Generic, D::SQLite,
+                  "Unsupported: JSON_ARRAYAGG with ORDER BY is not supported in sqlite"},
+        WriteCase{
+            "json_arrayagg_no_null_clause", "SELECT JSON_ARRAYAGG(a) FROM t", D::Generic, D::SQLite,
+            "Unsupported: JSON_ARRAYAGG without NULL ON NULL or ABSENT ON NULL (whether it keeps NULLs) is "
+            "not supported in sqlite"},
+        WriteCase{"clickhouse_date_calls", "SELECT toDate(ts), toYear(d), toMonth(d), toStartOfMonth(t)",
+                  D::ClickHouse, D::SQLite,
+                  "SELECT DATE(ts), CAST(STRFTIME('%Y', d) AS INTEGER), CAST(STRFTIME('%m', d) AS INTEGER), "
+                  "DATE(DATETIME(STRFTIME('%Y-%m-01', t)))"},
         WriteCase{"generic_division_made_real",
                   "SELECT 7 / 2, 7 / 2.0, CAST(7 AS DOUBLE) / 2, 7 / CAST(2 AS REAL), a / b", D::Generic,
                   D::SQLite,

@@ -1,0 +1,52 @@
+// Reading ClickHouse for MySQL or SQLite: toDate, toYear, toMonth and
+// toStartOfMonth reach the targets as plain calls they have no function
+// for; each becomes its portable tree (a cast, an EXTRACT), which the
+// target's own rewrites then spell. The month's first day is the call
+// DATE_TRUNC('MONTH', x) as a DATE, the shape both targets' call rewrites
+// take.
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "dialect_set.h"
+#include "dialect_type.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/statements_operators_clauses.h"
+#include "passes/context.h"
+#include "text.h"
+#include "transforms/duckdb/node_build.h"
+#include "transforms/pass_row.h"
+#include "transforms/shared/clickhouse_date_calls.h"
+
+namespace tarnwick {
+
+namespace {
+
+using namespace duckdb_build;
+
+Result<Expression> spell_date_call(Expression node, const StatementContext&) {
+  auto& f = node.get<Kind::Function>();
+  if (f.quoted || !f.qualified_name.empty()) return node;
+  std::string name = ascii_upper(f.name);
+  if (name == "TOSTARTOFMONTH" && f.args.size() == 1)
+    return cast(call("DATE_TRUNC", make_string_literal("MONTH"), std::move(f.args[0])),
+                ast::DataType{ast::DataType::Date{}});
+  if (std::optional<Expression> e = clickhouse_date_call(name, f.args)) return std::move(*e);
+  return node;
+}
+
+}  // namespace
+
+TW_PASS_ROW(spell_clickhouse_date_calls){
+    .name = "spell_clickhouse_date_calls",
+    .stage = Stage::SourceSide,
+    .step = 59,
+    .action = Action::Node,
+    .read = DialectSet{DialectType::ClickHouse},
+    .write = DialectSet{DialectType::MySQL, DialectType::SQLite},
+    .node = spell_date_call,
+    .kinds = {Kind::Function},
+    .shares_walk = true,
+};
+
+}  // namespace tarnwick

@@ -1,0 +1,36 @@
+// Writing MySQL from another dialect: the source's STDDEV is the sample
+// standard deviation, where MySQL's STDDEV (and STD) is the population's;
+// it is written STDDEV_SAMP. MySQL's own STDDEV, read as MySQL, stays.
+#include <utility>
+
+#include "dialect_set.h"
+#include "dialect_type.h"
+#include "expressions/nodes/functions_111_250.h"
+#include "passes/context.h"
+#include "transforms/pass_row.h"
+
+namespace tarnwick {
+
+namespace {
+
+inline constexpr DialectSet kPopulationStddev{DialectType::MySQL, DialectType::TiDB};
+
+Result<Expression> sample_stddev(Expression node, const StatementContext&) {
+  return Expression::make<Kind::StddevSamp>(std::move(node.get<Kind::Stddev>()));
+}
+
+}  // namespace
+
+TW_PASS_ROW(write_sample_stddev_for_mysql){
+    .name = "write_sample_stddev_for_mysql",
+    .stage = Stage::WriteSide,
+    .step = 249,
+    .action = Action::Node,
+    .read = DialectSet::all().without(kPopulationStddev),
+    .write = kPopulationStddev,
+    .node = sample_stddev,
+    .kinds = {Kind::Stddev},
+    .shares_walk = true,
+};
+
+}  // namespace tarnwick
