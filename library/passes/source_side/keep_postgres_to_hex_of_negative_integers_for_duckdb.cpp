@@ -13,9 +13,9 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/helpers.h"
-#include "passes/context.h"
 #include "text.h"
 #include "transforms/pass_row.h"
+#include "transforms/statement_context.h"
 #include "tree/build.h"
 
 namespace tarnwick {

@@ -12,11 +12,11 @@
 #include "dialect_type.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/statements_operators_clauses.h"
-#include "passes/context.h"
 #include "text.h"
 #include "transforms/duckdb/node_build.h"
 #include "transforms/pass_row.h"
 #include "transforms/shared/clickhouse_date_calls.h"
+#include "transforms/statement_context.h"
 
 namespace tarnwick {
 

@@ -10,11 +10,11 @@
 #include "dialect_type.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/statements_operators_clauses.h"
-#include "passes/context.h"
-#include "passes/dialect_groups.h"
 #include "text.h"
+#include "transforms/dialect_groups.h"
 #include "transforms/duckdb/node_build.h"
 #include "transforms/pass_row.h"
+#include "transforms/statement_context.h"
 
 namespace tarnwick {
 

@@ -16,8 +16,8 @@
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/helpers.h"
-#include "passes/context.h"
 #include "transforms/pass_row.h"
+#include "transforms/statement_context.h"
 #include "tree/build.h"
 
 namespace tarnwick {

@@ -8,8 +8,8 @@
 #include "dialect_set.h"
 #include "expressions/nodes/functions_251_379.h"
 #include "expressions/nodes/shared_records.h"
-#include "passes/context.h"
 #include "transforms/pass_row.h"
+#include "transforms/statement_context.h"
 #include "tree/build.h"
 
 namespace tarnwick {

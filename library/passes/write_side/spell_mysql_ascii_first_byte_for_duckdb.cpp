@@ -11,10 +11,10 @@
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
-#include "passes/context.h"
 #include "text.h"
 #include "transforms/duckdb/node_build.h"
 #include "transforms/pass_row.h"
+#include "transforms/statement_context.h"
 
 namespace tarnwick {
 

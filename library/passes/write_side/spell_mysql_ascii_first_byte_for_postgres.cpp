@@ -10,10 +10,10 @@
 #include "dialect_set.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
-#include "passes/context.h"
 #include "text.h"
 #include "transforms/duckdb/node_build.h"
 #include "transforms/pass_row.h"
+#include "transforms/statement_context.h"
 
 namespace tarnwick {
 

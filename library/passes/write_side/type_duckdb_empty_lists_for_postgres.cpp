@@ -8,8 +8,8 @@
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/functions_251_379.h"
 #include "normalization/helpers.h"
-#include "passes/context.h"
 #include "transforms/pass_row.h"
+#include "transforms/statement_context.h"
 
 namespace tarnwick {
 

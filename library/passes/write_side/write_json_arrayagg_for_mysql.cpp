@@ -10,8 +10,8 @@
 #include "dialect_type.h"
 #include "expressions/nodes/functions_json_path_757_839.h"
 #include "expressions/nodes/shared_records.h"
-#include "passes/context.h"
 #include "transforms/pass_row.h"
+#include "transforms/statement_context.h"
 #include "unicode_case.h"
 
 namespace tarnwick {

@@ -12,9 +12,9 @@
 #include "expressions/nodes/functions_json_path_757_839.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
-#include "passes/context.h"
 #include "transforms/duckdb/node_build.h"
 #include "transforms/pass_row.h"
+#include "transforms/statement_context.h"
 #include "tree/build.h"
 #include "unicode_case.h"
 

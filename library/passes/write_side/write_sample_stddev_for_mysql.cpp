@@ -6,8 +6,8 @@
 #include "dialect_set.h"
 #include "dialect_type.h"
 #include "expressions/nodes/functions_111_250.h"
-#include "passes/context.h"
 #include "transforms/pass_row.h"
+#include "transforms/statement_context.h"
 
 namespace tarnwick {
 
