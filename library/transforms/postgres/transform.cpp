@@ -142,6 +142,22 @@ Expression date_arithmetic(ast::DateAddFunc a) {
   return make_binary<Op>(std::move(a.this_), std::move(amount));
 }
 
+// INTERVAL n UNIT whose amount is no literal (a column, an expression):
+// PostgreSQL's interval literal holds a text only, so the amount multiplies
+// one unit, INTERVAL '1 UNIT' * n (a negated number too: INTERVAL -2 DAY is
+// no PostgreSQL). A literal amount, a unit span or an interval without a
+// unit is kept.
+Expression interval_of_amount(Expression node) {
+  auto& i = node.get<K::Interval>();
+  if (!i.this_ || !i.unit) return node;
+  const auto* simple = std::get_if<ast::IntervalUnitSpec::Simple>(&i.unit->value);
+  if (!simple) return node;
+  if (i.this_->is(K::Literal)) return node;
+  ast::Interval step;
+  step.this_ = make_string_literal("1 " + std::string(interval_unit_word(simple->unit)));
+  return make_binary<K::Mul>(Expression::make<K::Interval>(std::move(step)), std::move(*i.this_));
+}
+
 // ADD_MONTHS(d, n) is d + n months, which stops at a shorter month's last
 // day as ADD_MONTHS does; from the last day of a month ADD_MONTHS lands on
 // the last day of the new month, at the same time of day.
@@ -437,6 +453,8 @@ Result<Expression> rewrite(Expression node) {
     }
     case K::Xor:
       return xor_as_inequality(std::move(node.get<K::Xor>()));
+    case K::Interval:
+      return interval_of_amount(std::move(node));
     case K::DateAdd:
       return date_arithmetic<K::Add>(std::move(node.get<K::DateAdd>()));
     case K::DateSub:
@@ -480,6 +498,7 @@ TW_PASS_ROW(transform_for_postgresql){
     .kinds = {K::Function,
               K::AggregateFunction,
               K::DataType,
+              K::Interval,
               K::ToDate,
               K::ToTimestamp,
               K::UnixToTime,
