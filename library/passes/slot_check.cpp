@@ -24,6 +24,9 @@ class Counter final : public ChildVisitor {
   void at(const Expression& node) { node_ = &node; }
   void visit(const Path& path, const Expression& child) override {
     if (!child.is_null() || !through_nested_record(path)) return;
+    // The rows of a VALUES list hold values, and NULL is one: a Null there
+    // is the SQL NULL a rewrite may well write, not a slot it emptied.
+    if (node_->is(Kind::Values)) return;
     if (out_.count++ == 0) out_.first = std::string(node_->kind_name()) + " " + path_to_string(path);
   }
 

@@ -17,9 +17,10 @@ namespace {
 using test_support::parse_ok;
 
 TEST(EmptySlots, NullValuesAreNotEmptySlots) {
-  for (const char* sql : {"SELECT NULL, COALESCE(a, NULL) FROM t CROSS JOIN u WHERE x = NULL",
-                          "SELECT CASE WHEN a THEN NULL ELSE NULL END FROM t LEFT JOIN u ON t.a = u.a",
-                          "INSERT INTO t VALUES (NULL, 1)"}) {
+  for (const char* sql :
+       {"SELECT NULL, COALESCE(a, NULL) FROM t CROSS JOIN u WHERE x = NULL",
+        "SELECT CASE WHEN a THEN NULL ELSE NULL END FROM t LEFT JOIN u ON t.a = u.a",
+        "INSERT INTO t VALUES (NULL, 1)", "SELECT a FROM (VALUES (1, 2), (NULL, 3)) AS v(a, b)"}) {
     EXPECT_EQ(empty_nested_slots(parse_ok(sql)).count, 0u) << sql;
   }
 }
