@@ -67,8 +67,9 @@ bool is_word_text(std::string_view name) { return is_word_run(name, "_$#@"); }
 // words are no such thing: the reader keeps phrases (GROUPING SETS,
 // ISOLATION LEVEL ...) and dotted names as names of their own.
 // The end of a whole part between double quotes that starts at `i` (at the
-// start of the name or after a dot, ending at its end or before a dot, ""
-// inside for one quote, no backslash or control character), or npos.
+// start of the name or after a dot, ending at its end or before a dot that
+// another part follows, "" inside for one quote, not empty, no backslash or
+// control character), or npos.
 std::size_t quoted_part_end(std::string_view name, std::size_t i) {
   if (name[i] != '"' || (i > 0 && name[i - 1] != '.')) return std::string_view::npos;
   for (std::size_t j = i + 1; j < name.size(); ++j) {
@@ -79,6 +80,9 @@ std::size_t quoted_part_end(std::string_view name, std::size_t i) {
       ++j;
       continue;
     }
+    // An empty part, or a dot after it that ends the name, is no part of
+    // a dotted name: written bare it would read back as other names.
+    if (j == i + 1 || j + 2 == name.size()) return std::string_view::npos;
     return j + 1 == name.size() || name[j + 1] == '.' ? j + 1 : std::string_view::npos;
   }
   return std::string_view::npos;

@@ -255,6 +255,12 @@ TEST(GeneratorIdentifiers, QuotingByTarget) {
       {"x DESC", false, D::PostgreSQL, "x DESC"},
       {"a;b DESC", false, D::PostgreSQL, "\"a;b DESC\""},
       {"a;b(10)", false, D::PostgreSQL, "\"a;b(10)\""},
+      // A dotted name's quoted parts read back as they are; an empty part,
+      // or a dot that ends the name, is no such name.
+      {"n.\"x\"\"y\"", false, D::CockroachDB, "n.\"x\"\"y\""},
+      {"\"\".", false, D::CockroachDB, "\"\"\"\"\".\""},
+      {"n.\"\"", false, D::PostgreSQL, "\"n.\"\"\"\"\""},
+      {"\"x\".", false, D::PostgreSQL, "\"\"\"x\"\".\""},
   };
   for (const auto& c : cases) {
     Generator g = generator_for(c.target);
