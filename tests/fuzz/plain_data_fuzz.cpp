@@ -35,7 +35,7 @@ namespace {
 // statement end, a quote or bracket, a backslash, a comment opener or a
 // control character. Such a name the writer must quote whether marked
 // quoted or not; any other name may be written bare when not marked.
-bool holds_hazard(std::string_view name) {
+bool text_hazard(std::string_view name) {
   for (std::size_t i = 0; i < name.size(); ++i) {
     const auto b = static_cast<unsigned char>(name[i]);
     const char next = i + 1 < name.size() ? name[i + 1] : '\0';
@@ -45,6 +45,38 @@ bool holds_hazard(std::string_view name) {
   }
   return false;
 }
+
+// Whether `name` is a dotted name that starts bare and goes on with parts
+// between double quotes ("" inside for one quote), the form a reader keeps
+// for n."x""y": the writer writes such a name as it is when not marked
+// quoted.
+bool kept_dotted_form(std::string_view name) {
+  const std::size_t dot = name.find(".\"");
+  if (dot == std::string_view::npos || dot == 0) return false;
+  if (text_hazard(name.substr(0, dot))) return false;
+  std::size_t i = dot;
+  while (i < name.size()) {
+    if (name[i] != '.' || i + 2 >= name.size() || name[i + 1] != '"') return false;
+    std::size_t j = i + 2;
+    bool closed = false;
+    for (; j < name.size(); ++j) {
+      const auto b = static_cast<unsigned char>(name[j]);
+      if (b < 0x20 || b == 0x7F || name[j] == '\\') return false;
+      if (name[j] != '"') continue;
+      if (j + 1 < name.size() && name[j + 1] == '"') {
+        ++j;
+        continue;
+      }
+      closed = true;
+      break;
+    }
+    if (!closed || j == i + 2 || j + 2 == name.size()) return false;
+    i = j + 1;
+  }
+  return true;
+}
+
+bool holds_hazard(std::string_view name) { return !kept_dotted_form(name) && text_hazard(name); }
 
 // Marks not quoted every quoted identifier whose name holds a hazard; gives
 // whether one was changed. On an explicit stack.

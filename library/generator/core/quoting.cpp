@@ -98,10 +98,11 @@ bool holds_hazard(std::string_view name, bool quoted_parts = false) {
     const char c = name[i];
     const auto b = static_cast<unsigned char>(c);
     if (quoted_parts && c == '"') {
-      // Only a part of a dotted name: a whole name between quotes is no
-      // such form.
-      if (const std::size_t end = quoted_part_end(name, i);
-          end != std::string_view::npos && (i > 0 || end < name.size())) {
+      // Only a part after a dot of a dotted name that starts bare: a name
+      // that opens with a quote reads back as one quoted name only when
+      // written between quotes as a whole.
+      if (const std::size_t end = i > 0 ? quoted_part_end(name, i) : std::string_view::npos;
+          end != std::string_view::npos) {
         i = end;
         continue;
       }

@@ -261,6 +261,10 @@ TEST(GeneratorIdentifiers, QuotingByTarget) {
       {"\"\".", false, D::CockroachDB, "\"\"\"\"\".\""},
       {"n.\"\"", false, D::PostgreSQL, "\"n.\"\"\"\"\""},
       {"\"x\".", false, D::PostgreSQL, "\"\"\"x\"\".\""},
+      // Only a name that starts bare keeps its quoted parts: one that opens
+      // with a quote is one name, and reads back as one only quoted whole.
+      {"\"x\".\"y\"", false, D::PostgreSQL, "\"\"\"x\"\".\"\"y\"\"\""},
+      {"\"\"\"\".\"\"\"\"", false, D::DuckDB, "\"\"\"\"\"\"\"\"\".\"\"\"\"\"\"\"\"\""},
   };
   for (const auto& c : cases) {
     Generator g = generator_for(c.target);
