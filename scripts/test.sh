@@ -69,12 +69,13 @@ for l in $legs; do
       bash scripts/tidy.sh ;;
     release)
       # The largest Release compiles (the generated per-kind tables and
-      # readers, the record fixtures) peak at about 1.5 GB.
+      # readers, the record fixtures) take about 1.1 GB, the round-trip
+      # support 1.7 GB; most take far less, so 1.4 GB a job is the budget.
       # The build directory may have been configured by the demo (library and
       # module only): the tests and benchmarks are asked for explicitly.
       # Warnings are errors here (and only here: the other legs' compilers
       # and flags warn differently).
-      leg release build "$(jobs_for 1700)" -DCMAKE_BUILD_TYPE=Release -DTARNWICK_SANITIZE=OFF \
+      leg release build "$(jobs_for 1400)" -DCMAKE_BUILD_TYPE=Release -DTARNWICK_SANITIZE=OFF \
         -DTARNWICK_FUZZ=OFF -DTARNWICK_BUILD_TESTS=ON -DTARNWICK_BUILD_BENCH=ON -DTARNWICK_BUILD_PYTHON=ON \
         -DCMAKE_COMPILE_WARNING_AS_ERROR=ON ;;
     engines)
@@ -88,13 +89,16 @@ for l in $legs; do
       /usr/bin/python3 tests/engines/run.py --build build
       echo "== engines leg passed in $((SECONDS - start)) s" ;;
     sanitize)
-      # clang compiles the instrumented templates several times faster than
-      # GCC and in less memory (about 1.5 GB at most); line tables are all
-      # the sanitizers' reports need. -O1 keeps the instrumented tests fast.
-      leg sanitize build-sanitize "$(jobs_for 2000)" -DCMAKE_BUILD_TYPE=Debug \
+      # clang compiles the instrumented templates in less memory than GCC
+      # (about 1 GB for the per-kind tables, 1.6 GB for the round-trip
+      # support); line tables are all the sanitizers' reports need. -O1
+      # keeps the instrumented tests fast. Starting the instrumented test
+      # binary costs more than most cases, so the C++ cases run in shards
+      # of one process each, four a core for balance.
+      leg sanitize build-sanitize "$(jobs_for 1400)" -DCMAKE_BUILD_TYPE=Debug \
         -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" \
         -DTARNWICK_SANITIZE=ON -DTARNWICK_FUZZ=ON -DTARNWICK_BUILD_BENCH=OFF -DTARNWICK_BUILD_TESTS=ON \
-        -DTARNWICK_BUILD_PYTHON=ON
+        -DTARNWICK_BUILD_PYTHON=ON -DTARNWICK_TEST_SHARDS="$((4 * $(nproc)))"
       sanitized=1 ;;
     fuzz)
       echo "== fuzz leg"

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "dialect_type.h"
 #include "entries/entries.h"
 #include "entries/transpile.h"
+#include "support/parallel.h"
 #include "support/records.h"
 #include "support/roundtrip.h"
 
@@ -119,38 +121,59 @@ TEST(UnsupportedLevels, VerticaNullPlacementOfAggregatesAndColumns) {
 }
 
 TEST(UnsupportedLevels, CorpusBelowRaiseFailsOnlyWithHardErrorsMatchesTheRecord) {
+  // Each shard of the corpus on its own thread, with its own counts and
+  // findings, merged after.
+  struct Shard {
+    std::size_t read = 0;
+    std::size_t transpiles = 0;
+    std::size_t failed_at_warn = 0;
+    std::map<std::string, std::string> entries;
+  };
+  const std::vector<CorpusStatement> statements = corpus_statements();
+  std::vector<Shard> shards(test_support::shard_count());
+  test_support::for_each_shard(
+      statements.size(), shards.size(), [&](std::size_t n, std::size_t begin, std::size_t end) {
+        Shard& shard = shards[n];
+        for (std::size_t i = begin; i < end; ++i) {
+          const CorpusStatement& s = statements[i];
+          const Dialect source = dialect_of_type(s.dialect);
+          if (!parse_sql(source, s.sql, ComplexityGuardOptions::defaults_for(s.dialect)).ok()) continue;
+          ++shard.read;
+          for (std::size_t t = 0; t < kDialectCount; ++t) {
+            const auto target = static_cast<DialectType>(t);
+            for (const ErrorLevel level : {ErrorLevel::Ignore, ErrorLevel::Warn}) {
+              TranspileOptions options;
+              options.unsupported_level = level;
+              std::vector<std::string> notes;
+              ++shard.transpiles;
+              Result<std::vector<std::string>> texts =
+                  transpile_sql(source, s.sql, dialect_of_type(target), options, &notes);
+              if (texts.ok()) continue;
+              const bool warn = level == ErrorLevel::Warn;
+              if (warn) ++shard.failed_at_warn;
+              // The error's text is the reason it stays (docs/ARCHITECTURE.md
+              // names the kinds of hard error).
+              const std::string text = texts.error().to_string();
+              std::string entry = warn ? "warn" : "ignore";
+              for (std::string_view field : {dialect_name(s.dialect), dialect_name(target),
+                                             std::string_view(s.sql), std::string_view(text)}) {
+                entry += '\t';
+                entry += record_field(field);
+              }
+              shard.entries.emplace(std::move(entry), text);
+            }
+          }
+        }
+      });
   RecordFindings found;
   std::size_t read = 0;
   std::size_t transpiles = 0;
   std::size_t failed_at_warn = 0;
-  for (const CorpusStatement& s : corpus_statements()) {
-    const Dialect source = dialect_of_type(s.dialect);
-    if (!parse_sql(source, s.sql, ComplexityGuardOptions::defaults_for(s.dialect)).ok()) continue;
-    ++read;
-    for (std::size_t t = 0; t < kDialectCount; ++t) {
-      const auto target = static_cast<DialectType>(t);
-      for (const ErrorLevel level : {ErrorLevel::Ignore, ErrorLevel::Warn}) {
-        TranspileOptions options;
-        options.unsupported_level = level;
-        std::vector<std::string> notes;
-        ++transpiles;
-        Result<std::vector<std::string>> texts =
-            transpile_sql(source, s.sql, dialect_of_type(target), options, &notes);
-        if (texts.ok()) continue;
-        const bool warn = level == ErrorLevel::Warn;
-        if (warn) ++failed_at_warn;
-        // The error's text is the reason it stays (docs/ARCHITECTURE.md
-        // names the kinds of hard error).
-        const std::string text = texts.error().to_string();
-        std::string entry = warn ? "warn" : "ignore";
-        for (std::string_view field : {dialect_name(s.dialect), dialect_name(target), std::string_view(s.sql),
-                                       std::string_view(text)}) {
-          entry += '\t';
-          entry += record_field(field);
-        }
-        found.entries.emplace(std::move(entry), text);
-      }
-    }
+  for (Shard& shard : shards) {
+    read += shard.read;
+    transpiles += shard.transpiles;
+    failed_at_warn += shard.failed_at_warn;
+    found.entries.merge(shard.entries);
   }
   ASSERT_GT(read, 9000u);
   std::cout << "unsupported levels: " << read << " statements x " << kDialectCount << " targets, "
