@@ -891,6 +891,8 @@ Result<Expression> parse_table_factor(Parser& p) {
     case TokenType::Values:
       if (p.check_next(TokenType::LParen)) return parse_values(p, false);
       if (p.features().values_as_name) {
+        // A dotted name that starts with the word (values.s.t).
+        if (p.check_next(TokenType::Dot)) return parse_table_name_from_first_part(p);
         p.bump();
         ast::TableRef table;
         table.name.name = std::string(token.text());
