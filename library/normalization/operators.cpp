@@ -44,10 +44,11 @@ constexpr DialectSet kNullOnZeroSources{D::MySQL, D::DuckDB,      D::ClickHouse,
 // other sources. DuckDB as a source: a zero divisor gives an infinity (NaN
 // for 0 / 0), which the targets whose DOUBLE PRECISION holds those values
 // write out; the others get NULL there.
-constexpr DialectSet kNullOnZeroTargets{D::PostgreSQL,  D::BigQuery,   D::Snowflake, D::SQLite,
-                                        D::Trino,       D::Presto,     D::Redshift,  D::TSQL,
-                                        D::Oracle,      D::Databricks, D::Athena,    D::Teradata,
-                                        D::Materialize, D::RisingWave, D::Drill,     D::DuckDB};
+// Fabric divides integers and a zero divisor as T-SQL does.
+constexpr DialectSet kNullOnZeroTargets{
+    D::PostgreSQL, D::BigQuery,    D::Snowflake,  D::SQLite, D::Trino,      D::Presto,
+    D::Redshift,   D::TSQL,        D::Fabric,     D::Oracle, D::Databricks, D::Athena,
+    D::Teradata,   D::Materialize, D::RisingWave, D::Drill,  D::DuckDB};
 constexpr DialectSet kInfinityOnZeroTargets{D::PostgreSQL, D::Materialize, D::RisingWave};
 constexpr DialectSet kClickHouseDivisionSources{D::PostgreSQL, D::Redshift, D::TSQL};
 constexpr DialectSet kIffDivisionTargets{D::SQLite, D::Trino, D::Presto};

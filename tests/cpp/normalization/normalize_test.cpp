@@ -89,6 +89,15 @@ INSTANTIATE_TEST_SUITE_P(
              "SELECT CAST(a AS DOUBLE PRECISION) / NULLIF(b, 0)"},
         Case{"mysql_division_sqlite", "SELECT a / b", D::MySQL, D::SQLite, L::Raise, "SELECT CAST(a AS REAL) / b"},
         Case{"mysql_division_bigquery", "SELECT a / b", D::MySQL, D::BigQuery, L::Raise, "SELECT a / NULLIF(b, 0)"},
+        Case{"mysql_division_tsql", "SELECT a / b", D::MySQL, D::TSQL, L::Raise,
+             "SELECT CAST(a AS FLOAT) / NULLIF(b, 0)"},
+        // Fabric divides integers, and fails on a zero divisor, as T-SQL does.
+        Case{"mysql_division_fabric", "SELECT a / b", D::MySQL, D::Fabric, L::Raise,
+             "SELECT CAST(a AS FLOAT) / NULLIF(b, 0)"},
+        Case{"duckdb_division_fabric", "SELECT a / b", D::DuckDB, D::Fabric, L::Raise,
+             "SELECT CAST(a AS FLOAT) / NULLIF(b, 0)"},
+        Case{"generic_division_fabric", "SELECT a / b", D::Generic, D::Fabric, L::Raise,
+             "SELECT CAST(a AS FLOAT) / b"},
         Case{"mysql_nullif_kept", "SELECT a / nullif(b, 0)", D::MySQL, D::PostgreSQL, L::Raise,
              "SELECT a / NULLIF(b, 0)"},
         // DuckDB divides by zero to an infinity; its own division stays.
@@ -479,6 +488,7 @@ INSTANTIATE_TEST_SUITE_P(
         RouteCase{"xor_operator", "a XOR b", D::MySQL, D::PostgreSQL, "operator.logical_xor"},
         RouteCase{"division_mysql_postgres", "a / b", D::MySQL, D::PostgreSQL,
                   "operator.null_on_zero_division"},
+        RouteCase{"division_mysql_fabric", "a / b", D::MySQL, D::Fabric, "operator.null_on_zero_division"},
         RouteCase{"division_guarded", "a / NULLIF(b, 0)", D::MySQL, D::PostgreSQL, "none"},
         RouteCase{"division_duckdb_postgres", "a / b", D::DuckDB, D::PostgreSQL,
                   "operator.infinity_on_zero_division"},
