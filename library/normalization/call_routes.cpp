@@ -13,9 +13,9 @@
 
 #include "expressions/nodes/queries.h"
 #include "normalization/dialect_sets.h"
+#include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/name_rows.h"
-#include "normalization/operators.h"
 #include "normalization/route_rules.h"
 #include "text.h"
 
@@ -35,6 +35,10 @@ bool second_is_string_literal(const ast::Function& f) {
 }
 bool second_not_string_literal(const ast::Function& f) { return !second_is_string_literal(f); }
 bool even_count(const ast::Function& f) { return f.args.size() % 2 == 0; }
+bool fourth_not_string_literal(const ast::Function& f) {
+  return f.args.size() >= 4 && plain_string_text(f.args[3]) == nullptr;
+}
+bool third_not_lambda(const ast::Function& f) { return f.args.size() < 3 || !f.args[2].is(K::Lambda); }
 // ARRAY(SELECT AS STRUCT ...), the subquery bare or in parentheses.
 bool first_is_select_as_struct(const ast::Function& f) {
   if (f.args.empty()) return false;
@@ -55,6 +59,7 @@ constexpr DialectSet kConcatFunctionTargets{D::Trino, D::Presto, D::ClickHouse};
 constexpr DialectSet kGenerateSeriesKeep{D::PostgreSQL, D::Redshift, D::TSQL, D::Fabric};
 constexpr DialectSet kBigQuerySnowflake{D::BigQuery, D::Snowflake};
 constexpr DialectSet kDuckDBTrinoPresto{D::DuckDB, D::Trino, D::Presto};
+constexpr DialectSet kDivFunctionTargets{D::BigQuery, D::DuckDB, D::SQLite, D::TSQL, D::Fabric, D::MySQL};
 constexpr DialectSet kCollectSetTargets{D::Snowflake, D::DuckDB, D::Trino, D::Presto};
 
 constexpr std::uint8_t kAnyCount = 0xff;
@@ -77,11 +82,17 @@ struct CallRow {
   ArgCount args{};
   DialectSet read = kAny;
   DialectSet write = kAny;
+  // A flag of the target's row the write side needs too (none: the set
+  // alone decides).
+  bool NormalizationFeatures::*write_field = nullptr;
   bool (*when)(const Call&) = nullptr;
   Route route;
 
+  bool admits(const NormalizationContext& c) const {
+    return c.from(read) && c.to(write) && (write_field == nullptr || target_row(c).*write_field);
+  }
   bool holds(const Call& f, const NormalizationContext& c) const {
-    return args.holds(f.args.size()) && c.from(read) && c.to(write) && (when == nullptr || when(f));
+    return args.holds(f.args.size()) && admits(c) && (when == nullptr || when(f));
   }
 };
 
@@ -174,6 +185,84 @@ constexpr std::array kLeadingCalls{
         .when = not_quoted,
         .route = rule(TemporalRule::Iso8601ForDuckdb)},
     Row{.name = "_BQ_TO_HEX", .route = rule(ScalarRule::KeepBigQueryToHex)},
+};
+
+// The operator calls (REGEXP_*, DIV) of the readers that have them, tried
+// after the leading rows.
+constexpr std::array kOperatorCalls{
+    Row{.name = "DIV",
+        .args = exactly(2),
+        .read = kPgLike,
+        .write = kDivFunctionTargets,
+        .route = rule(OperatorAction::DivFunction)},
+    Row{.name = "REGEXP_COUNT",
+        .read = kSnowflake,
+        .write = kDuckDB,
+        .route = rule(OperatorAction::RegexpCount)},
+    Row{.name = "REGEXP_EXTRACT",
+        .args = between(2, 3),
+        .read = kTrinoFamily,
+        .write = kDuckDB,
+        .route = rule(OperatorAction::RegexpExtractFirstMatch)},
+    Row{.name = "REGEXP_EXTRACT_ALL",
+        .read = kBigQuery,
+        .write = kSnowflake,
+        .route = rule(OperatorAction::RegexpExtractAllGroup)},
+    Row{.name = "REGEXP_INSTR",
+        .read = kSnowflake,
+        .write = kDuckDB,
+        .route = rule(OperatorAction::RegexpInstr)},
+    // Snowflake reads REGEXP_LIKE as a call; it matches the whole text.
+    Row{.name = "REGEXP_LIKE",
+        .args = between(2, 3),
+        .read = kSnowflake,
+        .write = kDuckDB,
+        .route = rule(OperatorAction::RegexpLikeFullMatch)},
+    Row{.name = "REGEXP_LIKE",
+        .args = between(2, 3),
+        .read = kSnowflake,
+        .write = kClickHouse,
+        .route = rule(OperatorAction::RegexpLikeAnchored)},
+    Row{.name = "REGEXP_LIKE",
+        .args = between(2, 3),
+        .read = kSnowflake,
+        .write_field = &NormalizationFeatures::regexp_search_widened_to_whole_text,
+        .route = rule(OperatorAction::RegexpLikeContains)},
+    Row{.name = "REGEXP_REPLACE",
+        .args = exactly(5),
+        .read = kSnowflake,
+        .write = kDuckDB,
+        .route = rule(OperatorAction::RegexpReplaceOccurrence)},
+    Row{.name = "REGEXP_REPLACE",
+        .args = exactly(4),
+        .read = kSnowflake,
+        .write = kDuckDB,
+        .when = fourth_not_string_literal,
+        .route = rule(OperatorAction::RegexpReplaceDropPosition)},
+    Row{.name = "REGEXP_REPLACE",
+        .args = between(2, 3),
+        .read = kTrinoFamily,
+        .write = kDuckDB,
+        .when = third_not_lambda,
+        .route = rule(OperatorAction::RegexpReplaceGlobal)},
+    Row{.name = "REGEXP_SUBSTR",
+        .read = kSnowflake,
+        .write = kDuckDB,
+        .route = rule(OperatorAction::RegexpSubstr)},
+    Row{.name = "REGEXP_SUBSTR",
+        .args = exactly(6),
+        .read = kSnowflake,
+        .write = kSnowflake,
+        .route = rule(OperatorAction::RegexpSubstrGroupZero)},
+    Row{.name = "REGEXP_SUBSTR_ALL",
+        .read = kSnowflake,
+        .write = kDuckDB,
+        .route = rule(OperatorAction::RegexpSubstrAll)},
+    Row{.name = "REGEXP_SUBSTR_ALL",
+        .args = exactly(6),
+        .read = kSnowflake,
+        .write = kSnowflake,
+        .route = rule(OperatorAction::RegexpSubstrGroupZero)},
 };
 
 // BigQuery's calls: no other row takes a call read as BigQuery.
@@ -646,6 +735,7 @@ constexpr std::array kAggregateCalls{
 };
 
 static_assert(sorted_by_name(kLeadingCalls));
+static_assert(sorted_by_name(kOperatorCalls));
 static_assert(sorted_by_name(kBigQueryCalls));
 static_assert(sorted_by_name(kCalls));
 static_assert(sorted_by_name(kAggregateCalls));
@@ -658,25 +748,18 @@ Route first_route(const Table& rows, const Call& f, const NormalizationContext& 
   return Route{};
 }
 
-Route operator_route(OperatorAction a) { return {Category::Operator, static_cast<std::uint8_t>(a)}; }
-
-constexpr DialectSet kOperatorCallReaders{D::Snowflake, D::BigQuery};
-
 template <class Rows>
 void add_rows(const Rows& rows, const NormalizationContext& c, std::vector<Route>& out) {
   for (const auto& row : rows) {
-    if (c.from(row.read) && c.to(row.write)) out.push_back(row.route);
+    if (row.admits(c)) out.push_back(row.route);
   }
 }
 
 }  // namespace
 
-Route route_call(const ast::Function& f, const Expression& call, const NormalizationContext& c) {
+Route route_call(const ast::Function& f, const NormalizationContext& c) {
   if (Route r = first_route(kLeadingCalls, f, c); r.category != Category::None) return r;
-  // The operator calls (REGEXP_*, DIV, NULLIF) of the readers that have them.
-  if (c.from(kOperatorCallReaders) || (c.from(kTrinoFamily) && c.to(kDuckDB)) || word_equal(f.name, "DIV")) {
-    if (auto a = operator_action_of_call(call, c)) return operator_route(*a);
-  }
+  if (Route r = first_route(kOperatorCalls, f, c); r.category != Category::None) return r;
   if (c.from(kBigQuery)) return first_route(kBigQueryCalls, f, c);
   if (rows_named(kCalls, f.name).empty()) {
     return has_scalar_name_rule(f.name) ? rule(ScalarRule::ByName) : Route{};
@@ -691,6 +774,7 @@ Route route_aggregate(const ast::AggregateFunction& f, const NormalizationContex
 std::vector<Route> call_routes_of_pair(const NormalizationContext& c) {
   std::vector<Route> out;
   add_rows(kLeadingCalls, c, out);
+  add_rows(kOperatorCalls, c, out);
   if (c.from(kBigQuery)) {
     add_rows(kBigQueryCalls, c, out);
   } else {

@@ -12,7 +12,7 @@
 namespace tarnwick {
 
 // The route of a plain call; none when no row takes it.
-Route route_call(const ast::Function& f, const Expression& call, const NormalizationContext& c);
+Route route_call(const ast::Function& f, const NormalizationContext& c);
 // The route of an aggregate call; none when no row takes it.
 Route route_aggregate(const ast::AggregateFunction& f, const NormalizationContext& c);
 

@@ -1,6 +1,10 @@
 #include "normalization/casts.h"
 
+#include <array>
+#include <cstddef>
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -12,6 +16,7 @@
 #include "normalization/features.h"
 #include "normalization/formats.h"
 #include "normalization/helpers.h"
+#include "normalization/route_rules.h"
 #include "text.h"
 #include "transforms/bigquery/cast_formats.h"
 #include "tree/build.h"
@@ -32,8 +37,6 @@ constexpr DialectSet kLenientTargets{D::BigQuery, D::Snowflake, D::DuckDB,     D
                                      D::Presto,   D::TSQL,      D::Databricks, D::Athena};
 constexpr DialectSet kMySqlSources{D::MySQL, D::SingleStore};
 constexpr DialectSet kFormatSources{D::BigQuery, D::Teradata};
-
-constexpr Route type_route(T a) { return {Category::Type, static_cast<std::uint8_t>(a)}; }
 
 bool is_plain_timestamp(const DT& d) {
   const auto* ts = d.get_if<DT::Timestamp>();
@@ -57,22 +60,6 @@ Expression& through_parens(Expression& e) {
 }
 
 bool is_any_cast(const Expression& e) { return e.is(K::Cast) || e.is(K::TryCast) || e.is(K::SafeCast); }
-
-// Rules 9 and 10 of the cast selection: the source's own type spellings.
-Route by_source_type(const DT& d, const NormalizationContext& c) {
-  if (c.from(kHiveFamily)) {
-    return c.to(kHiveFamily) && data_type_has_character_type(d) ? type_route(T::CharToString) : Route{};
-  }
-  if (c.from(kMySqlSources)) {
-    const auto* ch = d.get_if<DT::Char>();
-    return ch != nullptr && !ch->length && !c.to(kMySqlSources) ? type_route(T::CharToText) : Route{};
-  }
-  if (c.from(kDuckDB)) {
-    const auto* dec = d.get_if<DT::Decimal>();
-    return dec != nullptr && !dec->precision ? type_route(T::DuckdbDecimalDefault) : Route{};
-  }
-  return {};
-}
 
 Expression parse_call_for_bigquery(ast::Cast cast) {
   std::vector<Expression> args;
@@ -179,44 +166,6 @@ DT char_types_to_string(DT type) {
   return type;
 }
 
-Route route_cast_type(const Expression& node, const NormalizationContext& c) {
-  if (node.is(K::SafeCast)) {
-    const auto& cast = shared_record<ast::Cast>(node);
-    return c.from(kBigQuery) && !c.to(kBigQuery) && cast.format ? type_route(T::CastFormatToParse) : Route{};
-  }
-  if (!node.is(K::Cast)) return {};
-  const auto& cast = shared_record<ast::Cast>(node);
-  const DT& d = cast.to;
-  const bool pg_to_tsql = c.from(kPostgres) && c.to(kTsqlFamily);
-  if (pg_to_tsql && cast.this_.is(K::Null) && is_unknown_data_type(d)) return type_route(T::DropCast);
-  if (cast.format && c.from(kFormatSources)) return type_route(T::CastFormatToParse);
-  if (pg_to_tsql && is_float_to_int_cast(node)) return type_route(T::RoundFloatToInt);
-  const bool datetime_target = (target_row(c).timestamp_casts_as_datetime && !c.from(kDatetimeTargets)) ||
-                               (c.to(kBigQuery) && !c.from(kBigQuery));
-  // A cast with FORMAT is a parse call for the target (PARSE_TIMESTAMP takes
-  // the zone argument that PARSE_DATETIME lacks), so its type is kept.
-  if (datetime_target && is_plain_timestamp(d) && !cast.format) return type_route(T::TimestampToDatetime);
-  if (c.from(kHiveFamily) && c.to(kLenientTargets)) return type_route(T::LenientCastToTryCast);
-  // JSON, ARRAY, STRUCT and MAP casts belong to the JSON actions, which are
-  // not written yet; the source's own spellings are still adjusted.
-  if (is_timestamp_tz(d)) {
-    if (c.to(kDatetimeTargets)) return type_route(T::TimestampTzToTimestampCall);
-    if (c.to(DialectSet{D::BigQuery, D::Hive, D::Spark, D::Databricks})) return type_route(T::DropTimeZone);
-    return by_source_type(d, c);
-  }
-  if (is_plain_timestamp(d)) {
-    if (c.to(kSparkDatabricks)) {
-      if (c.from(kDuckDB)) return type_route(T::TimestampToNtz);
-      if (c.from(kHiveFamily)) {
-        return data_type_has_character_type(d) ? type_route(T::CharToString) : Route{};
-      }
-      return {};
-    }
-    return by_source_type(d, c);
-  }
-  return by_source_type(d, c);
-}
-
 namespace {
 
 constexpr DialectSet kDatePartTargets{D::PostgreSQL, D::DuckDB, D::Trino, D::Presto, D::Redshift, D::Athena};
@@ -293,100 +242,314 @@ bool is_numeric_cast_argument(const Expression& agg) {
 
 }  // namespace
 
-Route route_type_fix(const Expression& node, const NormalizationContext& c) {
-  if (c.from(kSnowflake) && c.to(kDuckDB)) {
-    if (is_truncate_call(node)) {
-      const auto& f = node.get<K::Function>();
-      const std::string* unit = plain_string_text(f.args[0]);
-      const std::string upper = unit ? ascii_upper(*unit) : std::string();
-      if (truncation_changes_type(shared_record<ast::Cast>(f.args[1]).to, upper))
-        return type_route(T::DateTruncKeepType);
-      return {};
-    }
-    if (node.is(K::DateTrunc) || node.is(K::TimestampTrunc)) return type_route(T::DateTruncKeepType);
-  }
-  if (c.to(kDuckDB) && kBitwiseAggregates.has(node.kind()) && is_numeric_cast_argument(node))
-    return type_route(T::BitwiseAggIntArgument);
-  if (c.from(kHiveFamily) && c.to(kDatePartTargets) && kDateParts.has(node.kind()) &&
-      plain_string_text(shared_record<ast::UnaryFunc>(node).this_))
-    return type_route(T::DatePartOfStringLiteral);
-  return {};
+namespace {
+
+using R = NodeRow;
+
+constexpr DialectSet kAny = DialectSet::all();
+constexpr DialectSet except(DialectSet s) { return kAny.without(s); }
+constexpr DialectSet kZonelessTimestampTargets{D::BigQuery, D::Hive, D::Spark, D::Databricks};
+
+const DT& cast_type(Expression& node) { return shared_record<ast::Cast>(node).to; }
+
+// The tests of the cast rows.
+bool null_to_unknown_type(Expression& node, const NormalizationContext&) {
+  return shared_record<ast::Cast>(node).this_.is(K::Null) && is_unknown_data_type(cast_type(node));
+}
+bool with_format(Expression& node, const NormalizationContext&) {
+  return shared_record<ast::Cast>(node).format.has_value();
+}
+bool float_to_int(Expression& node, const NormalizationContext&) { return is_float_to_int_cast(node); }
+// A cast with FORMAT is a parse call for the target (PARSE_TIMESTAMP takes
+// the zone argument that PARSE_DATETIME lacks), so its type is kept.
+bool to_plain_timestamp_without_format(Expression& node, const NormalizationContext&) {
+  return is_plain_timestamp(cast_type(node)) && !shared_record<ast::Cast>(node).format;
+}
+bool to_plain_timestamp(Expression& node, const NormalizationContext&) {
+  return is_plain_timestamp(cast_type(node));
+}
+bool to_timestamp_tz(Expression& node, const NormalizationContext&) {
+  return is_timestamp_tz(cast_type(node));
+}
+bool to_character_type(Expression& node, const NormalizationContext&) {
+  return data_type_has_character_type(cast_type(node));
+}
+bool to_char_without_length(Expression& node, const NormalizationContext&) {
+  const auto* ch = cast_type(node).get_if<DT::Char>();
+  return ch != nullptr && !ch->length;
+}
+bool to_decimal_without_precision(Expression& node, const NormalizationContext&) {
+  const auto* dec = cast_type(node).get_if<DT::Decimal>();
+  return dec != nullptr && !dec->precision;
 }
 
-Result<Expression> normalize_data_type(TypeAction action, Expression node, const NormalizationContext& c) {
-  switch (action) {
-    case T::DateTruncKeepType:
-      if (is_truncate_call(node) || node.is(K::DateTrunc) || node.is(K::TimestampTrunc))
-        return keep_truncation_type(std::move(node));
-      return node;
-    case T::BitwiseAggIntArgument:
-      return kBitwiseAggregates.has(node.kind()) && is_numeric_cast_argument(node)
-                 ? integer_argument(std::move(node))
-                 : std::move(node);
-    case T::DatePartOfStringLiteral: {
-      if (!kDateParts.has(node.kind())) return node;
-      auto& part = shared_record<ast::UnaryFunc>(node);
-      Expression date = make_cast(std::move(part.this_), DT(DT::Date{}));
-      if (c.to(kTrinoFamily)) {
-        auto& inner = date.get<K::Cast>();
-        inner.this_ = make_cast(std::move(inner.this_), DT(DT::Timestamp{}));
-      }
-      part.this_ = std::move(date);
-      part.original_name.reset();
-      part.inferred_type.reset();
-      return node;
-    }
-    default:
-      break;
+// The tests of the type fixes.
+bool truncation_call_changes_type(Expression& node, const NormalizationContext&) {
+  if (!is_truncate_call(node)) return false;
+  const auto& f = node.get<K::Function>();
+  const std::string* unit = plain_string_text(f.args[0]);
+  const std::string upper = unit ? ascii_upper(*unit) : std::string();
+  return truncation_changes_type(shared_record<ast::Cast>(f.args[1]).to, upper);
+}
+bool numeric_cast_argument(Expression& node, const NormalizationContext&) {
+  return is_numeric_cast_argument(node);
+}
+bool string_literal_argument(Expression& node, const NormalizationContext&) {
+  return plain_string_text(shared_record<ast::UnaryFunc>(node).this_) != nullptr;
+}
+
+// Casts first, then the types of date functions and bitwise aggregates.
+// Rows of one kind are tried in their order; the first that holds gives the
+// action. JSON, ARRAY, STRUCT and MAP casts belong to the JSON rows.
+constexpr std::array kTypeRowsAsWritten{
+    R{.kind = K::SafeCast,
+      .read = kBigQuery,
+      .write = except(kBigQuery),
+      .when = with_format,
+      .route = rule(T::CastFormatToParse)},
+    R{.kind = K::Cast,
+      .read = kPostgres,
+      .write = kTsqlFamily,
+      .when = null_to_unknown_type,
+      .route = rule(T::DropCast)},
+    R{.kind = K::Cast, .read = kFormatSources, .when = with_format, .route = rule(T::CastFormatToParse)},
+    R{.kind = K::Cast,
+      .read = kPostgres,
+      .write = kTsqlFamily,
+      .when = float_to_int,
+      .route = rule(T::RoundFloatToInt)},
+    R{.kind = K::Cast,
+      .read = except(kDatetimeTargets),
+      .write_field = &NormalizationFeatures::timestamp_casts_as_datetime,
+      .when = to_plain_timestamp_without_format,
+      .route = rule(T::TimestampToDatetime)},
+    R{.kind = K::Cast,
+      .read = except(kBigQuery),
+      .write = kBigQuery,
+      .when = to_plain_timestamp_without_format,
+      .route = rule(T::TimestampToDatetime)},
+    R{.kind = K::Cast, .read = kHiveFamily, .write = kLenientTargets, .route = rule(T::LenientCastToTryCast)},
+    R{.kind = K::Cast,
+      .write = kDatetimeTargets,
+      .when = to_timestamp_tz,
+      .route = rule(T::TimestampTzToTimestampCall)},
+    R{.kind = K::Cast,
+      .write = kZonelessTimestampTargets,
+      .when = to_timestamp_tz,
+      .route = rule(T::DropTimeZone)},
+    R{.kind = K::Cast,
+      .read = kDuckDB,
+      .write = kSparkDatabricks,
+      .when = to_plain_timestamp,
+      .route = rule(T::TimestampToNtz)},
+    // The source's own type spellings.
+    R{.kind = K::Cast,
+      .read = kHiveFamily,
+      .write = kHiveFamily,
+      .when = to_character_type,
+      .route = rule(T::CharToString)},
+    R{.kind = K::Cast,
+      .read = kMySqlSources,
+      .write = except(kMySqlSources),
+      .when = to_char_without_length,
+      .route = rule(T::CharToText)},
+    R{.kind = K::Cast,
+      .read = kDuckDB,
+      .when = to_decimal_without_precision,
+      .route = rule(T::DuckdbDecimalDefault)},
+    R{.kind = K::Function,
+      .read = kSnowflake,
+      .write = kDuckDB,
+      .when = truncation_call_changes_type,
+      .route = rule(T::DateTruncKeepType)},
+    R{.kind = K::DateTrunc, .read = kSnowflake, .write = kDuckDB, .route = rule(T::DateTruncKeepType)},
+    R{.kind = K::TimestampTrunc, .read = kSnowflake, .write = kDuckDB, .route = rule(T::DateTruncKeepType)},
+    R{.kind = K::BitwiseAndAgg,
+      .write = kDuckDB,
+      .when = numeric_cast_argument,
+      .route = rule(T::BitwiseAggIntArgument)},
+    R{.kind = K::BitwiseOrAgg,
+      .write = kDuckDB,
+      .when = numeric_cast_argument,
+      .route = rule(T::BitwiseAggIntArgument)},
+    R{.kind = K::BitwiseXorAgg,
+      .write = kDuckDB,
+      .when = numeric_cast_argument,
+      .route = rule(T::BitwiseAggIntArgument)},
+    R{.kind = K::Year,
+      .read = kHiveFamily,
+      .write = kDatePartTargets,
+      .when = string_literal_argument,
+      .route = rule(T::DatePartOfStringLiteral)},
+    R{.kind = K::Month,
+      .read = kHiveFamily,
+      .write = kDatePartTargets,
+      .when = string_literal_argument,
+      .route = rule(T::DatePartOfStringLiteral)},
+    R{.kind = K::Day,
+      .read = kHiveFamily,
+      .write = kDatePartTargets,
+      .when = string_literal_argument,
+      .route = rule(T::DatePartOfStringLiteral)},
+};
+
+}  // namespace
+
+std::span<const NodeRow> type_rows() { return kTypeRowsAsWritten; }
+
+namespace {
+
+using Routine = Result<Expression> (*)(Expression node, const NormalizationContext& c);
+
+Result<Expression> date_trunc_keep_type(Expression node, const NormalizationContext&) {
+  if (is_truncate_call(node) || node.is(K::DateTrunc) || node.is(K::TimestampTrunc))
+    return keep_truncation_type(std::move(node));
+  return node;
+}
+
+Result<Expression> bitwise_agg_int_argument(Expression node, const NormalizationContext&) {
+  return kBitwiseAggregates.has(node.kind()) && is_numeric_cast_argument(node)
+             ? integer_argument(std::move(node))
+             : std::move(node);
+}
+
+Result<Expression> date_part_of_string_literal(Expression node, const NormalizationContext& c) {
+  if (!kDateParts.has(node.kind())) return node;
+  auto& part = shared_record<ast::UnaryFunc>(node);
+  Expression date = make_cast(std::move(part.this_), DT(DT::Date{}));
+  if (c.to(kTrinoFamily)) {
+    auto& inner = date.get<K::Cast>();
+    inner.this_ = make_cast(std::move(inner.this_), DT(DT::Timestamp{}));
   }
+  part.this_ = std::move(date);
+  part.original_name.reset();
+  part.inferred_type.reset();
+  return node;
+}
+
+// The cast actions take a `Cast`, `TryCast` or `SafeCast`; another node
+// comes back unchanged.
+Result<Expression> drop_cast(Expression node, const NormalizationContext&) {
+  if (!node.is(K::Cast)) return node;
+  return std::move(shared_record<ast::Cast>(node).this_);
+}
+
+Result<Expression> round_float_to_int_cast(Expression node, const NormalizationContext&) {
+  return node.is(K::Cast) ? round_float_to_int(std::move(node)) : std::move(node);
+}
+
+Result<Expression> timestamp_to_datetime(Expression node, const NormalizationContext&) {
+  if (is_any_cast(node)) shared_record<ast::Cast>(node).to = custom_type("DATETIME");
+  return node;
+}
+
+Result<Expression> cast_format_to_parse_call(Expression node, const NormalizationContext& c) {
+  if (!is_any_cast(node)) return node;
+  return cast_format_to_parse(std::move(node), c);
+}
+
+Result<Expression> lenient_cast_to_try_cast(Expression node, const NormalizationContext& c) {
+  if (!node.is(K::Cast)) return node;
+  auto& cast = shared_record<ast::Cast>(node);
+  if (c.to(kDuckDB) && c.from(kSparkDatabricks) && is_plain_timestamp(cast.to)) {
+    cast.to = custom_type("TIMESTAMPTZ");
+  }
+  if (c.to(kSparkDatabricks) && c.from(kHiveFamily) && data_type_has_character_type(cast.to)) {
+    cast.to = char_types_to_string(std::move(cast.to));
+  }
+  return make_try_cast_node(std::move(cast));
+}
+
+Result<Expression> drop_time_zone(Expression node, const NormalizationContext&) {
+  if (is_any_cast(node)) shared_record<ast::Cast>(node).to = DT(DT::Timestamp{});
+  return node;
+}
+
+Result<Expression> timestamp_to_ntz(Expression node, const NormalizationContext&) {
+  if (is_any_cast(node)) shared_record<ast::Cast>(node).to = custom_type("TIMESTAMP_NTZ");
+  return node;
+}
+
+Result<Expression> duckdb_decimal_default(Expression node, const NormalizationContext&) {
+  if (!is_any_cast(node)) return node;
+  DT::Decimal dec;
+  dec.precision = 18;
+  dec.scale = 3;
+  shared_record<ast::Cast>(node).to = DT(dec);
+  return node;
+}
+
+Result<Expression> char_to_text(Expression node, const NormalizationContext&) {
+  if (is_any_cast(node)) shared_record<ast::Cast>(node).to = DT(DT::Text{});
+  return node;
+}
+
+Result<Expression> char_to_string(Expression node, const NormalizationContext&) {
   if (!is_any_cast(node)) return node;
   auto& cast = shared_record<ast::Cast>(node);
-  switch (action) {
-    case T::DropCast:
-      return node.is(K::Cast) ? std::move(cast.this_) : std::move(node);
-    case T::RoundFloatToInt:
-      return node.is(K::Cast) ? round_float_to_int(std::move(node)) : std::move(node);
-    case T::TimestampToDatetime:
-      cast.to = custom_type("DATETIME");
-      return node;
-    case T::CastFormatToParse:
-      return cast_format_to_parse(std::move(node), c);
-    case T::LenientCastToTryCast: {
-      if (!node.is(K::Cast)) return node;
-      if (c.to(kDuckDB) && c.from(kSparkDatabricks) && is_plain_timestamp(cast.to)) {
-        cast.to = custom_type("TIMESTAMPTZ");
-      }
-      if (c.to(kSparkDatabricks) && c.from(kHiveFamily) && data_type_has_character_type(cast.to)) {
-        cast.to = char_types_to_string(std::move(cast.to));
-      }
-      return make_try_cast_node(std::move(cast));
-    }
-    case T::DropTimeZone:
-      cast.to = DT(DT::Timestamp{});
-      return node;
-    case T::TimestampToNtz:
-      cast.to = custom_type("TIMESTAMP_NTZ");
-      return node;
-    case T::DuckdbDecimalDefault: {
-      DT::Decimal dec;
-      dec.precision = 18;
-      dec.scale = 3;
-      cast.to = DT(dec);
-      return node;
-    }
-    case T::CharToText:
-      cast.to = DT(DT::Text{});
-      return node;
-    case T::CharToString:
-      cast.to = char_types_to_string(std::move(cast.to));
-      return node;
-    case T::TimestampTzToTimestampCall:
-      if (!node.is(K::Cast)) return node;
-      return make_function_expression("TIMESTAMP", {std::move(cast.this_)});
-    default:
-      // The type-name and date-function actions are not written yet.
-      return node;
+  cast.to = char_types_to_string(std::move(cast.to));
+  return node;
+}
+
+Result<Expression> timestamp_tz_to_timestamp_call(Expression node, const NormalizationContext&) {
+  if (!node.is(K::Cast)) return node;
+  return make_function_expression("TIMESTAMP", {std::move(shared_record<ast::Cast>(node).this_)});
+}
+
+// The type-name and date-function actions are not written yet: the node
+// stays as it is.
+Result<Expression> kept(Expression node, const NormalizationContext&) { return node; }
+
+struct ActionRow {
+  TypeAction action;
+  std::string_view name;
+  Routine routine;
+};
+
+// One row per action, in the order of `TypeAction` (checked below): its name
+// as the planned rules and messages spell it, and its routine.
+constexpr std::array kActions{
+    ActionRow{T::DropCast, "type.drop_cast", drop_cast},
+    ActionRow{T::RoundFloatToInt, "type.round_float_to_int", round_float_to_int_cast},
+    ActionRow{T::TimestampToDatetime, "type.timestamp_to_datetime", timestamp_to_datetime},
+    ActionRow{T::DateTruncKeepType, "type.date_trunc_keep_type", date_trunc_keep_type},
+    ActionRow{T::ToDateAsCast, "type.to_date_as_cast", kept},
+    ActionRow{T::BigQueryTypeNames, "type.bigquery_type_names", kept},
+    ActionRow{T::CastFormatToParse, "type.cast_format_to_parse", cast_format_to_parse_call},
+    ActionRow{T::TsqlTypeNames, "type.tsql_type_names", kept},
+    ActionRow{T::LenientCastToTryCast, "type.lenient_cast_to_try_cast", lenient_cast_to_try_cast},
+    ActionRow{T::DropTimeZone, "type.drop_time_zone", drop_time_zone},
+    ActionRow{T::BitwiseAggIntArgument, "type.bitwise_agg_int_argument", bitwise_agg_int_argument},
+    ActionRow{T::TimestampToNtz, "type.timestamp_to_ntz", timestamp_to_ntz},
+    ActionRow{T::FloatKeyword, "type.float_keyword", kept},
+    ActionRow{T::DuckdbDecimalDefault, "type.duckdb_decimal_default", duckdb_decimal_default},
+    ActionRow{T::DatePartOfStringLiteral, "type.date_part_of_string_literal", date_part_of_string_literal},
+    ActionRow{T::CharToText, "type.char_to_text", char_to_text},
+    ActionRow{T::CharToString, "type.char_to_string", char_to_string},
+    ActionRow{T::OracleVarchar2, "type.oracle_varchar2", kept},
+    ActionRow{T::TimestampTzToTimestampCall, "type.timestamp_tz_to_timestamp_call",
+              timestamp_tz_to_timestamp_call},
+};
+
+constexpr bool actions_in_order() {
+  for (std::size_t i = 0; i < kActions.size(); ++i) {
+    if (static_cast<std::size_t>(kActions[i].action) != i) return false;
   }
+  return true;
+}
+static_assert(actions_in_order());
+
+}  // namespace
+
+Result<Expression> normalize_data_type(TypeAction action, Expression node, const NormalizationContext& c) {
+  const auto index = static_cast<std::size_t>(action);
+  if (index >= kActions.size()) return node;
+  return kActions[index].routine(std::move(node), c);
+}
+
+std::string_view type_action_name(TypeAction action) {
+  const auto index = static_cast<std::size_t>(action);
+  return index < kActions.size() ? kActions[index].name : std::string_view();
 }
 
 }  // namespace tarnwick

@@ -5,12 +5,14 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <string_view>
 
 #include "error.h"
 #include "expressions/expression.h"
 #include "expressions/nodes/data_type.h"
 #include "normalization/context.h"
-#include "normalization/routing.h"
+#include "normalization/node_rows.h"
 
 namespace tarnwick {
 
@@ -36,14 +38,15 @@ enum class TypeAction : std::uint8_t {
   TimestampTzToTimestampCall,
 };
 
-// The type action of a `Cast` or `SafeCast` for the dialect pair; none when
-// the cast needs none.
-Route route_cast_type(const Expression& node, const NormalizationContext& c);
+// The rows of the type actions: casts (`Cast`, `SafeCast`) whose type
+// differs between the pair, and the nodes whose result or argument type does
+// (DATE_TRUNC's result for DuckDB, DuckDB's bitwise aggregates, date parts of
+// a string for targets that want a date); in the order they are tried.
+std::span<const norm::NodeRow> type_rows();
 
-// The type action of a node whose result or argument type differs between
-// the pair (DATE_TRUNC's result for DuckDB, DuckDB's bitwise aggregates,
-// date parts of a string for targets that want a date); none otherwise.
-Route route_type_fix(const Expression& node, const NormalizationContext& c);
+// The action's name as the planned rules and messages spell it
+// ("type.drop_cast").
+std::string_view type_action_name(TypeAction action);
 
 // The node rewritten by `action`; a node of a kind the action does not take
 // comes back unchanged.

@@ -45,7 +45,6 @@ Result<Expression> run_route(Route route, Expression node, const NormalizationCo
 
 std::string route_name(Route route) {
   std::string_view name;
-  const char* category = "none";
   switch (route.category) {
     case Category::Scalar:
       name = scalar_rule_name(static_cast<ScalarRule>(route.code));
@@ -63,19 +62,19 @@ std::string route_name(Route route) {
       name = json_action_name(static_cast<JsonAction>(route.code));
       break;
     case Category::Operator:
-      category = "operator";
+      name = operator_action_name(static_cast<OperatorAction>(route.code));
       break;
     case Category::Type:
-      category = "type";
+      name = type_action_name(static_cast<TypeAction>(route.code));
       break;
     case Category::Statement:
-      category = "statement";
+      name = statement_rule_name(static_cast<StatementRule>(route.code));
       break;
     case Category::None:
       return "none";
   }
   if (!name.empty()) return std::string(name);
-  return std::string(category) + " " + std::to_string(route.code);
+  return std::string(1, category_letter(route.category)) + " " + std::to_string(route.code);
 }
 
 std::vector<std::string> normalization_rules_of_pair(DialectType read, DialectType write) {

@@ -17,9 +17,8 @@
 
 namespace tarnwick {
 
-// The name of the rule `route` reaches ("scalar.nvl2", "temporal.add_months");
-// "operator 11" and the like for the operator, type and statement actions,
-// which have no names.
+// The name of the rule `route` reaches ("scalar.nvl2", "temporal.add_months",
+// "operator.logical_xor").
 std::string route_name(Route route);
 
 // The names of the rules whose rows admit the pair `read` to `write`, each

@@ -130,10 +130,17 @@ constexpr void edit_row(D d, F& f) {
       f.position_call = {"CHARINDEX", true, false};
       return;
     case D::Fabric:  // from tsql
+      // Fabric runs T-SQL's engine: it keeps T-SQL's division of integers
+      // (a true division casts its dividend to FLOAT) and CHARINDEX. The
+      // other T-SQL fields are undone on purpose: their rules write or read
+      // T-SQL alone, where Fabric has forms of its own (ANY_VALUE, which
+      // T-SQL writes MAX; DECIMAL for an exact number; GROUP_CONCAT and
+      // CONCAT as read; no .NET format patterns; no DATETIME2 cast of a text
+      // date in DATEADD) or lacks the T-SQL types the read side spells
+      // (TINYINT, MONEY); a wide integer literal is read as outside T-SQL.
       f.own_calls = {};
       f.any_value_name = "ANY_VALUE";
       f.exact_numeric_name = "DECIMAL";
-      f.true_division_operand = TrueDivisionOperand::Kept;
       f.group_concat_form = G::Kept;
       f.dateadd_casts_text_to_datetime2 = false;
       f.dotnet_format_patterns = false;

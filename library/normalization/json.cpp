@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/json_paths.h"
+#include "normalization/route_rules.h"
 #include "text.h"
 #include "tree/build.h"
 
@@ -30,13 +32,6 @@ constexpr DialectSet kPathFunctionTargets{D::PostgreSQL, D::Redshift};
 constexpr DialectSet kPostgresSources{D::PostgreSQL, D::Redshift, D::Materialize};
 constexpr DialectSet kQuotedPathTargets{D::MySQL, D::BigQuery};
 constexpr DialectSet kScalarTargets{D::PostgreSQL, D::Snowflake, D::DuckDB, D::SQLite, D::Redshift};
-
-constexpr Route json_route(A a) { return {Category::Json, static_cast<std::uint8_t>(a)}; }
-constexpr Route kNoRoute{};
-
-bool is_extract_func(const Expression& e) {
-  return e.is(K::JsonExtract) || e.is(K::JsonExtractScalar) || e.is(K::JsonQuery) || e.is(K::JsonValue);
-}
 
 Expression call(std::string_view name, std::vector<Expression> args) {
   return make_function_expression(std::string(name), std::move(args));
@@ -289,122 +284,188 @@ Result<Expression> scalar_extract_for_target(Expression node, const Normalizatio
 
 }  // namespace
 
-Route route_json_extraction(const Expression& node, const NormalizationContext& c) {
-  if (node.is(K::JsonExtractPath))
-    return c.to(kTsqlFamily) ? json_route(A::ExtractToSqlServerFunctions) : kNoRoute;
-  if (node.is(K::JsonQuery) || node.is(K::JsonValue)) return json_route(A::QueryValueToTargetFunction);
-  if (!is_extract_func(node)) return kNoRoute;
-  const auto& j = shared_record<ast::JsonExtractFunc>(node);
-  if (node.is(K::JsonExtract)) {
-    if (c.to(kTsqlFamily)) return json_route(A::ExtractToSqlServerFunctions);
-    if (c.to(kClickHouse)) return json_route(A::ExtractToClickHouseString);
-    if (c.to(kArrowTargets) && !j.arrow_syntax) return json_route(A::ExtractToArrowForm);
-    if (c.to(kHiveFamily)) return json_route(A::ExtractToPathFunction);
-    if (c.to(kPathFunctionTargets) && !c.from(kPostgresSources)) {
-      const std::string* s = plain_string_text(j.path);
-      if (s != nullptr && s->starts_with("$")) return json_route(A::ExtractToPathFunction);
-    }
-    if (c.to(kQuotedPathTargets) && !j.arrow_syntax) return json_route(A::RewriteExtractPathText);
-    if (c.to(kSnowflake)) return json_route(A::ExtractToGetPath);
-    return kNoRoute;
-  }
-  // JsonExtractScalar
-  const bool arrow = j.arrow_syntax || j.hash_arrow_syntax;
-  if (c.to(kTsqlFamily)) return json_route(A::ExtractToSqlServerFunctions);
-  if (c.from(kPostgres) && c.to(kClickHouse)) {
-    return json_route(arrow ? A::ArrowScalarToClickHouseExtract : A::ExtractToClickHouseString);
-  }
-  if (c.to(kClickHouse)) return json_route(A::ExtractToClickHouseString);
-  if (arrow) return c.to(kHiveFamily) ? json_route(A::ScalarExtractToGetJsonObject) : kNoRoute;
-  if (c.to(kScalarTargets)) return json_route(A::ScalarExtractForTarget);
-  if (c.to(kHiveFamily)) return json_route(A::ScalarExtractToGetJsonObject);
-  return kNoRoute;
-}
-
-Result<Expression> normalize_json(JsonAction action, Expression node, const NormalizationContext& c) {
-  switch (action) {
-    case A::ExtractToPathFunction:
-      return node.is(K::JsonExtract) ? extract_to_path_function(std::move(node), c) : node;
-    case A::ScalarExtractToGetJsonObject:
-      if (auto* j = node.get_if<K::JsonExtractScalar>()) {
-        return call("GET_JSON_OBJECT", {std::move(j->this_), std::move(j->path)});
-      }
-      return node;
-    case A::QueryValueToTargetFunction:
-      return node.is(K::JsonQuery) || node.is(K::JsonValue) ? query_value_to_target(std::move(node), c)
-                                                            : node;
-    case A::ExtractToGetPath:
-      return node.is(K::JsonExtract) ? extract_to_get_path(std::move(node), c) : node;
-    case A::ExtractToArrowForm:
-      return node.is(K::JsonExtract) ? extract_to_arrow_form(std::move(node), c) : node;
-    case A::ExtractToSqlServerFunctions:
-      return node.is(K::JsonExtract) || node.is(K::JsonExtractScalar) || node.is(K::JsonExtractPath)
-                 ? extract_to_sql_server(std::move(node), c)
-                 : node;
-    case A::ExtractToClickHouseString:
-      return node.is(K::JsonExtract) || node.is(K::JsonExtractScalar)
-                 ? extract_to_clickhouse_string(std::move(node))
-                 : node;
-    case A::ArrowScalarToClickHouseExtract:
-      return node.is(K::JsonExtractScalar) ? arrow_scalar_to_clickhouse(std::move(node)) : node;
-    case A::ScalarExtractForTarget:
-      return node.is(K::JsonExtractScalar) ? scalar_extract_for_target(std::move(node), c) : node;
-    case A::RewriteExtractPathText:
-      return node.is(K::JsonExtract) ? rewrite_extract_path_text(std::move(node), c) : node;
-    default:
-      return normalize_json_function(action, std::move(node), c);
-  }
-}
-
 namespace {
 
-struct JsonName {
-  JsonAction action;
-  std::string_view name;
-};
+using R = NodeRow;
 
-// One row per action, in the order of `JsonAction` (checked below).
-constexpr std::array kJsonNames{
-    JsonName{JsonAction::StripConstructorReturning, "json.strip_constructor_returning"},
-    JsonName{JsonAction::KeyValueArgsToJsonObject, "json.key_value_args_to_json_object"},
-    JsonName{JsonAction::AggregateToJsonArrayAgg, "json.aggregate_to_json_array_agg"},
-    JsonName{JsonAction::ExtractToPathFunction, "json.extract_to_path_function"},
-    JsonName{JsonAction::ScalarExtractToGetJsonObject, "json.scalar_extract_to_get_json_object"},
-    JsonName{JsonAction::QueryValueToTargetFunction, "json.query_value_to_target_function"},
-    JsonName{JsonAction::CastJsonTextToParse, "json.cast_json_text_to_parse"},
-    JsonName{JsonAction::CastJsonToVariant, "json.cast_json_to_variant"},
-    JsonName{JsonAction::TryCastJsonToTryParse, "json.try_cast_json_to_try_parse"},
-    JsonName{JsonAction::JsonToJsonParse, "json.json_to_json_parse"},
-    JsonName{JsonAction::JsonValidToIsJson, "json.json_valid_to_is_json"},
-    JsonName{JsonAction::CastJsonToToJson, "json.cast_json_to_to_json"},
-    JsonName{JsonAction::CastToFromJson, "json.cast_to_from_json"},
-    JsonName{JsonAction::ToJsonForTarget, "json.to_json_for_target"},
-    JsonName{JsonAction::ExtractToGetPath, "json.extract_to_get_path"},
-    JsonName{JsonAction::ObjectAggToGroupObject, "json.object_agg_to_group_object"},
-    JsonName{JsonAction::JsonbExistsToJsonExists, "json.jsonb_exists_to_json_exists"},
-    JsonName{JsonAction::ExtractToArrowForm, "json.extract_to_arrow_form"},
-    JsonName{JsonAction::ExtractToSqlServerFunctions, "json.extract_to_sql_server_functions"},
-    JsonName{JsonAction::ExtractToClickHouseString, "json.extract_to_click_house_string"},
-    JsonName{JsonAction::ArrowScalarToClickHouseExtract, "json.arrow_scalar_to_click_house_extract"},
-    JsonName{JsonAction::ScalarExtractForTarget, "json.scalar_extract_for_target"},
-    JsonName{JsonAction::RewriteExtractPathText, "json.rewrite_extract_path_text"},
-    JsonName{JsonAction::JsonKeysForTarget, "json.json_keys_for_target"},
-    JsonName{JsonAction::UnwrapParseJson, "json.unwrap_parse_json"},
-};
+constexpr DialectSet kAny = DialectSet::all();
+constexpr DialectSet except(DialectSet s) { return kAny.without(s); }
 
-constexpr bool names_in_action_order() {
-  for (std::size_t i = 0; i < kJsonNames.size(); ++i) {
-    if (static_cast<std::size_t>(kJsonNames[i].action) != i) return false;
-  }
-  return true;
+const ast::JsonExtractFunc& extraction(Expression& node) { return shared_record<ast::JsonExtractFunc>(node); }
+
+// The tests of the rows: each reads the extraction node of the row's kind.
+bool not_arrow(Expression& node, const NormalizationContext&) { return !extraction(node).arrow_syntax; }
+bool rooted_path_text(Expression& node, const NormalizationContext&) {
+  const std::string* s = plain_string_text(extraction(node).path);
+  return s != nullptr && s->starts_with("$");
 }
-static_assert(names_in_action_order());
+bool written_with_arrow(Expression& node, const NormalizationContext&) {
+  const auto& j = extraction(node);
+  return j.arrow_syntax || j.hash_arrow_syntax;
+}
+bool written_without_arrow(Expression& node, const NormalizationContext& c) {
+  return !written_with_arrow(node, c);
+}
+
+// Rows of one kind are tried in their order; the first that holds gives the
+// action.
+constexpr std::array kJsonExtractionRowsAsWritten{
+    R{.kind = K::JsonExtractPath, .write = kTsqlFamily, .route = rule(A::ExtractToSqlServerFunctions)},
+    R{.kind = K::JsonQuery, .route = rule(A::QueryValueToTargetFunction)},
+    R{.kind = K::JsonValue, .route = rule(A::QueryValueToTargetFunction)},
+    R{.kind = K::JsonExtract, .write = kTsqlFamily, .route = rule(A::ExtractToSqlServerFunctions)},
+    R{.kind = K::JsonExtract, .write = kClickHouse, .route = rule(A::ExtractToClickHouseString)},
+    R{.kind = K::JsonExtract,
+      .write = kArrowTargets,
+      .when = not_arrow,
+      .route = rule(A::ExtractToArrowForm)},
+    R{.kind = K::JsonExtract, .write = kHiveFamily, .route = rule(A::ExtractToPathFunction)},
+    R{.kind = K::JsonExtract,
+      .read = except(kPostgresSources),
+      .write = kPathFunctionTargets,
+      .when = rooted_path_text,
+      .route = rule(A::ExtractToPathFunction)},
+    R{.kind = K::JsonExtract,
+      .write = kQuotedPathTargets,
+      .when = not_arrow,
+      .route = rule(A::RewriteExtractPathText)},
+    R{.kind = K::JsonExtract, .write = kSnowflake, .route = rule(A::ExtractToGetPath)},
+    R{.kind = K::JsonExtractScalar, .write = kTsqlFamily, .route = rule(A::ExtractToSqlServerFunctions)},
+    R{.kind = K::JsonExtractScalar,
+      .read = kPostgres,
+      .write = kClickHouse,
+      .when = written_with_arrow,
+      .route = rule(A::ArrowScalarToClickHouseExtract)},
+    R{.kind = K::JsonExtractScalar, .write = kClickHouse, .route = rule(A::ExtractToClickHouseString)},
+    R{.kind = K::JsonExtractScalar,
+      .write = kHiveFamily,
+      .when = written_with_arrow,
+      .route = rule(A::ScalarExtractToGetJsonObject)},
+    R{.kind = K::JsonExtractScalar,
+      .write = kScalarTargets,
+      .when = written_without_arrow,
+      .route = rule(A::ScalarExtractForTarget)},
+    R{.kind = K::JsonExtractScalar, .write = kHiveFamily, .route = rule(A::ScalarExtractToGetJsonObject)},
+};
 
 }  // namespace
 
+std::span<const NodeRow> json_extraction_rows() { return kJsonExtractionRowsAsWritten; }
+
+namespace {
+
+using Routine = Result<Expression> (*)(Expression node, const NormalizationContext& c);
+
+// The extraction actions; a node of another kind comes back unchanged.
+Result<Expression> extract_to_path_function_of(Expression node, const NormalizationContext& c) {
+  return node.is(K::JsonExtract) ? extract_to_path_function(std::move(node), c) : node;
+}
+Result<Expression> scalar_extract_to_get_json_object(Expression node, const NormalizationContext&) {
+  if (auto* j = node.get_if<K::JsonExtractScalar>()) {
+    return call("GET_JSON_OBJECT", {std::move(j->this_), std::move(j->path)});
+  }
+  return node;
+}
+Result<Expression> query_value_to_target_function(Expression node, const NormalizationContext& c) {
+  return node.is(K::JsonQuery) || node.is(K::JsonValue) ? query_value_to_target(std::move(node), c) : node;
+}
+Result<Expression> extract_to_get_path_of(Expression node, const NormalizationContext& c) {
+  return node.is(K::JsonExtract) ? extract_to_get_path(std::move(node), c) : node;
+}
+Result<Expression> extract_to_arrow_form_of(Expression node, const NormalizationContext& c) {
+  return node.is(K::JsonExtract) ? extract_to_arrow_form(std::move(node), c) : node;
+}
+Result<Expression> extract_to_sql_server_functions(Expression node, const NormalizationContext& c) {
+  return node.is(K::JsonExtract) || node.is(K::JsonExtractScalar) || node.is(K::JsonExtractPath)
+             ? extract_to_sql_server(std::move(node), c)
+             : node;
+}
+Result<Expression> extract_to_clickhouse_string_of(Expression node, const NormalizationContext&) {
+  return node.is(K::JsonExtract) || node.is(K::JsonExtractScalar)
+             ? extract_to_clickhouse_string(std::move(node))
+             : node;
+}
+Result<Expression> arrow_scalar_to_clickhouse_extract(Expression node, const NormalizationContext&) {
+  return node.is(K::JsonExtractScalar) ? arrow_scalar_to_clickhouse(std::move(node)) : node;
+}
+Result<Expression> scalar_extract_for_target_of(Expression node, const NormalizationContext& c) {
+  return node.is(K::JsonExtractScalar) ? scalar_extract_for_target(std::move(node), c) : node;
+}
+Result<Expression> rewrite_extract_path_text_of(Expression node, const NormalizationContext& c) {
+  return node.is(K::JsonExtract) ? rewrite_extract_path_text(std::move(node), c) : node;
+}
+// The call, cast and constructor actions (json_functions).
+template <JsonAction a>
+Result<Expression> json_function(Expression node, const NormalizationContext& c) {
+  return normalize_json_function(a, std::move(node), c);
+}
+
+struct ActionRow {
+  JsonAction action;
+  std::string_view name;
+  Routine routine;
+};
+
+// One row per action, in the order of `JsonAction` (checked below): its name
+// as the planned rules and messages spell it, and its routine.
+constexpr std::array kActions{
+    ActionRow{A::StripConstructorReturning, "json.strip_constructor_returning",
+              json_function<A::StripConstructorReturning>},
+    ActionRow{A::KeyValueArgsToJsonObject, "json.key_value_args_to_json_object",
+              json_function<A::KeyValueArgsToJsonObject>},
+    ActionRow{A::AggregateToJsonArrayAgg, "json.aggregate_to_json_array_agg",
+              json_function<A::AggregateToJsonArrayAgg>},
+    ActionRow{A::ExtractToPathFunction, "json.extract_to_path_function", extract_to_path_function_of},
+    ActionRow{A::ScalarExtractToGetJsonObject, "json.scalar_extract_to_get_json_object",
+              scalar_extract_to_get_json_object},
+    ActionRow{A::QueryValueToTargetFunction, "json.query_value_to_target_function",
+              query_value_to_target_function},
+    ActionRow{A::CastJsonTextToParse, "json.cast_json_text_to_parse", json_function<A::CastJsonTextToParse>},
+    ActionRow{A::CastJsonToVariant, "json.cast_json_to_variant", json_function<A::CastJsonToVariant>},
+    ActionRow{A::TryCastJsonToTryParse, "json.try_cast_json_to_try_parse",
+              json_function<A::TryCastJsonToTryParse>},
+    ActionRow{A::JsonToJsonParse, "json.json_to_json_parse", json_function<A::JsonToJsonParse>},
+    ActionRow{A::JsonValidToIsJson, "json.json_valid_to_is_json", json_function<A::JsonValidToIsJson>},
+    ActionRow{A::CastJsonToToJson, "json.cast_json_to_to_json", json_function<A::CastJsonToToJson>},
+    ActionRow{A::CastToFromJson, "json.cast_to_from_json", json_function<A::CastToFromJson>},
+    ActionRow{A::ToJsonForTarget, "json.to_json_for_target", json_function<A::ToJsonForTarget>},
+    ActionRow{A::ExtractToGetPath, "json.extract_to_get_path", extract_to_get_path_of},
+    ActionRow{A::ObjectAggToGroupObject, "json.object_agg_to_group_object",
+              json_function<A::ObjectAggToGroupObject>},
+    ActionRow{A::JsonbExistsToJsonExists, "json.jsonb_exists_to_json_exists",
+              json_function<A::JsonbExistsToJsonExists>},
+    ActionRow{A::ExtractToArrowForm, "json.extract_to_arrow_form", extract_to_arrow_form_of},
+    ActionRow{A::ExtractToSqlServerFunctions, "json.extract_to_sql_server_functions",
+              extract_to_sql_server_functions},
+    ActionRow{A::ExtractToClickHouseString, "json.extract_to_click_house_string",
+              extract_to_clickhouse_string_of},
+    ActionRow{A::ArrowScalarToClickHouseExtract, "json.arrow_scalar_to_click_house_extract",
+              arrow_scalar_to_clickhouse_extract},
+    ActionRow{A::ScalarExtractForTarget, "json.scalar_extract_for_target", scalar_extract_for_target_of},
+    ActionRow{A::RewriteExtractPathText, "json.rewrite_extract_path_text", rewrite_extract_path_text_of},
+    ActionRow{A::JsonKeysForTarget, "json.json_keys_for_target", json_function<A::JsonKeysForTarget>},
+    ActionRow{A::UnwrapParseJson, "json.unwrap_parse_json", json_function<A::UnwrapParseJson>},
+};
+
+constexpr bool actions_in_order() {
+  for (std::size_t i = 0; i < kActions.size(); ++i) {
+    if (static_cast<std::size_t>(kActions[i].action) != i) return false;
+  }
+  return true;
+}
+static_assert(actions_in_order());
+
+}  // namespace
+
+Result<Expression> normalize_json(JsonAction action, Expression node, const NormalizationContext& c) {
+  const auto index = static_cast<std::size_t>(action);
+  if (index >= kActions.size()) return node;
+  return kActions[index].routine(std::move(node), c);
+}
+
 std::string_view json_action_name(JsonAction action) {
   const auto index = static_cast<std::size_t>(action);
-  return index < kJsonNames.size() ? kJsonNames[index].name : std::string_view();
+  return index < kActions.size() ? kActions[index].name : std::string_view();
 }
 
 }  // namespace tarnwick

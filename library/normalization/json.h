@@ -4,12 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "error.h"
 #include "expressions/expression.h"
 #include "normalization/context.h"
-#include "normalization/routing.h"
+#include "normalization/node_rows.h"
 
 namespace tarnwick {
 
@@ -49,14 +50,13 @@ enum class JsonAction : std::uint8_t {
 // ("json.unwrap_parse_json").
 std::string_view json_action_name(JsonAction action);
 
-// The JSON action of an extraction node (JsonExtract, JsonExtractScalar,
-// JsonExtractPath, JsonQuery, JsonValue) for the dialect pair; none when
-// the node needs none.
-Route route_json_extraction(const Expression& node, const NormalizationContext& c);
+// The rows of the extraction nodes (JsonExtract, JsonExtractScalar,
+// JsonExtractPath, JsonQuery, JsonValue).
+std::span<const norm::NodeRow> json_extraction_rows();
 
-// The JSON action of a cast to or from JSON, a constructor with a RETURNING
-// type, or a TO_JSON, JSON_KEYS or PARSE_JSON node; none otherwise.
-Route route_json_node(const Expression& node, const NormalizationContext& c);
+// The rows of casts to or from JSON, constructors with a RETURNING type, and
+// the TO_JSON, JSON_KEYS and PARSE_JSON nodes (json_functions).
+std::span<const norm::NodeRow> json_node_rows();
 
 // The call, cast and constructor actions of `normalize_json`.
 Result<Expression> normalize_json_function(JsonAction action, Expression node, const NormalizationContext& c);

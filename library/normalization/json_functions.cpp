@@ -2,6 +2,8 @@
 // and arrays from key/value arguments and aggregates, parsing and testing
 // JSON text, casts to and from JSON, serializing to JSON text, key lists,
 // and the RETURNING type of constructors for targets that take none.
+#include <array>
+#include <span>
 #include <string>
 #include <utility>
 #include <variant>
@@ -17,6 +19,7 @@
 #include "normalization/helpers.h"
 #include "normalization/json.h"
 #include "normalization/json_paths.h"
+#include "normalization/route_rules.h"
 #include "text.h"
 #include "transforms/shared/json_returning.h"
 #include "tree/build.h"
@@ -29,8 +32,6 @@ using DT = ast::DataType;
 using namespace norm;
 
 namespace {
-
-constexpr Route json_route(A a) { return {Category::Json, static_cast<std::uint8_t>(a)}; }
 
 constexpr DialectSet kFromJsonTargets{D::Spark, D::Databricks};
 constexpr DialectSet kToJsonTargets{D::BigQuery, D::DuckDB, D::Trino, D::Presto};
@@ -212,36 +213,92 @@ Expression to_json_for_target(Expression node, const NormalizationContext& c) {
 
 }  // namespace
 
-Route route_json_node(const Expression& node, const NormalizationContext& c) {
-  if (has_json_returning(node))
-    return !c.same_pair() && c.to(kTsqlFamily) ? json_route(A::StripConstructorReturning) : Route{};
-  if (node.is(K::Cast)) {
-    const auto& cast = shared_record<ast::Cast>(node);
-    const DT& to = cast.to;
-    if (is_json_type(to)) {
-      if (c.from(kDuckDB) && c.to(kSnowflake)) return json_route(A::CastJsonToVariant);
-      if (plain_string_text(cast.this_) && c.to(kParseTextTargets)) return json_route(A::CastJsonTextToParse);
-      if (c.from(kDuckDB) && c.to(kTrinoFamily)) return json_route(A::CastJsonTextToParse);
-      if (c.to(kFromJsonTargets)) return json_route(A::CastJsonToToJson);
-      return {};
-    }
-    if (to.is<DT::JsonB>()) return c.to(kFromJsonTargets) ? json_route(A::CastJsonToToJson) : Route{};
-    if ((to.is<DT::Array>() || to.is<DT::Struct>() || to.is<DT::Map>()) && c.to(kFromJsonTargets) &&
-        (cast.this_.is(K::ParseJson) ||
-         named_one_of(cast.this_, {"GET_JSON_OBJECT", "JSON_EXTRACT", "JSON_EXTRACT_SCALAR"})))
-      return json_route(A::CastToFromJson);
-    return {};
-  }
-  if (node.is(K::TryCast)) {
-    return is_json_type(shared_record<ast::Cast>(node).to) && c.from(kDuckDB) && c.to(kTrinoFamily)
-               ? json_route(A::TryCastJsonToTryParse)
-               : Route{};
-  }
-  if (node.is(K::ToJson)) return c.to(kToJsonTargets) ? json_route(A::ToJsonForTarget) : Route{};
-  if (node.is(K::JsonKeys)) return c.to(kJsonKeysTargets) ? json_route(A::JsonKeysForTarget) : Route{};
-  if (node.is(K::ParseJson)) return c.to(kUnwrapParseTargets) ? json_route(A::UnwrapParseJson) : Route{};
-  return {};
+namespace {
+
+using R = NodeRow;
+
+// The tests of the rows: each reads the node of the row's kind.
+bool returning_between_dialects(Expression& node, const NormalizationContext& c) {
+  return has_json_returning(node) && !c.same_pair();
 }
+bool to_json(Expression& node, const NormalizationContext&) {
+  return is_json_type(shared_record<ast::Cast>(node).to);
+}
+bool text_to_json(Expression& node, const NormalizationContext&) {
+  const auto& cast = shared_record<ast::Cast>(node);
+  return is_json_type(cast.to) && plain_string_text(cast.this_) != nullptr;
+}
+bool to_json_or_jsonb(Expression& node, const NormalizationContext&) {
+  const DT& to = shared_record<ast::Cast>(node).to;
+  return is_json_type(to) || to.is<DT::JsonB>();
+}
+// ARRAY, STRUCT or MAP of a parsed or extracted JSON value.
+bool json_value_to_collection(Expression& node, const NormalizationContext&) {
+  const auto& cast = shared_record<ast::Cast>(node);
+  const DT& to = cast.to;
+  return (to.is<DT::Array>() || to.is<DT::Struct>() || to.is<DT::Map>()) &&
+         (cast.this_.is(K::ParseJson) ||
+          named_one_of(cast.this_, {"GET_JSON_OBJECT", "JSON_EXTRACT", "JSON_EXTRACT_SCALAR"}));
+}
+
+// Rows of one kind are tried in their order; the first that holds gives the
+// action.
+constexpr std::array kJsonNodeRowsAsWritten{
+    R{.kind = K::JsonObject,
+      .write = kTsqlFamily,
+      .when = returning_between_dialects,
+      .route = rule(A::StripConstructorReturning)},
+    R{.kind = K::JSONObject,
+      .write = kTsqlFamily,
+      .when = returning_between_dialects,
+      .route = rule(A::StripConstructorReturning)},
+    R{.kind = K::JSONObjectAgg,
+      .write = kTsqlFamily,
+      .when = returning_between_dialects,
+      .route = rule(A::StripConstructorReturning)},
+    R{.kind = K::JSONArray,
+      .write = kTsqlFamily,
+      .when = returning_between_dialects,
+      .route = rule(A::StripConstructorReturning)},
+    R{.kind = K::JSONArrayAgg,
+      .write = kTsqlFamily,
+      .when = returning_between_dialects,
+      .route = rule(A::StripConstructorReturning)},
+    R{.kind = K::Cast,
+      .read = kDuckDB,
+      .write = kSnowflake,
+      .when = to_json,
+      .route = rule(A::CastJsonToVariant)},
+    R{.kind = K::Cast,
+      .write = kParseTextTargets,
+      .when = text_to_json,
+      .route = rule(A::CastJsonTextToParse)},
+    R{.kind = K::Cast,
+      .read = kDuckDB,
+      .write = kTrinoFamily,
+      .when = to_json,
+      .route = rule(A::CastJsonTextToParse)},
+    R{.kind = K::Cast,
+      .write = kFromJsonTargets,
+      .when = to_json_or_jsonb,
+      .route = rule(A::CastJsonToToJson)},
+    R{.kind = K::Cast,
+      .write = kFromJsonTargets,
+      .when = json_value_to_collection,
+      .route = rule(A::CastToFromJson)},
+    R{.kind = K::TryCast,
+      .read = kDuckDB,
+      .write = kTrinoFamily,
+      .when = to_json,
+      .route = rule(A::TryCastJsonToTryParse)},
+    R{.kind = K::ToJson, .write = kToJsonTargets, .route = rule(A::ToJsonForTarget)},
+    R{.kind = K::JsonKeys, .write = kJsonKeysTargets, .route = rule(A::JsonKeysForTarget)},
+    R{.kind = K::ParseJson, .write = kUnwrapParseTargets, .route = rule(A::UnwrapParseJson)},
+};
+
+}  // namespace
+
+std::span<const NodeRow> json_node_rows() { return kJsonNodeRowsAsWritten; }
 
 Result<Expression> normalize_json_function(JsonAction action, Expression node,
                                            const NormalizationContext& c) {

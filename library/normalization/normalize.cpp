@@ -732,13 +732,13 @@ Status place_nulls_for_mysql(std::vector<ast::Ordered>& items, bool add_keys, co
   return {};
 }
 
-// The operator action of each element of an ORDER BY list (explicit NULL
+// The rule of each element of an ORDER BY list (explicit NULL
 // placement, for other targets than MySQL).
 Status order_items(std::vector<ast::Ordered>& items, const NormalizationContext& c) {
   for (ast::Ordered& o : items) {
     Expression e = Expression::make<K::Ordered>(std::move(o));
-    if (auto a = operator_action_of_node(e, c)) {
-      TW_TRY(e, normalize_operator(*a, std::move(e), c));
+    if (const Route r = sort_key_route(e, c); r.category != Category::None) {
+      TW_TRY(e, run_route(r, std::move(e), c));
     }
     o = std::move(e.get<K::Ordered>());
   }

@@ -1,8 +1,12 @@
-// Selection of the operator actions and the actions that are not
+// The rows of the operator actions and the actions that are not
 // regular-expression rewrites (those are in operators_regexp.cpp).
 #include "normalization/operators.h"
 
+#include <array>
+#include <cstddef>
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -18,6 +22,7 @@
 #include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/operators_internal.h"
+#include "normalization/route_rules.h"
 #include "text.h"
 #include "tree/build.h"
 
@@ -39,19 +44,17 @@ constexpr DialectSet kNullOnZeroSources{D::MySQL, D::DuckDB,      D::ClickHouse,
 // other sources. DuckDB as a source: a zero divisor gives an infinity (NaN
 // for 0 / 0), which the targets whose DOUBLE PRECISION holds those values
 // write out; the others get NULL there.
-constexpr DialectSet kNullOnZeroTargets{D::PostgreSQL,  D::BigQuery,   D::Snowflake, D::SQLite,
-                                        D::Trino,       D::Presto,     D::Redshift,  D::TSQL,
-                                        D::Oracle,      D::Databricks, D::Athena,    D::Teradata,
-                                        D::Materialize, D::RisingWave, D::Drill,     D::DuckDB};
+// Fabric divides integers and a zero divisor as T-SQL does.
+constexpr DialectSet kNullOnZeroTargets{
+    D::PostgreSQL, D::BigQuery,    D::Snowflake,  D::SQLite, D::Trino,      D::Presto,
+    D::Redshift,   D::TSQL,        D::Fabric,     D::Oracle, D::Databricks, D::Athena,
+    D::Teradata,   D::Materialize, D::RisingWave, D::Drill,  D::DuckDB};
 constexpr DialectSet kInfinityOnZeroTargets{D::PostgreSQL, D::Materialize, D::RisingWave};
 constexpr DialectSet kClickHouseDivisionSources{D::PostgreSQL, D::Redshift, D::TSQL};
-constexpr DialectSet kDivFunctionTargets{D::BigQuery, D::DuckDB, D::SQLite, D::TSQL, D::Fabric, D::MySQL};
 constexpr DialectSet kIffDivisionTargets{D::SQLite, D::Trino, D::Presto};
 constexpr DialectSet kXorTargetsWithOperator{D::MySQL, D::Doris, D::StarRocks, D::SingleStore};
 constexpr DialectSet kNoNullsOrder{D::Doris, D::StarRocks};
 constexpr DialectSet kRespectNullsTargets{D::PostgreSQL, D::SQLite};
-
-std::string upper_name(const ast::Function& f) { return ascii_upper(f.name); }
 
 bool is_frame_over_all_rows(const ast::WindowFrame& f) {
   return f.kind == ast::WindowFrameKind::Rows &&
@@ -67,153 +70,164 @@ std::optional<bool> ignore_nulls_of(const Expression& e) {
 
 bool is_value_function(const Expression& e) { return e.is(K::FirstValue) || e.is(K::LastValue); }
 
-std::optional<A> window_action(const ast::WindowFunction& w, const NormalizationContext& c) {
-  if (c.to(kBigQuery) && !w.this_.is(K::RowNumber)) {
-    for (const ast::Ordered& o : w.over.order_by) {
-      if (o.nulls_first) return A::DropWindowNullsOrder;
-    }
-  }
-  const bool explicit_respect =
-      is_value_function(w.this_) && ignore_nulls_of(w.this_) == std::optional<bool>(false);
-  if (c.from(kSnowflake) && (is_value_function(w.this_) || w.this_.is(K::NthValue))) {
-    if (w.over.frame && is_frame_over_all_rows(*w.over.frame) && c.to(kSnowflake))
-      return A::DropDefaultValueFrame;
-    if (!w.over.frame && !c.to(kSnowflake)) return A::AddDefaultValueFrame;
-    if (explicit_respect && c.to(kSQLite)) return A::DropRespectNulls;
-    return std::nullopt;
-  }
-  if (explicit_respect && c.to(kRespectNullsTargets)) return A::DropRespectNulls;
-  return std::nullopt;
+// The window's function is FIRST_VALUE or LAST_VALUE.
+bool over_value_function(const ast::WindowFunction& w) { return is_value_function(w.this_); }
+// FIRST_VALUE, LAST_VALUE or NTH_VALUE.
+bool over_value_or_nth(const ast::WindowFunction& w) {
+  return is_value_function(w.this_) || w.this_.is(K::NthValue);
+}
+// RESPECT NULLS written on FIRST_VALUE or LAST_VALUE.
+bool explicit_respect_nulls(const ast::WindowFunction& w) {
+  return over_value_function(w) && ignore_nulls_of(w.this_) == std::optional<bool>(false);
 }
 
-std::optional<A> regexp_like_action(const NormalizationContext& c) {
-  if (c.from(kPgCockroach)) {
-    if (c.to(kTsqlFamily)) return A::RegexpPatindex;
-    if (c.to(kDuckDB)) return A::RegexpLikeMatches;
-    if (target_row(c).regexp_search_widened_to_whole_text) return A::RegexpLikeContains;
-    return std::nullopt;
-  }
-  if (c.from(kSnowflake)) {
-    if (c.to(kDuckDB)) return A::RegexpLikeFullMatch;
-    if (c.to(kClickHouse)) return A::RegexpLikeAnchored;
-    if (target_row(c).regexp_search_widened_to_whole_text) return A::RegexpLikeContains;
-    return std::nullopt;
-  }
-  if (c.from(kDuckDB))
-    return target_row(c).regexp_search_widened_to_whole_text ? std::optional<A>(A::RegexpLikeContains)
-                                                             : std::nullopt;
-  if (c.to(kDuckDB)) return A::RegexpLikeMatches;
-  if (target_row(c).regexp_search_widened_to_whole_text) return A::RegexpLikeContains;
-  return std::nullopt;
+using R = NodeRow;
+
+// The tests of the rows: each reads the node of the row's kind.
+bool false_branch_divides(Expression& node, const NormalizationContext&) {
+  const auto& i = node.get<K::IfFunc>();
+  return i.false_value && i.false_value->is(K::Div);
 }
+// A divisor already guarded by NULLIF is left to the other rules, as is a
+// dialect's division of its own.
+bool unguarded_division_between_dialects(Expression& node, const NormalizationContext& c) {
+  const auto* f = node.get<K::Div>().right.get_if<K::Function>();
+  return !c.same_pair() && !(f && word_equal(f->name, "NULLIF"));
+}
+bool dollar_style(Expression& node, const NormalizationContext&) {
+  const auto style = node.get<K::Parameter>().style;
+  return style == ast::ParameterStyle::Dollar || style == ast::ParameterStyle::DoubleDollar;
+}
+// ANY with a comparison over a collection that is no query.
+bool compared_with_array(Expression& node, const NormalizationContext&) {
+  const auto& q = node.get<K::Any>();
+  return q.op && !q.subquery.is(K::Select) && !q.subquery.is(K::Subquery);
+}
+bool like_safe_pattern(Expression& node, const NormalizationContext&) {
+  return similar_to_pattern_is_like_safe(node);
+}
+// A window ordered with NULLS FIRST or LAST, over another function than
+// ROW_NUMBER.
+bool window_nulls_order(Expression& node, const NormalizationContext&) {
+  const auto& w = node.get<K::WindowFunction>();
+  if (w.this_.is(K::RowNumber)) return false;
+  for (const ast::Ordered& o : w.over.order_by) {
+    if (o.nulls_first) return true;
+  }
+  return false;
+}
+bool value_function_over_all_rows(Expression& node, const NormalizationContext&) {
+  const auto& w = node.get<K::WindowFunction>();
+  return over_value_or_nth(w) && w.over.frame && is_frame_over_all_rows(*w.over.frame);
+}
+bool value_function_without_frame(Expression& node, const NormalizationContext&) {
+  const auto& w = node.get<K::WindowFunction>();
+  return over_value_or_nth(w) && !w.over.frame;
+}
+bool respect_nulls_written(Expression& node, const NormalizationContext&) {
+  return explicit_respect_nulls(node.get<K::WindowFunction>());
+}
+// An element with no NULLS clause, between two dialects.
+bool nulls_order_unsaid(Expression& node, const NormalizationContext& c) {
+  return !node.get<K::Ordered>().nulls_first && !c.same_pair();
+}
+
+constexpr DialectSet kAny = DialectSet::all();
+constexpr DialectSet except(DialectSet s) { return kAny.without(s); }
+
+// Rows of one kind are tried in their order; the first that holds gives the
+// action.
+constexpr std::array kOperatorRowsAsWritten{
+    R{.kind = K::IfFunc,
+      .read = kSnowflake,
+      .write = kIffDivisionTargets,
+      .when = false_branch_divides,
+      .route = rule(A::IffDivisionBranch)},
+    R{.kind = K::Div,
+      .read = kDuckDB,
+      .write = kInfinityOnZeroTargets,
+      .route = rule(A::InfinityOnZeroDivision)},
+    R{.kind = K::Div,
+      .read = kNullOnZeroSources,
+      .write = kNullOnZeroTargets,
+      .when = unguarded_division_between_dialects,
+      .route = rule(A::NullOnZeroDivision)},
+    R{.kind = K::Div,
+      .read = kClickHouseDivisionSources,
+      .write = kClickHouse,
+      .route = rule(A::ClickHouseDivision)},
+    R{.kind = K::SafeDivide, .read = kBigQuery, .write = except(kBigQuery), .route = rule(A::SafeDivision)},
+    R{.kind = K::Concat, .read = kPostgres, .write = kTsqlFamily, .route = rule(A::ConcatTextOperands)},
+    R{.kind = K::Concat, .read = kPgRedshift, .write = kTrinoPresto, .route = rule(A::ConcatFunction)},
+    R{.kind = K::Xor, .write = except(kXorTargetsWithOperator), .route = rule(A::LogicalXor)},
+    R{.kind = K::Parameter,
+      .read = kDuckDB,
+      .write = kBigQuery,
+      .when = dollar_style,
+      .route = rule(A::AtParameterStyle)},
+    R{.kind = K::Any,
+      .read = kPostgres,
+      .write = kHiveFamily,
+      .when = compared_with_array,
+      .route = rule(A::AnyArrayExists)},
+    R{.kind = K::SimilarTo,
+      .read = kPgCockroach,
+      .write = kTsqlFamily,
+      .when = like_safe_pattern,
+      .route = rule(A::SimilarToLike)},
+    R{.kind = K::RegexpILike, .read = kPgCockroach, .write = kTsqlFamily, .route = rule(A::RegexpPatindex)},
+    R{.kind = K::RegexpLike, .read = kPgCockroach, .write = kTsqlFamily, .route = rule(A::RegexpPatindex)},
+    R{.kind = K::RegexpLike, .read = kSnowflake, .write = kDuckDB, .route = rule(A::RegexpLikeFullMatch)},
+    R{.kind = K::RegexpLike, .read = kSnowflake, .write = kClickHouse, .route = rule(A::RegexpLikeAnchored)},
+    // DuckDB's own search needs nothing.
+    R{.kind = K::RegexpLike,
+      .read = except(kSnowflake | kDuckDB),
+      .write = kDuckDB,
+      .route = rule(A::RegexpLikeMatches)},
+    R{.kind = K::RegexpLike,
+      .write_field = &NormalizationFeatures::regexp_search_widened_to_whole_text,
+      .route = rule(A::RegexpLikeContains)},
+    R{.kind = K::WindowFunction,
+      .write = kBigQuery,
+      .when = window_nulls_order,
+      .route = rule(A::DropWindowNullsOrder)},
+    R{.kind = K::WindowFunction,
+      .read = kSnowflake,
+      .write = kSnowflake,
+      .when = value_function_over_all_rows,
+      .route = rule(A::DropDefaultValueFrame)},
+    R{.kind = K::WindowFunction,
+      .read = kSnowflake,
+      .write = except(kSnowflake),
+      .when = value_function_without_frame,
+      .route = rule(A::AddDefaultValueFrame)},
+    R{.kind = K::WindowFunction,
+      .read = kSnowflake,
+      .write = kSQLite,
+      .when = respect_nulls_written,
+      .route = rule(A::DropRespectNulls)},
+    R{.kind = K::WindowFunction,
+      .read = except(kSnowflake),
+      .write = kRespectNullsTargets,
+      .when = respect_nulls_written,
+      .route = rule(A::DropRespectNulls)},
+};
+
+// The elements of ORDER BY lists, settled by the nodes that own the lists.
+// MySQL targets: the owner places NULLs (see place_nulls_for_mysql); Doris
+// and StarRocks keep the element.
+constexpr std::array kSortKeyRows{
+    R{.kind = K::Ordered,
+      .read = except(kVertica),
+      .write = except(kMySQL | kNoNullsOrder),
+      .when = nulls_order_unsaid,
+      .route = rule(A::ExplicitNullsOrder)},
+};
 
 }  // namespace
 
-std::optional<OperatorAction> operator_action_of_call(const Expression& call, const NormalizationContext& c) {
-  const auto* f = call.get_if<K::Function>();
-  if (!f) return std::nullopt;
-  const std::string name = upper_name(*f);
-  const std::size_t n = f->args.size();
-  if (c.from(kSnowflake) && c.to(kDuckDB)) {
-    if (name == "REGEXP_REPLACE") {
-      if (n == 5) return A::RegexpReplaceOccurrence;
-      if (n == 4 && !plain_string_text(f->args[3])) return A::RegexpReplaceDropPosition;
-    }
-    if (name == "REGEXP_SUBSTR") return A::RegexpSubstr;
-    if (name == "REGEXP_SUBSTR_ALL") return A::RegexpSubstrAll;
-    if (name == "REGEXP_COUNT") return A::RegexpCount;
-    if (name == "REGEXP_INSTR") return A::RegexpInstr;
-  }
-  // Snowflake reads REGEXP_LIKE as a call; it matches the whole text.
-  if (c.from(kSnowflake) && name == "REGEXP_LIKE" && (n == 2 || n == 3)) {
-    if (c.to(kDuckDB)) return A::RegexpLikeFullMatch;
-    if (c.to(kClickHouse)) return A::RegexpLikeAnchored;
-    if (target_row(c).regexp_search_widened_to_whole_text) return A::RegexpLikeContains;
-  }
-  if (c.from(kSnowflake) && c.to(kSnowflake) && n == 6 &&
-      (name == "REGEXP_SUBSTR" || name == "REGEXP_SUBSTR_ALL")) {
-    return A::RegexpSubstrGroupZero;
-  }
-  if (c.from(kTrinoFamily) && c.to(kDuckDB)) {
-    if (name == "REGEXP_EXTRACT" && (n == 2 || n == 3)) return A::RegexpExtractFirstMatch;
-    if (name == "REGEXP_REPLACE" && (n == 2 || (n == 3 && !f->args[2].is(K::Lambda)))) {
-      return A::RegexpReplaceGlobal;
-    }
-  }
-  if (c.from(kBigQuery) && c.to(kSnowflake) && name == "REGEXP_EXTRACT_ALL") return A::RegexpExtractAllGroup;
-  if (c.from(kPgLike) && c.to(kDivFunctionTargets) && name == "DIV" && n == 2) return A::DivFunction;
-  return std::nullopt;
-}
-
-std::optional<OperatorAction> operator_action_of_node(const Expression& node, const NormalizationContext& c) {
-  switch (node.kind()) {
-    case K::IfFunc: {
-      const auto& i = node.get<K::IfFunc>();
-      if (c.from(kSnowflake) && c.to(kIffDivisionTargets) && i.false_value && i.false_value->is(K::Div)) {
-        return A::IffDivisionBranch;
-      }
-      return std::nullopt;
-    }
-    case K::Div: {
-      const auto& d = node.get<K::Div>();
-      if (c.from(kDuckDB) && c.to(kInfinityOnZeroTargets)) return A::InfinityOnZeroDivision;
-      if (c.from(kNullOnZeroSources) && c.to(kNullOnZeroTargets) && !c.same_pair()) {
-        const auto* f = d.right.get_if<K::Function>();
-        if (!(f && word_equal(f->name, "NULLIF"))) return A::NullOnZeroDivision;
-      }
-      if (c.from(kClickHouseDivisionSources) && c.to(kClickHouse)) return A::ClickHouseDivision;
-      return std::nullopt;
-    }
-    case K::SafeDivide:
-      if (c.from(kBigQuery) && !c.to(kBigQuery)) return A::SafeDivision;
-      return std::nullopt;
-    case K::Concat:
-      if (c.from(kPostgres) && c.to(kTsqlFamily)) return A::ConcatTextOperands;
-      if (c.from(kPgRedshift) && c.to(kTrinoPresto)) return A::ConcatFunction;
-      return std::nullopt;
-    case K::Xor:
-      if (!c.to(kXorTargetsWithOperator)) return A::LogicalXor;
-      return std::nullopt;
-    case K::Parameter: {
-      const auto& p = node.get<K::Parameter>();
-      if (c.from(kDuckDB) && c.to(kBigQuery) &&
-          (p.style == ast::ParameterStyle::Dollar || p.style == ast::ParameterStyle::DoubleDollar)) {
-        return A::AtParameterStyle;
-      }
-      return std::nullopt;
-    }
-    case K::Any: {
-      const auto& q = node.get<K::Any>();
-      if (c.from(kPostgres) && c.to(kHiveFamily) && q.op && !q.subquery.is(K::Select) &&
-          !q.subquery.is(K::Subquery)) {
-        return A::AnyArrayExists;
-      }
-      return std::nullopt;
-    }
-    case K::SimilarTo:
-      if (c.from(kPgCockroach) && c.to(kTsqlFamily) && similar_to_pattern_is_like_safe(node)) {
-        return A::SimilarToLike;
-      }
-      return std::nullopt;
-    case K::RegexpILike:
-      if (c.from(kPgCockroach) && c.to(kTsqlFamily)) return A::RegexpPatindex;
-      return std::nullopt;
-    case K::RegexpLike:
-      return regexp_like_action(c);
-    case K::Ordered: {
-      // MySQL targets: the owner of the ORDER BY list places NULLs (see
-      // order_nulls_for_mysql); Doris and StarRocks keep the element.
-      if (c.to(kMySQL) || c.to(kNoNullsOrder)) return std::nullopt;
-      const auto& o = node.get<K::Ordered>();
-      if (!o.nulls_first && !c.from(kVertica) && !c.same_pair()) return A::ExplicitNullsOrder;
-      return std::nullopt;
-    }
-    case K::WindowFunction:
-      return window_action(node.get<K::WindowFunction>(), c);
-    default:
-      return std::nullopt;
-  }
-}
+std::span<const NodeRow> operator_rows() { return kOperatorRowsAsWritten; }
+std::span<const NodeRow> sort_key_rows() { return kSortKeyRows; }
 
 // ------------------------------------------------------------ NULL ordering
 
@@ -367,58 +381,118 @@ Result<Expression> build_logical_xor(Expression a, Expression b, const Normaliza
   return make_or(std::move(left), std::move(right));
 }
 
-Result<Expression> normalize_operator(OperatorAction action, Expression node, const NormalizationContext& c) {
-  switch (action) {
-    case A::IffDivisionBranch:
-    case A::ClickHouseDivision:
-    case A::SafeDivision:
-    case A::NullOnZeroDivision:
-    case A::InfinityOnZeroDivision:
-    case A::DivFunction:
-      return normalize_division(action, std::move(node), c);
-    case A::RegexpReplaceDropPosition:
-    case A::RegexpExtractFirstMatch:
-    case A::RegexpReplaceGlobal:
-    case A::RegexpLikeMatches:
-    case A::RegexpPatindex:
-    case A::SimilarToLike:
-    case A::RegexpSubstr:
-    case A::RegexpSubstrGroupZero:
-    case A::RegexpSubstrAll:
-    case A::RegexpCount:
-    case A::RegexpInstr:
-    case A::RegexpReplaceOccurrence:
-    case A::RegexpLikeFullMatch:
-    case A::RegexpExtractAllGroup:
-    case A::RegexpLikeContains:
-    case A::RegexpLikeAnchored:
-      return normalize_regexp(action, std::move(node), c);
-    case A::ExplicitNullsOrder:
-      return explicit_nulls_order(std::move(node), c);
-    case A::DropNullsOrder:
-      node.get<K::Ordered>().nulls_first.reset();
-      return node;
-    case A::DropWindowNullsOrder:
-      return drop_window_nulls_order(std::move(node));
-    case A::DropRespectNulls:
-      return drop_respect_nulls(std::move(node));
-    case A::DropDefaultValueFrame:
-      return default_value_frame(std::move(node), false);
-    case A::AddDefaultValueFrame:
-      return default_value_frame(std::move(node), true);
-    case A::LogicalXor:
-      return logical_xor(std::move(node), c);
-    case A::AtParameterStyle:
-      node.get<K::Parameter>().style = ast::ParameterStyle::At;
-      return node;
-    case A::AnyArrayExists:
-      return any_array_exists(std::move(node));
-    case A::ConcatFunction:
-      return concat_function(std::move(node));
-    case A::ConcatTextOperands:
-      return concat_text_operands(std::move(node));
-  }
+namespace {
+
+// The routines of the actions that live here, in the shape of the table.
+using Routine = Result<Expression> (*)(Expression node, const NormalizationContext& c);
+
+template <OperatorAction a>
+Result<Expression> divide(Expression node, const NormalizationContext& c) {
+  return normalize_division(a, std::move(node), c);
+}
+template <OperatorAction a>
+Result<Expression> regexp(Expression node, const NormalizationContext& c) {
+  return normalize_regexp(a, std::move(node), c);
+}
+Result<Expression> drop_nulls_order(Expression node, const NormalizationContext&) {
+  node.get<K::Ordered>().nulls_first.reset();
   return node;
+}
+Result<Expression> drop_window_nulls_order_of(Expression node, const NormalizationContext&) {
+  return drop_window_nulls_order(std::move(node));
+}
+Result<Expression> drop_respect_nulls_of(Expression node, const NormalizationContext&) {
+  return drop_respect_nulls(std::move(node));
+}
+Result<Expression> drop_default_value_frame(Expression node, const NormalizationContext&) {
+  return default_value_frame(std::move(node), false);
+}
+Result<Expression> add_default_value_frame(Expression node, const NormalizationContext&) {
+  return default_value_frame(std::move(node), true);
+}
+Result<Expression> at_parameter_style(Expression node, const NormalizationContext&) {
+  node.get<K::Parameter>().style = ast::ParameterStyle::At;
+  return node;
+}
+Result<Expression> any_array_exists_of(Expression node, const NormalizationContext&) {
+  return any_array_exists(std::move(node));
+}
+Result<Expression> concat_function_of(Expression node, const NormalizationContext&) {
+  return concat_function(std::move(node));
+}
+Result<Expression> concat_text_operands_of(Expression node, const NormalizationContext&) {
+  return concat_text_operands(std::move(node));
+}
+
+struct ActionRow {
+  OperatorAction action;
+  std::string_view name;
+  Routine routine;
+};
+
+// One row per action, in the order of `OperatorAction` (checked below): its
+// name as the planned rules and messages spell it, and its routine.
+constexpr std::array kActions{
+    ActionRow{A::IffDivisionBranch, "operator.iff_division_branch", divide<A::IffDivisionBranch>},
+    ActionRow{A::ClickHouseDivision, "operator.clickhouse_division", divide<A::ClickHouseDivision>},
+    ActionRow{A::RegexpReplaceDropPosition, "operator.regexp_replace_drop_position",
+              regexp<A::RegexpReplaceDropPosition>},
+    ActionRow{A::RegexpExtractFirstMatch, "operator.regexp_extract_first_match",
+              regexp<A::RegexpExtractFirstMatch>},
+    ActionRow{A::RegexpReplaceGlobal, "operator.regexp_replace_global", regexp<A::RegexpReplaceGlobal>},
+    ActionRow{A::SafeDivision, "operator.safe_division", divide<A::SafeDivision>},
+    ActionRow{A::RegexpLikeMatches, "operator.regexp_like_matches", regexp<A::RegexpLikeMatches>},
+    ActionRow{A::RegexpPatindex, "operator.regexp_patindex", regexp<A::RegexpPatindex>},
+    ActionRow{A::SimilarToLike, "operator.similar_to_like", regexp<A::SimilarToLike>},
+    ActionRow{A::NullOnZeroDivision, "operator.null_on_zero_division", divide<A::NullOnZeroDivision>},
+    ActionRow{A::ExplicitNullsOrder, "operator.explicit_nulls_order", explicit_nulls_order},
+    ActionRow{A::LogicalXor, "operator.logical_xor", logical_xor},
+    ActionRow{A::AtParameterStyle, "operator.at_parameter_style", at_parameter_style},
+    ActionRow{A::AnyArrayExists, "operator.any_array_exists", any_array_exists_of},
+    ActionRow{A::DropRespectNulls, "operator.drop_respect_nulls", drop_respect_nulls_of},
+    ActionRow{A::DropNullsOrder, "operator.drop_nulls_order", drop_nulls_order},
+    ActionRow{A::DropWindowNullsOrder, "operator.drop_window_nulls_order", drop_window_nulls_order_of},
+    ActionRow{A::ConcatFunction, "operator.concat_function", concat_function_of},
+    ActionRow{A::ConcatTextOperands, "operator.concat_text_operands", concat_text_operands_of},
+    ActionRow{A::DivFunction, "operator.div_function", divide<A::DivFunction>},
+    ActionRow{A::RegexpSubstr, "operator.regexp_substr", regexp<A::RegexpSubstr>},
+    ActionRow{A::RegexpSubstrGroupZero, "operator.regexp_substr_group_zero",
+              regexp<A::RegexpSubstrGroupZero>},
+    ActionRow{A::RegexpSubstrAll, "operator.regexp_substr_all", regexp<A::RegexpSubstrAll>},
+    ActionRow{A::RegexpCount, "operator.regexp_count", regexp<A::RegexpCount>},
+    ActionRow{A::RegexpInstr, "operator.regexp_instr", regexp<A::RegexpInstr>},
+    ActionRow{A::RegexpReplaceOccurrence, "operator.regexp_replace_occurrence",
+              regexp<A::RegexpReplaceOccurrence>},
+    ActionRow{A::RegexpLikeFullMatch, "operator.regexp_like_full_match", regexp<A::RegexpLikeFullMatch>},
+    ActionRow{A::RegexpExtractAllGroup, "operator.regexp_extract_all_group",
+              regexp<A::RegexpExtractAllGroup>},
+    ActionRow{A::RegexpLikeContains, "operator.regexp_like_contains", regexp<A::RegexpLikeContains>},
+    ActionRow{A::RegexpLikeAnchored, "operator.regexp_like_anchored", regexp<A::RegexpLikeAnchored>},
+    ActionRow{A::DropDefaultValueFrame, "operator.drop_default_value_frame", drop_default_value_frame},
+    ActionRow{A::AddDefaultValueFrame, "operator.add_default_value_frame", add_default_value_frame},
+    ActionRow{A::InfinityOnZeroDivision, "operator.infinity_on_zero_division",
+              divide<A::InfinityOnZeroDivision>},
+};
+
+constexpr bool actions_in_order() {
+  for (std::size_t i = 0; i < kActions.size(); ++i) {
+    if (static_cast<std::size_t>(kActions[i].action) != i) return false;
+  }
+  return true;
+}
+static_assert(actions_in_order());
+
+}  // namespace
+
+Result<Expression> normalize_operator(OperatorAction action, Expression node, const NormalizationContext& c) {
+  const auto index = static_cast<std::size_t>(action);
+  if (index >= kActions.size()) return node;
+  return kActions[index].routine(std::move(node), c);
+}
+
+std::string_view operator_action_name(OperatorAction action) {
+  const auto index = static_cast<std::size_t>(action);
+  return index < kActions.size() ? kActions[index].name : std::string_view();
 }
 
 }  // namespace tarnwick

@@ -1,15 +1,18 @@
 // The operator normalizer: operators, operator-like nodes and a group of
 // regular-expression and window constructs rewritten so that the target
-// computes what the source meant. `select_operator_action` picks at most one
-// action for a node; `normalize_operator` performs it.
+// computes what the source meant. The rows (`operator_rows`, the operator
+// call rows of call_routes) pick at most one action for a node;
+// `normalize_operator` performs it.
 #pragma once
 
 #include <cstdint>
-#include <optional>
+#include <span>
+#include <string_view>
 
 #include "error.h"
 #include "expressions/expression.h"
 #include "normalization/context.h"
+#include "normalization/node_rows.h"
 
 namespace tarnwick {
 
@@ -49,10 +52,16 @@ enum class OperatorAction : std::uint8_t {
   InfinityOnZeroDivision = 32,
 };
 
-// The action of a function call by its name (none for other calls).
-std::optional<OperatorAction> operator_action_of_call(const Expression& call, const NormalizationContext& c);
-// The action of a node by its kind (`Div`, `Ordered`, `Xor`, ...).
-std::optional<OperatorAction> operator_action_of_node(const Expression& node, const NormalizationContext& c);
+// The rows of the operator kinds (`Div`, `Xor`, `RegexpLike`, windows, ...);
+// the operator calls are rows of the call tables (call_routes).
+std::span<const norm::NodeRow> operator_rows();
+// The rows of an ORDER BY element (`Ordered`), which the node that owns the
+// list routes: an `Ordered` node elsewhere is no sort key of its own.
+std::span<const norm::NodeRow> sort_key_rows();
+
+// The action's name as the planned rules and messages spell it
+// ("operator.logical_xor").
+std::string_view operator_action_name(OperatorAction action);
 
 // Performs `action` on a node of the kind the action names.
 Result<Expression> normalize_operator(OperatorAction action, Expression node, const NormalizationContext& c);

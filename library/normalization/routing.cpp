@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "dialects/dialect_settings.h"
 #include "dialects/mod.h"
@@ -19,13 +21,13 @@
 #include "normalization/dialect_sets.h"
 #include "normalization/helpers.h"
 #include "normalization/json.h"
+#include "normalization/node_rows.h"
 #include "normalization/operators.h"
 #include "normalization/route_rules.h"
 #include "normalization/statements.h"
 #include "normalization/temporal.h"
 #include "text.h"
 #include "tree/field_lookup.h"
-#include "tree/kind_set.h"
 
 namespace tarnwick {
 
@@ -37,8 +39,6 @@ namespace {
 
 constexpr Route kNone{};
 
-Route operator_route(OperatorAction a) { return {C::Operator, static_cast<std::uint8_t>(a)}; }
-
 // A field test over the catalogue's field names, for any kind.
 bool has_filter(Expression& node) { return field_lookup::field<Expression>(node, "filter") != nullptr; }
 bool ignore_nulls_true(Expression& node) {
@@ -49,12 +49,6 @@ bool ignore_nulls_absent(Expression& node) {
   return field_lookup::field<bool>(node, "ignore_nulls") == nullptr;
 }
 
-// An `Ordered` node is no sort key of its own (ON CONFLICT (a), index
-// columns): the ORDER BY elements are settled by the nodes that own their
-// lists (normalize_node).
-constexpr KindSet kOperatorKinds{K::Div,        K::Concat,      K::WindowFunction, K::IfFunc,
-                                 K::RegexpLike, K::RegexpILike, K::SimilarTo,      K::Any,
-                                 K::Parameter,  K::Xor,         K::SafeDivide};
 constexpr DialectSet kAtTimeZoneTargets{D::BigQuery, D::Snowflake,  D::Spark, D::Trino,
                                         D::Presto,   D::Databricks, D::Athena};
 constexpr DialectSet kNvl2Keep{D::Snowflake,  D::Spark,    D::Redshift, D::Oracle,
@@ -113,8 +107,6 @@ bool call_named(const Expression& call, std::string_view name) {
 
 // The tests of the node rows: each takes the node (the field lookup reads
 // through a mutable reference; nothing is changed) and the context.
-using Test = bool (*)(Expression& node, const NormalizationContext& c);
-
 bool filtered(Expression& node, const NormalizationContext&) { return has_filter(node); }
 bool unfiltered(Expression& node, const NormalizationContext&) { return !has_filter(node); }
 bool ignoring_nulls(Expression& node, const NormalizationContext&) { return ignore_nulls_true(node); }
@@ -209,14 +201,6 @@ bool plain_to_number(Expression& node, const NormalizationContext&) {
 
 constexpr DialectSet kAny = DialectSet::all();
 constexpr DialectSet except(DialectSet s) { return kAny.without(s); }
-
-struct NodeRow {
-  Kind kind;
-  DialectSet read = kAny;
-  DialectSet write = kAny;
-  Test when = nullptr;
-  Route route{};
-};
 
 using R = NodeRow;
 using SR = ScalarRule;
@@ -460,66 +444,76 @@ constexpr std::array kNodeRowsAsWritten{
     R{.kind = K::ApproxQuantile, .write = kSnowflake, .route = rule(AA::ApproxQuantileToApproxPercentile)},
 };
 
-// The rows sorted by kind, rows of one kind in their written order.
-constexpr auto sorted_by_kind(std::array<NodeRow, kNodeRowsAsWritten.size()> rows) {
-  for (std::size_t i = 1; i < rows.size(); ++i) {
-    for (std::size_t j = i; j > 0 && rows[j].kind < rows[j - 1].kind; --j) std::swap(rows[j], rows[j - 1]);
-  }
+bool escape_string_with_control_characters(Expression& node, const NormalizationContext&) {
+  const auto* e = node.get<K::Literal>().get_if<ast::Literal::EscapeString>();
+  return e && e->_0.find_first_of("\n\r\t") != std::string::npos;
+}
+
+constexpr std::array kLiteralRows{
+    R{.kind = K::Literal,
+      .when = escape_string_with_control_characters,
+      .route = rule(SR::EscapeStringLiteral)},
+};
+
+// The tables of node rows as their routers write them, in the order they
+// are tried for a node of a kind several take: the operator kinds, literals,
+// JSON extraction, statements, casts and types, JSON nodes, and last the
+// rows above.
+std::array<std::span<const NodeRow>, 7> node_tables_as_written() {
+  return {operator_rows(),
+          std::span<const NodeRow>(kLiteralRows),
+          json_extraction_rows(),
+          statement_rows(),
+          type_rows(),
+          json_node_rows(),
+          std::span<const NodeRow>(kNodeRowsAsWritten)};
+}
+
+// All the rows, sorted by kind; rows of one kind in the order above.
+const std::vector<NodeRow>& rows_by_kind() {
+  static const std::vector<NodeRow> rows = [] {
+    std::vector<NodeRow> all;
+    for (std::span<const NodeRow> table : node_tables_as_written())
+      all.insert(all.end(), table.begin(), table.end());
+    std::stable_sort(all.begin(), all.end(),
+                     [](const NodeRow& a, const NodeRow& b) { return a.kind < b.kind; });
+    return all;
+  }();
   return rows;
 }
-constexpr auto kNodeRows = sorted_by_kind(kNodeRowsAsWritten);
 
-Route node_row_route(Expression& node, const NormalizationContext& c) {
+Route first_row_route(std::span<const NodeRow> rows, Expression& node, const NormalizationContext& c) {
   const Kind k = node.kind();
-  auto first = std::lower_bound(kNodeRows.begin(), kNodeRows.end(), k,
+  auto first = std::lower_bound(rows.begin(), rows.end(), k,
                                 [](const NodeRow& row, Kind kind) { return row.kind < kind; });
-  for (; first != kNodeRows.end() && first->kind == k; ++first) {
-    if (c.from(first->read) && c.to(first->write) && (first->when == nullptr || first->when(node, c))) {
-      return first->route;
-    }
+  for (; first != rows.end() && first->kind == k; ++first) {
+    if (first->holds(node, c)) return first->route;
   }
   return kNone;
-}
-
-Route route_other(Expression& node, const NormalizationContext& c) {
-  const Kind k = node.kind();
-  if (kOperatorKinds.has(k)) {
-    if (auto a = operator_action_of_node(node, c)) return operator_route(*a);
-  }
-  if (k == K::Literal) {
-    const auto& lit = node.get<K::Literal>();
-    if (const auto* e = lit.get_if<ast::Literal::EscapeString>()) {
-      if (e->_0.find_first_of("\n\r\t") != std::string::npos) return rule(SR::EscapeStringLiteral);
-    }
-    return kNone;
-  }
-  if (Route j = route_json_extraction(node, c); j.category != C::None) return j;
-  if (Route m = route_statement_rule(node, c); m.category != C::None) return m;
-  if (Route y = route_cast_type(node, c); y.category != C::None) return y;
-  if (Route y = route_type_fix(node, c); y.category != C::None) return y;
-  if (Route j = route_json_node(node, c); j.category != C::None) return j;
-  return node_row_route(node, c);
 }
 
 }  // namespace
 
 std::vector<Route> node_routes_of_pair(const NormalizationContext& c) {
   std::vector<Route> out;
-  for (const NodeRow& row : kNodeRowsAsWritten) {
-    if (c.from(row.read) && c.to(row.write)) out.push_back(row.route);
-  }
+  for (std::span<const NodeRow> table : node_tables_as_written()) add_admitted_routes(table, c, out);
+  add_admitted_routes(sort_key_rows(), c, out);
   return out;
 }
 
+Route sort_key_route(Expression& element, const NormalizationContext& c) {
+  return first_row_route(sort_key_rows(), element, c);
+}
+
 Route route_function(const Expression& call, const NormalizationContext& c) {
-  if (const auto* f = call.get_if<K::Function>()) return route_call(*f, call, c);
+  if (const auto* f = call.get_if<K::Function>()) return route_call(*f, c);
   if (const auto* a = call.get_if<K::AggregateFunction>()) return route_aggregate(*a, c);
   return kNone;
 }
 
 Route route_node(const Expression& node, const NormalizationContext& c) {
   // The field lookup reads through a mutable reference; nothing is changed.
-  return route_other(const_cast<Expression&>(node), c);
+  return first_row_route(rows_by_kind(), const_cast<Expression&>(node), c);
 }
 
 Route route(const Expression& node, const NormalizationContext& c) {

@@ -1,6 +1,8 @@
-// Which category normalizer sees a node, and with which rule code: function
-// and aggregate calls by their upper-cased name, argument count and the
-// dialect pair; other nodes by kind, the pair and a few field tests.
+// Which category normalizer sees a node, and with which rule: function and
+// aggregate calls by the rows of their upper-cased name (argument counts,
+// the dialect pair, a test of the call; call_routes); other nodes by the
+// rows of their kind (the pair, a test of the node; node_rows), each table
+// in the file of its category.
 #pragma once
 
 #include <cstdint>
@@ -39,8 +41,13 @@ Route route_node(const Expression& node, const NormalizationContext& c);
 // Both, in the driver's order.
 Route route(const Expression& node, const NormalizationContext& c);
 
+// The route of an ORDER BY element (`Ordered`), for the node that owns the
+// list; none when no row takes it.
+Route sort_key_route(Expression& element, const NormalizationContext& c);
+
 // The routes of the node rows (by kind) whose read and write dialects admit
-// the pair, in the order they are tried.
+// the pair, table by table in the order they are tried, then the rows of
+// ORDER BY elements.
 std::vector<Route> node_routes_of_pair(const NormalizationContext& c);
 
 // "S" and the like: the category's letter.

@@ -1,7 +1,10 @@
 #include "normalization/statements.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +20,7 @@
 #include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/operators_internal.h"
+#include "normalization/route_rules.h"
 #include "text.h"
 #include "transforms/values_source/values_source.h"
 #include "tree/build.h"
@@ -38,8 +42,6 @@ constexpr DialectSet kBareRenameTargets{D::PostgreSQL, D::BigQuery, D::DuckDB,
                                         D::Redshift,   D::Doris,    D::StarRocks};
 constexpr DialectSet kCommentlessSources{D::DuckDB, D::Hive, D::Spark, D::Databricks};
 constexpr DialectSet kStraightJoinTargets{D::MySQL, D::DuckDB};
-
-constexpr Route rule_route(R r) { return {Category::Statement, static_cast<std::uint8_t>(r)}; }
 
 bool starts_with_hash(const std::string& name) { return !name.empty() && name[0] == '#'; }
 void strip_hashes(std::string& name) {
@@ -297,182 +299,312 @@ Result<Expression> normalize_statement(Expression statement, const Normalization
   return statement;
 }
 
-Route route_statement_rule(const Expression& node, const NormalizationContext& c) {
-  const bool from_tsql = c.from(kTsqlFamily) && !c.to(kTsqlFamily);
-  if (const auto* t = node.get_if<K::Table>()) {
-    if (from_tsql && starts_with_hash(t->name.name)) return rule_route(R::StripTempTablePrefix);
-    return c.to(kSnowflake) && !c.from(kSnowflake) && sample_without_method(t->table_sample)
-               ? rule_route(R::BareSampleSize)
-               : Route{};
+namespace {
+
+using NR = NodeRow;
+
+constexpr DialectSet kAny = DialectSet::all();
+constexpr DialectSet except(DialectSet s) { return kAny.without(s); }
+
+// The tests of the rows: each reads the node of the row's kind.
+bool hashed_table(Expression& node, const NormalizationContext&) {
+  return starts_with_hash(node.get<K::Table>().name.name);
+}
+bool table_sample_without_method(Expression& node, const NormalizationContext&) {
+  return sample_without_method(node.get<K::Table>().table_sample);
+}
+bool drops_a_hashed_table(Expression& node, const NormalizationContext&) {
+  for (const auto& n : node.get<K::DropTable>().names) {
+    if (starts_with_hash(n.name.name)) return true;
   }
-  if (const auto* d = node.get_if<K::DropTable>()) {
-    if (!from_tsql) return {};
-    for (const auto& n : d->names) {
-      if (starts_with_hash(n.name.name)) return rule_route(R::StripTempTablePrefix);
-    }
-    return {};
+  return false;
+}
+bool creates_a_hashed_table(Expression& node, const NormalizationContext&) {
+  return starts_with_hash(node.get<K::CreateTable>().name.name.name);
+}
+// CREATE TABLE t (LIKE s) and nothing else.
+bool only_like(Expression& node, const NormalizationContext&) {
+  const auto& t = node.get<K::CreateTable>();
+  return t.columns.empty() && first_like(t) != nullptr;
+}
+bool column_comments(Expression& node, const NormalizationContext&) {
+  return has_column_comments(node.get<K::CreateTable>());
+}
+// Only NAME = value items: MySQL's SET NAMES x and SET CHARACTER SET x have
+// no DuckDB variable form.
+bool sets_a_variable(Expression& node, const NormalizationContext&) {
+  for (const auto& item : node.get<K::SetStatement>().items) {
+    if (!item.kind && !is_special_set_item(item)) return true;
   }
-  if (const auto* t = node.get_if<K::CreateTable>()) {
-    if (from_tsql && starts_with_hash(t->name.name.name)) return rule_route(R::StripTempTablePrefix);
-    if (t->columns.empty() && first_like(*t) != nullptr) {
-      if (c.to(kLimitZeroTargets)) return rule_route(R::LikeAsSelectLimitZero);
-      if (c.to(kTsqlFamily)) return rule_route(R::LikeSelectTopZeroInto);
-      if (c.to(kClickHouse)) return rule_route(R::LikeAsSourceTable);
-    }
-    if (c.to(kDuckDB) && c.from(kCommentlessSources) && has_column_comments(*t))
-      return rule_route(R::DropColumnComments);
-    return {};
-  }
-  if (const auto* set = node.get_if<K::SetStatement>()) {
-    if (!c.to(kDuckDB) || c.from(kTsqlFamily)) return {};
-    // Only NAME = value items: MySQL's SET NAMES x and SET CHARACTER SET x
-    // have no DuckDB variable form.
-    for (const auto& item : set->items) {
-      if (!item.kind && !is_special_set_item(item)) return rule_route(R::SetVariableKind);
-    }
-    return {};
-  }
-  if (const auto* sub = node.get_if<K::Subquery>()) {
-    if (!c.to(kTsqlFamily) || !sub->alias || !sub->column_aliases.empty()) return {};
-    const auto* values = sub->this_.get_if<K::Values>();
-    return values && !values->expressions.empty() ? rule_route(R::ValuesColumnAliases) : Route{};
-  }
-  if (const auto* alter = node.get_if<K::AlterTable>()) {
-    const ast::TableRef* to = first_rename(*alter);
-    if (!to) return {};
-    if (c.to(kTsqlFamily)) return rule_route(R::RenameTableProcedure);
-    return to->schema && c.to(kBareRenameTargets) ? rule_route(R::UnqualifiedRenameTarget) : Route{};
-  }
-  if (const auto* sample = node.get_if<K::TableSample>()) {
-    if (!sample_without_method(sample->sample)) return {};
-    if (c.to(kDuckDB)) return rule_route(R::ReservoirSample);
-    if (c.to(kSnowflake) && !c.from(kSnowflake)) return rule_route(R::BareSampleSize);
-    return {};
-  }
-  if (const auto* column = node.get_if<K::Column>()) {
-    return c.from(kDuckDB) && c.to(kStraightJoinTargets) && !column->table &&
-                   column->name.name == "STRAIGHT_JOIN"
-               ? rule_route(R::StraightJoinColumn)
-               : Route{};
-  }
-  return {};
+  return false;
+}
+bool aliased_values_without_columns(Expression& node, const NormalizationContext&) {
+  const auto& sub = node.get<K::Subquery>();
+  if (!sub.alias || !sub.column_aliases.empty()) return false;
+  const auto* values = sub.this_.get_if<K::Values>();
+  return values && !values->expressions.empty();
+}
+bool renames(Expression& node, const NormalizationContext&) {
+  return first_rename(node.get<K::AlterTable>()) != nullptr;
+}
+bool renames_into_schema(Expression& node, const NormalizationContext&) {
+  const ast::TableRef* to = first_rename(node.get<K::AlterTable>());
+  return to && to->schema;
+}
+bool sample_of_no_method(Expression& node, const NormalizationContext&) {
+  return sample_without_method(node.get<K::TableSample>().sample);
+}
+bool straight_join_name(Expression& node, const NormalizationContext&) {
+  const auto& column = node.get<K::Column>();
+  return !column.table && column.name.name == "STRAIGHT_JOIN";
 }
 
-Result<Expression> apply_statement_rule(StatementRule rule, Expression node, const NormalizationContext& c) {
-  switch (rule) {
-    case R::SetVariableKind:
-      if (auto* set = node.get_if<K::SetStatement>()) {
-        for (auto& item : set->items) {
-          if (item.kind || is_special_set_item(item)) continue;
-          if (auto* id = item.name.get_if<K::Identifier>(); id && id->name.starts_with("VARIABLE "))
-            id->name.erase(0, 9);
-          item.kind = "VARIABLE";
-        }
-      }
-      return node;
-    case R::ValuesColumnAliases:
-      if (auto* sub = node.get_if<K::Subquery>()) {
-        if (const auto* values = sub->this_.get_if<K::Values>(); values && !values->expressions.empty()) {
-          const std::size_t n = values->expressions.front().expressions.size();
-          for (std::size_t i = 1; i <= n; ++i)
-            sub->column_aliases.push_back(make_identifier("column" + std::to_string(i)));
-        }
-      }
-      return node;
-    case R::UnqualifiedRenameTarget:
-      if (auto* alter = node.get_if<K::AlterTable>(); alter && !alter->actions.empty()) {
-        if (auto* rename = alter->actions.front().get_if<ast::AlterTableAction_RenameTable>()) {
-          rename->_0.schema.reset();
-          rename->_0.catalog.reset();
-        }
-      }
-      return node;
-    case R::ReservoirSample:
-      if (auto* sample = node.get_if<K::TableSample>(); sample && sample->sample) {
-        sample->sample->method = ast::SampleMethod::Reservoir;
-        sample->sample->explicit_method = true;
-      }
-      return node;
-    case R::DropColumnComments:
-      if (auto* t = node.get_if<K::CreateTable>()) {
-        for (auto& col : t->columns) {
-          col.comment.reset();
-          std::erase_if(col.constraints,
-                        [](const ast::ColumnConstraint& k) { return k.is<ast::ColumnConstraint_Comment>(); });
-          std::erase(col.constraint_order, ast::ColumnConstraintKind::Comment);
-        }
-        // A table comment goes as the column comments do; every other
-        // property is left to the generator, which writes it or reports
-        // what DuckDB cannot hold (a LOCATION: the files' rows).
-        std::erase_if(t->properties, [](const Expression& p) { return p.is(K::SchemaCommentProperty); });
-      }
-      return node;
-    case R::RenameTableProcedure:
-      if (const auto* alter = node.get_if<K::AlterTable>()) {
-        if (const ast::TableRef* to = first_rename(*alter)) return rename_procedure(*alter, *to);
-      }
-      return node;
-    case R::StraightJoinColumn:
-      if (auto* column = node.get_if<K::Column>()) {
-        column->name.name = "straight_join";
-        if (c.to(kMySQL)) column->name.quoted = true;
-      }
-      return node;
-    case R::BareSampleSize: {
-      ast::Sample* sample = nullptr;
-      if (auto* t = node.get_if<K::Table>(); t && t->table_sample) sample = &*t->table_sample;
-      if (auto* ts = node.get_if<K::TableSample>(); ts && ts->sample) sample = &*ts->sample;
-      if (sample) {
-        sample->suppress_method_output = true;
-        // A row count keeps its ROWS: without it Snowflake reads a percentage.
-        if (sample->method != ast::SampleMethod::Row) sample->unit_after_size = false;
-        sample->is_percent = false;
-      }
-      return node;
-    }
-    case R::StripTempTablePrefix:
-      if (auto* t = node.get_if<K::Table>()) strip_hashes(t->name.name);
-      if (auto* d = node.get_if<K::DropTable>()) {
-        for (auto& n : d->names) strip_hashes(n.name.name);
-      }
-      if (auto* t = node.get_if<K::CreateTable>()) {
-        strip_hashes(t->name.name.name);
-        t->temporary = true;
-      }
-      return node;
-    case R::LikeAsSelectLimitZero:
-    case R::LikeSelectTopZeroInto:
-    case R::LikeAsSourceTable: {
-      auto* t = node.get_if<K::CreateTable>();
-      const ast::TableConstraint_Like* like = t ? first_like(*t) : nullptr;
-      if (like == nullptr) return node;
-      ast::TableRef source = like->source;
-      if (rule == R::LikeSelectTopZeroInto) {
-        source.alias = make_identifier("temp");
-        Expression select = select_star_from(table_of(std::move(source)));
-        auto& s = *select.get_if<K::Select>();
-        ast::Top top;
-        top.this_ = make_number_literal(std::string("0"));
-        s.top = std::move(top);
-        ast::SelectInto into;
-        into.this_ = table_of(std::move(t->name));
-        s.into = std::move(into);
-        return select;
-      }
-      t->constraints.clear();
-      if (rule == R::LikeAsSourceTable) {
-        t->as_select = table_of(std::move(source));
-        return node;
-      }
-      Expression select = select_star_from(table_of(std::move(source)));
-      ast::Limit limit;
-      limit.this_ = make_number_literal(std::string("0"));
-      select.get_if<K::Select>()->limit = std::move(limit);
-      t->as_select = std::move(select);
-      return node;
+// Rows of one kind are tried in their order; the first that holds gives the
+// rule. T-SQL's #temporary names lose their prefix for other targets.
+constexpr std::array kStatementRowsAsWritten{
+    NR{.kind = K::Table,
+       .read = kTsqlFamily,
+       .write = except(kTsqlFamily),
+       .when = hashed_table,
+       .route = rule(R::StripTempTablePrefix)},
+    NR{.kind = K::Table,
+       .read = except(kSnowflake),
+       .write = kSnowflake,
+       .when = table_sample_without_method,
+       .route = rule(R::BareSampleSize)},
+    NR{.kind = K::DropTable,
+       .read = kTsqlFamily,
+       .write = except(kTsqlFamily),
+       .when = drops_a_hashed_table,
+       .route = rule(R::StripTempTablePrefix)},
+    NR{.kind = K::CreateTable,
+       .read = kTsqlFamily,
+       .write = except(kTsqlFamily),
+       .when = creates_a_hashed_table,
+       .route = rule(R::StripTempTablePrefix)},
+    NR{.kind = K::CreateTable,
+       .write = kLimitZeroTargets,
+       .when = only_like,
+       .route = rule(R::LikeAsSelectLimitZero)},
+    NR{.kind = K::CreateTable,
+       .write = kTsqlFamily,
+       .when = only_like,
+       .route = rule(R::LikeSelectTopZeroInto)},
+    NR{.kind = K::CreateTable, .write = kClickHouse, .when = only_like, .route = rule(R::LikeAsSourceTable)},
+    NR{.kind = K::CreateTable,
+       .read = kCommentlessSources,
+       .write = kDuckDB,
+       .when = column_comments,
+       .route = rule(R::DropColumnComments)},
+    NR{.kind = K::SetStatement,
+       .read = except(kTsqlFamily),
+       .write = kDuckDB,
+       .when = sets_a_variable,
+       .route = rule(R::SetVariableKind)},
+    NR{.kind = K::Subquery,
+       .write = kTsqlFamily,
+       .when = aliased_values_without_columns,
+       .route = rule(R::ValuesColumnAliases)},
+    NR{.kind = K::AlterTable, .write = kTsqlFamily, .when = renames, .route = rule(R::RenameTableProcedure)},
+    NR{.kind = K::AlterTable,
+       .write = kBareRenameTargets,
+       .when = renames_into_schema,
+       .route = rule(R::UnqualifiedRenameTarget)},
+    NR{.kind = K::TableSample,
+       .write = kDuckDB,
+       .when = sample_of_no_method,
+       .route = rule(R::ReservoirSample)},
+    NR{.kind = K::TableSample,
+       .read = except(kSnowflake),
+       .write = kSnowflake,
+       .when = sample_of_no_method,
+       .route = rule(R::BareSampleSize)},
+    NR{.kind = K::Column,
+       .read = kDuckDB,
+       .write = kStraightJoinTargets,
+       .when = straight_join_name,
+       .route = rule(R::StraightJoinColumn)},
+};
+
+}  // namespace
+
+std::span<const NodeRow> statement_rows() { return kStatementRowsAsWritten; }
+
+namespace {
+
+Result<Expression> set_variable_kind(Expression node, const NormalizationContext&) {
+  if (auto* set = node.get_if<K::SetStatement>()) {
+    for (auto& item : set->items) {
+      if (item.kind || is_special_set_item(item)) continue;
+      if (auto* id = item.name.get_if<K::Identifier>(); id && id->name.starts_with("VARIABLE "))
+        id->name.erase(0, 9);
+      item.kind = "VARIABLE";
     }
   }
   return node;
+}
+
+Result<Expression> values_column_aliases(Expression node, const NormalizationContext&) {
+  if (auto* sub = node.get_if<K::Subquery>()) {
+    if (const auto* values = sub->this_.get_if<K::Values>(); values && !values->expressions.empty()) {
+      const std::size_t n = values->expressions.front().expressions.size();
+      for (std::size_t i = 1; i <= n; ++i)
+        sub->column_aliases.push_back(make_identifier("column" + std::to_string(i)));
+    }
+  }
+  return node;
+}
+
+Result<Expression> unqualified_rename_target(Expression node, const NormalizationContext&) {
+  if (auto* alter = node.get_if<K::AlterTable>(); alter && !alter->actions.empty()) {
+    if (auto* rename = alter->actions.front().get_if<ast::AlterTableAction_RenameTable>()) {
+      rename->_0.schema.reset();
+      rename->_0.catalog.reset();
+    }
+  }
+  return node;
+}
+
+Result<Expression> reservoir_sample(Expression node, const NormalizationContext&) {
+  if (auto* sample = node.get_if<K::TableSample>(); sample && sample->sample) {
+    sample->sample->method = ast::SampleMethod::Reservoir;
+    sample->sample->explicit_method = true;
+  }
+  return node;
+}
+
+Result<Expression> drop_column_comments(Expression node, const NormalizationContext&) {
+  if (auto* t = node.get_if<K::CreateTable>()) {
+    for (auto& col : t->columns) {
+      col.comment.reset();
+      std::erase_if(col.constraints,
+                    [](const ast::ColumnConstraint& k) { return k.is<ast::ColumnConstraint_Comment>(); });
+      std::erase(col.constraint_order, ast::ColumnConstraintKind::Comment);
+    }
+    // A table comment goes as the column comments do; every other
+    // property is left to the generator, which writes it or reports
+    // what DuckDB cannot hold (a LOCATION: the files' rows).
+    std::erase_if(t->properties, [](const Expression& p) { return p.is(K::SchemaCommentProperty); });
+  }
+  return node;
+}
+
+Result<Expression> rename_table_procedure(Expression node, const NormalizationContext&) {
+  if (const auto* alter = node.get_if<K::AlterTable>()) {
+    if (const ast::TableRef* to = first_rename(*alter)) return rename_procedure(*alter, *to);
+  }
+  return node;
+}
+
+Result<Expression> straight_join_column(Expression node, const NormalizationContext& c) {
+  if (auto* column = node.get_if<K::Column>()) {
+    column->name.name = "straight_join";
+    if (c.to(kMySQL)) column->name.quoted = true;
+  }
+  return node;
+}
+
+Result<Expression> bare_sample_size(Expression node, const NormalizationContext&) {
+  ast::Sample* sample = nullptr;
+  if (auto* t = node.get_if<K::Table>(); t && t->table_sample) sample = &*t->table_sample;
+  if (auto* ts = node.get_if<K::TableSample>(); ts && ts->sample) sample = &*ts->sample;
+  if (sample) {
+    sample->suppress_method_output = true;
+    // A row count keeps its ROWS: without it Snowflake reads a percentage.
+    if (sample->method != ast::SampleMethod::Row) sample->unit_after_size = false;
+    sample->is_percent = false;
+  }
+  return node;
+}
+
+Result<Expression> strip_temp_table_prefix(Expression node, const NormalizationContext&) {
+  if (auto* t = node.get_if<K::Table>()) strip_hashes(t->name.name);
+  if (auto* d = node.get_if<K::DropTable>()) {
+    for (auto& n : d->names) strip_hashes(n.name.name);
+  }
+  if (auto* t = node.get_if<K::CreateTable>()) {
+    strip_hashes(t->name.name.name);
+    t->temporary = true;
+  }
+  return node;
+}
+
+template <StatementRule rule>
+Result<Expression> table_of_like(Expression node, const NormalizationContext&) {
+  auto* t = node.get_if<K::CreateTable>();
+  const ast::TableConstraint_Like* like = t ? first_like(*t) : nullptr;
+  if (like == nullptr) return node;
+  ast::TableRef source = like->source;
+  if (rule == R::LikeSelectTopZeroInto) {
+    source.alias = make_identifier("temp");
+    Expression select = select_star_from(table_of(std::move(source)));
+    auto& s = *select.get_if<K::Select>();
+    ast::Top top;
+    top.this_ = make_number_literal(std::string("0"));
+    s.top = std::move(top);
+    ast::SelectInto into;
+    into.this_ = table_of(std::move(t->name));
+    s.into = std::move(into);
+    return select;
+  }
+  t->constraints.clear();
+  if (rule == R::LikeAsSourceTable) {
+    t->as_select = table_of(std::move(source));
+    return node;
+  }
+  Expression select = select_star_from(table_of(std::move(source)));
+  ast::Limit limit;
+  limit.this_ = make_number_literal(std::string("0"));
+  select.get_if<K::Select>()->limit = std::move(limit);
+  t->as_select = std::move(select);
+  return node;
+}
+
+struct RuleRow {
+  StatementRule rule;
+  std::string_view name;
+  Result<Expression> (*routine)(Expression node, const NormalizationContext& c);
+};
+
+// One row per rule, in the order of `StatementRule` (checked below): its
+// name as the planned rules and messages spell it, and its routine. A node
+// of a kind the rule does not take comes back unchanged.
+constexpr std::array kRules{
+    RuleRow{R::SetVariableKind, "statement.set_variable_kind", set_variable_kind},
+    RuleRow{R::ValuesColumnAliases, "statement.values_column_aliases", values_column_aliases},
+    RuleRow{R::UnqualifiedRenameTarget, "statement.unqualified_rename_target", unqualified_rename_target},
+    RuleRow{R::StripTempTablePrefix, "statement.strip_temp_table_prefix", strip_temp_table_prefix},
+    RuleRow{R::ReservoirSample, "statement.reservoir_sample", reservoir_sample},
+    RuleRow{R::DropColumnComments, "statement.drop_column_comments", drop_column_comments},
+    RuleRow{R::RenameTableProcedure, "statement.rename_table_procedure", rename_table_procedure},
+    RuleRow{R::StraightJoinColumn, "statement.straight_join_column", straight_join_column},
+    RuleRow{R::BareSampleSize, "statement.bare_sample_size", bare_sample_size},
+    RuleRow{R::LikeAsSelectLimitZero, "statement.like_as_select_limit_zero",
+            table_of_like<R::LikeAsSelectLimitZero>},
+    RuleRow{R::LikeSelectTopZeroInto, "statement.like_select_top_zero_into",
+            table_of_like<R::LikeSelectTopZeroInto>},
+    RuleRow{R::LikeAsSourceTable, "statement.like_as_source_table", table_of_like<R::LikeAsSourceTable>},
+};
+
+constexpr bool rules_in_order() {
+  for (std::size_t i = 0; i < kRules.size(); ++i) {
+    if (static_cast<std::size_t>(kRules[i].rule) != i) return false;
+  }
+  return true;
+}
+static_assert(rules_in_order());
+
+}  // namespace
+
+Result<Expression> apply_statement_rule(StatementRule rule, Expression node, const NormalizationContext& c) {
+  const auto index = static_cast<std::size_t>(rule);
+  if (index >= kRules.size()) return node;
+  return kRules[index].routine(std::move(node), c);
+}
+
+std::string_view statement_rule_name(StatementRule rule) {
+  const auto index = static_cast<std::size_t>(rule);
+  return index < kRules.size() ? kRules[index].name : std::string_view();
 }
 
 }  // namespace tarnwick

@@ -5,11 +5,13 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <string_view>
 
 #include "error.h"
 #include "expressions/expression.h"
 #include "normalization/context.h"
-#include "normalization/routing.h"
+#include "normalization/node_rows.h"
 
 namespace tarnwick {
 
@@ -28,9 +30,13 @@ enum class StatementRule : std::uint8_t {
   LikeAsSourceTable,
 };
 
-// The statement rule of a table or statement node for the dialect pair;
-// none when no rule applies.
-Route route_statement_rule(const Expression& node, const NormalizationContext& c);
+// The rows of the statement rules (tables, statements, a VALUES subquery,
+// a column named STRAIGHT_JOIN).
+std::span<const norm::NodeRow> statement_rows();
+
+// The rule's name as the planned rules and messages spell it
+// ("statement.strip_temp_table_prefix").
+std::string_view statement_rule_name(StatementRule rule);
 
 // The node rewritten by `rule`; a node of a kind the rule does not take
 // comes back unchanged.

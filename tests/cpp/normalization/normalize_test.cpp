@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "entries/entries.h"
@@ -87,6 +89,15 @@ INSTANTIATE_TEST_SUITE_P(
              "SELECT CAST(a AS DOUBLE PRECISION) / NULLIF(b, 0)"},
         Case{"mysql_division_sqlite", "SELECT a / b", D::MySQL, D::SQLite, L::Raise, "SELECT CAST(a AS REAL) / b"},
         Case{"mysql_division_bigquery", "SELECT a / b", D::MySQL, D::BigQuery, L::Raise, "SELECT a / NULLIF(b, 0)"},
+        Case{"mysql_division_tsql", "SELECT a / b", D::MySQL, D::TSQL, L::Raise,
+             "SELECT CAST(a AS FLOAT) / NULLIF(b, 0)"},
+        // Fabric divides integers, and fails on a zero divisor, as T-SQL does.
+        Case{"mysql_division_fabric", "SELECT a / b", D::MySQL, D::Fabric, L::Raise,
+             "SELECT CAST(a AS FLOAT) / NULLIF(b, 0)"},
+        Case{"duckdb_division_fabric", "SELECT a / b", D::DuckDB, D::Fabric, L::Raise,
+             "SELECT CAST(a AS FLOAT) / NULLIF(b, 0)"},
+        Case{"generic_division_fabric", "SELECT a / b", D::Generic, D::Fabric, L::Raise,
+             "SELECT CAST(a AS FLOAT) / b"},
         Case{"mysql_nullif_kept", "SELECT a / nullif(b, 0)", D::MySQL, D::PostgreSQL, L::Raise,
              "SELECT a / NULLIF(b, 0)"},
         // DuckDB divides by zero to an infinity; its own division stays.
@@ -316,7 +327,7 @@ TEST_P(Routes, ReachTheNamedRule) {
   const Route r = route(*e, context);
   EXPECT_EQ(route_name(r), c.rule);
   // A rule a row reaches is one the pair's list names.
-  if (r.category != Category::None && r.category != Category::Operator) {
+  if (r.category != Category::None) {
     const std::vector<std::string> listed = normalization_rules_of_pair(c.read, c.write);
     EXPECT_NE(std::find(listed.begin(), listed.end(), c.rule), listed.end()) << c.rule;
   }
@@ -342,6 +353,23 @@ TEST(Routes, NameEveryRuleOnce) {
     names.push_back(route_name({Category::Collection, static_cast<std::uint8_t>(i)}));
     EXPECT_TRUE(names.back().starts_with("collection.")) << names.back();
   }
+  const auto add_named = [&names](Category category, std::string_view prefix) {
+    for (std::size_t i = 0; i < 256; ++i) {
+      std::string name = route_name({category, static_cast<std::uint8_t>(i)});
+      if (!name.starts_with(prefix)) break;
+      names.push_back(std::move(name));
+    }
+  };
+  add_named(Category::Json, "json.");
+  add_named(Category::Operator, "operator.");
+  add_named(Category::Type, "type.");
+  add_named(Category::Statement, "statement.");
+  // Every action of these enums has its name: the first unnamed code is past
+  // the last action.
+  EXPECT_EQ(route_name({Category::Operator, 0}), "operator.iff_division_branch");
+  EXPECT_EQ(route_name({Category::Operator, 32}), "operator.infinity_on_zero_division");
+  EXPECT_EQ(route_name({Category::Type, 18}), "type.timestamp_tz_to_timestamp_call");
+  EXPECT_EQ(route_name({Category::Statement, 11}), "statement.like_as_source_table");
   std::vector<std::string> sorted = names;
   std::sort(sorted.begin(), sorted.end());
   EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "a name is used twice";
@@ -365,7 +393,59 @@ TEST(Routes, ListTheRulesOfThePair) {
   EXPECT_TRUE(has(bigquery, "scalar.bigquery_call"));
   // A BigQuery call goes to BigQuery's rows only.
   EXPECT_FALSE(has(bigquery, "temporal.generic_date_trunc"));
+  // The operator, type, statement and JSON rows are listed too.
+  const std::vector<std::string> mysql = normalization_rules_of_pair(D::MySQL, D::PostgreSQL);
+  for (std::string_view rule :
+       {"operator.null_on_zero_division", "operator.logical_xor", "operator.explicit_nulls_order",
+        "type.char_to_text", "json.extract_to_path_function"}) {
+    EXPECT_TRUE(has(mysql, rule)) << rule;
+  }
+  EXPECT_FALSE(has(mysql, "operator.div_function"));
+  EXPECT_FALSE(has(mysql, "statement.strip_temp_table_prefix"));
+  EXPECT_TRUE(has(normalization_rules_of_pair(D::TSQL, D::PostgreSQL), "statement.strip_temp_table_prefix"));
+  // A row whose write side is a field of the target's row is listed where
+  // the field is set.
+  EXPECT_TRUE(has(normalization_rules_of_pair(D::Snowflake, D::Exasol), "operator.regexp_like_contains"));
+  EXPECT_FALSE(
+      has(normalization_rules_of_pair(D::Snowflake, D::PostgreSQL), "operator.regexp_like_contains"));
 }
+
+struct StatementRouteCase {
+  const char* name;
+  const char* sql;
+  D read;
+  D write;
+  const char* rule;
+};
+void PrintTo(const StatementRouteCase& c, std::ostream* os) { *os << c.name; }
+
+class StatementRoutes : public ::testing::TestWithParam<StatementRouteCase> {};
+
+// The statement rows see the statement node itself.
+TEST_P(StatementRoutes, ReachTheNamedRule) {
+  const StatementRouteCase& c = GetParam();
+  auto parsed = parse_sql(c.sql, c.read);
+  ASSERT_TRUE(parsed.ok()) << parsed.error().to_string();
+  ASSERT_EQ(parsed->size(), 1u);
+  const NormalizationContext context{false, c.read, c.write, nullptr};
+  EXPECT_EQ(route_name(route(parsed->front(), context)), c.rule);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Normalization, StatementRoutes,
+    ::testing::Values(
+        StatementRouteCase{"drop_temporary_postgres", "DROP TABLE #t", D::TSQL, D::PostgreSQL,
+                           "statement.strip_temp_table_prefix"},
+        StatementRouteCase{"drop_temporary_fabric", "DROP TABLE #t", D::TSQL, D::Fabric, "none"},
+        StatementRouteCase{"create_like_duckdb", "CREATE TABLE t (LIKE s)", D::PostgreSQL, D::DuckDB,
+                           "statement.like_as_select_limit_zero"},
+        StatementRouteCase{"create_like_tsql", "CREATE TABLE t (LIKE s)", D::PostgreSQL, D::TSQL,
+                           "statement.like_select_top_zero_into"},
+        StatementRouteCase{"create_like_mysql", "CREATE TABLE t (LIKE s)", D::PostgreSQL, D::MySQL, "none"},
+        StatementRouteCase{"rename_tsql", "ALTER TABLE a RENAME TO b", D::PostgreSQL, D::TSQL,
+                           "statement.rename_table_procedure"},
+        StatementRouteCase{"set_duckdb", "SET x = 1", D::MySQL, D::DuckDB, "statement.set_variable_kind"},
+        StatementRouteCase{"set_names_duckdb", "SET NAMES utf8", D::MySQL, D::DuckDB, "none"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Normalization, Routes,
@@ -382,9 +462,67 @@ INSTANTIATE_TEST_SUITE_P(
         RouteCase{"date_trunc_any_case", "date_trunc('day', x)", D::Generic, D::MySQL,
                   "temporal.generic_date_trunc"},
         RouteCase{"not_a_listed_name", "Date_Trunc2(x)", D::Generic, D::MySQL, "none"},
-        RouteCase{"div_operator", "div(7, 2)", D::PostgreSQL, D::SQLite, "operator 19"},
-        RouteCase{"regexp_count_operator", "REGEXP_COUNT(s, 'a')", D::Snowflake, D::DuckDB, "operator 23"},
-        RouteCase{"xor_operator", "a XOR b", D::MySQL, D::PostgreSQL, "operator 11"},
+        RouteCase{"div_operator", "div(7, 2)", D::PostgreSQL, D::SQLite, "operator.div_function"},
+        RouteCase{"div_operator_mysql", "div(7, 2)", D::PostgreSQL, D::MySQL, "operator.div_function"},
+        RouteCase{"div_operator_from_generic", "div(7, 2)", D::Generic, D::SQLite, "none"},
+        RouteCase{"regexp_count_operator", "REGEXP_COUNT(s, 'a')", D::Snowflake, D::DuckDB,
+                  "operator.regexp_count"},
+        RouteCase{"regexp_replace_occurrence", "REGEXP_REPLACE(s, 'a', 'b', 1, 2)", D::Snowflake, D::DuckDB,
+                  "operator.regexp_replace_occurrence"},
+        RouteCase{"regexp_replace_text_flags", "REGEXP_REPLACE(s, 'a', 'b', 'i')", D::Snowflake, D::DuckDB,
+                  "none"},
+        RouteCase{"regexp_replace_position", "REGEXP_REPLACE(s, 'a', 'b', 2)", D::Snowflake, D::DuckDB,
+                  "operator.regexp_replace_drop_position"},
+        RouteCase{"regexp_replace_lambda", "REGEXP_REPLACE(s, 'a', x -> x)", D::Trino, D::DuckDB, "none"},
+        RouteCase{"regexp_substr_six", "REGEXP_SUBSTR(s, 'a', 1, 1, 'e', 0)", D::Snowflake, D::Snowflake,
+                  "operator.regexp_substr_group_zero"},
+        // The search widened to the whole text is a field of the target's row.
+        RouteCase{"regexp_like_call_exasol", "REGEXP_LIKE(s, 'a')", D::Snowflake, D::Exasol,
+                  "operator.regexp_like_contains"},
+        RouteCase{"regexp_like_call_postgres", "REGEXP_LIKE(s, 'a')", D::Snowflake, D::PostgreSQL,
+                  "scalar.by_name"},
+        RouteCase{"regexp_match_exasol", "s ~ 'a'", D::PostgreSQL, D::Exasol,
+                  "operator.regexp_like_contains"},
+        RouteCase{"regexp_match_duckdb", "s ~ 'a'", D::PostgreSQL, D::DuckDB, "operator.regexp_like_matches"},
+        RouteCase{"regexp_match_tsql", "s ~ 'a'", D::PostgreSQL, D::TSQL, "operator.regexp_patindex"},
+        RouteCase{"xor_operator", "a XOR b", D::MySQL, D::PostgreSQL, "operator.logical_xor"},
+        RouteCase{"division_mysql_postgres", "a / b", D::MySQL, D::PostgreSQL,
+                  "operator.null_on_zero_division"},
+        RouteCase{"division_mysql_fabric", "a / b", D::MySQL, D::Fabric, "operator.null_on_zero_division"},
+        RouteCase{"division_guarded", "a / NULLIF(b, 0)", D::MySQL, D::PostgreSQL, "none"},
+        RouteCase{"division_duckdb_postgres", "a / b", D::DuckDB, D::PostgreSQL,
+                  "operator.infinity_on_zero_division"},
+        RouteCase{"division_tsql_clickhouse", "a / b", D::TSQL, D::ClickHouse,
+                  "operator.clickhouse_division"},
+        RouteCase{"first_value_frame_added", "FIRST_VALUE(x) OVER (ORDER BY y)", D::Snowflake, D::DuckDB,
+                  "operator.add_default_value_frame"},
+        RouteCase{"first_value_respect_sqlite", "FIRST_VALUE(x RESPECT NULLS) OVER (ORDER BY y)",
+                  D::Snowflake, D::SQLite, "operator.add_default_value_frame"},
+        RouteCase{"window_nulls_bigquery", "SUM(x) OVER (ORDER BY y NULLS FIRST)", D::PostgreSQL, D::BigQuery,
+                  "operator.drop_window_nulls_order"},
+        RouteCase{"cast_datetime_bigquery", "CAST(x AS TIMESTAMP)", D::PostgreSQL, D::BigQuery,
+                  "type.timestamp_to_datetime"},
+        // DATETIME for MySQL is a field of its row; StarRocks reads it so.
+        RouteCase{"cast_datetime_mysql", "CAST(x AS TIMESTAMP)", D::PostgreSQL, D::MySQL,
+                  "type.timestamp_to_datetime"},
+        RouteCase{"cast_datetime_from_starrocks", "CAST(x AS TIMESTAMP)", D::StarRocks, D::MySQL, "none"},
+        RouteCase{"cast_lenient_hive", "CAST(x AS INT)", D::Spark, D::DuckDB,
+                  "type.lenient_cast_to_try_cast"},
+        RouteCase{"cast_zone_dropped", "CAST(x AS TIMESTAMPTZ)", D::PostgreSQL, D::Spark,
+                  "type.drop_time_zone"},
+        RouteCase{"cast_char_mysql", "CAST(x AS CHAR)", D::MySQL, D::PostgreSQL, "type.char_to_text"},
+        RouteCase{"cast_decimal_duckdb", "CAST(x AS DECIMAL)", D::DuckDB, D::PostgreSQL,
+                  "type.duckdb_decimal_default"},
+        RouteCase{"date_part_of_text", "YEAR('2024-01-02')", D::Spark, D::PostgreSQL,
+                  "type.date_part_of_string_literal"},
+        RouteCase{"json_extract_tsql", "JSON_EXTRACT(x, '$.a')", D::MySQL, D::TSQL,
+                  "json.extract_to_sql_server_functions"},
+        RouteCase{"json_extract_postgres", "JSON_EXTRACT(x, '$.a')", D::MySQL, D::PostgreSQL,
+                  "json.extract_to_path_function"},
+        RouteCase{"json_cast_snowflake", "CAST(x AS JSON)", D::DuckDB, D::Snowflake,
+                  "json.cast_json_to_variant"},
+        RouteCase{"json_text_cast_trino", "CAST('{}' AS JSON)", D::PostgreSQL, D::Trino,
+                  "json.cast_json_text_to_parse"},
         RouteCase{"xor_mysql_none", "a XOR b", D::MySQL, D::MySQL, "none"},
         RouteCase{"stddev_clickhouse", "STDDEV(x)", D::Generic, D::ClickHouse,
                   "aggregate.stddev_to_stddev_samp"},

@@ -1,0 +1,51 @@
+// The routing rows of nodes by kind: each names the kind, the read and the
+// write dialects (a set, and for the write side optionally a field of the
+// target's normalization row that must be set), a test of the node and the
+// rule it reaches. Each category keeps its rows in one table in its own
+// file; `routing` merges the tables once into one sorted by kind, the rows
+// of a kind in a fixed order of the tables.
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "dialect_set.h"
+#include "expressions/expression.h"
+#include "normalization/context.h"
+#include "normalization/features.h"
+#include "normalization/routing.h"
+
+namespace tarnwick::norm {
+
+// A test of the node the row looks at (the field lookup reads through a
+// mutable reference; nothing is changed).
+using NodeTest = bool (*)(Expression& node, const NormalizationContext& c);
+
+struct NodeRow {
+  Kind kind;
+  DialectSet read = DialectSet::all();
+  DialectSet write = DialectSet::all();
+  // A flag of the target's row the write side needs too (none: the set
+  // alone decides).
+  bool NormalizationFeatures::*write_field = nullptr;
+  NodeTest when = nullptr;
+  Route route{};
+
+  // Whether the row may run for the pair, whatever the node.
+  bool admits(const NormalizationContext& c) const {
+    return c.from(read) && c.to(write) && (write_field == nullptr || target_row(c).*write_field);
+  }
+  bool holds(Expression& node, const NormalizationContext& c) const {
+    return admits(c) && (when == nullptr || when(node, c));
+  }
+};
+
+// The routes of the rows that admit the pair, in table order.
+inline void add_admitted_routes(std::span<const NodeRow> rows, const NormalizationContext& c,
+                                std::vector<Route>& out) {
+  for (const NodeRow& row : rows) {
+    if (row.admits(c)) out.push_back(row.route);
+  }
+}
+
+}  // namespace tarnwick::norm
