@@ -1189,6 +1189,13 @@ Result<Expression> rewrite(Expression node) {
       auto& u = node.get<K::UnixTimestamp>();
       return unix_seconds_of(std::move(u.this_), u.format.has_value());
     }
+    case K::TsOrDsToDate: {
+      // A date text in the ISO form is a date as it is; any other format
+      // is a parse, below.
+      const std::optional<std::string>& format = node.get<K::TsOrDsToDate>().format;
+      if (!format || *format == "%Y-%m-%d" || *format == "%Y-%m-%d %H:%M:%S") return node;
+      [[fallthrough]];
+    }
     case K::StrToTime:
     case K::StrToDate:
     case K::StrToUnix:
@@ -1214,50 +1221,21 @@ TW_PASS_ROW(sqlite_calls_nodes){
     .write = DialectSet{DialectType::SQLite},
     .dialects = DialectSet{DialectType::SQLite},
     .node = node_only<rewrite>,
-    .kinds = {K::CreateTable,
-              K::Pragma,
-              K::Random,
-              K::Rand,
-              K::Literal,
-              K::ILike,
-              K::Substring,
-              K::Trim,
-              K::Greatest,
-              K::Least,
-              K::DateTrunc,
-              K::Extract,
-              K::IfFunc,
-              K::Nvl,
-              K::DateDiff,
-              K::AnyValue,
-              K::StringAgg,
-              K::ListAgg,
-              K::CountIf,
-              K::Function,
-              K::AggregateFunction,
-              K::DayOfWeek,
-              K::Left,
-              K::Right,
-              K::Lpad,
-              K::Rpad,
-              K::Repeat,
-              K::Hour,
-              K::Minute,
-              K::LastDay,
-              K::WeekOfYear,
-              K::ConcatWs,
-              K::StartsWith,
-              K::ByteLength,
-              K::CreateIndex,
-              K::MakeDate,
-              K::DateFromParts,
-              K::UnixTimestamp,
-              K::StrToTime,
-              K::StrToDate,
-              K::StrToUnix,
-              K::Year,
-              K::Month,
-              K::Day},
+    .kinds = {K::CreateTable,   K::Pragma,        K::Random,
+              K::Rand,          K::Literal,       K::ILike,
+              K::Substring,     K::Trim,          K::Greatest,
+              K::Least,         K::DateTrunc,     K::Extract,
+              K::IfFunc,        K::Nvl,           K::DateDiff,
+              K::AnyValue,      K::StringAgg,     K::ListAgg,
+              K::CountIf,       K::Function,      K::AggregateFunction,
+              K::DayOfWeek,     K::Left,          K::Right,
+              K::Lpad,          K::Rpad,          K::Repeat,
+              K::Hour,          K::Minute,        K::LastDay,
+              K::WeekOfYear,    K::ConcatWs,      K::StartsWith,
+              K::ByteLength,    K::CreateIndex,   K::MakeDate,
+              K::DateFromParts, K::UnixTimestamp, K::StrToTime,
+              K::StrToDate,     K::TsOrDsToDate,  K::StrToUnix,
+              K::Year,          K::Month,         K::Day},
 };
 
 }  // namespace tarnwick
