@@ -56,6 +56,8 @@ constexpr DialectSet kDateTruncTargets{D::MySQL,      D::BigQuery, D::Spark,
                                        D::Databricks, D::Doris,    D::StarRocks};
 constexpr DialectSet kTruncTargets{D::Trino, D::Presto, D::ClickHouse};
 constexpr DialectSet kConcatFunctionTargets{D::Trino, D::Presto, D::ClickHouse};
+// The readers whose CONCAT reads a NULL operand as '' (SQLite's || gives NULL).
+constexpr DialectSet kConcatSkipsNulls{D::PostgreSQL, D::DuckDB, D::TSQL, D::Fabric, D::Oracle};
 constexpr DialectSet kGenerateSeriesKeep{D::PostgreSQL, D::Redshift, D::TSQL, D::Fabric};
 constexpr DialectSet kBigQuerySnowflake{D::BigQuery, D::Snowflake};
 constexpr DialectSet kDuckDBTrinoPresto{D::DuckDB, D::Trino, D::Presto};
@@ -552,6 +554,10 @@ constexpr std::array kCalls{
     Row{.name = "CONCAT",
         .read = kPgRedshift,
         .write = kConcatFunctionTargets,
+        .route = rule(ScalarRule::ConcatCoalesced)},
+    Row{.name = "CONCAT",
+        .read = kConcatSkipsNulls,
+        .write = kSQLite,
         .route = rule(ScalarRule::ConcatCoalesced)},
     Row{.name = "CONCAT", .route = rule(ScalarRule::ByName)},
     Row{.name = "CONCAT_WS",

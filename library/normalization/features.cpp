@@ -45,6 +45,7 @@ constexpr void edit_row(D d, F& f) {
       f.own_calls = {};
       f.is_not_false_as_negation = true;
       f.regexp_replace_position_then_flags = false;
+      f.dateadd_gives_timestamps = true;
       f.no_lateral_output_aliases = false;
       return;
     case D::Materialize:
@@ -172,6 +173,7 @@ constexpr void edit_row(D d, F& f) {
       f.date_add_scales_to_months_and_days = true;
       f.datetime_arithmetic_as_interval = true;
       f.time_values_as_timestamps = true;
+      f.dateadd_gives_timestamps = true;
       return;
     case D::Databricks:  // from spark
       f.date_add_with_unit = false;

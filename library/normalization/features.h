@@ -183,6 +183,8 @@ struct NormalizationFeatures {
   bool to_days_is_interval = false;
   // NOW() is the statement-start timestamp.
   bool now_is_statement_timestamp = false;
+  // DATEADD(unit, n, d) gives a timestamp whatever the type of d.
+  bool dateadd_gives_timestamps = false;
 };
 
 // The row of a dialect.

@@ -1,4 +1,5 @@
-// MySQL's date calls written for SQLite, which has none of them:
+// MySQL's date calls (the generic reader's too) written for SQLite, which
+// has none of them:
 //
 // - TIMESTAMPDIFF(unit, a, b): whole units from a to b, truncated toward
 //   zero. Units of a fixed length divide the difference of the epoch
@@ -42,6 +43,10 @@
 namespace tarnwick {
 
 namespace {
+
+// The readers whose date calls and date arithmetic are MySQL's: the generic
+// reader takes DATE_FORMAT's codes, TIMESTAMPDIFF and DATE_ADD as MySQL does.
+constexpr DialectSet kMySQLDateSources{DialectType::MySQL, DialectType::Generic};
 
 using K = Kind;
 using U = ast::IntervalUnit;
@@ -291,7 +296,7 @@ TW_PASS_ROW(rewrite_mysql_calls_for_sqlite){
     .stage = Stage::WriteSide,
     .step = 213,
     .action = Action::Node,
-    .read = DialectSet{DialectType::MySQL},
+    .read = kMySQLDateSources,
     .write = DialectSet{DialectType::SQLite},
     .node = node_row,
     .kinds = {Kind::Function, Kind::Hour, Kind::Minute},

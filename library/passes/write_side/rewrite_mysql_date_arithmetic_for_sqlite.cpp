@@ -1,9 +1,11 @@
-// MySQL's date arithmetic written for SQLite's date functions: DATE_ADD of a
-// DATE by days or more is a DATE there, of a timestamp (or by a time of
-// day) a timestamp (transforms/sqlite/date_modifiers).
+// MySQL's date arithmetic (the generic reader's too) written for SQLite's
+// date functions: DATE_ADD of a DATE by days or more is a DATE there, of a
+// timestamp (or by a time of day) a timestamp
+// (transforms/sqlite/date_modifiers).
 #include <string>
 #include <utility>
 
+#include "dialect_set.h"
 #include "dialect_type.h"
 #include "transforms/pass_row.h"
 #include "transforms/sqlite/date_modifiers.h"
@@ -12,6 +14,10 @@
 namespace tarnwick {
 
 namespace {
+
+// The readers whose date calls and date arithmetic are MySQL's: the generic
+// reader takes DATE_FORMAT's codes, TIMESTAMPDIFF and DATE_ADD as MySQL does.
+constexpr DialectSet kMySQLDateSources{DialectType::MySQL, DialectType::Generic};
 
 using D = DialectType;
 
@@ -27,7 +33,7 @@ TW_PASS_ROW(rewrite_mysql_date_arithmetic_for_sqlite){
     .stage = Stage::WriteSide,
     .step = 237,
     .action = Action::Node,
-    .read = DialectSet{D::MySQL},
+    .read = kMySQLDateSources,
     .write = DialectSet{D::SQLite},
     .node = node_row,
     .kinds = {Kind::Add, Kind::Sub, Kind::Function},

@@ -22,11 +22,13 @@
 
 #include "expressions/node_text.h"
 #include "expressions/nodes.h"
+#include "message_text.h"
 #include "text.h"
 #include "transforms/bigquery/helpers.h"
 #include "transforms/pass_row.h"
 #include "transforms/postgres/aggregate_calls.h"
 #include "transforms/postgres/name_table.h"
+#include "transforms/shared/index_key_prefix.h"
 #include "transforms/spark/shapes.h"
 #include "transforms/sqlite/date_parts.h"
 #include "transforms/tsql/node_forms.h"
@@ -203,11 +205,68 @@ Expression iso_week(Expression x) {
       make_number_literal(std::int64_t{7})));
 }
 
+// EXTRACT(part FROM x) through STRFTIME; the quarter from the month
+// ((month + 2) / 3, SQLite dividing integers as integers). The parts with
+// no SQLite form, or whose meaning differs between the sources (WEEK,
+// MILLISECOND, YEAR_QUARTER, ...), are reported.
+Result<Expression> extract_node(ast::ExtractFunc extract) {
+  if (std::holds_alternative<ast::DateTimeField::Quarter>(extract.field.value)) {
+    Expression month = integer_cast(make_strftime_call("%m", std::move(extract.this_)));
+    return spark::paren(make_binary<K::Div>(
+        spark::paren(make_binary<K::Add>(std::move(month), make_number_literal(std::int64_t{2}))),
+        make_number_literal(std::int64_t{3})));
+  }
+  Expression written = extract_as_strftime(std::move(extract));
+  if (!written.is(K::Extract)) return written;
+  std::string feature = "EXTRACT(";
+  std::visit(
+      [&](const auto& part) {
+        using T = std::decay_t<decltype(part)>;
+        if constexpr (std::is_same_v<T, ast::DateTimeField::Custom>) {
+          append_message_text(feature, ascii_upper(part._0));
+        } else if constexpr (std::is_same_v<T, ast::DateTimeField::WeekWithModifier>) {
+          feature += "WEEK(";
+          append_message_text(feature, ascii_upper(part._0));
+          feature += ')';
+        } else {
+          feature += ascii_upper(T::kName);
+        }
+      },
+      written.get<K::Extract>().field.value);
+  feature += ')';
+  return Error::unsupported(std::move(feature), std::string(kDialect));
+}
+
 Expression date_part_of(ast::DateTimeField field, Expression x) {
   ast::ExtractFunc extract;
   extract.this_ = std::move(x);
   extract.field = std::move(field);
   return extract_as_strftime(std::move(extract));
+}
+
+// MAKE_DATE(y, m, d) (T-SQL's DATEFROMPARTS) as the text PRINTF('%04d-%02d-%02d',
+// y, m, d) where that is a date SQLite reads back unchanged and the year is
+// past 0; else NULL: a NULL part, a month or day out of range (2023-02-29)
+// or a year outside 1..9999, which the sources refuse with an error.
+Expression make_date_of(Expression year, Expression month, Expression day) {
+  auto text = [&] {
+    return make_named_function("PRINTF",
+                               make_expression_list(make_string_literal("%04d-%02d-%02d"), Expression(year),
+                                                    Expression(month), Expression(day)));
+  };
+  Expression valid = make_binary<K::And>(
+      make_binary<K::Gt>(Expression(year), make_number_literal(std::int64_t{0})),
+      make_binary<K::Eq>(make_named_function("DATE", make_expression_list(text())), text()));
+  ast::Case c;
+  c.whens.emplace_back(std::move(valid), text());
+  return Expression::make<K::Case>(std::move(c));
+}
+
+// UNIX_TIMESTAMP([x]): the whole seconds since the epoch of x (now when
+// there is none), read as SQLite reads a date text (UTC).
+Result<Expression> unix_seconds_of(std::optional<Expression> value, bool formatted) {
+  if (formatted) return Error::unsupported("UNIX_TIMESTAMP with a format", std::string(kDialect));
+  return integer_cast(make_strftime_call("%s", value ? std::move(*value) : make_string_literal("now")));
 }
 
 // ------------------------------------------------------------ node rules
@@ -306,6 +365,17 @@ Result<Expression> nvl_call(Expression call) {
 
 Result<Expression> now_call(Expression) { return spark::current_timestamp_node(); }
 
+// ISNULL(x, y) (T-SQL) as IFNULL; ISNULL(x) (MySQL) as the test x IS NULL,
+// which SQLite gives as 1 or 0 as MySQL does.
+Result<Expression> isnull_call(Expression call) {
+  auto& a = fn(call).args;
+  if (a.size() == 2) return ifnull_of(std::move(a[0]), std::move(a[1]));
+  if (a.size() != 1) return call;
+  ast::IsNull test;
+  test.this_ = std::move(a[0]);
+  return spark::paren(Expression::make<K::IsNull>(std::move(test)));
+}
+
 Result<Expression> len_call(Expression call) {
   auto& a = fn(call).args;
   if (a.size() != 1) return call;
@@ -364,10 +434,16 @@ Result<Expression> position_call(Expression call) {
   return substring_first_call(std::move(call));
 }
 
-// CONCAT(a, b, c) as (a || b) || c.
+// CONCAT(a, b, c) as (a || b) || c (NULL where an operand is NULL: the
+// normalization has put COALESCE(x, '') around the operands of a source
+// whose CONCAT skips NULLs); CONCAT(x) as x as text.
 Result<Expression> concat_call(Expression call) {
   auto& a = fn(call).args;
-  if (a.size() < 2) return call;
+  if (a.empty()) return call;
+  if (a.size() == 1) {
+    ast::DataType::Text text;
+    return tsql::cast_to(std::move(a[0]), ast::DataType{text});
+  }
   Expression chain = std::move(a[0]);
   for (std::size_t i = 1; i < a.size(); ++i) {
     ast::DPipe pipe;
@@ -382,6 +458,19 @@ Result<Expression> coalesce_call(Expression call) {
   ast::VarArgFunc c;
   c.expressions = std::move(fn(call).args);
   return Expression::make<K::Coalesce>(std::move(c));
+}
+
+Result<Expression> make_date_call(Expression call) {
+  auto& a = fn(call).args;
+  if (a.size() != 3) return call;
+  return make_date_of(std::move(a[0]), std::move(a[1]), std::move(a[2]));
+}
+
+Result<Expression> unix_timestamp_call(Expression call) {
+  auto& a = fn(call).args;
+  if (a.size() > 1) return unix_seconds_of(std::nullopt, true);
+  if (a.empty()) return unix_seconds_of(std::nullopt, false);
+  return unix_seconds_of(std::move(a[0]), false);
 }
 
 // ------------------------------------------------------------ split shapes
@@ -633,7 +722,7 @@ Result<Expression> date_trunc_call(Expression call) {
   auto& a = fn(call).args;
   if (a.size() != 2) return call;
   const std::optional<ast::DateTimeField> unit = parse_sqlite_trunc_unit(a[0]);
-  if (!unit) return make_named_function("DATE_TRUNC", std::move(a));
+  if (!unit) return Error::unsupported("DATE_TRUNC to this unit", std::string(kDialect));
   ast::DateTruncFunc trunc;
   trunc.this_ = std::move(a[1]);
   trunc.unit = *unit;
@@ -645,12 +734,17 @@ Result<Expression> date_trunc_call(Expression call) {
 Result<Expression> date_part_call(Expression call) {
   auto& a = fn(call).args;
   if (a.size() != 2) return call;
-  const std::optional<ast::DateTimeField> unit = parse_sqlite_date_unit(a[0]);
-  if (!unit) return make_named_function("DATE_PART", std::move(a));
+  std::optional<ast::DateTimeField> unit = parse_sqlite_date_unit(a[0]);
+  if (!unit) {
+    const std::optional<ast::DateTimeField> trunc_unit = parse_sqlite_trunc_unit(a[0]);
+    if (trunc_unit && std::holds_alternative<ast::DateTimeField::Quarter>(trunc_unit->value))
+      unit = trunc_unit;
+  }
+  if (!unit) return Error::unsupported("DATE_PART of this unit", std::string(kDialect));
   ast::ExtractFunc extract;
   extract.this_ = std::move(a[1]);
   extract.field = *unit;
-  return extract_as_strftime(std::move(extract));
+  return extract_node(std::move(extract));
 }
 
 Result<Expression> concat_ws_call(Expression call) {
@@ -881,7 +975,7 @@ constexpr std::array<CallRename, 11> kRenames = {{
 }};
 static_assert(keys_ascending(kRenames));
 
-constexpr std::array<CallRule, 42> kRules = {{
+constexpr std::array<CallRule, 47> kRules = {{
     {"ACOSD", degree_call},
     {"ASIND", degree_call},
     {"ATAN2D", degree_call},
@@ -894,16 +988,20 @@ constexpr std::array<CallRule, 42> kRules = {{
     {"CONCAT_WS", concat_ws_call},
     {"COSD", degree_call},
     {"DATEDIFF", date_diff_call},
+    {"DATEFROMPARTS", make_date_call},
     {"DATE_DIFF", date_diff_call},
+    {"DATE_FROM_PARTS", make_date_call},
     {"DATE_PART", date_part_call},
     {"DATE_TRUNC", date_trunc_call},
     {"EPOCH_MS", epoch_ms_call},
     {"GETDATE", now_call},
     {"GLOB", glob_call},
+    {"ISNULL", isnull_call},
     {"LEFT", left_call},
     {"LEN", len_call},
     {"LENGTHB", lengthb_call},
     {"LPAD", lpad_call},
+    {"MAKE_DATE", make_date_call},
     {"MAKE_TIME", make_time_call},
     {"NOW", now_call},
     {"NVL", nvl_call},
@@ -924,6 +1022,7 @@ constexpr std::array<CallRule, 42> kRules = {{
     {"TRIM_ORACLE", trim_oracle_call},
     {"TRUNC", trunc_call},
     {"TRUNCATE", trunc_call},
+    {"UNIX_TIMESTAMP", unix_timestamp_call},
 }};
 static_assert(keys_ascending(kRules));
 
@@ -981,6 +1080,11 @@ Result<Expression> rewrite(Expression node) {
       return create_table(std::move(node));
     case K::Pragma:
       return pragma(std::move(node));
+    case K::CreateIndex:
+      // SQLite indexes whole columns and expressions: a prefix length has
+      // no form there (name(10) would read as a call).
+      if (std::optional<Error> prefix = index_key_prefix(node, kDialect)) return std::move(*prefix);
+      return node;
     case K::Random:
       return random_call();
     case K::Rand:
@@ -1006,7 +1110,7 @@ Result<Expression> rewrite(Expression node) {
     case K::DateTrunc:
       return date_trunc_as_strftime(std::move(node.get<K::DateTrunc>()));
     case K::Extract:
-      return extract_as_strftime(std::move(node.get<K::Extract>()));
+      return extract_node(std::move(node.get<K::Extract>()));
     case K::DayOfWeek:
       return day_of_week(std::move(node.get<K::DayOfWeek>()));
     case K::IfFunc:
@@ -1058,6 +1162,12 @@ Result<Expression> rewrite(Expression node) {
     }
     case K::ByteLength:
       return octet_length_of(std::move(node.get<K::ByteLength>().this_));
+    case K::Year:
+      return date_part_of(ast::DateTimeField::Year{}, std::move(node.get<K::Year>().this_));
+    case K::Month:
+      return date_part_of(ast::DateTimeField::Month{}, std::move(node.get<K::Month>().this_));
+    case K::Day:
+      return date_part_of(ast::DateTimeField::Day{}, std::move(node.get<K::Day>().this_));
     case K::Hour:
       return date_part_of(ast::DateTimeField::Hour{}, std::move(node.get<K::Hour>().this_));
     case K::Minute:
@@ -1066,6 +1176,32 @@ Result<Expression> rewrite(Expression node) {
       return last_day_node(std::move(node.get<K::LastDay>()));
     case K::WeekOfYear:
       return iso_week(std::move(node.get<K::WeekOfYear>().this_));
+    case K::MakeDate: {
+      auto& m = node.get<K::MakeDate>();
+      return make_date_of(std::move(m.year), std::move(m.month), std::move(m.day));
+    }
+    case K::DateFromParts: {
+      auto& m = node.get<K::DateFromParts>();
+      if (!m.year || !m.month || !m.day || m.allow_overflow) return node;
+      return make_date_of(std::move(*m.year), std::move(*m.month), std::move(*m.day));
+    }
+    case K::UnixTimestamp: {
+      auto& u = node.get<K::UnixTimestamp>();
+      return unix_seconds_of(std::move(u.this_), u.format.has_value());
+    }
+    case K::TsOrDsToDate: {
+      // A date text in the ISO form is a date as it is; any other format
+      // is a parse, below.
+      const std::optional<std::string>& format = node.get<K::TsOrDsToDate>().format;
+      if (!format || *format == "%Y-%m-%d" || *format == "%Y-%m-%d %H:%M:%S") return node;
+      [[fallthrough]];
+    }
+    case K::StrToTime:
+    case K::StrToDate:
+    case K::StrToUnix:
+      // SQLite reads date texts in ISO form only: a text by a format of
+      // its own has no reading there.
+      return Error::unsupported("STR_TO_DATE (STR_TO_TIME) of a text by a format", std::string(kDialect));
     case K::Function:
       return spark::rewrite_by_name(std::move(node), kRenames, kRules);
     case K::AggregateFunction:
@@ -1085,18 +1221,21 @@ TW_PASS_ROW(sqlite_calls_nodes){
     .write = DialectSet{DialectType::SQLite},
     .dialects = DialectSet{DialectType::SQLite},
     .node = node_only<rewrite>,
-    .kinds = {K::CreateTable, K::Pragma,    K::Random,
-              K::Rand,        K::Literal,   K::ILike,
-              K::Substring,   K::Trim,      K::Greatest,
-              K::Least,       K::DateTrunc, K::Extract,
-              K::IfFunc,      K::Nvl,       K::DateDiff,
-              K::AnyValue,    K::StringAgg, K::ListAgg,
-              K::CountIf,     K::Function,  K::AggregateFunction,
-              K::DayOfWeek,   K::Left,      K::Right,
-              K::Lpad,        K::Rpad,      K::Repeat,
-              K::Hour,        K::Minute,    K::LastDay,
-              K::WeekOfYear,  K::ConcatWs,  K::StartsWith,
-              K::ByteLength},
+    .kinds = {K::CreateTable,   K::Pragma,        K::Random,
+              K::Rand,          K::Literal,       K::ILike,
+              K::Substring,     K::Trim,          K::Greatest,
+              K::Least,         K::DateTrunc,     K::Extract,
+              K::IfFunc,        K::Nvl,           K::DateDiff,
+              K::AnyValue,      K::StringAgg,     K::ListAgg,
+              K::CountIf,       K::Function,      K::AggregateFunction,
+              K::DayOfWeek,     K::Left,          K::Right,
+              K::Lpad,          K::Rpad,          K::Repeat,
+              K::Hour,          K::Minute,        K::LastDay,
+              K::WeekOfYear,    K::ConcatWs,      K::StartsWith,
+              K::ByteLength,    K::CreateIndex,   K::MakeDate,
+              K::DateFromParts, K::UnixTimestamp, K::StrToTime,
+              K::StrToDate,     K::TsOrDsToDate,  K::StrToUnix,
+              K::Year,          K::Month,         K::Day},
 };
 
 }  // namespace tarnwick

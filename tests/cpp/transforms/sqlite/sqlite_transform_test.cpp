@@ -67,8 +67,9 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"like_escape", "SELECT like('a%', s, '!')", D::SQLite, D::SQLite,
                   "SELECT s LIKE 'a%' ESCAPE '!'"},
         WriteCase{"glob", "SELECT glob('*.txt', f)", D::Generic, D::SQLite, "SELECT f GLOB '*.txt'"},
+        // SQLite has no CONCAT: one operand is that operand as text.
         WriteCase{"concat_chain", "SELECT concat(a, b, c), concat(a)", D::Generic, D::SQLite,
-                  "SELECT a || b || c, CONCAT(a)"},
+                  "SELECT a || b || c, CAST(a AS TEXT)"},
         WriteCase{"date_trunc", "SELECT date_trunc('month', d), date_trunc('fortnight', d)", D::Generic,
                   D::SQLite, "SELECT DATETIME(STRFTIME('%Y-%m-01', d)), DATE_TRUNC('fortnight', d)"},
         WriteCase{"date_parts", "SELECT date_part('year', d), EXTRACT(year FROM d)", D::Generic, D::SQLite,
