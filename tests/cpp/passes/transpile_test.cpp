@@ -139,8 +139,8 @@ INSTANTIATE_TEST_SUITE_P(
              "write_dialect_pipeline.rewrite_generate_series_unnest",
              "write_dialect_pipeline.postgres_create_function_set_options",
              "write_dialect_pipeline.name_unaliased_derived_tables",
-             "write_dialect_pipeline.transform_for_postgresql", "report_builtins_the_target_lacks",
-             "generate"}},
+             "write_dialect_pipeline.transform_for_postgresql", "write_current_date_calls_as_keyword",
+             "report_builtins_the_target_lacks", "generate"}},
         OrderCase{
             "snowflake_to_snowflake_pretty",
             D::Snowflake,
