@@ -320,7 +320,7 @@ Rewrite pair_rules_second(Expression& node, const NormalizationContext& c) {
 
 // ------------------------------------------------------------ BigQuery source
 
-constexpr DialectSet kOneBasedSubscriptTargets{D::DuckDB, D::Trino, D::Presto, D::Athena};
+constexpr DialectSet kOneBasedSubscriptTargets{D::PostgreSQL, D::DuckDB, D::Trino, D::Presto, D::Athena};
 
 // arr[OFFSET(i)], arr[SAFE_OFFSET(i)], arr[ORDINAL(i)], arr[i]: the index
 // one-based.

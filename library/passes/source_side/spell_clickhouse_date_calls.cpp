@@ -1,9 +1,10 @@
-// Reading ClickHouse for MySQL or SQLite: toDate, toYear, toMonth and
-// toStartOfMonth reach the targets as plain calls they have no function
-// for; each becomes its portable tree (a cast, an EXTRACT), which the
-// target's own rewrites then spell. The month's first day is the call
-// DATE_TRUNC('MONTH', x) as a DATE, the shape both targets' call rewrites
-// take.
+// Reading ClickHouse for the engine-backed targets: toDate, toYear, toMonth,
+// toStartOfMonth and today() reach them as plain calls they have no
+// function for; each becomes its portable tree (a cast, an EXTRACT, the
+// current date), which the target's own rewrites then spell. The month's
+// first day is the call DATE_TRUNC('MONTH', x) as a DATE, the shape the
+// targets' call rewrites take. Every node is offered, so the bounds of
+// WITH FILL are spelled too.
 #include <optional>
 #include <string>
 #include <utility>
@@ -31,6 +32,7 @@ Result<Expression> spell_date_call(Expression node, const StatementContext&) {
   if (name == "TOSTARTOFMONTH" && f.args.size() == 1)
     return cast(call("DATE_TRUNC", make_string_literal("MONTH"), std::move(f.args[0])),
                 ast::DataType{ast::DataType::Date{}});
+  if (name == "TODAY" && f.args.empty()) return Expression::make<Kind::CurrentDate>();
   if (std::optional<Expression> e = clickhouse_date_call(name, f.args)) return std::move(*e);
   return node;
 }
@@ -43,10 +45,11 @@ TW_PASS_ROW(spell_clickhouse_date_calls){
     .step = 59,
     .action = Action::Node,
     .read = DialectSet{DialectType::ClickHouse},
-    .write = DialectSet{DialectType::MySQL, DialectType::SQLite},
+    .write = DialectSet{DialectType::MySQL, DialectType::SQLite, DialectType::PostgreSQL,
+                        DialectType::DuckDB},
     .node = spell_date_call,
     .kinds = {Kind::Function},
-    .shares_walk = true,
+    .walk = NodeWalk::EveryNode,
 };
 
 }  // namespace tarnwick

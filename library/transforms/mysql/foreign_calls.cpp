@@ -22,6 +22,7 @@
 #include "transforms/bigquery/helpers.h"
 #include "transforms/json_path_text.h"
 #include "transforms/mysql/family_calls.h"
+#include "transforms/shared/date_part_field.h"
 #include "transforms/shared/name_lookup.h"
 #include "tree/build.h"
 
@@ -209,19 +210,78 @@ Result<Expression> translate(std::vector<Expression>& a) {
   return out;
 }
 
-// DATE_PART('dow', d) counts Sunday 0, DATE_PART('isodow', d) Monday 1.
+// The parts whose count every reader of DATE_PART means alike, with the
+// MySQL call that gives it; ISO weeks are WEEK's mode 3 (Monday first,
+// week 1 the one with the year's first Thursday).
+struct PartCall {
+  std::string_view part;  // the upper-cased part, as date_part_field names it
+  std::string_view call;
+};
+constexpr PartCall kPartCalls[] = {
+    {"DAY", "DAYOFMONTH"}, {"DAYOFYEAR", "DAYOFYEAR"}, {"HOUR", "HOUR"},    {"MINUTE", "MINUTE"},
+    {"MONTH", "MONTH"},    {"QUARTER", "QUARTER"},     {"WEEKISO", "WEEK"}, {"YEAR", "YEAR"},
+};
+
+// The part's word upper-cased: its field's name (DAYOFYEAR), or the word of a
+// part outside the field list (WEEKISO).
+std::string field_word(const ast::DateTimeField& field) {
+  if (const auto* custom = std::get_if<ast::DateTimeField::Custom>(&field.value)) return custom->_0;
+  return ascii_upper(std::visit([](const auto& alt) { return alt.kName; }, field.value));
+}
+
+// DATE_PART('dow', d) counts Sunday 0, DATE_PART('isodow', d) Monday 1; the
+// parts of kPartCalls are MySQL's calls of them. Any other part (a week or
+// day of the week that the readers count each their own way, seconds with
+// or without their fraction) is `Unsupported`, naming the call.
 Result<Expression> date_part(Expression node) {
   auto& a = node.get<K::Function>().args;
-  const std::string* unit = string_literal_text(a[0]);
-  if (!unit) return node;
-  const std::string lower = ascii_lower(*unit);
-  if (lower == "dow")
-    return paren(make_binary<K::Sub>(call("DAYOFWEEK", make_expression_list(std::move(a[1]))),
-                                     make_number_literal(std::int64_t{1})));
-  if (lower == "isodow")
-    return paren(make_binary<K::Add>(call("WEEKDAY", make_expression_list(std::move(a[1]))),
-                                     make_number_literal(std::int64_t{1})));
-  return node;
+  if (const std::string* unit = string_literal_text(a[0])) {
+    const std::string lower = ascii_lower(*unit);
+    if (lower == "dow")
+      return paren(make_binary<K::Sub>(call("DAYOFWEEK", make_expression_list(std::move(a[1]))),
+                                       make_number_literal(std::int64_t{1})));
+    if (lower == "isodow")
+      return paren(make_binary<K::Add>(call("WEEKDAY", make_expression_list(std::move(a[1]))),
+                                       make_number_literal(std::int64_t{1})));
+  }
+  const std::optional<ast::DateTimeField> field = date_part_field(a[0]);
+  if (!field) return unsupported("DATE_PART of a part that is no word");
+  const std::string word = field_word(*field);
+  for (const PartCall& row : kPartCalls) {
+    if (row.part != word) continue;
+    if (row.part == "WEEKISO")
+      return call(row.call, make_expression_list(std::move(a[1]), make_number_literal(std::int64_t{3})));
+    return call(row.call, make_expression_list(std::move(a[1])));
+  }
+  return unsupported("DATE_PART of " + word);
+}
+
+// Whether lo <= x <= hi.
+Expression in_range(Expression x, std::int64_t lo, std::int64_t hi) {
+  Expression low = make_binary<K::Gte>(Expression(x), make_number_literal(lo));
+  return make_and(std::move(low), make_binary<K::Lte>(std::move(x), make_number_literal(hi)));
+}
+
+// MAKE_DATE(y, m, d) as the DATE its text y-m-d casts to, the year padded
+// to four digits: NULL when a part is NULL, and NULL for a day the month
+// lacks (MariaDB's cast gives NULL for 2023-02-29), where date arithmetic
+// from MAKEDATE would roll over into the next month and STR_TO_DATE would
+// give the invalid date itself. The parts are kept in range first: MariaDB
+// takes a zero month or day as a date, and a year under 100 as two digits.
+Expression make_date(Expression year, Expression month, Expression day) {
+  Expression parts_in_range =
+      make_and(make_and(in_range(Expression(year), 1, 9999), in_range(Expression(month), 1, 12)),
+               in_range(Expression(day), 1, 31));
+  Expression padded_year = call(
+      "LPAD",
+      make_expression_list(std::move(year), make_number_literal(std::int64_t{4}), make_string_literal("0")));
+  Expression text =
+      call("CONCAT", make_expression_list(std::move(padded_year), make_string_literal("-"), std::move(month),
+                                          make_string_literal("-"), std::move(day)));
+  ast::Case c;
+  c.whens.emplace_back(std::move(parts_in_range),
+                       mysql_family::plain_cast(std::move(text), ast::DataType{ast::DataType::Date{}}));
+  return Expression::make<K::Case>(std::move(c));
 }
 
 // SQLite's JSON editors take a document alone (and give it back minified),
@@ -254,6 +314,8 @@ Result<Expression> function(Expression node) {
   if (n == "SPLIT_PART" && f.args.size() == 3) return split_part(f.args);
   if (n == "TRANSLATE" && f.args.size() == 3) return translate(f.args);
   if (n == "DATE_PART" && f.args.size() == 2) return date_part(std::move(node));
+  if (n == "MAKE_DATE" && f.args.size() == 3)
+    return make_date(std::move(f.args[0]), std::move(f.args[1]), std::move(f.args[2]));
   return node;
 }
 
@@ -424,6 +486,12 @@ Result<Expression> check_foreign_call_for_mysql(Expression node) {
 Result<Expression> rewrite_foreign_construct_for_mysql(Expression node) {
   switch (node.kind()) {
     case K::Select:
+      // ClickHouse's filling of gaps in the order has no MySQL form.
+      if (const auto& order = node.get<K::Select>().order_by) {
+        for (const ast::Ordered& key : order->expressions) {
+          if (key.with_fill) return unsupported("ORDER BY ... WITH FILL");
+        }
+      }
       // MySQL's INTERVAL is a part of date arithmetic, not a value of its
       // own. (An interval text without a unit is reported by the interval
       // rules, which name it.)
@@ -451,6 +519,10 @@ Result<Expression> rewrite_foreign_construct_for_mysql(Expression node) {
     }
     case K::Glob:
       return glob(std::move(node.get<K::Glob>()));
+    case K::MakeDate: {
+      auto& d = node.get<K::MakeDate>();
+      return make_date(std::move(d.year), std::move(d.month), std::move(d.day));
+    }
     case K::RegexpSplit:
       return unsupported("REGEXP_SPLIT");
     case K::CombinedAggFunc:

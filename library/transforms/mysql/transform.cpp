@@ -222,6 +222,7 @@ Result<Expression> rewrite(Expression node) {
     case K::CombinedAggFunc:
     case K::CountIf:
     case K::Glob:
+    case K::MakeDate:
     case K::ListAgg:
     case K::JsonExtract:
     case K::JsonExtractScalar:
@@ -323,6 +324,7 @@ TW_PASS_ROW(mysql_calls_casts_intervals){
               K::CombinedAggFunc,
               K::CountIf,
               K::Glob,
+              K::MakeDate,
               K::ListAgg,
               K::JsonExtract,
               K::JsonExtractScalar,

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "expressions/nodes/functions_json_path_757_839.h"
@@ -17,6 +18,7 @@
 #include "transforms/bigquery/helpers.h"
 #include "transforms/postgres/name_table.h"
 #include "transforms/shared/clickhouse_date_calls.h"
+#include "transforms/shared/date_part_field.h"
 #include "transforms/shared/substring_index.h"
 #include "tree/build.h"
 #include "tree/operator_kinds.h"
@@ -291,6 +293,18 @@ Result<Expression> rewrite_postgres_function_call(ast::Function f) {
   if (upper.view() == "POSEXPLODE") return unsupported("POSEXPLODE");
   if ((upper.view() == "FILTER" || upper.view() == "TRANSFORM") && n == 2 && a[1].is(K::Lambda))
     return unsupported(std::string(upper.view()) + " with a lambda");
+  // The day of the year and the ISO week by PostgreSQL's field names (doy,
+  // week: its weeks are ISO weeks).
+  if (upper.view() == "DATE_PART" && n == 2) {
+    if (const std::optional<ast::DateTimeField> field = date_part_field(a[0])) {
+      const auto* custom = std::get_if<ast::DateTimeField::Custom>(&field->value);
+      if (field->is<ast::DateTimeField::DayOfYear>()) {
+        a[0] = make_string_literal(std::string("doy"));
+      } else if (custom && custom->_0 == "WEEKISO") {
+        a[0] = make_string_literal(std::string("week"));
+      }
+    }
+  }
   if (row) {
     switch (row->rule) {
       case Rule::Coalesce:

@@ -43,8 +43,10 @@ INSTANTIATE_TEST_SUITE_P(
              "SELECT GENERATE_SUBSCRIPTS(arr, 1) - 1 AS pos, UNNEST(arr) AS x FROM t"},
         Case{"posexplode_in_from", D::Spark, D::DuckDB, "SELECT * FROM POSEXPLODE(arr) AS t(p, v)",
              "SELECT * FROM (SELECT GENERATE_SUBSCRIPTS(arr, 1) - 1 AS p, UNNEST(arr) AS v)"},
-        Case{"posexplode_nested_is_kept", D::Spark, D::DuckDB, "SELECT COALESCE(POSEXPLODE(arr), 1) FROM t",
-             "SELECT COALESCE(POSEXPLODE(arr), 1) FROM t"},
+        // Nested, it has no DuckDB form, and DuckDB has no POSEXPLODE.
+        Case{"posexplode_nested_is_reported", D::Spark, D::DuckDB,
+             "SELECT COALESCE(POSEXPLODE(arr), 1) FROM t",
+             "Unsupported: the function POSEXPLODE is not supported in duckdb"},
         // BigQuery UNNEST items for other targets.
         Case{"bigquery_unnest_value_name", D::BigQuery, D::Trino, "SELECT x FROM UNNEST(arr) AS x",
              "SELECT x FROM UNNEST(arr) AS _t0(x)"},

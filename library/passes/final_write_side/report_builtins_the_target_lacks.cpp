@@ -1,0 +1,113 @@
+// Writing a target that has an engine catalogue: a built-in call of the
+// read dialect that reaches the finished tree by a name the target's engine
+// has no function for would be copied across for the engine to reject. The
+// generator reports such a call when the read dialect has a catalogue of
+// its own; for the readers without one, the built-ins they are known to
+// have are listed here, and each is reported as "the function NAME".
+//
+// Known as built-ins of their readers:
+//   - the names of kReadBuiltins (the Hive family's PERCENTILE_APPROX and
+//     POSEXPLODE, PostgreSQL's CURRVAL, BigQuery's array positions OFFSET
+//     and ORDINAL left where no one-based subscript was written for them);
+//   - a call with a lambda argument: no user function takes one;
+//   - a spatial call, ST_ and a name (ST_INTERSECTS): a target without a
+//     spatial extension in its catalogue has none;
+//   - the XML constructs and Hive's script TRANSFORM, written by their own
+//     keywords.
+#include <string>
+#include <string_view>
+
+#include "dialect_set.h"
+#include "dialect_type.h"
+#include "expressions/nodes.h"
+#include "generator/core/builtin_calls.h"
+#include "generator/core/features.h"
+#include "text.h"
+#include "transforms/dialect_groups.h"
+#include "transforms/pass_row.h"
+#include "transforms/shared/name_lookup.h"
+#include "transforms/statement_context.h"
+
+namespace tarnwick {
+
+namespace {
+
+using K = Kind;
+using D = DialectType;
+
+struct ReadBuiltin {
+  std::string_view key;  // upper-cased
+  DialectSet readers;    // the read dialects whose built-in it is
+};
+
+// Names no reader gives a function of the user's: PostgreSQL's CURRVAL of a
+// sequence, and BigQuery's array positions, words the others reserve.
+constexpr DialectSet kAnyReader = DialectSet::all();
+
+// Sorted by key.
+constexpr ReadBuiltin kReadBuiltins[] = {
+    {"CURRVAL", kAnyReader},     {"OFFSET", kAnyReader},
+    {"ORDINAL", kAnyReader},     {"PERCENTILE_APPROX", kHiveFamily},
+    {"POSEXPLODE", kHiveFamily}, {"POSEXPLODE_OUTER", kHiveFamily},
+    {"SAFE_OFFSET", kAnyReader}, {"SAFE_ORDINAL", kAnyReader},
+};
+static_assert(keys_ascending(kReadBuiltins));
+
+bool has_lambda_argument(const ast::Function& f) {
+  for (const Expression& a : f.args) {
+    if (a.is(K::Lambda)) return true;
+  }
+  return false;
+}
+
+// Whether the call `f`, read in `reader`, is one of the built-ins above.
+bool known_builtin(const ast::Function& f, std::string_view upper, DialectType reader) {
+  if (const ReadBuiltin* row = find_keyed_row(kReadBuiltins, upper)) return row->readers.contains(reader);
+  if (upper.size() > 3 && upper.starts_with("ST_")) return true;
+  return has_lambda_argument(f);
+}
+
+Error lacking(std::string feature, const StatementContext& c) {
+  return Error::unsupported(std::move(feature), std::string(dialect_name(c.write_kind())));
+}
+
+Result<Expression> report(Expression node, const StatementContext& c) {
+  const std::span<const std::string_view> names = generator_features(c.write_kind()).builtin_function_names;
+  if (names.empty()) return node;
+  switch (node.kind()) {
+    case K::Function: {
+      const auto& f = node.get<K::Function>();
+      if (f.quoted || !f.qualified_name.empty() || has_builtin_name(names, f.name)) return node;
+      const UpperKey upper(f.name);
+      if (!known_builtin(f, upper.view(), c.read_kind())) return node;
+      return lacking("the function " + std::string(upper.view()), c);
+    }
+    case K::XMLElement:
+      if (has_builtin_name(names, "xmlelement")) return node;
+      return lacking("XMLELEMENT", c);
+    case K::XMLTable:
+      if (has_builtin_name(names, "xmltable")) return node;
+      return lacking("XMLTABLE", c);
+    case K::QueryTransform:
+      return lacking("TRANSFORM ... USING a script", c);
+    default:
+      return node;
+  }
+}
+
+}  // namespace
+
+TW_PASS_ROW(report_builtins_the_target_lacks){
+    .name = "report_builtins_the_target_lacks",
+    .stage = Stage::FinalWriteSide,
+    .step = 91,
+    .action = Action::Node,
+    // The targets with an engine catalogue (builtin_function_names).
+    .write = DialectSet{D::PostgreSQL, D::MySQL, D::SQLite, D::DuckDB},
+    .relation = Relation::Different,
+    .node = report,
+    .kinds = {K::Function, K::XMLElement, K::XMLTable, K::QueryTransform},
+    .keeps_shape = true,
+};
+
+}  // namespace tarnwick

@@ -1,0 +1,39 @@
+// Writing PostgreSQL: the current date written as a call, CURRENT_DATE(), as
+// other readers take it, is a syntax error there; the keyword is the same
+// value. The call rewrite of the PostgreSQL transform spells it where its
+// rows reach; this pass offers every node, so the clauses of a MERGE action
+// (WHEN ... AND cond, UPDATE SET col = ...) are spelled too.
+#include "dialect_set.h"
+#include "dialect_type.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/statements_operators_clauses.h"
+#include "text.h"
+#include "transforms/pass_row.h"
+#include "transforms/statement_context.h"
+
+namespace tarnwick {
+
+namespace {
+
+Result<Expression> current_date_keyword(Expression node, const StatementContext&) {
+  const auto& f = node.get<Kind::Function>();
+  if (f.quoted || !f.qualified_name.empty() || !f.args.empty() || f.no_parens) return node;
+  if (!word_equal(f.name, "CURRENT_DATE")) return node;
+  return Expression::make<Kind::CurrentDate>();
+}
+
+}  // namespace
+
+TW_PASS_ROW(write_current_date_calls_as_keyword){
+    .name = "write_current_date_calls_as_keyword",
+    .stage = Stage::FinalWriteSide,
+    .step = 51,
+    .action = Action::Node,
+    .write = DialectSet{DialectType::PostgreSQL, DialectType::CockroachDB},
+    .relation = Relation::Different,
+    .node = current_date_keyword,
+    .kinds = {Kind::Function},
+    .walk = NodeWalk::EveryNode,
+};
+
+}  // namespace tarnwick
