@@ -121,11 +121,9 @@ Result<ast::Identifier> read_identifier(Parser& p, IdentifierReader reader) {
 }  // namespace
 
 ast::Identifier identifier_from_token(const Token& token, bool quoted) {
-  ast::Identifier id;
-  id.name = std::string(token.text());
-  id.quoted = quoted;
-  id.span = token.span;
-  return id;
+  // Built in the caller's slot: the name is copied once, straight from the
+  // token, with no empty record made first and assigned over.
+  return ast::Identifier{.name = std::string(token.text()), .quoted = quoted, .span = token.span};
 }
 
 // ============================================================ text readers
