@@ -7,13 +7,25 @@
 // that stores each block's requested size in front of it; this is why it is
 // a program of its own and not part of the timed benchmarks.
 //
-//   tarnwick_bench_memory [data_dir]
+// With `--sites N`, it also records the call stack of every allocation of
+// the counted parses and prints the N stacks that allocate most often, each
+// frame resolved by addr2line (function and inlined callers): where the
+// allocations of a typical statement come from.
+//
+//   tarnwick_bench_memory [data_dir] [--sites N]
+#include <dlfcn.h>
+#include <execinfo.h>
+
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <map>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "error.h"
@@ -34,6 +46,26 @@ struct Counters {
 };
 Counters g_counters;
 
+// The call stacks of the recorded allocations, in a fixed store so that
+// recording allocates nothing.
+constexpr int kFrames = 14;
+constexpr std::size_t kMaxStacks = 1 << 19;
+struct Stack {
+  void* frames[kFrames];
+  int depth;
+};
+Stack* g_stacks = nullptr;
+std::size_t g_stack_count = 0;
+bool g_recording = false;
+
+void record_stack() {
+  if (!g_recording || g_stack_count >= kMaxStacks) return;
+  g_recording = false;  // backtrace may allocate on its first call
+  Stack& s = g_stacks[g_stack_count++];
+  s.depth = backtrace(s.frames, kFrames);
+  g_recording = true;
+}
+
 // Every block carries its requested size in a header of this many bytes
 // (a multiple of the default new alignment, so blocks stay aligned).
 constexpr std::size_t kHeader = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
@@ -45,6 +77,7 @@ void* counted_alloc(std::size_t n) {
   ++g_counters.allocations;
   g_counters.bytes += n;
   g_counters.live += static_cast<std::int64_t>(n);
+  record_stack();
   return static_cast<char*>(raw) + kHeader;
 }
 
@@ -90,9 +123,64 @@ void* operator new(std::size_t n, std::align_val_t a) {
 void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
+namespace {
+
+// "function (file:line)" lines of one address, innermost inlined frame first.
+std::string resolve(void* address) {
+  Dl_info info{};
+  if (!dladdr(address, &info) || !info.dli_fname) return "??";
+  // A return address: the call is the byte before it.
+  const auto offset =
+      reinterpret_cast<std::uintptr_t>(address) - reinterpret_cast<std::uintptr_t>(info.dli_fbase) - 1;
+  char command[4096];
+  std::snprintf(command, sizeof command, "addr2line -f -C -i -p -e '%s' 0x%llx 2>/dev/null", info.dli_fname,
+                static_cast<unsigned long long>(offset));
+  std::string out;
+  if (FILE* pipe = popen(command, "r")) {
+    char line[4096];
+    while (std::fgets(line, sizeof line, pipe)) out += line;
+    pclose(pipe);
+  }
+  return out.empty() ? "??\n" : out;
+}
+
+// Prints the `top` most frequent stacks (the frames below the allocator).
+void print_sites(std::size_t top, double statements) {
+  constexpr int kSkip = 2;  // record_stack's caller chain: counted_alloc, operator new
+  std::map<std::vector<void*>, std::size_t> counts;
+  for (std::size_t i = 0; i < g_stack_count; ++i) {
+    const Stack& s = g_stacks[i];
+    std::vector<void*> key;
+    for (int f = kSkip; f < s.depth; ++f) key.push_back(s.frames[f]);
+    ++counts[key];
+  }
+  std::vector<std::pair<std::size_t, const std::vector<void*>*>> sorted;
+  for (const auto& [key, n] : counts) sorted.emplace_back(n, &key);
+  std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::printf("\nallocation sites (%zu stacks recorded)\n", g_stack_count);
+  for (std::size_t i = 0; i < sorted.size() && i < top; ++i) {
+    std::printf("\n#%zu  %.3f per statement\n", i + 1, static_cast<double>(sorted[i].first) / statements);
+    int shown = 0;
+    for (void* frame : *sorted[i].second) {
+      if (shown++ == 8) break;
+      std::printf("    %s", resolve(frame).c_str());
+    }
+  }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   using namespace tarnwick;
-  const std::string dir = argc > 1 ? argv[1] : TW_CORPUS_DIR;
+  std::string dir = TW_CORPUS_DIR;
+  std::size_t sites = 0;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--sites") == 0 && i + 1 < argc) {
+      sites = static_cast<std::size_t>(std::strtoul(argv[++i], nullptr, 10));
+    } else {
+      dir = argv[i];
+    }
+  }
   const std::vector<std::string> statements = bench::load_select_corpus(dir);
   if (statements.empty()) {
     std::fprintf(stderr, "no statements found in %s\n", dir.c_str());
@@ -107,6 +195,12 @@ int main(int argc, char** argv) {
   std::uint64_t bytes = 0;
   std::int64_t kept = 0;
   std::uint64_t failed = 0;
+  if (sites) {
+    g_stacks = static_cast<Stack*>(std::malloc(sizeof(Stack) * kMaxStacks));
+    void* warm[2];
+    (void)backtrace(warm, 2);
+    g_recording = g_stacks != nullptr;
+  }
   for (const auto& sql : statements) {
     const Counters before = g_counters;
     {
@@ -118,6 +212,7 @@ int main(int argc, char** argv) {
     allocations += g_counters.allocations - before.allocations;
     bytes += g_counters.bytes - before.bytes;
   }
+  g_recording = false;
   const double n = static_cast<double>(statements.size());
   std::printf("statements                  %zu (failed %llu)\n", statements.size(),
               static_cast<unsigned long long>(failed));
@@ -134,5 +229,6 @@ int main(int argc, char** argv) {
   std::printf("  Column                    %zu\n", sizeof(ast::Column));
   std::printf("  TableRef                  %zu\n", sizeof(ast::TableRef));
   std::printf("  Select                    %zu\n", sizeof(ast::Select));
+  if (sites) print_sites(sites, n);
   return 0;
 }

@@ -135,6 +135,10 @@ Result<ast::Hint> parse_hint_token(Parser& p);
 // A Column node, its span filled from its name (and table) when missing;
 // the record is moved once, into the node.
 Expression box_column_expression(ast::Column&& column);
+// The same for a column of these parts, built in the node (no record is
+// made first and moved in): the parser's common columns take this road.
+Expression column_expression(ast::Identifier&& name, std::optional<ast::Identifier>&& table,
+                             std::vector<std::string>&& trailing_comments);
 // An Identifier record from a token (text, quoted flag, span; no comments).
 ast::Identifier identifier_from_token(const Token& token, bool quoted);
 // The name, or the name in backticks when quoted or holding white space.

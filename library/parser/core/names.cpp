@@ -121,11 +121,9 @@ Result<ast::Identifier> read_identifier(Parser& p, IdentifierReader reader) {
 }  // namespace
 
 ast::Identifier identifier_from_token(const Token& token, bool quoted) {
-  ast::Identifier id;
-  id.name = std::string(token.text());
-  id.quoted = quoted;
-  id.span = token.span;
-  return id;
+  // Built in the caller's slot: the name is copied once, straight from the
+  // token, with no empty record made first and assigned over.
+  return ast::Identifier{.name = std::string(token.text()), .quoted = quoted, .span = token.span};
 }
 
 // ============================================================ text readers
@@ -353,17 +351,35 @@ Result<ast::Hint> parse_hint_token(Parser& p) {
   return hint;
 }
 
-Expression box_column_expression(ast::Column&& column) {
-  if (!column.span) {
-    if (!column.table) {
-      column.span = column.name.span;
-    } else if (column.table->span && column.name.span) {
-      const Span& t = *column.table->span;
-      const Span& n = *column.name.span;
-      column.span = Span{t.start, n.end, n.line, n.column};
-    }
+namespace {
+// A column without a span takes its name's, or the one from its table to its
+// name when both have one.
+void fill_column_span(ast::Column& column) {
+  if (column.span) return;
+  if (!column.table) {
+    column.span = column.name.span;
+  } else if (column.table->span && column.name.span) {
+    const Span& t = *column.table->span;
+    const Span& n = *column.name.span;
+    column.span = Span{t.start, n.end, n.line, n.column};
   }
+}
+}  // namespace
+
+Expression box_column_expression(ast::Column&& column) {
+  fill_column_span(column);
   return Expression::make<Kind::Column>(std::move(column));
+}
+
+Expression column_expression(ast::Identifier&& name, std::optional<ast::Identifier>&& table,
+                             std::vector<std::string>&& trailing_comments) {
+  Expression node = Expression::make<Kind::Column>();
+  ast::Column& column = node.get<Kind::Column>();
+  column.name = std::move(name);
+  column.table = std::move(table);
+  column.trailing_comments = std::move(trailing_comments);
+  fill_column_span(column);
+  return node;
 }
 
 std::string render_identifier_backticked(const ast::Identifier& id) {

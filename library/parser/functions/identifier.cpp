@@ -279,12 +279,11 @@ Result<Expression> parse_qualified_name(Parser& p, ast::Identifier head) {
   if (p.check(TT::Dot) && is_name_part_after_dot(next)) {
     const Token* after = p.token_at_offset(2);
     if (!after || (after->token_type != TT::Dot && after->token_type != TT::LParen)) {
-      ast::Column c;
-      c.table = std::move(head);
-      c.name = identifier_from_token(*next, next->token_type == TT::QuotedIdentifier);
+      ast::Identifier name = identifier_from_token(*next, next->token_type == TT::QuotedIdentifier);
       p.position += 2;
-      c.trailing_comments = p.previous_trailing_comments();
-      return parse_json_extract_operators(p, box_column_expression(std::move(c)));
+      return parse_json_extract_operators(
+          p, column_expression(std::move(name), std::move(head),
+                               std::vector<std::string>(p.previous_trailing_comments())));
     }
   }
   DottedParts parts(std::move(head));
@@ -481,10 +480,8 @@ Result<Expression> parse_identifier_primary(Parser& p) {
     TW_TRY(l.body, parse_expression_stacked(p));
     return Expression::make<Kind::Lambda>(std::move(l));
   }
-  ast::Column c;
-  c.name = std::move(head);
-  c.trailing_comments = std::move(name_comments);
-  return parse_json_extract_operators(p, box_column_expression(std::move(c)));
+  return parse_json_extract_operators(
+      p, column_expression(std::move(head), std::nullopt, std::move(name_comments)));
 }
 
 // ======================================================== ClickHouse aliases
