@@ -123,7 +123,8 @@ Result<ast::Identifier> read_identifier(Parser& p, IdentifierReader reader) {
 ast::Identifier identifier_from_token(const Token& token, bool quoted) {
   // Built in the caller's slot: the name is copied once, straight from the
   // token, with no empty record made first and assigned over.
-  return ast::Identifier{.name = std::string(token.text()), .quoted = quoted, .span = token.span};
+  return ast::Identifier{
+      .name = std::string(token.text()), .quoted = quoted, .trailing_comments = {}, .span = token.span};
 }
 
 // ============================================================ text readers
