@@ -7,6 +7,7 @@
 // without a counterpart is refused under strict (copied otherwise).
 #include <string>
 #include <utility>
+#include <variant>
 
 #include "expressions/nodes/functions_111_250.h"
 #include "expressions/nodes/functions_251_379.h"
@@ -605,6 +606,13 @@ Result<Expression> unix_timestamp_call(Expression node, const NormalizationConte
       return call("EPOCH",
                   exprs(call("STRPTIME", exprs(std::move(a[0]), make_string_literal("%Y-%m-%d %H:%M:%S")))));
     if (!java && c.to(kTrinoPrestoSet)) return call("TO_UNIXTIME", exprs(std::move(a[0])));
+    // PostgreSQL's and DuckDB's epoch of a text literal (or NULL) needs it
+    // read as a timestamp first: EXTRACT(EPOCH FROM '...') and EPOCH('...')
+    // take no text.
+    const auto* literal = a[0].get_if<K::Literal>();
+    const bool text = literal && std::holds_alternative<ast::Literal::String>(literal->value);
+    if ((text || a[0].is(K::Null)) && (c.to(kPostgres) || c.to(kDuckDB)))
+      return call("UNIX_TIMESTAMP", exprs(make_cast(std::move(a[0]), DT{DT::Timestamp{}})));
     return call("UNIX_TIMESTAMP", exprs(std::move(a[0])));
   }
   if (n != 2 || !java || !c.to(kDuckDB)) return node;

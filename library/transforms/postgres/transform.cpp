@@ -3,14 +3,18 @@
 // aggregate calls and data types go to the PostgreSQL call rewrites.
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <utility>
 #include <variant>
 #include <vector>
 
 #include "expressions/nodes.h"
+#include "text.h"
 #include "transforms/duckdb/duckdb_rewrites.h"
 #include "transforms/pass_row.h"
 #include "transforms/postgres/aggregate_calls.h"
@@ -142,6 +146,54 @@ Expression date_arithmetic(ast::DateAddFunc a) {
   return make_binary<Op>(std::move(a.this_), std::move(amount));
 }
 
+// A whole number of quarters written as a text or a number: none for any
+// other amount (or one too large to triple).
+std::optional<std::int64_t> whole_quarters(const Expression& e) {
+  const auto* literal = e.get_if<K::Literal>();
+  if (!literal) return std::nullopt;
+  const std::string* digits = nullptr;
+  if (const auto* number = std::get_if<ast::Literal::Number>(&literal->value)) digits = &number->_0;
+  if (const auto* text = std::get_if<ast::Literal::String>(&literal->value)) digits = &text->_0;
+  if (!digits || digits->empty() || digits->size() > 15) return std::nullopt;
+  std::int64_t n = 0;
+  const char* last = digits->data() + digits->size();
+  const auto [end, error] = std::from_chars(digits->data(), last, n);
+  if (error != std::errc() || end != last) return std::nullopt;
+  return n;
+}
+
+// INTERVAL 'n QUARTER' (a whole number, one blank, the unit word) as
+// INTERVAL '3n MONTH'; any other interval text is kept.
+Expression quarter_text_as_months(Expression node) {
+  auto& i = node.get<K::Interval>();
+  const auto* literal = i.this_->get_if<K::Literal>();
+  const auto* text = literal ? std::get_if<ast::Literal::String>(&literal->value) : nullptr;
+  if (!text) return node;
+  const std::string_view whole(text->_0);
+  const std::size_t blank = whole.find(' ');
+  if (blank == std::string_view::npos) return node;
+  const std::string_view word = whole.substr(blank + 1);
+  if (!word_equal(word, "QUARTER") && !word_equal(word, "QUARTERS")) return node;
+  const std::optional<std::int64_t> n =
+      whole_quarters(make_string_literal(std::string(whole.substr(0, blank))));
+  if (!n) return node;
+  ast::Interval months;
+  months.this_ = make_string_literal(std::to_string(*n * 3) + " MONTH");
+  return Expression::make<K::Interval>(std::move(months));
+}
+
+// INTERVAL n QUARTER: PostgreSQL reads no QUARTER in an interval ('-1
+// QUARTER' fails), so the amount is counted in months, three to a quarter:
+// INTERVAL '3n MONTH' for a whole number, INTERVAL '3 MONTH' * n otherwise.
+Expression quarters_as_months(Expression amount) {
+  if (std::optional<std::int64_t> n = whole_quarters(amount)) {
+    return interval(make_string_literal(std::to_string(*n * 3)), ast::IntervalUnit::Month);
+  }
+  ast::Interval step;
+  step.this_ = make_string_literal("3 MONTH");
+  return make_binary<K::Mul>(Expression::make<K::Interval>(std::move(step)), std::move(amount));
+}
+
 // INTERVAL n UNIT whose amount is no literal (a column, an expression):
 // PostgreSQL's interval literal holds a text only, so the amount multiplies
 // one unit, INTERVAL '1 UNIT' * n (a negated number too: INTERVAL -2 DAY is
@@ -149,9 +201,11 @@ Expression date_arithmetic(ast::DateAddFunc a) {
 // unit is kept.
 Expression interval_of_amount(Expression node) {
   auto& i = node.get<K::Interval>();
-  if (!i.this_ || !i.unit) return node;
+  if (i.this_ && !i.unit) return quarter_text_as_months(std::move(node));
+  if (!i.this_) return node;
   const auto* simple = std::get_if<ast::IntervalUnitSpec::Simple>(&i.unit->value);
   if (!simple) return node;
+  if (simple->unit == ast::IntervalUnit::Quarter) return quarters_as_months(std::move(*i.this_));
   if (i.this_->is(K::Literal)) return node;
   ast::Interval step;
   step.this_ = make_string_literal("1 " + std::string(interval_unit_word(simple->unit)));
