@@ -358,6 +358,7 @@ constexpr std::array kScalarRules{
     ScalarRow{R::IsAsciiCall, "scalar.is_ascii", is_ascii_call},
     ScalarRow{R::StrPositionCall, "scalar.str_position", str_position_call},
     ScalarRow{R::DecodeToCase, "scalar.decode_to_case", decode_node},
+    ScalarRow{R::ConcatSkippingNulls, "scalar.concat_skipping_nulls", concat_skipping_nulls},
 };
 
 constexpr bool rows_in_rule_order() {

@@ -39,6 +39,7 @@ enum class ScalarRule : std::uint8_t {
   IsAsciiCall,
   StrPositionCall,
   DecodeToCase,
+  ConcatSkippingNulls,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule

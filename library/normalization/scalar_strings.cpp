@@ -289,6 +289,16 @@ Result<Expression> concat_coalesced(Expression node, const NormalizationContext&
   return call("CONCAT", std::move(args));
 }
 
+// CONCAT of a reader that reads a NULL operand as '', for a target whose
+// CONCAT gives NULL: CONCAT_WS('', ...) skips the NULL operands, and gives ''
+// when all are NULL, as the source's CONCAT does.
+Result<Expression> concat_skipping_nulls(Expression node, const NormalizationContext&) {
+  std::vector<Expression> args;
+  args.push_back(make_empty_string_literal());
+  for (Expression& x : args_of(node)) args.push_back(std::move(x));
+  return call("CONCAT_WS", std::move(args));
+}
+
 Result<Expression> concat_for_tsql(Expression node, const NormalizationContext& c) {
   auto& f = node.get<K::Function>();
   if (word_equal(f.name, "CONCAT")) {

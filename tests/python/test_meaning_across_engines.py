@@ -42,7 +42,7 @@ CASES = [
     ("postgresql", "mysql", "SELECT x SIMILAR TO '1.5\\%'", "SELECT x REGEXP '^(?:1\\\\.5\\\\%)$'"),
     # regexp_full_match is anchored for the targets that match anywhere.
     ("duckdb", "postgresql", "SELECT regexp_full_match(a, 'J.*'), regexp_full_match(a, p)",
-     "SELECT a ~ '^(?:J.*)$', a ~ CONCAT('^(?:', p, ')$')"),
+     "SELECT a ~ '^(?:J.*)$', a ~ ('^(?:' || p || ')$')"),
     ("duckdb", "mysql", "SELECT regexp_full_match(a, 'ac')", "SELECT a REGEXP '^(?:ac)$'"),
     # SQLite lets a CTE name itself without RECURSIVE.
     ("sqlite", "postgresql", "WITH c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 3) SELECT n FROM c",

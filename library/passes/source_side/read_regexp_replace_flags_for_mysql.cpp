@@ -11,6 +11,7 @@
 
 #include "dialect_set.h"
 #include "dialect_type.h"
+#include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "text.h"
@@ -28,9 +29,15 @@ Error refused(std::string feature, const StatementContext& context) {
   return Error::unsupported(std::move(feature), std::string(dialect_name(context.write_kind())));
 }
 
+// '(?i)' || pattern, which MySQL writes as CONCAT: NULL for a NULL pattern,
+// as the source's call gives, and no CONCAT call of the source's that a
+// later rewrite would read with the source's NULL rule.
 Expression case_insensitive(Expression pattern) {
   if (const std::string* text = string_text(pattern)) return make_string_literal("(?i)" + *text);
-  return call("CONCAT", make_string_literal("(?i)"), std::move(pattern));
+  ast::DPipe pipe;
+  pipe.this_ = make_string_literal("(?i)");
+  pipe.expression = std::move(pattern);
+  return Expression::make<Kind::DPipe>(std::move(pipe));
 }
 
 Result<Expression> read_flags(Expression node, const StatementContext& context) {

@@ -4,10 +4,11 @@
 // which the targets write as their own test (~, REGEXP).
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "dialect_set.h"
+#include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"
+#include "expressions/nodes/statements.h"
 #include "text.h"
 #include "transforms/pass_row.h"
 #include "tree/build.h"
@@ -22,11 +23,18 @@ Expression anchored(Expression pattern) {
       return make_string_literal("^(?:" + s->_0 + ")$");
     }
   }
-  std::vector<Expression> parts;
-  parts.push_back(make_string_literal("^(?:"));
-  parts.push_back(std::move(pattern));
-  parts.push_back(make_string_literal(")$"));
-  return make_named_function("CONCAT", std::move(parts));
+  // A || chain, NULL for a NULL pattern as the source's test gives: a CONCAT
+  // call here would be read with DuckDB's rule, which skips NULL operands.
+  ast::DPipe head;
+  head.this_ = make_string_literal("^(?:");
+  head.expression = std::move(pattern);
+  ast::DPipe whole;
+  whole.this_ = Expression::make<Kind::DPipe>(std::move(head));
+  whole.expression = make_string_literal(")$");
+  // In parentheses: PostgreSQL reads ~ and || at one precedence, left to right.
+  ast::Paren paren;
+  paren.this_ = Expression::make<Kind::DPipe>(std::move(whole));
+  return Expression::make<Kind::Paren>(std::move(paren));
 }
 
 Result<Expression> full_match(Expression node, const StatementContext&) {

@@ -33,6 +33,7 @@ constexpr std::array kMysqlCalls = std::to_array<CallRow>({
     {"GEN_RANDOM_UUID", 0, kAny, S::RenameNoArgs, "UUID"},
     {"GET_PATH", 2, 2, S::JsonPath, ""},
     {"INSTR", 2, 2, S::Swap, "LOCATE"},
+    {"ISNULL", 2, 2, S::IfNull, ""},
     {"JSON_EXTRACT_PATH_TEXT", 2, kAny, S::JsonTextAtPath, ""},
     {"LCASE", 0, kAny, S::Rename, "LOWER"},
     {"MAKE_TIME", 3, 3, S::Rename, "MAKETIME"},

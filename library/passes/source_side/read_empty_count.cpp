@@ -1,5 +1,6 @@
-// SQLite's count() with no argument counts the rows, as COUNT(*) does;
-// PostgreSQL and MySQL take no aggregate call without arguments.
+// count() with no argument counts the rows in SQLite, ClickHouse and DuckDB,
+// as COUNT(*) does; the other targets take no aggregate call without
+// arguments (PostgreSQL, MySQL, Snowflake ... refuse it).
 #include "dialect_set.h"
 #include "expressions/nodes/functions_111_250.h"
 #include "transforms/pass_row.h"
@@ -11,6 +12,9 @@ namespace {
 
 using D = DialectType;
 
+// The dialects whose count() is a row count.
+constexpr DialectSet kEmptyCountCountsRows{D::SQLite, D::ClickHouse, D::DuckDB};
+
 Result<Expression> count_rows(Expression node, const StatementContext&) {
   auto& c = node.get<Kind::Count>();
   if (!c.this_ && !c.star && !c.distinct) c.star = true;
@@ -19,13 +23,13 @@ Result<Expression> count_rows(Expression node, const StatementContext&) {
 
 }  // namespace
 
-TW_PASS_ROW(read_sqlite_empty_count){
-    .name = "read_sqlite_empty_count",
+TW_PASS_ROW(read_empty_count){
+    .name = "read_empty_count",
     .stage = Stage::SourceSide,
     .step = 67,
     .action = Action::Node,
-    .read = DialectSet{D::SQLite},
-    .write = DialectSet{D::PostgreSQL, D::MySQL},
+    .read = kEmptyCountCountsRows,
+    .write = DialectSet::all().without(kEmptyCountCountsRows),
     .node = count_rows,
     .kinds = {Kind::Count},
     .keeps_shape = true,
