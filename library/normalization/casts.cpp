@@ -1,4 +1,5 @@
 #include "normalization/casts.h"
+#include "normalization/action_rows.h"
 
 #include <array>
 #include <cstddef>
@@ -399,7 +400,7 @@ std::span<const NodeRow> type_rows() { return kTypeRowsAsWritten; }
 
 namespace {
 
-using Routine = Result<Expression> (*)(Expression node, const NormalizationContext& c);
+using Routine = ActionRoutine;
 
 Result<Expression> date_trunc_keep_type(Expression node, const NormalizationContext&) {
   if (is_truncate_call(node) || node.is(K::DateTrunc) || node.is(K::TimestampTrunc))
@@ -500,56 +501,41 @@ Result<Expression> timestamp_tz_to_timestamp_call(Expression node, const Normali
 // stays as it is.
 Result<Expression> kept(Expression node, const NormalizationContext&) { return node; }
 
-struct ActionRow {
-  TypeAction action;
-  std::string_view name;
-  Routine routine;
-};
-
 // One row per action, in the order of `TypeAction` (checked below): its name
 // as the planned rules and messages spell it, and its routine.
 constexpr std::array kActions{
-    ActionRow{T::DropCast, "type.drop_cast", drop_cast},
-    ActionRow{T::RoundFloatToInt, "type.round_float_to_int", round_float_to_int_cast},
-    ActionRow{T::TimestampToDatetime, "type.timestamp_to_datetime", timestamp_to_datetime},
-    ActionRow{T::DateTruncKeepType, "type.date_trunc_keep_type", date_trunc_keep_type},
-    ActionRow{T::ToDateAsCast, "type.to_date_as_cast", kept},
-    ActionRow{T::BigQueryTypeNames, "type.bigquery_type_names", kept},
-    ActionRow{T::CastFormatToParse, "type.cast_format_to_parse", cast_format_to_parse_call},
-    ActionRow{T::TsqlTypeNames, "type.tsql_type_names", kept},
-    ActionRow{T::LenientCastToTryCast, "type.lenient_cast_to_try_cast", lenient_cast_to_try_cast},
-    ActionRow{T::DropTimeZone, "type.drop_time_zone", drop_time_zone},
-    ActionRow{T::BitwiseAggIntArgument, "type.bitwise_agg_int_argument", bitwise_agg_int_argument},
-    ActionRow{T::TimestampToNtz, "type.timestamp_to_ntz", timestamp_to_ntz},
-    ActionRow{T::FloatKeyword, "type.float_keyword", kept},
-    ActionRow{T::DuckdbDecimalDefault, "type.duckdb_decimal_default", duckdb_decimal_default},
-    ActionRow{T::DatePartOfStringLiteral, "type.date_part_of_string_literal", date_part_of_string_literal},
-    ActionRow{T::CharToText, "type.char_to_text", char_to_text},
-    ActionRow{T::CharToString, "type.char_to_string", char_to_string},
-    ActionRow{T::OracleVarchar2, "type.oracle_varchar2", kept},
-    ActionRow{T::TimestampTzToTimestampCall, "type.timestamp_tz_to_timestamp_call",
-              timestamp_tz_to_timestamp_call},
+    ActionRow<TypeAction>{T::DropCast, "type.drop_cast", drop_cast},
+    ActionRow<TypeAction>{T::RoundFloatToInt, "type.round_float_to_int", round_float_to_int_cast},
+    ActionRow<TypeAction>{T::TimestampToDatetime, "type.timestamp_to_datetime", timestamp_to_datetime},
+    ActionRow<TypeAction>{T::DateTruncKeepType, "type.date_trunc_keep_type", date_trunc_keep_type},
+    ActionRow<TypeAction>{T::ToDateAsCast, "type.to_date_as_cast", kept},
+    ActionRow<TypeAction>{T::BigQueryTypeNames, "type.bigquery_type_names", kept},
+    ActionRow<TypeAction>{T::CastFormatToParse, "type.cast_format_to_parse", cast_format_to_parse_call},
+    ActionRow<TypeAction>{T::TsqlTypeNames, "type.tsql_type_names", kept},
+    ActionRow<TypeAction>{T::LenientCastToTryCast, "type.lenient_cast_to_try_cast", lenient_cast_to_try_cast},
+    ActionRow<TypeAction>{T::DropTimeZone, "type.drop_time_zone", drop_time_zone},
+    ActionRow<TypeAction>{T::BitwiseAggIntArgument, "type.bitwise_agg_int_argument",
+                          bitwise_agg_int_argument},
+    ActionRow<TypeAction>{T::TimestampToNtz, "type.timestamp_to_ntz", timestamp_to_ntz},
+    ActionRow<TypeAction>{T::FloatKeyword, "type.float_keyword", kept},
+    ActionRow<TypeAction>{T::DuckdbDecimalDefault, "type.duckdb_decimal_default", duckdb_decimal_default},
+    ActionRow<TypeAction>{T::DatePartOfStringLiteral, "type.date_part_of_string_literal",
+                          date_part_of_string_literal},
+    ActionRow<TypeAction>{T::CharToText, "type.char_to_text", char_to_text},
+    ActionRow<TypeAction>{T::CharToString, "type.char_to_string", char_to_string},
+    ActionRow<TypeAction>{T::OracleVarchar2, "type.oracle_varchar2", kept},
+    ActionRow<TypeAction>{T::TimestampTzToTimestampCall, "type.timestamp_tz_to_timestamp_call",
+                          timestamp_tz_to_timestamp_call},
 };
 
-constexpr bool actions_in_order() {
-  for (std::size_t i = 0; i < kActions.size(); ++i) {
-    if (static_cast<std::size_t>(kActions[i].action) != i) return false;
-  }
-  return true;
-}
-static_assert(actions_in_order());
+static_assert(actions_in_order(kActions));
 
 }  // namespace
 
 Result<Expression> normalize_data_type(TypeAction action, Expression node, const NormalizationContext& c) {
-  const auto index = static_cast<std::size_t>(action);
-  if (index >= kActions.size()) return node;
-  return kActions[index].routine(std::move(node), c);
+  return run_action(kActions, action, std::move(node), c);
 }
 
-std::string_view type_action_name(TypeAction action) {
-  const auto index = static_cast<std::size_t>(action);
-  return index < kActions.size() ? kActions[index].name : std::string_view();
-}
+std::string_view type_action_name(TypeAction action) { return action_name(kActions, action); }
 
 }  // namespace tarnwick

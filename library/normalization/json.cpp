@@ -1,4 +1,5 @@
 #include "normalization/json.h"
+#include "normalization/action_rows.h"
 
 #include <array>
 #include <cstddef>
@@ -354,7 +355,7 @@ std::span<const NodeRow> json_extraction_rows() { return kJsonExtractionRowsAsWr
 
 namespace {
 
-using Routine = Result<Expression> (*)(Expression node, const NormalizationContext& c);
+using Routine = ActionRoutine;
 
 // The extraction actions; a node of another kind comes back unchanged.
 Result<Expression> extract_to_path_function_of(Expression node, const NormalizationContext& c) {
@@ -400,72 +401,63 @@ Result<Expression> json_function(Expression node, const NormalizationContext& c)
   return normalize_json_function(a, std::move(node), c);
 }
 
-struct ActionRow {
-  JsonAction action;
-  std::string_view name;
-  Routine routine;
-};
-
 // One row per action, in the order of `JsonAction` (checked below): its name
 // as the planned rules and messages spell it, and its routine.
 constexpr std::array kActions{
-    ActionRow{A::StripConstructorReturning, "json.strip_constructor_returning",
-              json_function<A::StripConstructorReturning>},
-    ActionRow{A::KeyValueArgsToJsonObject, "json.key_value_args_to_json_object",
-              json_function<A::KeyValueArgsToJsonObject>},
-    ActionRow{A::AggregateToJsonArrayAgg, "json.aggregate_to_json_array_agg",
-              json_function<A::AggregateToJsonArrayAgg>},
-    ActionRow{A::ExtractToPathFunction, "json.extract_to_path_function", extract_to_path_function_of},
-    ActionRow{A::ScalarExtractToGetJsonObject, "json.scalar_extract_to_get_json_object",
-              scalar_extract_to_get_json_object},
-    ActionRow{A::QueryValueToTargetFunction, "json.query_value_to_target_function",
-              query_value_to_target_function},
-    ActionRow{A::CastJsonTextToParse, "json.cast_json_text_to_parse", json_function<A::CastJsonTextToParse>},
-    ActionRow{A::CastJsonToVariant, "json.cast_json_to_variant", json_function<A::CastJsonToVariant>},
-    ActionRow{A::TryCastJsonToTryParse, "json.try_cast_json_to_try_parse",
-              json_function<A::TryCastJsonToTryParse>},
-    ActionRow{A::JsonToJsonParse, "json.json_to_json_parse", json_function<A::JsonToJsonParse>},
-    ActionRow{A::JsonValidToIsJson, "json.json_valid_to_is_json", json_function<A::JsonValidToIsJson>},
-    ActionRow{A::CastJsonToToJson, "json.cast_json_to_to_json", json_function<A::CastJsonToToJson>},
-    ActionRow{A::CastToFromJson, "json.cast_to_from_json", json_function<A::CastToFromJson>},
-    ActionRow{A::ToJsonForTarget, "json.to_json_for_target", json_function<A::ToJsonForTarget>},
-    ActionRow{A::ExtractToGetPath, "json.extract_to_get_path", extract_to_get_path_of},
-    ActionRow{A::ObjectAggToGroupObject, "json.object_agg_to_group_object",
-              json_function<A::ObjectAggToGroupObject>},
-    ActionRow{A::JsonbExistsToJsonExists, "json.jsonb_exists_to_json_exists",
-              json_function<A::JsonbExistsToJsonExists>},
-    ActionRow{A::ExtractToArrowForm, "json.extract_to_arrow_form", extract_to_arrow_form_of},
-    ActionRow{A::ExtractToSqlServerFunctions, "json.extract_to_sql_server_functions",
-              extract_to_sql_server_functions},
-    ActionRow{A::ExtractToClickHouseString, "json.extract_to_click_house_string",
-              extract_to_clickhouse_string_of},
-    ActionRow{A::ArrowScalarToClickHouseExtract, "json.arrow_scalar_to_click_house_extract",
-              arrow_scalar_to_clickhouse_extract},
-    ActionRow{A::ScalarExtractForTarget, "json.scalar_extract_for_target", scalar_extract_for_target_of},
-    ActionRow{A::RewriteExtractPathText, "json.rewrite_extract_path_text", rewrite_extract_path_text_of},
-    ActionRow{A::JsonKeysForTarget, "json.json_keys_for_target", json_function<A::JsonKeysForTarget>},
-    ActionRow{A::UnwrapParseJson, "json.unwrap_parse_json", json_function<A::UnwrapParseJson>},
+    ActionRow<JsonAction>{A::StripConstructorReturning, "json.strip_constructor_returning",
+                          json_function<A::StripConstructorReturning>},
+    ActionRow<JsonAction>{A::KeyValueArgsToJsonObject, "json.key_value_args_to_json_object",
+                          json_function<A::KeyValueArgsToJsonObject>},
+    ActionRow<JsonAction>{A::AggregateToJsonArrayAgg, "json.aggregate_to_json_array_agg",
+                          json_function<A::AggregateToJsonArrayAgg>},
+    ActionRow<JsonAction>{A::ExtractToPathFunction, "json.extract_to_path_function",
+                          extract_to_path_function_of},
+    ActionRow<JsonAction>{A::ScalarExtractToGetJsonObject, "json.scalar_extract_to_get_json_object",
+                          scalar_extract_to_get_json_object},
+    ActionRow<JsonAction>{A::QueryValueToTargetFunction, "json.query_value_to_target_function",
+                          query_value_to_target_function},
+    ActionRow<JsonAction>{A::CastJsonTextToParse, "json.cast_json_text_to_parse",
+                          json_function<A::CastJsonTextToParse>},
+    ActionRow<JsonAction>{A::CastJsonToVariant, "json.cast_json_to_variant",
+                          json_function<A::CastJsonToVariant>},
+    ActionRow<JsonAction>{A::TryCastJsonToTryParse, "json.try_cast_json_to_try_parse",
+                          json_function<A::TryCastJsonToTryParse>},
+    ActionRow<JsonAction>{A::JsonToJsonParse, "json.json_to_json_parse", json_function<A::JsonToJsonParse>},
+    ActionRow<JsonAction>{A::JsonValidToIsJson, "json.json_valid_to_is_json",
+                          json_function<A::JsonValidToIsJson>},
+    ActionRow<JsonAction>{A::CastJsonToToJson, "json.cast_json_to_to_json",
+                          json_function<A::CastJsonToToJson>},
+    ActionRow<JsonAction>{A::CastToFromJson, "json.cast_to_from_json", json_function<A::CastToFromJson>},
+    ActionRow<JsonAction>{A::ToJsonForTarget, "json.to_json_for_target", json_function<A::ToJsonForTarget>},
+    ActionRow<JsonAction>{A::ExtractToGetPath, "json.extract_to_get_path", extract_to_get_path_of},
+    ActionRow<JsonAction>{A::ObjectAggToGroupObject, "json.object_agg_to_group_object",
+                          json_function<A::ObjectAggToGroupObject>},
+    ActionRow<JsonAction>{A::JsonbExistsToJsonExists, "json.jsonb_exists_to_json_exists",
+                          json_function<A::JsonbExistsToJsonExists>},
+    ActionRow<JsonAction>{A::ExtractToArrowForm, "json.extract_to_arrow_form", extract_to_arrow_form_of},
+    ActionRow<JsonAction>{A::ExtractToSqlServerFunctions, "json.extract_to_sql_server_functions",
+                          extract_to_sql_server_functions},
+    ActionRow<JsonAction>{A::ExtractToClickHouseString, "json.extract_to_click_house_string",
+                          extract_to_clickhouse_string_of},
+    ActionRow<JsonAction>{A::ArrowScalarToClickHouseExtract, "json.arrow_scalar_to_click_house_extract",
+                          arrow_scalar_to_clickhouse_extract},
+    ActionRow<JsonAction>{A::ScalarExtractForTarget, "json.scalar_extract_for_target",
+                          scalar_extract_for_target_of},
+    ActionRow<JsonAction>{A::RewriteExtractPathText, "json.rewrite_extract_path_text",
+                          rewrite_extract_path_text_of},
+    ActionRow<JsonAction>{A::JsonKeysForTarget, "json.json_keys_for_target",
+                          json_function<A::JsonKeysForTarget>},
+    ActionRow<JsonAction>{A::UnwrapParseJson, "json.unwrap_parse_json", json_function<A::UnwrapParseJson>},
 };
 
-constexpr bool actions_in_order() {
-  for (std::size_t i = 0; i < kActions.size(); ++i) {
-    if (static_cast<std::size_t>(kActions[i].action) != i) return false;
-  }
-  return true;
-}
-static_assert(actions_in_order());
+static_assert(actions_in_order(kActions));
 
 }  // namespace
 
 Result<Expression> normalize_json(JsonAction action, Expression node, const NormalizationContext& c) {
-  const auto index = static_cast<std::size_t>(action);
-  if (index >= kActions.size()) return node;
-  return kActions[index].routine(std::move(node), c);
+  return run_action(kActions, action, std::move(node), c);
 }
 
-std::string_view json_action_name(JsonAction action) {
-  const auto index = static_cast<std::size_t>(action);
-  return index < kActions.size() ? kActions[index].name : std::string_view();
-}
+std::string_view json_action_name(JsonAction action) { return action_name(kActions, action); }
 
 }  // namespace tarnwick

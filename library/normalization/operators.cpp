@@ -1,6 +1,7 @@
 // The rows of the operator actions and the actions that are not
 // regular-expression rewrites (those are in operators_regexp.cpp).
 #include "normalization/operators.h"
+#include "normalization/action_rows.h"
 
 #include <array>
 #include <cstddef>
@@ -384,7 +385,7 @@ Result<Expression> build_logical_xor(Expression a, Expression b, const Normaliza
 namespace {
 
 // The routines of the actions that live here, in the shape of the table.
-using Routine = Result<Expression> (*)(Expression node, const NormalizationContext& c);
+using Routine = ActionRoutine;
 
 template <OperatorAction a>
 Result<Expression> divide(Expression node, const NormalizationContext& c) {
@@ -424,75 +425,70 @@ Result<Expression> concat_text_operands_of(Expression node, const NormalizationC
   return concat_text_operands(std::move(node));
 }
 
-struct ActionRow {
-  OperatorAction action;
-  std::string_view name;
-  Routine routine;
-};
-
 // One row per action, in the order of `OperatorAction` (checked below): its
 // name as the planned rules and messages spell it, and its routine.
 constexpr std::array kActions{
-    ActionRow{A::IffDivisionBranch, "operator.iff_division_branch", divide<A::IffDivisionBranch>},
-    ActionRow{A::ClickHouseDivision, "operator.clickhouse_division", divide<A::ClickHouseDivision>},
-    ActionRow{A::RegexpReplaceDropPosition, "operator.regexp_replace_drop_position",
-              regexp<A::RegexpReplaceDropPosition>},
-    ActionRow{A::RegexpExtractFirstMatch, "operator.regexp_extract_first_match",
-              regexp<A::RegexpExtractFirstMatch>},
-    ActionRow{A::RegexpReplaceGlobal, "operator.regexp_replace_global", regexp<A::RegexpReplaceGlobal>},
-    ActionRow{A::SafeDivision, "operator.safe_division", divide<A::SafeDivision>},
-    ActionRow{A::RegexpLikeMatches, "operator.regexp_like_matches", regexp<A::RegexpLikeMatches>},
-    ActionRow{A::RegexpPatindex, "operator.regexp_patindex", regexp<A::RegexpPatindex>},
-    ActionRow{A::SimilarToLike, "operator.similar_to_like", regexp<A::SimilarToLike>},
-    ActionRow{A::NullOnZeroDivision, "operator.null_on_zero_division", divide<A::NullOnZeroDivision>},
-    ActionRow{A::ExplicitNullsOrder, "operator.explicit_nulls_order", explicit_nulls_order},
-    ActionRow{A::LogicalXor, "operator.logical_xor", logical_xor},
-    ActionRow{A::AtParameterStyle, "operator.at_parameter_style", at_parameter_style},
-    ActionRow{A::AnyArrayExists, "operator.any_array_exists", any_array_exists_of},
-    ActionRow{A::DropRespectNulls, "operator.drop_respect_nulls", drop_respect_nulls_of},
-    ActionRow{A::DropNullsOrder, "operator.drop_nulls_order", drop_nulls_order},
-    ActionRow{A::DropWindowNullsOrder, "operator.drop_window_nulls_order", drop_window_nulls_order_of},
-    ActionRow{A::ConcatFunction, "operator.concat_function", concat_function_of},
-    ActionRow{A::ConcatTextOperands, "operator.concat_text_operands", concat_text_operands_of},
-    ActionRow{A::DivFunction, "operator.div_function", divide<A::DivFunction>},
-    ActionRow{A::RegexpSubstr, "operator.regexp_substr", regexp<A::RegexpSubstr>},
-    ActionRow{A::RegexpSubstrGroupZero, "operator.regexp_substr_group_zero",
-              regexp<A::RegexpSubstrGroupZero>},
-    ActionRow{A::RegexpSubstrAll, "operator.regexp_substr_all", regexp<A::RegexpSubstrAll>},
-    ActionRow{A::RegexpCount, "operator.regexp_count", regexp<A::RegexpCount>},
-    ActionRow{A::RegexpInstr, "operator.regexp_instr", regexp<A::RegexpInstr>},
-    ActionRow{A::RegexpReplaceOccurrence, "operator.regexp_replace_occurrence",
-              regexp<A::RegexpReplaceOccurrence>},
-    ActionRow{A::RegexpLikeFullMatch, "operator.regexp_like_full_match", regexp<A::RegexpLikeFullMatch>},
-    ActionRow{A::RegexpExtractAllGroup, "operator.regexp_extract_all_group",
-              regexp<A::RegexpExtractAllGroup>},
-    ActionRow{A::RegexpLikeContains, "operator.regexp_like_contains", regexp<A::RegexpLikeContains>},
-    ActionRow{A::RegexpLikeAnchored, "operator.regexp_like_anchored", regexp<A::RegexpLikeAnchored>},
-    ActionRow{A::DropDefaultValueFrame, "operator.drop_default_value_frame", drop_default_value_frame},
-    ActionRow{A::AddDefaultValueFrame, "operator.add_default_value_frame", add_default_value_frame},
-    ActionRow{A::InfinityOnZeroDivision, "operator.infinity_on_zero_division",
-              divide<A::InfinityOnZeroDivision>},
+    ActionRow<OperatorAction>{A::IffDivisionBranch, "operator.iff_division_branch",
+                              divide<A::IffDivisionBranch>},
+    ActionRow<OperatorAction>{A::ClickHouseDivision, "operator.clickhouse_division",
+                              divide<A::ClickHouseDivision>},
+    ActionRow<OperatorAction>{A::RegexpReplaceDropPosition, "operator.regexp_replace_drop_position",
+                              regexp<A::RegexpReplaceDropPosition>},
+    ActionRow<OperatorAction>{A::RegexpExtractFirstMatch, "operator.regexp_extract_first_match",
+                              regexp<A::RegexpExtractFirstMatch>},
+    ActionRow<OperatorAction>{A::RegexpReplaceGlobal, "operator.regexp_replace_global",
+                              regexp<A::RegexpReplaceGlobal>},
+    ActionRow<OperatorAction>{A::SafeDivision, "operator.safe_division", divide<A::SafeDivision>},
+    ActionRow<OperatorAction>{A::RegexpLikeMatches, "operator.regexp_like_matches",
+                              regexp<A::RegexpLikeMatches>},
+    ActionRow<OperatorAction>{A::RegexpPatindex, "operator.regexp_patindex", regexp<A::RegexpPatindex>},
+    ActionRow<OperatorAction>{A::SimilarToLike, "operator.similar_to_like", regexp<A::SimilarToLike>},
+    ActionRow<OperatorAction>{A::NullOnZeroDivision, "operator.null_on_zero_division",
+                              divide<A::NullOnZeroDivision>},
+    ActionRow<OperatorAction>{A::ExplicitNullsOrder, "operator.explicit_nulls_order", explicit_nulls_order},
+    ActionRow<OperatorAction>{A::LogicalXor, "operator.logical_xor", logical_xor},
+    ActionRow<OperatorAction>{A::AtParameterStyle, "operator.at_parameter_style", at_parameter_style},
+    ActionRow<OperatorAction>{A::AnyArrayExists, "operator.any_array_exists", any_array_exists_of},
+    ActionRow<OperatorAction>{A::DropRespectNulls, "operator.drop_respect_nulls", drop_respect_nulls_of},
+    ActionRow<OperatorAction>{A::DropNullsOrder, "operator.drop_nulls_order", drop_nulls_order},
+    ActionRow<OperatorAction>{A::DropWindowNullsOrder, "operator.drop_window_nulls_order",
+                              drop_window_nulls_order_of},
+    ActionRow<OperatorAction>{A::ConcatFunction, "operator.concat_function", concat_function_of},
+    ActionRow<OperatorAction>{A::ConcatTextOperands, "operator.concat_text_operands",
+                              concat_text_operands_of},
+    ActionRow<OperatorAction>{A::DivFunction, "operator.div_function", divide<A::DivFunction>},
+    ActionRow<OperatorAction>{A::RegexpSubstr, "operator.regexp_substr", regexp<A::RegexpSubstr>},
+    ActionRow<OperatorAction>{A::RegexpSubstrGroupZero, "operator.regexp_substr_group_zero",
+                              regexp<A::RegexpSubstrGroupZero>},
+    ActionRow<OperatorAction>{A::RegexpSubstrAll, "operator.regexp_substr_all", regexp<A::RegexpSubstrAll>},
+    ActionRow<OperatorAction>{A::RegexpCount, "operator.regexp_count", regexp<A::RegexpCount>},
+    ActionRow<OperatorAction>{A::RegexpInstr, "operator.regexp_instr", regexp<A::RegexpInstr>},
+    ActionRow<OperatorAction>{A::RegexpReplaceOccurrence, "operator.regexp_replace_occurrence",
+                              regexp<A::RegexpReplaceOccurrence>},
+    ActionRow<OperatorAction>{A::RegexpLikeFullMatch, "operator.regexp_like_full_match",
+                              regexp<A::RegexpLikeFullMatch>},
+    ActionRow<OperatorAction>{A::RegexpExtractAllGroup, "operator.regexp_extract_all_group",
+                              regexp<A::RegexpExtractAllGroup>},
+    ActionRow<OperatorAction>{A::RegexpLikeContains, "operator.regexp_like_contains",
+                              regexp<A::RegexpLikeContains>},
+    ActionRow<OperatorAction>{A::RegexpLikeAnchored, "operator.regexp_like_anchored",
+                              regexp<A::RegexpLikeAnchored>},
+    ActionRow<OperatorAction>{A::DropDefaultValueFrame, "operator.drop_default_value_frame",
+                              drop_default_value_frame},
+    ActionRow<OperatorAction>{A::AddDefaultValueFrame, "operator.add_default_value_frame",
+                              add_default_value_frame},
+    ActionRow<OperatorAction>{A::InfinityOnZeroDivision, "operator.infinity_on_zero_division",
+                              divide<A::InfinityOnZeroDivision>},
 };
 
-constexpr bool actions_in_order() {
-  for (std::size_t i = 0; i < kActions.size(); ++i) {
-    if (static_cast<std::size_t>(kActions[i].action) != i) return false;
-  }
-  return true;
-}
-static_assert(actions_in_order());
+static_assert(actions_in_order(kActions));
 
 }  // namespace
 
 Result<Expression> normalize_operator(OperatorAction action, Expression node, const NormalizationContext& c) {
-  const auto index = static_cast<std::size_t>(action);
-  if (index >= kActions.size()) return node;
-  return kActions[index].routine(std::move(node), c);
+  return run_action(kActions, action, std::move(node), c);
 }
 
-std::string_view operator_action_name(OperatorAction action) {
-  const auto index = static_cast<std::size_t>(action);
-  return index < kActions.size() ? kActions[index].name : std::string_view();
-}
+std::string_view operator_action_name(OperatorAction action) { return action_name(kActions, action); }
 
 }  // namespace tarnwick
