@@ -9,9 +9,9 @@
 #include <string_view>
 #include <utility>
 
+#include "error.h"
 #include "expressions/expression.h"
 #include "normalization/context.h"
-#include "error.h"
 
 namespace tarnwick::norm {
 
