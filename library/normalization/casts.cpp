@@ -503,30 +503,27 @@ Result<Expression> kept(Expression node, const NormalizationContext&) { return n
 
 // One row per action, in the order of `TypeAction` (checked below): its name
 // as the planned rules and messages spell it, and its routine.
-constexpr std::array kActions{
-    ActionRow<TypeAction>{T::DropCast, "type.drop_cast", drop_cast},
-    ActionRow<TypeAction>{T::RoundFloatToInt, "type.round_float_to_int", round_float_to_int_cast},
-    ActionRow<TypeAction>{T::TimestampToDatetime, "type.timestamp_to_datetime", timestamp_to_datetime},
-    ActionRow<TypeAction>{T::DateTruncKeepType, "type.date_trunc_keep_type", date_trunc_keep_type},
-    ActionRow<TypeAction>{T::ToDateAsCast, "type.to_date_as_cast", kept},
-    ActionRow<TypeAction>{T::BigQueryTypeNames, "type.bigquery_type_names", kept},
-    ActionRow<TypeAction>{T::CastFormatToParse, "type.cast_format_to_parse", cast_format_to_parse_call},
-    ActionRow<TypeAction>{T::TsqlTypeNames, "type.tsql_type_names", kept},
-    ActionRow<TypeAction>{T::LenientCastToTryCast, "type.lenient_cast_to_try_cast", lenient_cast_to_try_cast},
-    ActionRow<TypeAction>{T::DropTimeZone, "type.drop_time_zone", drop_time_zone},
-    ActionRow<TypeAction>{T::BitwiseAggIntArgument, "type.bitwise_agg_int_argument",
-                          bitwise_agg_int_argument},
-    ActionRow<TypeAction>{T::TimestampToNtz, "type.timestamp_to_ntz", timestamp_to_ntz},
-    ActionRow<TypeAction>{T::FloatKeyword, "type.float_keyword", kept},
-    ActionRow<TypeAction>{T::DuckdbDecimalDefault, "type.duckdb_decimal_default", duckdb_decimal_default},
-    ActionRow<TypeAction>{T::DatePartOfStringLiteral, "type.date_part_of_string_literal",
-                          date_part_of_string_literal},
-    ActionRow<TypeAction>{T::CharToText, "type.char_to_text", char_to_text},
-    ActionRow<TypeAction>{T::CharToString, "type.char_to_string", char_to_string},
-    ActionRow<TypeAction>{T::OracleVarchar2, "type.oracle_varchar2", kept},
-    ActionRow<TypeAction>{T::TimestampTzToTimestampCall, "type.timestamp_tz_to_timestamp_call",
-                          timestamp_tz_to_timestamp_call},
-};
+constexpr auto kActions = std::to_array<ActionRow<TypeAction>>({
+    {T::DropCast, "type.drop_cast", drop_cast},
+    {T::RoundFloatToInt, "type.round_float_to_int", round_float_to_int_cast},
+    {T::TimestampToDatetime, "type.timestamp_to_datetime", timestamp_to_datetime},
+    {T::DateTruncKeepType, "type.date_trunc_keep_type", date_trunc_keep_type},
+    {T::ToDateAsCast, "type.to_date_as_cast", kept},
+    {T::BigQueryTypeNames, "type.bigquery_type_names", kept},
+    {T::CastFormatToParse, "type.cast_format_to_parse", cast_format_to_parse_call},
+    {T::TsqlTypeNames, "type.tsql_type_names", kept},
+    {T::LenientCastToTryCast, "type.lenient_cast_to_try_cast", lenient_cast_to_try_cast},
+    {T::DropTimeZone, "type.drop_time_zone", drop_time_zone},
+    {T::BitwiseAggIntArgument, "type.bitwise_agg_int_argument", bitwise_agg_int_argument},
+    {T::TimestampToNtz, "type.timestamp_to_ntz", timestamp_to_ntz},
+    {T::FloatKeyword, "type.float_keyword", kept},
+    {T::DuckdbDecimalDefault, "type.duckdb_decimal_default", duckdb_decimal_default},
+    {T::DatePartOfStringLiteral, "type.date_part_of_string_literal", date_part_of_string_literal},
+    {T::CharToText, "type.char_to_text", char_to_text},
+    {T::CharToString, "type.char_to_string", char_to_string},
+    {T::OracleVarchar2, "type.oracle_varchar2", kept},
+    {T::TimestampTzToTimestampCall, "type.timestamp_tz_to_timestamp_call", timestamp_tz_to_timestamp_call},
+});
 
 static_assert(actions_in_order(kActions));
 
