@@ -49,6 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
         WordCase{"isodow_written_by_snowflake_name", "ISODOW", R::SnowflakeExtractName, "DAYOFWEEKISO"},
         WordCase{"y_counts_days_to_vertica", "Y", R::VerticaDateDiff, "DAY"},
         WordCase{"nanoseconds_found_for_bigquery", "NSEC", R::BigQueryDateAdd, "NANOSECOND"},
+        WordCase{"isoweek_is_the_iso_week_to_tsql", "ISOWEEK", R::TsqlDatePart, "WEEKISO"},
+        WordCase{"decades_not_a_tsql_part", "DECADES", R::TsqlDatePart, std::nullopt},
         WordCase{"lower_case_not_matched", "yy", R::UnitArgument, std::nullopt},
         WordCase{"unknown_word", "FORTNIGHT", R::ExtractField, std::nullopt},
         WordCase{"empty_word", "", R::IntervalWord, std::nullopt}),
