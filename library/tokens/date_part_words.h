@@ -23,6 +23,8 @@ enum class DatePartReader : std::uint16_t {
   SnowflakeExtractName = 1 << 7,  // an EXTRACT part Snowflake writes by another name (DOW, ISODOW)
   BigQueryDateAdd = 1 << 8,       // the unit of a DATEADD read for BigQuery (nanoseconds it refuses)
   VerticaDateDiff = 1 << 9,       // the unit of Vertica's DATEDIFF and TIMESTAMPADD (Y, DY, DAYOFYEAR: days)
+  TsqlDatePart = 1 << 10,         // a part of T-SQL's DATEPART and DATETRUNC (ISOWEEK: the ISO week)
+  ExtractKeyword = 1 << 11,       // the field word of EXTRACT(field FROM x) as the parser reads it (DOW)
 };
 
 // The canonical part an upper-cased `word` names for `reader` (YY: YEAR),

@@ -1638,18 +1638,35 @@ class Scanner {
     }
   }
 
-  // The character a one-character backslash escape stands for (\n, \Z,
-  // \%, ...), or -1 for a character that is no such escape.
-  static int simple_escape(char32_t c) {
+  // Which backslash escapes a body reads: the full set of the strings
+  // (narrowed to the listed ones when `escape_follow_chars` lists any), or
+  // the smaller set of a prefixed string's double-quoted body.
+  enum class Escapes : std::uint8_t { Full, PrefixedDouble };
+
+  // The character a one-character backslash escape of `set` stands for
+  // (\n, \Z, \%, ...), or -1 for a character that is no such escape.
+  static int simple_escape(char32_t c, Escapes set) {
     switch (c) {
       case '"':
       case '\'':
       case '\\':
-      case '%':
-      case '_':
         return static_cast<int>(c);
       case '0':
         return '\0';
+      case 'n':
+        return '\n';
+      case 'r':
+        return '\r';
+      case 't':
+        return '\t';
+      default:
+        break;
+    }
+    if (set == Escapes::PrefixedDouble) return -1;
+    switch (c) {
+      case '%':
+      case '_':
+        return static_cast<int>(c);
       case 'Z':
         return '\x1A';
       case 'a':
@@ -1658,12 +1675,6 @@ class Scanner {
         return '\b';
       case 'f':
         return '\f';
-      case 'n':
-        return '\n';
-      case 'r':
-        return '\r';
-      case 't':
-        return '\t';
       case 'v':
         return '\v';
       default:
@@ -1671,16 +1682,21 @@ class Scanner {
     }
   }
 
-  // \xHH (after the x): the byte's character, when two hex digits follow.
-  bool put_hex_pair(std::string& out) {
-    if (!is_hex_digit(at(pos_)) || !is_hex_digit(at(pos_ + 1))) return false;
-    put(out, static_cast<char32_t>(hex_digit_value(s_[pos_]) * 16 + hex_digit_value(s_[pos_ + 1])));
-    pos_ += 2;
+  // \x and up to two hexadecimal digits (at the first digit): the character
+  // of their code, when at least `least` digits follow.
+  bool put_hex(std::string& out, int least) {
+    int digits = 0;
+    int value = 0;
+    while (digits < 2 && is_hex_digit(at(pos_ + digits)))
+      value = value * 16 + hex_digit_value(s_[pos_ + digits++]);
+    if (digits < least) return false;
+    put(out, static_cast<char32_t>(value));
+    pos_ += digits;
     return true;
   }
 
   // Backslash escapes (at the backslash).
-  void scan_escape(std::string& out) {
+  void scan_escape(std::string& out, Escapes set = Escapes::Full) {
     ++pos_;
     if (pos_ >= n_) {
       out.push_back('\\');
@@ -1688,12 +1704,13 @@ class Scanner {
     }
     const char32_t c = s_[pos_];
     advance();
-    if (st_.escape_follow_chars.empty()) {
-      // Every escape is read; an unknown one keeps its backslash.
-      if (const int e = simple_escape(c); e >= 0) {
+    if (set == Escapes::PrefixedDouble || st_.escape_follow_chars.empty()) {
+      // Every escape of the set is read; an unknown one keeps its backslash.
+      // The full set takes \x with two digits, the smaller one with one or two.
+      if (const int e = simple_escape(c, set); e >= 0) {
         out.push_back(static_cast<char>(e));
       } else if (c == 'x') {
-        if (!put_hex_pair(out)) out += "\\x";
+        if (!put_hex(out, set == Escapes::Full ? 2 : 1)) out += "\\x";
       } else {
         out.push_back('\\');
         put_src(out, c);
@@ -1716,12 +1733,12 @@ class Scanner {
         return;
       }
     }
-    if (const int e = simple_escape(c); e >= 0) {
+    if (const int e = simple_escape(c, Escapes::Full); e >= 0) {
       out.push_back(static_cast<char>(e));
       return;
     }
     if (c == 'x') {
-      if (!put_hex_pair(out)) out.push_back('x');
+      if (!put_hex(out, 2)) out.push_back('x');
       return;
     }
     if (c == 'u' && v_.follow_listed('u') && is_hex_digit(at(pos_)) && is_hex_digit(at(pos_ + 1)) &&
@@ -1955,55 +1972,8 @@ class Scanner {
         return true;
       }
       if (c == '\\' && v_.backslash_escapes) {
-        ++pos_;
-        if (pos_ >= n_) {
-          out.push_back('\\');
-          continue;
-        }
-        const char32_t e = s_[pos_];
-        switch (e) {
-          case '"':
-          case '\'':
-          case '\\':
-            put_src(out, e);
-            ++pos_;
-            continue;
-          case '0':
-            out.push_back('\0');
-            ++pos_;
-            continue;
-          case 'n':
-            out.push_back('\n');
-            ++pos_;
-            continue;
-          case 'r':
-            out.push_back('\r');
-            ++pos_;
-            continue;
-          case 't':
-            out.push_back('\t');
-            ++pos_;
-            continue;
-          case 'x':
-            if (is_hex_digit(at(pos_ + 1))) {
-              int value = hex_digit_value(s_[pos_ + 1]);
-              pos_ += 2;
-              if (is_hex_digit(at(pos_))) {
-                value = value * 16 + hex_digit_value(s_[pos_]);
-                ++pos_;
-              }
-              put(out, static_cast<char32_t>(value));
-            } else {
-              out += "\\x";
-              ++pos_;
-            }
-            continue;
-          default:
-            out.push_back('\\');
-            put_src(out, e);
-            advance();
-            continue;
-        }
+        scan_escape(out, Escapes::PrefixedDouble);
+        continue;
       }
       put_src(out, c);
       advance();

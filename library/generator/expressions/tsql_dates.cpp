@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "generator/core/sources.h"
 #include "generator/expressions/date_parts.h"
 #include "text.h"
+#include "tokens/date_part_words.h"
 
 namespace tarnwick {
 
@@ -77,60 +80,47 @@ std::vector<std::string_view> split_words(std::string_view s) {
 
 // ------------------------------------------------------------ date parts
 
+// The T-SQL word of each date part (as the date-part words name it) and
+// whether DATETRUNC takes it too; the other spellings of a part are the
+// date-part words T-SQL reads (`DatePartReader::TsqlDatePart`).
 struct PartRow {
+  std::string_view part;
   std::string_view word;
-  std::initializer_list<std::string_view> others;
-  bool truncates;  // also a DATETRUNC unit
+  bool truncates;
 };
 
-// The T-SQL word of each date part and the other texts that mean it.
-const PartRow kParts[] = {
-    {"YEAR", {"YY", "YR", "YYY", "YRS", "YYYY", "YEARS"}, true},
-    {"QUARTER", {"Q", "QQ", "QTR", "QTRS", "QUARTERS"}, true},
-    {"MONTH", {"M", "MM", "MON", "MONS", "MONTHS"}, true},
-    {"DAYOFYEAR", {"Y", "DY", "DOY"}, true},
-    {"DAY", {"D", "DD", "DAYS", "DAYOFMONTH"}, true},
-    {"WEEK", {"W", "WK", "WW", "WY", "WOY", "WEEKS", "WEEKOFYEAR"}, true},
-    {"WEEKDAY", {"DW", "DOW", "DAYOFWEEK"}, false},
-    {"HOUR", {"H", "HH", "HR", "HRS", "HOURS"}, true},
-    {"MINUTE", {"N", "MI", "MIN", "MINS", "MINUTES"}, true},
-    {"SECOND", {"S", "SS", "SEC", "SECS", "SECONDS"}, true},
-    {"MILLISECOND",
-     {"MS", "MSEC", "MSECS", "MSECOND", "MSECONDS", "MILLISEC", "MILLISECS", "MILLISECON", "MILLISECONDS"},
-     true},
-    {"MICROSECOND",
-     {"US", "MCS", "USEC", "USECS", "USECOND", "USECONDS", "MICROSEC", "MICROSECS", "MICROSECONDS"},
-     true},
-    {"NANOSECOND", {"NS", "NSEC", "NANOSEC", "NSECOND", "NSECONDS", "NANOSECS"}, false},
-    {"TZOFFSET", {"TZ", "TZM", "TIMEZONE_MINUTE"}, false},
-    {"ISO_WEEK",
-     {"ISOWK", "ISOWW", "ISOWEEK", "WEEKISO", "WEEK_ISO", "WEEKOFYEARISO", "WEEKOFYEAR_ISO"},
-     true},
+constexpr PartRow kParts[] = {
+    {"YEAR", "YEAR", true},
+    {"QUARTER", "QUARTER", true},
+    {"MONTH", "MONTH", true},
+    {"DAYOFYEAR", "DAYOFYEAR", true},
+    {"DAY", "DAY", true},
+    {"WEEK", "WEEK", true},
+    {"DAYOFWEEK", "WEEKDAY", false},
+    {"HOUR", "HOUR", true},
+    {"MINUTE", "MINUTE", true},
+    {"SECOND", "SECOND", true},
+    {"MILLISECOND", "MILLISECOND", true},
+    {"MICROSECOND", "MICROSECOND", true},
+    {"NANOSECOND", "NANOSECOND", false},
+    {"TIMEZONE_MINUTE", "TZOFFSET", false},
+    {"WEEKISO", "ISO_WEEK", true},
 };
-constexpr std::string_view kEpochTexts[] = {"EPOCH", "EPOCH_SECOND", "EPOCH_SECONDS"};
-constexpr std::string_view kIsoWeekdayTexts[] = {"ISODOW",       "DW_ISO",        "ISO_DOW",
-                                                 "DOW_ISO",      "ISO_WEEKDAY",   "WEEKDAY_ISO",
-                                                 "DAYOFWEEKISO", "ISO_DAYOFWEEK", "DAYOFWEEK_ISO"};
 
-template <class List>
-bool contains(const List& list, std::string_view text) {
-  for (std::string_view s : list) {
-    if (s == text) return true;
-  }
-  return false;
-}
-
-// The row whose word or other texts hold `upper`.
+// The row whose T-SQL word is `upper` (`*is_word` set), or whose part the
+// date-part word `upper` names for T-SQL.
 const PartRow* find_part(std::string_view upper, bool* is_word) {
   for (const PartRow& row : kParts) {
     if (row.word == upper) {
       *is_word = true;
       return &row;
     }
-    if (contains(row.others, upper)) {
-      *is_word = false;
-      return &row;
-    }
+  }
+  *is_word = false;
+  const std::optional<std::string_view> part = date_part_of_word(upper, DatePartReader::TsqlDatePart);
+  if (!part) return nullptr;
+  for (const PartRow& row : kParts) {
+    if (row.part == *part) return &row;
   }
   return nullptr;
 }
@@ -238,8 +228,9 @@ TsqlDatePart plan_tsql_date_part(std::string_view unit) {
   if (const PartRow* row = find_part(upper, &is_word)) {
     return {Form::Named, is_word ? std::string(trimmed) : std::string(row->word)};
   }
-  if (contains(kEpochTexts, upper)) return {Form::EpochSeconds, {}};
-  if (contains(kIsoWeekdayTexts, upper)) return {Form::IsoWeekday, {}};
+  const std::optional<std::string_view> part = date_part_of_word(upper, DatePartReader::TsqlDatePart);
+  if (part == "EPOCH") return {Form::EpochSeconds, {}};
+  if (part == "DAYOFWEEKISO") return {Form::IsoWeekday, {}};
   return {Form::Unmatched, std::move(upper)};
 }
 

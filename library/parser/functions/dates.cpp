@@ -13,6 +13,7 @@
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/functions/internal.h"
 #include "tokens/date_part_words.h"
+#include "tree/date_time_field.h"
 
 namespace tarnwick {
 
@@ -96,39 +97,11 @@ bool name_in(std::string_view upper, std::initializer_list<std::string_view> nam
 
 // ------------------------------------------------------------ EXTRACT
 
-struct FieldWord {
-  std::string_view word;
-  ast::DateTimeField field;
-};
-
+// The field an upper-cased EXTRACT word names (DOW: the day of the week).
 std::optional<ast::DateTimeField> extract_field_of_word(std::string_view upper) {
-  using F = ast::DateTimeField;
-  static const std::array<FieldWord, 20> kWords = {{
-      {"YEAR", F::Year{}},
-      {"MONTH", F::Month{}},
-      {"DAY", F::Day{}},
-      {"HOUR", F::Hour{}},
-      {"MINUTE", F::Minute{}},
-      {"SECOND", F::Second{}},
-      {"MILLISECOND", F::Millisecond{}},
-      {"MICROSECOND", F::Microsecond{}},
-      {"DOW", F::DayOfWeek{}},
-      {"DAYOFWEEK", F::DayOfWeek{}},
-      {"DOY", F::DayOfYear{}},
-      {"DAYOFYEAR", F::DayOfYear{}},
-      {"WEEK", F::Week{}},
-      {"QUARTER", F::Quarter{}},
-      {"EPOCH", F::Epoch{}},
-      {"TIMEZONE", F::Timezone{}},
-      {"TIMEZONE_HOUR", F::TimezoneHour{}},
-      {"TIMEZONE_MINUTE", F::TimezoneMinute{}},
-      {"DATE", F::Date{}},
-      {"TIME", F::Time{}},
-  }};
-  for (const FieldWord& w : kWords) {
-    if (w.word == upper) return w.field;
-  }
-  return std::nullopt;
+  const std::optional<std::string_view> part = date_part_of_word(upper, DatePartReader::ExtractKeyword);
+  if (!part) return std::nullopt;
+  return date_time_field_of_part(*part);
 }
 
 Result<ast::DateTimeField> parse_extract_field(Parser& p) {

@@ -9,7 +9,7 @@
 #include "expressions/nodes/queries.h"
 #include "text.h"
 #include "transforms/shared/unit_argument.h"
-#include "transforms/spark/shapes.h"
+#include "transforms/spark/family_calls.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -17,44 +17,17 @@ namespace tarnwick {
 namespace {
 
 using K = Kind;
-using spark::CallRename;
-using spark::CallRule;
+using spark::FamilyCall;
 
 ast::Function& record(Expression& call) { return call.get<K::Function>(); }
 std::size_t count(Expression& call) { return record(call).args.size(); }
 
 Expression day_unit() { return make_identifier_expression("DAY"); }
 
-Result<Expression> coalesce(Expression call) {
-  if (count(call) != 2) return call;
-  auto& a = record(call).args;
-  return spark::coalesce_of(std::move(a[0]), std::move(a[1]));
-}
-
-Result<Expression> current_timestamp(Expression) { return spark::current_timestamp_node(); }
-Result<Expression> unseeded_rand(Expression) { return spark::unseeded_rand(); }
-Result<Expression> current_date_any(Expression) { return Expression::unit(K::CurrentDate); }
-
 Result<Expression> current_date(Expression call) {
   if (count(call) != 0) return call;
   return Expression::unit(K::CurrentDate);
 }
-
-Result<Expression> length(Expression call) {
-  if (count(call) != 1) return call;
-  return spark::length_of(std::move(record(call).args[0]));
-}
-
-Result<Expression> strpos(Expression call) { return spark::strpos_as_locate(std::move(call)); }
-
-Result<Expression> position(Expression call) {
-  if (count(call) != 2) return call;
-  return make_named_function("LOCATE", std::move(record(call).args));
-}
-
-// CHARINDEX(sub, s, start): LOCATE takes the start as its third argument,
-// so it is kept (dropping it would search from the beginning).
-Result<Expression> charindex(Expression call) { return spark::charindex_as_locate(std::move(call)); }
 
 // CONTAINS(LOWER(a), LOWER(b)) is a text search; any other CONTAINS is an
 // array membership test.
@@ -63,14 +36,6 @@ Result<Expression> contains(Expression call) {
   auto& a = record(call).args;
   if (a[0].is(K::Lower) && a[1].is(K::Lower)) return call;
   return make_named_function("ARRAY_CONTAINS", std::move(a));
-}
-
-Result<Expression> string_aggregate(Expression call) {
-  if (count(call) == 0) return call;
-  const UpperKey name(record(call).name);
-  const bool distinct = spark::call_distinct(call);
-  return spark::array_join_of_collected(std::move(record(call).args), distinct,
-                                        spark::default_separator(name.view()));
 }
 
 // Whether a key of a JSON path needs bracket notation: it holds a character
@@ -164,8 +129,6 @@ Result<Expression> date_diff(Expression call) {
   return make_named_function("DATEDIFF", normalize_unit_argument(std::move(record(call).args)));
 }
 
-Result<Expression> named_struct(Expression call) { return spark::pairs_to_struct(std::move(call)); }
-
 // STRFTIME(format, value) as DATE_FORMAT(value, format).
 Result<Expression> strftime(Expression call) {
   if (count(call) < 2) return call;
@@ -193,52 +156,77 @@ Result<Expression> uniform(Expression call) {
   return make_named_function("UNIFORM", std::move(a));
 }
 
-constexpr auto kRenames = std::to_array<CallRename>({
+// Spark's calls that Databricks writes as they are.
+constexpr auto kAsWritten = spark::as_written(std::to_array<std::string_view>({
+    "APPROX_DISTINCT",
+    "ARRAY_CONSTRUCT_COMPACT",
+    "ARRAY_SLICE",
+    "ARRAY_TO_STRING",
+    "BITWISE_LEFT_SHIFT",
+    "BITWISE_RIGHT_SHIFT",
+    "CEIL",
+    "CEILING",
+    "CURRENT_TIMESTAMP",
+    "DATEPART",
+    "DATE_FROM_PARTS",
+    "DATE_PART",
+    "DAYOFWEEK_ISO",
+    "ENDSWITH",
+    "ENDS_WITH",
+    "FORMAT",
+    "GET_PATH",
+    "JSON_EXTRACT",
+    "JSON_EXTRACT_SCALAR",
+    "LOGICAL_AND",
+    "OBJECT_CONSTRUCT",
+    "PARSE_JSON",
+    "RAND",
+    "REGEXP_LIKE",
+    "REGEXP_REPLACE",
+    "RLIKE",
+    "STARTSWITH",
+    "STARTS_WITH",
+    "STRUCT",
+    "STR_TO_MAP",
+    "TO_ARRAY",
+    "TO_CHAR",
+    "TO_DATE",
+    "UNIX_TIMESTAMP",
+    "UNNEST",
+    "UUID_STRING",
+    "VARIANCE_POP",
+    "WEEK_OF_YEAR",
+}));
+
+// Databricks' calls where they differ from Spark's.
+constexpr auto kChanges = std::to_array<FamilyCall>({
     {"ARRAY_AGG", "COLLECT_LIST", 1},
     {"ARRAY_LENGTH", "SIZE", 1, 1},
-    {"BIT_GET", "GETBIT"},
     {"CARDINALITY", "SIZE", 1, 1},
-    {"GENERATE_SERIES", "SEQUENCE", 1},
-    {"REGEXP", "RLIKE", 2, 2},
-    {"ROW", "STRUCT"},
-    {"SUBSTR", "SUBSTRING"},
-});
-static_assert(keys_ascending(kRenames));
-
-constexpr auto kRules = std::to_array<CallRule>({
-    {"CHARINDEX", charindex},
     {"CONTAINS", contains},
-    {"CURDATE", current_date_any},
     {"CURRENT_DATE", current_date},
     {"DATEADD", dateadd},
     {"DATEDIFF", datediff},
     {"DATE_ADD", date_add},
     {"DATE_DIFF", date_diff},
     {"FROM_UTC_TIMESTAMP", from_utc_timestamp},
-    {"GETDATE", current_timestamp},
+    {"GENERATE_SERIES", "SEQUENCE", 1},
     {"GET_JSON_OBJECT", get_json_object},
-    {"GROUP_CONCAT", string_aggregate},
-    {"IFNULL", coalesce},
-    {"ISNULL", coalesce},
-    {"LEN", length},
-    {"LISTAGG", string_aggregate},
-    {"NAMED_STRUCT", named_struct},
-    {"NOW", current_timestamp},
-    {"NVL", coalesce},
-    {"POSITION", position},
-    {"RANDOM", unseeded_rand},
+    {"POSITION", spark::calls::position},
+    {"REGEXP", "RLIKE", 2, 2},
     {"REGEXP_SUBSTR", regexp_substr},
     {"STRFTIME", strftime},
-    {"STRING_AGG", string_aggregate},
-    {"STRPOS", strpos},
+    {"SUBSTR", "SUBSTRING"},
     {"UNIFORM", uniform},
 });
-static_assert(keys_ascending(kRules));
+
+// Databricks' calls: Spark's rows plus Databricks' changes.
+constexpr const auto& kCalls = inherited_rows<spark::kSparkCalls, kAsWritten, kChanges>();
 
 }  // namespace
 
 Result<Expression> rewrite_databricks_function(Expression call) {
-  return spark::rewrite_by_name(std::move(call), kRenames, kRules);
+  return spark::rewrite_family_call(kCalls, std::move(call));
 }
 
 }  // namespace tarnwick

@@ -1,6 +1,7 @@
 // The Databricks call rewrite: a generic call (a `Function` node) whose
 // upper-cased name Databricks spells otherwise gets Databricks' name, its
-// arguments in Databricks' order, or a node of its own.
+// arguments in Databricks' order, or a node of its own. Its table is
+// Spark's rows (spark/family_calls.h) plus Databricks' changes.
 #pragma once
 
 #include "error.h"

@@ -1,13 +1,14 @@
-// The write-side transform of Hive: generic calls by their name
-// (function_calls.cpp), ILIKE through LOWER, SAFE_CAST as CAST, the string
-// and array aggregates, and the node rewrites the Spark family shares.
+// The write-side transform of Hive: generic calls by their name (the
+// family's root call table, `kHiveCalls`), ILIKE through LOWER, SAFE_CAST as
+// CAST, the string and array aggregates, and the node rewrites the Spark
+// family shares.
 #include <string>
 #include <utility>
 
 #include "expressions/nodes/functions_111_250.h"
-#include "transforms/hive/function_calls.h"
 #include "transforms/pass_row.h"
 #include "transforms/shared/aggregate_calls.h"
+#include "transforms/spark/family_calls.h"
 #include "transforms/spark/shapes.h"
 #include "tree/build.h"
 
@@ -34,7 +35,7 @@ Result<Expression> rewrite_aggregate(Expression node) {
   if (!joins && upper != "ARRAY_AGG") return node;
   if (a.filter || !a.order_by.empty() || a.limit)
     return Error::unsupported(std::string(upper) + " with FILTER, ORDER BY or LIMIT", "hive");
-  if (joins) return hive_string_aggregate(upper, std::move(a.args), a.distinct);
+  if (joins) return spark::concat_ws_of_collected(upper, std::move(a.args), a.distinct);
   ast::Function collect = make_function("COLLECT_LIST", std::move(a.args));
   collect.distinct = a.distinct;
   return Expression::make<K::Function>(std::move(collect));
@@ -43,7 +44,7 @@ Result<Expression> rewrite_aggregate(Expression node) {
 Result<Expression> transform_for_hive(Expression node) {
   switch (node.kind()) {
     case K::Function:
-      return rewrite_hive_function(std::move(node));
+      return spark::rewrite_family_call(spark::kHiveCalls, std::move(node));
     case K::AggregateFunction:
       return rewrite_aggregate(std::move(node));
     case K::GroupConcat:

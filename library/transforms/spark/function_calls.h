@@ -1,7 +1,8 @@
 // The Spark call rewrite: a generic call (a `Function` node) whose
 // upper-cased name Spark spells otherwise gets Spark's name or is rebuilt
-// from its functions and nodes; STRUCT fields get names. The Spark-family
-// transforms call it for the calls they hand on.
+// from its functions and nodes; STRUCT fields get names. The calls are the
+// rows of `kSparkCalls` (family_calls.h), Hive's plus Spark's changes. The
+// Spark-family transforms call it for the calls they hand on.
 #pragma once
 
 #include <vector>

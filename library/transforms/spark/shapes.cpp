@@ -82,6 +82,21 @@ Expression array_join_of_collected(std::vector<Expression> args, bool distinct,
   return make_named_function("ARRAY_JOIN", std::move(joined));
 }
 
+Expression concat_ws_of_collected(std::string_view upper_name, std::vector<Expression> args, bool distinct) {
+  Expression separator = args.size() > 1 ? std::move(args.back())
+                                         : make_string_literal(std::string(default_separator(upper_name)));
+  ast::Cast text;
+  text.this_ = std::move(args.front());
+  text.to = ast::DataType(ast::DataType::Custom{"STRING"});
+  ast::Function collect = make_function("COLLECT_LIST", {});
+  collect.args.push_back(make_cast_node(std::move(text)));
+  collect.distinct = distinct;
+  std::vector<Expression> joined;
+  joined.push_back(std::move(separator));
+  joined.push_back(Expression::make<K::Function>(std::move(collect)));
+  return make_named_function("CONCAT_WS", std::move(joined));
+}
+
 Expression pairs_to_struct(Expression call) {
   ast::Function& f = call.get<K::Function>();
   if (f.args.size() % 2 != 0) return call;

@@ -50,6 +50,12 @@ Expression array_join_of_collected(std::vector<Expression> args, bool distinct,
 // The separator a string aggregate of this upper-cased name uses when it is
 // given none: "" for LISTAGG, "," for the others.
 std::string_view default_separator(std::string_view upper_name);
+// A string aggregate for Hive, which has none: the values collected as
+// text and joined by the separator, CONCAT_WS(separator,
+// COLLECT_LIST(CAST(value AS STRING))). `args` holds the value first and
+// the separator last (at least one argument; `default_separator` of the
+// aggregate's upper-cased name when there is no separator).
+Expression concat_ws_of_collected(std::string_view upper_name, std::vector<Expression> args, bool distinct);
 // The distinct flag of a generic call.
 inline bool call_distinct(const Expression& call) { return call.get<Kind::Function>().distinct; }
 // NAMED_STRUCT('a', x, 'b', y) as STRUCT(x AS a, y AS b); a key that is not a

@@ -36,10 +36,12 @@ TEST(GeneratorTsqlDates, PlanDatePart) {
       {"nanosecs", {Form::Named, "NANOSECOND"}},
       {"timezone_minute", {Form::Named, "TZOFFSET"}},
       {"weekofyear_iso", {Form::Named, "ISO_WEEK"}},
+      {"isoweek", {Form::Named, "ISO_WEEK"}},  // an interval's plural ISOWEEK is a plain week
       {"epoch", {Form::EpochSeconds, ""}},
       {"Epoch_Seconds", {Form::EpochSeconds, ""}},
       {"isodow", {Form::IsoWeekday, ""}},
       {"dayofweek_iso", {Form::IsoWeekday, ""}},
+      {"iso_dayofweek", {Form::IsoWeekday, ""}},
       {"decades", {Form::Unmatched, "DECADES"}},
       {"x", {Form::Unmatched, "X"}},
       {"", {Form::Unmatched, ""}},

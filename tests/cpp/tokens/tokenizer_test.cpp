@@ -285,6 +285,13 @@ INSTANTIATE_TEST_SUITE_P(
                   D::BigQuery,
                   "b'ab' b\"c\\n\"",
                   {{T::ByteString, "ab"}, {T::ByteString, "c\n"}}},
+        // The double-quoted body of a prefixed string reads the smaller
+        // escape set: \x takes one digit too, \Z and \% keep their backslash
+        // (a single-quoted string of the same dialect reads them all).
+        TokenCase{"smaller escape set of double-quoted prefixed strings",
+                  D::BigQuery,
+                  R"(b"\x4|\x41|\Z|\%|\t|\x" '\x4|\Z|\%')",
+                  {{T::ByteString, "\x04|A|\\Z|\\%|\t|\\x"}, {T::String, "\\x4|\x1A|%"}}},
         TokenCase{"unicode string", D::PostgreSQL, "U&'d\\0061'", {{T::UnicodeString, "d\\0061", 0, 10}}},
         TokenCase{
             "a prefix letter before no quote is a word", D::Generic, "r x", {{T::Var, "r"}, {T::Var, "x"}}},
