@@ -10,6 +10,7 @@
 #include "text.h"
 #include "transforms/engine.h"
 #include "transforms/tsql/overlaps.h"
+#include "transforms/untouched.h"
 #include "tree/build.h"
 #include "tree/visit.h"
 
@@ -224,21 +225,28 @@ std::optional<ast::Top> fetch_with_ties_to_top(ast::Fetch fetch) {
 
 Result<Expression> tsql_date_bin_and_select_callback(Expression node) {
   if (auto* bin = node.get_if<K::DateBin>()) {
-    if (bin->unit || bin->zone) return node;
+    if (bin->unit || bin->zone) return untouched(std::move(node));
     std::optional<IntervalUnitAmount> unit = interval_unit_and_amount(bin->this_);
-    if (!unit) return node;
+    if (!unit) return untouched(std::move(node));
     return date_bucket(std::move(*unit), std::move(bin->expression), std::move(bin->origin));
   }
   if (auto* f = node.get_if<K::Function>()) {
-    if (!word_equal(f->name, "date_bin") || f->args.size() < 2 || f->args.size() > 3) return node;
+    if (!word_equal(f->name, "date_bin") || f->args.size() < 2 || f->args.size() > 3)
+      return untouched(std::move(node));
     std::optional<IntervalUnitAmount> unit = interval_unit_and_amount(f->args[0]);
-    if (!unit) return node;
+    if (!unit) return untouched(std::move(node));
     std::optional<Expression> origin;
     if (f->args.size() == 3) origin = std::move(f->args[2]);
     return date_bucket(std::move(*unit), std::move(f->args[1]), std::move(origin));
   }
-  if (node.is(K::Select)) return select_rewrite(std::move(node));
-  return node;
+  if (const auto* s = node.get_if<K::Select>()) {
+    // Only FETCH ... WITH TIES and the conditions are rewritten.
+    if (!s->fetch && !s->where_clause && !s->having && !s->qualify && s->joins.empty()) {
+      return untouched(std::move(node));
+    }
+    return select_rewrite(std::move(node));
+  }
+  return untouched(std::move(node));
 }
 
 }  // namespace tarnwick
