@@ -19,6 +19,7 @@
 #include "passes/rewrites.h"
 #include "passes/slot_check.h"
 #include "transforms/engine.h"
+#include "transforms/untouched.h"
 #include "tree/budget.h"
 #include "tree/node_queries.h"
 
@@ -106,19 +107,21 @@ class RowsCallback final : public NodeCallback {
       const StagePlan::Entry& entry = rows_[i];
       const PassRow& row = *entry.row;
       if (!row.kinds.empty() && !row.kinds.has(node.kind())) continue;
-      called_rows |= i < 64 ? std::uint64_t{1} << i : ~std::uint64_t{0};
+      const UntouchedWatch watch(node);
       TW_TRY(node, rewrite_keeping_refusals(std::move(node), *entry.context, [&](Expression x) {
                return row.node(std::move(x), *entry.context);
              }));
+      if (!watch.was_untouched(node)) changed_rows |= i < 64 ? std::uint64_t{1} << i : ~std::uint64_t{0};
       if (dialect_transform_) break;
     }
     return node;
   }
 
-  // Whether the row at `i` was handed a node: a row that was handed none
-  // left the tree as it was.
-  bool called(std::size_t i) const { return (called_rows >> (i < 64 ? i : 63)) & 1; }
-  std::uint64_t called_rows = 0;
+  // Whether the row at `i` may have changed a node: a row that was handed
+  // none, or handed back each node it was handed untouched, left the tree
+  // as it was.
+  bool changed(std::size_t i) const { return (changed_rows >> (i < 64 ? i : 63)) & 1; }
+  std::uint64_t changed_rows = 0;
 
  private:
   std::span<const StagePlan::Entry> rows_;
@@ -138,7 +141,7 @@ Result<Expression> run_node_rows(std::span<const StagePlan::Entry> rows, Express
   RowsCallback callback(rows, first.stage == Stage::DialectNodes);
   auto result = first.walk == NodeWalk::EveryNode ? transform_every_node(std::move(statement), callback)
                                                   : transform(std::move(statement), callback);
-  // The facts go unknown once a row that may change the shape was handed a
+  // The facts go unknown once a row that may change the shape changed a
   // node. A walk per row would have measured the tree again before a later
   // row whose kinds the tree did not hold: the shared walk measures it once
   // after the walk in that case, so the rows after it are decided on facts.
@@ -150,7 +153,7 @@ Result<Expression> run_node_rows(std::span<const StagePlan::Entry> rows, Express
         !(first.walk == NodeWalk::Rows && row.kinds.intersects(kWrappedRecordKinds))) {
       measure = true;
     }
-    if (callback.called(i) && !row.keeps_shape) changed = true;
+    if (callback.changed(i) && !row.keeps_shape) changed = true;
   }
   if (changed) facts.known = false;
   if (!result.ok()) return std::move(result).error();
@@ -382,10 +385,11 @@ Result<Expression> run_entries(const std::vector<StagePlan::Entry>& entries, Exp
         break;
       case Action::Statement: {
         if (!may_find(row.kinds, statement, facts, NodeWalk::EveryNode, false)) break;
+        const UntouchedWatch watch(statement);
         TW_TRY(statement, rewrite_keeping_refusals(std::move(statement), *entry.context, [&](Expression x) {
                  return row.statement(std::move(x), *entry.context);
                }));
-        if (!row.keeps_shape) facts.known = false;
+        if (!row.keeps_shape && !watch.was_untouched(statement)) facts.known = false;
         break;
       }
       case Action::Node: {

@@ -301,12 +301,26 @@ class PathSlots {
   std::vector<TaggedSlot>& out_;
 };
 
-// Where the slot steps of one row start in the record of its kind: for each
-// field of the record, in field-list order, the steps whose path starts with
-// its name. Resolved once per row; a record with a positional field of its
-// own is walked step by step instead.
+// Where the slot steps of one row start in the record of its kind, resolved
+// once per row: for each field of the record whose name starts the path of
+// a slot step, in field-list order and then step order, the field's place
+// in the record and the visit of its type, so a node's visit goes straight
+// to those fields and passes the others by. A record with a positional
+// field of its own is walked step by step instead.
+struct FieldVisit {
+  using Visit = void (*)(void* member, const RowStep& step, std::size_t tag, std::vector<TaggedSlot>& out);
+  std::size_t offset;
+  std::size_t step;
+  Visit visit;
+};
+
+template <class M>
+void visit_member(void* member, const RowStep& step, std::size_t tag, std::vector<TaggedSlot>& out) {
+  PathSlots(step, tag, out).value(*static_cast<M*>(member), 1);
+}
+
 struct RowFields {
-  std::vector<std::uint32_t> steps_at;  // a bit per step
+  std::vector<FieldVisit> visits;
   bool by_step = false;
 };
 
@@ -314,21 +328,25 @@ template <class R>
 RowFields resolve_row_fields(const Row& row) {
   RowFields out;
   R record{};
-  R::fields(record, [&](FieldInfo fi, auto&) {
-    std::uint32_t bits = 0;
+  const auto* base = reinterpret_cast<const unsigned char*>(&record);
+  R::fields(record, [&](FieldInfo fi, auto& member) {
+    using M = std::remove_cvref_t<decltype(member)>;
     if (fi.is_positional()) out.by_step = true;
-    for (std::size_t s = 0; s < row.steps.size(); ++s) {
-      const RowStep& rs = row.steps[s];
-      if (slot_step(rs.step) && rs.depth > 0 && rs.depth <= RowStep::kNames && fi.name == rs.names[0])
-        bits |= std::uint32_t{1} << s;
+    if constexpr (detail::holds_expr<M>()) {
+      if (!fi.walk) return;
+      const auto offset = static_cast<std::size_t>(reinterpret_cast<const unsigned char*>(&member) - base);
+      for (std::size_t s = 0; s < row.steps.size(); ++s) {
+        const RowStep& rs = row.steps[s];
+        if (slot_step(rs.step) && rs.depth > 0 && rs.depth <= RowStep::kNames && fi.name == rs.names[0])
+          out.visits.push_back(FieldVisit{offset, s, &visit_member<M>});
+      }
     }
-    out.steps_at.push_back(bits);
   });
   return out;
 }
 
 // The slots of one node that its row's slot steps select, in slot order,
-// each with its step, collected in one pass over the record's fields into a
+// each with its step, collected in one pass over the resolved fields into a
 // list borrowed from the thread's pool for the node's visit (the steps run
 // the engine on the children, which visits nodes of its own: one list per
 // visit in progress).
@@ -343,16 +361,8 @@ class RowSlots {
       }
       return;
     }
-    std::size_t f = 0;
-    R::fields(record, [&](FieldInfo fi, auto& member) {
-      const std::uint32_t bits = fields.steps_at[f++];
-      if constexpr (detail::holds_expr<decltype(member)>()) {
-        if (!bits || !fi.walk) return;
-        for (std::size_t s = 0; s < row.steps.size(); ++s) {
-          if (bits & (std::uint32_t{1} << s)) PathSlots(row.steps[s], s, slots_).value(member, 1);
-        }
-      }
-    });
+    auto* base = reinterpret_cast<unsigned char*>(&record);
+    for (const FieldVisit& v : fields.visits) v.visit(base + v.offset, row.steps[v.step], v.step, slots_);
   }
   ~RowSlots() {
     slots_.clear();

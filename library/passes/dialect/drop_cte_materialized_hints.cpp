@@ -1,8 +1,11 @@
 // MATERIALIZED and NOT MATERIALIZED hints of CTEs, which T-SQL and Fabric do
 // not have, dropped from every WITH clause of the statement.
+#include <algorithm>
+
 #include "expressions/nodes/shared_records.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
+#include "transforms/untouched.h"
 #include "tree/field_lookup.h"
 
 namespace tarnwick {
@@ -12,9 +15,12 @@ namespace {
 using D = DialectType;
 
 Result<Expression> node_row(Expression node, const StatementContext&) {
-  if (auto* with = field_lookup::field<ast::With>(node, "with")) {
-    for (ast::Cte& cte : with->ctes) cte.materialized.reset();
+  auto* with = field_lookup::field<ast::With>(node, "with");
+  if (!with || std::none_of(with->ctes.begin(), with->ctes.end(),
+                            [](const ast::Cte& cte) { return cte.materialized.has_value(); })) {
+    return untouched(std::move(node));
   }
+  for (ast::Cte& cte : with->ctes) cte.materialized.reset();
   return node;
 }
 

@@ -2,9 +2,11 @@
 // list (the product of the elements' sets without repeats), failing beyond
 // 4096 sets with "GROUP BY DISTINCT expansion beyond {} grouping sets"
 // (transforms/grouping/grouping_sets.h).
+#include "expressions/nodes/queries.h"
 #include "transforms/grouping/grouping_sets.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
+#include "transforms/untouched.h"
 
 namespace tarnwick {
 
@@ -13,6 +15,11 @@ namespace {
 using D = DialectType;
 
 Result<Expression> node_row(Expression node, const StatementContext& c) {
+  // Only GROUP BY DISTINCT with a list is expanded.
+  const auto* s = node.get_if<Kind::Select>();
+  if (!s || !s->group_by || s->group_by->all != false || s->group_by->expressions.empty()) {
+    return untouched(std::move(node));
+  }
   return group_by_distinct_callback(c.pipeline, std::move(node));
 }
 

@@ -12,6 +12,7 @@
 #include "text.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
+#include "transforms/untouched.h"
 #include "tree/build.h"
 #include "tree/visit.h"
 
@@ -56,12 +57,12 @@ std::string next_name(std::size_t& counter, const std::vector<std::string>& take
 
 Result<Expression> node_row(Expression node, const StatementContext&) {
   auto* select = node.get_if<Kind::Select>();
-  if (!select) return node;
+  if (!select) return untouched(std::move(node));
   bool any = false;
   if (select->from)
     for (const Expression& item : select->from->expressions) any = any || unaliased(item);
   for (const ast::Join& join : select->joins) any = any || unaliased(join.this_);
-  if (!any) return node;
+  if (!any) return untouched(std::move(node));
   const std::vector<std::string> taken = names_in(node);
   std::size_t counter = 0;
   auto name_if_unaliased = [&](Expression& item) {

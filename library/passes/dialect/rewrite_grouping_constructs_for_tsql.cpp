@@ -1,8 +1,10 @@
 // CUBE, ROLLUP and GROUPING SETS of every GROUP BY brought into a flat,
 // duplicate-free shape: nested GROUPING SETS spliced, tuples opened and
 // without repeated items (transforms/grouping/grouping_sets.h).
+#include "expressions/nodes/queries.h"
 #include "transforms/grouping/grouping_sets.h"
 #include "transforms/pass_row.h"
+#include "transforms/untouched.h"
 
 namespace tarnwick {
 
@@ -11,6 +13,9 @@ namespace {
 using D = DialectType;
 
 Result<Expression> node_row(Expression node, const StatementContext&) {
+  if (const auto* s = node.get_if<Kind::Select>(); !s || !s->group_by || s->group_by->expressions.empty()) {
+    return untouched(std::move(node));
+  }
   return grouping_elements_callback(std::move(node));
 }
 

@@ -1,11 +1,14 @@
 // FILTER (WHERE ...) of aggregate calls for T-SQL and Fabric, which have no
 // FILTER clause: the condition moves into the aggregate's argument as a
 // one-branch CASE (transforms/tsql/aggregate_filter.h).
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "passes/rewrites.h"
 #include "transforms/dialect_groups.h"
 #include "transforms/engine.h"
 #include "transforms/pass_row.h"
 #include "transforms/tsql/aggregate_filter.h"
+#include "transforms/untouched.h"
 
 namespace tarnwick {
 
@@ -13,13 +16,27 @@ Result<Expression> rewrite_aggregate_filters(Expression statement) {
   return transform(std::move(statement), aggregate_filter_to_case_callback);
 }
 
+namespace {
+
+// The row: an aggregate call or COUNT without FILTER, and COUNT_IF, are
+// handed back untouched; the rest goes to the rewrite.
+Result<Expression> node_row(Expression node, const StatementContext&) {
+  if (const auto* f = node.get_if<Kind::AggregateFunction>(); f && !f->filter)
+    return untouched(std::move(node));
+  if (const auto* c = node.get_if<Kind::Count>(); c && !c->filter) return untouched(std::move(node));
+  if (node.is(Kind::CountIf)) return untouched(std::move(node));
+  return aggregate_filter_to_case_callback(std::move(node));
+}
+
+}  // namespace
+
 TW_PASS_ROW(rewrite_aggregate_filters){
     .name = "rewrite_aggregate_filters",
     .stage = Stage::FinalWriteSide,
     .step = 10,
     .action = Action::Node,
     .write = kTsqlFamily,
-    .node = node_only<aggregate_filter_to_case_callback>,
+    .node = node_row,
     .kinds = kAggregateFilterKinds,
 };
 

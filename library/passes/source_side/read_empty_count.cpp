@@ -5,6 +5,7 @@
 #include "expressions/nodes/functions_111_250.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
+#include "transforms/untouched.h"
 
 namespace tarnwick {
 
@@ -17,7 +18,8 @@ constexpr DialectSet kEmptyCountCountsRows{D::SQLite, D::ClickHouse, D::DuckDB};
 
 Result<Expression> count_rows(Expression node, const StatementContext&) {
   auto& c = node.get<Kind::Count>();
-  if (!c.this_ && !c.star && !c.distinct) c.star = true;
+  if (c.this_ || c.star || c.distinct) return untouched(std::move(node));
+  c.star = true;
   return node;
 }
 

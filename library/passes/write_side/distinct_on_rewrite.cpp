@@ -1,8 +1,10 @@
 // DISTINCT ON emulated through a row number for every target but postgresql
 // and duckdb, on every SELECT of the statement; the targets' NULL ordering
 // chooses how descending keys place their NULLs.
+#include "expressions/nodes/queries.h"
 #include "transforms/distinct_on/distinct_on.h"
 #include "transforms/pass_row.h"
+#include "transforms/untouched.h"
 
 #include "transforms/statement_context.h"
 
@@ -29,6 +31,9 @@ DistinctOnNulls nulls_mode(DialectType write, DialectType read) {
 }
 
 Result<Expression> node_row(Expression node, const StatementContext& context) {
+  if (const auto* s = node.get_if<Kind::Select>(); !s || !s->distinct_on || s->distinct_on->empty()) {
+    return untouched(std::move(node));
+  }
   return distinct_on_to_row_number(std::move(node), nulls_mode(context.write_kind(), context.read_kind()),
                                    context.write_kind());
 }

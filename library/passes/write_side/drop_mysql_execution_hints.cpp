@@ -13,6 +13,7 @@
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
+#include "transforms/untouched.h"
 
 namespace tarnwick {
 
@@ -24,6 +25,11 @@ using K = Kind;
 constexpr DialectSet kHintSources{DialectType::MySQL, DialectType::TiDB, DialectType::SingleStore,
                                   DialectType::Doris, DialectType::StarRocks};
 
+bool straight_join_in(const std::vector<ast::Join>& joins) {
+  return std::any_of(joins.begin(), joins.end(),
+                     [](const ast::Join& j) { return j.kind == ast::JoinKind::Straight; });
+}
+
 void inner_joins(std::vector<ast::Join>& joins) {
   for (ast::Join& j : joins) {
     if (j.kind == ast::JoinKind::Straight) j.kind = ast::JoinKind::Inner;
@@ -32,11 +38,19 @@ void inner_joins(std::vector<ast::Join>& joins) {
 
 Result<Expression> drop_hints(Expression node, const StatementContext&) {
   if (auto* select = node.get_if<K::Select>()) {
+    if (select->operation_modifiers.empty() && !straight_join_in(select->joins)) {
+      return untouched(std::move(node));
+    }
     select->operation_modifiers.clear();
     inner_joins(select->joins);
   } else if (auto* joined = node.get_if<K::JoinedTable>()) {
+    if (!straight_join_in(joined->joins)) return untouched(std::move(node));
     inner_joins(joined->joins);
   } else if (auto* table = node.get_if<K::Table>()) {
+    if (std::none_of(table->hints.begin(), table->hints.end(),
+                     [](const Expression& h) { return h.is(K::IndexTableHint); })) {
+      return untouched(std::move(node));
+    }
     std::erase_if(table->hints, [](const Expression& h) { return h.is(K::IndexTableHint); });
   }
   return node;

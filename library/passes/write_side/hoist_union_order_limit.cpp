@@ -12,6 +12,7 @@
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "transforms/pass_row.h"
 #include "transforms/query_wrap.h"
+#include "transforms/untouched.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -55,6 +56,7 @@ Result<Expression> hoist_union_order_limit(Expression statement) {
 }
 
 Result<Expression> statement_row(Expression statement, const StatementContext&) {
+  if (!statement.is(K::Union)) return untouched(std::move(statement));
   return hoist_union_order_limit(std::move(statement));
 }
 

@@ -7,6 +7,7 @@
 #include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "transforms/pass_row.h"
+#include "transforms/untouched.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -17,7 +18,7 @@ using D = DialectType;
 
 Result<Expression> node_row(Expression node, const StatementContext&) {
   auto& insert = node.get<Kind::Insert>();
-  if (!insert.ignore || insert.on_conflict || insert.is_replace) return node;
+  if (!insert.ignore || insert.on_conflict || insert.is_replace) return untouched(std::move(node));
   insert.ignore = false;
   ast::OnConflict clause;
   clause.action = make_identifier_expression("NOTHING");

@@ -9,6 +9,7 @@
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "transforms/pass_row.h"
+#include "transforms/untouched.h"
 
 namespace tarnwick {
 
@@ -24,9 +25,11 @@ bool is_marker(const Expression& e) {
 
 Result<Expression> node_row(Expression node, const StatementContext&) {
   auto* select = node.get_if<K::Select>();
-  if (!select || !select->group_by || select->group_by->expressions.size() < 2) return node;
+  if (!select || !select->group_by || select->group_by->expressions.size() < 2) {
+    return untouched(std::move(node));
+  }
   std::vector<Expression>& list = select->group_by->expressions;
-  if (!is_marker(list.back())) return node;
+  if (!is_marker(list.back())) return untouched(std::move(node));
   const bool cube = list.back().is(K::Cube);
   list.pop_back();
   for (const Expression& e : list)

@@ -21,6 +21,7 @@
 #include "transforms/dialect_groups.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
+#include "transforms/untouched.h"
 #include "tree/build.h"
 #include "tree/subtree_queries.h"
 #include "tree/visit.h"
@@ -97,10 +98,12 @@ bool joins_without_condition(const ast::Join& j) {
 
 Result<Expression> node_row(Expression node, const StatementContext& c) {
   auto& select = node.get<Kind::Select>();
+  bool rewritten = false;
   if (select.from) {
     auto& items = select.from->expressions;
     for (std::size_t i = 0; i < items.size(); ++i) {
       if (!split_of_source(items[i])) continue;
+      rewritten = true;
       TW_TRY(Expression derived, derived_table(std::move(items[i]), c));
       if (i == 0) {
         items[i] = std::move(derived);
@@ -120,6 +123,7 @@ Result<Expression> node_row(Expression node, const StatementContext& c) {
   for (ast::Join& join : select.joins) {
     if (!split_of_source(join.this_)) continue;
     if (!joins_without_condition(join)) return refused("UNNEST of STRING_SPLIT here", c);
+    rewritten = true;
     TW_TRY(join.this_, derived_table(std::move(join.this_), c));
     join.kind = ast::JoinKind::CrossApply;
   }
@@ -130,6 +134,7 @@ Result<Expression> node_row(Expression node, const StatementContext& c) {
     return is_split_call(e) ? WalkStep::Stop : WalkStep::Continue;
   });
   if (list_value) return refused("STRING_SPLIT as a list value", c);
+  if (!rewritten) return untouched(std::move(node));
   return node;
 }
 

@@ -23,6 +23,7 @@
 #include "transforms/shared/aggregate_calls.h"
 #include "transforms/shared/index_key_prefix.h"
 #include "transforms/tsql/node_forms.h"
+#include "transforms/untouched.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -372,7 +373,7 @@ Result<Expression> rewrite(Expression node) {
           if (key.with_fill) return Error::unsupported("ORDER BY ... WITH FILL", "postgresql");
         }
       }
-      return node;
+      return untouched(std::move(node));
     case K::CreateIndex:
       if (std::optional<Error> prefix = index_key_prefix(node, "postgresql")) return std::move(*prefix);
       return node;
@@ -383,7 +384,7 @@ Result<Expression> rewrite(Expression node) {
     case K::ListAgg: {
       // LISTAGG with its separator is STRING_AGG; without one the readers
       // differ on the separator, and the node is kept.
-      if (!node.get<K::ListAgg>().separator) return node;
+      if (!node.get<K::ListAgg>().separator) return untouched(std::move(node));
       TW_TRY(Expression agg, string_aggregate_as_call(std::move(node), "postgresql"));
       if (!agg.is(K::AggregateFunction)) return agg;
       return rewrite_postgres_aggregate(std::move(agg.get<K::AggregateFunction>()));
@@ -460,7 +461,7 @@ Result<Expression> rewrite(Expression node) {
       return unnest(std::move(node.get<K::Explode>().this_));
     case K::Rand:
       // A seed has no place in RANDOM(): the writer reports it.
-      if (node.get<K::Rand>().seed) return node;
+      if (node.get<K::Rand>().seed) return untouched(std::move(node));
       return Expression::unit(K::Random);
     case K::JSONPathRoot:
       return make_string_literal("");
@@ -492,14 +493,21 @@ Result<Expression> rewrite(Expression node) {
     }
     case K::JSONExtract: {
       auto& j = node.get<K::JSONExtract>();
-      if (!j.variant_extract) return node;
+      if (!j.variant_extract) return untouched(std::move(node));
       return call("JSON_EXTRACT_PATH",
                   make_expression_list(std::move(j.this_), variant_path(std::move(j.expression))));
     }
     case K::Literal:
+      if (!std::holds_alternative<ast::Literal::ByteString>(node.get<K::Literal>().value)) {
+        return untouched(std::move(node));
+      }
       return byte_string(std::move(node));
-    case K::Join:
+    case K::Join: {
+      const ast::JoinKind join = node.get<K::Join>().kind;
+      if (join != ast::JoinKind::CrossApply && join != ast::JoinKind::OuterApply)
+        return untouched(std::move(node));
       return apply_join(std::move(node));
+    }
     case K::Trim: {
       auto& t = node.get<K::Trim>();
       if (!t.sql_standard_syntax && t.characters) t.sql_standard_syntax = true;
@@ -535,7 +543,7 @@ Result<Expression> rewrite(Expression node) {
                   make_expression_list(make_string_literal(trunc_unit(t.unit)), std::move(t.this_)));
     }
     default:
-      return node;
+      return untouched(std::move(node));
   }
 }
 

@@ -4,6 +4,7 @@
 #include "expressions/nodes.h"
 #include "text.h"
 #include "transforms/order_by_all.h"
+#include "transforms/untouched.h"
 #include "tree/aggregate_kinds.h"
 #include "tree/visit.h"
 
@@ -136,15 +137,17 @@ OutputWidth query_output_width(const Expression& query) {
 Result<Expression> target_rewrite_callback(const OrderByAllRewrite& rewrite, Expression node) {
   switch (node.kind()) {
     case Kind::DataType: {
-      if (!rewrite.char_types_are_text) return node;
+      if (!rewrite.char_types_are_text) return untouched(std::move(node));
       const ast::DataType& type = node.get<Kind::DataType>();
       if (type.get_if<ast::DataType::Char>() || type.get_if<ast::DataType::VarChar>())
         return Expression::make<Kind::DataType>(ast::DataType{ast::DataType::Text{}});
-      return node;
+      return untouched(std::move(node));
     }
     case Kind::Select: {
       ast::Select& select = node.get<Kind::Select>();
-      if (!is_order_by_all(select.order_by) || !select_needs_expansion(select, rewrite)) return node;
+      if (!is_order_by_all(select.order_by) || !select_needs_expansion(select, rewrite)) {
+        return untouched(std::move(node));
+      }
       if (Status s = expand(select.order_by, select_width(select), rewrite); !s.ok())
         return std::move(s).pass_error();
       return node;
@@ -152,24 +155,24 @@ Result<Expression> target_rewrite_callback(const OrderByAllRewrite& rewrite, Exp
     case Kind::Union:
     case Kind::Intersect:
     case Kind::Except: {
-      if (!rewrite.target_lacks_order_by_all) return node;
+      if (!rewrite.target_lacks_order_by_all) return untouched(std::move(node));
       ast::Union& op = *static_cast<ast::Union*>(node.payload());
-      if (!is_order_by_all(op.order_by)) return node;
+      if (!is_order_by_all(op.order_by)) return untouched(std::move(node));
       const OutputWidth width =
           node.is(Kind::Union) && op.by_name ? OutputWidth{} : query_output_width(op.left);
       if (Status s = expand(op.order_by, width, rewrite); !s.ok()) return std::move(s).pass_error();
       return node;
     }
     case Kind::Subquery: {
-      if (!rewrite.target_lacks_order_by_all) return node;
+      if (!rewrite.target_lacks_order_by_all) return untouched(std::move(node));
       ast::Subquery& sub = node.get<Kind::Subquery>();
-      if (!is_order_by_all(sub.order_by)) return node;
+      if (!is_order_by_all(sub.order_by)) return untouched(std::move(node));
       if (Status s = expand(sub.order_by, query_output_width(sub.this_), rewrite); !s.ok())
         return std::move(s).pass_error();
       return node;
     }
     default:
-      return node;
+      return untouched(std::move(node));
   }
 }
 

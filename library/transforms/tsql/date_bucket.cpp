@@ -10,6 +10,7 @@
 #include "text.h"
 #include "transforms/engine.h"
 #include "transforms/tsql/overlaps.h"
+#include "transforms/untouched.h"
 #include "tree/build.h"
 #include "tree/visit.h"
 
@@ -128,36 +129,31 @@ bool holds_new_overlaps(const Expression& condition) {
   return found;
 }
 
-Result<Expression> overlaps_in(Expression condition) {
-  if (!holds_new_overlaps(condition)) return condition;
-  return transform(std::move(condition), overlaps_callback);
-}
-
 Result<Expression> select_rewrite(Expression node) {
   auto& s = node.get<K::Select>();
+  bool rewritten = false;
   if (!s.top && !s.offset && s.fetch) {
     if (std::optional<ast::Top> top = fetch_with_ties_to_top(*s.fetch)) {
       s.top = std::move(*top);
       s.fetch.reset();
+      rewritten = true;
     }
   }
-  if (s.where_clause) {
-    TW_TRY(s.where_clause->this_, overlaps_in(std::move(s.where_clause->this_)));
-  }
-  if (s.having) {
-    TW_TRY(s.having->this_, overlaps_in(std::move(s.having->this_)));
-  }
-  if (s.qualify) {
-    TW_TRY(s.qualify->this_, overlaps_in(std::move(s.qualify->this_)));
-  }
+  // Each search condition with an OVERLAPS the rewrite has not seen.
+  auto condition = [&rewritten](Expression& c) -> Status {
+    if (!holds_new_overlaps(c)) return {};
+    rewritten = true;
+    TW_TRY(c, transform(std::move(c), overlaps_callback));
+    return {};
+  };
+  if (s.where_clause) TW_CHECK(condition(s.where_clause->this_));
+  if (s.having) TW_CHECK(condition(s.having->this_));
+  if (s.qualify) TW_CHECK(condition(s.qualify->this_));
   for (ast::Join& join : s.joins) {
-    if (join.on) {
-      TW_TRY(*join.on, overlaps_in(std::move(*join.on)));
-    }
-    if (join.match_condition) {
-      TW_TRY(*join.match_condition, overlaps_in(std::move(*join.match_condition)));
-    }
+    if (join.on) TW_CHECK(condition(*join.on));
+    if (join.match_condition) TW_CHECK(condition(*join.match_condition));
   }
+  if (!rewritten) return untouched(std::move(node));
   return node;
 }
 
@@ -224,21 +220,22 @@ std::optional<ast::Top> fetch_with_ties_to_top(ast::Fetch fetch) {
 
 Result<Expression> tsql_date_bin_and_select_callback(Expression node) {
   if (auto* bin = node.get_if<K::DateBin>()) {
-    if (bin->unit || bin->zone) return node;
+    if (bin->unit || bin->zone) return untouched(std::move(node));
     std::optional<IntervalUnitAmount> unit = interval_unit_and_amount(bin->this_);
-    if (!unit) return node;
+    if (!unit) return untouched(std::move(node));
     return date_bucket(std::move(*unit), std::move(bin->expression), std::move(bin->origin));
   }
   if (auto* f = node.get_if<K::Function>()) {
-    if (!word_equal(f->name, "date_bin") || f->args.size() < 2 || f->args.size() > 3) return node;
+    if (!word_equal(f->name, "date_bin") || f->args.size() < 2 || f->args.size() > 3)
+      return untouched(std::move(node));
     std::optional<IntervalUnitAmount> unit = interval_unit_and_amount(f->args[0]);
-    if (!unit) return node;
+    if (!unit) return untouched(std::move(node));
     std::optional<Expression> origin;
     if (f->args.size() == 3) origin = std::move(f->args[2]);
     return date_bucket(std::move(*unit), std::move(f->args[1]), std::move(origin));
   }
   if (node.is(K::Select)) return select_rewrite(std::move(node));
-  return node;
+  return untouched(std::move(node));
 }
 
 }  // namespace tarnwick

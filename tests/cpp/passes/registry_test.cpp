@@ -23,6 +23,7 @@
 #include "passes/registry.h"
 #include "transforms/dialect_groups.h"
 #include "transforms/engine.h"
+#include "transforms/untouched.h"
 #include "tree/budget.h"
 #include "tree/build.h"
 
@@ -192,6 +193,64 @@ TEST(PassRegistry, RowsKeepWhatTheyDeclare) {
     }
   }
   EXPECT_GT(checked, 0u);
+}
+
+// Every row that hands a node back through `untouched` left it as it came:
+// on each corpus statement, every marked call of a node row, and every
+// marked statement row, hands back a tree equal to a copy taken before the
+// call. A first run without copies finds the rows that mark at all.
+TEST(PassRegistry, RowsThatMarkUntouchedChangedNothing) {
+  const auto queries = corpus_queries();
+  ASSERT_GT(queries.size(), 100u);
+  std::size_t marked = 0;
+  for (const PassRow* row : pass_rows()) {
+    if (row->pending || (row->action != Action::Node && row->action != Action::Statement)) continue;
+    StatementContext context = context_of(first_of(row->read), first_of(row->write));
+    context.pipeline = first_of(row->dialects);
+    // Runs the row over one statement the way the driver does; with
+    // `check`, compares each marked call with the node before it.
+    auto run = [&](Expression statement, bool check, const std::string& sql) {
+      bool any = false;
+      auto one = [&](Expression node, auto&& call) -> Result<Expression> {
+        Expression before;
+        if (check) before = node;
+        const UntouchedWatch watch(node);
+        TW_TRY(Expression back, call(std::move(node)));
+        if (watch.was_untouched(back)) {
+          any = true;
+          if (check) {
+            EXPECT_TRUE(back == before) << row->name << " marks a changed node untouched: " << sql;
+            ++marked;
+          }
+        }
+        return back;
+      };
+      if (row->action == Action::Statement) {
+        (void)one(std::move(statement), [&](Expression x) { return row->statement(std::move(x), context); });
+        return any;
+      }
+      auto callback = make_callback([&](Expression node) -> Result<Expression> {
+        if (!row->kinds.empty() && !row->kinds.has(node.kind())) return node;
+        return one(std::move(node), [&](Expression x) { return row->node(std::move(x), context); });
+      });
+      (void)(row->walk == NodeWalk::EveryNode ? transform_every_node(std::move(statement), callback)
+                                              : transform(std::move(statement), callback));
+      return any;
+    };
+    bool marks = false;
+    for (const auto& [sql, dialect] : queries) {
+      auto parsed = parse_sql(sql, dialect);
+      if (!parsed.ok()) continue;
+      for (Expression& statement : *parsed) marks = run(std::move(statement), false, sql) || marks;
+    }
+    if (!marks) continue;
+    for (const auto& [sql, dialect] : queries) {
+      auto parsed = parse_sql(sql, dialect);
+      if (!parsed.ok()) continue;
+      for (Expression& statement : *parsed) run(std::move(statement), true, sql);
+    }
+  }
+  EXPECT_GT(marked, 0u);
 }
 
 // A statement row that names kinds is skipped on a statement whose facts
@@ -623,6 +682,72 @@ TEST(PassDriver, BudgetIsMeasuredAgainOnlyAfterARewrite) {
   auto generated = run_rows({&grow_row}, "SELECT a FROM t", D::Generic, D::MySQL, options);
   ASSERT_FALSE(generated.ok());
   EXPECT_EQ(generated.error().to_string(), grown.error().to_string());
+}
+
+// A row that hands its node back through `untouched` keeps what the driver
+// knows of the tree, so the budget at the head of a pipeline is the parse's
+// measure; the mark counts only for the record the row was handed and hands
+// back. The rows below each grow the tree by one node, so a measure of the
+// tree as it is fails the budget.
+Result<Expression> add_projection(Expression node) {
+  node.get<Kind::Select>().expressions.push_back(make_number_literal("1"));
+  return node;
+}
+Result<Expression> grows_unmarked(Expression node, const StatementContext&) {
+  return add_projection(std::move(node));
+}
+Result<Expression> grows_but_marks(Expression node, const StatementContext&) {
+  TW_TRY(Expression grown, add_projection(std::move(node)));
+  return untouched(std::move(grown));
+}
+Result<Expression> marks_then_wraps(Expression node, const StatementContext&) {
+  ast::Paren p;
+  p.this_ = untouched(std::move(node));
+  return Expression::make<Kind::Paren>(std::move(p));
+}
+Result<Expression> marks_and_keeps(Expression node, const StatementContext&) {
+  return untouched(std::move(node));
+}
+
+TEST(PassDriver, UntouchedRowsKeepTheFactsOfTheTree) {
+  struct Case {
+    const char* name;
+    NodeFn node;
+    Action action;
+    bool measured_again;
+  };
+  const Case cases[] = {
+      {"grows_unmarked", grows_unmarked, Action::Node, true},
+      {"grows_unmarked", grows_unmarked, Action::Statement, true},
+      {"grows_but_marks", grows_but_marks, Action::Node, false},
+      {"grows_but_marks", grows_but_marks, Action::Statement, false},
+      {"marks_then_wraps", marks_then_wraps, Action::Node, true},
+      {"marks_then_wraps", marks_then_wraps, Action::Statement, true},
+      {"marks_and_keeps", marks_and_keeps, Action::Node, false},
+  };
+  Parsed parsed = parse_with_facts("SELECT a FROM t", D::Generic);
+  const std::uint64_t size = parsed.facts.front().measure.nodes;
+  TranspileOptions options;
+  options.limits.max_ast_nodes = size;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + (c.action == Action::Node ? " (node)" : " (statement)"));
+    PassRow row{.name = c.name, .stage = Stage::WriteSide, .step = 10, .action = c.action};
+    if (c.action == Action::Node) {
+      row.node = c.node;
+      row.kinds = {Kind::Select};
+    } else {
+      row.statement = c.node;
+    }
+    auto r = run_rows({&row, &kWritePipeline}, "SELECT a FROM t", D::Generic, D::MySQL, options);
+    if (!c.measured_again) {
+      EXPECT_TRUE(r.ok()) << r.error().to_string();
+      continue;
+    }
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().to_string(), "Generation error: E_GUARD_AST_BUDGET_EXCEEDED: value " +
+                                         std::to_string(size + 1) + " exceeds configured limit " +
+                                         std::to_string(size));
+  }
 }
 
 // The per-node rows of a dialect leave alone nodes that record another
