@@ -8,7 +8,8 @@
 // - INTERVAL(n, n1, n2, ...), the count of the ni (sorted ascending) that n
 //   reaches, -1 for a NULL n, a function SQLite does not have:
 //   CASE WHEN n IS NULL THEN -1 ELSE (n + 0 >= n1 + 0) + (n + 0 >= n2 + 0)
-//   + ... END, compared as numbers as MySQL compares them.
+//   + ... END, compared as numbers as MySQL compares them. MySQL counts a
+//   NULL bound as reached: a bound that may be NULL is IFNULL(n >= ni, 1).
 #include <utility>
 #include <vector>
 
@@ -46,14 +47,26 @@ Expression power_of(Expression x, Expression y) {
 }
 
 // INTERVAL(n, n1, ...) over its arguments `args`:
-// CASE WHEN n IS NULL THEN -1 ELSE (n + 0 >= n1 + 0) + ... END
+// CASE WHEN n IS NULL THEN -1 ELSE (n + 0 >= n1 + 0) + ... END, a NULL
+// bound counted as reached (n is known there, so only a NULL bound makes
+// the test NULL).
 Expression interval_count(std::vector<Expression>& args) {
   const Expression n = as_number(std::move(args[0]));
   std::optional<Expression> count;
   for (std::size_t i = 1; i < args.size(); ++i) {
-    ast::Paren reached;
-    reached.this_ = make_binary<K::Gte>(Expression(n), as_number(std::move(args[i])));
-    Expression term = Expression::make<K::Paren>(std::move(reached));
+    Expression term;
+    if (args[i].is(K::Null)) {
+      term = make_number_literal(std::int64_t{1});
+    } else {
+      const bool known = number_literal(args[i]);
+      ast::Paren reached;
+      reached.this_ = make_binary<K::Gte>(Expression(n), as_number(std::move(args[i])));
+      term = Expression::make<K::Paren>(std::move(reached));
+      if (!known) {
+        term = make_named_function(
+            "IFNULL", make_expression_list(std::move(term), make_number_literal(std::int64_t{1})));
+      }
+    }
     count = count ? make_binary<K::Add>(std::move(*count), std::move(term)) : std::move(term);
   }
   ast::IsNull unknown;
