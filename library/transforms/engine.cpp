@@ -239,6 +239,7 @@ constexpr std::array kSlotKinds = {
     Kind::SafeDivide,
     Kind::Second,
     Kind::SimilarTo,
+    Kind::Soundex,
     Kind::SortArray,
     Kind::StrPosition,
     Kind::StrToDate,
