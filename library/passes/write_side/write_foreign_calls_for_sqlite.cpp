@@ -10,18 +10,30 @@
 // - TYPEOF names the reader's types (VARCHAR, DECIMAL(10,2)), SQLite's its
 //   storage classes; SOUNDEX codes NULL and letters past ASCII otherwise
 //   ('?000' for NULL): both are reported.
+// - CAST(x AS BOOLEAN) is true for a number other than 0 and reads the words
+//   of truth ('t', 'yes', 'on', ... and their prefixes), where SQLite's cast
+//   keeps the number: CASE by the value's storage class.
+// - SUBSTRING(s, 'text'): a text where the position goes is a pattern
+//   (PostgreSQL) or the number it starts with (MySQL), which SQLite's
+//   SUBSTR reads otherwise: reported.
+#include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
 
 #include "dialect_set.h"
+#include "expressions/node_text.h"
 #include "expressions/nodes.h"
 #include "text.h"
 #include "transforms/pass_row.h"
 #include "transforms/shared/name_lookup.h"
 #include "transforms/statement_context.h"
 #include "tree/build.h"
+#include "tree/kind_set.h"
 
 namespace tarnwick {
 
@@ -53,6 +65,48 @@ Expression as_text(Expression key) {
   return make_cast_node(std::move(cast));
 }
 
+// The texts PostgreSQL's boolean reading takes (any case, around blanks):
+// the words and their prefixes that only one word has.
+constexpr std::string_view kTrueWords[] = {"t", "tr", "tru", "true", "y", "ye", "yes", "on", "1"};
+constexpr std::string_view kFalseWords[] = {"f", "fa", "fal", "fals", "false", "n", "no", "of", "off", "0"};
+
+Expression word_list(const Expression& x, std::span<const std::string_view> words) {
+  std::vector<Expression> list;
+  for (std::string_view w : words) list.push_back(make_string_literal(std::string(w)));
+  Expression folded = make_named_function(
+      "LOWER", make_expression_list(make_named_function("TRIM", make_expression_list(Expression(x)))));
+  return make_in(std::move(folded), std::move(list));
+}
+
+// CASE WHEN TYPEOF(x) IN ('integer', 'real') THEN x <> 0 WHEN <a true
+// word> THEN 1 WHEN <a false word> THEN 0 END (NULL for NULL and for other
+// texts, which the readers refuse).
+Expression boolean_of(Expression x) {
+  // A truth value is its own boolean; a whole number literal is 1 or 0.
+  constexpr KindSet kTruths{K::Boolean, K::Null, K::And, K::Or,     K::Not,  K::Eq, K::Neq,    K::Lt,
+                            K::Lte,     K::Gt,   K::Gte, K::IsNull, K::Like, K::In, K::Exists, K::Between};
+  if (kTruths.has(x.kind())) return x;
+  const auto* neg = x.get_if<K::Neg>();
+  if (const std::optional<std::int64_t> n = number_literal_value(neg ? neg->this_ : x))
+    return make_number_literal(std::int64_t{*n != 0});
+  Expression operand = x;
+  if (!x.is(K::Column) && !x.is(K::Literal)) {
+    ast::Paren p;
+    p.this_ = std::move(operand);
+    operand = Expression::make<K::Paren>(std::move(p));
+  }
+  const auto number = [&] {
+    return make_in(make_named_function("TYPEOF", make_expression_list(Expression(x))),
+                   make_expression_list(make_string_literal("integer"), make_string_literal("real")));
+  };
+  ast::Case c;
+  c.whens.emplace_back(number(),
+                       make_binary<K::Neq>(std::move(operand), make_number_literal(std::int64_t{0})));
+  c.whens.emplace_back(word_list(x, kTrueWords), make_number_literal(std::int64_t{1}));
+  c.whens.emplace_back(word_list(x, kFalseWords), make_number_literal(std::int64_t{0}));
+  return Expression::make<K::Case>(std::move(c));
+}
+
 Error unsupported_here(std::string feature) { return Error::unsupported(std::move(feature), "sqlite"); }
 
 Result<Expression> write_call(Expression node, const StatementContext&) {
@@ -61,6 +115,14 @@ Result<Expression> write_call(Expression node, const StatementContext&) {
       return unsupported_here("TYPEOF (SQLite names storage classes, not types)");
     case K::Soundex:
       return unsupported_here("SOUNDEX (SQLite codes NULL and non-ASCII letters otherwise)");
+    case K::Cast: {
+      auto& cast = node.get<K::Cast>();
+      if (!cast.to.get_if<ast::DataType::Boolean>() || cast.format || cast.default_) return node;
+      return boolean_of(std::move(cast.this_));
+    }
+    case K::Substring:
+      if (!text_literal(node.get<K::Substring>().start, false)) return node;
+      return unsupported_here("SUBSTRING from a text position (a pattern or a number read from the text)");
     case K::JsonObject: {
       for (auto& [key, value] : node.get<K::JsonObject>().pairs) key = as_text(std::move(key));
       return node;
@@ -96,7 +158,7 @@ TW_PASS_ROW(write_foreign_calls_for_sqlite){
     .write = DialectSet{DialectType::SQLite},
     .relation = Relation::Different,
     .node = write_call,
-    .kinds = {K::Function, K::Typeof, K::Soundex, K::JsonObject},
+    .kinds = {K::Function, K::Typeof, K::Soundex, K::JsonObject, K::Cast, K::Substring},
 };
 
 }  // namespace tarnwick
