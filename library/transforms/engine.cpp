@@ -164,7 +164,6 @@ constexpr std::array kSlotKinds = {
     Kind::ArraySort,
     Kind::ArrayToString,
     Kind::Asin,
-    Kind::AtTimeZone,
     Kind::BitwiseCount,
     Kind::BitwiseLeftShift,
     Kind::BitwiseNot,

@@ -684,12 +684,13 @@ TEST(PassDriver, PlansFollowTheOptionsTheirRowsLookAt) {
 // were rewritten, unless it is one of the kinds below, whose parts the rows
 // take whole: joins and data types through their parents' typed steps,
 // clause and statement records whose children are names or whole queries,
-// and the constructs that are reported as they stand.
+// the constructs that are reported as they stand, and AT TIME ZONE, whose
+// rows read the type of its value as it was written.
 TEST(PassRegistry, KindsOfNodeRowsHaveTheirChildrenRewrittenFirst) {
   const KindSet taken_whole{Kind::Join,       Kind::DataType,       Kind::Values,     Kind::Pivot,
                             Kind::Show,       Kind::CreateIndex,    Kind::ColumnDef,  Kind::DropView,
                             Kind::Collation,  Kind::QueryTransform, Kind::XMLElement, Kind::XMLTable,
-                            Kind::ReturnStmt, Kind::Pragma};
+                            Kind::ReturnStmt, Kind::Pragma,         Kind::AtTimeZone};
   std::set<std::string> missed;
   for (const PassRow* row : pass_rows()) {
     if (row->action != Action::Node || row->walk != NodeWalk::Rows) continue;

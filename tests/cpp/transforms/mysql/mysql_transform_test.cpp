@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"at_time_zone_refused", "SELECT ts AT TIME ZONE 'UTC' FROM t", D::PostgreSQL, D::MySQL,
                   "Unsupported: AT TIME ZONE is not supported in mysql"},
         WriteCase{"current_timestamp_zone_kept", "SELECT CURRENT_TIMESTAMP AT TIME ZONE 'UTC'", D::PostgreSQL,
-                  D::MySQL, "SELECT CURRENT_TIMESTAMP() AT TIME ZONE 'UTC'"}),
+                  D::MySQL, "SELECT CURRENT_TIMESTAMP AT TIME ZONE 'UTC'"}),
     write_cases::case_name);
 
 // TIMESTAMPDIFF counts end - start in its unit; the node holds (end, start,
