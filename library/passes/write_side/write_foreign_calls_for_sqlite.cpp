@@ -13,6 +13,10 @@
 // - CAST(x AS BOOLEAN) is true for a number other than 0 and reads the words
 //   of truth ('t', 'yes', 'on', ... and their prefixes), where SQLite's cast
 //   keeps the number: CASE by the value's storage class.
+// - GREATEST and LEAST of the readers whose extremes skip NULLs: SQLite's
+//   scalar MAX / MIN give NULL when any argument is NULL, so each argument
+//   that may be NULL is COALESCE(x, the others...), NULL only when all are,
+//   and a NULL literal is left out.
 // - SUBSTRING(s, 'text'): a text where the position goes is a pattern
 //   (PostgreSQL) or the number it starts with (MySQL), which SQLite's
 //   SUBSTR reads otherwise: reported.
@@ -107,10 +111,44 @@ Expression boolean_of(Expression x) {
   return Expression::make<K::Case>(std::move(c));
 }
 
+// The readers whose GREATEST and LEAST skip NULL arguments.
+constexpr DialectSet kNullSkippingExtremes{DialectType::PostgreSQL, DialectType::CockroachDB,
+                                           DialectType::Redshift,   DialectType::DuckDB,
+                                           DialectType::Spark,      DialectType::Databricks};
+
+void skip_nulls(std::vector<Expression>& args) {
+  std::vector<Expression> kept;
+  for (Expression& a : args) {
+    if (!a.is(K::Null)) kept.push_back(std::move(a));
+  }
+  if (kept.empty()) kept.push_back(Expression::unit(K::Null));
+  std::vector<Expression> out;
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    if (kept.size() == 1 || kept[i].is(K::Literal)) {
+      out.push_back(kept[i]);
+      continue;
+    }
+    std::vector<Expression> chain;
+    chain.push_back(kept[i]);
+    for (std::size_t j = 0; j < kept.size(); ++j) {
+      if (j != i) chain.push_back(kept[j]);
+    }
+    out.push_back(make_coalesce(std::move(chain)));
+  }
+  args = std::move(out);
+}
+
 Error unsupported_here(std::string feature) { return Error::unsupported(std::move(feature), "sqlite"); }
 
-Result<Expression> write_call(Expression node, const StatementContext&) {
+Result<Expression> write_call(Expression node, const StatementContext& c) {
+  const bool skips_nulls = kNullSkippingExtremes.contains(c.read_kind());
   switch (node.kind()) {
+    case K::Greatest:
+      if (skips_nulls) skip_nulls(node.get<K::Greatest>().expressions);
+      return node;
+    case K::Least:
+      if (skips_nulls) skip_nulls(node.get<K::Least>().expressions);
+      return node;
     case K::Typeof:
       return unsupported_here("TYPEOF (SQLite names storage classes, not types)");
     case K::Soundex:
@@ -141,6 +179,10 @@ Result<Expression> write_call(Expression node, const StatementContext&) {
   }
   if ((n == "PRINTF" || n == "FORMAT") && !f.args.empty() && text_literal(f.args[0], true))
     return make_empty_string_literal();
+  if ((n == "GREATEST" || n == "LEAST") && skips_nulls && f.args.size() >= 2) {
+    skip_nulls(f.args);
+    return node;
+  }
   if (n == "SOUNDEX") return unsupported_here("SOUNDEX (SQLite codes NULL and non-ASCII letters otherwise)");
   if ((n == "JSON_OBJECT" || n == "JSON_BUILD_OBJECT") && f.args.size() % 2 == 0) {
     for (std::size_t i = 0; i < f.args.size(); i += 2) f.args[i] = as_text(std::move(f.args[i]));
@@ -158,7 +200,8 @@ TW_PASS_ROW(write_foreign_calls_for_sqlite){
     .write = DialectSet{DialectType::SQLite},
     .relation = Relation::Different,
     .node = write_call,
-    .kinds = {K::Function, K::Typeof, K::Soundex, K::JsonObject, K::Cast, K::Substring},
+    .kinds = {K::Function, K::Typeof, K::Soundex, K::JsonObject, K::Cast, K::Substring, K::Greatest,
+              K::Least},
 };
 
 }  // namespace tarnwick
