@@ -426,8 +426,13 @@ Result<Expression> grouped_decimal_text(Expression x, int places, const Normaliz
   Expression r = call("ROUND", exprs(std::move(x), number(places)));
   TW_TRY(Expression r_sign, c.copy(r));
   TW_TRY(Expression r_int, c.copy(r));
-  Expression sign = case_when(make_binary<K::Lt>(std::move(r_sign), number(0)), make_string_literal("-"),
-                              make_string_literal(""));
+  // The sign is '-' or '' for a number and NULL for NULL, which PRINTF
+  // would write as 0.
+  TW_TRY(Expression r_known, c.copy(r));
+  ast::Case sign_case;
+  sign_case.whens.emplace_back(make_binary<K::Lt>(std::move(r_sign), number(0)), make_string_literal("-"));
+  sign_case.whens.emplace_back(make_binary<K::Gte>(std::move(r_known), number(0)), make_string_literal(""));
+  Expression sign = Expression::make<K::Case>(std::move(sign_case));
   Expression whole =
       call("PRINTF",
            exprs(make_string_literal("%,d"),

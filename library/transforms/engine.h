@@ -153,4 +153,14 @@ bool can_transform_by_child_slots(const Expression& node);
 // Called by the engine only.
 Status transform_node(Expression& node, NodeCallback& callback);
 
+// Whether the per-kind recursion has a row for `kind`.
+bool has_transform_row(Kind kind);
+
+// Whether a record of `kind` can hold child expressions that a walk reaches.
+bool kind_holds_children(Kind kind);
+
+// Whether `transform` rewrites the children of a node of `kind` (by its
+// child slots or by its row) rather than handing the node over whole.
+bool transform_reaches_children(Kind kind);
+
 }  // namespace tarnwick

@@ -538,7 +538,17 @@ constexpr auto kRowRunners = []<std::size_t... I>(std::index_sequence<I...>) {
 }
 (std::make_index_sequence<std::size(kRows)>{});
 
+constexpr auto kHoldsChildren = []<std::size_t... I>(std::index_sequence<I...>) {
+  return std::array<bool, sizeof...(I)>{
+      detail::holds_expr<typename ast::KindRecord<static_cast<Kind>(I)>::type>()...};
+}
+(std::make_index_sequence<kKindCount>{});
+
 }  // namespace
+
+bool has_transform_row(Kind kind) { return kRowIndex[static_cast<std::size_t>(kind)] >= 0; }
+
+bool kind_holds_children(Kind kind) { return kHoldsChildren[static_cast<std::size_t>(kind)]; }
 
 Status transform_node(Expression& node, NodeCallback& callback) {
   const auto row = kRowIndex[static_cast<std::size_t>(node.kind())];

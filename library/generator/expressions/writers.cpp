@@ -14,6 +14,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/statements_operators_clauses.h"
+#include "generator/core/builtin_calls.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/queries/queries.h"
@@ -173,6 +174,7 @@ TW_WRITER(Initcap) {
     write(g, ", '(\\w)(\\w*)', x -> UPPER(x[1]) || LOWER(x[2]))");
     return {};
   }
+  TW_CHECK(check_typed_call(g, "INITCAP"));
   return generate_unary_call(g, "INITCAP", n.this_);
 }
 

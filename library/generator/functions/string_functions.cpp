@@ -5,6 +5,7 @@
 #include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/functions_111_250.h"
 #include "expressions/nodes/functions_statements_840_931.h"
+#include "generator/core/builtin_calls.h"
 #include "generator/core/features.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
@@ -72,6 +73,7 @@ TW_WRITER(CharFunc) {
 }
 
 TW_WRITER(Normalize) {
+  TW_CHECK(check_typed_call(g, n.is_casefold ? "NORMALIZE_AND_CASEFOLD" : "NORMALIZE"));
   return generate_call(g, n.is_casefold ? "NORMALIZE_AND_CASEFOLD" : "NORMALIZE",
                        {call_arg(n.this_), call_arg(n.form)});
 }

@@ -8,7 +8,14 @@
 // - INTERVAL(n, n1, n2, ...), the count of the ni (sorted ascending) that n
 //   reaches, -1 for a NULL n, a function SQLite does not have:
 //   CASE WHEN n IS NULL THEN -1 ELSE (n + 0 >= n1 + 0) + (n + 0 >= n2 + 0)
-//   + ... END, compared as numbers as MySQL compares them.
+//   + ... END, compared as numbers as MySQL compares them. MySQL counts a
+//   NULL bound as reached: a bound that may be NULL is IFNULL(n >= ni, 1).
+// - SUBSTRING(s, p[, n]) from position 0, or from a negative position past
+//   the start of the text, is '' in MySQL, where SQLite's SUBSTR starts
+//   before the text: such a position gives SUBSTR(s, 1, 0) (NULL for a
+//   NULL s or n). A position that is a positive literal reads alike.
+#include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -46,14 +53,26 @@ Expression power_of(Expression x, Expression y) {
 }
 
 // INTERVAL(n, n1, ...) over its arguments `args`:
-// CASE WHEN n IS NULL THEN -1 ELSE (n + 0 >= n1 + 0) + ... END
+// CASE WHEN n IS NULL THEN -1 ELSE (n + 0 >= n1 + 0) + ... END, a NULL
+// bound counted as reached (n is known there, so only a NULL bound makes
+// the test NULL).
 Expression interval_count(std::vector<Expression>& args) {
   const Expression n = as_number(std::move(args[0]));
   std::optional<Expression> count;
   for (std::size_t i = 1; i < args.size(); ++i) {
-    ast::Paren reached;
-    reached.this_ = make_binary<K::Gte>(Expression(n), as_number(std::move(args[i])));
-    Expression term = Expression::make<K::Paren>(std::move(reached));
+    Expression term;
+    if (args[i].is(K::Null)) {
+      term = make_number_literal(std::int64_t{1});
+    } else {
+      const bool known = number_literal(args[i]);
+      ast::Paren reached;
+      reached.this_ = make_binary<K::Gte>(Expression(n), as_number(std::move(args[i])));
+      term = Expression::make<K::Paren>(std::move(reached));
+      if (!known) {
+        term = make_named_function(
+            "IFNULL", make_expression_list(std::move(term), make_number_literal(std::int64_t{1})));
+      }
+    }
     count = count ? make_binary<K::Add>(std::move(*count), std::move(term)) : std::move(term);
   }
   ast::IsNull unknown;
@@ -67,8 +86,56 @@ Expression interval_count(std::vector<Expression>& args) {
   return Expression::make<K::Case>(std::move(c));
 }
 
+// The empty text of SUBSTRING(s, p, n) where p is before the text:
+// SUBSTR(s, 1, 0), or SUBSTR(s, 1, 0 * n) for a length that may be NULL.
+Expression empty_part(const ast::SubstringFunc& sub) {
+  Expression none = make_number_literal(std::int64_t{0});
+  if (sub.length && !number_literal(*sub.length))
+    none = make_binary<K::Mul>(std::move(none), Expression(*sub.length));
+  return make_named_function(
+      "SUBSTR",
+      make_expression_list(Expression(sub.this_), make_number_literal(std::int64_t{1}), std::move(none)));
+}
+
+// A whole number literal, or its negation, as a value.
+std::optional<std::int64_t> signed_literal(const Expression& e) {
+  if (const auto* neg = e.get_if<K::Neg>()) {
+    std::optional<std::int64_t> n = number_literal_value(neg->this_);
+    if (n) n = -*n;
+    return n;
+  }
+  return number_literal_value(e);
+}
+
+Expression substring_of(Expression node) {
+  auto& sub = node.get<K::Substring>();
+  const std::optional<std::int64_t> start = signed_literal(sub.start);
+  if (start && *start > 0) return node;
+  if (start && *start == 0) return empty_part(sub);
+  Expression length = make_named_function("LENGTH", make_expression_list(Expression(sub.this_)));
+  Expression before;
+  if (start) {
+    // LENGTH(s) < -p for a negative literal p.
+    before = make_binary<K::Lt>(std::move(length), make_number_literal(-*start));
+  } else {
+    // p = 0 OR -(p) > LENGTH(s).
+    ast::Paren negated;
+    negated.this_ = Expression(sub.start);
+    ast::UnaryOp minus;
+    minus.this_ = Expression::make<K::Paren>(std::move(negated));
+    before = make_or(make_binary<K::Eq>(Expression(sub.start), make_number_literal(std::int64_t{0})),
+                     make_binary<K::Gt>(Expression::make<K::Neg>(std::move(minus)), std::move(length)));
+  }
+  ast::Case c;
+  c.whens.emplace_back(std::move(before), empty_part(sub));
+  c.else_ = std::move(node);
+  return Expression::make<K::Case>(std::move(c));
+}
+
 Result<Expression> write_call(Expression node, const StatementContext&) {
   switch (node.kind()) {
+    case K::Substring:
+      return substring_of(std::move(node));
     case K::Power: {
       auto& p = node.get<K::Power>();
       return power_of(std::move(p.this_), std::move(p.expression));
@@ -92,7 +159,7 @@ TW_PASS_ROW(write_mysql_number_calls_for_sqlite){
     .read = kMySQLFamily,
     .write = DialectSet{DialectType::SQLite},
     .node = write_call,
-    .kinds = {K::Function, K::Power},
+    .kinds = {K::Function, K::Power, K::Substring},
 };
 
 }  // namespace tarnwick

@@ -1,12 +1,11 @@
 // The SQLite target's node rewrites: date differences from JULIANDAY values,
 // date truncation and parts through STRFTIME, GLOB calls as operators,
 // CONCAT as a || chain, TRIM sides as LTRIM / RTRIM, GREATEST / LEAST as the
-// scalar MAX / MIN, conditional counts as sums, other dialects' aggregates
-// (STRING_AGG, LISTAGG) as GROUP_CONCAT and the JSON_GROUP family, and the "public" schema of a
-// new table dropped. The string and date functions SQLite lacks are spelled
-// with its own: LEFT / RIGHT, LPAD / RPAD and REPEAT through SUBSTR and the
-// hexadecimal digits of ZEROBLOB, CONCAT_WS and STARTS_WITH, byte lengths,
-// HOUR / MINUTE, LAST_DAY, ISO weeks and MAKE_TIME through date modifiers,
+// scalar MAX / MIN (and, like COALESCE, of one argument as that argument), conditional counts as sums, other
+// dialects' aggregates (STRING_AGG, LISTAGG) as GROUP_CONCAT and the JSON_GROUP family, and the "public"
+// schema of a new table dropped. The string and date functions SQLite lacks are spelled with its own: LEFT /
+// RIGHT, LPAD / RPAD and REPEAT through SUBSTR and the hexadecimal digits of ZEROBLOB, CONCAT_WS and
+// STARTS_WITH, byte lengths, HOUR / MINUTE, LAST_DAY, ISO weeks and MAKE_TIME through date modifiers,
 // STRFTIME and PRINTF. Division keeps the read dialect's meaning through the
 // division pass that runs before, so it is not touched here.
 #include <array>
@@ -454,10 +453,30 @@ Result<Expression> concat_call(Expression call) {
   return chain;
 }
 
+// SQLite's COALESCE takes two arguments or more: COALESCE(x) is x.
 Result<Expression> coalesce_call(Expression call) {
+  auto& a = fn(call).args;
+  if (a.size() == 1) return std::move(a[0]);
   ast::VarArgFunc c;
-  c.expressions = std::move(fn(call).args);
+  c.expressions = std::move(a);
   return Expression::make<K::Coalesce>(std::move(c));
+}
+
+// GREATEST / LEAST as the scalar MAX / MIN, which take two arguments or
+// more: of one, MAX(x) would be the aggregate, so GREATEST(x) is x.
+Expression extreme_of(std::vector<Expression> args, bool greatest) {
+  if (args.size() == 1) return std::move(args[0]);
+  return make_named_function(greatest ? "MAX" : "MIN", std::move(args));
+}
+
+Result<Expression> greatest_call(Expression call) {
+  if (fn(call).args.empty()) return call;
+  return extreme_of(std::move(fn(call).args), true);
+}
+
+Result<Expression> least_call(Expression call) {
+  if (fn(call).args.empty()) return call;
+  return extreme_of(std::move(fn(call).args), false);
 }
 
 Result<Expression> make_date_call(Expression call) {
@@ -960,14 +979,12 @@ Result<Expression> trim_oracle_call(Expression call) {
       "NULLIF", make_expression_list(make_named_function("TRIM", std::move(a)), make_string_literal("")));
 }
 
-constexpr std::array<CallRename, 11> kRenames = {{
-    {"GREATEST", "MAX", 1},
+constexpr std::array<CallRename, 9> kRenames = {{
     {"JSONB_AGG", "JSON_GROUP_ARRAY", 1, 1},
     {"JSON_AGG", "JSON_GROUP_ARRAY", 1, 1},
     {"JSON_BUILD_ARRAY", "JSON_ARRAY"},
     {"JSON_BUILD_OBJECT", "JSON_OBJECT"},
     {"JSON_OBJECT_AGG", "JSON_GROUP_OBJECT", 2, 2},
-    {"LEAST", "MIN", 1},
     {"LEVENSHTEIN", "EDITDIST3", 1},
     {"LISTAGG", "GROUP_CONCAT", 1},
     {"STRING_AGG", "GROUP_CONCAT", 1},
@@ -975,7 +992,7 @@ constexpr std::array<CallRename, 11> kRenames = {{
 }};
 static_assert(keys_ascending(kRenames));
 
-constexpr std::array<CallRule, 47> kRules = {{
+constexpr std::array<CallRule, 49> kRules = {{
     {"ACOSD", degree_call},
     {"ASIND", degree_call},
     {"ATAN2D", degree_call},
@@ -996,7 +1013,9 @@ constexpr std::array<CallRule, 47> kRules = {{
     {"EPOCH_MS", epoch_ms_call},
     {"GETDATE", now_call},
     {"GLOB", glob_call},
+    {"GREATEST", greatest_call},
     {"ISNULL", isnull_call},
+    {"LEAST", least_call},
     {"LEFT", left_call},
     {"LEN", len_call},
     {"LENGTHB", lengthb_call},
@@ -1104,9 +1123,14 @@ Result<Expression> rewrite(Expression node) {
     case K::Trim:
       return trim_node(std::move(node.get<K::Trim>()));
     case K::Greatest:
-      return make_named_function("MAX", std::move(node.get<K::Greatest>().expressions));
+      return extreme_of(std::move(node.get<K::Greatest>().expressions), true);
     case K::Least:
-      return make_named_function("MIN", std::move(node.get<K::Least>().expressions));
+      return extreme_of(std::move(node.get<K::Least>().expressions), false);
+    case K::Coalesce: {
+      auto& c = node.get<K::Coalesce>();
+      if (c.expressions.size() != 1) return node;
+      return std::move(c.expressions[0]);
+    }
     case K::DateTrunc:
       return date_trunc_as_strftime(std::move(node.get<K::DateTrunc>()));
     case K::Extract:
@@ -1235,7 +1259,8 @@ TW_PASS_ROW(sqlite_calls_nodes){
               K::ByteLength,    K::CreateIndex,   K::MakeDate,
               K::DateFromParts, K::UnixTimestamp, K::StrToTime,
               K::StrToDate,     K::TsOrDsToDate,  K::StrToUnix,
-              K::Year,          K::Month,         K::Day},
+              K::Year,          K::Month,         K::Day,
+              K::Coalesce},
 };
 
 }  // namespace tarnwick

@@ -60,8 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"format_decimals_postgres", "SELECT FORMAT(x, 0)", D::MySQL, D::PostgreSQL, L::Raise,
              "SELECT TO_CHAR(CAST(x AS DECIMAL), 'FM999,999,999,999,999,999,999,999,999,990')"},
         Case{"format_decimals_sqlite", "SELECT FORMAT(x, 2)", D::MySQL, D::SQLite, L::Raise,
-             "SELECT CASE WHEN ROUND(x, 2) < 0 THEN '-' ELSE '' END || PRINTF('%,d', ABS(CAST(ROUND(x, 2) AS "
-             "BIGINT))) || SUBSTR(PRINTF('%.2f', ABS(ROUND(x, 2))), -3)"},
+             "SELECT CASE WHEN ROUND(x, 2) < 0 THEN '-' WHEN ROUND(x, 2) >= 0 THEN '' END || PRINTF('%,d', "
+             "ABS(CAST(ROUND(x, 2) AS BIGINT))) || SUBSTR(PRINTF('%.2f', ABS(ROUND(x, 2))), -3)"},
         Case{"locate_from_position_postgres", "SELECT LOCATE('b', s, 3)", D::MySQL, D::PostgreSQL, L::Raise,
              "SELECT CASE WHEN POSITION('b' IN SUBSTRING(s FROM 3)) = 0 THEN 0 ELSE POSITION('b' IN "
              "SUBSTRING(s FROM 3)) + 3 - 1 END"},

@@ -805,5 +805,29 @@ TEST(PassDriver, PlansFollowTheOptionsTheirRowsLookAt) {
   }
 }
 
+// A kind that a per-node row looks at reaches the row after its children
+// were rewritten, unless it is one of the kinds below, whose parts the rows
+// take whole: joins and data types through their parents' typed steps,
+// clause and statement records whose children are names or whole queries,
+// the constructs that are reported as they stand, and AT TIME ZONE, whose
+// rows read the type of its value as it was written.
+TEST(PassRegistry, KindsOfNodeRowsHaveTheirChildrenRewrittenFirst) {
+  const KindSet taken_whole{Kind::Join,       Kind::DataType,       Kind::Values,     Kind::Pivot,
+                            Kind::Show,       Kind::CreateIndex,    Kind::ColumnDef,  Kind::DropView,
+                            Kind::Collation,  Kind::QueryTransform, Kind::XMLElement, Kind::XMLTable,
+                            Kind::ReturnStmt, Kind::Pragma,         Kind::AtTimeZone};
+  std::set<std::string> missed;
+  for (const PassRow* row : pass_rows()) {
+    if (row->action != Action::Node || row->walk != NodeWalk::Rows) continue;
+    for (std::size_t k = 0; k < kKindCount; ++k) {
+      const Kind kind = static_cast<Kind>(k);
+      if (!row->kinds.has(kind) || !kind_holds_children(kind) || taken_whole.has(kind)) continue;
+      if (!transform_reaches_children(kind))
+        missed.insert(std::string(kind_name(kind)) + " (" + std::string(row->name) + ")");
+    }
+  }
+  EXPECT_TRUE(missed.empty()) << ::testing::PrintToString(missed);
+}
+
 }  // namespace
 }  // namespace tarnwick

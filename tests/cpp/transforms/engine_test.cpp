@@ -230,18 +230,18 @@ TEST(TransformEngine, PerKindRowsVisitTheirSlotsInOrder) {
 }
 
 TEST(TransformEngine, CallbackOnlyKindKeepsItsArgumentsAway) {
-  // ROUND(a0) + a1: the callback sees the Round node but not its argument.
-  ast::KindRecord<Kind::Round>::type round;
-  round.this_ = and_chain(0);
+  // INITCAP(a0) + a1: the callback sees the Initcap node but not its argument.
+  ast::KindRecord<Kind::Initcap>::type initcap;
+  initcap.this_ = and_chain(0);
   ast::KindRecord<Kind::Add>::type add;
-  add.left = Expression::make<Kind::Round>(std::move(round));
+  add.left = Expression::make<Kind::Initcap>(std::move(initcap));
   ast::KindRecord<Kind::Column>::type b;
   b.name.name = "a1";
   add.right = Expression::make<Kind::Column>(std::move(b));
   Recorder rec;
   auto r = transform(Expression::make<Kind::Add>(std::move(add)), rec);
   ASSERT_TRUE(r.ok());
-  EXPECT_EQ(rec.seen, (std::vector<std::string>{"Round", "Column:a1", "Add"}));
+  EXPECT_EQ(rec.seen, (std::vector<std::string>{"Initcap", "Column:a1", "Add"}));
 }
 
 TEST(TransformEngine, SlotPathDependsOnClauses) {
