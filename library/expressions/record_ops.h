@@ -25,31 +25,6 @@
 
 namespace tarnwick::detail {
 
-// ------------------------------------------------------------ type traits
-
-// Whether a value of type T can hold an expression that the walk reaches.
-// Records and variants answer from the flag the generator computed.
-template <class T>
-constexpr bool holds_expr() {
-  using U = std::remove_cvref_t<T>;
-  if constexpr (std::is_same_v<U, Expression>) {
-    return true;
-  } else if constexpr (IsOptional<U>::value || IsVector<U>::value) {
-    return holds_expr<typename U::value_type>();
-  } else if constexpr (IsBox<U>::value) {
-    return holds_expr<std::remove_cvref_t<decltype(*std::declval<const U&>())>>();
-  } else if constexpr (IsTuple<U>::value) {
-    return []<std::size_t... I>(std::index_sequence<I...>) {
-      return (holds_expr<std::tuple_element_t<I, U>>() || ...);
-    }
-    (std::make_index_sequence<std::tuple_size_v<U>>{});
-  } else if constexpr (requires { U::kHoldsExpr; }) {
-    return U::kHoldsExpr;
-  } else {
-    return false;
-  }
-}
-
 // ------------------------------------------------------ the slot traversal
 
 // Walks the slots (walked child expressions) of a value in declaration
@@ -85,44 +60,37 @@ void record_slots(Ctx& ctx, R& r) {
   });
 }
 
+// The shape walk's visitor for a slot context: only values that can hold
+// an expression, each record's fields through `record_slots`, and the
+// context's hooks around each data type.
+template <class Ctx>
+struct SlotVisitor {
+  static constexpr bool kExpressionsOnly = true;
+  Ctx& ctx;
+  template <class E>
+  void expr(E& e) {
+    ctx.expr(e);
+  }
+  void enter_index(std::size_t i) { ctx.enter_index(i); }
+  void leave() { ctx.leave(); }
+  template <class X>
+  void enter_variant(X& x) {
+    if constexpr (std::is_same_v<std::remove_const_t<X>, ast::DataType>) ctx.data_type(x);
+  }
+  template <class X>
+  void leave_variant(X& x) {
+    if constexpr (std::is_same_v<std::remove_const_t<X>, ast::DataType>) ctx.data_type_end(x);
+  }
+  template <class R>
+  void record(R& r) {
+    record_slots(ctx, r);
+  }
+};
+
 template <class Ctx, class T>
 void slots(Ctx& ctx, T& v) {
-  using U = std::remove_const_t<T>;
-  if constexpr (!holds_expr<U>()) {
-    return;
-  } else if constexpr (std::is_same_v<U, Expression>) {
-    ctx.expr(v);
-  } else if constexpr (IsOptional<U>::value) {
-    if (v) slots(ctx, *v);
-  } else if constexpr (IsVector<U>::value) {
-    for (std::size_t i = 0; i < v.size(); ++i) {
-      ctx.enter_index(i);
-      slots(ctx, v[i]);
-      ctx.leave();
-    }
-  } else if constexpr (IsBox<U>::value) {
-    // Boxed values nest without bound inside one node (ARRAY<ARRAY<...>>):
-    // continue on a fresh stack segment when the stack runs low.
-    stack::grow_stack([&ctx, &v] { slots(ctx, *v); });
-  } else if constexpr (IsTuple<U>::value) {
-    [&]<std::size_t... I>(std::index_sequence<I...>) {
-      ((ctx.enter_index(I), slots(ctx, std::get<I>(v)), ctx.leave()), ...);
-    }
-    (std::make_index_sequence<std::tuple_size_v<U>>{});
-  } else if constexpr (VariantRecord<U>) {
-    if constexpr (std::is_same_v<U, ast::DataType>) ctx.data_type(v);
-    if constexpr (U::kNests) {
-      // Variants that nest through lists (a data type in a struct field in a
-      // data type ...) nest without bound inside one node: continue on a
-      // fresh stack segment when the stack runs low.
-      stack::grow_stack([&ctx, &v] { std::visit([&ctx](auto& alt) { record_slots(ctx, alt); }, v.value); });
-    } else {
-      std::visit([&ctx](auto& alt) { record_slots(ctx, alt); }, v.value);
-    }
-    if constexpr (std::is_same_v<U, ast::DataType>) ctx.data_type_end(v);
-  } else if constexpr (FieldRecord<U>) {
-    record_slots(ctx, v);
-  }
+  SlotVisitor<Ctx> visitor{ctx};
+  visit_shape(v, visitor);
 }
 
 // Contexts ----------------------------------------------------------------
