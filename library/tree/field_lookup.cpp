@@ -4,7 +4,8 @@
 #include <type_traits>
 
 #include "expressions/nodes.h"
-#include "expressions/record_ops.h"
+#include "expressions/record_traits.h"
+#include "expressions/with_record.h"
 
 namespace tarnwick::field_lookup {
 namespace {
@@ -14,10 +15,8 @@ namespace {
 template <class V>
 void* match(V& v, const void* tag) {
   if (tag == type_tag<V>()) return &v;
-  if constexpr (::tarnwick::detail::IsOptional<V>::value) {
-    if (v && tag == type_tag<typename V::value_type>()) return &*v;
-  } else if constexpr (::tarnwick::detail::IsBox<V>::value) {
-    if (tag == type_tag<std::remove_cvref_t<decltype(*v)>>()) return &*v;
+  if constexpr (::tarnwick::detail::kHasInner<V>) {
+    if (tag == type_tag<::tarnwick::detail::Inner<V>>()) return ::tarnwick::detail::inner_value(v);
   }
   return nullptr;
 }
@@ -39,21 +38,7 @@ void* find_in_record(R& record, std::string_view name, const void* tag) {
 }  // namespace
 
 void* find_field(Expression& node, std::string_view name, const void* tag) {
-  switch (node.kind()) {
-#define TW_STORAGE_RECORD(Name) \
-  return find_in_record(*static_cast<ast::KindRecord<Kind::Name>::type*>(node.payload()), name, tag);
-#define TW_STORAGE_UNIT(Name) return nullptr;
-#define TW_STORAGE_BOXED(Name) return nullptr;
-#define TW_KIND(number, Name, Record, STORAGE) \
-  case Kind::Name:                             \
-    TW_STORAGE_##STORAGE(Name)
-#include "expressions/kinds.def"
-#undef TW_KIND
-#undef TW_STORAGE_RECORD
-#undef TW_STORAGE_UNIT
-#undef TW_STORAGE_BOXED
-  }
-  return nullptr;
+  return with_record(node, [name, tag](auto& record) { return find_in_record(record, name, tag); });
 }
 
 }  // namespace tarnwick::field_lookup

@@ -17,6 +17,7 @@
 #include "dialects/mod.h"
 #include "expressions/nodes.h"
 #include "expressions/record_ops.h"
+#include "expressions/with_record.h"
 #include "generator/core/generator.h"
 #include "generator/core/quoting.h"
 #include "generator/expressions/date_parts.h"
@@ -452,21 +453,12 @@ void dump_value(std::string& out, const T& v, Ignore ignore) {
   }
 }
 
-template <Kind K>
-void dump_kind(std::string& out, const Expression& e, Ignore ignore) {
-  if constexpr (!std::is_void_v<typename ast::KindRecord<K>::type>) dump_value(out, e.get<K>(), ignore);
-}
-
 void dump(std::string& out, const Expression& e, Ignore ignore) {
   out += e.kind_name();
-  switch (e.kind()) {
-#define TW_KIND(number, Name, Record, STORAGE) \
-  case Kind::Name:                             \
-    dump_kind<Kind::Name>(out, e, ignore);     \
-    return;
-#include "expressions/kinds.def"
-#undef TW_KIND
-  }
+  with_record(e, [&out, ignore](const auto& record) {
+    if constexpr (!std::is_same_v<std::remove_cvref_t<decltype(record)>, NoRecord>)
+      dump_value(out, record, ignore);
+  });
 }
 
 bool is_missing_writer(const Error& e) { return e.message.find("no SQL writer for") != std::string::npos; }
