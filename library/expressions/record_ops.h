@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -20,6 +21,7 @@
 
 #include "expressions/record_traits.h"
 #include "expressions/records_fwd.h"
+#include "expressions/type_tag.h"
 #include "expressions/walk.h"
 #include "stack.h"
 
@@ -175,6 +177,7 @@ struct KindOps {
   void (*collect)(const void*, std::vector<const Expression*>&, DataTypeHook*);
   void (*collect_mut)(void*, std::vector<Expression*>&);
   std::size_t (*count)(const void*);
+  void* (*find_field)(void*, std::string_view, const void*);
 };
 
 // Copy, comparison and destruction recurse through the whole subtree; they
@@ -290,11 +293,37 @@ std::size_t count_record(const void* p) {
   return ctx.n;
 }
 
+// The field of a record named `name` when it holds a value of the type
+// tagged `tag` (`field_lookup::find_field`): the member itself, or the value
+// inside a present optional or a box.
+template <class V>
+void* field_as(V& v, const void* tag) {
+  if (tag == type_tag<V>()) return &v;
+  if constexpr (kHasInner<V>) {
+    if (tag == type_tag<Inner<V>>()) return inner_value(v);
+  }
+  return nullptr;
+}
+
+template <class R>
+void* find_field_record(void* p, std::string_view name, const void* tag) {
+  void* found = nullptr;
+  if constexpr (FieldRecord<R>) {
+    R::fields(*static_cast<R*>(p), [&](FieldInfo fi, auto& member) {
+      // Sizes and first letters settle almost every miss without a memcmp.
+      if (!found && !fi.is_positional() && fi.name.size() == name.size() && !name.empty() &&
+          fi.name.front() == name.front() && fi.name == name)
+        found = field_as(member, tag);
+    });
+  }
+  return found;
+}
+
 template <class R>
 constexpr KindOps record_kind_ops() {
-  return KindOps{&destroy_record<R>,     &clone_record<R>, &equal_records<R>,  &equal_records_ignoring<R>,
-                 &walk_record<R>,        &take_record<R>,  &restore_record<R>, &collect_record<R>,
-                 &collect_record_mut<R>, &count_record<R>};
+  return KindOps{&destroy_record<R>,     &clone_record<R>, &equal_records<R>,    &equal_records_ignoring<R>,
+                 &walk_record<R>,        &take_record<R>,  &restore_record<R>,   &collect_record<R>,
+                 &collect_record_mut<R>, &count_record<R>, &find_field_record<R>};
 }
 
 extern const KindOps kUnitOps;
