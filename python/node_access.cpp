@@ -12,7 +12,8 @@
 #include <variant>
 
 #include "expressions/nodes.h"
-#include "expressions/record_ops.h"
+#include "expressions/record_traits.h"
+#include "expressions/with_record.h"
 #include "stack.h"
 
 namespace tarnwick::python {
@@ -357,25 +358,14 @@ void scan_record(const R& record, Fields& f) {
 
 Fields scan(const Expression& node) {
   Fields f;
-  switch (node.kind()) {
-#define TW_SCAN_RECORD(Name)                \
-  case Kind::Name:                          \
-    scan_record(node.get<Kind::Name>(), f); \
-    break;
-#define TW_SCAN_UNIT(Name) \
-  case Kind::Name:         \
-    break;
-#define TW_SCAN_BOXED(Name)                                   \
-  case Kind::Name:                                            \
-    f.this_ = static_cast<const Expression*>(node.payload()); \
-    break;
-#define TW_KIND(number, Name, Record, STORAGE) TW_SCAN_##STORAGE(Name)
-#include "expressions/kinds.def"
-#undef TW_KIND
-#undef TW_SCAN_RECORD
-#undef TW_SCAN_UNIT
-#undef TW_SCAN_BOXED
-  }
+  with_record(node, [&f](const auto& record) {
+    // A kind whose payload is one boxed node has that node as its `this`.
+    if constexpr (std::is_same_v<std::remove_cvref_t<decltype(record)>, Expression>) {
+      f.this_ = &record;
+    } else {
+      scan_record(record, f);
+    }
+  });
   return f;
 }
 
@@ -491,25 +481,16 @@ bool same(const T& a, const T& b) {
 bool same_payload(const Expression& a, const Expression& b) {
   if (a.payload() == b.payload()) return true;
   if (a.payload() == nullptr || b.payload() == nullptr) return false;
-  switch (a.kind()) {
-#define TW_SAME_RECORD(Name) \
-  case Kind::Name:           \
-    return same(a.get<Kind::Name>(), b.get<Kind::Name>());
-#define TW_SAME_UNIT(Name) \
-  case Kind::Name:         \
-    return true;
-#define TW_SAME_BOXED(Name)                                              \
-  case Kind::Name:                                                       \
-    return same_expression(*static_cast<const Expression*>(a.payload()), \
-                           *static_cast<const Expression*>(b.payload()));
-#define TW_KIND(number, Name, Record, STORAGE) TW_SAME_##STORAGE(Name)
-#include "expressions/kinds.def"
-#undef TW_KIND
-#undef TW_SAME_RECORD
-#undef TW_SAME_UNIT
-#undef TW_SAME_BOXED
-  }
-  return false;
+  return with_record(a, [&b](const auto& record) {
+    using R = std::remove_cvref_t<decltype(record)>;
+    if constexpr (std::is_same_v<R, NoRecord>) {
+      return true;
+    } else if constexpr (std::is_same_v<R, Expression>) {
+      return same_expression(record, *static_cast<const Expression*>(b.payload()));
+    } else {
+      return same(record, *static_cast<const R*>(b.payload()));
+    }
+  });
 }
 
 bool same_expression(const Expression& a, const Expression& b) {

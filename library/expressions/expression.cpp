@@ -21,6 +21,9 @@ std::size_t unit_restore(void*, std::vector<Expression>&, std::size_t) { return 
 void unit_collect(const void*, std::vector<const Expression*>&, DataTypeHook*) {}
 void unit_collect_mut(void*, std::vector<Expression*>&) {}
 std::size_t unit_count(const void*) { return 0; }
+// Nor fields to look up: neither has a unit kind, nor a kind whose payload
+// is one boxed node.
+void* no_field(void*, std::string_view, const void*) { return nullptr; }
 
 // BracedWildcard and ReturnStmt own one child expression, which the walk
 // visits with the caller's path unchanged.
@@ -43,8 +46,9 @@ std::size_t boxed_count(const void*) { return 1; }
 
 }  // namespace
 
-const KindOps kUnitOps{&unit_destroy, &unit_clone,   &unit_equal,   &unit_equal_ignoring, &unit_walk,
-                       &unit_take,    &unit_restore, &unit_collect, &unit_collect_mut,    &unit_count};
+const KindOps kUnitOps{&unit_destroy,     &unit_clone, &unit_equal,   &unit_equal_ignoring,
+                       &unit_walk,        &unit_take,  &unit_restore, &unit_collect,
+                       &unit_collect_mut, &unit_count, &no_field};
 const KindOps kBoxedOps{&destroy_record<Expression>,
                         &clone_record<Expression>,
                         &equal_records<Expression>,
@@ -54,7 +58,8 @@ const KindOps kBoxedOps{&destroy_record<Expression>,
                         &boxed_restore,
                         &boxed_collect,
                         &boxed_collect_mut,
-                        &boxed_count};
+                        &boxed_count,
+                        &no_field};
 
 const KindOps& ops(Kind k) { return *kKindOps[static_cast<std::size_t>(k)]; }
 

@@ -6,6 +6,8 @@ for the syntax) and writes, into the output folder:
 
   expressions/kinds.h        the `Kind` enum, kind names and plain-data keys
   expressions/kinds.def      one X-macro line per kind: TW_KIND(number, Name, Record, STORAGE)
+  expressions/with_record.h  `with_record(node, f)`: calls f with the record of the node's kind,
+                             one case per record type (kinds that share a record share it)
   expressions/kind_traits.h  the tagged families (`is_<family>_kind`), and each operator's
                              precedence and fixed spelling, from the tags of the kind lines
   expressions/records_fwd.h  every type declared (not defined) and the record type of each kind
@@ -1234,6 +1236,42 @@ class Emitter:
                 fams.add(self.family_of[self.record_name(k)])
         return sorted(fams, key=self.families.index)
 
+    def emit_with_record_h(self) -> str:
+        """`with_record(node, f)`: the one switch from a node's kind to its
+        typed record. Kinds that share a record type share one case, so `f`
+        is instantiated once per record type, not once per kind."""
+        kinds = sorted(self.cat.kinds.values(), key=lambda k: k.number)
+        by_record = {}
+        for k in kinds:
+            if k.storage == "record":
+                by_record.setdefault(self.record_name(k), []).append(k)
+        boxed = [k for k in kinds if k.storage == "boxed"]
+        out = [BANNER, "#pragma once", "",
+               "#include <type_traits>", "",
+               '#include "expressions/records_fwd.h"', "",
+               "namespace tarnwick {", "",
+               "// What `with_record` passes for a unit kind, which has no record.",
+               "struct NoRecord {};", "",
+               "template <class E, class R>",
+               "using RecordOf = std::conditional_t<std::is_const_v<E>, const R, R>;", "",
+               "// Calls `f` with the record of `node` (an `Expression`, const or not), typed",
+               "// by its kind: the payload record, the child of a kind whose payload is one",
+               "// boxed node, or a `NoRecord` for a unit kind. `f` returns one type for all.",
+               "// The records it reaches must be complete where this is instantiated.",
+               "template <class E, class F>",
+               "decltype(auto) with_record(E& node, F&& f) {",
+               "  auto* payload = node.payload();",
+               "  switch (node.kind()) {"]
+        for rec, ks in by_record.items():
+            out += [f"    case Kind::{k.name}:" for k in ks]
+            out.append(f"      return f(*static_cast<RecordOf<E, ast::{rec}>*>(payload));")
+        out += [f"    case Kind::{k.name}:" for k in boxed]
+        if boxed:
+            out.append("      return f(*static_cast<RecordOf<E, Expression>*>(payload));")
+        out += ["    default:", "      break;", "  }", "  RecordOf<E, NoRecord> none{};", "  return f(none);", "}", "",
+                "}  // namespace tarnwick", ""]
+        return "\n".join(out)
+
     def emit_records_fwd_h(self) -> str:
         """Every type named, none defined: enough to declare functions over
         records and to name the record of a kind; using a record's members
@@ -1824,6 +1862,7 @@ def main(argv):
     os.makedirs(os.path.join(base, "nodes"), exist_ok=True)
     write_if_changed(os.path.join(base, "kinds.h"), em.emit_kinds_h())
     write_if_changed(os.path.join(base, "kinds.def"), em.emit_kinds_def())
+    write_if_changed(os.path.join(base, "with_record.h"), em.emit_with_record_h())
     write_if_changed(os.path.join(base, "kind_traits.h"), em.emit_kind_traits_h())
     write_if_changed(os.path.join(base, "records_fwd.h"), em.emit_records_fwd_h())
     write_if_changed(os.path.join(base, "nodes.h"), em.emit_nodes_h())

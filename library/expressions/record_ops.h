@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -20,35 +21,11 @@
 
 #include "expressions/record_traits.h"
 #include "expressions/records_fwd.h"
+#include "expressions/type_tag.h"
 #include "expressions/walk.h"
 #include "stack.h"
 
 namespace tarnwick::detail {
-
-// ------------------------------------------------------------ type traits
-
-// Whether a value of type T can hold an expression that the walk reaches.
-// Records and variants answer from the flag the generator computed.
-template <class T>
-constexpr bool holds_expr() {
-  using U = std::remove_cvref_t<T>;
-  if constexpr (std::is_same_v<U, Expression>) {
-    return true;
-  } else if constexpr (IsOptional<U>::value || IsVector<U>::value) {
-    return holds_expr<typename U::value_type>();
-  } else if constexpr (IsBox<U>::value) {
-    return holds_expr<std::remove_cvref_t<decltype(*std::declval<const U&>())>>();
-  } else if constexpr (IsTuple<U>::value) {
-    return []<std::size_t... I>(std::index_sequence<I...>) {
-      return (holds_expr<std::tuple_element_t<I, U>>() || ...);
-    }
-    (std::make_index_sequence<std::tuple_size_v<U>>{});
-  } else if constexpr (requires { U::kHoldsExpr; }) {
-    return U::kHoldsExpr;
-  } else {
-    return false;
-  }
-}
 
 // ------------------------------------------------------ the slot traversal
 
@@ -85,44 +62,37 @@ void record_slots(Ctx& ctx, R& r) {
   });
 }
 
+// The shape walk's visitor for a slot context: only values that can hold
+// an expression, each record's fields through `record_slots`, and the
+// context's hooks around each data type.
+template <class Ctx>
+struct SlotVisitor {
+  static constexpr bool kExpressionsOnly = true;
+  Ctx& ctx;
+  template <class E>
+  void expr(E& e) {
+    ctx.expr(e);
+  }
+  void enter_index(std::size_t i) { ctx.enter_index(i); }
+  void leave() { ctx.leave(); }
+  template <class X>
+  void enter_variant(X& x) {
+    if constexpr (std::is_same_v<std::remove_const_t<X>, ast::DataType>) ctx.data_type(x);
+  }
+  template <class X>
+  void leave_variant(X& x) {
+    if constexpr (std::is_same_v<std::remove_const_t<X>, ast::DataType>) ctx.data_type_end(x);
+  }
+  template <class R>
+  void record(R& r) {
+    record_slots(ctx, r);
+  }
+};
+
 template <class Ctx, class T>
 void slots(Ctx& ctx, T& v) {
-  using U = std::remove_const_t<T>;
-  if constexpr (!holds_expr<U>()) {
-    return;
-  } else if constexpr (std::is_same_v<U, Expression>) {
-    ctx.expr(v);
-  } else if constexpr (IsOptional<U>::value) {
-    if (v) slots(ctx, *v);
-  } else if constexpr (IsVector<U>::value) {
-    for (std::size_t i = 0; i < v.size(); ++i) {
-      ctx.enter_index(i);
-      slots(ctx, v[i]);
-      ctx.leave();
-    }
-  } else if constexpr (IsBox<U>::value) {
-    // Boxed values nest without bound inside one node (ARRAY<ARRAY<...>>):
-    // continue on a fresh stack segment when the stack runs low.
-    stack::grow_stack([&ctx, &v] { slots(ctx, *v); });
-  } else if constexpr (IsTuple<U>::value) {
-    [&]<std::size_t... I>(std::index_sequence<I...>) {
-      ((ctx.enter_index(I), slots(ctx, std::get<I>(v)), ctx.leave()), ...);
-    }
-    (std::make_index_sequence<std::tuple_size_v<U>>{});
-  } else if constexpr (VariantRecord<U>) {
-    if constexpr (std::is_same_v<U, ast::DataType>) ctx.data_type(v);
-    if constexpr (U::kNests) {
-      // Variants that nest through lists (a data type in a struct field in a
-      // data type ...) nest without bound inside one node: continue on a
-      // fresh stack segment when the stack runs low.
-      stack::grow_stack([&ctx, &v] { std::visit([&ctx](auto& alt) { record_slots(ctx, alt); }, v.value); });
-    } else {
-      std::visit([&ctx](auto& alt) { record_slots(ctx, alt); }, v.value);
-    }
-    if constexpr (std::is_same_v<U, ast::DataType>) ctx.data_type_end(v);
-  } else if constexpr (FieldRecord<U>) {
-    record_slots(ctx, v);
-  }
+  SlotVisitor<Ctx> visitor{ctx};
+  visit_shape(v, visitor);
 }
 
 // Contexts ----------------------------------------------------------------
@@ -207,6 +177,7 @@ struct KindOps {
   void (*collect)(const void*, std::vector<const Expression*>&, DataTypeHook*);
   void (*collect_mut)(void*, std::vector<Expression*>&);
   std::size_t (*count)(const void*);
+  void* (*find_field)(void*, std::string_view, const void*);
 };
 
 // Copy, comparison and destruction recurse through the whole subtree; they
@@ -322,11 +293,37 @@ std::size_t count_record(const void* p) {
   return ctx.n;
 }
 
+// The field of a record named `name` when it holds a value of the type
+// tagged `tag` (`field_lookup::find_field`): the member itself, or the value
+// inside a present optional or a box.
+template <class V>
+void* field_as(V& v, const void* tag) {
+  if (tag == type_tag<V>()) return &v;
+  if constexpr (kHasInner<V>) {
+    if (tag == type_tag<Inner<V>>()) return inner_value(v);
+  }
+  return nullptr;
+}
+
+template <class R>
+void* find_field_record(void* p, std::string_view name, const void* tag) {
+  void* found = nullptr;
+  if constexpr (FieldRecord<R>) {
+    R::fields(*static_cast<R*>(p), [&](FieldInfo fi, auto& member) {
+      // Sizes and first letters settle almost every miss without a memcmp.
+      if (!found && !fi.is_positional() && fi.name.size() == name.size() && !name.empty() &&
+          fi.name.front() == name.front() && fi.name == name)
+        found = field_as(member, tag);
+    });
+  }
+  return found;
+}
+
 template <class R>
 constexpr KindOps record_kind_ops() {
-  return KindOps{&destroy_record<R>,     &clone_record<R>, &equal_records<R>,  &equal_records_ignoring<R>,
-                 &walk_record<R>,        &take_record<R>,  &restore_record<R>, &collect_record<R>,
-                 &collect_record_mut<R>, &count_record<R>};
+  return KindOps{&destroy_record<R>,     &clone_record<R>, &equal_records<R>,    &equal_records_ignoring<R>,
+                 &walk_record<R>,        &take_record<R>,  &restore_record<R>,   &collect_record<R>,
+                 &collect_record_mut<R>, &count_record<R>, &find_field_record<R>};
 }
 
 extern const KindOps kUnitOps;

@@ -12,6 +12,7 @@
 #include "dialect_set.h"
 #include "expressions/nodes.h"
 #include "expressions/walk.h"
+#include "expressions/with_record.h"
 #include "optimizer/annotation_schemas.h"
 #include "optimizer/inferred_types.h"
 #include "optimizer/set_operation_types.h"
@@ -216,21 +217,7 @@ void collect_named_fields(R& record, std::initializer_list<std::string_view> nam
 // The children of `node` held by the named fields, in slot order.
 void collect_fields(Expression& node, std::initializer_list<std::string_view> names,
                     std::vector<Expression*>& out) {
-  switch (node.kind()) {
-#define TW_STORAGE_RECORD(Name)                                                                       \
-  collect_named_fields(*static_cast<ast::KindRecord<Kind::Name>::type*>(node.payload()), names, out); \
-  return;
-#define TW_STORAGE_UNIT(Name) return;
-#define TW_STORAGE_BOXED(Name) return;
-#define TW_KIND(number, Name, Record, STORAGE) \
-  case Kind::Name:                             \
-    TW_STORAGE_##STORAGE(Name)
-#include "expressions/kinds.def"
-#undef TW_KIND
-#undef TW_STORAGE_RECORD
-#undef TW_STORAGE_UNIT
-#undef TW_STORAGE_BOXED
-  }
+  with_record(node, [names, &out](auto& record) { collect_named_fields(record, names, out); });
 }
 
 std::vector<Expression*> children_to_annotate(Expression& node) {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "expressions/nodes.h"
+#include "expressions/with_record.h"
 
 namespace tarnwick {
 namespace {
@@ -30,39 +31,11 @@ void write_slot(R& record, std::optional<ast::DataType>&& type) {
 }
 
 const ast::DataType* read_node_slot(const Expression& node) {
-  switch (node.kind()) {
-#define TW_STORAGE_RECORD(Name) \
-  return read_slot(*static_cast<const ast::KindRecord<Kind::Name>::type*>(node.payload()));
-#define TW_STORAGE_UNIT(Name) return nullptr;
-#define TW_STORAGE_BOXED(Name) return nullptr;
-#define TW_KIND(number, Name, Record, STORAGE) \
-  case Kind::Name:                             \
-    TW_STORAGE_##STORAGE(Name)
-#include "expressions/kinds.def"
-#undef TW_KIND
-#undef TW_STORAGE_RECORD
-#undef TW_STORAGE_UNIT
-#undef TW_STORAGE_BOXED
-  }
-  return nullptr;
+  return with_record(node, [](const auto& record) { return read_slot(record); });
 }
 
 void write_node_slot(Expression& node, std::optional<ast::DataType>&& type) {
-  switch (node.kind()) {
-#define TW_STORAGE_RECORD(Name)                                                                  \
-  write_slot(*static_cast<ast::KindRecord<Kind::Name>::type*>(node.payload()), std::move(type)); \
-  return;
-#define TW_STORAGE_UNIT(Name) return;
-#define TW_STORAGE_BOXED(Name) return;
-#define TW_KIND(number, Name, Record, STORAGE) \
-  case Kind::Name:                             \
-    TW_STORAGE_##STORAGE(Name)
-#include "expressions/kinds.def"
-#undef TW_KIND
-#undef TW_STORAGE_RECORD
-#undef TW_STORAGE_UNIT
-#undef TW_STORAGE_BOXED
-  }
+  with_record(node, [&type](auto& record) { write_slot(record, std::move(type)); });
 }
 
 const Expression& unwrapped(const Expression& node) {

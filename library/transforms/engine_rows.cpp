@@ -237,28 +237,8 @@ class PathSlots {
 
   template <class T>
   void value(T& v, std::size_t depth) {
-    using U = std::remove_const_t<T>;
-    if constexpr (!detail::holds_expr<U>()) {
-      return;
-    } else if constexpr (std::is_same_v<U, Expression>) {
-      if (depth == step_.depth) out_.push_back(TaggedSlot{tag_, &v});
-    } else if constexpr (detail::IsOptional<U>::value) {
-      if (v) value(*v, depth);
-    } else if constexpr (detail::IsVector<U>::value) {
-      for (auto& item : v) value(item, depth);
-    } else if constexpr (detail::IsBox<U>::value) {
-      stack::grow_stack([&] { value(*v, depth); });
-    } else if constexpr (detail::IsTuple<U>::value) {
-      std::apply([&](auto&... parts) { (value(parts, depth), ...); }, v);
-    } else if constexpr (detail::VariantRecord<U>) {
-      if constexpr (U::kNests) {
-        stack::grow_stack([&] { std::visit([&](auto& alt) { record(alt, depth); }, v.value); });
-      } else {
-        std::visit([&](auto& alt) { record(alt, depth); }, v.value);
-      }
-    } else if constexpr (detail::FieldRecord<U>) {
-      record(v, depth);
-    }
+    Below below{*this, depth};
+    detail::visit_shape(v, below);
   }
 
   template <class R>
@@ -282,6 +262,21 @@ class PathSlots {
   }
 
  private:
+  // The shape walk below one field at one depth of the path: list indexes
+  // and tuple positions add no depth.
+  struct Below {
+    static constexpr bool kExpressionsOnly = true;
+    PathSlots& self;
+    std::size_t depth;
+    void expr(Expression& e) {
+      if (depth == self.step_.depth) self.out_.push_back(TaggedSlot{self.tag_, &e});
+    }
+    template <class R>
+    void record(R& r) {
+      self.record(r, depth);
+    }
+  };
+
   struct TaggedCollect : detail::NoPath {
     std::size_t tag;
     std::vector<TaggedSlot>& out;
@@ -401,12 +396,8 @@ T* typed_field(R& record, std::string_view name) {
     T* candidate = nullptr;
     if constexpr (std::is_same_v<M, T>) {
       candidate = &member;
-    } else if constexpr (detail::IsOptional<M>::value) {
-      if constexpr (std::is_same_v<typename M::value_type, T>) {
-        if (member) candidate = &*member;
-      }
-    } else if constexpr (detail::IsBox<M>::value) {
-      if constexpr (std::is_same_v<std::remove_cvref_t<decltype(*member)>, T>) candidate = &*member;
+    } else if constexpr (detail::kHasInner<M>) {
+      if constexpr (std::is_same_v<detail::Inner<M>, T>) candidate = detail::inner_value(member);
     }
     if (candidate && !found && !fi.is_positional() && fi.name == name) found = candidate;
   });

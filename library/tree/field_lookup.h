@@ -3,22 +3,20 @@
 // Data that names fields ("joins", "with", "order_by": the per-kind rows of
 // the transform engine, the node queries) turns such a name into a typed
 // reference for any kind through this lookup, over the generated field
-// lists, so no code is written per kind. A present optional field resolves
-// to its value.
+// lists, so no code is written per kind: each kind's lookup is an entry of
+// the kind table, compiled with the other per-kind operations. A present
+// optional field resolves to its value.
 #pragma once
 
 #include <string_view>
 
 #include "expressions/expression.h"
+#include "expressions/type_tag.h"
 
 namespace tarnwick::field_lookup {
 
 // A tag that identifies one C++ type without RTTI.
-template <class T>
-const void* type_tag() {
-  static const char tag = 0;
-  return &tag;
-}
+using ::tarnwick::detail::type_tag;
 
 // The field of `node` named `name` when it holds a value of the type tagged
 // `tag` (an absent optional field gives nullptr); nullptr when the kind has

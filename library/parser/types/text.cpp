@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "expressions/nodes/data_type.h"
-#include "expressions/record_ops.h"
+#include "expressions/record_traits.h"
 #include "parser/types/data_types.h"
 #include "stack.h"
 
@@ -50,16 +50,6 @@ std::string with_precision_scale(std::string_view word, const std::optional<std:
 
 // ------------------------------------------------------------ debug text
 
-template <class T, class = void>
-struct IsVariantRecord : std::false_type {};
-template <class T>
-struct IsVariantRecord<T, std::void_t<typename T::Alternatives>> : std::true_type {};
-
-template <class T, class = void>
-struct IsFieldRecord : std::false_type {};
-template <class T>
-struct IsFieldRecord<T, std::void_t<decltype(T::kFieldCount)>> : std::true_type {};
-
 template <class T>
 void debug_value(std::string& out, const T& v);
 template <class Rec>
@@ -92,51 +82,43 @@ void debug_record_fields(std::string& out, const Rec& rec) {
   }
 }
 
+// The debug text of a field value, by its shape: lists in brackets, tuples
+// in parentheses, an absent value as "none", a node as its kind name.
+struct DebugText {
+  std::string& out;
+  void expr(const Expression& e) { out += e.kind_name(); }
+  template <class Rec>
+  void record(const Rec& rec) {
+    debug_record(out, rec);
+  }
+  void absent() { out += "none"; }
+  void open(::tarnwick::detail::Shape shape) { out += shape == ::tarnwick::detail::Shape::list ? '[' : '('; }
+  void close(::tarnwick::detail::Shape shape) { out += shape == ::tarnwick::detail::Shape::list ? ']' : ')'; }
+  void enter_index(std::size_t i) {
+    if (i) out += ", ";
+  }
+  template <class T>
+  void scalar(const T& v) {
+    if constexpr (std::is_same_v<T, std::string>) {
+      out += '"';
+      out += v;
+      out += '"';
+    } else if constexpr (std::is_same_v<T, bool>) {
+      out += v ? "true" : "false";
+    } else if constexpr (std::is_enum_v<T>) {
+      out += EnumTraits<T>::kValues[static_cast<std::size_t>(v)];
+    } else if constexpr (std::is_integral_v<T>) {
+      out += std::to_string(v);
+    } else {
+      static_assert(sizeof(T) == 0, "no debug text for this field type");
+    }
+  }
+};
+
 template <class T>
 void debug_value(std::string& out, const T& v) {
-  if constexpr (std::is_same_v<T, std::string>) {
-    out += '"';
-    out += v;
-    out += '"';
-  } else if constexpr (std::is_same_v<T, bool>) {
-    out += v ? "true" : "false";
-  } else if constexpr (std::is_enum_v<T>) {
-    out += EnumTraits<T>::kValues[static_cast<std::size_t>(v)];
-  } else if constexpr (std::is_integral_v<T>) {
-    out += std::to_string(v);
-  } else if constexpr (::tarnwick::detail::IsOptional<T>::value) {
-    if (v) {
-      debug_value(out, *v);
-    } else {
-      out += "none";
-    }
-  } else if constexpr (::tarnwick::detail::IsBox<T>::value) {
-    stack::grow_stack([&] { debug_value(out, *v); });
-  } else if constexpr (::tarnwick::detail::IsVector<T>::value) {
-    out += '[';
-    for (std::size_t i = 0; i < v.size(); ++i) {
-      if (i) out += ", ";
-      debug_value(out, v[i]);
-    }
-    out += ']';
-  } else if constexpr (::tarnwick::detail::IsTuple<T>::value) {
-    out += '(';
-    std::apply(
-        [&](const auto&... items) {
-          bool first = true;
-          ((out += first ? "" : ", ", first = false, debug_value(out, items)), ...);
-        },
-        v);
-    out += ')';
-  } else if constexpr (std::is_same_v<T, Expression>) {
-    out += v.kind_name();
-  } else if constexpr (IsVariantRecord<T>::value) {
-    std::visit([&](const auto& alt) { debug_record(out, alt); }, v.value);
-  } else if constexpr (IsFieldRecord<T>::value) {
-    debug_record(out, v);
-  } else {
-    static_assert(sizeof(T) == 0, "no debug text for this field type");
-  }
+  DebugText text{out};
+  ::tarnwick::detail::visit_shape(v, text);
 }
 
 // ------------------------------------------------------------ SQL-ish text

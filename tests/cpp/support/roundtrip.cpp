@@ -17,6 +17,7 @@
 #include "dialects/mod.h"
 #include "expressions/nodes.h"
 #include "expressions/record_ops.h"
+#include "expressions/with_record.h"
 #include "generator/core/generator.h"
 #include "generator/core/quoting.h"
 #include "generator/expressions/date_parts.h"
@@ -184,35 +185,28 @@ bool has_upper(const std::string& text) {
   return false;
 }
 
+template <class T>
+void normalise_value(T& v, const Target& t);
+
 // Resets, through every field of every nested record, the spellings that a
 // target writes its own way.
-template <class T>
-void normalise_value(T& v, const Target& t) {
-  if constexpr (std::is_same_v<T, Expression>) {
-    normalise(v, t);
-  } else if constexpr (::tarnwick::detail::IsOptional<T>::value) {
-    if (v) normalise_value(*v, t);
-  } else if constexpr (::tarnwick::detail::IsBox<T>::value) {
-    normalise_value(*v, t);
-  } else if constexpr (::tarnwick::detail::IsVector<T>::value) {
-    for (auto& x : v) normalise_value(x, t);
-  } else if constexpr (::tarnwick::detail::IsTuple<T>::value) {
-    std::apply([&](auto&... xs) { (normalise_value(xs, t), ...); }, v);
-  } else if constexpr (requires {
-                         v.value.index();
-                         typename T::Alternatives;
-                       }) {
-    if constexpr (std::is_same_v<T, ast::DataType>) {
-      normalise_character_spelling(v, t);
-    }
-    std::visit([&](auto& alt) { normalise_value(alt, t); }, v.value);
-  } else if constexpr (requires { T::fields(v, [](FieldInfo, auto&) {}); }) {
+struct Normalise {
+  const Target& t;
+  void expr(Expression& e) { normalise(e, t); }
+  template <class X>
+  void enter_variant(X& x) {
+    if constexpr (std::is_same_v<X, ast::DataType>) normalise_character_spelling(x, t);
+  }
+  template <class T>
+  void scalar(T&) {}
+  template <class R>
+  void record(R& v) {
     // A name the target reserves is always written quoted: in upper case
     // where the target keeps reserved names in capitals, else as read. Only a
     // lower-case name keeps its meaning quoted as read (a quoted name is
     // case-sensitive where unquoted ones fold), so only that one counts as
     // the same name; where quotes change no case rule, any name does.
-    if constexpr (std::is_same_v<T, ast::Identifier>) {
+    if constexpr (std::is_same_v<R, ast::Identifier>) {
       if (!t.keep_written_forms && !v.quoted && t.generator && is_reserved_word(*t.generator, v.name)) {
         if (t.features->uppercase_reserved_names) {
           upper(v.name);
@@ -222,20 +216,20 @@ void normalise_value(T& v, const Target& t) {
         }
       }
     }
-    if constexpr (std::is_same_v<T, ast::Select>) {
+    if constexpr (std::is_same_v<R, ast::Select>) {
       if (!t.keep_written_forms) normalise_row_limit(v);
     }
     // A target that never writes AS before a source's alias quotes an alias
     // it would not read back bare (TEMP); as with reserved names, only a
     // lower-case name quoted as read is the same name.
-    if constexpr (std::is_same_v<T, ast::TableRef> || std::is_same_v<T, ast::Subquery>) {
+    if constexpr (std::is_same_v<R, ast::TableRef> || std::is_same_v<R, ast::Subquery>) {
       if (!t.keep_written_forms && v.alias && !v.alias->quoted && t.dialect && t.features &&
           t.features->table_alias_never_as && !has_upper(v.alias->name) &&
           !reads_as_bare_alias(*t.dialect, v.alias->name, !v.column_aliases.empty())) {
         v.alias->quoted = true;
       }
     }
-    T::fields(v, [&](FieldInfo fi, auto& member) {
+    R::fields(v, [&](FieldInfo fi, auto& member) {
       using M = std::remove_cvref_t<decltype(member)>;
       if constexpr (optional_of<M, std::string>()) {
         // A call's name as written is kept in the target's function-name
@@ -246,6 +240,12 @@ void normalise_value(T& v, const Target& t) {
       normalise_value(member, t);
     });
   }
+};
+
+template <class T>
+void normalise_value(T& v, const Target& t) {
+  Normalise visitor{t};
+  ::tarnwick::detail::visit_shape(v, visitor);
 }
 
 template <Kind K>
@@ -396,50 +396,51 @@ Target target_of(std::optional<DialectType> dialect) {
 
 void dump(std::string& out, const Expression& e, Ignore ignore);
 
-// Every field of a value but those the comparison leaves aside, for the
-// report of a differing tree.
 template <class T>
-void dump_value(std::string& out, const T& v, Ignore ignore) {
-  if constexpr (std::is_same_v<T, Expression>) {
-    dump(out, v, ignore);
-  } else if constexpr (::tarnwick::detail::IsOptional<T>::value) {
-    if (v) {
-      dump_value(out, *v, ignore);
-    } else {
-      out += "-";
+void dump_value(std::string& out, const T& v, Ignore ignore);
+
+// Every field of a value but those the comparison leaves aside, for the
+// report of a differing tree: list items end in ',', tuple elements in ';'.
+struct Dump {
+  std::string& out;
+  Ignore ignore;
+  std::vector<::tarnwick::detail::Shape> open_shapes;
+  bool alternative = false;
+  void expr(const Expression& e) { dump(out, e, ignore); }
+  void absent() { out += "-"; }
+  void open(::tarnwick::detail::Shape shape) {
+    if (shape == ::tarnwick::detail::Shape::list) out += '[';
+    open_shapes.push_back(shape);
+  }
+  void close(::tarnwick::detail::Shape shape) {
+    if (shape == ::tarnwick::detail::Shape::list) out += ']';
+    open_shapes.pop_back();
+  }
+  void leave() { out += open_shapes.back() == ::tarnwick::detail::Shape::list ? ',' : ';'; }
+  template <class X>
+  void enter_variant(const X&) {
+    alternative = true;
+  }
+  template <class T>
+  void scalar(const T& x) {
+    if constexpr (std::is_same_v<T, std::string>) {
+      out += '"' + x + '"';
+    } else if constexpr (std::is_same_v<T, bool>) {
+      out += x ? "T" : "F";
+    } else if constexpr (std::is_enum_v<T>) {
+      out += std::to_string(static_cast<int>(x));
+    } else if constexpr (std::is_arithmetic_v<T>) {
+      out += std::to_string(x);
     }
-  } else if constexpr (::tarnwick::detail::IsBox<T>::value) {
-    dump_value(out, *v, ignore);
-  } else if constexpr (::tarnwick::detail::IsVector<T>::value) {
-    out += '[';
-    for (const auto& x : v) {
-      dump_value(out, x, ignore);
-      out += ',';
+  }
+  template <class R>
+  void record(const R& r) {
+    if (alternative) {
+      alternative = false;
+      out += R::kName;
     }
-    out += ']';
-  } else if constexpr (::tarnwick::detail::IsTuple<T>::value) {
-    std::apply([&](const auto&... xs) { ((dump_value(out, xs, ignore), out += ';'), ...); }, v);
-  } else if constexpr (std::is_same_v<T, std::string>) {
-    out += '"' + v + '"';
-  } else if constexpr (std::is_same_v<T, bool>) {
-    out += v ? "T" : "F";
-  } else if constexpr (std::is_enum_v<T>) {
-    out += std::to_string(static_cast<int>(v));
-  } else if constexpr (std::is_arithmetic_v<T>) {
-    out += std::to_string(v);
-  } else if constexpr (requires {
-                         v.value.index();
-                         typename T::Alternatives;
-                       }) {
-    std::visit(
-        [&](const auto& alt) {
-          out += std::remove_cvref_t<decltype(alt)>::kName;
-          dump_value(out, alt, ignore);
-        },
-        v.value);
-  } else if constexpr (requires { T::fields(v, [](FieldInfo, const auto&) {}); }) {
     out += '{';
-    T::fields(v, [&](FieldInfo fi, const auto& member) {
+    R::fields(r, [this](FieldInfo fi, const auto& member) {
       if (fi.mark & ignore) return;
       if (!fi.is_positional()) {
         out += fi.name;
@@ -450,23 +451,20 @@ void dump_value(std::string& out, const T& v, Ignore ignore) {
     });
     out += '}';
   }
-}
+};
 
-template <Kind K>
-void dump_kind(std::string& out, const Expression& e, Ignore ignore) {
-  if constexpr (!std::is_void_v<typename ast::KindRecord<K>::type>) dump_value(out, e.get<K>(), ignore);
+template <class T>
+void dump_value(std::string& out, const T& v, Ignore ignore) {
+  Dump visitor{out, ignore, {}};
+  ::tarnwick::detail::visit_shape(v, visitor);
 }
 
 void dump(std::string& out, const Expression& e, Ignore ignore) {
   out += e.kind_name();
-  switch (e.kind()) {
-#define TW_KIND(number, Name, Record, STORAGE) \
-  case Kind::Name:                             \
-    dump_kind<Kind::Name>(out, e, ignore);     \
-    return;
-#include "expressions/kinds.def"
-#undef TW_KIND
-  }
+  with_record(e, [&out, ignore](const auto& record) {
+    if constexpr (!std::is_same_v<std::remove_cvref_t<decltype(record)>, NoRecord>)
+      dump_value(out, record, ignore);
+  });
 }
 
 bool is_missing_writer(const Error& e) { return e.message.find("no SQL writer for") != std::string::npos; }

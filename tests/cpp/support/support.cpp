@@ -8,7 +8,7 @@
 
 #include "dialects/mod.h"
 #include "expressions/nodes.h"
-#include "expressions/record_ops.h"
+#include "expressions/record_traits.h"
 #include "parser/core/core.h"
 #include "parser/expressions/expressions.h"
 #include "parser/parse.h"
@@ -149,68 +149,67 @@ void print_fields(std::string& out, const R& rec) {
   });
 }
 
+// The tree text of a field value, by its shape: lists in brackets, tuples
+// in parentheses, an absent value as nothing, a variant as its
+// alternative's name with its fields in parentheses, another record as its
+// fields in braces.
+struct TreeText {
+  std::string& out;
+  bool alternative = false;
+  void expr(const Expression& e) { print_expr(out, e); }
+  void open(::tarnwick::detail::Shape shape) { out += shape == ::tarnwick::detail::Shape::list ? '[' : '('; }
+  void close(::tarnwick::detail::Shape shape) { out += shape == ::tarnwick::detail::Shape::list ? ']' : ')'; }
+  void enter_index(std::size_t i) {
+    if (i) out += ", ";
+  }
+  template <class X>
+  void enter_variant(const X&) {
+    alternative = true;
+  }
+  template <class R>
+  void record(const R& r) {
+    if (alternative) {
+      alternative = false;
+      out += R::kName;
+      std::string inner;
+      print_fields(inner, r);
+      if (!inner.empty()) out += "(" + inner + ")";
+    } else if constexpr (std::is_same_v<R, ast::Identifier>) {
+      if (r.quoted) out += '"';
+      out += r.name;
+      if (r.quoted) out += '"';
+      for (const auto& c : r.trailing_comments) out += "/*" + c + "*/";
+    } else {
+      out += '{';
+      print_fields(out, r);
+      out += '}';
+    }
+  }
+  template <class T>
+  void scalar(const T& v) {
+    if constexpr (std::is_same_v<T, std::string>) {
+      out += '"';
+      out += v;
+      out += '"';
+    } else if constexpr (std::is_same_v<T, bool>) {
+      out += v ? "true" : "false";
+    } else if constexpr (std::is_same_v<T, Span>) {
+    } else if constexpr (std::is_same_v<T, DialectType>) {
+      out += dialect_name(v);
+    } else if constexpr (requires { EnumTraits<T>::kValues; }) {
+      out += EnumTraits<T>::kValues[static_cast<std::size_t>(v)];
+    } else if constexpr (std::is_enum_v<T>) {
+      out += std::to_string(static_cast<int>(v));
+    } else if constexpr (std::is_arithmetic_v<T>) {
+      out += std::to_string(v);
+    }
+  }
+};
+
 template <class T>
 void print_value(std::string& out, const T& v) {
-  if constexpr (std::is_same_v<T, Expression>) {
-    print_expr(out, v);
-  } else if constexpr (::tarnwick::detail::IsOptional<T>::value) {
-    if (v) print_value(out, *v);
-  } else if constexpr (::tarnwick::detail::IsBox<T>::value) {
-    print_value(out, *v);
-  } else if constexpr (::tarnwick::detail::IsVector<T>::value) {
-    out += '[';
-    for (std::size_t i = 0; i < v.size(); ++i) {
-      if (i) out += ", ";
-      print_value(out, v[i]);
-    }
-    out += ']';
-  } else if constexpr (::tarnwick::detail::IsTuple<T>::value) {
-    out += '(';
-    std::apply(
-        [&](const auto&... xs) {
-          bool first = true;
-          ((out += (first ? "" : ", "), first = false, print_value(out, xs)), ...);
-        },
-        v);
-    out += ')';
-  } else if constexpr (std::is_same_v<T, std::string>) {
-    out += '"';
-    out += v;
-    out += '"';
-  } else if constexpr (std::is_same_v<T, bool>) {
-    out += v ? "true" : "false";
-  } else if constexpr (std::is_same_v<T, ast::Identifier>) {
-    if (v.quoted) out += '"';
-    out += v.name;
-    if (v.quoted) out += '"';
-    for (const auto& c : v.trailing_comments) out += "/*" + c + "*/";
-  } else if constexpr (std::is_same_v<T, Span>) {
-  } else if constexpr (std::is_same_v<T, DialectType>) {
-    out += dialect_name(v);
-  } else if constexpr (requires { EnumTraits<T>::kValues; }) {
-    out += EnumTraits<T>::kValues[static_cast<std::size_t>(v)];
-  } else if constexpr (std::is_enum_v<T>) {
-    out += std::to_string(static_cast<int>(v));
-  } else if constexpr (std::is_arithmetic_v<T>) {
-    out += std::to_string(v);
-  } else if constexpr (requires {
-                         v.value.index();
-                         typename T::Alternatives;
-                       }) {
-    std::visit(
-        [&](const auto& alt) {
-          using A = std::remove_cvref_t<decltype(alt)>;
-          out += A::kName;
-          std::string inner;
-          print_fields(inner, alt);
-          if (!inner.empty()) out += "(" + inner + ")";
-        },
-        v.value);
-  } else {
-    out += '{';
-    print_fields(out, v);
-    out += '}';
-  }
+  TreeText text{out};
+  ::tarnwick::detail::visit_shape(v, text);
 }
 
 template <class R>
