@@ -12,9 +12,9 @@
 //   timestamp). A unit PostgreSQL has no step for is reported.
 // - INTERVAL(n, n1, n2, ...): the count of the bounds n is not below (the
 //   bounds in ascending order, as MySQL requires), -1 for a NULL n.
-// - POINT(x, y) builds a spatial value and MariaDB's ENCODE / DECODE
-//   (s, key) encrypt: PostgreSQL's namesakes mean other things, so they are
-//   reported.
+// - POINT(x, y) builds a spatial value: reported. (MariaDB's ENCODE and
+//   DECODE (s, key), ciphers, are reported as the source is read:
+//   keep_mysql_call_meaning_for_pipe_engines.)
 #include <array>
 #include <optional>
 #include <string>
@@ -181,9 +181,6 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
   }
   if (name.view() == "POINT" && call.args.size() == 2) {
     return Error::unsupported("spatial values (POINT)", "postgresql");
-  }
-  if ((name.view() == "ENCODE" || name.view() == "DECODE") && call.args.size() == 2) {
-    return Error::unsupported("MariaDB's " + std::string(name.view()) + " (a cipher)", "postgresql");
   }
   return node;
 }
