@@ -18,6 +18,9 @@
 //   '0') AS BIT(64)) AS BIGINT) END.
 // - TO_BASE64(s): the base64 text of s's bytes in lines of 76 characters,
 //   as ENCODE(CONVERT_TO(s, 'UTF8'), 'base64') writes it.
+// MySQL reads the operand of both as a text: an operand other than a
+// string literal is written as CAST(s AS TEXT), so a number's digits are
+// read as MySQL reads them.
 // - POINT(x, y) builds a spatial value: reported. (MariaDB's ENCODE and
 //   DECODE (s, key), ciphers, are reported as the source is read:
 //   keep_mysql_call_meaning_for_pipe_engines.)
@@ -178,7 +181,13 @@ Expression encoded(Expression bytes, const char* format) {
   return make_named_function("ENCODE", make_expression_list(std::move(bytes), make_string_literal(format)));
 }
 
+Expression as_text(Expression s) {
+  if (string_literal_text(s)) return s;
+  return tsql::cast_to(std::move(s), DT::Text{});
+}
+
 Expression first_character_bytes(Expression s) {
+  s = as_text(std::move(s));
   Expression first = make_named_function("LEFT", make_expression_list(Expression(s), number(1)));
   Expression digits =
       make_named_function("LPAD", make_expression_list(encoded(utf8_bytes(std::move(first)), "hex"),
@@ -211,7 +220,7 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
   }
   if (name.view() == "ORD" && call.args.size() == 1) return first_character_bytes(std::move(call.args[0]));
   if (name.view() == "TO_BASE64" && call.args.size() == 1)
-    return encoded(utf8_bytes(std::move(call.args[0])), "base64");
+    return encoded(utf8_bytes(as_text(std::move(call.args[0]))), "base64");
   if (name.view() == "POINT" && call.args.size() == 2) {
     return Error::unsupported("spatial values (POINT)", "postgresql");
   }

@@ -11,6 +11,9 @@
 //   as MySQL writes it: RTRIM(REGEXP_REPLACE(TO_BASE64(ENCODE(s)),
 //   '(.{76})', '\1' || CHR(10), 'g'), CHR(10)) (DuckDB's takes bytes and
 //   writes one line).
+// MySQL reads the operand of ORD and TO_BASE64 as a text: an operand other
+// than a string literal is written as CAST(s AS TEXT), so a number's
+// digits are read as MySQL reads them.
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -38,7 +41,13 @@ Expression pipe(Expression left, Expression right) {
   return Expression::make<Kind::DPipe>(std::move(p));
 }
 
+Expression as_text(Expression s) {
+  if (string_text(s)) return s;
+  return cast(std::move(s), ast::DataType{ast::DataType::Text{}});
+}
+
 Expression first_character_bytes(Expression s) {
+  s = as_text(std::move(s));
   Expression digits = call("HEX", call("ENCODE", call("LEFT", Expression(s), number(1))));
   Expression value =
       cast(paren(pipe(make_string_literal("0x"), std::move(digits))), ast::DataType{ast::DataType::BigInt{}});
@@ -49,9 +58,9 @@ Expression first_character_bytes(Expression s) {
 
 Expression base64_lines(Expression s) {
   Expression line_end = call("CHR", number(10));
-  Expression wrapped =
-      call("REGEXP_REPLACE", call("TO_BASE64", call("ENCODE", std::move(s))), make_string_literal("(.{76})"),
-           pipe(make_string_literal("\\1"), line_end), make_string_literal("g"));
+  Expression wrapped = call("REGEXP_REPLACE", call("TO_BASE64", call("ENCODE", as_text(std::move(s)))),
+                            make_string_literal("(.{76})"), pipe(make_string_literal("\\1"), line_end),
+                            make_string_literal("g"));
   return call("RTRIM", std::move(wrapped), std::move(line_end));
 }
 
