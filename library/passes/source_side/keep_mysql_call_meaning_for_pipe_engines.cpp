@@ -5,12 +5,22 @@
 //   chain is; the targets' CONCAT skips NULL operands. The chain's first
 //   operand is cast to text when neither of the first two is a string
 //   literal, so that `||` finds a text operand whatever their types.
+//   CONCAT(a) is a's text, NULL for NULL: a || '' (which names its column
+//   as CONCAT does not, where a CAST would take the name of a column a).
+// - GREATEST(a, b, ...) and LEAST(a, b, ...) are NULL when an argument is
+//   NULL; the targets' skip NULL arguments. The call is guarded:
+//   CASE WHEN a IS NULL OR b IS NULL ... THEN NULL ELSE GREATEST(...) END,
+//   with no test of a literal argument, and NULL for a NULL literal.
 // - REGEXP_REPLACE(s, pattern, replacement) replaces every match; the
 //   targets replace the first unless given the 'g' flag. A position,
 //   occurrence or match type is reported.
+// - MariaDB's ENCODE(s, key) and DECODE(s, key) are ciphers; the targets'
+//   namesakes convert between texts and bytes: reported.
 // (DATE_ADD of a DATE stays a DATE through the write-side row
 // rewrite_mysql_date_arithmetic_as_dates.)
+#include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -23,6 +33,7 @@
 #include "transforms/duckdb/node_build.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
+#include "tree/build.h"
 
 namespace tarnwick {
 
@@ -55,11 +66,37 @@ Expression concat_chain(std::vector<Expression> args) {
   return chain;
 }
 
+// A literal argument is never NULL and needs no test.
+bool never_null(const Expression& e) { return e.is(Kind::Literal) || e.is(Kind::Boolean); }
+
+Expression null_when_any_null(Expression node) {
+  std::optional<Expression> any_null;
+  for (const Expression& arg : node.get<Kind::Function>().args) {
+    if (never_null(arg)) continue;
+    if (arg.is(Kind::Null)) return Expression::make<Kind::Null>();
+    Expression test = is_null(Expression(arg));
+    any_null = any_null ? make_or(std::move(*any_null), std::move(test)) : std::move(test);
+  }
+  if (!any_null) return node;
+  std::vector<std::tuple<Expression, Expression>> whens;
+  whens.emplace_back(std::move(*any_null), Expression::make<Kind::Null>());
+  return searched_case(std::move(whens), std::move(node));
+}
+
 Result<Expression> keep_meaning(Expression node, const StatementContext& context) {
   auto& f = node.get<Kind::Function>();
   if (f.quoted || !f.qualified_name.empty()) return node;
   const std::size_t n = f.args.size();
   if (n >= 3 && word_equal(f.name, "CONCAT")) return concat_chain(std::move(f.args));
+  if (n == 1 && word_equal(f.name, "CONCAT")) {
+    if (known_text(f.args[0])) return std::move(f.args[0]);
+    return pipe(std::move(f.args[0]), make_empty_string_literal());
+  }
+  if (n >= 2 && (word_equal(f.name, "GREATEST") || word_equal(f.name, "LEAST")))
+    return null_when_any_null(std::move(node));
+  if (n == 2 && (word_equal(f.name, "ENCODE") || word_equal(f.name, "DECODE")))
+    return Error::unsupported("MariaDB's " + ascii_upper(f.name) + " (a cipher)",
+                              std::string(dialect_name(context.write_kind())));
   if (n == 3 && word_equal(f.name, "REGEXP_REPLACE")) {
     f.args.push_back(make_string_literal("g"));
     return node;

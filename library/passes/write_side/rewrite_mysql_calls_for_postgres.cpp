@@ -12,9 +12,18 @@
 //   timestamp). A unit PostgreSQL has no step for is reported.
 // - INTERVAL(n, n1, n2, ...): the count of the bounds n is not below (the
 //   bounds in ascending order, as MySQL requires), -1 for a NULL n.
-// - POINT(x, y) builds a spatial value and MariaDB's ENCODE / DECODE
-//   (s, key) encrypt: PostgreSQL's namesakes mean other things, so they are
-//   reported.
+// - ORD(s): the first character's UTF-8 bytes as one number, the first the
+//   most significant, 0 for '': CASE WHEN s = '' THEN 0 ELSE
+//   CAST(CAST('x' || LPAD(ENCODE(CONVERT_TO(LEFT(s, 1), 'UTF8'), 'hex'), 16,
+//   '0') AS BIT(64)) AS BIGINT) END.
+// - TO_BASE64(s): the base64 text of s's bytes in lines of 76 characters,
+//   as ENCODE(CONVERT_TO(s, 'UTF8'), 'base64') writes it.
+// MySQL reads the operand of both as a text: an operand other than a
+// string literal is written as CAST(s AS TEXT), so a number's digits are
+// read as MySQL reads them.
+// - POINT(x, y) builds a spatial value: reported. (MariaDB's ENCODE and
+//   DECODE (s, key), ciphers, are reported as the source is read:
+//   keep_mysql_call_meaning_for_pipe_engines.)
 #include <array>
 #include <optional>
 #include <string>
@@ -164,6 +173,36 @@ std::optional<Expression> bound_index(std::vector<Expression>& items) {
   return Expression::make<K::Case>(std::move(index));
 }
 
+Expression utf8_bytes(Expression s) {
+  return make_named_function("CONVERT_TO", make_expression_list(std::move(s), make_string_literal("UTF8")));
+}
+
+Expression encoded(Expression bytes, const char* format) {
+  return make_named_function("ENCODE", make_expression_list(std::move(bytes), make_string_literal(format)));
+}
+
+Expression as_text(Expression s) {
+  if (string_literal_text(s)) return s;
+  return tsql::cast_to(std::move(s), DT::Text{});
+}
+
+Expression first_character_bytes(Expression s) {
+  s = as_text(std::move(s));
+  Expression first = make_named_function("LEFT", make_expression_list(Expression(s), number(1)));
+  Expression digits =
+      make_named_function("LPAD", make_expression_list(encoded(utf8_bytes(std::move(first)), "hex"),
+                                                       number(16), make_string_literal("0")));
+  ast::DPipe bits;
+  bits.this_ = make_string_literal("x");
+  bits.expression = std::move(digits);
+  Expression value = tsql::cast_to(
+      tsql::cast_to(tsql::paren(Expression::make<K::DPipe>(std::move(bits))), DT::Bit{64}), DT::BigInt{});
+  ast::Case c;
+  c.whens.emplace_back(make_binary<K::Eq>(std::move(s), make_empty_string_literal()), number(0));
+  c.else_ = std::move(value);
+  return Expression::make<K::Case>(std::move(c));
+}
+
 Result<Expression> node_row(Expression node, const StatementContext&) {
   if (const auto* h = node.get_if<K::Hour>())
     return is_number_literal(h->this_) ? clock_part(true, h->this_) : node;
@@ -179,11 +218,11 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
     if (std::optional<Expression> index = bound_index(call.args)) return std::move(*index);
     return node;
   }
+  if (name.view() == "ORD" && call.args.size() == 1) return first_character_bytes(std::move(call.args[0]));
+  if (name.view() == "TO_BASE64" && call.args.size() == 1)
+    return encoded(utf8_bytes(as_text(std::move(call.args[0]))), "base64");
   if (name.view() == "POINT" && call.args.size() == 2) {
     return Error::unsupported("spatial values (POINT)", "postgresql");
-  }
-  if ((name.view() == "ENCODE" || name.view() == "DECODE") && call.args.size() == 2) {
-    return Error::unsupported("MariaDB's " + std::string(name.view()) + " (a cipher)", "postgresql");
   }
   return node;
 }

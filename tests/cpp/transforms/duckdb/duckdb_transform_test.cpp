@@ -368,7 +368,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "SELECT CAST('Zoë' AS BYTEA), CAST('abc' AS BYTEA), CAST('é\\x' AS BYTEA)", D::PostgreSQL,
                  "SELECT ENCODE('Zoë'), CAST('abc' AS BLOB), CAST('é\\x' AS BLOB)"},
         DuckCase{"encode_with_a_key", "SELECT ENCODE(s, 'key')", D::MySQL,
-                 "Unsupported: ENCODE with a second argument other than 'hex' is not supported in duckdb"},
+                 "Unsupported: MariaDB's ENCODE (a cipher) is not supported in duckdb"},
         DuckCase{"clickhouse_date_calls", "SELECT toDate(ts), toYear(d), toMonth(d), toStartOfMonth(t)",
                  D::ClickHouse,
                  "SELECT CAST(ts AS DATE), EXTRACT(YEAR FROM d), EXTRACT(MONTH FROM d), "

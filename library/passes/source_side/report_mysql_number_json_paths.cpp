@@ -1,13 +1,17 @@
 // MySQL's JSON calls take their paths as text ('$[2]'); a path given as a
-// number is an error there, where SQLite reads a number as an array index
-// (x ->> 2 is x ->> '$[2]') or a malformed path. Such calls, read in the
-// MySQL family and written for SQLite, are reported rather than written
-// with the other meaning.
+// number is an error there (MariaDB's gives NULL), where SQLite reads a
+// number as an array index (x ->> 2 is x ->> '$[2]') or a malformed path,
+// PostgreSQL's -> as an array index and DuckDB's as the path '$[2]'. Such
+// calls, read in the MySQL family and written for SQLite, PostgreSQL or
+// DuckDB, are reported as the source is read, rather than written with the
+// other meaning.
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <variant>
 
 #include "dialect_set.h"
+#include "dialect_type.h"
 #include "expressions/nodes.h"
 #include "text.h"
 #include "transforms/pass_row.h"
@@ -24,8 +28,8 @@ constexpr DialectSet kMySQLFamily{D::MySQL, D::SingleStore, D::TiDB, D::Doris, D
 
 // The calls whose arguments after the document are paths (JSON_SET and its
 // kin alternate paths and values).
-constexpr std::string_view kPathCalls[] = {"JSON_REMOVE", "JSON_EXTRACT", "JSON_CONTAINS_PATH",
-                                           "JSON_KEYS",   "JSON_LENGTH",  "JSON_TYPE"};
+constexpr std::string_view kPathCalls[] = {"JSON_REMOVE", "JSON_EXTRACT", "JSON_CONTAINS_PATH", "JSON_KEYS",
+                                           "JSON_LENGTH", "JSON_TYPE",    "JSON_EXISTS"};
 constexpr std::string_view kPathValueCalls[] = {"JSON_SET", "JSON_INSERT", "JSON_REPLACE",
                                                 "JSON_ARRAY_APPEND", "JSON_ARRAY_INSERT"};
 
@@ -36,9 +40,11 @@ bool number(const Expression& e) {
   return lit && std::holds_alternative<ast::Literal::Number>(lit->value);
 }
 
-Result<Expression> refused() { return Error::unsupported("a JSON path given as a number", "sqlite"); }
-
-Result<Expression> report(Expression node, const StatementContext&) {
+Result<Expression> report(Expression node, const StatementContext& context) {
+  auto refused = [&] {
+    return Result<Expression>(
+        Error::unsupported("a JSON path given as a number", std::string(dialect_name(context.write_kind()))));
+  };
   switch (node.kind()) {
     case K::JsonExtract:
       return number(node.get<K::JsonExtract>().path) ? refused() : Result<Expression>(std::move(node));
@@ -46,6 +52,8 @@ Result<Expression> report(Expression node, const StatementContext&) {
       return number(node.get<K::JsonExtractScalar>().path) ? refused() : Result<Expression>(std::move(node));
     case K::JsonValue:
       return number(node.get<K::JsonValue>().path) ? refused() : Result<Expression>(std::move(node));
+    case K::JsonQuery:
+      return number(node.get<K::JsonQuery>().path) ? refused() : Result<Expression>(std::move(node));
     default: {
       const auto& f = node.get<K::Function>();
       std::size_t step = 0;
@@ -63,15 +71,15 @@ Result<Expression> report(Expression node, const StatementContext&) {
 
 }  // namespace
 
-TW_PASS_ROW(report_mysql_number_json_paths_for_sqlite){
-    .name = "report_mysql_number_json_paths_for_sqlite",
-    .stage = Stage::WriteSide,
-    .step = 113,
+TW_PASS_ROW(report_mysql_number_json_paths){
+    .name = "report_mysql_number_json_paths",
+    .stage = Stage::SourceSide,
+    .step = 23,
     .action = Action::Node,
     .read = kMySQLFamily,
-    .write = DialectSet{DialectType::SQLite},
+    .write = DialectSet{DialectType::SQLite, DialectType::PostgreSQL, DialectType::DuckDB},
     .node = report,
-    .kinds = {K::Function, K::JsonExtract, K::JsonExtractScalar, K::JsonValue},
+    .kinds = {K::Function, K::JsonExtract, K::JsonExtractScalar, K::JsonValue, K::JsonQuery},
 };
 
 }  // namespace tarnwick
