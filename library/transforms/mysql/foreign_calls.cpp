@@ -14,6 +14,7 @@
 #include "expressions/node_text.h"
 #include "expressions/nodes/functions_111_250.h"
 #include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/functions_660_756.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
@@ -438,7 +439,85 @@ std::optional<std::string> net_date_codes(std::string_view pattern) {
   return out;
 }
 
+// The code point of the first character: MySQL's ORD of the text in
+// UTF-32, whose first character is then one four-byte number (0 for '').
+Expression code_point(Expression text) {
+  ast::KindRecord<K::ConvertToCharset>::type cv;
+  cv.this_ = std::move(text);
+  cv.dest = make_identifier_expression("utf32");
+  return call("ORD", make_expression_list(Expression::make<K::ConvertToCharset>(std::move(cv))));
+}
+
+// The character of a code point: MySQL's CHAR of the number in UTF-32
+// (CHR and CHAR alone give the byte of a number under 256), as UTF-8 text;
+// NULL for NULL, which CHAR skips ('').
+Expression character_of(Expression code) {
+  ast::IsNull known;
+  known.this_ = Expression(code);
+  known.not_ = true;
+  ast::KindRecord<K::CharFunc>::type ch;
+  ch.args.push_back(std::move(code));
+  ch.charset = "utf32";
+  ast::KindRecord<K::ConvertToCharset>::type cv;
+  cv.this_ = Expression::make<K::CharFunc>(std::move(ch));
+  cv.dest = make_identifier_expression("utf8mb4");
+  ast::Case c;
+  c.whens.emplace_back(Expression::make<K::IsNull>(std::move(known)),
+                       Expression::make<K::ConvertToCharset>(std::move(cv)));
+  return Expression::make<K::Case>(std::move(c));
+}
+
+// CONTAINS(s, part) as INSTR(s, part) > 0 over the bytes: INSTR follows
+// the collation, which may ignore case and accents.
+Expression contains(Expression text, Expression part) {
+  Expression found =
+      call("INSTR", make_expression_list(as_binary(std::move(text)), as_binary(std::move(part))));
+  return paren(make_binary<K::Gt>(std::move(found), make_number_literal(std::int64_t{0})));
+}
+
+// Whether a select item is a ROW value (PostgreSQL's record, DuckDB's
+// struct), which MySQL has only as an operand of a comparison.
+bool is_row_value(const Expression& item) {
+  const auto* alias = item.get_if<K::Alias>();
+  const auto* f = (alias ? alias->this_ : item).get_if<K::Function>();
+  return f && UpperKey(f->name).view() == "ROW";
+}
+
 }  // namespace
+
+Result<Expression> rewrite_foreign_meaning_for_mysql(Expression node) {
+  switch (node.kind()) {
+    case K::Function: {
+      auto& f = node.get<K::Function>();
+      const UpperKey name(f.name);
+      if (f.args.size() != 1) return node;
+      // In parentheses: the value is not handed to the rules again.
+      if (name.view() == "GREATEST" || name.view() == "LEAST") return paren(std::move(f.args[0]));
+      if (name.view() == "ASCII") return code_point(std::move(f.args[0]));
+      if (name.view() == "CHR") return character_of(std::move(f.args[0]));
+      return node;
+    }
+    case K::Chr:
+      return character_of(std::move(node.get<K::Chr>().this_));
+    case K::Ascii:
+      return code_point(std::move(node.get<K::Ascii>().this_));
+    case K::Contains: {
+      auto& b = node.get<K::Contains>();
+      return contains(std::move(b.this_), std::move(b.expression));
+    }
+    case K::Log: {
+      auto& l = node.get<K::Log>();
+      if (l.base) return node;
+      return call("LOG10", make_expression_list(std::move(l.this_)));
+    }
+    case K::Initcap:
+      return unsupported("INITCAP");
+    case K::Normalize:
+      return unsupported("NORMALIZE");
+    default:
+      return node;
+  }
+}
 
 Expression add_months_keeping_month_end(Expression node) {
   auto& m = node.get<K::AddMonths>();
@@ -499,6 +578,7 @@ Result<Expression> rewrite_foreign_construct_for_mysql(Expression node) {
         const auto* alias = e.get_if<K::Alias>();
         const auto* interval = (alias ? alias->this_ : e).get_if<K::Interval>();
         if (interval && interval->unit) return unsupported("an interval as a value");
+        if (is_row_value(e)) return unsupported("ROW as a value");
       }
       return node;
     case K::Function:
