@@ -62,6 +62,9 @@ constexpr DialectSet kGenerateSeriesKeep{D::PostgreSQL, D::Redshift, D::TSQL, D:
 constexpr DialectSet kBigQuerySnowflake{D::BigQuery, D::Snowflake};
 constexpr DialectSet kDuckDBTrinoPresto{D::DuckDB, D::Trino, D::Presto};
 constexpr DialectSet kDivFunctionTargets{D::BigQuery, D::DuckDB, D::SQLite, D::TSQL, D::Fabric, D::MySQL};
+// The targets whose HEX, JSON_QUOTE and JSON_VALID are SQLite's but for
+// the NULL they give for NULL.
+constexpr DialectSet kSqliteNullResultTargets{D::MySQL, D::DuckDB};
 constexpr DialectSet kCollectSetTargets{D::Snowflake, D::DuckDB, D::Trino, D::Presto};
 
 constexpr std::uint8_t kAnyCount = 0xff;
@@ -152,16 +155,31 @@ constexpr std::array kLeadingCalls{
         .args = at_least(2),
         .read = kBigQuerySnowflake,
         .route = rule(ScalarRule::GreatestNullGuard)},
+    Row{.name = "HEX",
+        .args = exactly(1),
+        .read = kSQLite,
+        .write = kSqliteNullResultTargets,
+        .route = rule(ScalarRule::NullResultOfSqlite)},
     Row{.name = "JSON",
         .args = exactly(1),
         .read = kDuckDB,
         .write = kTrinoFamily,
         .route = rule(JsonAction::JsonToJsonParse)},
+    Row{.name = "JSON_QUOTE",
+        .args = exactly(1),
+        .read = kSQLite,
+        .write = kSqliteNullResultTargets,
+        .route = rule(ScalarRule::NullResultOfSqlite)},
     Row{.name = "JSON_VALID",
         .args = exactly(1),
         .read = kDuckDB,
         .write = kTrinoFamily,
         .route = rule(JsonAction::JsonValidToIsJson)},
+    Row{.name = "JSON_VALID",
+        .args = exactly(1),
+        .read = kSQLite,
+        .write = kSqliteNullResultTargets,
+        .route = rule(ScalarRule::NullResultOfSqlite)},
     Row{.name = "LEAST",
         .args = at_least(2),
         .read = kBigQuerySnowflake,

@@ -40,6 +40,7 @@ enum class ScalarRule : std::uint8_t {
   StrPositionCall,
   DecodeToCase,
   ConcatSkippingNulls,
+  NullResultOfSqlite,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule

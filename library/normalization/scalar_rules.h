@@ -71,6 +71,7 @@ Result<Expression> concat_ws_call(Expression, const NormalizationContext&);
 Result<Expression> concat_coalesced(Expression, const NormalizationContext&);
 Result<Expression> concat_for_tsql(Expression, const NormalizationContext&);
 Result<Expression> concat_skipping_nulls(Expression, const NormalizationContext&);
+Result<Expression> null_result_of_sqlite(Expression, const NormalizationContext&);
 Result<Expression> format_call(Expression, const NormalizationContext&);
 Result<Expression> left_call(Expression, const NormalizationContext&);
 Result<Expression> len_call(Expression, const NormalizationContext&);

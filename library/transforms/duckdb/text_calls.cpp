@@ -80,11 +80,15 @@ Result<Expression> space(Expression call) {
   return duckdb_build::call("REPEAT", make_string_literal(" "), cast(std::move(a[0]), DT{DT::BigInt{}}));
 }
 
-Result<Expression> rpad(Expression call) {
+// LPAD and RPAD without a fill pad with spaces; DuckDB wants the fill.
+template <const char* Name>
+Result<Expression> pad(Expression call) {
   auto& a = args_of(call);
   if (a.size() != 2) return call;
-  return duckdb_build::call("RPAD", std::move(a[0]), std::move(a[1]), make_string_literal(" "));
+  return duckdb_build::call(Name, std::move(a[0]), std::move(a[1]), make_string_literal(" "));
 }
+constexpr char kLpad[] = "LPAD";
+constexpr char kRpad[] = "RPAD";
 
 Result<Expression> replace(Expression call) {
   auto& a = args_of(call);
@@ -692,7 +696,8 @@ constexpr RuleRow kText[] = {
     {"STRTOK", strtok},
     {"LEN", len},
     {"SPACE", space},
-    {"RPAD", rpad},
+    {"LPAD", pad<kLpad>},
+    {"RPAD", pad<kRpad>},
     {"REPLACE", replace},
     {"TO_HEX", to_hex},
     {"LIST", list},
