@@ -495,6 +495,15 @@ Result<Expression> rewrite_foreign_meaning_for_mysql(Expression node) {
       if (name.view() == "GREATEST" || name.view() == "LEAST") return paren(std::move(f.args[0]));
       if (name.view() == "ASCII") return code_point(std::move(f.args[0]));
       if (name.view() == "CHR") return character_of(std::move(f.args[0]));
+      // DuckDB's ENCODE(text) and DECODE(bytes): text to its UTF-8 bytes and
+      // back (MySQL's take a key and encrypt).
+      if (name.view() == "ENCODE") return as_binary(std::move(f.args[0]));
+      if (name.view() == "DECODE") {
+        ast::KindRecord<K::ConvertToCharset>::type cv;
+        cv.this_ = std::move(f.args[0]);
+        cv.dest = make_identifier_expression("utf8mb4");
+        return Expression::make<K::ConvertToCharset>(std::move(cv));
+      }
       return node;
     }
     case K::Chr:

@@ -22,10 +22,12 @@ Result<Expression> check_foreign_call_for_mysql(Expression node);
 // For a tree read in another dialect, the calls MySQL has by the same name
 // that mean otherwise there: GREATEST and LEAST of one value (MySQL wants
 // two), ASCII (the code point of the first character, where MySQL's gives
-// its first byte), CHR (the character of a code point), CONTAINS (a byte-wise substring test; MySQL's is a
-// geometry predicate), LOG of one argument (base 10, where MySQL's is
-// natural). INITCAP and NORMALIZE have no MySQL form and are
-// `Unsupported`. Any other node comes back unchanged.
+// its first byte), CHR (the character of a code point), ENCODE and DECODE
+// of one argument (DuckDB's text to UTF-8 bytes and back; MySQL's encrypt),
+// CONTAINS (a byte-wise substring test; MySQL's is a geometry predicate),
+// LOG of one argument (base 10, where MySQL's is natural). INITCAP and
+// NORMALIZE have no MySQL form and are `Unsupported`. Any other node comes
+// back unchanged.
 Result<Expression> rewrite_foreign_meaning_for_mysql(Expression node);
 
 // ADD_MONTHS(d, n) of a reader that keeps a month's last day on the last
