@@ -354,9 +354,75 @@ bool is_plain_key(std::string_view key) {
   return true;
 }
 
+// An element of a text-array path that PostgreSQL reads as a position when
+// the value there is an array (counted from the end when negative), and as
+// a key otherwise: an optional minus and digits.
+std::optional<std::int64_t> position_key(std::string_view key) {
+  const bool negative = !key.empty() && key[0] == '-';
+  const std::string_view digits = key.substr(negative ? 1 : 0);
+  if (digits.empty() || digits.size() > 18) return std::nullopt;
+  std::int64_t n = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+    n = n * 10 + (c - '0');
+  }
+  return negative ? -n : n;
+}
+
+Expression json_extract_call(Expression doc, std::string path) {
+  return call("JSON_EXTRACT", make_expression_list(std::move(doc), make_string_literal(std::move(path))));
+}
+
+Expression json_type_is(Expression value, std::string_view type) {
+  return make_binary<K::Eq>(call("JSON_TYPE", make_expression_list(std::move(value))),
+                            make_string_literal(std::string(type)));
+}
+
+// doc #> '{...}' and doc #>> '{...}' with MySQL's JSONPath. An element that
+// is a number is a position of an array or a key of an object, as the value
+// there is: JSON_TYPE chooses between the two paths (one number at most, so
+// that the choice is made once). #>> gives NULL for a JSON null, where
+// JSON_UNQUOTE gives 'null'.
+Result<Expression> text_array_path(Expression doc, const std::vector<std::string>& keys, bool scalar) {
+  std::optional<std::size_t> at;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (!position_key(keys[i])) continue;
+    if (at) {
+      return unsupported(
+          "a text-array JSON path with more than one number, each a position of an array or a key of an "
+          "object");
+    }
+    at = i;
+  }
+  std::string parent = "$";
+  for (std::size_t i = 0; i < (at ? *at : keys.size()); ++i) append_json_path_segment(parent, keys[i], false);
+  Expression value;
+  if (!at) {
+    value = json_extract_call(std::move(doc), std::move(parent));
+  } else {
+    const std::int64_t n = *position_key(keys[*at]);
+    std::string tail;
+    for (std::size_t i = *at + 1; i < keys.size(); ++i) append_json_path_segment(tail, keys[i], false);
+    std::string as_key = parent;
+    append_json_path_segment(as_key, keys[*at], false);
+    const std::string position = *string_literal_text(position_path(n));
+    ast::Case choice;
+    choice.whens.emplace_back(json_type_is(json_extract_call(Expression(doc), parent), "ARRAY"),
+                              json_extract_call(Expression(doc), parent + position.substr(1) + tail));
+    choice.else_ = json_extract_call(std::move(doc), as_key + tail);
+    value = Expression::make<K::Case>(std::move(choice));
+  }
+  if (!scalar) return value;
+  Expression type = call("JSON_TYPE", make_expression_list(Expression(value)));
+  ast::Case text;
+  text.whens.emplace_back(make_binary<K::Neq>(std::move(type), make_string_literal("NULL")),
+                          call("JSON_UNQUOTE", make_expression_list(std::move(value))));
+  return Expression::make<K::Case>(std::move(text));
+}
+
 // A JSON extraction whose path is a position, a plain key or a text array
 // ({a,b,1}) with MySQL's JSONPath.
-Expression json_extract(Expression node) {
+Result<Expression> json_extract(Expression node) {
   const bool scalar = node.is(K::JsonExtractScalar);
   auto& j = scalar ? node.get<K::JsonExtractScalar>() : node.get<K::JsonExtract>();
   if (j.hash_arrow_syntax) {
@@ -364,12 +430,7 @@ Expression json_extract(Expression node) {
     if (!text) return node;
     const std::optional<std::vector<std::string>> keys = parse_text_array_path(*text);
     if (!keys) return node;
-    std::string path = "$";
-    for (const std::string& key : *keys) append_json_path_segment(path, key, true);
-    j.path = make_string_literal(std::move(path));
-    j.hash_arrow_syntax = false;
-    j.arrow_syntax = false;
-    return node;
+    return text_array_path(std::move(j.this_), *keys, scalar);
   }
   if (!j.arrow_syntax) return node;
   if (const std::string* key = string_literal_text(j.path); key && is_plain_key(*key)) {
