@@ -204,6 +204,11 @@ constexpr std::array kLeadingCalls{
         .write = kDuckDB,
         .when = not_quoted,
         .route = rule(TemporalRule::Iso8601ForDuckdb)},
+    Row{.name = "XOR",
+        .args = at_least(2),
+        .read = kDuckDB,
+        .write = kMySQL,
+        .route = rule(ScalarRule::BitwiseXorOfCall)},
     Row{.name = "_BQ_TO_HEX", .route = rule(ScalarRule::KeepBigQueryToHex)},
 };
 

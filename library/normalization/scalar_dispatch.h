@@ -41,6 +41,7 @@ enum class ScalarRule : std::uint8_t {
   DecodeToCase,
   ConcatSkippingNulls,
   NullResultOfSqlite,
+  BitwiseXorOfCall,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule

@@ -185,6 +185,7 @@ Result<Expression> current_user_node(Expression, const NormalizationContext&);
 Result<Expression> try_divide_call(Expression, const NormalizationContext&);
 Result<Expression> cube_root_rule(Expression, const NormalizationContext&);
 Result<Expression> uuid_call(Expression, const NormalizationContext&);
+Result<Expression> bitwise_xor_of_call(Expression, const NormalizationContext&);
 Result<Expression> xor_call(Expression, const NormalizationContext&);
 Result<Expression> curdate_call(Expression, const NormalizationContext&);
 Result<Expression> curtime_call(Expression, const NormalizationContext&);
