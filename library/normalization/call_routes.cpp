@@ -65,6 +65,8 @@ constexpr DialectSet kDivFunctionTargets{D::BigQuery, D::DuckDB, D::SQLite, D::T
 // The targets whose HEX, JSON_QUOTE and JSON_VALID are SQLite's but for
 // the NULL they give for NULL.
 constexpr DialectSet kSqliteNullResultTargets{D::MySQL, D::DuckDB};
+// The targets whose code-point call gives 0 for '', where DuckDB's gives -1.
+constexpr DialectSet kCodePointTargets{D::MySQL, D::PostgreSQL};
 constexpr DialectSet kCollectSetTargets{D::Snowflake, D::DuckDB, D::Trino, D::Presto};
 
 constexpr std::uint8_t kAnyCount = 0xff;
@@ -194,6 +196,11 @@ constexpr std::array kLeadingCalls{
         .read = kSnowflake,
         .write = kClickHouse,
         .route = rule(TemporalRule::SnowflakeClockForClickhouse)},
+    Row{.name = "ORD",
+        .args = exactly(1),
+        .read = kDuckDB,
+        .write = kCodePointTargets,
+        .route = rule(ScalarRule::CodePointOfDuckdb)},
     Row{.name = "ROUND",
         .args = at_least(1),
         .read = kSnowflake,
@@ -204,6 +211,11 @@ constexpr std::array kLeadingCalls{
         .write = kDuckDB,
         .when = not_quoted,
         .route = rule(TemporalRule::Iso8601ForDuckdb)},
+    Row{.name = "UNICODE",
+        .args = exactly(1),
+        .read = kDuckDB,
+        .write = kCodePointTargets,
+        .route = rule(ScalarRule::CodePointOfDuckdb)},
     Row{.name = "XOR",
         .args = at_least(2),
         .read = kDuckDB,

@@ -361,6 +361,7 @@ constexpr std::array kScalarRules{
     ScalarRow{R::ConcatSkippingNulls, "scalar.concat_skipping_nulls", concat_skipping_nulls},
     ScalarRow{R::NullResultOfSqlite, "scalar.null_result_of_sqlite", null_result_of_sqlite},
     ScalarRow{R::BitwiseXorOfCall, "scalar.bitwise_xor_of_call", bitwise_xor_of_call},
+    ScalarRow{R::CodePointOfDuckdb, "scalar.code_point_of_duckdb", code_point_of_duckdb},
 };
 
 constexpr bool rows_in_rule_order() {

@@ -42,6 +42,7 @@ enum class ScalarRule : std::uint8_t {
   ConcatSkippingNulls,
   NullResultOfSqlite,
   BitwiseXorOfCall,
+  CodePointOfDuckdb,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule

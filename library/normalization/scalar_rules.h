@@ -203,6 +203,7 @@ Result<Expression> bounded_random_node(Expression, const NormalizationContext&);
 
 // ------------------------------------------------------------ encodings and characters
 Result<Expression> unicode_call(Expression, const NormalizationContext&);
+Result<Expression> code_point_of_duckdb(Expression, const NormalizationContext&);
 Result<Expression> decode_call(Expression, const NormalizationContext&);
 Result<Expression> encode_call(Expression, const NormalizationContext&);
 Result<Expression> lower_over_case(Expression, const NormalizationContext&);
