@@ -62,6 +62,11 @@ constexpr DialectSet kGenerateSeriesKeep{D::PostgreSQL, D::Redshift, D::TSQL, D:
 constexpr DialectSet kBigQuerySnowflake{D::BigQuery, D::Snowflake};
 constexpr DialectSet kDuckDBTrinoPresto{D::DuckDB, D::Trino, D::Presto};
 constexpr DialectSet kDivFunctionTargets{D::BigQuery, D::DuckDB, D::SQLite, D::TSQL, D::Fabric, D::MySQL};
+// The targets whose HEX, JSON_QUOTE and JSON_VALID are SQLite's but for
+// the NULL they give for NULL.
+constexpr DialectSet kSqliteNullResultTargets{D::MySQL, D::DuckDB};
+// The targets whose code-point call gives 0 for '', where DuckDB's gives -1.
+constexpr DialectSet kCodePointTargets{D::MySQL, D::PostgreSQL};
 constexpr DialectSet kCollectSetTargets{D::Snowflake, D::DuckDB, D::Trino, D::Presto};
 
 constexpr std::uint8_t kAnyCount = 0xff;
@@ -152,16 +157,31 @@ constexpr std::array kLeadingCalls{
         .args = at_least(2),
         .read = kBigQuerySnowflake,
         .route = rule(ScalarRule::GreatestNullGuard)},
+    Row{.name = "HEX",
+        .args = exactly(1),
+        .read = kSQLite,
+        .write = kSqliteNullResultTargets,
+        .route = rule(ScalarRule::NullResultOfSqlite)},
     Row{.name = "JSON",
         .args = exactly(1),
         .read = kDuckDB,
         .write = kTrinoFamily,
         .route = rule(JsonAction::JsonToJsonParse)},
+    Row{.name = "JSON_QUOTE",
+        .args = exactly(1),
+        .read = kSQLite,
+        .write = kSqliteNullResultTargets,
+        .route = rule(ScalarRule::NullResultOfSqlite)},
     Row{.name = "JSON_VALID",
         .args = exactly(1),
         .read = kDuckDB,
         .write = kTrinoFamily,
         .route = rule(JsonAction::JsonValidToIsJson)},
+    Row{.name = "JSON_VALID",
+        .args = exactly(1),
+        .read = kSQLite,
+        .write = kSqliteNullResultTargets,
+        .route = rule(ScalarRule::NullResultOfSqlite)},
     Row{.name = "LEAST",
         .args = at_least(2),
         .read = kBigQuerySnowflake,
@@ -176,6 +196,11 @@ constexpr std::array kLeadingCalls{
         .read = kSnowflake,
         .write = kClickHouse,
         .route = rule(TemporalRule::SnowflakeClockForClickhouse)},
+    Row{.name = "ORD",
+        .args = exactly(1),
+        .read = kDuckDB,
+        .write = kCodePointTargets,
+        .route = rule(ScalarRule::CodePointOfDuckdb)},
     Row{.name = "ROUND",
         .args = at_least(1),
         .read = kSnowflake,
@@ -186,6 +211,16 @@ constexpr std::array kLeadingCalls{
         .write = kDuckDB,
         .when = not_quoted,
         .route = rule(TemporalRule::Iso8601ForDuckdb)},
+    Row{.name = "UNICODE",
+        .args = exactly(1),
+        .read = kDuckDB,
+        .write = kCodePointTargets,
+        .route = rule(ScalarRule::CodePointOfDuckdb)},
+    Row{.name = "XOR",
+        .args = at_least(2),
+        .read = kDuckDB,
+        .write = kMySQL,
+        .route = rule(ScalarRule::BitwiseXorOfCall)},
     Row{.name = "_BQ_TO_HEX", .route = rule(ScalarRule::KeepBigQueryToHex)},
 };
 

@@ -74,6 +74,8 @@ Expression one_arg_call(std::string_view name, Expression arg) {
 
 // ------------------------------------------------------------ group A
 
+constexpr DialectSet kDigestBytesReaders{D::Trino, D::Presto, D::PostgreSQL};
+
 Rewrite pair_rules_first(Expression& node, const NormalizationContext& c) {
   if (c.from(kGeneric) && c.to(kDrill)) {
     if (auto* l = node.get_if<K::ILike>()) {
@@ -119,11 +121,27 @@ Rewrite pair_rules_first(Expression& node, const NormalizationContext& c) {
       return make_cast(std::move(f->args[0]), DT{DT::Date{}});
     }
   }
-  if (c.from(kTrinoPresto) && c.to(kDuckDB)) {
+  // The readers whose SHA256 gives the digest's bytes, where DuckDB's gives
+  // its hexadecimal text.
+  if (c.from(kDigestBytesReaders) && c.to(kDuckDB)) {
     if (auto* f = node.get_if<K::Function>(); f && f->args.size() == 1 && word_equal(f->name, "SHA256")) {
       ast::KindRecord<K::Unhex>::type u;
       u.this_ = std::move(node);
       return Expression::make<K::Unhex>(std::move(u));
+    }
+  }
+  // DuckDB's SHA256 of a text is the hexadecimal text of the digest of its
+  // UTF-8 bytes; PostgreSQL's takes bytes and gives bytes.
+  if (c.from(kDuckDB) && c.to(kPostgres)) {
+    if (auto* f = node.get_if<K::Function>(); f && f->args.size() == 1 && word_equal(f->name, "SHA256")) {
+      std::vector<Expression> bytes;
+      bytes.push_back(std::move(f->args[0]));
+      bytes.push_back(make_string_literal("UTF8"));
+      Expression digest = one_arg_call("SHA256", make_named_function("CONVERT_TO", std::move(bytes)));
+      std::vector<Expression> hex;
+      hex.push_back(std::move(digest));
+      hex.push_back(make_string_literal("hex"));
+      return make_named_function("ENCODE", std::move(hex));
     }
   }
   if (c.from(kPgRedshift) && c.to(kTsqlFamily)) {

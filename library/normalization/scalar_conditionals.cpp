@@ -168,6 +168,20 @@ Result<Expression> cube_root_rule(Expression node, const NormalizationContext&) 
   return cube_root_as_power(std::move(f->args[0]));
 }
 
+// XOR(a, b, ...) of a reader whose XOR call is bitwise (DuckDB's), for a
+// target whose XOR is the logical operator: the ^ operator's chain, as a
+// signed number.
+Result<Expression> bitwise_xor_of_call(Expression node, const NormalizationContext&) {
+  auto& a = args_of(node);
+  if (a.size() < 2) return node;
+  Expression acc = std::move(a[0]);
+  for (std::size_t i = 1; i < a.size(); ++i)
+    acc = make_binary<K::BitwiseXor>(std::move(acc), std::move(a[i]));
+  // MySQL's ^ gives an unsigned 64-bit number: a negative result is read
+  // back as signed.
+  return make_cast(std::move(acc), ast::DataType{ast::DataType::BigInt{}});
+}
+
 Result<Expression> xor_call(Expression node, const NormalizationContext& c) {
   auto& a = args_of(node);
   if (a.size() < 2) return node;

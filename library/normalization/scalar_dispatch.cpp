@@ -359,6 +359,9 @@ constexpr std::array kScalarRules{
     ScalarRow{R::StrPositionCall, "scalar.str_position", str_position_call},
     ScalarRow{R::DecodeToCase, "scalar.decode_to_case", decode_node},
     ScalarRow{R::ConcatSkippingNulls, "scalar.concat_skipping_nulls", concat_skipping_nulls},
+    ScalarRow{R::NullResultOfSqlite, "scalar.null_result_of_sqlite", null_result_of_sqlite},
+    ScalarRow{R::BitwiseXorOfCall, "scalar.bitwise_xor_of_call", bitwise_xor_of_call},
+    ScalarRow{R::CodePointOfDuckdb, "scalar.code_point_of_duckdb", code_point_of_duckdb},
 };
 
 constexpr bool rows_in_rule_order() {

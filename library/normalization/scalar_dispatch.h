@@ -40,6 +40,9 @@ enum class ScalarRule : std::uint8_t {
   StrPositionCall,
   DecodeToCase,
   ConcatSkippingNulls,
+  NullResultOfSqlite,
+  BitwiseXorOfCall,
+  CodePointOfDuckdb,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule

@@ -66,6 +66,21 @@ Result<Expression> unicode_call(Expression node, const NormalizationContext& c) 
   return call("ASCII", exprs(std::move(x)));
 }
 
+// DuckDB's ORD and UNICODE: the code point of the first character, and -1
+// for '' (where the targets' calls give 0).
+Result<Expression> code_point_of_duckdb(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 1) return node;
+  Expression x = std::move(args_of(node)[0]);
+  Expression empty = make_binary<K::Eq>(call("CHAR_LENGTH", exprs(Expression(x))), number(0));
+  TW_TRY(Expression code, unicode_call(call("UNICODE", exprs(std::move(x))), c));
+  ast::Case choice;
+  ast::UnaryOp minus_one;
+  minus_one.this_ = number(1);
+  choice.whens.emplace_back(std::move(empty), Expression::make<K::Neg>(std::move(minus_one)));
+  choice.else_ = std::move(code);
+  return Expression::make<K::Case>(std::move(choice));
+}
+
 Result<Expression> lower_over_case(Expression node, const NormalizationContext& c) {
   auto* outer = node.get_if<K::Lower>();
   if (!outer) return node;

@@ -71,6 +71,7 @@ Result<Expression> concat_ws_call(Expression, const NormalizationContext&);
 Result<Expression> concat_coalesced(Expression, const NormalizationContext&);
 Result<Expression> concat_for_tsql(Expression, const NormalizationContext&);
 Result<Expression> concat_skipping_nulls(Expression, const NormalizationContext&);
+Result<Expression> null_result_of_sqlite(Expression, const NormalizationContext&);
 Result<Expression> format_call(Expression, const NormalizationContext&);
 Result<Expression> left_call(Expression, const NormalizationContext&);
 Result<Expression> len_call(Expression, const NormalizationContext&);
@@ -184,6 +185,7 @@ Result<Expression> current_user_node(Expression, const NormalizationContext&);
 Result<Expression> try_divide_call(Expression, const NormalizationContext&);
 Result<Expression> cube_root_rule(Expression, const NormalizationContext&);
 Result<Expression> uuid_call(Expression, const NormalizationContext&);
+Result<Expression> bitwise_xor_of_call(Expression, const NormalizationContext&);
 Result<Expression> xor_call(Expression, const NormalizationContext&);
 Result<Expression> curdate_call(Expression, const NormalizationContext&);
 Result<Expression> curtime_call(Expression, const NormalizationContext&);
@@ -201,6 +203,7 @@ Result<Expression> bounded_random_node(Expression, const NormalizationContext&);
 
 // ------------------------------------------------------------ encodings and characters
 Result<Expression> unicode_call(Expression, const NormalizationContext&);
+Result<Expression> code_point_of_duckdb(Expression, const NormalizationContext&);
 Result<Expression> decode_call(Expression, const NormalizationContext&);
 Result<Expression> encode_call(Expression, const NormalizationContext&);
 Result<Expression> lower_over_case(Expression, const NormalizationContext&);

@@ -289,6 +289,33 @@ Result<Expression> concat_coalesced(Expression node, const NormalizationContext&
   return call("CONCAT", std::move(args));
 }
 
+// SQLite's calls that give a value for NULL where the targets' give NULL:
+// HEX(NULL) is '', JSON_QUOTE(NULL) the JSON text null, JSON_VALID(NULL)
+// false. The call is written as read, with that value for its NULL.
+struct NullResultRow {
+  std::string_view name;  // upper case
+  enum class Value : std::uint8_t { EmptyText, NullText, False } value;
+};
+constexpr NullResultRow kNullResults[] = {
+    {"HEX", NullResultRow::Value::EmptyText},
+    {"JSON_QUOTE", NullResultRow::Value::NullText},
+    {"JSON_VALID", NullResultRow::Value::False},
+};
+
+Result<Expression> null_result_of_sqlite(Expression node, const NormalizationContext&) {
+  const auto& f = node.get<K::Function>();
+  for (const NullResultRow& row : kNullResults) {
+    if (!word_equal(f.name, row.name)) continue;
+    Expression value = row.value == NullResultRow::Value::EmptyText  ? make_empty_string_literal()
+                       : row.value == NullResultRow::Value::NullText ? make_string_literal("null")
+                                                                     : make_boolean(false);
+    ast::VarArgFunc co;
+    co.expressions = exprs(std::move(node), std::move(value));
+    return Expression::make<K::Coalesce>(std::move(co));
+  }
+  return node;
+}
+
 // CONCAT of a reader that reads a NULL operand as '', for a target whose
 // CONCAT gives NULL: CONCAT_WS('', ...) skips the NULL operands, and gives ''
 // when all are NULL, as the source's CONCAT does.

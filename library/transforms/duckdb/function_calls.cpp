@@ -37,6 +37,10 @@ constexpr RenameRow kRenames[] = {
     {"HEX_DECODE_BINARY", 0, kNoLimit, "UNHEX"},
     {"LENGTHB", 1, 1, "STRLEN"},
     {"OBJECT_CONSTRUCT_KEEP_NULL", 0, kNoLimit, "JSON_OBJECT"},
+    // PostgreSQL's JSON builders keep NULL elements and values, as DuckDB's
+    // do (JSON_BUILD_OBJECT: text_calls.cpp).
+    {"JSON_BUILD_ARRAY", 0, kNoLimit, "JSON_ARRAY"},
+
     {"SKEW", 0, kNoLimit, "SKEWNESS"},
     {"WEEKISO", 0, kNoLimit, "WEEKOFYEAR"},
     {"SPLIT", 0, kNoLimit, "STR_SPLIT"},

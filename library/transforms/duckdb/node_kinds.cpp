@@ -7,11 +7,13 @@
 #include <variant>
 #include <vector>
 
+#include "expressions/node_text.h"
 #include "expressions/nodes/functions_111_250.h"
 #include "expressions/nodes/functions_251_379.h"
 #include "expressions/nodes/functions_660_756.h"
 #include "expressions/nodes/functions_statements_840_931.h"
 #include "expressions/nodes/queries.h"
+#include "text.h"
 #include "transforms/duckdb/duckdb_rewrites.h"
 #include "transforms/duckdb/node_build.h"
 #include "transforms/pass_row.h"
@@ -156,6 +158,15 @@ Result<Expression> text_to_bytes(Expression node) {
   return call("ENCODE", std::move(c.this_));
 }
 
+// NORMALIZE(s [, NFC]) as NFC_NORMALIZE(s), the one form DuckDB has; the
+// other forms (NFD, NFKC, NFKD) and case folding it lacks.
+Result<Expression> normalize(Expression node) {
+  auto& n = node.get<K::Normalize>();
+  const bool nfc = !n.form || ascii_upper(dotted_column_name(*n.form)) == "NFC";
+  if (!nfc || n.is_casefold) return Error::unsupported("NORMALIZE to a form other than NFC", "duckdb");
+  return call("NFC_NORMALIZE", std::move(n.this_));
+}
+
 Result<Expression> rewrite_node(Expression node) {
   switch (node.kind()) {
     case K::Column:
@@ -198,6 +209,12 @@ Result<Expression> rewrite_node(Expression node) {
       return unary_call<K::UnixMicros>(std::move(node), "EPOCH_US");
     case K::IsNan:
       return unary_call<K::IsNan>(std::move(node), "ISNAN");
+    case K::Normalize:
+      return normalize(std::move(node));
+    // PostgreSQL's capitals after every non-alphanumeric character DuckDB
+    // has no call for.
+    case K::Initcap:
+      return Error::unsupported("INITCAP", "duckdb");
     case K::IsInf:
       return unary_call<K::IsInf>(std::move(node), "ISINF");
     case K::DayOfWeek:
@@ -391,7 +408,9 @@ TW_PASS_ROW(duckdb_node_kinds){
               K::NextDay,
               K::LastDay,
               K::In,
-              K::Not},
+              K::Not,
+              K::Normalize,
+              K::Initcap},
 };
 
 TW_PASS_ROW(duckdb_arrow_operands){

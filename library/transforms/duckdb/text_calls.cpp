@@ -80,9 +80,21 @@ Result<Expression> space(Expression call) {
   return duckdb_build::call("REPEAT", make_string_literal(" "), cast(std::move(a[0]), DT{DT::BigInt{}}));
 }
 
-// LPAD(s, n) and RPAD(s, n) pad with spaces; DuckDB's take the padding.
+// PostgreSQL's JSON_BUILD_OBJECT keeps NULL values, as JSON_OBJECT does,
+// and takes keys of any type as their text, where DuckDB wants VARCHAR.
+Result<Expression> json_build_object(Expression call) {
+  auto& a = args_of(call);
+  std::vector<Expression> args;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const bool key = i % 2 == 0 && !string_text(a[i]);
+    args.push_back(key ? cast(std::move(a[i]), DT{DT::VarChar{}}) : std::move(a[i]));
+  }
+  return make_named_function("JSON_OBJECT", std::move(args));
+}
+
+// LPAD and RPAD without a fill pad with spaces; DuckDB wants the fill.
 template <const char* Name>
-Result<Expression> pad_with_spaces(Expression call) {
+Result<Expression> pad(Expression call) {
   auto& a = args_of(call);
   if (a.size() != 2) return call;
   return duckdb_build::call(Name, std::move(a[0]), std::move(a[1]), make_string_literal(" "));
@@ -696,8 +708,8 @@ constexpr RuleRow kText[] = {
     {"STRTOK", strtok},
     {"LEN", len},
     {"SPACE", space},
-    {"LPAD", pad_with_spaces<kLpad>},
-    {"RPAD", pad_with_spaces<kRpad>},
+    {"LPAD", pad<kLpad>},
+    {"RPAD", pad<kRpad>},
     {"REPLACE", replace},
     {"TO_HEX", to_hex},
     {"LIST", list},
@@ -713,6 +725,7 @@ constexpr RuleRow kText[] = {
     {"FROM_HEX", from_hex},
     {"CHARINDEX", charindex},
     {"SUBSTRING_INDEX", substring_index},
+    {"JSON_BUILD_OBJECT", json_build_object},
     {"JSON_EXTRACT", json_extract<K::JsonExtract, 2, true>},
     {"JSON_EXTRACT_PATH", json_extract<K::JsonExtract, 2, false>},
     {"JSON_EXTRACT_PATH_TEXT", json_extract<K::JsonExtractScalar, 2, false>},

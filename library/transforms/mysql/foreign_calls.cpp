@@ -14,6 +14,7 @@
 #include "expressions/node_text.h"
 #include "expressions/nodes/functions_111_250.h"
 #include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/functions_660_756.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
@@ -353,9 +354,75 @@ bool is_plain_key(std::string_view key) {
   return true;
 }
 
+// An element of a text-array path that PostgreSQL reads as a position when
+// the value there is an array (counted from the end when negative), and as
+// a key otherwise: an optional minus and digits.
+std::optional<std::int64_t> position_key(std::string_view key) {
+  const bool negative = !key.empty() && key[0] == '-';
+  const std::string_view digits = key.substr(negative ? 1 : 0);
+  if (digits.empty() || digits.size() > 18) return std::nullopt;
+  std::int64_t n = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+    n = n * 10 + (c - '0');
+  }
+  return negative ? -n : n;
+}
+
+Expression json_extract_call(Expression doc, std::string path) {
+  return call("JSON_EXTRACT", make_expression_list(std::move(doc), make_string_literal(std::move(path))));
+}
+
+Expression json_type_is(Expression value, std::string_view type) {
+  return make_binary<K::Eq>(call("JSON_TYPE", make_expression_list(std::move(value))),
+                            make_string_literal(std::string(type)));
+}
+
+// doc #> '{...}' and doc #>> '{...}' with MySQL's JSONPath. An element that
+// is a number is a position of an array or a key of an object, as the value
+// there is: JSON_TYPE chooses between the two paths (one number at most, so
+// that the choice is made once). #>> gives NULL for a JSON null, where
+// JSON_UNQUOTE gives 'null'.
+Result<Expression> text_array_path(Expression doc, const std::vector<std::string>& keys, bool scalar) {
+  std::optional<std::size_t> at;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (!position_key(keys[i])) continue;
+    if (at) {
+      return unsupported(
+          "a text-array JSON path with more than one number, each a position of an array or a key of an "
+          "object");
+    }
+    at = i;
+  }
+  std::string parent = "$";
+  for (std::size_t i = 0; i < (at ? *at : keys.size()); ++i) append_json_path_segment(parent, keys[i], false);
+  Expression value;
+  if (!at) {
+    value = json_extract_call(std::move(doc), std::move(parent));
+  } else {
+    const std::int64_t n = *position_key(keys[*at]);
+    std::string tail;
+    for (std::size_t i = *at + 1; i < keys.size(); ++i) append_json_path_segment(tail, keys[i], false);
+    std::string as_key = parent;
+    append_json_path_segment(as_key, keys[*at], false);
+    const std::string position = *string_literal_text(position_path(n));
+    ast::Case choice;
+    choice.whens.emplace_back(json_type_is(json_extract_call(Expression(doc), parent), "ARRAY"),
+                              json_extract_call(Expression(doc), parent + position.substr(1) + tail));
+    choice.else_ = json_extract_call(std::move(doc), as_key + tail);
+    value = Expression::make<K::Case>(std::move(choice));
+  }
+  if (!scalar) return value;
+  Expression type = call("JSON_TYPE", make_expression_list(Expression(value)));
+  ast::Case text;
+  text.whens.emplace_back(make_binary<K::Neq>(std::move(type), make_string_literal("NULL")),
+                          call("JSON_UNQUOTE", make_expression_list(std::move(value))));
+  return Expression::make<K::Case>(std::move(text));
+}
+
 // A JSON extraction whose path is a position, a plain key or a text array
 // ({a,b,1}) with MySQL's JSONPath.
-Expression json_extract(Expression node) {
+Result<Expression> json_extract(Expression node) {
   const bool scalar = node.is(K::JsonExtractScalar);
   auto& j = scalar ? node.get<K::JsonExtractScalar>() : node.get<K::JsonExtract>();
   if (j.hash_arrow_syntax) {
@@ -363,12 +430,7 @@ Expression json_extract(Expression node) {
     if (!text) return node;
     const std::optional<std::vector<std::string>> keys = parse_text_array_path(*text);
     if (!keys) return node;
-    std::string path = "$";
-    for (const std::string& key : *keys) append_json_path_segment(path, key, true);
-    j.path = make_string_literal(std::move(path));
-    j.hash_arrow_syntax = false;
-    j.arrow_syntax = false;
-    return node;
+    return text_array_path(std::move(j.this_), *keys, scalar);
   }
   if (!j.arrow_syntax) return node;
   if (const std::string* key = string_literal_text(j.path); key && is_plain_key(*key)) {
@@ -438,7 +500,94 @@ std::optional<std::string> net_date_codes(std::string_view pattern) {
   return out;
 }
 
+// The code point of the first character: MySQL's ORD of the text in
+// UTF-32, whose first character is then one four-byte number (0 for '').
+Expression code_point(Expression text) {
+  ast::KindRecord<K::ConvertToCharset>::type cv;
+  cv.this_ = std::move(text);
+  cv.dest = make_identifier_expression("utf32");
+  return call("ORD", make_expression_list(Expression::make<K::ConvertToCharset>(std::move(cv))));
+}
+
+// The character of a code point: MySQL's CHAR of the number in UTF-32
+// (CHR and CHAR alone give the byte of a number under 256), as UTF-8 text;
+// NULL for NULL, which CHAR skips ('').
+Expression character_of(Expression code) {
+  ast::IsNull known;
+  known.this_ = Expression(code);
+  known.not_ = true;
+  ast::KindRecord<K::CharFunc>::type ch;
+  ch.args.push_back(std::move(code));
+  ch.charset = "utf32";
+  ast::KindRecord<K::ConvertToCharset>::type cv;
+  cv.this_ = Expression::make<K::CharFunc>(std::move(ch));
+  cv.dest = make_identifier_expression("utf8mb4");
+  ast::Case c;
+  c.whens.emplace_back(Expression::make<K::IsNull>(std::move(known)),
+                       Expression::make<K::ConvertToCharset>(std::move(cv)));
+  return Expression::make<K::Case>(std::move(c));
+}
+
+// CONTAINS(s, part) as INSTR(s, part) > 0 over the bytes: INSTR follows
+// the collation, which may ignore case and accents.
+Expression contains(Expression text, Expression part) {
+  Expression found =
+      call("INSTR", make_expression_list(as_binary(std::move(text)), as_binary(std::move(part))));
+  return paren(make_binary<K::Gt>(std::move(found), make_number_literal(std::int64_t{0})));
+}
+
+// Whether a select item is a ROW value (PostgreSQL's record, DuckDB's
+// struct), which MySQL has only as an operand of a comparison.
+bool is_row_value(const Expression& item) {
+  const auto* alias = item.get_if<K::Alias>();
+  const auto* f = (alias ? alias->this_ : item).get_if<K::Function>();
+  return f && UpperKey(f->name).view() == "ROW";
+}
+
 }  // namespace
+
+Result<Expression> rewrite_foreign_meaning_for_mysql(Expression node) {
+  switch (node.kind()) {
+    case K::Function: {
+      auto& f = node.get<K::Function>();
+      const UpperKey name(f.name);
+      if (f.args.size() != 1) return node;
+      // In parentheses: the value is not handed to the rules again.
+      if (name.view() == "GREATEST" || name.view() == "LEAST") return paren(std::move(f.args[0]));
+      if (name.view() == "ASCII") return code_point(std::move(f.args[0]));
+      if (name.view() == "CHR") return character_of(std::move(f.args[0]));
+      // DuckDB's ENCODE(text) and DECODE(bytes): text to its UTF-8 bytes and
+      // back (MySQL's take a key and encrypt).
+      if (name.view() == "ENCODE") return as_binary(std::move(f.args[0]));
+      if (name.view() == "DECODE") {
+        ast::KindRecord<K::ConvertToCharset>::type cv;
+        cv.this_ = std::move(f.args[0]);
+        cv.dest = make_identifier_expression("utf8mb4");
+        return Expression::make<K::ConvertToCharset>(std::move(cv));
+      }
+      return node;
+    }
+    case K::Chr:
+      return character_of(std::move(node.get<K::Chr>().this_));
+    case K::Ascii:
+      return code_point(std::move(node.get<K::Ascii>().this_));
+    case K::Contains: {
+      auto& b = node.get<K::Contains>();
+      return contains(std::move(b.this_), std::move(b.expression));
+    }
+    case K::Log: {
+      auto& l = node.get<K::Log>();
+      if (l.base) return node;
+      return call("LOG10", make_expression_list(std::move(l.this_)));
+    }
+    case K::Initcap:
+      return unsupported("INITCAP");
+    case K::Normalize:
+      return unsupported("NORMALIZE");
+    default:
+      return node;
+  }
+}
 
 Expression add_months_keeping_month_end(Expression node) {
   auto& m = node.get<K::AddMonths>();
@@ -499,6 +648,7 @@ Result<Expression> rewrite_foreign_construct_for_mysql(Expression node) {
         const auto* alias = e.get_if<K::Alias>();
         const auto* interval = (alias ? alias->this_ : e).get_if<K::Interval>();
         if (interval && interval->unit) return unsupported("an interval as a value");
+        if (is_row_value(e)) return unsupported("ROW as a value");
       }
       return node;
     case K::Function:

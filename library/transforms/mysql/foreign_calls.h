@@ -19,6 +19,17 @@ Result<Expression> rewrite_foreign_construct_for_mysql(Expression node);
 // `Unsupported`; any other node comes back unchanged.
 Result<Expression> check_foreign_call_for_mysql(Expression node);
 
+// For a tree read in another dialect, the calls MySQL has by the same name
+// that mean otherwise there: GREATEST and LEAST of one value (MySQL wants
+// two), ASCII (the code point of the first character, where MySQL's gives
+// its first byte), CHR (the character of a code point), ENCODE and DECODE
+// of one argument (DuckDB's text to UTF-8 bytes and back; MySQL's encrypt),
+// CONTAINS (a byte-wise substring test; MySQL's is a geometry predicate),
+// LOG of one argument (base 10, where MySQL's is natural). INITCAP and
+// NORMALIZE have no MySQL form and are `Unsupported`. Any other node comes
+// back unchanged.
+Result<Expression> rewrite_foreign_meaning_for_mysql(Expression node);
+
 // ADD_MONTHS(d, n) of a reader that keeps a month's last day on the last
 // day of the new month (Oracle: 2000-02-29 plus a month is 2000-03-31):
 // from a last day, the day after is moved n months and a day taken back,

@@ -34,6 +34,8 @@ constexpr std::array kMysqlCalls = std::to_array<CallRow>({
     {"GET_PATH", 2, 2, S::JsonPath, ""},
     {"INSTR", 2, 2, S::Swap, "LOCATE"},
     {"ISNULL", 2, 2, S::IfNull, ""},
+    // PostgreSQL's array builder keeps NULL elements, as JSON_ARRAY does.
+    {"JSON_BUILD_ARRAY", 0, kAny, S::Rename, "JSON_ARRAY"},
     {"JSON_EXTRACT_PATH_TEXT", 2, kAny, S::JsonTextAtPath, ""},
     {"LCASE", 0, kAny, S::Rename, "LOWER"},
     {"MAKE_TIME", 3, 3, S::Rename, "MAKETIME"},

@@ -248,6 +248,11 @@ Result<Expression> rewrite(Expression node) {
 constexpr DialectSet kAddMonthsToMonthEnd{DialectType::Oracle, DialectType::Snowflake, DialectType::Hive};
 // The readers whose FORMAT takes a .NET pattern.
 constexpr DialectSet kNetFormatReaders{DialectType::TSQL, DialectType::Fabric};
+// The readers whose FORMAT(x, d) rounds and groups a number as MySQL's
+// does; elsewhere FORMAT fills a text template (PostgreSQL's %s, DuckDB's
+// {}), which MySQL has no call for.
+constexpr DialectSet kNumberFormatReaders{DialectType::MySQL, DialectType::SingleStore, DialectType::TiDB,
+                                          DialectType::Doris, DialectType::StarRocks};
 
 // Read in another dialect: the JSON arrows as calls, which MariaDB runs as
 // MySQL does (it has no arrow operators), and a cast to JSON, a type
@@ -264,7 +269,11 @@ Result<Expression> rewrite_in(Expression node, const StatementContext& c) {
   if (c.read_kind() != c.write_kind()) {
     if (node.is(K::Function)) {
       TW_TRY(node, check_foreign_call_for_mysql(std::move(node)));
+      if (const auto* f = node.get_if<K::Function>();
+          f && !kNumberFormatReaders.contains(c.read_kind()) && UpperKey(f->name).view() == "FORMAT")
+        return unsupported("FORMAT of a text template");
     }
+    TW_TRY(node, rewrite_foreign_meaning_for_mysql(std::move(node)));
     if (node.is(K::JsonExtract) || node.is(K::JsonExtractScalar)) {
       TW_TRY(Expression out, rewrite(std::move(node)));
       if (auto* j = out.get_if<K::JsonExtract>()) j->arrow_syntax = false;
@@ -328,7 +337,13 @@ TW_PASS_ROW(mysql_calls_casts_intervals){
               K::ListAgg,
               K::JsonExtract,
               K::JsonExtractScalar,
-              K::AddMonths},
+              K::AddMonths,
+              K::Ascii,
+              K::Chr,
+              K::Contains,
+              K::Log,
+              K::Initcap,
+              K::Normalize},
 };
 
 }  // namespace tarnwick

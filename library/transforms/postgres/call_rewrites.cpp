@@ -57,6 +57,10 @@ enum class Rule : std::uint8_t {
   Log2,
   OctetLength,
   TrimOracle,
+  TextToUtf8,
+  Utf8ToText,
+  LikeEscape,
+  IsNan,
 };
 
 struct CallRow {
@@ -71,16 +75,21 @@ constexpr std::array kCalls = {
     CallRow{"CHAR_LENGTH", Rule::Length},
     CallRow{"DATEADD", Rule::DateAdd},
     CallRow{"DATEDIFF", Rule::DateDiff},
+    CallRow{"DECODE", Rule::Utf8ToText},
     CallRow{"EDITDISTANCE", Rule::EditDistance},
+    CallRow{"ENCODE", Rule::TextToUtf8},
     CallRow{"FROM_UNIXTIME", Rule::FromUnixtime},
     CallRow{"GEN_RANDOM_UUID", Rule::UuidNode},
     CallRow{"GETDATE", Rule::Now},
     CallRow{"GROUP_CONCAT", Rule::GroupConcat},
     CallRow{"IFNULL", Rule::Coalesce},
     CallRow{"INSTR", Rule::Instr},
+    CallRow{"ISNAN", Rule::IsNan},
     CallRow{"ISNULL", Rule::Coalesce},
+    CallRow{"IS_NAN", Rule::IsNan},
     CallRow{"LEN", Rule::Length},
     CallRow{"LENGTHB", Rule::OctetLength},
+    CallRow{"LIKE_ESCAPE", Rule::LikeEscape},
     CallRow{"LOG2", Rule::Log2},
     CallRow{"NEWID", Rule::NewId},
     CallRow{"NOW", Rule::Now},
@@ -414,6 +423,35 @@ Result<Expression> rewrite_postgres_function_call(ast::Function f) {
         break;
       case Rule::OctetLength:
         if (n == 1) return call("OCTET_LENGTH", std::move(a));
+        break;
+      // DuckDB's ENCODE(text) and DECODE(bytes) of one argument turn text
+      // to its UTF-8 bytes and back; PostgreSQL's take a format.
+      case Rule::TextToUtf8:
+        if (n == 1) return call("CONVERT_TO", {std::move(a[0]), make_string_literal(std::string("UTF8"))});
+        break;
+      case Rule::Utf8ToText:
+        if (n == 1) return call("CONVERT_FROM", {std::move(a[0]), make_string_literal(std::string("UTF8"))});
+        break;
+      // DuckDB's LIKE_ESCAPE(s, pattern, escape) is s LIKE pattern ESCAPE
+      // escape (PostgreSQL's own LIKE_ESCAPE takes two arguments).
+      // NaN is equal to itself in PostgreSQL; the cast takes integers and
+      // decimals too.
+      case Rule::IsNan:
+        if (n == 1) {
+          Expression nan =
+              tsql::cast_to(make_string_literal(std::string("NaN")), ast::DataType{ast::DataType::Double{}});
+          Expression x = tsql::cast_to(std::move(a[0]), ast::DataType{ast::DataType::Double{}});
+          return tsql::paren(make_binary<K::Eq>(std::move(x), std::move(nan)));
+        }
+        break;
+      case Rule::LikeEscape:
+        if (n == 3) {
+          ast::LikeOp like;
+          like.left = std::move(a[0]);
+          like.right = std::move(a[1]);
+          like.escape = std::move(a[2]);
+          return make_like_node(std::move(like));
+        }
         break;
       case Rule::TrimOracle:
         // TRIM that gives NULL for an empty result, as Oracle's TRIM does.

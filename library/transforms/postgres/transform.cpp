@@ -411,6 +411,12 @@ Result<Expression> rewrite(Expression node) {
       return unary_call<K::BitwiseXorAgg>(node, "BIT_XOR");
     case K::Unicode:
       return unary_call<K::Unicode>(node, "ASCII");
+    case K::IsNan: {
+      ast::Function f;
+      f.name = "ISNAN";
+      f.args.push_back(std::move(node.get<K::IsNan>().this_));
+      return rewrite_postgres_function_call(std::move(f));
+    }
     case K::IntDiv: {
       auto& d = node.get<K::IntDiv>();
       return call("DIV", make_expression_list(std::move(d.this_), std::move(d.expression)));
@@ -558,6 +564,7 @@ TW_PASS_ROW(transform_for_postgresql){
     .dialects = DialectSet{DialectType::PostgreSQL},
     .node = node_only<rewrite>,
     .kinds = {K::Function,
+              K::IsNan,
               K::AggregateFunction,
               K::DataType,
               K::Interval,

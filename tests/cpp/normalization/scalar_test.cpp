@@ -277,7 +277,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"decode_null_safe_pair", "SELECT DECODE(a, b, 'x')", D::Oracle, D::DuckDB, L::Raise,
              "SELECT CASE WHEN a = b OR (a IS NULL AND b IS NULL) THEN 'x' END"},
         Case{"unicode_mysql", "SELECT UNICODE(x)", D::DuckDB, D::MySQL, L::Raise,
-             "SELECT ORD(CONVERT(x USING utf32))"},
+             "SELECT CASE WHEN CHAR_LENGTH(x) = 0 THEN -1 ELSE ORD(CONVERT(x USING utf32)) END"},
         Case{"hashbytes_databricks", "SELECT HASHBYTES('sha1', x)", D::TSQL, D::Databricks, L::Raise,
              "SELECT SHA(x)"},
         Case{"xor_trino", "SELECT XOR(a, b, c)", D::Generic, D::Trino, L::Raise,

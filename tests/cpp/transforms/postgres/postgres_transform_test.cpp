@@ -31,7 +31,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         WriteCase{"variance_is_the_sample_variance", "SELECT VARIANCE(x), VAR_POP(x)", D::Generic,
                   D::PostgreSQL, "SELECT VAR_SAMP(x), VAR_POP(x)"},
-        WriteCase{"unicode_as_ascii", "SELECT unicode(s)", D::DuckDB, D::PostgreSQL, "SELECT ASCII(s)"},
+        WriteCase{"unicode_as_ascii", "SELECT unicode(s)", D::DuckDB, D::PostgreSQL,
+                  "SELECT CASE WHEN LENGTH(s) = 0 THEN -1 ELSE ASCII(s) END"},
         WriteCase{"array_prepend_element_first", "SELECT ARRAY_PREPEND(a, 1)", D::Generic, D::PostgreSQL,
                   "SELECT ARRAY_PREPEND(1, a)"},
         WriteCase{"uuid", "SELECT UUID()", D::Generic, D::PostgreSQL, "SELECT GEN_RANDOM_UUID()"},
