@@ -278,8 +278,11 @@ constexpr std::array kNameRules{
     NameRule{"UNIX_TIMESTAMP", unix_timestamp_call},
     NameRule{"UUID", uuid_call},
     NameRule{"VARIANCE", sample_statistic_call},
+    NameRule{"WEEK", iso_week_call},
+    NameRule{"WEEKDAY", iso_week_call},
     NameRule{"WEEKOFYEAR", weekofyear_call},
     NameRule{"XOR", xor_call},
+    NameRule{"YEARWEEK", iso_week_call},
 };
 static_assert(norm::sorted_by_name(kNameRules));
 

@@ -734,6 +734,7 @@ Result<Expression> date_trunc_call(Expression call) {
 Result<Expression> date_part_call(Expression call) {
   auto& a = fn(call).args;
   if (a.size() != 2) return call;
+  if (is_iso_week_unit(a[0])) return iso_week(std::move(a[1]));
   std::optional<ast::DateTimeField> unit = parse_sqlite_date_unit(a[0]);
   if (!unit) {
     const std::optional<ast::DateTimeField> trunc_unit = parse_sqlite_trunc_unit(a[0]);
