@@ -59,6 +59,7 @@ constexpr void edit_row(D d, F& f) {
       f.timestamp_casts_as_datetime = true;
       f.unix_time_calls_stop_at_1970 = true;
       f.yearweek_takes_mode = true;
+      f.microsecond_part_is_fraction_only = true;
       f.json_path_keys_double_quoted = true;
       f.position_call = {"LOCATE", true, false};
       return;

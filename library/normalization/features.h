@@ -149,6 +149,9 @@ struct NormalizationFeatures {
   bool values_union_branch_as_subquery = false;
   // VARCHAR2 and NVARCHAR2 are the target's own types.
   bool varchar2_types = false;
+  // MICROSECOND(x) and EXTRACT(MICROSECOND FROM x) count the fraction of
+  // the second alone.
+  bool microsecond_part_is_fraction_only = false;
   // YEARWEEK(d, mode) takes a mode; mode 3 counts ISO weeks in the ISO year.
   bool yearweek_takes_mode = false;
   // UNIX_TIMESTAMP and FROM_UNIXTIME give NULL before 1970.
@@ -191,7 +194,8 @@ struct NormalizationFeatures {
   bool dateadd_gives_timestamps = false;
   // DATE_ADD(d, days) gives a DATE whatever the type of d.
   bool date_add_gives_dates = false;
-  // WEEK(d) and YEARWEEK(d) count ISO weeks; WEEKDAY(d) counts from Sunday 0.
+  // WEEK(d) and YEARWEEK(d) count ISO weeks; WEEKDAY(d) counts from Sunday
+  // 0; MICROSECOND(x) counts the seconds too.
   bool iso_week_calls = false;
   // DATEPART(week, d) counts weeks that start on Sunday, week 1 holding
   // January 1 (not the ISO week).

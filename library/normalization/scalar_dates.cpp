@@ -707,15 +707,31 @@ Result<Expression> tomonday_call(Expression node, const NormalizationContext& c)
 }
 
 // DuckDB's WEEK(d) is the ISO week, its WEEKDAY(d) the day of the week
-// from Sunday 0, and its YEARWEEK(d) the ISO year and week (yyyyww): other
+// from Sunday 0, its YEARWEEK(d) the ISO year and week (yyyyww) and its
+// MICROSECOND(d) the microseconds of the minute: other
 // targets read those names in their own ways (MySQL's WEEK and YEARWEEK
 // count weeks from Sunday, its WEEKDAY from Monday 0).
-Result<Expression> iso_week_call(Expression node, const NormalizationContext& c) {
+Result<Expression> week_and_microsecond_call(Expression node, const NormalizationContext& c) {
   if (arity(node) != 1 || !source_row(c).iso_week_calls || c.to(kDuckDB)) return node;
   const std::string name = ascii_upper(node.get<K::Function>().name);
   Expression d = std::move(args_of(node)[0]);
-  if (name == "WEEK") return Expression::make<K::WeekOfYear>(ast::UnaryFunc{std::move(d)});
+  if (name == "WEEK") {
+    ast::UnaryFunc week;
+    week.this_ = std::move(d);
+    return Expression::make<K::WeekOfYear>(std::move(week));
+  }
   if (name == "WEEKDAY") return extract_of(ast::DateTimeField{ast::DateTimeField::DayOfWeek{}}, std::move(d));
+  // DuckDB's MICROSECOND counts the second's whole microseconds, its
+  // seconds included, as EXTRACT(MICROSECOND) does in PostgreSQL; MySQL's
+  // counts the fraction alone, so its seconds are added.
+  if (name == "MICROSECOND") {
+    using F = ast::DateTimeField;
+    if (!target_row(c).microsecond_part_is_fraction_only)
+      return extract_of(F{F::Microsecond{}}, std::move(d));
+    Expression seconds = make_binary<K::Mul>(extract_of(F{F::Second{}}, Expression(d)),
+                                             make_number_literal(std::int64_t{1000000}));
+    return make_paren(make_binary<K::Add>(std::move(seconds), extract_of(F{F::Microsecond{}}, std::move(d))));
+  }
   // MySQL's YEARWEEK in mode 3 counts ISO weeks in the ISO year.
   if (name == "YEARWEEK" && target_row(c).yearweek_takes_mode)
     return call("YEARWEEK", exprs(std::move(d), make_number_literal(std::int64_t{3})));
