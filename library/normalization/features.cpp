@@ -32,6 +32,7 @@ constexpr void edit_row(D d, F& f) {
   switch (d) {
     case D::PostgreSQL:
       f.own_calls = kPostgresOwnCalls;
+      f.date_minus_days_is_date = true;
       f.random_name = "RANDOM";
       f.true_division_operand = TrueDivisionOperand::DoublePrecision;
       f.group_concat_form = G::StringAgg;
@@ -109,6 +110,7 @@ constexpr void edit_row(D d, F& f) {
       f.array_any_filter = {"LIST_FILTER", false, "ARRAY_LENGTH"};
       f.to_days_is_interval = true;
       f.iso_week_calls = true;
+      f.date_minus_days_is_date = true;
       return;
     case D::BigQuery:
       f.array_length_form = L::ArrayLengthNode;

@@ -149,10 +149,13 @@ struct NormalizationFeatures {
   bool values_union_branch_as_subquery = false;
   // VARCHAR2 and NVARCHAR2 are the target's own types.
   bool varchar2_types = false;
+  // A DATE less a whole number of days is a DATE.
+  bool date_minus_days_is_date = false;
   // MICROSECOND(x) and EXTRACT(MICROSECOND FROM x) count the fraction of
   // the second alone.
   bool microsecond_part_is_fraction_only = false;
-  // YEARWEEK(d, mode) takes a mode; mode 3 counts ISO weeks in the ISO year.
+  // YEARWEEK(d, mode) takes a mode; mode 3 counts ISO weeks in the ISO year
+  // (read as a source: YEARWEEK(d) is mode 0, weeks from Sunday).
   bool yearweek_takes_mode = false;
   // UNIX_TIMESTAMP and FROM_UNIXTIME give NULL before 1970.
   bool unix_time_calls_stop_at_1970 = false;

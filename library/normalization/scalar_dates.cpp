@@ -711,7 +711,34 @@ Result<Expression> tomonday_call(Expression node, const NormalizationContext& c)
 // MICROSECOND(d) the microseconds of the minute: other
 // targets read those names in their own ways (MySQL's WEEK and YEARWEEK
 // count weeks from Sunday, its WEEKDAY from Monday 0).
+namespace {
+
+// MySQL's YEARWEEK(d) (mode 0): the year and week of the Sunday on or
+// before d, its weeks counted from the year's first Sunday, for the targets
+// that take a DATE less a count of days as a DATE.
+Expression yearweek_from_sunday(Expression d) {
+  using F = ast::DateTimeField;
+  const DT int_type{DT::Int{std::nullopt, false}};
+  Expression day = make_cast(std::move(d), date_type());
+  Expression back = make_cast(extract_of(F{F::DayOfWeek{}}, Expression(day)), int_type);
+  Expression sunday = make_paren(make_binary<K::Sub>(std::move(day), std::move(back)));
+  Expression year = make_binary<K::Mul>(extract_of(F{F::Year{}}, Expression(sunday)),
+                                        make_number_literal(std::int64_t{100}));
+  ast::FloorFunc week;
+  week.this_ =
+      make_binary<K::Div>(make_paren(make_binary<K::Add>(extract_of(F{F::DayOfYear{}}, std::move(sunday)),
+                                                         make_number_literal(std::int64_t{6}))),
+                          make_number_literal(std::int64_t{7}));
+  return make_cast(make_binary<K::Add>(std::move(year), Expression::make<K::Floor>(std::move(week))),
+                   int_type);
+}
+
+}  // namespace
+
 Result<Expression> week_and_microsecond_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) == 1 && source_row(c).yearweek_takes_mode && target_row(c).date_minus_days_is_date &&
+      ascii_upper(node.get<K::Function>().name) == "YEARWEEK")
+    return yearweek_from_sunday(std::move(args_of(node)[0]));
   if (arity(node) != 1 || !source_row(c).iso_week_calls || c.to(kDuckDB)) return node;
   const std::string name = ascii_upper(node.get<K::Function>().name);
   Expression d = std::move(args_of(node)[0]);
