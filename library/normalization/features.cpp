@@ -32,6 +32,7 @@ constexpr void edit_row(D d, F& f) {
   switch (d) {
     case D::PostgreSQL:
       f.own_calls = kPostgresOwnCalls;
+      f.date_minus_days_is_date = true;
       f.random_name = "RANDOM";
       f.true_division_operand = TrueDivisionOperand::DoublePrecision;
       f.group_concat_form = G::StringAgg;
@@ -57,6 +58,9 @@ constexpr void edit_row(D d, F& f) {
       f.group_concat_form = G::SeparatorOnly;
       f.number_series = {"", "GENERATE_SERIES"};
       f.timestamp_casts_as_datetime = true;
+      f.unix_time_calls_stop_at_1970 = true;
+      f.yearweek_takes_mode = true;
+      f.microsecond_part_is_fraction_only = true;
       f.json_path_keys_double_quoted = true;
       f.position_call = {"LOCATE", true, false};
       return;
@@ -105,6 +109,8 @@ constexpr void edit_row(D d, F& f) {
       f.number_series = {"UNNEST", "GENERATE_SERIES"};
       f.array_any_filter = {"LIST_FILTER", false, "ARRAY_LENGTH"};
       f.to_days_is_interval = true;
+      f.iso_week_calls = true;
+      f.date_minus_days_is_date = true;
       return;
     case D::BigQuery:
       f.array_length_form = L::ArrayLengthNode;
@@ -124,6 +130,7 @@ constexpr void edit_row(D d, F& f) {
       f.true_division_operand = TrueDivisionOperand::Float;
       f.group_concat_form = G::StringAggOfSum;
       f.dateadd_casts_text_to_datetime2 = true;
+      f.datepart_weeks_from_sunday = true;
       f.dotnet_format_patterns = true;
       f.concat_needs_two_arguments = true;
       f.wide_integer_literals_are_decimal = true;
@@ -163,6 +170,7 @@ constexpr void edit_row(D d, F& f) {
       f.array_length_form = L::Size;
       f.number_series = {"EXPLODE", "SEQUENCE"};
       f.date_add_counts_days = true;
+      f.date_add_gives_dates = true;
       f.position_call = {"LOCATE", true, false};
       return;
     case D::Spark:  // from hive

@@ -149,6 +149,16 @@ struct NormalizationFeatures {
   bool values_union_branch_as_subquery = false;
   // VARCHAR2 and NVARCHAR2 are the target's own types.
   bool varchar2_types = false;
+  // A DATE less a whole number of days is a DATE.
+  bool date_minus_days_is_date = false;
+  // MICROSECOND(x) and EXTRACT(MICROSECOND FROM x) count the fraction of
+  // the second alone.
+  bool microsecond_part_is_fraction_only = false;
+  // YEARWEEK(d, mode) takes a mode; mode 3 counts ISO weeks in the ISO year
+  // (read as a source: YEARWEEK(d) is mode 0, weeks from Sunday).
+  bool yearweek_takes_mode = false;
+  // UNIX_TIMESTAMP and FROM_UNIXTIME give NULL before 1970.
+  bool unix_time_calls_stop_at_1970 = false;
   // A select item cannot read another item's alias: a hidden output or a
   // WHERE that reads one would read an input column instead.
   bool no_lateral_output_aliases = false;
@@ -185,6 +195,14 @@ struct NormalizationFeatures {
   bool now_is_statement_timestamp = false;
   // DATEADD(unit, n, d) gives a timestamp whatever the type of d.
   bool dateadd_gives_timestamps = false;
+  // DATE_ADD(d, days) gives a DATE whatever the type of d.
+  bool date_add_gives_dates = false;
+  // WEEK(d) and YEARWEEK(d) count ISO weeks; WEEKDAY(d) counts from Sunday
+  // 0; MICROSECOND(x) counts the seconds too.
+  bool iso_week_calls = false;
+  // DATEPART(week, d) counts weeks that start on Sunday, week 1 holding
+  // January 1 (not the ISO week).
+  bool datepart_weeks_from_sunday = false;
 };
 
 // The row of a dialect.

@@ -20,6 +20,7 @@
 #include "normalization/scalar_helpers.h"
 #include "normalization/scalar_rules.h"
 #include "text.h"
+#include "transforms/interval_text.h"
 #include "tree/build.h"
 
 namespace tarnwick::scalar {
@@ -196,6 +197,26 @@ Expression postgres_month_end(Expression x) {
 
 // ------------------------------------------------------------ amounts added to dates
 
+namespace {
+
+bool whole_days_or_more(U unit) {
+  return unit == U::Year || unit == U::Quarter || unit == U::Month || unit == U::Week || unit == U::Day;
+}
+
+// A DATE operand the tree shows as one (a DATE literal, a cast to DATE, the
+// current date); a date-shaped text is read as a timestamp by DATEADD.
+bool known_date(const Expression& d) {
+  return !is_string_literal(d) && temporal_operand(d) == TemporalOperand::Date;
+}
+
+// The sum of a date and an interval is a timestamp in PostgreSQL and
+// DuckDB: where the source's call gives a DATE, it is cast back.
+Expression as_date_if(bool date, Expression sum) {
+  return date ? make_cast(std::move(sum), date_type()) : std::move(sum);
+}
+
+}  // namespace
+
 Result<Expression> dateadd_call(Expression node, const NormalizationContext& c) {
   if (arity(node) != 3) return node;
   const std::string unit = expand_abbreviation(unit_text(args_of(node)[0]), false);
@@ -206,10 +227,20 @@ Result<Expression> dateadd_call(Expression node, const NormalizationContext& c) 
   auto& a = args_of(node);
   Expression n = std::move(a[1]);
   Expression d = std::move(a[2]);
+  const bool by_whole_days = code && whole_days_or_more(*code);
+  const bool gives_timestamps = source_row(c).dateadd_gives_timestamps;
+  // DATEADD of a DATE by whole days or more keeps the DATE in the source.
+  const bool keeps_date = by_whole_days && !gives_timestamps && known_date(d);
   if (c.to(kPostgres))
-    return make_binary<K::Add>(cast_if_string(std::move(d), timestamp_type()),
-                               amount_text_interval(std::move(n), unit));
-  if (c.to(kMySQL)) return Expression::make<K::DateAdd>(ast::DateAddFunc{std::move(d), std::move(n), *code});
+    return as_date_if(keeps_date, make_binary<K::Add>(cast_if_string(std::move(d), timestamp_type()),
+                                                      amount_text_interval(std::move(n), unit)));
+  if (c.to(kMySQL)) {
+    // MySQL's DATE_ADD of a DATE by days or more is a DATE: a source whose
+    // DATEADD always gives a timestamp adds to the operand as a DATETIME.
+    if (gives_timestamps && by_whole_days && temporal_operand(d) != TemporalOperand::Timestamp)
+      d = make_cast(std::move(d), custom_type("DATETIME"));
+    return Expression::make<K::DateAdd>(ast::DateAddFunc{std::move(d), std::move(n), *code});
+  }
   if (c.to(kBigQuery)) {
     if (!c.from(kTsqlFamily)) d = cast_if_string(std::move(d), custom_type("DATETIME"));
     return call("DATE_ADD", exprs(std::move(d), value_interval(std::move(n), *code)));
@@ -224,8 +255,9 @@ Result<Expression> dateadd_call(Expression node, const NormalizationContext& c) 
       return call("MAKE_TIMESTAMP_NS",
                   exprs(make_binary<K::Add>(std::move(ns), paren_if_arithmetic(std::move(n)))));
     }
-    return make_binary<K::Add>(cast_if_string(std::move(d), timestamp_type()),
-                               value_interval(paren_if_arithmetic(std::move(n)), *code));
+    return as_date_if(keeps_date,
+                      make_binary<K::Add>(cast_if_string(std::move(d), timestamp_type()),
+                                          value_interval(paren_if_arithmetic(std::move(n)), *code)));
   }
   const bool by_months = *code == U::Year || *code == U::Quarter || *code == U::Month;
   const std::int64_t factor = *code == U::Year ? 12 : *code == U::Quarter ? 3 : *code == U::Week ? 7 : 1;
@@ -275,8 +307,16 @@ Result<Expression> date_add_days(Expression node, const NormalizationContext& c)
   auto d_via = [&](DT inner) {
     return java ? date_via_if_string(std::move(d), std::move(inner)) : std::move(d);
   };
-  if (c.to(kPostgres)) return make_binary<K::Add>(std::move(d), amount_text_interval(std::move(n), "DAY"));
-  if (c.to(kMySQL)) return Expression::make<K::DateAdd>(ast::DateAddFunc{std::move(d), std::move(n), U::Day});
+  // The source's DATE_ADD gives a DATE whatever its operand's type.
+  const bool gives_date = source_row(c).date_add_gives_dates;
+  if (c.to(kPostgres))
+    return as_date_if(gives_date,
+                      make_binary<K::Add>(std::move(d), amount_text_interval(std::move(n), "DAY")));
+  if (c.to(kMySQL)) {
+    // MySQL's sum keeps a DATETIME operand's type.
+    if (gives_date && !known_date(d)) d = make_cast(std::move(d), date_type());
+    return Expression::make<K::DateAdd>(ast::DateAddFunc{std::move(d), std::move(n), U::Day});
+  }
   if (c.to(kBigQuery)) {
     if (java) d = make_cast(make_cast(std::move(d), custom_type("DATETIME")), date_type());
     return call("DATE_ADD", exprs(std::move(d), value_interval(paren_if_arithmetic(std::move(n)), U::Day)));
@@ -286,8 +326,9 @@ Result<Expression> date_add_days(Expression node, const NormalizationContext& c)
     return call("DATEADD", exprs(unit_identifier("DAY"), std::move(n), std::move(date)));
   }
   if (c.to(kDuckDB))
-    return make_binary<K::Add>(cast_date_literal(std::move(d)),
-                               value_interval(paren_if_arithmetic(std::move(n)), U::Day));
+    return as_date_if(gives_date,
+                      make_binary<K::Add>(cast_date_literal(std::move(d)),
+                                          value_interval(paren_if_arithmetic(std::move(n)), U::Day)));
   if (c.to(kTrinoFamily)) {
     Expression date = d_via(timestamp_type());
     return call("DATE_ADD", exprs(make_string_literal("DAY"), std::move(n), std::move(date)));
@@ -385,12 +426,15 @@ Result<Expression> date_add_call(Expression node, const NormalizationContext& c)
 Result<Expression> date_sub_call(Expression node, const NormalizationContext& c) {
   if (arity(node) != 2 || !c.from(kHiveFamily)) return node;
   auto& a = args_of(node);
-  if (!c.to(DialectSet{D::BigQuery, D::Snowflake, D::DuckDB, D::Trino, D::Presto, D::Athena, D::Redshift,
-                       D::TSQL, D::Fabric}))
+  constexpr DialectSet kAddedTargets{D::PostgreSQL, D::MySQL, D::SQLite};
+  if (!c.to(kAddedTargets) && !c.to(DialectSet{D::BigQuery, D::Snowflake, D::DuckDB, D::Trino, D::Presto,
+                                               D::Athena, D::Redshift, D::TSQL, D::Fabric}))
     return call("DATE_SUB", exprs(std::move(a[0]), std::move(a[1])));
   Expression d = std::move(a[0]);
   Expression m =
       make_binary<K::Mul>(paren_if_arithmetic(std::move(a[1])), make_number_literal(std::string("-1")));
+  // Written as DATE_ADD by the negated count where that call has a form.
+  if (c.to(kAddedTargets)) return date_add_days(call("DATE_ADD", exprs(std::move(d), std::move(m))), c);
   if (c.to(kBigQuery))
     return call("DATE_ADD", exprs(date_via_if_string(std::move(d), custom_type("DATETIME")),
                                   value_interval(make_paren(std::move(m)), U::Day)));
@@ -398,8 +442,9 @@ Result<Expression> date_sub_call(Expression node, const NormalizationContext& c)
     return call("DATEADD", exprs(unit_identifier("DAY"), std::move(m),
                                  date_via_if_string(std::move(d), timestamp_type())));
   if (c.to(kDuckDB))
-    return make_binary<K::Add>(cast_date_literal(std::move(d)),
-                               value_interval(make_paren(std::move(m)), U::Day));
+    return as_date_if(source_row(c).date_add_gives_dates,
+                      make_binary<K::Add>(cast_date_literal(std::move(d)),
+                                          value_interval(make_paren(std::move(m)), U::Day)));
   if (c.to(kTrinoFamily))
     return call("DATE_ADD", exprs(make_string_literal("DAY"), std::move(m),
                                   date_via_if_string(std::move(d), timestamp_type())));
@@ -462,6 +507,29 @@ Result<Expression> datename_call(Expression node, const NormalizationContext& c)
   return node;
 }
 
+namespace {
+
+Expression extract_of(ast::DateTimeField field, Expression x) {
+  return Expression::make<K::Extract>(ast::ExtractFunc{std::move(x), std::move(field)});
+}
+
+// The week of d counted from Sunday, week 1 holding January 1: the day of
+// the year less the day of the week (Sunday 0) finds the week's Sunday, and
+// FLOOR((day of year - day of week + 12) / 7) counts the Sundays up to it.
+Expression week_from_sunday(Expression d) {
+  using F = ast::DateTimeField;
+  Expression day_of_year = extract_of(F{F::DayOfYear{}}, Expression(d));
+  Expression day_of_week = extract_of(F{F::DayOfWeek{}}, std::move(d));
+  Expression shifted =
+      make_paren(make_binary<K::Add>(make_binary<K::Sub>(std::move(day_of_year), std::move(day_of_week)),
+                                     make_number_literal(std::int64_t{12})));
+  ast::FloorFunc floor;
+  floor.this_ = make_binary<K::Div>(std::move(shifted), make_number_literal(std::int64_t{7}));
+  return make_cast(Expression::make<K::Floor>(std::move(floor)), DT{DT::Int{std::nullopt, false}});
+}
+
+}  // namespace
+
 Result<Expression> datepart_call(Expression node, const NormalizationContext& c) {
   if (arity(node) != 2) return node;
   auto& a = args_of(node);
@@ -478,6 +546,8 @@ Result<Expression> datepart_call(Expression node, const NormalizationContext& c)
     kept = v->this_;
   const std::string expanded = expand_abbreviation(matching, true);
   const std::string unit = expanded == matching && !interval_unit_of(matching) ? kept : expanded;
+  if (expanded == "WEEK" && source_row(c).datepart_weeks_from_sunday && !c.to(kTsqlFamily))
+    return week_from_sunday(cast_if_string(std::move(a[1]), timestamp_type()));
   if (c.to(kSparkDatabricks)) {
     ast::DateTimeField field;
     field.value = ast::DateTimeField::Custom{unit};
@@ -634,6 +704,66 @@ Result<Expression> tomonday_call(Expression node, const NormalizationContext& c)
   if (target_row(c).date_trunc_arguments == DateTruncArguments::ValueThenUnitText)
     return call("DATE_TRUNC", exprs(std::move(x), make_string_literal("WEEK")));
   return date_trunc_call("WEEK", std::move(x));
+}
+
+// DuckDB's WEEK(d) is the ISO week, its WEEKDAY(d) the day of the week
+// from Sunday 0, its YEARWEEK(d) the ISO year and week (yyyyww) and its
+// MICROSECOND(d) the microseconds of the minute: other
+// targets read those names in their own ways (MySQL's WEEK and YEARWEEK
+// count weeks from Sunday, its WEEKDAY from Monday 0).
+namespace {
+
+// MySQL's YEARWEEK(d) (mode 0): the year and week of the Sunday on or
+// before d, its weeks counted from the year's first Sunday, for the targets
+// that take a DATE less a count of days as a DATE.
+Expression yearweek_from_sunday(Expression d) {
+  using F = ast::DateTimeField;
+  const DT int_type{DT::Int{std::nullopt, false}};
+  Expression day = make_cast(std::move(d), date_type());
+  Expression back = make_cast(extract_of(F{F::DayOfWeek{}}, Expression(day)), int_type);
+  Expression sunday = make_paren(make_binary<K::Sub>(std::move(day), std::move(back)));
+  Expression year = make_binary<K::Mul>(extract_of(F{F::Year{}}, Expression(sunday)),
+                                        make_number_literal(std::int64_t{100}));
+  ast::FloorFunc week;
+  week.this_ =
+      make_binary<K::Div>(make_paren(make_binary<K::Add>(extract_of(F{F::DayOfYear{}}, std::move(sunday)),
+                                                         make_number_literal(std::int64_t{6}))),
+                          make_number_literal(std::int64_t{7}));
+  return make_cast(make_binary<K::Add>(std::move(year), Expression::make<K::Floor>(std::move(week))),
+                   int_type);
+}
+
+}  // namespace
+
+Result<Expression> week_and_microsecond_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) == 1 && source_row(c).yearweek_takes_mode && target_row(c).date_minus_days_is_date &&
+      ascii_upper(node.get<K::Function>().name) == "YEARWEEK")
+    return yearweek_from_sunday(std::move(args_of(node)[0]));
+  if (arity(node) != 1 || !source_row(c).iso_week_calls || c.to(kDuckDB)) return node;
+  const std::string name = ascii_upper(node.get<K::Function>().name);
+  Expression d = std::move(args_of(node)[0]);
+  if (name == "WEEK") {
+    ast::UnaryFunc week;
+    week.this_ = std::move(d);
+    return Expression::make<K::WeekOfYear>(std::move(week));
+  }
+  if (name == "WEEKDAY") return extract_of(ast::DateTimeField{ast::DateTimeField::DayOfWeek{}}, std::move(d));
+  // DuckDB's MICROSECOND counts the second's whole microseconds, its
+  // seconds included, as EXTRACT(MICROSECOND) does in PostgreSQL; MySQL's
+  // counts the fraction alone, so its seconds are added.
+  if (name == "MICROSECOND") {
+    using F = ast::DateTimeField;
+    if (!target_row(c).microsecond_part_is_fraction_only)
+      return extract_of(F{F::Microsecond{}}, std::move(d));
+    Expression seconds = make_binary<K::Mul>(extract_of(F{F::Second{}}, Expression(d)),
+                                             make_number_literal(std::int64_t{1000000}));
+    return make_paren(make_binary<K::Add>(std::move(seconds), extract_of(F{F::Microsecond{}}, std::move(d))));
+  }
+  // MySQL's YEARWEEK in mode 3 counts ISO weeks in the ISO year.
+  if (name == "YEARWEEK" && target_row(c).yearweek_takes_mode)
+    return call("YEARWEEK", exprs(std::move(d), make_number_literal(std::int64_t{3})));
+  args_of(node)[0] = std::move(d);
+  return node;
 }
 
 Result<Expression> weekofyear_call(Expression node, const NormalizationContext& c) {

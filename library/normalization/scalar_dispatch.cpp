@@ -198,6 +198,7 @@ constexpr std::array kNameRules{
     NameRule{"MAP", map_call},
     NameRule{"MAP_FROM_ARRAYS", map_from_arrays_call},
     NameRule{"MAP_FROM_ENTRIES", kept_as_read},
+    NameRule{"MICROSECOND", week_and_microsecond_call},
     NameRule{"MONTHNAME", monthname_call},
     NameRule{"MONTHS_ADD", months_add_call},
     NameRule{"MONTHS_BETWEEN", months_between_call},
@@ -278,8 +279,11 @@ constexpr std::array kNameRules{
     NameRule{"UNIX_TIMESTAMP", unix_timestamp_call},
     NameRule{"UUID", uuid_call},
     NameRule{"VARIANCE", sample_statistic_call},
+    NameRule{"WEEK", week_and_microsecond_call},
+    NameRule{"WEEKDAY", week_and_microsecond_call},
     NameRule{"WEEKOFYEAR", weekofyear_call},
     NameRule{"XOR", xor_call},
+    NameRule{"YEARWEEK", week_and_microsecond_call},
 };
 static_assert(norm::sorted_by_name(kNameRules));
 

@@ -269,6 +269,7 @@ Result<Expression> to_unixtime_call(Expression, const NormalizationContext&);
 Result<Expression> to_utc_timestamp_call(Expression, const NormalizationContext&);
 Result<Expression> tomonday_call(Expression, const NormalizationContext&);
 Result<Expression> unix_timestamp_call(Expression, const NormalizationContext&);
+Result<Expression> week_and_microsecond_call(Expression, const NormalizationContext&);
 Result<Expression> weekofyear_call(Expression, const NormalizationContext&);
 Result<Expression> last_day_node(Expression, const NormalizationContext&);
 Result<Expression> interval_unit_into_text(Expression, const NormalizationContext&);

@@ -9,9 +9,12 @@
 #include "expressions/nodes/functions_251_379.h"
 #include "expressions/nodes/functions_660_756.h"
 #include "normalization/dialect_sets.h"
+#include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/temporal_internal.h"
 #include "text.h"
+#include "transforms/interval_text.h"
+#include "tree/build.h"
 
 namespace tarnwick::temporal {
 
@@ -35,6 +38,18 @@ constexpr std::array kEpochNames{
 };
 
 Expression& unary_operand(Expression& node) { return static_cast<ast::UnaryFunc*>(node.payload())->this_; }
+
+// The epoch as a DATETIME, to count from where the target's epoch calls
+// give NULL before 1970.
+Expression epoch_datetime() {
+  return make_cast(make_string_literal("1970-01-01 00:00:00"), custom_type("DATETIME"));
+}
+
+// The microseconds from the epoch to x, counted by TIMESTAMPDIFF, which
+// holds on both sides of 1970 and reads x in no time zone.
+Expression microseconds_since_epoch(Expression x) {
+  return call("TIMESTAMPDIFF", make_identifier_expression("MICROSECOND"), epoch_datetime(), std::move(x));
+}
 
 Expression precision_literal(std::optional<std::uint32_t> p) {
   return make_unsigned_number_literal(p.value_or(9));
@@ -97,6 +112,10 @@ Result<Expression> epoch_seconds(Expression node, const NormalizationContext& c)
       break;
     }
   }
+  if (name == "UNIX_TIMESTAMP" && target_row(c).unix_time_calls_stop_at_1970) {
+    return make_binary<K::Div>(microseconds_since_epoch(std::move(unary_operand(node))),
+                               make_number_literal("1e6"));
+  }
   return call(name, std::move(unary_operand(node)));
 }
 
@@ -106,9 +125,39 @@ Result<Expression> epoch_millis(Expression node, const NormalizationContext& c) 
   auto thousand = [](std::string_view power) {
     return call(power, make_number_literal(std::int64_t{10}), make_number_literal(std::int64_t{3}));
   };
+  // EPOCH_MS of a date or timestamp counts its milliseconds; of a count,
+  // it is the timestamp that many milliseconds from the epoch.
+  const bool of_time = temporal_operand(x) != TemporalOperand::Unknown;
+  if (of_time && c.to(kPgRedshift)) {
+    Expression seconds =
+        Expression::make<K::Extract>(ast::ExtractFunc{std::move(x), ast::DateTimeField::Epoch{}});
+    ast::FloorFunc floor;
+    floor.this_ = make_binary<K::Mul>(std::move(seconds), make_number_literal(std::int64_t{1000}));
+    return make_cast(Expression::make<K::Floor>(std::move(floor)), DT{DT::BigInt{}});
+  }
+  if (of_time && c.to(kSQLite)) {
+    Expression days =
+        make_paren(make_binary<K::Sub>(call("JULIANDAY", std::move(x)), make_number_literal("2440587.5")));
+    return make_cast(call("ROUND", make_binary<K::Mul>(std::move(days), make_number_literal("86400000.0"))),
+                     DT{DT::BigInt{}});
+  }
   if (c.to(kPgRedshift)) {
     return call("TO_TIMESTAMP", make_binary<K::Div>(make_cast(std::move(x), custom_type("DOUBLE PRECISION")),
                                                     thousand("POWER")));
+  }
+  if (c.to(kMySQL) && target_row(c).unix_time_calls_stop_at_1970) {
+    if (of_time) {
+      ast::BinaryFunc millis;
+      millis.this_ = microseconds_since_epoch(std::move(x));
+      millis.expression = make_number_literal(std::int64_t{1000});
+      return Expression::make<K::IntDiv>(std::move(millis));
+    }
+    ast::DateAddFunc add;
+    add.this_ = epoch_datetime();
+    add.interval =
+        make_binary<K::Mul>(paren_if_arithmetic(std::move(x)), make_number_literal(std::int64_t{1000}));
+    add.unit = ast::IntervalUnit::Microsecond;
+    return Expression::make<K::DateAdd>(std::move(add));
   }
   if (c.to(kMySQL)) {
     return call("FROM_UNIXTIME", make_binary<K::Div>(paren_if_arithmetic(std::move(x)), thousand("POWER")));

@@ -79,13 +79,32 @@ Expression interval_of(Expression amount, U unit) {
   return Expression::make<K::Interval>(std::move(interval));
 }
 
-// The second argument of DATE_ADD(d, n) known to be a number of days: a
-// whole number literal, its negation or a column (DuckDB's date_add(d,
-// INTERVAL ...) and calls that give an interval are left alone).
-bool day_count(const Expression& n) {
+// A number literal, a column or the negation of one.
+bool count_leaf(const Expression& n) {
   const Expression* x = &n;
   if (const auto* neg = n.get_if<K::Neg>()) x = &neg->this_;
   return number_literal_value(*x).has_value() || x->is(K::Column);
+}
+
+// Two leaves joined by +, - or *, in parentheses or not.
+bool count_arithmetic(const Expression& n) {
+  const Expression* x = &n;
+  if (const auto* p = n.get_if<K::Paren>()) x = &p->this_;
+  const ast::BinaryOp* op = x->get_if<K::Add>();
+  if (!op) op = x->get_if<K::Sub>();
+  if (!op) op = x->get_if<K::Mul>();
+  return op && count_leaf(op->left) && count_leaf(op->right);
+}
+
+// The second argument of DATE_ADD(d, n) known to be a number of days: a
+// whole number literal, its negation, a column, or such joined by +, - or
+// * (a negated count: n * -1), the left one in parentheses or not
+// (DuckDB's date_add(d, INTERVAL ...) and calls that give an interval are
+// left alone).
+bool day_count(const Expression& n) {
+  if (count_leaf(n) || count_arithmetic(n)) return true;
+  const auto* product = n.get_if<K::Mul>();
+  return product && count_arithmetic(product->left) && count_leaf(product->right);
 }
 
 // DATE_ADD(d, n): n days on, a date.

@@ -315,6 +315,15 @@ Result<Expression> function(Expression node) {
   if (n == "SPLIT_PART" && f.args.size() == 3) return split_part(f.args);
   if (n == "TRANSLATE" && f.args.size() == 3) return translate(f.args);
   if (n == "DATE_PART" && f.args.size() == 2) return date_part(std::move(node));
+  // MAKE_DATE of one count: the date that many days from the epoch.
+  if (n == "MAKE_DATE" && f.args.size() == 1) {
+    ast::Cast epoch;
+    epoch.this_ = make_string_literal("1970-01-01");
+    epoch.to = ast::DataType(ast::DataType::Date{});
+    return call("DATE_ADD", make_expression_list(Expression::make<K::Cast>(std::move(epoch)),
+                                                 mysql_family::make_unit_interval(std::move(f.args[0]),
+                                                                                  ast::IntervalUnit::Day)));
+  }
   if (n == "MAKE_DATE" && f.args.size() == 3)
     return make_date(std::move(f.args[0]), std::move(f.args[1]), std::move(f.args[2]));
   return node;

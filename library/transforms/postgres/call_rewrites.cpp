@@ -61,6 +61,7 @@ enum class Rule : std::uint8_t {
   Utf8ToText,
   LikeEscape,
   IsNan,
+  MakeDate,
 };
 
 struct CallRow {
@@ -91,6 +92,7 @@ constexpr std::array kCalls = {
     CallRow{"LENGTHB", Rule::OctetLength},
     CallRow{"LIKE_ESCAPE", Rule::LikeEscape},
     CallRow{"LOG2", Rule::Log2},
+    CallRow{"MAKE_DATE", Rule::MakeDate},
     CallRow{"NEWID", Rule::NewId},
     CallRow{"NOW", Rule::Now},
     CallRow{"NVL", Rule::Coalesce},
@@ -419,6 +421,15 @@ Result<Expression> rewrite_postgres_function_call(ast::Function f) {
         if (n == 1) {
           Expression ln2 = unary<K::Ln>(make_number_literal(std::int64_t{2}));
           return tsql::paren(make_binary<K::Div>(unary<K::Ln>(std::move(a[0])), std::move(ln2)));
+        }
+        break;
+      case Rule::MakeDate:
+        // MAKE_DATE(n) of one count is the date n days from the epoch;
+        // PostgreSQL adds a whole number of days to a DATE as a DATE.
+        if (n == 1) {
+          return make_binary<K::Add>(
+              tsql::cast_to(make_string_literal(std::string("1970-01-01")), ast::DataType::Date{}),
+              operand(std::move(a[0])));
         }
         break;
       case Rule::OctetLength:

@@ -128,6 +128,16 @@ std::optional<ast::DateTimeField> parse_sqlite_date_unit(const Expression& unit)
   return row->field;
 }
 
+bool is_iso_week_unit(const Expression& unit) {
+  std::optional<std::string_view> word = bare_word(unit);
+  if (!word) {
+    const std::string* text = string_literal_text(unit);
+    if (!text) return false;
+    word = *text;
+  }
+  return word_equal(*word, "weekiso");
+}
+
 std::optional<ast::DateTimeField> parse_sqlite_trunc_unit(const Expression& unit) {
   if (std::optional<ast::DateTimeField> field = parse_sqlite_date_unit(unit)) return field;
   std::optional<std::string_view> word = bare_word(unit);

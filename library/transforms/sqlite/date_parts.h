@@ -17,6 +17,10 @@ namespace tarnwick {
 // word or a string, ASCII case folded), or none.
 std::optional<ast::DateTimeField> parse_sqlite_date_unit(const Expression& unit);
 
+// Whether a DATE_PART unit names the ISO week (WEEKISO), which STRFTIME
+// has no code for in the SQLite versions before 3.46.
+bool is_iso_week_unit(const Expression& unit);
+
 // The unit of DATE_TRUNC: those of `parse_sqlite_date_unit`, and the week
 // and the quarter, which only a truncation has a form for.
 std::optional<ast::DateTimeField> parse_sqlite_trunc_unit(const Expression& unit);

@@ -481,6 +481,12 @@ Result<Expression> least_call(Expression call) {
 
 Result<Expression> make_date_call(Expression call) {
   auto& a = fn(call).args;
+  // MAKE_DATE of one count: the date that many days from the epoch.
+  if (a.size() == 1) {
+    Expression days = make_binary<K::Concat>(spark::paren(std::move(a[0])), make_string_literal(" days"));
+    return make_named_function("DATE",
+                               make_expression_list(make_string_literal("1970-01-01"), std::move(days)));
+  }
   if (a.size() != 3) return call;
   return make_date_of(std::move(a[0]), std::move(a[1]), std::move(a[2]));
 }
@@ -753,6 +759,7 @@ Result<Expression> date_trunc_call(Expression call) {
 Result<Expression> date_part_call(Expression call) {
   auto& a = fn(call).args;
   if (a.size() != 2) return call;
+  if (is_iso_week_unit(a[0])) return iso_week(std::move(a[1]));
   std::optional<ast::DateTimeField> unit = parse_sqlite_date_unit(a[0]);
   if (!unit) {
     const std::optional<ast::DateTimeField> trunc_unit = parse_sqlite_trunc_unit(a[0]);

@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"date_add_interval_literal_postgres", "SELECT DATE_ADD(d, INTERVAL 3 MONTH)", D::MySQL,
              D::PostgreSQL, L::Raise, "SELECT d + INTERVAL '3 MONTH'"},
         Case{"date_add_days_duckdb", "SELECT DATE_ADD('2024-01-31', n + 1)", D::Spark, D::DuckDB, L::Raise,
-             "SELECT CAST('2024-01-31' AS DATE) + INTERVAL (n + 1) DAY"},
+             "SELECT CAST(CAST('2024-01-31' AS DATE) + INTERVAL (n + 1) DAY AS DATE)"},
         Case{"eomonth_postgres", "SELECT EOMONTH(d, 2)", D::TSQL, D::PostgreSQL, L::Raise,
              "SELECT CAST(DATE_TRUNC('MONTH', CAST(d AS DATE) + INTERVAL '2 MONTH') + INTERVAL '1 MONTH' - "
              "INTERVAL '1 DAY' AS DATE)"},
