@@ -230,18 +230,18 @@ TEST(TransformEngine, PerKindRowsVisitTheirSlotsInOrder) {
 }
 
 TEST(TransformEngine, CallbackOnlyKindKeepsItsArgumentsAway) {
-  // INITCAP(a0) + a1: the callback sees the Initcap node but not its argument.
-  ast::KindRecord<Kind::Initcap>::type initcap;
-  initcap.this_ = and_chain(0);
+  // RADIANS(a0) + a1: the callback sees the Radians node but not its argument.
+  ast::KindRecord<Kind::Radians>::type radians;
+  radians.this_ = and_chain(0);
   ast::KindRecord<Kind::Add>::type add;
-  add.left = Expression::make<Kind::Initcap>(std::move(initcap));
+  add.left = Expression::make<Kind::Radians>(std::move(radians));
   ast::KindRecord<Kind::Column>::type b;
   b.name.name = "a1";
   add.right = Expression::make<Kind::Column>(std::move(b));
   Recorder rec;
   auto r = transform(Expression::make<Kind::Add>(std::move(add)), rec);
   ASSERT_TRUE(r.ok());
-  EXPECT_EQ(rec.seen, (std::vector<std::string>{"Initcap", "Column:a1", "Add"}));
+  EXPECT_EQ(rec.seen, (std::vector<std::string>{"Radians", "Column:a1", "Add"}));
 }
 
 TEST(TransformEngine, SlotPathDependsOnClauses) {
