@@ -16,6 +16,7 @@ DialectRow dialect_row<DialectType::Athena>() {
   t.nested_comments = false;
   DialectSettings& s = row.settings;
   s.table_comment_with_equals = false;
+  s.explode_unnest_form = ExplodeUnnestForm::SequenceOrdinalities;
   return row;
 }
 

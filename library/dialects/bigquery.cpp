@@ -31,6 +31,7 @@ DialectRow dialect_row<DialectType::BigQuery>() {
   s.literal_alias_as_identifier = false;
   s.set_operation_all_supported = false;
   s.function_name_case = FunctionNameCase::AsWritten;
+  s.explode_unnest_form = ExplodeUnnestForm::GenerateArrayOffsets;
   return row;
 }
 

@@ -25,6 +25,7 @@ DialectRow dialect_row<DialectType::ClickHouse>() {
   s.identifier_may_start_with_digit = true;
   s.tablesample_size_parenthesized = false;
   s.function_name_case = FunctionNameCase::AsWritten;
+  s.order_by_all_form = OrderByAllForm::KeptUnlessDistinctOn;
   return row;
 }
 

@@ -29,6 +29,23 @@ enum class DefaultNullsOrder : std::uint8_t {
   Last,     // last in both directions
 };
 
+// How a target keeps ORDER BY ALL (the rewrite of target_rewrite/ writes
+// positions where it does not).
+enum class OrderByAllForm : std::uint8_t {
+  Missing,               // no ORDER BY ALL: always written as positions
+  Kept,                  // always kept
+  KeptUnlessDistinctOn,  // kept unless a DISTINCT ON the target cannot read stands beside it
+  KeptUnlessAggregates,  // and unless the projection aggregates
+};
+
+// How a projection that explodes arrays (EXPLODE, POSEXPLODE) is written as
+// UNNEST sources beside a number series.
+enum class ExplodeUnnestForm : std::uint8_t {
+  None,                  // left as it is
+  GenerateArrayOffsets,  // GENERATE_ARRAY and WITH OFFSET, positions from zero
+  SequenceOrdinalities,  // SEQUENCE and WITH ORDINALITY, positions from one
+};
+
 // Field defaults are the base values: a default-constructed record is the
 // record the generator uses without a dialect, and equals generic's record.
 // Texts point at static storage; copies share them.
@@ -78,6 +95,15 @@ struct DialectSettings {
   bool struct_literal_braces = false;
   bool set_operation_all_supported = true;
   bool table_comment_with_equals = true;
+  // NULLs sort first exactly when ascending and no NULLS FIRST / LAST can be
+  // written per item: positional items drop the placement, so a source
+  // placement that disagrees is refused.
+  bool nulls_follow_sort_direction = false;
+  // A recursive CTE stops after a fixed number of levels unless the query
+  // lifts the cap (OPTION (MAXRECURSION 0)).
+  bool recursive_cte_depth_capped = false;
+  OrderByAllForm order_by_all_form = OrderByAllForm::Missing;
+  ExplodeUnnestForm explode_unnest_form = ExplodeUnnestForm::None;
   FunctionNameCase function_name_case = FunctionNameCase::Upper;
   // `FetchFirst`: FETCH FIRST n ROWS ONLY; otherwise LIMIT n.
   LimitStyle limit_style = LimitStyle::Limit;

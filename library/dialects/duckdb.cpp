@@ -18,6 +18,7 @@ DialectRow dialect_row<DialectType::DuckDB>() {
   s.multi_argument_count_distinct = false;
   s.join_hints_supported = false;
   s.struct_literal_braces = true;
+  s.order_by_all_form = OrderByAllForm::Kept;
   return row;
 }
 

@@ -23,6 +23,7 @@ DialectRow dialect_row<DialectType::MySQL>() {
   s.table_alias_columns_supported = false;
   // INTERVAL 5 DAY: MySQL reads no plural unit.
   s.plural_interval_units = false;
+  s.nulls_follow_sort_direction = true;
   return row;
 }
 

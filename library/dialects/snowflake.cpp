@@ -24,6 +24,7 @@ DialectRow dialect_row<DialectType::Snowflake>() {
   s.with_ordinality_keyword = false;
   s.merge_by_source_supported = false;
   s.set_operation_all_supported = false;
+  s.order_by_all_form = OrderByAllForm::KeptUnlessAggregates;
   return row;
 }
 

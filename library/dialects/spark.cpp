@@ -11,6 +11,7 @@ DialectRow dialect_row<DialectType::Spark>() {
   s.default_nulls = DefaultNullsOrder::Small;
   s.tablesample_seed_keyword = "REPEATABLE";
   s.function_body_as_keyword = false;
+  s.order_by_all_form = OrderByAllForm::KeptUnlessDistinctOn;
   return row;
 }
 

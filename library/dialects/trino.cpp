@@ -11,6 +11,7 @@ DialectRow dialect_row<DialectType::Trino>() {
   t.nested_comments = false;
   DialectSettings& s = row.settings;
   s.fold_constant_limit = true;
+  s.explode_unnest_form = ExplodeUnnestForm::SequenceOrdinalities;
   return row;
 }
 

@@ -14,6 +14,7 @@ DialectRow dialect_row<DialectType::TSQL>() {
   s.parameter_default_with_equals = true;
   s.column_constraint_scan = false;
   s.limit_style = LimitStyle::Top;
+  s.recursive_cte_depth_capped = true;
   return row;
 }
 

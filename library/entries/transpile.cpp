@@ -10,6 +10,8 @@
 
 #include "dialect_set.h"
 #include "entries/entries.h"
+#include "generator/core/features.h"
+#include "parser/core/features.h"
 #include "parser/core/source_text.h"
 #include "parser/parse.h"
 #include "passes/checks.h"
@@ -23,10 +25,6 @@ namespace {
 
 using D = DialectType;
 
-// The pgvector distance operators: read by these sources, refused for
-// these targets.
-constexpr DialectSet kVectorOperatorSources{D::PostgreSQL};
-constexpr DialectSet kWithoutVectorOperators{D::SQLite};
 constexpr DialectSet kGeneric{D::Generic};
 
 // PostgreSQL pgvector distance operators that SQLite cannot express, found
@@ -109,8 +107,8 @@ Result<std::vector<std::string>> transpile_sql(const Dialect& read, std::string_
     // The range tokens point into the copy of the text while the parse runs.
     const ParseSourceText text(sql);
     TW_TRY(SourceTokens tokens, tokenize_source(read, text.share(), limits.max_tokens));
-    if (kVectorOperatorSources.contains(read.dialect_type) &&
-        kWithoutVectorOperators.contains(write.dialect_type)) {
+    if (parser_features(read.dialect_type).pgvector_distance_operators &&
+        generator_features(write.dialect_type).pgvector_distance_operators_refused) {
       TW_CHECK(check_vector_operators(read, sql, tokens, limits));
     }
     TW_TRY(statements, parse_source_tokens(std::move(tokens), read.dialect_type, limits, &facts));

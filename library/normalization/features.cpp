@@ -200,7 +200,7 @@ constexpr void edit_row(D d, F& f) {
       f.group_concat_form = G::ListAggOfVarchar;
       f.array_length_form = L::Cardinality;
       f.number_series = {"UNNEST", "SEQUENCE"};
-      f.concat_ws_guards_generic_nulls = true;
+      f.concat_ws_null_arguments_guarded = true;
       f.concat_ws_varchar_operands = true;
       f.text_timestamps_keep_fraction_digits = true;
       f.array_sum_by_reduce = true;
@@ -209,7 +209,7 @@ constexpr void edit_row(D d, F& f) {
       f.own_calls = kPrestoOwnCalls;
       f.collect_set_name = "SET_AGG";
       f.group_concat_form = G::ArrayJoinOfArrayAgg;
-      f.concat_ws_guards_generic_nulls = false;
+      f.concat_ws_null_arguments_guarded = false;
       f.text_timestamps_keep_fraction_digits = false;
       f.array_sum_by_reduce = false;
       f.values_union_branch_as_subquery = true;
@@ -217,7 +217,7 @@ constexpr void edit_row(D d, F& f) {
       return;
     case D::Athena:  // from trino
       f.group_concat_form = G::Kept;
-      f.concat_ws_guards_generic_nulls = false;
+      f.concat_ws_null_arguments_guarded = false;
       f.text_timestamps_keep_fraction_digits = false;
       f.array_sum_by_reduce = false;
       return;
@@ -227,7 +227,7 @@ constexpr void edit_row(D d, F& f) {
       f.group_concat_form = G::Kept;
       f.array_length_form = L::Kept;
       f.number_series = {};
-      f.concat_ws_guards_generic_nulls = false;
+      f.concat_ws_null_arguments_guarded = false;
       f.concat_ws_varchar_operands = false;
       f.text_timestamps_keep_fraction_digits = false;
       f.array_sum_by_reduce = false;

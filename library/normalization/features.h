@@ -123,8 +123,9 @@ struct NormalizationFeatures {
   bool dotnet_format_patterns = false;
   // CONCAT takes two arguments or more: CONCAT(x) is written as x.
   bool concat_needs_two_arguments = false;
-  // CONCAT_WS from a generic source is guarded so that a NULL argument gives NULL.
-  bool concat_ws_guards_generic_nulls = false;
+  // CONCAT_WS of a source whose CONCAT_WS gives NULL for a NULL argument (the
+  // generic rules) is guarded so that it still does.
+  bool concat_ws_null_arguments_guarded = false;
   // CONCAT_WS takes text arguments only: the others are cast to VARCHAR.
   bool concat_ws_varchar_operands = false;
   // TO_CHAR(x) with no format is CAST(x AS STRING).

@@ -355,7 +355,7 @@ Result<Expression> concat_ws_call(Expression node, const NormalizationContext& c
   std::vector<Expression>& a = args_of(node);
   std::vector<Expression> tested;
   const NormalizationFeatures& t = target_row(c);
-  if ((c.to(kConcatWsGuardTargets) || t.concat_ws_guards_generic_nulls) && generic) {
+  if ((c.to(kConcatWsGuardTargets) || t.concat_ws_null_arguments_guarded) && generic) {
     for (const Expression& x : a) {
       TW_TRY(Expression x2, c.copy(x));
       tested.push_back(std::move(x2));

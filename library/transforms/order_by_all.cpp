@@ -3,7 +3,6 @@
 #include <optional>
 #include <string>
 
-#include "dialect_set.h"
 #include "dialects/dialect_settings.h"
 #include "dialects/mod.h"
 #include "expressions/nodes/properties.h"
@@ -13,11 +12,6 @@
 
 namespace tarnwick {
 namespace {
-
-// Targets whose NULL placement follows the sort direction (first exactly
-// when ascending) and cannot be written per item: the positional items drop
-// NULLS FIRST / LAST, so a source placement that disagrees is refused.
-constexpr DialectSet kNullsFollowDirection{DialectType::MySQL};
 
 bool is_all_item(const ast::Ordered& item) {
   const ast::Var* var = item.this_.get_if<Kind::Var>();
@@ -53,7 +47,7 @@ Status expand_order_by_all(std::vector<ast::Ordered>& order_by, bool column_coun
         std::string(dialect_name(target)));
   }
   const ast::Ordered& all = order_by.front();
-  const bool nulls_follow_direction = kNullsFollowDirection.contains(target);
+  const bool nulls_follow_direction = dialect_for_type(target).settings->nulls_follow_sort_direction;
   if (nulls_follow_direction) {
     // MySQL puts NULLs first exactly when ascending. A source without a
     // known default is taken to agree: there is nothing to contradict.

@@ -52,10 +52,13 @@ void edit_core_features(DialectType d, GeneratorFeatures& f) {
     case D::DuckDB:
       f.reserved_words = &reserved_words_duckdb;
       f.builtin_function_names = builtin_functions::k_duckdb;
+      f.statement_start_timestamps_unverified = true;
       break;
     case D::SQLite:
       f.reserved_words = &reserved_words_sqlite;
       f.builtin_function_names = builtin_functions::k_sqlite;
+      f.pgvector_distance_operators_refused = true;
+      f.values_columns_numbered = true;
       break;
     case D::Hive:
       f.string_escapes = StringEscapes::Hive;
@@ -72,6 +75,7 @@ void edit_core_features(DialectType d, GeneratorFeatures& f) {
       f.string_escapes = StringEscapes::ClickHouse;
       f.name_escapes = NameEscapes::ClickHouse;
       f.round_trip_forms = true;
+      f.format_model_conversions_refused = true;
       break;
     case D::Athena:  // from trino
       f.ddl_syntax_switches_quoting = true;
@@ -87,6 +91,7 @@ void edit_core_features(DialectType d, GeneratorFeatures& f) {
       f.string_escapes = StringEscapes::Standard;
       f.quote_hex_like_names = false;
       f.reserved_words = &reserved_words_starrocks;
+      f.distinct_on_null_key_first_when_marked = true;
       break;
     case D::Materialize:
       f.reserved_words = &reserved_words_postgresql;
@@ -105,6 +110,12 @@ void edit_core_features(DialectType d, GeneratorFeatures& f) {
     case D::TiDB:                     // from mysql
       f.builtin_function_names = {};  // no engine catalogue of its own
       f.quote_hex_like_names = false;
+      break;
+    case D::TSQL:
+      f.unistr_refused = true;
+      break;
+    case D::Fabric:  // from tsql
+      f.unistr_refused = false;
       break;
     case D::Druid:
       f.reserved_words = &reserved_words_default;
@@ -156,6 +167,9 @@ void edit_core_features(DialectType d, GeneratorFeatures& f) {
     case D::Vertica:
       f.reserved_words = &reserved_words_default;
       f.string_aggregation_refusal = StringAggregationRefusal::ByteLimit;
+      f.foreign_construct_semantics_refused = true;
+      f.plain_for_update_only = true;
+      f.own_explode_kept = true;
       break;
     default:
       break;

@@ -534,8 +534,9 @@ struct DdlFeatures {
   // The ClickHouse CREATE TABLE forms: CLONE AS with a column list, the
   // COMMENT property held after the query.
   bool clone_as_and_trailing_comment = false;
-  // The Teradata options after the table name (", NO FALLBACK").
-  bool teradata_post_name_options = false;
+  // The table options after the table name (", NO FALLBACK") and the
+  // PRIMARY / AMP index clauses of the table's definition.
+  bool primary_indexes_and_post_name_options = false;
   // The LOCKING request modifier in front of a query (LOCKING ROW FOR
   // ACCESS SELECT ...).
   bool locking_modifier = false;
@@ -738,6 +739,33 @@ struct GeneratorFeatures {
   // kind's key followed by `refused_kinds_reason`.
   KindSet refused_kinds = {};
   std::string_view refused_kinds_reason = {};
+  // What the checks of a pair refuse, note or choose for this target, by
+  // what the target lacks or means otherwise (passes/, entries/):
+  // the pgvector distance operators (<=>, <~>) of a source that reads them,
+  bool pgvector_distance_operators_refused = false;
+  // statement-start timestamps (GETDATE, SYSDATE, ...) of a source whose
+  // constructs have no verified meaning elsewhere,
+  bool statement_start_timestamps_unverified = false;
+  // constructs of other dialects whose meaning the target does not keep:
+  // safe casts (constant cast failures stay errors), string aggregation
+  // (a byte limit and its overflow), array subscripts and slices (index
+  // bounds), narrowing numeric casts and another reader's TIMESTAMPDIFF,
+  bool foreign_construct_semantics_refused = false;
+  // row locks other than a plain FOR UPDATE [OF tables],
+  bool plain_for_update_only = false;
+  // the format-model conversions of a source that reads them
+  // (`ParserFeatures::format_model_conversions`),
+  bool format_model_conversions_refused = false;
+  // UNISTR of a PostgreSQL-family source,
+  bool unistr_refused = false;
+  // and the NULL key of DISTINCT ON placed first for the sources that mark
+  // it (`ParserFeatures::distinct_on_null_key_first`).
+  bool distinct_on_null_key_first_when_marked = false;
+  // An EXPLODE of a tree read in this same dialect keeps its meaning.
+  bool own_explode_kept = false;
+  // A VALUES list in FROM is read under the column names column1,
+  // column2, ...
+  bool values_columns_numbered = false;
   // The built-in function names of the target's engine (lower case, in byte
   // order), taken from the engine (builtin_functions/<dialect>.txt): a
   // built-in call of another dialect copied across by its plain name must

@@ -1,23 +1,24 @@
 // The read dialects whose trees carry meanings that the writers check or
-// keep: dialect sets tested against the source dialect of a node or of a
-// generation (never against the target, whose choices are feature fields).
+// keep: tested against the source dialect of a node or of a generation
+// (never against the target, whose choices are feature fields). What a
+// single source's trees mean is a field of its parser row
+// (`source_means`).
 #pragma once
 
+#include <optional>
+
 #include "dialect_set.h"
+#include "parser/core/features.h"
 
 namespace tarnwick {
-
-// Trees read as HANA: their functions, types, options and table forms carry
-// HANA semantics, which only a target with the fields that name them
-// (`source_function_mapping_skipped`, `data_types_written_as_read`, ...) writes as
-// read.
-inline constexpr DialectSet kHanaSources{DialectType::Hana};
 
 // Readers of TIMESTAMPDIFF with MySQL's elapsed-unit semantics.
 inline constexpr DialectSet kElapsedTimestampDiffSources{DialectType::MySQL, DialectType::TiDB};
 
-// Readers of TO_DATE whose literal years may lie outside the T-SQL DATE
-// range.
-inline constexpr DialectSet kUnboundedDateSources{DialectType::PostgreSQL};
+// Whether trees read in `source` carry the meaning `field` of its parser
+// row; false without a source.
+inline bool source_means(std::optional<DialectType> source, bool ParserFeatures::*field) {
+  return source && parser_features(*source).*field;
+}
 
 }  // namespace tarnwick

@@ -546,7 +546,7 @@ void write_on_commit(Generator& g, const ast::CreateTable& t) {
 // The Teradata index clauses after the column list or the query (NO
 // PRIMARY INDEX, PRIMARY INDEX (a), ...).
 Status write_teradata_indexes(Generator& g, const ast::CreateTable& t) {
-  if (!t.teradata_indexes.empty() && !g.f().ddl.teradata_post_name_options) {
+  if (!t.teradata_indexes.empty() && !g.f().ddl.primary_indexes_and_post_name_options) {
     write_space(g);
     return report_unsupported(g, kTeradataPrimaryIndex);
   }
@@ -668,7 +668,7 @@ Status write_body(Generator& g, const ast::CreateTable& t) {
     write_space(g);
     TW_CHECK(generate_guarded(g, t.on_cluster->this_));
   }
-  if (g.f().ddl.teradata_post_name_options) {
+  if (g.f().ddl.primary_indexes_and_post_name_options) {
     for (const auto& o : t.teradata_post_name_options) {
       write(g, ", ");
       TW_CHECK(write_teradata_post_name_option(g, o));
@@ -817,8 +817,8 @@ Status write_body(Generator& g, const ast::CreateTable& t) {
 }  // namespace
 
 Status check_hana_table_scope(const ast::CreateTable& t, std::optional<DialectType> target) {
-  if (!kHanaSources.contains(t.source_dialect) || generator_features(target).table_scope_modifiers_written ||
-      !t.table_modifier)
+  if (!source_means(t.source_dialect, &ParserFeatures::semantics_need_verified_mapping) ||
+      generator_features(target).table_scope_modifiers_written || !t.table_modifier)
     return {};
   const std::string& m = *t.table_modifier;
   std::size_t i = 0;

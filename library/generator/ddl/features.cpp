@@ -166,7 +166,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.use_as_database = true;
       f.query_band_set_word = true;
       f.partition_by_word = true;
-      f.teradata_post_name_options = true;
+      f.primary_indexes_and_post_name_options = true;
       f.locking_modifier = true;
       break;
     case D::Doris:  // from mysql

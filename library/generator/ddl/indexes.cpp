@@ -126,7 +126,7 @@ Status generate_create_index(Generator& g, const ast::CreateIndex& ix) {
 Status generate_index_clause(Generator& g, const Rec<Kind::Index>& ix) {
   // An index of the table's own definition marked PRIMARY or AMP is
   // Teradata's.
-  if ((ix.primary || ix.amp) && !ix.table && !g.f().ddl.teradata_post_name_options) {
+  if ((ix.primary || ix.amp) && !ix.table && !g.f().ddl.primary_indexes_and_post_name_options) {
     return report_unsupported(g, kTeradataPrimaryIndex);
   }
   if (ix.unique) write_keyword(g, "UNIQUE ");

@@ -512,7 +512,8 @@ Status generate_function(Generator& g, const Call& c) {
   const auto source = c.source_dialect ? c.source_dialect : g.s().source_dialect;
   const GeneratorFeatures& f = g.f();
   if (f.elapsed_timestampdiff_refused) TW_CHECK(check_vertica_timestampdiff(c, source));
-  if (kHanaSources.contains(c.source_dialect) && !f.source_function_mapping_skipped) {
+  if (source_means(c.source_dialect, &ParserFeatures::semantics_need_verified_mapping) &&
+      !f.source_function_mapping_skipped) {
     Result<HanaFunctionMapping> mapping = map_hana_source_function(c, g.target());
     if (mapping.ok()) return write_hana_function(g, c, *mapping);
     // Below raise a call without a verified mapping is written as it stands.

@@ -21,7 +21,7 @@ namespace {
 Status check_sql_json_mapping(const Generator& g, const std::optional<DialectType>& source,
                               bool has_options) {
   if (g.f().call_json_options_and_hierarchy_forms) return {};
-  if (kHanaSources.contains(source)) {
+  if (source_means(source, &ParserFeatures::semantics_need_verified_mapping)) {
     return unsupported_for_dialect_error(g,
                                          "SQL/JSON path and error semantics have no verified target mapping");
   }

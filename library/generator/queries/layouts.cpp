@@ -62,7 +62,7 @@ Status generate_json_schema(Generator& g, const Rec<Kind::JSONSchema>& node) {
 
 Status generate_json_column_def(Generator& g, const Rec<Kind::JSONColumnDef>& node) {
   const bool hana = g.f().select_for_collation_and_hint_forms;
-  if (kHanaSources.contains(node.source_dialect) && !hana) {
+  if (source_means(node.source_dialect, &ParserFeatures::semantics_need_verified_mapping) && !hana) {
     return unsupported_for_dialect_error(g,
                                          "SQL/JSON path and error semantics have no verified target mapping");
   }

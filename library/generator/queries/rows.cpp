@@ -245,7 +245,8 @@ Status generate_value_function(Generator& g, std::string_view name, const Rec<Ki
 namespace {}  // namespace
 
 Status generate_aggregate_function(Generator& g, const Rec<Kind::AggregateFunction>& node) {
-  if (kHanaSources.contains(node.source_dialect) && !g.f().source_function_mapping_skipped) {
+  if (source_means(node.source_dialect, &ParserFeatures::semantics_need_verified_mapping) &&
+      !g.f().source_function_mapping_skipped) {
     return unsupported_for_dialect_error(g,
                                          "HANA aggregate " + node.name + " has no verified target mapping");
   }

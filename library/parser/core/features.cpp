@@ -16,7 +16,7 @@ namespace {
 using F = ParserFeatures;
 
 constexpr void generic(F& f) {
-  f.generic_typed_literals = true;
+  f.numeric_typed_literals = true;
   f.interval_unit_from_string = true;
   f.optimize_command = true;
   f.execute_prepared_statements = true;
@@ -38,9 +38,18 @@ constexpr void postgresql(F& f) {
   f.execute_prepared_statements = true;
   f.limit_all = true;
   f.random_draws_fraction = true;
+  f.pgvector_distance_operators = true;
+  f.to_date_years_unbounded = true;
+  f.date_minus_column_untyped = true;
+  f.bytea_literal_formats = true;
 }
 
 constexpr void redshift(F& f) {
+  f.pgvector_distance_operators = false;
+  f.to_date_years_unbounded = false;
+  f.date_minus_column_untyped = false;
+  f.bytea_literal_formats = false;
+  f.distinct_on_null_key_first = true;
   f.distance_operator = false;
   f.cosine_distance_operator = false;
   f.at_is_absolute_value = false;
@@ -139,6 +148,9 @@ constexpr void bigquery(F& f) {
 }
 
 constexpr void snowflake(F& f) {
+  f.clock_follows_session_settings = true;
+  f.median_kept_without_null_for_empty = true;
+  f.format_model_conversions = true;
   f.current_time_is_localtime = true;
   f.colon_path_quoted_keys = true;
   f.order_by_all = true;
@@ -153,6 +165,7 @@ constexpr void snowflake(F& f) {
 }
 
 constexpr void duckdb(F& f) {
+  f.char_without_length_is_text = true;
   f.intersect_binds_tighter = true;
   f.dayofweek_from_sunday_zero = true;
   f.random_draws_fraction = true;
@@ -279,6 +292,7 @@ constexpr void materialize(F& f) {
 }
 
 constexpr void hana(F& f) {
+  f.semantics_need_verified_mapping = true;
   f.like_regexpr = true;
   f.reserved_word_primaries = true;
   f.keyword_clause_calls = true;
@@ -294,6 +308,7 @@ constexpr void hana(F& f) {
 }
 
 constexpr void vertica(F& f) {
+  f.constructs_unverified_elsewhere = true;
   f.at_and_factorial_prefix = true;
   f.subscript_array_access = true;
   f.bang_postfix_forms = true;

@@ -117,8 +117,9 @@ struct ParserFeatures {
   bool prior_operator = false;
 
   // ------------------------------------------------------------ literals and primaries
-  // TYPE 'text' typed literals of the generic rules.
-  bool generic_typed_literals = false;
+  // A numeric type name before a number or string literal (INT 5, BIGINT
+  // '7', REAL 1.5), read as a cast of the literal.
+  bool numeric_typed_literals = false;
   // INTERVAL '5 day' with the unit inside the string, split out.
   bool interval_unit_from_string = false;
   // Unsigned integer type words as typed literals (UINTEGER '5').
@@ -485,6 +486,45 @@ struct ParserFeatures {
   // f(name => SELECT ...) / f(name => WITH ...): a named argument whose
   // value is a whole statement.
   bool statement_named_arguments = false;
+
+  // ------------------------------------------------------------ meanings of the trees read
+  // What the writers and checks of a pair must know of a tree read in this
+  // dialect; they read it as `parser_features(source).x`.
+  // <=> and <~> may stand in the text as the pgvector distance operators; a
+  // target without them (`pgvector_distance_operators_refused`) refuses the
+  // text on its tokens, before the parse.
+  bool pgvector_distance_operators = false;
+  // Functions, aggregates, types, options, SQL/JSON forms and table forms
+  // read here carry meanings verified for this dialect only: a node of this
+  // origin is written for another target through a verified mapping, or
+  // refused.
+  bool semantics_need_verified_mapping = false;
+  // TO_DATE of a literal may give a year outside the T-SQL DATE range.
+  bool to_date_years_unbounded = false;
+  // Native expressions, event-series queries, optimizer hints, some calls,
+  // column encodings and unstructured statements read here have no verified
+  // meaning in another dialect.
+  bool constructs_unverified_elsewhere = false;
+  // The current date and time follow the session time zone, and week
+  // truncation the session's first day of the week.
+  bool clock_follows_session_settings = false;
+  // MEDIAN keeps its meaning on a target whose aggregates give a value for
+  // an empty input unless a setting asks for NULL.
+  bool median_kept_without_null_for_empty = false;
+  // TO_CHAR overloads, TRY_TO_DOUBLE / TRY_TO_NUMBER with format models and
+  // FLATTEN, whose meaning some targets' spellings lose
+  // (`format_model_conversions_refused`).
+  bool format_model_conversions = false;
+  // A date minus a column (or a column minus a date) of unresolved type may
+  // be a date subtraction or an interval one.
+  bool date_minus_column_untyped = false;
+  // A text cast to bytea reads the \x hex and the backslash escape formats.
+  bool bytea_literal_formats = false;
+  // CHAR and VARCHAR without a length mean unbounded text.
+  bool char_without_length_is_text = false;
+  // DISTINCT ON of a tree read here keeps the NULL key first on the targets
+  // that write it out for such trees (`distinct_on_null_key_first_when_marked`).
+  bool distinct_on_null_key_first = false;
 
   constexpr bool operator==(const ParserFeatures&) const = default;
 };

@@ -923,7 +923,7 @@ bool may_start_operand_form(const Parser& p) {
   const Token& t = *p.current();
   const TT next = p.peek_type_at(1);
   // Typed string literals; the generic typed literals.
-  if (next == TT::String || (next == TT::Number && p.features().generic_typed_literals)) return true;
+  if (next == TT::String || (next == TT::Number && p.features().numeric_typed_literals)) return true;
   switch (t.token_type) {
     case TT::DAt:
     case TT::Prior:
@@ -987,7 +987,7 @@ bool may_start_operand_form(const Parser& p) {
       if (typed) return typed;
     }
     // 7. Typed literals of the generic dialect.
-    if (p.features().generic_typed_literals) {
+    if (p.features().numeric_typed_literals) {
       TW_TRY(std::optional<Expression> typed, generic_typed_literal(p));
       if (typed) return typed;
     }

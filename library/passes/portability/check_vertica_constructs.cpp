@@ -11,7 +11,9 @@
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
+#include "generator/core/features.h"
 #include "generator/expressions/date_parts.h"
+#include "parser/core/features.h"
 #include "passes/check_support.h"
 #include "passes/checks.h"
 #include "passes/pending/pending_parts.h"
@@ -23,17 +25,12 @@ namespace tarnwick {
 namespace {
 
 using K = Kind;
-using D = DialectType;
-
-constexpr DialectSet kVertica{D::Vertica};
-// Targets without a verified equivalent of Vertica's statement-start
-// timestamps.
-constexpr DialectSet kWithoutStatementStartTimestamps{D::DuckDB};
 
 // The feature a node of a Vertica pair cannot carry over; empty when none.
 std::string_view vertica_construct(const Expression& node, DialectType read, DialectType write) {
-  const bool from_vertica = kVertica.contains(read);
-  const bool to_vertica = kVertica.contains(write);
+  const bool from_vertica = parser_features(read).constructs_unverified_elsewhere;
+  const bool to_vertica = generator_features(write).foreign_construct_semantics_refused;
+  const bool without_statement_start = generator_features(write).statement_start_timestamps_unverified;
   switch (node.kind()) {
     case K::Vertica: {
       const auto& v = node.get<K::Vertica>().value;
@@ -58,15 +55,13 @@ std::string_view vertica_construct(const Expression& node, DialectType read, Dia
                                                   "CONDITIONAL_CHANGE_EVENT"})) {
         return "Vertica function semantics without a verified target mapping";
       }
-      if (from_vertica && kWithoutStatementStartTimestamps.contains(write) &&
-          node.get<K::Function>().args.empty() &&
+      if (from_vertica && without_statement_start && node.get<K::Function>().args.empty() &&
           unquoted_call_in(node, {"GETUTCDATE", "GETDATE", "SYSDATE"})) {
         return "Vertica statement-start timestamps have no verified DuckDB equivalent";
       }
       return {};
     case K::CurrentTimestamp:
-      if (from_vertica && kWithoutStatementStartTimestamps.contains(write) &&
-          node.get<K::CurrentTimestamp>().sysdate) {
+      if (from_vertica && without_statement_start && node.get<K::CurrentTimestamp>().sysdate) {
         return "Vertica statement-start timestamps have no verified DuckDB equivalent";
       }
       return {};
@@ -109,7 +104,7 @@ constexpr std::string_view kPendingParts[] = {pending::kNarrowNumericCast};
 }  // namespace
 
 Status check_vertica_constructs(const Expression& statement, DialectType read, DialectType write) {
-  const bool to_vertica = kVertica.contains(write);
+  const bool to_vertica = generator_features(write).foreign_construct_semantics_refused;
   return first_refusal(statement, [&](const Expression& node) -> Status {
     if (to_vertica) {
       if (node.is(K::Cast)) TW_CHECK(pending::check_narrow_numeric_cast_for_vertica(node));
@@ -128,8 +123,8 @@ TW_PASS_ROW(check_vertica_constructs){
     .stage = Stage::Portability,
     .step = 31,
     .action = Action::Check,
-    .read = kVertica,
-    .write = kVertica,
+    .read = DialectSet{DialectType::Vertica},
+    .write = DialectSet{DialectType::Vertica},
     .match = Match::Either,
     .relation = Relation::Different,
     .check = check_row,

@@ -3,6 +3,7 @@
 // over between Vertica and another dialect.
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
+#include "generator/core/features.h"
 #include "passes/check_support.h"
 #include "passes/checks.h"
 #include "transforms/pass_row.h"
@@ -12,8 +13,6 @@ namespace tarnwick {
 
 namespace {
 
-constexpr DialectSet kVertica{DialectType::Vertica};
-
 Status check_row(const Expression& statement, const StatementContext& c) {
   return check_vertica_locks(statement, c.read_kind(), c.write_kind());
 }
@@ -21,12 +20,13 @@ Status check_row(const Expression& statement, const StatementContext& c) {
 }  // namespace
 
 Status check_vertica_locks(const Expression& statement, DialectType read, DialectType write) {
+  const bool plain_only = generator_features(write).plain_for_update_only;
   return first_refusal(statement, [&](const Expression& node) -> Status {
     const auto* select = node.get_if<Kind::Select>();
     if (!select) return {};
     for (const ast::Lock& lock : select->locks) {
       const bool plain = lock.update.has_value() && !lock.wait && !lock.key;
-      if (kVertica.contains(write) && !plain) {
+      if (plain_only && !plain) {
         return refuse("Vertica supports only FOR UPDATE [OF tables]", write);
       }
       if (read != write) return refuse("Vertica locking semantics", write);
@@ -40,8 +40,8 @@ TW_PASS_ROW(check_vertica_locks){
     .stage = Stage::Portability,
     .step = 30,
     .action = Action::Check,
-    .read = kVertica,
-    .write = kVertica,
+    .read = DialectSet{DialectType::Vertica},
+    .write = DialectSet{DialectType::Vertica},
     .match = Match::Either,
     .check = check_row,
     .kinds = {Kind::Select},

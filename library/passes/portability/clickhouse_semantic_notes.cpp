@@ -12,6 +12,7 @@
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
+#include "parser/core/features.h"
 #include "passes/check_support.h"
 #include "passes/checks.h"
 #include "text.h"
@@ -27,13 +28,6 @@ namespace tarnwick {
 namespace {
 
 using K = Kind;
-using D = DialectType;
-
-// Sources whose current date and time depend on the session time zone and
-// whose week truncation depends on the session week start.
-constexpr DialectSet kSessionDependentSources{D::Snowflake};
-// Sources whose MEDIAN keeps its meaning on ClickHouse without the setting.
-constexpr DialectSet kNullSafeMedianSources{D::Snowflake};
 
 // The aggregate kinds whose empty-input result ClickHouse writes as a value
 // instead of NULL unless the setting says otherwise.
@@ -76,7 +70,7 @@ bool null_safe_aggregate(const Expression& node, DialectType read) {
     case K::ApproxCountDistinct:
       return true;
     case K::Median:
-      return kNullSafeMedianSources.contains(read);
+      return parser_features(read).median_kept_without_null_for_empty;
     case K::AggregateFunction: {
       const std::string& name = node.get<K::AggregateFunction>().name;
       for (std::string_view n :
@@ -122,7 +116,7 @@ Status collect_clickhouse_semantic_notes(const Expression& statement, DialectTyp
                                          const TranspileOptions& options) {
   const bool join_nulls_set = query_enables_setting(statement, "join_use_nulls");
   const bool empty_aggregates_set = query_enables_setting(statement, "aggregate_functions_null_for_empty");
-  const bool session_dependent = kSessionDependentSources.contains(read);
+  const bool session_dependent = parser_features(read).clock_follows_session_settings;
   return gather_findings(
       statement, DialectType::ClickHouse, options,
       [&](const Expression& node, std::vector<std::string>& notes) {

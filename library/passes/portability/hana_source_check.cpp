@@ -9,6 +9,7 @@
 #include "expressions/nodes/functions_111_250.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
+#include "generator/core/sources.h"
 #include "generator/ddl/ddl.h"
 #include "generator/expressions/hana_functions.h"
 #include "generator/types/hana_check.h"
@@ -26,10 +27,6 @@ namespace tarnwick {
 namespace {
 
 using K = Kind;
-using D = DialectType;
-
-// The origin whose nodes the check judges.
-constexpr DialectSet kHanaOrigin{D::Hana};
 
 const ast::HanaDataType* hana_type_of(const ast::DataType& type) {
   if (const auto* h = std::get_if<ast::DataType::Hana>(&type.value)) return &h->hana_type;
@@ -145,7 +142,8 @@ Status check_hana_source_constructs(const Expression& statement, DialectType tar
       [&](const Expression& node) {
         types.skip = false;
         types.first_error.reset();
-        if (kHanaOrigin.contains(node_source_dialect(node))) result = hana_node(node, target, types);
+        if (source_means(node_source_dialect(node), &ParserFeatures::semantics_need_verified_mapping))
+          result = hana_node(node, target, types);
         return result.ok() ? WalkStep::Continue : WalkStep::Stop;
       },
       [&](const Expression& node, std::vector<const Expression*>& out) {
@@ -163,7 +161,7 @@ TW_PASS_ROW(hana_source_check){
     .step = 10,
     .action = Action::Check,
     .read = DialectSet{DialectType::Hana},
-    .write = DialectSet::all().without(DialectSet{DialectType::Hana}),
+    .relation = Relation::Different,
     .check = check_row,
     .pending_parts = kPendingParts,
 };

@@ -22,6 +22,7 @@
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/core/features.h"
+#include "parser/core/features.h"
 #include "passes/check_support.h"
 #include "passes/checks.h"
 #include "passes/target/window_diagnostics.h"
@@ -44,17 +45,20 @@ using D = DialectType;
 using Messages = std::vector<std::string>;
 
 // The dialect groups of the rules, each named by what its members share.
-constexpr DialectSet kSnowflakeRuleSources{D::Snowflake};
-constexpr DialectSet kSnowflakeRuleTargets{D::ClickHouse};
 constexpr DialectSet kWithoutRecursiveCtes{D::Hive, D::Fabric};
 constexpr DialectSet kWithDistinctOn{D::PostgreSQL, D::DuckDB};
 constexpr DialectSet kWithUnnest{D::PostgreSQL, D::BigQuery, D::DuckDB, D::Trino, D::Presto, D::Athena};
 constexpr DialectSet kWithExplode{D::Hive, D::Spark, D::Databricks};
 constexpr DialectSet kWithoutArrayAgg{D::MySQL, D::SQLite, D::TSQL, D::Oracle, D::Fabric};
-// A Vertica EXPLODE written back for Vertica keeps its meaning.
-constexpr DialectSet kExplodeKeptWithin{D::Vertica};
 
 void add(Messages& m, const char* text) { push_unique_message(m, text); }
+
+// Whether the source's format-model conversions meet a target whose
+// spellings of them lose their meaning.
+bool format_model_rules(D source, D target) {
+  return parser_features(source).format_model_conversions &&
+         generator_features(target).format_model_conversions_refused;
+}
 
 // Snowflake functions whose ClickHouse spelling cannot keep their meaning.
 void snowflake_rules(const Expression& node, Messages& m) {
@@ -782,8 +786,7 @@ struct RuleKinds {
 
   RuleKinds(D source, D target, const ConstructRows& constructs) : kinds(constructs.kinds) {
     constexpr KindSet kCalls{K::Function, K::AggregateFunction};
-    every_kind = (kSnowflakeRuleSources.contains(source) && kSnowflakeRuleTargets.contains(target)) ||
-                 kTsqlFamily.contains(target) ||
+    every_kind = format_model_rules(source, target) || kTsqlFamily.contains(target) ||
                  (kPostgresFamily.contains(source) && !kPostgresFamily.contains(target));
     if (kWithoutRecursiveCtes.contains(target)) {
       kinds = kinds | KindSet{K::With,  K::Select, K::Union,  K::Intersect, K::Except,
@@ -831,9 +834,7 @@ struct Walk {
   void node_rules(const Expression& node) const {
     constructs.find(node, m);
     // Entry by dialect pair.
-    if (kSnowflakeRuleSources.contains(source) && kSnowflakeRuleTargets.contains(target)) {
-      snowflake_rules(node, m);
-    }
+    if (format_model_rules(source, target)) snowflake_rules(node, m);
     if (kWithoutRecursiveCtes.contains(target) && recursive_with(node)) add(m, "recursive CTEs");
     if (kTsqlFamily.contains(target)) tsql_structural_rules(node, m);
     // DISTINCT ON, for every target that lacks it (generic included).
@@ -846,7 +847,7 @@ struct Walk {
     if (!kWithExplode.contains(target)) {
       if (node.is(K::Explode) || node.is(K::ExplodeOuter) || is_named(node, "explode") ||
           is_named(node, "EXPLODE_OUTER")) {
-        if (kExplodeKeptWithin.contains(source) && kExplodeKeptWithin.contains(target)) return;
+        if (source == target && generator_features(target).own_explode_kept) return;
         add(m, "EXPLODE");
       }
       if (kWithoutArrayAgg.contains(target)) {

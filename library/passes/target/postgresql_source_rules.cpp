@@ -13,6 +13,8 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/statements_operators_clauses.h"
+#include "generator/core/features.h"
+#include "parser/core/features.h"
 #include "passes/check_support.h"
 #include "passes/checks.h"
 #include "passes/target/apply_checks.h"
@@ -26,14 +28,7 @@ namespace tarnwick {
 namespace {
 
 using K = Kind;
-using D = DialectType;
 using Messages = std::vector<std::string>;
-
-// Sources whose date subtraction and bytea literals the rules judge
-// (CockroachDB's keep their meaning).
-constexpr DialectSet kPostgresProper{D::PostgreSQL};
-// Targets without UNISTR.
-constexpr DialectSet kWithoutUnistr{D::TSQL};
 
 void add_pg(Messages& m, std::string_view feature) {
   push_unique_message(m, "PostgreSQL " + std::string(feature));
@@ -407,7 +402,7 @@ void check_postgresql_source_node(const Expression& node, DialectType source, Di
                                   const std::vector<const Expression*>& grouping_set_tuples,
                                   std::vector<std::string>& m) {
   const bool to_tsql = kTsqlFamily.contains(target);
-  if (kPostgresProper.contains(source) && to_tsql) {
+  if (parser_features(source).date_minus_column_untyped && to_tsql) {
     if (const auto* sub = node.get_if<K::Sub>()) {
       if ((is_date_expression(sub->left) && without_parens(sub->right).is(K::Column)) ||
           (without_parens(sub->left).is(K::Column) && is_date_expression(sub->right))) {
@@ -446,14 +441,14 @@ void check_postgresql_source_node(const Expression& node, DialectType source, Di
   }
   if (std::string_view feature = array_feature(node); !feature.empty()) add_pg(m, feature);
   text_function_rules(node, m);
-  if (kPostgresProper.contains(source)) bytea_rules(node, m);
+  if (parser_features(source).bytea_literal_formats) bytea_rules(node, m);
   for (std::string_view name : kPostgresFunctionNames) {
     if (is_named(node, name)) {
       add_pg(m, name);
       break;
     }
   }
-  if (is_named(node, "UNISTR") && kWithoutUnistr.contains(target)) add_pg(m, "UNISTR");
+  if (is_named(node, "UNISTR") && generator_features(target).unistr_refused) add_pg(m, "UNISTR");
   for (const KindFeature& kf : kPostgresFunctionKinds) {
     if (kf.kind == k) {
       add_pg(m, kf.feature);

@@ -2,11 +2,12 @@
 // and duckdb, on every SELECT of the statement; the targets' NULL ordering
 // chooses how descending keys place their NULLs.
 #include "expressions/nodes/queries.h"
+#include "generator/core/features.h"
+#include "parser/core/features.h"
 #include "transforms/distinct_on/distinct_on.h"
 #include "transforms/pass_row.h"
-#include "transforms/untouched.h"
-
 #include "transforms/statement_context.h"
+#include "transforms/untouched.h"
 
 namespace tarnwick {
 
@@ -15,16 +16,16 @@ using D = DialectType;
 namespace {
 
 // Targets that order descending keys with their NULLs first as they stand,
-// and targets that cannot write NULLS FIRST. StarRocks takes the form of
-// the latter for statements read as Redshift.
+// and targets that cannot write NULLS FIRST. A target may take the form of
+// the latter for the sources that mark their NULL key
+// (`distinct_on_null_key_first_when_marked`).
 constexpr DialectSet kNullsFirstWhenDescending{D::Snowflake, D::Redshift, D::Oracle, D::StarRocks};
 constexpr DialectSet kWithoutNullsFirst{D::MySQL, D::TSQL, D::SingleStore, D::Fabric};
-constexpr DialectSet kNullKeyFromSources{D::Redshift};
-constexpr DialectSet kNullKeyFromSourcesTargets{D::StarRocks};
 
 DistinctOnNulls nulls_mode(DialectType write, DialectType read) {
   if (kWithoutNullsFirst.contains(write)) return DistinctOnNulls::NullKeyFirst;
-  if (kNullKeyFromSourcesTargets.contains(write) && kNullKeyFromSources.contains(read))
+  if (generator_features(write).distinct_on_null_key_first_when_marked &&
+      parser_features(read).distinct_on_null_key_first)
     return DistinctOnNulls::NullKeyFirst;
   if (kNullsFirstWhenDescending.contains(write)) return DistinctOnNulls::AsWritten;
   return DistinctOnNulls::NullsFirst;

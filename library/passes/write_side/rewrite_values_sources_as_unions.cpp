@@ -16,6 +16,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/statements_operators_clauses.h"
+#include "generator/core/features.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "tree/build.h"
@@ -23,10 +24,6 @@
 namespace tarnwick {
 
 namespace {
-
-// Targets that read a VALUES list in FROM under the column names column1,
-// column2 ...
-constexpr DialectSet kNumberedValuesColumns{DialectType::SQLite};
 
 // The SELECT of one row, its values named by `names` when given.
 Expression row_select(ast::Tuple row, const std::vector<ast::Identifier>* names) {
@@ -83,8 +80,8 @@ std::optional<Expression> named_rows(ast::Values& values, std::vector<ast::Ident
   if (values.expressions.empty() || names.empty()) return std::nullopt;
   for (const ast::Tuple& row : values.expressions)
     if (row.expressions.size() != names.size()) return std::nullopt;
-  Expression query =
-      kNumberedValuesColumns.contains(target) ? renamed_values(values, names) : rows_as_union(values, names);
+  Expression query = generator_features(target).values_columns_numbered ? renamed_values(values, names)
+                                                                        : rows_as_union(values, names);
   ast::Subquery derived;
   derived.this_ = std::move(query);
   derived.alias = std::move(alias);

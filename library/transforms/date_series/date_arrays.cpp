@@ -6,7 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "dialect_set.h"
+#include "dialects/dialect_settings.h"
+#include "dialects/mod.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/functions_111_250.h"
 #include "expressions/nodes/functions_251_379.h"
@@ -248,11 +249,6 @@ Result<std::optional<Expression>> date_array_to_recursive_cte(const Expression& 
   return std::optional<Expression>(Expression::make<Kind::Subquery>(std::move(derived)));
 }
 
-// Targets that stop a recursive CTE after a fixed number of levels unless
-// the query lifts the cap: a series of more dates than the cap would fail
-// at run time.
-constexpr DialectSet kRecursionCappedTargets{DialectType::TSQL};
-
 // Adds MAXRECURSION 0 (no cap) to the query's OPTION clause, unless the
 // clause already sets a cap of its own.
 void lift_recursion_cap(ast::Select& select) {
@@ -354,7 +350,9 @@ Result<Expression> lift_generated_date_arrays(Expression root, DialectType diale
   s.with->recursive = true;
   for (ast::Cte& cte : s.with->ctes) lift.ctes.push_back(std::move(cte));
   s.with->ctes = std::move(lift.ctes);
-  if (kRecursionCappedTargets.contains(dialect)) lift_recursion_cap(s);
+  // A series of more dates than a target's recursion cap would fail at run
+  // time.
+  if (dialect_for_type(dialect).settings->recursive_cte_depth_capped) lift_recursion_cap(s);
   return root;
 }
 

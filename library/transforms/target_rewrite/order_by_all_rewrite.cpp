@@ -1,7 +1,10 @@
 #include "transforms/target_rewrite/order_by_all_rewrite.h"
 
 #include "dialect_set.h"
+#include "dialects/dialect_settings.h"
+#include "dialects/mod.h"
 #include "expressions/nodes.h"
+#include "parser/core/features.h"
 #include "text.h"
 #include "transforms/order_by_all.h"
 #include "transforms/untouched.h"
@@ -13,17 +16,8 @@ namespace {
 
 using D = DialectType;
 
-constexpr DialectSet kOrderByAllDialects{D::Snowflake, D::DuckDB, D::Spark, D::ClickHouse, D::Databricks};
 // Targets that read DISTINCT ON beside ORDER BY ALL.
 constexpr DialectSet kDistinctOnWithOrderByAll{D::PostgreSQL, D::DuckDB};
-// Targets whose ORDER BY ALL stays unless DISTINCT ON stands beside it.
-constexpr DialectSet kOrderByAllBlockedByDistinctOn{D::Spark, D::ClickHouse, D::Databricks};
-// Targets whose ORDER BY ALL always stays.
-constexpr DialectSet kOrderByAllAlwaysKept{D::DuckDB};
-// Targets whose ORDER BY ALL stays unless the projection aggregates.
-constexpr DialectSet kOrderByAllBlockedByAggregates{D::Snowflake};
-// Sources whose CHAR and VARCHAR without a length mean unbounded text.
-constexpr DialectSet kCharTypesAreText{D::DuckDB};
 
 bool is_order_by_all(const std::optional<ast::OrderBy>& order_by) {
   if (!order_by || order_by->expressions.size() != 1) return false;
@@ -69,15 +63,20 @@ Status expand(std::optional<ast::OrderBy>& order_by, OutputWidth width, const Or
 bool select_needs_expansion(const ast::Select& select, const OrderByAllRewrite& rewrite) {
   const bool distinct_on_blocks = select.distinct_on && !select.distinct_on->empty() &&
                                   !kDistinctOnWithOrderByAll.contains(rewrite.target);
-  if (kOrderByAllBlockedByDistinctOn.contains(rewrite.target)) return distinct_on_blocks;
-  if (kOrderByAllAlwaysKept.contains(rewrite.target)) return false;
-  if (kOrderByAllBlockedByAggregates.contains(rewrite.target)) {
-    if (distinct_on_blocks) return true;
-    for (const Expression& item : select.expressions) {
-      if (contains_outside_queries(item, [](const Expression& n) { return is_aggregate_kind(n); }))
-        return true;
-    }
-    return false;
+  switch (dialect_for_type(rewrite.target).settings->order_by_all_form) {
+    case OrderByAllForm::Missing:
+      return true;
+    case OrderByAllForm::Kept:
+      return false;
+    case OrderByAllForm::KeptUnlessDistinctOn:
+      return distinct_on_blocks;
+    case OrderByAllForm::KeptUnlessAggregates:
+      if (distinct_on_blocks) return true;
+      for (const Expression& item : select.expressions) {
+        if (contains_outside_queries(item, [](const Expression& n) { return is_aggregate_kind(n); }))
+          return true;
+      }
+      return false;
   }
   return true;
 }
@@ -85,7 +84,8 @@ bool select_needs_expansion(const ast::Select& select, const OrderByAllRewrite& 
 }  // namespace
 
 OrderByAllRewrite OrderByAllRewrite::of(DialectType source, DialectType target) {
-  return {source, target, kCharTypesAreText.contains(source), !kOrderByAllDialects.contains(target)};
+  return {source, target, parser_features(source).char_without_length_is_text,
+          dialect_for_type(target).settings->order_by_all_form == OrderByAllForm::Missing};
 }
 
 bool has_unknown_width_item(const std::vector<Expression>& items) {

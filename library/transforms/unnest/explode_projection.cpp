@@ -4,7 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "dialect_set.h"
+#include "dialects/dialect_settings.h"
+#include "dialects/mod.h"
 #include "expressions/nodes/functions_251_379.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
@@ -20,12 +21,6 @@ namespace {
 
 template <Kind K>
 using Rec = typename ast::KindRecord<K>::type;
-using D = DialectType;
-
-// Zero-based positions from GENERATE_ARRAY and WITH OFFSET; the others count
-// from one with SEQUENCE and WITH ORDINALITY.
-constexpr DialectSet kOffsetStyle{D::BigQuery};
-constexpr DialectSet kSequenceStyle{D::Trino, D::Presto, D::Athena};
 
 bool is_posexplode_name(std::string_view name) {
   return word_equal(name, "POSEXPLODE") || word_equal(name, "POSEXPLODE_OUTER");
@@ -140,8 +135,9 @@ Expression column_of(const std::string& table, const ast::Identifier& name, bool
 }  // namespace
 
 Result<Expression> explode_projection_to_unnest(Expression statement, DialectType dialect) {
-  const bool offset_style = kOffsetStyle.contains(dialect);
-  if (!offset_style && !kSequenceStyle.contains(dialect)) return statement;
+  const ExplodeUnnestForm form = dialect_for_type(dialect).settings->explode_unnest_form;
+  if (form == ExplodeUnnestForm::None) return statement;
+  const bool offset_style = form == ExplodeUnnestForm::GenerateArrayOffsets;
   auto* select = statement.get_if<Kind::Select>();
   if (!select) return statement;
   bool any = false;

@@ -1,6 +1,7 @@
 // The dialect registry and the per-dialect settings rows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <string>
@@ -126,6 +127,52 @@ TEST(DialectSettingsRecord, EveryDialect) {
       EXPECT_EQ(s.target_dialect, type) << dialect_name(type);
     }
     EXPECT_FALSE(s.source_dialect.has_value());
+  }
+}
+
+// The rewrite choices of transforms/ and the dialects whose rows make them:
+// a row that inherits a choice from its parent that it should not have
+// (Dune and Presto from Trino, Databricks from Spark) fails here.
+TEST(DialectSettingsRecord, RewriteChoicesPerDialect) {
+  struct Choice {
+    const char* name;
+    bool (*holds)(const DialectSettings&);
+    std::vector<D> dialects;
+  };
+  const std::vector<Choice> choices = {
+      {"nulls_follow_sort_direction",
+       [](const DialectSettings& s) { return s.nulls_follow_sort_direction; },
+       {D::MySQL}},
+      {"recursive_cte_depth_capped",
+       [](const DialectSettings& s) { return s.recursive_cte_depth_capped; },
+       {D::TSQL}},
+      {"ORDER BY ALL kept",
+       [](const DialectSettings& s) { return s.order_by_all_form == OrderByAllForm::Kept; },
+       {D::DuckDB}},
+      {"ORDER BY ALL kept unless DISTINCT ON",
+       [](const DialectSettings& s) { return s.order_by_all_form == OrderByAllForm::KeptUnlessDistinctOn; },
+       {D::Spark, D::ClickHouse, D::Databricks}},
+      {"ORDER BY ALL kept unless aggregates",
+       [](const DialectSettings& s) { return s.order_by_all_form == OrderByAllForm::KeptUnlessAggregates; },
+       {D::Snowflake}},
+      {"EXPLODE as GENERATE_ARRAY offsets",
+       [](const DialectSettings& s) {
+         return s.explode_unnest_form == ExplodeUnnestForm::GenerateArrayOffsets;
+       },
+       {D::BigQuery}},
+      {"EXPLODE as SEQUENCE ordinalities",
+       [](const DialectSettings& s) {
+         return s.explode_unnest_form == ExplodeUnnestForm::SequenceOrdinalities;
+       },
+       {D::Trino, D::Presto, D::Athena}},
+  };
+  for (const Choice& c : choices) {
+    for (std::size_t i = 0; i < kDialectCount; ++i) {
+      const auto type = static_cast<D>(i);
+      const bool expected = std::find(c.dialects.begin(), c.dialects.end(), type) != c.dialects.end();
+      EXPECT_EQ(c.holds(*dialect_for_type(type).settings), expected)
+          << c.name << " for " << dialect_name(type);
+    }
   }
 }
 

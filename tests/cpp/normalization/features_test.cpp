@@ -48,7 +48,7 @@ TEST(NormalizationFeatures, SwitchesAreOnWhereListed) {
       {"dateadd_casts_text_to_datetime2", &N::dateadd_casts_text_to_datetime2, {D::TSQL}},
       {"timestamp_casts_as_datetime", &N::timestamp_casts_as_datetime, {D::MySQL}},
       {"json_path_keys_double_quoted", &N::json_path_keys_double_quoted, {D::MySQL}},
-      {"concat_ws_guards_generic_nulls", &N::concat_ws_guards_generic_nulls, {D::Trino}},
+      {"concat_ws_null_arguments_guarded", &N::concat_ws_null_arguments_guarded, {D::Trino}},
       {"concat_ws_varchar_operands", &N::concat_ws_varchar_operands, {D::Trino, D::Presto, D::Athena}},
       {"ascii_test_as_regex_match",
        &N::ascii_test_as_regex_match,

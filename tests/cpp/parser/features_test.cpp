@@ -72,7 +72,7 @@ const std::vector<Feature> kFeatures = {
     TW_FEATURE(at_named_parameters),
     TW_FEATURE(prior_operator),
     // literals and primaries
-    TW_FEATURE(generic_typed_literals),
+    TW_FEATURE(numeric_typed_literals),
     TW_FEATURE(interval_unit_from_string),
     TW_FEATURE(unsigned_typed_literals),
     TW_FEATURE(subscript_array_access),
@@ -253,6 +253,18 @@ const std::vector<Feature> kFeatures = {
     TW_FEATURE(leading_date_unit_arguments),
     TW_FEATURE(datepart_unit_arguments),
     TW_FEATURE(statement_named_arguments),
+    // meanings of the trees read
+    TW_FEATURE(pgvector_distance_operators),
+    TW_FEATURE(semantics_need_verified_mapping),
+    TW_FEATURE(to_date_years_unbounded),
+    TW_FEATURE(constructs_unverified_elsewhere),
+    TW_FEATURE(clock_follows_session_settings),
+    TW_FEATURE(median_kept_without_null_for_empty),
+    TW_FEATURE(format_model_conversions),
+    TW_FEATURE(date_minus_column_untyped),
+    TW_FEATURE(bytea_literal_formats),
+    TW_FEATURE(char_without_length_is_text),
+    TW_FEATURE(distinct_on_null_key_first),
 };
 
 #undef TW_FEATURE

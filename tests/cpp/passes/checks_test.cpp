@@ -2,7 +2,9 @@
 // dialect: which feature each reports for which target.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "entries/entries.h"
 #include "entries/transpile.h"
@@ -13,6 +15,7 @@
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
+#include "generator/core/features.h"
 #include "passes/check_support.h"
 #include "passes/checks.h"
 #include "support/support.h"
@@ -431,6 +434,59 @@ TEST(HanaSourceCheck, TableScopeAndStorage) {
   EXPECT_EQ(
       r.error().to_string(),
       "Unsupported: HANA table storage/scope has no verified target mapping is not supported in postgresql");
+}
+
+// The target fields that select the checks of a pair, and the dialects
+// whose generator rows set them: a child row that inherits one it should
+// not have (Fabric from T-SQL, the MySQL-compatible engines from MySQL)
+// fails here.
+TEST(PairCheckFeatures, TargetRowsThatSetThem) {
+  struct FeatureSet {
+    const char* name;
+    bool GeneratorFeatures::*field;
+    std::vector<D> dialects;
+  };
+  const std::vector<FeatureSet> sets = {
+      {"pgvector_distance_operators_refused",
+       &GeneratorFeatures::pgvector_distance_operators_refused,
+       {D::SQLite}},
+      {"statement_start_timestamps_unverified",
+       &GeneratorFeatures::statement_start_timestamps_unverified,
+       {D::DuckDB}},
+      {"foreign_construct_semantics_refused",
+       &GeneratorFeatures::foreign_construct_semantics_refused,
+       {D::Vertica}},
+      {"plain_for_update_only", &GeneratorFeatures::plain_for_update_only, {D::Vertica}},
+      {"format_model_conversions_refused",
+       &GeneratorFeatures::format_model_conversions_refused,
+       {D::ClickHouse}},
+      {"unistr_refused", &GeneratorFeatures::unistr_refused, {D::TSQL}},
+      {"distinct_on_null_key_first_when_marked",
+       &GeneratorFeatures::distinct_on_null_key_first_when_marked,
+       {D::StarRocks}},
+      {"own_explode_kept", &GeneratorFeatures::own_explode_kept, {D::Vertica}},
+      {"values_columns_numbered", &GeneratorFeatures::values_columns_numbered, {D::SQLite}},
+  };
+  for (const FeatureSet& set : sets) {
+    for (std::size_t i = 0; i < kDialectCount; ++i) {
+      const auto d = static_cast<D>(i);
+      const bool expected = std::find(set.dialects.begin(), set.dialects.end(), d) != set.dialects.end();
+      EXPECT_EQ(generator_features(d).*set.field, expected) << set.name << " for " << dialect_name(d);
+    }
+  }
+}
+
+// The checks follow the rows: a PostgreSQL tree's UNISTR is refused for
+// T-SQL, whose row says so, and not for Fabric, whose row starts from
+// T-SQL's and sets it back.
+TEST(PairCheckFeatures, ChecksFollowTheRows) {
+  const Expression unistr = tree("SELECT UNISTR('a')", D::PostgreSQL);
+  const auto refused = check_target_support(unistr, D::PostgreSQL, D::TSQL, level(L::Raise));
+  ASSERT_FALSE(refused.ok());
+  EXPECT_NE(refused.error().message.find("PostgreSQL UNISTR"), std::string::npos) << refused.error().message;
+  const auto fabric = check_target_support(unistr, D::PostgreSQL, D::Fabric, level(L::Raise));
+  EXPECT_TRUE(fabric.ok() || fabric.error().message.find("UNISTR") == std::string::npos)
+      << fabric.error().message;
 }
 
 }  // namespace
