@@ -3,6 +3,7 @@
 #include "tokens/unicode.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -149,6 +150,25 @@ bool clause_word(std::string_view name) {
   return false;
 }
 
+// The bytes that ASCII letters, digits and "_" are.
+constexpr std::array<bool, 256> kWordBytes = [] {
+  std::array<bool, 256> t{};
+  for (int c = 0; c < 256; ++c) {
+    t[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+  }
+  return t;
+}();
+
+// Whether `name` is made of ASCII letters, digits and "_" only (an empty
+// name is): such a name holds no hazard, no blank and no suffix, so the
+// scans for those are skipped for the names most statements hold.
+bool word_bytes_only(std::string_view name) {
+  for (char c : name) {
+    if (!kWordBytes[static_cast<unsigned char>(c)]) return false;
+  }
+  return true;
+}
+
 // Whether a name is written between quotes; `reserved` is the answer of
 // is_reserved_word for it, asked once by the caller.
 bool needs_quotes(const Generator& g, std::string_view name, bool quoted, bool reserved) {
@@ -159,6 +179,7 @@ bool needs_quotes(const Generator& g, std::string_view name, bool quoted, bool r
   if (!name.empty() && g.target() && is_ascii_digit(name[0]) && !g.s().identifier_may_start_with_digit) {
     return true;
   }
+  if (word_bytes_only(name)) return g.f().always_quote_identifiers;
   if (!name.empty() && own_round_trip(g) && name[0] != '{' && name.find('(') == std::string_view::npos &&
       name.find(')') == std::string_view::npos && name != "?") {
     for (char c : name) {
@@ -374,6 +395,7 @@ namespace {
 // name, so such a name came from elsewhere (plain data may carry any text)
 // and is written quoted: its words never become SQL of their own.
 bool bare_with_blank(std::string_view name) {
+  if (word_bytes_only(name)) return false;
   std::string_view base;
   std::string_view suffix;
   split_suffix(name, base, suffix);
@@ -432,8 +454,8 @@ void generate_name(Generator& g, std::string_view name, bool quoted) {
 }
 
 void generate_alias_name(Generator& g, const ast::Identifier& id) {
-  const bool quote =
-      id.quoted || is_reserved_word(g, id.name) || !reads_back_bare(id.name) || bare_with_blank(id.name);
+  const bool quote = id.quoted || is_reserved_word(g, id.name) ||
+                     (!word_bytes_only(id.name) && (!reads_back_bare(id.name) || bare_with_blank(id.name)));
   std::string lowered;
   std::string_view name = id.name;
   if (!id.quoted && g.f().lowercase_identifiers) {
