@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -134,22 +135,6 @@ bool reads_back_bare(std::string_view name, bool quoted_parts = false) {
   return !holds_hazard(name, quoted_parts);
 }
 
-// The words that open or join a clause: no reader takes one of them bare as
-// a name, whatever the target's reserved words, so such a name (given by a
-// caller, or bare in a source that does not reserve it) is quoted for every
-// target.
-bool clause_word(std::string_view name) {
-  static constexpr std::string_view kWords[] = {
-      "ALTER",   "CREATE", "CROSS",     "DELETE", "DROP",    "EXCEPT",  "FROM",  "HAVING",
-      "INNER",   "INSERT", "INTERSECT", "INTO",   "JOIN",    "LATERAL", "MINUS", "NATURAL",
-      "QUALIFY", "SELECT", "SET",       "UNION",  "UNPIVOT", "USING",   "WHERE", "WITH"};
-  if (name.size() < 2 || name.size() > 9) return false;
-  for (std::string_view w : kWords) {
-    if (word_equal(name, w)) return true;
-  }
-  return false;
-}
-
 // The bytes that ASCII letters, digits and "_" are.
 constexpr std::array<bool, 256> kWordBytes = [] {
   std::array<bool, 256> t{};
@@ -169,9 +154,51 @@ bool word_bytes_only(std::string_view name) {
   return true;
 }
 
+// A list of upper-case words with the first letters and the lengths they
+// have, so that most names are told apart from all of them at once.
+template <std::size_t N>
+struct WordList {
+  std::string_view words[N];
+  std::uint32_t first_letters = 0;
+  std::uint64_t lengths = 0;
+
+  constexpr explicit WordList(const std::string_view (&list)[N]) {
+    for (std::size_t i = 0; i < N; ++i) {
+      words[i] = list[i];
+      first_letters |= std::uint32_t{1} << (list[i][0] - 'A');
+      lengths |= std::uint64_t{1} << list[i].size();
+    }
+  }
+
+  // Whether `name` is one of the words, in any letter case.
+  constexpr bool holds(std::string_view name) const {
+    if (name.empty() || name.size() >= 64 || !(lengths & (std::uint64_t{1} << name.size()))) return false;
+    const char first = fold_upper(name[0]);
+    if (first < 'A' || first > 'Z' || !(first_letters & (std::uint32_t{1} << (first - 'A')))) return false;
+    for (std::string_view w : words) {
+      if (word_equal(name, w)) return true;
+    }
+    return false;
+  }
+};
+
+// The words that open or join a clause: no reader takes one of them bare as
+// a name, whatever the target's reserved words, so such a name (given by a
+// caller, or bare in a source that does not reserve it) is quoted for every
+// target.
+bool clause_word(std::string_view name) {
+  static constexpr std::string_view kWords[] = {
+      "ALTER",   "CREATE", "CROSS",     "DELETE", "DROP",    "EXCEPT",  "FROM",  "HAVING",
+      "INNER",   "INSERT", "INTERSECT", "INTO",   "JOIN",    "LATERAL", "MINUS", "NATURAL",
+      "QUALIFY", "SELECT", "SET",       "UNION",  "UNPIVOT", "USING",   "WHERE", "WITH"};
+  static constexpr WordList kList(kWords);
+  return kList.holds(name);
+}
+
 // Whether a name is written between quotes; `reserved` is the answer of
 // is_reserved_word for it, asked once by the caller.
-bool needs_quotes(const Generator& g, std::string_view name, bool quoted, bool reserved) {
+// `plain` is word_bytes_only(name), asked once by the caller too.
+bool needs_quotes(const Generator& g, std::string_view name, bool quoted, bool reserved, bool plain) {
   if (quoted) return true;
   if (reserved) return true;
   if (clause_word(name)) return true;
@@ -179,7 +206,7 @@ bool needs_quotes(const Generator& g, std::string_view name, bool quoted, bool r
   if (!name.empty() && g.target() && is_ascii_digit(name[0]) && !g.s().identifier_may_start_with_digit) {
     return true;
   }
-  if (word_bytes_only(name)) return g.f().always_quote_identifiers;
+  if (plain) return g.f().always_quote_identifiers;
   if (!name.empty() && own_round_trip(g) && name[0] != '{' && name.find('(') == std::string_view::npos &&
       name.find(')') == std::string_view::npos && name != "?") {
     for (char c : name) {
@@ -382,10 +409,20 @@ void write_quoted_identifier(Generator& g, std::string_view name, char32_t open,
   unicode::append_utf8(out, close);
 }
 
-void generate_identifier(Generator& g, const ast::Identifier& id) {
-  const bool reserved = reserved_for_naming(g, id.name, id.quoted);
-  write_named(g, id.name, id.quoted, needs_quotes(g, id.name, id.quoted, reserved), reserved);
+namespace {
+
+// generate_identifier with `quoted` for the name's mark and `plain` as for
+// needs_quotes.
+void write_identifier(Generator& g, const ast::Identifier& id, bool quoted, bool plain) {
+  const bool reserved = reserved_for_naming(g, id.name, quoted);
+  write_named(g, id.name, quoted, needs_quotes(g, id.name, quoted, reserved, plain), reserved);
   if (!id.trailing_comments.empty()) write_trailing_comments(g, id.trailing_comments);
+}
+
+}  // namespace
+
+void generate_identifier(Generator& g, const ast::Identifier& id) {
+  write_identifier(g, id, id.quoted, !id.quoted && word_bytes_only(id.name));
 }
 
 namespace {
@@ -395,7 +432,6 @@ namespace {
 // name, so such a name came from elsewhere (plain data may carry any text)
 // and is written quoted: its words never become SQL of their own.
 bool bare_with_blank(std::string_view name) {
-  if (word_bytes_only(name)) return false;
   std::string_view base;
   std::string_view suffix;
   split_suffix(name, base, suffix);
@@ -430,27 +466,27 @@ bool table_syntax_word(std::string_view name) {
                                                 "ST_GEOMETRY",
                                                 "TIMELINE_HISTORY",
                                                 "TRAILING"};
-  for (std::string_view w : kWords) {
-    if (word_equal(name, w)) return true;
-  }
-  return false;
+  static constexpr WordList kList(kWords);
+  return kList.holds(name);
 }
 
 }  // namespace
 
 void generate_object_identifier(Generator& g, const ast::Identifier& id, bool table_part) {
-  if (id.quoted || !(bare_with_blank(id.name) || (table_part && table_syntax_word(id.name)))) {
-    generate_identifier(g, id);
+  if (id.quoted) {
+    write_identifier(g, id, true, false);
     return;
   }
-  ast::Identifier quoted = id;
-  quoted.quoted = true;
-  generate_identifier(g, quoted);
+  // A name of word bytes holds no blank.
+  const bool plain = word_bytes_only(id.name);
+  const bool quote = (!plain && bare_with_blank(id.name)) || (table_part && table_syntax_word(id.name));
+  write_identifier(g, id, quote, plain && !quote);
 }
 
 void generate_name(Generator& g, std::string_view name, bool quoted) {
   const bool reserved = reserved_for_naming(g, name, quoted);
-  write_named(g, name, quoted, needs_quotes(g, name, quoted, reserved), reserved);
+  write_named(g, name, quoted, needs_quotes(g, name, quoted, reserved, !quoted && word_bytes_only(name)),
+              reserved);
 }
 
 void generate_alias_name(Generator& g, const ast::Identifier& id) {
