@@ -3,6 +3,8 @@
 #include "tokens/unicode.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -133,6 +135,53 @@ bool reads_back_bare(std::string_view name, bool quoted_parts = false) {
   return !holds_hazard(name, quoted_parts);
 }
 
+// The bytes that ASCII letters, digits and "_" are.
+constexpr std::array<bool, 256> kWordBytes = [] {
+  std::array<bool, 256> t{};
+  for (int c = 0; c < 256; ++c) {
+    t[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+  }
+  return t;
+}();
+
+// Whether `name` is made of ASCII letters, digits and "_" only (an empty
+// name is): such a name holds no hazard, no blank and no suffix, so the
+// scans for those are skipped for the names most statements hold.
+bool word_bytes_only(std::string_view name) {
+  for (char c : name) {
+    if (!kWordBytes[static_cast<unsigned char>(c)]) return false;
+  }
+  return true;
+}
+
+// A list of upper-case words with the first letters and the lengths they
+// have, so that most names are told apart from all of them at once.
+template <std::size_t N>
+struct WordList {
+  std::string_view words[N];
+  std::uint32_t first_letters = 0;
+  std::uint64_t lengths = 0;
+
+  constexpr explicit WordList(const std::string_view (&list)[N]) {
+    for (std::size_t i = 0; i < N; ++i) {
+      words[i] = list[i];
+      first_letters |= std::uint32_t{1} << (list[i][0] - 'A');
+      lengths |= std::uint64_t{1} << list[i].size();
+    }
+  }
+
+  // Whether `name` is one of the words, in any letter case.
+  constexpr bool holds(std::string_view name) const {
+    if (name.empty() || name.size() >= 64 || !(lengths & (std::uint64_t{1} << name.size()))) return false;
+    const char first = fold_upper(name[0]);
+    if (first < 'A' || first > 'Z' || !(first_letters & (std::uint32_t{1} << (first - 'A')))) return false;
+    for (std::string_view w : words) {
+      if (word_equal(name, w)) return true;
+    }
+    return false;
+  }
+};
+
 // The words that open or join a clause: no reader takes one of them bare as
 // a name, whatever the target's reserved words, so such a name (given by a
 // caller, or bare in a source that does not reserve it) is quoted for every
@@ -142,16 +191,14 @@ bool clause_word(std::string_view name) {
       "ALTER",   "CREATE", "CROSS",     "DELETE", "DROP",    "EXCEPT",  "FROM",  "HAVING",
       "INNER",   "INSERT", "INTERSECT", "INTO",   "JOIN",    "LATERAL", "MINUS", "NATURAL",
       "QUALIFY", "SELECT", "SET",       "UNION",  "UNPIVOT", "USING",   "WHERE", "WITH"};
-  if (name.size() < 2 || name.size() > 9) return false;
-  for (std::string_view w : kWords) {
-    if (word_equal(name, w)) return true;
-  }
-  return false;
+  static constexpr WordList kList(kWords);
+  return kList.holds(name);
 }
 
 // Whether a name is written between quotes; `reserved` is the answer of
 // is_reserved_word for it, asked once by the caller.
-bool needs_quotes(const Generator& g, std::string_view name, bool quoted, bool reserved) {
+// `plain` is word_bytes_only(name), asked once by the caller too.
+bool needs_quotes(const Generator& g, std::string_view name, bool quoted, bool reserved, bool plain) {
   if (quoted) return true;
   if (reserved) return true;
   if (clause_word(name)) return true;
@@ -159,6 +206,7 @@ bool needs_quotes(const Generator& g, std::string_view name, bool quoted, bool r
   if (!name.empty() && g.target() && is_ascii_digit(name[0]) && !g.s().identifier_may_start_with_digit) {
     return true;
   }
+  if (plain) return g.f().always_quote_identifiers;
   if (!name.empty() && own_round_trip(g) && name[0] != '{' && name.find('(') == std::string_view::npos &&
       name.find(')') == std::string_view::npos && name != "?") {
     for (char c : name) {
@@ -361,10 +409,20 @@ void write_quoted_identifier(Generator& g, std::string_view name, char32_t open,
   unicode::append_utf8(out, close);
 }
 
-void generate_identifier(Generator& g, const ast::Identifier& id) {
-  const bool reserved = reserved_for_naming(g, id.name, id.quoted);
-  write_named(g, id.name, id.quoted, needs_quotes(g, id.name, id.quoted, reserved), reserved);
+namespace {
+
+// generate_identifier with `quoted` for the name's mark and `plain` as for
+// needs_quotes.
+void write_identifier(Generator& g, const ast::Identifier& id, bool quoted, bool plain) {
+  const bool reserved = reserved_for_naming(g, id.name, quoted);
+  write_named(g, id.name, quoted, needs_quotes(g, id.name, quoted, reserved, plain), reserved);
   if (!id.trailing_comments.empty()) write_trailing_comments(g, id.trailing_comments);
+}
+
+}  // namespace
+
+void generate_identifier(Generator& g, const ast::Identifier& id) {
+  write_identifier(g, id, id.quoted, !id.quoted && word_bytes_only(id.name));
 }
 
 namespace {
@@ -408,32 +466,32 @@ bool table_syntax_word(std::string_view name) {
                                                 "ST_GEOMETRY",
                                                 "TIMELINE_HISTORY",
                                                 "TRAILING"};
-  for (std::string_view w : kWords) {
-    if (word_equal(name, w)) return true;
-  }
-  return false;
+  static constexpr WordList kList(kWords);
+  return kList.holds(name);
 }
 
 }  // namespace
 
 void generate_object_identifier(Generator& g, const ast::Identifier& id, bool table_part) {
-  if (id.quoted || !(bare_with_blank(id.name) || (table_part && table_syntax_word(id.name)))) {
-    generate_identifier(g, id);
+  if (id.quoted) {
+    write_identifier(g, id, true, false);
     return;
   }
-  ast::Identifier quoted = id;
-  quoted.quoted = true;
-  generate_identifier(g, quoted);
+  // A name of word bytes holds no blank.
+  const bool plain = word_bytes_only(id.name);
+  const bool quote = (!plain && bare_with_blank(id.name)) || (table_part && table_syntax_word(id.name));
+  write_identifier(g, id, quote, plain && !quote);
 }
 
 void generate_name(Generator& g, std::string_view name, bool quoted) {
   const bool reserved = reserved_for_naming(g, name, quoted);
-  write_named(g, name, quoted, needs_quotes(g, name, quoted, reserved), reserved);
+  write_named(g, name, quoted, needs_quotes(g, name, quoted, reserved, !quoted && word_bytes_only(name)),
+              reserved);
 }
 
 void generate_alias_name(Generator& g, const ast::Identifier& id) {
-  const bool quote =
-      id.quoted || is_reserved_word(g, id.name) || !reads_back_bare(id.name) || bare_with_blank(id.name);
+  const bool quote = id.quoted || is_reserved_word(g, id.name) ||
+                     (!word_bytes_only(id.name) && (!reads_back_bare(id.name) || bare_with_blank(id.name)));
   std::string lowered;
   std::string_view name = id.name;
   if (!id.quoted && g.f().lowercase_identifiers) {

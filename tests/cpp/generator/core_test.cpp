@@ -276,6 +276,50 @@ TEST(GeneratorIdentifiers, QuotingByTarget) {
   }
 }
 
+TEST(GeneratorIdentifiers, ClauseAndTableSyntaxWordsInAnyLetterCase) {
+  struct Case {
+    std::string_view name;
+    bool table_part;
+    std::string_view expected;
+  };
+  const Case cases[] = {
+      // Every clause word is quoted in any letter case, wherever it stands;
+      // names one letter longer or shorter, or with a letter before or after,
+      // stay bare.
+      {"SeT", false, "\"SeT\""},
+      {"intersect", false, "\"intersect\""},
+      {"Unpivot", false, "\"Unpivot\""},
+      {"with", false, "\"with\""},
+      {"sets", false, "sets"},
+      {"selec", false, "selec"},
+      {"xselect", false, "xselect"},
+      {"_from", false, "_from"},
+      {"intersects", false, "intersects"},
+      // Table-syntax words are quoted only as a part of a table reference.
+      {"on", true, "\"on\""},
+      {"Only", true, "\"Only\""},
+      {"create_replication_slot", true, "\"create_replication_slot\""},
+      {"st_geometry", true, "\"st_geometry\""},
+      {"on", false, "on"},
+      {"onl", true, "onl"},
+      {"leadings", true, "leadings"},
+      {"9on", true, "9on"},
+      // A name with a blank outside a length or sort suffix is quoted; a
+      // name of word bytes never is for the blank rule.
+      {"a b", false, "\"a b\""},
+      {"x DESC", false, "x DESC"},
+      {"a_b_1", false, "a_b_1"},
+      {"", false, ""},
+  };
+  for (const Case& c : cases) {
+    Generator g = generator_for(D::Generic);
+    ast::Identifier id;
+    id.name = std::string(c.name);
+    generate_object_identifier(g, id, c.table_part);
+    EXPECT_EQ(g.output, c.expected) << c.name << (c.table_part ? " as a table part" : "");
+  }
+}
+
 TEST(GeneratorIdentifiers, ClickHouseBothWaysAndAthenaHiveSyntax) {
   DialectSettings ch = *dialect_for_type(D::ClickHouse).settings;
   ch.source_dialect = D::ClickHouse;
