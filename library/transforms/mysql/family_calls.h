@@ -16,6 +16,7 @@
 #include "expressions/expression.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
+#include "transforms/shared/inherited_rows.h"
 #include "transforms/shared/name_lookup.h"
 
 namespace tarnwick::mysql_family {
@@ -61,6 +62,9 @@ struct CallRow {
   Shape shape;
   std::string_view text;  // the new name, or the shape's text
 
+  // A change row that takes its parent's row back.
+  constexpr bool takes_back() const { return shape == Shape::Keep; }
+
   friend constexpr bool operator==(const CallRow&, const CallRow&) = default;
 };
 
@@ -85,112 +89,14 @@ inline constexpr std::array kMysqlCompatibleCalls = std::to_array<CallRow>({
 });
 static_assert(keys_ascending(kMysqlCompatibleCalls));
 
-namespace call_rows_detail {
-
-enum class Take : std::uint8_t { Parent, Change, Both };
-
-// Which side the merge of two sorted tables takes next.
-constexpr Take next_take(const CallRow* parent, const CallRow* parent_end, const CallRow* change,
-                         const CallRow* change_end) {
-  if (change == change_end) return Take::Parent;
-  if (parent == parent_end || change->key < parent->key) return Take::Change;
-  if (parent->key < change->key) return Take::Parent;
-  return Take::Both;
-}
-
-// Whether `changes` change `parent` soundly: both sorted, no change row a
-// copy of the parent's row it replaces, and every `Keep` row naming a
-// parent's row.
-template <std::size_t N, std::size_t M>
-constexpr bool changes_sound(const std::array<CallRow, N>& parent, const std::array<CallRow, M>& changes) {
-  if (!keys_ascending(parent) || !keys_ascending(changes)) return false;
-  const CallRow *p = parent.data(), *pe = p + N, *c = changes.data(), *ce = c + M;
-  while (p != pe || c != ce) {
-    switch (next_take(p, pe, c, ce)) {
-      case Take::Parent:
-        ++p;
-        break;
-      case Take::Change:
-        if (c->shape == Shape::Keep) return false;
-        ++c;
-        break;
-      case Take::Both:
-        if (*p == *c) return false;
-        ++p;
-        ++c;
-        break;
-    }
-  }
-  return true;
-}
-
-// The size of `parent` changed by `changes`.
-template <std::size_t N, std::size_t M>
-constexpr std::size_t changed_size(const std::array<CallRow, N>& parent,
-                                   const std::array<CallRow, M>& changes) {
-  std::size_t size = 0;
-  const CallRow *p = parent.data(), *pe = p + N, *c = changes.data(), *ce = c + M;
-  while (p != pe || c != ce) {
-    switch (next_take(p, pe, c, ce)) {
-      case Take::Parent:
-        ++p;
-        ++size;
-        break;
-      case Take::Change:
-        ++c;
-        ++size;
-        break;
-      case Take::Both:
-        ++p;
-        if ((c++)->shape != Shape::Keep) ++size;
-        break;
-    }
-  }
-  return size;
-}
-
-template <const auto& Parent, const auto& Changes>
-constexpr auto changed_rows() {
-  static_assert(changes_sound(Parent, Changes),
-                "a change table is sorted, repeats no parent row and takes back only rows the parent has");
-  std::array<CallRow, changed_size(Parent, Changes)> out{};
-  const CallRow *p = Parent.data(), *pe = p + Parent.size(), *c = Changes.data(), *ce = c + Changes.size();
-  std::size_t at = 0;
-  while (p != pe || c != ce) {
-    switch (next_take(p, pe, c, ce)) {
-      case Take::Parent:
-        out[at++] = *p++;
-        break;
-      case Take::Change:
-        out[at++] = *c++;
-        break;
-      case Take::Both:
-        ++p;
-        if (c->shape != Shape::Keep) out[at++] = *c;
-        ++c;
-        break;
-    }
-  }
-  return out;
-}
-
-template <const auto& Parent, const auto& Changes>
-inline constexpr auto kChanged = changed_rows<Parent, Changes>();
-
-}  // namespace call_rows_detail
-
 // A call table built as its parent's rows plus changes, each change table
-// applied in turn: a change row adds a call or replaces the parent's row of
-// its name, and a `Keep` row takes the parent's row back. Checked at
-// compile time (`changes_sound`), so a change that repeats the parent fails
+// applied in turn (`inherited_rows`): a change row adds a call or replaces
+// the parent's row of its name, and a `Keep` row takes the parent's row
+// back. Checked at compile time, so a change that repeats the parent fails
 // to build.
 template <const auto& Parent, const auto& First, const auto&... Rest>
 constexpr const auto& with_changes() {
-  if constexpr (sizeof...(Rest) == 0) {
-    return call_rows_detail::kChanged<Parent, First>;
-  } else {
-    return with_changes<call_rows_detail::kChanged<Parent, First>, Rest...>();
-  }
+  return inherited_rows<Parent, First, Rest...>();
 }
 
 // The `Function` node `call` rewritten by the row of `rows` (sorted by key)

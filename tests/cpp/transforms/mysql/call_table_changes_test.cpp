@@ -1,7 +1,7 @@
 // Call tables built as a parent's rows plus changes: replaced, added and
 // taken-back rows, change tables applied in turn, and the changes refused
 // at compile time (a copy of the parent's row, a take-back of a row the
-// parent lacks, unsorted rows).
+// parent lacks, unsorted rows), for the MySQL family's call rows.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -15,7 +15,7 @@ using mysql_family::CallRow;
 using mysql_family::kAny;
 using mysql_family::with_changes;
 using S = mysql_family::Shape;
-using mysql_family::call_rows_detail::changes_sound;
+using inherited_rows_detail::changes_sound;
 
 constexpr std::array kParent = std::to_array<CallRow>({
     {"A", 0, kAny, S::Rename, "A1"},
