@@ -487,7 +487,10 @@ Rewrite timestamp_literal(Expression& node, const NormalizationContext& c) {
   std::optional<DT> type;
   if (c.to(kMySQL)) {
     if (c.from(kBigQuery)) return one_arg_call("TIMESTAMP", make_string_literal(text));
-    type = custom_type("DATETIME");
+    // DATETIME keeps no fraction of a second: the type holds the literal's.
+    const std::optional<DT::Timestamp> described = timestamp_literal_type(text);
+    const std::uint32_t digits = described && described->precision ? *described->precision : 0;
+    type = custom_type(digits == 0 ? "DATETIME" : digits <= 3 ? "DATETIME(3)" : "DATETIME(6)");
   } else if (c.to(kDatetimeTimestampTargets)) {
     type = custom_type("DATETIME");
   } else if (c.to(kSnowflake)) {

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "expressions/nodes/functions_111_250.h"
 #include "expressions/nodes/queries.h"
@@ -28,6 +29,20 @@ void write_cast_literal(Generator& g, std::string_view text, std::string_view ty
   write(g, " AS ");
   write(g, type);
   write_char(g, ')');
+}
+
+// DATETIME keeps no fraction of a second: a text with one is cast to the
+// type that holds it, 1 to 3 characters after the first '.' DATETIME(3),
+// more DATETIME(6).
+std::string_view datetime_type_for(std::string_view text) {
+  const std::size_t dot = text.find('.');
+  if (dot == std::string_view::npos) return "DATETIME";
+  std::size_t characters = 0;
+  for (std::size_t i = dot + 1; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ++characters;
+  }
+  if (characters == 0) return "DATETIME";
+  return characters <= 3 ? "DATETIME(3)" : "DATETIME(6)";
 }
 
 // KEYWORD 'text'
@@ -276,7 +291,7 @@ Status generate_typed_literal(Generator& g, const Rec<Kind::Literal>& literal) {
               }
               break;
             case TimestampLiteralForm::CastDatetime:
-              write_cast_literal(g, v._0, "DATETIME");
+              write_cast_literal(g, v._0, datetime_type_for(v._0));
               break;
             case TimestampLiteralForm::CastZoneAware:
               write_cast_literal(g, v._0, carries_time_zone(v._0) ? "TIMESTAMP WITH TIME ZONE" : "TIMESTAMP");

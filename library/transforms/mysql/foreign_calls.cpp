@@ -387,6 +387,15 @@ Expression json_type_is(Expression value, std::string_view type) {
                             make_string_literal(std::string(type)));
 }
 
+// The keys of a text-array path; '{}' has none (the whole document), where
+// '{""}' is the one empty key.
+std::optional<std::vector<std::string>> text_array_keys(const std::string& text) {
+  std::optional<std::vector<std::string>> keys = parse_text_array_path(text);
+  if (keys && keys->size() == 1 && keys->front().empty() && text.find('"') == std::string::npos)
+    keys->clear();
+  return keys;
+}
+
 // doc #> '{...}' and doc #>> '{...}' with MySQL's JSONPath. An element that
 // is a number is a position of an array or a key of an object, as the value
 // there is: JSON_TYPE chooses between the two paths (one number at most, so
@@ -437,7 +446,7 @@ Result<Expression> json_extract(Expression node) {
   if (j.hash_arrow_syntax) {
     const std::string* text = string_literal_text(j.path);
     if (!text) return node;
-    const std::optional<std::vector<std::string>> keys = parse_text_array_path(*text);
+    const std::optional<std::vector<std::string>> keys = text_array_keys(*text);
     if (!keys) return node;
     return text_array_path(std::move(j.this_), *keys, scalar);
   }
@@ -452,6 +461,18 @@ Result<Expression> json_extract(Expression node) {
   j.path = position_path(*n);
   j.arrow_syntax = false;
   return node;
+}
+
+// doc #> '{a,b}' read as a path extraction of one text array: the same
+// JSONPath as the arrow form. Keys known only at run time have no place in
+// a path text.
+Result<Expression> json_extract_path(Expression node) {
+  auto& p = node.get<K::JsonExtractPath>();
+  const std::string* text = p.paths.size() == 1 ? string_literal_text(p.paths.front()) : nullptr;
+  const std::optional<std::vector<std::string>> keys =
+      text ? text_array_keys(*text) : std::optional<std::vector<std::string>>{};
+  if (!keys) return unsupported("a JSON path extraction whose path is not a literal text array");
+  return text_array_path(std::move(p.this_), *keys, false);
 }
 
 // Calls of other readers that MySQL has by the same name with another
@@ -691,6 +712,8 @@ Result<Expression> rewrite_foreign_construct_for_mysql(Expression node) {
     case K::JsonExtract:
     case K::JsonExtractScalar:
       return json_extract(std::move(node));
+    case K::JsonExtractPath:
+      return json_extract_path(std::move(node));
     default:
       return node;
   }

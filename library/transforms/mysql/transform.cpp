@@ -226,6 +226,7 @@ Result<Expression> rewrite(Expression node) {
     case K::ListAgg:
     case K::JsonExtract:
     case K::JsonExtractScalar:
+    case K::JsonExtractPath:
       return rewrite_foreign_construct_for_mysql(std::move(node));
     case K::TimestampDiff:
       return timestamp_diff(std::move(node));
@@ -337,6 +338,7 @@ TW_PASS_ROW(mysql_calls_casts_intervals){
               K::ListAgg,
               K::JsonExtract,
               K::JsonExtractScalar,
+              K::JsonExtractPath,
               K::AddMonths,
               K::Ascii,
               K::Chr,
