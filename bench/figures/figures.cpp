@@ -3,7 +3,8 @@
 // DELETE), one statement per call:
 //
 //   parse                  parse_sql, generic dialect
-//   parse+generate         parse_sql, then generate_sql of each tree (generic)
+//   parse+generate         parse_sql, then generate_sql of each tree as parsed,
+//                          with what the parse measured of it (generic)
 //   tokenize               tokenize_source of each statement (generic)
 //   tokenize script        the whole corpus as one text, tokenized at once
 //   tokenize script 1 non-ASCII line
@@ -202,14 +203,15 @@ int main(int argc, char** argv) {
   workloads.push_back({"parse+generate",
                        [&] {
                          std::size_t failed = 0;
+                         std::vector<TreeFacts> facts;
                          for (const auto& sql : statements) {
-                           auto r = parse_sql(sql, DialectType::Generic);
+                           auto r = parse_sql(sql, DialectType::Generic, ComplexityGuardOptions{}, &facts);
                            if (!r.ok()) {
                              ++failed;
                              continue;
                            }
-                           for (const Expression& tree : *r) {
-                             auto text = generate_sql(generic, tree);
+                           for (std::size_t i = 0; i < r->size(); ++i) {
+                             auto text = generate_sql(generic, (*r)[i], facts[i]);
                              if (!text.ok()) ++failed;
                            }
                          }

@@ -1,7 +1,9 @@
 #include "entries/format.h"
 
+#include <cstddef>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/generator.h"
@@ -10,6 +12,7 @@
 #include "parser/core/core.h"
 #include "text.h"
 #include "tokens/token.h"
+#include "tree/budget.h"
 
 namespace tarnwick {
 
@@ -57,11 +60,14 @@ Result<std::vector<std::string>> pretty_format_sql(std::string_view sql, const D
   limits.max_ast_nodes = options.max_ast_nodes;
   Parser parser = Parser::from_owned_tokens(std::move(tokens), ParserOptions{limits, dialect.dialect_type},
                                             nullptr, std::make_shared<const std::string>(sql));
-  TW_TRY(std::vector<Expression> statements, parse_statements(parser));
+  // The trees are written as parsed: what the parse measured of each stands
+  // in for the write's own walk of the tree limits.
+  std::vector<TreeFacts> facts;
+  TW_TRY(std::vector<Expression> statements, parse_statements(parser, &facts));
   std::vector<std::string> texts;
   texts.reserve(statements.size());
-  for (const Expression& statement : statements) {
-    TW_TRY(std::string text, generate_sql_pretty(dialect, statement));
+  for (std::size_t i = 0; i < statements.size(); ++i) {
+    TW_TRY(std::string text, generate_sql_pretty(dialect, statements[i], facts[i]));
     texts.push_back(std::move(text));
   }
   return texts;

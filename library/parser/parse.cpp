@@ -25,13 +25,14 @@ Result<std::vector<Expression>> parse_source_tokens(SourceTokens tokens, Dialect
 }
 
 Result<std::vector<Expression>> parse_sql(std::string_view sql, DialectType dialect,
-                                          const ComplexityGuardOptions& limits) {
+                                          const ComplexityGuardOptions& limits,
+                                          std::vector<TreeFacts>* facts) {
   TW_CHECK(check_input_size(sql, limits));
   const ParseSourceText text(sql);
   // The token budget goes to the tokenizer too, so that an input far over
   // it does not build its whole token list before the parser refuses it.
   TW_TRY(SourceTokens tokens, tokenize_source(dialect_for_type(dialect), text.share(), limits.max_tokens));
-  return parse_source_tokens(std::move(tokens), dialect, limits);
+  return parse_source_tokens(std::move(tokens), dialect, limits, facts);
 }
 
 Result<std::vector<Expression>> parse_sql(std::string_view sql, DialectType dialect) {

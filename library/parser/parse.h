@@ -22,8 +22,11 @@ Result<std::vector<Expression>> parse_source_tokens(SourceTokens tokens, Dialect
 
 // Every statement of `sql`, parsed with the default guard limits.
 Result<std::vector<Expression>> parse_sql(std::string_view sql, DialectType dialect);
+// With `facts`, what the tree budget walk found of each statement (to hand
+// to a write of the tree as parsed).
 Result<std::vector<Expression>> parse_sql(std::string_view sql, DialectType dialect,
-                                          const ComplexityGuardOptions& limits);
+                                          const ComplexityGuardOptions& limits,
+                                          std::vector<TreeFacts>* facts = nullptr);
 // Exactly the first statement (an empty input is an error).
 Result<Expression> parse_one_sql(std::string_view sql, DialectType dialect);
 Result<Expression> parse_one_sql(std::string_view sql, DialectType dialect,

@@ -44,10 +44,11 @@ DialectSettings settings_copy(const Dialect& dialect, const Expression& expressi
 }
 
 Result<std::string> run(std::shared_ptr<const DialectSettings> settings, const Expression& expression,
-                        bool pretty_mode, std::vector<std::string>* messages = nullptr) {
+                        bool pretty_mode, std::vector<std::string>* messages = nullptr,
+                        const TreeFacts* facts = nullptr) {
   Generator g(std::move(settings));
   g.pretty_mode = pretty_mode;
-  Result<std::string> text = generate_statement(g, expression);
+  Result<std::string> text = generate_statement(g, expression, facts);
   if (messages && text.ok()) {
     for (std::string& m : g.unsupported_messages) messages->push_back(std::move(m));
   }
@@ -78,6 +79,18 @@ Result<std::string> generate_sql_pretty(const Dialect& dialect, const Expression
   return run(std::make_shared<const DialectSettings>(std::move(s)), expression, true);
 }
 
+Result<std::string> generate_sql(const Dialect& dialect, const Expression& expression,
+                                 const TreeFacts& facts) {
+  return run(shared_settings_for(dialect, expression), expression, false, nullptr, &facts);
+}
+
+Result<std::string> generate_sql_pretty(const Dialect& dialect, const Expression& expression,
+                                        const TreeFacts& facts) {
+  DialectSettings s = settings_copy(dialect, expression);
+  s.pretty = true;
+  return run(std::make_shared<const DialectSettings>(std::move(s)), expression, true, nullptr, &facts);
+}
+
 Result<std::string> generate_sql_with_guard(const Dialect& dialect, const Expression& expression,
                                             const std::optional<ComplexityGuardOptions>& limits) {
   if (!limits) return generate_sql(dialect, expression);
@@ -98,7 +111,7 @@ Result<std::string> generate_sql_noting(const Dialect& dialect, const Expression
   return generate_with_options(dialect, expression, source, options, &messages);
 }
 
-Result<std::string> generate_statement(Generator& g, const Expression& expression) {
+Result<std::string> generate_statement(Generator& g, const Expression& expression, const TreeFacts* facts) {
   g.output.clear();
   // One allocation up front holds a typical statement, so the buffer is not
   // regrown step by step while it is written.
@@ -109,7 +122,9 @@ Result<std::string> generate_statement(Generator& g, const Expression& expressio
     ComplexityGuardOptions limits = ComplexityGuardOptions::unlimited();
     limits.max_ast_nodes = s.max_ast_nodes;
     limits.max_ast_depth = s.max_ast_depth;
-    TW_CHECK(check_generation_ast_budget(expression, limits));
+    if (!facts || !facts->known || !within_ast_budget(facts->measure, limits)) {
+      TW_CHECK(check_generation_ast_budget(expression, limits));
+    }
   }
   TW_CHECK(generate_guarded(g, expression));
   if (s.unsupported_level == ErrorLevel::Raise && !g.unsupported_messages.empty()) {

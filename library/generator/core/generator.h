@@ -26,6 +26,8 @@
 
 namespace tarnwick {
 
+struct TreeFacts;
+
 struct Generator {
   std::string output;
   std::vector<std::string> unsupported_messages;
@@ -71,11 +73,22 @@ Result<std::string> generate_sql_with_guard(const Dialect& dialect, const Expres
 Result<std::string> generate_sql_with_options(const Dialect& dialect, const Expression& expression,
                                               std::optional<DialectType> source,
                                               const TranspileOptions& options);
+// The same two first, for a tree whose `facts` are those of the tree as it
+// stands (the parse's, untouched since): known facts within the limits stand
+// in for the walk of the budget check; unknown facts, or facts past a limit,
+// leave the walk (and its errors) as above.
+Result<std::string> generate_sql(const Dialect& dialect, const Expression& expression,
+                                 const TreeFacts& facts);
+Result<std::string> generate_sql_pretty(const Dialect& dialect, const Expression& expression,
+                                        const TreeFacts& facts);
 
 // The top-level step of every generation: checks the tree against the AST
 // node and depth limits, writes it, and applies the unsupported level to the
-// recorded messages. On success the text is moved out of `output`.
-Result<std::string> generate_statement(Generator& generator, const Expression& expression);
+// recorded messages. On success the text is moved out of `output`. With
+// `facts` of the tree as it stands, known facts within the limits stand in
+// for the walk.
+Result<std::string> generate_statement(Generator& generator, const Expression& expression,
+                                       const TreeFacts* facts = nullptr);
 
 // Renders a sub-tree to its own text with a nested generator over the
 // parent's settings (pretty printing off, unsupported level warn); the nested

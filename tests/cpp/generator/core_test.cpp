@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +20,7 @@
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "support.h"
+#include "tree/budget.h"
 
 namespace tarnwick::gen_test {
 namespace {
@@ -57,6 +62,93 @@ TEST(GeneratorEntry, DepthBudgetAndItsRemoval) {
   ASSERT_TRUE(unlimited.ok());
   EXPECT_TRUE(unlimited->ends_with("NOT NOT x"));
 }
+
+// A write handed the parse's facts of a tree as parsed gives what the write
+// that measures the tree itself gives, text or error, at limits on both
+// sides of the tree's own measure; facts left unknown are measured.
+struct KnownFactsCase {
+  const char* name;
+  std::string sql;
+};
+
+void PrintTo(const KnownFactsCase& c, std::ostream* os) { *os << c.name; }
+
+class GeneratorKnownFacts : public ::testing::TestWithParam<KnownFactsCase> {};
+
+Dialect generic_limited(std::optional<std::uint64_t> nodes, std::optional<std::uint64_t> depth) {
+  Dialect d = dialect_for_type(D::Generic);
+  DialectSettings s = *d.settings;
+  ComplexityGuardOptions limits = ComplexityGuardOptions::unlimited();
+  limits.max_ast_nodes = nodes;
+  limits.max_ast_depth = depth;
+  s.set_complexity_guard_options(limits);
+  d.settings = std::make_shared<const DialectSettings>(std::move(s));
+  return d;
+}
+
+TEST_P(GeneratorKnownFacts, WriteAsTheWalkingWriteAroundTheLimits) {
+  std::vector<TreeFacts> facts;
+  auto parsed = parse_sql(GetParam().sql, D::Generic, ComplexityGuardOptions{}, &facts);
+  ASSERT_TRUE(parsed.ok()) << parsed.error().to_string();
+  ASSERT_EQ(facts.size(), parsed->size());
+  for (std::size_t i = 0; i < parsed->size(); ++i) {
+    const Expression& tree = (*parsed)[i];
+    ASSERT_TRUE(facts[i].known);
+    const AstMeasure m = facts[i].measure;
+    ASSERT_GT(m.nodes, 1u);
+    ASSERT_GT(m.depth, 0u);
+    struct Limits {
+      std::optional<std::uint64_t> nodes, depth;
+      const char* error;  // the expected message (empty: any), or null when the write succeeds
+    };
+    const std::string nodes_over = "E_GUARD_AST_BUDGET_EXCEEDED: value " + std::to_string(m.nodes) +
+                                   " exceeds configured limit " + std::to_string(m.nodes - 1);
+    const std::string depth_over = "E_GUARD_AST_DEPTH_EXCEEDED: value " + std::to_string(m.depth) +
+                                   " exceeds configured limit " + std::to_string(m.depth - 1);
+    const Limits cases[] = {
+        {m.nodes, m.depth, nullptr},
+        {std::nullopt, std::nullopt, nullptr},
+        {m.nodes - 1, std::nullopt, nodes_over.c_str()},
+        {std::nullopt, m.depth - 1, depth_over.c_str()},
+        {m.nodes - 1, m.depth - 1, ""},  // whichever limit the walk passes first
+        {m.nodes, m.depth - 1, depth_over.c_str()},
+    };
+    for (const Limits& l : cases) {
+      const Dialect d = generic_limited(l.nodes, l.depth);
+      for (const TreeFacts& given : {facts[i], TreeFacts{}}) {
+        for (const bool pretty : {false, true}) {
+          SCOPED_TRACE(std::to_string(i) + " nodes " + std::to_string(l.nodes.value_or(0)) + " depth " +
+                       std::to_string(l.depth.value_or(0)) + (given.known ? " known" : " unknown") +
+                       (pretty ? " pretty" : ""));
+          auto walked = pretty ? generate_sql_pretty(d, tree) : generate_sql(d, tree);
+          auto known = pretty ? generate_sql_pretty(d, tree, given) : generate_sql(d, tree, given);
+          if (!l.error) {
+            ASSERT_TRUE(walked.ok()) << walked.error().to_string();
+            ASSERT_TRUE(known.ok()) << known.error().to_string();
+            EXPECT_EQ(*known, *walked);
+            continue;
+          }
+          ASSERT_FALSE(walked.ok());
+          ASSERT_FALSE(known.ok());
+          EXPECT_EQ(known.error().kind, ErrorKind::Generate);
+          if (*l.error) EXPECT_EQ(known.error().message, l.error);
+          EXPECT_EQ(known.error().to_string(), walked.error().to_string());
+        }
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ParsedTrees, GeneratorKnownFacts,
+    ::testing::Values(
+        KnownFactsCase{"several_statements", "SELECT a; SELECT b, c FROM t WHERE b > 1; SELECT 1"},
+        KnownFactsCase{"plain_and_chain", "SELECT * FROM t WHERE a = 1 AND b = 2 AND c = 3 AND d = 4"},
+        KnownFactsCase{"commented_and_chain", "SELECT * FROM t WHERE a = 1 /* x */ AND b = 2 AND c = 3"},
+        KnownFactsCase{"nested_operands", "SELECT ((((1 + 2) * 3) - 4) / 5) FROM t"},
+        KnownFactsCase{"nested_type", "SELECT CAST(x AS STRUCT<a STRUCT<b ARRAY<INT>>>)"},
+        KnownFactsCase{"subquery", "SELECT (SELECT MAX(x) FROM u WHERE u.id = t.id) AS m FROM t ORDER BY 1"}),
+    [](const ::testing::TestParamInfo<KnownFactsCase>& info) { return std::string(info.param.name); });
 
 struct UnsupportedCase {
   const char* name;
