@@ -131,7 +131,9 @@ TEST_P(GeneratorKnownFacts, WriteAsTheWalkingWriteAroundTheLimits) {
           ASSERT_FALSE(walked.ok());
           ASSERT_FALSE(known.ok());
           EXPECT_EQ(known.error().kind, ErrorKind::Generate);
-          if (*l.error) EXPECT_EQ(known.error().message, l.error);
+          if (*l.error) {
+            EXPECT_EQ(known.error().message, l.error);
+          }
           EXPECT_EQ(known.error().to_string(), walked.error().to_string());
         }
       }
