@@ -29,6 +29,8 @@ constexpr std::string_view kDorisOwnCalls[] = {"SPLIT_BY_STRING"};
 constexpr void edit_row(D d, F& f) {
   using G = GroupConcatForm;
   using L = ArrayLengthForm;
+  using S = DateCallStyle;
+  using A = ArrayCallStyle;
   switch (d) {
     case D::PostgreSQL:
       f.own_calls = kPostgresOwnCalls;
@@ -41,6 +43,8 @@ constexpr void edit_row(D d, F& f) {
       f.ascii_test_as_regex_match = true;
       f.regexp_replace_position_then_flags = true;
       f.no_lateral_output_aliases = true;
+      f.date_call_style = S::TextIntervalSums;
+      f.array_call_style = A::CardinalityCalls;
       return;
     case D::Redshift:  // from postgresql
       f.own_calls = {};
@@ -48,6 +52,8 @@ constexpr void edit_row(D d, F& f) {
       f.regexp_replace_position_then_flags = false;
       f.dateadd_gives_timestamps = true;
       f.no_lateral_output_aliases = false;
+      f.date_call_style = S::DateaddAsGiven;
+      f.array_call_style = A::Other;
       return;
     case D::Materialize:
     case D::RisingWave:
@@ -63,8 +69,10 @@ constexpr void edit_row(D d, F& f) {
       f.microsecond_part_is_fraction_only = true;
       f.json_path_keys_double_quoted = true;
       f.position_call = {"LOCATE", true, false};
+      f.date_call_style = S::DateAddIntervalNodes;
       return;
     case D::Doris:  // from mysql
+      f.date_call_style = S::Other;
       f.own_calls = kDorisOwnCalls;
       f.group_concat_form = G::Kept;
       f.number_series = {};
@@ -75,6 +83,7 @@ constexpr void edit_row(D d, F& f) {
       f.one_argument_to_char_is_string_cast = true;
       return;
     case D::StarRocks:  // from mysql
+      f.date_call_style = S::Other;
       f.number_series = {};
       f.timestamp_casts_as_datetime = false;
       f.json_path_keys_double_quoted = false;
@@ -83,12 +92,14 @@ constexpr void edit_row(D d, F& f) {
       f.date_diff_unit_text_later_first = true;
       return;
     case D::SingleStore:  // from mysql
+      f.date_call_style = S::Other;
       f.number_series = {};
       f.timestamp_casts_as_datetime = false;
       f.json_path_keys_double_quoted = false;
       f.json_paths_as_key_arguments = true;
       return;
     case D::TiDB:  // from mysql
+      f.date_call_style = S::Other;
       f.group_concat_form = G::Kept;
       f.number_series = {};
       f.timestamp_casts_as_datetime = false;
@@ -100,6 +111,9 @@ constexpr void edit_row(D d, F& f) {
       f.group_concat_form = G::GroupConcatOfPipes;
       f.number_series = {"", "GENERATE_SERIES"};
       f.arrow_json_paths_simplified = true;
+      f.date_call_style = S::DateModifiers;
+      f.datediff_unit_last = true;
+      f.strftime_format_first = true;
       return;
     case D::DuckDB:
       f.array_filter_name = "LIST_FILTER";
@@ -111,11 +125,15 @@ constexpr void edit_row(D d, F& f) {
       f.to_days_is_interval = true;
       f.iso_week_calls = true;
       f.date_minus_days_is_date = true;
+      f.date_call_style = S::IntervalValueSums;
+      f.array_call_style = A::ListCalls;
+      f.to_timestamp_reads_epoch_seconds = true;
       return;
     case D::BigQuery:
       f.array_length_form = L::ArrayLengthNode;
       f.number_series = {"", "GENERATE_ARRAY"};
       f.position_call = {"INSTR", false, true};
+      f.date_call_style = S::DatetimeIntervalCalls;
       return;
     case D::Snowflake:
       f.own_calls = kSnowflakeOwnCalls;
@@ -123,6 +141,11 @@ constexpr void edit_row(D d, F& f) {
       f.group_concat_form = G::StringAgg;
       f.array_length_form = L::ArraySizeNode;
       f.position_call = {"CHARINDEX", true, false};
+      f.date_call_style = S::DateaddOfTimestamps;
+      f.array_call_style = A::ArrayConstructCalls;
+      f.iso_week_call_name = "WEEKISO";
+      f.nanosecond_timestamps = true;
+      f.datediff_counts_date_boundaries = true;
       return;
     case D::TSQL:
       f.own_calls = kTsqlOwnCalls;
@@ -172,8 +195,12 @@ constexpr void edit_row(D d, F& f) {
       f.date_add_counts_days = true;
       f.date_add_gives_dates = true;
       f.position_call = {"LOCATE", true, false};
+      f.date_call_style = S::DayAndMonthCalls;
+      f.array_call_style = A::SortArrayCalls;
       return;
     case D::Spark:  // from hive
+      f.date_call_style = S::Other;
+      f.array_call_style = A::Other;
       f.any_value_name = "ANY_VALUE";
       f.group_concat_form = G::ListAgg;
       f.array_any_filter = {"FILTER", false, "SIZE"};
@@ -234,6 +261,7 @@ constexpr void edit_row(D d, F& f) {
       return;
     case D::Drill:
       f.true_division_operand = TrueDivisionOperand::Double;
+      f.date_call_style = S::JavaPatternToDate;
       return;
     case D::Teradata:
       f.true_division_operand = TrueDivisionOperand::DoublePrecision;
@@ -245,12 +273,18 @@ constexpr void edit_row(D d, F& f) {
       f.group_concat_form = G::StringAgg;
       f.array_any_filter = {"arrayFilter", true, "LENGTH"};
       f.position_call = {"POSITION", false, false};
+      f.date_call_style = S::UnitWordCalls;
+      f.array_call_style = A::CamelCaseArrayCalls;
+      f.date_trunc_gives_dates = true;
       return;
     case D::Exasol:
       f.regexp_search_widened_to_whole_text = true;
       return;
     case D::Hana:
       f.dummy_is_one_row_table = true;
+      return;
+    case D::Vertica:
+      f.sysdate_name = "GETDATE";
       return;
     case D::DataFusion:
       f.now_is_statement_timestamp = true;

@@ -46,6 +46,63 @@ enum class ArrayLengthForm : std::uint8_t {
   Cardinality,               // CARDINALITY(x)
 };
 
+// The family of date calls a target is written with by the date rules of
+// other dialects: how a date is moved by an amount of a unit (DATEADD,
+// DATE_ADD, DATE_SUB, ADD_MONTHS, EOMONTH's offset), how a month end, a
+// difference of dates, a truncation, a timestamp from its parts, a
+// formatted or parsed date, an epoch or a change of time zone is written.
+// Other: the rule's general form.
+enum class DateCallStyle : std::uint8_t {
+  Other,
+  // d + INTERVAL 'n unit' (a text amount); month ends through DATE_TRUNC;
+  // days between dates as a DATE subtraction; MAKE_TIME.
+  TextIntervalSums,
+  // the DATE_ADD(d, INTERVAL n unit) node; LAST_DAY; days by
+  // DATEDIFF(later, earlier); MAKETIME; DATE_FORMAT.
+  DateAddIntervalNodes,
+  // DATE_ADD(d, INTERVAL n unit) over DATETIME operands; LAST_DAY;
+  // DATE_DIFF(later, earlier, unit); DATETIME(date, time); FORMAT_DATE,
+  // PARSE_TIMESTAMP.
+  DatetimeIntervalCalls,
+  // DATEADD(unit, n, d) over TIMESTAMP operands; TO_DATE, LAST_DAY;
+  // TIMESTAMP_FROM_PARTS with microseconds; DATEDIFF(unit, a, b);
+  // TRY_TO_DATE, CONVERT_TIMEZONE.
+  DateaddOfTimestamps,
+  // d + INTERVAL (n) unit over TIMESTAMP operands; LAST_DAY; MAKE_TIMESTAMP;
+  // DATE_DIFF('unit', a, b); STRFTIME, STRPTIME.
+  IntervalValueSums,
+  // DATE_ADD(d, days) and ADD_MONTHS(d, months), other units kept or
+  // refused; LAST_DAY; DATEDIFF(later, earlier) in days, MONTHS_BETWEEN.
+  DayAndMonthCalls,
+  // DATEADD(unit, n, d) with the operand as given; LAST_DAY.
+  DateaddAsGiven,
+  // DATE(d, '+n unit') modifiers; days between dates through JULIANDAY.
+  DateModifiers,
+  // dateTrunc('unit', x); DATE_ADD(unit, n, d) over Nullable(DATE); DATE_DIFF(unit, a, b).
+  UnitWordCalls,
+  // TO_DATE(text, Java pattern); DATE_ADD(CAST(d AS DATE), INTERVAL n unit).
+  JavaPatternToDate,
+};
+
+// The family of array calls a dialect has, which the array rules write for
+// a target and read for a source. Other: the rule's general form.
+enum class ArrayCallStyle : std::uint8_t {
+  Other,
+  // CARDINALITY for the length of one array.
+  CardinalityCalls,
+  // LIST_SORT, LIST_PREPEND, LIST_REVERSE_SORT; ARRAY_SORT takes the order
+  // arguments; && for an overlap; a subscript for TRY_ELEMENT_AT.
+  ListCalls,
+  // arraySlice, arrayReverse.
+  CamelCaseArrayCalls,
+  // SORT_ARRAY(a, ascending).
+  SortArrayCalls,
+  // ARRAY_CONSTRUCT; ARRAY_SLICE with a 0-based start and an exclusive end;
+  // ARRAY_SORT(a, ascending, nulls_first); ARRAY_CONTAINS(value, array);
+  // NULL elements match each other in ARRAYS_OVERLAP and ARRAY_INTERSECTION.
+  ArrayConstructCalls,
+};
+
 // A number series: an optional outer call (the set-returning wrapper)
 // around the series call.
 struct NumberSeriesForm {
@@ -88,6 +145,14 @@ struct NormalizationFeatures {
   std::string_view exact_numeric_name = "NUMERIC";
   // DATE_TRUNC's argument order where the unit is a string.
   DateTruncArguments date_trunc_arguments = DateTruncArguments::Other;
+  DateCallStyle date_call_style = DateCallStyle::Other;
+  ArrayCallStyle array_call_style = ArrayCallStyle::Other;
+  // SYSDATE as the target spells it, where that is a call of another name;
+  // empty: the current timestamp.
+  std::string_view sysdate_name;
+  // The call that gives the ISO week of a date where WEEKOFYEAR does not;
+  // empty: WEEKOFYEAR is kept.
+  std::string_view iso_week_call_name;
   TrueDivisionOperand true_division_operand = TrueDivisionOperand::Kept;
   GroupConcatForm group_concat_form = GroupConcatForm::Kept;
   ArrayLengthForm array_length_form = ArrayLengthForm::Kept;
@@ -201,6 +266,19 @@ struct NormalizationFeatures {
   // WEEK(d) and YEARWEEK(d) count ISO weeks; WEEKDAY(d) counts from Sunday
   // 0; MICROSECOND(x) counts the seconds too.
   bool iso_week_calls = false;
+  // Timestamps hold nanoseconds: DATEADD and DATEDIFF by NANOSECOND are exact.
+  bool nanosecond_timestamps = false;
+  // DATEDIFF(unit, a, b) counts the unit's boundaries between the two
+  // dates' days (a week from its Monday).
+  bool datediff_counts_date_boundaries = false;
+  // DATEDIFF(a, b, unit) takes its unit last.
+  bool datediff_unit_last = false;
+  // DATE_TRUNC of a DATE gives a DATE.
+  bool date_trunc_gives_dates = false;
+  // STRFTIME takes its format first, then the value.
+  bool strftime_format_first = false;
+  // TO_TIMESTAMP(n) of one number reads seconds since the epoch.
+  bool to_timestamp_reads_epoch_seconds = false;
   // DATEPART(week, d) counts weeks that start on Sunday, week 1 holding
   // January 1 (not the ISO week).
   bool datepart_weeks_from_sunday = false;
@@ -214,6 +292,19 @@ inline const NormalizationFeatures& target_row(const NormalizationContext& c) {
 }
 inline const NormalizationFeatures& source_row(const NormalizationContext& c) {
   return normalization_features(c.source);
+}
+
+// Whether the target writes the date rules' calls in `style`.
+inline bool writes_date_calls(const NormalizationContext& c, DateCallStyle style) {
+  return target_row(c).date_call_style == style;
+}
+
+// Whether the target writes, or the source reads, the array calls of `style`.
+inline bool writes_array_calls(const NormalizationContext& c, ArrayCallStyle style) {
+  return target_row(c).array_call_style == style;
+}
+inline bool reads_array_calls(const NormalizationContext& c, ArrayCallStyle style) {
+  return source_row(c).array_call_style == style;
 }
 
 // Whether `target` has `name` (upper case) among its own calls.

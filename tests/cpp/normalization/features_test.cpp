@@ -10,6 +10,7 @@
 #include <optional>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "dialect_type.h"
@@ -58,8 +59,65 @@ TEST(NormalizationFeatures, SwitchesAreOnWhereListed) {
       {"array_sum_by_reduce", &N::array_sum_by_reduce, {D::Trino}},
       {"unsigned_tinyint_and_money_types", &N::unsigned_tinyint_and_money_types, {D::TSQL}},
       {"wide_integer_literals_are_decimal", &N::wide_integer_literals_are_decimal, {D::TSQL}},
+      {"nanosecond_timestamps", &N::nanosecond_timestamps, {D::Snowflake}},
+      {"datediff_counts_date_boundaries", &N::datediff_counts_date_boundaries, {D::Snowflake}},
+      {"datediff_unit_last", &N::datediff_unit_last, {D::SQLite}},
+      {"date_trunc_gives_dates", &N::date_trunc_gives_dates, {D::ClickHouse}},
+      {"strftime_format_first", &N::strftime_format_first, {D::SQLite}},
+      {"to_timestamp_reads_epoch_seconds", &N::to_timestamp_reads_epoch_seconds, {D::DuckDB}},
   };
   expect_switches(switches, normalization_features);
+}
+
+// A style of calls is held by exactly the dialects listed (every other
+// dialect has Other): a style a child inherits from its parent's row without
+// writing those calls fails here.
+template <class Style>
+void expect_styles(Style N::*field, std::initializer_list<std::pair<Style, std::vector<D>>> styles) {
+  for (std::size_t i = 0; i < kDialectCount; ++i) {
+    const D d = static_cast<D>(i);
+    Style expected = Style::Other;
+    for (const auto& [style, dialects] : styles) {
+      if (std::find(dialects.begin(), dialects.end(), d) != dialects.end()) expected = style;
+    }
+    EXPECT_EQ(normalization_features(d).*field, expected) << kDialectNames[i];
+  }
+}
+
+TEST(NormalizationFeatures, DateCallStylesAreHeldWhereListed) {
+  using S = DateCallStyle;
+  expect_styles(&N::date_call_style, {
+                                         {S::TextIntervalSums, {D::PostgreSQL}},
+                                         {S::DateAddIntervalNodes, {D::MySQL}},
+                                         {S::DatetimeIntervalCalls, {D::BigQuery}},
+                                         {S::DateaddOfTimestamps, {D::Snowflake}},
+                                         {S::IntervalValueSums, {D::DuckDB}},
+                                         {S::DayAndMonthCalls, {D::Hive}},
+                                         {S::DateaddAsGiven, {D::Redshift}},
+                                         {S::DateModifiers, {D::SQLite}},
+                                         {S::UnitWordCalls, {D::ClickHouse}},
+                                         {S::JavaPatternToDate, {D::Drill}},
+                                     });
+}
+
+TEST(NormalizationFeatures, ArrayCallStylesAreHeldWhereListed) {
+  using A = ArrayCallStyle;
+  expect_styles(&N::array_call_style, {
+                                          {A::CardinalityCalls, {D::PostgreSQL}},
+                                          {A::ListCalls, {D::DuckDB}},
+                                          {A::CamelCaseArrayCalls, {D::ClickHouse}},
+                                          {A::SortArrayCalls, {D::Hive}},
+                                          {A::ArrayConstructCalls, {D::Snowflake}},
+                                      });
+}
+
+TEST(NormalizationFeatures, CallNamesStayWithTheDialectThatSpellsThem) {
+  for (std::size_t i = 0; i < kDialectCount; ++i) {
+    const D d = static_cast<D>(i);
+    const NormalizationFeatures& f = normalization_features(d);
+    EXPECT_EQ(f.iso_week_call_name, d == D::Snowflake ? "WEEKISO" : "") << kDialectNames[i];
+    EXPECT_EQ(f.sysdate_name, d == D::Vertica ? "GETDATE" : "") << kDialectNames[i];
+  }
 }
 
 TEST(NormalizationFeatures, OwnCallsStayWithTheDialectThatHasThem) {
