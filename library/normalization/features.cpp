@@ -112,6 +112,7 @@ constexpr void edit_row(D d, F& f) {
       f.number_series = {"", "GENERATE_SERIES"};
       f.arrow_json_paths_simplified = true;
       f.date_call_style = S::DateModifiers;
+      f.array_call_style = A::SeriesWithStart;
       f.datediff_unit_last = true;
       f.strftime_format_first = true;
       return;
@@ -134,6 +135,7 @@ constexpr void edit_row(D d, F& f) {
       f.number_series = {"", "GENERATE_ARRAY"};
       f.position_call = {"INSTR", false, true};
       f.date_call_style = S::DatetimeIntervalCalls;
+      f.array_call_style = A::GenerateArrayCalls;
       return;
     case D::Snowflake:
       f.own_calls = kSnowflakeOwnCalls;

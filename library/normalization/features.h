@@ -88,19 +88,28 @@ enum class DateCallStyle : std::uint8_t {
 // a target and read for a source. Other: the rule's general form.
 enum class ArrayCallStyle : std::uint8_t {
   Other,
-  // CARDINALITY for the length of one array.
+  // CARDINALITY for the length of one array; UNNEST for ARRAYJOIN.
   CardinalityCalls,
-  // LIST_SORT, LIST_PREPEND, LIST_REVERSE_SORT; ARRAY_SORT takes the order
-  // arguments; && for an overlap; a subscript for TRY_ELEMENT_AT.
+  // LIST_SORT, LIST_PREPEND, LIST_REVERSE_SORT, LIST_FILTER, LIST_TRANSFORM;
+  // ARRAY_SORT takes the order arguments; && for an overlap; a subscript for
+  // TRY_ELEMENT_AT; RANGE kept.
   ListCalls,
-  // arraySlice, arrayReverse.
+  // arraySlice, arrayReverse, map.
   CamelCaseArrayCalls,
-  // SORT_ARRAY(a, ascending).
+  // SORT_ARRAY(a, ascending); MAP of alternating keys and values;
+  // CONCAT_WS(separator, array) for ARRAY_JOIN.
   SortArrayCalls,
-  // ARRAY_CONSTRUCT; ARRAY_SLICE with a 0-based start and an exclusive end;
-  // ARRAY_SORT(a, ascending, nulls_first); ARRAY_CONTAINS(value, array);
-  // NULL elements match each other in ARRAYS_OVERLAP and ARRAY_INTERSECTION.
+  // ARRAY_CONSTRUCT, ARRAY_GENERATE_RANGE, OBJECT_CONSTRUCT of alternating
+  // keys and values, ARRAY_FLATTEN; ARRAY_SLICE with a 0-based start and an
+  // exclusive end; ARRAY_SORT(a, ascending, nulls_first);
+  // ARRAY_CONTAINS(value, array); NULL elements match each other in
+  // ARRAYS_OVERLAP and ARRAY_INTERSECTION and are empty texts in
+  // ARRAY_TO_STRING.
   ArrayConstructCalls,
+  // GENERATE_ARRAY and GENERATE_DATE_ARRAY.
+  GenerateArrayCalls,
+  // a series of rows whose start is written out (RANGE(n) from 0).
+  SeriesWithStart,
 };
 
 // A number series: an optional outer call (the set-returning wrapper)

@@ -108,6 +108,8 @@ TEST(NormalizationFeatures, ArrayCallStylesAreHeldWhereListed) {
                                           {A::CamelCaseArrayCalls, {D::ClickHouse}},
                                           {A::SortArrayCalls, {D::Hive}},
                                           {A::ArrayConstructCalls, {D::Snowflake}},
+                                          {A::GenerateArrayCalls, {D::BigQuery}},
+                                          {A::SeriesWithStart, {D::SQLite}},
                                       });
 }
 
