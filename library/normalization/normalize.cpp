@@ -74,97 +74,138 @@ Expression one_arg_call(std::string_view name, Expression arg) {
 
 // ------------------------------------------------------------ group A
 
+// The readers whose SHA256 gives the digest's bytes, where DuckDB's gives
+// its hexadecimal text.
 constexpr DialectSet kDigestBytesReaders{D::Trino, D::Presto, D::PostgreSQL};
 
-Rewrite pair_rules_first(Expression& node, const NormalizationContext& c) {
-  if (c.from(kGeneric) && c.to(kDrill)) {
-    if (auto* l = node.get_if<K::ILike>()) {
-      std::vector<Expression> args;
-      args.push_back(std::move(l->left));
-      args.push_back(std::move(l->right));
-      return make_named_function("ILIKE", std::move(args));
-    }
-  }
-  if (c.from(kGeneric) && c.to(kBigQuery)) {
-    if (auto* t = node.get_if<K::TimeToStr>()) {
-      std::string f = t->format;
-      replace_text(f, "%Y-%m-%d", "%F");
-      replace_text(f, "%H:%M:%S", "%T");
-      t->format = std::move(f);
-      return std::move(node);
-    }
-  }
-  if (c.from(kSnowflake) && c.to(kDuckDB)) {
-    if (auto* ci = node.get_if<K::CountIf>()) {
-      Expression& arg = ci->this_;
-      arg = make_binary<K::Is>(make_paren(std::move(arg)), make_boolean(true));
-      return std::move(node);
-    }
-  }
-  if (c.from(kDuckDB)) {
-    if (c.to(kDuckDB)) {
-      if (auto* agg = node.get_if<K::ArrayAgg>(); agg && agg->filter) {
-        if (auto* n = agg->filter->get_if<K::IsNull>(); n && n->not_ && !n->postfix_form) {
-          n->postfix_form = true;
-          return std::move(node);
-        }
-      }
-    }
-    if (auto* n = node.get_if<K::IsNull>(); n && n->not_ && !n->postfix_form) {
+Rewrite ilike_as_call(Expression& node, const NormalizationContext&) {
+  auto* l = node.get_if<K::ILike>();
+  if (!l) return std::nullopt;
+  std::vector<Expression> args;
+  args.push_back(std::move(l->left));
+  args.push_back(std::move(l->right));
+  return make_named_function("ILIKE", std::move(args));
+}
+
+Rewrite short_time_format_forms(Expression& node, const NormalizationContext&) {
+  auto* t = node.get_if<K::TimeToStr>();
+  if (!t) return std::nullopt;
+  std::string f = t->format;
+  replace_text(f, "%Y-%m-%d", "%F");
+  replace_text(f, "%H:%M:%S", "%T");
+  t->format = std::move(f);
+  return std::move(node);
+}
+
+Rewrite count_if_of_true(Expression& node, const NormalizationContext&) {
+  auto* ci = node.get_if<K::CountIf>();
+  if (!ci) return std::nullopt;
+  Expression& arg = ci->this_;
+  arg = make_binary<K::Is>(make_paren(std::move(arg)), make_boolean(true));
+  return std::move(node);
+}
+
+Rewrite array_agg_filter_not_null_postfix(Expression& node, const NormalizationContext&) {
+  if (auto* agg = node.get_if<K::ArrayAgg>(); agg && agg->filter) {
+    if (auto* n = agg->filter->get_if<K::IsNull>(); n && n->not_ && !n->postfix_form) {
       n->postfix_form = true;
       return std::move(node);
     }
   }
-  if (c.from(kHive) && c.to(kHive)) {
-    if (auto* f = node.get_if<K::Function>();
-        f && f->args.size() == 1 && word_equal(f->name, "STR_TO_DATE")) {
-      return make_cast(std::move(f->args[0]), DT{DT::Date{}});
-    }
+  return std::nullopt;
+}
+
+Rewrite not_null_postfix(Expression& node, const NormalizationContext&) {
+  auto* n = node.get_if<K::IsNull>();
+  if (!n || !n->not_ || n->postfix_form) return std::nullopt;
+  n->postfix_form = true;
+  return std::move(node);
+}
+
+Rewrite one_argument_str_to_date_as_cast(Expression& node, const NormalizationContext&) {
+  auto* f = node.get_if<K::Function>();
+  if (!f || f->args.size() != 1 || !word_equal(f->name, "STR_TO_DATE")) return std::nullopt;
+  return make_cast(std::move(f->args[0]), DT{DT::Date{}});
+}
+
+Rewrite digest_bytes_as_unhex(Expression& node, const NormalizationContext&) {
+  auto* f = node.get_if<K::Function>();
+  if (!f || f->args.size() != 1 || !word_equal(f->name, "SHA256")) return std::nullopt;
+  ast::KindRecord<K::Unhex>::type u;
+  u.this_ = std::move(node);
+  return Expression::make<K::Unhex>(std::move(u));
+}
+
+// DuckDB's SHA256 of a text is the hexadecimal text of the digest of its
+// UTF-8 bytes; PostgreSQL's takes bytes and gives bytes.
+Rewrite digest_text_of_utf8_bytes(Expression& node, const NormalizationContext&) {
+  auto* f = node.get_if<K::Function>();
+  if (!f || f->args.size() != 1 || !word_equal(f->name, "SHA256")) return std::nullopt;
+  std::vector<Expression> bytes;
+  bytes.push_back(std::move(f->args[0]));
+  bytes.push_back(make_string_literal("UTF8"));
+  Expression digest = one_arg_call("SHA256", make_named_function("CONVERT_TO", std::move(bytes)));
+  std::vector<Expression> hex;
+  hex.push_back(std::move(digest));
+  hex.push_back(make_string_literal("hex"));
+  return make_named_function("ENCODE", std::move(hex));
+}
+
+Rewrite round_and_log_arguments_written_out(Expression& node, const NormalizationContext&) {
+  if (auto* f = node.get_if<K::Function>(); f && f->args.size() == 1 && word_equal(f->name, "ROUND")) {
+    f->args.push_back(make_number_literal(std::int64_t{0}));
+    return std::move(node);
   }
-  // The readers whose SHA256 gives the digest's bytes, where DuckDB's gives
-  // its hexadecimal text.
-  if (c.from(kDigestBytesReaders) && c.to(kDuckDB)) {
-    if (auto* f = node.get_if<K::Function>(); f && f->args.size() == 1 && word_equal(f->name, "SHA256")) {
-      ast::KindRecord<K::Unhex>::type u;
-      u.this_ = std::move(node);
-      return Expression::make<K::Unhex>(std::move(u));
-    }
+  if (auto* r = node.get_if<K::Round>(); r && !r->decimals) {
+    r->decimals = make_number_literal(std::int64_t{0});
+    return std::move(node);
   }
-  // DuckDB's SHA256 of a text is the hexadecimal text of the digest of its
-  // UTF-8 bytes; PostgreSQL's takes bytes and gives bytes.
-  if (c.from(kDuckDB) && c.to(kPostgres)) {
-    if (auto* f = node.get_if<K::Function>(); f && f->args.size() == 1 && word_equal(f->name, "SHA256")) {
-      std::vector<Expression> bytes;
-      bytes.push_back(std::move(f->args[0]));
-      bytes.push_back(make_string_literal("UTF8"));
-      Expression digest = one_arg_call("SHA256", make_named_function("CONVERT_TO", std::move(bytes)));
-      std::vector<Expression> hex;
-      hex.push_back(std::move(digest));
-      hex.push_back(make_string_literal("hex"));
-      return make_named_function("ENCODE", std::move(hex));
-    }
-  }
-  if (c.from(kPgRedshift) && c.to(kTsqlFamily)) {
-    if (auto* f = node.get_if<K::Function>(); f && f->args.size() == 1 && word_equal(f->name, "ROUND")) {
-      f->args.push_back(make_number_literal(std::int64_t{0}));
-      return std::move(node);
-    }
-    if (auto* r = node.get_if<K::Round>(); r && !r->decimals) {
-      r->decimals = make_number_literal(std::int64_t{0});
-      return std::move(node);
-    }
-    if (auto* l = node.get_if<K::Log>(); l && !l->base) return one_arg_call("LOG10", std::move(l->this_));
-  }
-  if (c.from(kTeradata) && c.to(kSparkDatabricks)) {
-    if (auto* d = node.get_if<K::StrToDate>(); d && d->format) {
-      replace_text(*d->format, "%d", "%-d");
-      return std::move(node);
-    }
-  }
-  if (source_row(c).now_is_statement_timestamp && c.to(kDuckDB)) {
-    if (auto* f = node.get_if<K::Function>(); f && f->args.empty() && word_equal(f->name, "NOW")) {
-      return Expression::make<K::CurrentTimestamp>(ast::KindRecord<K::CurrentTimestamp>::type{});
-    }
+  if (auto* l = node.get_if<K::Log>(); l && !l->base) return one_arg_call("LOG10", std::move(l->this_));
+  return std::nullopt;
+}
+
+Rewrite unpadded_day_of_month(Expression& node, const NormalizationContext&) {
+  auto* d = node.get_if<K::StrToDate>();
+  if (!d || !d->format) return std::nullopt;
+  replace_text(*d->format, "%d", "%-d");
+  return std::move(node);
+}
+
+Rewrite now_as_current_timestamp(Expression& node, const NormalizationContext& c) {
+  if (!source_row(c).now_is_statement_timestamp) return std::nullopt;
+  auto* f = node.get_if<K::Function>();
+  if (!f || !f->args.empty() || !word_equal(f->name, "NOW")) return std::nullopt;
+  return Expression::make<K::CurrentTimestamp>(ast::KindRecord<K::CurrentTimestamp>::type{});
+}
+
+// A rewrite of one pair of dialects: the dialects read and written it
+// applies to, and the rewrite, which gives nothing for a node it does not
+// change. The rows are tried in order; the first rewrite that gives a node
+// ends the step.
+struct PairRule {
+  DialectSet read = DialectSet::all();
+  DialectSet write = DialectSet::all();
+  Rewrite (*rewrite)(Expression&, const NormalizationContext&) = nullptr;
+};
+
+constexpr PairRule kPairRulesFirst[] = {
+    {.read = kGeneric, .write = kDrill, .rewrite = ilike_as_call},
+    {.read = kGeneric, .write = kBigQuery, .rewrite = short_time_format_forms},
+    {.read = kSnowflake, .write = kDuckDB, .rewrite = count_if_of_true},
+    {.read = kDuckDB, .write = kDuckDB, .rewrite = array_agg_filter_not_null_postfix},
+    {.read = kDuckDB, .rewrite = not_null_postfix},
+    {.read = kHive, .write = kHive, .rewrite = one_argument_str_to_date_as_cast},
+    {.read = kDigestBytesReaders, .write = kDuckDB, .rewrite = digest_bytes_as_unhex},
+    {.read = kDuckDB, .write = kPostgres, .rewrite = digest_text_of_utf8_bytes},
+    {.read = kPgRedshift, .write = kTsqlFamily, .rewrite = round_and_log_arguments_written_out},
+    {.read = kTeradata, .write = kSparkDatabricks, .rewrite = unpadded_day_of_month},
+    {.write = kDuckDB, .rewrite = now_as_current_timestamp},
+};
+
+Rewrite pair_rules_first(Expression& node, const NormalizationContext& c) {
+  for (const PairRule& rule : kPairRulesFirst) {
+    if (!c.from(rule.read) || !c.to(rule.write)) continue;
+    if (Rewrite r = rule.rewrite(node, c)) return r;
   }
   return std::nullopt;
 }
