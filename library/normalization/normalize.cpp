@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <limits>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -202,8 +203,9 @@ constexpr PairRule kPairRulesFirst[] = {
     {.write = kDuckDB, .rewrite = now_as_current_timestamp},
 };
 
-Rewrite pair_rules_first(Expression& node, const NormalizationContext& c) {
-  for (const PairRule& rule : kPairRulesFirst) {
+// The first rewrite of `rules` that the pair admits and that gives a node.
+Rewrite first_pair_rewrite(std::span<const PairRule> rules, Expression& node, const NormalizationContext& c) {
+  for (const PairRule& rule : rules) {
     if (!c.from(rule.read) || !c.to(rule.write)) continue;
     if (Rewrite r = rule.rewrite(node, c)) return r;
   }
@@ -220,8 +222,7 @@ std::vector<Expression>* array_elements(Expression& e) {
 
 // CAST([STRUCT(1, 'a'), ...] AS ARRAY<...>) for DuckDB: positional structs
 // become ROW values, which DuckDB casts by position.
-Rewrite positional_struct_array(Expression& node, const NormalizationContext& c) {
-  if (!c.from(kBigQuery) || !c.to(kDuckDB)) return std::nullopt;
+Rewrite positional_struct_array(Expression& node, const NormalizationContext&) {
   auto* cast = node.get_if<K::Cast>();
   if (!cast || !std::holds_alternative<DT::Array>(cast->to.value)) return std::nullopt;
   std::vector<Expression>* elements = array_elements(cast->this_);
@@ -251,8 +252,7 @@ Rewrite positional_struct_array(Expression& node, const NormalizationContext& c)
 }
 
 // SELECT AS STRUCT for DuckDB: one struct of the projections.
-Rewrite select_as_struct(Expression& node, const NormalizationContext& c) {
-  if (!c.from(kBigQuery) || !c.to(kDuckDB)) return std::nullopt;
+Rewrite select_as_struct(Expression& node, const NormalizationContext&) {
   auto* select = node.get_if<K::Select>();
   if (!select || !select->kind || *select->kind != "STRUCT") return std::nullopt;
   select->kind.reset();
@@ -293,8 +293,7 @@ bool split_dotted_name(ast::TableRef& t) {
   return true;
 }
 
-Rewrite dotted_table_names(Expression& node, const NormalizationContext& c) {
-  if (!c.from(kBigQuery) || c.to(kBigQuery)) return std::nullopt;
+Rewrite dotted_table_names(Expression& node, const NormalizationContext&) {
   auto* create = node.get_if<K::CreateTable>();
   if (!create) return std::nullopt;
   bool changed = split_dotted_name(create->name);
@@ -462,33 +461,46 @@ Result<Expression> byte_length_for_duckdb(Expression& node, const NormalizationC
   return Expression::make<K::Case>(std::move(cs));
 }
 
-Rewrite bigquery_rules(Expression& node, const NormalizationContext& c) {
-  if (!c.from(kBigQuery)) return std::nullopt;
-  if (node.is(K::Subscript) && c.to(kOneBasedSubscriptTargets)) {
-    if (auto r = zero_based_subscript(node, c)) return r;
+Rewrite subscript_from_zero(Expression& node, const NormalizationContext& c) {
+  if (!node.is(K::Subscript)) return std::nullopt;
+  return zero_based_subscript(node, c);
+}
+
+// x NOT IN UNNEST(a) written back as NOT (x IN UNNEST(a)).
+Rewrite not_in_unnest_as_negation(Expression& node, const NormalizationContext&) {
+  auto* in = node.get_if<K::In>();
+  if (!in || !in->unnest || !in->not_) return std::nullopt;
+  in->not_ = false;
+  return make_not(std::move(node));
+}
+
+Rewrite in_unnest_as_list_test(Expression& node, const NormalizationContext& c) {
+  auto* in = node.get_if<K::In>();
+  if (!in || !in->unnest) return std::nullopt;
+  return in_unnest_for_duckdb(*in, c);
+}
+
+// x IN UNNEST(a) as x IN (SELECT UNNEST(a)), EXPLODE for the Hive family.
+Rewrite in_unnest_as_subquery(Expression& node, const NormalizationContext& c) {
+  auto* in = node.get_if<K::In>();
+  if (!in || !in->unnest) return std::nullopt;
+  Expression arr = std::move(*in->unnest);
+  in->unnest.reset();
+  ast::Select select;
+  if (c.to(kHiveFamily)) {
+    select.expressions.push_back(one_arg_call("EXPLODE", std::move(arr)));
+  } else {
+    ast::UnnestFunc u;
+    u.this_ = std::move(arr);
+    select.expressions.push_back(Expression::make<K::Unnest>(std::move(u)));
   }
-  if (auto* in = node.get_if<K::In>(); in && in->unnest) {
-    if (c.to(kBigQuery)) {
-      if (!in->not_) return std::nullopt;
-      in->not_ = false;
-      return make_not(std::move(node));
-    }
-    if (c.to(kDuckDB)) return in_unnest_for_duckdb(*in, c);
-    Expression arr = std::move(*in->unnest);
-    in->unnest.reset();
-    ast::Select select;
-    if (c.to(kHiveFamily)) {
-      select.expressions.push_back(one_arg_call("EXPLODE", std::move(arr)));
-    } else {
-      ast::UnnestFunc u;
-      u.this_ = std::move(arr);
-      select.expressions.push_back(Expression::make<K::Unnest>(std::move(u)));
-    }
-    in->query = Expression::make<K::Select>(std::move(select));
-    return std::move(node);
-  }
-  if (node.is(K::Length) && c.to(kDuckDB)) return byte_length_for_duckdb(node, c);
-  return std::nullopt;
+  in->query = Expression::make<K::Select>(std::move(select));
+  return std::move(node);
+}
+
+Rewrite length_of_bytes(Expression& node, const NormalizationContext& c) {
+  if (!node.is(K::Length)) return std::nullopt;
+  return byte_length_for_duckdb(node, c);
 }
 
 // BigQuery string escapes (backslash-n, -t, -r, -\\) are read by the
@@ -633,8 +645,7 @@ Rewrite array_concat_agg(Expression& node, const NormalizationContext& c) {
 // GENERATE_SERIES(a, b) AS s(n) for SQLite, which names the series column
 // "value" and takes no column list: (SELECT value AS n FROM
 // GENERATE_SERIES(a, b)) AS s.
-Rewrite series_columns_for_sqlite(Expression& node, const NormalizationContext& c) {
-  if (!c.from(kDuckDB) || !c.to(kSQLite)) return std::nullopt;
+Rewrite series_columns_for_sqlite(Expression& node, const NormalizationContext&) {
   auto* alias = node.get_if<K::Alias>();
   if (!alias || alias->column_aliases.empty()) return std::nullopt;
   const auto* series = alias->this_.get_if<K::Function>();
@@ -845,6 +856,25 @@ Status mysql_null_placement(Expression& node, const NormalizationContext& c) {
 
 // ------------------------------------------------------------ the driver
 
+// The driver's rewrites after the first pair rules, in order.
+constexpr PairRule kPairSteps[] = {
+    {.read = kBigQuery, .write = kDuckDB, .rewrite = positional_struct_array},
+    {.read = kBigQuery, .write = kDuckDB, .rewrite = select_as_struct},
+    {.rewrite = rewrite_unnest_projections},
+    {.rewrite = pair_rules_second},
+    {.read = kBigQuery, .write = DialectSet::all().without(kBigQuery), .rewrite = dotted_table_names},
+    {.read = kBigQuery, .write = kOneBasedSubscriptTargets, .rewrite = subscript_from_zero},
+    {.read = kBigQuery, .write = kBigQuery, .rewrite = not_in_unnest_as_negation},
+    {.read = kBigQuery, .write = kDuckDB, .rewrite = in_unnest_as_list_test},
+    {.read = kBigQuery,
+     .write = DialectSet::all().without(kBigQuery | kDuckDB),
+     .rewrite = in_unnest_as_subquery},
+    {.read = kBigQuery, .write = kDuckDB, .rewrite = length_of_bytes},
+    {.read = kDuckDB, .write = kSQLite, .rewrite = series_columns_for_sqlite},
+    {.rewrite = explode_joins_as_lateral_views},
+    {.rewrite = closing_rules},
+};
+
 class NodeDriver final : public NodeCallback {
  public:
   explicit NodeDriver(const NormalizationContext& c) : c_(c) {}
@@ -867,16 +897,8 @@ Result<Expression> normalize_node(Expression node, const NormalizationContext& c
   if (!c.to(kMySQL)) TW_CHECK(order_lists(node, c));
   if (node.is(K::Cast) || node.is(K::TryCast) || node.is(K::SafeCast))
     normalize_type_names(shared_record<ast::Cast>(node).to, c);
-  if (auto r = pair_rules_first(node, c)) return std::move(*r);
-  if (auto r = positional_struct_array(node, c)) return std::move(*r);
-  if (auto r = select_as_struct(node, c)) return std::move(*r);
-  if (auto r = rewrite_unnest_projections(node, c)) return std::move(*r);
-  if (auto r = pair_rules_second(node, c)) return std::move(*r);
-  if (auto r = dotted_table_names(node, c)) return std::move(*r);
-  if (auto r = bigquery_rules(node, c)) return std::move(*r);
-  if (auto r = series_columns_for_sqlite(node, c)) return std::move(*r);
-  if (auto r = explode_joins_as_lateral_views(node, c)) return std::move(*r);
-  if (auto r = closing_rules(node, c)) return std::move(*r);
+  if (auto r = first_pair_rewrite(kPairRulesFirst, node, c)) return std::move(*r);
+  if (auto r = first_pair_rewrite(kPairSteps, node, c)) return std::move(*r);
   if (c.to(kMySQL)) TW_CHECK(mysql_null_placement(node, c));
   const Route r = route(node, c);
   if (r.category != Category::None) return run_route(r, std::move(node), c);
