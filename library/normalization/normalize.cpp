@@ -327,53 +327,51 @@ std::optional<std::string> tsql_variable_name(const Expression& e) {
   return std::nullopt;
 }
 
-Rewrite pair_rules_second(Expression& node, const NormalizationContext& c) {
-  if (c.from(kTsqlFamily) && c.to(kHiveFamily)) {
-    if (auto* col = node.get_if<K::Column>(); col && !col->table && col->name.name.starts_with("@")) {
-      ast::KindRecord<K::Parameter>::type p;
-      p.name = without_leading_ats(col->name.name);
-      p.style = ast::ParameterStyle::DollarBrace;
-      return Expression::make<K::Parameter>(std::move(p));
-    }
-    if (auto* p = node.get_if<K::Parameter>(); p && p->style == ast::ParameterStyle::At && p->name) {
-      p->style = ast::ParameterStyle::DollarBrace;
-      return std::move(node);
-    }
+// @name as the ${name} parameter.
+Rewrite at_variables_as_parameters(Expression& node, const NormalizationContext&) {
+  if (auto* col = node.get_if<K::Column>(); col && !col->table && col->name.name.starts_with("@")) {
+    ast::KindRecord<K::Parameter>::type p;
+    p.name = without_leading_ats(col->name.name);
+    p.style = ast::ParameterStyle::DollarBrace;
+    return Expression::make<K::Parameter>(std::move(p));
   }
-  if (c.from(kTsqlFamily) && c.to(kSparkDatabricks)) {
-    if (auto* set = node.get_if<K::SetStatement>()) {
-      bool changed = false;
-      for (auto& item : set->items) {
-        if (auto name = tsql_variable_name(item.name)) {
-          item.name = make_identifier_expression(std::move(*name));
-          changed = true;
-        }
-      }
-      if (changed) return std::move(node);
-    }
-  }
-  if (c.from(kTsqlFamily) && !c.to(kTsqlFamily)) {
-    if (auto* t = node.get_if<K::Table>(); t && !t->hints.empty()) {
-      t->hints.clear();
-      return std::move(node);
-    }
-  }
-  if (c.to(kSnowflake)) {
-    auto fold = [&](bool is_true) -> Rewrite {
-      auto& r = shared_record<ast::IsTrueFalse>(node);
-      const auto* b = r.this_.get_if<K::Boolean>();
-      if (!b) return std::nullopt;
-      const bool v = is_true ? b->value_ != r.not_ : b->value_ == r.not_;
-      return make_boolean(v);
-    };
-    if (node.is(K::IsTrue)) {
-      if (auto r = fold(true)) return r;
-    }
-    if (node.is(K::IsFalse)) {
-      if (auto r = fold(false)) return r;
-    }
+  if (auto* p = node.get_if<K::Parameter>(); p && p->style == ast::ParameterStyle::At && p->name) {
+    p->style = ast::ParameterStyle::DollarBrace;
+    return std::move(node);
   }
   return std::nullopt;
+}
+
+// SET @name = ... as SET name = ....
+Rewrite set_variables_by_name(Expression& node, const NormalizationContext&) {
+  auto* set = node.get_if<K::SetStatement>();
+  if (!set) return std::nullopt;
+  bool changed = false;
+  for (auto& item : set->items) {
+    if (auto name = tsql_variable_name(item.name)) {
+      item.name = make_identifier_expression(std::move(*name));
+      changed = true;
+    }
+  }
+  if (!changed) return std::nullopt;
+  return std::move(node);
+}
+
+Rewrite table_hints_dropped(Expression& node, const NormalizationContext&) {
+  auto* t = node.get_if<K::Table>();
+  if (!t || t->hints.empty()) return std::nullopt;
+  t->hints.clear();
+  return std::move(node);
+}
+
+// TRUE IS TRUE, FALSE IS NOT FALSE, ... folded to the boolean they give.
+Rewrite boolean_truth_tests_folded(Expression& node, const NormalizationContext&) {
+  if (!node.is(K::IsTrue) && !node.is(K::IsFalse)) return std::nullopt;
+  const bool is_true = node.is(K::IsTrue);
+  auto& r = shared_record<ast::IsTrueFalse>(node);
+  const auto* b = r.this_.get_if<K::Boolean>();
+  if (!b) return std::nullopt;
+  return make_boolean(is_true ? b->value_ != r.not_ : b->value_ == r.not_);
 }
 
 // ------------------------------------------------------------ BigQuery source
@@ -861,7 +859,10 @@ constexpr PairRule kPairSteps[] = {
     {.read = kBigQuery, .write = kDuckDB, .rewrite = positional_struct_array},
     {.read = kBigQuery, .write = kDuckDB, .rewrite = select_as_struct},
     {.rewrite = rewrite_unnest_projections},
-    {.rewrite = pair_rules_second},
+    {.read = kTsqlFamily, .write = kHiveFamily, .rewrite = at_variables_as_parameters},
+    {.read = kTsqlFamily, .write = kSparkDatabricks, .rewrite = set_variables_by_name},
+    {.read = kTsqlFamily, .write = DialectSet::all().without(kTsqlFamily), .rewrite = table_hints_dropped},
+    {.write = kSnowflake, .rewrite = boolean_truth_tests_folded},
     {.read = kBigQuery, .write = DialectSet::all().without(kBigQuery), .rewrite = dotted_table_names},
     {.read = kBigQuery, .write = kOneBasedSubscriptTargets, .rewrite = subscript_from_zero},
     {.read = kBigQuery, .write = kBigQuery, .rewrite = not_in_unnest_as_negation},
