@@ -569,8 +569,7 @@ Rewrite timestamp_literal(Expression& node, const NormalizationContext& c) {
   return cast;
 }
 
-Rewrite database_as_schema(Expression& node, const NormalizationContext& c) {
-  if (!c.to(kDuckDB)) return std::nullopt;
+Rewrite database_as_schema(Expression& node, const NormalizationContext&) {
   if (auto* d = node.get_if<K::DropDatabase>()) {
     ast::KindRecord<K::DropSchema>::type s;
     s.name = std::move(d->name);
@@ -587,8 +586,7 @@ Rewrite database_as_schema(Expression& node, const NormalizationContext& c) {
 }
 
 // A ClickHouse cast to Nullable(T) gets the type T names.
-Rewrite clickhouse_nullable_cast(Expression& node, const NormalizationContext& c) {
-  if (!c.from(kClickHouse) || c.to(kClickHouse)) return std::nullopt;
+Rewrite clickhouse_nullable_cast(Expression& node, const NormalizationContext&) {
   auto* cast = node.get_if<K::Cast>();
   const auto* custom = cast ? std::get_if<DT::Custom>(&cast->to.value) : nullptr;
   if (!custom || custom->name.size() < 10 ||
@@ -615,26 +613,37 @@ Rewrite clickhouse_nullable_cast(Expression& node, const NormalizationContext& c
   return std::move(node);
 }
 
-Rewrite array_concat_agg(Expression& node, const NormalizationContext& c) {
+// ARRAY_CONCAT_AGG(a) as ARRAY_FLATTEN(ARRAY_AGG(a)).
+Rewrite array_concat_agg_as_flatten_call(Expression& node, const NormalizationContext&) {
   auto* a = node.get_if<K::ArrayConcatAgg>();
-  if (!a || c.to(kBigQuery)) return std::nullopt;
-  if (c.to(kSnowflake) || c.to(kDuckDB)) {
-    ast::AggFunc agg = std::move(*a);
-    agg.name.reset();
-    if (c.to(kSnowflake)) {
-      return one_arg_call("ARRAY_FLATTEN", Expression::make<K::ArrayAgg>(std::move(agg)));
-    }
-    TW_TRY(Expression x, c.copy(agg.this_));
-    ast::IsNull not_null;
-    not_null.this_ = std::move(x);
-    not_null.not_ = true;
-    not_null.postfix_form = true;
-    agg.filter = Expression::make<K::IsNull>(std::move(not_null));
-    if (!agg.order_by.empty()) agg.order_by.front().nulls_first = true;
-    ast::UnaryFunc flatten;
-    flatten.this_ = Expression::make<K::ArrayAgg>(std::move(agg));
-    return Expression::make<K::ArrayFlatten>(std::move(flatten));
-  }
+  if (!a) return std::nullopt;
+  ast::AggFunc agg = std::move(*a);
+  agg.name.reset();
+  return one_arg_call("ARRAY_FLATTEN", Expression::make<K::ArrayAgg>(std::move(agg)));
+}
+
+// ARRAY_CONCAT_AGG(a) as the flattened ARRAY_AGG of the arrays that are
+// not NULL, a NULL first under the first sort key.
+Rewrite array_concat_agg_as_flatten_of_present(Expression& node, const NormalizationContext& c) {
+  auto* a = node.get_if<K::ArrayConcatAgg>();
+  if (!a) return std::nullopt;
+  ast::AggFunc agg = std::move(*a);
+  agg.name.reset();
+  TW_TRY(Expression x, c.copy(agg.this_));
+  ast::IsNull not_null;
+  not_null.this_ = std::move(x);
+  not_null.not_ = true;
+  not_null.postfix_form = true;
+  agg.filter = Expression::make<K::IsNull>(std::move(not_null));
+  if (!agg.order_by.empty()) agg.order_by.front().nulls_first = true;
+  ast::UnaryFunc flatten;
+  flatten.this_ = Expression::make<K::ArrayAgg>(std::move(agg));
+  return Expression::make<K::ArrayFlatten>(std::move(flatten));
+}
+
+Rewrite array_concat_agg_as_call(Expression& node, const NormalizationContext&) {
+  auto* a = node.get_if<K::ArrayConcatAgg>();
+  if (!a) return std::nullopt;
   return one_arg_call("ARRAY_CONCAT_AGG", std::move(a->this_));
 }
 
@@ -691,55 +700,53 @@ Rewrite explode_joins_as_lateral_views(Expression& node, const NormalizationCont
   return std::move(node);
 }
 
-Rewrite closing_rules(Expression& node, const NormalizationContext& c) {
-  if (auto r = timestamp_literal(node, c)) return r;
-  if (c.to(kPgRedshift)) {
-    if (auto* d = node.get_if<K::Delete>(); d && d->alias && !d->alias_explicit_as) {
-      d->alias_explicit_as = true;
+Rewrite delete_alias_with_as(Expression& node, const NormalizationContext&) {
+  auto* d = node.get_if<K::Delete>();
+  if (!d || !d->alias || d->alias_explicit_as) return std::nullopt;
+  d->alias_explicit_as = true;
+  return std::move(node);
+}
+
+Rewrite set_operation_quantifier(Expression& node, const NormalizationContext& c) {
+  if (!is_set_operation_kind(node.kind())) return std::nullopt;
+  auto& u = shared_record<ast::KindRecord<K::Union>::type>(node);
+  if (c.to(kDistinctSetOpTargets)) {
+    if (!u.all && !u.distinct) {
+      u.distinct = true;
       return std::move(node);
     }
-  }
-  if (is_set_operation_kind(node.kind())) {
-    auto& u = shared_record<ast::KindRecord<K::Union>::type>(node);
-    if (c.to(kDistinctSetOpTargets)) {
-      if (!u.all && !u.distinct) {
-        u.distinct = true;
-        return std::move(node);
-      }
-    } else if (u.distinct && c.to(kPlainSetOpTargets)) {
-      u.distinct = false;
-      return std::move(node);
-    }
-  }
-  if (c.to(kClickHouse)) {
-    if (auto* f = node.get_if<K::Function>(); f && word_equal(f->name, "MAP") && f->name != "map") {
-      f->name = "map";
-      return std::move(node);
-    }
-  }
-  if (auto r = database_as_schema(node, c)) return r;
-  if (auto r = clickhouse_nullable_cast(node, c)) return r;
-  if (auto r = array_concat_agg(node, c)) return r;
-  if (c.from(kGeneric)) {
-    if (auto* d = node.get_if<K::Div>()) {
-      if (c.to(kGenericDivisionDouble)) {
-        d->left = make_cast(std::move(d->left), DT{DT::Double{}});
-        return std::move(node);
-      }
-      if (c.to(kTsqlFamily)) {
-        d->left = make_cast(std::move(d->left), DT{DT::Float{}});
-        return std::move(node);
-      }
-      // SQLite divides integers as integers too: a generic division is
-      // made real unless a side is already floating (a number with a point
-      // on the right, or a cast to a floating type).
-      if (c.to(kSQLite) && !already_floating_division(*d)) {
-        d->left = make_cast(std::move(d->left), DT{DT::Float{std::nullopt, std::nullopt, true}});
-        return std::move(node);
-      }
-    }
+  } else if (u.distinct && c.to(kPlainSetOpTargets)) {
+    u.distinct = false;
+    return std::move(node);
   }
   return std::nullopt;
+}
+
+Rewrite map_in_lower_case(Expression& node, const NormalizationContext&) {
+  auto* f = node.get_if<K::Function>();
+  if (!f || !word_equal(f->name, "MAP") || f->name == "map") return std::nullopt;
+  f->name = "map";
+  return std::move(node);
+}
+
+// A generic division of integers is made a division with a fraction: the
+// dividend cast to `Type`.
+template <class Type>
+Rewrite division_with_fraction(Expression& node, const NormalizationContext&) {
+  auto* d = node.get_if<K::Div>();
+  if (!d) return std::nullopt;
+  d->left = make_cast(std::move(d->left), DT{Type{}});
+  return std::move(node);
+}
+
+// SQLite divides integers as integers too: a generic division is made real
+// unless a side is already floating (a number with a point on the right, or
+// a cast to a floating type).
+Rewrite division_made_real(Expression& node, const NormalizationContext&) {
+  auto* d = node.get_if<K::Div>();
+  if (!d || already_floating_division(*d)) return std::nullopt;
+  d->left = make_cast(std::move(d->left), DT{DT::Float{std::nullopt, std::nullopt, true}});
+  return std::move(node);
 }
 
 // ------------------------------------------------------------ NULL placement for MySQL
@@ -873,7 +880,21 @@ constexpr PairRule kPairSteps[] = {
     {.read = kBigQuery, .write = kDuckDB, .rewrite = length_of_bytes},
     {.read = kDuckDB, .write = kSQLite, .rewrite = series_columns_for_sqlite},
     {.rewrite = explode_joins_as_lateral_views},
-    {.rewrite = closing_rules},
+    {.rewrite = timestamp_literal},
+    {.write = kPgRedshift, .rewrite = delete_alias_with_as},
+    {.rewrite = set_operation_quantifier},
+    {.write = kClickHouse, .rewrite = map_in_lower_case},
+    {.write = kDuckDB, .rewrite = database_as_schema},
+    {.read = kClickHouse,
+     .write = DialectSet::all().without(kClickHouse),
+     .rewrite = clickhouse_nullable_cast},
+    {.write = kSnowflake, .rewrite = array_concat_agg_as_flatten_call},
+    {.write = kDuckDB, .rewrite = array_concat_agg_as_flatten_of_present},
+    {.write = DialectSet::all().without(kBigQuery | kSnowflake | kDuckDB),
+     .rewrite = array_concat_agg_as_call},
+    {.read = kGeneric, .write = kGenericDivisionDouble, .rewrite = division_with_fraction<DT::Double>},
+    {.read = kGeneric, .write = kTsqlFamily, .rewrite = division_with_fraction<DT::Float>},
+    {.read = kGeneric, .write = kSQLite, .rewrite = division_made_real},
 };
 
 class NodeDriver final : public NodeCallback {
