@@ -70,9 +70,11 @@ constexpr void edit_row(D d, F& f) {
       f.json_path_keys_double_quoted = true;
       f.position_call = {"LOCATE", true, false};
       f.date_call_style = S::DateAddIntervalNodes;
+      f.nulls_order_by_extra_key = true;
       return;
     case D::Doris:  // from mysql
       f.date_call_style = S::Other;
+      f.nulls_order_by_extra_key = false;
       f.own_calls = kDorisOwnCalls;
       f.group_concat_form = G::Kept;
       f.number_series = {};
@@ -84,6 +86,7 @@ constexpr void edit_row(D d, F& f) {
       return;
     case D::StarRocks:  // from mysql
       f.date_call_style = S::Other;
+      f.nulls_order_by_extra_key = false;
       f.number_series = {};
       f.timestamp_casts_as_datetime = false;
       f.json_path_keys_double_quoted = false;
@@ -93,6 +96,7 @@ constexpr void edit_row(D d, F& f) {
       return;
     case D::SingleStore:  // from mysql
       f.date_call_style = S::Other;
+      f.nulls_order_by_extra_key = false;
       f.number_series = {};
       f.timestamp_casts_as_datetime = false;
       f.json_path_keys_double_quoted = false;
@@ -100,6 +104,7 @@ constexpr void edit_row(D d, F& f) {
       return;
     case D::TiDB:  // from mysql
       f.date_call_style = S::Other;
+      f.nulls_order_by_extra_key = false;
       f.group_concat_form = G::Kept;
       f.number_series = {};
       f.timestamp_casts_as_datetime = false;
@@ -136,6 +141,7 @@ constexpr void edit_row(D d, F& f) {
       f.position_call = {"INSTR", false, true};
       f.date_call_style = S::DatetimeIntervalCalls;
       f.array_call_style = A::GenerateArrayCalls;
+      f.timestamp_literals_are_instants = true;
       return;
     case D::Snowflake:
       f.own_calls = kSnowflakeOwnCalls;
@@ -286,6 +292,7 @@ constexpr void edit_row(D d, F& f) {
       f.dummy_is_one_row_table = true;
       return;
     case D::Vertica:
+      f.nulls_placed_by_key_type = true;
       f.sysdate_name = "GETDATE";
       return;
     case D::DataFusion:

@@ -239,6 +239,9 @@ struct NormalizationFeatures {
   bool no_lateral_output_aliases = false;
   // ARRAY_SUM(a) is folded with REDUCE.
   bool array_sum_by_reduce = false;
+  // ORDER BY takes no NULLS FIRST/LAST: a placement other than the
+  // target's own is an extra sort key before the element.
+  bool nulls_order_by_extra_key = false;
   // A regular-expression search is written as REGEXP_LIKE with the pattern
   // widened to match the whole text.
   bool regexp_search_widened_to_whole_text = false;
@@ -284,6 +287,11 @@ struct NormalizationFeatures {
   bool datediff_unit_last = false;
   // DATE_TRUNC of a DATE gives a DATE.
   bool date_trunc_gives_dates = false;
+  // A TIMESTAMP literal names an instant (a text without a zone is UTC).
+  bool timestamp_literals_are_instants = false;
+  // Where NULLs sort is decided by each sort key's type, and the read side
+  // has written it out on every key.
+  bool nulls_placed_by_key_type = false;
   // STRFTIME takes its format first, then the value.
   bool strftime_format_first = false;
   // TO_TIMESTAMP(n) of one number reads seconds since the epoch.

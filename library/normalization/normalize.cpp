@@ -536,25 +536,28 @@ Rewrite timestamp_literal(Expression& node, const NormalizationContext& c) {
   const std::string text = ts->_0;
   const DT timestamp{DT::Timestamp{}};
   std::optional<DT> type;
-  if (c.to(kMySQL)) {
-    if (c.from(kBigQuery)) return one_arg_call("TIMESTAMP", make_string_literal(text));
+  if (writes_date_calls(c, DateCallStyle::DateAddIntervalNodes)) {
+    if (source_row(c).timestamp_literals_are_instants)
+      return one_arg_call("TIMESTAMP", make_string_literal(text));
     // DATETIME keeps no fraction of a second: the type holds the literal's.
     const std::optional<DT::Timestamp> described = timestamp_literal_type(text);
     const std::uint32_t digits = described && described->precision ? *described->precision : 0;
     type = custom_type(digits == 0 ? "DATETIME" : digits <= 3 ? "DATETIME(3)" : "DATETIME(6)");
   } else if (c.to(kDatetimeTimestampTargets)) {
     type = custom_type("DATETIME");
-  } else if (c.to(kSnowflake)) {
-    type = c.from(kSnowflakeTimestampSources) ? timestamp
-           : c.from(kBigQuery)                ? custom_type("TIMESTAMPTZ")
-                                              : custom_type("TIMESTAMPNTZ");
-  } else if (c.to(kDuckDB)) {
-    type = c.from(kBigQuery) || has_numeric_utc_offset(text) ? custom_type("TIMESTAMPTZ") : timestamp;
+  } else if (writes_date_calls(c, DateCallStyle::DateaddOfTimestamps)) {
+    type = c.from(kSnowflakeTimestampSources)              ? timestamp
+           : source_row(c).timestamp_literals_are_instants ? custom_type("TIMESTAMPTZ")
+                                                           : custom_type("TIMESTAMPNTZ");
+  } else if (writes_date_calls(c, DateCallStyle::IntervalValueSums)) {
+    type = source_row(c).timestamp_literals_are_instants || has_numeric_utc_offset(text)
+               ? custom_type("TIMESTAMPTZ")
+               : timestamp;
   } else if (c.to(kSparkDatabricks)) {
-    type = c.from(kBigQuery) ? timestamp : custom_type("TIMESTAMP_NTZ");
+    type = source_row(c).timestamp_literals_are_instants ? timestamp : custom_type("TIMESTAMP_NTZ");
   } else if (c.to(kTsqlFamily)) {
     type = custom_type("DATETIME2");
-  } else if (c.to(kClickHouse)) {
+  } else if (writes_date_calls(c, DateCallStyle::UnitWordCalls)) {
     type = DT{DT::Nullable{custom_type("DateTime")}};
   } else {
     type = timestamp;
@@ -562,7 +565,7 @@ Rewrite timestamp_literal(Expression& node, const NormalizationContext& c) {
   Expression cast = make_cast(make_string_literal(text), std::move(*type));
   // The Trino family types the literal by its text (its fractional digits
   // and zone); DuckDB's readers of the value (TO_ISO8601) need that type.
-  if (c.to(kDuckDB) && c.from(kTrinoFamily)) {
+  if (writes_date_calls(c, DateCallStyle::IntervalValueSums) && c.from(kTrinoFamily)) {
     auto described = timestamp_literal_type(text);
     shared_record<ast::Cast>(cast).inferred_type = described ? DT{*described} : DT{DT::Unknown{}};
   }
@@ -790,7 +793,8 @@ Status place_nulls_for_mysql(std::vector<ast::Ordered>& items, bool add_keys, co
   out.reserve(items.size());
   for (ast::Ordered& o : items) {
     std::optional<bool> wanted = o.nulls_first;
-    if (!wanted && !c.same_pair() && !c.from(kVertica)) wanted = default_nulls_first(c.source, o.desc);
+    if (!wanted && !c.same_pair() && !source_row(c).nulls_placed_by_key_type)
+      wanted = default_nulls_first(c.source, o.desc);
     const bool positional = number_text(o.this_) != nullptr;
     if (add_keys && wanted && *wanted != default_nulls_first(c.target, o.desc) && !positional &&
         !never_null_key(o.this_) && !(!out.empty() && is_null_key_of(out.back(), o.this_))) {
@@ -916,12 +920,12 @@ Result<Expression> normalize_node(Expression node, const NormalizationContext& c
   }
   // The NULL placement of the node's ORDER BY lists, before any rule
   // rebuilds the node (MySQL's keys come after them, below).
-  if (!c.to(kMySQL)) TW_CHECK(order_lists(node, c));
+  if (!target_row(c).nulls_order_by_extra_key) TW_CHECK(order_lists(node, c));
   if (node.is(K::Cast) || node.is(K::TryCast) || node.is(K::SafeCast))
     normalize_type_names(shared_record<ast::Cast>(node).to, c);
   if (auto r = first_pair_rewrite(kPairRulesFirst, node, c)) return std::move(*r);
   if (auto r = first_pair_rewrite(kPairSteps, node, c)) return std::move(*r);
-  if (c.to(kMySQL)) TW_CHECK(mysql_null_placement(node, c));
+  if (target_row(c).nulls_order_by_extra_key) TW_CHECK(mysql_null_placement(node, c));
   const Route r = route(node, c);
   if (r.category != Category::None) return run_route(r, std::move(node), c);
   return normalize_postgres_interval(std::move(node), c);

@@ -65,6 +65,9 @@ TEST(NormalizationFeatures, SwitchesAreOnWhereListed) {
       {"date_trunc_gives_dates", &N::date_trunc_gives_dates, {D::ClickHouse}},
       {"strftime_format_first", &N::strftime_format_first, {D::SQLite}},
       {"to_timestamp_reads_epoch_seconds", &N::to_timestamp_reads_epoch_seconds, {D::DuckDB}},
+      {"timestamp_literals_are_instants", &N::timestamp_literals_are_instants, {D::BigQuery}},
+      {"nulls_placed_by_key_type", &N::nulls_placed_by_key_type, {D::Vertica}},
+      {"nulls_order_by_extra_key", &N::nulls_order_by_extra_key, {D::MySQL}},
   };
   expect_switches(switches, normalization_features);
 }
