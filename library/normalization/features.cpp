@@ -45,6 +45,7 @@ constexpr void edit_row(D d, F& f) {
       f.no_lateral_output_aliases = true;
       f.date_call_style = S::TextIntervalSums;
       f.array_call_style = A::CardinalityCalls;
+      f.current_schema_keyword = true;
       return;
     case D::Redshift:  // from postgresql
       f.own_calls = {};
@@ -53,6 +54,8 @@ constexpr void edit_row(D d, F& f) {
       f.dateadd_gives_timestamps = true;
       f.no_lateral_output_aliases = false;
       f.date_call_style = S::DateaddAsGiven;
+      f.farm_fingerprint_name = "FARMFINGERPRINT64";
+      f.current_schema_keyword = false;
       f.array_call_style = A::Other;
       return;
     case D::Materialize:
@@ -111,6 +114,8 @@ constexpr void edit_row(D d, F& f) {
       f.json_path_keys_double_quoted = false;
       return;
     case D::SQLite:
+      f.version_call_name = "SQLITE_VERSION";
+      f.current_schema_is_main = true;
       f.any_value_name = "MAX";
       f.random_name = "RANDOM";
       f.group_concat_form = G::GroupConcatOfPipes;
@@ -144,6 +149,8 @@ constexpr void edit_row(D d, F& f) {
       f.timestamp_literals_are_instants = true;
       return;
     case D::Snowflake:
+      f.current_schemas_call = true;
+      f.bounded_random_as_uniform = true;
       f.own_calls = kSnowflakeOwnCalls;
       f.collect_set_name = "ARRAY_UNIQUE_AGG";
       f.group_concat_form = G::StringAgg;
@@ -277,6 +284,8 @@ constexpr void edit_row(D d, F& f) {
       f.position_call = {"INSTR", false, true};
       return;
     case D::ClickHouse:
+      f.farm_fingerprint_name = "farmFingerprint64";
+      f.case_sensitive_call_names = true;
       f.any_value_name = "any";
       f.group_concat_form = G::StringAgg;
       f.array_any_filter = {"arrayFilter", true, "LENGTH"};

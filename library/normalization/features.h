@@ -156,6 +156,22 @@ struct NormalizationFeatures {
   DateTruncArguments date_trunc_arguments = DateTruncArguments::Other;
   DateCallStyle date_call_style = DateCallStyle::Other;
   ArrayCallStyle array_call_style = ArrayCallStyle::Other;
+  // FARM_FINGERPRINT(x) as the target spells it; empty: kept.
+  std::string_view farm_fingerprint_name;
+  // VERSION() as the target spells it where it is not VERSION; empty: the
+  // rule's choice.
+  std::string_view version_call_name;
+  // Call names are case-sensitive: a call is written in the target's own
+  // case (xor, trunc) or kept as written.
+  bool case_sensitive_call_names = false;
+  // The current schema is the constant 'main'.
+  bool current_schema_is_main = false;
+  // CURRENT_SCHEMA is a word without parentheses.
+  bool current_schema_keyword = false;
+  // CURRENT_SCHEMAS() lists the schemas of the search path.
+  bool current_schemas_call = false;
+  // A random whole number between two bounds is UNIFORM(low, high, RANDOM()).
+  bool bounded_random_as_uniform = false;
   // SYSDATE as the target spells it, where that is a call of another name;
   // empty: the current timestamp.
   std::string_view sysdate_name;

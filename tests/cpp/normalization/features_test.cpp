@@ -68,6 +68,11 @@ TEST(NormalizationFeatures, SwitchesAreOnWhereListed) {
       {"timestamp_literals_are_instants", &N::timestamp_literals_are_instants, {D::BigQuery}},
       {"nulls_placed_by_key_type", &N::nulls_placed_by_key_type, {D::Vertica}},
       {"nulls_order_by_extra_key", &N::nulls_order_by_extra_key, {D::MySQL}},
+      {"case_sensitive_call_names", &N::case_sensitive_call_names, {D::ClickHouse}},
+      {"current_schema_is_main", &N::current_schema_is_main, {D::SQLite}},
+      {"current_schema_keyword", &N::current_schema_keyword, {D::PostgreSQL}},
+      {"current_schemas_call", &N::current_schemas_call, {D::Snowflake}},
+      {"bounded_random_as_uniform", &N::bounded_random_as_uniform, {D::Snowflake}},
   };
   expect_switches(switches, normalization_features);
 }
@@ -122,6 +127,11 @@ TEST(NormalizationFeatures, CallNamesStayWithTheDialectThatSpellsThem) {
     const NormalizationFeatures& f = normalization_features(d);
     EXPECT_EQ(f.iso_week_call_name, d == D::Snowflake ? "WEEKISO" : "") << kDialectNames[i];
     EXPECT_EQ(f.sysdate_name, d == D::Vertica ? "GETDATE" : "") << kDialectNames[i];
+    EXPECT_EQ(f.version_call_name, d == D::SQLite ? "SQLITE_VERSION" : "") << kDialectNames[i];
+    EXPECT_EQ(f.farm_fingerprint_name, d == D::Redshift     ? "FARMFINGERPRINT64"
+                                       : d == D::ClickHouse ? "farmFingerprint64"
+                                                            : "")
+        << kDialectNames[i];
   }
 }
 
