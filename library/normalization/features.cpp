@@ -74,10 +74,12 @@ constexpr void edit_row(D d, F& f) {
       f.position_call = {"LOCATE", true, false};
       f.date_call_style = S::DateAddIntervalNodes;
       f.nulls_order_by_extra_key = true;
+      f.integer_division_form = IntegerDivisionForm::DivOperator;
       return;
     case D::Doris:  // from mysql
       f.date_call_style = S::Other;
       f.nulls_order_by_extra_key = false;
+      f.integer_division_form = IntegerDivisionForm::Kept;
       f.own_calls = kDorisOwnCalls;
       f.group_concat_form = G::Kept;
       f.number_series = {};
@@ -90,6 +92,7 @@ constexpr void edit_row(D d, F& f) {
     case D::StarRocks:  // from mysql
       f.date_call_style = S::Other;
       f.nulls_order_by_extra_key = false;
+      f.integer_division_form = IntegerDivisionForm::Kept;
       f.number_series = {};
       f.timestamp_casts_as_datetime = false;
       f.json_path_keys_double_quoted = false;
@@ -100,6 +103,7 @@ constexpr void edit_row(D d, F& f) {
     case D::SingleStore:  // from mysql
       f.date_call_style = S::Other;
       f.nulls_order_by_extra_key = false;
+      f.integer_division_form = IntegerDivisionForm::Kept;
       f.number_series = {};
       f.timestamp_casts_as_datetime = false;
       f.json_path_keys_double_quoted = false;
@@ -108,6 +112,7 @@ constexpr void edit_row(D d, F& f) {
     case D::TiDB:  // from mysql
       f.date_call_style = S::Other;
       f.nulls_order_by_extra_key = false;
+      f.integer_division_form = IntegerDivisionForm::Kept;
       f.group_concat_form = G::Kept;
       f.number_series = {};
       f.timestamp_casts_as_datetime = false;
@@ -115,6 +120,8 @@ constexpr void edit_row(D d, F& f) {
       return;
     case D::SQLite:
       f.version_call_name = "SQLITE_VERSION";
+      f.integer_division_form = IntegerDivisionForm::TruncatedRealQuotient;
+      f.fraction_division_casts_to_real = true;
       f.current_schema_is_main = true;
       f.any_value_name = "MAX";
       f.random_name = "RANDOM";
@@ -138,6 +145,7 @@ constexpr void edit_row(D d, F& f) {
       f.date_minus_days_is_date = true;
       f.date_call_style = S::IntervalValueSums;
       f.array_call_style = A::ListCalls;
+      f.integer_division_form = IntegerDivisionForm::FloorDivOfMultiple;
       f.to_timestamp_reads_epoch_seconds = true;
       return;
     case D::BigQuery:
@@ -147,6 +155,7 @@ constexpr void edit_row(D d, F& f) {
       f.date_call_style = S::DatetimeIntervalCalls;
       f.array_call_style = A::GenerateArrayCalls;
       f.timestamp_literals_are_instants = true;
+      f.integer_division_form = IntegerDivisionForm::DivCallAsNumeric;
       return;
     case D::Snowflake:
       f.current_schemas_call = true;

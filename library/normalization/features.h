@@ -112,6 +112,15 @@ enum class ArrayCallStyle : std::uint8_t {
   SeriesWithStart,
 };
 
+// How div(a, b), the division that truncates toward zero, is written.
+enum class IntegerDivisionForm : std::uint8_t {
+  Kept,                   // div(a, b) as read
+  DivCallAsNumeric,       // CAST(DIV(a, b) AS NUMERIC)
+  FloorDivOfMultiple,     // a // b of integers, else ROUND((a - a % b) // b), as DECIMAL
+  TruncatedRealQuotient,  // CAST(CAST(CAST(a AS REAL) / b AS INTEGER) AS REAL)
+  DivOperator,            // a DIV b
+};
+
 // A number series: an optional outer call (the set-returning wrapper)
 // around the series call.
 struct NumberSeriesForm {
@@ -155,6 +164,9 @@ struct NormalizationFeatures {
   // DATE_TRUNC's argument order where the unit is a string.
   DateTruncArguments date_trunc_arguments = DateTruncArguments::Other;
   DateCallStyle date_call_style = DateCallStyle::Other;
+  IntegerDivisionForm integer_division_form = IntegerDivisionForm::Kept;
+  // A division given a fraction casts its dividend to REAL, not DOUBLE.
+  bool fraction_division_casts_to_real = false;
   ArrayCallStyle array_call_style = ArrayCallStyle::Other;
   // FARM_FINGERPRINT(x) as the target spells it; empty: kept.
   std::string_view farm_fingerprint_name;

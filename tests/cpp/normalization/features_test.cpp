@@ -73,6 +73,7 @@ TEST(NormalizationFeatures, SwitchesAreOnWhereListed) {
       {"current_schema_keyword", &N::current_schema_keyword, {D::PostgreSQL}},
       {"current_schemas_call", &N::current_schemas_call, {D::Snowflake}},
       {"bounded_random_as_uniform", &N::bounded_random_as_uniform, {D::Snowflake}},
+      {"fraction_division_casts_to_real", &N::fraction_division_casts_to_real, {D::SQLite}},
   };
   expect_switches(switches, normalization_features);
 }
@@ -119,6 +120,19 @@ TEST(NormalizationFeatures, ArrayCallStylesAreHeldWhereListed) {
                                           {A::GenerateArrayCalls, {D::BigQuery}},
                                           {A::SeriesWithStart, {D::SQLite}},
                                       });
+}
+
+TEST(NormalizationFeatures, IntegerDivisionFormsAreHeldWhereListed) {
+  using F = IntegerDivisionForm;
+  for (std::size_t i = 0; i < kDialectCount; ++i) {
+    const D d = static_cast<D>(i);
+    const F expected = d == D::BigQuery ? F::DivCallAsNumeric
+                       : d == D::DuckDB ? F::FloorDivOfMultiple
+                       : d == D::SQLite ? F::TruncatedRealQuotient
+                       : d == D::MySQL  ? F::DivOperator
+                                        : F::Kept;
+    EXPECT_EQ(normalization_features(d).integer_division_form, expected) << kDialectNames[i];
+  }
 }
 
 TEST(NormalizationFeatures, CallNamesStayWithTheDialectThatSpellsThem) {
