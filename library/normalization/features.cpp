@@ -122,6 +122,7 @@ constexpr void edit_row(D d, F& f) {
       f.version_call_name = "SQLITE_VERSION";
       f.integer_division_form = IntegerDivisionForm::TruncatedRealQuotient;
       f.fraction_division_casts_to_real = true;
+      f.division_by_zero_is_null = true;
       f.current_schema_is_main = true;
       f.any_value_name = "MAX";
       f.random_name = "RANDOM";

@@ -167,6 +167,8 @@ struct NormalizationFeatures {
   IntegerDivisionForm integer_division_form = IntegerDivisionForm::Kept;
   // A division given a fraction casts its dividend to REAL, not DOUBLE.
   bool fraction_division_casts_to_real = false;
+  // A division by zero gives NULL.
+  bool division_by_zero_is_null = false;
   ArrayCallStyle array_call_style = ArrayCallStyle::Other;
   // FARM_FINGERPRINT(x) as the target spells it; empty: kept.
   std::string_view farm_fingerprint_name;

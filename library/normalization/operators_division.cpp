@@ -94,9 +94,11 @@ Result<Expression> safe_division(Expression node, const NormalizationContext& c)
 
 Result<Expression> null_on_zero_division(Expression node, const NormalizationContext& c) {
   auto& d = node.get<K::Div>();
-  if (target_row(c).fraction_division_casts_to_real) {
-    return make_div(make_cast(std::move(d.left), DT{DT::Float{std::nullopt, std::nullopt, true}}),
-                    std::move(d.right));
+  // A division by zero that already gives NULL keeps only the dividend's cast.
+  if (const NormalizationFeatures& t = target_row(c); t.division_by_zero_is_null) {
+    DT to = t.fraction_division_casts_to_real ? DT{DT::Float{std::nullopt, std::nullopt, true}}
+                                              : DT{DT::Double{}};
+    return make_div(make_cast(std::move(d.left), std::move(to)), std::move(d.right));
   }
   std::vector<Expression> args;
   args.push_back(std::move(d.right));

@@ -74,6 +74,7 @@ TEST(NormalizationFeatures, SwitchesAreOnWhereListed) {
       {"current_schemas_call", &N::current_schemas_call, {D::Snowflake}},
       {"bounded_random_as_uniform", &N::bounded_random_as_uniform, {D::Snowflake}},
       {"fraction_division_casts_to_real", &N::fraction_division_casts_to_real, {D::SQLite}},
+      {"division_by_zero_is_null", &N::division_by_zero_is_null, {D::SQLite}},
   };
   expect_switches(switches, normalization_features);
 }
