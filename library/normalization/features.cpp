@@ -123,6 +123,7 @@ constexpr void edit_row(D d, F& f) {
       f.integer_division_form = IntegerDivisionForm::TruncatedRealQuotient;
       f.fraction_division_casts_to_real = true;
       f.division_by_zero_is_null = true;
+      f.like_call_pattern_first = true;
       f.current_schema_is_main = true;
       f.any_value_name = "MAX";
       f.random_name = "RANDOM";
@@ -147,6 +148,7 @@ constexpr void edit_row(D d, F& f) {
       f.date_call_style = S::IntervalValueSums;
       f.array_call_style = A::ListCalls;
       f.integer_division_form = IntegerDivisionForm::FloorDivOfMultiple;
+      f.regexp_matches_search = true;
       f.to_timestamp_reads_epoch_seconds = true;
       return;
     case D::BigQuery:
@@ -157,9 +159,11 @@ constexpr void edit_row(D d, F& f) {
       f.array_call_style = A::GenerateArrayCalls;
       f.timestamp_literals_are_instants = true;
       f.integer_division_form = IntegerDivisionForm::DivCallAsNumeric;
+      f.regexp_extract_third_is_position = true;
       return;
     case D::Snowflake:
       f.current_schemas_call = true;
+      f.regexp_extract_as_substr = true;
       f.bounded_random_as_uniform = true;
       f.own_calls = kSnowflakeOwnCalls;
       f.collect_set_name = "ARRAY_UNIQUE_AGG";

@@ -269,6 +269,12 @@ struct NormalizationFeatures {
   bool no_lateral_output_aliases = false;
   // ARRAY_SUM(a) is folded with REDUCE.
   bool array_sum_by_reduce = false;
+  // A regular-expression search is REGEXP_MATCHES(text, pattern[, flags]).
+  bool regexp_matches_search = false;
+  // REGEXP_EXTRACT is written as REGEXP_SUBSTR.
+  bool regexp_extract_as_substr = false;
+  // REGEXP_EXTRACT's third argument is a position, not a group.
+  bool regexp_extract_third_is_position = false;
   // ORDER BY takes no NULLS FIRST/LAST: a placement other than the
   // target's own is an extra sort key before the element.
   bool nulls_order_by_extra_key = false;
@@ -317,6 +323,8 @@ struct NormalizationFeatures {
   bool datediff_unit_last = false;
   // DATE_TRUNC of a DATE gives a DATE.
   bool date_trunc_gives_dates = false;
+  // like(X, Y) tests Y LIKE X: the pattern comes first.
+  bool like_call_pattern_first = false;
   // A TIMESTAMP literal names an instant (a text without a zone is UTC).
   bool timestamp_literals_are_instants = false;
   // Where NULLs sort is decided by each sort key's type, and the read side

@@ -75,6 +75,10 @@ TEST(NormalizationFeatures, SwitchesAreOnWhereListed) {
       {"bounded_random_as_uniform", &N::bounded_random_as_uniform, {D::Snowflake}},
       {"fraction_division_casts_to_real", &N::fraction_division_casts_to_real, {D::SQLite}},
       {"division_by_zero_is_null", &N::division_by_zero_is_null, {D::SQLite}},
+      {"like_call_pattern_first", &N::like_call_pattern_first, {D::SQLite}},
+      {"regexp_matches_search", &N::regexp_matches_search, {D::DuckDB}},
+      {"regexp_extract_as_substr", &N::regexp_extract_as_substr, {D::Snowflake}},
+      {"regexp_extract_third_is_position", &N::regexp_extract_third_is_position, {D::BigQuery}},
   };
   expect_switches(switches, normalization_features);
 }
