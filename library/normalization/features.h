@@ -327,8 +327,8 @@ struct NormalizationFeatures {
   bool like_call_pattern_first = false;
   // A TIMESTAMP literal names an instant (a text without a zone is UTC).
   bool timestamp_literals_are_instants = false;
-  // Where NULLs sort is decided by each sort key's type, and the read side
-  // has written it out on every key.
+  // Where NULLs sort is decided by each sort key's type: the read side
+  // writes it out on every key, and a write spells every placement.
   bool nulls_placed_by_key_type = false;
   // STRFTIME takes its format first, then the value.
   bool strftime_format_first = false;
