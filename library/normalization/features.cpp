@@ -149,6 +149,7 @@ constexpr void edit_row(D d, F& f) {
       f.array_call_style = A::ListCalls;
       f.integer_division_form = IntegerDivisionForm::FloorDivOfMultiple;
       f.regexp_matches_search = true;
+      f.string_casts_as_text = true;
       f.to_timestamp_reads_epoch_seconds = true;
       return;
     case D::BigQuery:

@@ -269,6 +269,8 @@ struct NormalizationFeatures {
   bool no_lateral_output_aliases = false;
   // ARRAY_SUM(a) is folded with REDUCE.
   bool array_sum_by_reduce = false;
+  // A cast to a string type of no length is a cast to TEXT, not VARCHAR.
+  bool string_casts_as_text = false;
   // A regular-expression search is REGEXP_MATCHES(text, pattern[, flags]).
   bool regexp_matches_search = false;
   // REGEXP_EXTRACT is written as REGEXP_SUBSTR.

@@ -77,6 +77,7 @@ TEST(NormalizationFeatures, SwitchesAreOnWhereListed) {
       {"division_by_zero_is_null", &N::division_by_zero_is_null, {D::SQLite}},
       {"like_call_pattern_first", &N::like_call_pattern_first, {D::SQLite}},
       {"regexp_matches_search", &N::regexp_matches_search, {D::DuckDB}},
+      {"string_casts_as_text", &N::string_casts_as_text, {D::DuckDB}},
       {"regexp_extract_as_substr", &N::regexp_extract_as_substr, {D::Snowflake}},
       {"regexp_extract_third_is_position", &N::regexp_extract_third_is_position, {D::BigQuery}},
   };
