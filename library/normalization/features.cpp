@@ -46,6 +46,7 @@ constexpr void edit_row(D d, F& f) {
       f.date_call_style = S::TextIntervalSums;
       f.array_call_style = A::CardinalityCalls;
       f.current_schema_keyword = true;
+      f.json_call_style = JsonCallStyle::ExtractPathCalls;
       return;
     case D::Redshift:  // from postgresql
       f.own_calls = {};
@@ -55,6 +56,7 @@ constexpr void edit_row(D d, F& f) {
       f.no_lateral_output_aliases = false;
       f.date_call_style = S::DateaddAsGiven;
       f.farm_fingerprint_name = "FARMFINGERPRINT64";
+      f.json_call_style = JsonCallStyle::ExtractPathTextCalls;
       f.current_schema_keyword = false;
       f.array_call_style = A::Other;
       return;
@@ -150,6 +152,8 @@ constexpr void edit_row(D d, F& f) {
       f.integer_division_form = IntegerDivisionForm::FloorDivOfMultiple;
       f.regexp_matches_search = true;
       f.string_casts_as_text = true;
+      f.json_call_style = JsonCallStyle::JsonTextCasts;
+      f.digest_call_style = DigestCallStyle::HexTextDigests;
       f.to_timestamp_reads_epoch_seconds = true;
       return;
     case D::BigQuery:
@@ -161,10 +165,14 @@ constexpr void edit_row(D d, F& f) {
       f.timestamp_literals_are_instants = true;
       f.integer_division_form = IntegerDivisionForm::DivCallAsNumeric;
       f.regexp_extract_third_is_position = true;
+      f.json_call_style = JsonCallStyle::ToJsonStringCalls;
+      f.digest_call_style = DigestCallStyle::ToHexOfBytes;
       return;
     case D::Snowflake:
       f.current_schemas_call = true;
       f.regexp_extract_as_substr = true;
+      f.json_call_style = JsonCallStyle::VariantCalls;
+      f.digest_call_style = DigestCallStyle::BinaryDigestCalls;
       f.bounded_random_as_uniform = true;
       f.own_calls = kSnowflakeOwnCalls;
       f.collect_set_name = "ARRAY_UNIQUE_AGG";
@@ -227,10 +235,14 @@ constexpr void edit_row(D d, F& f) {
       f.position_call = {"LOCATE", true, false};
       f.date_call_style = S::DayAndMonthCalls;
       f.array_call_style = A::SortArrayCalls;
+      f.to_base64_name = "BASE64";
+      f.from_base64_name = "UNBASE64";
       return;
     case D::Spark:  // from hive
       f.date_call_style = S::Other;
       f.array_call_style = A::Other;
+      f.to_base64_name = {};
+      f.from_base64_name = {};
       f.any_value_name = "ANY_VALUE";
       f.group_concat_form = G::ListAgg;
       f.array_any_filter = {"FILTER", false, "SIZE"};
@@ -301,6 +313,7 @@ constexpr void edit_row(D d, F& f) {
     case D::ClickHouse:
       f.farm_fingerprint_name = "farmFingerprint64";
       f.case_sensitive_call_names = true;
+      f.json_call_style = JsonCallStyle::CamelCaseJsonCalls;
       f.any_value_name = "any";
       f.group_concat_form = G::StringAgg;
       f.array_any_filter = {"arrayFilter", true, "LENGTH"};

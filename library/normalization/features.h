@@ -112,6 +112,38 @@ enum class ArrayCallStyle : std::uint8_t {
   SeriesWithStart,
 };
 
+// The family of JSON calls a dialect has, which the JSON rules write for
+// a target and read for a source. Other: the rule's general form.
+enum class JsonCallStyle : std::uint8_t {
+  Other,
+  // JSON_EXTRACT_PATH for a JSON value, JSON_EXTRACT_PATH_TEXT for a text
+  // (NULL for a JSON null); JSON_AGG.
+  ExtractPathCalls,
+  // JSON_EXTRACT_PATH_TEXT for every extraction.
+  ExtractPathTextCalls,
+  // PARSE_JSON, GET_PATH, OBJECT_KEYS; arrays of variants.
+  VariantCalls,
+  // TO_JSON_STRING.
+  ToJsonStringCalls,
+  // TO_JSON cast to TEXT; casts to VARIANT; JSON_SEARCH over json_tree.
+  JsonTextCasts,
+  // JSONExtractRaw, JSONExtractString, JSONExtract with a type.
+  CamelCaseJsonCalls,
+};
+
+// The family of digest and hexadecimal calls a target is written with.
+// Other: the rule's general form.
+enum class DigestCallStyle : std::uint8_t {
+  Other,
+  // MD5_BINARY, SHA2_BINARY; TO_CHAR of a binary digest for its text.
+  BinaryDigestCalls,
+  // SHA1 and SHA256 give hexadecimal text (UNHEX for the bytes); HEX writes
+  // upper-case digits.
+  HexTextDigests,
+  // digests give bytes; TO_HEX gives their lower-case text, FROM_HEX reads it.
+  ToHexOfBytes,
+};
+
 // How div(a, b), the division that truncates toward zero, is written.
 enum class IntegerDivisionForm : std::uint8_t {
   Kept,                   // div(a, b) as read
@@ -164,6 +196,11 @@ struct NormalizationFeatures {
   // DATE_TRUNC's argument order where the unit is a string.
   DateTruncArguments date_trunc_arguments = DateTruncArguments::Other;
   DateCallStyle date_call_style = DateCallStyle::Other;
+  JsonCallStyle json_call_style = JsonCallStyle::Other;
+  DigestCallStyle digest_call_style = DigestCallStyle::Other;
+  // TO_BASE64 and FROM_BASE64 as the target spells them; empty: kept.
+  std::string_view to_base64_name;
+  std::string_view from_base64_name;
   IntegerDivisionForm integer_division_form = IntegerDivisionForm::Kept;
   // A division given a fraction casts its dividend to REAL, not DOUBLE.
   bool fraction_division_casts_to_real = false;
@@ -362,6 +399,19 @@ inline bool writes_array_calls(const NormalizationContext& c, ArrayCallStyle sty
 }
 inline bool reads_array_calls(const NormalizationContext& c, ArrayCallStyle style) {
   return source_row(c).array_call_style == style;
+}
+
+// Whether the target writes, or the source reads, the JSON calls of `style`.
+inline bool writes_json_calls(const NormalizationContext& c, JsonCallStyle style) {
+  return target_row(c).json_call_style == style;
+}
+inline bool reads_json_calls(const NormalizationContext& c, JsonCallStyle style) {
+  return source_row(c).json_call_style == style;
+}
+
+// Whether the target writes the digest calls of `style`.
+inline bool writes_digest_calls(const NormalizationContext& c, DigestCallStyle style) {
+  return target_row(c).digest_call_style == style;
 }
 
 // Whether `target` has `name` (upper case) among its own calls.

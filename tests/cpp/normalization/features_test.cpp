@@ -128,6 +128,24 @@ TEST(NormalizationFeatures, ArrayCallStylesAreHeldWhereListed) {
                                       });
 }
 
+TEST(NormalizationFeatures, JsonAndDigestCallStylesAreHeldWhereListed) {
+  using J = JsonCallStyle;
+  expect_styles(&N::json_call_style, {
+                                         {J::ExtractPathCalls, {D::PostgreSQL}},
+                                         {J::ExtractPathTextCalls, {D::Redshift}},
+                                         {J::VariantCalls, {D::Snowflake}},
+                                         {J::ToJsonStringCalls, {D::BigQuery}},
+                                         {J::JsonTextCasts, {D::DuckDB}},
+                                         {J::CamelCaseJsonCalls, {D::ClickHouse}},
+                                     });
+  using G = DigestCallStyle;
+  expect_styles(&N::digest_call_style, {
+                                           {G::BinaryDigestCalls, {D::Snowflake}},
+                                           {G::HexTextDigests, {D::DuckDB}},
+                                           {G::ToHexOfBytes, {D::BigQuery}},
+                                       });
+}
+
 TEST(NormalizationFeatures, IntegerDivisionFormsAreHeldWhereListed) {
   using F = IntegerDivisionForm;
   for (std::size_t i = 0; i < kDialectCount; ++i) {
@@ -148,6 +166,8 @@ TEST(NormalizationFeatures, CallNamesStayWithTheDialectThatSpellsThem) {
     EXPECT_EQ(f.iso_week_call_name, d == D::Snowflake ? "WEEKISO" : "") << kDialectNames[i];
     EXPECT_EQ(f.sysdate_name, d == D::Vertica ? "GETDATE" : "") << kDialectNames[i];
     EXPECT_EQ(f.version_call_name, d == D::SQLite ? "SQLITE_VERSION" : "") << kDialectNames[i];
+    EXPECT_EQ(f.to_base64_name, d == D::Hive ? "BASE64" : "") << kDialectNames[i];
+    EXPECT_EQ(f.from_base64_name, d == D::Hive ? "UNBASE64" : "") << kDialectNames[i];
     EXPECT_EQ(f.farm_fingerprint_name, d == D::Redshift     ? "FARMFINGERPRINT64"
                                        : d == D::ClickHouse ? "farmFingerprint64"
                                                             : "")
