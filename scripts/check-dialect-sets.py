@@ -5,16 +5,27 @@ more often than scripts/one-member-dialect-sets.txt records.
 A one-member `DialectSet{D::X}` (named or inline) in behaviour code is a
 dialect comparison in disguise: the behaviour belongs in a field of the
 dialect's row that names it, so that a new dialect is a row and not a search.
+Two things count, per file:
+- a one-member set written out: `DialectSet{D::X}`, `DialectSet kX{D::X}`,
+  `DialectSet kX = {D::X}`;
+- a test of a one-member set in a routine's body: a named one-member set
+  (declared one-member anywhere under library/ or python/, qualified or not)
+  in the argument of `to(...)` or `from(...)` (`c.to(kSQLite)`,
+  `c.from(norm::kDuckDB)`, `c.to(kTrinoFamily | kDuckDB)`: one per name), a
+  named one-member set asked `kX.contains(...)`, and `contains(D::X)`.
 The dialect rows (library/dialects/), the dialect fields of registry rows
-(`.write = DialectSet{...}`, `.dialects = ...`) and a set that closes a row
-of a table keyed by construct (`{"MERGE", ..., DialectSet{D::MySQL}},`: the
-targets a construct is not written for) are data and are not counted.
+(`.write = DialectSet{...}`, `.read = kSQLite`, `.dialects = ...`: a row's
+own dialect list), a set that closes a row of a table keyed by construct
+(`{"MERGE", ..., DialectSet{D::MySQL}},`: the targets a construct is not
+written for) and a set that names the dialect of a table row
+(`{kDuckDB, "LIST_SORT"},`) are data and are not counted.
 
 The record holds, per file, how many such sets it has; it may only shrink: a
 file with more than its count fails, and so does a file whose count fell
 until the record is rewritten (--update, which only ever lowers counts).
 
 Usage: check-dialect-sets.py [--update] [--show] [--root DIR]
+(--show lists every counted line; --update writes lower counts only.)
 """
 
 import os
@@ -31,24 +42,48 @@ ONE_MEMBER = re.compile(
 ROW_FIELD = re.compile(r"^\s*\.\w+\s*=\s*DialectSet\s*\{")
 TABLE_ROW_END = re.compile(r"\bDialectSet\s*\{\s*(?:\w+::)*(?:D|DialectType)::\w+\s*\}\s*\}\s*,?\s*$")
 COMMENT = re.compile(r"//.*$")
+# The name a one-member set is declared with.
+DECLARED = re.compile(
+    r"\bDialectSet\s+(k\w+)\s*(?:=\s*)?\{\s*(?:\w+::)*(?:D|DialectType)::\w+\s*\}")
+# The argument of a test of the pair: c.to(...), c.from(...), with no call inside.
+PAIR_TEST = re.compile(r"(?<![\w:])(?:to|from)\(([^()]*)\)")
+SET_NAME = re.compile(r"(?<![\w])(?:\w+::)*(k\w+)\b")
+NAMED_CONTAINS = re.compile(r"(?<![\w])(?:\w+::)*(k\w+)\s*\.\s*contains\s*\(")
+MEMBER_CONTAINS = re.compile(r"\bcontains\s*\(\s*(?:\w+::)*(?:D|DialectType)::\w+\s*\)")
 
 
-def counts(root):
-    found = {}
+def sources(root):
     for top in TOPS:
         for folder, _, names in os.walk(os.path.join(root, top)):
             for name in sorted(names):
-                if not name.endswith((".h", ".cpp", ".inc", ".def")):
-                    continue
-                path = os.path.relpath(os.path.join(folder, name), root)
-                if path.startswith(ROW_FOLDERS):
-                    continue
-                with open(os.path.join(root, path), encoding="utf-8", errors="replace") as fh:
-                    lines = [(i + 1, COMMENT.sub("", line)) for i, line in enumerate(fh)]
-                hits = [(n, line.strip()) for n, line in lines if not ROW_FIELD.match(line)
-                        for _ in ONE_MEMBER.findall(TABLE_ROW_END.sub("", line))]
-                if hits:
-                    found[path] = hits
+                if name.endswith((".h", ".cpp", ".inc", ".def")):
+                    path = os.path.relpath(os.path.join(folder, name), root)
+                    with open(os.path.join(root, path), encoding="utf-8", errors="replace") as fh:
+                        yield path, [(i + 1, COMMENT.sub("", line)) for i, line in enumerate(fh)]
+
+
+def body_tests(line, one_member):
+    """The one-member sets a line tests: names in pair tests, names asked
+    contains, and contains of one dialect."""
+    found = [m for arg in PAIR_TEST.findall(line) for m in SET_NAME.findall(arg) if m in one_member]
+    found += [m for m in NAMED_CONTAINS.findall(line) if m in one_member]
+    found += MEMBER_CONTAINS.findall(line)
+    return found
+
+
+def counts(root):
+    files = list(sources(root))
+    one_member = {name for _, lines in files for _, line in lines for name in DECLARED.findall(line)}
+    found = {}
+    for path, lines in files:
+        if path.startswith(ROW_FOLDERS):
+            continue
+        hits = []
+        for n, line in lines:
+            written = [] if ROW_FIELD.match(line) else ONE_MEMBER.findall(TABLE_ROW_END.sub("", line))
+            hits += [(n, line.strip()) for _ in written + body_tests(line, one_member)]
+        if hits:
+            found[path] = hits
     return found
 
 

@@ -101,13 +101,13 @@ Result<Expression> element_at_for_target(Expression node, const NormalizationCon
     a = std::move(b.this_);
     i = std::move(b.expression);
   }
-  if (c.to(norm::kPostgres)) {
+  if (writes_array_calls(c, ArrayCallStyle::CardinalityCalls)) {
     ast::Subscript s;
     s.this_ = make_paren(std::move(a));
     s.index = std::move(i);
     return Expression::make<K::Subscript>(std::move(s));
   }
-  if (c.to(norm::kBigQuery)) {
+  if (writes_array_calls(c, ArrayCallStyle::GenerateArrayCalls)) {
     if (auto* ctor = a.get_if<K::ArrayFunc>()) {
       ctor->bracket_notation = true;
       ctor->use_list_keyword = false;

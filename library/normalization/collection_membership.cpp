@@ -15,6 +15,7 @@
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/collections.h"
 #include "normalization/dialect_sets.h"
+#include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "tree/build.h"
 
@@ -100,7 +101,7 @@ Result<Expression> array_distinct_to_clickhouse(Expression node, const Normaliza
 
 Result<Expression> array_contains_for_target(Expression node, const NormalizationContext& c) {
   auto& b = binary_operands(node);
-  if (c.to(norm::kSnowflake)) {
+  if (writes_array_calls(c, ArrayCallStyle::ArrayConstructCalls)) {
     return call_of("ARRAY_CONTAINS", make_cast(std::move(b.expression), custom_type("VARIANT")),
                    std::move(b.this_));
   }
@@ -145,11 +146,13 @@ Result<Expression> array_remove_for_target(Expression node, const NormalizationC
   auto& b = binary_operands(node);
   Expression a = std::move(b.this_);
   Expression v = std::move(b.expression);
-  if (!c.to(norm::kDuckDB) && !c.to(norm::kClickHouse) && !c.to(norm::kBigQuery)) {
+  if (!writes_array_calls(c, ArrayCallStyle::ListCalls) &&
+      !writes_array_calls(c, ArrayCallStyle::CamelCaseArrayCalls) &&
+      !writes_array_calls(c, ArrayCallStyle::GenerateArrayCalls)) {
     return renamed_binary(K::ArrayRemove, std::move(a), std::move(v));
   }
   const std::string u = GeneratedNames{&a, &v}.claim("_u");
-  if (c.to(norm::kBigQuery)) {
+  if (writes_array_calls(c, ArrayCallStyle::GenerateArrayCalls)) {
     ast::UnnestFunc unnest;
     unnest.this_ = std::move(a);
     Expression from = make_alias(Expression::make<K::Unnest>(std::move(unnest)), u);
@@ -158,7 +161,8 @@ Result<Expression> array_remove_for_target(Expression node, const NormalizationC
         make_expression_list(select_from(make_column(u), std::move(from), std::move(kept))), false);
   }
   Expression keep = lambda({u}, make_binary<K::Neq>(make_identifier_expression(u), std::move(v)));
-  if (c.to(norm::kDuckDB)) return call_of("LIST_FILTER", std::move(a), std::move(keep));
+  if (writes_array_calls(c, ArrayCallStyle::ListCalls))
+    return call_of("LIST_FILTER", std::move(a), std::move(keep));
   return call_of("arrayFilter", std::move(keep), std::move(a));
 }
 
@@ -184,14 +188,15 @@ Result<Expression> array_except_for_target(Expression node, const NormalizationC
   Expression a1 = std::move(b.this_);
   Expression a2 = std::move(b.expression);
   if (c.to(norm::kTrinoFamily)) return call_of("ARRAY_EXCEPT", std::move(a1), std::move(a2));
-  if (!c.to(norm::kDuckDB)) return renamed_binary(K::ArrayExcept, std::move(a1), std::move(a2));
+  if (!writes_array_calls(c, ArrayCallStyle::ListCalls))
+    return renamed_binary(K::ArrayExcept, std::move(a1), std::move(a2));
   // The operands sit inside the lambdas: the parameter names avoid theirs.
   GeneratedNames names{&a1, &a2};
   const std::string e = names.claim("e");
   Expression body;
   TW_TRY(Expression g1, c.copy(a1));
   TW_TRY(Expression g2, c.copy(a2));
-  if (c.from(norm::kSnowflake)) {
+  if (reads_array_calls(c, ArrayCallStyle::ArrayConstructCalls)) {
     const std::string pair = names.claim("pair");
     TW_TRY(Expression m, multiset_difference(std::move(a1), std::move(a2), e, pair, c));
     body = std::move(m);

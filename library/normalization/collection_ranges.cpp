@@ -177,14 +177,16 @@ Result<Expression> array_generate_range_for_target(Expression node, const Normal
     if (step) args.push_back(std::move(*step));
     return args;
   };
-  if (c.to(norm::kPgRedshift) || c.to(norm::kBigQuery)) {
+  if (c.to(norm::kPgRedshift) || writes_array_calls(c, ArrayCallStyle::GenerateArrayCalls)) {
     TW_TRY(Expression last, inclusive_end(std::move(end), step, false, c));
-    return call(c.to(norm::kBigQuery) ? "GENERATE_ARRAY" : "GENERATE_SERIES",
-                with_step(std::move(start), std::move(last)));
+    return call(
+        writes_array_calls(c, ArrayCallStyle::GenerateArrayCalls) ? "GENERATE_ARRAY" : "GENERATE_SERIES",
+        with_step(std::move(start), std::move(last)));
   }
-  if (c.to(norm::kSnowflake))
+  if (writes_array_calls(c, ArrayCallStyle::ArrayConstructCalls))
     return call("ARRAY_GENERATE_RANGE", with_step(std::move(start), std::move(end)));
-  if (c.to(norm::kDuckDB)) return call("RANGE", with_step(std::move(start), std::move(end)));
+  if (writes_array_calls(c, ArrayCallStyle::ListCalls))
+    return call("RANGE", with_step(std::move(start), std::move(end)));
   if (c.to(norm::kTrinoPresto)) {
     return guarded_sequence("SEQUENCE", std::move(start), std::move(end), false, std::move(step),
                             folded_inclusive_end, c);
@@ -220,8 +222,8 @@ Result<Expression> generate_series_for_target(Expression node, const Normalizati
 
 Result<Expression> array_sum_for_target(Expression node, const NormalizationContext& c) {
   auto& f = node.get<K::Function>();
-  if (c.to(norm::kDuckDB)) return call("LIST_SUM", std::move(f.args));
-  if (c.to(norm::kClickHouse)) return call("arraySum", std::move(f.args));
+  if (writes_array_calls(c, ArrayCallStyle::ListCalls)) return call("LIST_SUM", std::move(f.args));
+  if (writes_array_calls(c, ArrayCallStyle::CamelCaseArrayCalls)) return call("arraySum", std::move(f.args));
   const bool fold = (c.to(norm::kSparkDatabricks) && !f.args.empty()) ||
                     (target_row(c).array_sum_by_reduce && f.args.size() == 1);
   if (!fold) return call("ARRAY_SUM", std::move(f.args));
@@ -240,8 +242,8 @@ Result<Expression> array_any_for_target(Expression node, const NormalizationCont
   Expression a = std::move(f.args[0]);
   Expression pred = std::move(f.args[1]);
   if (c.to(norm::kTrinoFamily)) return call_of("ANY_MATCH", std::move(a), std::move(pred));
-  const bool pg = c.to(norm::kPostgres);
-  if (pg || c.to(norm::kBigQuery)) {
+  const bool pg = writes_array_calls(c, ArrayCallStyle::CardinalityCalls);
+  if (pg || writes_array_calls(c, ArrayCallStyle::GenerateArrayCalls)) {
     // The subquery names the element and its source: a generated name must
     // not capture a name the array or the test uses.
     GeneratedNames names{&a, &pred};

@@ -17,6 +17,7 @@
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/collections.h"
 #include "normalization/dialect_sets.h"
+#include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "text.h"
 #include "tree/build.h"
@@ -171,7 +172,7 @@ Result<Expression> struct_literal_for_target(Expression node, const Normalizatio
     }
     pairs = pairs_of_map(m);
   }
-  if (c.to(norm::kBigQuery)) {
+  if (writes_array_calls(c, ArrayCallStyle::GenerateArrayCalls)) {
     std::vector<Expression> args;
     args.reserve(pairs.size());
     for (Pair& p : pairs) {
@@ -184,7 +185,7 @@ Result<Expression> struct_literal_for_target(Expression node, const Normalizatio
 }
 
 Result<Expression> struct_call_for_target(Expression node, const NormalizationContext& c) {
-  const bool duckdb = c.to(norm::kDuckDB);
+  const bool duckdb = writes_array_calls(c, ArrayCallStyle::ListCalls);
   if (!duckdb && !c.to(norm::kTrinoFamily)) return node;
   auto& f = node.get<K::Function>();
   std::vector<Pair> pairs;
@@ -210,8 +211,8 @@ Result<Expression> struct_call_for_target(Expression node, const NormalizationCo
 
 Result<Expression> map_from_arrays_to_call(Expression node, const NormalizationContext& c) {
   auto& b = binary_operands(node);
-  return call_of(c.to(norm::kSnowflake) ? "OBJECT_CONSTRUCT" : "MAP", std::move(b.this_),
-                 std::move(b.expression));
+  return call_of(writes_array_calls(c, ArrayCallStyle::ArrayConstructCalls) ? "OBJECT_CONSTRUCT" : "MAP",
+                 std::move(b.this_), std::move(b.expression));
 }
 
 // BigQuery's array of structs from a subquery as one aggregate over the

@@ -18,8 +18,10 @@ inline constexpr DialectSet kTrinoPresto{D::Trino, D::Presto};
 inline constexpr DialectSet kSparkDatabricks{D::Spark, D::Databricks};
 inline constexpr DialectSet kPgCockroach{D::PostgreSQL, D::CockroachDB};
 
-// Single dialects named by a rule, as sets so that no rule compares a
-// dialect with a constant.
+// Single dialects, for the read and write lists of the rule rows (a row of
+// one pair names its dialects here). A rule's body asks the dialect rows
+// (`target_row(c)`, `source_row(c)`) what a dialect does instead of testing
+// one of these; scripts/check-dialect-sets.py counts such tests.
 inline constexpr DialectSet kGeneric{D::Generic};
 inline constexpr DialectSet kPostgres{D::PostgreSQL};
 inline constexpr DialectSet kMySQL{D::MySQL};

@@ -29,6 +29,8 @@ constexpr std::string_view kDorisOwnCalls[] = {"SPLIT_BY_STRING"};
 constexpr void edit_row(D d, F& f) {
   using G = GroupConcatForm;
   using L = ArrayLengthForm;
+  using S = DateCallStyle;
+  using A = ArrayCallStyle;
   switch (d) {
     case D::PostgreSQL:
       f.own_calls = kPostgresOwnCalls;
@@ -41,6 +43,10 @@ constexpr void edit_row(D d, F& f) {
       f.ascii_test_as_regex_match = true;
       f.regexp_replace_position_then_flags = true;
       f.no_lateral_output_aliases = true;
+      f.date_call_style = S::TextIntervalSums;
+      f.array_call_style = A::CardinalityCalls;
+      f.current_schema_keyword = true;
+      f.json_call_style = JsonCallStyle::ExtractPathCalls;
       return;
     case D::Redshift:  // from postgresql
       f.own_calls = {};
@@ -48,6 +54,11 @@ constexpr void edit_row(D d, F& f) {
       f.regexp_replace_position_then_flags = false;
       f.dateadd_gives_timestamps = true;
       f.no_lateral_output_aliases = false;
+      f.date_call_style = S::DateaddAsGiven;
+      f.farm_fingerprint_name = "FARMFINGERPRINT64";
+      f.json_call_style = JsonCallStyle::ExtractPathTextCalls;
+      f.current_schema_keyword = false;
+      f.array_call_style = A::Other;
       return;
     case D::Materialize:
     case D::RisingWave:
@@ -63,8 +74,14 @@ constexpr void edit_row(D d, F& f) {
       f.microsecond_part_is_fraction_only = true;
       f.json_path_keys_double_quoted = true;
       f.position_call = {"LOCATE", true, false};
+      f.date_call_style = S::DateAddIntervalNodes;
+      f.nulls_order_by_extra_key = true;
+      f.integer_division_form = IntegerDivisionForm::DivOperator;
       return;
     case D::Doris:  // from mysql
+      f.date_call_style = S::Other;
+      f.nulls_order_by_extra_key = false;
+      f.integer_division_form = IntegerDivisionForm::Kept;
       f.own_calls = kDorisOwnCalls;
       f.group_concat_form = G::Kept;
       f.number_series = {};
@@ -75,6 +92,9 @@ constexpr void edit_row(D d, F& f) {
       f.one_argument_to_char_is_string_cast = true;
       return;
     case D::StarRocks:  // from mysql
+      f.date_call_style = S::Other;
+      f.nulls_order_by_extra_key = false;
+      f.integer_division_form = IntegerDivisionForm::Kept;
       f.number_series = {};
       f.timestamp_casts_as_datetime = false;
       f.json_path_keys_double_quoted = false;
@@ -83,23 +103,39 @@ constexpr void edit_row(D d, F& f) {
       f.date_diff_unit_text_later_first = true;
       return;
     case D::SingleStore:  // from mysql
+      f.date_call_style = S::Other;
+      f.nulls_order_by_extra_key = false;
+      f.integer_division_form = IntegerDivisionForm::Kept;
       f.number_series = {};
       f.timestamp_casts_as_datetime = false;
       f.json_path_keys_double_quoted = false;
       f.json_paths_as_key_arguments = true;
       return;
     case D::TiDB:  // from mysql
+      f.date_call_style = S::Other;
+      f.nulls_order_by_extra_key = false;
+      f.integer_division_form = IntegerDivisionForm::Kept;
       f.group_concat_form = G::Kept;
       f.number_series = {};
       f.timestamp_casts_as_datetime = false;
       f.json_path_keys_double_quoted = false;
       return;
     case D::SQLite:
+      f.version_call_name = "SQLITE_VERSION";
+      f.integer_division_form = IntegerDivisionForm::TruncatedRealQuotient;
+      f.fraction_division_casts_to_real = true;
+      f.division_by_zero_is_null = true;
+      f.like_call_pattern_first = true;
+      f.current_schema_is_main = true;
       f.any_value_name = "MAX";
       f.random_name = "RANDOM";
       f.group_concat_form = G::GroupConcatOfPipes;
       f.number_series = {"", "GENERATE_SERIES"};
       f.arrow_json_paths_simplified = true;
+      f.date_call_style = S::DateModifiers;
+      f.array_call_style = A::SeriesWithStart;
+      f.datediff_unit_last = true;
+      f.strftime_format_first = true;
       return;
     case D::DuckDB:
       f.array_filter_name = "LIST_FILTER";
@@ -111,18 +147,43 @@ constexpr void edit_row(D d, F& f) {
       f.to_days_is_interval = true;
       f.iso_week_calls = true;
       f.date_minus_days_is_date = true;
+      f.date_call_style = S::IntervalValueSums;
+      f.array_call_style = A::ListCalls;
+      f.integer_division_form = IntegerDivisionForm::FloorDivOfMultiple;
+      f.regexp_matches_search = true;
+      f.string_casts_as_text = true;
+      f.json_call_style = JsonCallStyle::JsonTextCasts;
+      f.digest_call_style = DigestCallStyle::HexTextDigests;
+      f.to_timestamp_reads_epoch_seconds = true;
       return;
     case D::BigQuery:
       f.array_length_form = L::ArrayLengthNode;
       f.number_series = {"", "GENERATE_ARRAY"};
       f.position_call = {"INSTR", false, true};
+      f.date_call_style = S::DatetimeIntervalCalls;
+      f.array_call_style = A::GenerateArrayCalls;
+      f.timestamp_literals_are_instants = true;
+      f.integer_division_form = IntegerDivisionForm::DivCallAsNumeric;
+      f.regexp_extract_third_is_position = true;
+      f.json_call_style = JsonCallStyle::ToJsonStringCalls;
+      f.digest_call_style = DigestCallStyle::ToHexOfBytes;
       return;
     case D::Snowflake:
+      f.current_schemas_call = true;
+      f.regexp_extract_as_substr = true;
+      f.json_call_style = JsonCallStyle::VariantCalls;
+      f.digest_call_style = DigestCallStyle::BinaryDigestCalls;
+      f.bounded_random_as_uniform = true;
       f.own_calls = kSnowflakeOwnCalls;
       f.collect_set_name = "ARRAY_UNIQUE_AGG";
       f.group_concat_form = G::StringAgg;
       f.array_length_form = L::ArraySizeNode;
       f.position_call = {"CHARINDEX", true, false};
+      f.date_call_style = S::DateaddOfTimestamps;
+      f.array_call_style = A::ArrayConstructCalls;
+      f.iso_week_call_name = "WEEKISO";
+      f.nanosecond_timestamps = true;
+      f.datediff_counts_date_boundaries = true;
       return;
     case D::TSQL:
       f.own_calls = kTsqlOwnCalls;
@@ -172,8 +233,16 @@ constexpr void edit_row(D d, F& f) {
       f.date_add_counts_days = true;
       f.date_add_gives_dates = true;
       f.position_call = {"LOCATE", true, false};
+      f.date_call_style = S::DayAndMonthCalls;
+      f.array_call_style = A::SortArrayCalls;
+      f.to_base64_name = "BASE64";
+      f.from_base64_name = "UNBASE64";
       return;
     case D::Spark:  // from hive
+      f.date_call_style = S::Other;
+      f.array_call_style = A::Other;
+      f.to_base64_name = {};
+      f.from_base64_name = {};
       f.any_value_name = "ANY_VALUE";
       f.group_concat_form = G::ListAgg;
       f.array_any_filter = {"FILTER", false, "SIZE"};
@@ -234,6 +303,7 @@ constexpr void edit_row(D d, F& f) {
       return;
     case D::Drill:
       f.true_division_operand = TrueDivisionOperand::Double;
+      f.date_call_style = S::JavaPatternToDate;
       return;
     case D::Teradata:
       f.true_division_operand = TrueDivisionOperand::DoublePrecision;
@@ -241,16 +311,26 @@ constexpr void edit_row(D d, F& f) {
       f.position_call = {"INSTR", false, true};
       return;
     case D::ClickHouse:
+      f.farm_fingerprint_name = "farmFingerprint64";
+      f.case_sensitive_call_names = true;
+      f.json_call_style = JsonCallStyle::CamelCaseJsonCalls;
       f.any_value_name = "any";
       f.group_concat_form = G::StringAgg;
       f.array_any_filter = {"arrayFilter", true, "LENGTH"};
       f.position_call = {"POSITION", false, false};
+      f.date_call_style = S::UnitWordCalls;
+      f.array_call_style = A::CamelCaseArrayCalls;
+      f.date_trunc_gives_dates = true;
       return;
     case D::Exasol:
       f.regexp_search_widened_to_whole_text = true;
       return;
     case D::Hana:
       f.dummy_is_one_row_table = true;
+      return;
+    case D::Vertica:
+      f.nulls_placed_by_key_type = true;
+      f.sysdate_name = "GETDATE";
       return;
     case D::DataFusion:
       f.now_is_statement_timestamp = true;

@@ -46,6 +46,113 @@ enum class ArrayLengthForm : std::uint8_t {
   Cardinality,               // CARDINALITY(x)
 };
 
+// The family of date calls a target is written with by the date rules of
+// other dialects: how a date is moved by an amount of a unit (DATEADD,
+// DATE_ADD, DATE_SUB, ADD_MONTHS, EOMONTH's offset), how a month end, a
+// difference of dates, a truncation, a timestamp from its parts, a
+// formatted or parsed date, an epoch or a change of time zone is written.
+// Other: the rule's general form.
+enum class DateCallStyle : std::uint8_t {
+  Other,
+  // d + INTERVAL 'n unit' (a text amount); month ends through DATE_TRUNC;
+  // days between dates as a DATE subtraction; MAKE_TIME.
+  TextIntervalSums,
+  // the DATE_ADD(d, INTERVAL n unit) node; LAST_DAY; days by
+  // DATEDIFF(later, earlier); MAKETIME; DATE_FORMAT.
+  DateAddIntervalNodes,
+  // DATE_ADD(d, INTERVAL n unit) over DATETIME operands; LAST_DAY;
+  // DATE_DIFF(later, earlier, unit); DATETIME(date, time); FORMAT_DATE,
+  // PARSE_TIMESTAMP.
+  DatetimeIntervalCalls,
+  // DATEADD(unit, n, d) over TIMESTAMP operands; TO_DATE, LAST_DAY;
+  // TIMESTAMP_FROM_PARTS with microseconds; DATEDIFF(unit, a, b);
+  // TRY_TO_DATE, CONVERT_TIMEZONE.
+  DateaddOfTimestamps,
+  // d + INTERVAL (n) unit over TIMESTAMP operands; LAST_DAY; MAKE_TIMESTAMP;
+  // DATE_DIFF('unit', a, b); STRFTIME, STRPTIME.
+  IntervalValueSums,
+  // DATE_ADD(d, days) and ADD_MONTHS(d, months), other units kept or
+  // refused; LAST_DAY; DATEDIFF(later, earlier) in days, MONTHS_BETWEEN.
+  DayAndMonthCalls,
+  // DATEADD(unit, n, d) with the operand as given; LAST_DAY.
+  DateaddAsGiven,
+  // DATE(d, '+n unit') modifiers; days between dates through JULIANDAY.
+  DateModifiers,
+  // dateTrunc('unit', x); DATE_ADD(unit, n, d) over Nullable(DATE); DATE_DIFF(unit, a, b).
+  UnitWordCalls,
+  // TO_DATE(text, Java pattern); DATE_ADD(CAST(d AS DATE), INTERVAL n unit).
+  JavaPatternToDate,
+};
+
+// The family of array calls a dialect has, which the array rules write for
+// a target and read for a source. Other: the rule's general form.
+enum class ArrayCallStyle : std::uint8_t {
+  Other,
+  // CARDINALITY for the length of one array; UNNEST for ARRAYJOIN.
+  CardinalityCalls,
+  // LIST_SORT, LIST_PREPEND, LIST_REVERSE_SORT, LIST_FILTER, LIST_TRANSFORM;
+  // ARRAY_SORT takes the order arguments; && for an overlap; a subscript for
+  // TRY_ELEMENT_AT; RANGE kept.
+  ListCalls,
+  // arraySlice, arrayReverse, map.
+  CamelCaseArrayCalls,
+  // SORT_ARRAY(a, ascending); MAP of alternating keys and values;
+  // CONCAT_WS(separator, array) for ARRAY_JOIN.
+  SortArrayCalls,
+  // ARRAY_CONSTRUCT, ARRAY_GENERATE_RANGE, OBJECT_CONSTRUCT of alternating
+  // keys and values, ARRAY_FLATTEN; ARRAY_SLICE with a 0-based start and an
+  // exclusive end; ARRAY_SORT(a, ascending, nulls_first);
+  // ARRAY_CONTAINS(value, array); NULL elements match each other in
+  // ARRAYS_OVERLAP and ARRAY_INTERSECTION and are empty texts in
+  // ARRAY_TO_STRING.
+  ArrayConstructCalls,
+  // GENERATE_ARRAY and GENERATE_DATE_ARRAY.
+  GenerateArrayCalls,
+  // a series of rows whose start is written out (RANGE(n) from 0).
+  SeriesWithStart,
+};
+
+// The family of JSON calls a dialect has, which the JSON rules write for
+// a target and read for a source. Other: the rule's general form.
+enum class JsonCallStyle : std::uint8_t {
+  Other,
+  // JSON_EXTRACT_PATH for a JSON value, JSON_EXTRACT_PATH_TEXT for a text
+  // (NULL for a JSON null); JSON_AGG.
+  ExtractPathCalls,
+  // JSON_EXTRACT_PATH_TEXT for every extraction.
+  ExtractPathTextCalls,
+  // PARSE_JSON, GET_PATH, OBJECT_KEYS; arrays of variants.
+  VariantCalls,
+  // TO_JSON_STRING.
+  ToJsonStringCalls,
+  // TO_JSON cast to TEXT; casts to VARIANT; JSON_SEARCH over json_tree.
+  JsonTextCasts,
+  // JSONExtractRaw, JSONExtractString, JSONExtract with a type.
+  CamelCaseJsonCalls,
+};
+
+// The family of digest and hexadecimal calls a target is written with.
+// Other: the rule's general form.
+enum class DigestCallStyle : std::uint8_t {
+  Other,
+  // MD5_BINARY, SHA2_BINARY; TO_CHAR of a binary digest for its text.
+  BinaryDigestCalls,
+  // SHA1 and SHA256 give hexadecimal text (UNHEX for the bytes); HEX writes
+  // upper-case digits.
+  HexTextDigests,
+  // digests give bytes; TO_HEX gives their lower-case text, FROM_HEX reads it.
+  ToHexOfBytes,
+};
+
+// How div(a, b), the division that truncates toward zero, is written.
+enum class IntegerDivisionForm : std::uint8_t {
+  Kept,                   // div(a, b) as read
+  DivCallAsNumeric,       // CAST(DIV(a, b) AS NUMERIC)
+  FloorDivOfMultiple,     // a // b of integers, else ROUND((a - a % b) // b), as DECIMAL
+  TruncatedRealQuotient,  // CAST(CAST(CAST(a AS REAL) / b AS INTEGER) AS REAL)
+  DivOperator,            // a DIV b
+};
+
 // A number series: an optional outer call (the set-returning wrapper)
 // around the series call.
 struct NumberSeriesForm {
@@ -88,6 +195,40 @@ struct NormalizationFeatures {
   std::string_view exact_numeric_name = "NUMERIC";
   // DATE_TRUNC's argument order where the unit is a string.
   DateTruncArguments date_trunc_arguments = DateTruncArguments::Other;
+  DateCallStyle date_call_style = DateCallStyle::Other;
+  JsonCallStyle json_call_style = JsonCallStyle::Other;
+  DigestCallStyle digest_call_style = DigestCallStyle::Other;
+  // TO_BASE64 and FROM_BASE64 as the target spells them; empty: kept.
+  std::string_view to_base64_name;
+  std::string_view from_base64_name;
+  IntegerDivisionForm integer_division_form = IntegerDivisionForm::Kept;
+  // A division given a fraction casts its dividend to REAL, not DOUBLE.
+  bool fraction_division_casts_to_real = false;
+  // A division by zero gives NULL.
+  bool division_by_zero_is_null = false;
+  ArrayCallStyle array_call_style = ArrayCallStyle::Other;
+  // FARM_FINGERPRINT(x) as the target spells it; empty: kept.
+  std::string_view farm_fingerprint_name;
+  // VERSION() as the target spells it where it is not VERSION; empty: the
+  // rule's choice.
+  std::string_view version_call_name;
+  // Call names are case-sensitive: a call is written in the target's own
+  // case (xor, trunc) or kept as written.
+  bool case_sensitive_call_names = false;
+  // The current schema is the constant 'main'.
+  bool current_schema_is_main = false;
+  // CURRENT_SCHEMA is a word without parentheses.
+  bool current_schema_keyword = false;
+  // CURRENT_SCHEMAS() lists the schemas of the search path.
+  bool current_schemas_call = false;
+  // A random whole number between two bounds is UNIFORM(low, high, RANDOM()).
+  bool bounded_random_as_uniform = false;
+  // SYSDATE as the target spells it, where that is a call of another name;
+  // empty: the current timestamp.
+  std::string_view sysdate_name;
+  // The call that gives the ISO week of a date where WEEKOFYEAR does not;
+  // empty: WEEKOFYEAR is kept.
+  std::string_view iso_week_call_name;
   TrueDivisionOperand true_division_operand = TrueDivisionOperand::Kept;
   GroupConcatForm group_concat_form = GroupConcatForm::Kept;
   ArrayLengthForm array_length_form = ArrayLengthForm::Kept;
@@ -165,6 +306,17 @@ struct NormalizationFeatures {
   bool no_lateral_output_aliases = false;
   // ARRAY_SUM(a) is folded with REDUCE.
   bool array_sum_by_reduce = false;
+  // A cast to a string type of no length is a cast to TEXT, not VARCHAR.
+  bool string_casts_as_text = false;
+  // A regular-expression search is REGEXP_MATCHES(text, pattern[, flags]).
+  bool regexp_matches_search = false;
+  // REGEXP_EXTRACT is written as REGEXP_SUBSTR.
+  bool regexp_extract_as_substr = false;
+  // REGEXP_EXTRACT's third argument is a position, not a group.
+  bool regexp_extract_third_is_position = false;
+  // ORDER BY takes no NULLS FIRST/LAST: a placement other than the
+  // target's own is an extra sort key before the element.
+  bool nulls_order_by_extra_key = false;
   // A regular-expression search is written as REGEXP_LIKE with the pattern
   // widened to match the whole text.
   bool regexp_search_widened_to_whole_text = false;
@@ -201,6 +353,26 @@ struct NormalizationFeatures {
   // WEEK(d) and YEARWEEK(d) count ISO weeks; WEEKDAY(d) counts from Sunday
   // 0; MICROSECOND(x) counts the seconds too.
   bool iso_week_calls = false;
+  // Timestamps hold nanoseconds: DATEADD and DATEDIFF by NANOSECOND are exact.
+  bool nanosecond_timestamps = false;
+  // DATEDIFF(unit, a, b) counts the unit's boundaries between the two
+  // dates' days (a week from its Monday).
+  bool datediff_counts_date_boundaries = false;
+  // DATEDIFF(a, b, unit) takes its unit last.
+  bool datediff_unit_last = false;
+  // DATE_TRUNC of a DATE gives a DATE.
+  bool date_trunc_gives_dates = false;
+  // like(X, Y) tests Y LIKE X: the pattern comes first.
+  bool like_call_pattern_first = false;
+  // A TIMESTAMP literal names an instant (a text without a zone is UTC).
+  bool timestamp_literals_are_instants = false;
+  // Where NULLs sort is decided by each sort key's type: the read side
+  // writes it out on every key, and a write spells every placement.
+  bool nulls_placed_by_key_type = false;
+  // STRFTIME takes its format first, then the value.
+  bool strftime_format_first = false;
+  // TO_TIMESTAMP(n) of one number reads seconds since the epoch.
+  bool to_timestamp_reads_epoch_seconds = false;
   // DATEPART(week, d) counts weeks that start on Sunday, week 1 holding
   // January 1 (not the ISO week).
   bool datepart_weeks_from_sunday = false;
@@ -214,6 +386,32 @@ inline const NormalizationFeatures& target_row(const NormalizationContext& c) {
 }
 inline const NormalizationFeatures& source_row(const NormalizationContext& c) {
   return normalization_features(c.source);
+}
+
+// Whether the target writes the date rules' calls in `style`.
+inline bool writes_date_calls(const NormalizationContext& c, DateCallStyle style) {
+  return target_row(c).date_call_style == style;
+}
+
+// Whether the target writes, or the source reads, the array calls of `style`.
+inline bool writes_array_calls(const NormalizationContext& c, ArrayCallStyle style) {
+  return target_row(c).array_call_style == style;
+}
+inline bool reads_array_calls(const NormalizationContext& c, ArrayCallStyle style) {
+  return source_row(c).array_call_style == style;
+}
+
+// Whether the target writes, or the source reads, the JSON calls of `style`.
+inline bool writes_json_calls(const NormalizationContext& c, JsonCallStyle style) {
+  return target_row(c).json_call_style == style;
+}
+inline bool reads_json_calls(const NormalizationContext& c, JsonCallStyle style) {
+  return source_row(c).json_call_style == style;
+}
+
+// Whether the target writes the digest calls of `style`.
+inline bool writes_digest_calls(const NormalizationContext& c, DigestCallStyle style) {
+  return target_row(c).digest_call_style == style;
 }
 
 // Whether `target` has `name` (upper case) among its own calls.

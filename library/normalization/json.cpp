@@ -114,7 +114,9 @@ Expression snowflake_doc_for_get_path(Expression doc) {
 Result<Expression> extract_to_path_function(Expression node, const NormalizationContext& c) {
   auto& j = *node.get_if<K::JsonExtract>();
   if (c.to(kPathFunctionTargets)) {
-    const std::string_view name = c.to(kPostgres) ? "JSON_EXTRACT_PATH" : "JSON_EXTRACT_PATH_TEXT";
+    const std::string_view name = writes_json_calls(c, JsonCallStyle::ExtractPathCalls)
+                                      ? "JSON_EXTRACT_PATH"
+                                      : "JSON_EXTRACT_PATH_TEXT";
     return call(name, with_doc(std::move(j.this_), string_keys(std::move(j.path))));
   }
   if (const std::string* s = plain_string_text(j.path))
@@ -129,11 +131,12 @@ Result<Expression> query_value_to_target(Expression node, const NormalizationCon
   // gives JSON, which PostgreSQL's JSON_EXTRACT_PATH keeps (Redshift has
   // only the text form).
   if (c.to(kPathFunctionTargets)) {
-    const std::string_view name =
-        is_query && c.to(kPostgres) ? "JSON_EXTRACT_PATH" : "JSON_EXTRACT_PATH_TEXT";
+    const std::string_view name = is_query && writes_json_calls(c, JsonCallStyle::ExtractPathCalls)
+                                      ? "JSON_EXTRACT_PATH"
+                                      : "JSON_EXTRACT_PATH_TEXT";
     return call(name, with_doc(std::move(j.this_), string_keys(std::move(j.path))));
   }
-  if (c.to(kSnowflake)) {
+  if (writes_json_calls(c, JsonCallStyle::VariantCalls)) {
     if (path_has_wildcard(j.path)) return refuse_wildcard(std::move(node), c);
     Expression doc = (j.this_.is(K::ParseJson) || is_call_named(j.this_, "parse_json"))
                          ? std::move(j.this_)
@@ -265,7 +268,7 @@ Result<Expression> scalar_extract_for_target(Expression node, const Normalizatio
   if (c.to(kPathFunctionTargets)) {
     return call("JSON_EXTRACT_PATH_TEXT", with_doc(std::move(j.this_), string_keys(std::move(j.path))));
   }
-  if (c.to(kSnowflake)) {
+  if (writes_json_calls(c, JsonCallStyle::VariantCalls)) {
     Expression path = std::move(j.path);
     if (const std::string* s = plain_string_text(path))
       path = make_string_literal(std::string(strip_json_path_root(*s)));

@@ -16,6 +16,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/dialect_sets.h"
+#include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/json.h"
 #include "normalization/json_paths.h"
@@ -203,11 +204,13 @@ Expression to_json_for_target(Expression node, const NormalizationContext& c) {
   auto& u = node.get<K::ToJson>();
   if (c.to(kTrinoPresto))
     return call("JSON_FORMAT", exprs_of(make_cast(std::move(u.this_), custom_type("JSON"))));
-  if (c.to(kBigQuery)) return call("TO_JSON_STRING", exprs_of(std::move(u.this_)));
+  if (writes_json_calls(c, JsonCallStyle::ToJsonStringCalls))
+    return call("TO_JSON_STRING", exprs_of(std::move(u.this_)));
   ast::UnaryFunc rebuilt;
   rebuilt.this_ = std::move(u.this_);
   Expression to_json = Expression::make<K::ToJson>(std::move(rebuilt));
-  if (c.to(kDuckDB)) return make_cast(std::move(to_json), DT(DT::Text{}));
+  if (writes_json_calls(c, JsonCallStyle::JsonTextCasts))
+    return make_cast(std::move(to_json), DT(DT::Text{}));
   return to_json;
 }
 
@@ -340,7 +343,8 @@ Result<Expression> normalize_json_function(JsonAction action, Expression node,
                                                                            : std::move(node);
     case A::CastJsonTextToParse:
       if (!node.is(K::Cast)) return node;
-      return call(c.to(kSnowflake) ? "PARSE_JSON" : "JSON_PARSE", exprs_of(cast_operand(std::move(node))));
+      return call(writes_json_calls(c, JsonCallStyle::VariantCalls) ? "PARSE_JSON" : "JSON_PARSE",
+                  exprs_of(cast_operand(std::move(node))));
     case A::CastJsonToVariant:
       if (node.is(K::Cast)) {
         auto& cast = node.get<K::Cast>();
@@ -365,7 +369,8 @@ Result<Expression> normalize_json_function(JsonAction action, Expression node,
       return node.is(K::ToJson) ? to_json_for_target(std::move(node), c) : std::move(node);
     case A::JsonKeysForTarget:
       if (!node.is(K::JsonKeys)) return node;
-      if (c.to(kSnowflake)) return call("OBJECT_KEYS", exprs_of(std::move(node.get<K::JsonKeys>().this_)));
+      if (writes_json_calls(c, JsonCallStyle::VariantCalls))
+        return call("OBJECT_KEYS", exprs_of(std::move(node.get<K::JsonKeys>().this_)));
       return call("JSON_OBJECT_KEYS", exprs_of(std::move(node.get<K::JsonKeys>().this_)));
     case A::UnwrapParseJson:
       return node.is(K::ParseJson) ? std::move(node.get<K::ParseJson>().this_) : std::move(node);

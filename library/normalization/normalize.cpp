@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <limits>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -74,97 +75,139 @@ Expression one_arg_call(std::string_view name, Expression arg) {
 
 // ------------------------------------------------------------ group A
 
+// The readers whose SHA256 gives the digest's bytes, where DuckDB's gives
+// its hexadecimal text.
 constexpr DialectSet kDigestBytesReaders{D::Trino, D::Presto, D::PostgreSQL};
 
-Rewrite pair_rules_first(Expression& node, const NormalizationContext& c) {
-  if (c.from(kGeneric) && c.to(kDrill)) {
-    if (auto* l = node.get_if<K::ILike>()) {
-      std::vector<Expression> args;
-      args.push_back(std::move(l->left));
-      args.push_back(std::move(l->right));
-      return make_named_function("ILIKE", std::move(args));
-    }
-  }
-  if (c.from(kGeneric) && c.to(kBigQuery)) {
-    if (auto* t = node.get_if<K::TimeToStr>()) {
-      std::string f = t->format;
-      replace_text(f, "%Y-%m-%d", "%F");
-      replace_text(f, "%H:%M:%S", "%T");
-      t->format = std::move(f);
-      return std::move(node);
-    }
-  }
-  if (c.from(kSnowflake) && c.to(kDuckDB)) {
-    if (auto* ci = node.get_if<K::CountIf>()) {
-      Expression& arg = ci->this_;
-      arg = make_binary<K::Is>(make_paren(std::move(arg)), make_boolean(true));
-      return std::move(node);
-    }
-  }
-  if (c.from(kDuckDB)) {
-    if (c.to(kDuckDB)) {
-      if (auto* agg = node.get_if<K::ArrayAgg>(); agg && agg->filter) {
-        if (auto* n = agg->filter->get_if<K::IsNull>(); n && n->not_ && !n->postfix_form) {
-          n->postfix_form = true;
-          return std::move(node);
-        }
-      }
-    }
-    if (auto* n = node.get_if<K::IsNull>(); n && n->not_ && !n->postfix_form) {
+Rewrite ilike_as_call(Expression& node, const NormalizationContext&) {
+  auto* l = node.get_if<K::ILike>();
+  if (!l) return std::nullopt;
+  std::vector<Expression> args;
+  args.push_back(std::move(l->left));
+  args.push_back(std::move(l->right));
+  return make_named_function("ILIKE", std::move(args));
+}
+
+Rewrite short_time_format_forms(Expression& node, const NormalizationContext&) {
+  auto* t = node.get_if<K::TimeToStr>();
+  if (!t) return std::nullopt;
+  std::string f = t->format;
+  replace_text(f, "%Y-%m-%d", "%F");
+  replace_text(f, "%H:%M:%S", "%T");
+  t->format = std::move(f);
+  return std::move(node);
+}
+
+Rewrite count_if_of_true(Expression& node, const NormalizationContext&) {
+  auto* ci = node.get_if<K::CountIf>();
+  if (!ci) return std::nullopt;
+  Expression& arg = ci->this_;
+  arg = make_binary<K::Is>(make_paren(std::move(arg)), make_boolean(true));
+  return std::move(node);
+}
+
+Rewrite array_agg_filter_not_null_postfix(Expression& node, const NormalizationContext&) {
+  if (auto* agg = node.get_if<K::ArrayAgg>(); agg && agg->filter) {
+    if (auto* n = agg->filter->get_if<K::IsNull>(); n && n->not_ && !n->postfix_form) {
       n->postfix_form = true;
       return std::move(node);
     }
   }
-  if (c.from(kHive) && c.to(kHive)) {
-    if (auto* f = node.get_if<K::Function>();
-        f && f->args.size() == 1 && word_equal(f->name, "STR_TO_DATE")) {
-      return make_cast(std::move(f->args[0]), DT{DT::Date{}});
-    }
+  return std::nullopt;
+}
+
+Rewrite not_null_postfix(Expression& node, const NormalizationContext&) {
+  auto* n = node.get_if<K::IsNull>();
+  if (!n || !n->not_ || n->postfix_form) return std::nullopt;
+  n->postfix_form = true;
+  return std::move(node);
+}
+
+Rewrite one_argument_str_to_date_as_cast(Expression& node, const NormalizationContext&) {
+  auto* f = node.get_if<K::Function>();
+  if (!f || f->args.size() != 1 || !word_equal(f->name, "STR_TO_DATE")) return std::nullopt;
+  return make_cast(std::move(f->args[0]), DT{DT::Date{}});
+}
+
+Rewrite digest_bytes_as_unhex(Expression& node, const NormalizationContext&) {
+  auto* f = node.get_if<K::Function>();
+  if (!f || f->args.size() != 1 || !word_equal(f->name, "SHA256")) return std::nullopt;
+  ast::KindRecord<K::Unhex>::type u;
+  u.this_ = std::move(node);
+  return Expression::make<K::Unhex>(std::move(u));
+}
+
+// DuckDB's SHA256 of a text is the hexadecimal text of the digest of its
+// UTF-8 bytes; PostgreSQL's takes bytes and gives bytes.
+Rewrite digest_text_of_utf8_bytes(Expression& node, const NormalizationContext&) {
+  auto* f = node.get_if<K::Function>();
+  if (!f || f->args.size() != 1 || !word_equal(f->name, "SHA256")) return std::nullopt;
+  std::vector<Expression> bytes;
+  bytes.push_back(std::move(f->args[0]));
+  bytes.push_back(make_string_literal("UTF8"));
+  Expression digest = one_arg_call("SHA256", make_named_function("CONVERT_TO", std::move(bytes)));
+  std::vector<Expression> hex;
+  hex.push_back(std::move(digest));
+  hex.push_back(make_string_literal("hex"));
+  return make_named_function("ENCODE", std::move(hex));
+}
+
+Rewrite round_and_log_arguments_written_out(Expression& node, const NormalizationContext&) {
+  if (auto* f = node.get_if<K::Function>(); f && f->args.size() == 1 && word_equal(f->name, "ROUND")) {
+    f->args.push_back(make_number_literal(std::int64_t{0}));
+    return std::move(node);
   }
-  // The readers whose SHA256 gives the digest's bytes, where DuckDB's gives
-  // its hexadecimal text.
-  if (c.from(kDigestBytesReaders) && c.to(kDuckDB)) {
-    if (auto* f = node.get_if<K::Function>(); f && f->args.size() == 1 && word_equal(f->name, "SHA256")) {
-      ast::KindRecord<K::Unhex>::type u;
-      u.this_ = std::move(node);
-      return Expression::make<K::Unhex>(std::move(u));
-    }
+  if (auto* r = node.get_if<K::Round>(); r && !r->decimals) {
+    r->decimals = make_number_literal(std::int64_t{0});
+    return std::move(node);
   }
-  // DuckDB's SHA256 of a text is the hexadecimal text of the digest of its
-  // UTF-8 bytes; PostgreSQL's takes bytes and gives bytes.
-  if (c.from(kDuckDB) && c.to(kPostgres)) {
-    if (auto* f = node.get_if<K::Function>(); f && f->args.size() == 1 && word_equal(f->name, "SHA256")) {
-      std::vector<Expression> bytes;
-      bytes.push_back(std::move(f->args[0]));
-      bytes.push_back(make_string_literal("UTF8"));
-      Expression digest = one_arg_call("SHA256", make_named_function("CONVERT_TO", std::move(bytes)));
-      std::vector<Expression> hex;
-      hex.push_back(std::move(digest));
-      hex.push_back(make_string_literal("hex"));
-      return make_named_function("ENCODE", std::move(hex));
-    }
-  }
-  if (c.from(kPgRedshift) && c.to(kTsqlFamily)) {
-    if (auto* f = node.get_if<K::Function>(); f && f->args.size() == 1 && word_equal(f->name, "ROUND")) {
-      f->args.push_back(make_number_literal(std::int64_t{0}));
-      return std::move(node);
-    }
-    if (auto* r = node.get_if<K::Round>(); r && !r->decimals) {
-      r->decimals = make_number_literal(std::int64_t{0});
-      return std::move(node);
-    }
-    if (auto* l = node.get_if<K::Log>(); l && !l->base) return one_arg_call("LOG10", std::move(l->this_));
-  }
-  if (c.from(kTeradata) && c.to(kSparkDatabricks)) {
-    if (auto* d = node.get_if<K::StrToDate>(); d && d->format) {
-      replace_text(*d->format, "%d", "%-d");
-      return std::move(node);
-    }
-  }
-  if (source_row(c).now_is_statement_timestamp && c.to(kDuckDB)) {
-    if (auto* f = node.get_if<K::Function>(); f && f->args.empty() && word_equal(f->name, "NOW")) {
-      return Expression::make<K::CurrentTimestamp>(ast::KindRecord<K::CurrentTimestamp>::type{});
-    }
+  if (auto* l = node.get_if<K::Log>(); l && !l->base) return one_arg_call("LOG10", std::move(l->this_));
+  return std::nullopt;
+}
+
+Rewrite unpadded_day_of_month(Expression& node, const NormalizationContext&) {
+  auto* d = node.get_if<K::StrToDate>();
+  if (!d || !d->format) return std::nullopt;
+  replace_text(*d->format, "%d", "%-d");
+  return std::move(node);
+}
+
+Rewrite now_as_current_timestamp(Expression& node, const NormalizationContext& c) {
+  if (!source_row(c).now_is_statement_timestamp) return std::nullopt;
+  auto* f = node.get_if<K::Function>();
+  if (!f || !f->args.empty() || !word_equal(f->name, "NOW")) return std::nullopt;
+  return Expression::make<K::CurrentTimestamp>(ast::KindRecord<K::CurrentTimestamp>::type{});
+}
+
+// A rewrite of one pair of dialects: the dialects read and written it
+// applies to, and the rewrite, which gives nothing for a node it does not
+// change. The rows are tried in order; the first rewrite that gives a node
+// ends the step.
+struct PairRule {
+  DialectSet read = DialectSet::all();
+  DialectSet write = DialectSet::all();
+  Rewrite (*rewrite)(Expression&, const NormalizationContext&) = nullptr;
+};
+
+constexpr PairRule kPairRulesFirst[] = {
+    {.read = kGeneric, .write = kDrill, .rewrite = ilike_as_call},
+    {.read = kGeneric, .write = kBigQuery, .rewrite = short_time_format_forms},
+    {.read = kSnowflake, .write = kDuckDB, .rewrite = count_if_of_true},
+    {.read = kDuckDB, .write = kDuckDB, .rewrite = array_agg_filter_not_null_postfix},
+    {.read = kDuckDB, .rewrite = not_null_postfix},
+    {.read = kHive, .write = kHive, .rewrite = one_argument_str_to_date_as_cast},
+    {.read = kDigestBytesReaders, .write = kDuckDB, .rewrite = digest_bytes_as_unhex},
+    {.read = kDuckDB, .write = kPostgres, .rewrite = digest_text_of_utf8_bytes},
+    {.read = kPgRedshift, .write = kTsqlFamily, .rewrite = round_and_log_arguments_written_out},
+    {.read = kTeradata, .write = kSparkDatabricks, .rewrite = unpadded_day_of_month},
+    {.write = kDuckDB, .rewrite = now_as_current_timestamp},
+};
+
+// The first rewrite of `rules` that the pair admits and that gives a node.
+Rewrite first_pair_rewrite(std::span<const PairRule> rules, Expression& node, const NormalizationContext& c) {
+  for (const PairRule& rule : rules) {
+    if (!c.from(rule.read) || !c.to(rule.write)) continue;
+    if (Rewrite r = rule.rewrite(node, c)) return r;
   }
   return std::nullopt;
 }
@@ -179,8 +222,7 @@ std::vector<Expression>* array_elements(Expression& e) {
 
 // CAST([STRUCT(1, 'a'), ...] AS ARRAY<...>) for DuckDB: positional structs
 // become ROW values, which DuckDB casts by position.
-Rewrite positional_struct_array(Expression& node, const NormalizationContext& c) {
-  if (!c.from(kBigQuery) || !c.to(kDuckDB)) return std::nullopt;
+Rewrite positional_struct_array(Expression& node, const NormalizationContext&) {
   auto* cast = node.get_if<K::Cast>();
   if (!cast || !std::holds_alternative<DT::Array>(cast->to.value)) return std::nullopt;
   std::vector<Expression>* elements = array_elements(cast->this_);
@@ -210,8 +252,7 @@ Rewrite positional_struct_array(Expression& node, const NormalizationContext& c)
 }
 
 // SELECT AS STRUCT for DuckDB: one struct of the projections.
-Rewrite select_as_struct(Expression& node, const NormalizationContext& c) {
-  if (!c.from(kBigQuery) || !c.to(kDuckDB)) return std::nullopt;
+Rewrite select_as_struct(Expression& node, const NormalizationContext&) {
   auto* select = node.get_if<K::Select>();
   if (!select || !select->kind || *select->kind != "STRUCT") return std::nullopt;
   select->kind.reset();
@@ -252,8 +293,7 @@ bool split_dotted_name(ast::TableRef& t) {
   return true;
 }
 
-Rewrite dotted_table_names(Expression& node, const NormalizationContext& c) {
-  if (!c.from(kBigQuery) || c.to(kBigQuery)) return std::nullopt;
+Rewrite dotted_table_names(Expression& node, const NormalizationContext&) {
   auto* create = node.get_if<K::CreateTable>();
   if (!create) return std::nullopt;
   bool changed = split_dotted_name(create->name);
@@ -287,53 +327,51 @@ std::optional<std::string> tsql_variable_name(const Expression& e) {
   return std::nullopt;
 }
 
-Rewrite pair_rules_second(Expression& node, const NormalizationContext& c) {
-  if (c.from(kTsqlFamily) && c.to(kHiveFamily)) {
-    if (auto* col = node.get_if<K::Column>(); col && !col->table && col->name.name.starts_with("@")) {
-      ast::KindRecord<K::Parameter>::type p;
-      p.name = without_leading_ats(col->name.name);
-      p.style = ast::ParameterStyle::DollarBrace;
-      return Expression::make<K::Parameter>(std::move(p));
-    }
-    if (auto* p = node.get_if<K::Parameter>(); p && p->style == ast::ParameterStyle::At && p->name) {
-      p->style = ast::ParameterStyle::DollarBrace;
-      return std::move(node);
-    }
+// @name as the ${name} parameter.
+Rewrite at_variables_as_parameters(Expression& node, const NormalizationContext&) {
+  if (auto* col = node.get_if<K::Column>(); col && !col->table && col->name.name.starts_with("@")) {
+    ast::KindRecord<K::Parameter>::type p;
+    p.name = without_leading_ats(col->name.name);
+    p.style = ast::ParameterStyle::DollarBrace;
+    return Expression::make<K::Parameter>(std::move(p));
   }
-  if (c.from(kTsqlFamily) && c.to(kSparkDatabricks)) {
-    if (auto* set = node.get_if<K::SetStatement>()) {
-      bool changed = false;
-      for (auto& item : set->items) {
-        if (auto name = tsql_variable_name(item.name)) {
-          item.name = make_identifier_expression(std::move(*name));
-          changed = true;
-        }
-      }
-      if (changed) return std::move(node);
-    }
-  }
-  if (c.from(kTsqlFamily) && !c.to(kTsqlFamily)) {
-    if (auto* t = node.get_if<K::Table>(); t && !t->hints.empty()) {
-      t->hints.clear();
-      return std::move(node);
-    }
-  }
-  if (c.to(kSnowflake)) {
-    auto fold = [&](bool is_true) -> Rewrite {
-      auto& r = shared_record<ast::IsTrueFalse>(node);
-      const auto* b = r.this_.get_if<K::Boolean>();
-      if (!b) return std::nullopt;
-      const bool v = is_true ? b->value_ != r.not_ : b->value_ == r.not_;
-      return make_boolean(v);
-    };
-    if (node.is(K::IsTrue)) {
-      if (auto r = fold(true)) return r;
-    }
-    if (node.is(K::IsFalse)) {
-      if (auto r = fold(false)) return r;
-    }
+  if (auto* p = node.get_if<K::Parameter>(); p && p->style == ast::ParameterStyle::At && p->name) {
+    p->style = ast::ParameterStyle::DollarBrace;
+    return std::move(node);
   }
   return std::nullopt;
+}
+
+// SET @name = ... as SET name = ....
+Rewrite set_variables_by_name(Expression& node, const NormalizationContext&) {
+  auto* set = node.get_if<K::SetStatement>();
+  if (!set) return std::nullopt;
+  bool changed = false;
+  for (auto& item : set->items) {
+    if (auto name = tsql_variable_name(item.name)) {
+      item.name = make_identifier_expression(std::move(*name));
+      changed = true;
+    }
+  }
+  if (!changed) return std::nullopt;
+  return std::move(node);
+}
+
+Rewrite table_hints_dropped(Expression& node, const NormalizationContext&) {
+  auto* t = node.get_if<K::Table>();
+  if (!t || t->hints.empty()) return std::nullopt;
+  t->hints.clear();
+  return std::move(node);
+}
+
+// TRUE IS TRUE, FALSE IS NOT FALSE, ... folded to the boolean they give.
+Rewrite boolean_truth_tests_folded(Expression& node, const NormalizationContext&) {
+  if (!node.is(K::IsTrue) && !node.is(K::IsFalse)) return std::nullopt;
+  const bool is_true = node.is(K::IsTrue);
+  auto& r = shared_record<ast::IsTrueFalse>(node);
+  const auto* b = r.this_.get_if<K::Boolean>();
+  if (!b) return std::nullopt;
+  return make_boolean(is_true ? b->value_ != r.not_ : b->value_ == r.not_);
 }
 
 // ------------------------------------------------------------ BigQuery source
@@ -421,33 +459,46 @@ Result<Expression> byte_length_for_duckdb(Expression& node, const NormalizationC
   return Expression::make<K::Case>(std::move(cs));
 }
 
-Rewrite bigquery_rules(Expression& node, const NormalizationContext& c) {
-  if (!c.from(kBigQuery)) return std::nullopt;
-  if (node.is(K::Subscript) && c.to(kOneBasedSubscriptTargets)) {
-    if (auto r = zero_based_subscript(node, c)) return r;
+Rewrite subscript_from_zero(Expression& node, const NormalizationContext& c) {
+  if (!node.is(K::Subscript)) return std::nullopt;
+  return zero_based_subscript(node, c);
+}
+
+// x NOT IN UNNEST(a) written back as NOT (x IN UNNEST(a)).
+Rewrite not_in_unnest_as_negation(Expression& node, const NormalizationContext&) {
+  auto* in = node.get_if<K::In>();
+  if (!in || !in->unnest || !in->not_) return std::nullopt;
+  in->not_ = false;
+  return make_not(std::move(node));
+}
+
+Rewrite in_unnest_as_list_test(Expression& node, const NormalizationContext& c) {
+  auto* in = node.get_if<K::In>();
+  if (!in || !in->unnest) return std::nullopt;
+  return in_unnest_for_duckdb(*in, c);
+}
+
+// x IN UNNEST(a) as x IN (SELECT UNNEST(a)), EXPLODE for the Hive family.
+Rewrite in_unnest_as_subquery(Expression& node, const NormalizationContext& c) {
+  auto* in = node.get_if<K::In>();
+  if (!in || !in->unnest) return std::nullopt;
+  Expression arr = std::move(*in->unnest);
+  in->unnest.reset();
+  ast::Select select;
+  if (c.to(kHiveFamily)) {
+    select.expressions.push_back(one_arg_call("EXPLODE", std::move(arr)));
+  } else {
+    ast::UnnestFunc u;
+    u.this_ = std::move(arr);
+    select.expressions.push_back(Expression::make<K::Unnest>(std::move(u)));
   }
-  if (auto* in = node.get_if<K::In>(); in && in->unnest) {
-    if (c.to(kBigQuery)) {
-      if (!in->not_) return std::nullopt;
-      in->not_ = false;
-      return make_not(std::move(node));
-    }
-    if (c.to(kDuckDB)) return in_unnest_for_duckdb(*in, c);
-    Expression arr = std::move(*in->unnest);
-    in->unnest.reset();
-    ast::Select select;
-    if (c.to(kHiveFamily)) {
-      select.expressions.push_back(one_arg_call("EXPLODE", std::move(arr)));
-    } else {
-      ast::UnnestFunc u;
-      u.this_ = std::move(arr);
-      select.expressions.push_back(Expression::make<K::Unnest>(std::move(u)));
-    }
-    in->query = Expression::make<K::Select>(std::move(select));
-    return std::move(node);
-  }
-  if (node.is(K::Length) && c.to(kDuckDB)) return byte_length_for_duckdb(node, c);
-  return std::nullopt;
+  in->query = Expression::make<K::Select>(std::move(select));
+  return std::move(node);
+}
+
+Rewrite length_of_bytes(Expression& node, const NormalizationContext& c) {
+  if (!node.is(K::Length)) return std::nullopt;
+  return byte_length_for_duckdb(node, c);
 }
 
 // BigQuery string escapes (backslash-n, -t, -r, -\\) are read by the
@@ -485,25 +536,28 @@ Rewrite timestamp_literal(Expression& node, const NormalizationContext& c) {
   const std::string text = ts->_0;
   const DT timestamp{DT::Timestamp{}};
   std::optional<DT> type;
-  if (c.to(kMySQL)) {
-    if (c.from(kBigQuery)) return one_arg_call("TIMESTAMP", make_string_literal(text));
+  if (writes_date_calls(c, DateCallStyle::DateAddIntervalNodes)) {
+    if (source_row(c).timestamp_literals_are_instants)
+      return one_arg_call("TIMESTAMP", make_string_literal(text));
     // DATETIME keeps no fraction of a second: the type holds the literal's.
     const std::optional<DT::Timestamp> described = timestamp_literal_type(text);
     const std::uint32_t digits = described && described->precision ? *described->precision : 0;
     type = custom_type(digits == 0 ? "DATETIME" : digits <= 3 ? "DATETIME(3)" : "DATETIME(6)");
   } else if (c.to(kDatetimeTimestampTargets)) {
     type = custom_type("DATETIME");
-  } else if (c.to(kSnowflake)) {
-    type = c.from(kSnowflakeTimestampSources) ? timestamp
-           : c.from(kBigQuery)                ? custom_type("TIMESTAMPTZ")
-                                              : custom_type("TIMESTAMPNTZ");
-  } else if (c.to(kDuckDB)) {
-    type = c.from(kBigQuery) || has_numeric_utc_offset(text) ? custom_type("TIMESTAMPTZ") : timestamp;
+  } else if (writes_date_calls(c, DateCallStyle::DateaddOfTimestamps)) {
+    type = c.from(kSnowflakeTimestampSources)              ? timestamp
+           : source_row(c).timestamp_literals_are_instants ? custom_type("TIMESTAMPTZ")
+                                                           : custom_type("TIMESTAMPNTZ");
+  } else if (writes_date_calls(c, DateCallStyle::IntervalValueSums)) {
+    type = source_row(c).timestamp_literals_are_instants || has_numeric_utc_offset(text)
+               ? custom_type("TIMESTAMPTZ")
+               : timestamp;
   } else if (c.to(kSparkDatabricks)) {
-    type = c.from(kBigQuery) ? timestamp : custom_type("TIMESTAMP_NTZ");
+    type = source_row(c).timestamp_literals_are_instants ? timestamp : custom_type("TIMESTAMP_NTZ");
   } else if (c.to(kTsqlFamily)) {
     type = custom_type("DATETIME2");
-  } else if (c.to(kClickHouse)) {
+  } else if (writes_date_calls(c, DateCallStyle::UnitWordCalls)) {
     type = DT{DT::Nullable{custom_type("DateTime")}};
   } else {
     type = timestamp;
@@ -511,15 +565,14 @@ Rewrite timestamp_literal(Expression& node, const NormalizationContext& c) {
   Expression cast = make_cast(make_string_literal(text), std::move(*type));
   // The Trino family types the literal by its text (its fractional digits
   // and zone); DuckDB's readers of the value (TO_ISO8601) need that type.
-  if (c.to(kDuckDB) && c.from(kTrinoFamily)) {
+  if (writes_date_calls(c, DateCallStyle::IntervalValueSums) && c.from(kTrinoFamily)) {
     auto described = timestamp_literal_type(text);
     shared_record<ast::Cast>(cast).inferred_type = described ? DT{*described} : DT{DT::Unknown{}};
   }
   return cast;
 }
 
-Rewrite database_as_schema(Expression& node, const NormalizationContext& c) {
-  if (!c.to(kDuckDB)) return std::nullopt;
+Rewrite database_as_schema(Expression& node, const NormalizationContext&) {
   if (auto* d = node.get_if<K::DropDatabase>()) {
     ast::KindRecord<K::DropSchema>::type s;
     s.name = std::move(d->name);
@@ -536,8 +589,7 @@ Rewrite database_as_schema(Expression& node, const NormalizationContext& c) {
 }
 
 // A ClickHouse cast to Nullable(T) gets the type T names.
-Rewrite clickhouse_nullable_cast(Expression& node, const NormalizationContext& c) {
-  if (!c.from(kClickHouse) || c.to(kClickHouse)) return std::nullopt;
+Rewrite clickhouse_nullable_cast(Expression& node, const NormalizationContext&) {
   auto* cast = node.get_if<K::Cast>();
   const auto* custom = cast ? std::get_if<DT::Custom>(&cast->to.value) : nullptr;
   if (!custom || custom->name.size() < 10 ||
@@ -564,26 +616,37 @@ Rewrite clickhouse_nullable_cast(Expression& node, const NormalizationContext& c
   return std::move(node);
 }
 
-Rewrite array_concat_agg(Expression& node, const NormalizationContext& c) {
+// ARRAY_CONCAT_AGG(a) as ARRAY_FLATTEN(ARRAY_AGG(a)).
+Rewrite array_concat_agg_as_flatten_call(Expression& node, const NormalizationContext&) {
   auto* a = node.get_if<K::ArrayConcatAgg>();
-  if (!a || c.to(kBigQuery)) return std::nullopt;
-  if (c.to(kSnowflake) || c.to(kDuckDB)) {
-    ast::AggFunc agg = std::move(*a);
-    agg.name.reset();
-    if (c.to(kSnowflake)) {
-      return one_arg_call("ARRAY_FLATTEN", Expression::make<K::ArrayAgg>(std::move(agg)));
-    }
-    TW_TRY(Expression x, c.copy(agg.this_));
-    ast::IsNull not_null;
-    not_null.this_ = std::move(x);
-    not_null.not_ = true;
-    not_null.postfix_form = true;
-    agg.filter = Expression::make<K::IsNull>(std::move(not_null));
-    if (!agg.order_by.empty()) agg.order_by.front().nulls_first = true;
-    ast::UnaryFunc flatten;
-    flatten.this_ = Expression::make<K::ArrayAgg>(std::move(agg));
-    return Expression::make<K::ArrayFlatten>(std::move(flatten));
-  }
+  if (!a) return std::nullopt;
+  ast::AggFunc agg = std::move(*a);
+  agg.name.reset();
+  return one_arg_call("ARRAY_FLATTEN", Expression::make<K::ArrayAgg>(std::move(agg)));
+}
+
+// ARRAY_CONCAT_AGG(a) as the flattened ARRAY_AGG of the arrays that are
+// not NULL, a NULL first under the first sort key.
+Rewrite array_concat_agg_as_flatten_of_present(Expression& node, const NormalizationContext& c) {
+  auto* a = node.get_if<K::ArrayConcatAgg>();
+  if (!a) return std::nullopt;
+  ast::AggFunc agg = std::move(*a);
+  agg.name.reset();
+  TW_TRY(Expression x, c.copy(agg.this_));
+  ast::IsNull not_null;
+  not_null.this_ = std::move(x);
+  not_null.not_ = true;
+  not_null.postfix_form = true;
+  agg.filter = Expression::make<K::IsNull>(std::move(not_null));
+  if (!agg.order_by.empty()) agg.order_by.front().nulls_first = true;
+  ast::UnaryFunc flatten;
+  flatten.this_ = Expression::make<K::ArrayAgg>(std::move(agg));
+  return Expression::make<K::ArrayFlatten>(std::move(flatten));
+}
+
+Rewrite array_concat_agg_as_call(Expression& node, const NormalizationContext&) {
+  auto* a = node.get_if<K::ArrayConcatAgg>();
+  if (!a) return std::nullopt;
   return one_arg_call("ARRAY_CONCAT_AGG", std::move(a->this_));
 }
 
@@ -592,8 +655,7 @@ Rewrite array_concat_agg(Expression& node, const NormalizationContext& c) {
 // GENERATE_SERIES(a, b) AS s(n) for SQLite, which names the series column
 // "value" and takes no column list: (SELECT value AS n FROM
 // GENERATE_SERIES(a, b)) AS s.
-Rewrite series_columns_for_sqlite(Expression& node, const NormalizationContext& c) {
-  if (!c.from(kDuckDB) || !c.to(kSQLite)) return std::nullopt;
+Rewrite series_columns_for_sqlite(Expression& node, const NormalizationContext&) {
   auto* alias = node.get_if<K::Alias>();
   if (!alias || alias->column_aliases.empty()) return std::nullopt;
   const auto* series = alias->this_.get_if<K::Function>();
@@ -641,55 +703,53 @@ Rewrite explode_joins_as_lateral_views(Expression& node, const NormalizationCont
   return std::move(node);
 }
 
-Rewrite closing_rules(Expression& node, const NormalizationContext& c) {
-  if (auto r = timestamp_literal(node, c)) return r;
-  if (c.to(kPgRedshift)) {
-    if (auto* d = node.get_if<K::Delete>(); d && d->alias && !d->alias_explicit_as) {
-      d->alias_explicit_as = true;
+Rewrite delete_alias_with_as(Expression& node, const NormalizationContext&) {
+  auto* d = node.get_if<K::Delete>();
+  if (!d || !d->alias || d->alias_explicit_as) return std::nullopt;
+  d->alias_explicit_as = true;
+  return std::move(node);
+}
+
+Rewrite set_operation_quantifier(Expression& node, const NormalizationContext& c) {
+  if (!is_set_operation_kind(node.kind())) return std::nullopt;
+  auto& u = shared_record<ast::KindRecord<K::Union>::type>(node);
+  if (c.to(kDistinctSetOpTargets)) {
+    if (!u.all && !u.distinct) {
+      u.distinct = true;
       return std::move(node);
     }
-  }
-  if (is_set_operation_kind(node.kind())) {
-    auto& u = shared_record<ast::KindRecord<K::Union>::type>(node);
-    if (c.to(kDistinctSetOpTargets)) {
-      if (!u.all && !u.distinct) {
-        u.distinct = true;
-        return std::move(node);
-      }
-    } else if (u.distinct && c.to(kPlainSetOpTargets)) {
-      u.distinct = false;
-      return std::move(node);
-    }
-  }
-  if (c.to(kClickHouse)) {
-    if (auto* f = node.get_if<K::Function>(); f && word_equal(f->name, "MAP") && f->name != "map") {
-      f->name = "map";
-      return std::move(node);
-    }
-  }
-  if (auto r = database_as_schema(node, c)) return r;
-  if (auto r = clickhouse_nullable_cast(node, c)) return r;
-  if (auto r = array_concat_agg(node, c)) return r;
-  if (c.from(kGeneric)) {
-    if (auto* d = node.get_if<K::Div>()) {
-      if (c.to(kGenericDivisionDouble)) {
-        d->left = make_cast(std::move(d->left), DT{DT::Double{}});
-        return std::move(node);
-      }
-      if (c.to(kTsqlFamily)) {
-        d->left = make_cast(std::move(d->left), DT{DT::Float{}});
-        return std::move(node);
-      }
-      // SQLite divides integers as integers too: a generic division is
-      // made real unless a side is already floating (a number with a point
-      // on the right, or a cast to a floating type).
-      if (c.to(kSQLite) && !already_floating_division(*d)) {
-        d->left = make_cast(std::move(d->left), DT{DT::Float{std::nullopt, std::nullopt, true}});
-        return std::move(node);
-      }
-    }
+  } else if (u.distinct && c.to(kPlainSetOpTargets)) {
+    u.distinct = false;
+    return std::move(node);
   }
   return std::nullopt;
+}
+
+Rewrite map_in_lower_case(Expression& node, const NormalizationContext&) {
+  auto* f = node.get_if<K::Function>();
+  if (!f || !word_equal(f->name, "MAP") || f->name == "map") return std::nullopt;
+  f->name = "map";
+  return std::move(node);
+}
+
+// A generic division of integers is made a division with a fraction: the
+// dividend cast to `Type`.
+template <class Type>
+Rewrite division_with_fraction(Expression& node, const NormalizationContext&) {
+  auto* d = node.get_if<K::Div>();
+  if (!d) return std::nullopt;
+  d->left = make_cast(std::move(d->left), DT{Type{}});
+  return std::move(node);
+}
+
+// SQLite divides integers as integers too: a generic division is made real
+// unless a side is already floating (a number with a point on the right, or
+// a cast to a floating type).
+Rewrite division_made_real(Expression& node, const NormalizationContext&) {
+  auto* d = node.get_if<K::Div>();
+  if (!d || already_floating_division(*d)) return std::nullopt;
+  d->left = make_cast(std::move(d->left), DT{DT::Float{std::nullopt, std::nullopt, true}});
+  return std::move(node);
 }
 
 // ------------------------------------------------------------ NULL placement for MySQL
@@ -733,7 +793,8 @@ Status place_nulls_for_mysql(std::vector<ast::Ordered>& items, bool add_keys, co
   out.reserve(items.size());
   for (ast::Ordered& o : items) {
     std::optional<bool> wanted = o.nulls_first;
-    if (!wanted && !c.same_pair() && !c.from(kVertica)) wanted = default_nulls_first(c.source, o.desc);
+    if (!wanted && !c.same_pair() && !source_row(c).nulls_placed_by_key_type)
+      wanted = default_nulls_first(c.source, o.desc);
     const bool positional = number_text(o.this_) != nullptr;
     if (add_keys && wanted && *wanted != default_nulls_first(c.target, o.desc) && !positional &&
         !never_null_key(o.this_) && !(!out.empty() && is_null_key_of(out.back(), o.this_))) {
@@ -804,6 +865,42 @@ Status mysql_null_placement(Expression& node, const NormalizationContext& c) {
 
 // ------------------------------------------------------------ the driver
 
+// The driver's rewrites after the first pair rules, in order.
+constexpr PairRule kPairSteps[] = {
+    {.read = kBigQuery, .write = kDuckDB, .rewrite = positional_struct_array},
+    {.read = kBigQuery, .write = kDuckDB, .rewrite = select_as_struct},
+    {.rewrite = rewrite_unnest_projections},
+    {.read = kTsqlFamily, .write = kHiveFamily, .rewrite = at_variables_as_parameters},
+    {.read = kTsqlFamily, .write = kSparkDatabricks, .rewrite = set_variables_by_name},
+    {.read = kTsqlFamily, .write = DialectSet::all().without(kTsqlFamily), .rewrite = table_hints_dropped},
+    {.write = kSnowflake, .rewrite = boolean_truth_tests_folded},
+    {.read = kBigQuery, .write = DialectSet::all().without(kBigQuery), .rewrite = dotted_table_names},
+    {.read = kBigQuery, .write = kOneBasedSubscriptTargets, .rewrite = subscript_from_zero},
+    {.read = kBigQuery, .write = kBigQuery, .rewrite = not_in_unnest_as_negation},
+    {.read = kBigQuery, .write = kDuckDB, .rewrite = in_unnest_as_list_test},
+    {.read = kBigQuery,
+     .write = DialectSet::all().without(kBigQuery | kDuckDB),
+     .rewrite = in_unnest_as_subquery},
+    {.read = kBigQuery, .write = kDuckDB, .rewrite = length_of_bytes},
+    {.read = kDuckDB, .write = kSQLite, .rewrite = series_columns_for_sqlite},
+    {.rewrite = explode_joins_as_lateral_views},
+    {.rewrite = timestamp_literal},
+    {.write = kPgRedshift, .rewrite = delete_alias_with_as},
+    {.rewrite = set_operation_quantifier},
+    {.write = kClickHouse, .rewrite = map_in_lower_case},
+    {.write = kDuckDB, .rewrite = database_as_schema},
+    {.read = kClickHouse,
+     .write = DialectSet::all().without(kClickHouse),
+     .rewrite = clickhouse_nullable_cast},
+    {.write = kSnowflake, .rewrite = array_concat_agg_as_flatten_call},
+    {.write = kDuckDB, .rewrite = array_concat_agg_as_flatten_of_present},
+    {.write = DialectSet::all().without(kBigQuery | kSnowflake | kDuckDB),
+     .rewrite = array_concat_agg_as_call},
+    {.read = kGeneric, .write = kGenericDivisionDouble, .rewrite = division_with_fraction<DT::Double>},
+    {.read = kGeneric, .write = kTsqlFamily, .rewrite = division_with_fraction<DT::Float>},
+    {.read = kGeneric, .write = kSQLite, .rewrite = division_made_real},
+};
+
 class NodeDriver final : public NodeCallback {
  public:
   explicit NodeDriver(const NormalizationContext& c) : c_(c) {}
@@ -823,20 +920,12 @@ Result<Expression> normalize_node(Expression node, const NormalizationContext& c
   }
   // The NULL placement of the node's ORDER BY lists, before any rule
   // rebuilds the node (MySQL's keys come after them, below).
-  if (!c.to(kMySQL)) TW_CHECK(order_lists(node, c));
+  if (!target_row(c).nulls_order_by_extra_key) TW_CHECK(order_lists(node, c));
   if (node.is(K::Cast) || node.is(K::TryCast) || node.is(K::SafeCast))
     normalize_type_names(shared_record<ast::Cast>(node).to, c);
-  if (auto r = pair_rules_first(node, c)) return std::move(*r);
-  if (auto r = positional_struct_array(node, c)) return std::move(*r);
-  if (auto r = select_as_struct(node, c)) return std::move(*r);
-  if (auto r = rewrite_unnest_projections(node, c)) return std::move(*r);
-  if (auto r = pair_rules_second(node, c)) return std::move(*r);
-  if (auto r = dotted_table_names(node, c)) return std::move(*r);
-  if (auto r = bigquery_rules(node, c)) return std::move(*r);
-  if (auto r = series_columns_for_sqlite(node, c)) return std::move(*r);
-  if (auto r = explode_joins_as_lateral_views(node, c)) return std::move(*r);
-  if (auto r = closing_rules(node, c)) return std::move(*r);
-  if (c.to(kMySQL)) TW_CHECK(mysql_null_placement(node, c));
+  if (auto r = first_pair_rewrite(kPairRulesFirst, node, c)) return std::move(*r);
+  if (auto r = first_pair_rewrite(kPairSteps, node, c)) return std::move(*r);
+  if (target_row(c).nulls_order_by_extra_key) TW_CHECK(mysql_null_placement(node, c));
   const Route r = route(node, c);
   if (r.category != Category::None) return run_route(r, std::move(node), c);
   return normalize_postgres_interval(std::move(node), c);

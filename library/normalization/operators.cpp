@@ -247,7 +247,7 @@ Result<Expression> explicit_nulls_order(Expression node, const NormalizationCont
   auto& o = node.get<K::Ordered>();
   const bool s = default_nulls_first(c.source, o.desc);
   const bool t = default_nulls_first(c.target, o.desc);
-  if (c.to(kVertica) || s != t) o.nulls_first = s;
+  if (target_row(c).nulls_placed_by_key_type || s != t) o.nulls_first = s;
   return node;
 }
 

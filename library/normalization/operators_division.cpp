@@ -34,7 +34,8 @@ Expression make_div(Expression a, Expression b) { return make_binary<K::Div>(std
 Result<Expression> iff_division_branch(Expression node, const NormalizationContext& c) {
   auto& i = node.get<K::IfFunc>();
   auto& d = i.false_value->get<K::Div>();
-  DT t = c.to(kSQLite) ? DT{DT::Float{std::nullopt, std::nullopt, true}} : DT{DT::Double{}};
+  DT t = target_row(c).fraction_division_casts_to_real ? DT{DT::Float{std::nullopt, std::nullopt, true}}
+                                                       : DT{DT::Double{}};
   *i.false_value = make_div(make_cast(std::move(d.left), std::move(t)), std::move(d.right));
   return node;
 }
@@ -93,9 +94,11 @@ Result<Expression> safe_division(Expression node, const NormalizationContext& c)
 
 Result<Expression> null_on_zero_division(Expression node, const NormalizationContext& c) {
   auto& d = node.get<K::Div>();
-  if (c.to(kSQLite)) {
-    return make_div(make_cast(std::move(d.left), DT{DT::Float{std::nullopt, std::nullopt, true}}),
-                    std::move(d.right));
+  // A division by zero that already gives NULL keeps only the dividend's cast.
+  if (const NormalizationFeatures& t = target_row(c); t.division_by_zero_is_null) {
+    DT to = t.fraction_division_casts_to_real ? DT{DT::Float{std::nullopt, std::nullopt, true}}
+                                              : DT{DT::Double{}};
+    return make_div(make_cast(std::move(d.left), std::move(to)), std::move(d.right));
   }
   std::vector<Expression> args;
   args.push_back(std::move(d.right));
@@ -146,7 +149,9 @@ Result<Expression> div_function(Expression node, const NormalizationContext& c) 
   if (!word_equal(f.name, "div") || f.args.size() != 2) return node;
   Expression a = std::move(f.args[0]);
   Expression b = std::move(f.args[1]);
-  if (c.to(kBigQuery)) {
+  using F = IntegerDivisionForm;
+  const F form = target_row(c).integer_division_form;
+  if (form == F::DivCallAsNumeric) {
     std::vector<Expression> args;
     args.push_back(std::move(a));
     args.push_back(std::move(b));
@@ -157,7 +162,7 @@ Result<Expression> div_function(Expression node, const NormalizationContext& c) 
   // integers only (of a decimal it is a true division): unless both operands
   // are integers the quotient is taken of a - a % b, a multiple of b, and
   // ROUND drops the last bits the division leaves.
-  if (c.to(kDuckDB)) {
+  if (form == F::FloorDivOfMultiple) {
     const bool integers =
         infer_numeric_kind(a) == NumericKind::Integer && infer_numeric_kind(b) == NumericKind::Integer;
     a = paren_unless_simple(std::move(a));
@@ -174,12 +179,12 @@ Result<Expression> div_function(Expression node, const NormalizationContext& c) 
         make_named_function("ROUND", make_expression_list(Expression::make<K::IntDiv>(std::move(i)))),
         DT{DT::Decimal{}});
   }
-  if (c.to(kSQLite)) {
+  if (form == F::TruncatedRealQuotient) {
     Expression q = make_div(make_cast(std::move(a), custom_type("REAL")), std::move(b));
     return make_cast(make_cast(std::move(q), DT{DT::Int{std::nullopt, true}}), custom_type("REAL"));
   }
   if (c.to(kTsqlFamily)) return truncated_division_as_numeric(std::move(a), std::move(b), c.target);
-  if (c.to(kMySQL)) {
+  if (form == F::DivOperator) {
     // MySQL's a DIV b truncates toward zero as div() does.
     ast::BinaryFunc i;
     i.this_ = paren_unless_simple(std::move(a));

@@ -64,10 +64,10 @@ Result<Expression> json_query_arm(ast::Function f, const NormalizationContext& c
 
 Result<Expression> array_concat_arm(ast::Function f, const NormalizationContext& c) {
   const std::size_t n = f.args.size();
-  if (c.to(norm::kPostgres)) {
+  if (writes_array_calls(c, ArrayCallStyle::CardinalityCalls)) {
     return n < 2 ? fresh_call("ARRAY_CAT", std::move(f.args)) : right_nested("ARRAY_CAT", std::move(f.args));
   }
-  if (c.to(norm::kSnowflake)) {
+  if (writes_array_calls(c, ArrayCallStyle::ArrayConstructCalls)) {
     if (n == 0) return fresh_call("ARRAY_CAT", std::move(f.args));
     if (n == 1) {
       ast::ArrayConstructor empty;
@@ -76,7 +76,7 @@ Result<Expression> array_concat_arm(ast::Function f, const NormalizationContext&
     }
     return right_nested("ARRAY_CAT", std::move(f.args));
   }
-  if (c.to(norm::kDuckDB)) return fresh_call("LIST_CONCAT", std::move(f.args));
+  if (writes_array_calls(c, ArrayCallStyle::ListCalls)) return fresh_call("LIST_CONCAT", std::move(f.args));
   if (c.to(kArrayConcatAsConcat)) return fresh_call("CONCAT", std::move(f.args));
   if (c.to(norm::kRedshift) && n > 2) return right_nested("ARRAY_CONCAT", std::move(f.args));
   return fresh_call("ARRAY_CONCAT", std::move(f.args));

@@ -9,6 +9,7 @@
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/dialect_sets.h"
+#include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/other_scalar_arms.h"
 #include "text.h"
@@ -57,7 +58,7 @@ Result<Expression> clock_difference(ast::Function f, const NormalizationContext&
     a = date_trunc_for_diff(unit, std::move(a));
     b = date_trunc_for_diff(unit, std::move(b));
   }
-  if (c.to(norm::kBigQuery)) {
+  if (writes_date_calls(c, DateCallStyle::DatetimeIntervalCalls)) {
     ast::Function out;
     out.name = std::move(f.name);
     out.args.push_back(std::move(a));
@@ -65,14 +66,14 @@ Result<Expression> clock_difference(ast::Function f, const NormalizationContext&
     out.args.push_back(unit_identifier(unit));
     return Expression::make<K::Function>(std::move(out));
   }
-  if (c.to(norm::kSnowflake)) {
+  if (writes_date_calls(c, DateCallStyle::DateaddOfTimestamps)) {
     ast::ThisExpressionUnitRecord r;
     r.this_ = std::move(b);
     r.expression = std::move(a);
     r.unit = unit;
     return Expression::make<K::TimestampDiff>(std::move(r));
   }
-  if (c.to(norm::kDuckDB)) {
+  if (writes_date_calls(c, DateCallStyle::IntervalValueSums)) {
     return fresh("DATE_DIFF", make_string_literal(unit), duckdb_operand(std::move(b), clock),
                  duckdb_operand(std::move(a), clock));
   }
@@ -102,7 +103,7 @@ Result<Expression> clock_truncation(ast::Function f, const NormalizationContext&
   const std::string unit = unit_text_or_day(f.args[1]);
   std::optional<Expression> zone;
   if (f.args.size() > 2) zone = std::move(f.args[2]);
-  if (c.to(norm::kDuckDB)) {
+  if (writes_date_calls(c, DateCallStyle::IntervalValueSums)) {
     x = duckdb_trunc_operand(std::move(x), zoned_name);
     if (zone && keeps_zone_in_duckdb(unit)) {
       TW_TRY(Expression inner_zone, c.copy(*zone));

@@ -31,6 +31,7 @@ using D = DialectType;
 using K = Kind;
 using DT = ast::DataType;
 using U = ast::IntervalUnit;
+using S = DateCallStyle;
 
 constexpr DialectSet kSnowflakeRedshift{D::Snowflake, D::Redshift};
 constexpr DialectSet kRedshiftDatabricks{D::Redshift, D::Databricks};
@@ -177,7 +178,7 @@ Expression cast_string_literal_to_datetime(Expression e) {
 // ------------------------------------------------------------ construction
 
 Result<Expression> date_arm(ast::Function f, const NormalizationContext& c) {
-  if (f.args.size() != 2 || !c.to(norm::kDuckDB)) return rebuilt_call(std::move(f));
+  if (f.args.size() != 2 || !writes_date_calls(c, S::IntervalValueSums)) return rebuilt_call(std::move(f));
   return date_at_time_zone(std::move(f.args[0]), std::move(f.args[1]));
 }
 
@@ -198,8 +199,8 @@ Result<Expression> time_arm(ast::Function f, const NormalizationContext& c) {
     case 2:
       return zoned_value_as(std::move(f.args[0]), std::move(f.args[1]), time_type());
     case 3: {
-      if (c.to(norm::kPostgres)) return fresh_call("MAKE_TIME", std::move(f.args));
-      if (c.to(norm::kMySQL)) return fresh_call("MAKETIME", std::move(f.args));
+      if (writes_date_calls(c, S::TextIntervalSums)) return fresh_call("MAKE_TIME", std::move(f.args));
+      if (writes_date_calls(c, S::DateAddIntervalNodes)) return fresh_call("MAKETIME", std::move(f.args));
       if (has_own_call(c, "TIMEFROMPARTS")) {
         f.args.push_back(make_number_literal(std::int64_t{0}));
         f.args.push_back(make_number_literal(std::int64_t{0}));
@@ -215,7 +216,7 @@ Result<Expression> time_arm(ast::Function f, const NormalizationContext& c) {
 Result<Expression> datetime_arm(ast::Function f, const NormalizationContext& c) {
   const std::size_t n = f.args.size();
   const std::string* time_text = n == 2 ? literal_text_of(f.args[1], kTimeLiteral) : nullptr;
-  if (c.to(norm::kBigQuery)) {
+  if (writes_date_calls(c, S::DatetimeIntervalCalls)) {
     if (!time_text) return fresh_call("DATETIME", std::move(f.args));
     return fresh("DATETIME", std::move(f.args[0]), make_cast(make_string_literal(*time_text), time_type()));
   }
@@ -226,7 +227,8 @@ Result<Expression> datetime_arm(ast::Function f, const NormalizationContext& c) 
     return make_cast(make_binary<K::Add>(std::move(day), std::move(time)), timestamp_type());
   }
   if (n == 2) return zoned_value_as(std::move(f.args[0]), std::move(f.args[1]), timestamp_type());
-  if (n >= 3 && c.to(norm::kSnowflake)) return fresh_call("TIMESTAMP_FROM_PARTS", std::move(f.args));
+  if (n >= 3 && writes_date_calls(c, S::DateaddOfTimestamps))
+    return fresh_call("TIMESTAMP_FROM_PARTS", std::move(f.args));
   return fresh_call("DATETIME", std::move(f.args));
 }
 
@@ -249,17 +251,19 @@ Result<Expression> dateadd_arm(ast::Function f, const NormalizationContext& c) {
   const std::string name = canonical_unit_text(written_unit);
   Expression& n = f.args[1];
   Expression& d = f.args[2];
-  if (c.to(norm::kPostgres))
+  if (writes_date_calls(c, S::TextIntervalSums))
     return make_binary<K::Add>(std::move(d), interval_text_times_amount(std::move(n), name));
-  if (c.to(norm::kBigQuery)) return fresh("DATE_ADD", std::move(d), unit_interval(std::move(n), unit));
-  if (c.to(norm::kSnowflake)) return fresh("DATEADD", unit_identifier(name), std::move(n), std::move(d));
+  if (writes_date_calls(c, S::DatetimeIntervalCalls))
+    return fresh("DATE_ADD", std::move(d), unit_interval(std::move(n), unit));
+  if (writes_date_calls(c, S::DateaddOfTimestamps))
+    return fresh("DATEADD", unit_identifier(name), std::move(n), std::move(d));
   const NormalizationFeatures& t = target_row(c);
   if (t.dateadd_casts_text_to_datetime2) {
     Expression date =
         c.from(norm::kHiveFamily) ? std::move(d) : cast_string_literal_to_datetime2(std::move(d));
     return fresh("DATEADD", unit_identifier(name), std::move(n), std::move(date));
   }
-  if (c.to(norm::kDuckDB)) {
+  if (writes_date_calls(c, S::IntervalValueSums)) {
     return make_binary<K::Add>(cast_string_literal_to_timestamp(std::move(d)),
                                unit_interval(std::move(n), unit));
   }
@@ -286,7 +290,8 @@ Result<Expression> dateadd_arm(ast::Function f, const NormalizationContext& c) {
   }
   if (c.to(norm::kTrinoFamily))
     return fresh("DATE_ADD", make_string_literal(name), std::move(n), std::move(d));
-  if (c.to(norm::kClickHouse)) return fresh("DATE_ADD", unit_identifier(name), std::move(n), std::move(d));
+  if (writes_date_calls(c, S::UnitWordCalls))
+    return fresh("DATE_ADD", unit_identifier(name), std::move(n), std::move(d));
   return fresh("DATEADD", unit_identifier(name), std::move(n), std::move(d));
 }
 
@@ -296,19 +301,19 @@ Result<Expression> date_add_of_interval(ast::Function f, const NormalizationCont
   Expression d = std::move(f.args[0]);
   IntervalSplit s = split_interval_argument(std::move(f.args[1]));
   const std::string_view name = interval_unit_name(s.unit);
-  if (c.to(norm::kPostgres)) {
+  if (writes_date_calls(c, S::TextIntervalSums)) {
     return make_binary<K::Add>(std::move(d), interval_text_times_amount(std::move(s.amount), name));
   }
   if (c.to(kMySQLBigQuery)) {
     return fresh("DATE_ADD", std::move(d),
                  unit_interval(number_literal_as_string(std::move(s.amount)), s.unit));
   }
-  if (c.to(norm::kSnowflake)) {
+  if (writes_date_calls(c, S::DateaddOfTimestamps)) {
     Expression amount = is_literal_amount(s.amount) ? make_string_literal(literal_text_or_one(s.amount))
                                                     : std::move(s.amount);
     return fresh("DATEADD", unit_identifier(name), std::move(amount), cast_string_literal_arg(std::move(d)));
   }
-  if (c.to(norm::kDuckDB)) {
+  if (writes_date_calls(c, S::IntervalValueSums)) {
     return make_binary<K::Add>(cast_string_literal_arg(std::move(d)),
                                unit_interval(number_literal_as_string(std::move(s.amount)), s.unit));
   }
@@ -345,7 +350,7 @@ Result<Expression> date_add_of_unit(ast::Function f, const NormalizationContext&
     return fresh("DATEADD", unit_identifier(unit_text), std::move(n),
                  cast_string_literal_to_datetime2(std::move(d)));
   }
-  if (c.to(norm::kDuckDB)) {
+  if (writes_date_calls(c, S::IntervalValueSums)) {
     return make_binary<K::Add>(std::move(d), unit_interval(std::move(n), classify_date_unit(unit_text)));
   }
   return fresh("DATE_ADD", unit_identifier(unit_text), std::move(n), std::move(d));
@@ -363,14 +368,14 @@ Result<Expression> date_sub_arm(ast::Function f, const NormalizationContext& c) 
   if (f.args.size() != 2) return rebuilt_call(std::move(f));
   Expression d = std::move(f.args[0]);
   IntervalSplit s = split_interval_argument(std::move(f.args[1]));
-  if (c.to(norm::kPostgres)) {
+  if (writes_date_calls(c, S::TextIntervalSums)) {
     return make_binary<K::Sub>(std::move(d),
                                interval_text_times_amount(std::move(s.amount), interval_unit_name(s.unit)));
   }
-  if (c.to(norm::kSnowflake)) {
+  if (writes_date_calls(c, S::DateaddOfTimestamps)) {
     return date_add_node(K::DateSub, cast_string_literal_arg(std::move(d)), std::move(s.amount), s.unit);
   }
-  if (c.to(norm::kDuckDB)) {
+  if (writes_date_calls(c, S::IntervalValueSums)) {
     return make_binary<K::Sub>(cast_string_literal_arg(std::move(d)),
                                unit_interval(std::move(s.amount), s.unit));
   }
@@ -387,17 +392,17 @@ Result<Expression> datediff_arm(ast::Function f, const NormalizationContext& c) 
   const std::string name = canonical_unit_text(written_unit);
   Expression& a = f.args[1];
   Expression& b = f.args[2];
-  if (c.to(norm::kBigQuery)) {
+  if (writes_date_calls(c, S::DatetimeIntervalCalls)) {
     return fresh("DATE_DIFF", cast_string_literal_to_datetime(std::move(b)),
                  cast_string_literal_to_datetime(std::move(a)), unit_identifier(name));
   }
-  if (c.to(norm::kDuckDB)) {
+  if (writes_date_calls(c, S::IntervalValueSums)) {
     return fresh("DATE_DIFF", make_string_literal(name), cast_string_literal_to_timestamp(std::move(a)),
                  cast_string_literal_to_timestamp(std::move(b)));
   }
   if (c.to(norm::kTrinoFamily))
     return fresh("DATE_DIFF", make_string_literal(name), std::move(a), std::move(b));
-  if (c.to(norm::kHive)) {
+  if (writes_date_calls(c, S::DayAndMonthCalls)) {
     if (name == "WEEK") {
       Expression days = fresh("DATEDIFF", std::move(b), std::move(a));
       return make_cast(make_binary<K::Div>(std::move(days), make_number_literal(std::int64_t{7})),

@@ -104,14 +104,14 @@ Result<Expression> date_diff_arm(ast::Function f, const NormalizationContext& c)
   const std::string unit = unit_text_or_day(f.args[2]);
   Expression& a = f.args[0];
   Expression& b = f.args[1];
-  if (c.to(norm::kMySQL)) {
+  if (writes_date_calls(c, DateCallStyle::DateAddIntervalNodes)) {
     if (canonical_unit_text(unit) != "DAY") {
       if (c.strict) return refusal(c, "BigQuery DATE_DIFF with a unit other than DAY");
       return rebuilt_call(std::move(f));
     }
     return fresh("DATEDIFF", cast_date_literal(std::move(a)), cast_date_literal(std::move(b)));
   }
-  if (c.to(norm::kBigQuery)) {
+  if (writes_date_calls(c, DateCallStyle::DatetimeIntervalCalls)) {
     ast::Function out;
     out.name = std::move(f.name);
     out.args.push_back(cast_date_literal(std::move(a)));
@@ -119,7 +119,7 @@ Result<Expression> date_diff_arm(ast::Function f, const NormalizationContext& c)
     out.args.push_back(unit_identifier(unit == "WEEK(SUNDAY)" ? "WEEK" : unit));
     return Expression::make<K::Function>(std::move(out));
   }
-  if (c.to(norm::kDuckDB)) {
+  if (writes_date_calls(c, DateCallStyle::IntervalValueSums)) {
     Expression a1 = cast_string_literal_arg(std::move(a));
     Expression b1 = cast_string_literal_arg(std::move(b));
     if (auto offset = week_offset(unit)) {
@@ -157,7 +157,7 @@ Result<Expression> timestamp_arm(ast::Function f, const NormalizationContext& c)
   const std::size_t n = f.args.size();
   if (n == 0 || n > 2) return fresh_call("TIMESTAMP", std::move(f.args));
   Expression x = std::move(f.args[0]);
-  if (c.to(norm::kClickHouse)) {
+  if (writes_date_calls(c, DateCallStyle::UnitWordCalls)) {
     if (c.strict && timestamp_literal_year_out_of_range(x)) {
       return refusal(c, "BigQuery TIMESTAMP literal is outside ClickHouse DateTime64's 1900-2299 range");
     }
@@ -174,14 +174,15 @@ Result<Expression> timestamp_arm(ast::Function f, const NormalizationContext& c)
   }
   if (n == 1) return make_cast(std::move(x), timestamp_type(true));
   Expression zone = std::move(f.args[1]);
-  if (c.to(norm::kSnowflake))
+  if (writes_date_calls(c, DateCallStyle::DateaddOfTimestamps))
     return fresh("CONVERT_TIMEZONE", std::move(zone), make_cast(std::move(x), timestamp_type()));
   return make_at_time_zone(make_cast(std::move(x), timestamp_type()), std::move(zone));
 }
 
 Result<Expression> unix_date_arm(ast::Function f, const NormalizationContext& c) {
   if (f.args.size() != 1) return rebuilt_call(std::move(f));
-  if (!c.to(norm::kDuckDB)) return fresh_call("UNIX_DATE", std::move(f.args));
+  if (!writes_date_calls(c, DateCallStyle::IntervalValueSums))
+    return fresh_call("UNIX_DATE", std::move(f.args));
   return fresh("DATE_DIFF", make_string_literal("DAY"),
                make_cast(make_string_literal("1970-01-01"), date_type()),
                cast_date_literal(std::move(f.args[0])));
@@ -189,14 +190,14 @@ Result<Expression> unix_date_arm(ast::Function f, const NormalizationContext& c)
 
 Result<Expression> unix_seconds_arm(ast::Function f, const NormalizationContext& c) {
   if (f.args.size() != 1) return rebuilt_call(std::move(f));
-  if (c.to(norm::kSnowflake)) {
+  if (writes_date_calls(c, DateCallStyle::DateaddOfTimestamps)) {
     ast::ThisExpressionUnitRecord r;
     r.this_ = make_cast(make_string_literal("1970-01-01 00:00:00+00"), timestamp_type(true));
     r.expression = std::move(f.args[0]);
     r.unit = "SECONDS";
     return Expression::make<K::TimestampDiff>(std::move(r));
   }
-  if (c.to(norm::kDuckDB)) {
+  if (writes_date_calls(c, DateCallStyle::IntervalValueSums)) {
     return make_cast(fresh("EPOCH", cast_temporal_literal_to_timestamptz(std::move(f.args[0]))),
                      DT{DT::BigInt{}});
   }
@@ -207,7 +208,7 @@ namespace {
 Result<Expression> epoch_count(ast::Function f, const NormalizationContext& c, std::string_view name,
                                std::string_view duckdb_name) {
   if (f.args.size() != 1) return rebuilt_call(std::move(f));
-  if (!c.to(norm::kDuckDB)) return fresh_call(name, std::move(f.args));
+  if (!writes_date_calls(c, DateCallStyle::IntervalValueSums)) return fresh_call(name, std::move(f.args));
   return fresh(duckdb_name, cast_temporal_literal_to_timestamptz(std::move(f.args[0])));
 }
 }  // namespace

@@ -9,6 +9,7 @@
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/dialect_sets.h"
+#include "normalization/features.h"
 #include "normalization/formats.h"
 #include "normalization/helpers.h"
 #include "normalization/other_scalar.h"
@@ -73,7 +74,7 @@ Result<Expression> parse_date_arm(ast::Function f, const NormalizationContext& c
   if (f.args.size() != 2) return rebuilt_call(std::move(f));
   Expression fmt = std::move(f.args[0]);
   Expression x = std::move(f.args[1]);
-  if (c.to(norm::kSnowflake)) {
+  if (writes_date_calls(c, DateCallStyle::DateaddOfTimestamps)) {
     if (const std::string* text = plain_string_text(fmt)) {
       std::string converted = strftime_to_snowflake_format(*text);
       if (converted.find('%') != std::string::npos && c.strict) {
@@ -83,7 +84,7 @@ Result<Expression> parse_date_arm(ast::Function f, const NormalizationContext& c
     }
     return snowflake::make_date_marker(std::move(x), std::move(fmt));
   }
-  if (c.to(norm::kDuckDB)) {
+  if (writes_date_calls(c, DateCallStyle::IntervalValueSums)) {
     Expression value = make_binary<K::Concat>(make_string_literal("1970 "), std::move(x));
     Expression format = make_binary<K::Concat>(make_string_literal("%Y "), expand_strftime_shorthands(fmt));
     return make_cast(fresh("STRPTIME", std::move(value), std::move(format)), date_type());
@@ -93,7 +94,8 @@ Result<Expression> parse_date_arm(ast::Function f, const NormalizationContext& c
 
 Result<Expression> format_date_arm(ast::Function f, const NormalizationContext& c) {
   if (f.args.size() != 2) return rebuilt_call(std::move(f));
-  if (!c.to(norm::kDuckDB)) return fresh_call("FORMAT_DATE", std::move(f.args));
+  if (!writes_date_calls(c, DateCallStyle::IntervalValueSums))
+    return fresh_call("FORMAT_DATE", std::move(f.args));
   return fresh("STRFTIME", make_cast(std::move(f.args[1]), date_type()), std::move(f.args[0]));
 }
 

@@ -8,6 +8,7 @@
 
 #include "expressions/nodes/functions_111_250.h"
 #include "normalization/dialect_sets.h"
+#include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/other_scalar_arms.h"
 #include "tree/build.h"
@@ -59,27 +60,32 @@ const BinaryDigest* digest_of(const Expression& x) {
 Result<Expression> md5_arm(ast::Function f, const NormalizationContext& c) {
   if (f.args.size() != 1) return rebuilt_call(std::move(f));
   if (c.to(norm::kHiveFamily)) return fresh("UNHEX", fresh_call("MD5", std::move(f.args)));
-  if (c.to(norm::kSnowflake)) return fresh_call("MD5_BINARY", std::move(f.args));
+  if (writes_digest_calls(c, DigestCallStyle::BinaryDigestCalls))
+    return fresh_call("MD5_BINARY", std::move(f.args));
   return fresh_call("MD5", std::move(f.args));
 }
 
 Result<Expression> sha1_arm(ast::Function f, const NormalizationContext& c) {
   if (f.args.size() != 1) return rebuilt_call(std::move(f));
-  if (c.to(norm::kDuckDB)) return fresh("UNHEX", fresh_call("SHA1", std::move(f.args)));
+  if (writes_digest_calls(c, DigestCallStyle::HexTextDigests))
+    return fresh("UNHEX", fresh_call("SHA1", std::move(f.args)));
   return fresh_call("SHA1", std::move(f.args));
 }
 
 Result<Expression> sha256_arm(ast::Function f, const NormalizationContext& c) {
   if (f.args.size() != 1) return rebuilt_call(std::move(f));
-  if (c.to(norm::kSnowflake)) return digest_call("SHA2_BINARY", std::move(f.args), 256);
-  if (c.to(norm::kDuckDB)) return fresh("UNHEX", fresh_call("SHA256", std::move(f.args)));
+  if (writes_digest_calls(c, DigestCallStyle::BinaryDigestCalls))
+    return digest_call("SHA2_BINARY", std::move(f.args), 256);
+  if (writes_digest_calls(c, DigestCallStyle::HexTextDigests))
+    return fresh("UNHEX", fresh_call("SHA256", std::move(f.args)));
   if (c.to(kSparkRedshift)) return digest_call("SHA2", std::move(f.args), 256);
   return fresh_call("SHA256", std::move(f.args));
 }
 
 Result<Expression> sha512_arm(ast::Function f, const NormalizationContext& c) {
   if (f.args.size() != 1) return rebuilt_call(std::move(f));
-  if (c.to(norm::kSnowflake)) return digest_call("SHA2_BINARY", std::move(f.args), 512);
+  if (writes_digest_calls(c, DigestCallStyle::BinaryDigestCalls))
+    return digest_call("SHA2_BINARY", std::move(f.args), 512);
   if (c.to(kSparkRedshift)) return digest_call("SHA2", std::move(f.args), 512);
   return fresh_call("SHA512", std::move(f.args));
 }
@@ -88,8 +94,8 @@ Result<Expression> to_hex_arm(ast::Function f, const NormalizationContext& c) {
   if (f.args.size() != 1) return rebuilt_call(std::move(f));
   Expression x = std::move(f.args[0]);
   const BinaryDigest* digest = digest_of(x);
-  if (c.to(norm::kBigQuery)) return fresh("TO_HEX", std::move(x));
-  if (digest && c.to(norm::kSnowflake)) {
+  if (writes_digest_calls(c, DigestCallStyle::ToHexOfBytes)) return fresh("TO_HEX", std::move(x));
+  if (digest && writes_digest_calls(c, DigestCallStyle::BinaryDigestCalls)) {
     std::vector<Expression> copied;
     for (const Expression& a : x.get<K::Function>().args) {
       TW_TRY(Expression copy, c.copy(a));
@@ -97,7 +103,7 @@ Result<Expression> to_hex_arm(ast::Function f, const NormalizationContext& c) {
     }
     return fresh("TO_CHAR", digest_call(digest->binary, std::move(copied), digest->width));
   }
-  if (digest && c.to(norm::kDuckDB)) return x;
+  if (digest && writes_digest_calls(c, DigestCallStyle::HexTextDigests)) return x;
   if (c.to(norm::kTrinoPresto)) return lower_of(fresh("TO_HEX", std::move(x)));
   return lower_of(fresh("HEX", std::move(x)));
 }

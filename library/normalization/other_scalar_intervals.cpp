@@ -77,16 +77,16 @@ Result<Expression> clock_arithmetic(ast::Function f, const NormalizationContext&
   IntervalSplit s = split_interval_argument(std::move(f.args[1]));
   const Kind date_kind = subtract ? K::DateSub : K::DateAdd;
   const std::string_view n = interval_unit_name(s.unit);
-  if (c.to(norm::kMySQL)) {
+  if (writes_date_calls(c, DateCallStyle::DateAddIntervalNodes)) {
     if (clock == Clock::Timestamp) x = mysql_timestamp_value(std::move(x));
     return date_node(date_kind, std::move(x), std::move(s.amount), s.unit);
   }
-  if (c.to(norm::kSnowflake)) {
+  if (writes_date_calls(c, DateCallStyle::DateaddOfTimestamps)) {
     Expression amount = subtract ? negated(std::move(s.amount)) : std::move(s.amount);
     return fresh("TIMESTAMPADD", unit_identifier(n), std::move(amount),
                  cast_timestamp_literal(std::move(x), zoned_name));
   }
-  if (c.to(norm::kDuckDB)) {
+  if (writes_date_calls(c, DateCallStyle::IntervalValueSums)) {
     if (clock == Clock::Timestamp) x = cast_timestamp_literal(std::move(x), zoned_name);
     if (clock == Clock::Datetime) x = cast_string_literal_to_timestamp(std::move(x));
     return date_node(date_kind, std::move(x), std::move(s.amount), s.unit);
@@ -143,11 +143,12 @@ Result<Expression> add_months_arm(ast::Function f, const NormalizationContext& c
   if (f.args.size() != 2) return rebuilt_call(std::move(f));
   Expression& x = f.args[0];
   Expression& n = f.args[1];
-  if (c.to(norm::kSnowflake)) {
-    if (c.from(norm::kSnowflake)) return fresh_call("ADD_MONTHS", std::move(f.args));
+  if (writes_date_calls(c, DateCallStyle::DateaddOfTimestamps)) {
+    if (c.same_pair()) return fresh_call("ADD_MONTHS", std::move(f.args));
     return fresh("DATEADD", unit_identifier("MONTH"), std::move(n), std::move(x));
   }
-  if (c.to(norm::kDuckDB)) return make_binary<K::Add>(std::move(x), unit_interval(std::move(n), U::Month));
+  if (writes_date_calls(c, DateCallStyle::IntervalValueSums))
+    return make_binary<K::Add>(std::move(x), unit_interval(std::move(n), U::Month));
   if (c.to(norm::kTrinoFamily))
     return fresh("DATE_ADD", make_string_literal("MONTH"), std::move(n), std::move(x));
   if (target_row(c).dateadd_casts_text_to_datetime2) {
@@ -171,7 +172,7 @@ Result<Expression> timestamp_sub_arm(ast::Function f, const NormalizationContext
 Result<Expression> make_interval_arm(ast::Function f, const NormalizationContext& c) {
   if (c.to(kSnowflakeDuckDB)) {
     std::string text;
-    const std::string_view separator = c.to(norm::kSnowflake) ? ", " : " ";
+    const std::string_view separator = writes_date_calls(c, DateCallStyle::DateaddOfTimestamps) ? ", " : " ";
     std::size_t position = 0;
     bool readable = true;
     for (const Expression& a : f.args) {
@@ -203,7 +204,8 @@ Result<Expression> make_interval_arm(ast::Function f, const NormalizationContext
     iv.this_ = make_string_literal(std::move(text));
     return Expression::make<K::Interval>(std::move(iv));
   }
-  if (!c.to(norm::kBigQuery)) return fresh_call("MAKE_INTERVAL", std::move(f.args));
+  if (!writes_date_calls(c, DateCallStyle::DatetimeIntervalCalls))
+    return fresh_call("MAKE_INTERVAL", std::move(f.args));
   std::vector<Expression> out;
   std::vector<Expression> named;
   for (Expression& a : f.args) (a.is(K::NamedArgument) ? named : out).push_back(std::move(a));

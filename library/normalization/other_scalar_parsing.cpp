@@ -12,6 +12,7 @@
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/dialect_sets.h"
+#include "normalization/features.h"
 #include "normalization/formats.h"
 #include "normalization/helpers.h"
 #include "normalization/other_scalar_arms.h"
@@ -78,11 +79,12 @@ Expression current_call(ast::Function f, std::string_view name) {
 
 Result<Expression> current_clock(ast::Function f, const NormalizationContext& c, Clock clock,
                                  std::string_view name) {
-  if (c.to(norm::kBigQuery) || clock == Clock::Datetime) return current_call(std::move(f), name);
+  if (writes_date_calls(c, DateCallStyle::DatetimeIntervalCalls) || clock == Clock::Datetime)
+    return current_call(std::move(f), name);
   const std::size_t n = f.args.size();
   if (clock == Clock::Date && n == 1) {
     Expression zone = std::move(f.args[0]);
-    if (c.to(norm::kSnowflake)) {
+    if (writes_date_calls(c, DateCallStyle::DateaddOfTimestamps)) {
       return make_cast(fresh("CONVERT_TIMEZONE", std::move(zone), fresh("CURRENT_TIMESTAMP")), date_type());
     }
     // A date has no time zone to convert: the date is read off the current
@@ -113,11 +115,12 @@ Result<Expression> parse_datetime_arm(ast::Function f, const NormalizationContex
   if (f.args.size() != 2) return rebuilt_call(std::move(f));
   Expression fmt = std::move(f.args[0]);
   Expression x = std::move(f.args[1]);
-  if (c.to(norm::kSnowflake)) {
+  if (writes_date_calls(c, DateCallStyle::DateaddOfTimestamps)) {
     TW_TRY(Expression format, snowflake_format(std::move(fmt), c, "PARSE_DATETIME"));
     return fresh("TO_TIMESTAMP_NTZ", std::move(x), std::move(format));
   }
-  if (c.to(norm::kDuckDB)) return duckdb_strptime(std::move(fmt), std::move(x));
+  if (writes_date_calls(c, DateCallStyle::IntervalValueSums))
+    return duckdb_strptime(std::move(fmt), std::move(x));
   return fresh("PARSE_DATETIME", std::move(fmt), std::move(x));
 }
 
@@ -125,7 +128,8 @@ Result<Expression> parse_timestamp_arm(ast::Function f, const NormalizationConte
   if (f.args.size() < 2) return rebuilt_call(std::move(f));
   Expression fmt = std::move(f.args[0]);
   Expression x = std::move(f.args[1]);
-  if (c.to(norm::kDuckDB)) return duckdb_strptime(std::move(fmt), std::move(x));
+  if (writes_date_calls(c, DateCallStyle::IntervalValueSums))
+    return duckdb_strptime(std::move(fmt), std::move(x));
   if (f.args.size() > 2) return fresh("PARSE_TIMESTAMP", std::move(fmt), std::move(x), std::move(f.args[2]));
   return fresh("PARSE_TIMESTAMP", std::move(fmt), std::move(x));
 }
@@ -134,10 +138,10 @@ Result<Expression> format_datetime_arm(ast::Function f, const NormalizationConte
   if (f.args.size() != 2) return rebuilt_call(std::move(f));
   Expression fmt = std::move(f.args[0]);
   Expression x = std::move(f.args[1]);
-  if (c.to(norm::kDuckDB)) {
+  if (writes_date_calls(c, DateCallStyle::IntervalValueSums)) {
     return fresh("STRFTIME", cast_string_literal_to_timestamp(std::move(x)), expand_strftime_shorthands(fmt));
   }
-  if (c.to(norm::kBigQuery)) {
+  if (writes_date_calls(c, DateCallStyle::DatetimeIntervalCalls)) {
     if (const std::string* text = plain_string_text(fmt))
       fmt = make_string_literal(compact_strftime_format(*text));
     x = cast_literal_of(std::move(x), kTimestampLiteral, custom_type("DATETIME"));
@@ -149,12 +153,12 @@ Result<Expression> format_timestamp_arm(ast::Function f, const NormalizationCont
   if (f.args.size() != 2) return rebuilt_call(std::move(f));
   Expression fmt = std::move(f.args[0]);
   Expression x = std::move(f.args[1]);
-  if (c.to(norm::kSnowflake)) {
+  if (writes_date_calls(c, DateCallStyle::DateaddOfTimestamps)) {
     TW_TRY(Expression format, snowflake_format(std::move(fmt), c, "FORMAT_TIMESTAMP"));
     return fresh("TO_CHAR", make_cast(cast_temporal_literal_to_timestamptz(std::move(x)), timestamp_type()),
                  std::move(format));
   }
-  if (c.to(norm::kDuckDB)) {
+  if (writes_date_calls(c, DateCallStyle::IntervalValueSums)) {
     return fresh("STRFTIME", make_cast(cast_temporal_literal_to_timestamptz(std::move(x)), timestamp_type()),
                  std::move(fmt));
   }

@@ -9,6 +9,7 @@
 #include "expressions/nodes/functions_111_250.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/dialect_sets.h"
+#include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/other_scalar_arms.h"
 #include "tree/build.h"
@@ -50,7 +51,7 @@ Expression lower_of(Expression e) {
 
 Result<Expression> regexp_extract_arm(ast::Function f, const NormalizationContext& c) {
   if (!c.from(norm::kBigQuery)) return rebuilt_call(std::move(f));
-  if (c.to(norm::kSnowflake)) return fresh_call("REGEXP_SUBSTR", std::move(f.args));
+  if (target_row(c).regexp_extract_as_substr) return fresh_call("REGEXP_SUBSTR", std::move(f.args));
   const std::size_t n = f.args.size();
   if (!c.to(kGroupArgumentTargets) || n < 2 || n > 4) return rebuilt_call(std::move(f));
   Expression x = std::move(f.args[0]);
@@ -71,7 +72,7 @@ Result<Expression> regexp_extract_all_arm(ast::Function f, const NormalizationCo
   if (f.args.size() != 2) return rebuilt_call(std::move(f));
   const bool group = has_capture_group(f.args[1]);
   auto number = [](std::int64_t v) { return make_number_literal(v); };
-  if (c.to(norm::kSnowflake) && group) {
+  if (target_row(c).regexp_extract_as_substr && group) {
     f.args.push_back(number(1));
     f.args.push_back(number(1));
     f.args.push_back(make_string_literal("c"));

@@ -13,6 +13,7 @@
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/dialect_sets.h"
+#include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/other_scalar_arms.h"
 #include "tree/build.h"
@@ -88,13 +89,14 @@ Result<Expression> generate_array_arm(ast::Function f, const NormalizationContex
 }
 
 Result<Expression> generate_date_array_arm(ast::Function f, const NormalizationContext& c) {
-  if (c.to(norm::kBigQuery) || c.to(norm::kSnowflake)) {
+  if (writes_array_calls(c, ArrayCallStyle::GenerateArrayCalls) ||
+      writes_array_calls(c, ArrayCallStyle::ArrayConstructCalls)) {
     if (f.args.size() == 2) f.args.push_back(one_day());
     return fresh_call("GENERATE_DATE_ARRAY", std::move(f.args));
   }
   Series s = series_of(f);
   if (!s.step) s.step = one_day();
-  if (!c.to(norm::kDuckDB)) return series_node(std::move(s));
+  if (!writes_array_calls(c, ArrayCallStyle::ListCalls)) return series_node(std::move(s));
   if (s.start) s.start = string_literal_as_date(std::move(*s.start));
   if (s.end) s.end = string_literal_as_date(std::move(*s.end));
   return make_cast(series_node(std::move(s)), array_of(date_type()));
@@ -102,7 +104,7 @@ Result<Expression> generate_date_array_arm(ast::Function f, const NormalizationC
 
 Result<Expression> generate_timestamp_array_arm(ast::Function f, const NormalizationContext& c) {
   Series s = series_of(f);
-  if (c.to(norm::kDuckDB)) {
+  if (writes_array_calls(c, ArrayCallStyle::ListCalls)) {
     if (s.start) s.start = string_literal_as_timestamp(std::move(*s.start));
     if (s.end) s.end = string_literal_as_timestamp(std::move(*s.end));
   }
@@ -111,7 +113,8 @@ Result<Expression> generate_timestamp_array_arm(ast::Function f, const Normaliza
 
 Result<Expression> array_to_string_arm(ast::Function f, const NormalizationContext& c) {
   if (f.args.size() != 3) return rebuilt_call(std::move(f));
-  if (!c.to(norm::kDuckDB)) return fresh_call("ARRAY_TO_STRING", std::move(f.args));
+  if (!writes_array_calls(c, ArrayCallStyle::ListCalls))
+    return fresh_call("ARRAY_TO_STRING", std::move(f.args));
   Expression with_nulls =
       fresh("LIST_TRANSFORM", std::move(f.args[0]),
             lambda_of_x(make_coalesce(make_expression_list(x_identifier(), std::move(f.args[2])))));
@@ -120,7 +123,8 @@ Result<Expression> array_to_string_arm(ast::Function f, const NormalizationConte
 
 Result<Expression> array_concat_agg_arm(ast::Function f, const NormalizationContext& c) {
   if (f.args.size() != 1) return rebuilt_call(std::move(f));
-  if (!c.to(norm::kSnowflake)) return fresh_call("ARRAY_CONCAT_AGG", std::move(f.args));
+  if (!writes_array_calls(c, ArrayCallStyle::ArrayConstructCalls))
+    return fresh_call("ARRAY_CONCAT_AGG", std::move(f.args));
   ast::AggFunc agg;
   agg.this_ = std::move(f.args[0]);
   return fresh("ARRAY_FLATTEN", Expression::make<K::ArrayAgg>(std::move(agg)));
@@ -128,7 +132,8 @@ Result<Expression> array_concat_agg_arm(ast::Function f, const NormalizationCont
 
 Result<Expression> percentile_cont_arm(ast::Function f, const NormalizationContext& c) {
   if (f.args.size() < 2 || !c.from(norm::kBigQuery)) return rebuilt_call(std::move(f));
-  if (!c.to(norm::kDuckDB)) return fresh_call("PERCENTILE_CONT", std::move(f.args));
+  if (!writes_array_calls(c, ArrayCallStyle::ListCalls))
+    return fresh_call("PERCENTILE_CONT", std::move(f.args));
   return fresh("QUANTILE_CONT", std::move(f.args[0]), std::move(f.args[1]));
 }
 
@@ -136,12 +141,12 @@ Result<Expression> json_value_array_arm(ast::Function f, const NormalizationCont
   if (f.args.size() != 2) return rebuilt_call(std::move(f));
   Expression json = std::move(f.args[0]);
   Expression path = std::move(f.args[1]);
-  if (c.to(norm::kSnowflake)) {
+  if (writes_array_calls(c, ArrayCallStyle::ArrayConstructCalls)) {
     Expression values =
         fresh("GET_PATH", fresh("PARSE_JSON", std::move(json)), snowflake_path(std::move(path)));
     return fresh("TRANSFORM", std::move(values), lambda_of_x(make_cast(x_identifier(), DT{DT::VarChar{}})));
   }
-  if (c.to(norm::kDuckDB)) {
+  if (writes_array_calls(c, ArrayCallStyle::ListCalls)) {
     ast::JsonExtractFunc j;
     j.this_ = std::move(json);
     j.path = std::move(path);
@@ -154,7 +159,8 @@ Result<Expression> json_value_array_arm(ast::Function f, const NormalizationCont
 Result<Expression> to_json_string_arm(ast::Function f, const NormalizationContext& c) {
   if (c.to(kToJsonTargets)) return fresh_call("TO_JSON", std::move(f.args));
   const bool trino = c.to(norm::kTrinoPresto);
-  if (!trino && !c.to(norm::kDuckDB)) return fresh_call("TO_JSON_STRING", std::move(f.args));
+  if (!trino && !writes_array_calls(c, ArrayCallStyle::ListCalls))
+    return fresh_call("TO_JSON_STRING", std::move(f.args));
   Expression x = f.args.empty() ? Expression::make<K::Null>() : std::move(f.args[0]);
   if (trino) return fresh("JSON_FORMAT", make_cast(std::move(x), custom_type("JSON")));
   return make_cast(fresh("TO_JSON", std::move(x)), DT{DT::Text{}});

@@ -7,6 +7,7 @@
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/dialect_sets.h"
+#include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/other_scalar_arms.h"
 #include "tree/build.h"
@@ -18,7 +19,7 @@ using K = Kind;
 using DT = ast::DataType;
 
 DT text_type_for(const NormalizationContext& c) {
-  return c.to(norm::kDuckDB) ? DT{DT::Text{}} : DT{DT::VarChar{}};
+  return target_row(c).string_casts_as_text ? DT{DT::Text{}} : DT{DT::VarChar{}};
 }
 
 bool is_positive_integer_literal(const Expression& e) {
@@ -50,7 +51,7 @@ Result<Expression> string_arm(ast::Function f, const NormalizationContext& c) {
   if (n != 2) return fresh_call("STRING", std::move(f.args));
   Expression ts = std::move(f.args[0]);
   Expression tz = std::move(f.args[1]);
-  if (c.to(norm::kSnowflake)) {
+  if (writes_date_calls(c, DateCallStyle::DateaddOfTimestamps)) {
     return make_cast(fresh("CONVERT_TIMEZONE", make_string_literal("UTC"), std::move(tz), std::move(ts)),
                      DT{DT::VarChar{}});
   }

@@ -12,6 +12,7 @@
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/dialect_sets.h"
+#include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/other_scalar_arms.h"
 #include "normalization/scalar_helpers.h"
@@ -62,9 +63,10 @@ std::vector<Entry> entries_of(std::vector<Expression>& args, const Normalization
       continue;
     }
     std::optional<std::string> name;
-    if (c.to(norm::kDuckDB) && a.is(K::Column)) {
+    if (writes_array_calls(c, ArrayCallStyle::ListCalls) && a.is(K::Column)) {
       name = a.get<K::Column>().name.name;
-    } else if (c.to(norm::kSnowflake) || c.to(norm::kDuckDB)) {
+    } else if (writes_array_calls(c, ArrayCallStyle::ArrayConstructCalls) ||
+               writes_array_calls(c, ArrayCallStyle::ListCalls)) {
       name = concat("_", std::to_string(i));
     }
     out.push_back(Entry{std::move(name), std::move(a)});
@@ -107,11 +109,12 @@ Expression row_value(std::vector<Entry> entries) {
 Result<Expression> struct_arm(ast::Function f, const NormalizationContext& c) {
   std::vector<Entry> entries = entries_of(f.args, c);
   if (c.to(norm::kTrinoFamily)) return row_value(std::move(entries));
-  if (c.to(norm::kSparkDatabricks) || c.to(norm::kDuckDB)) return struct_node(std::move(entries), true);
-  if (c.to(norm::kHive)) return struct_node(std::move(entries), false);
+  if (c.to(norm::kSparkDatabricks) || writes_array_calls(c, ArrayCallStyle::ListCalls))
+    return struct_node(std::move(entries), true);
+  if (writes_array_calls(c, ArrayCallStyle::SortArrayCalls)) return struct_node(std::move(entries), false);
   std::vector<Expression> args;
   args.reserve(entries.size() * 2);
-  const bool snowflake = c.to(norm::kSnowflake);
+  const bool snowflake = writes_array_calls(c, ArrayCallStyle::ArrayConstructCalls);
   for (Entry& e : entries) {
     if (!e.name) {
       args.push_back(std::move(e.value));

@@ -14,6 +14,7 @@
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/collections.h"
 #include "normalization/dialect_sets.h"
+#include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/scalar_rules.h"
 #include "text.h"
@@ -21,6 +22,7 @@
 namespace tarnwick::scalar {
 
 using K = Kind;
+using A = ArrayCallStyle;
 using namespace norm;
 
 namespace {
@@ -76,8 +78,9 @@ Result<Expression> array_slice_call(Expression node, const NormalizationContext&
   auto& a = args_of(node);
   if (a.size() < 2) return node;
   if (c.to(kSliceTargets)) return renamed_in_place(std::move(node), "SLICE");
-  if (c.to(kClickHouse)) return renamed_in_place(std::move(node), "arraySlice");
-  if (!(c.to(kDuckDB) && c.from(kSnowflake) && a.size() == 3)) return node;
+  if (writes_array_calls(c, A::CamelCaseArrayCalls)) return renamed_in_place(std::move(node), "arraySlice");
+  if (!(writes_array_calls(c, A::ListCalls) && reads_array_calls(c, A::ArrayConstructCalls) && a.size() == 3))
+    return node;
   // 0-based start and exclusive end to 1-based inclusive bounds; negative
   // bounds count from the end in both.
   TW_TRY(Expression s1, c.copy(a[1]));
@@ -94,10 +97,14 @@ Result<Expression> array_slice_call(Expression node, const NormalizationContext&
 Result<Expression> array_sort_call(Expression node, const NormalizationContext& c) {
   auto& a = args_of(node);
   if (a.empty()) return node;
-  if (c.to(kDuckDB) && c.from(kSnowflake)) return snowflake_sort_for_duckdb(a);
-  if (!c.to(kHive) && !c.to(kDuckDB)) return node;
-  if (a.size() == 1) return call(c.to(kHive) ? "SORT_ARRAY" : "ARRAY_SORT", exprs(std::move(a[0])));
-  if (!c.to(kHive)) return node;  // DuckDB's ARRAY_SORT reads the same order arguments.
+  if (writes_array_calls(c, A::ListCalls) && reads_array_calls(c, A::ArrayConstructCalls))
+    return snowflake_sort_for_duckdb(a);
+  if (!writes_array_calls(c, A::SortArrayCalls) && !writes_array_calls(c, A::ListCalls)) return node;
+  if (a.size() == 1)
+    return call(writes_array_calls(c, A::SortArrayCalls) ? "SORT_ARRAY" : "ARRAY_SORT",
+                exprs(std::move(a[0])));
+  if (!writes_array_calls(c, A::SortArrayCalls))
+    return node;  // DuckDB's ARRAY_SORT reads the same order arguments.
   // SORT_ARRAY takes the direction as a boolean; a direction the rule
   // cannot read would be lost.
   const std::optional<bool> ascending = a.size() == 2 ? ascending_of(a[1]) : std::nullopt;
@@ -197,7 +204,7 @@ Result<Expression> array_concat_call(Expression node, const NormalizationContext
 }
 
 Result<Expression> array_construct_call(Expression node, const NormalizationContext& c) {
-  if (c.to(kSnowflake)) return node;
+  if (writes_array_calls(c, A::ArrayConstructCalls)) return node;
   Rec<K::Array> a;
   a.expressions = std::move(args_of(node));
   return Expression::make<K::Array>(std::move(a));
@@ -205,12 +212,13 @@ Result<Expression> array_construct_call(Expression node, const NormalizationCont
 
 Result<Expression> array_length_call(Expression node, const NormalizationContext& c) {
   auto& a = args_of(node);
-  if (word_equal(node.get<K::Function>().name, "CARDINALITY") && c.from(kDuckDB) && c.to(kDuckDB))
+  if (word_equal(node.get<K::Function>().name, "CARDINALITY") && reads_array_calls(c, A::ListCalls) &&
+      writes_array_calls(c, A::ListCalls))
     return node;
   if (a.empty()) return rebuilt_upper(std::move(node));
   // PostgreSQL's ARRAY_LENGTH needs a dimension; CARDINALITY counts the
   // elements of a one-dimensional array and gives 0 for an empty one.
-  if (c.to(kPostgres) && a.size() == 1) return call("CARDINALITY", std::move(a));
+  if (writes_array_calls(c, A::CardinalityCalls) && a.size() == 1) return call("CARDINALITY", std::move(a));
   if (c.to(kArrayLengthTargets)) return call("ARRAY_LENGTH", std::move(a));
   // The other targets count one array; a further argument is not dropped.
   if (a.size() != 1) return node;
@@ -225,12 +233,13 @@ Result<Expression> array_max_min_call(Expression node, const NormalizationContex
 
 Result<Expression> array_prepend_call(Expression node, const NormalizationContext& c) {
   auto& a = args_of(node);
-  if (a.size() != 2 || !c.to(kDuckDB)) return node;
+  if (a.size() != 2 || !writes_array_calls(c, A::ListCalls)) return node;
   return call("LIST_PREPEND", exprs(std::move(a[1]), std::move(a[0])));
 }
 
 Result<Expression> array_reverse_call(Expression node, const NormalizationContext& c) {
-  return c.to(kClickHouse) ? renamed_in_place(std::move(node), "arrayReverse") : std::move(node);
+  return writes_array_calls(c, A::CamelCaseArrayCalls) ? renamed_in_place(std::move(node), "arrayReverse")
+                                                       : std::move(node);
 }
 
 Result<Expression> contains_call(Expression node, const NormalizationContext& c) {
@@ -254,7 +263,7 @@ Result<Expression> try_element_at_call(Expression node, const NormalizationConte
   auto& a = args_of(node);
   if (a.size() != 2) return node;
   if (c.to(kTrinoFamily)) return renamed(std::move(node), "ELEMENT_AT");
-  if (!c.to(kDuckDB)) return node;
+  if (!writes_array_calls(c, A::ListCalls)) return node;
   Rec<K::Subscript> s;
   s.this_ = std::move(a[0]);
   s.index = std::move(a[1]);
@@ -267,14 +276,16 @@ Result<Expression> array_has_any_call(Expression node, const NormalizationContex
   if (c.to(kPgRedshiftArrays)) {
     return make_binary<K::ArrayOverlaps>(as_array_func(std::move(a[0])), as_array_func(std::move(a[1])));
   }
-  if (c.to(kDuckDB)) return make_binary<K::ArrayOverlaps>(std::move(a[0]), std::move(a[1]));
+  if (writes_array_calls(c, A::ListCalls))
+    return make_binary<K::ArrayOverlaps>(std::move(a[0]), std::move(a[1]));
   return renamed(std::move(node), "LIST_HAS_ANY");
 }
 
 // Snowflake counts two arrays that both hold a NULL element as overlapping.
 Result<Expression> arrays_overlap_call(Expression node, const NormalizationContext& c) {
   auto& a = args_of(node);
-  if (a.size() != 2 || !c.from(kSnowflake) || !c.to(kDuckDB)) return node;
+  if (a.size() != 2 || !reads_array_calls(c, A::ArrayConstructCalls) || !writes_array_calls(c, A::ListCalls))
+    return node;
   TW_TRY(Expression left, c.copy(a[0]));
   TW_TRY(Expression right, c.copy(a[1]));
   TW_TRY(Expression left_nulls, holds_null_element(std::move(a[0]), c));
@@ -297,7 +308,8 @@ Result<Expression> array_contains_call(Expression node, const NormalizationConte
     Expression found = make_coalesce(exprs(Expression::make<K::Any>(std::move(any)), make_boolean(false)));
     return case_when(make_is_null(std::move(tested)), Expression::unit(K::Null), std::move(found));
   }
-  if (c.to(kDuckDB) && c.from(kSnowflake) && word_equal(node.get<K::Function>().name, "ARRAY_CONTAINS")) {
+  if (writes_array_calls(c, A::ListCalls) && reads_array_calls(c, A::ArrayConstructCalls) &&
+      word_equal(node.get<K::Function>().name, "ARRAY_CONTAINS")) {
     // Snowflake passes the value first, and finds a NULL value in an array
     // that holds a NULL element.
     Expression value = std::move(a[0]);
@@ -319,7 +331,7 @@ Result<Expression> array_reverse_sort_call(Expression node, const NormalizationC
   if (a.empty()) return node;
   if (auto sorted = descending_sort(a, c)) return std::move(*sorted);
   const bool list = word_equal(node.get<K::Function>().name, "LIST_REVERSE_SORT");
-  if (list && !c.to(kDuckDB)) return call("LIST_REVERSE_SORT", std::move(a));
+  if (list && !writes_array_calls(c, A::ListCalls)) return call("LIST_REVERSE_SORT", std::move(a));
   return call("ARRAY_REVERSE_SORT", std::move(a));
 }
 
@@ -328,20 +340,20 @@ Result<Expression> sort_array_call(Expression node, const NormalizationContext& 
   if (a.empty() || a.size() > 2) return node;
   if (a.size() == 1) {
     if (c.to(kHiveFamily)) return node;
-    return renamed(std::move(node), c.to(kDuckDB) ? "LIST_SORT" : "ARRAY_SORT");
+    return renamed(std::move(node), writes_array_calls(c, A::ListCalls) ? "LIST_SORT" : "ARRAY_SORT");
   }
   const std::optional<bool> ascending = boolean_value(a[1]);
   if (ascending == std::optional<bool>(false)) {
     if (c.to(kTrinoPresto)) return call("ARRAY_SORT", exprs(std::move(a[0]), descending_comparator(true)));
-    if (c.to(kDuckDB)) return call("ARRAY_REVERSE_SORT", exprs(std::move(a[0])));
+    if (writes_array_calls(c, A::ListCalls)) return call("ARRAY_REVERSE_SORT", exprs(std::move(a[0])));
     return node;
   }
-  if (c.to(kHive)) return node;
+  if (writes_array_calls(c, A::SortArrayCalls)) return node;
   // Only an ascending sort may lose its direction argument.
   if (!ascending) {
     return refuse_normalization(std::move(node), c.strict, c.target, "SORT_ARRAY with this sort order");
   }
-  return call(c.to(kDuckDB) ? "LIST_SORT" : "ARRAY_SORT", exprs(std::move(a[0])));
+  return call(writes_array_calls(c, A::ListCalls) ? "LIST_SORT" : "ARRAY_SORT", exprs(std::move(a[0])));
 }
 
 // ARRAY_REMOVE(arr, x) as the array-remove node's forms, whose element
@@ -360,7 +372,9 @@ Result<Expression> array_remove_call(Expression node, const NormalizationContext
 // its count in a up to its place does not pass its count in b.
 Result<Expression> array_intersection_call(Expression node, const NormalizationContext& c) {
   auto& args = args_of(node);
-  if (args.size() != 2 || !(c.from(kSnowflake) && c.to(kDuckDB))) return node;
+  if (args.size() != 2 ||
+      !(reads_array_calls(c, A::ArrayConstructCalls) && writes_array_calls(c, A::ListCalls)))
+    return node;
   Expression a = std::move(args[0]);
   Expression b = std::move(args[1]);
   collection::GeneratedNames names{&a, &b};

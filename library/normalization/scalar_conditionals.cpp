@@ -199,7 +199,7 @@ Result<Expression> xor_call(Expression node, const NormalizationContext& c) {
     x.expressions = std::move(a);
     return Expression::make<K::Xor>(std::move(x));
   }
-  return call(c.to(kClickHouse) ? "xor" : "XOR", std::move(a));
+  return call(target_row(c).case_sensitive_call_names ? "xor" : "XOR", std::move(a));
 }
 
 }  // namespace tarnwick::scalar
@@ -235,31 +235,34 @@ Result<Expression> curtime_call(Expression, const NormalizationContext&) {
 }
 
 Result<Expression> current_schema_call(Expression node, const NormalizationContext& c) {
-  if (c.to(kPostgres)) {
+  const NormalizationFeatures& t = target_row(c);
+  if (t.current_schema_keyword) {
     Expression out = call("CURRENT_SCHEMA", {});
     out.get<K::Function>().no_parens = true;
     return out;
   }
   if (c.to(kSchemaCallTargets)) return call("SCHEMA", {});
   if (has_own_call(c, "SCHEMA_NAME")) return call("SCHEMA_NAME", {});
-  if (c.to(kSQLite)) return make_string_literal("main");
+  if (t.current_schema_is_main) return make_string_literal("main");
   return node;
 }
 
 Result<Expression> schema_name_call(Expression node, const NormalizationContext& c) {
-  if (c.to(kPostgres)) return Expression::make<K::CurrentSchema>(Rec<K::CurrentSchema>{});
-  if (c.to(kSQLite)) return make_string_literal("main");
+  const NormalizationFeatures& t = target_row(c);
+  if (t.current_schema_keyword) return Expression::make<K::CurrentSchema>(Rec<K::CurrentSchema>{});
+  if (t.current_schema_is_main) return make_string_literal("main");
   if (c.to(kMySQLSingleStore) && arity(node) <= 1) return call("SCHEMA", {});
   return node;
 }
 
 Result<Expression> current_schemas_call(Expression node, const NormalizationContext& c) {
-  if (!c.to(kSnowflake)) return node;
+  if (!target_row(c).current_schemas_call) return node;
   return call("CURRENT_SCHEMAS", {});
 }
 
 Result<Expression> current_version_call(Expression node, const NormalizationContext& c) {
-  if (c.to(kSQLite)) return renamed_in_place(std::move(node), "SQLITE_VERSION");
+  if (const std::string_view name = target_row(c).version_call_name; !name.empty())
+    return renamed_in_place(std::move(node), name);
   if (c.to(kVersionKeep)) return node;
   return renamed_in_place(std::move(node), "VERSION");
 }
@@ -271,9 +274,9 @@ Result<Expression> random_value_call(Expression node, const NormalizationContext
 
 Result<Expression> farm_fingerprint_call(Expression node, const NormalizationContext& c) {
   if (arity(node) != 1) return node;
-  if (c.to(kRedshift)) return renamed_in_place(std::move(node), "FARMFINGERPRINT64");
-  if (c.to(kClickHouse)) return renamed_in_place(std::move(node), "farmFingerprint64");
-  return node;
+  const std::string_view name = target_row(c).farm_fingerprint_name;
+  if (name.empty()) return node;
+  return renamed_in_place(std::move(node), name);
 }
 
 Result<Expression> is_inf_call(Expression node, const NormalizationContext& c) {
@@ -309,12 +312,12 @@ Result<Expression> trunc_call(Expression node, const NormalizationContext& c) {
     }
     return renamed_in_place(std::move(node), "TRUNC");
   }
-  return renamed_in_place(std::move(node), c.to(kClickHouse) ? "trunc" : "TRUNC");
+  return renamed_in_place(std::move(node), target_row(c).case_sensitive_call_names ? "trunc" : "TRUNC");
 }
 
 Result<Expression> uniform_call(Expression node, const NormalizationContext& c) {
   auto& a = args_of(node);
-  if (!c.to(kSnowflake) || c.from(kSnowflake) || a.size() < 2 || a.size() > 3) return node;
+  if (!target_row(c).bounded_random_as_uniform || c.same_pair() || a.size() < 2 || a.size() > 3) return node;
   std::vector<Expression> seed;
   if (a.size() == 3) seed.push_back(std::move(a[2]));
   return call("UNIFORM", exprs(std::move(a[0]), std::move(a[1]), call("RANDOM", std::move(seed))));
@@ -335,7 +338,8 @@ Result<Expression> bounded_random_node(Expression node, const NormalizationConte
   if (!r.lower || !r.upper) return node;
   Expression low = std::move(*r.lower);
   Expression high = std::move(*r.upper);
-  if (c.to(kSnowflake)) return call("UNIFORM", exprs(std::move(low), std::move(high), call("RANDOM", {})));
+  if (target_row(c).bounded_random_as_uniform)
+    return call("UNIFORM", exprs(std::move(low), std::move(high), call("RANDOM", {})));
   if (!c.to(kFractionRandomTargets)) {
     r.lower = std::move(low);
     r.upper = std::move(high);

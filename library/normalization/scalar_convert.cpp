@@ -109,10 +109,10 @@ Result<Expression> convert_call(Expression node, const NormalizationContext& c) 
   }
   Expression value = std::move(a[1]);
   if (pattern && datetime_target) {
-    if (c.to(kDuckDB))
+    if (writes_date_calls(c, DateCallStyle::IntervalValueSums))
       return call("STRPTIME", exprs(std::move(value),
                                     make_string_literal(apply_format_steps(*pattern, kStyleToStrftime))));
-    if (c.to(kHive))
+    if (writes_date_calls(c, DateCallStyle::DayAndMonthCalls))
       return call("TO_TIMESTAMP", exprs(std::move(value), make_string_literal(std::string(*pattern))));
     if (c.to(kSparkDatabricks))
       return call(
@@ -134,18 +134,18 @@ Result<Expression> convert_call(Expression node, const NormalizationContext& c) 
     }
     // The value as text by the style's pattern, in the target's own
     // formatting call.
-    if (c.to(kDuckDB)) {
+    if (writes_date_calls(c, DateCallStyle::IntervalValueSums)) {
       Expression text =
           call("STRFTIME",
                exprs(std::move(value), make_string_literal(apply_format_steps(*pattern, kStyleToStrftime))));
       return cast_kind(try_form, std::move(text), *type);
     }
-    if (c.to(kHive)) {
+    if (writes_date_calls(c, DateCallStyle::DayAndMonthCalls)) {
       Expression text =
           call("DATE_FORMAT", exprs(std::move(value), make_string_literal(std::string(*pattern))));
       return cast_kind(try_form, std::move(text), *type);
     }
-    if (c.to(kSQLite)) {
+    if (writes_date_calls(c, DateCallStyle::DateModifiers)) {
       Expression text =
           call("STRFTIME",
                exprs(make_string_literal(apply_format_steps(*pattern, kStyleToSqlite)), std::move(value)));

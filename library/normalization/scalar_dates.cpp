@@ -28,6 +28,7 @@ namespace tarnwick::scalar {
 using K = Kind;
 using DT = ast::DataType;
 using U = ast::IntervalUnit;
+using S = DateCallStyle;
 using namespace norm;
 
 // ------------------------------------------------------------ shared helpers
@@ -231,26 +232,26 @@ Result<Expression> dateadd_call(Expression node, const NormalizationContext& c) 
   const bool gives_timestamps = source_row(c).dateadd_gives_timestamps;
   // DATEADD of a DATE by whole days or more keeps the DATE in the source.
   const bool keeps_date = by_whole_days && !gives_timestamps && known_date(d);
-  if (c.to(kPostgres))
+  if (writes_date_calls(c, S::TextIntervalSums))
     return as_date_if(keeps_date, make_binary<K::Add>(cast_if_string(std::move(d), timestamp_type()),
                                                       amount_text_interval(std::move(n), unit)));
-  if (c.to(kMySQL)) {
+  if (writes_date_calls(c, S::DateAddIntervalNodes)) {
     // MySQL's DATE_ADD of a DATE by days or more is a DATE: a source whose
     // DATEADD always gives a timestamp adds to the operand as a DATETIME.
     if (gives_timestamps && by_whole_days && temporal_operand(d) != TemporalOperand::Timestamp)
       d = make_cast(std::move(d), custom_type("DATETIME"));
     return Expression::make<K::DateAdd>(ast::DateAddFunc{std::move(d), std::move(n), *code});
   }
-  if (c.to(kBigQuery)) {
+  if (writes_date_calls(c, S::DatetimeIntervalCalls)) {
     if (!c.from(kTsqlFamily)) d = cast_if_string(std::move(d), custom_type("DATETIME"));
     return call("DATE_ADD", exprs(std::move(d), value_interval(std::move(n), *code)));
   }
-  if (c.to(kSnowflake)) {
-    if (!c.from(kSnowflake)) d = cast_if_string(std::move(d), timestamp_type());
+  if (writes_date_calls(c, S::DateaddOfTimestamps)) {
+    if (!c.same_pair()) d = cast_if_string(std::move(d), timestamp_type());
     return call("DATEADD", exprs(unit_identifier(unit), std::move(n), std::move(d)));
   }
-  if (c.to(kDuckDB)) {
-    if (c.from(kSnowflake) && *code == U::Nanosecond) {
+  if (writes_date_calls(c, S::IntervalValueSums)) {
+    if (source_row(c).nanosecond_timestamps && *code == U::Nanosecond) {
       Expression ns = call("EPOCH_NS", exprs(cast_to_timestamp_ns(std::move(d))));
       return call("MAKE_TIMESTAMP_NS",
                   exprs(make_binary<K::Add>(std::move(ns), paren_if_arithmetic(std::move(n)))));
@@ -263,9 +264,9 @@ Result<Expression> dateadd_call(Expression node, const NormalizationContext& c) 
   const std::int64_t factor = *code == U::Year ? 12 : *code == U::Quarter ? 3 : *code == U::Week ? 7 : 1;
   const bool by_days = *code == U::Week || *code == U::Day;
   const NormalizationFeatures& t = target_row(c);
-  if (c.to(kHive) || (t.date_add_with_unit && c.from(kTsqlFamily))) {
+  if (writes_date_calls(c, S::DayAndMonthCalls) || (t.date_add_with_unit && c.from(kTsqlFamily))) {
     if (!by_months && !by_days) {
-      if (c.to(kHive)) {
+      if (writes_date_calls(c, S::DayAndMonthCalls)) {
         a[1] = std::move(n);
         a[2] = std::move(d);
         return keep_or_refuse(std::move(node), c, "DATEADD with the unit " + unit);
@@ -309,23 +310,23 @@ Result<Expression> date_add_days(Expression node, const NormalizationContext& c)
   };
   // The source's DATE_ADD gives a DATE whatever its operand's type.
   const bool gives_date = source_row(c).date_add_gives_dates;
-  if (c.to(kPostgres))
+  if (writes_date_calls(c, S::TextIntervalSums))
     return as_date_if(gives_date,
                       make_binary<K::Add>(std::move(d), amount_text_interval(std::move(n), "DAY")));
-  if (c.to(kMySQL)) {
+  if (writes_date_calls(c, S::DateAddIntervalNodes)) {
     // MySQL's sum keeps a DATETIME operand's type.
     if (gives_date && !known_date(d)) d = make_cast(std::move(d), date_type());
     return Expression::make<K::DateAdd>(ast::DateAddFunc{std::move(d), std::move(n), U::Day});
   }
-  if (c.to(kBigQuery)) {
+  if (writes_date_calls(c, S::DatetimeIntervalCalls)) {
     if (java) d = make_cast(make_cast(std::move(d), custom_type("DATETIME")), date_type());
     return call("DATE_ADD", exprs(std::move(d), value_interval(paren_if_arithmetic(std::move(n)), U::Day)));
   }
-  if (c.to(kSnowflake)) {
+  if (writes_date_calls(c, S::DateaddOfTimestamps)) {
     Expression date = d_via(timestamp_type());
     return call("DATEADD", exprs(unit_identifier("DAY"), std::move(n), std::move(date)));
   }
-  if (c.to(kDuckDB))
+  if (writes_date_calls(c, S::IntervalValueSums))
     return as_date_if(gives_date,
                       make_binary<K::Add>(cast_date_literal(std::move(d)),
                                           value_interval(paren_if_arithmetic(std::move(n)), U::Day)));
@@ -333,7 +334,8 @@ Result<Expression> date_add_days(Expression node, const NormalizationContext& c)
     Expression date = d_via(timestamp_type());
     return call("DATE_ADD", exprs(make_string_literal("DAY"), std::move(n), std::move(date)));
   }
-  if (c.to(kRedshift)) return call("DATEADD", exprs(unit_identifier("DAY"), std::move(n), std::move(d)));
+  if (writes_date_calls(c, S::DateaddAsGiven))
+    return call("DATEADD", exprs(unit_identifier("DAY"), std::move(n), std::move(d)));
   if (c.to(kTsqlFamily)) {
     if (java) d = make_cast(make_cast(std::move(d), custom_type("DATETIME2")), date_type());
     return call("DATEADD", exprs(unit_identifier("DAY"), std::move(n), std::move(d)));
@@ -355,19 +357,22 @@ Result<Expression> date_add_with_unit(Expression node, const NormalizationContex
   const std::string unit = unit_text(a[unit_last ? 2 : 0]);
   if (unit.empty()) return node;
   const std::optional<U> code = interval_unit_of(unit);
-  const bool needs_code = c.to(kPgInterval) || c.to(kMySQL) || c.to(kBigQuery) || c.to(kDorisLike) ||
-                          c.to(kDuckDB) || c.to(DialectSet{D::SQLite, D::Hive, D::Dremio, D::Spark});
+  const bool needs_code = c.to(kPgInterval) || writes_date_calls(c, S::DateAddIntervalNodes) ||
+                          writes_date_calls(c, S::DatetimeIntervalCalls) || c.to(kDorisLike) ||
+                          writes_date_calls(c, S::IntervalValueSums) ||
+                          c.to(DialectSet{D::SQLite, D::Hive, D::Dremio, D::Spark});
   if (!code && needs_code) return keep_or_refuse(std::move(node), c, "DATE_ADD with the unit " + unit);
   Expression n = std::move(a[1]);
   Expression d = std::move(a[unit_last ? 0 : 2]);
   if (c.to(kPgInterval)) return make_binary<K::Add>(std::move(d), amount_text_interval(std::move(n), unit));
-  if (c.to(kMySQL) || c.to(kBigQuery) || c.to(kDorisLike))
+  if (writes_date_calls(c, S::DateAddIntervalNodes) || writes_date_calls(c, S::DatetimeIntervalCalls) ||
+      c.to(kDorisLike))
     return call("DATE_ADD", exprs(std::move(d), value_interval(std::move(n), *code)));
   if (c.to(kSnowflakeRedshift) || has_own_call(c, "DATEADD"))
     return call("DATEADD", exprs(unit_identifier(unit), std::move(n), std::move(d)));
-  if (c.to(kDuckDB))
+  if (writes_date_calls(c, S::IntervalValueSums))
     return make_binary<K::Add>(std::move(d), value_interval(paren_if_arithmetic(std::move(n)), *code));
-  if (c.to(kSQLite)) {
+  if (writes_date_calls(c, S::DateModifiers)) {
     // SQLite's DATE modifiers take a signed literal count; a column amount
     // has no modifier text.
     const std::string* t = number_text(n);
@@ -416,8 +421,8 @@ Result<Expression> date_add_call(Expression node, const NormalizationContext& c)
   if (arity(node) == 3) return date_add_with_unit(std::move(node), c);
   if (arity(node) != 2) return node;
   if (c.from(kMySQLLike) && args_of(node)[1].is(K::Interval))
-    return c.to(kPostgres) ? date_add_interval_for_postgres(std::move(node))
-                           : Result<Expression>(std::move(node));
+    return writes_date_calls(c, S::TextIntervalSums) ? date_add_interval_for_postgres(std::move(node))
+                                                     : Result<Expression>(std::move(node));
   // An interval amount is not a count of days.
   if (!c.from(kDateAddTwoSources) || args_of(node)[1].is(K::Interval)) return node;
   return date_add_days(std::move(node), c);
@@ -435,20 +440,21 @@ Result<Expression> date_sub_call(Expression node, const NormalizationContext& c)
       make_binary<K::Mul>(paren_if_arithmetic(std::move(a[1])), make_number_literal(std::string("-1")));
   // Written as DATE_ADD by the negated count where that call has a form.
   if (c.to(kAddedTargets)) return date_add_days(call("DATE_ADD", exprs(std::move(d), std::move(m))), c);
-  if (c.to(kBigQuery))
+  if (writes_date_calls(c, S::DatetimeIntervalCalls))
     return call("DATE_ADD", exprs(date_via_if_string(std::move(d), custom_type("DATETIME")),
                                   value_interval(make_paren(std::move(m)), U::Day)));
-  if (c.to(kSnowflake))
+  if (writes_date_calls(c, S::DateaddOfTimestamps))
     return call("DATEADD", exprs(unit_identifier("DAY"), std::move(m),
                                  date_via_if_string(std::move(d), timestamp_type())));
-  if (c.to(kDuckDB))
+  if (writes_date_calls(c, S::IntervalValueSums))
     return as_date_if(source_row(c).date_add_gives_dates,
                       make_binary<K::Add>(cast_date_literal(std::move(d)),
                                           value_interval(make_paren(std::move(m)), U::Day)));
   if (c.to(kTrinoFamily))
     return call("DATE_ADD", exprs(make_string_literal("DAY"), std::move(m),
                                   date_via_if_string(std::move(d), timestamp_type())));
-  if (c.to(kRedshift)) return call("DATEADD", exprs(unit_identifier("DAY"), std::move(m), std::move(d)));
+  if (writes_date_calls(c, S::DateaddAsGiven))
+    return call("DATEADD", exprs(unit_identifier("DAY"), std::move(m), std::move(d)));
   return call("DATEADD", exprs(unit_identifier("DAY"), std::move(m),
                                date_via_if_string(std::move(d), custom_type("DATETIME2"))));
 }
@@ -458,10 +464,12 @@ Result<Expression> add_months_call(Expression node, const NormalizationContext& 
   auto& a = args_of(node);
   Expression d = std::move(a[0]);
   Expression n = std::move(a[1]);
-  if (c.to(kDuckDB))
+  if (writes_date_calls(c, S::IntervalValueSums))
     return make_binary<K::Add>(std::move(d), value_interval(paren_if_arithmetic(std::move(n)), U::Month));
-  if (c.to(kBigQuery)) return call("DATE_ADD", exprs(std::move(d), value_interval(std::move(n), U::Month)));
-  if (c.to(kSnowflake) && c.from(kSnowflake)) return call("ADD_MONTHS", exprs(std::move(d), std::move(n)));
+  if (writes_date_calls(c, S::DatetimeIntervalCalls))
+    return call("DATE_ADD", exprs(std::move(d), value_interval(std::move(n), U::Month)));
+  if (writes_date_calls(c, S::DateaddOfTimestamps) && c.same_pair())
+    return call("ADD_MONTHS", exprs(std::move(d), std::move(n)));
   if (c.to(kSnowflakeRedshift))
     return call("DATEADD", exprs(unit_identifier("MONTH"), std::move(n), std::move(d)));
   if (target_row(c).dateadd_casts_text_to_datetime2)
@@ -481,12 +489,13 @@ Result<Expression> months_add_call(Expression node, const NormalizationContext& 
 
 Result<Expression> datefromparts_call(Expression node, const NormalizationContext& c) {
   // Snowflake has no MAKE_DATE; its own transform writes DATE_FROM_PARTS.
-  if (arity(node) != 3 || has_own_call(c, "DATEFROMPARTS") || c.to(kSnowflake)) return node;
+  if (arity(node) != 3 || has_own_call(c, "DATEFROMPARTS") || writes_date_calls(c, S::DateaddOfTimestamps))
+    return node;
   return renamed(std::move(node), "MAKE_DATE");
 }
 
 Result<Expression> make_date_call(Expression node, const NormalizationContext& c) {
-  if (arity(node) != 3 || !c.to(kBigQuery)) return node;
+  if (arity(node) != 3 || !writes_date_calls(c, S::DatetimeIntervalCalls)) return node;
   return renamed(std::move(node), "DATE");
 }
 
@@ -563,14 +572,14 @@ Result<Expression> datepart_call(Expression node, const NormalizationContext& c)
 Result<Expression> datetimefromparts_call(Expression node, const NormalizationContext& c) {
   if (arity(node) != 7 || has_own_call(c, "DATETIMEFROMPARTS")) return node;
   auto& a = args_of(node);
-  if (c.to(kDuckDB)) {
+  if (writes_date_calls(c, S::IntervalValueSums)) {
     Expression ms =
         make_binary<K::Div>(paren_if_arithmetic(std::move(a[6])), make_number_literal(std::string("1000.0")));
     Expression seconds = make_binary<K::Add>(paren_if_arithmetic(std::move(a[5])), make_paren(std::move(ms)));
     return call("MAKE_TIMESTAMP", exprs(std::move(a[0]), std::move(a[1]), std::move(a[2]), std::move(a[3]),
                                         std::move(a[4]), std::move(seconds)));
   }
-  if (c.to(kSnowflake)) {
+  if (writes_date_calls(c, S::DateaddOfTimestamps)) {
     a[6] =
         make_binary<K::Mul>(paren_if_arithmetic(std::move(a[6])), make_number_literal(std::int64_t{1000000}));
     return renamed(std::move(node), "TIMESTAMP_FROM_PARTS");
@@ -585,9 +594,11 @@ Result<Expression> datetrunc_call(Expression node, const NormalizationContext& c
   if (unit.empty()) return node;
   Expression x = std::move(a[1]);
   if (c.to(kTsqlFamily)) return call("DATETRUNC", exprs(unit_identifier(unit), std::move(x)));
-  if (c.to(kDuckDB)) return date_trunc_call(unit, cast_if_string(std::move(x), timestamp_type()));
-  if (c.to(kClickHouse)) return call("dateTrunc", exprs(make_string_literal(unit), std::move(x)));
-  if (c.to(kSparkDatabricks) && c.from(kClickHouse))
+  if (writes_date_calls(c, S::IntervalValueSums))
+    return date_trunc_call(unit, cast_if_string(std::move(x), timestamp_type()));
+  if (writes_date_calls(c, S::UnitWordCalls))
+    return call("dateTrunc", exprs(make_string_literal(unit), std::move(x)));
+  if (c.to(kSparkDatabricks) && source_row(c).date_trunc_gives_dates)
     return call("TRUNC", exprs(std::move(x), make_string_literal(unit)));
   return date_trunc_call(unit, std::move(x));
 }
@@ -599,27 +610,27 @@ Result<Expression> eomonth_call(Expression node, const NormalizationContext& c) 
   std::optional<Expression> n;
   if (a.size() > 1) n = std::move(a[1]);
   auto date_of = [](Expression e) { return ensure_cast(std::move(e), date_type()); };
-  if (c.to(kPostgres)) {
+  if (writes_date_calls(c, S::TextIntervalSums)) {
     Expression base = date_of(std::move(d));
     if (n) base = make_binary<K::Add>(std::move(base), amount_text_interval(std::move(*n), "MONTH"));
     return postgres_month_end(std::move(base));
   }
-  if (c.to(kMySQL)) {
+  if (writes_date_calls(c, S::DateAddIntervalNodes)) {
     if (!n) return call("LAST_DAY", exprs(call("DATE", exprs(std::move(d)))));
     return call("LAST_DAY",
                 exprs(Expression::make<K::DateAdd>(ast::DateAddFunc{std::move(d), std::move(*n), U::Month})));
   }
-  if (c.to(kBigQuery)) {
+  if (writes_date_calls(c, S::DatetimeIntervalCalls)) {
     Expression base = date_of(std::move(d));
     if (n) base = call("DATE_ADD", exprs(std::move(base), value_interval(std::move(*n), U::Month)));
     return call("LAST_DAY", exprs(std::move(base)));
   }
-  if (c.to(kSnowflake)) {
+  if (writes_date_calls(c, S::DateaddOfTimestamps)) {
     Expression base = call("TO_DATE", exprs(std::move(d)));
     if (n) base = call("DATEADD", exprs(unit_identifier("MONTH"), std::move(*n), std::move(base)));
     return call("LAST_DAY", exprs(std::move(base)));
   }
-  if (c.to(kDuckDB)) {
+  if (writes_date_calls(c, S::IntervalValueSums)) {
     Expression base = date_of(std::move(d));
     if (n) {
       Expression months = n->is(K::Neg) ? make_paren(std::move(*n)) : paren_if_arithmetic(std::move(*n));
@@ -627,7 +638,7 @@ Result<Expression> eomonth_call(Expression node, const NormalizationContext& c) 
     }
     return call("LAST_DAY", exprs(std::move(base)));
   }
-  if (c.to(kHive)) {
+  if (writes_date_calls(c, S::DayAndMonthCalls)) {
     if (n) d = call("ADD_MONTHS", exprs(std::move(d), std::move(*n)));
     return call("LAST_DAY", exprs(std::move(d)));
   }
@@ -641,12 +652,12 @@ Result<Expression> eomonth_call(Expression node, const NormalizationContext& c) 
     if (n) base = call("DATE_ADD", exprs(make_string_literal("MONTH"), std::move(*n), std::move(base)));
     return call("LAST_DAY_OF_MONTH", exprs(std::move(base)));
   }
-  if (c.to(kRedshift) || c.to(kTsqlFamily)) {
+  if (writes_date_calls(c, S::DateaddAsGiven) || c.to(kTsqlFamily)) {
     Expression base = date_of(std::move(d));
     if (n) base = call("DATEADD", exprs(unit_identifier("MONTH"), std::move(*n), std::move(base)));
-    return call(c.to(kRedshift) ? "LAST_DAY" : "EOMONTH", exprs(std::move(base)));
+    return call(writes_date_calls(c, S::DateaddAsGiven) ? "LAST_DAY" : "EOMONTH", exprs(std::move(base)));
   }
-  if (c.to(kClickHouse)) {
+  if (writes_date_calls(c, S::UnitWordCalls)) {
     Expression base = make_cast(std::move(d), DT{DT::Nullable{Box<DT>(date_type())}});
     if (n) base = call("DATE_ADD", exprs(unit_identifier("MONTH"), std::move(*n), std::move(base)));
     return call("LAST_DAY", exprs(std::move(base)));
@@ -677,9 +688,9 @@ Result<Expression> last_day_node(Expression node, const NormalizationContext& c)
   if (!ld->unit->is<ast::DateTimeField::Month>())
     return keep_or_refuse(std::move(node), c, "LAST_DAY with a unit other than MONTH");
   Expression x = std::move(ld->this_);
-  if (c.to(kPostgres)) return postgres_month_end(std::move(x));
+  if (writes_date_calls(c, S::TextIntervalSums)) return postgres_month_end(std::move(x));
   if (has_own_call(c, "LAST_DAY_OF_MONTH")) return call("LAST_DAY_OF_MONTH", exprs(std::move(x)));
-  if (c.to(kClickHouse)) {
+  if (writes_date_calls(c, S::UnitWordCalls)) {
     if (auto* cast = x.get_if<K::Cast>()) cast->to = DT{DT::Nullable{Box<DT>(date_type())}};
   }
   return Expression::make<K::LastDay>(ast::LastDayFunc{std::move(x), std::nullopt});
@@ -739,7 +750,7 @@ Result<Expression> week_and_microsecond_call(Expression node, const Normalizatio
   if (arity(node) == 1 && source_row(c).yearweek_takes_mode && target_row(c).date_minus_days_is_date &&
       ascii_upper(node.get<K::Function>().name) == "YEARWEEK")
     return yearweek_from_sunday(std::move(args_of(node)[0]));
-  if (arity(node) != 1 || !source_row(c).iso_week_calls || c.to(kDuckDB)) return node;
+  if (arity(node) != 1 || !source_row(c).iso_week_calls || target_row(c).iso_week_calls) return node;
   const std::string name = ascii_upper(node.get<K::Function>().name);
   Expression d = std::move(args_of(node)[0]);
   if (name == "WEEK") {
@@ -767,8 +778,9 @@ Result<Expression> week_and_microsecond_call(Expression node, const Normalizatio
 }
 
 Result<Expression> weekofyear_call(Expression node, const NormalizationContext& c) {
-  if (!c.to(kSnowflake)) return node;
-  return renamed_in_place(std::move(node), "WEEKISO");
+  const std::string_view name = target_row(c).iso_week_call_name;
+  if (name.empty()) return node;
+  return renamed_in_place(std::move(node), name);
 }
 
 // ------------------------------------------------------------ differences
@@ -796,7 +808,7 @@ Result<Expression> date_diff_call(Expression node, const NormalizationContext& c
   Expression y = std::move(a[2]);
   if (c.to(kTrinoDuckdb))
     return call("DATE_DIFF", exprs(make_string_literal(unit), std::move(x), std::move(y)));
-  return call(c.to(kClickHouse) ? "DATE_DIFF" : "DATEDIFF",
+  return call(writes_date_calls(c, S::UnitWordCalls) ? "DATE_DIFF" : "DATEDIFF",
               exprs(unit_identifier(unit), std::move(x), std::move(y)));
 }
 
@@ -824,7 +836,7 @@ Result<Expression> datediff_days(Expression node, const NormalizationContext& c)
   if (c.to(kPgMaterialize))
     return make_paren(
         make_binary<K::Sub>(ensure_cast(std::move(a), date_type()), ensure_cast(std::move(b), date_type())));
-  if (c.to(kDuckDB)) {
+  if (writes_date_calls(c, S::IntervalValueSums)) {
     auto day = [&](Expression e) {
       if (!java) return cast_date_literal(std::move(e));
       if (e.is(K::TryCast)) return e;
@@ -843,7 +855,7 @@ Result<Expression> datediff_days(Expression node, const NormalizationContext& c)
   }
   if (c.to(kRedshiftVertica))
     return call("DATEDIFF", exprs(unit_identifier("DAY"), std::move(b), std::move(a)));
-  if (c.to(kSQLite)) return sqlite_day_count(std::move(a), std::move(b));
+  if (writes_date_calls(c, S::DateModifiers)) return sqlite_day_count(std::move(a), std::move(b));
   return call("DATEDIFF", exprs(std::move(a), std::move(b)));
 }
 
@@ -871,20 +883,20 @@ Result<Expression> sqlite_datediff(Expression node, const NormalizationContext& 
 }
 
 Result<Expression> datediff_with_unit(Expression node, const NormalizationContext& c) {
-  if (c.from(kSQLite) && c.to(kSQLite)) return sqlite_datediff(std::move(node), c);
+  const bool unit_last = source_row(c).datediff_unit_last;
+  if (unit_last && c.same_pair()) return sqlite_datediff(std::move(node), c);
   auto& args = args_of(node);
-  const bool unit_last = c.from(kSQLite);
   if (!unit_last && column_not_unit(args[0])) return node;
   const std::string unit = unit_text(args[unit_last ? 2 : 0]);
   if (unit.empty()) return node;
   const bool java = c.from(kHiveSpark);
-  if (c.to(kHive) && unit != "WEEK" && unit != "MONTH" && unit != "DAY")
+  if (writes_date_calls(c, S::DayAndMonthCalls) && unit != "WEEK" && unit != "MONTH" && unit != "DAY")
     return keep_or_refuse(std::move(node), c, "DATEDIFF with the unit " + unit);
   if (c.to(DialectSet{D::SQLite, D::PostgreSQL, D::MySQL, D::SingleStore}) && unit != "DAY")
     return keep_or_refuse(std::move(node), c, "DATEDIFF with the unit " + unit);
   Expression a = std::move(args[unit_last ? 0 : 1]);
   Expression b = std::move(args[unit_last ? 1 : 2]);
-  if (c.to(kBigQuery)) {
+  if (writes_date_calls(c, S::DatetimeIntervalCalls)) {
     auto prep = [&](Expression e) {
       if (c.from(kTimestampCastSources)) return ensure_cast(std::move(e), custom_type("DATETIME"));
       if (java) return cast_date_literal(std::move(e));
@@ -893,7 +905,7 @@ Result<Expression> datediff_with_unit(Expression node, const NormalizationContex
     Expression later = prep(std::move(b));
     return call("DATE_DIFF", exprs(std::move(later), prep(std::move(a)), unit_identifier(unit)));
   }
-  if (c.to(kSnowflake)) {
+  if (writes_date_calls(c, S::DateaddOfTimestamps)) {
     // Java-family dates arrive as text; TO_DATE reads them as dates.
     auto prep = [&](Expression e) {
       return java && is_string_literal(e) ? call("TO_DATE", exprs(std::move(e))) : std::move(e);
@@ -901,7 +913,7 @@ Result<Expression> datediff_with_unit(Expression node, const NormalizationContex
     Expression first = prep(std::move(a));
     return call("DATEDIFF", exprs(unit_identifier(unit), std::move(first), prep(std::move(b))));
   }
-  if (c.to(kDuckDB)) {
+  if (writes_date_calls(c, S::IntervalValueSums)) {
     if (c.from(kRedshiftTsql)) {
       Expression first = ensure_cast(std::move(a), timestamp_type());
       return call("DATE_DIFF", exprs(make_string_literal(unit), std::move(first),
@@ -912,7 +924,7 @@ Result<Expression> datediff_with_unit(Expression node, const NormalizationContex
       return call("DATE_DIFF",
                   exprs(make_string_literal(unit), std::move(first), cast_date_literal(std::move(b))));
     }
-    if (c.from(kSnowflake)) {
+    if (source_row(c).datediff_counts_date_boundaries) {
       if (unit == "NANOSECOND")
         return make_binary<K::Sub>(call("EPOCH_NS", exprs(cast_to_timestamp_ns(std::move(b)))),
                                    call("EPOCH_NS", exprs(cast_to_timestamp_ns(std::move(a)))));
@@ -926,7 +938,7 @@ Result<Expression> datediff_with_unit(Expression node, const NormalizationContex
     }
     return call("DATEDIFF", exprs(unit_identifier(unit), std::move(a), std::move(b)));
   }
-  if (c.to(kHive)) {
+  if (writes_date_calls(c, S::DayAndMonthCalls)) {
     Expression days = call("DATEDIFF", exprs(std::move(b), std::move(a)));
     if (unit == "DAY") return days;
     if (unit == "WEEK")
@@ -947,10 +959,10 @@ Result<Expression> datediff_with_unit(Expression node, const NormalizationContex
     Expression first = prep(std::move(a));
     return call("DATE_DIFF", exprs(make_string_literal(unit), std::move(first), prep(std::move(b))));
   }
-  if (c.to(kSQLite)) return sqlite_day_count(std::move(b), std::move(a));
+  if (writes_date_calls(c, S::DateModifiers)) return sqlite_day_count(std::move(b), std::move(a));
   // PostgreSQL and MySQL have no unit-first DATEDIFF; days are a date
   // subtraction there.
-  if (c.to(kPostgres))
+  if (writes_date_calls(c, S::TextIntervalSums))
     return make_paren(
         make_binary<K::Sub>(ensure_cast(std::move(b), date_type()), ensure_cast(std::move(a), date_type())));
   if (c.to(kMySQLLike)) return call("DATEDIFF", exprs(std::move(b), std::move(a)));
@@ -984,7 +996,7 @@ Result<Expression> months_between_call(Expression node, const NormalizationConte
     return call("DATEDIFF", exprs(unit_identifier("MONTH"), std::move(b), std::move(a)));
   if (c.to(kTrinoFamily))
     return call("DATE_DIFF", exprs(make_string_literal("MONTH"), std::move(b), std::move(a)));
-  if (!c.to(kDuckDB)) {
+  if (!writes_date_calls(c, S::IntervalValueSums)) {
     args[0] = std::move(a);
     args[1] = std::move(b);
     return node;
@@ -1025,7 +1037,7 @@ Result<Expression> to_days_call(Expression node, const NormalizationContext& c) 
   if (source_row(c).to_days_is_interval) {
     // An interval of n days, which SQLite's date arithmetic writes as a
     // modifier.
-    if (!c.to(kSQLite)) return node;
+    if (!writes_date_calls(c, S::DateModifiers)) return node;
     ast::Interval interval;
     interval.this_ = std::move(args_of(node)[0]);
     interval.unit.emplace(ast::IntervalUnitSpec::Simple{ast::IntervalUnit::Day, false});
@@ -1038,7 +1050,7 @@ Result<Expression> to_days_call(Expression node, const NormalizationContext& c) 
   }
   auto first_day = [] { return make_string_literal("0001-01-01"); };
   Expression days;
-  if (c.to(kDuckDB)) {
+  if (writes_date_calls(c, S::IntervalValueSums)) {
     days = call("DATE_DIFF", exprs(make_string_literal("DAY"), make_cast(first_day(), date_type()),
                                    make_cast(std::move(x), date_type())));
   } else if (c.to(kTrinoFamily)) {
@@ -1046,7 +1058,7 @@ Result<Expression> to_days_call(Expression node, const NormalizationContext& c) 
     days = call("DATE_DIFF", exprs(make_string_literal("DAY"), via(first_day()), via(std::move(x))));
   } else if (c.to(kPgLike)) {
     days = make_binary<K::Sub>(make_cast(std::move(x), date_type()), make_cast(first_day(), date_type()));
-  } else if (c.to(kSQLite)) {
+  } else if (writes_date_calls(c, S::DateModifiers)) {
     days = sqlite_day_count(std::move(x), first_day());
   } else {
     Expression zero = make_string_literal("0000-01-01");

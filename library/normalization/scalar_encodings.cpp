@@ -86,12 +86,13 @@ Result<Expression> lower_over_case(Expression node, const NormalizationContext& 
   if (!outer) return node;
   Expression& x = outer->this_;
   if (const auto* f = x.get_if<K::Function>(); f && f->name == "TO_HEX") {
-    if (c.to(kBigQuery)) return std::move(x);
+    if (writes_digest_calls(c, DigestCallStyle::ToHexOfBytes)) return std::move(x);
     return node;
   }
   auto* inner = x.get_if<K::Lower>();
   if (!inner) return node;
-  if (c.to(kBigQuery) && inner->this_.is(K::Function)) return to_hex_of(std::move(inner->this_));
+  if (writes_digest_calls(c, DigestCallStyle::ToHexOfBytes) && inner->this_.is(K::Function))
+    return to_hex_of(std::move(inner->this_));
   inner->original_name.reset();
   return std::move(x);
 }
@@ -100,7 +101,8 @@ Result<Expression> upper_over_lower(Expression node, const NormalizationContext&
   auto* outer = node.get_if<K::Upper>();
   if (!outer || !outer->this_.is(K::Lower)) return node;
   Expression y = std::move(outer->this_.get<K::Lower>().this_);
-  if (c.to(kBigQuery)) return upper_of(y.is(K::Function) ? to_hex_of(std::move(y)) : std::move(y));
+  if (writes_digest_calls(c, DigestCallStyle::ToHexOfBytes))
+    return upper_of(y.is(K::Function) ? to_hex_of(std::move(y)) : std::move(y));
   // UPPER(LOWER(y)) is UPPER(y); only a hexadecimal text, already upper
   // case, loses both conversions.
   if (const auto* f = y.get_if<K::Function>(); f && word_equal(f->name, "HEX")) return y;
@@ -231,7 +233,8 @@ Result<Expression> hex_call(Expression node, const NormalizationContext& c) {
   // DuckDB's HEX writes upper-case digits, as these readers' HEX and TO_HEX
   // do; its call table writes a TO_HEX as LOWER(HEX(x)), the lower-case text
   // of PostgreSQL's and BigQuery's TO_HEX.
-  if (c.to(norm::kDuckDB) && c.from(kUpperCaseHexText)) return renamed(std::move(node), "HEX");
+  if (writes_digest_calls(c, DigestCallStyle::HexTextDigests) && c.from(kUpperCaseHexText))
+    return renamed(std::move(node), "HEX");
   if (c.to(kLowerCaseToHex) && c.from(kUpperCaseHexText)) return upper_of(renamed(std::move(node), "TO_HEX"));
   if (c.to(kUpperCaseHexOnly) && !c.from(kUpperCaseHexText)) return lower_of(renamed(std::move(node), "HEX"));
   if (c.to(kUpperCaseHexOnly)) return renamed(std::move(node), "HEX");
@@ -241,20 +244,22 @@ Result<Expression> hex_call(Expression node, const NormalizationContext& c) {
 Result<Expression> unhex_call(Expression node, const NormalizationContext& c) {
   if (arity(node) != 1) return node;
   // BigQuery's digests return bytes: they go through their hexadecimal text.
-  if (c.to(kBigQuery) && is_digest_call(args_of(node)[0])) {
+  if (writes_digest_calls(c, DigestCallStyle::ToHexOfBytes) && is_digest_call(args_of(node)[0])) {
     return call("FROM_HEX", exprs(call("TO_HEX", std::move(args_of(node)))));
   }
   return one_argument_renamed(std::move(node), kUnhexNames, c.target);
 }
 
 Result<Expression> to_base64_call(Expression node, const NormalizationContext& c) {
-  if (arity(node) != 1 || !c.to(kHive)) return node;
-  return renamed(std::move(node), "BASE64");
+  const std::string_view name = target_row(c).to_base64_name;
+  if (arity(node) != 1 || name.empty()) return node;
+  return renamed(std::move(node), name);
 }
 
 Result<Expression> from_base64_call(Expression node, const NormalizationContext& c) {
-  if (arity(node) != 1 || !c.to(kHive)) return node;
-  return renamed(std::move(node), "UNBASE64");
+  const std::string_view name = target_row(c).from_base64_name;
+  if (arity(node) != 1 || name.empty()) return node;
+  return renamed(std::move(node), name);
 }
 
 Result<Expression> to_utf8_call(Expression node, const NormalizationContext& c) {

@@ -14,6 +14,7 @@
 #include "expressions/nodes/functions_statements_840_931.h"
 #include "expressions/nodes/queries.h"
 #include "normalization/dialect_sets.h"
+#include "normalization/features.h"
 #include "normalization/formats.h"
 #include "normalization/helpers.h"
 #include "normalization/scalar_dates.h"
@@ -25,6 +26,7 @@ namespace tarnwick::scalar {
 
 using K = Kind;
 using DT = ast::DataType;
+using S = DateCallStyle;
 using namespace norm;
 
 // ------------------------------------------------------------ format translation
@@ -305,7 +307,8 @@ Result<Expression> date_format_call(Expression node, const NormalizationContext&
     const FormatStyle to = c.to(kHiveFamily) ? FormatStyle::Java : FormatStyle::Strftime;
     TW_TRY(Expression f, format_for(std::move(format), FormatStyle::MySQL, to, "DATE_FORMAT", c));
     if (c.to(kHiveFamily)) return call("DATE_FORMAT", exprs(std::move(value), std::move(f)));
-    if (c.to(kDuckDB)) return call("STRFTIME", exprs(std::move(value), std::move(f)));
+    if (writes_date_calls(c, S::IntervalValueSums))
+      return call("STRFTIME", exprs(std::move(value), std::move(f)));
     return call("FORMAT_DATE", exprs(std::move(f), std::move(value)));
   }
   if (c.to(kJavaReadDateFormat)) return node;
@@ -317,8 +320,10 @@ Result<Expression> date_format_call(Expression node, const NormalizationContext&
   if (c.to(kTrinoFamily) && !java) return call("DATE_FORMAT", exprs(std::move(value), std::move(format)));
   if (java) {
     if (is_string_literal(value)) {
-      if (c.to(kDuckDB) || c.to(kTrinoFamily)) value = make_cast(std::move(value), timestamp_type());
-      if (c.to(kBigQuery)) value = make_cast(std::move(value), custom_type("DATETIME"));
+      if (writes_date_calls(c, S::IntervalValueSums) || c.to(kTrinoFamily))
+        value = make_cast(std::move(value), timestamp_type());
+      if (writes_date_calls(c, S::DatetimeIntervalCalls))
+        value = make_cast(std::move(value), custom_type("DATETIME"));
     } else if (c.to(kTrinoFamily)) {
       // A date reads as midnight: DATE_FORMAT needs a timestamp there.
       if (value.is(K::Literal)) value = cast_date_literal(std::move(value));
@@ -337,8 +342,10 @@ Result<Expression> date_format_call(Expression node, const NormalizationContext&
   const FormatStyle from = percent ? FormatStyle::MySQL : FormatStyle::Java;
   TW_TRY(Expression f, format_for(std::move(format), from, to, "DATE_FORMAT", c));
   if (c.to(kPgRedshift)) return call("TO_CHAR", exprs(std::move(value), std::move(f)));
-  if (c.to(kBigQuery)) return call("FORMAT_DATE", exprs(std::move(f), std::move(value)));
-  if (c.to(kDuckDB)) return call("STRFTIME", exprs(std::move(value), std::move(f)));
+  if (writes_date_calls(c, S::DatetimeIntervalCalls))
+    return call("FORMAT_DATE", exprs(std::move(f), std::move(value)));
+  if (writes_date_calls(c, S::IntervalValueSums))
+    return call("STRFTIME", exprs(std::move(value), std::move(f)));
   return call("DATE_FORMAT", exprs(std::move(value), std::move(f)));
 }
 
@@ -347,7 +354,7 @@ Result<Expression> date_parse_call(Expression node, const NormalizationContext& 
   if (!c.to(DialectSet{D::Trino, D::Presto, D::Athena, D::Spark, D::Databricks, D::Hive, D::DuckDB}))
     return node;
   auto& a = args_of(node);
-  if (!is_string_literal(a[1]) && !c.to(kDuckDB)) {
+  if (!is_string_literal(a[1]) && !writes_date_calls(c, S::IntervalValueSums)) {
     if (c.to(kTrinoFamily)) return node;
     return refuse_normalization(std::move(node), c.strict, c.target, "DATE_PARSE with a non-literal format");
   }
@@ -356,27 +363,29 @@ Result<Expression> date_parse_call(Expression node, const NormalizationContext& 
   if (c.to(kTrinoFamily))
     return call("DATE_PARSE",
                 exprs(std::move(x), make_string_literal(mysql_time_to_t_shorthand(*plain_string_text(f)))));
-  if (c.to(kHive) &&
+  if (writes_date_calls(c, S::DayAndMonthCalls) &&
       (is_mysql_default_datetime_format(*plain_string_text(f)) || is_iso_date_format(*plain_string_text(f))))
     return make_cast(std::move(x), timestamp_type());
-  const FormatStyle to = c.to(kDuckDB) ? FormatStyle::Strftime : FormatStyle::JavaParse;
+  const FormatStyle to =
+      writes_date_calls(c, S::IntervalValueSums) ? FormatStyle::Strftime : FormatStyle::JavaParse;
   TW_TRY(Expression converted, format_for(std::move(f), FormatStyle::MySQL, to, "DATE_PARSE", c));
-  return call(c.to(kDuckDB) ? "STRPTIME" : "TO_TIMESTAMP", exprs(std::move(x), std::move(converted)));
+  return call(writes_date_calls(c, S::IntervalValueSums) ? "STRPTIME" : "TO_TIMESTAMP",
+              exprs(std::move(x), std::move(converted)));
 }
 
 Result<Expression> strftime_call(Expression node, const NormalizationContext& c) {
   if (arity(node) != 2) return node;
   auto& a = args_of(node);
-  const bool sqlite = c.from(kSQLite);
+  const bool sqlite = source_row(c).strftime_format_first;
   Expression v = std::move(a[sqlite ? 1 : 0]);
   Expression f = std::move(a[sqlite ? 0 : 1]);
-  if (c.to(kDuckDB)) {
+  if (writes_date_calls(c, S::IntervalValueSums)) {
     if (sqlite) return call("STRFTIME", exprs(make_cast(std::move(v), timestamp_type()), std::move(f)));
     a[0] = std::move(v);
     a[1] = std::move(f);
     return node;
   }
-  if (c.to(kBigQuery)) {
+  if (writes_date_calls(c, S::DatetimeIntervalCalls)) {
     if (const std::string* t = plain_string_text(f)) f = make_string_literal(shorten_strftime_format(*t));
     return call("FORMAT_DATE", exprs(std::move(f), std::move(v)));
   }
@@ -406,14 +415,14 @@ Result<Expression> strftime_call(Expression node, const NormalizationContext& c)
 Result<Expression> strptime_call(Expression node, const NormalizationContext& c) {
   if (arity(node) != 2) return node;
   auto& a = args_of(node);
-  if (c.to(kBigQuery)) {
+  if (writes_date_calls(c, S::DatetimeIntervalCalls)) {
     Expression x = std::move(a[0]);
     Expression f = std::move(a[1]);
     if (const std::string* t = plain_string_text(f)) f = make_string_literal(shorten_strftime_format(*t));
     return call("PARSE_TIMESTAMP", exprs(std::move(f), std::move(x)));
   }
   if (!c.to(kTrinoFamily) && !c.to(kHiveFamily)) return node;
-  if (c.to(kHive) && !is_string_literal(a[1]))
+  if (writes_date_calls(c, S::DayAndMonthCalls) && !is_string_literal(a[1]))
     return refuse_normalization(std::move(node), c.strict, c.target, "STRPTIME with a non-literal format");
   const FormatStyle to = c.to(kTrinoFamily) ? FormatStyle::MySQL : FormatStyle::JavaParse;
   Expression x = std::move(a[0]);
@@ -468,8 +477,9 @@ Result<Expression> to_date_call(Expression node, const NormalizationContext& c) 
   }
   if (!c.from(kHiveFamily)) return node;
   auto iso_date = [&](Expression x) -> Expression {
-    if (c.to(kSnowflake)) return call("TRY_TO_DATE", exprs(std::move(x), make_string_literal("yyyy-mm-DD")));
-    if (c.to(kDuckDB)) return try_cast(std::move(x), date_type());
+    if (writes_date_calls(c, S::DateaddOfTimestamps))
+      return call("TRY_TO_DATE", exprs(std::move(x), make_string_literal("yyyy-mm-DD")));
+    if (writes_date_calls(c, S::IntervalValueSums)) return try_cast(std::move(x), date_type());
     if (c.to(kTrinoFamily)) return make_cast(make_cast(std::move(x), timestamp_type()), date_type());
     return call("TO_DATE", exprs(std::move(x)));
   };
@@ -486,7 +496,7 @@ Result<Expression> to_date_call(Expression node, const NormalizationContext& c) 
     TW_TRY(Expression g, format_for(std::move(a[1]), FormatStyle::Java, FormatStyle::MySQL, "TO_DATE", c));
     return make_cast(call("DATE_PARSE", exprs(std::move(x), std::move(g))), date_type());
   }
-  if (c.to(kBigQuery)) {
+  if (writes_date_calls(c, S::DatetimeIntervalCalls)) {
     TW_TRY(Expression g, format_for(std::move(a[1]), FormatStyle::Java, FormatStyle::Template, "TO_DATE", c));
     ast::Cast safe;
     safe.this_ = std::move(x);
@@ -494,13 +504,13 @@ Result<Expression> to_date_call(Expression node, const NormalizationContext& c) 
     safe.format = std::move(g);
     return make_cast(make_safe_cast_node(std::move(safe)), date_type());
   }
-  if (c.to(kSnowflake)) {
+  if (writes_date_calls(c, S::DateaddOfTimestamps)) {
     // Snowflake reads "mm" as months: the letters are translated too.
     TW_TRY(Expression g,
            format_for(std::move(a[1]), FormatStyle::Java, FormatStyle::Snowflake, "TO_DATE", c));
     return call("TRY_TO_DATE", exprs(std::move(x), std::move(g)));
   }
-  if (c.to(kDuckDB)) {
+  if (writes_date_calls(c, S::IntervalValueSums)) {
     TW_TRY(Expression g, format_for(std::move(a[1]), FormatStyle::Java, FormatStyle::Strftime, "TO_DATE", c));
     return make_cast(make_cast(call("TRY_STRPTIME", exprs(std::move(x), std::move(g))), timestamp_type()),
                      date_type());
@@ -513,12 +523,13 @@ Result<Expression> to_timestamp_call(Expression node, const NormalizationContext
   auto& a = args_of(node);
   if (n == 1) {
     if (c.from(kHiveFamily)) return make_cast(std::move(a[0]), timestamp_type());
-    if (!c.from(kDuckDB)) return node;
-    if (c.to(kBigQuery)) return call("TIMESTAMP_SECONDS", exprs(std::move(a[0])));
+    if (!source_row(c).to_timestamp_reads_epoch_seconds) return node;
+    if (writes_date_calls(c, S::DatetimeIntervalCalls))
+      return call("TIMESTAMP_SECONDS", exprs(std::move(a[0])));
     if (c.to(kFromUnixtimeNames)) return call("FROM_UNIXTIME", exprs(std::move(a[0])));
     return node;
   }
-  if (n != 2 || !c.from(kHiveFamily) || !c.to(kDuckDB)) return node;
+  if (n != 2 || !c.from(kHiveFamily) || !writes_date_calls(c, S::IntervalValueSums)) return node;
   Expression x = std::move(a[0]);
   TW_TRY(Expression f,
          format_for(std::move(a[1]), FormatStyle::Java, FormatStyle::Strftime, "TO_TIMESTAMP", c));
@@ -526,12 +537,12 @@ Result<Expression> to_timestamp_call(Expression node, const NormalizationContext
 }
 
 Result<Expression> monthname_call(Expression node, const NormalizationContext& c) {
-  if (arity(node) != 1 || !c.to(kMySQL)) return node;
+  if (arity(node) != 1 || !writes_date_calls(c, S::DateAddIntervalNodes)) return node;
   return call("DATE_FORMAT", exprs(std::move(args_of(node)[0]), make_string_literal("%M")));
 }
 
 Result<Expression> formatdatetime_call(Expression node, const NormalizationContext& c) {
-  if (arity(node) < 2 || !c.to(kMySQL)) return node;
+  if (arity(node) < 2 || !writes_date_calls(c, S::DateAddIntervalNodes)) return node;
   return renamed(std::move(node), "DATE_FORMAT");
 }
 
@@ -560,7 +571,7 @@ Result<Expression> from_unixtime_call(Expression node, const NormalizationContex
   auto& a = args_of(node);
   if (n == 1) {
     if (c.to(kPgDuck)) return call("TO_TIMESTAMP", exprs(std::move(a[0])));
-    if (c.to(kRedshift)) {
+    if (writes_date_calls(c, S::DateaddAsGiven)) {
       ast::Literal epoch{ast::Literal::Timestamp{"epoch"}};
       Expression seconds =
           make_binary<K::Mul>(paren_if_arithmetic(std::move(a[0])), text_interval("1 SECOND"));
@@ -578,7 +589,7 @@ Result<Expression> from_unixtime_call(Expression node, const NormalizationContex
            format_for(std::move(a[1]), FormatStyle::Java, FormatStyle::MySQL, "FROM_UNIXTIME", c));
     return call("DATE_FORMAT", exprs(call("FROM_UNIXTIME", exprs(std::move(x))), std::move(f)));
   }
-  if (c.to(kDuckDB)) {
+  if (writes_date_calls(c, S::IntervalValueSums)) {
     TW_TRY(Expression f,
            format_for(std::move(a[1]), FormatStyle::Java, FormatStyle::Strftime, "FROM_UNIXTIME", c));
     return call("STRFTIME", exprs(call("TO_TIMESTAMP", exprs(std::move(x))), std::move(f)));
@@ -602,7 +613,7 @@ Result<Expression> unix_timestamp_call(Expression node, const NormalizationConte
                      make_string_literal("yyyy-MM-dd HH:mm:ss")));
       return call("TO_UNIXTIME", exprs(call("COALESCE", exprs(std::move(parsed), std::move(reformatted)))));
     }
-    if (java && c.to(kDuckDB))
+    if (java && writes_date_calls(c, S::IntervalValueSums))
       return call("EPOCH",
                   exprs(call("STRPTIME", exprs(std::move(a[0]), make_string_literal("%Y-%m-%d %H:%M:%S")))));
     if (!java && c.to(kTrinoPrestoSet)) return call("TO_UNIXTIME", exprs(std::move(a[0])));
@@ -611,11 +622,12 @@ Result<Expression> unix_timestamp_call(Expression node, const NormalizationConte
     // take no text.
     const auto* literal = a[0].get_if<K::Literal>();
     const bool text = literal && std::holds_alternative<ast::Literal::String>(literal->value);
-    if ((text || a[0].is(K::Null)) && (c.to(kPostgres) || c.to(kDuckDB)))
+    if ((text || a[0].is(K::Null)) &&
+        (writes_date_calls(c, S::TextIntervalSums) || writes_date_calls(c, S::IntervalValueSums)))
       return call("UNIX_TIMESTAMP", exprs(make_cast(std::move(a[0]), DT{DT::Timestamp{}})));
     return call("UNIX_TIMESTAMP", exprs(std::move(a[0])));
   }
-  if (n != 2 || !java || !c.to(kDuckDB)) return node;
+  if (n != 2 || !java || !writes_date_calls(c, S::IntervalValueSums)) return node;
   Expression x = std::move(a[0]);
   TW_TRY(Expression f,
          format_for(std::move(a[1]), FormatStyle::Java, FormatStyle::Strftime, "UNIX_TIMESTAMP", c));
@@ -637,7 +649,7 @@ constexpr DialectSet kUnixSecondsOfTime{D::MySQL,  D::Doris,      D::StarRocks, 
 Result<Expression> to_unixtime_call(Expression node, const NormalizationContext& c) {
   if (arity(node) != 1) return node;
   if (c.to(kHiveFamily)) return renamed(std::move(node), "UNIX_TIMESTAMP");
-  if (c.to(kSnowflake)) {
+  if (writes_date_calls(c, S::DateaddOfTimestamps)) {
     // The seconds keep their fraction as TO_UNIXTIME's double does.
     Expression micros = call("DATE_PART", exprs(make_var("EPOCH_MICROSECOND"), std::move(args_of(node)[0])));
     return make_binary<K::Div>(std::move(micros), make_number_literal(std::int64_t{1000000}));
@@ -662,14 +674,15 @@ Result<Expression> from_iso8601_timestamp_call(Expression node, const Normalizat
 
 Result<Expression> sysdate_call(Expression node, const NormalizationContext& c) {
   if (arity(node) != 0 || c.to(kRedshiftOracle)) return node;
-  if (c.to(kSnowflake)) {
+  if (writes_date_calls(c, S::DateaddOfTimestamps)) {
     node.get<K::Function>().no_parens = false;
     return node;
   }
-  if (c.to(kDuckDB))
+  if (writes_date_calls(c, S::IntervalValueSums))
     return make_at_time_zone(Expression::make<K::CurrentTimestamp>(ast::CurrentTimestamp{}),
                              make_string_literal("UTC"));
-  if (c.to(kVertica)) return renamed(std::move(node), "GETDATE");
+  if (const std::string_view name = target_row(c).sysdate_name; !name.empty())
+    return renamed(std::move(node), name);
   ast::CurrentTimestamp now;
   now.sysdate = true;
   return Expression::make<K::CurrentTimestamp>(std::move(now));
@@ -682,7 +695,7 @@ Result<Expression> from_utc_timestamp_call(Expression node, const NormalizationC
   Expression tz = std::move(a[1]);
   if (c.to(kTrinoFamily)) return call("AT_TIMEZONE", exprs(std::move(ts), std::move(tz)));
   if (c.to(kSparkDatabricks)) return call("FROM_UTC_TIMESTAMP", exprs(std::move(ts), std::move(tz)));
-  if (c.to(kSnowflake))
+  if (writes_date_calls(c, S::DateaddOfTimestamps))
     return call("CONVERT_TIMEZONE", exprs(make_string_literal("UTC"), std::move(tz), std::move(ts)));
   return make_at_time_zone(std::move(ts), std::move(tz));
 }
@@ -690,7 +703,7 @@ Result<Expression> from_utc_timestamp_call(Expression node, const NormalizationC
 Result<Expression> to_utc_timestamp_call(Expression node, const NormalizationContext& c) {
   if (arity(node) != 2) return node;
   auto& a = args_of(node);
-  if (c.to(kBigQuery)) {
+  if (writes_date_calls(c, S::DatetimeIntervalCalls)) {
     Expression local =
         call("TIMESTAMP", exprs(make_cast(std::move(a[0]), custom_type("DATETIME")), std::move(a[1])));
     return call("DATETIME", exprs(std::move(local), make_string_literal("UTC")));
@@ -701,7 +714,7 @@ Result<Expression> to_utc_timestamp_call(Expression node, const NormalizationCon
     return make_at_time_zone(call("WITH_TIMEZONE", exprs(std::move(ts), std::move(tz))),
                              make_string_literal("UTC"));
   if (c.to(kSparkDatabricks)) return call("TO_UTC_TIMESTAMP", exprs(std::move(ts), std::move(tz)));
-  if (c.to(kSnowflake))
+  if (writes_date_calls(c, S::DateaddOfTimestamps))
     return call("CONVERT_TIMEZONE", exprs(std::move(tz), make_string_literal("UTC"), std::move(ts)));
   return make_at_time_zone(make_at_time_zone(std::move(ts), std::move(tz)), make_string_literal("UTC"));
 }

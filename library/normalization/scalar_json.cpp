@@ -149,10 +149,11 @@ Result<Expression> json_extract_path_call(Expression node, const NormalizationCo
   const bool text = word_equal(f.name, "JSON_EXTRACT_PATH_TEXT");
   std::vector<Expression>& a = f.args;
   if (c.to(kKeyListTargets)) return rebuilt_upper(std::move(node));
-  if (c.to(kRedshift)) return call("JSON_EXTRACT_PATH_TEXT", std::move(a));
-  if (c.to(kClickHouse)) {
+  if (writes_json_calls(c, JsonCallStyle::ExtractPathTextCalls))
+    return call("JSON_EXTRACT_PATH_TEXT", std::move(a));
+  if (writes_json_calls(c, JsonCallStyle::CamelCaseJsonCalls)) {
     if (!text) return call("JSONExtractRaw", std::move(a));
-    if (c.from(kPostgres)) {
+    if (reads_json_calls(c, JsonCallStyle::ExtractPathCalls)) {
       a.push_back(make_string_literal("Nullable(String)"));
       return call("JSONExtract", std::move(a));
     }
@@ -193,9 +194,11 @@ Result<Expression> json_extract_json_call(Expression node, const NormalizationCo
 
 Result<Expression> json_format_call(Expression node, const NormalizationContext& c) {
   if (arity(node) != 1) return node;
-  if (c.to(kBigQuery)) return renamed(std::move(node), "TO_JSON_STRING");
+  if (writes_json_calls(c, JsonCallStyle::ToJsonStringCalls))
+    return renamed(std::move(node), "TO_JSON_STRING");
   Expression x = std::move(args_of(node)[0]);
-  if (c.to(kDuckDB)) return make_cast(call("TO_JSON", exprs(std::move(x))), DT{DT::Text{}});
+  if (writes_json_calls(c, JsonCallStyle::JsonTextCasts))
+    return make_cast(call("TO_JSON", exprs(std::move(x))), DT{DT::Text{}});
   if (!c.to(kSparkDatabricks)) {
     args_of(node)[0] = std::move(x);
     return node;
@@ -239,7 +242,7 @@ Result<Expression> parse_json_call(Expression node, const NormalizationContext& 
 }
 
 Result<Expression> to_variant_call(Expression node, const NormalizationContext& c) {
-  if (arity(node) != 1 || !c.to(kDuckDB)) return node;
+  if (arity(node) != 1 || !writes_json_calls(c, JsonCallStyle::JsonTextCasts)) return node;
   return make_cast(std::move(args_of(node)[0]), custom_type("VARIANT"));
 }
 
@@ -248,7 +251,7 @@ Result<Expression> to_variant_call(Expression node, const NormalizationContext& 
 // call with an operand it cannot write stays as it is.
 Result<Expression> json_search_call(Expression node, const NormalizationContext& c) {
   auto& a = args_of(node);
-  if (!c.to(kDuckDB) || a.size() < 3 || a.size() > 5) return node;
+  if (!writes_json_calls(c, JsonCallStyle::JsonTextCasts) || a.size() < 3 || a.size() > 5) return node;
   const std::string* mode = plain_string_text(a[1]);
   if (!mode) return node;
   const bool one = word_equal(*mode, "one");
@@ -282,7 +285,7 @@ Result<Expression> json_search_call(Expression node, const NormalizationContext&
 }
 
 Result<Expression> json_array_node(Expression node, const NormalizationContext& c) {
-  if (!c.to(kSnowflake)) return node;
+  if (!writes_json_calls(c, JsonCallStyle::VariantCalls)) return node;
   if (auto* a = node.get_if<K::JsonArray>()) return variant_array(std::move(a->expressions));
   auto* a = node.get_if<K::JSONArray>();
   if (!a || a->null_handling || a->return_type || a->strict) return node;
@@ -291,7 +294,7 @@ Result<Expression> json_array_node(Expression node, const NormalizationContext& 
 
 Result<Expression> json_arrayagg_node(Expression node, const NormalizationContext& c) {
   auto* j = node.get_if<K::JSONArrayAgg>();
-  if (!j || !c.to(kPostgres)) return node;
+  if (!j || !writes_json_calls(c, JsonCallStyle::ExtractPathCalls)) return node;
   // ABSENT ON NULL drops the NULL elements, which JSON_AGG keeps.
   std::optional<Expression> kept;
   if (const auto* words = j->null_handling ? j->null_handling->get_if<K::Var>() : nullptr;

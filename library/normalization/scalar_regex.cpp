@@ -6,6 +6,7 @@
 
 #include "expressions/nodes/functions_111_250.h"
 #include "normalization/dialect_sets.h"
+#include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/operators.h"
 #include "normalization/scalar_rules.h"
@@ -44,7 +45,7 @@ Result<Expression> like_call(Expression node, const NormalizationContext& c) {
   const bool ilike = word_equal(f.name, "ILIKE");
   ast::LikeOp op;
   // SQLite's like(X, Y) tests Y LIKE X.
-  const bool swapped = !ilike && c.from(kSQLite);
+  const bool swapped = !ilike && source_row(c).like_call_pattern_first;
   op.left = std::move(f.args[swapped ? 1 : 0]);
   op.right = std::move(f.args[swapped ? 0 : 1]);
   if (f.args.size() > 2) op.escape = std::move(f.args[2]);
@@ -56,7 +57,7 @@ Result<Expression> regexp_like_call(Expression node, const NormalizationContext&
   if (a.size() < 2) return node;
   std::optional<Expression> flags;
   if (a.size() > 2) flags = std::move(a[2]);
-  if (c.to(kDuckDB)) {
+  if (target_row(c).regexp_matches_search) {
     std::vector<Expression> args = exprs(std::move(a[0]), std::move(a[1]));
     if (flags) args.push_back(std::move(*flags));
     return call("REGEXP_MATCHES", std::move(args));
@@ -73,7 +74,7 @@ Result<Expression> regexp_like_call(Expression node, const NormalizationContext&
 
 Result<Expression> regexp_matches_call(Expression node, const NormalizationContext& c) {
   auto& a = args_of(node);
-  if (a.size() < 2 || c.to(kDuckDB)) return node;
+  if (a.size() < 2 || target_row(c).regexp_matches_search) return node;
   std::optional<Expression> flags;
   if (a.size() > 2) flags = std::move(a[2]);
   return regexp_like(std::move(a[0]), std::move(a[1]), std::move(flags));
@@ -82,7 +83,7 @@ Result<Expression> regexp_matches_call(Expression node, const NormalizationConte
 Result<Expression> rlike_call(Expression node, const NormalizationContext& c) {
   auto& a = args_of(node);
   if (a.size() != 2) return node;
-  if (c.to(kDuckDB)) return call("REGEXP_MATCHES", std::move(a));
+  if (target_row(c).regexp_matches_search) return call("REGEXP_MATCHES", std::move(a));
   return regexp_like(std::move(a[0]), std::move(a[1]), std::nullopt);
 }
 
@@ -90,7 +91,7 @@ Result<Expression> regexp_extract_call(Expression node, const NormalizationConte
   auto& a = args_of(node);
   switch (a.size()) {
     case 2: {
-      if (c.to(kSnowflake)) return call("REGEXP_SUBSTR", std::move(a));
+      if (target_row(c).regexp_extract_as_substr) return call("REGEXP_SUBSTR", std::move(a));
       // The group returned when none is given differs between dialects.
       const bool source_zero = c.from(kGroupZeroSources);
       const bool target_zero = c.to(kGroupZeroTargets);
@@ -98,13 +99,13 @@ Result<Expression> regexp_extract_call(Expression node, const NormalizationConte
       return call("REGEXP_EXTRACT", std::move(a));
     }
     case 3:
-      if (c.to(kBigQuery) && is_number_literal(a[2], "0")) {
+      if (target_row(c).regexp_extract_third_is_position && is_number_literal(a[2], "0")) {
         a.pop_back();
         return call("REGEXP_EXTRACT", std::move(a));
       }
       return node;
     case 4:
-      if (!c.to(kSnowflake)) return node;
+      if (!target_row(c).regexp_extract_as_substr) return node;
       return call("REGEXP_SUBSTR", exprs(std::move(a[0]), std::move(a[1]), number(1), number(1),
                                          std::move(a[3]), std::move(a[2])));
     default:

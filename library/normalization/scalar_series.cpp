@@ -95,12 +95,13 @@ Result<Expression> inclusive_stop(Expression stop, const std::optional<Expressio
 Result<Expression> range_call(Expression node, const NormalizationContext& c) {
   auto& a = args_of(node);
   // RANGE(n) counts from zero; SQLite's series takes the start written out.
-  if (a.size() == 1 && c.to(kSQLite)) a.insert(a.begin(), number(0));
-  if (a.size() < 2 || c.to(kDuckDB)) return node;
+  if (a.size() == 1 && writes_array_calls(c, ArrayCallStyle::SeriesWithStart)) a.insert(a.begin(), number(0));
+  if (a.size() < 2 || writes_array_calls(c, ArrayCallStyle::ListCalls)) return node;
   if (a.size() > 3) a.resize(3);
   const bool spark = c.to(kSparkDatabricks);
-  if (c.to(kSnowflake)) return call("ARRAY_GENERATE_RANGE", std::move(a));
-  if (!spark && !c.to(kSQLite)) return node;
+  if (writes_array_calls(c, ArrayCallStyle::ArrayConstructCalls))
+    return call("ARRAY_GENERATE_RANGE", std::move(a));
+  if (!spark && !writes_array_calls(c, ArrayCallStyle::SeriesWithStart)) return node;
   Expression start = std::move(a[0]);
   Expression stop = std::move(a[1]);
   std::optional<Expression> step;
@@ -174,24 +175,28 @@ Result<Expression> map_call(Expression node, const NormalizationContext& c) {
   }
   if (n == 2 && c.from(kTrinoFamily)) {
     if (c.to(kSparkDatabricks)) return call("MAP_FROM_ARRAYS", std::move(a));
-    if (!c.to(kSnowflake) && !c.to(kHive)) return node;
+    if (!writes_array_calls(c, ArrayCallStyle::ArrayConstructCalls) &&
+        !writes_array_calls(c, ArrayCallStyle::SortArrayCalls))
+      return node;
     std::optional<std::vector<Expression>> pairs = zipped_pairs(a[0], a[1]);
     if (!pairs) {
       // Both targets pair alternating keys and values: two arrays whose
       // elements are not known here would become one entry, or fail.
       return refuse_normalization(std::move(node), c.strict, c.target, "MAP of two arrays of unknown pairs");
     }
-    return call(c.to(kSnowflake) ? "OBJECT_CONSTRUCT" : "MAP", std::move(*pairs));
+    return call(writes_array_calls(c, ArrayCallStyle::ArrayConstructCalls) ? "OBJECT_CONSTRUCT" : "MAP",
+                std::move(*pairs));
   }
   if (n % 2 != 0 || !c.from(kMapPairSources)) return node;
-  if (c.to(kSnowflake)) return call("OBJECT_CONSTRUCT", std::move(a));
+  if (writes_array_calls(c, ArrayCallStyle::ArrayConstructCalls))
+    return call("OBJECT_CONSTRUCT", std::move(a));
   if (c.to(kMapArrayTargets)) {
     std::vector<Expression> keys;
     std::vector<Expression> values;
     for (std::size_t i = 0; i < n; ++i) (i % 2 == 0 ? keys : values).push_back(std::move(a[i]));
     return call("MAP", exprs(array_of(std::move(keys)), array_of(std::move(values))));
   }
-  return call(c.to(kClickHouse) ? "map" : "MAP", std::move(a));
+  return call(writes_array_calls(c, ArrayCallStyle::CamelCaseArrayCalls) ? "map" : "MAP", std::move(a));
 }
 
 }  // namespace tarnwick::scalar
@@ -233,30 +238,32 @@ Result<Expression> filter_call(Expression node, const NormalizationContext& c) {
 
 Result<Expression> list_filter_call(Expression node, const NormalizationContext& c) {
   if (arity(node) != 2) return node;
-  return renamed(std::move(node), c.to(kDuckDB) ? "LIST_FILTER" : "FILTER");
+  return renamed(std::move(node),
+                 writes_array_calls(c, ArrayCallStyle::ListCalls) ? "LIST_FILTER" : "FILTER");
 }
 
 Result<Expression> list_transform_call(Expression node, const NormalizationContext& c) {
   if (arity(node) != 2) return node;
-  return renamed(std::move(node), c.to(kDuckDB) ? "LIST_TRANSFORM" : "TRANSFORM");
+  return renamed(std::move(node),
+                 writes_array_calls(c, ArrayCallStyle::ListCalls) ? "LIST_TRANSFORM" : "TRANSFORM");
 }
 
 Result<Expression> array_join_call(Expression node, const NormalizationContext& c) {
   auto& a = args_of(node);
-  if (a.size() < 2 || !c.to(kHive)) return node;
+  if (a.size() < 2 || !writes_array_calls(c, ArrayCallStyle::SortArrayCalls)) return node;
   return call("CONCAT_WS", exprs(std::move(a[1]), std::move(a[0])));
 }
 
 Result<Expression> arrayjoin_call(Expression node, const NormalizationContext& c) {
-  if (arity(node) != 1 || !c.to(kPostgres)) return node;
+  if (arity(node) != 1 || !writes_array_calls(c, ArrayCallStyle::CardinalityCalls)) return node;
   return renamed(std::move(node), "UNNEST");
 }
 
 Result<Expression> array_to_string_call(Expression node, const NormalizationContext& c) {
   auto& a = args_of(node);
   if (a.size() < 2) return node;
-  if (c.to(kDuckDB)) {
-    if (a.size() != 2 || !c.from(kSnowflake)) return node;
+  if (writes_array_calls(c, ArrayCallStyle::ListCalls)) {
+    if (a.size() != 2 || !reads_array_calls(c, ArrayCallStyle::ArrayConstructCalls)) return node;
     // Snowflake writes NULL elements as empty texts, and gives NULL for a
     // NULL separator.
     Expression as_text = element_as_text_lambda(a[0], a[1]);
@@ -277,7 +284,7 @@ Result<Expression> array_to_string_call(Expression node, const NormalizationCont
 Result<Expression> map_from_arrays_call(Expression node, const NormalizationContext& c) {
   auto& a = args_of(node);
   if (a.size() != 2) return node;
-  if (c.to(kSnowflake)) {
+  if (writes_array_calls(c, ArrayCallStyle::ArrayConstructCalls)) {
     // OBJECT_CONSTRUCT takes alternating keys and values, not two arrays.
     std::optional<std::vector<Expression>> pairs = zipped_pairs(a[0], a[1]);
     if (!pairs) {

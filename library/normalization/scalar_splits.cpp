@@ -58,11 +58,13 @@ Result<Expression> split_call(Expression node, const NormalizationContext& c) {
     return regex_split(std::move(a[0]), std::move(a[1]));
   }
   if (c.from(kHiveFamily)) {
-    if (c.to(kDuckDB)) return renamed(std::move(node), "STR_SPLIT_REGEX");
+    if (writes_array_calls(c, ArrayCallStyle::ListCalls)) return renamed(std::move(node), "STR_SPLIT_REGEX");
     if (c.to(kTrinoFamily)) return renamed(std::move(node), "REGEXP_SPLIT");
     return rebuilt_upper(std::move(node));
   }
-  if (!(c.from(kSnowflake) && c.to(kDuckDB))) return node;
+  if (!(reads_array_calls(c, ArrayCallStyle::ArrayConstructCalls) &&
+        writes_array_calls(c, ArrayCallStyle::ListCalls)))
+    return node;
   // Snowflake gives NULL for a NULL delimiter and the whole text as one
   // part for an empty one.
   Expression s = std::move(a[0]);
@@ -93,7 +95,8 @@ Result<Expression> splitbyregexp_call(Expression node, const NormalizationContex
   auto& a = args_of(node);
   if (a.size() != 2) return node;
   if (c.to(kHiveFamily)) return call("SPLIT", exprs(std::move(a[1]), std::move(a[0])));
-  if (c.to(kDuckDB)) return call("STR_SPLIT_REGEX", exprs(std::move(a[1]), std::move(a[0])));
+  if (writes_array_calls(c, ArrayCallStyle::ListCalls))
+    return call("STR_SPLIT_REGEX", exprs(std::move(a[1]), std::move(a[0])));
   return node;
 }
 
@@ -101,7 +104,8 @@ Result<Expression> splitbyregexp_call(Expression node, const NormalizationContex
 Result<Expression> splitbystring_call(Expression node, const NormalizationContext& c) {
   auto& a = args_of(node);
   if (a.size() != 2) return node;
-  if (c.to(kDuckDB)) return call("STR_SPLIT", exprs(std::move(a[1]), std::move(a[0])));
+  if (writes_array_calls(c, ArrayCallStyle::ListCalls))
+    return call("STR_SPLIT", exprs(std::move(a[1]), std::move(a[0])));
   if (c.to(kHiveFamily)) return regex_split(std::move(a[1]), std::move(a[0]));
   if (has_own_call(c, "SPLIT_BY_STRING"))
     return call("SPLIT_BY_STRING", exprs(std::move(a[1]), std::move(a[0])));
@@ -113,7 +117,7 @@ Result<Expression> string_to_array_call(Expression node, const NormalizationCont
   auto& a = args_of(node);
   if (a.size() < 2) return node;
   if (c.to(kPgRedshift)) return renamed(std::move(node), "STRING_TO_ARRAY");
-  if (c.to(kDuckDB)) return renamed(std::move(node), "STR_SPLIT");
+  if (writes_array_calls(c, ArrayCallStyle::ListCalls)) return renamed(std::move(node), "STR_SPLIT");
   if (c.to(kDorisStarRocks)) return renamed(std::move(node), "SPLIT_BY_STRING");
   if (c.to(kHiveFamily)) {
     // SPLIT has no text that stands for NULL parts.

@@ -166,7 +166,7 @@ Result<Expression> strpos_call(Expression node, const NormalizationContext& c) {
 }
 
 Result<Expression> substring_index_call(Expression node, const NormalizationContext& c) {
-  if (c.to(kClickHouse)) {
+  if (target_row(c).case_sensitive_call_names) {
     std::string name = node.get<K::Function>().name;
     return renamed(std::move(node), name);
   }

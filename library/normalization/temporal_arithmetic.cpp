@@ -9,6 +9,7 @@
 
 #include "expressions/nodes/functions_251_379.h"
 #include "normalization/dialect_sets.h"
+#include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/other_scalar_arms.h"
 #include "normalization/scalar_dates.h"
@@ -127,12 +128,12 @@ Result<Expression> add_months(Expression node, const NormalizationContext& c) {
   if (!am) return node;
   Expression& d = am->this_;
   Expression& n = am->expression;
-  if (c.to(kBigQuery)) {
+  if (writes_date_calls(c, DateCallStyle::DatetimeIntervalCalls)) {
     return call("DATE_ADD", scalar::cast_if_string(std::move(d), custom_type("DATETIME")),
                 unit_interval(std::move(n), U::Month));
   }
-  if (c.to(kSnowflake)) {
-    if (c.from(kSnowflake)) return call("ADD_MONTHS", std::move(d), std::move(n));
+  if (writes_date_calls(c, DateCallStyle::DateaddOfTimestamps)) {
+    if (c.same_pair()) return call("ADD_MONTHS", std::move(d), std::move(n));
     return call("DATEADD", unit_identifier("MONTH"), std::move(n), std::move(d));
   }
   if (c.to(kHiveFamily)) return call("ADD_MONTHS", std::move(d), std::move(n));
@@ -140,12 +141,13 @@ Result<Expression> add_months(Expression node, const NormalizationContext& c) {
     return call("DATE_ADD", string_lit("MONTH"), std::move(n),
                 scalar::cast_if_string(std::move(d), timestamp_type()));
   }
-  if (c.to(kRedshift)) return call("DATEADD", unit_identifier("MONTH"), std::move(n), std::move(d));
+  if (writes_date_calls(c, DateCallStyle::DateaddAsGiven))
+    return call("DATEADD", unit_identifier("MONTH"), std::move(n), std::move(d));
   if (c.to(kTsqlFamily)) {
     return call("DATEADD", unit_identifier("MONTH"), std::move(n),
                 other_scalar::cast_string_literal_to_datetime2(std::move(d)));
   }
-  if (c.to(kDuckDB)) {
+  if (writes_date_calls(c, DateCallStyle::IntervalValueSums)) {
     if (c.from(kMonthEndAddMonthsSources)) return end_of_month_add(std::move(d), std::move(n), c);
     return make_binary<K::Add>(scalar::cast_if_string(std::move(d), timestamp_type()),
                                unit_interval(std::move(n), U::Month));
@@ -166,10 +168,11 @@ Result<Expression> ts_or_ds_add(Expression node, const NormalizationContext& c) 
     return call("DATE_ADD", string_lit(word), std::move(n),
                 make_cast(make_cast(std::move(x), timestamp_type()), date_type()));
   }
-  if (c.to(kDrill))
+  if (writes_date_calls(c, DateCallStyle::JavaPatternToDate))
     return call("DATE_ADD", make_cast(std::move(x), date_type()), unit_interval(std::move(n), unit));
-  if (c.to(kMySQL)) return call("DATE_ADD", std::move(x), unit_interval(std::move(n), unit));
-  if (c.to(kDuckDB))
+  if (writes_date_calls(c, DateCallStyle::DateAddIntervalNodes))
+    return call("DATE_ADD", std::move(x), unit_interval(std::move(n), unit));
+  if (writes_date_calls(c, DateCallStyle::IntervalValueSums))
     return make_binary<K::Add>(make_cast(std::move(x), date_type()), unit_interval(std::move(n), unit));
   return upper_call(std::move(*f));
 }

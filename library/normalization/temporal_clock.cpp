@@ -89,7 +89,7 @@ Result<Expression> snowflake_clock_for_clickhouse(Expression node, const Normali
 }
 
 Result<Expression> epoch_seconds(Expression node, const NormalizationContext& c) {
-  if (!node.is(K::Epoch) || c.to(kDuckDB)) return node;
+  if (!node.is(K::Epoch) || writes_date_calls(c, DateCallStyle::IntervalValueSums)) return node;
   // PostgreSQL and its kin have no EPOCH call; SQLite's second counts drop
   // the fraction (and truncate toward zero before 1970): the seconds from
   // the Julian day, to SQLite's milliseconds.
@@ -99,7 +99,7 @@ Result<Expression> epoch_seconds(Expression node, const NormalizationContext& c)
     e.field = ast::DateTimeField::Epoch{};
     return Expression::make<K::Extract>(std::move(e));
   }
-  if (c.to(kSQLite)) {
+  if (writes_date_calls(c, DateCallStyle::DateModifiers)) {
     Expression days = make_paren(make_binary<K::Sub>(call("JULIANDAY", std::move(unary_operand(node))),
                                                      make_number_literal("2440587.5")));
     return call("ROUND", make_binary<K::Mul>(std::move(days), make_number_literal("86400.0")),
@@ -120,7 +120,7 @@ Result<Expression> epoch_seconds(Expression node, const NormalizationContext& c)
 }
 
 Result<Expression> epoch_millis(Expression node, const NormalizationContext& c) {
-  if (!node.is(K::EpochMs) || c.to(kDuckDB)) return node;
+  if (!node.is(K::EpochMs) || writes_date_calls(c, DateCallStyle::IntervalValueSums)) return node;
   Expression x = std::move(unary_operand(node));
   auto thousand = [](std::string_view power) {
     return call(power, make_number_literal(std::int64_t{10}), make_number_literal(std::int64_t{3}));
@@ -135,7 +135,7 @@ Result<Expression> epoch_millis(Expression node, const NormalizationContext& c) 
     floor.this_ = make_binary<K::Mul>(std::move(seconds), make_number_literal(std::int64_t{1000}));
     return make_cast(Expression::make<K::Floor>(std::move(floor)), DT{DT::BigInt{}});
   }
-  if (of_time && c.to(kSQLite)) {
+  if (of_time && writes_date_calls(c, DateCallStyle::DateModifiers)) {
     Expression days =
         make_paren(make_binary<K::Sub>(call("JULIANDAY", std::move(x)), make_number_literal("2440587.5")));
     return make_cast(call("ROUND", make_binary<K::Mul>(std::move(days), make_number_literal("86400000.0"))),
@@ -145,7 +145,8 @@ Result<Expression> epoch_millis(Expression node, const NormalizationContext& c) 
     return call("TO_TIMESTAMP", make_binary<K::Div>(make_cast(std::move(x), custom_type("DOUBLE PRECISION")),
                                                     thousand("POWER")));
   }
-  if (c.to(kMySQL) && target_row(c).unix_time_calls_stop_at_1970) {
+  if (writes_date_calls(c, DateCallStyle::DateAddIntervalNodes) &&
+      target_row(c).unix_time_calls_stop_at_1970) {
     if (of_time) {
       ast::BinaryFunc millis;
       millis.this_ = microseconds_since_epoch(std::move(x));
@@ -159,7 +160,7 @@ Result<Expression> epoch_millis(Expression node, const NormalizationContext& c) 
     add.unit = ast::IntervalUnit::Microsecond;
     return Expression::make<K::DateAdd>(std::move(add));
   }
-  if (c.to(kMySQL)) {
+  if (writes_date_calls(c, DateCallStyle::DateAddIntervalNodes)) {
     return call("FROM_UNIXTIME", make_binary<K::Div>(paren_if_arithmetic(std::move(x)), thousand("POWER")));
   }
   if (c.to(DialectSet{D::BigQuery, D::Spark, D::Databricks})) return call("TIMESTAMP_MILLIS", std::move(x));
@@ -167,7 +168,7 @@ Result<Expression> epoch_millis(Expression node, const NormalizationContext& c) 
     return call("FROM_UNIXTIME",
                 make_binary<K::Div>(make_cast(std::move(x), DT{DT::Double{}}), thousand("POW")));
   }
-  if (c.to(kClickHouse)) {
+  if (writes_date_calls(c, DateCallStyle::UnitWordCalls)) {
     return call("fromUnixTimestamp64Milli", make_cast(std::move(x), DT{DT::Nullable{DT{DT::BigInt{}}}}));
   }
   return call("EPOCH_MS", std::move(x));
@@ -179,7 +180,7 @@ Result<Expression> epoch_millis(Expression node, const NormalizationContext& c) 
 Result<Expression> day_of_week(Expression node, const NormalizationContext& c) {
   if (!node.is(K::DayOfWeek)) return node;
   Expression x = std::move(unary_operand(node));
-  if (c.to(kDuckDB)) {
+  if (writes_date_calls(c, DateCallStyle::IntervalValueSums)) {
     Expression mod = make_binary<K::Mod>(call("ISODOW", std::move(x)), make_number_literal(std::int64_t{7}));
     return make_paren(make_binary<K::Add>(std::move(mod), make_number_literal(std::int64_t{1})));
   }
@@ -190,7 +191,7 @@ Result<Expression> day_of_week(Expression node, const NormalizationContext& c) {
 }
 
 Result<Expression> week_of_year_for_snowflake(Expression node, const NormalizationContext& c) {
-  if (!node.is(K::WeekOfYear) || !c.to(kSnowflake)) return node;
+  if (!node.is(K::WeekOfYear) || !writes_date_calls(c, DateCallStyle::DateaddOfTimestamps)) return node;
   return call("WEEKISO", std::move(unary_operand(node)));
 }
 

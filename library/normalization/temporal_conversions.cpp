@@ -8,6 +8,7 @@
 #include "expressions/nodes/functions_111_250.h"
 #include "expressions/nodes/functions_statements_840_931.h"
 #include "normalization/dialect_sets.h"
+#include "normalization/features.h"
 #include "normalization/formats.h"
 #include "normalization/helpers.h"
 #include "normalization/other_scalar_arms.h"
@@ -107,7 +108,7 @@ Expression ts_or_ds_str(Expression x, const NormalizationContext& c) {
   return Expression::make<K::Substring>(std::move(s));
 }
 Expression date_str_as_date(Expression x, const NormalizationContext& c) {
-  if (c.to(kSQLite)) return x;
+  if (writes_date_calls(c, DateCallStyle::DateModifiers)) return x;
   return make_cast(std::move(x), date_type());
 }
 Expression time_str_as_date(Expression x, const NormalizationContext& c) {
@@ -121,7 +122,7 @@ Expression date_as_di(Expression x, const NormalizationContext& c) {
     text = call("DATE_FORMAT", std::move(x), string_lit("yyyyMMdd"));
   } else if (c.to(kTrinoFamily)) {
     text = call("DATE_FORMAT", std::move(x), string_lit("%Y%m%d"));
-  } else if (c.to(kDrill)) {
+  } else if (writes_date_calls(c, DateCallStyle::JavaPatternToDate)) {
     text = call("TO_DATE", std::move(x), string_lit("yyyyMMdd"));
   } else if (c.to(kMySQLFamily)) {
     // MySQL and PostgreSQL have no STRFTIME; their own formatting calls.
@@ -205,8 +206,9 @@ Result<Expression> di_to_date(Expression node, const NormalizationContext& c) {
     return make_cast(call("DATE_PARSE", make_cast(std::move(x), varchar_type()), string_lit("%Y%m%d")),
                      date_type());
   }
-  if (c.to(kDrill)) return call("TO_DATE", make_cast(std::move(x), varchar_type()), string_lit("yyyyMMdd"));
-  if (c.to(kDuckDB)) {
+  if (writes_date_calls(c, DateCallStyle::JavaPatternToDate))
+    return call("TO_DATE", make_cast(std::move(x), varchar_type()), string_lit("yyyyMMdd"));
+  if (writes_date_calls(c, DateCallStyle::IntervalValueSums)) {
     return make_cast(call("STRPTIME", make_cast(std::move(x), text_type()), string_lit("%Y%m%d")),
                      date_type());
   }
@@ -225,7 +227,8 @@ Result<Expression> unix_to_str(Expression node, const NormalizationContext& c) {
   Expression& fmt = f->args[1];
   if (c.to(kHiveFamily) || c.to(kStarRocksDoris)) return call("FROM_UNIXTIME", std::move(x), std::move(fmt));
   if (c.to(kTrinoFamily)) return call("DATE_FORMAT", call("FROM_UNIXTIME", std::move(x)), std::move(fmt));
-  if (c.to(kDuckDB)) return call("STRFTIME", call("TO_TIMESTAMP", std::move(x)), std::move(fmt));
+  if (writes_date_calls(c, DateCallStyle::IntervalValueSums))
+    return call("STRFTIME", call("TO_TIMESTAMP", std::move(x)), std::move(fmt));
   return upper_call(std::move(*f));
 }
 
@@ -242,7 +245,8 @@ Result<Expression> unix_to_time_str(Expression node, const NormalizationContext&
   Expression& x = f->args[0];
   if (c.to(kHiveFamily)) return call("FROM_UNIXTIME", std::move(x));
   if (c.to(kTrinoFamily)) return make_cast(call("FROM_UNIXTIME", std::move(x)), varchar_type());
-  if (c.to(kDuckDB)) return make_cast(call("TO_TIMESTAMP", std::move(x)), text_type());
+  if (writes_date_calls(c, DateCallStyle::IntervalValueSums))
+    return make_cast(call("TO_TIMESTAMP", std::move(x)), text_type());
   return upper_call(std::move(*f));
 }
 
@@ -253,7 +257,9 @@ Result<Expression> time_to_str(Expression node, const NormalizationContext& c) {
   if (!text) return upper_call(std::move(*f));
   // BigQuery's FORMAT_TIMESTAMP reads the short forms of the two patterns.
   static constexpr FormatStep kShortForms[] = {{"%Y-%m-%d", "%F"}, {"%H:%M:%S", "%T"}};
-  std::string format = c.from(kGeneric) && c.to(kBigQuery) ? apply_format_steps(*text, kShortForms) : *text;
+  std::string format = c.from(kGeneric) && writes_date_calls(c, DateCallStyle::DatetimeIntervalCalls)
+                           ? apply_format_steps(*text, kShortForms)
+                           : *text;
   return time_to_str_node(std::move(f->args[0]), std::move(format));
 }
 
@@ -286,8 +292,9 @@ Result<Expression> date_from_unix_date(Expression node, const NormalizationConte
   if (c.to(DialectSet{D::Snowflake, D::Redshift, D::TSQL})) {
     return call("DATEADD", unit_identifier("DAY"), std::move(n), epoch());
   }
-  if (c.to(kDuckDB)) return make_binary<K::Add>(epoch(), unit_interval(std::move(n), ast::IntervalUnit::Day));
-  if (c.to(kHive)) return call("DATE_ADD", epoch(), std::move(n));
+  if (writes_date_calls(c, DateCallStyle::IntervalValueSums))
+    return make_binary<K::Add>(epoch(), unit_interval(std::move(n), ast::IntervalUnit::Day));
+  if (writes_date_calls(c, DateCallStyle::DayAndMonthCalls)) return call("DATE_ADD", epoch(), std::move(n));
   if (c.to(kTrinoFamily)) return call("DATE_ADD", string_lit("DAY"), std::move(n), epoch());
   return upper_call(std::move(*f));
 }
@@ -301,7 +308,8 @@ Result<Expression> time_str_to_unix(Expression node, const NormalizationContext&
   if (c.to(kTrinoFamily)) {
     return call("TO_UNIXTIME", call("DATE_PARSE", std::move(x), string_lit("%Y-%m-%d %T")));
   }
-  if (c.to(kDuckDB)) return call("EPOCH", make_cast(std::move(x), timestamp_type()));
+  if (writes_date_calls(c, DateCallStyle::IntervalValueSums))
+    return call("EPOCH", make_cast(std::move(x), timestamp_type()));
   return upper_call(std::move(*f));
 }
 

@@ -226,20 +226,20 @@ Result<Expression> generic_str_to_date(Expression node, const NormalizationConte
     if (c.to(kSparkDatabricks)) return call("TO_DATE", std::move(x), string_lit(java_tokens(format)));
     if (c.to(DialectSet{D::MySQL, D::Doris, D::StarRocks}))
       return call("STR_TO_DATE", std::move(x), std::move(f->args[1]));
-    if (c.to(kHive)) return make_cast(std::move(x), date_type());
+    if (writes_date_calls(c, DateCallStyle::DayAndMonthCalls)) return make_cast(std::move(x), date_type());
     return this_format_node<K::TsOrDsToDate>(std::move(x), std::nullopt);
   }
   if (c.to(DialectSet{D::MySQL, D::Doris, D::StarRocks})) {
     static constexpr FormatStep kMySQLSteps[] = {{"%-d", "%e"}, {"%-m", "%c"}, {"%H:%M:%S", "%T"}};
     return call("STR_TO_DATE", std::move(x), string_lit(apply_format_steps(format, kMySQLSteps)));
   }
-  if (c.to(kHive)) {
+  if (writes_date_calls(c, DateCallStyle::DayAndMonthCalls)) {
     return make_cast(
         call("FROM_UNIXTIME", call("UNIX_TIMESTAMP", std::move(x), string_lit(java_tokens(format)))),
         date_type());
   }
   if (c.to(kSparkDatabricks)) return call("TO_DATE", std::move(x), string_lit(java_tokens(format)));
-  if (c.to(kDrill)) {
+  if (writes_date_calls(c, DateCallStyle::JavaPatternToDate)) {
     static constexpr FormatStep kQuotedT[] = {{"T", "'T'"}};
     return call("TO_DATE", std::move(x), string_lit(apply_format_steps(java_tokens(format), kQuotedT)));
   }

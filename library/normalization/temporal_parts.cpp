@@ -223,7 +223,7 @@ Result<Expression> datepart_unit_for_snowflake(Expression node, const Normalizat
 Result<Expression> trunc_with_unit(Expression node, const NormalizationContext& c) {
   ast::Function* f = call_of(node);
   if (!f || f->args.size() != 2 || !plain_string_text(f->args[1])) return node;
-  if (c.to(kClickHouse)) {
+  if (writes_date_calls(c, DateCallStyle::UnitWordCalls)) {
     const std::string unit = ascii_upper(*plain_string_text(f->args[1]));
     ast::DateTruncFunc t;
     t.this_ = std::move(f->args[0]);
@@ -237,7 +237,7 @@ Result<Expression> trunc_with_unit(Expression node, const NormalizationContext& 
 
 Result<Expression> date_bin_for_duckdb(Expression node, const NormalizationContext& c) {
   ast::Function* f = call_of(node);
-  if (!f || !c.to(kDuckDB)) return node;
+  if (!f || !writes_date_calls(c, DateCallStyle::IntervalValueSums)) return node;
   return make_function_expression("TIME_BUCKET", std::move(f->args));
 }
 
@@ -282,8 +282,9 @@ Result<Expression> generic_date_trunc(Expression node, const NormalizationContex
   if (!text) return node;
   const std::string unit = ascii_upper(*text);
   Expression& x = f->args[1];
-  if (c.to(kMySQL)) return mysql_date_trunc(unit, std::move(x), c);
-  if (c.to(kBigQuery)) {
+  if (writes_date_calls(c, DateCallStyle::DateAddIntervalNodes))
+    return mysql_date_trunc(unit, std::move(x), c);
+  if (writes_date_calls(c, DateCallStyle::DatetimeIntervalCalls)) {
     if (!is_known_unit_word(unit)) return node;
     return call("DATE_TRUNC", std::move(x), bare_unit_column(unit));
   }
@@ -312,20 +313,22 @@ Result<Expression> generic_timestamp_trunc(Expression node, const NormalizationC
   }
   Expression& x = f->args[0];
   const bool zoned = f->args.size() >= 3;
-  if (c.to(kBigQuery)) {
+  if (writes_date_calls(c, DateCallStyle::DatetimeIntervalCalls)) {
     if (!is_known_unit_word(unit)) return node;
     std::vector<Expression> args = make_expression_list(std::move(x), bare_unit_column(unit));
     if (zoned) args.push_back(std::move(f->args[2]));
     return make_function_expression("TIMESTAMP_TRUNC", std::move(args));
   }
-  if (c.to(kDuckDB) && zoned) {
+  if (writes_date_calls(c, DateCallStyle::IntervalValueSums) && zoned) {
     // Truncated at the wall-clock time of the zone and read back in it; the
     // zone is the call's own, whatever expression gives it.
     TW_TRY(Expression zone2, c.copy(f->args[2]));
     Expression local = make_at_time_zone(std::move(x), std::move(f->args[2]));
     return make_at_time_zone(call("DATE_TRUNC", string_lit(unit), std::move(local)), std::move(zone2));
   }
-  const bool unit_first = c.to(kDuckDB) || c.to(kSnowflake) || c.to(kSparkDatabricks) || c.to(kTrinoFamily);
+  const bool unit_first = writes_date_calls(c, DateCallStyle::IntervalValueSums) ||
+                          writes_date_calls(c, DateCallStyle::DateaddOfTimestamps) ||
+                          c.to(kSparkDatabricks) || c.to(kTrinoFamily);
   const bool unit_second = c.to(DialectSet{D::Doris, D::StarRocks});
   if ((unit_first || unit_second) && zoned) {
     // These targets truncate without a zone: dropping it would cut the day

@@ -51,9 +51,9 @@ Expression without_utc_offset(Expression x) {
 Expression time_string_cast(Expression x, const std::optional<std::string>& zone,
                             const NormalizationContext& c) {
   const bool zoned = zone.has_value();
-  if (c.to(kSQLite)) return x;
+  if (writes_date_calls(c, DateCallStyle::DateModifiers)) return x;
   if (c.to(kPlainTimestampTargets)) return make_cast(std::move(x), timestamp_type(std::nullopt, zoned));
-  if (c.to(kMySQL)) {
+  if (writes_date_calls(c, DateCallStyle::DateAddIntervalNodes)) {
     if (zoned) return call("TIMESTAMP", std::move(x));
     // MySQL keeps at most six fractional digits (DATETIME(7) does not parse).
     const std::optional<std::uint32_t> n = fraction_length(x);
@@ -61,7 +61,8 @@ Expression time_string_cast(Expression x, const std::optional<std::string>& zone
         n ? "DATETIME(" + std::to_string(std::min<std::uint32_t>(*n, 6)) + ")" : "DATETIME";
     return make_cast(std::move(x), custom_type(type));
   }
-  if (c.to(kBigQuery)) return make_cast(std::move(x), zoned ? timestamp_type() : custom_type("DATETIME"));
+  if (writes_date_calls(c, DateCallStyle::DatetimeIntervalCalls))
+    return make_cast(std::move(x), zoned ? timestamp_type() : custom_type("DATETIME"));
   if (target_row(c).text_timestamps_keep_fraction_digits) {
     const std::optional<std::uint32_t> n = fraction_length(x);
     return make_cast(std::move(x), timestamp_type(n, zoned));
@@ -76,7 +77,7 @@ Expression time_string_cast(Expression x, const std::optional<std::string>& zone
     }
     return make_at_time_zone(make_cast(std::move(x), custom_type("DATETIME2")), string_lit(*zone));
   }
-  if (c.to(kClickHouse)) {
+  if (writes_date_calls(c, DateCallStyle::UnitWordCalls)) {
     if (!zoned) return make_cast(std::move(x), custom_type("DateTime64(6)"));
     // The zone is written as a quoted string inside the type name.
     return make_cast(without_utc_offset(std::move(x)),
@@ -111,8 +112,10 @@ Result<Expression> at_time_zone_call(Expression node, const NormalizationContext
   Expression& z = at->zone;
   if (c.to(kTrinoFamily)) return call("AT_TIMEZONE", std::move(x), std::move(z));
   if (c.to(kSparkDatabricks)) return call("FROM_UTC_TIMESTAMP", std::move(x), std::move(z));
-  if (c.to(kSnowflake)) return call("CONVERT_TIMEZONE", std::move(z), std::move(x));
-  if (c.to(kBigQuery)) return call("TIMESTAMP", call("DATETIME", std::move(x), std::move(z)));
+  if (writes_date_calls(c, DateCallStyle::DateaddOfTimestamps))
+    return call("CONVERT_TIMEZONE", std::move(z), std::move(x));
+  if (writes_date_calls(c, DateCallStyle::DatetimeIntervalCalls))
+    return call("TIMESTAMP", call("DATETIME", std::move(x), std::move(z)));
   return node;
 }
 

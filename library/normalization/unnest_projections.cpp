@@ -10,6 +10,7 @@
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/dialect_sets.h"
+#include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "text.h"
 #include "transforms/normalize_helpers.h"
@@ -36,8 +37,10 @@ struct Spelling {
 };
 
 Spelling spelling_for(const NormalizationContext& c) {
-  if (c.to(kBigQuery)) return {"IF", "ARRAY_LENGTH", false, false, true};
-  if (c.to(kSnowflake)) return {"IFF", "ARRAY_SIZE", false, true, true};
+  if (writes_array_calls(c, ArrayCallStyle::GenerateArrayCalls))
+    return {"IF", "ARRAY_LENGTH", false, false, true};
+  if (writes_array_calls(c, ArrayCallStyle::ArrayConstructCalls))
+    return {"IFF", "ARRAY_SIZE", false, true, true};
   return {"IF", "CARDINALITY", true, true, false};
 }
 
@@ -168,7 +171,7 @@ std::optional<Result<Expression>> rewrite_unnest_projections(Expression& node,
   Expression longest = call("GREATEST", std::move(sizes));
   Expression end = s.from_one ? std::move(longest) : make_binary<K::Sub>(std::move(longest), number(1));
   Expression series;
-  if (c.to(kBigQuery)) {
+  if (writes_array_calls(c, ArrayCallStyle::GenerateArrayCalls)) {
     ast::UnnestFunc u;
     u.this_ = call("GENERATE_ARRAY", {number(0), std::move(end)});
     u.alias = plain(series_position);
@@ -187,7 +190,7 @@ std::optional<Result<Expression>> rewrite_unnest_projections(Expression& node,
   std::vector<Expression> sources;
   for (Record& r : records) {
     TW_TRY(Expression array, c.copy(r.array));
-    if (c.to(kBigQuery)) {
+    if (writes_array_calls(c, ArrayCallStyle::GenerateArrayCalls)) {
       ast::UnnestFunc u;
       u.this_ = std::move(array);
       u.alias = plain(r.value);

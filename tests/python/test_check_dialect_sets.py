@@ -5,6 +5,8 @@ import os
 import subprocess
 import sys
 
+import pytest
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCRIPT = os.path.join(HERE, "..", "..", "scripts", "check-dialect-sets.py")
 
@@ -18,8 +20,26 @@ ROW = ("constexpr PassRow kRow{\n    .write = DialectSet{DialectType::TSQL},\n};
 DIALECT_ROW = "constexpr DialectSet kOwn{D::MySQL};\n"
 
 
-def tree(tmp_path, record):
+# Tests of the pair in a rule's body, over sets declared in another file.
+SETS = "inline constexpr DialectSet kSQLite{D::SQLite};\ninline constexpr DialectSet kPair{D::Hive, D::Spark};\n"
+BODY_TESTS = [
+    ("if (c.to(kSQLite)) return x;", 1),
+    ("if (c.from(norm::kSQLite)) return x;", 1),
+    ("if (c.to(kPair | kSQLite)) return x;", 1),
+    ("if (c.to(kSQLite) && c.from(kSQLite)) return x;", 2),
+    ("return kSQLite.contains(c.target);", 1),
+    ("return kPair.contains(DialectType::Hive);", 1),
+    ("if (c.to(kPair)) return x;", 0),                        # two members
+    ("if (convert_to(kSQLite)) return x;", 0),                # not a test of the pair
+    ("// if (c.to(kSQLite)) return x;", 0),                   # a comment
+    ("R{.kind = K::Add, .read = kSQLite, .route = r},", 0),   # a row's own dialect list
+    ("    {kSQLite, \"GROUP_CONCAT\"},", 0),                  # the dialect of a table row
+]
+
+
+def tree(tmp_path, record, extra=None):
     files = {"library/x/rules.cpp": BEHAVIOUR, "library/x/row.cpp": ROW, "library/dialects/mysql.cpp": DIALECT_ROW}
+    files.update(extra or {})
     for path, text in files.items():
         p = tmp_path / path
         p.parent.mkdir(parents=True, exist_ok=True)
@@ -52,3 +72,17 @@ def test_a_count_that_fell_asks_for_the_update_which_only_lowers(tmp_path):
     kept = (root / "scripts" / "one-member-dialect-sets.txt").read_text()
     assert "library/x/rules.cpp 2" in kept and "gone.cpp" not in kept
     assert check(root)[0] == 0
+
+
+@pytest.mark.parametrize("line,expected", BODY_TESTS)
+def test_body_tests_of_one_member_sets(tmp_path, line, expected):
+    extra = {"library/norm/sets.h": SETS, "library/norm/rule.cpp": line + "\n"}
+    record = {"library/x/rules.cpp": 2, "library/norm/sets.h": 1}
+    if expected:
+        record["library/norm/rule.cpp"] = expected
+    code, out = check(tree(tmp_path, record, extra))
+    assert code == 0, out
+    if expected:
+        record["library/norm/rule.cpp"] = expected - 1
+        code, out = check(tree(tmp_path, record, extra))
+        assert code == 1 and f"library/norm/rule.cpp: {expected} (recorded {expected - 1})" in out
