@@ -4,8 +4,8 @@
 Runs, over the shared corpora (one statement per call):
   * build/tarnwick_bench_figures pinned to one core: CPU time per statement
     of parse, parse + generate, tokenize (per statement, and the corpus as
-    one script, ASCII and with one non-ASCII line), transpile duckdb->tsql
-    and mysql->postgresql; the median of interleaved rounds;
+    one script, ASCII and with one non-ASCII line), transpile duckdb->tsql,
+    mysql->postgresql and generic->generic; the median of interleaved rounds;
   * build/tarnwick_bench_memory: allocations and bytes kept per statement;
   * with --callgrind, the same workloads once under callgrind: instructions
     per statement, the steady figure on a shared machine.

@@ -10,7 +10,7 @@
 //   tokenize script 1 non-ASCII line
 //                          the same text with one accented name in its first
 //                          line (the rest of the text is unchanged)
-//   transpile duckdb->tsql, transpile mysql->postgresql
+//   transpile duckdb->tsql, transpile mysql->postgresql, transpile generic->generic
 //                          transpile_sql of each statement
 //
 // Each figure is CPU time of the process per statement. The workloads run
@@ -256,6 +256,16 @@ int main(int argc, char** argv) {
                          std::size_t failed = 0;
                          for (const auto& sql : statements) {
                            auto r = transpile_sql(mysql, sql, postgres, options);
+                           if (!r.ok()) ++failed;
+                         }
+                         return failed;
+                       },
+                       n});
+  workloads.push_back({"transpile generic->generic",
+                       [&] {
+                         std::size_t failed = 0;
+                         for (const auto& sql : statements) {
+                           auto r = transpile_sql(generic, sql, generic, options);
                            if (!r.ok()) ++failed;
                          }
                          return failed;
