@@ -407,7 +407,79 @@ const SortedNames<bool>& aggregate_names() {
   return map;
 }
 
+// Every name any table knows, mapped to its call facts: an open-addressed
+// table of a power-of-two size at most half full, keyed by a hash of the
+// name's length and bytes, so that a call name costs one hash and, for a
+// known name, one comparison.
+class CallNameTable {
+ public:
+  CallNameTable() {
+    std::vector<std::string_view> names;
+    for (const auto& row : kSpecs) {
+      names.push_back(row.name);
+      for_each_word(row.aliases, [&](std::string_view alias) { names.push_back(alias); });
+    }
+    for (const auto& entry : kTypedGroups) names.push_back(entry.name);
+    for (const auto group : kParserGroups)
+      for_each_word(group, [&](std::string_view n) { names.push_back(n); });
+    std::size_t size = 16;
+    while (size < 2 * names.size()) size *= 2;
+    slots_.resize(size);
+    mask_ = size - 1;
+    for (const std::string_view name : names) {
+      std::size_t i = hash(name) & mask_;
+      while (!slots_[i].name.empty() && slots_[i].name != name) i = (i + 1) & mask_;
+      if (!slots_[i].name.empty()) continue;  // a name of several tables
+      slots_[i].name = name;
+      slots_[i].facts = facts_by_tables(name);
+    }
+  }
+
+  CallNameFacts find(std::string_view upper_name) const {
+    if (!upper_name.empty()) {
+      for (std::size_t i = hash(upper_name) & mask_; !slots_[i].name.empty(); i = (i + 1) & mask_) {
+        if (slots_[i].name == upper_name) return slots_[i].facts;
+      }
+    }
+    CallNameFacts none;
+    none.canonical = upper_name;
+    return none;
+  }
+
+ private:
+  struct Slot {
+    std::string_view name;
+    CallNameFacts facts;
+  };
+
+  static std::size_t hash(std::string_view name) {
+    std::uint64_t h = 1469598103934665603ull ^ name.size();
+    for (const char c : name) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return static_cast<std::size_t>(h ^ (h >> 29));
+  }
+
+  // The facts as the separate tables give them.
+  static CallNameFacts facts_by_tables(std::string_view upper_name) {
+    CallNameFacts f;
+    const auto* target = typed_function_aliases().find(upper_name);
+    f.canonical = target ? *target : upper_name;
+    const auto* spec = canonical_typed_function_specs().find(f.canonical);
+    f.spec = spec ? *spec : nullptr;
+    if (const auto* g = typed_dispatch_groups().find(f.canonical)) f.typed_group = *g;
+    if (const auto* g = parser_dispatch_specs().find(f.canonical)) f.parser_group = *g;
+    return f;
+  }
+
+  std::vector<Slot> slots_;
+  std::size_t mask_ = 0;
+};
+
 }  // namespace
+
+CallNameFacts call_name_facts(std::string_view upper_name) {
+  static const CallNameTable table;
+  return table.find(upper_name);
+}
 
 std::span<const TypedFunctionSpec> function_specs() { return kSpecs; }
 

@@ -51,6 +51,20 @@ std::optional<TypedDispatchGroup> typed_dispatch_group(std::string_view canonica
 // The call parser's own dispatch group (0 to 11) of an upper-case name, or none.
 std::optional<std::uint8_t> parser_dispatch_group(std::string_view upper_name);
 
+// What the call parser needs of an upper-case call name, found by one lookup:
+// its canonical name (the alias target, or the name itself) and, of that
+// canonical name, the registry row, the typed dispatch group and the call
+// parser's own dispatch group. Equal to resolving the alias first and then
+// asking lookup_function_spec, typed_dispatch_group and
+// parser_dispatch_group about the canonical name.
+struct CallNameFacts {
+  std::string_view canonical;
+  const TypedFunctionSpec* spec = nullptr;
+  std::optional<TypedDispatchGroup> typed_group;
+  std::optional<std::uint8_t> parser_group;
+};
+CallNameFacts call_name_facts(std::string_view upper_name);
+
 // Whether an upper-case name is one of the general aggregate names.
 bool is_aggregate_function_name(std::string_view upper_name);
 

@@ -13,7 +13,6 @@
 #include "function_registry/registry.h"
 #include "parser/functions/internal.h"
 #include "parser/functions/json.h"
-#include "tokens/function_names.h"
 
 namespace tarnwick {
 
@@ -158,9 +157,14 @@ Result<std::optional<Expression>> parse_dispatch_group(Parser& p, const CallName
 
 // ================================================================ dispatch
 
-Result<std::optional<Expression>> parse_special_function(Parser& p, const CallName& name) {
+namespace {
+
+// The registry's forms of a call whose canonical name has the registry row
+// `spec` and the typed dispatch group `group`.
+Result<std::optional<Expression>> parse_registry_form(Parser& p, const CallName& name,
+                                                      const TypedFunctionSpec* spec,
+                                                      std::optional<TypedDispatchGroup> group) {
   using R = std::optional<Expression>;
-  const TypedFunctionSpec* spec = lookup_function_spec(name.canonical);
   if (!spec) return R{};
   switch (spec->category) {
     case TypedFunctionCategory::Aggregate:
@@ -191,7 +195,6 @@ Result<std::optional<Expression>> parse_special_function(Parser& p, const CallNa
       break;
     }
   }
-  const auto group = typed_dispatch_group(name.canonical);
   if (!group) return R{};
   switch (*group) {
     case TypedDispatchGroup::Aggregate: {
@@ -215,6 +218,13 @@ Result<std::optional<Expression>> parse_special_function(Parser& p, const CallNa
   return R{};
 }
 
+}  // namespace
+
+Result<std::optional<Expression>> parse_special_function(Parser& p, const CallName& name) {
+  return parse_registry_form(p, name, lookup_function_spec(name.canonical),
+                             typed_dispatch_group(name.canonical));
+}
+
 Result<Expression> parse_function_call(Parser& p, std::string_view written, std::string_view upper,
                                        bool quoted) {
   CallName name{written, upper, upper, quoted};
@@ -222,17 +232,19 @@ Result<Expression> parse_function_call(Parser& p, std::string_view written, std:
     TW_TRY(std::optional<Expression> early, pre_dispatch(p, name));
     if (early) return std::move(*early);
   }
-  name.canonical = resolve_function_name_alias(upper);
+  // One lookup answers every question the dispatch asks of the name.
+  const CallNameFacts facts = call_name_facts(upper);
+  name.canonical = facts.canonical;
   if (name.canonical == "TIME_TO_TIME_STR") {
     TW_TRY(Expression arg, parse_expression_stacked(p));
     TW_CHECK(expect_rparen(p));
     return cast_node(std::move(arg), ast::DataType(ast::DataType::Text{}));
   }
   {
-    TW_TRY(std::optional<Expression> special, parse_special_function(p, name));
+    TW_TRY(std::optional<Expression> special, parse_registry_form(p, name, facts.spec, facts.typed_group));
     if (special) return std::move(*special);
   }
-  if (const auto group = parser_dispatch_group(name.canonical)) {
+  if (const auto group = facts.parser_group) {
     TW_TRY(std::optional<Expression> grouped, parse_dispatch_group(p, name, *group));
     if (grouped) return std::move(*grouped);
   }

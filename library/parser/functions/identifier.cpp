@@ -446,8 +446,8 @@ Result<Expression> parse_identifier_primary(Parser& p) {
       TW_TRY(Expression overlay, parse_clickhouse_overlay_call(p, name));
       return parse_post_call_clauses(p, std::move(overlay));
     }
-    const std::string_view canonical = resolve_function_name_alias(upper);
-    if (p.features().bitwise_call_chains && is_clickhouse_bitwise_function_name(canonical)) {
+    if (p.features().bitwise_call_chains &&
+        is_clickhouse_bitwise_function_name(resolve_function_name_alias(upper))) {
       TW_TRY(Expression chain, parse_bitwise_call_chain(p, std::move(head.name), quoted));
       return parse_post_call_clauses(p, std::move(chain));
     }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "function_registry/registry.h"
 #include "parser/parse.h"
@@ -58,6 +59,71 @@ TEST(FunctionRegistry, DispatchGroups) {
   EXPECT_TRUE(is_aggregate_function_name("ARBITRARY"));
   EXPECT_FALSE(is_aggregate_function_name("corr"));
   EXPECT_FALSE(is_aggregate_function_name("PRODUCT"));
+}
+
+// The one lookup of a call name answers as the separate lookups do: the
+// alias resolved first, then the row and both groups of the canonical name.
+TEST(FunctionRegistry, CallNameFactsAgreeWithTheSeparateLookups) {
+  std::vector<std::string> names = {"TO_CHAR",
+                                    "CURRENT_WAREHOUSE",
+                                    "HLL",
+                                    "CORR",
+                                    "TRANSLATE",
+                                    "NTH_VALUE",
+                                    "JSON_TABLE",
+                                    "LIST",
+                                    "KURTOSIS",
+                                    "TIME_TO_TIME_STR",
+                                    "to_char",
+                                    "dateadd",
+                                    "",
+                                    "MY_UDF",
+                                    "DATEADD_",
+                                    "DATEAD",
+                                    "COUNT_IF ",
+                                    "TRY_CONVERT",
+                                    std::string(300, 'X')};
+  for (const TypedFunctionSpec& spec : function_specs()) {
+    names.emplace_back(spec.name);
+    std::size_t i = 0;
+    while (i < spec.aliases.size()) {
+      const std::size_t end = std::min(spec.aliases.find(' ', i), spec.aliases.size());
+      names.emplace_back(spec.aliases.substr(i, end - i));
+      i = end + 1;
+    }
+  }
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    const CallNameFacts facts = call_name_facts(name);
+    const std::string_view canonical = resolve_function_name_alias(name);
+    EXPECT_EQ(facts.canonical, canonical);
+    EXPECT_EQ(facts.spec, lookup_function_spec(canonical));
+    EXPECT_EQ(facts.typed_group, typed_dispatch_group(canonical));
+    EXPECT_EQ(facts.parser_group, parser_dispatch_group(canonical));
+  }
+}
+
+TEST(FunctionRegistry, CallNameFactsOfAliasesAreTheirTargets) {
+  const CallNameFacts timestampadd = call_name_facts("TIMESTAMPADD");
+  EXPECT_EQ(timestampadd.canonical, "DATEADD");
+  ASSERT_NE(timestampadd.spec, nullptr);
+  EXPECT_EQ(timestampadd.spec->name, "DATEADD");
+  const CallNameFacts every = call_name_facts("EVERY");
+  EXPECT_EQ(every.canonical, "BOOL_AND");
+  EXPECT_EQ(every.typed_group, TypedDispatchGroup::Aggregate);
+  const CallNameFacts to_char = call_name_facts("TO_CHAR");
+  EXPECT_EQ(to_char.canonical, "TO_CHAR");
+  EXPECT_EQ(to_char.spec, nullptr);
+  EXPECT_EQ(to_char.parser_group, 0);
+  // Unknown and lower-case names pass through unchanged, with no facts;
+  // the canonical name is the caller's own text.
+  const std::string udf = "MY_UDF";
+  const CallNameFacts unknown = call_name_facts(udf);
+  EXPECT_EQ(unknown.canonical.data(), udf.data());
+  EXPECT_EQ(unknown.spec, nullptr);
+  EXPECT_EQ(unknown.typed_group, std::nullopt);
+  EXPECT_EQ(unknown.parser_group, std::nullopt);
+  EXPECT_EQ(call_name_facts("sum").typed_group, std::nullopt);
 }
 
 // Every name of a typed dispatch group is a registry row, so no group name
