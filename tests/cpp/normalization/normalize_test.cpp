@@ -226,7 +226,8 @@ INSTANTIATE_TEST_SUITE_P(
         StatementRouteCase{"rename_tsql", "ALTER TABLE a RENAME TO b", D::PostgreSQL, D::TSQL,
                            "statement.rename_table_procedure"},
         StatementRouteCase{"set_duckdb", "SET x = 1", D::MySQL, D::DuckDB, "statement.set_variable_kind"},
-        StatementRouteCase{"set_names_duckdb", "SET NAMES utf8", D::MySQL, D::DuckDB, "none"}));
+        StatementRouteCase{"set_names_duckdb", "SET NAMES utf8", D::MySQL, D::DuckDB, "none"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Normalization, Routes,
@@ -331,7 +332,8 @@ INSTANTIATE_TEST_SUITE_P(
         RouteCase{"cardinality_duckdb_same", "CARDINALITY(x)", D::DuckDB, D::DuckDB, "none"},
         RouteCase{"cardinality_duckdb_trino", "CARDINALITY(x)", D::DuckDB, D::Trino,
                   "collection.array_length_for_target"},
-        RouteCase{"bit_or_elsewhere", "BIT_OR(x)", D::MySQL, D::PostgreSQL, "none"}));
+        RouteCase{"bit_or_elsewhere", "BIT_OR(x)", D::MySQL, D::PostgreSQL, "none"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ------------------------------------------------------------ budget and depth
 

@@ -86,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "PERCENTILE_CONT(x, 0.5)"},
         EntryCase{"json_value_array_bare_dollar_path", "JSON_VALUE_ARRAY", "j, '$'", kBq, D::Snowflake,
                   "TRANSFORM(GET_PATH(PARSE_JSON(j), ''), x -> CAST(x AS VARCHAR))"},
-        EntryCase{"json_value_array_one_argument_rebuilt", "JSON_VALUE_ARRAY", "j", kBq, D::Snowflake, "JSON_VALUE_ARRAY(j)"}));
+        EntryCase{"json_value_array_one_argument_rebuilt", "JSON_VALUE_ARRAY", "j", kBq, D::Snowflake, "JSON_VALUE_ARRAY(j)"}),
+    [](const auto& info) { return std::string(info.param.label); });
 // clang-format on
 
 }  // namespace

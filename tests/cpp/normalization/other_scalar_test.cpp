@@ -139,7 +139,8 @@ INSTANTIATE_TEST_SUITE_P(
         DirectCase{"datediff_mysql", "DATEDIFF", "day, a, b", D::MySQL, true, "DATEDIFF(DAY, a, b)"},
         DirectCase{"datediff_tsql", "DATEDIFF", "day, '2024-01-01', '2024-02-01'", D::TSQL, true,
                    "DATEDIFF(DAY, '2024-01-01', CAST('2024-02-01' AS DATETIME2))"},
-        DirectCase{"datediff_two_args_rebuilt", "DATEDIFF", "a, b", D::Snowflake, true, "DATEDIFF(a, b)"}));
+        DirectCase{"datediff_two_args_rebuilt", "DATEDIFF", "a, b", D::Snowflake, true, "DATEDIFF(a, b)"}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 INSTANTIATE_TEST_SUITE_P(
     LongerNames, OtherScalarArms,
