@@ -1,6 +1,8 @@
-// Cross-dialect normalization through transpile: the driver's own rewrites,
-// the operator actions, the HANA DUMMY rewrite, the refusals under raise,
-// and the routing of the nodes the category normalizers will see.
+// Cross-dialect normalization: its strictness under the transpile levels,
+// its node budget and depth, and the routing of the nodes the category
+// normalizers will see. The driver's own rewrites, the operator actions,
+// the HANA DUMMY rewrite and the refusals when strict are the cases of
+// tests/data/cases/normalization_driver.txt.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -52,227 +54,6 @@ std::string transpiled(std::string_view sql, D read, D write, L level,
   }
   return out;
 }
-
-struct Case {
-  const char* name;
-  const char* sql;
-  D read;
-  D write;
-  L level;
-  const char* expected;
-};
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
-
-class Normalizes : public ::testing::TestWithParam<Case> {};
-
-TEST_P(Normalizes, WritesTheSourceMeaning) {
-  const Case& c = GetParam();
-  EXPECT_EQ(transpiled(c.sql, c.read, c.write, c.level), c.expected) << c.sql;
-}
-
-// clang-format off
-INSTANTIATE_TEST_SUITE_P(
-    Normalization, Normalizes,
-    ::testing::Values(
-        // BigQuery's zero-based subscripts.
-        Case{"offset_duckdb", "SELECT arr[OFFSET(i)], arr[OFFSET(0)], arr[ORDINAL(2)], arr[0]", D::BigQuery, D::DuckDB,
-             L::Raise, "SELECT arr[i + 1], arr[1], arr[2], arr[1]"},
-        Case{"safe_offset_trino", "SELECT arr[SAFE_OFFSET(0)]", D::BigQuery, D::Trino, L::Raise,
-             "SELECT ELEMENT_AT(arr, 1)"},
-        Case{"safe_offset_duckdb", "SELECT arr[SAFE_OFFSET(0)]", D::BigQuery, D::DuckDB, L::Raise, "SELECT arr[1]"},
-        Case{"offset_of_text_kept", "SELECT arr[OFFSET('a')]", D::BigQuery, D::DuckDB, L::Raise,
-             "SELECT arr[OFFSET('a')]"},
-        // Folding, division forms.
-        Case{"is_not_false_snowflake", "SELECT TRUE IS NOT FALSE", D::Snowflake, D::Snowflake, L::Raise, "SELECT TRUE"},
-        Case{"generic_division_tsql", "SELECT a / b", D::Generic, D::TSQL, L::Raise, "SELECT CAST(a AS FLOAT) / b"},
-        Case{"mysql_division_postgres", "SELECT a / b", D::MySQL, D::PostgreSQL, L::Raise,
-             "SELECT CAST(a AS DOUBLE PRECISION) / NULLIF(b, 0)"},
-        Case{"mysql_division_sqlite", "SELECT a / b", D::MySQL, D::SQLite, L::Raise, "SELECT CAST(a AS REAL) / b"},
-        Case{"mysql_division_bigquery", "SELECT a / b", D::MySQL, D::BigQuery, L::Raise, "SELECT a / NULLIF(b, 0)"},
-        Case{"mysql_division_tsql", "SELECT a / b", D::MySQL, D::TSQL, L::Raise,
-             "SELECT CAST(a AS FLOAT) / NULLIF(b, 0)"},
-        // Fabric divides integers, and fails on a zero divisor, as T-SQL does.
-        Case{"mysql_division_fabric", "SELECT a / b", D::MySQL, D::Fabric, L::Raise,
-             "SELECT CAST(a AS FLOAT) / NULLIF(b, 0)"},
-        Case{"duckdb_division_fabric", "SELECT a / b", D::DuckDB, D::Fabric, L::Raise,
-             "SELECT CAST(a AS FLOAT) / NULLIF(b, 0)"},
-        Case{"generic_division_fabric", "SELECT a / b", D::Generic, D::Fabric, L::Raise,
-             "SELECT CAST(a AS FLOAT) / b"},
-        Case{"mysql_nullif_kept", "SELECT a / nullif(b, 0)", D::MySQL, D::PostgreSQL, L::Raise,
-             "SELECT a / NULLIF(b, 0)"},
-        // DuckDB divides by zero to an infinity; its own division stays.
-        Case{"mysql_division_duckdb", "SELECT a / b", D::MySQL, D::DuckDB, L::Raise, "SELECT a / NULLIF(b, 0)"},
-        Case{"duckdb_division_same_pair", "SELECT a / b", D::DuckDB, D::DuckDB, L::Raise, "SELECT a / b"},
-        Case{"div_function_duckdb", "SELECT div(7, 2), div(1 - 8, 2), div(20, 3 + 1)", D::PostgreSQL, D::DuckDB,
-             L::Raise, "SELECT CAST(7 // 2 AS DECIMAL), CAST((1 - 8) // 2 AS DECIMAL), CAST(20 // (3 + 1) AS DECIMAL)"},
-        // Of decimals (or operands of unknown type) DuckDB's // divides
-        // exactly: the quotient is taken of a multiple of the divisor.
-        Case{"div_function_duckdb_decimals", "SELECT div(score, id), div(7.5, 2)", D::PostgreSQL, D::DuckDB, L::Raise,
-             "SELECT CAST(ROUND((score - score % id) // id) AS DECIMAL(18, 3)), "
-             "CAST(ROUND((7.5 - 7.5 % 2) // 2) AS DECIMAL(18, 3))"},
-        // MySQL's DIV operator binds like /: compound operands keep their grouping.
-        Case{"div_function_mysql", "SELECT div(-7, 2), div(a + 1, b), div(c, d)", D::PostgreSQL, D::MySQL,
-             L::Raise, "SELECT (-7) DIV 2, (a + 1) DIV b, c DIV d"},
-        Case{"clickhouse_unknown_raise", "SELECT a / b", D::PostgreSQL, D::ClickHouse, L::Raise,
-             "Unsupported: postgresql division with unresolved operand types cannot be preserved for ClickHouse is "
-             "not supported in clickhouse"},
-        Case{"clickhouse_unknown_lenient", "SELECT a / b", D::PostgreSQL, D::ClickHouse, L::Ignore, "SELECT a / b"},
-        Case{"clickhouse_integers", "SELECT 7 / 2", D::PostgreSQL, D::ClickHouse, L::Ignore,
-             "SELECT intDiv(CAST(7 AS Nullable(Int32)), CAST(2 AS Nullable(Int32)))"},
-        Case{"clickhouse_decimal_raise", "SELECT 1.5 / 2", D::TSQL, D::ClickHouse, L::Raise,
-             "Unsupported: tsql decimal division precision, scale, rounding, and overflow semantics cannot be "
-             "preserved for ClickHouse is not supported in clickhouse"},
-        Case{"safe_divide_duckdb", "SELECT SAFE_DIVIDE(a + 1, b)", D::BigQuery, D::DuckDB, L::Raise,
-             "SELECT CASE WHEN b <> 0 THEN (a + 1) / b ELSE NULL END"},
-        // Regular expressions.
-        Case{"trino_replace_global", "SELECT REGEXP_REPLACE(s, 'x')", D::Trino, D::DuckDB, L::Raise,
-             "SELECT REGEXP_REPLACE(s, 'x', '', 'g')"},
-        Case{"trino_replace_references", "SELECT REGEXP_REPLACE(s, '(a)', '$1$1')", D::Trino, D::DuckDB, L::Raise,
-             "SELECT REGEXP_REPLACE(s, '(a)', '\\1\\1', 'g')"},
-        Case{"trino_replace_multi_digit", "SELECT REGEXP_REPLACE(s, 'x', '$12')", D::Trino, D::DuckDB, L::Ignore,
-             "Unsupported: DuckDB REGEXP_REPLACE does not support multi-digit capture references is not supported "
-             "in duckdb"},
-        Case{"trino_extract_first", "SELECT REGEXP_EXTRACT(s, '(a)(b)', 2)", D::Trino, D::DuckDB, L::Raise,
-             "SELECT ARRAY_EXTRACT(REGEXP_EXTRACT_ALL(s, '(a)(b)', 2), 1)"},
-        Case{"snowflake_replace_position", "SELECT REGEXP_REPLACE(s, p, r, 3, 1)", D::Snowflake, D::DuckDB,
-             L::Raise, "SELECT SUBSTRING(s, 1, 2) || REGEXP_REPLACE(SUBSTRING(s, 3), p, r)"},
-        Case{"snowflake_replace_all", "SELECT REGEXP_REPLACE(s, p, r, 1, 0)", D::Snowflake, D::DuckDB, L::Raise,
-             "SELECT REGEXP_REPLACE(s, p, r, 'g')"},
-        // A column position is kept, not dropped; every match from it on is replaced.
-        Case{"snowflake_replace_column_position", "SELECT REGEXP_REPLACE(s, p, r, c)", D::Snowflake, D::DuckDB,
-             L::Raise, "SELECT SUBSTRING(s, 1, c - 1) || REGEXP_REPLACE(SUBSTRING(s, c), p, r, 'g')"},
-        Case{"snowflake_replace_occurrence_refused", "SELECT REGEXP_REPLACE(s, p, r, 1, 2)", D::Snowflake,
-             D::DuckDB, L::Raise,
-             "Unsupported: Snowflake REGEXP_REPLACE of an occurrence other than 0 or 1 cannot be preserved is not "
-             "supported in duckdb"},
-        Case{"snowflake_substr_occurrence", "SELECT REGEXP_SUBSTR(s, p, 1, 2)", D::Snowflake, D::DuckDB, L::Raise,
-             "SELECT ARRAY_EXTRACT(REGEXP_EXTRACT_ALL(s, p), 2)"},
-        Case{"snowflake_substr_position", "SELECT REGEXP_SUBSTR(s, p, 2)", D::Snowflake, D::DuckDB, L::Raise,
-             "SELECT REGEXP_EXTRACT(NULLIF(SUBSTRING(s, 2), ''), p)"},
-        // Five arguments keep the position and occurrence.
-        Case{"snowflake_substr_five", "SELECT REGEXP_SUBSTR(s, p, 2, 3, 'c')", D::Snowflake, D::DuckDB, L::Raise,
-             "SELECT ARRAY_EXTRACT(REGEXP_EXTRACT_ALL(NULLIF(SUBSTRING(s, 2), ''), p), 3)"},
-        Case{"snowflake_substr_five_refused", "SELECT REGEXP_SUBSTR(s, p, 1, 1, 'm')", D::Snowflake, D::DuckDB,
-             L::Raise,
-             "Unsupported: Snowflake REGEXP_SUBSTR with these regular-expression parameters cannot be preserved is "
-             "not supported in duckdb"},
-        Case{"snowflake_group_zero", "SELECT REGEXP_SUBSTR(s, p, 1, 1, 'e', 0)", D::Snowflake, D::Snowflake,
-             L::Raise, "SELECT REGEXP_SUBSTR(s, p, 1, 1, 'e')"},
-        Case{"snowflake_like_clickhouse", "SELECT REGEXP_LIKE(a, 'x', 'i')", D::Snowflake, D::ClickHouse, L::Raise,
-             "SELECT match(a, '(?i-s)^(x)$')"},
-        Case{"snowflake_like_parameter_refused", "SELECT REGEXP_LIKE(a, 'x', 'q')", D::Snowflake, D::ClickHouse,
-             L::Raise,
-             "Unsupported: Snowflake REGEXP_LIKE parameter `q` cannot be preserved is not supported in clickhouse"},
-        Case{"postgres_match_duckdb", "SELECT a ~ 'x+'", D::PostgreSQL, D::DuckDB, L::Raise,
-             "SELECT REGEXP_MATCHES(a, 'x+')"},
-        // PATINDEX reads a LIKE pattern: a pattern without operators is found
-        // anywhere; one with operators is refused.
-        Case{"postgres_match_tsql", "SELECT a ~ 'x_1'", D::PostgreSQL, D::TSQL, L::Ignore,
-             "SELECT PATINDEX('%x[_]1%', a) > 0"},
-        Case{"postgres_imatch_tsql", "SELECT a ~* 'x'", D::PostgreSQL, D::TSQL, L::Ignore,
-             "SELECT PATINDEX(LOWER('%x%'), LOWER(a)) > 0"},
-        Case{"postgres_not_similar_tsql", "SELECT a NOT SIMILAR TO 'ab%'", D::PostgreSQL, D::TSQL, L::Ignore,
-             "SELECT NOT a LIKE 'ab%'"},
-        Case{"bigquery_extract_all_snowflake", "SELECT REGEXP_EXTRACT_ALL(a, '(a+)b')", D::BigQuery, D::Snowflake,
-             L::Raise, "SELECT REGEXP_SUBSTR_ALL(a, '(a+)b', 1, 1, 'c', 1)"},
-        // XOR, ANY, parameters.
-        Case{"xor_postgres", "SELECT a XOR b", D::MySQL, D::PostgreSQL, L::Raise,
-             "SELECT (a AND (NOT b)) OR ((NOT a) AND b)"},
-        Case{"xor_snowflake", "SELECT a XOR b", D::MySQL, D::Snowflake, L::Raise, "SELECT BOOLXOR(a, b)"},
-        Case{"xor_mysql_kept", "SELECT a XOR b", D::MySQL, D::MySQL, L::Raise, "SELECT a XOR b"},
-        Case{"any_spark", "SELECT 5 = ANY(arr)", D::PostgreSQL, D::Spark, L::Raise, "SELECT EXISTS(arr, x -> 5 = x)"},
-        // The lambda's parameter does not capture the compared column x.
-        Case{"any_spark_named_apart", "SELECT x = ANY(arr)", D::PostgreSQL, D::Spark, L::Raise,
-             "SELECT EXISTS(arr, x_1 -> x = x_1)"},
-        Case{"any_subquery_kept", "SELECT 5 = ANY(SELECT a FROM t)", D::PostgreSQL, D::Spark, L::Raise,
-             "SELECT 5 = ANY (SELECT a FROM t)"},
-        // NULL ordering.
-        Case{"nulls_postgres_bigquery", "SELECT a FROM t ORDER BY a", D::PostgreSQL, D::BigQuery, L::Raise,
-             "SELECT a FROM t ORDER BY a NULLS LAST"},
-        Case{"nulls_duckdb_postgres_asc", "SELECT a FROM t ORDER BY a", D::DuckDB, D::PostgreSQL, L::Raise,
-             "SELECT a FROM t ORDER BY a"},
-        Case{"nulls_duckdb_postgres_desc", "SELECT a FROM t ORDER BY a DESC", D::DuckDB, D::PostgreSQL, L::Raise,
-             "SELECT a FROM t ORDER BY a DESC NULLS LAST"},
-        // MySQL has no NULLS FIRST/LAST: a sort key keeps the placement.
-        Case{"nulls_postgres_mysql", "SELECT a FROM t ORDER BY a", D::PostgreSQL, D::MySQL, L::Raise,
-             "SELECT a FROM t ORDER BY CASE WHEN a IS NULL THEN 1 ELSE 0 END, a"},
-        Case{"nulls_first_desc_mysql", "SELECT a FROM t ORDER BY a DESC NULLS FIRST", D::MySQL, D::MySQL, L::Raise,
-             "SELECT a FROM t ORDER BY CASE WHEN a IS NULL THEN 1 ELSE 0 END DESC, a DESC"},
-        Case{"mysql_order_kept", "SELECT a FROM t ORDER BY a DESC, b", D::MySQL, D::MySQL, L::Raise,
-             "SELECT a FROM t ORDER BY a DESC, b"},
-        Case{"nulls_mysql_default_kept", "SELECT a FROM t ORDER BY a NULLS FIRST", D::PostgreSQL, D::MySQL, L::Raise,
-             "SELECT a FROM t ORDER BY a"},
-        // BigQuery escapes are read once: an escaped backslash before n stays
-        // a backslash; \n and \t are a line break and a tab.
-        Case{"bigquery_escapes", "SELECT 'a\\\\nb', 'c\\td', 'e\\nf'", D::BigQuery, D::PostgreSQL, L::Raise,
-             "SELECT 'a\\nb', 'c\td', 'e\nf'"},
-        // HANA's DUMMY relation.
-        Case{"hana_dummy_postgres", "SELECT 1 FROM DUMMY", D::Hana, D::PostgreSQL, L::Raise,
-             "SELECT 1 FROM (SELECT 'X' AS DUMMY) AS DUMMY"},
-        Case{"hana_sys_dummy_alias", "SELECT 1 FROM sys.dummy AS d", D::Hana, D::DuckDB, L::Raise,
-             "SELECT 1 FROM (SELECT 'X' AS DUMMY) AS d"},
-        Case{"hana_dummy_snowflake", "SELECT 1 FROM DUMMY", D::Hana, D::Snowflake, L::Ignore,
-             "Unsupported: HANA DUMMY relation with no verified target mapping is not supported in snowflake"},
-        Case{"hana_dummy_cte_hides", "WITH dummy AS (SELECT 1 AS a) SELECT a FROM dummy", D::Hana, D::PostgreSQL,
-             L::Raise, "WITH dummy AS (SELECT 1 AS a) SELECT a FROM dummy"},
-        Case{"hana_dummy_before_later_cte", "WITH a AS (SELECT * FROM DUMMY), dummy AS (SELECT 1) SELECT 1",
-             D::Hana, D::PostgreSQL, L::Raise,
-             "WITH a AS (SELECT * FROM (SELECT 'X' AS DUMMY) AS DUMMY), dummy AS (SELECT 1) SELECT 1"},
-        Case{"hana_dummy_other_schema", "SELECT 1 FROM other.DUMMY", D::Hana, D::PostgreSQL, L::Raise,
-             "SELECT 1 FROM other.DUMMY"},
-        Case{"hana_sys_dummy_column", "SELECT SYS.DUMMY.DUMMY FROM SYS.DUMMY", D::Hana, D::PostgreSQL, L::Ignore,
-             "Unsupported: Schema-qualified HANA DUMMY columns require an explicit table alias is not supported in "
-             "postgresql"},
-        Case{"hana_to_hana_kept", "SELECT 1 FROM DUMMY", D::Hana, D::Hana, L::Raise, "SELECT 1 FROM DUMMY"},
-        // Pair rules of the driver.
-        Case{"positional_structs_duckdb", "SELECT CAST([STRUCT(1, 'a'), STRUCT(2, 'b')] AS ARRAY<STRUCT<x INT64, y STRING>>)",
-             D::BigQuery, D::DuckDB, L::Raise, "SELECT CAST([ROW(1, 'a'), ROW(2, 'b')] AS STRUCT(x BIGINT, y TEXT)[])"},
-        Case{"select_as_struct_duckdb", "SELECT AS STRUCT 1, b AS c, t.d FROM t", D::BigQuery, D::DuckDB, L::Raise,
-             "SELECT {'_0': 1, 'c': b, 'd': t.d} FROM t"},
-        Case{"dotted_create_table", "CREATE TABLE `proj.ds.t` (a INT64)", D::BigQuery, D::PostgreSQL, L::Raise,
-             "CREATE TABLE \"proj\".\"ds\".\"t\" (a BIGINT)"},
-        Case{"dotted_four_parts_kept", "CREATE TABLE `a.b.c.d` (a INT64)", D::BigQuery, D::PostgreSQL, L::Raise,
-             "CREATE TABLE \"a.b.c.d\" (a BIGINT)"},
-        Case{"tsql_variable_spark", "SELECT @v", D::TSQL, D::Spark, L::Raise, "SELECT ${v}"},
-        // SET @v names a Spark configuration variable without the @; Hive keeps the statement.
-        Case{"tsql_set_spark", "SET @v = 1", D::TSQL, D::Spark, L::Raise, "SET v = 1"},
-        Case{"tsql_set_several_databricks", "SET @v = 1, @@w = @x", D::TSQL, D::Databricks, L::Raise,
-             "SET v = 1, w = ${x}"},
-        Case{"tsql_set_hive_kept", "SET @v = 1", D::TSQL, D::Hive, L::Raise, "SET @v = 1"},
-        // An aliased EXPLODE join is a lateral view; one followed by another join stays.
-        Case{"explode_join_hive", "SELECT u.x FROM t CROSS JOIN EXPLODE(t.arr) AS u(x) CROSS JOIN EXPLODE(t.b) AS v(y)",
-             D::Spark, D::Hive, L::Raise,
-             "SELECT u.x FROM t LATERAL VIEW EXPLODE(t.arr) u AS x LATERAL VIEW EXPLODE(t.b) v AS y"},
-        Case{"explode_join_before_join_kept", "SELECT * FROM t CROSS JOIN EXPLODE(t.arr) AS u(x) JOIN s ON s.k = u.x",
-             D::Spark, D::Databricks, L::Raise,
-             "SELECT * FROM t CROSS JOIN EXPLODE(t.arr) AS u(x) JOIN s ON s.k = u.x"},
-        Case{"bare_explode_join_kept", "SELECT * FROM t CROSS JOIN EXPLODE(t.arr)", D::Spark, D::Hive, L::Raise,
-             "SELECT * FROM t CROSS JOIN EXPLODE(t.arr)"},
-        // SQLite's series has one column, "value", and no column list.
-        Case{"series_columns_sqlite", "SELECT s.n FROM GENERATE_SERIES(1, 3) AS s(n) WHERE n > 1", D::DuckDB,
-             D::SQLite, L::Raise, "SELECT s.n FROM (SELECT value AS n FROM GENERATE_SERIES(1, 3)) AS s WHERE n > 1"},
-        Case{"series_without_columns_kept", "SELECT * FROM GENERATE_SERIES(1, 3) AS s", D::DuckDB, D::SQLite,
-             L::Raise, "SELECT * FROM GENERATE_SERIES(1, 3) AS s"},
-        Case{"in_unnest_duckdb", "SELECT x IN UNNEST([1, NULL])", D::BigQuery, D::DuckDB, L::Raise,
-             "SELECT CASE WHEN [1, NULL] IS NULL OR ARRAY_LENGTH([1, NULL]) = 0 THEN FALSE WHEN ARRAY_CONTAINS([1, "
-             "NULL], x) THEN TRUE WHEN x IS NULL OR ARRAY_LENGTH([1, NULL]) <> LIST_COUNT([1, NULL]) THEN NULL ELSE "
-             "FALSE END"},
-        Case{"union_gains_distinct_bigquery", "SELECT a UNION SELECT b", D::PostgreSQL, D::BigQuery, L::Raise,
-             "SELECT a UNION DISTINCT SELECT b"},
-        Case{"union_loses_distinct_postgres", "SELECT a UNION DISTINCT SELECT b", D::BigQuery, D::PostgreSQL,
-             L::Raise, "SELECT a UNION SELECT b"},
-        Case{"union_all_kept", "SELECT a UNION ALL SELECT b", D::PostgreSQL, D::BigQuery, L::Raise,
-             "SELECT a UNION ALL SELECT b"},
-        Case{"timestamp_literal_tsql", "SELECT TIMESTAMP '2024-01-01 00:00:00'", D::PostgreSQL, D::TSQL, L::Raise,
-             "SELECT CAST('2024-01-01 00:00:00' AS DATETIME2)"},
-        Case{"timestamp_literal_same_pair", "SELECT TIMESTAMP '2024-01-01 00:00:00'", D::PostgreSQL, D::PostgreSQL,
-             L::Raise, "SELECT CAST('2024-01-01 00:00:00' AS TIMESTAMP)"},
-        Case{"create_database_duckdb", "CREATE DATABASE x", D::PostgreSQL, D::DuckDB, L::Raise, "CREATE SCHEMA x"},
-        Case{"duckdb_not_is_null", "SELECT NOT x IS NULL", D::DuckDB, D::SQLite, L::Raise, "SELECT NOT x IS NULL"},
-        // Schema-qualified calls stay as parsed.
-        Case{"qualified_call_kept", "SELECT sch.div(7, 2)", D::PostgreSQL, D::DuckDB, L::Raise,
-             "SELECT sch.div(7, 2)"}));
-// clang-format on
 
 // The transpile of a statement runs the normalization, under the levels'
 // strictness.
@@ -445,7 +226,8 @@ INSTANTIATE_TEST_SUITE_P(
         StatementRouteCase{"rename_tsql", "ALTER TABLE a RENAME TO b", D::PostgreSQL, D::TSQL,
                            "statement.rename_table_procedure"},
         StatementRouteCase{"set_duckdb", "SET x = 1", D::MySQL, D::DuckDB, "statement.set_variable_kind"},
-        StatementRouteCase{"set_names_duckdb", "SET NAMES utf8", D::MySQL, D::DuckDB, "none"}));
+        StatementRouteCase{"set_names_duckdb", "SET NAMES utf8", D::MySQL, D::DuckDB, "none"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Normalization, Routes,
@@ -550,7 +332,8 @@ INSTANTIATE_TEST_SUITE_P(
         RouteCase{"cardinality_duckdb_same", "CARDINALITY(x)", D::DuckDB, D::DuckDB, "none"},
         RouteCase{"cardinality_duckdb_trino", "CARDINALITY(x)", D::DuckDB, D::Trino,
                   "collection.array_length_for_target"},
-        RouteCase{"bit_or_elsewhere", "BIT_OR(x)", D::MySQL, D::PostgreSQL, "none"}));
+        RouteCase{"bit_or_elsewhere", "BIT_OR(x)", D::MySQL, D::PostgreSQL, "none"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ------------------------------------------------------------ budget and depth
 

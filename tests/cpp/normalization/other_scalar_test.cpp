@@ -1,109 +1,23 @@
 // BigQuery-style calls rewritten for the target by the scalar normalizer's
-// second half: through transpile where the BigQuery reader leaves a plain
-// call, and given to the entry directly for the names the router never
-// hands it from that reader.
+// second half, given to the entry directly for the names the router never
+// hands it from the BigQuery reader. The calls that reader leaves plain,
+// through transpile, are the cases of
+// tests/data/cases/normalization_bigquery_calls.txt.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "dialects/mod.h"
-#include "entries/transpile.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/core/generator.h"
 #include "normalization/other_scalar.h"
 #include "support/support.h"
-#include "transforms/dialect_cases.h"
 #include "tree/build.h"
 
 namespace tarnwick {
 namespace {
 
 using D = DialectType;
-using L = ErrorLevel;
-
-std::string written(std::string_view sql, D read, D write, L level) {
-  return dialect_cases::transpiled(sql, read, write, level);
-}
-
-struct Case {
-  const char* name;
-  const char* sql;
-  D write;
-  L level;
-  const char* expected;
-};
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
-
-class BigQueryCalls : public ::testing::TestWithParam<Case> {};
-
-TEST_P(BigQueryCalls, KeepTheirMeaning) {
-  const Case& c = GetParam();
-  EXPECT_EQ(written(c.sql, D::BigQuery, c.write, c.level), c.expected) << c.sql;
-}
-
-// clang-format off
-INSTANTIATE_TEST_SUITE_P(
-    Transpiled, BigQueryCalls,
-    ::testing::Values(
-        Case{"numeric_nodes_duckdb", "SELECT DIV(7, 2), MOD(a - 1, 3), INT64(j), COUNTIF(x > 0)", D::DuckDB, L::Raise,
-             "SELECT 7 // 2, (a - 1) % 3, CAST(j AS BIGINT), COUNT_IF(x > 0)"},
-        Case{"mod_call_for_mysql", "SELECT MOD(x, 3)", D::MySQL, L::Raise, "SELECT x % 3"},
-        Case{"round_half_even_duckdb", "SELECT ROUND(x, 2, 'round_half_even')", D::DuckDB, L::Raise,
-             "SELECT ROUND_EVEN(x, 2)"},
-        Case{"round_mode_kept_snowflake", "SELECT ROUND(x, 2, 'ROUND_HALF_EVEN')", D::Snowflake, L::Raise,
-             "SELECT ROUND(x, 2, 'ROUND_HALF_EVEN')"},
-        Case{"hex_of_digest_duckdb", "SELECT TO_HEX(MD5(s))", D::DuckDB, L::Raise, "SELECT MD5(s)"},
-        Case{"digests_spark", "SELECT MD5(s), SHA256(s), TO_HEX(c)", D::Spark, L::Raise,
-             "SELECT UNHEX(MD5(s)), SHA2(s, 256), LOWER(HEX(c))"},
-        Case{"digests_snowflake", "SELECT MD5(s), SHA512(s), TO_HEX(MD5(s))", D::Snowflake, L::Raise,
-             "SELECT MD5_BINARY(s), SHA2_BINARY(s, 512), LOWER(HEX(MD5_BINARY(s)))"},
-        Case{"to_hex_trino", "SELECT TO_HEX(c)", D::Trino, L::Raise, "SELECT LOWER(TO_HEX(c))"},
-        Case{"string_duckdb", "SELECT STRING(ts), STRING(ts, 'Asia/Tokyo')", D::DuckDB, L::Raise,
-             "SELECT CAST(ts AS TEXT), CAST(CAST(ts AS TIMESTAMP) AT TIME ZONE 'UTC' AT TIME ZONE 'Asia/Tokyo' AS TEXT)"},
-        Case{"string_zone_snowflake", "SELECT STRING(ts, tz)", D::Snowflake, L::Raise,
-             "SELECT CAST(CONVERT_TIMEZONE('UTC', tz, ts) AS VARCHAR)"},
-        Case{"concat_chain_duckdb", "SELECT CONCAT(a, b, c, d), CONCAT(a, b)", D::DuckDB, L::Raise,
-             "SELECT a || b || c || d, CONCAT(a, b)"},
-        Case{"length_of_bytes_duckdb", "SELECT LENGTH(b)", D::DuckDB, L::Raise,
-             "SELECT CASE TYPEOF(b) WHEN 'BLOB' THEN OCTET_LENGTH(CAST(b AS BLOB)) ELSE LENGTH(CAST(b AS TEXT)) END"},
-        Case{"struct_typed_row_trino", "SELECT STRUCT(1 AS a, 'x' AS b)", D::Trino, L::Raise,
-             "SELECT CAST(ROW(1, 'x') AS ROW(a INTEGER, b VARCHAR))"},
-        Case{"struct_unnamed_entry_no_cast_trino", "SELECT STRUCT(1 AS a, col)", D::Trino, L::Raise,
-             "SELECT ROW(1, col)"},
-        Case{"struct_names_duckdb", "SELECT STRUCT(c1, 5)", D::DuckDB, L::Raise, "SELECT {'c1': c1, '_1': 5}"},
-        Case{"struct_snowflake", "SELECT STRUCT(x, y AS b)", D::Snowflake, L::Raise,
-             "SELECT OBJECT_CONSTRUCT('_0', x, 'b', y)"},
-        Case{"struct_hive_drops_names", "SELECT STRUCT(x AS a)", D::Hive, L::Raise, "SELECT STRUCT(x)"},
-        Case{"time_forms_tsql", "SELECT TIME(ts), TIME(12, 30, 0)", D::TSQL, L::Raise,
-             "SELECT CAST(ts AS TIME), TIMEFROMPARTS(12, 30, 0, 0, 0)"},
-        Case{"time_spark_is_timestamp", "SELECT TIME(ts)", D::Spark, L::Raise, "SELECT CAST(ts AS TIMESTAMP)"},
-        Case{"datetime_of_date_and_time_duckdb", "SELECT DATETIME(d, TIME '10:00:00')", D::DuckDB, L::Raise,
-             "SELECT CAST(CAST(d AS DATE) + CAST('10:00:00' AS TIME) AS TIMESTAMP)"},
-        Case{"datetime_at_zone_postgres", "SELECT DATETIME(ts, 'Europe/Paris')", D::PostgreSQL, L::Raise,
-             "SELECT CAST(CAST(ts AS TIMESTAMPTZ) AT TIME ZONE 'Europe/Paris' AS TIMESTAMP)"},
-        Case{"datetime_parts_snowflake", "SELECT DATETIME(2024, 1, 2, 3, 4, 5)", D::Snowflake, L::Raise,
-             "SELECT TIMESTAMP_FROM_PARTS(2024, 1, 2, 3, 4, 5)"},
-        Case{"date_at_zone_duckdb", "SELECT DATE(ts, 'UTC')", D::DuckDB, L::Raise,
-             "SELECT CAST(CAST(ts AS TIMESTAMPTZ) AT TIME ZONE 'UTC' AS DATE)"},
-        Case{"date_add_trino", "SELECT DATE_ADD(d, INTERVAL 1 DAY)", D::Trino, L::Raise,
-             "SELECT DATE_ADD('DAY', CAST('1' AS BIGINT), d)"},
-        // A column amount is carried, never read as 1.
-        Case{"date_add_column_amount_trino", "SELECT DATE_ADD(d, INTERVAL c MONTH)", D::Trino, L::Raise,
-             "SELECT DATE_ADD('MONTH', CAST(c AS BIGINT), d)"},
-        Case{"date_add_column_amount_postgres", "SELECT DATE_ADD(d, INTERVAL c MONTH), DATE_SUB(d, INTERVAL (c + 1) DAY)",
-             D::PostgreSQL, L::Raise, "SELECT d + c * INTERVAL '1 MONTH', d - (c + 1) * INTERVAL '1 DAY'"},
-        Case{"date_add_column_amount_snowflake", "SELECT DATE_ADD(d, INTERVAL c DAY), DATE_ADD(d, INTERVAL 2 MONTH)",
-             D::Snowflake, L::Raise, "SELECT DATEADD(DAY, c, d), DATEADD(MONTH, '2', d)"},
-        Case{"date_add_literal_date_duckdb", "SELECT DATE_ADD('2024-01-31', INTERVAL 2 MONTH)", D::DuckDB, L::Raise,
-             "SELECT CAST('2024-01-31' AS DATE) + INTERVAL '2' MONTH"},
-        // Spark's DATE_ADD takes days only: other units are added as an interval.
-        Case{"date_add_spark", "SELECT DATE_ADD(d, INTERVAL 2 MONTH), DATE_ADD(d, INTERVAL 2 HOUR), DATE_ADD(d, INTERVAL 3 DAY)",
-             D::Spark, L::Raise, "SELECT ADD_MONTHS(d, 2), d + INTERVAL 2 HOUR, DATE_ADD(d, 3)"},
-        Case{"date_sub_mysql", "SELECT DATE_SUB(d, INTERVAL 3 WEEK)", D::MySQL, L::Raise,
-             "SELECT DATE_SUB(d, INTERVAL 3 WEEK)"},
-        Case{"date_sub_literal_duckdb", "SELECT DATE_SUB('2024-03-01', INTERVAL 3 DAY)", D::DuckDB, L::Raise,
-             "SELECT CAST('2024-03-01' AS DATE) - INTERVAL 3 DAY"}));
-// clang-format on
 
 // The second half given one call directly: `args` are parsed as the
 // arguments of a generic call, which is then renamed to `name`.
@@ -225,7 +139,8 @@ INSTANTIATE_TEST_SUITE_P(
         DirectCase{"datediff_mysql", "DATEDIFF", "day, a, b", D::MySQL, true, "DATEDIFF(DAY, a, b)"},
         DirectCase{"datediff_tsql", "DATEDIFF", "day, '2024-01-01', '2024-02-01'", D::TSQL, true,
                    "DATEDIFF(DAY, '2024-01-01', CAST('2024-02-01' AS DATETIME2))"},
-        DirectCase{"datediff_two_args_rebuilt", "DATEDIFF", "a, b", D::Snowflake, true, "DATEDIFF(a, b)"}));
+        DirectCase{"datediff_two_args_rebuilt", "DATEDIFF", "a, b", D::Snowflake, true, "DATEDIFF(a, b)"}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 INSTANTIATE_TEST_SUITE_P(
     LongerNames, OtherScalarArms,
@@ -357,14 +272,6 @@ INSTANTIATE_TEST_SUITE_P(
         DirectCase{"edit_distance_one_arg", "EDIT_DISTANCE", "a", D::DuckDB, true, "EDIT_DISTANCE(a)"},
         DirectCase{"generate_uuid_trino", "GENERATE_UUID", "", D::Trino, true, "CAST(UUID() AS VARCHAR)"}));
 // clang-format on
-
-// Only the marker the normalizer built becomes Snowflake's DATE.
-TEST(OtherScalarEntry, DateMarkerIsNeverTakenFromUserSql) {
-  EXPECT_EQ(written("SELECT PARSE_DATE('%Y-%m-%d', s)", D::BigQuery, D::Snowflake, L::Raise),
-            "SELECT DATE(s, 'yyyy-mm-DD')");
-  EXPECT_EQ(written("SELECT _TARNWICK_DATE(s, 'yyyy')", D::Snowflake, D::Snowflake, L::Raise),
-            "SELECT _TARNWICK_DATE(s, 'yyyy')");
-}
 
 TEST(OtherScalarEntry, LeavesNodesThatAreNoCallsAlone) {
   Expression column = make_column("c");

@@ -110,7 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
         QualifyCase{"empty_prefix", "SELECT * FROM (SELECT 1)", empty_prefix(),
                     "SELECT * FROM (SELECT 1) AS _0"},
         QualifyCase{"insert_unchanged", "INSERT INTO t SELECT * FROM u", with_db("d"),
-                    "INSERT INTO t SELECT * FROM u"}));
+                    "INSERT INTO t SELECT * FROM u"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tarnwick

@@ -7,8 +7,10 @@
 #include <utility>
 
 #include "dialects/mod.h"
+#include "entries/entries.h"
 #include "entries/transpile.h"
 #include "generator/core/generator.h"
+#include "normalization/normalize.h"
 #include "parser/parse.h"
 
 namespace tarnwick::test_support {
@@ -52,7 +54,8 @@ bool is_name(std::string_view name) {
 }
 
 bool is_level(std::string_view level) {
-  for (std::string_view l : {"ignore", "warn", "raise", "immediate", "generate"}) {
+  for (std::string_view l :
+       {"ignore", "warn", "raise", "immediate", "generate", "normalize", "normalize_strict"}) {
     if (level == l) return true;
   }
   return false;
@@ -173,8 +176,11 @@ ParsedFile parse_file(const std::filesystem::path& path, std::vector<std::string
       }
     }
     if (!is_level(b.c.level)) {
-      problem(i, "case " + b.c.name + ": the level is ignore, warn, raise, immediate or generate, not " +
-                     b.c.level);
+      problem(
+          i,
+          "case " + b.c.name +
+              ": the level is ignore, warn, raise, immediate, generate, normalize or normalize_strict, not " +
+              b.c.level);
     }
     b.readable = b.usable = problems.size() == before;
     open = &b;
@@ -243,9 +249,36 @@ CaseOutcome run_case(const SqlCase& c) {
     }
     return out;
   }
+  if (c.level == "normalize" || c.level == "normalize_strict") {
+    // Read, normalized for the write dialect (strict or lenient) and
+    // written, with no pass of the transpile around the normalization.
+    const Dialect read = dialect_of_type(c.read);
+    const Dialect write = dialect_of_type(c.write);
+    const ComplexityGuardOptions limits;
+    auto trees = parse_sql(read, c.sql, limits);
+    if (!trees.ok()) {
+      out.error = trees.error().to_string();
+      return out;
+    }
+    for (Expression& tree : *trees) {
+      auto normalized = normalize_between_dialects(std::move(tree), c.read, c.write,
+                                                   c.level == "normalize_strict", limits.max_ast_nodes);
+      auto text =
+          normalized.ok() ? generate_sql(write, *normalized) : Result<std::string>(normalized.error());
+      if (!text.ok()) {
+        out.texts.clear();
+        out.error = text.error().to_string();
+        return out;
+      }
+      out.texts.push_back(std::move(*text));
+    }
+    return out;
+  }
   TranspileOptions options;
   options.unsupported_level = error_level(c.level);
-  auto texts = transpile_sql(dialect_for_type(c.read), c.sql, dialect_for_type(c.write), options);
+  // The dialects as the public entries give them (with their per-statement
+  // settings chooser, where they have one).
+  auto texts = transpile_sql(dialect_of_type(c.read), c.sql, dialect_of_type(c.write), options);
   if (texts.ok()) {
     out.texts = std::move(*texts);
   } else {

@@ -20,7 +20,9 @@
 // `level` is the unsupported level the SQL is transpiled at ("ignore",
 // "warn", "raise", "immediate"), or "generate": the SQL is read and each
 // statement is written by the writer alone, with no rewrite of the
-// transpile passes (the cases of the writer's own forms).
+// transpile passes (the cases of the writer's own forms), or "normalize" /
+// "normalize_strict": each statement read is given to the cross-dialect
+// normalization alone (lenient, or strict) and written for `write`.
 #pragma once
 
 #include <cstddef>

@@ -1,10 +1,8 @@
-// Cases of a dialect's write-side transform as SQL in and SQL (or the error
-// text) out, through the public transpile entry.
+// SQL in and SQL (or the error text) out through the public transpile
+// entry, for the few C++ tests that check a transpile beside other things
+// (the tables of such cases are the case files, tests/data/cases).
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -13,14 +11,6 @@
 #include "entries/transpile.h"
 
 namespace tarnwick::dialect_cases {
-
-struct Case {
-  const char* name;
-  const char* sql;
-  DialectType read;
-  const char* expected;
-};
-inline void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 // The statements transpiled from `read` to `write` at the unsupported
 // `level`, joined by ";\n", or the error's text.
@@ -37,18 +27,6 @@ inline std::string transpiled(std::string_view sql, DialectType read, DialectTyp
   }
   return out;
 }
-
-// A case of one read and write pair at a given level (raise unless said).
-struct PairCase {
-  const char* name;
-  DialectType read;
-  DialectType write;
-  const char* sql;
-  const char* expected;  // the written statements joined by ";\n", or the error's text
-  ErrorLevel level = ErrorLevel::Raise;
-};
-inline void PrintTo(const PairCase& c, std::ostream* os) { *os << c.name; }
-inline std::string pair_case_name(const ::testing::TestParamInfo<PairCase>& info) { return info.param.name; }
 
 // The level a case runs at: a case that expects a refusal runs under raise,
 // where refusals fail; every other case at the default level, where a

@@ -75,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"t", "u"}},
                    kDefault,
                    "SELECT t.x FROM a AS t"},
-        RenameCase{"empty_map", "SELECT a.x FROM a", {}, kDefault, "SELECT a.x FROM a"}));
+        RenameCase{"empty_map", "SELECT a.x FROM a", {}, kDefault, "SELECT a.x FROM a"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tarnwick

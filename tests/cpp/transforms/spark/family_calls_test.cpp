@@ -13,7 +13,6 @@
 #include "entries/entries.h"
 #include "expressions/nodes/queries.h"
 #include "generator/core/generator.h"
-#include "transforms/dialect_cases.h"
 #include "transforms/shared/inherited_rows.h"
 #include "transforms/spark/family_calls.h"
 #include "tree/build.h"
@@ -139,34 +138,6 @@ INSTANTIATE_TEST_SUITE_P(
         FamilyCase{"rename_keeps_distinct", "cardinality", "a", true, "SELECT SIZE(DISTINCT a)",
                    "SELECT SIZE(DISTINCT a)"},
         FamilyCase{"unlisted_call", "MY_UDF", "x", false, "SELECT MY_UDF(x)", "SELECT MY_UDF(x)"}));
-
-// Databricks' table, built from Spark's rows, through its write path.
-struct DatabricksCase {
-  const char* name;
-  const char* sql;
-  const char* expected;
-};
-void PrintTo(const DatabricksCase& c, std::ostream* os) { *os << c.name; }
-
-class DatabricksFamilyCalls : public ::testing::TestWithParam<DatabricksCase> {};
-
-TEST_P(DatabricksFamilyCalls, WritesSparksRowsWithItsChanges) {
-  EXPECT_EQ(dialect_cases::transpiled(GetParam().sql, D::Generic, D::Databricks), GetParam().expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Rows, DatabricksFamilyCalls,
-    ::testing::Values(
-        // Inherited from Spark, which inherits it from Hive.
-        DatabricksCase{"inherited_from_the_root", "SELECT STRPOS(s, 'a')", "SELECT LOCATE('a', s)"},
-        // Inherited from Spark's changes.
-        DatabricksCase{"inherited_from_spark", "SELECT LISTAGG(x)", "SELECT ARRAY_JOIN(COLLECT_LIST(x), '')"},
-        // Taken back from Spark.
-        DatabricksCase{"taken_back", "SELECT ARRAY_TO_STRING(a, ',')", "SELECT ARRAY_TO_STRING(a, ',')"},
-        // Taken back by Spark, added again by Databricks.
-        DatabricksCase{"added_again", "SELECT POSITION(a, s)", "SELECT LOCATE(a, s)"},
-        // Replaced: a rename with other argument counts.
-        DatabricksCase{"replaced_counts", "SELECT ARRAY_LENGTH(a, 1)", "SELECT ARRAY_LENGTH(a, 1)"}));
 
 }  // namespace
 }  // namespace tarnwick

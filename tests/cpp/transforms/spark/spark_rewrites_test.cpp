@@ -70,14 +70,16 @@ INSTANTIATE_TEST_SUITE_P(
         SparkCase{"regexp_replace_occurrence_all", "SELECT REGEXP_REPLACE(s, 'p', 'r', 1, 0)",
                   "SELECT REGEXP_REPLACE(s, 'p', 'r', 1)"},
         SparkCase{"regexp_replace_four_kept", "SELECT REGEXP_REPLACE(s, 'p', 'r', 2)",
-                  "SELECT REGEXP_REPLACE(s, 'p', 'r', 2)"}));
+                  "SELECT REGEXP_REPLACE(s, 'p', 'r', 2)"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Types, SparkRewrites,
     ::testing::Values(SparkCase{"varchar", "SELECT CAST(x AS VARCHAR)", "SELECT CAST(x AS STRING)"},
                       SparkCase{"varchar_length_kept", "SELECT CAST(x AS VARCHAR(10))",
                                 "SELECT CAST(x AS VARCHAR(10))"},
-                      SparkCase{"text", "SELECT CAST(x AS TEXT)", "SELECT CAST(x AS STRING)"}));
+                      SparkCase{"text", "SELECT CAST(x AS TEXT)", "SELECT CAST(x AS STRING)"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SparkDataType, MapsFieldTypesOfNestedStructsButNotArrayElements) {
   using T = ast::DataType;
