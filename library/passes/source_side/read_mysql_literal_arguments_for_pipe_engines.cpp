@@ -23,6 +23,8 @@
 //   when s is shorter: CASE WHEN LENGTH(s) < k THEN '' ELSE
 //   SUBSTRING(s FROM LENGTH(s) - k + 1 [FOR n]) END (PostgreSQL starts
 //   before the text, DuckDB at its start when s is shorter);
+// - a position known only at run time gets both tests in a CASE, and a
+//   count known only at run time '' when negative (DuckDB's counts back);
 // - a negative count n of SUBSTRING gives '' (PostgreSQL refuses it): 0;
 // - LEFT(s, -k) and RIGHT(s, -k) are '': LEFT(s, 0) (PostgreSQL's keep
 //   all but k characters).
@@ -190,6 +192,31 @@ Expression substring_from_start(ast::SubstringFunc& s) {
                        substring_of(std::move(s.this_), std::move(start), std::move(s.length)));
 }
 
+bool is_number_literal(const Expression& e) { return number_text(e) || negative_count(e); }
+
+// A position known only at run time: '' for 0, before the start or a
+// negative count, and a negative position counted from the end.
+Expression substring_at_run_time(ast::SubstringFunc& s) {
+  Expression empty_when =
+      make_or(make_binary<Kind::Eq>(Expression(s.start), number(0)),
+              make_binary<Kind::Lt>(
+                  make_binary<Kind::Add>(length_of(Expression(s.this_)), Expression(s.start)), number(0)));
+  // '' of a count known only at run time is NULL when the count is.
+  Expression none = number(0);
+  if (s.length && !is_number_literal(*s.length)) {
+    empty_when = make_or(std::move(empty_when), make_binary<Kind::Lt>(Expression(*s.length), number(0)));
+    none = make_binary<Kind::Mul>(number(0), Expression(*s.length));
+  }
+  std::vector<std::tuple<Expression, Expression>> whens;
+  whens.emplace_back(std::move(empty_when), substring_of(Expression(s.this_), number(1), std::move(none)));
+  Expression from_end = make_binary<Kind::Add>(
+      make_binary<Kind::Add>(length_of(Expression(s.this_)), Expression(s.start)), number(1));
+  whens.emplace_back(make_binary<Kind::Lt>(Expression(s.start), number(0)),
+                     substring_of(Expression(s.this_), std::move(from_end), s.length));
+  return searched_case(std::move(whens),
+                       substring_of(std::move(s.this_), std::move(s.start), std::move(s.length)));
+}
+
 Result<Expression> read_literals(Expression node, const StatementContext&) {
   switch (node.kind()) {
     case Kind::StrPosition: {
@@ -206,6 +233,13 @@ Result<Expression> read_literals(Expression node, const StatementContext&) {
       as_integer(s.length);
       if (s.length && negative_count(*s.length)) s.length = number(0);
       if (is_zero(s.start) || negative_count(s.start)) return substring_from_start(s);
+      if (!is_number_literal(s.start)) return substring_at_run_time(s);
+      if (s.length && !is_number_literal(*s.length)) {
+        std::vector<std::tuple<Expression, Expression>> whens;
+        whens.emplace_back(make_binary<Kind::Lt>(Expression(*s.length), number(0)),
+                           substring_of(Expression(s.this_), number(1), number(0)));
+        return searched_case(std::move(whens), std::move(node));
+      }
       return node;
     }
     case Kind::RegexpLike: {

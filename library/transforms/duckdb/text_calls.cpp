@@ -194,13 +194,19 @@ Result<Expression> list_value(Expression call) {
   return Expression::make<K::Array>(std::move(r));
 }
 
+// STRUCT_PACK names an unnamed field by its column; a field of another
+// expression is named by DuckDB's text of it, so the call stays.
 Result<Expression> struct_pack(Expression call) {
+  for (const Expression& e : args_of(call)) {
+    if (!e.is(K::NamedArgument) && !e.is(K::Column)) return call;
+  }
   ast::Struct s;
   for (Expression& e : args_of(call)) {
     if (auto* n = e.get_if<K::NamedArgument>()) {
       s.fields_.emplace_back(n->name.name, std::move(n->value_));
     } else {
-      s.fields_.emplace_back(std::nullopt, std::move(e));
+      std::string name = e.get<K::Column>().name.name;
+      s.fields_.emplace_back(std::move(name), std::move(e));
     }
   }
   return Expression::make<K::Struct>(std::move(s));
