@@ -10,6 +10,12 @@
 //   of months or years (DuckDB counts those from 2000-01-01, date_bin
 //   cannot) and the forms with an origin, offset or zone are reported.
 // - to_days(n), to_hours(n), ... build an interval of n units: INTERVAL.
+// - make_timestamp(n), make_timestamp_ms(n), make_timestamptz(n): the
+//   timestamp n microseconds (milliseconds) from the epoch, the epoch plus
+//   n times one unit; PostgreSQL's MAKE_TIMESTAMP takes the six parts only.
+// - timezone(t), timezone_hour(t), timezone_minute(t): the offset of t's
+//   zone (DuckDB reads a timestamp as one of the session's zone), EXTRACT
+//   of the value as a TIMESTAMPTZ, a BIGINT as DuckDB gives.
 #include <array>
 #include <optional>
 #include <string>
@@ -132,6 +138,60 @@ std::optional<Expression> interval_builder(ast::Function& f) {
   return std::nullopt;
 }
 
+struct EpochBuilder {
+  std::string_view name;
+  std::string_view unit;  // one unit as interval text
+  bool zoned;             // a TIMESTAMPTZ
+};
+
+constexpr std::array kEpochBuilders = {
+    EpochBuilder{"MAKE_TIMESTAMP", "1 microsecond", false},
+    EpochBuilder{"MAKE_TIMESTAMP_MS", "1 millisecond", false},
+    EpochBuilder{"MAKE_TIMESTAMPTZ", "1 microsecond", true},
+};
+
+// The epoch plus n units, for the one-argument builders above.
+std::optional<Expression> epoch_builder(ast::Function& f) {
+  if (f.args.size() != 1) return std::nullopt;
+  for (const EpochBuilder& b : kEpochBuilders) {
+    if (!word_equal(f.name, b.name)) continue;
+    Expression epoch =
+        cast_to(make_string_literal(std::string(b.zoned ? "1970-01-01 00:00:00+00" : "1970-01-01 00:00:00")),
+                DT{DT::Timestamp{std::nullopt, b.zoned}});
+    ast::Interval i;
+    i.this_ = make_string_literal(std::string(b.unit));
+    Expression count = std::move(f.args.front());
+    if (!count.is(K::Literal) && !count.is(K::Column)) count = make_paren(std::move(count));
+    return make_binary<K::Add>(
+        std::move(epoch), make_binary<K::Mul>(std::move(count), Expression::make<K::Interval>(std::move(i))));
+  }
+  return std::nullopt;
+}
+
+struct ZoneField {
+  std::string_view name;
+  ast::DateTimeField field;
+};
+
+// The offset of the value's zone, for the one-argument zone parts above.
+std::optional<Expression> zone_field(ast::Function& f) {
+  using F = ast::DateTimeField;
+  if (f.args.size() != 1) return std::nullopt;
+  const ZoneField fields[] = {
+      {"TIMEZONE", F{F::Timezone{}}},
+      {"TIMEZONE_HOUR", F{F::TimezoneHour{}}},
+      {"TIMEZONE_MINUTE", F{F::TimezoneMinute{}}},
+  };
+  for (const ZoneField& z : fields) {
+    if (!word_equal(f.name, z.name)) continue;
+    ast::ExtractFunc e;
+    e.this_ = cast_to(std::move(f.args.front()), DT{DT::Timestamp{std::nullopt, true}});
+    e.field = z.field;
+    return cast_to(Expression::make<K::Extract>(std::move(e)), DT{DT::BigInt{}});
+  }
+  return std::nullopt;
+}
+
 Result<Expression> duckdb_call(Expression node, const StatementContext&) {
   if (auto* agg = node.get_if<K::AggregateFunction>()) {
     const int direction = extreme_row_direction(agg->name);
@@ -148,6 +208,8 @@ Result<Expression> duckdb_call(Expression node, const StatementContext&) {
   }
   if (word_equal(f.name, "time_bucket")) return time_bucket(f);
   if (std::optional<Expression> interval = interval_builder(f)) return std::move(*interval);
+  if (std::optional<Expression> stamp = epoch_builder(f)) return std::move(*stamp);
+  if (std::optional<Expression> offset = zone_field(f)) return std::move(*offset);
   return node;
 }
 
