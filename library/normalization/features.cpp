@@ -100,6 +100,7 @@ constexpr void edit_row(D d, F& f) {
       f.group_concat_form = G::GroupConcatOfPipes;
       f.number_series = {"", "GENERATE_SERIES"};
       f.arrow_json_paths_simplified = true;
+      f.scalar_arrow_gives_typed_values = true;
       return;
     case D::DuckDB:
       f.array_filter_name = "LIST_FILTER";
