@@ -136,6 +136,7 @@ constexpr void edit_row(D d, F& f) {
       f.array_call_style = A::SeriesWithStart;
       f.datediff_unit_last = true;
       f.strftime_format_first = true;
+      f.scalar_arrow_gives_typed_values = true;
       return;
     case D::DuckDB:
       f.array_filter_name = "LIST_FILTER";

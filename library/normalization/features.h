@@ -283,6 +283,10 @@ struct NormalizationFeatures {
   bool regexp_replace_position_then_flags = false;
   // The JSON path of an arrow is written in its simplified form.
   bool arrow_json_paths_simplified = false;
+  // The ->> arrow gives a JSON scalar as the SQL value of its type (a
+  // number as a number, true as 1), not as text: JSON_VALUE, whose value is
+  // the scalar's text, is written by the type of the value at the path.
+  bool scalar_arrow_gives_typed_values = false;
   // The keys of a JSON path text keep their double-quoted bracket form.
   bool json_path_keys_double_quoted = false;
   // An auto-increment INT column is BIGINT.

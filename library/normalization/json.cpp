@@ -124,6 +124,35 @@ Result<Expression> extract_to_path_function(Expression node, const Normalization
   return call("GET_JSON_OBJECT", {std::move(j.this_), std::move(j.path)});
 }
 
+// JSON_VALUE(doc, path) for a target whose ->> gives typed values: a string
+// without its quotes (->>), a number or boolean as its JSON text (->, which
+// keeps the number's spelling, 1.50 and not 1.5), and NULL for a JSON null,
+// an object or an array, which JSON_VALUE does not return.
+Result<Expression> json_value_text_by_type(ast::JsonExtractFunc j, const NormalizationContext& c) {
+  TW_TRY(Expression doc_for_type, c.copy(j.this_));
+  TW_TRY(Expression path_for_type, c.copy(j.path));
+  TW_TRY(Expression doc_for_json, c.copy(j.this_));
+  TW_TRY(Expression path_for_json, c.copy(j.path));
+  auto arrow = [](Expression doc, Expression path, bool scalar) {
+    ast::JsonExtractFunc out;
+    out.this_ = std::move(doc);
+    out.path = std::move(path);
+    out.arrow_syntax = true;
+    return scalar ? Expression::make<K::JsonExtractScalar>(std::move(out))
+                  : Expression::make<K::JsonExtract>(std::move(out));
+  };
+  Expression json_text = arrow(std::move(doc_for_json), std::move(path_for_json), false);
+  ast::Case by_type;
+  by_type.operand = call("JSON_TYPE", {std::move(doc_for_type), std::move(path_for_type)});
+  by_type.whens.emplace_back(make_string_literal("text"), arrow(std::move(j.this_), std::move(j.path), true));
+  for (std::string_view type : {"integer", "real", "true"}) {
+    TW_TRY(Expression text, c.copy(json_text));
+    by_type.whens.emplace_back(make_string_literal(std::string(type)), std::move(text));
+  }
+  by_type.whens.emplace_back(make_string_literal("false"), std::move(json_text));
+  return Expression::make<K::Case>(std::move(by_type));
+}
+
 Result<Expression> query_value_to_target(Expression node, const NormalizationContext& c) {
   auto& j = shared_record<ast::JsonExtractFunc>(node);
   const bool is_query = node.is(K::JsonQuery);
@@ -155,6 +184,8 @@ Result<Expression> query_value_to_target(Expression node, const NormalizationCon
     out.hash_arrow_syntax = false;
     out.options.reset();
     if (is_query) return Expression::make<K::JsonExtract>(std::move(out));
+    if (target_row(c).scalar_arrow_gives_typed_values && !path_has_wildcard(out.path))
+      return json_value_text_by_type(std::move(out), c);
     out.on_scalar_string = false;
     out.wrapper_option.reset();
     out.quotes_option.reset();

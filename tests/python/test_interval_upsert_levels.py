@@ -33,6 +33,12 @@ REFUSED = [
     ("mysql", "sqlite", "SELECT DATE_ADD(d, INTERVAL '30' HOUR_MINUTE) FROM t",
      "SELECT /* the function DATE_ADD */ DATE_ADD(d, INTERVAL '30' HOUR TO MINUTE) FROM t",
      "Unsupported: this interval in date arithmetic is not supported in sqlite"),
+    # SQLite has no interval type: an interval outside date arithmetic.
+    ("postgres", "sqlite", "SELECT INTERVAL '2 days'", "SELECT INTERVAL '2 days'",
+     "Unsupported: an INTERVAL value outside date arithmetic is not supported in sqlite"),
+    ("duckdb", "sqlite", "SELECT id FROM people WHERE INTERVAL 1 DAY > INTERVAL 2 HOUR",
+     "SELECT id FROM people WHERE INTERVAL '1' DAY > INTERVAL '2' HOUR",
+     "Unsupported: an INTERVAL value outside date arithmetic is not supported in sqlite"),
 ]
 
 

@@ -5,7 +5,8 @@
 // month too (2000-02-29 plus a month is 2000-03-31): for them a value on its
 // month's last day takes that day of the month n later, at its own time of
 // day. A month count that is no number literal is written into the
-// modifiers as text ((n) || ' months').
+// modifiers as text ((n) || ' months'). MySQL's ADD_MONTHS of a DATE is a
+// DATE, of a timestamp a timestamp.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -30,6 +31,9 @@ using K = Kind;
 
 // The readers whose ADD_MONTHS keeps a month's last day the last day.
 constexpr DialectSet kMonthEndStaysMonthEnd{D::Oracle, D::Snowflake};
+// The readers whose ADD_MONTHS of a DATE is a DATE (MySQL's, which the
+// generic reader's date calls follow), of a timestamp a timestamp.
+constexpr DialectSet kMonthsKeepTheOperandType{D::MySQL, D::Generic};
 
 Expression call1(std::string_view name, Expression x) {
   return make_named_function(name, make_expression_list(std::move(x)));
@@ -74,7 +78,10 @@ Result<Expression> add_months(Expression node, const StatementContext& context) 
   }
   const std::string target(dialect_name(context.write_kind()));
   Expression sum = make_binary<K::Add>(Expression(f.this_), months_interval(months, f.expression));
-  TW_TRY(Expression moved, sqlite_date_arithmetic(std::move(sum), SqliteDateResult::Timestamp, target));
+  const SqliteDateResult result = kMonthsKeepTheOperandType.contains(context.read_kind())
+                                      ? SqliteDateResult::OfOperand
+                                      : SqliteDateResult::Timestamp;
+  TW_TRY(Expression moved, sqlite_date_arithmetic(std::move(sum), result, target));
   if (!kMonthEndStaysMonthEnd.contains(context.read_kind())) return moved;
   const Expression& d = f.this_;
   Expression at_end = make_binary<K::Eq>(call1("DATE", Expression(d)),

@@ -2,12 +2,19 @@
 // type, and CAST(x AS DATE) takes the leading number of the text
 // ('2023-05-01 10:20' gives 2023). DATE(x) gives the date part as text, the
 // form SQLite keeps dates in, and DATETIME(x) a timestamp without a time
-// zone as 'YYYY-MM-DD HH:MM:SS' (a date at midnight).
+// zone as 'YYYY-MM-DD HH:MM:SS' (a date at midnight). DATETIME keeps no
+// fraction of a second: a text given in the statement with one has its
+// fraction written after DATETIME's text, in microseconds.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
 
 #include "dialect_set.h"
+#include "expressions/nodes.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/helpers.h"
@@ -18,6 +25,44 @@
 namespace tarnwick {
 
 namespace {
+
+bool digit(char c) { return c >= '0' && c <= '9'; }
+
+// The fraction of a second of a timestamp text ('2024-01-15 10:30:00.25',
+// its zone after it or not) as the six digits of its microseconds: ".250000".
+// Nothing when there is none, when it is zero, or when it has more digits
+// than microseconds hold (a rounding the engines do each their own way).
+std::optional<std::string> microseconds_of(std::string_view text) {
+  const std::size_t dot = text.find('.');
+  if (dot == std::string_view::npos || dot < 3 || text[dot - 3] != ':' || !digit(text[dot - 2]) ||
+      !digit(text[dot - 1]))
+    return std::nullopt;
+  std::size_t end = dot + 1;
+  while (end < text.size() && digit(text[end])) ++end;
+  const std::size_t digits = end - dot - 1;
+  if (digits == 0 || digits > 6) return std::nullopt;
+  const std::string_view zone = text.substr(end);
+  if (!zone.empty() && zone.front() != 'Z' && zone.front() != '+' && zone.front() != '-') return std::nullopt;
+  std::string fraction(text.substr(dot, digits + 1));
+  fraction.append(6 - digits, '0');
+  if (fraction == ".000000") return std::nullopt;
+  return fraction;
+}
+
+// DATETIME(text) || '.ffffff' for a text literal with a fraction of a second.
+std::optional<Expression> datetime_with_fraction(const Expression& value) {
+  const auto* lit = value.get_if<Kind::Literal>();
+  const auto* text = lit ? std::get_if<ast::Literal::String>(&lit->value) : nullptr;
+  if (!text) return std::nullopt;
+  std::optional<std::string> fraction = microseconds_of(text->_0);
+  if (!fraction) return std::nullopt;
+  std::vector<Expression> args;
+  args.push_back(value);
+  ast::DPipe pipe;
+  pipe.this_ = make_named_function("DATETIME", std::move(args));
+  pipe.expression = make_string_literal(std::move(*fraction));
+  return Expression::make<Kind::DPipe>(std::move(pipe));
+}
 
 Result<Expression> date_call(Expression node, const StatementContext&) {
   ast::Cast& cast = shared_record<ast::Cast>(node);
@@ -32,6 +77,9 @@ Result<Expression> date_call(Expression node, const StatementContext&) {
   const bool datetime =
       (timestamp && !timestamp->timezone) || (custom && word_equal(custom->name, "datetime")) || oracle_date;
   if (!date && !datetime) return node;
+  if (!date) {
+    if (std::optional<Expression> kept = datetime_with_fraction(cast.this_)) return std::move(*kept);
+  }
   std::vector<Expression> args;
   args.push_back(std::move(cast.this_));
   return make_named_function(date ? "DATE" : "DATETIME", std::move(args));

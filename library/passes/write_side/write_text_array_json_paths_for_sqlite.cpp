@@ -1,5 +1,5 @@
 // PostgreSQL's x #>> '{a,b,1}' (the text at a path given as a text array)
-// written for SQLite, whose JSON paths are '$."a"."b"[1]'. An element that
+// and x #> '{a,b,1}' written for SQLite, whose JSON paths are '$."a"."b"[1]'. An element that
 // is a whole number is an array index where the value there is an array and
 // an object key where it is an object, so it gives two paths (an index from
 // the end for a negative number: '[#-1]'); the first path that exists is
@@ -8,8 +8,9 @@
 // words, numbers, arrays and objects as their JSON text, JSON null as NULL:
 //   CASE WHEN JSON_TYPE(x, p) IN ('true', 'false') THEN JSON_TYPE(x, p)
 //   ELSE CAST(x ->> p AS TEXT) END
-// A path with quoted or escaped elements, or with more than three whole
-// numbers (eight paths), is reported.
+// x #> '{a,b,1}' (the JSON value there) is the JSON text at the first path
+// that exists, x -> p. A path with quoted or escaped elements, or with more
+// than three whole numbers (eight paths), is reported.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -105,27 +106,50 @@ Expression text_at(const Expression& x, const std::string& path) {
   return Expression::make<K::Case>(std::move(c));
 }
 
-Result<Expression> write_path(Expression node, const StatementContext&) {
-  auto& j = node.get<K::JsonExtractScalar>();
-  if (!j.hash_arrow_syntax) return node;
-  const std::string* text = string_literal_text(j.path);
+// The JSON text at one path, as PostgreSQL's #> gives it.
+Expression json_at(const Expression& x, const std::string& path) {
+  ast::JsonExtractFunc arrow;
+  arrow.this_ = Expression(x);
+  arrow.path = make_string_literal(path);
+  arrow.arrow_syntax = true;
+  return Expression::make<K::JsonExtract>(std::move(arrow));
+}
+
+// The value of `x` at the text-array path `path` (#>> with `as_text`, #>
+// without), or the report of a path no SQLite paths can stand for.
+Result<Expression> at_text_array(const Expression& x, const Expression& path, bool as_text) {
+  const std::string* text = string_literal_text(path);
   std::optional<std::vector<std::string>> items;
   if (text) items = elements(*text);
   std::size_t numbers = 0;
   if (items)
     for (const std::string& item : *items) numbers += whole_number(item);
-  if (!items || numbers > kMostNumbers)
-    return Error::unsupported("#>> with a path other than a text array of plain keys", "sqlite");
+  if (!items || numbers > kMostNumbers) {
+    return Error::unsupported(
+        std::string(as_text ? "#>>" : "#>") + " with a path other than a text array of plain keys", "sqlite");
+  }
+  auto value_at = [&](const std::string& p) { return as_text ? text_at(x, p) : json_at(x, p); };
   const std::vector<std::string> paths = paths_of(*items);
-  if (paths.size() == 1) return text_at(j.this_, paths[0]);
+  if (paths.size() == 1) return value_at(paths[0]);
   ast::Case c;
   for (const std::string& p : paths) {
     ast::IsNull exists;
-    exists.this_ = json_type(j.this_, p);
+    exists.this_ = json_type(x, p);
     exists.not_ = true;
-    c.whens.emplace_back(Expression::make<K::IsNull>(std::move(exists)), text_at(j.this_, p));
+    c.whens.emplace_back(Expression::make<K::IsNull>(std::move(exists)), value_at(p));
   }
   return Expression::make<K::Case>(std::move(c));
+}
+
+Result<Expression> write_path(Expression node, const StatementContext&) {
+  if (const auto* p = node.get_if<K::JsonExtractPath>()) {
+    if (p->paths.size() != 1)
+      return Error::unsupported("#> with a path other than a text array of plain keys", "sqlite");
+    return at_text_array(p->this_, p->paths.front(), false);
+  }
+  const auto& j = node.get<K::JsonExtractScalar>();
+  if (!j.hash_arrow_syntax) return node;
+  return at_text_array(j.this_, j.path, true);
 }
 
 }  // namespace
@@ -139,7 +163,7 @@ TW_PASS_ROW(write_text_array_json_paths_for_sqlite){
     .write = DialectSet{DialectType::SQLite},
     .relation = Relation::Different,
     .node = write_path,
-    .kinds = {K::JsonExtractScalar},
+    .kinds = {K::JsonExtractScalar, K::JsonExtractPath},
 };
 
 }  // namespace tarnwick

@@ -421,7 +421,10 @@ INSTANTIATE_TEST_SUITE_P(
                   D::MySQL, D::SQLite,
                   "Unsupported: a JSON path given as a number is not supported in sqlite"},
         WriteCase{"mysql_text_json_paths_kept", "SELECT JSON_SET(s, '$.a', 2), JSON_VALUE(s, '$.a') FROM t",
-                  D::MySQL, D::SQLite, "SELECT JSON_SET(s, '$.a', 2), s ->> '$.a' FROM t"},
+                  D::MySQL, D::SQLite,
+                  "SELECT JSON_SET(s, '$.a', 2), CASE JSON_TYPE(s, '$.a') WHEN 'text' THEN s ->> '$.a' WHEN "
+                  "'integer' THEN s -> '$.a' WHEN 'real' THEN s -> '$.a' WHEN 'true' THEN s -> '$.a' WHEN "
+                  "'false' THEN s -> '$.a' END FROM t"},
         WriteCase{"degree_trigonometry", "SELECT ATAN2D(y, x), SIND(a), ACOSD(b) FROM t", D::PostgreSQL,
                   D::SQLite, "SELECT DEGREES(ATAN2(y, x)), SIN(RADIANS(a)), DEGREES(ACOS(b)) FROM t"},
         WriteCase{"mariadb_oracle_mode_strings", "SELECT LENGTHB(s), TRIM_ORACLE(s) FROM t", D::MySQL,
