@@ -58,6 +58,8 @@ constexpr void edit_row(D d, F& f) {
       f.group_concat_form = G::SeparatorOnly;
       f.number_series = {"", "GENERATE_SERIES"};
       f.timestamp_casts_as_datetime = true;
+      f.plain_timestamp_fraction_digits = 0;
+      f.datetime_drops_fractions = true;
       f.unix_time_calls_stop_at_1970 = true;
       f.yearweek_takes_mode = true;
       f.microsecond_part_is_fraction_only = true;
@@ -204,6 +206,7 @@ constexpr void edit_row(D d, F& f) {
       f.concat_ws_varchar_operands = true;
       f.text_timestamps_keep_fraction_digits = true;
       f.array_sum_by_reduce = true;
+      f.plain_timestamp_fraction_digits = 3;
       return;
     case D::Presto:  // from trino
       f.own_calls = kPrestoOwnCalls;
@@ -245,6 +248,7 @@ constexpr void edit_row(D d, F& f) {
       f.group_concat_form = G::StringAgg;
       f.array_any_filter = {"arrayFilter", true, "LENGTH"};
       f.position_call = {"POSITION", false, false};
+      f.plain_timestamp_fraction_digits = 0;
       return;
     case D::Exasol:
       f.regexp_search_widened_to_whole_text = true;

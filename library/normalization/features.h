@@ -115,6 +115,8 @@ struct NormalizationFeatures {
   bool time_values_as_timestamps = false;
   // A plain TIMESTAMP cast is a DATETIME cast.
   bool timestamp_casts_as_datetime = false;
+  // DATETIME without a precision keeps no fraction of a second.
+  bool datetime_drops_fractions = false;
   // A timestamp text is cast to TIMESTAMP(n) with its own count of fraction digits.
   bool text_timestamps_keep_fraction_digits = false;
   // A timestamp text is cast to DATETIME.
@@ -190,6 +192,9 @@ struct NormalizationFeatures {
   bool plain_timestamps_are_zoned = false;
   // Timestamps hold milliseconds at most.
   bool timestamps_hold_milliseconds = false;
+  // The digits of a fraction of a second that a TIMESTAMP written without
+  // a precision keeps.
+  std::uint8_t plain_timestamp_fraction_digits = 6;
   // TO_DAYS(n) is an interval of n days, not a day number.
   bool to_days_is_interval = false;
   // NOW() is the statement-start timestamp.
