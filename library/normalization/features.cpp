@@ -60,6 +60,7 @@ constexpr void edit_row(D d, F& f) {
       f.timestamp_casts_as_datetime = true;
       f.plain_timestamp_fraction_digits = 0;
       f.datetime_drops_fractions = true;
+      f.bitwise_aggregates_unsigned = true;
       f.unix_time_calls_stop_at_1970 = true;
       f.yearweek_takes_mode = true;
       f.microsecond_part_is_fraction_only = true;
@@ -67,6 +68,7 @@ constexpr void edit_row(D d, F& f) {
       f.position_call = {"LOCATE", true, false};
       return;
     case D::Doris:  // from mysql
+      f.bitwise_aggregates_unsigned = false;
       f.own_calls = kDorisOwnCalls;
       f.group_concat_form = G::Kept;
       f.number_series = {};
@@ -77,6 +79,7 @@ constexpr void edit_row(D d, F& f) {
       f.one_argument_to_char_is_string_cast = true;
       return;
     case D::StarRocks:  // from mysql
+      f.bitwise_aggregates_unsigned = false;
       f.number_series = {};
       f.timestamp_casts_as_datetime = false;
       f.json_path_keys_double_quoted = false;
@@ -85,6 +88,7 @@ constexpr void edit_row(D d, F& f) {
       f.date_diff_unit_text_later_first = true;
       return;
     case D::SingleStore:  // from mysql
+      f.bitwise_aggregates_unsigned = false;
       f.number_series = {};
       f.timestamp_casts_as_datetime = false;
       f.json_path_keys_double_quoted = false;

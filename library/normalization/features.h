@@ -117,6 +117,10 @@ struct NormalizationFeatures {
   bool timestamp_casts_as_datetime = false;
   // DATETIME without a precision keeps no fraction of a second.
   bool datetime_drops_fractions = false;
+  // BIT_AND, BIT_OR and BIT_XOR give an unsigned 64-bit number (a negative
+  // result reads as its two's complement) and, over no values, all bits set
+  // (BIT_AND) or 0 rather than NULL.
+  bool bitwise_aggregates_unsigned = false;
   // A timestamp text is cast to TIMESTAMP(n) with its own count of fraction digits.
   bool text_timestamps_keep_fraction_digits = false;
   // A timestamp text is cast to DATETIME.
