@@ -61,6 +61,10 @@ Result<Expression> count_distinct_tuple_null_safe(Expression, const Normalizatio
 Result<Expression> variance_to_var_samp(Expression, const NormalizationContext&);
 Result<Expression> stddev_to_stddev_samp(Expression, const NormalizationContext&);
 Result<Expression> bitwise_agg_to_snowflake(Expression, const NormalizationContext&);
+Result<Expression> bitwise_agg_signed(Expression, const NormalizationContext&);
+Result<Expression> window_over_signed_bitwise(Expression, const NormalizationContext&);
+// Whether `e` is the form bitwise_agg_signed writes.
+bool is_signed_bitwise_form(const Expression& e);
 Result<Expression> any_value_ignore_nulls(Expression, const NormalizationContext&);
 Result<Expression> approx_count_distinct_to_approx_distinct(Expression, const NormalizationContext&);
 Result<Expression> corr_nan_to_null(Expression, const NormalizationContext&);

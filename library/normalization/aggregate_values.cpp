@@ -5,6 +5,7 @@
 // DuckDB's gives NaN.
 #include <optional>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "normalization/scalar_builders.h"
 #include "text.h"
 #include "tree/build.h"
+#include "tree/kind_set.h"
 
 namespace tarnwick::aggregate {
 
@@ -139,6 +141,52 @@ Result<Expression> bitwise_agg_to_snowflake(Expression node, const Normalization
     a.filter.reset();
   }
   return one_value_call(name, a);
+}
+
+// BIT_AND, BIT_OR and BIT_XOR for a target whose results are unsigned 64-bit
+// numbers: the result is cast back to a signed number, and it is NULL where
+// no value was aggregated, as in the source:
+//   CASE WHEN COUNT(x) = 0 THEN NULL ELSE CAST(BIT_AND(x) AS SIGNED) END
+Result<Expression> bitwise_agg_signed(Expression node, const NormalizationContext& c) {
+  const auto& a = shared_record<ast::AggFunc>(node);
+  Rec<K::Count> count;
+  TW_TRY(Expression operand, c.copy(a.this_));
+  count.this_ = std::move(operand);
+  if (a.filter) {
+    TW_TRY(Expression filter, c.copy(*a.filter));
+    count.filter = std::move(filter);
+  }
+  Rec<K::Case> when;
+  when.whens.emplace_back(
+      make_binary<K::Eq>(Expression::make<K::Count>(std::move(count)), make_number_literal("0")),
+      Expression::unit(K::Null));
+  when.else_ = make_cast(std::move(node), custom_type("SIGNED"));
+  return Expression::make<K::Case>(std::move(when));
+}
+
+bool is_signed_bitwise_form(const Expression& e) {
+  const auto* when = e.get_if<K::Case>();
+  if (!when || when->operand || when->whens.size() != 1 || !when->else_) return false;
+  const auto* eq = std::get<0>(when->whens.front()).get_if<K::Eq>();
+  const auto* cast = when->else_->get_if<K::Cast>();
+  return eq && eq->left.is(K::Count) && cast &&
+         KindSet{K::BitwiseAndAgg, K::BitwiseOrAgg, K::BitwiseXorAgg}.has(cast->this_.kind());
+}
+
+// That form under a window: a CASE takes no window, so the COUNT and the
+// aggregate each take one.
+Result<Expression> window_over_signed_bitwise(Expression node, const NormalizationContext& c) {
+  if (!is_signed_bitwise_form(node.get<K::WindowFunction>().this_)) return node;
+  TW_TRY(Expression second, c.copy(node));
+  Expression form = std::move(node.get<K::WindowFunction>().this_);
+  auto& when = form.get<K::Case>();
+  auto& eq = std::get<0>(when.whens.front()).get<K::Eq>();
+  auto& cast = when.else_->get<K::Cast>();
+  node.get<K::WindowFunction>().this_ = std::move(eq.left);
+  eq.left = std::move(node);
+  second.get<K::WindowFunction>().this_ = std::move(cast.this_);
+  cast.this_ = std::move(second);
+  return form;
 }
 
 Result<Expression> any_value_ignore_nulls(Expression node, const NormalizationContext&) {

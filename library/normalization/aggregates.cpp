@@ -109,6 +109,10 @@ constexpr std::array kActions{
     ActionRow{A::AnyToAnyValue, "aggregate.any_to_any_value", kPlainCall, nullptr, any_to_any_value},
     ActionRow{A::SnowflakeMedianToClickhouse, "aggregate.snowflake_median_to_clickhouse", KindSet{K::Median},
               kMedianOnly, snowflake_median_to_clickhouse},
+    ActionRow{A::BitwiseAggSigned, "aggregate.bitwise_agg_signed",
+              KindSet{K::BitwiseAndAgg, K::BitwiseOrAgg, K::BitwiseXorAgg}, nullptr, bitwise_agg_signed},
+    ActionRow{A::WindowOverSignedBitwise, "aggregate.window_over_signed_bitwise", KindSet{K::WindowFunction},
+              nullptr, window_over_signed_bitwise},
 };
 
 // The table is indexed by code - 1: each row must sit at its own code.

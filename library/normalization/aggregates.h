@@ -46,6 +46,8 @@ enum class AggregateAction : std::uint8_t {
   UniqToApproxCountDistinct,
   AnyToAnyValue,
   SnowflakeMedianToClickhouse,
+  BitwiseAggSigned,
+  WindowOverSignedBitwise,
 };
 
 // `node` rewritten by `action`. A node of a kind the action does not take

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -439,8 +440,22 @@ Result<Expression> round_float_to_int_cast(Expression node, const NormalizationC
   return node.is(K::Cast) ? round_float_to_int(std::move(node)) : std::move(node);
 }
 
-Result<Expression> timestamp_to_datetime(Expression node, const NormalizationContext&) {
-  if (is_any_cast(node)) shared_record<ast::Cast>(node).to = custom_type("DATETIME");
+// DATETIME alone keeps no fraction of a second: for a target whose plain
+// TIMESTAMP casts are DATETIME casts, the type keeps the digits the source's
+// TIMESTAMP keeps (six at most).
+std::string datetime_keeping_fraction(const DT& to, const NormalizationContext& c) {
+  if (!target_row(c).timestamp_casts_as_datetime) return "DATETIME";
+  const auto* ts = to.get_if<DT::Timestamp>();
+  const std::uint32_t digits =
+      ts && ts->precision ? *ts->precision : source_row(c).plain_timestamp_fraction_digits;
+  if (digits == 0) return "DATETIME";
+  return "DATETIME(" + std::to_string(digits < 6 ? digits : 6) + ")";
+}
+
+Result<Expression> timestamp_to_datetime(Expression node, const NormalizationContext& c) {
+  if (!is_any_cast(node)) return node;
+  auto& cast = shared_record<ast::Cast>(node);
+  cast.to = custom_type(datetime_keeping_fraction(cast.to, c));
   return node;
 }
 

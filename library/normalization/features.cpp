@@ -69,6 +69,9 @@ constexpr void edit_row(D d, F& f) {
       f.group_concat_form = G::SeparatorOnly;
       f.number_series = {"", "GENERATE_SERIES"};
       f.timestamp_casts_as_datetime = true;
+      f.plain_timestamp_fraction_digits = 0;
+      f.datetime_drops_fractions = true;
+      f.bitwise_aggregates_unsigned = true;
       f.unix_time_calls_stop_at_1970 = true;
       f.yearweek_takes_mode = true;
       f.microsecond_part_is_fraction_only = true;
@@ -82,6 +85,7 @@ constexpr void edit_row(D d, F& f) {
       f.date_call_style = S::Other;
       f.nulls_order_by_extra_key = false;
       f.integer_division_form = IntegerDivisionForm::Kept;
+      f.bitwise_aggregates_unsigned = false;
       f.own_calls = kDorisOwnCalls;
       f.group_concat_form = G::Kept;
       f.number_series = {};
@@ -95,6 +99,7 @@ constexpr void edit_row(D d, F& f) {
       f.date_call_style = S::Other;
       f.nulls_order_by_extra_key = false;
       f.integer_division_form = IntegerDivisionForm::Kept;
+      f.bitwise_aggregates_unsigned = false;
       f.number_series = {};
       f.timestamp_casts_as_datetime = false;
       f.json_path_keys_double_quoted = false;
@@ -106,6 +111,7 @@ constexpr void edit_row(D d, F& f) {
       f.date_call_style = S::Other;
       f.nulls_order_by_extra_key = false;
       f.integer_division_form = IntegerDivisionForm::Kept;
+      f.bitwise_aggregates_unsigned = false;
       f.number_series = {};
       f.timestamp_casts_as_datetime = false;
       f.json_path_keys_double_quoted = false;
@@ -274,6 +280,7 @@ constexpr void edit_row(D d, F& f) {
       f.concat_ws_varchar_operands = true;
       f.text_timestamps_keep_fraction_digits = true;
       f.array_sum_by_reduce = true;
+      f.plain_timestamp_fraction_digits = 3;
       return;
     case D::Presto:  // from trino
       f.own_calls = kPrestoOwnCalls;
@@ -322,6 +329,7 @@ constexpr void edit_row(D d, F& f) {
       f.date_call_style = S::UnitWordCalls;
       f.array_call_style = A::CamelCaseArrayCalls;
       f.date_trunc_gives_dates = true;
+      f.plain_timestamp_fraction_digits = 0;
       return;
     case D::Exasol:
       f.regexp_search_widened_to_whole_text = true;

@@ -256,6 +256,12 @@ struct NormalizationFeatures {
   bool time_values_as_timestamps = false;
   // A plain TIMESTAMP cast is a DATETIME cast.
   bool timestamp_casts_as_datetime = false;
+  // DATETIME without a precision keeps no fraction of a second.
+  bool datetime_drops_fractions = false;
+  // BIT_AND, BIT_OR and BIT_XOR give an unsigned 64-bit number (a negative
+  // result reads as its two's complement) and, over no values, all bits set
+  // (BIT_AND) or 0 rather than NULL.
+  bool bitwise_aggregates_unsigned = false;
   // A timestamp text is cast to TIMESTAMP(n) with its own count of fraction digits.
   bool text_timestamps_keep_fraction_digits = false;
   // A timestamp text is cast to DATETIME.
@@ -346,6 +352,9 @@ struct NormalizationFeatures {
   bool plain_timestamps_are_zoned = false;
   // Timestamps hold milliseconds at most.
   bool timestamps_hold_milliseconds = false;
+  // The digits of a fraction of a second that a TIMESTAMP written without
+  // a precision keeps.
+  std::uint8_t plain_timestamp_fraction_digits = 6;
   // TO_DAYS(n) is an interval of n days, not a day number.
   bool to_days_is_interval = false;
   // NOW() is the statement-start timestamp.

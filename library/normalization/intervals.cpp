@@ -616,7 +616,10 @@ TemporalOperandClass temporal_operand_class(const Expression& e) {
     if (type.is<DT::Date>()) return C::Date;
     if (type.is<DT::Timestamp>()) return C::Timestamp;
     if (const auto* custom = type.get_if<DT::Custom>()) {
-      if (word_equal(custom->name, "DATETIME") || word_equal(custom->name, "SMALLDATETIME"))
+      // DATETIME(n) keeps a fraction of a second.
+      const std::string_view name = custom->name;
+      if (word_equal(name, "DATETIME") || word_equal(name, "SMALLDATETIME") ||
+          (name.size() > 9 && word_equal(name.substr(0, 9), "DATETIME(")))
         return C::Timestamp;
     }
     return C::Unknown;

@@ -536,15 +536,26 @@ Rewrite timestamp_literal(Expression& node, const NormalizationContext& c) {
   const std::string text = ts->_0;
   const DT timestamp{DT::Timestamp{}};
   std::optional<DT> type;
+  // Where DATETIME keeps no fraction of a second, the type holds the
+  // literal's: 1 to 3 digits DATETIME(3), more DATETIME(6).
+  std::uint32_t fraction = 0;
+  if (target_row(c).datetime_drops_fractions) {
+    const std::optional<DT::Timestamp> described = timestamp_literal_type(text);
+    const std::uint32_t digits = described && described->precision ? *described->precision : 0;
+    fraction = digits == 0 ? 0 : digits <= 3 ? 3 : 6;
+  }
+  const std::string datetime = fraction == 0 ? "DATETIME" : "DATETIME(" + std::to_string(fraction) + ")";
   if (writes_date_calls(c, DateCallStyle::DateAddIntervalNodes)) {
     if (source_row(c).timestamp_literals_are_instants)
       return one_arg_call("TIMESTAMP", make_string_literal(text));
-    // DATETIME keeps no fraction of a second: the type holds the literal's.
-    const std::optional<DT::Timestamp> described = timestamp_literal_type(text);
-    const std::uint32_t digits = described && described->precision ? *described->precision : 0;
-    type = custom_type(digits == 0 ? "DATETIME" : digits <= 3 ? "DATETIME(3)" : "DATETIME(6)");
+    type = custom_type(datetime);
   } else if (c.to(kDatetimeTimestampTargets)) {
-    type = custom_type("DATETIME");
+    type = custom_type(datetime);
+  } else if (fraction != 0) {
+    // A TIMESTAMP cast written as DATETIME(n).
+    DT::Timestamp keeping;
+    keeping.precision = fraction;
+    type = DT{keeping};
   } else if (writes_date_calls(c, DateCallStyle::DateaddOfTimestamps)) {
     type = c.from(kSnowflakeTimestampSources)              ? timestamp
            : source_row(c).timestamp_literals_are_instants ? custom_type("TIMESTAMPTZ")

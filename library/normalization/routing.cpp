@@ -16,6 +16,7 @@
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
+#include "normalization/aggregate_actions.h"
 #include "normalization/call_routes.h"
 #include "normalization/casts.h"
 #include "normalization/dialect_sets.h"
@@ -108,6 +109,13 @@ bool call_named(const Expression& call, std::string_view name) {
 // The tests of the node rows: each takes the node (the field lookup reads
 // through a mutable reference; nothing is changed) and the context.
 bool filtered(Expression& node, const NormalizationContext&) { return has_filter(node); }
+// A source whose bitwise aggregates keep the sign and give NULL over no values.
+bool signed_bitwise_source(Expression&, const NormalizationContext& c) {
+  return !source_row(c).bitwise_aggregates_unsigned;
+}
+bool over_signed_bitwise_form(Expression& node, const NormalizationContext&) {
+  return aggregate::is_signed_bitwise_form(node.get<K::WindowFunction>().this_);
+}
 bool unfiltered(Expression& node, const NormalizationContext&) { return !has_filter(node); }
 bool ignoring_nulls(Expression& node, const NormalizationContext&) { return ignore_nulls_true(node); }
 bool nulls_unsaid(Expression& node, const NormalizationContext&) { return ignore_nulls_absent(node); }
@@ -302,6 +310,22 @@ constexpr std::array kNodeRowsAsWritten{
     R{.kind = K::BitwiseAndAgg, .write = kSnowflake, .route = rule(AA::BitwiseAggToSnowflake)},
     R{.kind = K::BitwiseOrAgg, .write = kSnowflake, .route = rule(AA::BitwiseAggToSnowflake)},
     R{.kind = K::BitwiseXorAgg, .write = kSnowflake, .route = rule(AA::BitwiseAggToSnowflake)},
+    R{.kind = K::BitwiseAndAgg,
+      .write_field = &NormalizationFeatures::bitwise_aggregates_unsigned,
+      .when = signed_bitwise_source,
+      .route = rule(AA::BitwiseAggSigned)},
+    R{.kind = K::BitwiseOrAgg,
+      .write_field = &NormalizationFeatures::bitwise_aggregates_unsigned,
+      .when = signed_bitwise_source,
+      .route = rule(AA::BitwiseAggSigned)},
+    R{.kind = K::BitwiseXorAgg,
+      .write_field = &NormalizationFeatures::bitwise_aggregates_unsigned,
+      .when = signed_bitwise_source,
+      .route = rule(AA::BitwiseAggSigned)},
+    R{.kind = K::WindowFunction,
+      .write_field = &NormalizationFeatures::bitwise_aggregates_unsigned,
+      .when = over_signed_bitwise_form,
+      .route = rule(AA::WindowOverSignedBitwise)},
     R{.kind = K::StrPosition,
       .write = kStrPositionShiftTargets,
       .when = from_position,

@@ -220,8 +220,11 @@ TemporalOperand temporal_operand(const Expression& e) {
   if (const auto* c = e.get_if<Kind::Cast>()) {
     if (std::holds_alternative<ast::DataType::Date>(c->to.value)) return T::Date;
     if (std::holds_alternative<ast::DataType::Timestamp>(c->to.value)) return T::Timestamp;
+    // DATETIME, or DATETIME(n) with its fraction of a second.
     if (const auto* custom = std::get_if<ast::DataType::Custom>(&c->to.value);
-        custom && word_equal(custom->name, "DATETIME"))
+        custom &&
+        (word_equal(custom->name, "DATETIME") ||
+         (custom->name.size() > 9 && word_equal(std::string_view(custom->name).substr(0, 9), "DATETIME("))))
       return T::Timestamp;
     return T::Unknown;
   }

@@ -85,7 +85,7 @@ CASES = [
     ("sqlite", "postgresql", "SELECT total(a), unixepoch(x) FROM t",
      "SELECT CAST(COALESCE(SUM(a), 0) AS DOUBLE PRECISION), CAST(EXTRACT(EPOCH FROM CAST(x AS TIMESTAMP)) AS BIGINT) "
      "FROM t"),
-    ("sqlite", "mysql", "SELECT unixepoch(x)", "SELECT CAST(UNIX_TIMESTAMP(CAST(x AS DATETIME)) AS SIGNED)"),
+    ("sqlite", "mysql", "SELECT unixepoch(x)", "SELECT CAST(UNIX_TIMESTAMP(CAST(x AS DATETIME(6))) AS SIGNED)"),
     ("duckdb", "postgresql", "SELECT list_append(l, 3)", "SELECT ARRAY_APPEND(l, 3)"),
     ("duckdb", "sqlite", "SELECT TRY_CAST('x1' AS INTEGER), TRY_CAST('12.5' AS BIGINT), TRY_CAST(' 3 ' AS INTEGER)",
      "SELECT CAST(NULL AS INTEGER), CAST(ROUND('12.5') AS BIGINT), CAST(' 3 ' AS INTEGER)"),

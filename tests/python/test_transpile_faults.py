@@ -101,7 +101,8 @@ CASES = [
     # StarRocks writes a TIMESTAMP cast as its TIMESTAMP call, whatever the source.
     ("postgresql", "starrocks", "SELECT CAST(x AS TIMESTAMP)", "SELECT TIMESTAMP(x)"),
     ("starrocks", "starrocks", "SELECT CAST(x AS TIMESTAMP)", "SELECT TIMESTAMP(x)"),
-    ("postgresql", "mysql", "SELECT CAST(x AS TIMESTAMP)", "SELECT CAST(x AS DATETIME)"),
+    # DATETIME alone would drop the fraction of a second PostgreSQL's TIMESTAMP keeps.
+    ("postgresql", "mysql", "SELECT CAST(x AS TIMESTAMP)", "SELECT CAST(x AS DATETIME(6))"),
     # JSON_QUERY gives JSON, JSON_VALUE the scalar as text.
     ("bigquery", "postgresql", "SELECT JSON_QUERY(j, '$.a.b'), JSON_VALUE(j, '$.a')",
      "SELECT JSON_EXTRACT_PATH(j, 'a', 'b'), JSON_EXTRACT_PATH_TEXT(j, 'a')"),

@@ -669,6 +669,8 @@ const ConstructRow kConstructRows[] = {
      named_struct_fields,
      DialectSet::all().without(DialectSet{D::Generic, D::BigQuery, D::Snowflake, D::DuckDB, D::Hive, D::Spark,
                                           D::Databricks, D::Trino, D::Presto})},
+    // MariaDB's MEDIAN is a window function only; MySQL and TiDB have none.
+    {"MEDIAN", {K::Median}, any_node, DialectSet{D::MySQL, D::TiDB}},
     {"array constructors", {K::Array, K::ArrayFunc}, any_node, kWithoutArrays},
     {"array and map subscripts", {K::Subscript}, any_node, kWithoutArrays},
     {"array slices", {K::ArraySlice}, any_node, kWithoutArrays},

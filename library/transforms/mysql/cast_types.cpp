@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "expressions/nodes/data_type.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/statements.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "transforms/bigquery/helpers.h"
 #include "transforms/mysql/function_calls.h"
 #include "tree/build.h"
@@ -116,9 +119,26 @@ bool is_timestamp(const T& to) {
   return upper.view() == "TIMESTAMPTZ" || upper.view() == "TIMESTAMPLTZ";
 }
 
+// A number literal, with or without a minus sign: a value whose type is
+// known without a schema.
+bool is_number_literal(const Expression& e) {
+  const Expression* x = &e;
+  if (const auto* neg = x->get_if<Kind::Neg>()) x = &neg->this_;
+  const auto* literal = x->get_if<Kind::Literal>();
+  return literal && std::holds_alternative<ast::Literal::Number>(literal->value);
+}
+
 }  // namespace
 
 Result<Expression> rewrite_cast_for_mysql(ast::Cast cast) {
+  // A number cast to BOOLEAN is true where it is not zero, where a cast to
+  // SIGNED keeps the number. A column may hold a text, which the source
+  // reads as words of truth: only a literal is known to be a number.
+  if (std::holds_alternative<T::Boolean>(cast.to.value) && is_number_literal(cast.this_)) {
+    ast::Paren test;
+    test.this_ = make_binary<Kind::Neq>(std::move(cast.this_), make_number_literal("0"));
+    return Expression::make<Kind::Paren>(std::move(test));
+  }
   if (is_timestamp(cast.to)) {
     // TIMESTAMP(x) reads x in MySQL's own layout: a FORMAT would be lost.
     if (cast.format) return Error::unsupported("CAST to a timestamp with a FORMAT", "mysql");

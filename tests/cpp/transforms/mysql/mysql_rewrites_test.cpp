@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WriteCase{"text_and_uuid", "SELECT CAST(x AS TEXT), CAST(y AS UUID)", D::Generic,
                                 D::MySQL, "SELECT CAST(x AS CHAR), CAST(y AS CHAR)"},
                       WriteCase{"timestamp_call", "SELECT CAST(x AS TIMESTAMP)", D::Generic, D::MySQL,
-                                "SELECT CAST(x AS DATETIME)"},
+                                "SELECT CAST(x AS DATETIME(6))"},
                       WriteCase{"custom_types", "SELECT CAST(x AS UBIGINT), CAST(y AS mytype)", D::DuckDB,
                                 D::MySQL, "SELECT CAST(x AS UNSIGNED), CAST(y AS mytype)"},
                       WriteCase{"kept_types", "SELECT CAST(x AS DECIMAL(10, 2)), CAST(y AS DATE)", D::Generic,
