@@ -71,6 +71,15 @@ constexpr int hex_digit_value(C c) {
   return -1;
 }
 
+// Whether `text` is one or more ASCII digits.
+inline bool all_digits(std::string_view text) {
+  if (text.empty()) return false;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
 // One UTF-8 character of a text: its code point and its length in bytes.
 struct Utf8Char {
   char32_t code_point = 0;

@@ -8,7 +8,7 @@ namespace tarnwick {
 
 namespace {
 
-bool all_digits(std::string_view s) {
+bool digits_or_empty(std::string_view s) {
   for (char c : s) {
     if (c < '0' || c > '9') return false;
   }
@@ -22,7 +22,7 @@ std::optional<std::int64_t> parse_exponent(std::string_view s) {
     negative = s[0] == '-';
     s.remove_prefix(1);
   }
-  if (s.empty() || !all_digits(s)) return std::nullopt;
+  if (s.empty() || !digits_or_empty(s)) return std::nullopt;
   std::int64_t value = 0;
   for (char c : s) {
     value = value * 10 + (c - '0');
@@ -70,7 +70,7 @@ std::optional<ExactDecimal> parse_postgres_interval_text(std::string_view text) 
     fraction = mantissa.substr(dot + 1);
   }
   if (whole.empty() && fraction.empty()) return std::nullopt;
-  if (!all_digits(whole) || !all_digits(fraction)) return std::nullopt;
+  if (!digits_or_empty(whole) || !digits_or_empty(fraction)) return std::nullopt;
   Int128 u = 0;
   for (std::string_view part : {whole, fraction}) {
     for (char c : part) {

@@ -47,7 +47,7 @@ Expression arrow_extract(Expression json, Expression path, bool scalar) {
   return extract_node(std::move(json), std::move(path), scalar, true);
 }
 
-bool all_digits(std::string_view t) {
+bool digits_or_empty(std::string_view t) {
   for (char ch : t) {
     if (ch < '0' || ch > '9') return false;
   }
@@ -87,7 +87,7 @@ void append_key_step(std::string& path, std::string_view key, bool index) {
 }
 
 // A key of digits only is an array index.
-bool digit_index(std::string_view key) { return !key.empty() && all_digits(key); }
+bool digit_index(std::string_view key) { return !key.empty() && digits_or_empty(key); }
 
 // SingleStore's key lists also take a signed index ('-1' counts from the end).
 bool signed_index(std::string_view key) {

@@ -20,13 +20,6 @@ std::string_view trim_ascii(std::string_view s) {
   return s;
 }
 
-bool all_digits(std::string_view s) {
-  if (s.empty()) return false;
-  for (char c : s)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
-
 }  // namespace
 
 std::uint8_t interval_unit_from_word(std::string_view upper_word) {

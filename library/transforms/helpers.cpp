@@ -20,14 +20,6 @@ std::string unique_name(const std::set<std::string, std::less<>>& taken, std::st
 
 namespace {
 
-bool all_digits(std::string_view s) {
-  if (s.empty()) return false;
-  for (char c : s) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
-}
-
 // Digits with an optional leading "+"; a lone sign is no number.
 std::optional<std::uint32_t> unsigned_number(std::string_view s) {
   if (!s.empty() && s.front() == '+') s.remove_prefix(1);

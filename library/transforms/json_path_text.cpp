@@ -9,14 +9,6 @@ namespace tarnwick {
 
 namespace {
 
-bool all_digits(std::string_view s) {
-  if (s.empty()) return false;
-  for (char c : s) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
-}
-
 // A key written bare after a dot: it starts with a letter or underscore
 // (a member name such as 12 is not a JSONPath identifier).
 bool is_identifier_text(std::string_view s) {

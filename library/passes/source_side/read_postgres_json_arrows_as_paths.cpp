@@ -16,6 +16,7 @@
 #include "normalization/helpers.h"
 #include "normalization/json_paths.h"
 #include "passes/check_support.h"
+#include "text.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "tree/build.h"
@@ -26,14 +27,6 @@ namespace {
 
 bool is_name_char(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
-
-bool all_digits(std::string_view s) {
-  if (s.empty()) return false;
-  for (char c : s) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
 }
 
 // Appends one key (or, with `index`, one position) to a JSONPath; false

@@ -17,6 +17,7 @@
 
 #include "error.h"
 #include "expressions/nodes.h"
+#include "text.h"
 #include "transforms/dialect_groups.h"
 #include "transforms/duckdb/node_build.h"
 #include "transforms/json_path_text.h"
@@ -29,14 +30,6 @@ namespace tarnwick {
 namespace {
 
 namespace db = duckdb_build;
-
-bool all_digits(std::string_view s) {
-  if (s.empty()) return false;
-  for (char c : s) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
-}
 
 // How PostgreSQL reads an element where the value is an array: an optional
 // sign and digits are a position (of an array; of an object they are a key).

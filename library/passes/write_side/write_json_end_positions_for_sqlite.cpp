@@ -8,6 +8,7 @@
 #include "dialect_set.h"
 #include "expressions/nodes/functions_251_379.h"
 #include "normalization/helpers.h"
+#include "text.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "tree/build.h"
@@ -15,14 +16,6 @@
 namespace tarnwick {
 
 namespace {
-
-bool all_digits(const std::string& s) {
-  if (s.empty()) return false;
-  for (char c : s) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
-}
 
 Result<Expression> end_position(Expression node, const StatementContext&) {
   auto& j = *static_cast<ast::JsonExtractFunc*>(node.payload());

@@ -7,6 +7,7 @@
 
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/statements_operators_clauses.h"
+#include "text.h"
 #include "transforms/duckdb/node_build.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
@@ -15,14 +16,6 @@
 namespace tarnwick {
 
 namespace {
-
-bool all_digits(const std::string& s) {
-  if (s.empty()) return false;
-  for (char c : s) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
-}
 
 void as_text(Expression& e) {
   const std::string* digits = duckdb_build::number_text(e);
