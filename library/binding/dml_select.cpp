@@ -1,6 +1,6 @@
 #include "binding/dml_select.h"
-#include "expressions/nodes/functions_statements_840_931.h"
 #include "expressions/nodes/queries.h"
+#include "expressions/nodes/regex_digests_ml_merge.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 

@@ -9,8 +9,8 @@
 
 #include "binding/dml_select.h"
 #include "binding/identifier_fold.h"
+#include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/data_type.h"
-#include "expressions/nodes/functions_251_379.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/core_functions.h"
 #include "expressions/records_fwd.h"
 
 namespace tarnwick {

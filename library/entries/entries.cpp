@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "dialects/settings_builders.h"
+#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/data_type.h"
-#include "expressions/nodes/functions_111_250.h"
 #include "expressions/nodes/shared_records.h"
 #include "parser/core/core.h"
 #include "parser/core/source_text.h"

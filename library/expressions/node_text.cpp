@@ -4,7 +4,7 @@
 #include <string_view>
 #include <variant>
 
-#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/queries.h"
 #include "stack.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "expressions/walk.h"

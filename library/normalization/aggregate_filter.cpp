@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "expressions/kind_traits.h"
-#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/aggregate_actions.h"

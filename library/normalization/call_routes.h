@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "expressions/expression.h"
-#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/core_functions.h"
 #include "normalization/context.h"
 #include "normalization/routing.h"
 

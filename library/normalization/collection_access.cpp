@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "dialect_set.h"
-#include "expressions/nodes/functions_111_250.h"
-#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/collections_json_access.h"
+#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/shared_records.h"
 #include "normalization/collections.h"
 #include "normalization/dialect_sets.h"

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <utility>
 
-#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"

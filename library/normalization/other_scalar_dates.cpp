@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/statements_operators_clauses.h"

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <utility>
 
-#include "expressions/nodes/functions_660_756.h"
+#include "expressions/nodes/conversions_datetime_parts.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/dialect_sets.h"

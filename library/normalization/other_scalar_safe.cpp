@@ -4,8 +4,8 @@
 // SAFE_MULTIPLY as the nodes the generator spells per target.
 #include <utility>
 
-#include "expressions/nodes/functions_111_250.h"
-#include "expressions/nodes/functions_statements_840_931.h"
+#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/regex_digests_ml_merge.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/helpers.h"

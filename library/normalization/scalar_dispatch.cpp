@@ -9,8 +9,8 @@
 #include <string_view>
 #include <utility>
 
-#include "expressions/nodes/functions_111_250.h"
-#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/collections_json_access.h"
+#include "expressions/nodes/core_functions.h"
 #include "normalization/helpers.h"
 #include "normalization/name_rows.h"
 #include "normalization/other_scalar.h"

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <utility>
 
-#include "expressions/nodes/functions_111_250.h"
-#include "expressions/nodes/functions_251_379.h"
-#include "expressions/nodes/functions_660_756.h"
+#include "expressions/nodes/collections_json_access.h"
+#include "expressions/nodes/conversions_datetime_parts.h"
+#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/statements_operators_clauses.h"

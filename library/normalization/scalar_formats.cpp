@@ -9,10 +9,10 @@
 #include <utility>
 #include <variant>
 
-#include "expressions/nodes/functions_111_250.h"
-#include "expressions/nodes/functions_251_379.h"
-#include "expressions/nodes/functions_statements_840_931.h"
+#include "expressions/nodes/collections_json_access.h"
+#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/queries.h"
+#include "expressions/nodes/regex_digests_ml_merge.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/features.h"
 #include "normalization/formats.h"

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <utility>
 
-#include "expressions/nodes/functions_251_379.h"
-#include "expressions/nodes/functions_json_path_757_839.h"
+#include "expressions/nodes/collections_json_access.h"
+#include "expressions/nodes/encoding_json_path_maps.h"
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/dialect_sets.h"

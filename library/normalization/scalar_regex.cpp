@@ -4,7 +4,7 @@
 // except where a target reads another pattern language (T-SQL's PATINDEX).
 #include <utility>
 
-#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/core_functions.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#include "expressions/nodes/functions_statements_840_931.h"
+#include "expressions/nodes/regex_digests_ml_merge.h"
 #include "normalization/temporal_internal.h"
 #include "text.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/collections_json_access.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <utility>
 
-#include "expressions/nodes/functions_statements_840_931.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"
+#include "expressions/nodes/regex_digests_ml_merge.h"
 #include "expressions/nodes/statements.h"
 #include "generator/expressions/date_formats.h"
 #include "normalization/dialect_sets.h"

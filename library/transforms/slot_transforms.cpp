@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/data_type.h"
-#include "expressions/nodes/functions_111_250.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"

@@ -3,8 +3,8 @@
 // with the writers of the statement kinds of this area.
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/columns_constraints.h"
+#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/ddl_utility.h"
-#include "expressions/nodes/functions_111_250.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"

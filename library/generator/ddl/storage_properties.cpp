@@ -3,7 +3,7 @@
 // SETTINGS, credentials, isolated loading, RETURNS, ON CLUSTER and the
 // clauses of a dictionary definition.
 #include "expressions/nodes/columns_constraints.h"
-#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"

@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "expressions/nodes/conversions_datetime_parts.h"
 #include "expressions/nodes/data_type.h"
-#include "expressions/nodes/functions_660_756.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/output.h"

@@ -1,8 +1,8 @@
 // EXECUTE AS, LOCK, LOCKING, MERGEBLOCKRATIO, PARTITION BY TRUNCATE, the
 // TRUNCATE function and MATCH ... AGAINST.
 #include "expressions/nodes/properties.h"
-#include "expressions/nodes/functions_111_250.h"
-#include "expressions/nodes/functions_statements_840_931.h"
+#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/regex_digests_ml_merge.h"
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/output.h"
 #include "generator/expressions/basic.h"

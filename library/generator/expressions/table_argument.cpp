@@ -1,6 +1,6 @@
 #include "generator/expressions/table_argument.h"
 
-#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/collections_json_access.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 

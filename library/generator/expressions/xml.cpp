@@ -1,6 +1,6 @@
 #include "generator/expressions/xml.h"
 
-#include "expressions/nodes/functions_statements_840_931.h"
+#include "expressions/nodes/regex_digests_ml_merge.h"
 #include "generator/core/output.h"
 
 namespace tarnwick {

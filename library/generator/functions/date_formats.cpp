@@ -3,11 +3,11 @@
 // FORMAT_DATE, FORMAT, TO_CHAR, TO_NUMBER and the Teradata FORMAT phrase.
 #include <string>
 
-#include "expressions/nodes/functions_251_379.h"
-#include "expressions/nodes/functions_660_756.h"
-#include "expressions/nodes/functions_statements_840_931.h"
+#include "expressions/nodes/collections_json_access.h"
+#include "expressions/nodes/conversions_datetime_parts.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"
+#include "expressions/nodes/regex_digests_ml_merge.h"
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/features.h"
 #include "generator/core/output.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <variant>
 
-#include "expressions/nodes/functions_111_250.h"
-#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/collections_json_access.h"
+#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"

@@ -3,10 +3,10 @@
 // place of an error (TRY_ ...), UUID under the target's name.
 #include <string>
 
-#include "expressions/nodes/functions_660_756.h"
-#include "expressions/nodes/functions_json_path_757_839.h"
-#include "expressions/nodes/functions_statements_840_931.h"
+#include "expressions/nodes/conversions_datetime_parts.h"
+#include "expressions/nodes/encoding_json_path_maps.h"
 #include "expressions/nodes/queries.h"
+#include "expressions/nodes/regex_digests_ml_merge.h"
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/features.h"
 #include "generator/core/output.h"

@@ -1,9 +1,9 @@
 // Hash, decompression and base64-decoding calls, vector distances and
 // string similarity, the machine-learning table functions and two
 // regular-expression calls.
-#include "expressions/nodes/functions_660_756.h"
-#include "expressions/nodes/functions_json_path_757_839.h"
-#include "expressions/nodes/functions_statements_840_931.h"
+#include "expressions/nodes/conversions_datetime_parts.h"
+#include "expressions/nodes/encoding_json_path_maps.h"
+#include "expressions/nodes/regex_digests_ml_merge.h"
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/features.h"
 #include "generator/core/output.h"

@@ -1,7 +1,7 @@
 #include "generator/functions/generic_forms.h"
 
-#include "expressions/nodes/functions_111_250.h"
-#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/collections_json_access.h"
+#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/builtin_calls.h"
 #include "generator/core/features.h"

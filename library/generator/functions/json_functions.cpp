@@ -2,9 +2,9 @@
 // NULL-on-failure variant, JSON_EXISTS, FORMAT JSON, key-value pairs, path
 // steps, JSON_SET / JSON_INSERT pairs, JSON_EXTRACT_PATH (the #> operator
 // on PostgreSQL), OPENJSON and the ON EMPTY / ERROR / NULL clauses.
+#include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/columns_constraints.h"
-#include "expressions/nodes/functions_251_379.h"
-#include "expressions/nodes/functions_json_path_757_839.h"
+#include "expressions/nodes/encoding_json_path_maps.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/features.h"

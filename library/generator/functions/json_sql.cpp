@@ -4,7 +4,7 @@
 #include <string_view>
 #include <variant>
 
-#include "expressions/nodes/functions_json_path_757_839.h"
+#include "expressions/nodes/encoding_json_path_maps.h"
 #include "expressions/nodes/queries.h"
 #include "generator/core/output.h"
 #include "generator/core/sources.h"

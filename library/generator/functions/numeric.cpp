@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/core/output.h"

@@ -1,7 +1,7 @@
 // Method calls, OPERATOR(...) forms, pipe steps, comment nodes and tags.
 #include <string>
 
-#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "expressions/nodes/columns_constraints.h"
-#include "expressions/nodes/functions_111_250.h"
-#include "expressions/nodes/functions_statements_840_931.h"
+#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/regex_digests_ml_merge.h"
 #include "generator/core/builtin_calls.h"
 #include "generator/core/features.h"
 #include "generator/core/output.h"

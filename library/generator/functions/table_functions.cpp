@@ -1,10 +1,10 @@
 // ML, AI, search and table-valued calls with forms of their own:
 // ML.PREDICT's MODEL, VECTOR_SEARCH and GAP_FILL (whose options have no
 // argument here), SUMMARIZE, SEMANTIC_VIEW, EMITS and PROJECTION.
-#include "expressions/nodes/functions_251_379.h"
-#include "expressions/nodes/functions_json_path_757_839.h"
-#include "expressions/nodes/functions_statements_840_931.h"
+#include "expressions/nodes/collections_json_access.h"
+#include "expressions/nodes/encoding_json_path_maps.h"
 #include "expressions/nodes/properties.h"
+#include "expressions/nodes/regex_digests_ml_merge.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "generator/core/output.h"

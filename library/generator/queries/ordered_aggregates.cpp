@@ -1,9 +1,9 @@
 // The percentile family, QUANTILE and the SQL/JSON aggregates
 // JSON_ARRAYAGG and JSON_OBJECTAGG: the same text for every target, with
 // the FILTER clause after the call.
-#include "expressions/nodes/functions_111_250.h"
-#include "expressions/nodes/functions_251_379.h"
-#include "expressions/nodes/functions_statements_840_931.h"
+#include "expressions/nodes/collections_json_access.h"
+#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/regex_digests_ml_merge.h"
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/output.h"
 #include "generator/expressions/basic.h"

@@ -1,7 +1,7 @@
 // Names: identifiers, dotted names, parameters and hints.
 #include <algorithm>
 
-#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "expressions/nodes/columns_constraints.h"
-#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"

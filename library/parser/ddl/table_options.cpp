@@ -4,9 +4,9 @@
 #include <cstdint>
 
 #include "expressions/nodes/columns_constraints.h"
+#include "expressions/nodes/conversions_datetime_parts.h"
+#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/ddl_utility.h"
-#include "expressions/nodes/functions_111_250.h"
-#include "expressions/nodes/functions_660_756.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"

@@ -2,12 +2,12 @@
 // literals, ODBC escapes, braced wildcards, the typed ARRAY / STRUCT / MAP
 // constructors, the bracket and brace literals of the operand readers, and
 // the colon JSON path (`col:a.b[0]`).
+#include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/columns_constraints.h"
+#include "expressions/nodes/conversions_datetime_parts.h"
+#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/data_type.h"
-#include "expressions/nodes/functions_111_250.h"
-#include "expressions/nodes/functions_251_379.h"
-#include "expressions/nodes/functions_660_756.h"
-#include "expressions/nodes/functions_json_path_757_839.h"
+#include "expressions/nodes/encoding_json_path_maps.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"

@@ -2,13 +2,13 @@
 // core/core.h): boolean connective levels, guarded entries, literal tokens,
 // argument and expression lists, operand postfix forms and the
 // query-or-expression operand.
+#include "expressions/nodes/collections_json_access.h"
+#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/data_type.h"
-#include "expressions/nodes/functions_111_250.h"
-#include "expressions/nodes/functions_251_379.h"
-#include "expressions/nodes/functions_json_path_757_839.h"
-#include "expressions/nodes/functions_statements_840_931.h"
+#include "expressions/nodes/encoding_json_path_maps.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"
+#include "expressions/nodes/regex_digests_ml_merge.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/statements_operators_clauses.h"

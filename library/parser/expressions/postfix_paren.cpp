@@ -3,8 +3,8 @@
 // where they stand as a whole query),
 // EXPLAIN in parentheses, tuples, parenthesised expressions with aliases,
 // and the lambdas whose parameters are written in parentheses.
-#include "expressions/nodes/functions_111_250.h"
-#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/collections_json_access.h"
+#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"

@@ -3,9 +3,9 @@
 // attribute "!", the colon JSON path, the casts and SingleStore JSON keys
 // that may follow that path, and the Teradata FORMAT phrase.
 #include "expressions/nodes/data_type.h"
-#include "expressions/nodes/functions_statements_840_931.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"
+#include "expressions/nodes/regex_digests_ml_merge.h"
 #include "expressions/nodes/shared_records.h"
 #include "parser/expressions/internal.h"
 #include "parser/expressions/postfix.h"

@@ -4,11 +4,11 @@
 // CURRENT_...), keyword names, stars and keyword calls.
 #include <array>
 
+#include "expressions/nodes/collections_json_access.h"
+#include "expressions/nodes/conversions_datetime_parts.h"
+#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/ddl_utility.h"
-#include "expressions/nodes/functions_111_250.h"
-#include "expressions/nodes/functions_251_379.h"
-#include "expressions/nodes/functions_660_756.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"

@@ -2,8 +2,8 @@
 // aggregation, LIST / MAP / ARRAY), the generic call with its aggregate
 // clauses, and the clauses after a finished call.
 #include "expressions/nodes/columns_constraints.h"
-#include "expressions/nodes/functions_111_250.h"
-#include "expressions/nodes/functions_660_756.h"
+#include "expressions/nodes/conversions_datetime_parts.h"
+#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"

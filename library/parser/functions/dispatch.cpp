@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <array>
 
+#include "expressions/nodes/conversions_datetime_parts.h"
+#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/data_type.h"
-#include "expressions/nodes/functions_111_250.h"
-#include "expressions/nodes/functions_660_756.h"
-#include "expressions/nodes/functions_statements_840_931.h"
 #include "expressions/nodes/queries.h"
+#include "expressions/nodes/regex_digests_ml_merge.h"
 #include "expressions/nodes/shared_records.h"
 #include "function_registry/registry.h"
 #include "parser/functions/internal.h"

@@ -3,8 +3,8 @@
 // GROUP 1)) and the LIKE_REGEXPR predicate, mapped onto the
 // regular-expression node kinds; the HANA-only details are kept in the
 // node's RegexOptions.
-#include "expressions/nodes/functions_111_250.h"
-#include "expressions/nodes/functions_statements_840_931.h"
+#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/regex_digests_ml_merge.h"
 #include "expressions/nodes/shared_records.h"
 #include "parser/expressions/internal.h"
 #include "parser/functions/call_operands.h"

@@ -4,7 +4,7 @@
 // does not depend on the read dialect apart from the Exasol EMITS tail.
 #include <array>
 
-#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/shared_records.h"
 #include "parser/expressions/internal.h"
 #include "parser/functions/json_internal.h"

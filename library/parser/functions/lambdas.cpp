@@ -2,8 +2,8 @@
 // parentheses (x -> body, x TYPE -> body), and TRANSFORM, which is either the
 // higher-order array function or the Hive script transform
 // (TRANSFORM(columns) [ROW FORMAT ...] USING 'script' [AS (...)] ...).
+#include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/data_type.h"
-#include "expressions/nodes/functions_251_379.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"

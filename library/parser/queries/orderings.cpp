@@ -1,6 +1,6 @@
 // Ordering items, ORDER BY clauses and window specifications (declared in
 // core/core.h: every area reads them).
-#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"

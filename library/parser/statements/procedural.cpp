@@ -1,8 +1,8 @@
 // Procedural statements: the BEGIN TRY / BEGIN CATCH blocks, FOR loops, and
 // the small utility statements LOCKING (Teradata), KILL, PRAGMA and
 // SUMMARIZE; and the ROW FORMAT reader of TRANSFORM calls.
+#include "expressions/nodes/conversions_datetime_parts.h"
 #include "expressions/nodes/ddl_utility.h"
-#include "expressions/nodes/functions_660_756.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"

@@ -1,9 +1,9 @@
 // Session statements: SET in its dialect forms, ALTER SESSION, the
 // transaction statements (BEGIN, COMMIT, END, ROLLBACK, START TRANSACTION),
 // PREPARE and USE.
+#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/ddl_utility.h"
-#include "expressions/nodes/functions_111_250.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"

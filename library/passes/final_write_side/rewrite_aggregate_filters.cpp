@@ -1,7 +1,7 @@
 // FILTER (WHERE ...) of aggregate calls for T-SQL and Fabric, which have no
 // FILTER clause: the condition moves into the aggregate's argument as a
 // one-branch CASE (transforms/tsql/aggregate_filter.h).
-#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "passes/rewrites.h"
 #include "transforms/dialect_groups.h"

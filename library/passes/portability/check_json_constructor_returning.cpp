@@ -5,11 +5,11 @@
 #include <type_traits>
 #include <variant>
 
+#include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/columns_constraints.h"
+#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/data_type.h"
-#include "expressions/nodes/functions_111_250.h"
-#include "expressions/nodes/functions_251_379.h"
-#include "expressions/nodes/functions_json_path_757_839.h"
+#include "expressions/nodes/encoding_json_path_maps.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "passes/check_support.h"

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <variant>
 
+#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/ddl_utility.h"
-#include "expressions/nodes/functions_111_250.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"

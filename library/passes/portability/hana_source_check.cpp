@@ -4,9 +4,9 @@
 #include <string>
 #include <variant>
 
+#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/ddl_utility.h"
-#include "expressions/nodes/functions_111_250.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/core/sources.h"

@@ -4,7 +4,7 @@
 // fails with the unsupported feature "COUNTIF modifiers".
 #include <utility>
 
-#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "transforms/pass_row.h"

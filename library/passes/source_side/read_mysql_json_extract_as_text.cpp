@@ -3,8 +3,8 @@
 // extraction gives json, which compares with nothing but json, so the
 // extraction is cast to TEXT to give the same text.
 #include "dialect_set.h"
+#include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/data_type.h"
-#include "expressions/nodes/functions_251_379.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "transforms/pass_row.h"
 

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/collections_json_access.h"
 #include "normalization/helpers.h"
 #include "normalization/json_paths.h"
 #include "passes/check_support.h"

@@ -17,7 +17,7 @@
 
 #include "dialect_set.h"
 #include "dialect_type.h"
-#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "text.h"

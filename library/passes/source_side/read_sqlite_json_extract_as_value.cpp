@@ -5,7 +5,7 @@
 // extraction, which SQLite writes as ->>, MySQL as JSON_UNQUOTE(
 // JSON_EXTRACT(...)) and DuckDB as ->>.
 #include "dialect_set.h"
-#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/collections_json_access.h"
 #include "transforms/pass_row.h"
 
 namespace tarnwick {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "dialects/mod.h"
-#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/core/features.h"

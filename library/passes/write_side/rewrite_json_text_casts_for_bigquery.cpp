@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "expressions/nodes/data_type.h"
-#include "expressions/nodes/functions_json_path_757_839.h"
+#include "expressions/nodes/encoding_json_path_maps.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/expressions/date_parts.h"
 #include "transforms/bigquery/helpers.h"

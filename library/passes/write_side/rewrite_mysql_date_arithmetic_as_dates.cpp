@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/data_type.h"
-#include "expressions/nodes/functions_111_250.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "text.h"
 #include "transforms/interval_text.h"

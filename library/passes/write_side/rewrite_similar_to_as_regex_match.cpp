@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "dialect_set.h"
-#include "expressions/nodes/functions_111_250.h"
-#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/collections_json_access.h"
+#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "transforms/pass_row.h"

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "dialect_set.h"
+#include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/data_type.h"
-#include "expressions/nodes/functions_251_379.h"
 #include "normalization/helpers.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"

@@ -9,7 +9,7 @@
 
 #include "dialect_set.h"
 #include "dialect_type.h"
-#include "expressions/nodes/functions_json_path_757_839.h"
+#include "expressions/nodes/encoding_json_path_maps.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "transforms/duckdb/node_build.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "dialect_set.h"
-#include "expressions/nodes/functions_251_379.h"
-#include "expressions/nodes/functions_660_756.h"
+#include "expressions/nodes/collections_json_access.h"
+#include "expressions/nodes/conversions_datetime_parts.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/queries.h"
 #include "text.h"
 #include "transforms/shared/unit_argument.h"

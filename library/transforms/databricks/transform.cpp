@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "expressions/nodes/functions_111_250.h"
-#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/collections_json_access.h"
+#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/queries.h"
 #include "transforms/databricks/function_calls.h"
 #include "transforms/pass_row.h"

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/core_functions.h"
 #include "transforms/bigquery/helpers.h"
 #include "transforms/doris/day_interval.h"
 #include "transforms/mysql/family_calls.h"

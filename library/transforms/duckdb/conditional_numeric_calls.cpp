@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "expressions/nodes/functions_251_379.h"
-#include "expressions/nodes/functions_json_path_757_839.h"
+#include "expressions/nodes/collections_json_access.h"
+#include "expressions/nodes/encoding_json_path_maps.h"
 #include "expressions/nodes/queries.h"
 #include "transforms/duckdb/call_rules.h"
 #include "transforms/duckdb/node_build.h"

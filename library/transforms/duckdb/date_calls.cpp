@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "expressions/nodes/conversions_datetime_parts.h"
+#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/data_type.h"
-#include "expressions/nodes/functions_111_250.h"
-#include "expressions/nodes/functions_660_756.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"
 #include "transforms/date_arithmetic/date_arithmetic.h"

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/queries.h"
 #include "transforms/duckdb/call_rules.h"
 #include "transforms/duckdb/duckdb_rewrites.h"

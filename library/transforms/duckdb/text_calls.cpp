@@ -5,12 +5,12 @@
 #include <utility>
 #include <vector>
 
-#include "expressions/nodes/functions_111_250.h"
-#include "expressions/nodes/functions_251_379.h"
-#include "expressions/nodes/functions_json_path_757_839.h"
-#include "expressions/nodes/functions_statements_840_931.h"
+#include "expressions/nodes/collections_json_access.h"
+#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/encoding_json_path_maps.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"
+#include "expressions/nodes/regex_digests_ml_merge.h"
 #include "transforms/duckdb/call_rules.h"
 #include "transforms/duckdb/node_build.h"
 #include "transforms/json_path_brackets.h"

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <utility>
 
-#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/statements.h"
 #include "stack.h"

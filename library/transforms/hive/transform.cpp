@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/core_functions.h"
 #include "transforms/pass_row.h"
 #include "transforms/shared/aggregate_calls.h"
 #include "transforms/spark/family_calls.h"

@@ -15,8 +15,8 @@
 #include <utility>
 #include <vector>
 
-#include "expressions/nodes/functions_251_379.h"
-#include "expressions/nodes/functions_660_756.h"
+#include "expressions/nodes/collections_json_access.h"
+#include "expressions/nodes/conversions_datetime_parts.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/statements.h"
 #include "text.h"

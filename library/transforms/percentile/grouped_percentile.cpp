@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "expressions/expression.h"
-#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "expressions/records_fwd.h"

@@ -13,7 +13,7 @@
 #include <variant>
 #include <vector>
 
-#include "expressions/nodes/functions_json_path_757_839.h"
+#include "expressions/nodes/encoding_json_path_maps.h"
 #include "text.h"
 #include "transforms/bigquery/helpers.h"
 #include "transforms/postgres/name_table.h"

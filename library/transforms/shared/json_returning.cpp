@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "expressions/nodes/functions_251_379.h"
-#include "expressions/nodes/functions_json_path_757_839.h"
+#include "expressions/nodes/collections_json_access.h"
+#include "expressions/nodes/encoding_json_path_maps.h"
 
 namespace tarnwick {
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/statements.h"
 #include "text.h"
 #include "transforms/bigquery/helpers.h"

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "transforms/pass_row.h"
 #include "transforms/snowflake/shapes.h"

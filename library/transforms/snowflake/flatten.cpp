@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
+#include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/columns_constraints.h"
-#include "expressions/nodes/functions_251_379.h"
-#include "expressions/nodes/functions_json_path_757_839.h"
+#include "expressions/nodes/encoding_json_path_maps.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/core_functions.h"
 #include "transforms/pass_row.h"
 #include "transforms/snowflake/shapes.h"
 #include "transforms/snowflake/written_for_snowflake.h"

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/queries.h"
 #include "transforms/shared/name_lookup.h"
 #include "tree/build.h"

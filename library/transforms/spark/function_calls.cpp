@@ -3,8 +3,8 @@
 #include <string>
 #include <utility>
 
-#include "expressions/nodes/functions_111_250.h"
-#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/collections_json_access.h"
+#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/queries.h"
 #include "transforms/spark/family_calls.h"
 #include "tree/build.h"

@@ -9,8 +9,8 @@
 #include <variant>
 #include <vector>
 
+#include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/columns_constraints.h"
-#include "expressions/nodes/functions_251_379.h"
 #include "text.h"
 #include "transforms/doris/day_interval.h"
 #include "transforms/mysql/family_calls.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/data_type.h"
-#include "expressions/nodes/functions_251_379.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"

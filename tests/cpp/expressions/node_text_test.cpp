@@ -6,7 +6,7 @@
 #include <variant>
 
 #include "expressions/node_text.h"
-#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 

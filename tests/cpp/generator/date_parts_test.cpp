@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "expressions/nodes/functions_660_756.h"
+#include "expressions/nodes/conversions_datetime_parts.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "expressions/nodes/functions_statements_840_931.h"
+#include "expressions/nodes/regex_digests_ml_merge.h"
 #include "generator/core/records.h"
 #include "generator/expressions/date_formats.h"
 #include "support.h"

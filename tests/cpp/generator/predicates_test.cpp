@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "expressions/nodes/functions_251_379.h"
-#include "expressions/nodes/functions_statements_840_931.h"
+#include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/queries.h"
+#include "expressions/nodes/regex_digests_ml_merge.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/core/records.h"

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "expressions/nodes/functions_111_250.h"
-#include "expressions/nodes/functions_statements_840_931.h"
+#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"
+#include "expressions/nodes/regex_digests_ml_merge.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/statements_operators_clauses.h"

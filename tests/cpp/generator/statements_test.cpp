@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "expressions/nodes/columns_constraints.h"
-#include "expressions/nodes/functions_statements_840_931.h"
 #include "expressions/nodes/queries.h"
+#include "expressions/nodes/regex_digests_ml_merge.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/statements_operators_clauses.h"

@@ -10,8 +10,8 @@
 #include <utility>
 
 #include "entries/entries.h"
-#include "expressions/nodes/functions_111_250.h"
-#include "expressions/nodes/functions_statements_840_931.h"
+#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/regex_digests_ml_merge.h"
 #include "generator/core/generator.h"
 #include "normalization/builders.h"
 #include "normalization/formats.h"

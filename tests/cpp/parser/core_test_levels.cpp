@@ -1,9 +1,9 @@
 // Parser core: boolean levels, argument and expression lists, orderings and
 // window specifications, operand postfix forms, VALUES, schema lists.
 #include "dialects/mod.h"
+#include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/columns_constraints.h"
-#include "expressions/nodes/functions_251_379.h"
-#include "expressions/nodes/functions_json_path_757_839.h"
+#include "expressions/nodes/encoding_json_path_maps.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"

@@ -12,7 +12,7 @@
 #include "ast_json/json_value.h"
 #include "ast_json/writer.h"
 #include "expressions/expression.h"
-#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/core/parser.h"

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "entries/entries.h"
+#include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/columns_constraints.h"
-#include "expressions/nodes/functions_251_379.h"
 #include "expressions/nodes/queries.h"
 #include "generator/core/generator.h"
 #include "transforms/snowflake_flatten/flatten_alignment.h"

@@ -11,9 +11,9 @@
 
 #include "entries/entries.h"
 #include "entries/transpile.h"
-#include "expressions/nodes/functions_251_379.h"
-#include "expressions/nodes/functions_660_756.h"
-#include "expressions/nodes/functions_statements_840_931.h"
+#include "expressions/nodes/collections_json_access.h"
+#include "expressions/nodes/conversions_datetime_parts.h"
+#include "expressions/nodes/regex_digests_ml_merge.h"
 #include "generator/core/generator.h"
 #include "passes/rewrites.h"
 #include "transforms/dialect_cases.h"
