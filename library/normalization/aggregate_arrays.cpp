@@ -45,7 +45,7 @@ Result<Expression> snowflake_array_agg_within_group(Expression node, const Norma
   auto& w = node.get<K::WithinGroup>();
   if (!w.this_.is(K::ArrayAgg)) return node;
   std::vector<ast::Ordered> keys = std::move(w.order_by);
-  if (c.to(kDuckDB)) make_desc_nulls_first(keys);
+  if (target_row(c).desc_keys_sort_nulls_last) make_desc_nulls_first(keys);
   ast::AggFunc a = std::move(w.this_.get<K::ArrayAgg>());
   // Snowflake has no FILTER clause: a filter on the inner call is the one
   // its own rewrite added, and it is built again here.

@@ -18,6 +18,7 @@
 #include "normalization/aggregate_actions.h"
 #include "normalization/builders.h"
 #include "normalization/dialect_sets.h"
+#include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/scalar_rules.h"
 #include "text.h"
@@ -179,7 +180,8 @@ Result<Expression> duckdb_quantile_for_target(Expression node, const Normalizati
   }
   if (word_equal(a.name, "QUANTILE_CONT")) return quantile_as_ordered_set(std::move(node), false, c);
   if (word_equal(a.name, "QUANTILE_DISC")) return quantile_as_ordered_set(std::move(node), true, c);
-  if (word_equal(a.name, "APPROX_QUANTILE") && c.to(kSnowflake)) a.name = "APPROX_PERCENTILE";
+  const std::string_view approx = target_row(c).approx_quantile_name;
+  if (word_equal(a.name, "APPROX_QUANTILE") && !approx.empty()) a.name = std::string(approx);
   return node;
 }
 

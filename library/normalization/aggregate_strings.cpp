@@ -29,7 +29,6 @@ namespace {
 template <Kind Of>
 using Rec = typename ast::KindRecord<Of>::type;
 
-constexpr DialectSet kGroupConcatTargets{D::MySQL, D::Doris, D::StarRocks, D::SingleStore};
 // Targets whose default NULL placement differs from GROUP_CONCAT's (NULL
 // values first when ascending, last when descending) and that write
 // NULLS FIRST / NULLS LAST.
@@ -113,7 +112,7 @@ Result<Expression> within_group_for_target(Expression node, const NormalizationC
     return Expression::make<K::WithinGroup>(std::move(out));
   }
   p.order_by = std::move(w.order_by);
-  if (c.to(kGroupConcatTargets) || c.to(kSQLite)) return build<K::GroupConcat>(std::move(p));
+  if (target_row(c).string_agg_as_group_concat) return build<K::GroupConcat>(std::move(p));
   return build<K::StringAgg>(std::move(p));
 }
 
@@ -121,7 +120,7 @@ Result<Expression> within_group_for_target(Expression node, const NormalizationC
 
 Result<Expression> string_agg_for_target(Expression node, const NormalizationContext& c) {
   if (node.is(K::WithinGroup)) return within_group_for_target(std::move(node), c);
-  if (!c.to(kGroupConcatTargets) && !c.to(kSparkDatabricks) && !c.to(kSQLite)) return node;
+  if (!target_row(c).string_agg_as_group_concat && !c.to(kSparkDatabricks)) return node;
   auto& agg = node.get<K::StringAgg>();
   // A LIMIT has no place in the rebuilt call: the call stays, and the
   // target's writer reports it.

@@ -14,6 +14,7 @@
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/aggregate_actions.h"
 #include "normalization/dialect_sets.h"
+#include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/scalar_builders.h"
 #include "text.h"
@@ -80,7 +81,7 @@ Result<Expression> any_value_having_to_arg_null(Expression node, const Normaliza
 Result<Expression> max_by_min_by_for_target(Expression node, const NormalizationContext& c) {
   ByCall call = by_call_parts(node);
   const bool max = word_equal(*call.name, "MAX_BY");
-  if (c.to(kDuckDB)) {
+  if (target_row(c).arg_max_calls) {
     const bool null_aware = call.args->size() == 2 && c.from(kTrinoFamily);
     if (null_aware) {
       *call.name = max ? "ARG_MAX_NULL" : "ARG_MIN_NULL";
@@ -89,15 +90,15 @@ Result<Expression> max_by_min_by_for_target(Expression node, const Normalization
     }
     return node;
   }
-  const bool spark = c.to(kSparkDatabricks);
-  if (!spark && !c.to(kClickHouse)) return node;
+  const ByCallNames names = target_row(c).by_call_names;
+  if (names.max.empty()) return node;
   // The count argument (the top n values as an array) has no two-argument
   // form that keeps it.
   if (call.args->size() > 2) {
     return refuse_normalization(std::move(node), c.strict, c.target,
                                 "MAX_BY and MIN_BY with a count argument cannot be preserved");
   }
-  std::string_view name = spark ? (max ? "MAX_BY" : "MIN_BY") : (max ? "argMax" : "argMin");
+  const std::string_view name = max ? names.max : names.min;
   if (!call.filter || !*call.filter) return make_named_function(name, std::move(*call.args));
   // The FILTER still selects the rows the value is picked from.
   Expression out = fresh_aggregate(name, std::move(*call.args));

@@ -806,7 +806,7 @@ void add_rows(const Rows& rows, const NormalizationContext& c, std::vector<Route
 Route route_call(const ast::Function& f, const NormalizationContext& c) {
   if (Route r = first_route(kLeadingCalls, f, c); r.category != Category::None) return r;
   if (Route r = first_route(kOperatorCalls, f, c); r.category != Category::None) return r;
-  if (c.from(kBigQuery)) return first_route(kBigQueryCalls, f, c);
+  if (source_row(c).calls_routed_by_source_table) return first_route(kBigQueryCalls, f, c);
   if (rows_named(kCalls, f.name).empty()) {
     return has_scalar_name_rule(f.name) ? rule(ScalarRule::ByName) : Route{};
   }
@@ -821,7 +821,7 @@ std::vector<Route> call_routes_of_pair(const NormalizationContext& c) {
   std::vector<Route> out;
   add_rows(kLeadingCalls, c, out);
   add_rows(kOperatorCalls, c, out);
-  if (c.from(kBigQuery)) {
+  if (source_row(c).calls_routed_by_source_table) {
     add_rows(kBigQueryCalls, c, out);
   } else {
     add_rows(kCalls, c, out);

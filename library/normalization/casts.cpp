@@ -80,11 +80,11 @@ Expression parse_call_for_bigquery(ast::Cast cast) {
 Result<Expression> cast_format_to_parse(Expression node, const NormalizationContext& c) {
   auto& cast = shared_record<ast::Cast>(node);
   if (!cast.format) return node;
-  if (c.to(kBigQuery)) {
+  if (writes_date_calls(c, DateCallStyle::DatetimeIntervalCalls)) {
     if (cast.to.is<DT::VarChar>() || cast.to.is<DT::String>() || cast.to.is<DT::Text>()) return node;
     return parse_call_for_bigquery(std::move(cast));
   }
-  if (c.to(kDuckDB)) {
+  if (writes_date_calls(c, DateCallStyle::IntervalValueSums)) {
     Expression format = std::move(*cast.format);
     if (format.is(K::AtTimeZone)) {
       // DuckDB's STRPTIME has no zone argument: the zone cannot be carried.
@@ -467,7 +467,8 @@ Result<Expression> cast_format_to_parse_call(Expression node, const Normalizatio
 Result<Expression> lenient_cast_to_try_cast(Expression node, const NormalizationContext& c) {
   if (!node.is(K::Cast)) return node;
   auto& cast = shared_record<ast::Cast>(node);
-  if (c.to(kDuckDB) && c.from(kSparkDatabricks) && is_plain_timestamp(cast.to)) {
+  if (target_row(c).zoned_instants_as_timestamptz && c.from(kSparkDatabricks) &&
+      is_plain_timestamp(cast.to)) {
     cast.to = custom_type("TIMESTAMPTZ");
   }
   if (c.to(kSparkDatabricks) && c.from(kHiveFamily) && data_type_has_character_type(cast.to)) {

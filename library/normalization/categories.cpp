@@ -15,7 +15,6 @@
 #include "normalization/scalar_dispatch.h"
 #include "normalization/statements.h"
 #include "normalization/temporal.h"
-#include "normalization/vertica.h"
 
 namespace tarnwick {
 
@@ -87,10 +86,6 @@ std::vector<std::string> normalization_rules_of_pair(DialectType read, DialectTy
     }
   }
   return names;
-}
-
-Result<Expression> normalize_vertica_node(Expression node, const NormalizationContext& c) {
-  return normalize_vertica_source_node(std::move(node), c.target);
 }
 
 }  // namespace tarnwick

@@ -32,8 +32,6 @@ Result<Expression> run_route(Route route, Expression node, const NormalizationCo
 // The whole-statement step before the node pass; it fails only where a
 // CREATE TABLE option the target cannot keep is refused under strict.
 Result<Expression> normalize_statement(Expression statement, const NormalizationContext& c);
-// Vertica source constructs for another target.
-Result<Expression> normalize_vertica_node(Expression node, const NormalizationContext& c);
 // The last step of every node no rule replaced: PostgreSQL interval
 // arithmetic and the residual per-dialect rewrites.
 Result<Expression> normalize_postgres_interval(Expression node, const NormalizationContext& c);

@@ -80,12 +80,12 @@ Result<Expression> array_call_to_constructor(Expression node, const Normalizatio
 }
 
 Result<Expression> array_literal_for_target(Expression node, const NormalizationContext& c) {
-  const bool redshift = c.to(norm::kRedshift);
+  const bool as_call = target_row(c).array_literals_as_call;
   if (auto* a = node.get_if<K::Array>()) {
-    if (redshift) return call("ARRAY", std::move(a->expressions));
+    if (as_call) return call("ARRAY", std::move(a->expressions));
     return array_constructor(std::move(a->expressions), false);
   }
-  if (!redshift) return node;
+  if (!as_call) return node;
   return call("ARRAY", std::move(node.get<K::ArrayFunc>().expressions));
 }
 

@@ -146,7 +146,9 @@ Status convert_pairs(ast::CreateTable& t, const NormalizationContext& c) {
     return {};
   }
   if (c.to(kHiveFamily)) {
-    if (format) t.properties.push_back(file_format_property(std::move(*format), c.to(kHive)));
+    if (format)
+      t.properties.push_back(
+          file_format_property(std::move(*format), target_row(c).file_format_as_stored_as));
     if (partition && !apply_partitioned_by_text(t, *partition, c.target) && c.strict)
       return refusal(c, "a partition column that is not a column of the table");
     if (!kept.empty()) {
@@ -163,7 +165,7 @@ Status convert_pairs(ast::CreateTable& t, const NormalizationContext& c) {
     }
     return {};
   }
-  if (c.to(kDuckDB)) return {};
+  if (target_row(c).storage_options_dropped) return {};
   if (format) t.with_properties.emplace_back("FORMAT", requoted(*format));
   if (partition) t.with_properties.emplace_back("PARTITIONED_BY", std::move(*partition));
   for (auto& pair : kept) t.with_properties.push_back(std::move(pair));
@@ -226,9 +228,9 @@ bool property_to_pairs(Expression& node, ast::CreateTable& t) {
 
 // Step 2: the property nodes.
 void convert_property_nodes(ast::CreateTable& t, const NormalizationContext& c) {
-  if (c.to(kDuckDB)) {
-    // A DuckDB table has no file format and no free-form options: dropping
-    // them keeps its rows. Every other property is left to the generator,
+  if (target_row(c).storage_options_dropped) {
+    // A table with no file format and no free-form options: dropping them
+    // keeps its rows. Every other property is left to the generator,
     // which writes it or reports it.
     std::erase_if(t.properties, [](const Expression& e) {
       return e.kind() == K::FileFormatProperty || e.kind() == K::Properties;
@@ -253,7 +255,7 @@ void convert_property_nodes(ast::CreateTable& t, const NormalizationContext& c) 
 // Step 3: column definitions in a Hive-family PARTITIONED BY move into the
 // column list for targets that partition by name.
 void move_partition_columns(ast::CreateTable& t, const NormalizationContext& c) {
-  if (!c.from(kHiveFamily) || c.to(kHive)) return;
+  if (!c.from(kHiveFamily) || target_row(c).partition_clause == PartitionClause::ColumnDefinitions) return;
   std::vector<ast::ColumnDef> found;
   for (const auto& node : t.properties) {
     const auto* part = node.get_if<K::PartitionedByProperty>();
@@ -271,7 +273,7 @@ void move_partition_columns(ast::CreateTable& t, const NormalizationContext& c) 
   std::erase_if(t.properties, [](const Expression& e) { return e.kind() == K::PartitionedByProperty; });
   if (c.to(kTrinoFamily)) {
     t.with_properties.emplace_back("PARTITIONED_BY", quoted_name_list(names));
-  } else if (c.to(kSparkDatabricks)) {
+  } else if (target_row(c).partition_clause == PartitionClause::ColumnNames) {
     std::vector<Expression> columns;
     for (auto& name : names) columns.push_back(column_named(std::move(name), false));
     t.properties.insert(t.properties.begin(), partitioned_by(std::move(columns)));
@@ -336,8 +338,8 @@ bool apply_partitioned_by_text(ast::CreateTable& t, std::string_view text, Diale
     if (!piece.empty()) names.emplace_back(piece);
   }
   if (names.empty()) return true;
-  const DialectSet to{target};
-  if (to.contains(DialectType::Hive)) {
+  const PartitionClause clause = normalization_features(target).partition_clause;
+  if (clause == PartitionClause::ColumnDefinitions) {
     std::vector<Expression> collected;
     bool all_found = true;
     for (const auto& name : names) {
@@ -353,7 +355,7 @@ bool apply_partitioned_by_text(ast::CreateTable& t, std::string_view text, Diale
     if (!collected.empty()) t.properties.push_back(partitioned_by(std::move(collected)));
     return all_found;
   }
-  if (to.contains(DialectType::Spark) || to.contains(DialectType::Databricks)) {
+  if (clause == PartitionClause::ColumnNames) {
     std::vector<Expression> columns;
     for (auto& name : names) {
       const bool quoted = std::any_of(t.columns.begin(), t.columns.end(), [&](const ast::ColumnDef& def) {
@@ -370,13 +372,13 @@ Status convert_create_table_properties(ast::CreateTable& t, const NormalizationC
   TW_CHECK(convert_pairs(t, c));
   if (!t.properties.empty()) convert_property_nodes(t, c);
   move_partition_columns(t, c);
-  // DuckDB has no partitioned tables: the partition columns have moved into
-  // the column list above, and the layout alone holds the same rows.
-  if (c.to(kDuckDB))
+  // No partitioned tables: the partition columns have moved into the column
+  // list above, and the layout alone holds the same rows.
+  if (target_row(c).storage_options_dropped)
     std::erase_if(t.properties, [](const Expression& e) { return e.kind() == K::PartitionedByProperty; });
   // These targets have no external tables: a LOCATION is refused under
   // strict, and otherwise left to the generator, which notes it.
-  if (c.strict && c.to(kTrinoFamily | kDuckDB)) {
+  if (c.strict && target_row(c).external_tables_missing) {
     const auto location = [](const Expression& e) { return e.kind() == K::LocationProperty; };
     if (std::any_of(t.properties.begin(), t.properties.end(), location))
       return refusal(c, "a table LOCATION");
@@ -387,7 +389,7 @@ Status convert_create_table_properties(ast::CreateTable& t, const NormalizationC
 void adjust_create_table_columns(ast::CreateTable& t, const NormalizationContext& c) {
   for (auto& col : t.columns) normalize_type_names(col.data_type, c);
   if (c.to(kHiveFamily)) hive_constraints(t, c);
-  if (source_row(c).plain_timestamps_are_zoned && c.to(kDuckDB)) {
+  if (source_row(c).plain_timestamps_are_zoned && target_row(c).zoned_instants_as_timestamptz) {
     for (auto& col : t.columns) {
       if (auto* ts = col.data_type.get_if<ast::DataType_Timestamp>(); ts && !ts->timezone)
         ts->timezone = true;
@@ -408,10 +410,10 @@ void adjust_create_table_columns(ast::CreateTable& t, const NormalizationContext
   }
   if (t.on_property && c.to(kTsqlFamily)) return;
   t.on_property.reset();
-  if (c.to(kPostgres)) {
+  if (target_row(c).identity_columns_not_null) {
     for (auto& col : t.columns) identity_not_null(col);
   }
-  if (c.to(kSnowflake)) {
+  if (target_row(c).array_columns_untyped) {
     for (auto& col : t.columns) {
       if (col.data_type.is<ast::DataType_Array>())
         col.data_type = ast::DataType{ast::DataType_Custom{"ARRAY"}};

@@ -7,6 +7,8 @@
 #include <array>
 #include <cstddef>
 
+#include "normalization/vertica.h"
+
 namespace tarnwick {
 
 namespace {
@@ -47,6 +49,9 @@ constexpr void edit_row(D d, F& f) {
       f.array_call_style = A::CardinalityCalls;
       f.current_schema_keyword = true;
       f.json_call_style = JsonCallStyle::ExtractPathCalls;
+      f.identity_columns_not_null = true;
+      f.index_nulls_written_out = true;
+      f.capped_levenshtein_name = "LEVENSHTEIN_LESS_EQUAL";
       return;
     case D::Redshift:  // from postgresql
       f.own_calls = {};
@@ -59,6 +64,11 @@ constexpr void edit_row(D d, F& f) {
       f.json_call_style = JsonCallStyle::ExtractPathTextCalls;
       f.current_schema_keyword = false;
       f.array_call_style = A::Other;
+      f.identity_columns_not_null = false;
+      f.index_nulls_written_out = false;
+      f.capped_levenshtein_name = "LEVENSHTEIN";
+      f.array_concat_of_two = true;
+      f.array_literals_as_call = true;
       return;
     case D::Materialize:
     case D::RisingWave:
@@ -80,6 +90,9 @@ constexpr void edit_row(D d, F& f) {
       f.date_call_style = S::DateAddIntervalNodes;
       f.nulls_order_by_extra_key = true;
       f.integer_division_form = IntegerDivisionForm::DivOperator;
+      f.straight_join_reserved = true;
+      f.string_agg_as_group_concat = true;
+      f.timestamp_literal_cast = TimestampLiteralCast::InstantCallOrDatetimeCast;
       return;
     case D::Doris:  // from mysql
       f.date_call_style = S::Other;
@@ -94,6 +107,8 @@ constexpr void edit_row(D d, F& f) {
       f.date_trunc_arguments = DateTruncArguments::ValueThenUnitText;
       f.text_timestamps_as_datetime = true;
       f.one_argument_to_char_is_string_cast = true;
+      f.straight_join_reserved = false;
+      f.timestamp_literal_cast = TimestampLiteralCast::TimestampCast;
       return;
     case D::StarRocks:  // from mysql
       f.date_call_style = S::Other;
@@ -106,6 +121,8 @@ constexpr void edit_row(D d, F& f) {
       f.array_filter_name = "ARRAY_FILTER";
       f.date_trunc_arguments = DateTruncArguments::UnitTextThenValue;
       f.date_diff_unit_text_later_first = true;
+      f.straight_join_reserved = false;
+      f.timestamp_literal_cast = TimestampLiteralCast::DatetimeCast;
       return;
     case D::SingleStore:  // from mysql
       f.date_call_style = S::Other;
@@ -116,6 +133,8 @@ constexpr void edit_row(D d, F& f) {
       f.timestamp_casts_as_datetime = false;
       f.json_path_keys_double_quoted = false;
       f.json_paths_as_key_arguments = true;
+      f.straight_join_reserved = false;
+      f.timestamp_literal_cast = TimestampLiteralCast::TimestampCast;
       return;
     case D::TiDB:  // from mysql
       f.date_call_style = S::Other;
@@ -125,6 +144,9 @@ constexpr void edit_row(D d, F& f) {
       f.number_series = {};
       f.timestamp_casts_as_datetime = false;
       f.json_path_keys_double_quoted = false;
+      f.straight_join_reserved = false;
+      f.string_agg_as_group_concat = false;
+      f.timestamp_literal_cast = TimestampLiteralCast::TimestampCast;
       return;
     case D::SQLite:
       f.version_call_name = "SQLITE_VERSION";
@@ -143,6 +165,7 @@ constexpr void edit_row(D d, F& f) {
       f.datediff_unit_last = true;
       f.strftime_format_first = true;
       f.scalar_arrow_gives_typed_values = true;
+      f.string_agg_as_group_concat = true;
       return;
     case D::DuckDB:
       f.array_filter_name = "LIST_FILTER";
@@ -162,6 +185,17 @@ constexpr void edit_row(D d, F& f) {
       f.json_call_style = JsonCallStyle::JsonTextCasts;
       f.digest_call_style = DigestCallStyle::HexTextDigests;
       f.to_timestamp_reads_epoch_seconds = true;
+      f.storage_options_dropped = true;
+      f.external_tables_missing = true;
+      f.zoned_instants_as_timestamptz = true;
+      f.bare_decimal_is_narrow = true;
+      f.unsigned_tinyint_type = true;
+      f.capped_levenshtein_name = "";
+      f.uuid_cast_to_text = true;
+      f.round_half_even_name = "ROUND_EVEN";
+      f.arg_max_calls = true;
+      f.desc_keys_sort_nulls_last = true;
+      f.timestamp_literal_cast = TimestampLiteralCast::ZonedForInstantsAndOffsets;
       return;
     case D::BigQuery:
       f.array_length_form = L::ArrayLengthNode;
@@ -174,6 +208,11 @@ constexpr void edit_row(D d, F& f) {
       f.regexp_extract_third_is_position = true;
       f.json_call_style = JsonCallStyle::ToJsonStringCalls;
       f.digest_call_style = DigestCallStyle::ToHexOfBytes;
+      f.int64_type_names = true;
+      f.series_projections_as_unnest = true;
+      f.calls_routed_by_source_table = true;
+      f.percentile_cont_value_and_fraction = true;
+      f.timestamp_literal_cast = TimestampLiteralCast::DatetimeCast;
       return;
     case D::Snowflake:
       f.current_schemas_call = true;
@@ -191,6 +230,12 @@ constexpr void edit_row(D d, F& f) {
       f.iso_week_call_name = "WEEKISO";
       f.nanosecond_timestamps = true;
       f.datediff_counts_date_boundaries = true;
+      f.array_columns_untyped = true;
+      f.floats_are_one_type = true;
+      f.logical_xor_name = "BOOLXOR";
+      f.approx_quantile_name = "APPROX_PERCENTILE";
+      f.regexp_replace_replaces_all = true;
+      f.timestamp_literal_cast = TimestampLiteralCast::NtzUnlessOwnOrInstant;
       return;
     case D::TSQL:
       f.own_calls = kTsqlOwnCalls;
@@ -204,6 +249,7 @@ constexpr void edit_row(D d, F& f) {
       f.wide_integer_literals_are_decimal = true;
       f.unsigned_tinyint_and_money_types = true;
       f.position_call = {"CHARINDEX", true, false};
+      f.timestamp_literal_cast = TimestampLiteralCast::Datetime2Cast;
       return;
     case D::Fabric:  // from tsql
       // Fabric runs T-SQL's engine: it keeps T-SQL's division of integers
@@ -244,6 +290,8 @@ constexpr void edit_row(D d, F& f) {
       f.array_call_style = A::SortArrayCalls;
       f.to_base64_name = "BASE64";
       f.from_base64_name = "UNBASE64";
+      f.file_format_as_stored_as = true;
+      f.partition_clause = PartitionClause::ColumnDefinitions;
       return;
     case D::Spark:  // from hive
       f.date_call_style = S::Other;
@@ -258,6 +306,10 @@ constexpr void edit_row(D d, F& f) {
       f.datetime_arithmetic_as_interval = true;
       f.time_values_as_timestamps = true;
       f.dateadd_gives_timestamps = true;
+      f.file_format_as_stored_as = false;
+      f.partition_clause = PartitionClause::ColumnNames;
+      f.by_call_names = {"MAX_BY", "MIN_BY"};
+      f.timestamp_literal_cast = TimestampLiteralCast::NtzUnlessInstant;
       return;
     case D::Databricks:  // from spark
       f.date_add_with_unit = false;
@@ -281,6 +333,7 @@ constexpr void edit_row(D d, F& f) {
       f.text_timestamps_keep_fraction_digits = true;
       f.array_sum_by_reduce = true;
       f.plain_timestamp_fraction_digits = 3;
+      f.external_tables_missing = true;
       return;
     case D::Presto:  // from trino
       f.own_calls = kPrestoOwnCalls;
@@ -308,6 +361,7 @@ constexpr void edit_row(D d, F& f) {
       f.concat_ws_varchar_operands = false;
       f.text_timestamps_keep_fraction_digits = false;
       f.array_sum_by_reduce = false;
+      f.external_tables_missing = false;
       return;
     case D::Drill:
       f.true_division_operand = TrueDivisionOperand::Double;
@@ -330,6 +384,10 @@ constexpr void edit_row(D d, F& f) {
       f.array_call_style = A::CamelCaseArrayCalls;
       f.date_trunc_gives_dates = true;
       f.plain_timestamp_fraction_digits = 0;
+      f.round_guarded = true;
+      f.by_call_names = {"argMax", "argMin"};
+      f.trim_position_written = true;
+      f.timestamp_literal_cast = TimestampLiteralCast::NullableDateTimeCast;
       return;
     case D::Exasol:
       f.regexp_search_widened_to_whole_text = true;
@@ -340,6 +398,10 @@ constexpr void edit_row(D d, F& f) {
     case D::Vertica:
       f.nulls_placed_by_key_type = true;
       f.sysdate_name = "GETDATE";
+      f.own_node_step = normalize_vertica_source_node;
+      return;
+    case D::Generic:
+      f.time_formats_spelled_out = true;
       return;
     case D::DataFusion:
       f.now_is_statement_timestamp = true;

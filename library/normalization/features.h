@@ -13,6 +13,8 @@
 #include <string_view>
 
 #include "dialect_type.h"
+#include "error.h"
+#include "expressions/expression.h"
 #include "normalization/context.h"
 
 namespace tarnwick {
@@ -177,6 +179,40 @@ struct PositionCallForm {
   bool keeps_occurrence = false;
 };
 
+// How a PARTITIONED BY clause names the partition columns of a table.
+enum class PartitionClause : std::uint8_t {
+  Other,              // as the rule's general form writes it
+  ColumnDefinitions,  // the columns' definitions, taken out of the column list
+  ColumnNames,        // the names of columns of the column list
+};
+
+// How a TIMESTAMP literal of another dialect is written.
+enum class TimestampLiteralCast : std::uint8_t {
+  // CAST(text AS TIMESTAMP); TIMESTAMP(n) where DATETIME keeps no fraction.
+  TimestampCast,
+  // TIMESTAMP(text) for a source's instant, else CAST(text AS DATETIME[(n)]).
+  InstantCallOrDatetimeCast,
+  // CAST(text AS DATETIME[(n)]).
+  DatetimeCast,
+  // TIMESTAMP for the sources whose literal is the target's own TIMESTAMP,
+  // TIMESTAMPTZ for an instant, TIMESTAMPNTZ otherwise.
+  NtzUnlessOwnOrInstant,
+  // TIMESTAMPTZ for an instant or a text with a UTC offset, TIMESTAMP otherwise.
+  ZonedForInstantsAndOffsets,
+  // TIMESTAMP for an instant, TIMESTAMP_NTZ otherwise.
+  NtzUnlessInstant,
+  // CAST(text AS DATETIME2).
+  Datetime2Cast,
+  // CAST(text AS Nullable(DateTime)).
+  NullableDateTimeCast,
+};
+
+// MAX_BY and MIN_BY as a target spells them.
+struct ByCallNames {
+  std::string_view max;
+  std::string_view min;
+};
+
 struct NormalizationFeatures {
   // ------------------------------------------------------------ calls of the target
   // Calls of other dialects that the target has with the same name and
@@ -202,6 +238,84 @@ struct NormalizationFeatures {
   std::string_view to_base64_name;
   std::string_view from_base64_name;
   IntegerDivisionForm integer_division_form = IntegerDivisionForm::Kept;
+  // ------------------------------------------------------------ forms of single rules
+  // The target's, unless marked "source" (what a source's tree means) or
+  // "both" (read on either side).
+  //
+  // A file format is written STORED AS format.
+  bool file_format_as_stored_as = false;
+  PartitionClause partition_clause = PartitionClause::Other;
+  // A table has no file format, free-form options or partitions: they are
+  // dropped (the layout alone holds the same rows).
+  bool storage_options_dropped = false;
+  // No external tables: a table LOCATION is refused under strict.
+  bool external_tables_missing = false;
+  // A source's plain TIMESTAMP that holds an instant is TIMESTAMPTZ: the
+  // target's plain TIMESTAMP is a wall-clock time.
+  bool zoned_instants_as_timestamptz = false;
+  // An identity column is written NOT NULL, right after its identity.
+  bool identity_columns_not_null = false;
+  // An ARRAY column is the untyped ARRAY.
+  bool array_columns_untyped = false;
+  // An index key whose source places NULLs otherwise than the target by
+  // default has its NULLS FIRST / LAST written out.
+  bool index_nulls_written_out = false;
+  // A DECIMAL without precision is narrow (18, 3): an unbounded NUMERIC is
+  // written DECIMAL(38, 9).
+  bool bare_decimal_is_narrow = false;
+  // UTINYINT holds an unsigned TINYINT (0 to 255).
+  bool unsigned_tinyint_type = false;
+  // Both: INT64, FLOAT64, BYTES, BOOL, NUMERIC and DATETIME are type names.
+  bool int64_type_names = false;
+  // Both: every floating type is the one FLOAT (a double).
+  bool floats_are_one_type = false;
+  // ARRAY_CONCAT takes two arrays: more are nested calls.
+  bool array_concat_of_two = false;
+  // An ARRAY literal is the ARRAY(...) call.
+  bool array_literals_as_call = false;
+  // The edit distance capped at a bound (a third argument) as the target
+  // spells it; empty: the distance capped by LEAST, NULL where either is.
+  std::string_view capped_levenshtein_name = "LEVENSHTEIN";
+  // A generated UUID, a value of its own type, is cast to TEXT.
+  bool uuid_cast_to_text = false;
+  // ROUND rounds by its own rules: it goes through the rounding guard.
+  bool round_guarded = false;
+  // ROUND(x, n, 'ROUND_HALF_EVEN') as the target spells it; empty: kept.
+  std::string_view round_half_even_name;
+  // A two-operand logical XOR as the target's call; empty: an expression.
+  std::string_view logical_xor_name;
+  // A number series in the select list is an UNNEST source.
+  bool series_projections_as_unnest = false;
+  // STRAIGHT_JOIN is reserved: a column of that name is quoted.
+  bool straight_join_reserved = false;
+  // TRIM(chars FROM x) writes its position (BOTH) out.
+  bool trim_position_written = false;
+  // MAX_BY and MIN_BY are ARG_MAX and ARG_MIN.
+  bool arg_max_calls = false;
+  // MAX_BY and MIN_BY rebuilt under the target's names (a count argument
+  // refused); none: kept.
+  ByCallNames by_call_names;
+  // STRING_AGG is written GROUP_CONCAT.
+  bool string_agg_as_group_concat = false;
+  // APPROX_QUANTILE as the target spells it; empty: kept.
+  std::string_view approx_quantile_name;
+  // A DESC sort key puts NULLs last unless NULLS FIRST is written.
+  bool desc_keys_sort_nulls_last = false;
+  TimestampLiteralCast timestamp_literal_cast = TimestampLiteralCast::TimestampCast;
+  // Source: its calls are routed by the source's own table of calls alone.
+  bool calls_routed_by_source_table = false;
+  // Source: PERCENTILE_CONT(x, fraction) takes the value and the fraction.
+  bool percentile_cont_value_and_fraction = false;
+  // Source: REGEXP_REPLACE replaces every match, where the target's may
+  // replace the first alone.
+  bool regexp_replace_replaces_all = false;
+  // Source: TIME_TO_STR's patterns spell dates and times out in full
+  // (%Y-%m-%d, %H:%M:%S), where a reader may take the short forms.
+  bool time_formats_spelled_out = false;
+  // Source: the step that rewrites each node of the source's tree for
+  // another dialect, before the other rules; none: no such step.
+  Result<Expression> (*own_node_step)(Expression node, DialectType target) = nullptr;
+
   // A division given a fraction casts its dividend to REAL, not DOUBLE.
   bool fraction_division_casts_to_real = false;
   // A division by zero gives NULL.

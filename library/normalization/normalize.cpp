@@ -508,7 +508,6 @@ Rewrite length_of_bytes(Expression& node, const NormalizationContext& c) {
 
 // ------------------------------------------------------------ group D
 
-constexpr DialectSet kDatetimeTimestampTargets{D::BigQuery, D::StarRocks};
 constexpr DialectSet kSnowflakeTimestampSources{D::PostgreSQL, D::Snowflake, D::Redshift};
 constexpr DialectSet kDistinctSetOpTargets{D::BigQuery, D::ClickHouse};
 constexpr DialectSet kPlainSetOpTargets{D::PostgreSQL, D::MySQL,     D::Snowflake,  D::DuckDB, D::SQLite,
@@ -545,38 +544,37 @@ Rewrite timestamp_literal(Expression& node, const NormalizationContext& c) {
     fraction = digits == 0 ? 0 : digits <= 3 ? 3 : 6;
   }
   const std::string datetime = fraction == 0 ? "DATETIME" : "DATETIME(" + std::to_string(fraction) + ")";
-  if (writes_date_calls(c, DateCallStyle::DateAddIntervalNodes)) {
-    if (source_row(c).timestamp_literals_are_instants)
-      return one_arg_call("TIMESTAMP", make_string_literal(text));
-    type = custom_type(datetime);
-  } else if (c.to(kDatetimeTimestampTargets)) {
+  const bool instant = source_row(c).timestamp_literals_are_instants;
+  using L = TimestampLiteralCast;
+  const L form = target_row(c).timestamp_literal_cast;
+  if (form == L::InstantCallOrDatetimeCast && instant)
+    return one_arg_call("TIMESTAMP", make_string_literal(text));
+  if (form == L::InstantCallOrDatetimeCast || form == L::DatetimeCast) {
     type = custom_type(datetime);
   } else if (fraction != 0) {
     // A TIMESTAMP cast written as DATETIME(n).
     DT::Timestamp keeping;
     keeping.precision = fraction;
     type = DT{keeping};
-  } else if (writes_date_calls(c, DateCallStyle::DateaddOfTimestamps)) {
-    type = c.from(kSnowflakeTimestampSources)              ? timestamp
-           : source_row(c).timestamp_literals_are_instants ? custom_type("TIMESTAMPTZ")
-                                                           : custom_type("TIMESTAMPNTZ");
-  } else if (writes_date_calls(c, DateCallStyle::IntervalValueSums)) {
-    type = source_row(c).timestamp_literals_are_instants || has_numeric_utc_offset(text)
-               ? custom_type("TIMESTAMPTZ")
-               : timestamp;
-  } else if (c.to(kSparkDatabricks)) {
-    type = source_row(c).timestamp_literals_are_instants ? timestamp : custom_type("TIMESTAMP_NTZ");
-  } else if (c.to(kTsqlFamily)) {
+  } else if (form == L::NtzUnlessOwnOrInstant) {
+    type = c.from(kSnowflakeTimestampSources) ? timestamp
+           : instant                          ? custom_type("TIMESTAMPTZ")
+                                              : custom_type("TIMESTAMPNTZ");
+  } else if (form == L::ZonedForInstantsAndOffsets) {
+    type = instant || has_numeric_utc_offset(text) ? custom_type("TIMESTAMPTZ") : timestamp;
+  } else if (form == L::NtzUnlessInstant) {
+    type = instant ? timestamp : custom_type("TIMESTAMP_NTZ");
+  } else if (form == L::Datetime2Cast) {
     type = custom_type("DATETIME2");
-  } else if (writes_date_calls(c, DateCallStyle::UnitWordCalls)) {
+  } else if (form == L::NullableDateTimeCast) {
     type = DT{DT::Nullable{custom_type("DateTime")}};
   } else {
     type = timestamp;
   }
   Expression cast = make_cast(make_string_literal(text), std::move(*type));
   // The Trino family types the literal by its text (its fractional digits
-  // and zone); DuckDB's readers of the value (TO_ISO8601) need that type.
-  if (writes_date_calls(c, DateCallStyle::IntervalValueSums) && c.from(kTrinoFamily)) {
+  // and zone); the target's readers of the value (TO_ISO8601) need that type.
+  if (form == L::ZonedForInstantsAndOffsets && c.from(kTrinoFamily)) {
     auto described = timestamp_literal_type(text);
     shared_record<ast::Cast>(cast).inferred_type = described ? DT{*described} : DT{DT::Unknown{}};
   }
@@ -926,8 +924,8 @@ class NodeDriver final : public NodeCallback {
 Result<Expression> normalize_node(Expression node, const NormalizationContext& c) {
   if (node_source_dialect(node)) return node;
   if (const auto* f = node.get_if<K::Function>(); f && !f->qualified_name.empty()) return node;
-  if (c.from(kVertica) && !c.to(kVertica)) {
-    TW_TRY(node, normalize_vertica_node(std::move(node), c));
+  if (const auto own_step = source_row(c).own_node_step; own_step && !c.same_pair()) {
+    TW_TRY(node, own_step(std::move(node), c.target));
   }
   // The NULL placement of the node's ORDER BY lists, before any rule
   // rebuilds the node (MySQL's keys come after them, below).

@@ -288,7 +288,8 @@ Result<Expression> logical_xor(Expression node, const NormalizationContext& c) {
   if (x.this_) ops.push_back(std::move(*x.this_));
   if (x.expression) ops.push_back(std::move(*x.expression));
   for (Expression& e : x.expressions) ops.push_back(std::move(e));
-  if (c.to(kSnowflake) && ops.size() == 2) return make_named_function("BOOLXOR", std::move(ops));
+  if (const std::string_view name = target_row(c).logical_xor_name; !name.empty() && ops.size() == 2)
+    return make_named_function(name, std::move(ops));
   if (ops.empty()) return make_boolean(false);
   if (ops.size() == 1) return std::move(ops.front());
   TW_TRY(Expression r, build_logical_xor(std::move(ops[0]), std::move(ops[1]), c));

@@ -78,7 +78,7 @@ Result<Expression> array_concat_arm(ast::Function f, const NormalizationContext&
   }
   if (writes_array_calls(c, ArrayCallStyle::ListCalls)) return fresh_call("LIST_CONCAT", std::move(f.args));
   if (c.to(kArrayConcatAsConcat)) return fresh_call("CONCAT", std::move(f.args));
-  if (c.to(norm::kRedshift) && n > 2) return right_nested("ARRAY_CONCAT", std::move(f.args));
+  if (target_row(c).array_concat_of_two && n > 2) return right_nested("ARRAY_CONCAT", std::move(f.args));
   return fresh_call("ARRAY_CONCAT", std::move(f.args));
 }
 
@@ -109,8 +109,8 @@ Result<Expression> edit_distance_arm(ast::Function f, const NormalizationContext
     l.expression = std::move(args[1]);
     return Expression::make<K::Levenshtein>(std::move(l));
   }
-  if (c.to(norm::kPostgres)) return fresh_call("LEVENSHTEIN_LESS_EQUAL", std::move(args));
-  if (!c.to(norm::kDuckDB)) return fresh_call("LEVENSHTEIN", std::move(args));
+  const std::string_view capped = target_row(c).capped_levenshtein_name;
+  if (!capped.empty()) return fresh_call(capped, std::move(args));
   // At most m: the distance capped at m, NULL when either is NULL.
   Expression distance = fresh("LEVENSHTEIN", std::move(args[0]), std::move(args[1]));
   TW_TRY(Expression distance_test, c.copy(distance));
@@ -127,7 +127,7 @@ Result<Expression> edit_distance_arm(ast::Function f, const NormalizationContext
 
 Result<Expression> generate_uuid_arm(ast::Function, const NormalizationContext& c) {
   Expression uuid = Expression::make<K::Uuid>(ast::Uuid{});
-  if (c.to(norm::kDuckDB)) return make_cast(std::move(uuid), DT{DT::Text{}});
+  if (target_row(c).uuid_cast_to_text) return make_cast(std::move(uuid), DT{DT::Text{}});
   if (c.to(norm::kHiveFamily)) return make_cast(std::move(uuid), DT{DT::String{}});
   if (c.to(norm::kTrinoPresto)) return make_cast(std::move(uuid), DT{DT::VarChar{}});
   return uuid;

@@ -1,12 +1,14 @@
 // Arms of the second half for arithmetic, numeric and conditional-count
 // calls: DIV, MOD, INT64, ROUND, SAFE_ADD and COUNTIF become the dedicated
 // nodes the generator spells per dialect.
+#include <string_view>
 #include <utility>
 
 #include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/regex_digests_ml_merge.h"
 #include "normalization/dialect_sets.h"
+#include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/other_scalar.h"
 #include "normalization/other_scalar_arms.h"
@@ -45,12 +47,14 @@ Result<Expression> int64_arm(ast::Function f, const NormalizationContext&) {
 
 // ClickHouse rounds by its own rules: the call goes to its rounding guard.
 Result<Expression> round_arm(ast::Function f, const NormalizationContext& c) {
-  if (c.to(norm::kClickHouse) && !f.args.empty()) return normalize_round_for_clickhouse(std::move(f.args), c);
-  if (f.args.size() != 3 || c.to(norm::kClickHouse)) return rebuilt_call(std::move(f));
+  const bool guarded = target_row(c).round_guarded;
+  if (guarded && !f.args.empty()) return normalize_round_for_clickhouse(std::move(f.args), c);
+  if (f.args.size() != 3 || guarded) return rebuilt_call(std::move(f));
   Expression mode = std::move(f.args[2]);
   const std::string* text = plain_string_text(mode);
-  if (c.to(norm::kDuckDB) && text && word_equal(*text, "ROUND_HALF_EVEN")) {
-    return fresh("ROUND_EVEN", std::move(f.args[0]), std::move(f.args[1]));
+  const std::string_view half_even = target_row(c).round_half_even_name;
+  if (!half_even.empty() && text && word_equal(*text, "ROUND_HALF_EVEN")) {
+    return fresh(half_even, std::move(f.args[0]), std::move(f.args[1]));
   }
   return fresh("ROUND", std::move(f.args[0]), std::move(f.args[1]), std::move(mode));
 }

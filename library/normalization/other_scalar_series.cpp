@@ -131,7 +131,8 @@ Result<Expression> array_concat_agg_arm(ast::Function f, const NormalizationCont
 }
 
 Result<Expression> percentile_cont_arm(ast::Function f, const NormalizationContext& c) {
-  if (f.args.size() < 2 || !c.from(norm::kBigQuery)) return rebuilt_call(std::move(f));
+  if (f.args.size() < 2 || !source_row(c).percentile_cont_value_and_fraction)
+    return rebuilt_call(std::move(f));
   if (!writes_array_calls(c, ArrayCallStyle::ListCalls))
     return fresh_call("PERCENTILE_CONT", std::move(f.args));
   return fresh("QUANTILE_CONT", std::move(f.args[0]), std::move(f.args[1]));

@@ -89,7 +89,8 @@ Result<Expression> apply_residual_rewrites(Expression node, const NormalizationC
       return node;
     case K::Trim: {
       auto& t = *node.get_if<K::Trim>();
-      if (c.to(kClickHouse) && t.sql_standard_syntax && t.characters && !t.position_explicit) {
+      if (target_row(c).trim_position_written && t.sql_standard_syntax && t.characters &&
+          !t.position_explicit) {
         t.position_explicit = true;
       }
       return node;
@@ -133,7 +134,8 @@ Result<Expression> apply_residual_rewrites(Expression node, const NormalizationC
       auto& f = *node.get_if<K::Function>();
       const std::size_t n = f.args.size();
       const bool fits = n == 3 || (n == 4 && target_row(c).regexp_replace_position_then_flags);
-      if (word_equal(f.name, "REGEXP_REPLACE") && c.from(kSnowflake) && c.to(kGlobalReplaceTargets) && fits) {
+      if (word_equal(f.name, "REGEXP_REPLACE") && source_row(c).regexp_replace_replaces_all &&
+          c.to(kGlobalReplaceTargets) && fits) {
         std::vector<Expression> args = std::move(f.args);
         args.push_back(make_string_literal("g"));
         return make_function_expression("REGEXP_REPLACE", std::move(args));

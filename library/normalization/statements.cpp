@@ -193,13 +193,13 @@ void series_projections_to_unnest(ast::Select& select) {
 }
 
 // Index columns without NULLS FIRST/LAST sort their NULLs as the source
-// does: PostgreSQL is told where the source puts them wherever its own
+// does: the target is told where the source puts them wherever its own
 // default differs.
-void index_nulls_for_postgres(ast::CreateIndex& index, const NormalizationContext& c) {
+void index_nulls_written_out(ast::CreateIndex& index, const NormalizationContext& c) {
   for (auto& column : index.columns) {
     if (column.nulls_first) continue;
     const bool wanted = default_nulls_first(c.source, column.desc);
-    if (wanted != default_nulls_first(D::PostgreSQL, column.desc)) column.nulls_first = wanted;
+    if (wanted != default_nulls_first(c.target, column.desc)) column.nulls_first = wanted;
   }
 }
 
@@ -273,7 +273,8 @@ const ast::TableConstraint_Like* first_like(const ast::CreateTable& t) {
 }  // namespace
 
 Result<Expression> normalize_statement(Expression statement, const NormalizationContext& c) {
-  if (auto* select = statement.get_if<K::Select>(); select && c.from(kPgFamily) && c.to(kBigQuery))
+  if (auto* select = statement.get_if<K::Select>();
+      select && c.from(kPgFamily) && target_row(c).series_projections_as_unnest)
     series_projections_to_unnest(*select);
   if (c.from(kTsqlFamily)) {
     if (auto* select = statement.get_if<K::Select>(); select && select->into) {
@@ -294,8 +295,8 @@ Result<Expression> normalize_statement(Expression statement, const Normalization
   if (auto* select = statement.get_if<K::Select>(); select && select->with)
     wrap_values_ctes(*select->with, c);
   if (c.to(kTsqlFamily)) statement = rewrite_values_sources(std::move(statement));
-  if (auto* index = statement.get_if<K::CreateIndex>(); index && c.to(kPostgres))
-    index_nulls_for_postgres(*index, c);
+  if (auto* index = statement.get_if<K::CreateIndex>(); index && target_row(c).index_nulls_written_out)
+    index_nulls_written_out(*index, c);
   return statement;
 }
 
@@ -499,7 +500,7 @@ Result<Expression> rename_table_procedure(Expression node, const NormalizationCo
 Result<Expression> straight_join_column(Expression node, const NormalizationContext& c) {
   if (auto* column = node.get_if<K::Column>()) {
     column->name.name = "straight_join";
-    if (c.to(kMySQL)) column->name.quoted = true;
+    if (target_row(c).straight_join_reserved) column->name.quoted = true;
   }
   return node;
 }

@@ -257,9 +257,10 @@ Result<Expression> time_to_str(Expression node, const NormalizationContext& c) {
   if (!text) return upper_call(std::move(*f));
   // BigQuery's FORMAT_TIMESTAMP reads the short forms of the two patterns.
   static constexpr FormatStep kShortForms[] = {{"%Y-%m-%d", "%F"}, {"%H:%M:%S", "%T"}};
-  std::string format = c.from(kGeneric) && writes_date_calls(c, DateCallStyle::DatetimeIntervalCalls)
-                           ? apply_format_steps(*text, kShortForms)
-                           : *text;
+  std::string format =
+      source_row(c).time_formats_spelled_out && writes_date_calls(c, DateCallStyle::DatetimeIntervalCalls)
+          ? apply_format_steps(*text, kShortForms)
+          : *text;
   return time_to_str_node(std::move(f->args[0]), std::move(format));
 }
 

@@ -70,7 +70,7 @@ void bigquery_type_name(DT& type, const std::string& name, const NormalizationCo
   } else if (word_equal(name, "string")) {
     type = DT(DT::String{});
   } else if (word_equal(name, "numeric")) {
-    type = c.to(kDuckDB) ? decimal(38, 9) : decimal(std::nullopt, std::nullopt);
+    type = target_row(c).bare_decimal_is_narrow ? decimal(38, 9) : decimal(std::nullopt, std::nullopt);
   } else if (word_equal(name, "float64")) {
     type = DT(DT::Double{});
   } else if (word_equal(name, "datetime")) {
@@ -126,7 +126,7 @@ void tsql_type_name(DT& type, const NormalizationContext& c) {
   if (type.is<DT::TinyInt>()) {
     // T-SQL's TINYINT is unsigned (0 to 255).
     if (!from_tsql || to_tsql) return;
-    if (c.to(kDuckDB)) {
+    if (target_row(c).unsigned_tinyint_type) {
       type = DT(DT::UInt8{});
     } else if (c.to(kHiveFamily)) {
       type = DT(DT::SmallInt{});
@@ -178,8 +178,8 @@ void own_type_name(DT& type, const NormalizationContext& c) {
       }
     }
   }
-  if (c.from(kBigQuery)) {
-    if (c.to(kBigQuery)) return;
+  if (source_row(c).int64_type_names) {
+    if (target_row(c).int64_type_names) return;
     if (const auto* custom = type.get_if<DT::Custom>())
       bigquery_type_name(type, std::string(custom->name), c);
     return;
@@ -188,7 +188,8 @@ void own_type_name(DT& type, const NormalizationContext& c) {
     tsql_type_name(type, c);
     return;
   }
-  if (c.to(kSnowflake) && !c.from(kSnowflake) && type.is<DT::Float>()) type = DT(DT::Custom{"FLOAT"});
+  if (target_row(c).floats_are_one_type && !source_row(c).floats_are_one_type && type.is<DT::Float>())
+    type = DT(DT::Custom{"FLOAT"});
 }
 
 }  // namespace

@@ -80,8 +80,70 @@ TEST(NormalizationFeatures, SwitchesAreOnWhereListed) {
       {"string_casts_as_text", &N::string_casts_as_text, {D::DuckDB}},
       {"regexp_extract_as_substr", &N::regexp_extract_as_substr, {D::Snowflake}},
       {"regexp_extract_third_is_position", &N::regexp_extract_third_is_position, {D::BigQuery}},
+      {"file_format_as_stored_as", &N::file_format_as_stored_as, {D::Hive}},
+      {"storage_options_dropped", &N::storage_options_dropped, {D::DuckDB}},
+      {"external_tables_missing", &N::external_tables_missing, {D::Trino, D::Presto, D::Athena, D::DuckDB}},
+      {"zoned_instants_as_timestamptz", &N::zoned_instants_as_timestamptz, {D::DuckDB}},
+      {"identity_columns_not_null", &N::identity_columns_not_null, {D::PostgreSQL}},
+      {"array_columns_untyped", &N::array_columns_untyped, {D::Snowflake}},
+      {"index_nulls_written_out", &N::index_nulls_written_out, {D::PostgreSQL}},
+      {"bare_decimal_is_narrow", &N::bare_decimal_is_narrow, {D::DuckDB}},
+      {"unsigned_tinyint_type", &N::unsigned_tinyint_type, {D::DuckDB}},
+      {"int64_type_names", &N::int64_type_names, {D::BigQuery}},
+      {"floats_are_one_type", &N::floats_are_one_type, {D::Snowflake}},
+      {"array_concat_of_two", &N::array_concat_of_two, {D::Redshift}},
+      {"array_literals_as_call", &N::array_literals_as_call, {D::Redshift}},
+      {"uuid_cast_to_text", &N::uuid_cast_to_text, {D::DuckDB}},
+      {"round_guarded", &N::round_guarded, {D::ClickHouse}},
+      {"series_projections_as_unnest", &N::series_projections_as_unnest, {D::BigQuery}},
+      {"straight_join_reserved", &N::straight_join_reserved, {D::MySQL}},
+      {"trim_position_written", &N::trim_position_written, {D::ClickHouse}},
+      {"arg_max_calls", &N::arg_max_calls, {D::DuckDB}},
+      {"string_agg_as_group_concat",
+       &N::string_agg_as_group_concat,
+       {D::MySQL, D::Doris, D::StarRocks, D::SingleStore, D::SQLite}},
+      {"desc_keys_sort_nulls_last", &N::desc_keys_sort_nulls_last, {D::DuckDB}},
+      {"calls_routed_by_source_table", &N::calls_routed_by_source_table, {D::BigQuery}},
+      {"percentile_cont_value_and_fraction", &N::percentile_cont_value_and_fraction, {D::BigQuery}},
+      {"regexp_replace_replaces_all", &N::regexp_replace_replaces_all, {D::Snowflake}},
+      {"time_formats_spelled_out", &N::time_formats_spelled_out, {D::Generic}},
   };
   expect_switches(switches, normalization_features);
+}
+
+TEST(NormalizationFeatures, PartitionClausesAndTimestampLiteralCastsAreHeldWhereListed) {
+  using P = PartitionClause;
+  for (std::size_t i = 0; i < kDialectCount; ++i) {
+    const D d = static_cast<D>(i);
+    const P expected = d == D::Hive                          ? P::ColumnDefinitions
+                       : d == D::Spark || d == D::Databricks ? P::ColumnNames
+                                                             : P::Other;
+    EXPECT_EQ(normalization_features(d).partition_clause, expected) << kDialectNames[i];
+  }
+  using L = TimestampLiteralCast;
+  const std::initializer_list<std::pair<L, std::vector<D>>> forms = {
+      {L::InstantCallOrDatetimeCast, {D::MySQL}},       {L::DatetimeCast, {D::BigQuery, D::StarRocks}},
+      {L::NtzUnlessOwnOrInstant, {D::Snowflake}},       {L::ZonedForInstantsAndOffsets, {D::DuckDB}},
+      {L::NtzUnlessInstant, {D::Spark, D::Databricks}}, {L::Datetime2Cast, {D::TSQL, D::Fabric}},
+      {L::NullableDateTimeCast, {D::ClickHouse}},
+  };
+  for (std::size_t i = 0; i < kDialectCount; ++i) {
+    const D d = static_cast<D>(i);
+    L expected = L::TimestampCast;
+    for (const auto& [form, dialects] : forms) {
+      if (std::find(dialects.begin(), dialects.end(), d) != dialects.end()) expected = form;
+    }
+    EXPECT_EQ(normalization_features(d).timestamp_literal_cast, expected) << kDialectNames[i];
+  }
+}
+
+// The node step of a source's own is the one source's: no other dialect
+// runs it, and the source's row does not leak it to another row.
+TEST(NormalizationFeatures, OwnNodeStepStaysWithItsSource) {
+  for (std::size_t i = 0; i < kDialectCount; ++i) {
+    const D d = static_cast<D>(i);
+    EXPECT_EQ(normalization_features(d).own_node_step != nullptr, d == D::Vertica) << kDialectNames[i];
+  }
 }
 
 // A style of calls is held by exactly the dialects listed (every other
@@ -171,6 +233,17 @@ TEST(NormalizationFeatures, CallNamesStayWithTheDialectThatSpellsThem) {
     EXPECT_EQ(f.farm_fingerprint_name, d == D::Redshift     ? "FARMFINGERPRINT64"
                                        : d == D::ClickHouse ? "farmFingerprint64"
                                                             : "")
+        << kDialectNames[i];
+    EXPECT_EQ(f.capped_levenshtein_name, d == D::PostgreSQL ? "LEVENSHTEIN_LESS_EQUAL"
+                                         : d == D::DuckDB   ? ""
+                                                            : "LEVENSHTEIN")
+        << kDialectNames[i];
+    EXPECT_EQ(f.round_half_even_name, d == D::DuckDB ? "ROUND_EVEN" : "") << kDialectNames[i];
+    EXPECT_EQ(f.logical_xor_name, d == D::Snowflake ? "BOOLXOR" : "") << kDialectNames[i];
+    EXPECT_EQ(f.approx_quantile_name, d == D::Snowflake ? "APPROX_PERCENTILE" : "") << kDialectNames[i];
+    EXPECT_EQ(f.by_call_names.max, d == D::Spark || d == D::Databricks ? "MAX_BY"
+                                   : d == D::ClickHouse                ? "argMax"
+                                                                       : "")
         << kDialectNames[i];
   }
 }
