@@ -8,7 +8,7 @@
 #include <optional>
 #include <utility>
 
-#include "dialect_set.h"
+#include "dialect_type.h"
 #include "entries/entries.h"
 #include "generator/core/features.h"
 #include "parser/core/features.h"
@@ -22,10 +22,6 @@
 namespace tarnwick {
 
 namespace {
-
-using D = DialectType;
-
-constexpr DialectSet kGeneric{D::Generic};
 
 // PostgreSQL pgvector distance operators that SQLite cannot express, found
 // on the tokens of the text.
@@ -116,7 +112,8 @@ Result<std::vector<std::string>> transpile_sql(const Dialect& read, std::string_
   std::optional<ParsedAgain> again;
   std::vector<std::string> texts;
   texts.reserve(statements.size());
-  if (kGeneric.contains(read.dialect_type) && kGeneric.contains(write.dialect_type)) {
+  if (read.dialect_type == write.dialect_type &&
+      generator_features(write.dialect_type).own_trees_written_without_passes) {
     for (std::size_t i = 0; i < statements.size(); ++i) {
       TW_CHECK(run_check(target_support, ErrorLevel::Raise, statements[i], context));
       TW_TRY(std::string out, generate_transpiled(context, statements[i], facts[i]));

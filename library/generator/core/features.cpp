@@ -171,6 +171,9 @@ void edit_core_features(DialectType d, GeneratorFeatures& f) {
       f.plain_for_update_only = true;
       f.own_explode_kept = true;
       break;
+    case D::Generic:
+      f.own_trees_written_without_passes = true;
+      break;
     default:
       break;
   }

@@ -763,6 +763,9 @@ struct GeneratorFeatures {
   bool distinct_on_null_key_first_when_marked = false;
   // An EXPLODE of a tree read in this same dialect keeps its meaning.
   bool own_explode_kept = false;
+  // A tree read in this same dialect is written as read: no pass of the
+  // pair runs, only the check of what the target supports (entries/).
+  bool own_trees_written_without_passes = false;
   // A VALUES list in FROM is read under the column names column1,
   // column2, ...
   bool values_columns_numbered = false;

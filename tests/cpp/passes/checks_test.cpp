@@ -465,6 +465,9 @@ TEST(PairCheckFeatures, TargetRowsThatSetThem) {
        &GeneratorFeatures::distinct_on_null_key_first_when_marked,
        {D::StarRocks}},
       {"own_explode_kept", &GeneratorFeatures::own_explode_kept, {D::Vertica}},
+      {"own_trees_written_without_passes",
+       &GeneratorFeatures::own_trees_written_without_passes,
+       {D::Generic}},
       {"values_columns_numbered", &GeneratorFeatures::values_columns_numbered, {D::SQLite}},
   };
   for (const FeatureSet& set : sets) {
