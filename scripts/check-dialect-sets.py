@@ -14,8 +14,8 @@ Two things count, per file:
   `c.from(norm::kDuckDB)`, `c.to(kTrinoFamily | kDuckDB)`: one per name), a
   named one-member set asked `kX.contains(...)`, and `contains(D::X)`.
 The dialect rows (library/dialects/), the dialect fields of registry rows
-(`.write = DialectSet{...}`, `.read = kSQLite`, `.dialects = ...`: a row's
-own dialect list), a set that closes a row of a table keyed by construct
+(`.write = DialectSet{...}`, `.read = kSQLite`, `.dialects = ...`,
+`.read = DialectSet::all().without(DialectSet{...})`: a row's own dialect list), a set that closes a row of a table keyed by construct
 (`{"MERGE", ..., DialectSet{D::MySQL}},`: the targets a construct is not
 written for) and a set that names the dialect of a table row
 (`{kDuckDB, "LIST_SORT"},`) are data and are not counted.
@@ -39,7 +39,7 @@ ROW_FOLDERS = (os.path.join("library", "dialects") + os.sep,)
 # DialectSet{D::X}, DialectSet kName{DialectType::X}, DialectSet kName = {D::X}, DialectSet({D::X})
 ONE_MEMBER = re.compile(
     r"\bDialectSet\b\s*(?:\w+\s*)?(?:=\s*)?\(?\{\s*(?:\w+::)*(?:D|DialectType)::\w+\s*\}")
-ROW_FIELD = re.compile(r"^\s*\.\w+\s*=\s*DialectSet\s*\{")
+ROW_FIELD = re.compile(r"^\s*\.\w+\s*=\s*DialectSet\s*(?:\{|::all\(\)\s*\.\s*without\(\s*DialectSet\s*\{)")
 TABLE_ROW_END = re.compile(r"\bDialectSet\s*\{\s*(?:\w+::)*(?:D|DialectType)::\w+\s*\}\s*\}\s*,?\s*$")
 COMMENT = re.compile(r"//.*$")
 # The name a one-member set is declared with.

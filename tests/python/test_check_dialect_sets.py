@@ -33,6 +33,8 @@ BODY_TESTS = [
     ("if (convert_to(kSQLite)) return x;", 0),                # not a test of the pair
     ("// if (c.to(kSQLite)) return x;", 0),                   # a comment
     ("R{.kind = K::Add, .read = kSQLite, .route = r},", 0),   # a row's own dialect list
+    ("    .read = DialectSet::all().without(DialectSet{DialectType::Generic}),", 0),  # its own, less one
+    ("auto s = DialectSet::all().without(DialectSet{D::SQLite});", 1),  # not a row's field
     ("    {kSQLite, \"GROUP_CONCAT\"},", 0),                  # the dialect of a table row
 ]
 
