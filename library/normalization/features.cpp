@@ -209,6 +209,7 @@ constexpr void edit_row(D d, F& f) {
       f.json_call_style = JsonCallStyle::ToJsonStringCalls;
       f.digest_call_style = DigestCallStyle::ToHexOfBytes;
       f.int64_type_names = true;
+      f.regexp_replace_replaces_all = true;
       f.series_projections_as_unnest = true;
       f.calls_routed_by_source_table = true;
       f.percentile_cont_value_and_fraction = true;

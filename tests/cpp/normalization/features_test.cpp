@@ -105,7 +105,7 @@ TEST(NormalizationFeatures, SwitchesAreOnWhereListed) {
       {"desc_keys_sort_nulls_last", &N::desc_keys_sort_nulls_last, {D::DuckDB}},
       {"calls_routed_by_source_table", &N::calls_routed_by_source_table, {D::BigQuery}},
       {"percentile_cont_value_and_fraction", &N::percentile_cont_value_and_fraction, {D::BigQuery}},
-      {"regexp_replace_replaces_all", &N::regexp_replace_replaces_all, {D::Snowflake}},
+      {"regexp_replace_replaces_all", &N::regexp_replace_replaces_all, {D::Snowflake, D::BigQuery}},
       {"time_formats_spelled_out", &N::time_formats_spelled_out, {D::Generic}},
   };
   expect_switches(switches, normalization_features);
