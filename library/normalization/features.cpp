@@ -32,6 +32,10 @@ constexpr void edit_row(D d, F& f) {
   using S = DateCallStyle;
   using A = ArrayCallStyle;
   switch (d) {
+    case D::Generic:
+      f.concat_ws_null_arguments_give_null = true;
+      f.printf_format_renamed_only = true;
+      return;
     case D::PostgreSQL:
       f.own_calls = kPostgresOwnCalls;
       f.date_minus_days_is_date = true;
@@ -47,6 +51,13 @@ constexpr void edit_row(D d, F& f) {
       f.array_call_style = A::CardinalityCalls;
       f.current_schema_keyword = true;
       f.json_call_style = JsonCallStyle::ExtractPathCalls;
+      f.search_from_start_by_position_form = true;
+      f.concat_of_two_as_pipe = true;
+      f.grouped_number_form = GroupedNumberForm::ToCharPattern;
+      f.null_guard_form = NullGuardForm::Case;
+      f.safe_divide_operand = TrueDivisionOperand::DoublePrecision;
+      f.dbms_random_value_name = "RANDOM";
+      f.bounded_levenshtein_name = "LEVENSHTEIN_LESS_EQUAL";
       return;
     case D::Redshift:  // from postgresql
       f.own_calls = {};
@@ -59,11 +70,18 @@ constexpr void edit_row(D d, F& f) {
       f.json_call_style = JsonCallStyle::ExtractPathTextCalls;
       f.current_schema_keyword = false;
       f.array_call_style = A::Other;
+      f.concat_of_two_as_pipe = false;
+      f.grouped_number_form = GroupedNumberForm::Kept;
+      f.null_guard_form = NullGuardForm::If;
+      f.safe_divide_operand = TrueDivisionOperand::Kept;
+      f.dbms_random_value_name = {};
+      f.bounded_levenshtein_name = {};
       return;
     case D::Materialize:
     case D::RisingWave:
       f.true_division_operand = TrueDivisionOperand::DoublePrecision;
       f.ascii_test_as_regex_match = true;
+      f.search_from_start_by_position_form = true;
       return;
     case D::MySQL:
       f.group_concat_form = G::SeparatorOnly;
@@ -80,6 +98,9 @@ constexpr void edit_row(D d, F& f) {
       f.date_call_style = S::DateAddIntervalNodes;
       f.nulls_order_by_extra_key = true;
       f.integer_division_form = IntegerDivisionForm::DivOperator;
+      f.same_dialect_isnull_as_is_null = true;
+      f.separator_parameter_concat = SeparatorParameterConcat::GroupConcat;
+      f.code_point_call = CodePointCall::OrdOfUtf32;
       return;
     case D::Doris:  // from mysql
       f.date_call_style = S::Other;
@@ -94,6 +115,9 @@ constexpr void edit_row(D d, F& f) {
       f.date_trunc_arguments = DateTruncArguments::ValueThenUnitText;
       f.text_timestamps_as_datetime = true;
       f.one_argument_to_char_is_string_cast = true;
+      f.same_dialect_isnull_as_is_null = false;
+      f.separator_parameter_concat = SeparatorParameterConcat::Kept;
+      f.code_point_call = CodePointCall::Ascii;
       return;
     case D::StarRocks:  // from mysql
       f.date_call_style = S::Other;
@@ -106,6 +130,9 @@ constexpr void edit_row(D d, F& f) {
       f.array_filter_name = "ARRAY_FILTER";
       f.date_trunc_arguments = DateTruncArguments::UnitTextThenValue;
       f.date_diff_unit_text_later_first = true;
+      f.same_dialect_isnull_as_is_null = false;
+      f.separator_parameter_concat = SeparatorParameterConcat::Kept;
+      f.code_point_call = CodePointCall::Ascii;
       return;
     case D::SingleStore:  // from mysql
       f.date_call_style = S::Other;
@@ -116,6 +143,8 @@ constexpr void edit_row(D d, F& f) {
       f.timestamp_casts_as_datetime = false;
       f.json_path_keys_double_quoted = false;
       f.json_paths_as_key_arguments = true;
+      f.same_dialect_isnull_as_is_null = false;
+      f.code_point_call = CodePointCall::Ascii;
       return;
     case D::TiDB:  // from mysql
       f.date_call_style = S::Other;
@@ -125,6 +154,9 @@ constexpr void edit_row(D d, F& f) {
       f.number_series = {};
       f.timestamp_casts_as_datetime = false;
       f.json_path_keys_double_quoted = false;
+      f.same_dialect_isnull_as_is_null = false;
+      f.separator_parameter_concat = SeparatorParameterConcat::Kept;
+      f.code_point_call = CodePointCall::Ascii;
       return;
     case D::SQLite:
       f.version_call_name = "SQLITE_VERSION";
@@ -143,6 +175,11 @@ constexpr void edit_row(D d, F& f) {
       f.datediff_unit_last = true;
       f.strftime_format_first = true;
       f.scalar_arrow_gives_typed_values = true;
+      f.search_from_start_by_position_form = true;
+      f.shifted_search = {"INSTR", "IIF"};
+      f.grouped_number_form = GroupedNumberForm::PrintfPieces;
+      f.code_point_call = CodePointCall::Unicode;
+      f.ascii_test_as_glob = true;
       return;
     case D::DuckDB:
       f.array_filter_name = "LIST_FILTER";
@@ -162,6 +199,19 @@ constexpr void edit_row(D d, F& f) {
       f.json_call_style = JsonCallStyle::JsonTextCasts;
       f.digest_call_style = DigestCallStyle::HexTextDigests;
       f.to_timestamp_reads_epoch_seconds = true;
+      f.shifted_search = {"STRPOS", "CASE"};
+      f.split_part_cases_written_out = true;
+      f.concat_of_many_as_pipes = true;
+      f.printf_format_form = PrintfFormatForm::BracePlaceholders;
+      f.grouped_number_form = GroupedNumberForm::BracePattern;
+      f.length_counts_text_only = true;
+      f.try_divide_guarded = true;
+      f.null_guard_form = NullGuardForm::Case;
+      f.trunc_digit_count_integer_only = true;
+      f.separator_parameter_concat = SeparatorParameterConcat::ListAgg;
+      f.code_point_call = CodePointCall::Unicode;
+      f.jaro_winkler_fraction_name = "JARO_WINKLER_SIMILARITY";
+      f.regexp_extract_all_group_always = true;
       return;
     case D::BigQuery:
       f.array_length_form = L::ArrayLengthNode;
@@ -174,6 +224,11 @@ constexpr void edit_row(D d, F& f) {
       f.regexp_extract_third_is_position = true;
       f.json_call_style = JsonCallStyle::ToJsonStringCalls;
       f.digest_call_style = DigestCallStyle::ToHexOfBytes;
+      f.same_dialect_keeps_ifnull = true;
+      f.half_away_round = {"BigQuery ROUND", "FLOAT64"};
+      f.is_inf_name = "IS_INF";
+      f.approx_distinct_form = ApproxDistinctForm::CountDistinct;
+      f.escape_strings_as_bytes = true;
       return;
     case D::Snowflake:
       f.current_schemas_call = true;
@@ -191,6 +246,16 @@ constexpr void edit_row(D d, F& f) {
       f.iso_week_call_name = "WEEKISO";
       f.nanosecond_timestamps = true;
       f.datediff_counts_date_boundaries = true;
+      f.split_part_zero_is_first_part = true;
+      f.printf_format_form = PrintfFormatForm::ToCharOfText;
+      f.instr_as_charindex = true;
+      f.try_divide_guarded = true;
+      f.null_guard_form = NullGuardForm::Iff;
+      f.half_away_round = {"Snowflake ROUND", "floating-point input"};
+      f.whole_numbers_typed_decimal = true;
+      f.aggregate_filter_into_input = true;
+      f.approx_quantile_name = "APPROX_PERCENTILE";
+      f.regexp_like_matches_whole_text = true;
       return;
     case D::TSQL:
       f.own_calls = kTsqlOwnCalls;
@@ -244,6 +309,7 @@ constexpr void edit_row(D d, F& f) {
       f.array_call_style = A::SortArrayCalls;
       f.to_base64_name = "BASE64";
       f.from_base64_name = "UNBASE64";
+      f.approx_distinct_form = ApproxDistinctForm::CountDistinctOfValue;
       return;
     case D::Spark:  // from hive
       f.date_call_style = S::Other;
@@ -258,6 +324,7 @@ constexpr void edit_row(D d, F& f) {
       f.datetime_arithmetic_as_interval = true;
       f.time_values_as_timestamps = true;
       f.dateadd_gives_timestamps = true;
+      f.approx_distinct_form = ApproxDistinctForm::CountDistinct;
       return;
     case D::Databricks:  // from spark
       f.date_add_with_unit = false;
@@ -281,6 +348,8 @@ constexpr void edit_row(D d, F& f) {
       f.text_timestamps_keep_fraction_digits = true;
       f.array_sum_by_reduce = true;
       f.plain_timestamp_fraction_digits = 3;
+      f.shifted_search = {"STRPOS", "IF"};
+      f.safe_divide_operand = TrueDivisionOperand::Double;
       return;
     case D::Presto:  // from trino
       f.own_calls = kPrestoOwnCalls;
@@ -297,6 +366,7 @@ constexpr void edit_row(D d, F& f) {
       f.concat_ws_null_arguments_guarded = false;
       f.text_timestamps_keep_fraction_digits = false;
       f.array_sum_by_reduce = false;
+      f.safe_divide_operand = TrueDivisionOperand::Kept;
       return;
     case D::Dune:  // from trino
       f.any_value_name = "ANY_VALUE";
@@ -308,10 +378,13 @@ constexpr void edit_row(D d, F& f) {
       f.concat_ws_varchar_operands = false;
       f.text_timestamps_keep_fraction_digits = false;
       f.array_sum_by_reduce = false;
+      f.shifted_search = {};
+      f.safe_divide_operand = TrueDivisionOperand::Kept;
       return;
     case D::Drill:
       f.true_division_operand = TrueDivisionOperand::Double;
       f.date_call_style = S::JavaPatternToDate;
+      f.shifted_search = {"STRPOS", "`IF`"};
       return;
     case D::Teradata:
       f.true_division_operand = TrueDivisionOperand::DoublePrecision;
@@ -330,6 +403,11 @@ constexpr void edit_row(D d, F& f) {
       f.array_call_style = A::CamelCaseArrayCalls;
       f.date_trunc_gives_dates = true;
       f.plain_timestamp_fraction_digits = 0;
+      f.safe_divide_float_guard = true;
+      f.stddev_name = "stddevSamp";
+      f.variance_name = "varSamp";
+      f.jaro_winkler_fraction_name = "jaroWinklerSimilarity";
+      f.regexp_like_anchored_for_whole_text = true;
       return;
     case D::Exasol:
       f.regexp_search_widened_to_whole_text = true;

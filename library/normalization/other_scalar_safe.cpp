@@ -8,6 +8,7 @@
 #include "expressions/nodes/regex_digests_ml_merge.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/dialect_sets.h"
+#include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/other_scalar.h"
 #include "normalization/other_scalar_arms.h"
@@ -35,17 +36,19 @@ Result<Expression> guarded_quotient(Expression dividend, Expression divisor, con
   Expression y = paren_unless_simple(std::move(divisor));
   TW_TRY(Expression y_test, c.copy(y));
   Expression zero_test = make_binary<K::Neq>(std::move(y_test), make_number_literal(std::int64_t{0}));
-  if (c.to(norm::kPostgres)) x = make_cast(std::move(x), custom_type("DOUBLE PRECISION"));
-  if (c.to(norm::kTrinoPresto)) x = make_cast(std::move(x), DT{DT::Double{}});
+  const NormalizationFeatures& t = target_row(c);
+  if (t.safe_divide_operand == TrueDivisionOperand::DoublePrecision)
+    x = make_cast(std::move(x), custom_type("DOUBLE PRECISION"));
+  if (t.safe_divide_operand == TrueDivisionOperand::Double) x = make_cast(std::move(x), DT{DT::Double{}});
   Expression quotient = make_binary<K::Div>(std::move(x), std::move(y));
-  if (c.to(norm::kPostgres) || c.to(norm::kDuckDB)) {
+  if (t.null_guard_form == NullGuardForm::Case) {
     ast::Case k;
     k.whens.emplace_back(std::move(zero_test), std::move(quotient));
     k.else_ = Expression::make<K::Null>();
     return Expression::make<K::Case>(std::move(k));
   }
   return if_func(std::move(zero_test), std::move(quotient),
-                 c.to(norm::kSnowflake) ? std::optional<std::string>("IFF") : std::nullopt);
+                 t.null_guard_form == NullGuardForm::Iff ? std::optional<std::string>("IFF") : std::nullopt);
 }
 
 }  // namespace
@@ -57,7 +60,7 @@ Result<Expression> guarded_quotient(Expression dividend, Expression divisor, con
 // overflow; a decimal or unknown one is refused under strict.
 Result<Expression> safe_divide_for_target(Expression x, Expression y, const NormalizationContext& c) {
   using namespace other_scalar;
-  if (c.to(norm::kClickHouse)) {
+  if (target_row(c).safe_divide_float_guard) {
     const NumericKind kind = quotient_numeric_kind(x, y);
     if (kind == NumericKind::Float) return build_float_safe_divide(std::move(x), std::move(y), c);
     if (c.strict) {
