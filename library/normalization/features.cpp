@@ -55,7 +55,6 @@ constexpr void edit_row(D d, F& f) {
       f.concat_of_two_as_pipe = true;
       f.grouped_number_form = GroupedNumberForm::ToCharPattern;
       f.null_guard_form = NullGuardForm::Case;
-      f.safe_divide_operand = TrueDivisionOperand::DoublePrecision;
       f.dbms_random_value_name = "RANDOM";
       f.bounded_levenshtein_name = "LEVENSHTEIN_LESS_EQUAL";
       return;
@@ -73,7 +72,6 @@ constexpr void edit_row(D d, F& f) {
       f.concat_of_two_as_pipe = false;
       f.grouped_number_form = GroupedNumberForm::Kept;
       f.null_guard_form = NullGuardForm::If;
-      f.safe_divide_operand = TrueDivisionOperand::Kept;
       f.dbms_random_value_name = {};
       f.bounded_levenshtein_name = {};
       return;
@@ -349,7 +347,6 @@ constexpr void edit_row(D d, F& f) {
       f.array_sum_by_reduce = true;
       f.plain_timestamp_fraction_digits = 3;
       f.shifted_search = {"STRPOS", "IF"};
-      f.safe_divide_operand = TrueDivisionOperand::Double;
       return;
     case D::Presto:  // from trino
       f.own_calls = kPrestoOwnCalls;
@@ -366,7 +363,6 @@ constexpr void edit_row(D d, F& f) {
       f.concat_ws_null_arguments_guarded = false;
       f.text_timestamps_keep_fraction_digits = false;
       f.array_sum_by_reduce = false;
-      f.safe_divide_operand = TrueDivisionOperand::Kept;
       return;
     case D::Dune:  // from trino
       f.any_value_name = "ANY_VALUE";
@@ -379,7 +375,6 @@ constexpr void edit_row(D d, F& f) {
       f.text_timestamps_keep_fraction_digits = false;
       f.array_sum_by_reduce = false;
       f.shifted_search = {};
-      f.safe_divide_operand = TrueDivisionOperand::Kept;
       return;
     case D::Drill:
       f.true_division_operand = TrueDivisionOperand::Double;

@@ -487,8 +487,6 @@ struct NormalizationFeatures {
   // TRY_DIVIDE is written as a quotient guarded against a zero divisor.
   bool try_divide_guarded = false;
   NullGuardForm null_guard_form = NullGuardForm::If;
-  // The cast of SAFE_DIVIDE's dividend, so that integers divide with a fraction.
-  TrueDivisionOperand safe_divide_operand = TrueDivisionOperand::Kept;
   // A division of floats gives an infinity rather than failing, and decimals
   // divide by the target's own rules: SAFE_DIVIDE of floats is guarded
   // against a zero divisor and an overflow, and of decimals or unknown types

@@ -1,7 +1,8 @@
 // Arms of the second half for BigQuery's error-free arithmetic:
 // SAFE_DIVIDE's NULL on a zero divisor written out as a guard (with a
-// floating dividend where the target divides integers), SAFE_SUBTRACT and
-// SAFE_MULTIPLY as the nodes the generator spells per target.
+// fractional dividend where the target divides integers as integers),
+// SAFE_SUBTRACT and SAFE_MULTIPLY as the nodes the generator spells per
+// target.
 #include <utility>
 
 #include "expressions/nodes/core_functions.h"
@@ -31,15 +32,31 @@ Expression if_func(Expression condition, Expression value, std::optional<std::st
   return Expression::make<K::IfFunc>(std::move(i));
 }
 
+// The quotient has a fraction, as SAFE_DIVIDE's does: a target that divides
+// integers as integers is given a dividend of a type with one.
+Expression fractional_dividend(Expression x, const NormalizationFeatures& t) {
+  if (t.fraction_division_casts_to_real)
+    return make_cast(std::move(x), DT{DT::Float{std::nullopt, std::nullopt, true}});
+  switch (t.true_division_operand) {
+    case TrueDivisionOperand::Kept:
+      return x;
+    case TrueDivisionOperand::DoublePrecision:
+      return make_cast(std::move(x), custom_type("DOUBLE PRECISION"));
+    case TrueDivisionOperand::Double:
+      return make_cast(std::move(x), DT{DT::Double{}});
+    case TrueDivisionOperand::Float:
+      return make_cast(std::move(x), DT{DT::Float{}});
+  }
+  return x;
+}
+
 Result<Expression> guarded_quotient(Expression dividend, Expression divisor, const NormalizationContext& c) {
   Expression x = paren_unless_simple(std::move(dividend));
   Expression y = paren_unless_simple(std::move(divisor));
   TW_TRY(Expression y_test, c.copy(y));
   Expression zero_test = make_binary<K::Neq>(std::move(y_test), make_number_literal(std::int64_t{0}));
   const NormalizationFeatures& t = target_row(c);
-  if (t.safe_divide_operand == TrueDivisionOperand::DoublePrecision)
-    x = make_cast(std::move(x), custom_type("DOUBLE PRECISION"));
-  if (t.safe_divide_operand == TrueDivisionOperand::Double) x = make_cast(std::move(x), DT{DT::Double{}});
+  x = fractional_dividend(std::move(x), t);
   Expression quotient = make_binary<K::Div>(std::move(x), std::move(y));
   if (t.null_guard_form == NullGuardForm::Case) {
     ast::Case k;

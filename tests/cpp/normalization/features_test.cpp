@@ -266,9 +266,6 @@ TEST(NormalizationFeatures, TextAndAggregateFormsAreHeldWhereListed) {
   using NG = NullGuardForm;
   expect_held("null_guard_form", [](const N& f) { return f.null_guard_form; }, NG::If,
               {{NG::Iff, {D::Snowflake}}, {NG::Case, {D::PostgreSQL, D::DuckDB}}});
-  using T = TrueDivisionOperand;
-  expect_held("safe_divide_operand", [](const N& f) { return f.safe_divide_operand; }, T::Kept,
-              {{T::DoublePrecision, {D::PostgreSQL}}, {T::Double, {D::Trino, D::Presto}}});
   using AD = ApproxDistinctForm;
   expect_held(
       "approx_distinct_form", [](const N& f) { return f.approx_distinct_form; }, AD::Kept,
