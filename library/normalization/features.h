@@ -17,64 +17,6 @@
 
 namespace tarnwick {
 
-// ------------------------------------------------------------ forms of the text and aggregate rules
-
-// STR_POSITION as a two-argument search call (STRPOS, INSTR); a start is
-// the search over the rest of the text, shifted back by the conditional
-// (IF, IIF, CASE, or IF as the target quotes it). No call: not written so.
-struct ShiftedSearchForm {
-  std::string_view call;
-  std::string_view conditional = "IF";
-};
-
-// How FORMAT over a printf template is written.
-enum class PrintfFormatForm : std::uint8_t {
-  Kept,               // as read
-  ToCharOfText,       // FORMAT('%s', x) is TO_CHAR(x); other templates are kept
-  BracePlaceholders,  // FORMAT with each %s written {}
-};
-
-// How FORMAT(x, places) of the MySQL family (x rounded half away from zero,
-// its whole part in groups of three digits) is written.
-enum class GroupedNumberForm : std::uint8_t {
-  Kept,           // as read
-  BracePattern,   // FORMAT('{:,.nf}', ROUND(x, n))
-  ToCharPattern,  // TO_CHAR(CAST(x AS DECIMAL), 'FM999,...,990.nn')
-  PrintfPieces,   // the sign, PRINTF('%,d') of the whole part and the decimals, joined
-};
-
-// The conditional that writes a quotient guarded against a zero divisor.
-enum class NullGuardForm : std::uint8_t {
-  If,    // IF(y <> 0, x / y, NULL)
-  Iff,   // IFF(y <> 0, x / y, NULL)
-  Case,  // CASE WHEN y <> 0 THEN x / y ELSE NULL END
-};
-
-// How APPROX_DISTINCT is written.
-enum class ApproxDistinctForm : std::uint8_t {
-  Kept,                  // as read
-  CountDistinct,         // APPROX_COUNT_DISTINCT with every argument
-  CountDistinctOfValue,  // APPROX_COUNT_DISTINCT of the value alone
-};
-
-// The string aggregation node that a call taking its separator as a
-// parameter (groupConcat(sep)(x)) is written as.
-enum class SeparatorParameterConcat : std::uint8_t { Kept, GroupConcat, ListAgg };
-
-// How the code point of a text's first character (UNICODE(x)) is written.
-enum class CodePointCall : std::uint8_t {
-  Ascii,       // ASCII(x), or ASCII(UNISTR(x)) where UNISTR is the target's own
-  Unicode,     // UNICODE(x)
-  OrdOfUtf32,  // ORD(CONVERT(x USING utf32))
-};
-
-// A ROUND that rounds floats half away from zero, as a refusal names it:
-// the call and its float input ("BigQuery ROUND", "FLOAT64").
-struct HalfAwayRoundNames {
-  std::string_view call;
-  std::string_view float_input;
-};
-
 // How DATE_TRUNC takes a unit given as a string.
 enum class DateTruncArguments : std::uint8_t { Other, ValueThenUnitText, UnitTextThenValue };
 
@@ -233,6 +175,62 @@ struct PositionCallForm {
   std::string_view name;
   bool needle_first = false;
   bool keeps_occurrence = false;
+};
+
+// STR_POSITION as a two-argument search call (STRPOS, INSTR); a start is
+// the search over the rest of the text, shifted back by the conditional
+// (IF, IIF, CASE, or IF as the target quotes it). No call: not written so.
+struct ShiftedSearchForm {
+  std::string_view call;
+  std::string_view conditional = "IF";
+};
+
+// How FORMAT over a printf template is written.
+enum class PrintfFormatForm : std::uint8_t {
+  Kept,               // as read
+  ToCharOfText,       // FORMAT('%s', x) is TO_CHAR(x); other templates are kept
+  BracePlaceholders,  // FORMAT with each %s written {}
+};
+
+// How FORMAT(x, places) of the MySQL family (x rounded half away from zero,
+// its whole part in groups of three digits) is written.
+enum class GroupedNumberForm : std::uint8_t {
+  Kept,           // as read
+  BracePattern,   // FORMAT('{:,.nf}', ROUND(x, n))
+  ToCharPattern,  // TO_CHAR(CAST(x AS DECIMAL), 'FM999,...,990.nn')
+  PrintfPieces,   // the sign, PRINTF('%,d') of the whole part and the decimals, joined
+};
+
+// The conditional that writes a quotient guarded against a zero divisor.
+enum class NullGuardForm : std::uint8_t {
+  If,    // IF(y <> 0, x / y, NULL)
+  Iff,   // IFF(y <> 0, x / y, NULL)
+  Case,  // CASE WHEN y <> 0 THEN x / y ELSE NULL END
+};
+
+// How APPROX_DISTINCT is written.
+enum class ApproxDistinctForm : std::uint8_t {
+  Kept,                  // as read
+  CountDistinct,         // APPROX_COUNT_DISTINCT with every argument
+  CountDistinctOfValue,  // APPROX_COUNT_DISTINCT of the value alone
+};
+
+// The string aggregation node that a call taking its separator as a
+// parameter (groupConcat(sep)(x)) is written as.
+enum class SeparatorParameterConcat : std::uint8_t { Kept, GroupConcat, ListAgg };
+
+// How the code point of a text's first character (UNICODE(x)) is written.
+enum class CodePointCall : std::uint8_t {
+  Ascii,       // ASCII(x), or ASCII(UNISTR(x)) where UNISTR is the target's own
+  Unicode,     // UNICODE(x)
+  OrdOfUtf32,  // ORD(CONVERT(x USING utf32))
+};
+
+// A ROUND that rounds floats half away from zero, as a refusal names it:
+// the call and its float input ("BigQuery ROUND", "FLOAT64").
+struct HalfAwayRoundNames {
+  std::string_view call;
+  std::string_view float_input;
 };
 
 struct NormalizationFeatures {
