@@ -34,6 +34,11 @@ constexpr void edit_row(D d, F& f) {
   using S = DateCallStyle;
   using A = ArrayCallStyle;
   switch (d) {
+    case D::Generic:
+      f.time_formats_spelled_out = true;
+      f.concat_ws_null_arguments_give_null = true;
+      f.printf_format_renamed_only = true;
+      return;
     case D::PostgreSQL:
       f.own_calls = kPostgresOwnCalls;
       f.date_minus_days_is_date = true;
@@ -52,6 +57,12 @@ constexpr void edit_row(D d, F& f) {
       f.identity_columns_not_null = true;
       f.index_nulls_written_out = true;
       f.capped_levenshtein_name = "LEVENSHTEIN_LESS_EQUAL";
+      f.search_from_start_by_position_form = true;
+      f.concat_of_two_as_pipe = true;
+      f.grouped_number_form = GroupedNumberForm::ToCharPattern;
+      f.null_guard_form = NullGuardForm::Case;
+      f.dbms_random_value_name = "RANDOM";
+      f.bounded_levenshtein_name = "LEVENSHTEIN_LESS_EQUAL";
       return;
     case D::Redshift:  // from postgresql
       f.own_calls = {};
@@ -69,11 +80,17 @@ constexpr void edit_row(D d, F& f) {
       f.capped_levenshtein_name = "LEVENSHTEIN";
       f.array_concat_of_two = true;
       f.array_literals_as_call = true;
+      f.concat_of_two_as_pipe = false;
+      f.grouped_number_form = GroupedNumberForm::Kept;
+      f.null_guard_form = NullGuardForm::If;
+      f.dbms_random_value_name = {};
+      f.bounded_levenshtein_name = {};
       return;
     case D::Materialize:
     case D::RisingWave:
       f.true_division_operand = TrueDivisionOperand::DoublePrecision;
       f.ascii_test_as_regex_match = true;
+      f.search_from_start_by_position_form = true;
       return;
     case D::MySQL:
       f.group_concat_form = G::SeparatorOnly;
@@ -93,6 +110,9 @@ constexpr void edit_row(D d, F& f) {
       f.straight_join_reserved = true;
       f.string_agg_as_group_concat = true;
       f.timestamp_literal_cast = TimestampLiteralCast::InstantCallOrDatetimeCast;
+      f.same_dialect_isnull_as_is_null = true;
+      f.separator_parameter_concat = SeparatorParameterConcat::GroupConcat;
+      f.code_point_call = CodePointCall::OrdOfUtf32;
       return;
     case D::Doris:  // from mysql
       f.date_call_style = S::Other;
@@ -109,6 +129,9 @@ constexpr void edit_row(D d, F& f) {
       f.one_argument_to_char_is_string_cast = true;
       f.straight_join_reserved = false;
       f.timestamp_literal_cast = TimestampLiteralCast::TimestampCast;
+      f.same_dialect_isnull_as_is_null = false;
+      f.separator_parameter_concat = SeparatorParameterConcat::Kept;
+      f.code_point_call = CodePointCall::Ascii;
       return;
     case D::StarRocks:  // from mysql
       f.date_call_style = S::Other;
@@ -123,6 +146,9 @@ constexpr void edit_row(D d, F& f) {
       f.date_diff_unit_text_later_first = true;
       f.straight_join_reserved = false;
       f.timestamp_literal_cast = TimestampLiteralCast::DatetimeCast;
+      f.same_dialect_isnull_as_is_null = false;
+      f.separator_parameter_concat = SeparatorParameterConcat::Kept;
+      f.code_point_call = CodePointCall::Ascii;
       return;
     case D::SingleStore:  // from mysql
       f.date_call_style = S::Other;
@@ -135,6 +161,8 @@ constexpr void edit_row(D d, F& f) {
       f.json_paths_as_key_arguments = true;
       f.straight_join_reserved = false;
       f.timestamp_literal_cast = TimestampLiteralCast::TimestampCast;
+      f.same_dialect_isnull_as_is_null = false;
+      f.code_point_call = CodePointCall::Ascii;
       return;
     case D::TiDB:  // from mysql
       f.date_call_style = S::Other;
@@ -147,6 +175,9 @@ constexpr void edit_row(D d, F& f) {
       f.straight_join_reserved = false;
       f.string_agg_as_group_concat = false;
       f.timestamp_literal_cast = TimestampLiteralCast::TimestampCast;
+      f.same_dialect_isnull_as_is_null = false;
+      f.separator_parameter_concat = SeparatorParameterConcat::Kept;
+      f.code_point_call = CodePointCall::Ascii;
       return;
     case D::SQLite:
       f.version_call_name = "SQLITE_VERSION";
@@ -166,6 +197,11 @@ constexpr void edit_row(D d, F& f) {
       f.strftime_format_first = true;
       f.scalar_arrow_gives_typed_values = true;
       f.string_agg_as_group_concat = true;
+      f.search_from_start_by_position_form = true;
+      f.shifted_search = {"INSTR", "IIF"};
+      f.grouped_number_form = GroupedNumberForm::PrintfPieces;
+      f.code_point_call = CodePointCall::Unicode;
+      f.ascii_test_as_glob = true;
       return;
     case D::DuckDB:
       f.array_filter_name = "LIST_FILTER";
@@ -196,6 +232,19 @@ constexpr void edit_row(D d, F& f) {
       f.arg_max_calls = true;
       f.desc_keys_sort_nulls_last = true;
       f.timestamp_literal_cast = TimestampLiteralCast::ZonedForInstantsAndOffsets;
+      f.shifted_search = {"STRPOS", "CASE"};
+      f.split_part_cases_written_out = true;
+      f.concat_of_many_as_pipes = true;
+      f.printf_format_form = PrintfFormatForm::BracePlaceholders;
+      f.grouped_number_form = GroupedNumberForm::BracePattern;
+      f.length_counts_text_only = true;
+      f.try_divide_guarded = true;
+      f.null_guard_form = NullGuardForm::Case;
+      f.trunc_digit_count_integer_only = true;
+      f.separator_parameter_concat = SeparatorParameterConcat::ListAgg;
+      f.code_point_call = CodePointCall::Unicode;
+      f.jaro_winkler_fraction_name = "JARO_WINKLER_SIMILARITY";
+      f.regexp_extract_all_group_always = true;
       return;
     case D::BigQuery:
       f.array_length_form = L::ArrayLengthNode;
@@ -214,6 +263,11 @@ constexpr void edit_row(D d, F& f) {
       f.calls_routed_by_source_table = true;
       f.percentile_cont_value_and_fraction = true;
       f.timestamp_literal_cast = TimestampLiteralCast::DatetimeCast;
+      f.same_dialect_keeps_ifnull = true;
+      f.half_away_round = {"BigQuery ROUND", "FLOAT64"};
+      f.is_inf_name = "IS_INF";
+      f.approx_distinct_form = ApproxDistinctForm::CountDistinct;
+      f.escape_strings_as_bytes = true;
       return;
     case D::Snowflake:
       f.current_schemas_call = true;
@@ -237,6 +291,15 @@ constexpr void edit_row(D d, F& f) {
       f.approx_quantile_name = "APPROX_PERCENTILE";
       f.regexp_replace_replaces_all = true;
       f.timestamp_literal_cast = TimestampLiteralCast::NtzUnlessOwnOrInstant;
+      f.split_part_zero_is_first_part = true;
+      f.printf_format_form = PrintfFormatForm::ToCharOfText;
+      f.instr_as_charindex = true;
+      f.try_divide_guarded = true;
+      f.null_guard_form = NullGuardForm::Iff;
+      f.half_away_round = {"Snowflake ROUND", "floating-point input"};
+      f.whole_numbers_typed_decimal = true;
+      f.aggregate_filter_into_input = true;
+      f.regexp_like_matches_whole_text = true;
       return;
     case D::TSQL:
       f.own_calls = kTsqlOwnCalls;
@@ -293,6 +356,7 @@ constexpr void edit_row(D d, F& f) {
       f.from_base64_name = "UNBASE64";
       f.file_format_as_stored_as = true;
       f.partition_clause = PartitionClause::ColumnDefinitions;
+      f.approx_distinct_form = ApproxDistinctForm::CountDistinctOfValue;
       return;
     case D::Spark:  // from hive
       f.date_call_style = S::Other;
@@ -311,6 +375,7 @@ constexpr void edit_row(D d, F& f) {
       f.partition_clause = PartitionClause::ColumnNames;
       f.by_call_names = {"MAX_BY", "MIN_BY"};
       f.timestamp_literal_cast = TimestampLiteralCast::NtzUnlessInstant;
+      f.approx_distinct_form = ApproxDistinctForm::CountDistinct;
       return;
     case D::Databricks:  // from spark
       f.date_add_with_unit = false;
@@ -335,6 +400,7 @@ constexpr void edit_row(D d, F& f) {
       f.array_sum_by_reduce = true;
       f.plain_timestamp_fraction_digits = 3;
       f.external_tables_missing = true;
+      f.shifted_search = {"STRPOS", "IF"};
       return;
     case D::Presto:  // from trino
       f.own_calls = kPrestoOwnCalls;
@@ -363,10 +429,12 @@ constexpr void edit_row(D d, F& f) {
       f.text_timestamps_keep_fraction_digits = false;
       f.array_sum_by_reduce = false;
       f.external_tables_missing = false;
+      f.shifted_search = {};
       return;
     case D::Drill:
       f.true_division_operand = TrueDivisionOperand::Double;
       f.date_call_style = S::JavaPatternToDate;
+      f.shifted_search = {"STRPOS", "`IF`"};
       return;
     case D::Teradata:
       f.true_division_operand = TrueDivisionOperand::DoublePrecision;
@@ -389,6 +457,11 @@ constexpr void edit_row(D d, F& f) {
       f.by_call_names = {"argMax", "argMin"};
       f.trim_position_written = true;
       f.timestamp_literal_cast = TimestampLiteralCast::NullableDateTimeCast;
+      f.safe_divide_float_guard = true;
+      f.stddev_name = "stddevSamp";
+      f.variance_name = "varSamp";
+      f.jaro_winkler_fraction_name = "jaroWinklerSimilarity";
+      f.regexp_like_anchored_for_whole_text = true;
       return;
     case D::Exasol:
       f.regexp_search_widened_to_whole_text = true;
@@ -400,9 +473,6 @@ constexpr void edit_row(D d, F& f) {
       f.nulls_placed_by_key_type = true;
       f.sysdate_name = "GETDATE";
       f.own_node_step = normalize_vertica_source_node;
-      return;
-    case D::Generic:
-      f.time_formats_spelled_out = true;
       return;
     case D::DataFusion:
       f.now_is_statement_timestamp = true;

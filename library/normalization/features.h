@@ -213,6 +213,62 @@ struct ByCallNames {
   std::string_view min;
 };
 
+// STR_POSITION as a two-argument search call (STRPOS, INSTR); a start is
+// the search over the rest of the text, shifted back by the conditional
+// (IF, IIF, CASE, or IF as the target quotes it). No call: not written so.
+struct ShiftedSearchForm {
+  std::string_view call;
+  std::string_view conditional = "IF";
+};
+
+// How FORMAT over a printf template is written.
+enum class PrintfFormatForm : std::uint8_t {
+  Kept,               // as read
+  ToCharOfText,       // FORMAT('%s', x) is TO_CHAR(x); other templates are kept
+  BracePlaceholders,  // FORMAT with each %s written {}
+};
+
+// How FORMAT(x, places) of the MySQL family (x rounded half away from zero,
+// its whole part in groups of three digits) is written.
+enum class GroupedNumberForm : std::uint8_t {
+  Kept,           // as read
+  BracePattern,   // FORMAT('{:,.nf}', ROUND(x, n))
+  ToCharPattern,  // TO_CHAR(CAST(x AS DECIMAL), 'FM999,...,990.nn')
+  PrintfPieces,   // the sign, PRINTF('%,d') of the whole part and the decimals, joined
+};
+
+// The conditional that writes a quotient guarded against a zero divisor.
+enum class NullGuardForm : std::uint8_t {
+  If,    // IF(y <> 0, x / y, NULL)
+  Iff,   // IFF(y <> 0, x / y, NULL)
+  Case,  // CASE WHEN y <> 0 THEN x / y ELSE NULL END
+};
+
+// How APPROX_DISTINCT is written.
+enum class ApproxDistinctForm : std::uint8_t {
+  Kept,                  // as read
+  CountDistinct,         // APPROX_COUNT_DISTINCT with every argument
+  CountDistinctOfValue,  // APPROX_COUNT_DISTINCT of the value alone
+};
+
+// The string aggregation node that a call taking its separator as a
+// parameter (groupConcat(sep)(x)) is written as.
+enum class SeparatorParameterConcat : std::uint8_t { Kept, GroupConcat, ListAgg };
+
+// How the code point of a text's first character (UNICODE(x)) is written.
+enum class CodePointCall : std::uint8_t {
+  Ascii,       // ASCII(x), or ASCII(UNISTR(x)) where UNISTR is the target's own
+  Unicode,     // UNICODE(x)
+  OrdOfUtf32,  // ORD(CONVERT(x USING utf32))
+};
+
+// A ROUND that rounds floats half away from zero, as a refusal names it:
+// the call and its float input ("BigQuery ROUND", "FLOAT64").
+struct HalfAwayRoundNames {
+  std::string_view call;
+  std::string_view float_input;
+};
+
 struct NormalizationFeatures {
   // ------------------------------------------------------------ calls of the target
   // Calls of other dialects that the target has with the same name and
@@ -503,6 +559,92 @@ struct NormalizationFeatures {
   // DATEPART(week, d) counts weeks that start on Sunday, week 1 holding
   // January 1 (not the ISO week).
   bool datepart_weeks_from_sunday = false;
+
+  // ------------------------------------------------------------ text, conditionals, aggregates, encodings
+  // The form the target is written with, except where a comment starts
+  // "Read:" (what a source means).
+  // LOCATE and STR_POSITION from a start have no call of the target: the
+  // search runs over the rest of the text, in the target's STR_POSITION form.
+  bool search_from_start_by_position_form = false;
+  ShiftedSearchForm shifted_search;
+  // Read: SPLIT_PART counts part 0 as part 1, and an empty delimiter gives
+  // the whole text for parts 1 and -1.
+  bool split_part_zero_is_first_part = false;
+  // SPLIT_PART of a source that counts so (split_part_zero_is_first_part)
+  // is written with those cases spelled out.
+  bool split_part_cases_written_out = false;
+  // CONCAT(a, b) of a source whose CONCAT gives NULL for a NULL operand is
+  // a || b, which does so too.
+  bool concat_of_two_as_pipe = false;
+  // CONCAT of three operands or more of a source whose CONCAT gives NULL for
+  // a NULL operand is a || chain.
+  bool concat_of_many_as_pipes = false;
+  // Read: CONCAT_WS gives NULL for a NULL argument.
+  bool concat_ws_null_arguments_give_null = false;
+  // Read: FORMAT over a printf template takes the target's name
+  // (FORMAT_STRING), its template as written.
+  bool printf_format_renamed_only = false;
+  PrintfFormatForm printf_format_form = PrintfFormatForm::Kept;
+  GroupedNumberForm grouped_number_form = GroupedNumberForm::Kept;
+  // LENGTH counts the characters of a text only: a bytes value is measured
+  // by OCTET_LENGTH.
+  bool length_counts_text_only = false;
+  // INSTR(text, needle[, start]) is CHARINDEX(needle, text[, start]).
+  bool instr_as_charindex = false;
+  // In the dialect's own SQL (source and target alike) COALESCE read from
+  // IFNULL keeps that name.
+  bool same_dialect_keeps_ifnull = false;
+  // In the dialect's own SQL ISNULL(x) is written (x IS NULL).
+  bool same_dialect_isnull_as_is_null = false;
+  // TRY_DIVIDE is written as a quotient guarded against a zero divisor.
+  bool try_divide_guarded = false;
+  NullGuardForm null_guard_form = NullGuardForm::If;
+  // A division of floats gives an infinity rather than failing, and decimals
+  // divide by the target's own rules: SAFE_DIVIDE of floats is guarded
+  // against a zero divisor and an overflow, and of decimals or unknown types
+  // refused under strict.
+  bool safe_divide_float_guard = false;
+  // Read: ROUND rounds floats half away from zero; how a refusal names it.
+  HalfAwayRoundNames half_away_round;
+  // DBMS_RANDOM.VALUE() as the target spells it; empty: kept.
+  std::string_view dbms_random_value_name;
+  // ISINF(x) as the target spells it; empty: kept.
+  std::string_view is_inf_name;
+  // TRUNC takes an INTEGER digit count only.
+  bool trunc_digit_count_integer_only = false;
+  // Read: whole numbers are typed NUMBER, a decimal, so a computed digit
+  // count is a decimal.
+  bool whole_numbers_typed_decimal = false;
+  // An aggregate's FILTER clause has no place in the target: its condition
+  // moves into the aggregate's input (IFF(cond, x, NULL), COUNT_IF).
+  bool aggregate_filter_into_input = false;
+  // STDDEV(x) and VARIANCE(x), the sample statistics, as the target spells
+  // them; empty: kept.
+  std::string_view stddev_name;
+  std::string_view variance_name;
+  ApproxDistinctForm approx_distinct_form = ApproxDistinctForm::Kept;
+  SeparatorParameterConcat separator_parameter_concat = SeparatorParameterConcat::Kept;
+  CodePointCall code_point_call = CodePointCall::Ascii;
+  // An escape-string literal is a bytes literal cast to text.
+  bool escape_strings_as_bytes = false;
+  // LEVENSHTEIN with a bound (six arguments) as the target spells it, other
+  // arities kept; empty: the rule's names.
+  std::string_view bounded_levenshtein_name;
+  // The Jaro-Winkler similarity as a fraction of 1 that minds letter case,
+  // by the target's name: Snowflake's case-blind percentage is 100 times
+  // that of the upper-cased texts; empty: JAROWINKLER_SIMILARITY.
+  std::string_view jaro_winkler_fraction_name;
+  // IS_ASCII(x) is NOT (x GLOB a pattern of any character outside 0x01-0x7F).
+  bool ascii_test_as_glob = false;
+  // REGEXP_EXTRACT_ALL is given its group always: 1 for a pattern with a
+  // group, else 0 (the whole match).
+  bool regexp_extract_all_group_always = false;
+  // Read: REGEXP_LIKE matches the whole text.
+  bool regexp_like_matches_whole_text = false;
+  // REGEXP_LIKE of a source that matches the whole text
+  // (regexp_like_matches_whole_text) has its pattern anchored, its flags
+  // written inline.
+  bool regexp_like_anchored_for_whole_text = false;
 };
 
 // The row of a dialect.

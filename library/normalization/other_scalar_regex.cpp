@@ -50,7 +50,7 @@ Expression lower_of(Expression e) {
 }  // namespace
 
 Result<Expression> regexp_extract_arm(ast::Function f, const NormalizationContext& c) {
-  if (!c.from(norm::kBigQuery)) return rebuilt_call(std::move(f));
+  if (!source_row(c).regexp_extract_third_is_position) return rebuilt_call(std::move(f));
   if (target_row(c).regexp_extract_as_substr) return fresh_call("REGEXP_SUBSTR", std::move(f.args));
   const std::size_t n = f.args.size();
   if (!c.to(kGroupArgumentTargets) || n < 2 || n > 4) return rebuilt_call(std::move(f));
@@ -77,7 +77,7 @@ Result<Expression> regexp_extract_all_arm(ast::Function f, const NormalizationCo
     f.args.push_back(number(1));
     f.args.push_back(make_string_literal("c"));
     f.args.push_back(number(1));
-  } else if (c.to(norm::kDuckDB)) {
+  } else if (target_row(c).regexp_extract_all_group_always) {
     f.args.push_back(number(group ? 1 : 0));
   } else if (c.to(norm::kSparkDatabricks) && !group) {
     f.args.push_back(number(0));

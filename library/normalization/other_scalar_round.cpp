@@ -10,7 +10,7 @@
 
 #include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/statements_operators_clauses.h"
-#include "normalization/dialect_sets.h"
+#include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/other_scalar.h"
 #include "normalization/other_scalar_arms.h"
@@ -55,15 +55,12 @@ Result<Expression> normalize_round_for_clickhouse(std::vector<Expression> args,
   if (n >= 4) return fresh_call("ROUND", std::move(args));
   if (n <= 2) {
     if (!c.strict || is_exact(kind)) return fresh_call("ROUND", std::move(args));
-    const bool bigquery = c.from(norm::kBigQuery);
+    const HalfAwayRoundNames& round = source_row(c).half_away_round;
     if (kind == NK::Float) {
-      return refusal(c, bigquery ? "BigQuery ROUND over FLOAT64 uses half-away-from-zero rounding, which "
-                                   "ClickHouse cannot preserve"
-                                 : "Snowflake ROUND over floating-point input uses half-away-from-zero "
-                                   "rounding, which ClickHouse cannot preserve");
+      return refusal(c, std::string(round.call) + " over " + std::string(round.float_input) +
+                            " uses half-away-from-zero rounding, which ClickHouse cannot preserve");
     }
-    return refusal(c, bigquery ? "BigQuery ROUND with an unresolved input type cannot be preserved"
-                               : "Snowflake ROUND with an unresolved input type cannot be preserved");
+    return refusal(c, std::string(round.call) + " with an unresolved input type cannot be preserved");
   }
   const Mode mode = rounding_mode(args[2]);
   Expression x = std::move(args[0]);
@@ -71,8 +68,8 @@ Result<Expression> normalize_round_for_clickhouse(std::vector<Expression> args,
   if (mode == Mode::HalfEven) return fresh("roundBankers", std::move(x), std::move(d));
   if (mode == Mode::HalfAwayFromZero && is_exact(kind)) return fresh("ROUND", std::move(x), std::move(d));
   if (c.strict) {
-    return refusal(c, std::string(c.from(norm::kSnowflake) ? "Snowflake" : "BigQuery") +
-                          " ROUND mode cannot be preserved for ClickHouse");
+    return refusal(
+        c, std::string(source_row(c).half_away_round.call) + " mode cannot be preserved for ClickHouse");
   }
   return fresh("ROUND", std::move(x), std::move(d));
 }

@@ -1,13 +1,15 @@
 // Arms of the second half for BigQuery's error-free arithmetic:
 // SAFE_DIVIDE's NULL on a zero divisor written out as a guard (with a
-// floating dividend where the target divides integers), SAFE_SUBTRACT and
-// SAFE_MULTIPLY as the nodes the generator spells per target.
+// fractional dividend where the target divides integers as integers),
+// SAFE_SUBTRACT and SAFE_MULTIPLY as the nodes the generator spells per
+// target.
 #include <utility>
 
 #include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/regex_digests_ml_merge.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/dialect_sets.h"
+#include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/other_scalar.h"
 #include "normalization/other_scalar_arms.h"
@@ -30,22 +32,40 @@ Expression if_func(Expression condition, Expression value, std::optional<std::st
   return Expression::make<K::IfFunc>(std::move(i));
 }
 
+// The quotient has a fraction, as SAFE_DIVIDE's does: a target that divides
+// integers as integers is given a dividend of a type with one.
+Expression fractional_dividend(Expression x, const NormalizationFeatures& t) {
+  if (t.fraction_division_casts_to_real)
+    return make_cast(std::move(x), DT{DT::Float{std::nullopt, std::nullopt, true}});
+  switch (t.true_division_operand) {
+    case TrueDivisionOperand::Kept:
+      return x;
+    case TrueDivisionOperand::DoublePrecision:
+      return make_cast(std::move(x), custom_type("DOUBLE PRECISION"));
+    case TrueDivisionOperand::Double:
+      return make_cast(std::move(x), DT{DT::Double{}});
+    case TrueDivisionOperand::Float:
+      return make_cast(std::move(x), DT{DT::Float{}});
+  }
+  return x;
+}
+
 Result<Expression> guarded_quotient(Expression dividend, Expression divisor, const NormalizationContext& c) {
   Expression x = paren_unless_simple(std::move(dividend));
   Expression y = paren_unless_simple(std::move(divisor));
   TW_TRY(Expression y_test, c.copy(y));
   Expression zero_test = make_binary<K::Neq>(std::move(y_test), make_number_literal(std::int64_t{0}));
-  if (c.to(norm::kPostgres)) x = make_cast(std::move(x), custom_type("DOUBLE PRECISION"));
-  if (c.to(norm::kTrinoPresto)) x = make_cast(std::move(x), DT{DT::Double{}});
+  const NormalizationFeatures& t = target_row(c);
+  x = fractional_dividend(std::move(x), t);
   Expression quotient = make_binary<K::Div>(std::move(x), std::move(y));
-  if (c.to(norm::kPostgres) || c.to(norm::kDuckDB)) {
+  if (t.null_guard_form == NullGuardForm::Case) {
     ast::Case k;
     k.whens.emplace_back(std::move(zero_test), std::move(quotient));
     k.else_ = Expression::make<K::Null>();
     return Expression::make<K::Case>(std::move(k));
   }
   return if_func(std::move(zero_test), std::move(quotient),
-                 c.to(norm::kSnowflake) ? std::optional<std::string>("IFF") : std::nullopt);
+                 t.null_guard_form == NullGuardForm::Iff ? std::optional<std::string>("IFF") : std::nullopt);
 }
 
 }  // namespace
@@ -57,7 +77,7 @@ Result<Expression> guarded_quotient(Expression dividend, Expression divisor, con
 // overflow; a decimal or unknown one is refused under strict.
 Result<Expression> safe_divide_for_target(Expression x, Expression y, const NormalizationContext& c) {
   using namespace other_scalar;
-  if (c.to(norm::kClickHouse)) {
+  if (target_row(c).safe_divide_float_guard) {
     const NumericKind kind = quotient_numeric_kind(x, y);
     if (kind == NumericKind::Float) return build_float_safe_divide(std::move(x), std::move(y), c);
     if (c.strict) {

@@ -36,7 +36,7 @@ bool is_positive_integer_literal(const Expression& e) {
 Result<Expression> instr_arm(ast::Function f, const NormalizationContext& c) {
   const std::size_t n = f.args.size();
   if (n < 2) return fresh_call("INSTR", std::move(f.args));
-  if (!c.to(norm::kSnowflake)) return fresh_call("INSTR", std::move(f.args));
+  if (!target_row(c).instr_as_charindex) return fresh_call("INSTR", std::move(f.args));
   if (n == 2) return fresh("CHARINDEX", std::move(f.args[1]), std::move(f.args[0]));
   if (n == 3 && is_positive_integer_literal(f.args[2])) {
     return fresh("CHARINDEX", std::move(f.args[1]), std::move(f.args[0]), std::move(f.args[2]));
@@ -61,7 +61,7 @@ Result<Expression> string_arm(ast::Function f, const NormalizationContext& c) {
 
 Result<Expression> concat_arm(ast::Function f, const NormalizationContext& c) {
   if (f.args.size() < 3) return rebuilt_call(std::move(f));
-  if (!c.to(norm::kDuckDB)) return fresh_call("CONCAT", std::move(f.args));
+  if (!target_row(c).concat_of_many_as_pipes) return fresh_call("CONCAT", std::move(f.args));
   Expression chain = std::move(f.args[0]);
   for (std::size_t i = 1; i < f.args.size(); ++i) {
     ast::DPipe p;
@@ -72,10 +72,10 @@ Result<Expression> concat_arm(ast::Function f, const NormalizationContext& c) {
   return chain;
 }
 
-// DuckDB's LENGTH counts characters of text only: a BLOB is measured in bytes.
+// A LENGTH that counts characters of text only: a BLOB is measured in bytes.
 Result<Expression> length_arm(ast::Function f, const NormalizationContext& c) {
   if (f.args.size() != 1) return rebuilt_call(std::move(f));
-  if (!c.to(norm::kDuckDB)) return fresh_call("LENGTH", std::move(f.args));
+  if (!target_row(c).length_counts_text_only) return fresh_call("LENGTH", std::move(f.args));
   Expression x = std::move(f.args[0]);
   TW_TRY(Expression x1, c.copy(x));
   TW_TRY(Expression x2, c.copy(x));
@@ -88,11 +88,12 @@ Result<Expression> length_arm(ast::Function f, const NormalizationContext& c) {
 }
 
 Result<Expression> to_json_arm(ast::Function f, const NormalizationContext& c) {
-  if (c.to(norm::kBigQuery)) return fresh_call("TO_JSON_STRING", std::move(f.args));
-  const bool duckdb = c.to(norm::kDuckDB);
-  if (!duckdb && !c.to(norm::kTrinoPresto)) return fresh_call("TO_JSON", std::move(f.args));
+  if (writes_json_calls(c, JsonCallStyle::ToJsonStringCalls))
+    return fresh_call("TO_JSON_STRING", std::move(f.args));
+  const bool text_cast = writes_json_calls(c, JsonCallStyle::JsonTextCasts);
+  if (!text_cast && !c.to(norm::kTrinoPresto)) return fresh_call("TO_JSON", std::move(f.args));
   Expression x = f.args.empty() ? Expression::make<K::Null>() : std::move(f.args[0]);
-  if (duckdb) return make_cast(fresh("TO_JSON", std::move(x)), DT{DT::Text{}});
+  if (text_cast) return make_cast(fresh("TO_JSON", std::move(x)), DT{DT::Text{}});
   return fresh("JSON_FORMAT", make_cast(std::move(x), custom_type("JSON")));
 }
 

@@ -85,9 +85,10 @@ Result<Expression> aggregate_node(Expression node, const NormalizationContext& c
     // into its input for a target without FILTER.
     if (!a.filter) return any;
     Expression f = filtered(std::move(any), std::move(*a.filter));
-    return c.to(kSnowflake) ? filter_for_snowflake(std::move(f), c) : Result<Expression>(std::move(f));
+    return target_row(c).aggregate_filter_into_input ? filter_for_snowflake(std::move(f), c)
+                                                     : Result<Expression>(std::move(f));
   }
-  if (word_equal(a.name, "JSON_ARRAYAGG") && c.to(kPostgres)) {
+  if (word_equal(a.name, "JSON_ARRAYAGG") && writes_json_calls(c, JsonCallStyle::ExtractPathCalls)) {
     a.name = "JSON_AGG";
     for (ast::Ordered& o : a.order_by) {
       if (!o.nulls_first) o.nulls_first = true;
@@ -126,9 +127,12 @@ Result<Expression> quantile_cont_call(Expression node, const NormalizationContex
 }
 
 Result<Expression> sample_statistic_call(Expression node, const NormalizationContext& c) {
-  if (arity(node) != 1 || !c.to(kClickHouse)) return node;
-  const bool stddev = word_equal(node.get<K::Function>().name, "STDDEV");
-  return renamed(std::move(node), stddev ? "stddevSamp" : "varSamp");
+  if (arity(node) != 1) return node;
+  const NormalizationFeatures& t = target_row(c);
+  const std::string_view name =
+      word_equal(node.get<K::Function>().name, "STDDEV") ? t.stddev_name : t.variance_name;
+  if (name.empty()) return node;
+  return renamed(std::move(node), name);
 }
 
 namespace {
@@ -271,7 +275,6 @@ constexpr DialectName kPercentileApproxNames[] = {
     {kHiveFamily, "PERCENTILE_APPROX"},
     {kTrinoFamily, "APPROX_PERCENTILE"},
 };
-constexpr DialectSet kApproxCountDistinctTargets{D::BigQuery, D::Spark, D::Databricks};
 
 }  // namespace
 
@@ -283,14 +286,21 @@ Result<Expression> approx_count_distinct_call(Expression node, const Normalizati
 Result<Expression> approx_distinct_call(Expression node, const NormalizationContext& c) {
   auto& a = args_of(node);
   if (a.empty()) return node;
-  if (c.to(kApproxCountDistinctTargets)) return call("APPROX_COUNT_DISTINCT", std::move(a));
-  if (c.to(kHive)) return call("APPROX_COUNT_DISTINCT", exprs(std::move(a[0])));
+  switch (target_row(c).approx_distinct_form) {
+    case ApproxDistinctForm::CountDistinct:
+      return call("APPROX_COUNT_DISTINCT", std::move(a));
+    case ApproxDistinctForm::CountDistinctOfValue:
+      return call("APPROX_COUNT_DISTINCT", exprs(std::move(a[0])));
+    case ApproxDistinctForm::Kept:
+      break;
+  }
   return call("APPROX_DISTINCT", std::move(a));
 }
 
 Result<Expression> approx_quantile_call(Expression node, const NormalizationContext& c) {
-  if (arity(node) != 2 || !c.to(kSnowflake)) return node;
-  return renamed(std::move(node), "APPROX_PERCENTILE");
+  const std::string_view name = target_row(c).approx_quantile_name;
+  if (arity(node) != 2 || name.empty()) return node;
+  return renamed(std::move(node), name);
 }
 
 Result<Expression> percentile_approx_call(Expression node, const NormalizationContext& c) {
@@ -307,17 +317,17 @@ Result<Expression> logical_call(Expression node, const NormalizationContext& c) 
 }
 
 Result<Expression> json_arrayagg_call(Expression node, const NormalizationContext& c) {
-  if (!c.to(kPostgres)) return node;
+  if (!writes_json_calls(c, JsonCallStyle::ExtractPathCalls)) return node;
   return renamed_in_place(std::move(node), "JSON_AGG");
 }
 
 Result<Expression> json_group_array_call(Expression node, const NormalizationContext& c) {
-  if (arity(node) != 1 || !c.to(kPostgres)) return node;
+  if (arity(node) != 1 || !writes_json_calls(c, JsonCallStyle::ExtractPathCalls)) return node;
   return renamed(std::move(node), "JSON_AGG");
 }
 
 Result<Expression> json_group_object_call(Expression node, const NormalizationContext& c) {
-  if (arity(node) != 2 || !c.to(kPostgres)) return node;
+  if (arity(node) != 2 || !writes_json_calls(c, JsonCallStyle::ExtractPathCalls)) return node;
   return renamed(std::move(node), "JSON_OBJECT_AGG");
 }
 
@@ -358,11 +368,12 @@ Result<Expression> grouped_concat_node(Expression node, const NormalizationConte
   auto* g = node.get_if<K::CombinedParameterizedAgg>();
   const auto* name = g ? g->this_.get_if<K::Identifier>() : nullptr;
   if (!name || !word_equal(name->name, "GROUPCONCAT") || g->expressions.size() != 1) return node;
-  const bool mysql = c.to(DialectSet{D::MySQL, D::SingleStore});
-  if (!mysql && !c.to(kDuckDB)) return node;
+  const SeparatorParameterConcat form = target_row(c).separator_parameter_concat;
+  if (form == SeparatorParameterConcat::Kept) return node;
   Expression separator = g->params.empty() ? make_string_literal("") : std::move(g->params[0]);
   Expression value = std::move(g->expressions[0]);
-  if (mysql) return joined_strings<K::GroupConcat>(std::move(value), std::move(separator), false);
+  if (form == SeparatorParameterConcat::GroupConcat)
+    return joined_strings<K::GroupConcat>(std::move(value), std::move(separator), false);
   return joined_strings<K::ListAgg>(std::move(value), std::move(separator), false);
 }
 

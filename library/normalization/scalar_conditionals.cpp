@@ -70,7 +70,7 @@ Result<Expression> nvl_call(Expression node, const NormalizationContext&) {
 
 Result<Expression> ifnull_call(Expression node, const NormalizationContext& c) {
   if (auto* co = node.get_if<K::Coalesce>()) {
-    if (!(c.from(kBigQuery) && c.to(kBigQuery))) co->original_name.reset();
+    if (!(c.same_pair() && target_row(c).same_dialect_keeps_ifnull)) co->original_name.reset();
     return node;
   }
   if (!node.is(K::Function) || arity(node) != 2) return node;
@@ -144,13 +144,15 @@ Result<Expression> hashbytes_call(Expression node, const NormalizationContext& c
 Result<Expression> try_divide_call(Expression node, const NormalizationContext& c) {
   auto& a = args_of(node);
   if (a.size() != 2) return node;
-  if (!c.to(kSnowflake) && !c.to(kDuckDB)) return call("TRY_DIVIDE", std::move(a));
+  const NormalizationFeatures& t = target_row(c);
+  if (!t.try_divide_guarded) return call("TRY_DIVIDE", std::move(a));
   Expression num = bare_or_paren(std::move(a[0]));
   Expression den = bare_or_paren(std::move(a[1]));
   TW_TRY(Expression den2, c.copy(den));
   Expression test = make_binary<K::Neq>(std::move(den2), number(0));
   Expression quotient = make_binary<K::Div>(std::move(num), std::move(den));
-  if (c.to(kDuckDB)) return case_when(std::move(test), std::move(quotient), Expression::unit(K::Null));
+  if (t.null_guard_form == NullGuardForm::Case)
+    return case_when(std::move(test), std::move(quotient), Expression::unit(K::Null));
   Rec<K::IfFunc> iff;
   iff.condition = std::move(test);
   iff.true_value = std::move(quotient);
@@ -268,8 +270,9 @@ Result<Expression> current_version_call(Expression node, const NormalizationCont
 }
 
 Result<Expression> random_value_call(Expression node, const NormalizationContext& c) {
-  if (arity(node) != 0 || !c.to(kPostgres)) return node;
-  return renamed_in_place(std::move(node), "RANDOM");
+  const std::string_view name = target_row(c).dbms_random_value_name;
+  if (arity(node) != 0 || name.empty()) return node;
+  return renamed_in_place(std::move(node), name);
 }
 
 Result<Expression> farm_fingerprint_call(Expression node, const NormalizationContext& c) {
@@ -280,12 +283,13 @@ Result<Expression> farm_fingerprint_call(Expression node, const NormalizationCon
 }
 
 Result<Expression> is_inf_call(Expression node, const NormalizationContext& c) {
-  if (arity(node) != 1 || !c.to(kBigQuery)) return node;
-  return renamed(std::move(node), "IS_INF");
+  const std::string_view name = target_row(c).is_inf_name;
+  if (arity(node) != 1 || name.empty()) return node;
+  return renamed(std::move(node), name);
 }
 
 Result<Expression> is_null_call(Expression node, const NormalizationContext& c) {
-  if (arity(node) != 1 || !c.from(kMySQL) || !c.to(kMySQL)) return node;
+  if (arity(node) != 1 || !c.same_pair() || !target_row(c).same_dialect_isnull_as_is_null) return node;
   return make_paren(make_is_null(std::move(args_of(node)[0])));
 }
 
@@ -306,8 +310,9 @@ Result<Expression> trunc_call(Expression node, const NormalizationContext& c) {
     Expression digits = a.size() > 1 ? std::move(a[1]) : number(0);
     return call("ROUND", exprs(std::move(a[0]), std::move(digits), number(1)));
   }
-  if (c.to(kDuckDB)) {
-    if (c.from(kSnowflake) && a.size() == 2 && !number_text(a[1]) && !is_integer_cast(a[1])) {
+  if (target_row(c).trunc_digit_count_integer_only) {
+    if (source_row(c).whole_numbers_typed_decimal && a.size() == 2 && !number_text(a[1]) &&
+        !is_integer_cast(a[1])) {
       a[1] = make_cast(std::move(a[1]), ast::DataType{ast::DataType::Int{std::nullopt, true}});
     }
     return renamed_in_place(std::move(node), "TRUNC");

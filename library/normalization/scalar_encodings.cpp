@@ -31,7 +31,6 @@ namespace {
 template <Kind Of>
 using Rec = typename ast::KindRecord<Of>::type;
 
-constexpr DialectSet kUnicodeTargets{D::DuckDB, D::SQLite};
 constexpr DialectSet kDecodeKeepTargets{D::Snowflake,  D::Spark,    D::Redshift, D::Oracle,
                                         D::Databricks, D::Teradata, D::Vertica};
 
@@ -55,8 +54,9 @@ Expression to_hex_of(Expression y) { return call("TO_HEX", std::move(y.get<K::Fu
 Result<Expression> unicode_call(Expression node, const NormalizationContext& c) {
   if (arity(node) != 1) return node;
   Expression x = std::move(args_of(node)[0]);
-  if (c.to(kUnicodeTargets)) return call("UNICODE", exprs(std::move(x)));
-  if (c.to(kMySQL)) {
+  const CodePointCall form = target_row(c).code_point_call;
+  if (form == CodePointCall::Unicode) return call("UNICODE", exprs(std::move(x)));
+  if (form == CodePointCall::OrdOfUtf32) {
     Rec<K::ConvertToCharset> cv;
     cv.this_ = std::move(x);
     cv.dest = make_identifier_expression("utf32");
@@ -127,7 +127,7 @@ Result<Expression> escape_string_literal(Expression node, const NormalizationCon
       escaped += ch;
     }
   }
-  if (c.to(kBigQuery)) {
+  if (target_row(c).escape_strings_as_bytes) {
     // A bytes literal read as text; the generator quotes its text.
     Expression bytes =
         Expression::make<K::Literal>(ast::Literal{ast::Literal::ByteString{std::move(escaped)}});
@@ -294,9 +294,8 @@ Result<Expression> strtol_call(Expression node, const NormalizationContext& c) {
 }
 
 Result<Expression> levenshtein_call(Expression node, const NormalizationContext& c) {
-  if (c.to(kPostgres)) {
-    return arity(node) == 6 ? renamed_in_place(std::move(node), "LEVENSHTEIN_LESS_EQUAL") : std::move(node);
-  }
+  if (const std::string_view bounded = target_row(c).bounded_levenshtein_name; !bounded.empty())
+    return arity(node) == 6 ? renamed_in_place(std::move(node), bounded) : std::move(node);
   const std::string_view name = name_for(c.target, kLevenshteinNames, {});
   return name.empty() ? std::move(node) : renamed_in_place(std::move(node), name);
 }
@@ -310,8 +309,8 @@ Result<Expression> editdist3_call(Expression node, const NormalizationContext& c
 // case; DuckDB's and ClickHouse's are fractions of 1 that do not.
 Result<Expression> jarowinkler_call(Expression node, const NormalizationContext& c) {
   if (arity(node) != 2) return node;
-  if (c.to(kClickHouse)) return upper_case_similarity(std::move(node), "jaroWinklerSimilarity");
-  if (c.to(kDuckDB)) return upper_case_similarity(std::move(node), "JARO_WINKLER_SIMILARITY");
+  if (const std::string_view name = target_row(c).jaro_winkler_fraction_name; !name.empty())
+    return upper_case_similarity(std::move(node), name);
   return call("JAROWINKLER_SIMILARITY", std::move(args_of(node)));
 }
 
@@ -330,7 +329,7 @@ Result<Expression> is_ascii_call(Expression node, const NormalizationContext& c)
   if (c.to(kRegexpLikeAsciiTargets)) {
     return call("REGEXP_LIKE", exprs(std::move(x), make_string_literal(kAsciiPattern)));
   }
-  if (c.to(kSQLite)) {
+  if (t.ascii_test_as_glob) {
     Expression bytes =
         Expression::make<K::Literal>(ast::Literal{ast::Literal::HexString{"2a5b5e012d7f5d2a"}});
     Expression glob = make_binary<K::Glob>(std::move(x), make_cast(std::move(bytes), DT{DT::Text{}}));

@@ -211,13 +211,12 @@ Expression shifted_position(Expression found, const Expression& p, std::string_v
     c.else_ = std::move(adjusted);
     return Expression::make<K::Case>(std::move(c));
   }
-  const std::string_view name = conditional == "IIF" ? "IIF" : "IF";
-  const auto branch = [name](Expression test, Expression yes, Expression no) {
+  const auto branch = [conditional](Expression test, Expression yes, Expression no) {
     std::vector<Expression> three;
     three.push_back(std::move(test));
     three.push_back(std::move(yes));
     three.push_back(std::move(no));
-    return make_named_function(name, std::move(three));
+    return make_named_function(conditional, std::move(three));
   };
   if (guard) adjusted = branch(std::move(*low), std::move(*low_value), std::move(adjusted));
   return branch(std::move(cond), make_number_literal(std::int64_t{0}), std::move(adjusted));

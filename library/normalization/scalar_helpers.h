@@ -40,8 +40,8 @@ std::optional<std::span<const Expression>> array_elements_of(const Expression& e
 Expression locate_from_position(Expression s, Expression t, Expression p, std::optional<Expression> extra,
                                 std::string_view function, std::string_view conditional,
                                 bool low_start_finds_nothing);
-// The same shift over a search `found` already run from p: CASE, IF or IIF
-// as `conditional` names.
+// The same shift over a search `found` already run from p: a CASE where
+// `conditional` is "CASE", else calls of the name it gives (IF, IIF).
 Expression shifted_position(Expression found, const Expression& p, std::string_view conditional,
                             bool low_start_finds_nothing);
 

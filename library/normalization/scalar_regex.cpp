@@ -63,7 +63,8 @@ Result<Expression> regexp_like_call(Expression node, const NormalizationContext&
     return call("REGEXP_MATCHES", std::move(args));
   }
   Expression r = regexp_like(std::move(a[0]), std::move(a[1]), std::move(flags));
-  if (c.to(kClickHouse) && c.from(kSnowflake)) return anchor_snowflake_regexp_like(std::move(r), c);
+  if (target_row(c).regexp_like_anchored_for_whole_text && source_row(c).regexp_like_matches_whole_text)
+    return anchor_snowflake_regexp_like(std::move(r), c);
   if (c.to(kTsqlFamily) && c.from(kPgCockroach) && !r.get<K::RegexpLike>().flags) {
     // PATINDEX reads a LIKE pattern: the operator rule translates the
     // regular expression, or declines one it cannot.

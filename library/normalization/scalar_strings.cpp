@@ -33,6 +33,7 @@ constexpr DialectSet kLocateTargets{D::DuckDB, D::Trino, D::Presto, D::Athena};
 constexpr DialectSet kInstrTargets{D::BigQuery, D::Oracle, D::Teradata};
 constexpr DialectSet kMySQLFormatSources{D::MySQL, D::SingleStore};
 constexpr DialectSet kPrintfFormatSources{D::Generic, D::Trino, D::Presto, D::Athena};
+// The sources whose CONCAT gives NULL for a NULL operand.
 constexpr DialectSet kPostgresConcatPipe{D::ClickHouse, D::MySQL};
 constexpr DialectSet kConcatWsGuardTargets{D::DuckDB, D::Hive, D::Spark};
 
@@ -45,7 +46,6 @@ constexpr DialectName kStartsWithNames[] = {
 // there.
 constexpr DialectSet kLocateDialects{D::MySQL, D::Hive,      D::Spark,       D::Databricks,
                                      D::Doris, D::StarRocks, D::SingleStore, D::TiDB};
-constexpr DialectSet kStrposTargets{D::DuckDB, D::Trino, D::Presto, D::Athena, D::Drill};
 constexpr DialectSet kPgPositionTargets{D::PostgreSQL, D::Redshift, D::Materialize, D::RisingWave};
 
 Expression varchar_cast(Expression e) { return make_cast(std::move(e), DT{DT::VarChar{}}); }
@@ -100,7 +100,8 @@ Result<Expression> len_call(Expression node, const NormalizationContext& c) {
 Result<Expression> locate_call(Expression node, const NormalizationContext& c) {
   if (arity(node) != 3) return node;
   auto& a = args_of(node);
-  if (c.to(kPgPositionTargets) || c.to(kSQLite)) {
+  const NormalizationFeatures& t = target_row(c);
+  if (t.search_from_start_by_position_form) {
     // These targets have no LOCATE: the search from a position is written
     // as their position function over the rest of the text.
     return position_from(std::move(a[1]), std::move(a[0]), std::move(a[2]), true, c);
@@ -108,7 +109,7 @@ Result<Expression> locate_call(Expression node, const NormalizationContext& c) {
   if (!c.to(kLocateTargets)) return node;
   // LOCATE(needle, haystack, start).
   return search_from(std::move(a[1]), std::move(a[0]), std::move(a[2]), std::nullopt, "STRPOS",
-                     c.to(kDuckDB) ? "CASE" : "IF", true, c);
+                     t.shifted_search.conditional, true, c);
 }
 
 Result<Expression> trim_side_call(Expression node, const NormalizationContext& c) {
@@ -131,7 +132,8 @@ Result<Expression> replicate_call(Expression node, const NormalizationContext& c
 
 Result<Expression> split_part_call(Expression node, const NormalizationContext& c) {
   if (arity(node) != 3) return node;
-  if (!(c.from(kSnowflake) && c.to(kDuckDB))) return rebuilt_upper(std::move(node));
+  if (!(source_row(c).split_part_zero_is_first_part && target_row(c).split_part_cases_written_out))
+    return rebuilt_upper(std::move(node));
   auto& a = args_of(node);
   Expression& s = a[0];
   Expression& d = a[1];
@@ -207,15 +209,10 @@ Result<Expression> position_search(Expression s, Expression sub, std::optional<E
     if (pos && occ && row.keeps_occurrence) args.push_back(std::move(*occ));
     return call(row.name, std::move(args));
   }
-  if (c.to(kStrposTargets) || c.to(kSQLite)) {
-    const bool sqlite = c.to(kSQLite);
-    if (!pos) return call(sqlite ? "INSTR" : "STRPOS", exprs(std::move(s), std::move(sub)));
-    TW_TRY(Expression r,
-           search_from(std::move(s), std::move(sub), std::move(*pos), std::move(occ),
-                       sqlite ? "INSTR" : "STRPOS", sqlite ? "IIF" : (c.to(kDuckDB) ? "CASE" : "IF"),
-                       low_start_finds_nothing, c));
-    if (auto* f = r.get_if<K::Function>(); f && c.to(kDrill)) f->name = "`IF`";
-    return r;
+  if (const ShiftedSearchForm& form = target_row(c).shifted_search; !form.call.empty()) {
+    if (!pos) return call(form.call, exprs(std::move(s), std::move(sub)));
+    return search_from(std::move(s), std::move(sub), std::move(*pos), std::move(occ), form.call,
+                       form.conditional, low_start_finds_nothing, c);
   }
   std::vector<Expression> args = exprs(std::move(s), std::move(sub));
   if (pos) args.push_back(std::move(*pos));
@@ -244,7 +241,8 @@ Result<Expression> str_position_call(Expression node, const NormalizationContext
 Result<Expression> str_position_node(Expression node, const NormalizationContext& c) {
   auto* sp = node.get_if<K::StrPosition>();
   if (!sp || !sp->position) return node;
-  if ((c.to(kPgPositionTargets) || c.to(kSQLite)) && !sp->occurrence) {
+  const NormalizationFeatures& t = target_row(c);
+  if (t.search_from_start_by_position_form && !sp->occurrence) {
     // Their position functions take no start: the search runs over the rest
     // of the text, as the STR_POSITION rule writes it.
     Expression sub = sp->substr ? std::move(*sp->substr) : Expression::unit(K::Null);
@@ -254,7 +252,7 @@ Result<Expression> str_position_node(Expression node, const NormalizationContext
   if (!c.to(kLocateTargets)) return node;
   Expression sub = sp->substr ? std::move(*sp->substr) : Expression::unit(K::Null);
   return search_from(std::move(sp->this_), std::move(sub), std::move(*sp->position), std::nullopt, "STRPOS",
-                     c.to(kDuckDB) ? "CASE" : "IF", c.from(kLocateDialects), c);
+                     t.shifted_search.conditional, c.from(kLocateDialects), c);
 }
 
 // ------------------------------------------------------------ concatenation
@@ -263,7 +261,7 @@ Result<Expression> concat_call(Expression node, const NormalizationContext& c) {
   const std::size_t n = arity(node);
   auto& a = args_of(node);
   if (n == 2) {
-    if (!(c.to(kPostgres) && c.from(kPostgresConcatPipe))) return node;
+    if (!(target_row(c).concat_of_two_as_pipe && c.from(kPostgresConcatPipe))) return node;
     ast::DPipe p;
     p.this_ = std::move(a[0]);
     p.expression = std::move(a[1]);
@@ -350,12 +348,12 @@ Result<Expression> concat_for_tsql(Expression node, const NormalizationContext& 
 
 Result<Expression> concat_ws_call(Expression node, const NormalizationContext& c) {
   if (arity(node) < 2) return node;
-  const bool generic = c.from(kGeneric);
-  if (c.to(kConcatWsGuardTargets) && !generic) return node;
+  const bool gives_null = source_row(c).concat_ws_null_arguments_give_null;
+  if (c.to(kConcatWsGuardTargets) && !gives_null) return node;
   std::vector<Expression>& a = args_of(node);
   std::vector<Expression> tested;
   const NormalizationFeatures& t = target_row(c);
-  if ((c.to(kConcatWsGuardTargets) || t.concat_ws_null_arguments_guarded) && generic) {
+  if ((c.to(kConcatWsGuardTargets) || t.concat_ws_null_arguments_guarded) && gives_null) {
     for (const Expression& x : a) {
       TW_TRY(Expression x2, c.copy(x));
       tested.push_back(std::move(x2));
@@ -393,14 +391,15 @@ bool looks_like_date_pattern(std::string_view text) {
 
 Result<Expression> format_template(Expression node, const NormalizationContext& c) {
   auto& a = args_of(node);
-  if (c.from(kGeneric))
+  if (source_row(c).printf_format_renamed_only)
     return c.to(kSparkDatabricks) ? renamed_in_place(std::move(node), "FORMAT_STRING") : node;
-  if (c.to(kSnowflake)) {
+  const PrintfFormatForm form = target_row(c).printf_format_form;
+  if (form == PrintfFormatForm::ToCharOfText) {
     const std::string* t = plain_string_text(a[0]);
     if (t && *t == "%s" && a.size() == 2) return call("TO_CHAR", exprs(std::move(a[1])));
     return node;
   }
-  if (!c.to(kDuckDB)) return node;
+  if (form != PrintfFormatForm::BracePlaceholders) return node;
   if (const std::string* t = plain_string_text(a[0])) {
     std::string text = *t;
     std::string out;
@@ -423,8 +422,6 @@ Result<Expression> format_template(Expression node, const NormalizationContext& 
 
 namespace {
 
-constexpr DialectSet kMySQLFormatTargets{D::DuckDB, D::PostgreSQL, D::SQLite};
-
 Expression pipe(Expression left, Expression right) {
   ast::DPipe p;
   p.this_ = std::move(left);
@@ -436,12 +433,13 @@ Expression pipe(Expression left, Expression right) {
 // decimals, with a comma between groups of three integer digits.
 Result<Expression> grouped_decimal_text(Expression x, int places, const NormalizationContext& c) {
   const std::string p = std::to_string(places);
-  if (c.to(kDuckDB)) {
+  const GroupedNumberForm form = target_row(c).grouped_number_form;
+  if (form == GroupedNumberForm::BracePattern) {
     // DuckDB's pattern rounds a half to even: the value is rounded first.
     Expression rounded = call("ROUND", exprs(std::move(x), number(places)));
     return call("FORMAT", exprs(make_string_literal("{:,." + p + "f}"), std::move(rounded)));
   }
-  if (c.to(kPostgres)) {
+  if (form == GroupedNumberForm::ToCharPattern) {
     // NUMERIC rounds a half away from zero; 30 integer digits in groups.
     std::string pattern = "FM999,999,999,999,999,999,999,999,999,990";
     if (places > 0) pattern += "." + std::string(static_cast<std::size_t>(places), '0');
@@ -478,7 +476,7 @@ Result<Expression> format_call(Expression node, const NormalizationContext& c) {
   if (n < 2) return node;
   auto& a = args_of(node);
   if (n == 2 && c.from(kMySQLFormatSources)) {
-    if (!c.to(kMySQLFormatTargets)) return node;
+    if (target_row(c).grouped_number_form == GroupedNumberForm::Kept) return node;
     // A negated count reads as the negative number it is.
     const auto* neg = a[1].get_if<K::Neg>();
     const std::string* digits = number_text(neg ? neg->this_ : a[1]);

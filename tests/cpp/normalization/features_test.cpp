@@ -263,6 +263,94 @@ TEST(NormalizationFeatures, OwnCallsStayWithTheDialectThatHasThem) {
   }
 }
 
+// A value of a field is held by exactly the dialects listed, every other
+// dialect keeping `fallback`.
+template <class Value, class Of>
+void expect_held(std::string_view name, Of of, Value fallback,
+                 std::initializer_list<std::pair<Value, std::vector<D>>> held) {
+  for (std::size_t i = 0; i < kDialectCount; ++i) {
+    const D d = static_cast<D>(i);
+    Value expected = fallback;
+    for (const auto& [value, dialects] : held) {
+      if (std::find(dialects.begin(), dialects.end(), d) != dialects.end()) expected = value;
+    }
+    EXPECT_EQ(of(normalization_features(d)), expected) << name << " for " << kDialectNames[i];
+  }
+}
+
+TEST(NormalizationFeatures, TextAndAggregateFormsAreHeldWhereListed) {
+  const std::vector<Switch<N>> switches = {
+      {"search_from_start_by_position_form",
+       &N::search_from_start_by_position_form,
+       {D::PostgreSQL, D::Redshift, D::Materialize, D::RisingWave, D::SQLite}},
+      {"split_part_zero_is_first_part", &N::split_part_zero_is_first_part, {D::Snowflake}},
+      {"split_part_cases_written_out", &N::split_part_cases_written_out, {D::DuckDB}},
+      {"concat_of_two_as_pipe", &N::concat_of_two_as_pipe, {D::PostgreSQL}},
+      {"concat_of_many_as_pipes", &N::concat_of_many_as_pipes, {D::DuckDB}},
+      {"concat_ws_null_arguments_give_null", &N::concat_ws_null_arguments_give_null, {D::Generic}},
+      {"printf_format_renamed_only", &N::printf_format_renamed_only, {D::Generic}},
+      {"length_counts_text_only", &N::length_counts_text_only, {D::DuckDB}},
+      {"instr_as_charindex", &N::instr_as_charindex, {D::Snowflake}},
+      {"same_dialect_keeps_ifnull", &N::same_dialect_keeps_ifnull, {D::BigQuery}},
+      {"same_dialect_isnull_as_is_null", &N::same_dialect_isnull_as_is_null, {D::MySQL}},
+      {"try_divide_guarded", &N::try_divide_guarded, {D::Snowflake, D::DuckDB}},
+      {"safe_divide_float_guard", &N::safe_divide_float_guard, {D::ClickHouse}},
+      {"trunc_digit_count_integer_only", &N::trunc_digit_count_integer_only, {D::DuckDB}},
+      {"whole_numbers_typed_decimal", &N::whole_numbers_typed_decimal, {D::Snowflake}},
+      {"aggregate_filter_into_input", &N::aggregate_filter_into_input, {D::Snowflake}},
+      {"escape_strings_as_bytes", &N::escape_strings_as_bytes, {D::BigQuery}},
+      {"ascii_test_as_glob", &N::ascii_test_as_glob, {D::SQLite}},
+      {"regexp_extract_all_group_always", &N::regexp_extract_all_group_always, {D::DuckDB}},
+      {"regexp_like_matches_whole_text", &N::regexp_like_matches_whole_text, {D::Snowflake}},
+      {"regexp_like_anchored_for_whole_text", &N::regexp_like_anchored_for_whole_text, {D::ClickHouse}},
+  };
+  expect_switches(switches, normalization_features);
+
+  using V = std::string_view;
+  expect_held<V>("shifted_search.call", [](const N& f) { return f.shifted_search.call; }, "",
+                 {{"STRPOS", {D::DuckDB, D::Trino, D::Presto, D::Athena, D::Drill}}, {"INSTR", {D::SQLite}}});
+  expect_held<V>("shifted_search.conditional", [](const N& f) { return f.shifted_search.conditional; }, "IF",
+                 {{"CASE", {D::DuckDB}}, {"IIF", {D::SQLite}}, {"`IF`", {D::Drill}}});
+  expect_held<V>("half_away_round.call", [](const N& f) { return f.half_away_round.call; }, "",
+                 {{"BigQuery ROUND", {D::BigQuery}}, {"Snowflake ROUND", {D::Snowflake}}});
+  expect_held<V>("half_away_round.float_input", [](const N& f) { return f.half_away_round.float_input; }, "",
+                 {{"FLOAT64", {D::BigQuery}}, {"floating-point input", {D::Snowflake}}});
+  expect_held<V>("dbms_random_value_name", [](const N& f) { return f.dbms_random_value_name; }, "",
+                 {{"RANDOM", {D::PostgreSQL}}});
+  expect_held<V>("is_inf_name", [](const N& f) { return f.is_inf_name; }, "", {{"IS_INF", {D::BigQuery}}});
+  expect_held<V>("stddev_name", [](const N& f) { return f.stddev_name; }, "",
+                 {{"stddevSamp", {D::ClickHouse}}});
+  expect_held<V>("variance_name", [](const N& f) { return f.variance_name; }, "",
+                 {{"varSamp", {D::ClickHouse}}});
+  expect_held<V>("approx_quantile_name", [](const N& f) { return f.approx_quantile_name; }, "",
+                 {{"APPROX_PERCENTILE", {D::Snowflake}}});
+  expect_held<V>("bounded_levenshtein_name", [](const N& f) { return f.bounded_levenshtein_name; }, "",
+                 {{"LEVENSHTEIN_LESS_EQUAL", {D::PostgreSQL}}});
+  expect_held<V>("jaro_winkler_fraction_name", [](const N& f) { return f.jaro_winkler_fraction_name; }, "",
+                 {{"JARO_WINKLER_SIMILARITY", {D::DuckDB}}, {"jaroWinklerSimilarity", {D::ClickHouse}}});
+
+  using P = PrintfFormatForm;
+  expect_held("printf_format_form", [](const N& f) { return f.printf_format_form; }, P::Kept,
+              {{P::ToCharOfText, {D::Snowflake}}, {P::BracePlaceholders, {D::DuckDB}}});
+  using G = GroupedNumberForm;
+  expect_held(
+      "grouped_number_form", [](const N& f) { return f.grouped_number_form; }, G::Kept,
+      {{G::BracePattern, {D::DuckDB}}, {G::ToCharPattern, {D::PostgreSQL}}, {G::PrintfPieces, {D::SQLite}}});
+  using NG = NullGuardForm;
+  expect_held("null_guard_form", [](const N& f) { return f.null_guard_form; }, NG::If,
+              {{NG::Iff, {D::Snowflake}}, {NG::Case, {D::PostgreSQL, D::DuckDB}}});
+  using AD = ApproxDistinctForm;
+  expect_held(
+      "approx_distinct_form", [](const N& f) { return f.approx_distinct_form; }, AD::Kept,
+      {{AD::CountDistinct, {D::BigQuery, D::Spark, D::Databricks}}, {AD::CountDistinctOfValue, {D::Hive}}});
+  using SC = SeparatorParameterConcat;
+  expect_held("separator_parameter_concat", [](const N& f) { return f.separator_parameter_concat; }, SC::Kept,
+              {{SC::GroupConcat, {D::MySQL, D::SingleStore}}, {SC::ListAgg, {D::DuckDB}}});
+  using CP = CodePointCall;
+  expect_held("code_point_call", [](const N& f) { return f.code_point_call; }, CP::Ascii,
+              {{CP::Unicode, {D::DuckDB, D::SQLite}}, {CP::OrdOfUtf32, {D::MySQL}}});
+}
+
 using A = AnalysisFeatures;
 
 TEST(AnalysisFeatures, SwitchesAreOnWhereListed) {
