@@ -24,11 +24,12 @@ namespace {
 // ------------------------------------------------------------------ helpers
 
 Expression copy_trailing_into(Kind kind, Expression left, Expression right,
-                              std::vector<std::string> trailing) {
+                              const std::vector<std::string>& trailing) {
   ast::BinaryOp op;
   op.left = std::move(left);
   op.right = std::move(right);
-  op.trailing_comments = std::move(trailing);
+  if (!trailing.empty()) [[unlikely]]
+    op.trailing_comments = trailing;
   switch (kind) {
     case Kind::Eq:
       return Expression::make<Kind::Eq>(std::move(op));
