@@ -74,12 +74,23 @@ void segment_entry() {
 
 }  // namespace
 
+namespace {
+// The thread's first call looks its bounds up. Out of line, so that the
+// common call (a load and a compare, made at every level of every
+// recursion) sets up no frame for the lookup.
+[[gnu::noinline, gnu::cold]] char* first_stack_low() {
+  t_stack_low = thread_stack_low();
+  return t_stack_low;
+}
+}  // namespace
+
 std::size_t remaining() {
-  if (t_stack_low == nullptr) [[unlikely]] {
-    t_stack_low = thread_stack_low();
-  }
-  char* here = static_cast<char*>(__builtin_frame_address(0));
-  return here > t_stack_low ? static_cast<std::size_t>(here - t_stack_low) : 0;
+  char* low = t_stack_low;
+  if (low == nullptr) [[unlikely]]
+    low = first_stack_low();
+  // The caller's stack pointer at the call: no frame of our own to set up.
+  char* here = static_cast<char*>(__builtin_dwarf_cfa());
+  return here > low ? static_cast<std::size_t>(here - low) : 0;
 }
 
 namespace detail {

@@ -53,16 +53,18 @@ constexpr std::size_t kMaxStacks = 1 << 19;
 struct Stack {
   void* frames[kFrames];
   int depth;
+  std::size_t size;  // the requested bytes
 };
 Stack* g_stacks = nullptr;
 std::size_t g_stack_count = 0;
 bool g_recording = false;
 
-void record_stack() {
+void record_stack(std::size_t size) {
   if (!g_recording || g_stack_count >= kMaxStacks) return;
   g_recording = false;  // backtrace may allocate on its first call
   Stack& s = g_stacks[g_stack_count++];
   s.depth = backtrace(s.frames, kFrames);
+  s.size = size;
   g_recording = true;
 }
 
@@ -77,7 +79,7 @@ void* counted_alloc(std::size_t n) {
   ++g_counters.allocations;
   g_counters.bytes += n;
   g_counters.live += static_cast<std::int64_t>(n);
-  record_stack();
+  record_stack(n);
   return static_cast<char*>(raw) + kHeader;
 }
 
@@ -144,24 +146,39 @@ std::string resolve(void* address) {
   return out.empty() ? "??\n" : out;
 }
 
-// Prints the `top` most frequent stacks (the frames below the allocator).
+// Prints the `top` most frequent stacks (the frames below the allocator),
+// each with the sizes it requests, most frequent first.
 void print_sites(std::size_t top, double statements) {
   constexpr int kSkip = 2;  // record_stack's caller chain: counted_alloc, operator new
-  std::map<std::vector<void*>, std::size_t> counts;
+  struct Site {
+    std::size_t count = 0;
+    std::map<std::size_t, std::size_t> sizes;  // requested bytes -> allocations
+  };
+  std::map<std::vector<void*>, Site> sites;
   for (std::size_t i = 0; i < g_stack_count; ++i) {
     const Stack& s = g_stacks[i];
     std::vector<void*> key;
     for (int f = kSkip; f < s.depth; ++f) key.push_back(s.frames[f]);
-    ++counts[key];
+    Site& site = sites[key];
+    ++site.count;
+    ++site.sizes[s.size];
   }
-  std::vector<std::pair<std::size_t, const std::vector<void*>*>> sorted;
-  for (const auto& [key, n] : counts) sorted.emplace_back(n, &key);
+  std::vector<std::pair<std::size_t, const std::pair<const std::vector<void*>, Site>*>> sorted;
+  for (const auto& entry : sites) sorted.emplace_back(entry.second.count, &entry);
   std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
   std::printf("\nallocation sites (%zu stacks recorded)\n", g_stack_count);
   for (std::size_t i = 0; i < sorted.size() && i < top; ++i) {
-    std::printf("\n#%zu  %.3f per statement\n", i + 1, static_cast<double>(sorted[i].first) / statements);
+    std::printf("\n#%zu  %.3f per statement, bytes:", i + 1,
+                static_cast<double>(sorted[i].first) / statements);
+    std::vector<std::pair<std::size_t, std::size_t>> sizes;
+    for (const auto& [size, n] : sorted[i].second->second.sizes) sizes.emplace_back(n, size);
+    std::sort(sizes.begin(), sizes.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (std::size_t k = 0; k < sizes.size() && k < 4; ++k)
+      std::printf(" %zu (x%zu)", sizes[k].second, sizes[k].first);
+    if (sizes.size() > 4) std::printf(" ...");
+    std::printf("\n");
     int shown = 0;
-    for (void* frame : *sorted[i].second) {
+    for (void* frame : sorted[i].second->first) {
       if (shown++ == 8) break;
       std::printf("    %s", resolve(frame).c_str());
     }

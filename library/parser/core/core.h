@@ -137,8 +137,9 @@ Result<ast::Hint> parse_hint_token(Parser& p);
 Expression box_column_expression(ast::Column&& column);
 // The same for a column of these parts, built in the node (no record is
 // made first and moved in): the parser's common columns take this road.
+// `trailing_comments` is a token's list, copied only when it has any.
 Expression column_expression(ast::Identifier&& name, std::optional<ast::Identifier>&& table,
-                             std::vector<std::string>&& trailing_comments);
+                             const std::vector<std::string>& trailing_comments);
 // An Identifier record from a token (text, quoted flag, span; no comments).
 ast::Identifier identifier_from_token(const Token& token, bool quoted);
 // The name, or the name in backticks when quoted or holding white space.

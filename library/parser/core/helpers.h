@@ -26,10 +26,18 @@ inline bool check_keyword_token(const Parser& p) {
 // A token directly after another (no byte between them).
 inline bool adjacent(const Token& before, const Token& after) { return before.span.end == after.span.start; }
 
+// A copy of a token's comment list. Most lists are empty, and an empty one
+// is then had without a call.
+inline std::vector<std::string> copy_comments(const std::vector<std::string>& comments) {
+  if (comments.empty()) [[likely]]
+    return {};
+  return comments;
+}
+
 // Copies of the comments attached before the current token (empty at the end).
 inline std::vector<std::string> current_comments(const Parser& p) {
   const Token* t = p.current();
-  return t ? t->comments() : std::vector<std::string>{};
+  return t ? copy_comments(t->comments()) : std::vector<std::string>{};
 }
 
 // ------------------------------------------------------------ node builders

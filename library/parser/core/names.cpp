@@ -373,12 +373,13 @@ Expression box_column_expression(ast::Column&& column) {
 }
 
 Expression column_expression(ast::Identifier&& name, std::optional<ast::Identifier>&& table,
-                             std::vector<std::string>&& trailing_comments) {
+                             const std::vector<std::string>& trailing_comments) {
   Expression node = Expression::make<Kind::Column>();
   ast::Column& column = node.get<Kind::Column>();
   column.name = std::move(name);
   column.table = std::move(table);
-  column.trailing_comments = std::move(trailing_comments);
+  if (!trailing_comments.empty()) [[unlikely]]
+    column.trailing_comments = trailing_comments;
   fill_column_span(column);
   return node;
 }

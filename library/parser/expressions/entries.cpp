@@ -460,7 +460,7 @@ ExprListResult parse_argument_list(Parser& p, std::size_t expected_count) {
       } else if (is_clickhouse_alias_predicate(t)) {
         // The predicate takes the alias as its left side; the logical
         // levels that may follow it are read as the expression parser would.
-        TW_TRY(item, parse_predicate(p, std::move(item), {}));
+        TW_TRY(item, parse_predicate(p, std::move(item)));
         TW_TRY(item, parse_and(p, std::move(item)));
         TW_TRY(item, parse_xor(p, std::move(item)));
         TW_TRY(item, parse_or(p, std::move(item)));

@@ -88,6 +88,8 @@ Result<Expression> parse_arithmetic(Parser& p, Expression left);
 // Comparisons and predicates after an operand of the bitwise levels;
 // `comments` are the leading comments of the operand's first token.
 Result<Expression> parse_predicate(Parser& p, Expression left, std::vector<std::string> comments);
+// The same for an operand whose first token has no leading comments.
+Result<Expression> parse_predicate(Parser& p, Expression left);
 // The IN tail of the FOR-loop condition (cursor after IN).
 Result<Expression> parse_in_predicate(Parser& p, std::optional<Expression> left);
 // The IS tail of the FOR-loop condition (cursor after IS).

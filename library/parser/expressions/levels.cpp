@@ -744,6 +744,17 @@ Status read_unary(Parser& p, Expression& out) {
   return {};
 }
 
+// An operand whose first token has leading comments: the predicates place
+// them. Out of line, so that the common operand holds no list.
+[[gnu::noinline]] Status read_commented_operand(Parser& p, Expression& out) {
+  std::vector<std::string> comments = p.current()->comments();
+  const std::size_t start = p.position;
+  TW_CHECK(read_unary(p, out));
+  TW_CHECK(climb(p, out, kBitOr, kExponent, start));
+  TW_TRY(out, parse_predicate(p, std::move(out), std::move(comments)));
+  return {};
+}
+
 // The NOT level: a run of prefix NOTs (in its own frame), else one operand
 // through the binary levels and the predicates.
 Status read_not(Parser& p, Expression& out) {
@@ -751,12 +762,14 @@ Status read_not(Parser& p, Expression& out) {
     TW_TRY(out, parse_prefix_not(p));
     return {};
   }
-  std::vector<std::string> comments = current_comments(p);
+  if (const Token* first = p.current(); first && !first->comments().empty()) [[unlikely]] {
+    return read_commented_operand(p, out);
+  }
   const std::size_t start = p.position;
   TW_CHECK(read_unary(p, out));
   TW_CHECK(climb(p, out, kBitOr, kExponent, start));
-  if (comments.empty() && ends_predicates(p.peek_type())) return {};
-  TW_TRY(out, parse_predicate(p, std::move(out), std::move(comments)));
+  if (ends_predicates(p.peek_type())) return {};
+  TW_TRY(out, parse_predicate(p, std::move(out)));
   return {};
 }
 

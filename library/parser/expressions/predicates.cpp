@@ -24,11 +24,12 @@ namespace {
 // ------------------------------------------------------------------ helpers
 
 Expression copy_trailing_into(Kind kind, Expression left, Expression right,
-                              std::vector<std::string> trailing) {
+                              const std::vector<std::string>& trailing) {
   ast::BinaryOp op;
   op.left = std::move(left);
   op.right = std::move(right);
-  op.trailing_comments = std::move(trailing);
+  if (!trailing.empty()) [[unlikely]]
+    op.trailing_comments = trailing;
   switch (kind) {
     case Kind::Eq:
       return Expression::make<Kind::Eq>(std::move(op));
@@ -773,7 +774,11 @@ Result<std::optional<Expression>> predicate_step(Parser& p, Expression& left) {
 
 }  // namespace
 
-Result<Expression> parse_predicate(Parser& p, Expression left, std::vector<std::string> comments) {
+namespace {
+
+// The predicate loop; `comments` (none when null) are placed once the
+// INTERPOLATE form is ruled out.
+Result<Expression> predicate_chain(Parser& p, Expression left, std::vector<std::string>* comments) {
   if (p.features().interpolate_predicate && p.match_text_seq({"INTERPOLATE"})) {
     bool previous;
     if (p.match_texts({"PREVIOUS"})) {
@@ -791,7 +796,7 @@ Result<Expression> parse_predicate(Parser& p, Expression left, std::vector<std::
     i.previous = previous;
     return Expression::make<Kind::Vertica>(ast::VerticaExpression(std::move(i)));
   }
-  place_comments(p, left, std::move(comments));
+  if (comments) place_comments(p, left, std::move(*comments));
   const bool not_in_as_not = p.features().not_in_as_not;
   for (;;) {
     TW_TRY(std::optional<Expression> node, predicate_step(p, left));
@@ -799,6 +804,17 @@ Result<Expression> parse_predicate(Parser& p, Expression left, std::vector<std::
     left = std::move(*node);
     if (not_in_as_not) apply_sqlite_rule(p, left);
   }
+}
+
+}  // namespace
+
+Result<Expression> parse_predicate(Parser& p, Expression left, std::vector<std::string> comments) {
+  // An empty list places nothing.
+  return predicate_chain(p, std::move(left), comments.empty() ? nullptr : &comments);
+}
+
+Result<Expression> parse_predicate(Parser& p, Expression left) {
+  return predicate_chain(p, std::move(left), nullptr);
 }
 
 bool next_token_ends_clause(const Parser& p) {

@@ -80,8 +80,12 @@ bool take_bigquery_adjacent_star(Parser& p, ast::Identifier& part) {
   return true;
 }
 
+// The node is fresh: its list is empty, and most names have no comments to
+// copy into it.
 Expression finish_table(Parser& p, Expression&& node) {
-  node.get<Kind::Table>().trailing_comments = p.previous_trailing_comments();
+  const std::vector<std::string>& comments = p.previous_trailing_comments();
+  if (!comments.empty()) [[unlikely]]
+    node.get<Kind::Table>().trailing_comments = comments;
   return std::move(node);
 }
 

@@ -282,8 +282,7 @@ Result<Expression> parse_qualified_name(Parser& p, ast::Identifier head) {
       ast::Identifier name = identifier_from_token(*next, next->token_type == TT::QuotedIdentifier);
       p.position += 2;
       return parse_json_extract_operators(
-          p, column_expression(std::move(name), std::move(head),
-                               std::vector<std::string>(p.previous_trailing_comments())));
+          p, column_expression(std::move(name), std::move(head), p.previous_trailing_comments()));
     }
   }
   DottedParts parts(std::move(head));
@@ -437,7 +436,6 @@ Result<Expression> parse_identifier_primary(Parser& p) {
   }
   const std::size_t name_start = first.span.start;
   ast::Identifier head = identifier_from_token(first, quoted);
-  std::vector<std::string> name_comments = first.trailing_comments();
   p.bump();
   if (p.check(TT::LParen) && !(p.features().format_phrase && p.check_next(TT::Format))) {
     p.bump();
@@ -480,8 +478,9 @@ Result<Expression> parse_identifier_primary(Parser& p) {
     TW_TRY(l.body, parse_expression_stacked(p));
     return Expression::make<Kind::Lambda>(std::move(l));
   }
+  // The name token's comments are still its own: nothing above takes them.
   return parse_json_extract_operators(
-      p, column_expression(std::move(head), std::nullopt, std::move(name_comments)));
+      p, column_expression(std::move(head), std::nullopt, first.trailing_comments()));
 }
 
 // ======================================================== ClickHouse aliases

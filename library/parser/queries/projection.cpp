@@ -366,7 +366,7 @@ Result<Expression> continue_star_item(Parser& p, Expression item, std::size_t st
   TW_TRY(item, parse_bitwise_and(p, std::move(item)));
   TW_TRY(item, parse_bitwise_xor(p, std::move(item)));
   TW_TRY(item, parse_bitwise_or(p, std::move(item)));
-  TW_TRY(item, parse_predicate(p, std::move(item), {}));
+  TW_TRY(item, parse_predicate(p, std::move(item)));
   TW_TRY(item, parse_and(p, std::move(item)));
   TW_TRY(item, parse_xor(p, std::move(item)));
   return parse_or(p, std::move(item));
@@ -509,7 +509,7 @@ Result<std::vector<Expression>> parse_select_expressions(Parser& p) {
       if (clickhouse && takes_column_transformers(item)) {
         TW_TRY(item, column_transformers(p, std::move(item)));
       }
-      std::vector<std::string> trailing = p.previous_trailing_comments();
+      std::vector<std::string> trailing = copy_comments(p.previous_trailing_comments());
       TW_TRY(auto aliased, read_item_alias(p, item, leading, trailing));
       if (aliased) {
         items.push_back(std::move(*aliased));

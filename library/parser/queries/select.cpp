@@ -88,8 +88,11 @@ Result<std::optional<std::vector<Expression>>> parse_exclude_list(Parser& p) {
 Status parse_select_head(Parser& p, ast::Select& s) {
   // 1. SELECT and its comments.
   TW_TRY(const Token* select, p.expect(TokenType::Select));
-  s.leading_comments = select->comments();
-  s.post_select_comments = select->trailing_comments();
+  // The record is fresh: only lists with comments are copied.
+  if (!select->comments().empty()) [[unlikely]]
+    s.leading_comments = select->comments();
+  if (!select->trailing_comments().empty()) [[unlikely]]
+    s.post_select_comments = select->trailing_comments();
   // 2. Optimizer hint.
   if (p.check(TokenType::Hint)) {
     TW_TRY(auto hint, parse_hint_token(p));
