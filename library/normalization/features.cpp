@@ -113,7 +113,7 @@ constexpr void edit_row(D d, F& f) {
       f.integer_division_form = IntegerDivisionForm::Kept;
       f.bitwise_aggregates_unsigned = false;
       f.number_series = {};
-      f.timestamp_casts_as_datetime = false;
+      f.datetime_fraction_precision = 6;
       f.json_path_keys_double_quoted = false;
       f.json_paths_as_key_arguments = true;
       return;
@@ -123,7 +123,6 @@ constexpr void edit_row(D d, F& f) {
       f.integer_division_form = IntegerDivisionForm::Kept;
       f.group_concat_form = G::Kept;
       f.number_series = {};
-      f.timestamp_casts_as_datetime = false;
       f.json_path_keys_double_quoted = false;
       return;
     case D::SQLite:
