@@ -2,6 +2,9 @@
 // an input DuckDB's namesakes stop the query on. (PostgreSQL has neither
 // call: both are reported there.)
 //
+// (JSON_KEYS is no kind the engine's rows open, so the row walks every
+// node.)
+//
 // - FROM_BASE64(s) of a text that is no padded base64 is NULL. The call is
 //   guarded by a full match of the base64 alphabet in groups of four.
 //   (MariaDB also passes over blanks inside the text, which the guard
@@ -79,6 +82,7 @@ TW_PASS_ROW(read_mysql_decoder_nulls_for_duckdb){
     .write = DialectSet{DialectType::DuckDB},
     .node = decoder_null,
     .kinds = {K::Function, K::JsonKeys},
+    .walk = NodeWalk::EveryNode,
 };
 
 }  // namespace tarnwick
