@@ -5,10 +5,10 @@
 // (JSON_KEYS is no kind the engine's rows open, so the row walks every
 // node.)
 //
-// - FROM_BASE64(s) of a text that is no padded base64 is NULL. The call is
-//   guarded by a full match of the base64 alphabet in groups of four.
-//   (MariaDB also passes over blanks inside the text, which the guard
-//   does not.)
+// - FROM_BASE64(s) of a text that is no padded base64 is NULL. MariaDB
+//   passes over blanks (space, tab, line and page breaks) anywhere in the
+//   text: they are taken out first, and the call is guarded by a full
+//   match of the base64 alphabet in groups of four.
 // - JSON_KEYS(j) of a text that is no JSON, or of JSON that is no object,
 //   is NULL; DuckDB's stops with an error, or gives [] for an array, and
 //   its keys are a list where MySQL's are a JSON array: CASE WHEN
@@ -36,6 +36,8 @@ namespace {
 
 using K = Kind;
 
+// The blanks MariaDB passes over in a base64 text.
+constexpr const char* kBlanks = "[ \\t\\n\\x0B\\f\\r]";
 constexpr const char* kBase64 = "(?:[A-Za-z0-9+/]{4})*(?:[A-Za-z0-9+/]{2}==|[A-Za-z0-9+/]{3}=)?";
 
 Expression only_when(Expression test, Expression value) {
@@ -63,6 +65,12 @@ Result<Expression> decoder_null(Expression node, const StatementContext&) {
   if (f.quoted || !f.qualified_name.empty()) return node;
   const std::size_t n = f.args.size();
   if (n == 1 && word_equal(f.name, "FROM_BASE64")) {
+    ast::RegexpReplaceFunc blanks;
+    blanks.this_ = std::move(f.args[0]);
+    blanks.pattern = make_string_literal(kBlanks);
+    blanks.replacement = make_string_literal("");
+    blanks.flags = make_string_literal("g");
+    f.args[0] = Expression::make<K::RegexpReplace>(std::move(blanks));
     ast::KindRecord<K::RegexpFullMatch>::type match;
     match.this_ = f.args[0];
     match.expression = make_string_literal(kBase64);
