@@ -449,7 +449,8 @@ std::string datetime_keeping_fraction(const DT& to, const NormalizationContext& 
   const std::uint32_t digits =
       ts && ts->precision ? *ts->precision : source_row(c).plain_timestamp_fraction_digits;
   if (digits == 0) return "DATETIME";
-  return "DATETIME(" + std::to_string(digits < 6 ? digits : 6) + ")";
+  const std::uint32_t precision = target_row(c).datetime_fraction_precision;
+  return "DATETIME(" + std::to_string(precision != 0 ? precision : digits < 6 ? digits : 6) + ")";
 }
 
 Result<Expression> timestamp_to_datetime(Expression node, const NormalizationContext& c) {

@@ -156,11 +156,11 @@ constexpr void edit_row(D d, F& f) {
       f.integer_division_form = IntegerDivisionForm::Kept;
       f.bitwise_aggregates_unsigned = false;
       f.number_series = {};
-      f.timestamp_casts_as_datetime = false;
+      f.datetime_fraction_precision = 6;
       f.json_path_keys_double_quoted = false;
       f.json_paths_as_key_arguments = true;
       f.straight_join_reserved = false;
-      f.timestamp_literal_cast = TimestampLiteralCast::TimestampCast;
+      f.timestamp_literal_cast = TimestampLiteralCast::DatetimeCast;
       f.same_dialect_isnull_as_is_null = false;
       f.code_point_call = CodePointCall::Ascii;
       return;
@@ -170,11 +170,10 @@ constexpr void edit_row(D d, F& f) {
       f.integer_division_form = IntegerDivisionForm::Kept;
       f.group_concat_form = G::Kept;
       f.number_series = {};
-      f.timestamp_casts_as_datetime = false;
       f.json_path_keys_double_quoted = false;
       f.straight_join_reserved = false;
       f.string_agg_as_group_concat = false;
-      f.timestamp_literal_cast = TimestampLiteralCast::TimestampCast;
+      f.timestamp_literal_cast = TimestampLiteralCast::DatetimeCast;
       f.same_dialect_isnull_as_is_null = false;
       f.separator_parameter_concat = SeparatorParameterConcat::Kept;
       f.code_point_call = CodePointCall::Ascii;

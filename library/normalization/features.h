@@ -428,6 +428,9 @@ struct NormalizationFeatures {
   bool timestamp_casts_as_datetime = false;
   // DATETIME without a precision keeps no fraction of a second.
   bool datetime_drops_fractions = false;
+  // The one precision DATETIME takes for a fraction of a second (0: any
+  // count of digits up to 6).
+  std::uint8_t datetime_fraction_precision = 0;
   // BIT_AND, BIT_OR and BIT_XOR give an unsigned 64-bit number (a negative
   // result reads as its two's complement) and, over no values, all bits set
   // (BIT_AND) or 0 rather than NULL.

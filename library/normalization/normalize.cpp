@@ -542,6 +542,8 @@ Rewrite timestamp_literal(Expression& node, const NormalizationContext& c) {
     const std::optional<DT::Timestamp> described = timestamp_literal_type(text);
     const std::uint32_t digits = described && described->precision ? *described->precision : 0;
     fraction = digits == 0 ? 0 : digits <= 3 ? 3 : 6;
+    if (fraction != 0 && target_row(c).datetime_fraction_precision != 0)
+      fraction = target_row(c).datetime_fraction_precision;
   }
   const std::string datetime = fraction == 0 ? "DATETIME" : "DATETIME(" + std::to_string(fraction) + ")";
   const bool instant = source_row(c).timestamp_literals_are_instants;

@@ -39,6 +39,9 @@ REFUSED = [
     ("duckdb", "sqlite", "SELECT id FROM people WHERE INTERVAL 1 DAY > INTERVAL 2 HOUR",
      "SELECT id FROM people WHERE INTERVAL '1' DAY > INTERVAL '2' HOUR",
      "Unsupported: an INTERVAL value outside date arithmetic is not supported in sqlite"),
+    # MySQL takes an interval only in date arithmetic.
+    ("postgres", "mysql", "SELECT INTERVAL '1 day' < INTERVAL '2 days'", "SELECT INTERVAL 1 DAY < INTERVAL 2 DAY",
+     "Unsupported: an INTERVAL value outside date arithmetic is not supported in mysql"),
 ]
 
 

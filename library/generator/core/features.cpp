@@ -40,6 +40,7 @@ void edit_core_features(DialectType d, GeneratorFeatures& f) {
       f.string_escapes = StringEscapes::MySql;
       f.quote_hex_like_names = true;
       f.reserved_words = &reserved_words_mysql;
+      f.interval_values = IntervalValueUse::DateArithmetic;
       break;
     case D::BigQuery:
       f.string_escapes = StringEscapes::BigQuery;
@@ -59,6 +60,7 @@ void edit_core_features(DialectType d, GeneratorFeatures& f) {
       f.builtin_function_names = builtin_functions::k_sqlite;
       f.pgvector_distance_operators_refused = true;
       f.values_columns_numbered = true;
+      f.interval_values = IntervalValueUse::Nowhere;
       break;
     case D::Hive:
       f.string_escapes = StringEscapes::Hive;
@@ -85,6 +87,7 @@ void edit_core_features(DialectType d, GeneratorFeatures& f) {
       f.string_escapes = StringEscapes::Standard;
       f.quote_hex_like_names = false;
       f.reserved_words = &reserved_words_doris;
+      f.interval_values = IntervalValueUse::Anywhere;  // as read: no engine here checks them
       break;
     case D::StarRocks:                // from mysql
       f.builtin_function_names = {};  // no engine catalogue of its own
@@ -92,6 +95,7 @@ void edit_core_features(DialectType d, GeneratorFeatures& f) {
       f.quote_hex_like_names = false;
       f.reserved_words = &reserved_words_starrocks;
       f.distinct_on_null_key_first_when_marked = true;
+      f.interval_values = IntervalValueUse::Anywhere;  // as read: no engine here checks them
       break;
     case D::Materialize:
       f.reserved_words = &reserved_words_postgresql;
@@ -103,6 +107,7 @@ void edit_core_features(DialectType d, GeneratorFeatures& f) {
       f.builtin_function_names = {};  // no engine catalogue of its own
       f.quote_hex_like_names = false;
       f.reserved_words = &reserved_words_singlestore;
+      f.interval_values = IntervalValueUse::Anywhere;  // as read: no engine here checks them
       break;
     case D::CockroachDB:
       f.reserved_words = &reserved_words_postgresql;
@@ -110,6 +115,7 @@ void edit_core_features(DialectType d, GeneratorFeatures& f) {
     case D::TiDB:                     // from mysql
       f.builtin_function_names = {};  // no engine catalogue of its own
       f.quote_hex_like_names = false;
+      f.interval_values = IntervalValueUse::Anywhere;  // as read: no engine here checks them
       break;
     case D::TSQL:
       f.unistr_refused = true;

@@ -295,6 +295,15 @@ enum class StringAggregationRefusal : std::uint8_t {
   NullSemantics,  // STRING_AGG / LISTAGG / GROUP_CONCAT: NULL input semantics unverified (hana)
 };
 
+// Where the target takes an INTERVAL in a finished tree; the check of the
+// pair reports one that stands elsewhere as a value the target lacks.
+enum class IntervalValueUse : std::uint8_t {
+  Anywhere,        // an interval is a value of its own
+  DateArithmetic,  // only in date arithmetic: a value plus or minus it, DATE_ADD's and
+                   // DATE_SUB's interval, a window frame's offset (mysql)
+  Nowhere,         // no interval at all: the date arithmetic is in date calls (sqlite)
+};
+
 // The target's own forms of the Vertica array access, slice, boundary
 // DATEDIFF and binary literal.
 enum class VerticaLowering : std::uint8_t { None, Postgres, DuckDB };
@@ -761,6 +770,9 @@ struct GeneratorFeatures {
   // and the NULL key of DISTINCT ON placed first for the sources that mark
   // it (`ParserFeatures::distinct_on_null_key_first`).
   bool distinct_on_null_key_first_when_marked = false;
+  // Where an INTERVAL may stand (`IntervalValueUse`); elsewhere it is
+  // reported.
+  IntervalValueUse interval_values = IntervalValueUse::Anywhere;
   // An EXPLODE of a tree read in this same dialect keeps its meaning.
   bool own_explode_kept = false;
   // A tree read in this same dialect is written as read: no pass of the

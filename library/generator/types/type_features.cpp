@@ -330,7 +330,6 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
       f.vector_element_codes = true;
       f.type_name_renames = {};
       f.bit_name_kept = false;
-      f.datetime_name_kept = false;
       break;
     case D::TiDB:  // from mysql
       f.real_type_spelling = type_word("REAL", P::PrecisionScale);
@@ -344,7 +343,6 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
       f.array_type_replacement = {};
       f.type_name_renames = {};
       f.bit_name_kept = false;
-      f.datetime_name_kept = false;
       break;
     case D::Dune:  // from trino
       f.int_type_spelling = type_word("INT", P::Length);

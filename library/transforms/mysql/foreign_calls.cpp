@@ -675,13 +675,9 @@ Result<Expression> rewrite_foreign_construct_for_mysql(Expression node) {
           if (key.with_fill) return unsupported("ORDER BY ... WITH FILL");
         }
       }
-      // MySQL's INTERVAL is a part of date arithmetic, not a value of its
-      // own. (An interval text without a unit is reported by the interval
-      // rules, which name it.)
+      // (An interval as a value is reported by the check of the finished
+      // tree, which knows where MySQL takes one.)
       for (const Expression& e : node.get<K::Select>().expressions) {
-        const auto* alias = e.get_if<K::Alias>();
-        const auto* interval = (alias ? alias->this_ : e).get_if<K::Interval>();
-        if (interval && interval->unit) return unsupported("an interval as a value");
         if (is_row_value(e)) return unsupported("ROW as a value");
       }
       return node;

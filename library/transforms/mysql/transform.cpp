@@ -259,8 +259,7 @@ constexpr DialectSet kNumberFormatReaders{DialectType::MySQL, DialectType::Singl
 // MySQL does (it has no arrow operators), and a cast to JSON, a type
 // MariaDB lacks, as the document JSON_EXTRACT(x, '$') gives.
 Result<Expression> rewrite_in(Expression node, const StatementContext& c) {
-  // MySQL's INTERVAL(n, n1, ...) is read as an interval node: only an
-  // interval read elsewhere is a value MySQL lacks.
+  // The checks of a query's clauses are for queries read elsewhere.
   if (node.is(K::Select) && c.read_kind() == c.write_kind()) return node;
   if (node.is(K::AddMonths) && kAddMonthsToMonthEnd.contains(c.read_kind()))
     return add_months_keeping_month_end(std::move(node));

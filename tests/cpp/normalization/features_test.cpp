@@ -47,7 +47,7 @@ TEST(NormalizationFeatures, SwitchesAreOnWhereListed) {
       {"date_add_with_unit", &N::date_add_with_unit, {D::Spark}},
       {"date_add_counts_days", &N::date_add_counts_days, {D::Hive, D::Spark}},
       {"dateadd_casts_text_to_datetime2", &N::dateadd_casts_text_to_datetime2, {D::TSQL}},
-      {"timestamp_casts_as_datetime", &N::timestamp_casts_as_datetime, {D::MySQL}},
+      {"timestamp_casts_as_datetime", &N::timestamp_casts_as_datetime, {D::MySQL, D::TiDB, D::SingleStore}},
       {"json_path_keys_double_quoted", &N::json_path_keys_double_quoted, {D::MySQL}},
       {"concat_ws_null_arguments_guarded", &N::concat_ws_null_arguments_guarded, {D::Trino}},
       {"concat_ws_varchar_operands", &N::concat_ws_varchar_operands, {D::Trino, D::Presto, D::Athena}},
@@ -122,9 +122,12 @@ TEST(NormalizationFeatures, PartitionClausesAndTimestampLiteralCastsAreHeldWhere
   }
   using L = TimestampLiteralCast;
   const std::initializer_list<std::pair<L, std::vector<D>>> forms = {
-      {L::InstantCallOrDatetimeCast, {D::MySQL}},       {L::DatetimeCast, {D::BigQuery, D::StarRocks}},
-      {L::NtzUnlessOwnOrInstant, {D::Snowflake}},       {L::ZonedForInstantsAndOffsets, {D::DuckDB}},
-      {L::NtzUnlessInstant, {D::Spark, D::Databricks}}, {L::Datetime2Cast, {D::TSQL, D::Fabric}},
+      {L::InstantCallOrDatetimeCast, {D::MySQL}},
+      {L::DatetimeCast, {D::BigQuery, D::StarRocks, D::SingleStore, D::TiDB}},
+      {L::NtzUnlessOwnOrInstant, {D::Snowflake}},
+      {L::ZonedForInstantsAndOffsets, {D::DuckDB}},
+      {L::NtzUnlessInstant, {D::Spark, D::Databricks}},
+      {L::Datetime2Cast, {D::TSQL, D::Fabric}},
       {L::NullableDateTimeCast, {D::ClickHouse}},
   };
   for (std::size_t i = 0; i < kDialectCount; ++i) {

@@ -248,6 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "cast_text_to_varchar_max",
                    "rewrite_tsql_order_by_offsets",
                    "check_target_support",
+                   "report_interval_values",
                    "generate"}},
         // Under warn the regular-expression check does not run.
         OrderCase{"cockroach_to_fabric_warn",
@@ -322,7 +323,8 @@ INSTANTIATE_TEST_SUITE_P(
              "read_dialect_pipeline.rewrite_generate_date_array_sources", "normalize_between_dialects",
              "distinct_on_rewrite", "hoist_union_order_limit", "write_dialect_pipeline",
              "write_dialect_pipeline.hoist_union_order_limit",
-             "write_dialect_pipeline.transform_for_clickhouse", "check_target_support", "generate"}}),
+             "write_dialect_pipeline.transform_for_clickhouse", "check_target_support",
+             "report_interval_values", "generate"}}),
     [](const ::testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
 
 TEST(Transpile, OneTextPerStatement) {

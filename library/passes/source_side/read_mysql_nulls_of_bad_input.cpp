@@ -1,0 +1,63 @@
+// Reading MySQL for PostgreSQL or DuckDB: calls whose MySQL value is NULL
+// for an input the targets' namesakes take otherwise.
+//
+// - FROM_UNIXTIME(n[, format]) of a negative n is NULL; the targets'
+//   TO_TIMESTAMP gives a time before 1970. The call is guarded:
+//   CASE WHEN n >= 0 THEN FROM_UNIXTIME(n) END, with no test of a number
+//   literal that is not negative.
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "dialect_set.h"
+#include "dialect_type.h"
+#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/statements_operators_clauses.h"
+#include "text.h"
+#include "transforms/pass_row.h"
+#include "transforms/statement_context.h"
+#include "tree/build.h"
+
+namespace tarnwick {
+
+namespace {
+
+using K = Kind;
+
+// A number literal written without a sign.
+bool unsigned_number(const Expression& e) {
+  const auto* lit = e.get_if<K::Literal>();
+  return lit && std::holds_alternative<ast::Literal::Number>(lit->value);
+}
+
+Result<Expression> null_of_bad_input(Expression node, const StatementContext&) {
+  auto& f = node.get<K::Function>();
+  if (f.quoted || !f.qualified_name.empty()) return node;
+  const std::size_t n = f.args.size();
+  if ((n == 1 || n == 2) && word_equal(f.name, "FROM_UNIXTIME") && !unsigned_number(f.args[0])) {
+    Expression seconds = f.args[0];
+    ast::Case guard;
+    guard.whens.emplace_back(make_binary<K::Gte>(std::move(seconds), make_number_literal(std::int64_t{0})),
+                             std::move(node));
+    return Expression::make<K::Case>(std::move(guard));
+  }
+  return node;
+}
+
+}  // namespace
+
+TW_PASS_ROW(read_mysql_nulls_of_bad_input){
+    .name = "read_mysql_nulls_of_bad_input",
+    .stage = Stage::SourceSide,
+    .step = 90,
+    .action = Action::Node,
+    .read = DialectSet{DialectType::MySQL},
+    .write = DialectSet{DialectType::PostgreSQL, DialectType::DuckDB},
+    .node = null_of_bad_input,
+    .kinds = {K::Function},
+};
+
+}  // namespace tarnwick

@@ -1,0 +1,90 @@
+// PostgreSQL's cot(0) is Infinity; DuckDB's and MySQL's COT stop the query
+// with an out-of-range error there. DuckDB has an infinite DOUBLE, so its
+// COT takes zero apart: CASE WHEN x = 0 THEN CAST('Infinity' AS DOUBLE)
+// ELSE COT(x) END. MySQL's DOUBLE holds no infinity: a COT of anything but
+// a number literal other than zero is reported there.
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "dialect_set.h"
+#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
+#include "text.h"
+#include "transforms/pass_row.h"
+#include "transforms/statement_context.h"
+#include "tree/build.h"
+
+namespace tarnwick {
+
+namespace {
+
+using D = DialectType;
+using K = Kind;
+
+// How a target writes COT where its argument may be zero.
+struct ZeroForm {
+  DialectType target;
+  // An infinite DOUBLE: zero is taken apart; else COT is reported.
+  bool has_infinity;
+};
+
+constexpr ZeroForm kForms[] = {
+    {D::DuckDB, true},
+    {D::MySQL, false},
+};
+
+// A number literal other than zero (with or without a sign).
+bool nonzero_number(const Expression& e) {
+  const Expression* x = &e;
+  if (const auto* neg = e.get_if<K::Neg>()) x = &neg->this_;
+  const auto* lit = x->get_if<K::Literal>();
+  const auto* n = lit ? std::get_if<ast::Literal::Number>(&lit->value) : nullptr;
+  if (!n || n->_0.empty()) return false;
+  char* end = nullptr;
+  const double v = std::strtod(n->_0.c_str(), &end);
+  return end == n->_0.c_str() + n->_0.size() && v != 0;
+}
+
+Result<Expression> cot_at_zero(Expression node, const StatementContext& c) {
+  auto& f = node.get<K::Function>();
+  if (!word_equal(f.name, "cot") || f.quoted || !f.qualified_name.empty() || f.args.size() != 1) return node;
+  if (nonzero_number(f.args[0])) return node;
+  const ZeroForm* form = nullptr;
+  for (const ZeroForm& z : kForms)
+    if (z.target == c.write_kind()) form = &z;
+  if (!form) return node;
+  if (!form->has_infinity)
+    return Error::unsupported("COT of a value that may be 0 (PostgreSQL's Infinity)",
+                              std::string(dialect_name(c.write_kind())));
+  Expression x = f.args[0];
+  ast::Cast infinity;
+  infinity.this_ = make_string_literal("Infinity");
+  infinity.to = ast::DataType{ast::DataType::Double{}};
+  ast::Case choice;
+  choice.whens.emplace_back(make_binary<K::Eq>(std::move(x), make_number_literal(std::int64_t{0})),
+                            make_cast_node(std::move(infinity)));
+  choice.else_ = std::move(node);
+  return Expression::make<K::Case>(std::move(choice));
+}
+
+}  // namespace
+
+TW_PASS_ROW(rewrite_postgres_cot_at_zero){
+    .name = "rewrite_postgres_cot_at_zero",
+    .stage = Stage::SourceSide,
+    .step = 89,
+    .action = Action::Node,
+    .read = DialectSet{D::PostgreSQL},
+    .write = DialectSet{D::MySQL, D::DuckDB},
+    .node = cot_at_zero,
+    .kinds = {K::Function},
+};
+
+}  // namespace tarnwick

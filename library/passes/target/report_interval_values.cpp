@@ -1,0 +1,92 @@
+// An INTERVAL left in a finished tree where the target has no interval
+// value (its row's `interval_values`). For a target that takes an interval
+// only in date arithmetic (MySQL), an interval stands right when it is
+// added to or taken from a value that is no interval, is the interval of
+// DATE_ADD or DATE_SUB, or a window frame's offset; selected, compared,
+// added to another interval or given to another call it is a value, which
+// the target cannot read. For a target with no interval at all (SQLite)
+// the date arithmetic rows have turned every date plus or minus an
+// interval into date calls by then, so any interval left is such a value.
+#include <vector>
+
+#include "dialect_type.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
+#include "expressions/nodes/statements_operators_clauses.h"
+#include "expressions/walk.h"
+#include "generator/core/features.h"
+#include "passes/check_support.h"
+#include "text.h"
+#include "transforms/pass_row.h"
+#include "transforms/statement_context.h"
+#include "tree/kind_set.h"
+
+namespace tarnwick {
+
+namespace {
+
+using K = Kind;
+
+constexpr const char* kValue = "an INTERVAL value outside date arithmetic";
+
+// The kinds whose interval child is the interval of date arithmetic or a
+// window frame's offset.
+constexpr KindSet kIntervalTakers{
+    K::DateAdd, K::DateSub,   K::DatetimeAdd, K::DatetimeSub, K::TimestampAdd, K::TimestampSub,  K::TimeAdd,
+    K::TimeSub, K::TsOrDsAdd, K::Window,      K::WindowSpec,  K::Over,         K::WindowFunction};
+
+// An INTERVAL, or one in parentheses.
+bool is_interval(const Expression& e) {
+  const Expression* x = &e;
+  while (const auto* p = x->get_if<K::Paren>()) x = &p->this_;
+  return x->is(K::Interval);
+}
+
+// Whether `parent` takes its interval child `child` as date arithmetic does
+// (an interval in parentheses is judged where the parentheses stand).
+bool takes_interval(const Expression& parent, const Expression& child) {
+  if (parent.is(K::Paren) || kIntervalTakers.has(parent.kind())) return true;
+  if (const auto* add = parent.get_if<K::Add>())
+    return !is_interval(&child == &add->left ? add->right : add->left);
+  if (const auto* sub = parent.get_if<K::Sub>()) return &child == &sub->right && !is_interval(sub->left);
+  if (const auto* f = parent.get_if<K::Function>()) {
+    for (const char* name : {"DATE_ADD", "DATE_SUB", "ADDDATE", "SUBDATE"})
+      if (word_equal(f->name, name)) return true;
+  }
+  return false;
+}
+
+Status check_row(const Expression& statement, const StatementContext& c) {
+  const IntervalValueUse use = generator_features(c.write_kind()).interval_values;
+  if (use == IntervalValueUse::Anywhere) return {};
+  if (use == IntervalValueUse::Nowhere) {
+    return first_refusal(statement, [&](const Expression& node) -> Status {
+      if (node.is(K::Interval)) return refuse(kValue, c.write_kind());
+      return {};
+    });
+  }
+  std::vector<const Expression*> children;
+  return first_refusal(statement, [&](const Expression& node) -> Status {
+    children.clear();
+    collect_children(node, children);
+    for (const Expression* child : children) {
+      if (is_interval(*child) && !takes_interval(node, *child)) return refuse(kValue, c.write_kind());
+    }
+    return {};
+  });
+}
+
+}  // namespace
+
+TW_PASS_ROW(report_interval_values){
+    .name = "report_interval_values",
+    .stage = Stage::TargetSupport,
+    .step = 12,
+    .action = Action::Check,
+    .relation = Relation::Different,
+    .least_level = ErrorLevel::Raise,
+    .check = check_row,
+    .kinds = {Kind::Interval},
+};
+
+}  // namespace tarnwick
