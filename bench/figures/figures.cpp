@@ -281,23 +281,24 @@ int main(int argc, char** argv) {
               ascii_count, script_lines, script.size());
   // A warm-up pass: one-time tables (dialects, keyword maps) are built and
   // the per-thread buffers reach their working size. Under callgrind it is
-  // collected too and zeroed before each counted pass: the calls made while
-  // collection is off still add to the call counts, which would show each
-  // call of a counted pass twice.
-#if defined(TW_HAVE_CALLGRIND)
-  if (callgrind) CALLGRIND_TOGGLE_COLLECT;
-#endif
+  // not collected, so the instructions of a dumped part are those of its
+  // counted pass alone (as a whole-program run shows); the call counts of a
+  // part still hold the warm-up's calls too (callgrind counts calls while
+  // collection is off), so each call shows twice. Collecting the warm-up and
+  // zeroing it would mend the call counts but adds instructions to the
+  // counted pass.
   for (Workload& w : workloads) w.failed = w.run();
 
   if (callgrind) {
 #if defined(TW_HAVE_CALLGRIND)
     for (Workload& w : workloads) {
       CALLGRIND_ZERO_STATS;
+      CALLGRIND_TOGGLE_COLLECT;
       w.run();
+      CALLGRIND_TOGGLE_COLLECT;
       CALLGRIND_DUMP_STATS_AT(w.name.c_str());
       std::printf("%-34s %8zu statements (counted under callgrind)\n", w.name.c_str(), w.statements);
     }
-    CALLGRIND_TOGGLE_COLLECT;
     return 0;
 #else
     std::fprintf(stderr, "built without valgrind/callgrind.h\n");
