@@ -280,7 +280,13 @@ int main(int argc, char** argv) {
   std::printf("corpus %s: %zu statements (%zu ASCII), script %zu lines, %zu bytes\n", corpus_dir.c_str(), n,
               ascii_count, script_lines, script.size());
   // A warm-up pass: one-time tables (dialects, keyword maps) are built and
-  // the per-thread buffers reach their working size.
+  // the per-thread buffers reach their working size. Under callgrind it is
+  // not collected, so the instructions of a dumped part are those of its
+  // counted pass alone (as a whole-program run shows); the call counts of a
+  // part still hold the warm-up's calls too (callgrind counts calls while
+  // collection is off), so each call shows twice. Collecting the warm-up and
+  // zeroing it would mend the call counts but adds instructions to the
+  // counted pass.
   for (Workload& w : workloads) w.failed = w.run();
 
   if (callgrind) {

@@ -132,9 +132,12 @@ class RowsCallback final : public NodeCallback {
 Result<Expression> run_node_rows(std::span<const StagePlan::Entry> rows, Expression statement,
                                  TreeFacts& facts) {
   const PassRow& first = *rows.front().row;
+  // Each row is asked, as a walk per row would ask it: a row whose kinds the
+  // tree did not hold measures a tree whose facts are unknown, so the rows
+  // after the walk are decided on facts again.
   bool may = false;
   for (const StagePlan::Entry& entry : rows) {
-    may = may || may_find(entry.row->kinds, statement, facts, first.walk, true);
+    may = may_find(entry.row->kinds, statement, facts, first.walk, true) || may;
   }
   if (!may) return statement;
   const KindSet kinds_before = facts.kinds;

@@ -44,9 +44,13 @@ class NodeCallback {
   // of a kind the callback does not look at (`look_only_at`) is left where
   // it is without a call.
   Status apply(Expression& node) {
-    if (only_kinds_ && !kinds_.has(node.kind())) return {};
+    if (!looks_at(node.kind())) return {};
     return call(node);
   }
+
+  // Whether the callback may change a node of `kind`; one it does not look
+  // at need not even be made (a record wrapped as a node, a copy).
+  bool looks_at(Kind kind) const { return !only_kinds_ || kinds_.has(kind); }
 
   // Some steps of the engine are lenient: a child whose rewrite fails is
   // kept as the failed run left it and the run goes on. An `Unsupported`

@@ -41,9 +41,11 @@ Status on_wrapped(R& record, NodeCallback& callback, const char* mismatch, Step 
   return kind_mismatch(mismatch);
 }
 
-// The callback alone on a wrapped record.
+// The callback alone on a wrapped record (not wrapped for a callback that
+// does not look at the kind: it would hand the node back as it came).
 template <Kind K, class R>
 Status call_on_wrapped(R& record, NodeCallback& callback, const char* mismatch) {
+  if (!callback.looks_at(K)) return {};
   return on_wrapped<K>(record, callback, mismatch,
                        [&callback](Expression& node) { return callback.apply(node); });
 }
@@ -95,6 +97,7 @@ Status transform_output_clause(ast::OutputClause& output, NodeCallback& callback
 Status transform_ordered_items(std::vector<ast::Ordered>& items, NodeCallback& callback) {
   for (auto& item : items) {
     TW_CHECK(transform_lenient(item.this_, callback));
+    if (!callback.looks_at(Kind::Ordered)) continue;
     // The callback sees a copy; the item is replaced only by an Ordered node.
     auto r = callback(Expression::make<Kind::Ordered>(ast::Ordered(item)));
     if (r) {
@@ -141,6 +144,9 @@ Status transform_each_table_ref(std::vector<ast::TableRef>& tables, NodeCallback
 // member is visited on the type the callback returned for its parent. A
 // result of another kind becomes the custom type UNKNOWN.
 Status transform_data_type(ast::DataType& type, NodeCallback& callback) {
+  // The walk reaches only the type and its member types: a callback that
+  // does not look at types has nothing to do here.
+  if (!callback.looks_at(Kind::DataType)) return {};
   return stack::grow_stack([&]() -> Status {
     Expression node = Expression::make<Kind::DataType>(std::move(type));
     Status r = callback.apply(node);

@@ -1,11 +1,18 @@
 #include "tree/node_queries.h"
 
+#include <array>
+#include <cstddef>
+#include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 
+#include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/data_type.h"
+#include "expressions/nodes/ddl_utility.h"
+#include "expressions/nodes/encoding_json_path_maps.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
@@ -71,11 +78,29 @@ constexpr KindSet kCommentKinds{
     K::Lte,        K::Gt,       K::Gte,   K::BitwiseAnd, K::BitwiseOr, K::BitwiseXor, K::Concat};
 
 // The kinds that record their source dialect in a field of their own.
-constexpr KindSet kOwnSourceDialect{
+constexpr std::array kOwnSourceDialectKinds{
     K::Select,          K::Function,          K::AggregateFunction, K::Call,        K::Upsert,
     K::StorageProperty, K::Hierarchy,         K::ViewParameter,     K::Hint,        K::ListAgg,
     K::JsonExtract,     K::JsonExtractScalar, K::JsonQuery,         K::CreateTable, K::JSONColumnDef,
     K::JSONValue,       K::JSONTable};
+
+// Their `source_dialect` fields read through the typed records, by kind
+// (every node of a dialect transform and of the normalization walk asks).
+using SourceDialectReader = std::optional<DialectType> (*)(const Expression&);
+
+template <Kind Own>
+std::optional<DialectType> own_source_dialect(const Expression& node) {
+  return node.get<Own>().source_dialect;
+}
+
+constexpr auto kOwnSourceDialectReaders = []<std::size_t... I>(std::index_sequence<I...>) {
+  std::array<SourceDialectReader, kKindCount> readers{};
+  ((readers[static_cast<std::size_t>(kOwnSourceDialectKinds[I])] =
+        &own_source_dialect<kOwnSourceDialectKinds[I]>),
+   ...);
+  return readers;
+}
+(std::make_index_sequence<kOwnSourceDialectKinds.size()>{});
 
 Expression& mut(const Expression& node) { return const_cast<Expression&>(node); }
 
@@ -175,10 +200,7 @@ const ast::DataType* inferred_type_of(const Expression& node) {
 
 std::optional<DialectType> node_source_dialect(const Expression& node) {
   const Kind k = node.kind();
-  if (kOwnSourceDialect.has(k)) {
-    if (const auto* d = read_field<DialectType>(node, "source_dialect")) return *d;
-    return std::nullopt;
-  }
+  if (const SourceDialectReader own = kOwnSourceDialectReaders[static_cast<std::size_t>(k)]) return own(node);
   switch (k) {
     case K::RegexpLike:
     case K::RegexpExtract:

@@ -35,6 +35,7 @@ TW_PASS_ROW(cast_text_to_varchar_max){
     .write = kTsqlFamily,
     .node = node_row,
     .kinds = {Kind::Cast, Kind::TryCast, Kind::SafeCast},
+    .shares_walk = true,
 };
 
 }  // namespace tarnwick

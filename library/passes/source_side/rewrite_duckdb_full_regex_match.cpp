@@ -56,6 +56,7 @@ TW_PASS_ROW(rewrite_duckdb_full_regex_match){
     .relation = Relation::Different,
     .node = full_match,
     .kinds = {Kind::Function},
+    .shares_walk = true,
 };
 
 }  // namespace tarnwick

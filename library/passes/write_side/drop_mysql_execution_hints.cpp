@@ -58,6 +58,9 @@ Result<Expression> drop_hints(Expression node, const StatementContext&) {
 
 }  // namespace
 
+// A walk of its own: shared, it would join the MySQL-call rewrite before it
+// and the date-arithmetic rewrite after it, which must see the additions
+// TIMESTAMPADD becomes under a cast.
 TW_PASS_ROW(drop_mysql_execution_hints){
     .name = "drop_mysql_execution_hints",
     .stage = Stage::WriteSide,

@@ -238,6 +238,7 @@ TW_PASS_ROW(rewrite_mysql_calls_for_postgres){
     .write = DialectSet{DialectType::PostgreSQL},
     .node = node_row,
     .kinds = {Kind::Function, Kind::Hour, Kind::Minute},
+    .shares_walk = true,
 };
 
 }  // namespace tarnwick

@@ -229,6 +229,7 @@ TW_PASS_ROW(rewrite_pivot_as_case_aggregates){
     .write = DialectSet{DialectType::PostgreSQL, DialectType::MySQL, DialectType::SQLite},
     .node = node_row,
     .kinds = {K::Pivot},
+    .shares_walk = true,
 };
 
 }  // namespace tarnwick

@@ -78,6 +78,7 @@ TW_PASS_ROW(write_unsigned_literal_casts_for_postgres){
     .write = DialectSet{DialectType::PostgreSQL},
     .node = node_row,
     .kinds = {Kind::Cast},
+    .shares_walk = true,
 };
 
 }  // namespace tarnwick

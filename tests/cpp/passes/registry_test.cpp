@@ -750,6 +750,46 @@ TEST(PassDriver, UntouchedRowsKeepTheFactsOfTheTree) {
   }
 }
 
+// A shared walk asks each of its rows, as a walk per row asks it: a row whose
+// kinds the tree lacked measures a tree whose facts a rewrite left unknown,
+// so a check after the walk on kinds the tree lacks is still passed over.
+TEST(PassDriver, SharedWalksMeasureAsAWalkPerRowDoes) {
+  constexpr PassRow rewrite{.name = "to_plain",
+                            .stage = Stage::WriteSide,
+                            .step = 10,
+                            .action = Action::Statement,
+                            .statement = to_plain};
+  constexpr PassRow on_columns{.name = "on_columns",
+                               .stage = Stage::WriteSide,
+                               .step = 20,
+                               .action = Action::Node,
+                               .node = marks_and_keeps,
+                               .kinds = {Kind::Column}};
+  constexpr PassRow on_int_div_check{.name = "on_int_div_check",
+                                     .stage = Stage::WriteSide,
+                                     .step = 40,
+                                     .action = Action::Check,
+                                     .check = [](const Expression&, const StatementContext&) -> Status {
+                                       ++g_calls;
+                                       return {};
+                                     },
+                                     .kinds = {Kind::IntDiv}};
+  for (bool shared : {false, true}) {
+    const PassRow on_int_div{.name = "on_int_div",
+                             .stage = Stage::WriteSide,
+                             .step = 30,
+                             .action = Action::Node,
+                             .node = marks_and_keeps,
+                             .kinds = {Kind::IntDiv},
+                             .shares_walk = shared};
+    g_calls = 0;
+    auto r = run_rows({&rewrite, &on_columns, &on_int_div, &on_int_div_check}, "SELECT a FROM t", D::DuckDB,
+                      D::PostgreSQL);
+    ASSERT_TRUE(r.ok()) << r.error().to_string();
+    EXPECT_EQ(g_calls, 0) << shared;
+  }
+}
+
 // The per-node rows of a dialect leave alone nodes that record another
 // origin and schema-qualified calls.
 TEST(PassDriver, DialectTransformSkipsQualifiedCalls) {
