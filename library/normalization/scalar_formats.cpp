@@ -582,7 +582,15 @@ Result<Expression> from_unixtime_call(Expression node, const NormalizationContex
       return make_cast(call("FROM_UNIXTIME", exprs(std::move(a[0]))), timestamp_type());
     return node;
   }
-  if (n != 2 || !c.from(kHiveFamily)) return node;
+  if (n != 2) return node;
+  // MySQL formats with its own codes; DuckDB's TO_TIMESTAMP takes the
+  // seconds alone, so the instant is formatted by STRFTIME.
+  if (c.from(kMySQLFormatSources) && writes_date_calls(c, S::IntervalValueSums)) {
+    TW_TRY(Expression f,
+           format_for(std::move(a[1]), FormatStyle::MySQL, FormatStyle::Strftime, "FROM_UNIXTIME", c));
+    return call("STRFTIME", exprs(call("TO_TIMESTAMP", exprs(std::move(a[0]))), std::move(f)));
+  }
+  if (!c.from(kHiveFamily)) return node;
   Expression x = std::move(a[0]);
   if (c.to(kTrinoFamily)) {
     TW_TRY(Expression f,

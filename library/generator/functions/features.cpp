@@ -255,6 +255,8 @@ void edit_function_features(DialectType d, GeneratorFeatures& f) {
       f.boolean_as_digit = true;
       f.logical_and_name = "MIN";
       f.logical_or_name = "MAX";
+      // No IF function; CASE gives its meaning.
+      f.if_form = IfForm::CaseEmulation;
       break;
     case D::ClickHouse:
       f.time_to_str_form = TimeToStrForm::FormatDateTime;
@@ -322,6 +324,7 @@ void edit_function_features(DialectType d, GeneratorFeatures& f) {
       f.regexp_ilike_form = RegexpILikeForm::Tilde;
       f.time_to_str_form = TimeToStrForm::ToCharTemplate;
       f.list_brackets = true;
+      f.if_form = IfForm::CaseEmulation;
       break;
     case D::Athena:
       f.unix_to_str_form = UnixToStrForm::UnixToStr;
@@ -329,9 +332,13 @@ void edit_function_features(DialectType d, GeneratorFeatures& f) {
     case D::Teradata:
       f.regexp_ilike_form = RegexpILikeForm::Refused;
       f.rand_seed_dropped = true;
+      f.if_form = IfForm::CaseEmulation;
       break;
     case D::RisingWave:
-    case D::CockroachDB:
+      f.regexp_ilike_form = RegexpILikeForm::Tilde;
+      f.if_form = IfForm::CaseEmulation;
+      break;
+    case D::CockroachDB:  // has IF(c, a, b) of its own
       f.regexp_ilike_form = RegexpILikeForm::Tilde;
       break;
     case D::Dremio:
