@@ -47,9 +47,11 @@ constexpr void edit_row(D d, F& f) {
       f.array_call_style = A::CardinalityCalls;
       f.current_schema_keyword = true;
       f.json_call_style = JsonCallStyle::ExtractPathCalls;
+      f.concat_skips_nulls = true;
       return;
     case D::Redshift:  // from postgresql
       f.own_calls = {};
+      f.concat_skips_nulls = false;
       f.is_not_false_as_negation = true;
       f.regexp_replace_position_then_flags = false;
       f.dateadd_gives_timestamps = true;
@@ -145,6 +147,7 @@ constexpr void edit_row(D d, F& f) {
       f.scalar_arrow_gives_typed_values = true;
       return;
     case D::DuckDB:
+      f.concat_skips_nulls = true;
       f.array_filter_name = "LIST_FILTER";
       f.random_name = "RANDOM";
       f.group_concat_form = G::StringAgg;

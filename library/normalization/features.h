@@ -270,6 +270,9 @@ struct NormalizationFeatures {
   bool dotnet_format_patterns = false;
   // CONCAT takes two arguments or more: CONCAT(x) is written as x.
   bool concat_needs_two_arguments = false;
+  // CONCAT reads a NULL argument as '' (where || gives NULL): a CONCAT that
+  // gives NULL for a NULL argument is written as a || chain.
+  bool concat_skips_nulls = false;
   // CONCAT_WS of a source whose CONCAT_WS gives NULL for a NULL argument (the
   // generic rules) is guarded so that it still does.
   bool concat_ws_null_arguments_guarded = false;
