@@ -63,9 +63,11 @@ constexpr void edit_row(D d, F& f) {
       f.null_guard_form = NullGuardForm::Case;
       f.dbms_random_value_name = "RANDOM";
       f.bounded_levenshtein_name = "LEVENSHTEIN_LESS_EQUAL";
+      f.concat_skips_nulls = true;
       return;
     case D::Redshift:  // from postgresql
       f.own_calls = {};
+      f.concat_skips_nulls = false;
       f.is_not_false_as_negation = true;
       f.regexp_replace_position_then_flags = false;
       f.dateadd_gives_timestamps = true;
@@ -89,6 +91,7 @@ constexpr void edit_row(D d, F& f) {
     case D::Materialize:
     case D::RisingWave:
       f.true_division_operand = TrueDivisionOperand::DoublePrecision;
+      f.concat_skips_nulls = true;
       f.ascii_test_as_regex_match = true;
       f.search_from_start_by_position_form = true;
       return;
@@ -203,6 +206,7 @@ constexpr void edit_row(D d, F& f) {
       f.ascii_test_as_glob = true;
       return;
     case D::DuckDB:
+      f.concat_skips_nulls = true;
       f.array_filter_name = "LIST_FILTER";
       f.random_name = "RANDOM";
       f.group_concat_form = G::StringAgg;
@@ -233,7 +237,6 @@ constexpr void edit_row(D d, F& f) {
       f.timestamp_literal_cast = TimestampLiteralCast::ZonedForInstantsAndOffsets;
       f.shifted_search = {"STRPOS", "CASE"};
       f.split_part_cases_written_out = true;
-      f.concat_of_many_as_pipes = true;
       f.printf_format_form = PrintfFormatForm::BracePlaceholders;
       f.grouped_number_form = GroupedNumberForm::BracePattern;
       f.length_counts_text_only = true;

@@ -443,6 +443,9 @@ struct NormalizationFeatures {
   bool dotnet_format_patterns = false;
   // CONCAT takes two arguments or more: CONCAT(x) is written as x.
   bool concat_needs_two_arguments = false;
+  // CONCAT reads a NULL argument as '' (where || gives NULL): a CONCAT that
+  // gives NULL for a NULL argument is written as a || chain.
+  bool concat_skips_nulls = false;
   // CONCAT_WS of a source whose CONCAT_WS gives NULL for a NULL argument (the
   // generic rules) is guarded so that it still does.
   bool concat_ws_null_arguments_guarded = false;
@@ -579,9 +582,6 @@ struct NormalizationFeatures {
   // CONCAT(a, b) of a source whose CONCAT gives NULL for a NULL operand is
   // a || b, which does so too.
   bool concat_of_two_as_pipe = false;
-  // CONCAT of three operands or more of a source whose CONCAT gives NULL for
-  // a NULL operand is a || chain.
-  bool concat_of_many_as_pipes = false;
   // Read: CONCAT_WS gives NULL for a NULL argument.
   bool concat_ws_null_arguments_give_null = false;
   // Read: FORMAT over a printf template takes the target's name

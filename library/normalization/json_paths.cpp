@@ -18,7 +18,7 @@ Expression normalize_json_path_argument(Expression e, bool text_array_paths, boo
     if (text_array_paths) {
       if (auto elements = parse_text_array_path(*s)) {
         std::string path = "$";
-        for (const auto& element : *elements) append_json_path_segment(path, element, true);
+        for (const auto& element : elements->keys) append_json_path_segment(path, element, true);
         return make_string_literal(std::move(path));
       }
     }
@@ -34,7 +34,7 @@ Expression json_path_from_keys(std::vector<Expression> keys) {
   for (Expression& key : keys) {
     if (const std::string* s = plain_string_text(key)) {
       if (auto elements = parse_text_array_path(*s)) {
-        for (const auto& element : *elements) append_json_path_segment(path, element, true);
+        for (const auto& element : elements->keys) append_json_path_segment(path, element, true);
       } else {
         append_json_path_segment(path, *s, true);
       }
@@ -55,8 +55,8 @@ std::vector<Expression> json_path_argument_to_keys(Expression e, bool text_array
       return keys;
     }
     auto elements = parse_text_array_path(*s);
-    if (!elements) elements = std::vector<std::string>{*s};
-    for (auto& element : *elements) {
+    if (!elements) elements = TextArrayPath{{*s}, false};
+    for (auto& element : elements->keys) {
       if (auto v = parse_i64(element)) {
         keys.push_back(make_number_literal(std::to_string(*v)));
       } else {

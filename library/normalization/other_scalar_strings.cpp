@@ -59,9 +59,14 @@ Result<Expression> string_arm(ast::Function f, const NormalizationContext& c) {
   return make_cast(make_at_time_zone(std::move(utc), std::move(tz)), text_type_for(c));
 }
 
+// BigQuery's CONCAT is NULL when an argument is: where the target's CONCAT
+// skips NULLs, the arguments are a || chain (one argument is itself).
 Result<Expression> concat_arm(ast::Function f, const NormalizationContext& c) {
-  if (f.args.size() < 3) return rebuilt_call(std::move(f));
-  if (!target_row(c).concat_of_many_as_pipes) return fresh_call("CONCAT", std::move(f.args));
+  if (f.args.empty()) return rebuilt_call(std::move(f));
+  if (!target_row(c).concat_skips_nulls) {
+    if (f.args.size() < 3) return rebuilt_call(std::move(f));
+    return fresh_call("CONCAT", std::move(f.args));
+  }
   Expression chain = std::move(f.args[0]);
   for (std::size_t i = 1; i < f.args.size(); ++i) {
     ast::DPipe p;

@@ -186,40 +186,68 @@ std::string text_to_json_path(std::string_view text, bool digits_as_index) {
   return out;
 }
 
-std::optional<std::vector<std::string>> parse_text_array_path(std::string_view text) {
+std::optional<TextArrayPath> parse_text_array_path(std::string_view text) {
   text = trim_unicode_space(text);
   if (text.size() < 2 || text.front() != '{' || text.back() != '}') return std::nullopt;
   std::string_view content = text.substr(1, text.size() - 2);
-  std::vector<std::string> elements;
+  TextArrayPath path;
+  // Spaces around an element are dropped; a quoted or escaped character is
+  // the element's own, so the trailing spaces dropped are those after the
+  // last of them.
   std::string current;
+  std::size_t kept = 0;  // the length of `current` that spaces never end
+  bool protected_any = false;
   bool in_quotes = false;
-  auto flush = [&] {
-    elements.emplace_back(trim_unicode_space(current));
-    current.clear();
+  auto is_space = [](char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
   };
+  auto keep = [&](char c) {
+    current.push_back(c);
+    kept = current.size();
+    protected_any = true;
+  };
+  auto flush = [&] {
+    std::size_t end = current.size();
+    while (end > kept && is_space(current[end - 1])) --end;
+    current.resize(end);
+    if (!protected_any && word_equal(current, "NULL")) path.has_null = true;
+    path.keys.push_back(std::move(current));
+    current.clear();
+    kept = 0;
+    protected_any = false;
+  };
+  if (trim_unicode_space(content).empty()) return path;
   for (std::size_t i = 0; i < content.size(); ++i) {
     const char c = content[i];
     if (in_quotes) {
       if (c == '\\' && i + 1 < content.size()) {
-        current.push_back(content[++i]);
+        keep(content[++i]);
       } else if (c == '"' && i + 1 < content.size() && content[i + 1] == '"') {
-        current.push_back('"');
+        keep('"');
         ++i;
       } else if (c == '"') {
         in_quotes = false;
+        protected_any = true;
+        kept = current.size();
       } else {
-        current.push_back(c);
+        keep(c);
       }
     } else if (c == '"') {
       in_quotes = true;
+      protected_any = true;
+    } else if (c == '\\' && i + 1 < content.size()) {
+      keep(content[++i]);
     } else if (c == ',') {
       flush();
+    } else if (is_space(c) && current.empty() && !protected_any) {
+      // a space before the element
     } else {
       current.push_back(c);
+      if (!is_space(c)) kept = current.size();
     }
   }
   flush();
-  return elements;
+  return path;
 }
 
 }  // namespace tarnwick

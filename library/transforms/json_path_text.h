@@ -25,7 +25,15 @@ std::string single_quote_bracket_keys(std::string_view text);
 void append_json_path_segment(std::string& path, std::string_view key, bool index_allowed);
 // A path or a single key as a JSONPath text: $.name, $[3], $."a b".
 std::string text_to_json_path(std::string_view text, bool digits_as_index);
-// {a,"b,c"} -> a, b,c; none when the text is not braced.
-std::optional<std::vector<std::string>> parse_text_array_path(std::string_view text);
+// The elements of a PostgreSQL text-array path, read as PostgreSQL reads an
+// array literal: {a,"b,c"} -> a, b,c; { a } -> a, where {" a "} keeps its
+// spaces; {} has none. An unquoted NULL element is no key: PostgreSQL's
+// extraction at such a path is NULL (`has_null`; the element stands in
+// `keys` as written). None when the text is not braced.
+struct TextArrayPath {
+  std::vector<std::string> keys;
+  bool has_null = false;
+};
+std::optional<TextArrayPath> parse_text_array_path(std::string_view text);
 
 }  // namespace tarnwick

@@ -89,7 +89,7 @@ RECORDS = table("""
     JSONBObjectAgg 2, JSONCast 2, JSONColumnDef, JSONExists 5, JSONExtract 10, JSONExtractArray 2,
     JsonExtractFunc 11, JSONExtractQuote, JSONExtractScalar 6, JSONFormat, JSONKeys 3, JSONKeysAtDepth 3,
     JSONKeyValue 2, JsonModifyFunc 2, JSONObject, JSONObjectAgg, JsonObjectAggFunc 4, JsonObjectFunc 7,
-    JsonOptions 3, JSONPath, JSONPathFilter 1, JsonPathFunc 2, JSONPathKey 1, JSONPathRecursive,
+    JsonOptions 3, JSONPath, JSONPathFilter 1, JsonPathFunc 3, JSONPathKey 1, JSONPathRecursive,
     JSONPathScript 1, JSONPathSelector 1, JSONPathSlice, JSONPathSubscript 1, JSONPathUnion, JSONRemove 2,
     JSONSchema, JSONSet 2, JSONStripNulls 4, JSONTable 7, JSONType 2, JSONValue 6, JSONValueArray 2, Keep 2,
     Kill 2, LambdaExpr 4, LanguageProperty 1, LastDayFunc 2, Lateral 8, LateralView 4, LeadLagFunc 4,

@@ -128,11 +128,12 @@ bool is_text_array_path(const Expression& path) {
 TW_WRITER(JsonExtractPath) {
   if (!g.f().json_extract_path_operator)
     return generate_call(g, "JSON_EXTRACT_PATH", {call_arg(n.this_)}, n.paths);
-  // x #> '{a,b}' and x #> ARRAY[...] take their text array as it is; keys
-  // are the elements of an ARRAY, one key included.
+  // x #> '{a,b}', x #> ARRAY[...] and a text array known at run time are
+  // taken as they are; keys are the elements of an ARRAY, one key included.
   TW_CHECK(generate_guarded(g, n.this_));
   write(g, " #> ");
-  if (n.paths.size() == 1 && is_text_array_path(n.paths.front())) return generate_guarded(g, n.paths.front());
+  if (n.paths.size() == 1 && (n.text_array || is_text_array_path(n.paths.front())))
+    return generate_guarded(g, n.paths.front());
   write_keyword(g, "ARRAY");
   write_char(g, '[');
   TW_CHECK(generate_list(g, n.paths));

@@ -126,6 +126,8 @@ Result<Expression> json_arrow(Parser& p, TT op, Expression operand) {
     case TT::HashArrow: {
       ast::JsonPathFunc f;
       f.this_ = std::move(operand);
+      // A path other than a literal is one text-array value, not one key.
+      f.text_array = !path.is(Kind::Literal);
       f.paths.push_back(std::move(path));
       return Expression::make<Kind::JsonExtractPath>(std::move(f));
     }
@@ -163,8 +165,16 @@ Expression typed_number_path(std::string_view text, std::size_t cut) {
   return Expression::make<Kind::TryCast>(std::move(c));
 }
 
-// A column path operand: first[.second]; `first` has been read.
+// A column path operand: first[.second]; `first` has been read. ARRAY[...]
+// is an array constructor (doc #> ARRAY['a', k]), not a subscript of the
+// extraction.
 Result<Expression> column_path(Parser& p, ast::Identifier first) {
+  if (!first.quoted && p.check(TT::LBracket) && word_equal(first.name, "ARRAY")) {
+    ast::Column c;
+    c.span = first.span;
+    c.name = std::move(first);
+    return parse_bracket_postfix(p, Expression::make<Kind::Column>(std::move(c)));
+  }
   if (p.match(TT::Dot)) {
     std::optional<ast::Identifier> second;
     if (is_path_name_token(p.peek_type()) && !p.at_end()) {

@@ -56,11 +56,11 @@ bool append_step(std::string& path, std::string_view key, bool index) {
 bool append_text_array(std::string& path, const Expression& keys) {
   const std::string* text = plain_string_text(keys);
   if (text == nullptr) return false;
-  std::optional<std::vector<std::string>> steps = parse_text_array_path(*text);
-  if (!steps) return false;
-  // '{}' is the whole document, no key.
-  if (steps->size() == 1 && steps->front().empty() && text->find('"') == std::string::npos) return true;
-  for (const std::string& key : *steps) {
+  // '{}' is the whole document, no key; a NULL element gives NULL, which
+  // no JSONPath stands for.
+  std::optional<TextArrayPath> steps = parse_text_array_path(*text);
+  if (!steps || steps->has_null) return false;
+  for (const std::string& key : steps->keys) {
     if (!append_step(path, key, all_digits(key))) return false;
   }
   return true;

@@ -141,13 +141,16 @@ Result<Expression> extraction(Expression doc, const std::vector<std::string>& ke
 
 // The keys of a literal text array; '{}' has none (the whole document),
 // where '{""}' is the one empty key.
-std::optional<std::vector<std::string>> literal_keys(const Expression& path) {
+std::optional<TextArrayPath> literal_keys(const Expression& path) {
   const std::string* text = db::string_text(path);
   if (!text) return std::nullopt;
-  std::optional<std::vector<std::string>> keys = parse_text_array_path(*text);
-  if (keys && keys->size() == 1 && keys->front().empty() && text->find('"') == std::string::npos)
-    keys->clear();
-  return keys;
+  return parse_text_array_path(*text);
+}
+
+// A NULL element makes PostgreSQL's extraction NULL.
+Expression null_extraction(bool text) {
+  return db::cast(Expression::unit(Kind::Null),
+                  text ? ast::DataType{ast::DataType::Text{}} : ast::DataType{ast::DataType::Json{}});
 }
 
 constexpr std::string_view kRunTimePath = "a JSON path extraction whose path is not a literal text array";
@@ -155,18 +158,21 @@ constexpr std::string_view kRunTimePath = "a JSON path extraction whose path is 
 Result<Expression> node_row(Expression node, const StatementContext& c) {
   if (auto* p = node.get_if<Kind::JsonExtractPath>()) {
     if (p->paths.size() != 1) return node;
-    const std::optional<std::vector<std::string>> keys = literal_keys(p->paths.front());
+    const std::optional<TextArrayPath> keys = literal_keys(p->paths.front());
     if (!keys) return reported(std::string(kRunTimePath), c);
-    return extraction(std::move(p->this_), *keys, false, c);
+    if (keys->has_null) return null_extraction(false);
+    return extraction(std::move(p->this_), keys->keys, false, c);
   }
   auto& j = *static_cast<ast::JsonExtractFunc*>(node.payload());
   if (!j.hash_arrow_syntax) return node;
-  const std::optional<std::vector<std::string>> keys = literal_keys(j.path);
+  const std::optional<TextArrayPath> keys = literal_keys(j.path);
   if (!keys) {
     if (!db::string_text(j.path)) return reported(std::string(kRunTimePath), c);
     return node;
   }
-  return extraction(std::move(j.this_), *keys, node.is(Kind::JsonExtractScalar), c);
+  const bool text = node.is(Kind::JsonExtractScalar);
+  if (keys->has_null) return null_extraction(text);
+  return extraction(std::move(j.this_), keys->keys, text, c);
 }
 
 }  // namespace

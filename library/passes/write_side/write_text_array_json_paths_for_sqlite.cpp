@@ -21,6 +21,7 @@
 
 #include "dialect_set.h"
 #include "expressions/nodes.h"
+#include "text.h"
 #include "transforms/bigquery/helpers.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
@@ -128,6 +129,9 @@ Result<Expression> at_text_array(const Expression& x, const Expression& path, bo
     return Error::unsupported(
         std::string(as_text ? "#>>" : "#>") + " with a path other than a text array of plain keys", "sqlite");
   }
+  // A NULL element (its reader takes no quoted ones) makes the extraction NULL.
+  for (const std::string& item : *items)
+    if (word_equal(item, "NULL")) return Expression::unit(K::Null);
   auto value_at = [&](const std::string& p) { return as_text ? text_at(x, p) : json_at(x, p); };
   const std::vector<std::string> paths = paths_of(*items);
   if (paths.size() == 1) return value_at(paths[0]);

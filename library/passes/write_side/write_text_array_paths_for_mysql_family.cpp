@@ -36,13 +36,13 @@ bool is_number_key(const std::string& key) {
 Result<Expression> text_array_as_json_path(Expression node, const StatementContext& c) {
   auto& p = node.get<Kind::JsonExtractPath>();
   const std::string* text = p.paths.size() == 1 ? plain_string_text(p.paths.front()) : nullptr;
-  std::optional<std::vector<std::string>> keys;
+  std::optional<TextArrayPath> keys;
   if (text) keys = parse_text_array_path(*text);
   if (!keys) return refuse("a JSON path extraction whose path is not a literal text array", c.write_kind());
-  // '{}' is the whole document, where '{""}' is the one empty key.
-  if (keys->size() == 1 && keys->front().empty() && text->find('"') == std::string::npos) keys->clear();
+  // A NULL element makes the extraction NULL.
+  if (keys->has_null) return Expression::unit(Kind::Null);
   std::string path = "$";
-  for (const std::string& key : *keys) {
+  for (const std::string& key : keys->keys) {
     if (is_number_key(key)) {
       return refuse("a text-array JSON path with a number, a position of an array or a key of an object",
                     c.write_kind());

@@ -393,12 +393,7 @@ Expression json_type_is(Expression value, std::string_view type) {
 
 // The keys of a text-array path; '{}' has none (the whole document), where
 // '{""}' is the one empty key.
-std::optional<std::vector<std::string>> text_array_keys(const std::string& text) {
-  std::optional<std::vector<std::string>> keys = parse_text_array_path(text);
-  if (keys && keys->size() == 1 && keys->front().empty() && text.find('"') == std::string::npos)
-    keys->clear();
-  return keys;
-}
+std::optional<TextArrayPath> text_array_keys(const std::string& text) { return parse_text_array_path(text); }
 
 // doc #> '{...}' and doc #>> '{...}' with MySQL's JSONPath. An element that
 // is a number is a position of an array or a key of an object, as the value
@@ -450,9 +445,11 @@ Result<Expression> json_extract(Expression node) {
   if (j.hash_arrow_syntax) {
     const std::string* text = string_literal_text(j.path);
     if (!text) return node;
-    const std::optional<std::vector<std::string>> keys = text_array_keys(*text);
+    const std::optional<TextArrayPath> keys = text_array_keys(*text);
     if (!keys) return node;
-    return text_array_path(std::move(j.this_), *keys, scalar);
+    // A NULL element makes the extraction NULL.
+    if (keys->has_null) return Expression::unit(K::Null);
+    return text_array_path(std::move(j.this_), keys->keys, scalar);
   }
   if (!j.arrow_syntax) return node;
   if (const std::string* key = string_literal_text(j.path); key && is_plain_key(*key)) {
@@ -473,10 +470,10 @@ Result<Expression> json_extract(Expression node) {
 Result<Expression> json_extract_path(Expression node) {
   auto& p = node.get<K::JsonExtractPath>();
   const std::string* text = p.paths.size() == 1 ? string_literal_text(p.paths.front()) : nullptr;
-  const std::optional<std::vector<std::string>> keys =
-      text ? text_array_keys(*text) : std::optional<std::vector<std::string>>{};
+  const std::optional<TextArrayPath> keys = text ? text_array_keys(*text) : std::optional<TextArrayPath>{};
   if (!keys) return unsupported("a JSON path extraction whose path is not a literal text array");
-  return text_array_path(std::move(p.this_), *keys, false);
+  if (keys->has_null) return Expression::unit(K::Null);
+  return text_array_path(std::move(p.this_), keys->keys, false);
 }
 
 // Calls of other readers that MySQL has by the same name with another

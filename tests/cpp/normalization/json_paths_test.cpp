@@ -73,11 +73,35 @@ TEST(JsonPathTexts, AppendsSegmentsAndBuildsPaths) {
 }
 
 TEST(JsonPathTexts, ReadsTextArrayPaths) {
-  EXPECT_EQ(parse_text_array_path("{a,\"b,c\",\"d\"\"e\"}"), (Keys{"a", "b,c", "d\"e"}));
-  EXPECT_EQ(parse_text_array_path("{\"x\\\"y\"}"), Keys{"x\"y"});
-  EXPECT_EQ(parse_text_array_path("{}"), Keys{""});
-  EXPECT_EQ(parse_text_array_path("{a,,b}"), (Keys{"a", "", "b"}));
-  EXPECT_EQ(parse_text_array_path(" { a , b } "), (Keys{"a", "b"}));
+  // As PostgreSQL reads an array literal: spaces around an element are
+  // dropped, quoted ones kept, and an unquoted NULL is no key.
+  struct Case {
+    const char* text;
+    Keys keys;
+    bool has_null;
+  };
+  const Case cases[] = {
+      {"{a,\"b,c\",\"d\"\"e\"}", {"a", "b,c", "d\"e"}, false},
+      {"{\"x\\\"y\"}", {"x\"y"}, false},
+      {"{}", {}, false},
+      {"{ }", {}, false},
+      {"{\"\"}", {""}, false},
+      {"{a,,b}", {"a", "", "b"}, false},
+      {" { a , b } ", {"a", "b"}, false},
+      {"{\" a \", \"b \"  }", {" a ", "b "}, false},
+      {"{ a b }", {"a b"}, false},
+      {"{a\\,b,c\\ }", {"a,b", "c "}, false},
+      {"{a,NULL}", {"a", "NULL"}, true},
+      {"{a, null }", {"a", "null"}, true},
+      {"{a,\"NULL\"}", {"a", "NULL"}, false},
+      {"{NULLS}", {"NULLS"}, false},
+  };
+  for (const Case& c : cases) {
+    const std::optional<TextArrayPath> path = parse_text_array_path(c.text);
+    ASSERT_TRUE(path.has_value()) << c.text;
+    EXPECT_EQ(path->keys, c.keys) << c.text;
+    EXPECT_EQ(path->has_null, c.has_null) << c.text;
+  }
   EXPECT_EQ(parse_text_array_path("a,b"), std::nullopt);
 }
 
