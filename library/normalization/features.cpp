@@ -48,7 +48,8 @@ constexpr void edit_row(D d, F& f) {
       f.array_length_form = L::ArrayLengthWithDimension;
       f.number_series = {"", "GENERATE_SERIES"};
       f.ascii_test_as_regex_match = true;
-      f.regexp_replace_position_then_flags = true;
+      f.regexp_replace_position_then_occurrence = true;
+      f.regexp_whole_match_reference = "\\&";
       f.no_lateral_output_aliases = true;
       f.date_call_style = S::TextIntervalSums;
       f.array_call_style = A::CardinalityCalls;
@@ -69,7 +70,8 @@ constexpr void edit_row(D d, F& f) {
       f.own_calls = {};
       f.concat_skips_nulls = false;
       f.is_not_false_as_negation = true;
-      f.regexp_replace_position_then_flags = false;
+      f.regexp_replace_position_then_occurrence = false;
+      f.regexp_replace_replaces_all = true;
       f.dateadd_gives_timestamps = true;
       f.no_lateral_output_aliases = false;
       f.date_call_style = S::DateaddAsGiven;
@@ -247,6 +249,7 @@ constexpr void edit_row(D d, F& f) {
       f.code_point_call = CodePointCall::Unicode;
       f.jaro_winkler_fraction_name = "JARO_WINKLER_SIMILARITY";
       f.regexp_extract_all_group_always = true;
+      f.regexp_whole_match_reference = "\\0";
       return;
     case D::BigQuery:
       f.array_length_form = L::ArrayLengthNode;
@@ -343,6 +346,7 @@ constexpr void edit_row(D d, F& f) {
       f.varchar2_types = true;
       f.dbms_random_package = true;
       f.position_call = {"INSTR", false, true};
+      f.regexp_replace_replaces_all = true;
       return;
     case D::Hive:
       f.any_value_name = "FIRST";
@@ -359,6 +363,8 @@ constexpr void edit_row(D d, F& f) {
       f.file_format_as_stored_as = true;
       f.partition_clause = PartitionClause::ColumnDefinitions;
       f.approx_distinct_form = ApproxDistinctForm::CountDistinctOfValue;
+      f.regexp_replace_replaces_all = true;
+      f.regexp_replacement_dollar_groups = true;
       return;
     case D::Spark:  // from hive
       f.date_call_style = S::Other;
@@ -403,6 +409,8 @@ constexpr void edit_row(D d, F& f) {
       f.plain_timestamp_fraction_digits = 3;
       f.external_tables_missing = true;
       f.shifted_search = {"STRPOS", "IF"};
+      f.regexp_replace_replaces_all = true;
+      f.regexp_replacement_dollar_groups = true;
       return;
     case D::Presto:  // from trino
       f.own_calls = kPrestoOwnCalls;
@@ -464,6 +472,7 @@ constexpr void edit_row(D d, F& f) {
       f.variance_name = "varSamp";
       f.jaro_winkler_fraction_name = "jaroWinklerSimilarity";
       f.regexp_like_anchored_for_whole_text = true;
+      f.regexp_replace_replaces_all = true;
       return;
     case D::Exasol:
       f.regexp_search_widened_to_whole_text = true;

@@ -365,6 +365,9 @@ struct NormalizationFeatures {
   // Source: REGEXP_REPLACE replaces every match, where the target's may
   // replace the first alone.
   bool regexp_replace_replaces_all = false;
+  // Source: a REGEXP_REPLACE replacement names its groups $N and escapes
+  // any character with a backslash, where the target's names them \N.
+  bool regexp_replacement_dollar_groups = false;
   // Source: TIME_TO_STR's patterns spell dates and times out in full
   // (%Y-%m-%d, %H:%M:%S), where a reader may take the short forms.
   bool time_formats_spelled_out = false;
@@ -459,10 +462,13 @@ struct NormalizationFeatures {
   bool ascii_test_with_chr_pattern = false;
   // x IS NOT FALSE is written NOT (x IS FALSE).
   bool is_not_false_as_negation = false;
-  // REGEXP_REPLACE takes a position and then the flags (a fourth argument
-  // and a fifth); where the options are the fourth argument, a position
-  // leaves no place for the flag.
-  bool regexp_replace_position_then_flags = false;
+  // REGEXP_REPLACE takes a position and then the occurrence (a fourth
+  // argument and a fifth, 0 for every match); the flags as a fourth
+  // argument leave no place for a position.
+  bool regexp_replace_position_then_occurrence = false;
+  // A REGEXP_REPLACE replacement names the whole match so (\N names group
+  // N); empty: it has no such reference.
+  std::string_view regexp_whole_match_reference;
   // The JSON path of an arrow is written in its simplified form.
   bool arrow_json_paths_simplified = false;
   // The ->> arrow gives a JSON scalar as the SQL value of its type (a

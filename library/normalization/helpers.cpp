@@ -620,6 +620,36 @@ Result<std::string> translate_duckdb_replacement(std::string_view r) {
   return out;
 }
 
+std::optional<std::string> dollar_groups_as_backslash(std::string_view r, std::string_view whole_match) {
+  std::string out;
+  out.reserve(r.size() + 2);
+  auto is_digit = [](char ch) { return ch >= '0' && ch <= '9'; };
+  for (std::size_t i = 0; i < r.size(); ++i) {
+    const char ch = r[i];
+    if (ch == '$') {
+      // $N; $NN reads as far as the pattern has groups, which is not known
+      // here.
+      if (i + 1 >= r.size() || !is_digit(r[i + 1])) return std::nullopt;
+      if (i + 2 < r.size() && is_digit(r[i + 2])) return std::nullopt;
+      if (r[i + 1] == '0') {
+        out += whole_match;
+      } else {
+        out += '\\';
+        out += r[i + 1];
+      }
+      ++i;
+    } else if (ch == '\\') {
+      if (i + 1 >= r.size()) return std::nullopt;
+      if (r[i + 1] == '\\') out += '\\';
+      out += r[i + 1];
+      ++i;
+    } else {
+      out += ch;
+    }
+  }
+  return out;
+}
+
 Result<Expression> anchor_snowflake_regexp_like(Expression node, const NormalizationContext& c) {
   auto& r = node.get<K::RegexpLike>();
   std::string prefix = "(?-s)";

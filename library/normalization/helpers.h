@@ -114,6 +114,12 @@ std::optional<ast::DataType::Timestamp> timestamp_literal_type(std::string_view 
 // ------------------------------------------------------------ regular expressions
 // A REGEXP_REPLACE replacement with $N references as DuckDB's \N.
 Result<std::string> translate_duckdb_replacement(std::string_view replacement);
+// A REGEXP_REPLACE replacement that names its groups $N and escapes any
+// character with a backslash, as one that names them \N (the whole match
+// as `whole_match`) and escapes the backslash alone; none for a named or
+// multi-digit group reference or a trailing $ or backslash.
+std::optional<std::string> dollar_groups_as_backslash(std::string_view replacement,
+                                                      std::string_view whole_match);
 // Snowflake REGEXP_LIKE parameters folded into an inline flag prefix and the
 // pattern anchored as ^(...)$; refused under strict where a parameter
 // cannot be carried over, otherwise the node unchanged.

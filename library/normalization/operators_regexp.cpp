@@ -85,15 +85,17 @@ Result<Expression> extract_first_match(Expression node) {
   return call("ARRAY_EXTRACT", args_of(std::move(node), make_number_literal(std::int64_t{1})));
 }
 
-Result<Expression> replace_global(Expression node) {
+// A replacement that is not a literal is refused: its $N references are
+// known only when the query runs.
+Result<Expression> replace_global(Expression node, const NormalizationContext& c) {
   auto& f = node.get<K::Function>();
   if (f.args.size() == 2) f.args.push_back(make_string_literal(""));
   if (f.args.size() == 3) {
-    if (auto* lit = f.args[2].get_if<K::Literal>()) {
-      if (auto* s = lit->get_if<ast::Literal::String>()) {
-        TW_TRY(s->_0, translate_duckdb_replacement(s->_0));
-      }
-    }
+    auto* lit = f.args[2].get_if<K::Literal>();
+    auto* s = lit ? lit->get_if<ast::Literal::String>() : nullptr;
+    if (!s)
+      return refusal(c, "REGEXP_REPLACE with a replacement that is not a literal ($N group references)");
+    TW_TRY(s->_0, translate_duckdb_replacement(s->_0));
   }
   f.args.push_back(make_string_literal("g"));
   return node;
@@ -431,7 +433,7 @@ Result<Expression> normalize_regexp(OperatorAction action, Expression node, cons
     case A::RegexpExtractFirstMatch:
       return extract_first_match(std::move(node));
     case A::RegexpReplaceGlobal:
-      return replace_global(std::move(node));
+      return replace_global(std::move(node), c);
     case A::RegexpReplaceDropPosition:
       return replace_drop_position(std::move(node), c);
     case A::RegexpReplaceOccurrence:

@@ -35,6 +35,36 @@ bool is_dbms_random_value(const ast::MethodCall& m) {
   return name != nullptr && word_equal(name->name, "dbms_random");
 }
 
+// REGEXP_REPLACE(s, p[, r[, position]]) of a source that replaces every
+// match, for a target that replaces the first alone unless given the 'g'
+// flag (or, after a position, the occurrence 0). The position 1 is dropped;
+// a call with flags or an occurrence already, or a position the target has
+// no place for, is left to the target's rules. A replacement that names its
+// groups $N is written with the target's references, and refused where it
+// is not a literal (its text is known only when the query runs).
+Result<Expression> replace_every_match(Expression node, const NormalizationContext& c) {
+  auto& f = *node.get_if<K::Function>();
+  if (f.args.size() == 4 && is_number_literal(f.args[3], "1")) f.args.pop_back();
+  const std::size_t n = f.args.size();
+  const bool position = n == 4 && !plain_string_text(f.args[3]);
+  if (n < 2 || n > 4 || (n == 4 && !(position && target_row(c).regexp_replace_position_then_occurrence)))
+    return node;
+  std::vector<Expression> args = std::move(f.args);
+  if (n == 2) args.push_back(make_string_literal(""));
+  if (source_row(c).regexp_replacement_dollar_groups) {
+    const std::string* text = plain_string_text(args[2]);
+    if (!text)
+      return refusal(c, "REGEXP_REPLACE with a replacement that is not a literal ($N group references)");
+    auto written = dollar_groups_as_backslash(*text, target_row(c).regexp_whole_match_reference);
+    if (!written)
+      return refusal(
+          c, "REGEXP_REPLACE with a named or multi-digit group reference, or a trailing $ or backslash");
+    args[2] = make_string_literal(std::move(*written));
+  }
+  args.push_back(n == 4 ? make_number_literal(std::int64_t{0}) : make_string_literal("g"));
+  return make_function_expression("REGEXP_REPLACE", std::move(args));
+}
+
 std::string_view random_name(const NormalizationContext& c) { return target_row(c).random_name; }
 
 Expression between(Expression e, Expression low, Expression high, bool negated) {
@@ -131,15 +161,10 @@ Result<Expression> apply_residual_rewrites(Expression node, const NormalizationC
       return node;
     }
     case K::Function: {
-      auto& f = *node.get_if<K::Function>();
-      const std::size_t n = f.args.size();
-      const bool fits = n == 3 || (n == 4 && target_row(c).regexp_replace_position_then_flags);
+      const auto& f = *node.get_if<K::Function>();
       if (word_equal(f.name, "REGEXP_REPLACE") && source_row(c).regexp_replace_replaces_all &&
-          c.to(kGlobalReplaceTargets) && fits) {
-        std::vector<Expression> args = std::move(f.args);
-        args.push_back(make_string_literal("g"));
-        return make_function_expression("REGEXP_REPLACE", std::move(args));
-      }
+          c.to(kGlobalReplaceTargets))
+        return replace_every_match(std::move(node), c);
       return node;
     }
     default:

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "entries/entries.h"
@@ -121,6 +122,21 @@ TEST(NormalizationHelpers, DuckDBReplacementReferences) {
     auto r = translate_duckdb_replacement(c.in);
     EXPECT_EQ(r.ok() ? *r : r.error().to_string(), c.out) << c.in;
   }
+}
+
+// $N replacements as \N ones: the whole match as the target names it, an
+// escaped character as itself (a backslash escaped again); none where no
+// such text exists.
+TEST(NormalizationHelpers, DollarGroupsAsBackslash) {
+  struct Case {
+    std::string_view in;
+    std::optional<std::string> out;
+  } cases[] = {
+      {"$1b", "\\1b"},      {"[$0]", "[\\&]"},     {"\\\\", "\\\\"},      {"\\$x", "$x"},
+      {"\\q\\1", "q1"},     {"a&b", "a&b"},        {"$12", std::nullopt}, {"${name}", std::nullopt},
+      {"b$", std::nullopt}, {"b\\", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(dollar_groups_as_backslash(c.in, "\\&"), c.out) << c.in;
 }
 
 // The predicate node of a REGEXP_LIKE(text, pattern[, flags]) call.
