@@ -2,6 +2,7 @@
 #include "passes/driver.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <limits>
@@ -26,6 +27,23 @@
 
 namespace tarnwick {
 
+// A row's kinds as the test against the kinds a statement holds asks for
+// them: a few kinds listed, a bit test each, or the whole set.
+struct RowKinds {
+  static constexpr std::uint8_t kMany = 0xff;
+  const KindSet* set = nullptr;
+  std::array<Kind, 4> few = {};
+  std::uint8_t count = kMany;  // the kinds listed in `few`, or kMany
+
+  bool met_in(const KindSet& held) const {
+    if (count == kMany) return set->intersects(held);
+    for (std::uint8_t i = 0; i < count; ++i) {
+      if (held.has(few[i])) return true;
+    }
+    return false;
+  }
+};
+
 // One step of a plan: an entry run on its own (a pipeline's frame, a check,
 // a statement rewrite), or one walk shared by consecutive built node rows
 // (`walk_rows[rows_begin, rows_end)`). What a step asks of its rows that
@@ -37,13 +55,15 @@ struct PlanStep {
   // An entry on its own: its row looks at every kind. A walk: one of its
   // rows does, so the walk hands over every node.
   bool every_kind = false;
-  KindSet kinds = {};  // a walk: the kinds its rows look at
+  RowKinds row_kinds = {};  // an entry on its own: its row's kinds
+  KindSet kinds = {};       // a walk: the kinds its rows look at
   bool walk() const { return rows_end != rows_begin; }
 };
 
 // A row of a shared walk.
 struct WalkRow {
   std::uint32_t entry;
+  RowKinds kinds;
   bool every_kind;  // the row looks at every kind
   // The walk shows the row records under its kinds that are not in the facts.
   bool wrapped;
@@ -98,13 +118,13 @@ Result<Expression> rewrite_keeping_refusals(Expression x, const StatementContext
 // shape. Other rows look at little more than the top of the tree: they run.
 // `every_kind` says that the row looks at every kind; `wrapped`, that its
 // walk shows it records under its kinds that are not in the facts.
-inline bool may_find(const KindSet& kinds, bool every_kind, bool wrapped, const Expression& statement,
+inline bool may_find(const RowKinds& kinds, bool every_kind, bool wrapped, const Expression& statement,
                      TreeFacts& facts, bool measure) {
   if (every_kind || wrapped) return true;
-  if (facts.known) return kinds.intersects(facts.kinds);
-  if (!measure || kinds.intersects(facts.kinds)) return true;
+  if (facts.known) return kinds.met_in(facts.kinds);
+  if (!measure || kinds.met_in(facts.kinds)) return true;
   measure_again(statement, facts);
-  return !facts.known || kinds.intersects(facts.kinds);
+  return !facts.known || kinds.met_in(facts.kinds);
 }
 
 // The callback of one walk shared by consecutive node rows. Each row's
@@ -164,7 +184,7 @@ Result<Expression> run_node_rows(std::span<const StagePlan::Entry> entries, cons
   // after the walk are decided on facts again.
   bool may = false;
   for (const WalkRow& r : rows) {
-    may = may_find(entries[r.entry].row->kinds, r.every_kind, r.wrapped, statement, facts, true) || may;
+    may = may_find(r.kinds, r.every_kind, r.wrapped, statement, facts, true) || may;
   }
   if (!may) return statement;
   const KindSet kinds_before = facts.kinds;
@@ -179,7 +199,7 @@ Result<Expression> run_node_rows(std::span<const StagePlan::Entry> entries, cons
   bool measure = false;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const PassRow& row = *entries[rows[i].entry].row;
-    if (changed && !rows[i].every_kind && !rows[i].wrapped && !row.kinds.intersects(kinds_before)) {
+    if (changed && !rows[i].every_kind && !rows[i].wrapped && !rows[i].kinds.met_in(kinds_before)) {
       measure = true;
     }
     if (callback.changed(i) && !row.keeps_shape) changed = true;
@@ -216,6 +236,18 @@ std::size_t node_group_end(std::span<const StagePlan::Entry> entries, std::size_
   return j;
 }
 
+RowKinds row_kinds(const KindSet& kinds) {
+  RowKinds out{.set = &kinds};
+  std::uint8_t n = 0;
+  for (std::size_t k = 0; k < kKindCount; ++k) {
+    if (!kinds.has(static_cast<Kind>(k))) continue;
+    if (n == out.few.size()) return out;
+    out.few[n++] = static_cast<Kind>(k);
+  }
+  out.count = n;
+  return out;
+}
+
 // The steps of `entries`, in order: pending rows and rows on the text have
 // none.
 PlanSteps make_steps(std::span<const StagePlan::Entry> entries) {
@@ -230,6 +262,7 @@ PlanSteps make_steps(std::span<const StagePlan::Entry> entries) {
     PlanStep step{.entry = static_cast<std::uint32_t>(i)};
     if (row.action != Action::Node) {
       step.every_kind = row.kinds.empty();
+      step.row_kinds = row_kinds(row.kinds);
       out.steps.push_back(step);
       ++i;
       continue;
@@ -241,7 +274,8 @@ PlanSteps make_steps(std::span<const StagePlan::Entry> entries) {
       if (member.pending) continue;
       const bool every_kind = member.kinds.empty();
       const bool wrapped = row.walk == NodeWalk::Rows && member.kinds.intersects(kWrappedRecordKinds);
-      out.walk_rows.push_back(WalkRow{static_cast<std::uint32_t>(j), every_kind, wrapped});
+      out.walk_rows.push_back(
+          WalkRow{static_cast<std::uint32_t>(j), row_kinds(member.kinds), every_kind, wrapped});
       step.every_kind = step.every_kind || every_kind;
       step.kinds = step.kinds | member.kinds;
     }
@@ -471,11 +505,11 @@ Result<Expression> run_entries(std::span<const StagePlan::Entry> entries, const 
         TW_CHECK(check_generation_ast_budget(statement, limits, facts));
         break;
       case Action::Check:
-        if (may_find(row.kinds, step.every_kind, false, statement, facts, false))
+        if (may_find(step.row_kinds, step.every_kind, false, statement, facts, false))
           TW_CHECK(run_check(row.check, row.least_level, statement, *entry.context));
         break;
       case Action::Statement: {
-        if (!may_find(row.kinds, step.every_kind, false, statement, facts, false)) break;
+        if (!may_find(step.row_kinds, step.every_kind, false, statement, facts, false)) break;
         const UntouchedWatch watch(statement);
         TW_TRY(statement, rewrite_keeping_refusals(std::move(statement), *entry.context, [&](Expression x) {
                  return row.statement(std::move(x), *entry.context);
