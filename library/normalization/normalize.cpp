@@ -10,10 +10,12 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "expressions/expression.h"
+#include "expressions/nodes.h"
 #include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/conversions_datetime_parts.h"
 #include "expressions/nodes/core_functions.h"
@@ -23,6 +25,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/statements_operators_clauses.h"
+#include "expressions/with_record.h"
 #include "normalization/casts.h"
 #include "normalization/categories.h"
 #include "normalization/dialect_sets.h"
@@ -38,7 +41,6 @@
 #include "text.h"
 #include "transforms/engine.h"
 #include "tree/build.h"
-#include "tree/field_lookup.h"
 #include "tree/kind_set.h"
 #include "tree/node_queries.h"
 
@@ -844,15 +846,37 @@ std::vector<ast::NamedWindow>* named_windows(Expression& node) {
   return s && s->windows ? &*s->windows : nullptr;
 }
 
+// The elements of the node's own `order_by` field, when it holds any: an
+// ORDER BY clause (`clause`) or the ordering of a call.
+struct OwnOrder {
+  std::vector<ast::Ordered>* items = nullptr;
+  bool clause = false;
+};
+
+OwnOrder own_order_by(Expression& node) {
+  return with_record(node, [](auto& record) -> OwnOrder {
+    if constexpr (requires { record.order_by; }) {
+      using Field = std::remove_cvref_t<decltype(record.order_by)>;
+      if constexpr (std::is_same_v<Field, std::optional<ast::OrderBy>>) {
+        return {record.order_by ? &record.order_by->expressions : nullptr, true};
+      } else if constexpr (std::is_same_v<Field, std::vector<ast::Ordered>>) {
+        return {&record.order_by, false};
+      } else if constexpr (std::is_same_v<Field, std::optional<std::vector<ast::Ordered>>>) {
+        return {record.order_by ? &*record.order_by : nullptr, false};
+      } else {
+        return {};
+      }
+    } else {
+      return {};
+    }
+  });
+}
+
 // The ORDER BY lists a node owns: its own ORDER BY, the ordering of an
 // aggregate, the window of a window function, the windows of a WINDOW
 // clause.
 Status order_lists(Expression& node, const NormalizationContext& c) {
-  if (auto* order_by = field_lookup::field<ast::OrderBy>(node, "order_by")) {
-    TW_CHECK(order_items(order_by->expressions, c));
-  } else if (auto* items = field_lookup::field<std::vector<ast::Ordered>>(node, "order_by")) {
-    TW_CHECK(order_items(*items, c));
-  }
+  if (const OwnOrder own = own_order_by(node); own.items) TW_CHECK(order_items(*own.items, c));
   if (auto* w = node.get_if<K::WindowFunction>()) TW_CHECK(order_items(w->over.order_by, c));
   if (auto* windows = named_windows(node)) {
     for (ast::NamedWindow& w : *windows) TW_CHECK(order_items(w.spec.order_by, c));
@@ -862,10 +886,8 @@ Status order_lists(Expression& node, const NormalizationContext& c) {
 
 Status mysql_null_placement(Expression& node, const NormalizationContext& c) {
   const bool keys = kSortKeyOwners.has(node.kind()) || node.is(K::WindowFunction);
-  if (auto* order_by = field_lookup::field<ast::OrderBy>(node, "order_by")) {
-    TW_CHECK(place_nulls_for_mysql(order_by->expressions, keys, c));
-  } else if (auto* items = field_lookup::field<std::vector<ast::Ordered>>(node, "order_by")) {
-    TW_CHECK(place_nulls_for_mysql(*items, false, c));
+  if (const OwnOrder own = own_order_by(node); own.items) {
+    TW_CHECK(place_nulls_for_mysql(*own.items, own.clause && keys, c));
   }
   if (auto* w = node.get_if<K::WindowFunction>()) TW_CHECK(place_nulls_for_mysql(w->over.order_by, true, c));
   if (auto* windows = named_windows(node)) {

@@ -2,6 +2,7 @@
 #include "passes/driver.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <limits>
@@ -21,9 +22,57 @@
 #include "transforms/engine.h"
 #include "transforms/untouched.h"
 #include "tree/budget.h"
+#include "tree/kind_set.h"
 #include "tree/node_queries.h"
 
 namespace tarnwick {
+
+// A row's kinds as the test against the kinds a statement holds asks for
+// them: a few kinds listed, a bit test each, or the whole set.
+struct RowKinds {
+  static constexpr std::uint8_t kMany = 0xff;
+  const KindSet* set = nullptr;
+  std::array<Kind, 4> few = {};
+  std::uint8_t count = kMany;  // the kinds listed in `few`, or kMany
+
+  bool met_in(const KindSet& held) const {
+    if (count == kMany) return set->intersects(held);
+    for (std::uint8_t i = 0; i < count; ++i) {
+      if (held.has(few[i])) return true;
+    }
+    return false;
+  }
+};
+
+// One step of a plan: an entry run on its own (a pipeline's frame, a check,
+// a statement rewrite), or one walk shared by consecutive built node rows
+// (`walk_rows[rows_begin, rows_end)`). What a step asks of its rows that
+// does not depend on the statement is worked out with the plan, once.
+struct PlanStep {
+  std::uint32_t entry;  // the step's first entry
+  std::uint32_t rows_begin = 0;
+  std::uint32_t rows_end = 0;  // equal to `rows_begin` for an entry on its own
+  // An entry on its own: its row looks at every kind. A walk: one of its
+  // rows does, so the walk hands over every node.
+  bool every_kind = false;
+  RowKinds row_kinds = {};  // an entry on its own: its row's kinds
+  KindSet kinds = {};       // a walk: the kinds its rows look at
+  bool walk() const { return rows_end != rows_begin; }
+};
+
+// A row of a shared walk.
+struct WalkRow {
+  std::uint32_t entry;
+  RowKinds kinds;
+  bool every_kind;  // the row looks at every kind
+  // The walk shows the row records under its kinds that are not in the facts.
+  bool wrapped;
+};
+
+struct PlanSteps {
+  std::vector<PlanStep> steps;
+  std::vector<WalkRow> walk_rows;
+};
 
 namespace {
 
@@ -67,16 +116,15 @@ Result<Expression> rewrite_keeping_refusals(Expression x, const StatementContext
 // (one walk that counts, cheaper than a rewrite's walk); the rows after it
 // are decided on those facts until the next rewrite that may change the
 // shape. Other rows look at little more than the top of the tree: they run.
-inline bool may_find(const KindSet& kinds, const Expression& statement, TreeFacts& facts, NodeWalk walk,
-                     bool measure) {
-  if (kinds.empty()) return true;
-  // The records a walk of the per-kind rows shows under these kinds are not
-  // in the facts.
-  if (walk == NodeWalk::Rows && kinds.intersects(kWrappedRecordKinds)) return true;
-  if (facts.known) return kinds.intersects(facts.kinds);
-  if (!measure || kinds.intersects(facts.kinds)) return true;
+// `every_kind` says that the row looks at every kind; `wrapped`, that its
+// walk shows it records under its kinds that are not in the facts.
+inline bool may_find(const RowKinds& kinds, bool every_kind, bool wrapped, const Expression& statement,
+                     TreeFacts& facts, bool measure) {
+  if (every_kind || wrapped) return true;
+  if (facts.known) return kinds.met_in(facts.kinds);
+  if (!measure || kinds.met_in(facts.kinds)) return true;
   measure_again(statement, facts);
-  return !facts.known || kinds.intersects(facts.kinds);
+  return !facts.known || kinds.met_in(facts.kinds);
 }
 
 // The callback of one walk shared by consecutive node rows. Each row's
@@ -86,16 +134,12 @@ inline bool may_find(const KindSet& kinds, const Expression& statement, TreeFact
 // node: a replacement is not transformed again.
 class RowsCallback final : public NodeCallback {
  public:
-  RowsCallback(std::span<const StagePlan::Entry> rows, bool dialect_transform)
-      : rows_(rows), dialect_transform_(dialect_transform) {
+  RowsCallback(std::span<const StagePlan::Entry> entries, std::span<const WalkRow> rows, const PlanStep& step,
+               bool dialect_transform)
+      : entries_(entries), rows_(rows), dialect_transform_(dialect_transform) {
     // A node of no row's kinds passes every row untouched: the engine need
     // not hand it over. A row that looks at every kind sees every node.
-    KindSet kinds;
-    for (const StagePlan::Entry& entry : rows) {
-      if (entry.row->kinds.empty()) return;
-      kinds = kinds | entry.row->kinds;
-    }
-    look_only_at(kinds);
+    if (!step.every_kind) look_only_at(step.kinds);
   }
 
   Result<Expression> operator()(Expression node) override {
@@ -104,9 +148,9 @@ class RowsCallback final : public NodeCallback {
       if (const auto* f = node.get_if<Kind::Function>(); f && !f->qualified_name.empty()) return node;
     }
     for (std::size_t i = 0; i < rows_.size(); ++i) {
-      const StagePlan::Entry& entry = rows_[i];
+      const StagePlan::Entry& entry = entries_[rows_[i].entry];
       const PassRow& row = *entry.row;
-      if (!row.kinds.empty() && !row.kinds.has(node.kind())) continue;
+      if (!rows_[i].every_kind && !row.kinds.has(node.kind())) continue;
       const UntouchedWatch watch(node);
       TW_TRY(node, rewrite_keeping_refusals(std::move(node), *entry.context, [&](Expression x) {
                return row.node(std::move(x), *entry.context);
@@ -124,24 +168,27 @@ class RowsCallback final : public NodeCallback {
   std::uint64_t changed_rows = 0;
 
  private:
-  std::span<const StagePlan::Entry> rows_;
+  std::span<const StagePlan::Entry> entries_;
+  std::span<const WalkRow> rows_;
   bool dialect_transform_;
 };
 
-// Runs the node rows `rows` (built, one walk mode) in one walk.
-Result<Expression> run_node_rows(std::span<const StagePlan::Entry> rows, Expression statement,
-                                 TreeFacts& facts) {
-  const PassRow& first = *rows.front().row;
+// Runs the node rows of the walk `step` (built, one walk mode) in one walk.
+Result<Expression> run_node_rows(std::span<const StagePlan::Entry> entries, const PlanSteps& plan,
+                                 const PlanStep& step, Expression statement, TreeFacts& facts) {
+  const std::span<const WalkRow> rows(plan.walk_rows.data() + step.rows_begin,
+                                      step.rows_end - step.rows_begin);
+  const PassRow& first = *entries[step.entry].row;
   // Each row is asked, as a walk per row would ask it: a row whose kinds the
   // tree did not hold measures a tree whose facts are unknown, so the rows
   // after the walk are decided on facts again.
   bool may = false;
-  for (const StagePlan::Entry& entry : rows) {
-    may = may_find(entry.row->kinds, statement, facts, first.walk, true) || may;
+  for (const WalkRow& r : rows) {
+    may = may_find(r.kinds, r.every_kind, r.wrapped, statement, facts, true) || may;
   }
   if (!may) return statement;
   const KindSet kinds_before = facts.kinds;
-  RowsCallback callback(rows, first.stage == Stage::DialectNodes);
+  RowsCallback callback(entries, rows, step, first.stage == Stage::DialectNodes);
   auto result = first.walk == NodeWalk::EveryNode ? transform_every_node(std::move(statement), callback)
                                                   : transform(std::move(statement), callback);
   // The facts go unknown once a row that may change the shape changed a
@@ -151,9 +198,8 @@ Result<Expression> run_node_rows(std::span<const StagePlan::Entry> rows, Express
   bool changed = false;
   bool measure = false;
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    const PassRow& row = *rows[i].row;
-    if (changed && !row.kinds.empty() && !row.kinds.intersects(kinds_before) &&
-        !(first.walk == NodeWalk::Rows && row.kinds.intersects(kWrappedRecordKinds))) {
+    const PassRow& row = *entries[rows[i].entry].row;
+    if (changed && !rows[i].every_kind && !rows[i].wrapped && !rows[i].kinds.met_in(kinds_before)) {
       measure = true;
     }
     if (callback.changed(i) && !row.keeps_shape) changed = true;
@@ -164,7 +210,7 @@ Result<Expression> run_node_rows(std::span<const StagePlan::Entry> rows, Express
   // Unsupported findings the lenient steps kept are failures of the stage
   // from raise on, and notes below it (the child stays as the run left it).
   if (!callback.unsupported.empty()) {
-    const StatementContext& context = *rows.front().context;
+    const StatementContext& context = *entries[rows.front().entry].context;
     if (!context.lenient()) return std::move(callback.unsupported.front());
     for (const Error& error : callback.unsupported) note_refusal(context, error);
   }
@@ -174,7 +220,7 @@ Result<Expression> run_node_rows(std::span<const StagePlan::Entry> rows, Express
 // The end of the group of node rows that starts at `i`: the following built
 // node rows of the same stage and walk that may share it (a dialect's
 // per-node rows always share one walk).
-std::size_t node_group_end(const std::vector<StagePlan::Entry>& entries, std::size_t i) {
+std::size_t node_group_end(std::span<const StagePlan::Entry> entries, std::size_t i) {
   const PassRow& first = *entries[i].row;
   std::size_t j = i + 1;
   for (; j < entries.size(); ++j) {
@@ -188,6 +234,56 @@ std::size_t node_group_end(const std::vector<StagePlan::Entry>& entries, std::si
     if (!same_transform && !row.shares_walk) break;
   }
   return j;
+}
+
+RowKinds row_kinds(const KindSet& kinds) {
+  RowKinds out{.set = &kinds};
+  std::uint8_t n = 0;
+  for (std::size_t k = 0; k < kKindCount; ++k) {
+    if (!kinds.has(static_cast<Kind>(k))) continue;
+    if (n == out.few.size()) return out;
+    out.few[n++] = static_cast<Kind>(k);
+  }
+  out.count = n;
+  return out;
+}
+
+// The steps of `entries`, in order: pending rows and rows on the text have
+// none.
+PlanSteps make_steps(std::span<const StagePlan::Entry> entries) {
+  PlanSteps out;
+  std::size_t i = 0;
+  while (i < entries.size()) {
+    const PassRow& row = *entries[i].row;
+    if (row.pending || row.action == Action::Text) {
+      ++i;
+      continue;
+    }
+    PlanStep step{.entry = static_cast<std::uint32_t>(i)};
+    if (row.action != Action::Node) {
+      step.every_kind = row.kinds.empty();
+      step.row_kinds = row_kinds(row.kinds);
+      out.steps.push_back(step);
+      ++i;
+      continue;
+    }
+    const std::size_t end = node_group_end(entries, i);
+    step.rows_begin = static_cast<std::uint32_t>(out.walk_rows.size());
+    for (std::size_t j = i; j < end; ++j) {
+      const PassRow& member = *entries[j].row;
+      if (member.pending) continue;
+      const bool every_kind = member.kinds.empty();
+      const bool wrapped = row.walk == NodeWalk::Rows && member.kinds.intersects(kWrappedRecordKinds);
+      out.walk_rows.push_back(
+          WalkRow{static_cast<std::uint32_t>(j), row_kinds(member.kinds), every_kind, wrapped});
+      step.every_kind = step.every_kind || every_kind;
+      step.kinds = step.kinds | member.kinds;
+    }
+    step.rows_end = static_cast<std::uint32_t>(out.walk_rows.size());
+    out.steps.push_back(step);
+    i = end;
+  }
+  return out;
 }
 
 std::string planned_name(const StagePlan::Entry& entry) {
@@ -268,6 +364,12 @@ PlanKey plan_key(const StatementContext& context) {
                  context.gathers_notes(), context.options.pretty};
 }
 
+// The rows of a plan and its steps over them.
+struct CachedPlan {
+  std::vector<PlanRow> rows;
+  PlanSteps steps;
+};
+
 std::vector<PlanRow> plan_rows(const StatementContext& context, const StatementContext& read_pipeline,
                                const StatementContext& write_pipeline) {
   std::vector<PlanRow> out;
@@ -288,23 +390,32 @@ std::vector<PlanRow> plan_rows(const StatementContext& context, const StatementC
   return out;
 }
 
-// The rows of each plan, made the first time a call of its kind asks and
+CachedPlan make_plan(const StatementContext& context, const StatementContext& read_pipeline,
+                     const StatementContext& write_pipeline) {
+  CachedPlan plan{plan_rows(context, read_pipeline, write_pipeline), {}};
+  // The steps read the rows and their frames only.
+  std::vector<StagePlan::Entry> entries;
+  entries.reserve(plan.rows.size());
+  for (const PlanRow& r : plan.rows) entries.push_back(StagePlan::Entry{r.row, nullptr, r.pipeline});
+  plan.steps = make_steps(entries);
+  return plan;
+}
+
+// The rows of each plan and its steps, made the first time a call of its kind asks and
 // kept for the process: a table of write-once slots, one per pair, level,
 // notes and pretty printing, shared by every thread. Two threads that make
 // the same plan at once both build it; the first to publish wins and the
 // other's copy is dropped, so a slot never changes once set.
-const std::vector<PlanRow>& cached_plan_rows(const StatementContext& context,
-                                             const StatementContext& read_pipeline,
-                                             const StatementContext& write_pipeline,
-                                             std::vector<PlanRow>& scratch) {
+const CachedPlan& cached_plan(const StatementContext& context, const StatementContext& read_pipeline,
+                              const StatementContext& write_pipeline, CachedPlan& scratch) {
   constexpr std::size_t kLevels = 4;
   constexpr std::size_t kSlots = kDialectCount * kDialectCount * kLevels * 4;
-  static std::atomic<const std::vector<PlanRow>*> plans[kSlots];
+  static std::atomic<const CachedPlan*> plans[kSlots];
   const PlanKey key = plan_key(context);
   const std::size_t level = static_cast<std::size_t>(key.level);
   if (level >= kLevels) {
     // Not a level the table has a slot for: made afresh for the call.
-    scratch = plan_rows(context, read_pipeline, write_pipeline);
+    scratch = make_plan(context, read_pipeline, write_pipeline);
     return scratch;
   }
   const std::size_t slot =
@@ -312,9 +423,9 @@ const std::vector<PlanRow>& cached_plan_rows(const StatementContext& context,
        level) *
           4 +
       (key.notes ? 2 : 0) + (key.pretty ? 1 : 0);
-  if (const std::vector<PlanRow>* made = plans[slot].load(std::memory_order_acquire)) return *made;
-  auto fresh = std::make_unique<std::vector<PlanRow>>(plan_rows(context, read_pipeline, write_pipeline));
-  const std::vector<PlanRow>* expected = nullptr;
+  if (const CachedPlan* made = plans[slot].load(std::memory_order_acquire)) return *made;
+  auto fresh = std::make_unique<CachedPlan>(make_plan(context, read_pipeline, write_pipeline));
+  const CachedPlan* expected = nullptr;
   if (plans[slot].compare_exchange_strong(expected, fresh.get(), std::memory_order_acq_rel)) {
     return *fresh.release();
   }
@@ -329,10 +440,16 @@ StagePlan::StagePlan(const StatementContext& context)
   read_pipeline_.pipeline = context.read_kind();
   write_pipeline_.pipeline = context.write_kind();
   const StatementContext* contexts[] = {&context_, &read_pipeline_, &write_pipeline_};
-  std::vector<PlanRow> scratch;
-  const std::vector<PlanRow>& rows = cached_plan_rows(context_, read_pipeline_, write_pipeline_, scratch);
-  entries_.reserve(rows.size());
-  for (const PlanRow& r : rows) entries_.push_back(Entry{r.row, contexts[r.context], r.pipeline});
+  CachedPlan scratch;
+  const CachedPlan& plan = cached_plan(context_, read_pipeline_, write_pipeline_, scratch);
+  entries_.reserve(plan.rows.size());
+  for (const PlanRow& r : plan.rows) entries_.push_back(Entry{r.row, contexts[r.context], r.pipeline});
+  if (&plan == &scratch) {
+    own_steps_ = std::make_unique<const PlanSteps>(std::move(scratch.steps));
+    steps_ = own_steps_.get();
+  } else {
+    steps_ = &plan.steps;
+  }
 }
 
 StagePlan::StagePlan(const StatementContext& context, std::span<const PassRow* const> rows)
@@ -351,23 +468,21 @@ StagePlan::StagePlan(const StatementContext& context, std::span<const PassRow* c
       }
     }
   }
+  own_steps_ = std::make_unique<const PlanSteps>(make_steps(entries_));
+  steps_ = own_steps_.get();
 }
+
+StagePlan::~StagePlan() = default;
 
 namespace {
 
-// Runs the entries in order (pending rows and rows on the text are passed
-// over); `limits` are the budget of the dialect pipelines' frames.
-Result<Expression> run_entries(const std::vector<StagePlan::Entry>& entries, Expression statement,
-                               TreeFacts& facts, const ComplexityGuardOptions& limits) {
-  std::vector<StagePlan::Entry> group;
-  std::size_t i = 0;
-  while (i < entries.size()) {
-    const StagePlan::Entry& entry = entries[i];
+// Runs the steps of `entries` in order; `limits` are the budget of the
+// dialect pipelines' frames.
+Result<Expression> run_entries(std::span<const StagePlan::Entry> entries, const PlanSteps& plan,
+                               Expression statement, TreeFacts& facts, const ComplexityGuardOptions& limits) {
+  for (const PlanStep& step : plan.steps) {
+    const StagePlan::Entry& entry = entries[step.entry];
     const PassRow& row = *entry.row;
-    if (row.pending || row.action == Action::Text) {
-      ++i;
-      continue;
-    }
 #ifndef NDEBUG
     // Builds with assertions on check that no stage leaves a slot empty.
     const std::size_t empty_before = empty_nested_slots(statement).count;
@@ -377,17 +492,24 @@ Result<Expression> run_entries(const std::vector<StagePlan::Entry>& entries, Exp
       return Error::internal("the stage " + std::string(row.name) + " left an empty slot: " + after.first);
     };
 #endif
+    if (step.walk()) {
+      TW_TRY(statement, run_node_rows(entries, plan, step, std::move(statement), facts));
+#ifndef NDEBUG
+      TW_CHECK(check_slots());
+#endif
+      continue;
+    }
     switch (row.action) {
       case Action::Pipeline:
         // A dialect's pipeline starts with the generation budget check.
         TW_CHECK(check_generation_ast_budget(statement, limits, facts));
         break;
       case Action::Check:
-        if (may_find(row.kinds, statement, facts, NodeWalk::EveryNode, false))
+        if (may_find(step.row_kinds, step.every_kind, false, statement, facts, false))
           TW_CHECK(run_check(row.check, row.least_level, statement, *entry.context));
         break;
       case Action::Statement: {
-        if (!may_find(row.kinds, statement, facts, NodeWalk::EveryNode, false)) break;
+        if (!may_find(step.row_kinds, step.every_kind, false, statement, facts, false)) break;
         const UntouchedWatch watch(statement);
         TW_TRY(statement, rewrite_keeping_refusals(std::move(statement), *entry.context, [&](Expression x) {
                  return row.statement(std::move(x), *entry.context);
@@ -395,26 +517,13 @@ Result<Expression> run_entries(const std::vector<StagePlan::Entry>& entries, Exp
         if (!row.keeps_shape && !watch.was_untouched(statement)) facts.known = false;
         break;
       }
-      case Action::Node: {
-        const std::size_t end = node_group_end(entries, i);
-        group.clear();
-        for (std::size_t j = i; j < end; ++j) {
-          if (!entries[j].row->pending) group.push_back(entries[j]);
-        }
-        TW_TRY(statement, run_node_rows(group, std::move(statement), facts));
-#ifndef NDEBUG
-        TW_CHECK(check_slots());
-#endif
-        i = end;
-        continue;
-      }
+      case Action::Node:
       case Action::Text:
         break;
     }
 #ifndef NDEBUG
     TW_CHECK(check_slots());
 #endif
-    ++i;
   }
   return statement;
 }
@@ -423,7 +532,8 @@ Result<Expression> run_entries(const std::vector<StagePlan::Entry>& entries, Exp
 
 Result<std::string> transpile_statement(const StagePlan& plan, Expression statement, TreeFacts facts) {
   const StatementContext& context = plan.context();
-  TW_TRY(statement, run_entries(plan.entries(), std::move(statement), facts, context.options.limits));
+  TW_TRY(statement,
+         run_entries(plan.entries(), plan.steps(), std::move(statement), facts, context.options.limits));
   TW_TRY(std::string text, generate_transpiled(context, statement, facts));
   for (const StagePlan::Entry& entry : plan.entries()) {
     if (entry.row->action == Action::Text && !entry.row->pending) text = entry.row->text(std::move(text));
@@ -439,9 +549,10 @@ Result<Expression> run_dialect_transform(const Dialect& dialect, Expression stat
   for (const PassRow* row : pipeline_rows(dialect.dialect_type)) {
     entries.push_back(StagePlan::Entry{row, &context, "dialect_pipeline"});
   }
+  const PlanSteps steps = make_steps(entries);
   TreeFacts facts;
   TW_CHECK(check_generation_ast_budget(statement, options.limits, facts));
-  return run_entries(entries, std::move(statement), facts, options.limits);
+  return run_entries(entries, steps, std::move(statement), facts, options.limits);
 }
 
 Result<std::string> generate_transpiled(const StatementContext& context, const Expression& statement,

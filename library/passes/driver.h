@@ -14,6 +14,7 @@
 // nothing and keeps the facts).
 #pragma once
 
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -26,6 +27,9 @@
 
 namespace tarnwick {
 
+// What a plan runs, worked out from its entries once (driver.cpp).
+struct PlanSteps;
+
 class StagePlan {
  public:
   // The plan over the registry's rows, or over `rows` (in running order).
@@ -34,6 +38,7 @@ class StagePlan {
   // The entries point into the plan's own contexts.
   StagePlan(const StagePlan&) = delete;
   StagePlan& operator=(const StagePlan&) = delete;
+  ~StagePlan();
 
   struct Entry {
     const PassRow* row;
@@ -47,12 +52,17 @@ class StagePlan {
 
   const std::vector<Entry>& entries() const { return entries_; }
   const StatementContext& context() const { return context_; }
+  // The steps over `entries()`: the plan of a registry pair shares the ones
+  // kept with its rows; a plan over given rows owns its own.
+  const PlanSteps& steps() const { return *steps_; }
 
  private:
   StatementContext context_;
   StatementContext read_pipeline_;
   StatementContext write_pipeline_;
   std::vector<Entry> entries_;
+  std::unique_ptr<const PlanSteps> own_steps_;
+  const PlanSteps* steps_ = nullptr;
 };
 
 // One statement into the write dialect's text; the statement is consumed.
