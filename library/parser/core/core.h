@@ -144,9 +144,16 @@ Expression column_expression(ast::Identifier&& name, std::optional<ast::Identifi
 ast::Identifier identifier_from_token(const Token& token, bool quoted);
 // The name, or the name in backticks when quoted or holding white space.
 std::string render_identifier_backticked(const ast::Identifier& id);
-// Empties the trailing comments of the Column at the end of the right-hand
-// spine of an operator chain; returns the node reached.
-Expression& clear_rightmost_column_comments(Expression& e);
+// Whether a node on the right-hand spine of `e` (an operator chain, NOT)
+// already holds `comments` (not empty) as its trailing comments: the
+// comments after the last token of `e` are taken by the first node that
+// ends with that token, and by no other.
+bool right_edge_holds_comments(const Expression& e, const std::vector<std::string>& comments);
+// Whether the node ending with the last token of `e` (an operator, a
+// connector) takes `comments`, that token's trailing comments: yes when no
+// node of `e` holds them, or when a Column does (its copy is cleared); no
+// when another node holds and writes them.
+bool takes_right_edge_comments(Expression& e, const std::vector<std::string>& comments);
 
 // ====================================================== literal tokens (expressions/entries.cpp)
 // Number token -> number Literal (or TryCast for a typed suffix).

@@ -7,6 +7,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/core/core.h"
+#include "tree/node_queries.h"
 
 namespace tarnwick {
 
@@ -389,13 +390,20 @@ std::string render_identifier_backticked(const ast::Identifier& id) {
   return "`" + id.name + "`";
 }
 
-Expression& clear_rightmost_column_comments(Expression& e) {
-  Expression* node = &e;
+namespace {
+
+// The first node on the right-hand spine of `e` whose trailing comments are
+// `comments`, or nullptr.
+template <typename E>
+E* right_edge_comment_holder(E& e, const std::vector<std::string>& comments) {
+  E* node = &e;
   for (;;) {
+    const std::vector<std::string_view> held = collect_comments(*node);
+    if (std::equal(held.begin(), held.end(), comments.begin(), comments.end())) return node;
     switch (node->kind()) {
-#define TW_SPINE(K)                     \
-  case Kind::K:                         \
-    node = &node->get<Kind::K>().right; \
+#define TW_SPINE(K)                              \
+  case Kind::K:                                  \
+    node = &node->template get<Kind::K>().right; \
     continue;
       TW_SPINE(And)
       TW_SPINE(Or)
@@ -411,15 +419,27 @@ Expression& clear_rightmost_column_comments(Expression& e) {
       TW_SPINE(Gte)
 #undef TW_SPINE
       case Kind::Not:
-        node = &node->get<Kind::Not>().this_;
+        node = &node->template get<Kind::Not>().this_;
         continue;
       default:
-        break;
+        return nullptr;
     }
-    break;
   }
-  if (auto* col = node->get_if<Kind::Column>()) col->trailing_comments.clear();
-  return *node;
+}
+
+}  // namespace
+
+bool right_edge_holds_comments(const Expression& e, const std::vector<std::string>& comments) {
+  return right_edge_comment_holder(e, comments) != nullptr;
+}
+
+bool takes_right_edge_comments(Expression& e, const std::vector<std::string>& comments) {
+  Expression* holder = right_edge_comment_holder(e, comments);
+  if (!holder) return true;
+  auto* column = holder->get_if<Kind::Column>();
+  if (!column) return false;
+  column->trailing_comments.clear();
+  return true;
 }
 
 }  // namespace tarnwick

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <iterator>
 #include <limits>
 
 #include "dialects/mod.h"
@@ -134,6 +135,21 @@ Result<std::string_view> Parser::previous_text() const {
 const std::vector<std::string>& Parser::previous_trailing_comments() const {
   if (position == 0 || position > tokens.size()) return empty_comments();
   return tokens[position - 1].trailing_comments();
+}
+
+void Parser::move_previous_trailing_comments_forward() {
+  if (position == 0 || position >= tokens.size()) return;
+  Token& before = tokens[position - 1];
+  if (before.trailing_comments().empty()) [[likely]]
+    return;
+  std::vector<std::string> moved = before.take_trailing_comments();
+  Token& next = tokens[position];
+  if (!next.comments().empty()) {
+    std::vector<std::string>& leading = next.mutable_comments();
+    moved.insert(moved.end(), std::make_move_iterator(leading.begin()),
+                 std::make_move_iterator(leading.end()));
+  }
+  next.mutable_comments() = std::move(moved);
 }
 
 // ---------------------------------------------------------------- words

@@ -234,6 +234,11 @@ class Parser {
   Result<std::string_view> previous_text() const;
   // Trailing comments of the token before the cursor (empty at position 0).
   const std::vector<std::string>& previous_trailing_comments() const;
+  // Moves the trailing comments of the token before the cursor to the front
+  // of the leading comments of the token at it: a comment right after a
+  // keyword or a comma belongs to what follows, which places it. Nothing is
+  // copied when the token has none.
+  void move_previous_trailing_comments_forward();
 
   // ------------------------------------------------------------- word matching
   // Text-matchable tokens (not Eof, not string-like) compared by word

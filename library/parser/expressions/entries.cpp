@@ -44,14 +44,17 @@ ExprResult connector_loop(Parser& p, Expression left, bool is_and) {
   };
   while (at_operator()) {
     std::vector<std::string> gathered;
-    if (const Token* before = p.previous_token()) {
+    // The comments after the left side: the connector takes them unless a
+    // node of that side other than a column holds them.
+    if (const Token* before = p.previous_token();
+        before && !before->trailing_comments().empty() &&
+        takes_right_edge_comments(left, before->trailing_comments())) {
       gathered.insert(gathered.end(), before->trailing_comments().begin(), before->trailing_comments().end());
     }
     const Token* op = p.current();
     gathered.insert(gathered.end(), op->comments().begin(), op->comments().end());
     p.bump();
     gathered.insert(gathered.end(), op->trailing_comments().begin(), op->trailing_comments().end());
-    if (!gathered.empty()) clear_rightmost_column_comments(left);
     ast::BinaryOp node;
     for (std::string& c : gathered) {
       if (trim_unicode_space(c).empty()) continue;

@@ -428,7 +428,9 @@ Result<Expression> apply_operator(Parser& p, Expression left, Level level, std::
       bop.operator_comments = p.current()->trailing_comments();
       p.bump();
       TW_TRY(Expression right, right_operand(p, level));
-      bop.trailing_comments = p.previous_trailing_comments();
+      if (const auto& trailing = p.previous_trailing_comments();
+          !trailing.empty() && takes_right_edge_comments(right, trailing)) [[unlikely]]
+        bop.trailing_comments = trailing;
       bop.left = std::move(left);
       bop.right = std::move(right);
       if (t == TT::Dash) return Expression::make<Kind::Sub>(std::move(bop));

@@ -28,7 +28,7 @@ Expression copy_trailing_into(Kind kind, Expression left, Expression right,
   ast::BinaryOp op;
   op.left = std::move(left);
   op.right = std::move(right);
-  if (!trailing.empty()) [[unlikely]]
+  if (!trailing.empty() && takes_right_edge_comments(op.right, trailing)) [[unlikely]]
     op.trailing_comments = trailing;
   switch (kind) {
     case Kind::Eq:

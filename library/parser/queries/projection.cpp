@@ -514,8 +514,8 @@ Result<std::vector<Expression>> parse_select_expressions(Parser& p) {
       if (aliased) {
         items.push_back(std::move(*aliased));
       } else if (!trailing.empty()) {
-        items.push_back(keeps_item_comments(item.kind()) ? std::move(item)
-                                                         : annotate(std::move(item), std::move(trailing)));
+        const bool held = keeps_item_comments(item.kind()) || right_edge_holds_comments(item, trailing);
+        items.push_back(held ? std::move(item) : annotate(std::move(item), std::move(trailing)));
       } else if (!leading.empty()) {
         items.push_back(annotate(std::move(item), std::move(leading)));
       } else {
@@ -524,6 +524,7 @@ Result<std::vector<Expression>> parse_select_expressions(Parser& p) {
     }
     if (!p.match(TokenType::Comma)) break;
     if (trailing_comma_ends_list(p)) break;
+    p.move_previous_trailing_comments_forward();
     after_comma = true;
   }
   return items;

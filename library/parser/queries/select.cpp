@@ -274,6 +274,7 @@ Status parse_filter_clauses(Parser& p, ast::Select& s) {
     s.prewhere = std::move(e);
   }
   if (p.match(TokenType::Where)) {
+    p.move_previous_trailing_comments_forward();
     TW_TRY(auto e, parse_expression_stacked(p));
     ast::Where w;
     w.this_ = std::move(e);
@@ -429,10 +430,15 @@ Status parse_ordering_clauses(Parser& p, ast::Select& s) {
 // (...), and LIMIT n WITH TIES.
 Status parse_limit_clause(Parser& p, ast::Select& s, SelectExtras& extras) {
   if (p.check(TokenType::Limit)) {
-    std::vector<std::string> comments = p.previous_trailing_comments();
+    // The comments before LIMIT, unless a node of the WHERE condition
+    // other than a column holds them.
+    std::vector<std::string> comments;
+    if (const auto& before = p.previous_trailing_comments();
+        !before.empty() && (!s.where_clause || takes_right_edge_comments(s.where_clause->this_, before))) {
+      comments = before;
+    }
     for (const auto& c : p.current()->comments()) comments.push_back(c);
     p.bump();
-    if (!comments.empty() && s.where_clause) clear_rightmost_column_comments(s.where_clause->this_);
     if (match_limit_all(p)) return {};
     TW_TRY(auto first, parse_limit_value(p));
     ast::Limit limit;

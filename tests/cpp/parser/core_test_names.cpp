@@ -389,21 +389,30 @@ TEST(HintsAndColumns, HintTokenAndColumnSpans) {
   EXPECT_FALSE(box_column_expression(ast::Column(c)).get<Kind::Column>().span);
 }
 
-TEST(HintsAndColumns, RightmostColumnCommentsAndBackticks) {
+TEST(HintsAndColumns, RightEdgeCommentsAndBackticks) {
   auto col = [](const char* name, const char* comment) {
     ast::Column c;
     c.name = make_identifier(name);
     c.trailing_comments.push_back(comment);
     return Expression::make<Kind::Column>(std::move(c));
   };
+  const std::vector<std::string> c{"/* c */"};
+  // A column at the end of the spine gives its copy up to the taker.
   Expression tree =
-      make_binary(Kind::And, make_binary(Kind::Eq, col("a", "x"), col("b", "/* c */")), col("d", "/* e */"));
-  Expression& end = clear_rightmost_column_comments(tree);
-  EXPECT_TRUE(end.get<Kind::Column>().trailing_comments.empty());
-  EXPECT_EQ(tree.get<Kind::And>().left.get<Kind::Eq>().right.get<Kind::Column>().trailing_comments.size(),
-            1u);
+      make_binary(Kind::And, col("a", "x"), make_binary(Kind::Eq, col("b", "y"), col("d", "/* c */")));
+  EXPECT_TRUE(right_edge_holds_comments(tree, c));
+  EXPECT_TRUE(takes_right_edge_comments(tree, c));
+  EXPECT_TRUE(
+      tree.get<Kind::And>().right.get<Kind::Eq>().right.get<Kind::Column>().trailing_comments.empty());
+  EXPECT_FALSE(right_edge_holds_comments(tree, c));
+  // An operator that holds them keeps them, and the taker does not take them.
+  Expression eq = make_binary(Kind::Eq, col("a", "x"), col("b", "z"));
+  eq.get<Kind::Eq>().trailing_comments = c;
+  EXPECT_FALSE(takes_right_edge_comments(eq, c));
+  EXPECT_EQ(eq.get<Kind::Eq>().trailing_comments, c);
+  // Other comments, or a column off the spine, are not the holder.
   Expression mod = make_binary(Kind::Mod, col("a", "x"), col("b", "/* c */"));
-  clear_rightmost_column_comments(mod);
+  EXPECT_TRUE(takes_right_edge_comments(mod, c));
   EXPECT_EQ(mod.get<Kind::Mod>().right.get<Kind::Column>().trailing_comments.size(), 1u);
 
   EXPECT_EQ(render_identifier_backticked(make_identifier("my idx")), "`my idx`");

@@ -279,11 +279,12 @@ std::vector<ExampleCase> select_examples() {
       {D::Generic, "SELECT a FROM t WHERE a = b /* c */ LIMIT 1",
        [](const Expression& e) {
          const auto& s = as_select(e);
+         // The comparison holds the comment once: not its column, not LIMIT.
          ASSERT_TRUE(s.limit);
-         ASSERT_EQ(s.limit->comments.size(), 1u);
-         EXPECT_NE(s.limit->comments[0].find('c'), std::string::npos);
+         EXPECT_TRUE(s.limit->comments.empty());
          const auto* eq = s.where_clause->this_.get_if<Kind::Eq>();
          ASSERT_NE(eq, nullptr);
+         ASSERT_EQ(eq->trailing_comments.size(), 1u);
          const auto* b = eq->right.get_if<Kind::Column>();
          ASSERT_NE(b, nullptr);
          EXPECT_TRUE(b->trailing_comments.empty());
