@@ -589,27 +589,31 @@ bool has_numeric_utc_offset(std::string_view text) {
 
 // ------------------------------------------------------------ regular expressions
 
-Result<std::string> translate_duckdb_replacement(std::string_view r) {
+std::optional<std::string> dollar_groups_as_backslash(std::string_view r, std::string_view whole_match,
+                                                      GroupReferenceFault* fault) {
   std::string out;
-  out.reserve(r.size());
+  out.reserve(r.size() + 2);
   auto is_digit = [](char ch) { return ch >= '0' && ch <= '9'; };
+  auto fails = [fault](GroupReferenceFault why) -> std::optional<std::string> {
+    if (fault) *fault = why;
+    return std::nullopt;
+  };
   for (std::size_t i = 0; i < r.size(); ++i) {
     const char ch = r[i];
     if (ch == '$') {
-      if (i + 1 >= r.size() || !is_digit(r[i + 1])) {
-        return Error::unsupported("DuckDB REGEXP_REPLACE requires numbered capture references", "duckdb");
+      // $N; $NN reads as far as the pattern has groups, which is not known
+      // here.
+      if (i + 1 >= r.size() || !is_digit(r[i + 1])) return fails(GroupReferenceFault::NotNumbered);
+      if (i + 2 < r.size() && is_digit(r[i + 2])) return fails(GroupReferenceFault::MultiDigit);
+      if (r[i + 1] == '0') {
+        out += whole_match;
+      } else {
+        out += '\\';
+        out += r[i + 1];
       }
-      if (i + 2 < r.size() && is_digit(r[i + 2])) {
-        return Error::unsupported("DuckDB REGEXP_REPLACE does not support multi-digit capture references",
-                                  "duckdb");
-      }
-      out += '\\';
-      out += r[i + 1];
       ++i;
     } else if (ch == '\\') {
-      if (i + 1 >= r.size()) {
-        return Error::unsupported("REGEXP_REPLACE replacement ends in an escape", "duckdb");
-      }
+      if (i + 1 >= r.size()) return fails(GroupReferenceFault::TrailingEscape);
       if (r[i + 1] == '\\') out += '\\';
       out += r[i + 1];
       ++i;
@@ -620,34 +624,19 @@ Result<std::string> translate_duckdb_replacement(std::string_view r) {
   return out;
 }
 
-std::optional<std::string> dollar_groups_as_backslash(std::string_view r, std::string_view whole_match) {
-  std::string out;
-  out.reserve(r.size() + 2);
-  auto is_digit = [](char ch) { return ch >= '0' && ch <= '9'; };
-  for (std::size_t i = 0; i < r.size(); ++i) {
-    const char ch = r[i];
-    if (ch == '$') {
-      // $N; $NN reads as far as the pattern has groups, which is not known
-      // here.
-      if (i + 1 >= r.size() || !is_digit(r[i + 1])) return std::nullopt;
-      if (i + 2 < r.size() && is_digit(r[i + 2])) return std::nullopt;
-      if (r[i + 1] == '0') {
-        out += whole_match;
-      } else {
-        out += '\\';
-        out += r[i + 1];
-      }
-      ++i;
-    } else if (ch == '\\') {
-      if (i + 1 >= r.size()) return std::nullopt;
-      if (r[i + 1] == '\\') out += '\\';
-      out += r[i + 1];
-      ++i;
-    } else {
-      out += ch;
-    }
+Result<std::string> translate_duckdb_replacement(std::string_view r) {
+  GroupReferenceFault fault = GroupReferenceFault::NotNumbered;
+  if (std::optional<std::string> out = dollar_groups_as_backslash(r, "\\0", &fault)) return std::move(*out);
+  switch (fault) {
+    case GroupReferenceFault::NotNumbered:
+      return Error::unsupported("DuckDB REGEXP_REPLACE requires numbered capture references", "duckdb");
+    case GroupReferenceFault::MultiDigit:
+      return Error::unsupported("DuckDB REGEXP_REPLACE does not support multi-digit capture references",
+                                "duckdb");
+    case GroupReferenceFault::TrailingEscape:
+      break;
   }
-  return out;
+  return Error::unsupported("REGEXP_REPLACE replacement ends in an escape", "duckdb");
 }
 
 Result<Expression> anchor_snowflake_regexp_like(Expression node, const NormalizationContext& c) {

@@ -112,14 +112,22 @@ bool has_numeric_utc_offset(std::string_view text);
 std::optional<ast::DataType::Timestamp> timestamp_literal_type(std::string_view text);
 
 // ------------------------------------------------------------ regular expressions
-// A REGEXP_REPLACE replacement with $N references as DuckDB's \N.
-Result<std::string> translate_duckdb_replacement(std::string_view replacement);
+// Why a replacement's $N references have no \N form.
+enum class GroupReferenceFault : std::uint8_t {
+  NotNumbered,     // a $ not followed by a digit (a named group, a trailing $)
+  MultiDigit,      // $NN: how far it reads depends on the pattern's groups
+  TrailingEscape,  // a backslash that ends the text
+};
 // A REGEXP_REPLACE replacement that names its groups $N and escapes any
 // character with a backslash, as one that names them \N (the whole match
 // as `whole_match`) and escapes the backslash alone; none for a named or
-// multi-digit group reference or a trailing $ or backslash.
+// multi-digit group reference or a trailing $ or backslash (the reason in
+// `fault` when given).
 std::optional<std::string> dollar_groups_as_backslash(std::string_view replacement,
-                                                      std::string_view whole_match);
+                                                      std::string_view whole_match,
+                                                      GroupReferenceFault* fault = nullptr);
+// A REGEXP_REPLACE replacement with $N references as DuckDB's \N.
+Result<std::string> translate_duckdb_replacement(std::string_view replacement);
 // Snowflake REGEXP_LIKE parameters folded into an inline flag prefix and the
 // pattern anchored as ^(...)$; refused under strict where a parameter
 // cannot be carried over, otherwise the node unchanged.
