@@ -364,7 +364,14 @@ _DUCK_NUMERIC = ("TINYINT", "SMALLINT", "INTEGER", "BIGINT", "HUGEINT", "UTINYIN
                  "UINTEGER", "UBIGINT", "UHUGEINT", "DECIMAL", "FLOAT", "DOUBLE")
 
 
+_DUCK_LIST = re.compile(r"(.+)\[\d*\]\Z")
+
+
 def _duck_value(type_name, v):
+    # A list's elements are read as values of its element type.
+    element = _DUCK_LIST.match(type_name)
+    if element and isinstance(v, list):
+        return [_duck_value(element.group(1), x) for x in v]
     # A double comes as a JSON number; a whole one above 2^53 is written
     # with its shortest digits (2647109595645054500), which must be read
     # back as the double it is, not as an integer of other digits.

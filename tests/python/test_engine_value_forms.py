@@ -25,6 +25,9 @@ def duck(type_name, value):
     # A BLOB comes as the hex of its bytes, the other drivers give the bytes.
     (("BLOB", "5a6fc3ab"), memoryview(b"Zo\xc3\xab")),
     (("BLOB", "ff00"), b"\xff\x00"),
+    # A list's elements are read as its element type.
+    (("TIMESTAMP[]", ["2024-01-02 03:04:05.001", None]), [datetime.datetime(2024, 1, 2, 3, 4, 5, 1000), None]),
+    (("DECIMAL(10,2)[3]", ["12.50"]), [12.5]),
 ])
 def test_equal_values_of_two_engines_compare_equal(duck_value, other):
     assert duck(*duck_value) == engines.normalize_value(other)
