@@ -5,7 +5,11 @@
 // buckets start at DuckDB's own origin, are reported. So is date_add(x, n)
 // of an amount that is no interval for a target whose DATE_ADD takes an
 // INTERVAL only (MySQL): DuckDB's moves a date by n days but adds two
-// numbers, as the operand's type says.
+// numbers, as the operand's type says. BIT_COUNT of an integer literal or
+// cast narrower than a BIGINT counts the bits of its two's complement in
+// that width, where MySQL's counts 64: the operand is masked to the width
+// (-7 & 4294967295).
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -16,8 +20,10 @@
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/core/features.h"
 #include "text.h"
+#include "transforms/duckdb/integer_width.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
+#include "tree/build.h"
 
 namespace tarnwick {
 
@@ -51,6 +57,19 @@ bool plain_amount(const Expression& e) {
   return !x->is(Kind::Interval) && !x->is(Kind::Function);
 }
 
+// BIT_COUNT of an operand of a known width below 64, masked to its bits.
+void mask_to_width(ast::Function& f) {
+  if (f.args.size() != 1 || !word_equal(f.name, "bit_count")) return;
+  const int width = duckdb_build::integer_width(f.args.front());
+  // A number literal without a sign has no bits above its width to drop.
+  if (width == 0 || width == 64 || f.args.front().is(Kind::Literal)) return;
+  const std::uint64_t mask = (std::uint64_t{1} << width) - 1;
+  ast::Paren operand;
+  operand.this_ = std::move(f.args.front());
+  f.args.front() = make_binary<Kind::BitwiseAnd>(Expression::make<Kind::Paren>(std::move(operand)),
+                                                 make_unsigned_number_literal(mask));
+}
+
 Result<Expression> duckdb_call(Expression node, const StatementContext& c) {
   if (const auto* agg = node.get_if<Kind::AggregateFunction>()) {
     if (extreme_row_name(agg->name)) return extreme_row(agg->name, c);
@@ -69,6 +88,7 @@ Result<Expression> duckdb_call(Expression node, const StatementContext& c) {
     return Error::unsupported("DATE_ADD of an amount that is no interval",
                               std::string(dialect_name(c.write_kind())));
   }
+  mask_to_width(f);
   if (word_equal(f.name, "time_bucket")) {
     return Error::unsupported("TIME_BUCKET", std::string(dialect_name(c.write_kind())));
   }

@@ -25,8 +25,13 @@
 //   is not known and the call stays.
 // - IF(c, a, b) whose condition is not a truth value (IF(id, 1, 10)): the
 //   condition cast to BOOLEAN, as DuckDB reads it.
+// - array_cat() and list_concat() of no list: NULL, as DuckDB gives.
+// - row(...) selected as a value is DuckDB's STRUCT of unnamed fields,
+//   which PostgreSQL's record is not (its text is '(a,b)'): reported. In a
+//   comparison the two agree and it stays.
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +42,7 @@
 #include "expressions/nodes.h"
 #include "normalization/helpers.h"
 #include "text.h"
+#include "transforms/duckdb/integer_width.h"
 #include "transforms/interval_text.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
@@ -213,31 +219,9 @@ Expression finite(Expression x) {
   return make_not_in(cast_to(std::move(x), DT{DT::Text{}}), std::move(infinite));
 }
 
-// The bit width of an integer operand whose type the tree shows: a literal
-// (INTEGER, or BIGINT past it) or a cast to an integer type; 0 otherwise.
-int integer_width(const Expression& e) {
-  const Expression* operand = &e;
-  if (const auto* neg = e.get_if<K::Neg>()) operand = &neg->this_;
-  if (const auto* lit = operand->get_if<K::Literal>()) {
-    const auto* n = std::get_if<ast::Literal::Number>(&lit->value);
-    if (!n || n->_0.empty() || n->_0.size() > 18) return 0;
-    for (char ch : n->_0) {
-      if (ch < '0' || ch > '9') return 0;
-    }
-    return std::stoll(n->_0) <= 2147483647LL ? 32 : 64;
-  }
-  const auto* c = e.get_if<K::Cast>();
-  if (!c) return 0;
-  if (c->to.is<DT::TinyInt>()) return 8;
-  if (c->to.is<DT::SmallInt>()) return 16;
-  if (c->to.is<DT::Int>()) return 32;
-  if (c->to.is<DT::BigInt>()) return 64;
-  return 0;
-}
-
 std::optional<Expression> bit_count(ast::Function& f) {
   if (f.args.size() != 1 || !word_equal(f.name, "bit_count")) return std::nullopt;
-  const int width = integer_width(f.args.front());
+  const int width = duckdb_build::integer_width(f.args.front());
   if (width == 0) return std::nullopt;
   // PostgreSQL casts an INTEGER or a BIGINT to BIT(n), keeping its n lowest bits.
   Expression n = cast_to(std::move(f.args.front()), width == 64 ? DT{DT::BigInt{}} : DT{DT::Int{}});
@@ -251,7 +235,27 @@ bool truth_value(const Expression& e) {
          e.is(K::Boolean) || e.is(K::Cast) || e.is(K::Paren);
 }
 
+bool named_any(const ast::Function& f, std::initializer_list<std::string_view> names) {
+  for (std::string_view n : names) {
+    if (word_equal(f.name, n)) return true;
+  }
+  return false;
+}
+
+// Whether a select item is a row(...) value.
+bool row_value(const Expression& item) {
+  const auto* alias = item.get_if<K::Alias>();
+  const auto* f = (alias ? alias->this_ : item).get_if<K::Function>();
+  return f && !f->quoted && f->qualified_name.empty() && word_equal(f->name, "ROW");
+}
+
 Result<Expression> duckdb_call(Expression node, const StatementContext&) {
+  if (const auto* select = node.get_if<K::Select>()) {
+    for (const Expression& item : select->expressions) {
+      if (row_value(item)) return unsupported("ROW as a value (DuckDB's STRUCT of unnamed fields)");
+    }
+    return node;
+  }
   if (auto* branch = node.get_if<K::IfFunc>()) {
     if (!truth_value(branch->condition))
       branch->condition = cast_to(std::move(branch->condition), DT{DT::Boolean{}});
@@ -275,6 +279,9 @@ Result<Expression> duckdb_call(Expression node, const StatementContext&) {
   if (std::optional<Expression> stamp = epoch_builder(f)) return std::move(*stamp);
   if (std::optional<Expression> offset = zone_field(f)) return std::move(*offset);
   if (word_equal(f.name, "isfinite") && f.args.size() == 1) return finite(std::move(f.args.front()));
+  if (f.args.empty() && named_any(f, {"array_cat", "array_concat", "list_cat", "list_concat"})) {
+    return Expression::make<K::Null>();
+  }
   if (std::optional<Expression> bits = bit_count(f)) return std::move(*bits);
   return node;
 }
@@ -289,7 +296,7 @@ TW_PASS_ROW(rewrite_duckdb_calls_for_postgres){
     .read = DialectSet{D::DuckDB},
     .write = DialectSet{D::PostgreSQL},
     .node = duckdb_call,
-    .kinds = {Kind::Function, Kind::AggregateFunction, Kind::IfFunc},
+    .kinds = {Kind::Function, Kind::AggregateFunction, Kind::IfFunc, Kind::Select},
 };
 
 }  // namespace tarnwick
