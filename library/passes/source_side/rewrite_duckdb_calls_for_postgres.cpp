@@ -231,8 +231,11 @@ std::optional<Expression> bit_count(ast::Function& f) {
 
 // Whether the condition is a truth value as it stands.
 bool truth_value(const Expression& e) {
-  return kPredicateKinds.has(e.kind()) || e.is(K::And) || e.is(K::Or) || e.is(K::Not) || e.is(K::Xor) ||
-         e.is(K::Boolean) || e.is(K::Cast) || e.is(K::Paren);
+  const Expression* x = &e;
+  while (const auto* p = x->get_if<K::Paren>()) x = &p->this_;
+  if (const auto* c = x->get_if<K::Cast>()) return c->to.is<DT::Boolean>();
+  return kPredicateKinds.has(x->kind()) || x->is(K::And) || x->is(K::Or) || x->is(K::Not) || x->is(K::Xor) ||
+         x->is(K::Boolean);
 }
 
 bool named_any(const ast::Function& f, std::initializer_list<std::string_view> names) {
