@@ -378,8 +378,12 @@ def _duck_value(type_name, v):
     if isinstance(v, int) and type_name in ("DOUBLE", "FLOAT"):
         return float(v)
     if type_name == "INTERVAL" and isinstance(v, dict) and {"months", "days", "micros"} <= set(v):
-        # as psycopg2 reads PostgreSQL's intervals: a year is 365 days, a month 30
-        years, months = divmod(int(v["months"]), 12)
+        # as psycopg2 reads PostgreSQL's intervals: a year is 365 days, a month
+        # 30, the years and months of a negative span both negative (-14
+        # months is -1 year -2 months)
+        total = int(v["months"])
+        years = int(total / 12)
+        months = total - 12 * years
         return datetime.timedelta(days=365 * years + 30 * months + int(v["days"]), microseconds=int(v["micros"]))
     if isinstance(v, str):
         if type_name.startswith(_DUCK_NUMERIC):
