@@ -56,7 +56,6 @@ ExprResult connector_loop(Parser& p, Expression left, bool is_and) {
     const Token* op = p.current();
     gathered.insert(gathered.end(), op->comments().begin(), op->comments().end());
     p.bump();
-    gathered.insert(gathered.end(), op->trailing_comments().begin(), op->trailing_comments().end());
     ast::BinaryOp node;
     for (std::string& c : gathered) {
       if (trim_unicode_space(c).empty()) continue;
@@ -65,6 +64,10 @@ ExprResult connector_loop(Parser& p, Expression left, bool is_and) {
       } else {
         node.operator_comments.push_back(std::move(c));
       }
+    }
+    // The comments after the connector are written after it again.
+    for (const std::string& c : op->trailing_comments()) {
+      if (!trim_unicode_space(c).empty()) node.operator_comments.push_back(c);
     }
     TW_TRY(Expression right, parse_not(p));
     if (!is_and) {
