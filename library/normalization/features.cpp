@@ -72,6 +72,7 @@ constexpr void edit_row(D d, F& f) {
       f.is_not_false_as_negation = true;
       f.regexp_replace_position_then_occurrence = false;
       f.regexp_replace_replaces_all = true;
+      f.regexp_replace_fifth_is_parameters = true;
       f.dateadd_gives_timestamps = true;
       f.no_lateral_output_aliases = false;
       f.date_call_style = S::DateaddAsGiven;

@@ -368,6 +368,9 @@ struct NormalizationFeatures {
   // Source: a REGEXP_REPLACE replacement names its groups $N and escapes
   // any character with a backslash, where the target's names them \N.
   bool regexp_replacement_dollar_groups = false;
+  // Source: REGEXP_REPLACE's fifth argument, after the position, holds the
+  // matching parameters ('c', 'i', 'p'), where others read an occurrence.
+  bool regexp_replace_fifth_is_parameters = false;
   // Source: TIME_TO_STR's patterns spell dates and times out in full
   // (%Y-%m-%d, %H:%M:%S), where a reader may take the short forms.
   bool time_formats_spelled_out = false;

@@ -114,6 +114,7 @@ TEST(NormalizationFeatures, SwitchesAreOnWhereListed) {
       {"regexp_replacement_dollar_groups",
        &N::regexp_replacement_dollar_groups,
        {D::Hive, D::Spark, D::Databricks, D::Trino, D::Presto, D::Athena, D::Dune}},
+      {"regexp_replace_fifth_is_parameters", &N::regexp_replace_fifth_is_parameters, {D::Redshift}},
       {"time_formats_spelled_out", &N::time_formats_spelled_out, {D::Generic}},
   };
   expect_switches(switches, normalization_features);
