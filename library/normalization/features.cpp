@@ -50,6 +50,7 @@ constexpr void edit_row(D d, F& f) {
       f.ascii_test_as_regex_match = true;
       f.regexp_replace_position_then_occurrence = true;
       f.regexp_whole_match_reference = "\\&";
+      f.regexp_flag_letters = RegexpFlagLetters::PostgresFlags;
       f.no_lateral_output_aliases = true;
       f.date_call_style = S::TextIntervalSums;
       f.array_call_style = A::CardinalityCalls;
@@ -73,6 +74,7 @@ constexpr void edit_row(D d, F& f) {
       f.regexp_replace_position_then_occurrence = false;
       f.regexp_replace_replaces_all = true;
       f.regexp_replace_fifth_is_parameters = true;
+      f.regexp_flag_letters = RegexpFlagLetters::Other;
       f.dateadd_gives_timestamps = true;
       f.no_lateral_output_aliases = false;
       f.date_call_style = S::DateaddAsGiven;
@@ -119,8 +121,10 @@ constexpr void edit_row(D d, F& f) {
       f.same_dialect_isnull_as_is_null = true;
       f.separator_parameter_concat = SeparatorParameterConcat::GroupConcat;
       f.code_point_call = CodePointCall::OrdOfUtf32;
+      f.regexp_flag_letters = RegexpFlagLetters::MatchType;
       return;
     case D::Doris:  // from mysql
+      f.regexp_flag_letters = RegexpFlagLetters::Other;
       f.date_call_style = S::Other;
       f.nulls_order_by_extra_key = false;
       f.integer_division_form = IntegerDivisionForm::Kept;
@@ -140,6 +144,7 @@ constexpr void edit_row(D d, F& f) {
       f.code_point_call = CodePointCall::Ascii;
       return;
     case D::StarRocks:  // from mysql
+      f.regexp_flag_letters = RegexpFlagLetters::Other;
       f.date_call_style = S::Other;
       f.nulls_order_by_extra_key = false;
       f.integer_division_form = IntegerDivisionForm::Kept;
@@ -157,6 +162,7 @@ constexpr void edit_row(D d, F& f) {
       f.code_point_call = CodePointCall::Ascii;
       return;
     case D::SingleStore:  // from mysql
+      f.regexp_flag_letters = RegexpFlagLetters::Other;
       f.date_call_style = S::Other;
       f.nulls_order_by_extra_key = false;
       f.integer_division_form = IntegerDivisionForm::Kept;
@@ -171,6 +177,7 @@ constexpr void edit_row(D d, F& f) {
       f.code_point_call = CodePointCall::Ascii;
       return;
     case D::TiDB:  // from mysql
+      f.regexp_flag_letters = RegexpFlagLetters::Other;
       f.date_call_style = S::Other;
       f.nulls_order_by_extra_key = false;
       f.integer_division_form = IntegerDivisionForm::Kept;
@@ -210,6 +217,7 @@ constexpr void edit_row(D d, F& f) {
       return;
     case D::DuckDB:
       f.concat_skips_nulls = true;
+      f.regexp_flag_letters = RegexpFlagLetters::DotAllOptions;
       f.array_filter_name = "LIST_FILTER";
       f.random_name = "RANDOM";
       f.group_concat_form = G::StringAgg;

@@ -48,6 +48,20 @@ enum class ArrayLengthForm : std::uint8_t {
   Cardinality,               // CARDINALITY(x)
 };
 
+// Target: the letters its regular-expression calls take as matching flags,
+// for a source whose match parameters are Oracle's ('i', 'c', 'n' a dot that
+// matches a newline, 'm' lines for ^ and $). Other: none known.
+enum class RegexpFlagLetters : std::uint8_t {
+  Other,
+  // 'i', 'c' and the newline modes 'p' (the default of those parameters),
+  // 'n' (lines), 's' (a dot matches a newline) and 'w' (both).
+  PostgresFlags,
+  // 'i', 'c' and 's' (a dot matches a newline); no option for lines.
+  DotAllOptions,
+  // Oracle's own letters, 'x' aside.
+  MatchType,
+};
+
 // The family of date calls a target is written with by the date rules of
 // other dialects: how a date is moved by an amount of a unit (DATEADD,
 // DATE_ADD, DATE_SUB, ADD_MONTHS, EOMONTH's offset), how a month end, a
@@ -288,6 +302,7 @@ struct NormalizationFeatures {
   // DATE_TRUNC's argument order where the unit is a string.
   DateTruncArguments date_trunc_arguments = DateTruncArguments::Other;
   DateCallStyle date_call_style = DateCallStyle::Other;
+  RegexpFlagLetters regexp_flag_letters = RegexpFlagLetters::Other;
   JsonCallStyle json_call_style = JsonCallStyle::Other;
   DigestCallStyle digest_call_style = DigestCallStyle::Other;
   // TO_BASE64 and FROM_BASE64 as the target spells them; empty: kept.

@@ -189,6 +189,15 @@ TEST(NormalizationFeatures, DateCallStylesAreHeldWhereListed) {
                                      });
 }
 
+TEST(NormalizationFeatures, RegexpFlagLettersAreHeldWhereListed) {
+  using R = RegexpFlagLetters;
+  expect_styles(&N::regexp_flag_letters, {
+                                             {R::PostgresFlags, {D::PostgreSQL}},
+                                             {R::DotAllOptions, {D::DuckDB}},
+                                             {R::MatchType, {D::MySQL}},
+                                         });
+}
+
 TEST(NormalizationFeatures, ArrayCallStylesAreHeldWhereListed) {
   using A = ArrayCallStyle;
   expect_styles(&N::array_call_style, {
