@@ -74,6 +74,7 @@ constexpr void edit_row(D d, F& f) {
       f.regexp_replace_position_then_occurrence = false;
       f.regexp_replace_replaces_all = true;
       f.regexp_replace_fifth_is_parameters = true;
+      f.regexp_whole_match_reference = {};
       f.regexp_flag_letters = RegexpFlagLetters::Other;
       f.dateadd_gives_timestamps = true;
       f.no_lateral_output_aliases = false;
@@ -461,6 +462,7 @@ constexpr void edit_row(D d, F& f) {
       f.position_call = {"INSTR", false, true};
       return;
     case D::ClickHouse:
+      f.regexp_whole_match_reference = "\\0";
       f.farm_fingerprint_name = "farmFingerprint64";
       f.case_sensitive_call_names = true;
       f.json_call_style = JsonCallStyle::CamelCaseJsonCalls;

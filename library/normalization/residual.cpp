@@ -36,6 +36,28 @@ bool is_dbms_random_value(const ast::MethodCall& m) {
   return name != nullptr && word_equal(name->name, "dbms_random");
 }
 
+// A replacement whose references are a backslash and a character, with the
+// whole match named `from`, as one that names it `to`; none where the
+// target has no such reference.
+std::optional<std::string> whole_match_as(std::string_view text, std::string_view from, std::string_view to) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\' || i + 1 == text.size()) {
+      out += text[i];
+      continue;
+    }
+    if (text.substr(i, 2) == from) {
+      if (to.empty()) return std::nullopt;
+      out += to;
+    } else {
+      out += text.substr(i, 2);
+    }
+    ++i;
+  }
+  return out;
+}
+
 // The matching parameters of a REGEXP_REPLACE ('c' case-sensitive, the
 // default, and 'i' case-insensitive, the last of them deciding) as the
 // target's flags, which read both alike; another parameter (Perl's syntax,
@@ -86,6 +108,16 @@ Result<Expression> replace_every_match(Expression node, const NormalizationConte
     if (!written)
       return refusal(
           c, "REGEXP_REPLACE with a named or multi-digit group reference, or a trailing $ or backslash");
+    args[2] = make_string_literal(std::move(*written));
+  } else if (!source_row(c).regexp_whole_match_reference.empty() &&
+             source_row(c).regexp_whole_match_reference != target_row(c).regexp_whole_match_reference) {
+    const std::string* text = plain_string_text(args[2]);
+    if (!text)
+      return refusal(c,
+                     "REGEXP_REPLACE with a replacement that is not a literal (its whole-match reference)");
+    auto written = whole_match_as(*text, source_row(c).regexp_whole_match_reference,
+                                  target_row(c).regexp_whole_match_reference);
+    if (!written) return refusal(c, "REGEXP_REPLACE with a reference to the whole match");
     args[2] = make_string_literal(std::move(*written));
   }
   if (n == 4) {
