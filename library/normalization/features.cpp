@@ -51,6 +51,7 @@ constexpr void edit_row(D d, F& f) {
       f.regexp_replace_position_then_occurrence = true;
       f.regexp_whole_match_reference = "\\&";
       f.regexp_flag_letters = RegexpFlagLetters::PostgresFlags;
+      f.hex_of_text_as_encode = true;
       f.no_lateral_output_aliases = true;
       f.date_call_style = S::TextIntervalSums;
       f.array_call_style = A::CardinalityCalls;
@@ -75,6 +76,7 @@ constexpr void edit_row(D d, F& f) {
       f.regexp_replace_replaces_all = true;
       f.regexp_replace_fifth_is_parameters = true;
       f.regexp_whole_match_reference = {};
+      f.hex_of_text_as_encode = false;
       f.regexp_flag_letters = RegexpFlagLetters::Other;
       f.dateadd_gives_timestamps = true;
       f.no_lateral_output_aliases = false;

@@ -386,6 +386,10 @@ struct NormalizationFeatures {
   // Source: REGEXP_REPLACE's fifth argument, after the position, holds the
   // matching parameters ('c', 'i', 'p'), where others read an occurrence.
   bool regexp_replace_fifth_is_parameters = false;
+  // Target: the hexadecimal text of a string or of bytes is ENCODE(bytes,
+  // 'hex'), a string's bytes CONVERT_TO(s, 'UTF8'); its TO_HEX takes integers
+  // alone.
+  bool hex_of_text_as_encode = false;
   // Source: TIME_TO_STR's patterns spell dates and times out in full
   // (%Y-%m-%d, %H:%M:%S), where a reader may take the short forms.
   bool time_formats_spelled_out = false;

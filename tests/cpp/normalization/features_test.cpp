@@ -115,6 +115,7 @@ TEST(NormalizationFeatures, SwitchesAreOnWhereListed) {
        &N::regexp_replacement_dollar_groups,
        {D::Hive, D::Spark, D::Databricks, D::Trino, D::Presto, D::Athena, D::Dune}},
       {"regexp_replace_fifth_is_parameters", &N::regexp_replace_fifth_is_parameters, {D::Redshift}},
+      {"hex_of_text_as_encode", &N::hex_of_text_as_encode, {D::PostgreSQL}},
       {"time_formats_spelled_out", &N::time_formats_spelled_out, {D::Generic}},
   };
   expect_switches(switches, normalization_features);
