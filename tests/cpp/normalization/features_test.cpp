@@ -114,6 +114,8 @@ TEST(NormalizationFeatures, SwitchesAreOnWhereListed) {
       {"regexp_replacement_dollar_groups",
        &N::regexp_replacement_dollar_groups,
        {D::Hive, D::Spark, D::Databricks, D::Trino, D::Presto, D::Athena, D::Dune}},
+      {"regexp_replace_fifth_is_parameters", &N::regexp_replace_fifth_is_parameters, {D::Redshift}},
+      {"hex_of_text_as_encode", &N::hex_of_text_as_encode, {D::PostgreSQL}},
       {"time_formats_spelled_out", &N::time_formats_spelled_out, {D::Generic}},
   };
   expect_switches(switches, normalization_features);
@@ -186,6 +188,15 @@ TEST(NormalizationFeatures, DateCallStylesAreHeldWhereListed) {
                                          {S::UnitWordCalls, {D::ClickHouse}},
                                          {S::JavaPatternToDate, {D::Drill}},
                                      });
+}
+
+TEST(NormalizationFeatures, RegexpFlagLettersAreHeldWhereListed) {
+  using R = RegexpFlagLetters;
+  expect_styles(&N::regexp_flag_letters, {
+                                             {R::PostgresFlags, {D::PostgreSQL}},
+                                             {R::DotAllOptions, {D::DuckDB}},
+                                             {R::MatchType, {D::MySQL}},
+                                         });
 }
 
 TEST(NormalizationFeatures, ArrayCallStylesAreHeldWhereListed) {
