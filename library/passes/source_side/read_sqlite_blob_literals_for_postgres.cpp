@@ -32,7 +32,7 @@ Result<Expression> read_blob(Expression node, const StatementContext&) {
 TW_PASS_ROW(read_sqlite_blob_literals_for_postgres){
     .name = "read_sqlite_blob_literals_for_postgres",
     .stage = Stage::SourceSide,
-    .step = 88,
+    .step = 98,
     .action = Action::Node,
     .read = DialectSet{DialectType::SQLite},
     .write = DialectSet{DialectType::PostgreSQL},

@@ -36,7 +36,7 @@ Result<Expression> real_remainder(Expression node, const StatementContext&) {
 TW_PASS_ROW(read_sqlite_mod_of_reals_for_postgres){
     .name = "read_sqlite_mod_of_reals_for_postgres",
     .stage = Stage::SourceSide,
-    .step = 89,
+    .step = 102,
     .action = Action::Node,
     .read = DialectSet{DialectType::SQLite},
     .write = DialectSet{DialectType::PostgreSQL},

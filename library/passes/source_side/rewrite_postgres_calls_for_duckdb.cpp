@@ -63,7 +63,7 @@ Result<Expression> postgres_call(Expression node, const StatementContext& c) {
 TW_PASS_ROW(rewrite_postgres_calls_for_duckdb){
     .name = "rewrite_postgres_calls_for_duckdb",
     .stage = Stage::SourceSide,
-    .step = 80,
+    .step = 100,
     .action = Action::Node,
     .read = DialectSet{DialectType::PostgreSQL},
     .write = DialectSet{DialectType::DuckDB},
