@@ -4,7 +4,8 @@
 // tested first (a NULL literal gives NULL); OCTET_LENGTH of a text literal,
 // which DuckDB takes only as a BLOB, is the count of the literal's UTF-8
 // bytes; like_escape(pattern, escape), which rewrites a LIKE pattern for
-// another escape character, is reported (DuckDB's like_escape is a match).
+// another escape character, is reported (DuckDB's like_escape is a match);
+// so is ROW() of no fields, as DuckDB has no struct of none.
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -51,6 +52,8 @@ Result<Expression> postgres_call(Expression node, const StatementContext& c) {
       return make_number_literal(static_cast<std::int64_t>(text->size()));
     return node;
   }
+  if (word_equal(f.name, "row") && f.args.empty())
+    return Error::unsupported("ROW() of no fields", std::string(dialect_name(c.write_kind())));
   if (word_equal(f.name, "like_escape"))
     return Error::unsupported(
         "PostgreSQL's like_escape, a LIKE pattern rewritten for another escape character",
