@@ -71,9 +71,7 @@ Result<Expression> unicode_call(Expression node, const NormalizationContext& c) 
 Result<Expression> code_point_of_duckdb(Expression node, const NormalizationContext& c) {
   if (arity(node) != 1) return node;
   Expression x = std::move(args_of(node)[0]);
-  Rec<K::Length> length;
-  length.this_ = Expression(x);
-  Expression empty = make_binary<K::Eq>(Expression::make<K::Length>(std::move(length)), number(0));
+  Expression empty = make_binary<K::Eq>(call("CHAR_LENGTH", exprs(Expression(x))), number(0));
   TW_TRY(Expression code, unicode_call(call("UNICODE", exprs(std::move(x))), c));
   ast::Case choice;
   ast::UnaryOp minus_one;

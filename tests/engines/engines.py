@@ -352,10 +352,6 @@ _DUCK_NUMERIC = ("TINYINT", "SMALLINT", "INTEGER", "BIGINT", "HUGEINT", "UTINYIN
                  "UINTEGER", "UBIGINT", "UHUGEINT", "DECIMAL", "FLOAT", "DOUBLE")
 
 
-# DuckDB's timestamp types without a zone, whose JSON values come as text.
-_DUCK_TIMESTAMPS = ("TIMESTAMP", "TIMESTAMP_S", "TIMESTAMP_MS", "TIMESTAMP_NS")
-
-
 def _duck_value(type_name, v):
     # A double comes as a JSON number; a whole one above 2^53 is written
     # with its shortest digits (2647109595645054500), which must be read
@@ -363,26 +359,14 @@ def _duck_value(type_name, v):
     if isinstance(v, int) and type_name in ("DOUBLE", "FLOAT"):
         return float(v)
     if type_name == "INTERVAL" and isinstance(v, dict) and {"months", "days", "micros"} <= set(v):
-        # as psycopg2 reads PostgreSQL's intervals: a year is 365 days, a month
-        # 30, the years and months of a negative span both negative (-14
-        # months is -1 year -2 months)
-        total = int(v["months"])
-        years = int(total / 12)
-        months = total - 12 * years
+        # as psycopg2 reads PostgreSQL's intervals: a year is 365 days, a month 30
+        years, months = divmod(int(v["months"]), 12)
         return datetime.timedelta(days=365 * years + 30 * months + int(v["days"]), microseconds=int(v["micros"]))
     if isinstance(v, str):
         if type_name.startswith(_DUCK_NUMERIC):
             return decimal.Decimal(v)
         if type_name == "TIMESTAMP WITH TIME ZONE":
             return datetime.datetime.fromisoformat(v + ("00" if v[-3:-2] in "+-" else ""))
-        if type_name in _DUCK_TIMESTAMPS:
-            # DuckDB's text drops the trailing zeros of a fraction (.001): read
-            # as the instant it is, as the other drivers give it; a text
-            # Python cannot hold (infinity, a year before 1) stays text
-            try:
-                return datetime.datetime.fromisoformat(v)
-            except ValueError:
-                return v
     return v
 
 

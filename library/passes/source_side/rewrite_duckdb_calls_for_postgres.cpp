@@ -16,17 +16,7 @@
 // - timezone(t), timezone_hour(t), timezone_minute(t): the offset of t's
 //   zone (DuckDB reads a timestamp as one of the session's zone), EXTRACT
 //   of the value as a TIMESTAMPTZ, a BIGINT as DuckDB gives.
-// - isfinite(x) of a number (PostgreSQL's takes dates and timestamps only):
-//   the text of x is none of PostgreSQL's infinities or NaN, which holds for
-//   the dates and timestamps too.
-// - bit_count(n) of an integer literal or of a cast to an integer type:
-//   BIT_COUNT of n as a BIT of the type's width (DuckDB counts the bits of
-//   a negative n in its two's complement). Of any other operand the width
-//   is not known and the call stays.
-// - IF(c, a, b) whose condition is not a truth value (IF(id, 1, 10)): the
-//   condition cast to BOOLEAN, as DuckDB reads it.
 #include <array>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,7 +31,6 @@
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "tree/build.h"
-#include "tree/predicate_kinds.h"
 
 namespace tarnwick {
 
@@ -203,60 +192,7 @@ std::optional<Expression> zone_field(ast::Function& f) {
   return std::nullopt;
 }
 
-// isfinite(x) as CAST(x AS TEXT) NOT IN ('Infinity', ...), which keeps a
-// NULL x NULL.
-Expression finite(Expression x) {
-  std::vector<Expression> infinite;
-  for (std::string_view t : {"Infinity", "-Infinity", "infinity", "-infinity", "NaN"}) {
-    infinite.push_back(make_string_literal(std::string(t)));
-  }
-  return make_not_in(cast_to(std::move(x), DT{DT::Text{}}), std::move(infinite));
-}
-
-// The bit width of an integer operand whose type the tree shows: a literal
-// (INTEGER, or BIGINT past it) or a cast to an integer type; 0 otherwise.
-int integer_width(const Expression& e) {
-  const Expression* operand = &e;
-  if (const auto* neg = e.get_if<K::Neg>()) operand = &neg->this_;
-  if (const auto* lit = operand->get_if<K::Literal>()) {
-    const auto* n = std::get_if<ast::Literal::Number>(&lit->value);
-    if (!n || n->_0.empty() || n->_0.size() > 18) return 0;
-    for (char ch : n->_0) {
-      if (ch < '0' || ch > '9') return 0;
-    }
-    return std::stoll(n->_0) <= 2147483647LL ? 32 : 64;
-  }
-  const auto* c = e.get_if<K::Cast>();
-  if (!c) return 0;
-  if (c->to.is<DT::TinyInt>()) return 8;
-  if (c->to.is<DT::SmallInt>()) return 16;
-  if (c->to.is<DT::Int>()) return 32;
-  if (c->to.is<DT::BigInt>()) return 64;
-  return 0;
-}
-
-std::optional<Expression> bit_count(ast::Function& f) {
-  if (f.args.size() != 1 || !word_equal(f.name, "bit_count")) return std::nullopt;
-  const int width = integer_width(f.args.front());
-  if (width == 0) return std::nullopt;
-  // PostgreSQL casts an INTEGER or a BIGINT to BIT(n), keeping its n lowest bits.
-  Expression n = cast_to(std::move(f.args.front()), width == 64 ? DT{DT::BigInt{}} : DT{DT::Int{}});
-  return make_named_function("BIT_COUNT",
-                             {cast_to(std::move(n), DT{DT::Bit{static_cast<std::uint32_t>(width)}})});
-}
-
-// Whether the condition is a truth value as it stands.
-bool truth_value(const Expression& e) {
-  return kPredicateKinds.has(e.kind()) || e.is(K::And) || e.is(K::Or) || e.is(K::Not) || e.is(K::Xor) ||
-         e.is(K::Boolean) || e.is(K::Cast) || e.is(K::Paren);
-}
-
 Result<Expression> duckdb_call(Expression node, const StatementContext&) {
-  if (auto* branch = node.get_if<K::IfFunc>()) {
-    if (!truth_value(branch->condition))
-      branch->condition = cast_to(std::move(branch->condition), DT{DT::Boolean{}});
-    return node;
-  }
   if (auto* agg = node.get_if<K::AggregateFunction>()) {
     const int direction = extreme_row_direction(agg->name);
     if (direction == 0 || agg->args.size() != 2 || agg->distinct || !agg->order_by.empty()) return node;
@@ -274,8 +210,6 @@ Result<Expression> duckdb_call(Expression node, const StatementContext&) {
   if (std::optional<Expression> interval = interval_builder(f)) return std::move(*interval);
   if (std::optional<Expression> stamp = epoch_builder(f)) return std::move(*stamp);
   if (std::optional<Expression> offset = zone_field(f)) return std::move(*offset);
-  if (word_equal(f.name, "isfinite") && f.args.size() == 1) return finite(std::move(f.args.front()));
-  if (std::optional<Expression> bits = bit_count(f)) return std::move(*bits);
   return node;
 }
 
@@ -289,7 +223,7 @@ TW_PASS_ROW(rewrite_duckdb_calls_for_postgres){
     .read = DialectSet{D::DuckDB},
     .write = DialectSet{D::PostgreSQL},
     .node = duckdb_call,
-    .kinds = {Kind::Function, Kind::AggregateFunction, Kind::IfFunc},
+    .kinds = {Kind::Function, Kind::AggregateFunction},
 };
 
 }  // namespace tarnwick
