@@ -8,14 +8,19 @@
 // the length: SUBSTR('Alice', 0) is 'Alice', SUBSTR('Alice', 0, 2) is 'A'.
 // A target whose SUBSTRING gives no characters from 0 is given the start 1
 // and the length less one (a length below 1 gives none there too). A
-// negative start counts from the end (SUBSTR('Alice', -2) is 'ce'); a
-// target that reads it as a position before the first character is given
-// the position from the end, LENGTH(x) + 1 - 2.
+// negative start counts from the end (SUBSTR('Alice', -2) is 'ce', and
+// SUBSTR('Alice', -7, 3) is 'A', the characters of the span that fall in the
+// text). A target that reads it as a position before the first character is
+// given the position from the end, LENGTH(x) + 1 - 2; one that gives no
+// characters from a start before the text is given RIGHT(x, 7) without a
+// length, and with one LEFT(x, 3 + LENGTH(x) - 7) where the start falls
+// before the text.
 #include <cstdint>
 #include <optional>
 #include <string_view>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "dialect_set.h"
 #include "expressions/nodes/core_functions.h"
@@ -33,16 +38,23 @@ namespace {
 using D = DialectType;
 using K = Kind;
 
+// How a target's SUBSTRING reads a negative start.
+enum class NegativeStart : std::uint8_t {
+  FromTheEnd,      // as SQLite does
+  BeforeFirst,     // a position before the first character
+  EmptyPastStart,  // from the end, but nothing where it falls before the text
+};
+
 // How a target's SUBSTRING reads the starts where it differs from SQLite's.
 struct StartForm {
   DialectType target;
-  bool empty_from_zero;        // no characters from the start 0
-  bool negative_before_first;  // a negative start is a position before the first
+  bool empty_from_zero;  // no characters from the start 0
+  NegativeStart negative;
 };
 
 constexpr StartForm kStartForms[] = {
-    {D::MySQL, true, false},
-    {D::PostgreSQL, false, true},
+    {D::MySQL, true, NegativeStart::EmptyPastStart},
+    {D::PostgreSQL, false, NegativeStart::BeforeFirst},
 };
 
 const StartForm* start_form(DialectType target) {
@@ -96,6 +108,31 @@ const Expression* negative_count(const Expression& x) {
   return literal && std::holds_alternative<ast::Literal::Number>(literal->value) ? &neg->this_ : nullptr;
 }
 
+Expression length_of(const Expression& x) {
+  ast::UnaryFunc length;
+  length.this_ = x;
+  return Expression::make<K::Length>(std::move(length));
+}
+
+Expression call2(std::string_view name, Expression a, Expression b) {
+  std::vector<Expression> args;
+  args.push_back(std::move(a));
+  args.push_back(std::move(b));
+  return make_named_function(name, std::move(args));
+}
+
+// RIGHT(x, k), or with a length L:
+// CASE WHEN LENGTH(x) >= k THEN SUBSTRING(x, -k, L) ELSE LEFT(x, L + LENGTH(x) - k) END
+Expression from_the_end_within(Expression node, const Expression& count) {
+  auto& s = node.get<K::Substring>();
+  if (!s.length) return call2("RIGHT", std::move(s.this_), count);
+  Expression kept = make_binary<K::Sub>(make_binary<K::Add>(*s.length, length_of(s.this_)), count);
+  ast::Case span;
+  span.whens.emplace_back(make_binary<K::Gte>(length_of(s.this_), count), node);
+  span.else_ = call2("LEFT", s.this_, std::move(kept));
+  return Expression::make<K::Case>(std::move(span));
+}
+
 Result<Expression> read_positions(Expression node, const StatementContext& c) {
   auto& s = node.get<K::Substring>();
   read_text_as_integer(s.start);
@@ -105,13 +142,15 @@ Result<Expression> read_positions(Expression node, const StatementContext& c) {
   if (form->empty_from_zero && is_zero_literal(s.start)) {
     s.start = make_number_literal(std::int64_t{1});
     if (s.length) s.length = make_binary<K::Sub>(std::move(*s.length), make_number_literal(std::int64_t{1}));
-  } else if (const Expression* count = form->negative_before_first ? negative_count(s.start) : nullptr) {
-    ast::UnaryFunc length;
-    length.this_ = s.this_;
-    Expression end = make_binary<K::Add>(Expression::make<K::Length>(std::move(length)),
-                                         make_number_literal(std::int64_t{1}));
-    s.start = make_binary<K::Sub>(std::move(end), Expression(*count));
+    return node;
   }
+  const Expression* negative =
+      form->negative == NegativeStart::FromTheEnd ? nullptr : negative_count(s.start);
+  if (!negative) return node;
+  Expression count = *negative;
+  if (form->negative == NegativeStart::EmptyPastStart) return from_the_end_within(std::move(node), count);
+  Expression end = make_binary<K::Add>(length_of(s.this_), make_number_literal(std::int64_t{1}));
+  s.start = make_binary<K::Sub>(std::move(end), std::move(count));
   return node;
 }
 
