@@ -4,6 +4,10 @@
 // for PostgreSQL's SUBSTRING(x FROM 'a'), read it as a pattern. A text
 // literal there is written as the integer SQLite reads.
 //
+// A negative length takes the characters before the start (SUBSTR('Alice',
+// 3, -2) is 'Al'), which the other engines refuse or read as none; where
+// both are integer literals the span is written as its start and length.
+//
 // A start of 0 takes the text from its first character, one fewer than
 // the length: SUBSTR('Alice', 0) is 'Alice', SUBSTR('Alice', 0, 2) is 'A'.
 // A target whose SUBSTRING gives no characters from 0 is given the start 1
@@ -17,6 +21,7 @@
 // before the text.
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <variant>
@@ -27,6 +32,7 @@
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
+#include "normalization/helpers.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "tree/build.h"
@@ -133,10 +139,36 @@ Expression from_the_end_within(Expression node, const Expression& count) {
   return Expression::make<K::Case>(std::move(span));
 }
 
+// The value of an integer literal, with or without a minus sign.
+std::optional<std::int64_t> integer_value(const Expression& x) {
+  const auto* neg = x.get_if<K::Neg>();
+  const std::string* text = number_text(neg ? neg->this_ : x);
+  const std::optional<std::int64_t> v = text ? parse_i64(*text) : std::nullopt;
+  if (!v || *v < 0) return std::nullopt;
+  return neg ? -*v : *v;
+}
+
+// A span of -n characters before a start y >= 0: the n before it, those
+// from the first character where fewer are.
+void read_negative_length(ast::SubstringFunc& s) {
+  const std::optional<std::int64_t> y = integer_value(s.start);
+  const std::optional<std::int64_t> z = s.length ? integer_value(*s.length) : std::nullopt;
+  if (!y || !z || *y < 0 || *z >= 0) return;
+  std::int64_t start = *y + *z;
+  std::int64_t length = -*z;
+  if (start < 1) {
+    length = *y > 1 ? *y - 1 : 0;
+    start = 1;
+  }
+  s.start = make_number_literal(start);
+  s.length = make_number_literal(length);
+}
+
 Result<Expression> read_positions(Expression node, const StatementContext& c) {
   auto& s = node.get<K::Substring>();
   read_text_as_integer(s.start);
   if (s.length) read_text_as_integer(*s.length);
+  read_negative_length(s);
   const StartForm* form = start_form(c.write_kind());
   if (!form) return node;
   if (form->empty_from_zero && is_zero_literal(s.start)) {
