@@ -6,7 +6,7 @@
 //
 // SQLite's LIKE reads a number by its text (12 LIKE '1%' holds), where
 // PostgreSQL has no LIKE of a number: a number literal operand is written as
-// the text SQLite gives it (12 as '12', 1.50 as '1.5', 2.0 as '2.0').
+// the text SQLite gives it (12 as '12', 1.50 as '1.5', 1e3 as '1000.0').
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -28,9 +28,11 @@ namespace tarnwick {
 
 namespace {
 
-bool plain_decimal(const std::string& s) {
-  std::size_t i = 0, digits = 0, dots = 0;
-  for (; i < s.size(); ++i) {
+// Digits with at most one point and one exponent (1.5, 1e3, 2.5E-2), of
+// at most 15 significant digits.
+bool plain_number(const std::string& s) {
+  std::size_t digits = 0, dots = 0, i = 0;
+  for (; i < s.size() && s[i] != 'e' && s[i] != 'E'; ++i) {
     if (s[i] >= '0' && s[i] <= '9')
       ++digits;
     else if (s[i] == '.')
@@ -38,14 +40,21 @@ bool plain_decimal(const std::string& s) {
     else
       return false;
   }
-  return digits > 0 && digits <= 15 && dots <= 1;
+  if (digits == 0 || digits > 15 || dots > 1) return false;
+  if (i == s.size()) return true;
+  if (++i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+  if (i == s.size() || s.size() - i > 3) return false;
+  for (; i < s.size(); ++i)
+    if (s[i] < '0' || s[i] > '9') return false;
+  return true;
 }
 
-// SQLite's text of a number literal written in plain digits: an integer's
-// digits, or a real's shortest form of 15 digits with at least one decimal.
+// SQLite's text of a number literal: an integer's digits, or a real's
+// shortest form of 15 digits with at least one decimal (1e3 is '1000.0');
+// none for a real SQLite writes with an exponent.
 std::optional<std::string> sqlite_number_text(const std::string& s) {
-  if (!plain_decimal(s)) return std::nullopt;
-  if (s.find('.') == std::string::npos) {
+  if (!plain_number(s)) return std::nullopt;
+  if (s.find_first_of(".eE") == std::string::npos) {
     const std::size_t first = s.find_first_not_of('0');
     return first == std::string::npos ? std::string("0") : s.substr(first);
   }
