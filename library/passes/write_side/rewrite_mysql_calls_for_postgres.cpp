@@ -20,7 +20,9 @@
 //   as ENCODE(CONVERT_TO(s, 'UTF8'), 'base64') writes it.
 // MySQL reads the operand of both as a text: an operand other than a
 // string literal is written as CAST(s AS TEXT), so a number's digits are
-// read as MySQL reads them.
+// read as MySQL reads them; so is the operand of ASCII and BIT_LENGTH.
+// - BIT_COUNT(n) and the bitwise aggregates read n as a 64-bit integer,
+//   rounded half away from zero; BIT_COUNT counts the bits of its BIT(64).
 // - POINT(x, y) builds a spatial value: reported. (MariaDB's ENCODE and
 //   DECODE (s, key), ciphers, are reported as the source is read:
 //   keep_mysql_call_meaning_for_pipe_engines.)
@@ -186,6 +188,13 @@ Expression as_text(Expression s) {
   return tsql::cast_to(std::move(s), DT::Text{});
 }
 
+// A number read as MySQL reads an integer operand: rounded half away from
+// zero, a DOUBLE too (PostgreSQL's cast of a DOUBLE PRECISION to an
+// integer rounds to the nearest even; its NUMERIC cast rounds as MySQL).
+Expression rounded_integer(Expression x, DT integer) {
+  return tsql::cast_to(tsql::cast_to(std::move(x), DT::Decimal{}), std::move(integer));
+}
+
 Expression first_character_bytes(Expression s) {
   s = as_text(std::move(s));
   Expression first = make_named_function("LEFT", make_expression_list(Expression(s), number(1)));
@@ -209,6 +218,12 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
   if (const auto* m = node.get_if<K::Minute>()) {
     return is_number_literal(m->this_) ? clock_part(false, m->this_) : node;
   }
+  // MySQL's bitwise aggregates read their operand as a 64-bit integer.
+  if (KindSet{K::BitwiseAndAgg, K::BitwiseOrAgg, K::BitwiseXorAgg}.has(node.kind())) {
+    Expression& operand = shared_record<ast::AggFunc>(node).this_;
+    if (!is_number_literal(operand)) operand = rounded_integer(std::move(operand), DT::BigInt{});
+    return node;
+  }
   auto& call = node.get<K::Function>();
   if (call.quoted || !call.qualified_name.empty()) return node;
   const UpperKey name(call.name);
@@ -221,6 +236,14 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
   if (name.view() == "ORD" && call.args.size() == 1) return first_character_bytes(std::move(call.args[0]));
   if (name.view() == "TO_BASE64" && call.args.size() == 1)
     return encoded(utf8_bytes(as_text(std::move(call.args[0]))), "base64");
+  if ((name.view() == "ASCII" || name.view() == "BIT_LENGTH") && call.args.size() == 1) {
+    call.args[0] = as_text(std::move(call.args[0]));
+    return node;
+  }
+  if (name.view() == "BIT_COUNT" && call.args.size() == 1) {
+    call.args[0] = tsql::cast_to(rounded_integer(std::move(call.args[0]), DT::BigInt{}), DT::Bit{64});
+    return node;
+  }
   if (name.view() == "POINT" && call.args.size() == 2) {
     return Error::unsupported("spatial values (POINT)", "postgresql");
   }
@@ -237,7 +260,8 @@ TW_PASS_ROW(rewrite_mysql_calls_for_postgres){
     .read = DialectSet{DialectType::MySQL, DialectType::TiDB},
     .write = DialectSet{DialectType::PostgreSQL},
     .node = node_row,
-    .kinds = {Kind::Function, Kind::Hour, Kind::Minute},
+    .kinds = {Kind::Function, Kind::Hour, Kind::Minute, Kind::BitwiseAndAgg, Kind::BitwiseOrAgg,
+              Kind::BitwiseXorAgg},
     .shares_walk = true,
 };
 
