@@ -515,6 +515,11 @@ struct NormalizationFeatures {
   bool yearweek_takes_mode = false;
   // UNIX_TIMESTAMP and FROM_UNIXTIME give NULL before 1970.
   bool unix_time_calls_stop_at_1970 = false;
+  // ADD_MONTHS(d, n) is DATE_ADD(d, INTERVAL n MONTH): the day number
+  // kept (a shorter month's last day where it has no such day, the last
+  // day of a month not carried to the new month's), a fractional amount
+  // rounded and a text amount read as its leading whole number.
+  bool add_months_is_month_interval = false;
   // A select item cannot read another item's alias: a hidden output or a
   // WHERE that reads one would read an input column instead.
   bool no_lateral_output_aliases = false;
