@@ -404,9 +404,9 @@ Expression member_by_search(Expression doc, const std::string& parent, std::stri
   Expression keys = call("JSON_KEYS", make_expression_list(Expression(doc), make_string_literal(parent)));
   Expression place = call("JSON_SEARCH", make_expression_list(std::move(keys), make_string_literal("one"),
                                                               make_string_literal(std::string(key))));
-  Expression member =
-      call("JSON_EXTRACT", make_expression_list(json_extract_call(std::move(doc), parent + ".*"),
-                                                call("JSON_UNQUOTE", make_expression_list(std::move(place)))));
+  Expression member = call(
+      "JSON_EXTRACT", make_expression_list(json_extract_call(std::move(doc), parent + ".*"),
+                                           call("JSON_UNQUOTE", make_expression_list(std::move(place)))));
   if (tail.empty()) return member;
   return json_extract_call(std::move(member), "$" + tail);
 }
