@@ -1,6 +1,9 @@
 #include "transforms/json_literal_value.h"
 
+#include <cerrno>
+#include <cmath>
 #include <cstddef>
+#include <cstdlib>
 #include <string>
 #include <variant>
 #include <vector>
@@ -119,6 +122,7 @@ class Reader {
   }
 
   std::optional<JsonValueKind> number() {
+    const std::size_t start = pos_;
     if (pos_ < text_.size() && text_[pos_] == '-') ++pos_;
     const std::size_t digits = count_digits();
     if (digits == 0) return std::nullopt;
@@ -139,7 +143,14 @@ class Reader {
     // A longer whole number may pass the 64-bit integers, which the readers
     // then hold in different types.
     if (!real && digits > 18) return std::nullopt;
-    return real ? JsonValueKind::Real : JsonValueKind::Integer;
+    if (!real) return JsonValueKind::Integer;
+    // A real past the range of a DOUBLE, either way, is an infinity or zero
+    // in one reader and refused by another.
+    const std::string digits_text(text_.substr(start, pos_ - start));
+    errno = 0;
+    const double value = std::strtod(digits_text.c_str(), nullptr);
+    if (errno == ERANGE || !std::isfinite(value)) return std::nullopt;
+    return JsonValueKind::Real;
   }
 
   std::size_t count_digits() {

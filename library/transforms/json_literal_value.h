@@ -16,8 +16,9 @@ enum class JsonValueKind : std::uint8_t { Integer, Real, String, True, False, Nu
 // none when the document is no JSON text, the path has another step
 // (wildcards, [#-n], a quoted key with escapes) or nothing stands there.
 // A number is an Integer when written without fraction or exponent, a Real
-// otherwise; a whole number of more than 18 digits, a key given twice in
-// an object on the path, and nesting past 256 levels are not read.
+// otherwise; a whole number of more than 18 digits, a real past the range
+// of a DOUBLE, a key given twice in an object on the path, and nesting past
+// 256 levels are not read.
 std::optional<JsonValueKind> json_value_kind_at(std::string_view document, std::string_view path);
 
 }  // namespace tarnwick

@@ -55,8 +55,12 @@ TEST(JsonLiteralValue, KindAtPath) {
       {R"({"a": 1., "b": 2})", "$.b", std::nullopt},
       {R"({"a": "open)", "$.a", std::nullopt},
       {"", "$", std::nullopt},
-      // A whole number past 18 digits may not fit in 64 bits.
+      // A whole number past 18 digits may not fit in 64 bits, a real past
+      // the range of a DOUBLE is no DOUBLE.
       {R"({"a": 1234567890123456789})", "$.a", std::nullopt},
+      {R"({"a": 1e400})", "$.a", std::nullopt},
+      {R"({"a": -1e-400})", "$.a", std::nullopt},
+      {R"({"a": 1.7e308})", "$.a", K::Real},
   };
   for (const KindCase& c : cases) {
     EXPECT_EQ(json_value_kind_at(c.document, c.path), c.kind) << c.document << " at " << c.path;
