@@ -57,6 +57,7 @@ constexpr void edit_row(D d, F& f) {
       f.array_call_style = A::CardinalityCalls;
       f.current_schema_keyword = true;
       f.json_call_style = JsonCallStyle::ExtractPathCalls;
+      f.json_value_container_types = {"JSON_TYPEOF", "object", "array"};
       f.identity_columns_not_null = true;
       f.index_nulls_written_out = true;
       f.capped_levenshtein_name = "LEVENSHTEIN_LESS_EQUAL";
@@ -83,6 +84,7 @@ constexpr void edit_row(D d, F& f) {
       f.date_call_style = S::DateaddAsGiven;
       f.farm_fingerprint_name = "FARMFINGERPRINT64";
       f.json_call_style = JsonCallStyle::ExtractPathTextCalls;
+      f.json_value_container_types = {};
       f.current_schema_keyword = false;
       f.array_call_style = A::Other;
       f.identity_columns_not_null = false;
@@ -237,6 +239,7 @@ constexpr void edit_row(D d, F& f) {
       f.regexp_matches_search = true;
       f.string_casts_as_text = true;
       f.json_call_style = JsonCallStyle::JsonTextCasts;
+      f.json_value_container_types = {"JSON_TYPE", "OBJECT", "ARRAY"};
       f.digest_call_style = DigestCallStyle::HexTextDigests;
       f.to_timestamp_reads_epoch_seconds = true;
       f.storage_options_dropped = true;

@@ -283,6 +283,15 @@ struct HalfAwayRoundNames {
   std::string_view float_input;
 };
 
+// How the target tells the JSON containers from the scalars: the call that
+// names a JSON value's type, and the names it gives an object and an array.
+// No call: the target has none to write.
+struct JsonContainerTypes {
+  std::string_view type_call;
+  std::string_view object;
+  std::string_view array;
+};
+
 struct NormalizationFeatures {
   // ------------------------------------------------------------ calls of the target
   // Calls of other dialects that the target has with the same name and
@@ -497,6 +506,11 @@ struct NormalizationFeatures {
   // number as a number, true as 1), not as text: JSON_VALUE, whose value is
   // the scalar's text, is written by the type of the value at the path.
   bool scalar_arrow_gives_typed_values = false;
+  // JSON_VALUE gives NULL for an object or an array, which the target's
+  // text extraction gives as their JSON text: the extraction is guarded by
+  // the type of the value at the path (PostgreSQL's type call takes the
+  // value, DuckDB's the document and the path).
+  JsonContainerTypes json_value_container_types;
   // The keys of a JSON path text keep their double-quoted bracket form.
   bool json_path_keys_double_quoted = false;
   // An auto-increment INT column is BIGINT.

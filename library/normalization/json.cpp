@@ -154,9 +154,21 @@ Result<Expression> json_value_text_by_type(ast::JsonExtractFunc j, const Normali
   return Expression::make<K::Case>(std::move(by_type));
 }
 
+// JSON_VALUE's text extraction `value`, NULL where the type call over
+// `probe` names an object or an array: JSON_VALUE gives no container.
+Expression scalar_only(Expression probe, Expression value, const JsonContainerTypes& types) {
+  ast::Case by_type;
+  by_type.operand = std::move(probe);
+  by_type.whens.emplace_back(make_string_literal(std::string(types.object)), Expression::unit(K::Null));
+  by_type.whens.emplace_back(make_string_literal(std::string(types.array)), Expression::unit(K::Null));
+  by_type.else_ = std::move(value);
+  return Expression::make<K::Case>(std::move(by_type));
+}
+
 Result<Expression> query_value_to_target(Expression node, const NormalizationContext& c) {
   auto& j = shared_record<ast::JsonExtractFunc>(node);
   const bool is_query = node.is(K::JsonQuery);
+  const JsonContainerTypes& containers = target_row(c).json_value_container_types;
   // The path functions take the path's keys, not a JSON path text. JSON_QUERY
   // gives JSON, which PostgreSQL's JSON_EXTRACT_PATH keeps (Redshift has
   // only the text form).
@@ -164,7 +176,13 @@ Result<Expression> query_value_to_target(Expression node, const NormalizationCon
     const std::string_view name = is_query && writes_json_calls(c, JsonCallStyle::ExtractPathCalls)
                                       ? "JSON_EXTRACT_PATH"
                                       : "JSON_EXTRACT_PATH_TEXT";
-    return call(name, with_doc(std::move(j.this_), string_keys(std::move(j.path))));
+    if (is_query || containers.type_call.empty())
+      return call(name, with_doc(std::move(j.this_), string_keys(std::move(j.path))));
+    TW_TRY(Expression doc, c.copy(j.this_));
+    TW_TRY(Expression path, c.copy(j.path));
+    Expression value = call("JSON_EXTRACT_PATH", with_doc(std::move(doc), string_keys(std::move(path))));
+    return scalar_only(call(containers.type_call, {std::move(value)}),
+                       call(name, with_doc(std::move(j.this_), string_keys(std::move(j.path)))), containers);
   }
   if (writes_json_calls(c, JsonCallStyle::VariantCalls)) {
     if (path_has_wildcard(j.path)) return refuse_wildcard(std::move(node), c);
@@ -191,7 +209,13 @@ Result<Expression> query_value_to_target(Expression node, const NormalizationCon
     out.wrapper_option.reset();
     out.quotes_option.reset();
     out.on_error.reset();
-    return Expression::make<K::JsonExtractScalar>(std::move(out));
+    // A wildcard path gives several values, which the type call names as a list.
+    if (containers.type_call.empty() || path_has_wildcard(out.path))
+      return Expression::make<K::JsonExtractScalar>(std::move(out));
+    TW_TRY(Expression doc, c.copy(out.this_));
+    TW_TRY(Expression path, c.copy(out.path));
+    return scalar_only(call(containers.type_call, {std::move(doc), std::move(path)}),
+                       Expression::make<K::JsonExtractScalar>(std::move(out)), containers);
   }
   if (c.to(kHiveFamily)) return call("GET_JSON_OBJECT", {std::move(j.this_), std::move(j.path)});
   // Other targets, T-SQL among them, keep the node: it is written as

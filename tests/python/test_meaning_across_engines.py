@@ -92,6 +92,28 @@ CASES = [
     # string_to_array with a NULL delimiter splits into characters.
     ("postgresql", "duckdb", "SELECT string_to_array(s, NULL), string_to_array(s, ',')",
      "SELECT STR_SPLIT(s, ''), STR_SPLIT(s, ',')"),
+    # DuckDB divides by zero to an infinity, which SQLite reads from a REAL past its range.
+    ("duckdb", "sqlite", "SELECT a / 0, -a / 0.0, a / b, a / 2",
+     "SELECT a * 9e999, -a * 9e999, CASE WHEN b = 0 THEN a * 9e999 ELSE CAST(a AS REAL) / b END, "
+     "CAST(a AS REAL) / 2"),
+    # MySQL converts a call's operand to the type the call takes; DuckDB binds no such call.
+    ("mysql", "duckdb", "SELECT BIT_COUNT(x), BIT_COUNT(7), BIT_COUNT(2.5), BIT_LENGTH(x), BIT_LENGTH('ab'), "
+     "BIT_AND(x) FROM t",
+     "SELECT BIT_COUNT(CAST(ROUND(x) AS BIGINT)), BIT_COUNT(7), BIT_COUNT(CAST(ROUND(2.5) AS BIGINT)), "
+     "BIT_LENGTH(CAST(x AS TEXT)), BIT_LENGTH('ab'), BIT_AND(CAST(ROUND(x) AS BIGINT)) FROM t"),
+    # A number SQLite's json_extract takes from a literal document stays a number; a
+    # string, or a document known only at run time, stays the text.
+    ("sqlite", "postgresql",
+     "SELECT json_extract('{\"a\": [1, 2.5, \"3\"]}', '$.a[0]'), json_extract('{\"a\": [2.5]}', '$.a[0]'), "
+     "json_extract('{\"a\": \"3\"}', '$.a'), json_extract(j, '$.a')",
+     "SELECT CAST(JSON_EXTRACT_PATH_TEXT('{\"a\": [1, 2.5, \"3\"]}', 'a', '0') AS BIGINT), "
+     "CAST(JSON_EXTRACT_PATH_TEXT('{\"a\": [2.5]}', 'a', '0') AS DOUBLE PRECISION), "
+     "JSON_EXTRACT_PATH_TEXT('{\"a\": \"3\"}', 'a'), JSON_EXTRACT_PATH_TEXT(j, 'a')"),
+    ("sqlite", "mysql", "SELECT json_extract('{\"a\": 1}', '$.a')",
+     "SELECT CAST(JSON_UNQUOTE(JSON_EXTRACT('{\"a\": 1}', '$.a')) AS SIGNED)"),
+    # JSON_VALUE gives no object or array.
+    ("mysql", "duckdb", "SELECT JSON_VALUE(j, '$.a')",
+     "SELECT CASE JSON_TYPE(j, '$.a') WHEN 'OBJECT' THEN NULL WHEN 'ARRAY' THEN NULL ELSE j ->> '$.a' END"),
 ]
 
 
@@ -125,6 +147,8 @@ REPORTED = [
     ("duckdb", "mysql", "SELECT max_by(name, score) FROM t", "MAX_BY"),
     ("duckdb", "postgresql", "SELECT time_bucket(INTERVAL '1 month', ts)", "TIME_BUCKET of months or years"),
     ("duckdb", "postgresql", "SELECT time_bucket(INTERVAL '1 day', ts, TIMESTAMP '2024-01-01')", "TIME_BUCKET with an origin"),
+    ("duckdb", "mysql", "SELECT a / 0", "a division by zero, which DuckDB gives as an infinity"),
+    ("duckdb", "singlestore", "SELECT a / -0.0", "a division by zero, which DuckDB gives as an infinity"),
 ]
 
 

@@ -103,9 +103,11 @@ CASES = [
     ("starrocks", "starrocks", "SELECT CAST(x AS TIMESTAMP)", "SELECT TIMESTAMP(x)"),
     # DATETIME alone would drop the fraction of a second PostgreSQL's TIMESTAMP keeps.
     ("postgresql", "mysql", "SELECT CAST(x AS TIMESTAMP)", "SELECT CAST(x AS DATETIME(6))"),
-    # JSON_QUERY gives JSON, JSON_VALUE the scalar as text.
+    # JSON_QUERY gives JSON, JSON_VALUE the scalar as text and NULL for an
+    # object or an array.
     ("bigquery", "postgresql", "SELECT JSON_QUERY(j, '$.a.b'), JSON_VALUE(j, '$.a')",
-     "SELECT JSON_EXTRACT_PATH(j, 'a', 'b'), JSON_EXTRACT_PATH_TEXT(j, 'a')"),
+     "SELECT JSON_EXTRACT_PATH(j, 'a', 'b'), CASE JSON_TYPEOF(JSON_EXTRACT_PATH(j, 'a')) WHEN 'object' THEN NULL"
+     " WHEN 'array' THEN NULL ELSE JSON_EXTRACT_PATH_TEXT(j, 'a') END"),
     # SQLite counts week days from Sunday 0 in STRFTIME's %w.
     ("mysql", "sqlite", "SELECT DAYOFWEEK(d) FROM t", "SELECT (CAST(STRFTIME('%w', d) AS INTEGER) + 1) FROM t"),
 ]

@@ -4,18 +4,43 @@
 // JSON text (a string keeps its quotes), so the call is read as the value
 // extraction, which SQLite writes as ->>, MySQL as JSON_UNQUOTE(
 // JSON_EXTRACT(...)), PostgreSQL as JSON_EXTRACT_PATH_TEXT and DuckDB as ->>.
+//
+// The other targets' value extraction is a text, where SQLite's number is a
+// number. When the document and the path are both literals, the value at
+// the path is known: a number is cast to BIGINT (written without fraction or
+// exponent) or DOUBLE, as SQLite gives it. Any other operand keeps the text:
+// one column of those targets holds one type.
+#include <optional>
+#include <utility>
+
 #include "dialect_set.h"
 #include "expressions/nodes/collections_json_access.h"
+#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/queries.h"
+#include "transforms/duckdb/node_build.h"
+#include "transforms/json_literal_value.h"
 #include "transforms/pass_row.h"
+#include "transforms/statement_context.h"
 
 namespace tarnwick {
 
 namespace {
 
-Result<Expression> json_extract_as_value(Expression node, const StatementContext&) {
+using DT = ast::DataType;
+
+Result<Expression> json_extract_as_value(Expression node, const StatementContext& c) {
   auto& j = node.get<Kind::JsonExtract>();
   if (j.arrow_syntax || j.hash_arrow_syntax || j.returning || j.options) return node;
-  return Expression::make<Kind::JsonExtractScalar>(std::move(j));
+  std::optional<JsonValueKind> kind;
+  if (c.read_kind() != c.write_kind()) {
+    const std::string* doc = duckdb_build::string_text(j.this_);
+    const std::string* path = duckdb_build::string_text(j.path);
+    if (doc && path) kind = json_value_kind_at(*doc, *path);
+  }
+  Expression value = Expression::make<Kind::JsonExtractScalar>(std::move(j));
+  if (kind == JsonValueKind::Integer) return duckdb_build::cast(std::move(value), DT{DT::BigInt{}});
+  if (kind == JsonValueKind::Real) return duckdb_build::cast(std::move(value), DT{DT::Double{}});
+  return value;
 }
 
 }  // namespace

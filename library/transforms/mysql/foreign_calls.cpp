@@ -391,6 +391,26 @@ Expression json_type_is(Expression value, std::string_view type) {
                             make_string_literal(std::string(type)));
 }
 
+// The member `key` of the object at `parent` of `doc`, then `tail`, for a
+// key MariaDB's JSONPath cannot name (a quoted key starting with '-' finds
+// nothing there): the member's place among the object's keys, found by
+// JSON_SEARCH (the key is a number: no LIKE character to escape), picks
+// its value from the object's values, both in the object's order:
+//   JSON_EXTRACT(JSON_EXTRACT(doc, 'parent.*'),
+//                JSON_UNQUOTE(JSON_SEARCH(JSON_KEYS(doc, 'parent'), 'one', key)))
+// NULL where the object has no such key, or where no object stands there.
+Expression member_by_search(Expression doc, const std::string& parent, std::string_view key,
+                            const std::string& tail) {
+  Expression keys = call("JSON_KEYS", make_expression_list(Expression(doc), make_string_literal(parent)));
+  Expression place = call("JSON_SEARCH", make_expression_list(std::move(keys), make_string_literal("one"),
+                                                              make_string_literal(std::string(key))));
+  Expression member = call(
+      "JSON_EXTRACT", make_expression_list(json_extract_call(std::move(doc), parent + ".*"),
+                                           call("JSON_UNQUOTE", make_expression_list(std::move(place)))));
+  if (tail.empty()) return member;
+  return json_extract_call(std::move(member), "$" + tail);
+}
+
 // The keys of a text-array path; '{}' has none (the whole document), where
 // '{""}' is the one empty key.
 std::optional<TextArrayPath> text_array_keys(const std::string& text) { return parse_text_array_path(text); }
@@ -398,7 +418,8 @@ std::optional<TextArrayPath> text_array_keys(const std::string& text) { return p
 // doc #> '{...}' and doc #>> '{...}' with MySQL's JSONPath. An element that
 // is a number is a position of an array or a key of an object, as the value
 // there is: JSON_TYPE chooses between the two paths (one number at most, so
-// that the choice is made once). #>> gives NULL for a JSON null, where
+// that the choice is made once); a negative number as a key is found by
+// its place among the object's keys. #>> gives NULL for a JSON null, where
 // JSON_UNQUOTE gives 'null'.
 Result<Expression> text_array_path(Expression doc, const std::vector<std::string>& keys, bool scalar) {
   std::optional<std::size_t> at;
@@ -426,7 +447,8 @@ Result<Expression> text_array_path(Expression doc, const std::vector<std::string
     ast::Case choice;
     choice.whens.emplace_back(json_type_is(json_extract_call(Expression(doc), parent), "ARRAY"),
                               json_extract_call(Expression(doc), parent + position.substr(1) + tail));
-    choice.else_ = json_extract_call(std::move(doc), as_key + tail);
+    choice.else_ = n < 0 ? member_by_search(std::move(doc), parent, keys[*at], tail)
+                         : json_extract_call(std::move(doc), as_key + tail);
     value = Expression::make<K::Case>(std::move(choice));
   }
   if (!scalar) return value;
