@@ -33,7 +33,7 @@ Result<Expression> null_where_no_match(Expression node, const StatementContext&)
 TW_PASS_ROW(rewrite_postgres_regexp_substr_for_mysql){
     .name = "rewrite_postgres_regexp_substr_for_mysql",
     .stage = Stage::SourceSide,
-    .step = 104,
+    .step = 70,
     .action = Action::Node,
     .read = DialectSet{DialectType::PostgreSQL},
     .write = DialectSet{DialectType::MySQL},
