@@ -987,7 +987,7 @@ constexpr PairRule kPairSteps[] = {
     {.read = kDuckDB, .write = kSQLite, .kinds = {K::Alias}, .rewrite = series_columns_for_sqlite},
     {.kinds = {K::Select}, .rewrite = explode_joins_as_lateral_views, .declines_untouched = true},
     {.kinds = {K::Literal}, .rewrite = timestamp_literal, .declines_untouched = true},
-    {.write = kPgRedshift, .kinds = {K::Delete}, .rewrite = delete_alias_with_as},
+    {.write = kPgRedshift, .kinds = {K::Delete}, .rewrite = delete_alias_with_as, .declines_untouched = true},
     {.kinds = {K::Union, K::Intersect, K::Except}, .rewrite = set_operation_quantifier},
     {.write = kClickHouse, .kinds = {K::Function}, .rewrite = map_in_lower_case},
     {.write = kDuckDB, .kinds = {K::DropDatabase, K::CreateDatabase}, .rewrite = database_as_schema},
