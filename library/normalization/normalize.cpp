@@ -882,10 +882,11 @@ Status place_nulls_for_mysql(std::vector<ast::Ordered>& items, bool add_keys, co
 
 // The rule of each element of an ORDER BY list (explicit NULL
 // placement, for other targets than MySQL).
-Status order_items(std::vector<ast::Ordered>& items, const NormalizationContext& c) {
+Status order_items(std::vector<ast::Ordered>& items, const NormalizationContext& c, bool& routed) {
   for (ast::Ordered& o : items) {
     Expression e = Expression::make<K::Ordered>(std::move(o));
     if (const Route r = sort_key_route(e, c); r.category != Category::None) {
+      routed = true;
       TW_TRY(e, run_route(r, std::move(e), c));
     }
     o = std::move(e.get<K::Ordered>());
@@ -927,12 +928,13 @@ OwnOrder own_order_by(Expression& node) {
 
 // The ORDER BY lists a node owns: its own ORDER BY, the ordering of an
 // aggregate, the window of a window function, the windows of a WINDOW
-// clause.
-Status order_lists(Expression& node, const NormalizationContext& c) {
-  if (const OwnOrder own = own_order_by(node); own.items) TW_CHECK(order_items(*own.items, c));
-  if (auto* w = node.get_if<K::WindowFunction>()) TW_CHECK(order_items(w->over.order_by, c));
+// clause. `routed` is set when an element went to a normalizer (the others
+// come back as they were).
+Status order_lists(Expression& node, const NormalizationContext& c, bool& routed) {
+  if (const OwnOrder own = own_order_by(node); own.items) TW_CHECK(order_items(*own.items, c, routed));
+  if (auto* w = node.get_if<K::WindowFunction>()) TW_CHECK(order_items(w->over.order_by, c, routed));
   if (auto* windows = named_windows(node)) {
-    for (ast::NamedWindow& w : *windows) TW_CHECK(order_items(w.spec.order_by, c));
+    for (ast::NamedWindow& w : *windows) TW_CHECK(order_items(w.spec.order_by, c, routed));
   }
   return {};
 }
@@ -988,7 +990,9 @@ constexpr PairRule kPairSteps[] = {
     {.kinds = {K::Select}, .rewrite = explode_joins_as_lateral_views, .declines_untouched = true},
     {.kinds = {K::Literal}, .rewrite = timestamp_literal, .declines_untouched = true},
     {.write = kPgRedshift, .kinds = {K::Delete}, .rewrite = delete_alias_with_as, .declines_untouched = true},
-    {.kinds = {K::Union, K::Intersect, K::Except}, .rewrite = set_operation_quantifier},
+    {.kinds = {K::Union, K::Intersect, K::Except},
+     .rewrite = set_operation_quantifier,
+     .declines_untouched = true},
     {.write = kClickHouse, .kinds = {K::Function}, .rewrite = map_in_lower_case},
     {.write = kDuckDB, .kinds = {K::DropDatabase, K::CreateDatabase}, .rewrite = database_as_schema},
     {.read = kClickHouse,
@@ -1037,8 +1041,11 @@ Result<Expression> normalize_node_noting(Expression node, const NormalizationCon
   // The NULL placement of the node's ORDER BY lists, before any rule
   // rebuilds the node (MySQL's keys come after them, below).
   const bool extra_key = target_row(c).nulls_order_by_extra_key;
-  if (holds_order_lists(node)) may_edit = true;
-  if (!extra_key) TW_CHECK(order_lists(node, c));
+  if (!extra_key) {
+    TW_CHECK(order_lists(node, c, may_edit));
+  } else if (holds_order_lists(node)) {
+    may_edit = true;
+  }
   if (node.is(K::Cast) || node.is(K::TryCast) || node.is(K::SafeCast)) {
     may_edit = true;
     normalize_type_names(shared_record<ast::Cast>(node).to, c);
