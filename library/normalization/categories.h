@@ -31,9 +31,12 @@ Result<Expression> run_route(Route route, Expression node, const NormalizationCo
 
 // The whole-statement step before the node pass; it fails only where a
 // CREATE TABLE option the target cannot keep is refused under strict.
-Result<Expression> normalize_statement(Expression statement, const NormalizationContext& c);
+// `edited` is set when a step that may edit the statement ran.
+Result<Expression> normalize_statement(Expression statement, const NormalizationContext& c, bool& edited);
 // The last step of every node no rule replaced: PostgreSQL interval
-// arithmetic and the residual per-dialect rewrites.
-Result<Expression> normalize_postgres_interval(Expression node, const NormalizationContext& c);
+// arithmetic and the residual per-dialect rewrites. With `kept`, set when the
+// node comes back as it was handed in.
+Result<Expression> normalize_postgres_interval(Expression node, const NormalizationContext& c,
+                                               bool* kept = nullptr);
 
 }  // namespace tarnwick

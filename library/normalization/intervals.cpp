@@ -801,16 +801,18 @@ std::optional<Result<Expression>> rewrite_interval_arithmetic(Expression& node,
 
 }  // namespace
 
-Result<Expression> normalize_postgres_interval(Expression node, const NormalizationContext& c) {
-  if (!c.to(kTsqlFamily)) return apply_residual_rewrites(std::move(node), c);
+Result<Expression> normalize_postgres_interval(Expression node, const NormalizationContext& c, bool* kept) {
+  if (!c.to(kTsqlFamily)) return apply_residual_rewrites(std::move(node), c, kept);
   if ((node.is(K::Add) || node.is(K::Sub)) && c.from(kPgLike) &&
       is_interval_expression(shared_record<ast::BinaryOp>(node).right)) {
     if (auto done = rewrite_interval_arithmetic(node, c)) return std::move(*done);
   }
   if (node.is(K::Add) || node.is(K::Sub)) {
     if (auto rewritten = rewrite_date_arithmetic(node, c.source)) return std::move(*rewritten);
+    // The tests above may have edited the node on the way.
+    kept = nullptr;
   }
-  return apply_residual_rewrites(std::move(node), c);
+  return apply_residual_rewrites(std::move(node), c, kept);
 }
 
 }  // namespace tarnwick

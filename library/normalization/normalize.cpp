@@ -195,6 +195,8 @@ struct PairRule {
   DialectSet write = DialectSet::all();
   KindSet kinds = {};
   Rewrite (*rewrite)(Expression&, const NormalizationContext&) = nullptr;
+  // The rewrite edits nothing of a node it gives nothing for.
+  bool declines_untouched = false;
 };
 
 // The rows of one table of pair rules as bits, a bit per row in table
@@ -253,11 +255,14 @@ constexpr RuleChoice kPairRulesFirstChoice(kPairRulesFirst);
 
 // The first rewrite of `rules` that `choice` admits for the pair and the
 // node's kind and that gives a node. A rewrite that gives nothing leaves
-// the node's kind as it was.
+// the node's kind as it was. `tried` is set when a rewrite was asked that
+// may edit a node it gives nothing for.
 Rewrite first_pair_rewrite(std::span<const PairRule> rules, const RuleChoice& choice, Expression& node,
-                           const NormalizationContext& c) {
+                           const NormalizationContext& c, bool& tried) {
   for (RuleBits bits = choice.admitted(c, node.kind()); bits != 0; bits &= bits - 1) {
-    if (Rewrite r = rules[static_cast<std::size_t>(std::countr_zero(bits))].rewrite(node, c)) return r;
+    const PairRule& rule = rules[static_cast<std::size_t>(std::countr_zero(bits))];
+    tried = tried || !rule.declines_untouched;
+    if (Rewrite r = rule.rewrite(node, c)) return r;
   }
   return std::nullopt;
 }
@@ -877,10 +882,11 @@ Status place_nulls_for_mysql(std::vector<ast::Ordered>& items, bool add_keys, co
 
 // The rule of each element of an ORDER BY list (explicit NULL
 // placement, for other targets than MySQL).
-Status order_items(std::vector<ast::Ordered>& items, const NormalizationContext& c) {
+Status order_items(std::vector<ast::Ordered>& items, const NormalizationContext& c, bool& routed) {
   for (ast::Ordered& o : items) {
     Expression e = Expression::make<K::Ordered>(std::move(o));
     if (const Route r = sort_key_route(e, c); r.category != Category::None) {
+      routed = true;
       TW_TRY(e, run_route(r, std::move(e), c));
     }
     o = std::move(e.get<K::Ordered>());
@@ -922,12 +928,13 @@ OwnOrder own_order_by(Expression& node) {
 
 // The ORDER BY lists a node owns: its own ORDER BY, the ordering of an
 // aggregate, the window of a window function, the windows of a WINDOW
-// clause.
-Status order_lists(Expression& node, const NormalizationContext& c) {
-  if (const OwnOrder own = own_order_by(node); own.items) TW_CHECK(order_items(*own.items, c));
-  if (auto* w = node.get_if<K::WindowFunction>()) TW_CHECK(order_items(w->over.order_by, c));
+// clause. `routed` is set when an element went to a normalizer (the others
+// come back as they were).
+Status order_lists(Expression& node, const NormalizationContext& c, bool& routed) {
+  if (const OwnOrder own = own_order_by(node); own.items) TW_CHECK(order_items(*own.items, c, routed));
+  if (auto* w = node.get_if<K::WindowFunction>()) TW_CHECK(order_items(w->over.order_by, c, routed));
   if (auto* windows = named_windows(node)) {
-    for (ast::NamedWindow& w : *windows) TW_CHECK(order_items(w.spec.order_by, c));
+    for (ast::NamedWindow& w : *windows) TW_CHECK(order_items(w.spec.order_by, c, routed));
   }
   return {};
 }
@@ -950,7 +957,7 @@ Status mysql_null_placement(Expression& node, const NormalizationContext& c) {
 constexpr PairRule kPairSteps[] = {
     {.read = kBigQuery, .write = kDuckDB, .kinds = {K::Cast}, .rewrite = positional_struct_array},
     {.read = kBigQuery, .write = kDuckDB, .kinds = {K::Select}, .rewrite = select_as_struct},
-    {.kinds = {K::Select}, .rewrite = rewrite_unnest_projections},
+    {.kinds = {K::Select}, .rewrite = rewrite_unnest_projections, .declines_untouched = true},
     {.read = kTsqlFamily,
      .write = kHiveFamily,
      .kinds = {K::Column, K::Parameter},
@@ -980,10 +987,12 @@ constexpr PairRule kPairSteps[] = {
      .rewrite = in_unnest_as_subquery},
     {.read = kBigQuery, .write = kDuckDB, .kinds = {K::Length}, .rewrite = length_of_bytes},
     {.read = kDuckDB, .write = kSQLite, .kinds = {K::Alias}, .rewrite = series_columns_for_sqlite},
-    {.kinds = {K::Select}, .rewrite = explode_joins_as_lateral_views},
-    {.kinds = {K::Literal}, .rewrite = timestamp_literal},
-    {.write = kPgRedshift, .kinds = {K::Delete}, .rewrite = delete_alias_with_as},
-    {.kinds = {K::Union, K::Intersect, K::Except}, .rewrite = set_operation_quantifier},
+    {.kinds = {K::Select}, .rewrite = explode_joins_as_lateral_views, .declines_untouched = true},
+    {.kinds = {K::Literal}, .rewrite = timestamp_literal, .declines_untouched = true},
+    {.write = kPgRedshift, .kinds = {K::Delete}, .rewrite = delete_alias_with_as, .declines_untouched = true},
+    {.kinds = {K::Union, K::Intersect, K::Except},
+     .rewrite = set_operation_quantifier,
+     .declines_untouched = true},
     {.write = kClickHouse, .kinds = {K::Function}, .rewrite = map_in_lower_case},
     {.write = kDuckDB, .kinds = {K::DropDatabase, K::CreateDatabase}, .rewrite = database_as_schema},
     {.read = kClickHouse,
@@ -1005,10 +1014,65 @@ constexpr PairRule kPairSteps[] = {
 
 constexpr RuleChoice kPairStepsChoice(kPairSteps);
 
+// Whether the node holds an ORDER BY list of its own, or a window's.
+bool holds_order_lists(Expression& node) {
+  if (const OwnOrder own = own_order_by(node); own.items && !own.items->empty()) return true;
+  if (const auto* w = node.get_if<K::WindowFunction>(); w && !w->over.order_by.empty()) return true;
+  return named_windows(node) != nullptr;
+}
+
+// One node; `kept` says that it comes back as it was handed in. A step that
+// may edit the node counts as an edit even when it finds nothing to do.
+Result<Expression> normalize_node_noting(Expression node, const NormalizationContext& c, bool& kept) {
+  kept = false;
+  if (node_source_dialect(node)) {
+    kept = true;
+    return node;
+  }
+  if (const auto* f = node.get_if<K::Function>(); f && !f->qualified_name.empty()) {
+    kept = true;
+    return node;
+  }
+  bool may_edit = false;
+  if (const auto own_step = source_row(c).own_node_step; own_step && !c.same_pair()) {
+    may_edit = true;
+    TW_TRY(node, own_step(std::move(node), c.target));
+  }
+  // The NULL placement of the node's ORDER BY lists, before any rule
+  // rebuilds the node (MySQL's keys come after them, below).
+  const bool extra_key = target_row(c).nulls_order_by_extra_key;
+  if (!extra_key) {
+    TW_CHECK(order_lists(node, c, may_edit));
+  } else if (holds_order_lists(node)) {
+    may_edit = true;
+  }
+  if (node.is(K::Cast) || node.is(K::TryCast) || node.is(K::SafeCast)) {
+    may_edit = true;
+    normalize_type_names(shared_record<ast::Cast>(node).to, c);
+  }
+  if (auto r = first_pair_rewrite(kPairRulesFirst, kPairRulesFirstChoice, node, c, may_edit))
+    return std::move(*r);
+  if (auto r = first_pair_rewrite(kPairSteps, kPairStepsChoice, node, c, may_edit)) return std::move(*r);
+  if (extra_key) TW_CHECK(mysql_null_placement(node, c));
+  const Route r = route(node, c);
+  if (r.category != Category::None) return run_route(r, std::move(node), c);
+  bool last_kept = false;
+  TW_TRY(node, normalize_postgres_interval(std::move(node), c, &last_kept));
+  kept = last_kept && !may_edit;
+  return node;
+}
+
 class NodeDriver final : public NodeCallback {
  public:
   explicit NodeDriver(const NormalizationContext& c) : c_(c) {}
-  Result<Expression> operator()(Expression node) override { return normalize_node(std::move(node), c_); }
+  Result<Expression> operator()(Expression node) override {
+    bool kept = false;
+    Result<Expression> out = normalize_node_noting(std::move(node), c_, kept);
+    edited = edited || !kept;
+    return out;
+  }
+  // Whether a node may have come back other than it was handed in.
+  bool edited = false;
 
  private:
   const NormalizationContext& c_;
@@ -1017,37 +1081,28 @@ class NodeDriver final : public NodeCallback {
 }  // namespace
 
 Result<Expression> normalize_node(Expression node, const NormalizationContext& c) {
-  if (node_source_dialect(node)) return node;
-  if (const auto* f = node.get_if<K::Function>(); f && !f->qualified_name.empty()) return node;
-  if (const auto own_step = source_row(c).own_node_step; own_step && !c.same_pair()) {
-    TW_TRY(node, own_step(std::move(node), c.target));
-  }
-  // The NULL placement of the node's ORDER BY lists, before any rule
-  // rebuilds the node (MySQL's keys come after them, below).
-  if (!target_row(c).nulls_order_by_extra_key) TW_CHECK(order_lists(node, c));
-  if (node.is(K::Cast) || node.is(K::TryCast) || node.is(K::SafeCast))
-    normalize_type_names(shared_record<ast::Cast>(node).to, c);
-  if (auto r = first_pair_rewrite(kPairRulesFirst, kPairRulesFirstChoice, node, c)) return std::move(*r);
-  if (auto r = first_pair_rewrite(kPairSteps, kPairStepsChoice, node, c)) return std::move(*r);
-  if (target_row(c).nulls_order_by_extra_key) TW_CHECK(mysql_null_placement(node, c));
-  const Route r = route(node, c);
-  if (r.category != Category::None) return run_route(r, std::move(node), c);
-  return normalize_postgres_interval(std::move(node), c);
+  bool kept = false;
+  return normalize_node_noting(std::move(node), c, kept);
 }
 
 Result<Expression> normalize_between_dialects(Expression tree, DialectType source, DialectType target,
-                                              bool strict, std::optional<std::uint64_t> node_budget) {
+                                              bool strict, std::optional<std::uint64_t> node_budget,
+                                              bool* edited) {
   NormalizationBudget budget{node_budget, 0};
   const NormalizationContext c{strict, source, target, &budget};
+  bool statement_edited = false;
   if (source_row(c).dummy_is_one_row_table && !target_row(c).dummy_is_one_row_table) {
+    statement_edited = true;
     TW_CHECK(normalize_hana_dummy(tree, false, target));
   }
-  TW_TRY(tree, normalize_statement(std::move(tree), c));
+  TW_TRY(tree, normalize_statement(std::move(tree), c, statement_edited));
   NodeDriver driver(c);
   // Every node is visited, each after its children (the ORDER BY elements
   // through the nodes that own their lists).
-  return stack::grow_stack(
+  Result<Expression> out = stack::grow_stack(
       [&]() -> Result<Expression> { return transform_every_node(std::move(tree), driver); });
+  if (edited) *edited = statement_edited || driver.edited;
+  return out;
 }
 
 }  // namespace tarnwick

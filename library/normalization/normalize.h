@@ -18,9 +18,11 @@ namespace tarnwick {
 // dialect), the statement pass, then `normalize_node` bottom-up over every
 // node through the transform engine. `node_budget` is the AST-node limit the
 // nodes copied by the rewrites are counted against (none: not counted).
+// With `edited`, set to false only when the tree comes back as it came.
 Result<Expression> normalize_between_dialects(Expression tree, DialectType source, DialectType target,
                                               bool strict,
-                                              std::optional<std::uint64_t> node_budget = std::nullopt);
+                                              std::optional<std::uint64_t> node_budget = std::nullopt,
+                                              bool* edited = nullptr);
 
 // One node whose children are normalized: the first rule that applies gives
 // its replacement, which is not normalized again.

@@ -178,7 +178,7 @@ Expression truth_test(Expression operand, bool is_true, bool negated) {
 
 }  // namespace
 
-Result<Expression> apply_residual_rewrites(Expression node, const NormalizationContext& c) {
+Result<Expression> apply_residual_rewrites(Expression node, const NormalizationContext& c, bool* kept) {
   switch (node.kind()) {
     case K::Transaction:
       if (c.to(kTrinoFamily)) node.get_if<K::Transaction>()->mark = make_identifier_expression("START");
@@ -228,7 +228,10 @@ Result<Expression> apply_residual_rewrites(Expression node, const NormalizationC
     }
     case K::Function: {
       const auto& f = *node.get_if<K::Function>();
-      if (!word_equal(f.name, "REGEXP_REPLACE")) return node;
+      if (!word_equal(f.name, "REGEXP_REPLACE")) {
+        if (kept) *kept = true;
+        return node;
+      }
       if (source_row(c).regexp_replace_replaces_all && c.to(kGlobalReplaceTargets))
         return replace_every_match(std::move(node), c);
       // Elsewhere a fifth argument is an occurrence, or no argument at all.
@@ -238,6 +241,7 @@ Result<Expression> apply_residual_rewrites(Expression node, const NormalizationC
       return node;
     }
     default:
+      if (kept) *kept = true;
       return node;
   }
 }

@@ -13,6 +13,8 @@ namespace tarnwick {
 
 // The node rewritten by the one fix that applies to it, or unchanged; the
 // only failure is the node budget of the copies BETWEEN SYMMETRIC makes.
-Result<Expression> apply_residual_rewrites(Expression node, const NormalizationContext& c);
+// With `kept`, set when the node comes back as it was handed in.
+Result<Expression> apply_residual_rewrites(Expression node, const NormalizationContext& c,
+                                           bool* kept = nullptr);
 
 }  // namespace tarnwick

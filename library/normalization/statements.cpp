@@ -272,31 +272,47 @@ const ast::TableConstraint_Like* first_like(const ast::CreateTable& t) {
 
 }  // namespace
 
-Result<Expression> normalize_statement(Expression statement, const NormalizationContext& c) {
+Result<Expression> normalize_statement(Expression statement, const NormalizationContext& c, bool& edited) {
   if (auto* select = statement.get_if<K::Select>();
-      select && c.from(kPgFamily) && target_row(c).series_projections_as_unnest)
+      select && c.from(kPgFamily) && target_row(c).series_projections_as_unnest) {
+    edited = true;
     series_projections_to_unnest(*select);
+  }
   if (c.from(kTsqlFamily)) {
     if (auto* select = statement.get_if<K::Select>(); select && select->into) {
+      edited = true;
       statement = select_into(std::move(statement), c);
     } else if (auto* insert = statement.get_if<K::Insert>();
                insert && !c.to(kTsqlFamily) && starts_with_hash(insert->table.name.name)) {
+      edited = true;
       strip_hashes(insert->table.name.name);
     }
   }
-  if (auto* select = statement.get_if<K::Select>(); select && select->offset && c.to(kOffsetWithoutRows))
+  if (auto* select = statement.get_if<K::Select>(); select && select->offset && c.to(kOffsetWithoutRows)) {
+    edited = true;
     select->offset->rows.reset();
+  }
   if (auto* table = statement.get_if<K::CreateTable>()) {
+    edited = true;
     TW_CHECK(convert_create_table_properties(*table, c));
     adjust_create_table_columns(*table, c);
   }
-  if (auto* view = statement.get_if<K::CreateView>(); view && c.to(kViewColumnlessTargets))
+  if (auto* view = statement.get_if<K::CreateView>(); view && c.to(kViewColumnlessTargets)) {
+    edited = true;
     move_view_columns(*view);
-  if (auto* select = statement.get_if<K::Select>(); select && select->with)
+  }
+  if (auto* select = statement.get_if<K::Select>(); select && select->with) {
+    edited = true;
     wrap_values_ctes(*select->with, c);
-  if (c.to(kTsqlFamily)) statement = rewrite_values_sources(std::move(statement));
-  if (auto* index = statement.get_if<K::CreateIndex>(); index && target_row(c).index_nulls_written_out)
+  }
+  if (c.to(kTsqlFamily) && holds_values_source(statement)) {
+    edited = true;
+    statement = rewrite_values_sources(std::move(statement));
+  }
+  if (auto* index = statement.get_if<K::CreateIndex>(); index && target_row(c).index_nulls_written_out) {
+    edited = true;
     index_nulls_written_out(*index, c);
+  }
   return statement;
 }
 

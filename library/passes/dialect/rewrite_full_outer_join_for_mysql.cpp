@@ -7,6 +7,7 @@
 // two halves cannot give (several FULL joins, a grouping or aggregating
 // query, whose groups would split between the halves, a USING join after
 // several sources) is reported.
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -18,6 +19,7 @@
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
+#include "transforms/untouched.h"
 #include "tree/aggregate_kinds.h"
 #include "tree/build.h"
 #include "tree/visit.h"
@@ -160,7 +162,12 @@ Result<Expression> emulate_full_outer_join(Expression statement, DialectType dia
   return Expression::make<K::Union>(std::move(both));
 }
 
+bool full_join(const ast::Join& join) { return join.kind == J::Full || join.kind == J::NaturalFull; }
+
 Result<Expression> statement_row(Expression statement, const StatementContext& context) {
+  const auto* select = statement.get_if<K::Select>();
+  if (!select || std::none_of(select->joins.begin(), select->joins.end(), full_join))
+    return untouched(std::move(statement));
   return emulate_full_outer_join(std::move(statement), context.pipeline);
 }
 

@@ -4,6 +4,7 @@
 #include "transforms/date_series/date_arrays.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
+#include "transforms/untouched.h"
 
 namespace tarnwick {
 
@@ -12,7 +13,10 @@ namespace {
 using D = DialectType;
 
 Result<Expression> statement_row(Expression statement, const StatementContext& c) {
-  return lift_generated_date_arrays(std::move(statement), c.pipeline);
+  bool lifted = true;
+  TW_TRY(Expression out, lift_generated_date_arrays(std::move(statement), c.pipeline, &lifted));
+  if (!lifted) return untouched(std::move(out));
+  return out;
 }
 
 }  // namespace

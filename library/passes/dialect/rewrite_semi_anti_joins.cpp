@@ -5,6 +5,7 @@
 // its table for rows. A USING join after several sources, whose columns
 // could come from any of them, stays a join (the target check reports it
 // where the target lacks one).
+#include <algorithm>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "transforms/pass_row.h"
+#include "transforms/untouched.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -119,7 +121,14 @@ Result<Expression> semi_anti_join_to_exists(Expression statement) {
   return statement;
 }
 
+bool semi_or_anti(const ast::Join& join) {
+  return join.kind == J::Semi || join.kind == J::LeftSemi || join.kind == J::Anti || join.kind == J::LeftAnti;
+}
+
 Result<Expression> statement_row(Expression statement, const StatementContext&) {
+  const auto* select = statement.get_if<K::Select>();
+  if (!select || std::none_of(select->joins.begin(), select->joins.end(), semi_or_anti))
+    return untouched(std::move(statement));
   return semi_anti_join_to_exists(std::move(statement));
 }
 

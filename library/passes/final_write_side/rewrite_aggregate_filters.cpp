@@ -18,13 +18,13 @@ Result<Expression> rewrite_aggregate_filters(Expression statement) {
 
 namespace {
 
-// The row: an aggregate call or COUNT without FILTER, and COUNT_IF, are
-// handed back untouched; the rest goes to the rewrite.
+// The row: an aggregate call, COUNT or an aggregate of a single argument
+// without FILTER, and COUNT_IF, are handed back untouched; the rest goes to the rewrite.
 Result<Expression> node_row(Expression node, const StatementContext&) {
   if (const auto* f = node.get_if<Kind::AggregateFunction>(); f && !f->filter)
     return untouched(std::move(node));
   if (const auto* c = node.get_if<Kind::Count>(); c && !c->filter) return untouched(std::move(node));
-  if (node.is(Kind::CountIf)) return untouched(std::move(node));
+  if (node.is(Kind::CountIf) || unfiltered_single_argument_aggregate(node)) return untouched(std::move(node));
   return aggregate_filter_to_case_callback(std::move(node));
 }
 

@@ -8,6 +8,7 @@
 #include "normalization/normalize.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
+#include "transforms/untouched.h"
 
 namespace tarnwick {
 
@@ -20,8 +21,11 @@ Result<Expression> normalize_row(Expression statement, const StatementContext& c
   const std::optional<std::uint64_t> budget = c.options.limits.max_ast_nodes
                                                   ? c.options.limits.max_ast_nodes
                                                   : ComplexityGuardOptions{}.max_ast_nodes;
-  return normalize_between_dialects(std::move(statement), c.read_kind(), c.write_kind(), c.at_least_raise(),
-                                    budget);
+  bool edited = true;
+  TW_TRY(Expression out, normalize_between_dialects(std::move(statement), c.read_kind(), c.write_kind(),
+                                                    c.at_least_raise(), budget, &edited));
+  if (!edited) return untouched(std::move(out));
+  return out;
 }
 
 }  // namespace

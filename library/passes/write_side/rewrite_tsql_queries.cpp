@@ -11,6 +11,7 @@
 #include "transforms/pass_row.h"
 #include "transforms/rewrite_tsql_queries/boolean_positions.h"
 #include "transforms/statement_context.h"
+#include "transforms/untouched.h"
 #include "tree/predicate_kinds.h"
 
 namespace tarnwick {
@@ -21,7 +22,11 @@ Result<Expression> statement_row(Expression statement, const StatementContext& c
   const std::optional<std::uint64_t> budget = c.options.limits.max_ast_nodes
                                                   ? c.options.limits.max_ast_nodes
                                                   : ComplexityGuardOptions{}.max_ast_nodes;
-  return rewrite_booleans_in_query(std::move(statement), budget.value_or(UINT64_MAX));
+  bool edited = true;
+  TW_TRY(Expression out,
+         rewrite_booleans_in_query(std::move(statement), budget.value_or(UINT64_MAX), &edited));
+  if (!edited) return untouched(std::move(out));
+  return out;
 }
 
 }  // namespace

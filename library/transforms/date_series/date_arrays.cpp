@@ -334,7 +334,8 @@ bool is_number_or_clock_series(const Expression& series) {
   }
 }
 
-Result<Expression> lift_generated_date_arrays(Expression root, DialectType dialect) {
+Result<Expression> lift_generated_date_arrays(Expression root, DialectType dialect, bool* lifted) {
+  if (lifted) *lifted = false;
   auto* select = root.get_if<Kind::Select>();
   if (!select) return root;
   Lift lift;
@@ -346,6 +347,7 @@ Result<Expression> lift_generated_date_arrays(Expression root, DialectType diale
   }
   TW_CHECK(lift_in_select(s, lift));
   if (lift.ctes.empty()) return root;
+  if (lifted) *lifted = true;
   if (!s.with) s.with.emplace();
   s.with->recursive = true;
   for (ast::Cte& cte : s.with->ctes) lift.ctes.push_back(std::move(cte));

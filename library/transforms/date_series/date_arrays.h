@@ -16,7 +16,9 @@ namespace tarnwick {
 // Rewrites a root SELECT (the FROM items and joins of the root and of the
 // queries of its CTEs); any other root comes back as it came. A step that is
 // not a fixed interval of a number and a unit is refused for `dialect`.
-Result<Expression> lift_generated_date_arrays(Expression root, DialectType dialect);
+// With `lifted`, set when a series was lifted (else the root came back as
+// it came).
+Result<Expression> lift_generated_date_arrays(Expression root, DialectType dialect, bool* lifted = nullptr);
 
 // The bounds and step of a generated series: a GenerateSeries node with both
 // bounds, or a GENERATE_SERIES call of two or three arguments as some

@@ -27,6 +27,8 @@ Expression normalize_duckdb_interval(Expression interval);
 // An arrow JSON extraction in parentheses (DuckDB's arrows bind more loosely
 // than comparisons and arithmetic); any other node unchanged.
 Expression rewrite_arrow_json_extract(Expression e);
+// Whether `rewrite_arrow_json_extract` puts `e` in parentheses.
+bool is_arrow_json_extract(const Expression& e);
 
 // Element-token date formats (YYYY-MM-DD HH24:MI:SS) as percent codes; the
 // longest token wins where one begins another.

@@ -342,12 +342,15 @@ Result<Expression> wrap_arrow_operands(Expression node) {
 
 }  // namespace
 
+bool is_arrow_json_extract(const Expression& e) {
+  return (e.is(K::JsonExtract) && e.get<K::JsonExtract>().arrow_syntax) ||
+         (e.is(K::JsonExtractScalar) && e.get<K::JsonExtractScalar>().arrow_syntax);
+}
+
 Expression rewrite_arrow_json_extract(Expression e) {
-  const bool arrow = (e.is(K::JsonExtract) && e.get<K::JsonExtract>().arrow_syntax) ||
-                     (e.is(K::JsonExtractScalar) && e.get<K::JsonExtractScalar>().arrow_syntax);
   // Not `arrow ? paren(...) : e`: the conditional would copy `e`, the
   // whole operand, on every level of a NOT or IN chain.
-  if (!arrow) return e;
+  if (!is_arrow_json_extract(e)) return e;
   return paren(std::move(e));
 }
 

@@ -331,6 +331,7 @@ Expression apply_join(Expression node) {
 template <Kind Op>
 Expression arrow_operands(Expression node) {
   auto& op = node.get<Op>();
+  if (!is_arrow_json_extract(op.left) && !is_arrow_json_extract(op.right)) return untouched(std::move(node));
   op.left = rewrite_arrow_json_extract(std::move(op.left));
   op.right = rewrite_arrow_json_extract(std::move(op.right));
   return node;
@@ -339,6 +340,7 @@ Expression arrow_operands(Expression node) {
 template <Kind Op>
 Expression arrow_this(Expression node) {
   auto& op = node.get<Op>();
+  if (!is_arrow_json_extract(op.this_)) return untouched(std::move(node));
   op.this_ = rewrite_arrow_json_extract(std::move(op.this_));
   return node;
 }

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "expressions/kind_traits.h"
 #include "expressions/nodes.h"
 #include "stack.h"
 #include "transforms/engine.h"
@@ -30,10 +31,29 @@ Expression boolean_cast(Expression e) {
 
 bool is_boolean_type(const ast::DataType& type) { return type.get_if<ast::DataType::Boolean>() != nullptr; }
 
-void as_condition(Expression& e) { e = to_boolean_predicate(std::move(e)); }
-
-void as_condition(std::optional<Expression>& e) {
-  if (e) as_condition(*e);
+// Whether `to_boolean_predicate` would hand `e` back as it is: a predicate,
+// or AND, OR, NOT and parentheses over predicates only.
+bool already_predicate(const Expression& e) {
+  std::vector<const Expression*> work{&e};
+  while (!work.empty()) {
+    const Expression& x = *work.back();
+    work.pop_back();
+    if (x.is(Kind::Boolean)) return false;
+    if (const auto* op = x.get_if<Kind::And>()) {
+      work.push_back(&op->left);
+      work.push_back(&op->right);
+    } else if (const auto* op = x.get_if<Kind::Or>()) {
+      work.push_back(&op->left);
+      work.push_back(&op->right);
+    } else if (const auto* n = x.get_if<Kind::Not>()) {
+      work.push_back(&n->this_);
+    } else if (const auto* p = x.get_if<Kind::Paren>()) {
+      work.push_back(&p->this_);
+    } else if (!is_predicate_kind(x.kind())) {
+      return false;
+    }
+  }
+  return true;
 }
 
 // The node callback and the position fixes it makes. The NULL-keeping form
@@ -64,7 +84,20 @@ class BooleanPositions final : public NodeCallback {
     return node;
   }
 
+  // Whether a position was rewritten.
+  bool edited = false;
+
  private:
+  void as_condition(Expression& e) {
+    if (already_predicate(e)) return;
+    edited = true;
+    e = to_boolean_predicate(std::move(e));
+  }
+
+  void as_condition(std::optional<Expression>& e) {
+    if (e) as_condition(*e);
+  }
+
   Expression predicate_as_value(Expression e) {
     const bool keep_unknown = may_be_unknown(e) && !is_row_value_subquery_comparison(e);
     Expression c = to_boolean_predicate(std::move(e));
@@ -119,10 +152,12 @@ class BooleanPositions final : public NodeCallback {
     Expression* x = &e;
     for (;;) {
       if (x->is(Kind::Boolean)) {
+        edited = true;
         *x = boolean_cast(std::move(*x));
         return;
       }
       if (is_predicate(*x)) {
+        edited = true;
         *x = predicate_as_value(std::move(*x));
         return;
       }
@@ -210,9 +245,11 @@ class BooleanPositions final : public NodeCallback {
 
 }  // namespace
 
-Result<Expression> rewrite_booleans_in_query(Expression query, std::uint64_t node_budget) {
+Result<Expression> rewrite_booleans_in_query(Expression query, std::uint64_t node_budget, bool* edited) {
   BooleanPositions callback(node_budget);
-  return transform_every_node(std::move(query), callback);
+  Result<Expression> out = transform_every_node(std::move(query), callback);
+  if (edited) *edited = callback.edited;
+  return out;
 }
 
 }  // namespace tarnwick

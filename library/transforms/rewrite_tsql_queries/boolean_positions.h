@@ -20,6 +20,8 @@ namespace tarnwick {
 // to the nested queries, already rewritten, and no further. The nodes the
 // rewrite repeats are counted against `node_budget`; past it the rewrite
 // fails with the AST-budget guard error.
-Result<Expression> rewrite_booleans_in_query(Expression query, std::uint64_t node_budget);
+// With `edited`, set to false only when the query comes back as it came.
+Result<Expression> rewrite_booleans_in_query(Expression query, std::uint64_t node_budget,
+                                             bool* edited = nullptr);
 
 }  // namespace tarnwick

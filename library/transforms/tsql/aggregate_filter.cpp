@@ -233,6 +233,12 @@ Expression push_filter_into_aggregate(Expression aggregate, Expression condition
 
 Result<Expression> aggregate_filter_to_case_callback(Expression node) { return callback(std::move(node)); }
 
+bool unfiltered_single_argument_aggregate(Expression& node) {
+  bool unfiltered = false;
+  SingleArgument::apply(node, [&](auto& record) { unfiltered = !record.filter; });
+  return unfiltered;
+}
+
 namespace {
 
 Result<Expression> callback(Expression node) {

@@ -16,6 +16,9 @@ namespace tarnwick {
 // node around an aggregate, comes back with the condition inside. Fails
 // only with the error of the nested run over a WITHIN GROUP's aggregate.
 Result<Expression> aggregate_filter_to_case_callback(Expression node);
+// Whether `node` is one of the aggregates of a single argument (SUM, AVG,
+// MIN, MAX, ...) that the callback hands back as it came: one without FILTER.
+bool unfiltered_single_argument_aggregate(Expression& node);
 
 // The same for the targets whose rewrite must stay exact: only the
 // aggregates that skip NULL arguments (COUNT, SUM, AVG, MIN, MAX, the

@@ -54,6 +54,19 @@ bool is_values_select(const ast::Select& select) {
   return probe == select;
 }
 
+bool holds_values_source(const Expression& e) {
+  return stack::grow_stack([&]() -> bool {
+    if (e.is(Kind::Values)) return true;
+    if (const auto* select = e.get_if<Kind::Select>()) return is_values_select(*select);
+    if (e.is(Kind::Union) || e.is(Kind::Intersect) || e.is(Kind::Except)) {
+      const auto& op = *static_cast<const ast::Union*>(e.payload());
+      return holds_values_source(op.left) || holds_values_source(op.right);
+    }
+    if (const auto* annotated = e.get_if<Kind::Annotated>()) return holds_values_source(annotated->this_);
+    return false;
+  });
+}
+
 Expression rewrite_values_sources(Expression e) {
   return stack::grow_stack([&]() -> Expression {
     if (auto* values = e.get_if<Kind::Values>()) return values_to_select(std::move(*values));

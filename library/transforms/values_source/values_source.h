@@ -13,6 +13,8 @@ Expression values_to_select(ast::Values values);
 // VALUES statements and the sides of set operations that are VALUES lists;
 // any other expression comes back as it is.
 Expression rewrite_values_sources(Expression e);
+// Whether `rewrite_values_sources` would change `e`.
+bool holds_values_source(const Expression& e);
 bool is_values_select(const ast::Select& select);
 
 }  // namespace tarnwick

@@ -371,5 +371,38 @@ TEST(NormalizationDepth, NormalizesAHundredThousandLevels) {
   EXPECT_EQ(divisor->name, "NULLIF");
 }
 
+// The normalization says when it may have edited a tree; a tree it says it
+// left alone comes back equal to the one handed in.
+TEST(NormalizationEdits, SaysWhenTheTreeMayHaveChanged) {
+  struct Case {
+    const char* sql;
+    D read;
+    D write;
+    bool edited;
+  };
+  const Case cases[] = {
+      {"SELECT a, b FROM t WHERE a = 1", D::Generic, D::PostgreSQL, false},
+      {"SELECT t.a FROM t JOIN u ON t.id = u.id", D::DuckDB, D::TSQL, false},
+      {"SELECT UPPER(a) FROM t", D::MySQL, D::PostgreSQL, false},
+      {"VALUES (1, 2)", D::Generic, D::TSQL, true},
+      {"SELECT a FROM t ORDER BY a", D::Generic, D::PostgreSQL, true},
+      {"SELECT TIMESTAMP '2020-01-01 00:00:00'", D::Generic, D::MySQL, true},
+      {"SELECT CAST(a AS INT) FROM t", D::Generic, D::PostgreSQL, true},
+      {"SELECT a FROM t WHERE a BETWEEN SYMMETRIC 1 AND 2", D::PostgreSQL, D::MySQL, true},
+  };
+  for (const Case& c : cases) {
+    auto parsed = parse_sql(dialect_of_type(c.read), c.sql, ComplexityGuardOptions{});
+    ASSERT_TRUE(parsed.ok()) << c.sql;
+    const Expression before = parsed->front();
+    bool edited = !c.edited;
+    auto out = normalize_between_dialects(parsed->front(), c.read, c.write, false, std::nullopt, &edited);
+    ASSERT_TRUE(out.ok()) << c.sql;
+    EXPECT_EQ(edited, c.edited) << c.sql;
+    if (!c.edited) {
+      EXPECT_TRUE(*out == before) << c.sql;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tarnwick

@@ -253,6 +253,42 @@ TEST(PassRegistry, RowsThatMarkUntouchedChangedNothing) {
   EXPECT_GT(marked, 0u);
 }
 
+// The whole-tree rows that mark a statement untouched do so only where they
+// left it as it came, for every pair they run for: each corpus statement,
+// read in its dialect, goes through the row for each write dialect its sets
+// admit, and a marked one is compared with the statement before the call.
+TEST(PassRegistry, WholeTreeRowsMarkUntouchedOnlyWhatTheyLeftForEveryTarget) {
+  const auto queries = corpus_queries();
+  for (const std::string_view name : {"normalize_between_dialects", "rewrite_tsql_queries"}) {
+    SCOPED_TRACE(std::string(name));
+    const PassRow* row = nullptr;
+    for (const PassRow* r : pass_rows()) {
+      if (r->name == name) row = r;
+    }
+    ASSERT_NE(row, nullptr);
+    std::size_t marked = 0;
+    for (const auto& [sql, dialect] : queries) {
+      if (!row->read.contains(dialect)) continue;
+      auto parsed = parse_sql(sql, dialect);
+      if (!parsed.ok()) continue;
+      for (std::size_t w = 0; w < kDialectCount; ++w) {
+        const D write = static_cast<D>(w);
+        if (!row->write.contains(write)) continue;
+        const StatementContext context = context_of(dialect, write);
+        for (const Expression& statement : *parsed) {
+          Expression given = statement;
+          const UntouchedWatch watch(given);
+          auto back = row->statement(std::move(given), context);
+          if (!back.ok() || !watch.was_untouched(*back)) continue;
+          EXPECT_TRUE(*back == statement) << sql << " for " << dialect_name(write);
+          ++marked;
+        }
+      }
+    }
+    EXPECT_GT(marked, 0u);
+  }
+}
+
 // A statement row that names kinds is skipped on a statement whose facts
 // hold none of them: on every corpus statement it is skipped on, the row
 // leaves the tree as it was (or fails, as the driver would not have let it).

@@ -12,6 +12,7 @@
 #include "support/support.h"
 #include "tokens/interval_units.h"
 #include "transforms/date_arithmetic/date_arithmetic.h"
+#include "transforms/rewrite_tsql_queries/boolean_positions.h"
 #include "transforms/rewrite_tsql_queries/predicate_tests.h"
 #include "transforms/values_source/values_source.h"
 #include "tree/build.h"
@@ -150,7 +151,10 @@ void PrintTo(const ValuesCase& c, std::ostream* os) { *os << test_support::case_
 class ValuesSources : public ::testing::TestWithParam<ValuesCase> {};
 
 TEST_P(ValuesSources, BecomeDerivedTables) {
-  EXPECT_EQ(sql_of(rewrite_values_sources(parse_ok(GetParam().sql))), GetParam().expected);
+  const Expression parsed = parse_ok(GetParam().sql);
+  // Whether the rewrite changes the tree is known before it runs.
+  EXPECT_EQ(holds_values_source(parsed), sql_of(parsed) != GetParam().expected);
+  EXPECT_EQ(sql_of(rewrite_values_sources(parsed)), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -178,6 +182,33 @@ TEST(TsqlBooleans, DeepAndChain) {
     EXPECT_EQ(r->front().substr(0, 28), "SELECT 1 FROM t WHERE a0 = 0");
   } else {
     EXPECT_NE(r.error().kind, ErrorKind::Internal) << r.error().to_string();
+  }
+}
+
+// The boolean rewrite says whether it rewrote a position; a query it says it
+// left alone comes back equal to the one handed in.
+TEST(TsqlBooleans, SaysWhetherItRewrote) {
+  struct Case {
+    const char* sql;
+    bool edited;
+  };
+  const Case cases[] = {
+      {"SELECT a FROM t WHERE a = 1 AND NOT (b < 2)", false},
+      {"SELECT a + 1 AS x FROM t JOIN u ON t.id = u.id", false},
+      {"SELECT a FROM t WHERE a = 1 AND TRUE", true},
+      {"SELECT a FROM t WHERE a", true},
+      {"SELECT a = 1 FROM t", true},
+      {"SELECT CASE WHEN b THEN 1 END FROM t", true},
+  };
+  for (const Case& c : cases) {
+    const Expression parsed = parse_ok(c.sql);
+    bool edited = !c.edited;
+    auto out = rewrite_booleans_in_query(parsed, UINT64_MAX, &edited);
+    ASSERT_TRUE(out.ok()) << c.sql;
+    EXPECT_EQ(edited, c.edited) << c.sql;
+    if (!c.edited) {
+      EXPECT_TRUE(*out == parsed) << c.sql;
+    }
   }
 }
 
