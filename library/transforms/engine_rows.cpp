@@ -6,9 +6,9 @@
 // field-name path (list indexes and tuple positions do not count), so they
 // follow the catalogue's slot order without code per kind. Each row runs
 // over the typed record of its kind: a step goes down the generated field
-// list along its own path, and a typed step compares its name with the
-// fields of its type only. A kind without a row is callback-only: its
-// subtree reaches the callback untouched.
+// list along its own path, and a typed step takes the field of its name and
+// type found once per row (its place in the record). A kind without a row is
+// callback-only: its subtree reaches the callback untouched.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -314,10 +314,101 @@ void visit_member(void* member, const RowStep& step, std::size_t tag, std::vecto
   PathSlots(step, tag, out).value(*static_cast<M*>(member), 1);
 }
 
+// The record field a typed step takes (the first field of its name that
+// holds the step's type, a present optional or a box answering for the value
+// inside), resolved once per row: where it sits and how to reach the value.
+struct TypedField {
+  using Get = void* (*)(void* member);
+  std::size_t offset = 0;
+  Get get = nullptr;  // null: the record has no such field
+};
+
+// The types a typed step looks for, in the order it asks (the ordering
+// steps take an ORDER BY record, or else a list of ordering items).
+constexpr std::size_t kTypedChoices = 2;
+
 struct RowFields {
   std::vector<FieldVisit> visits;
   bool by_step = false;
+  std::array<std::array<TypedField, kTypedChoices>, std::tuple_size_v<decltype(Row::steps)>> typed{};
+
+  // The value of the field that the typed step `index` resolved for its
+  // `choice`-th type `T`, or null when the record has none (or an absent one).
+  template <class T, class R>
+  T* field(R& record, std::size_t index, std::size_t choice) const {
+    const TypedField& f = typed[index][choice];
+    if (!f.get) return nullptr;
+    return static_cast<T*>(f.get(reinterpret_cast<unsigned char*>(&record) + f.offset));
+  }
 };
+
+template <class M, class T>
+void* typed_member(void* member) {
+  auto& m = *static_cast<M*>(member);
+  if constexpr (std::is_same_v<M, T>) {
+    return &m;
+  } else {
+    return detail::inner_value(m);
+  }
+}
+
+// Where the field named `name` holding a `T` sits in records of type `R`.
+template <class T, class R>
+TypedField resolve_typed_field(R& record, std::string_view name) {
+  TypedField found;
+  const auto* base = reinterpret_cast<const unsigned char*>(&record);
+  R::fields(record, [&](FieldInfo fi, auto& member) {
+    using M = std::remove_cvref_t<decltype(member)>;
+    constexpr bool kHolds = [] {
+      if constexpr (std::is_same_v<M, T>) {
+        return true;
+      } else if constexpr (detail::kHasInner<M>) {
+        return std::is_same_v<detail::Inner<M>, T>;
+      } else {
+        return false;
+      }
+    }();
+    if constexpr (kHolds) {
+      if (!found.get && !fi.is_positional() && fi.name == name) {
+        found.offset = static_cast<std::size_t>(reinterpret_cast<const unsigned char*>(&member) - base);
+        found.get = &typed_member<M, T>;
+      }
+    }
+  });
+  return found;
+}
+
+// The fields of the typed step `rs` in records of type `R`.
+template <class R>
+std::array<TypedField, kTypedChoices> resolve_typed_step(R& record, const RowStep& rs) {
+  switch (rs.step) {
+    case Step::JoinList:
+    case Step::EachJoin:
+      return {resolve_typed_field<std::vector<ast::Join>>(record, rs.path)};
+    case Step::EachTableRef:
+      return {resolve_typed_field<std::vector<ast::TableRef>>(record, rs.path)};
+    case Step::TableRef:
+      return {resolve_typed_field<ast::TableRef>(record, rs.path)};
+    case Step::From:
+      return {resolve_typed_field<ast::From>(record, rs.path)};
+    case Step::OrderedItems:
+    case Step::OrderedList:
+      return {resolve_typed_field<ast::OrderBy>(record, rs.path),
+              resolve_typed_field<std::vector<ast::Ordered>>(record, rs.path)};
+    case Step::OrderedStrict:
+      return {resolve_typed_field<ast::Over>(record, rs.path)};
+    case Step::WindowOrders:
+      return {resolve_typed_field<std::vector<ast::NamedWindow>>(record, rs.path)};
+    case Step::DataType:
+      return {resolve_typed_field<ast::DataType>(record, rs.path)};
+    case Step::Output:
+      return {resolve_typed_field<ast::OutputClause>(record, rs.path)};
+    case Step::WithClause:
+      return {resolve_typed_field<ast::With>(record, rs.path)};
+    default:
+      return {};
+  }
+}
 
 template <class R>
 RowFields resolve_row_fields(const Row& row) {
@@ -337,6 +428,7 @@ RowFields resolve_row_fields(const Row& row) {
       }
     }
   });
+  for (std::size_t s = 0; s < row.steps.size(); ++s) out.typed[s] = resolve_typed_step(record, row.steps[s]);
   return out;
 }
 
@@ -385,25 +477,6 @@ class RowSlots {
   std::vector<TaggedSlot>& slots_;
 };
 
-// The field of a record named `name` when it holds a `T` (a present
-// optional or a box answers for the value inside); the names are compared
-// only for the fields of that type.
-template <class T, class R>
-T* typed_field(R& record, std::string_view name) {
-  T* found = nullptr;
-  R::fields(record, [&](FieldInfo fi, auto& member) {
-    using M = std::remove_cvref_t<decltype(member)>;
-    T* candidate = nullptr;
-    if constexpr (std::is_same_v<M, T>) {
-      candidate = &member;
-    } else if constexpr (detail::kHasInner<M>) {
-      if constexpr (std::is_same_v<detail::Inner<M>, T>) candidate = detail::inner_value(member);
-    }
-    if (candidate && !found && !fi.is_positional() && fi.name == name) found = candidate;
-  });
-  return found;
-}
-
 // A `when` or `changes` clause of a table, wrapped as a node of its own kind
 // for a full run; a result of another kind leaves the clause absent. After a
 // failure the clause is kept as the run left it.
@@ -447,52 +520,52 @@ Result<void> run_step(Expression& node, R& record, const Row& row, std::size_t i
       return {};
     }
     case Step::JoinList:
-      if (auto* joins = typed_field<std::vector<ast::Join>>(record, rs.path))
+      if (auto* joins = fields.field<std::vector<ast::Join>>(record, index, 0))
         return transform_join_list(*joins, callback);
       return {};
     case Step::EachJoin:
-      if (auto* joins = typed_field<std::vector<ast::Join>>(record, rs.path))
+      if (auto* joins = fields.field<std::vector<ast::Join>>(record, index, 0))
         return transform_each_join(*joins, callback);
       return {};
     case Step::EachTableRef:
-      if (auto* tables = typed_field<std::vector<ast::TableRef>>(record, rs.path)) {
+      if (auto* tables = fields.field<std::vector<ast::TableRef>>(record, index, 0)) {
         return transform_each_table_ref(*tables, callback);
       }
       return {};
     case Step::TableRef:
-      if (auto* table = typed_field<ast::TableRef>(record, rs.path))
+      if (auto* table = fields.field<ast::TableRef>(record, index, 0))
         return transform_table_ref(*table, callback);
       return {};
     case Step::From:
-      if (auto* from = typed_field<ast::From>(record, rs.path)) return transform_from(*from, callback);
+      if (auto* from = fields.field<ast::From>(record, index, 0)) return transform_from(*from, callback);
       return {};
     case Step::OrderedItems:
     case Step::OrderedList:
-      if (auto* order_by = typed_field<ast::OrderBy>(record, rs.path)) {
+      if (auto* order_by = fields.field<ast::OrderBy>(record, index, 0)) {
         return transform_ordered_items(order_by->expressions, callback);
-      } else if (auto* items = typed_field<std::vector<ast::Ordered>>(record, rs.path)) {
+      } else if (auto* items = fields.field<std::vector<ast::Ordered>>(record, index, 1)) {
         return transform_ordered_items(*items, callback);
       }
       return {};
     case Step::OrderedStrict:
-      if (auto* over = typed_field<ast::Over>(record, rs.path))
+      if (auto* over = fields.field<ast::Over>(record, index, 0))
         return transform_ordered_items_strict(over->order_by, callback);
       return {};
     case Step::WindowOrders:
-      if (auto* windows = typed_field<std::vector<ast::NamedWindow>>(record, rs.path)) {
+      if (auto* windows = fields.field<std::vector<ast::NamedWindow>>(record, index, 0)) {
         for (auto& w : *windows) TW_CHECK(transform_ordered_items(w.spec.order_by, callback));
       }
       return {};
     case Step::DataType:
-      if (auto* type = typed_field<ast::DataType>(record, rs.path))
+      if (auto* type = fields.field<ast::DataType>(record, index, 0))
         return transform_data_type(*type, callback);
       return {};
     case Step::Output:
-      if (auto* output = typed_field<ast::OutputClause>(record, rs.path))
+      if (auto* output = fields.field<ast::OutputClause>(record, index, 0))
         return transform_output_clause(*output, callback);
       return {};
     case Step::WithClause:
-      if (auto* with = typed_field<ast::With>(record, rs.path)) return transform_with_clause(*with, callback);
+      if (auto* with = fields.field<ast::With>(record, index, 0)) return transform_with_clause(*with, callback);
       return {};
     case Step::Clauses: {
       // Each clause record goes through a full run wrapped as a node of its

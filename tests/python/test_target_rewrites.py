@@ -28,6 +28,17 @@ REWRITES = [
      "SELECT DATE_BUCKET(MINUTE, 15, ts, o) FROM t"),
     ("SELECT DATE_BIN(INTERVAL '1 day', ts, o) FROM t", "postgres", "tsql",
      "SELECT DATE_BUCKET(DAY, 1, ts, o) FROM t"),
+    # CTE MATERIALIZED hints dropped, whichever statement holds the WITH.
+    ("WITH c AS MATERIALIZED (SELECT 1 AS x) SELECT x FROM c", "postgres", "tsql",
+     "WITH c AS (SELECT 1 AS x) SELECT x FROM c"),
+    ("WITH c AS NOT MATERIALIZED (SELECT 1 AS x) SELECT x FROM c UNION SELECT x FROM c", "postgres", "tsql",
+     "WITH c AS (SELECT 1 AS x) SELECT x FROM c UNION SELECT x FROM c"),
+    ("WITH c AS MATERIALIZED (SELECT 1 AS x) INSERT INTO t SELECT x FROM c", "postgres", "tsql",
+     "WITH c AS (SELECT 1 AS x) INSERT INTO t SELECT x FROM c"),
+    ("WITH c AS MATERIALIZED (SELECT 1 AS x) UPDATE t SET y = 1 WHERE y IN (SELECT x FROM c)", "postgres",
+     "fabric", "WITH c AS (SELECT 1 AS x) UPDATE t SET y = 1 WHERE y IN (SELECT x FROM c)"),
+    ("WITH c AS MATERIALIZED (SELECT 1 AS x) DELETE FROM t WHERE y IN (SELECT x FROM c)", "postgres", "tsql",
+     "WITH c AS (SELECT 1 AS x) DELETE FROM t WHERE y IN (SELECT x FROM c)"),
     # FETCH ... WITH TIES as TOP (n) WITH TIES.
     ("SELECT a FROM t ORDER BY x FETCH FIRST 5 ROWS WITH TIES", "postgres", "tsql",
      "SELECT TOP (5) WITH TIES a FROM t ORDER BY CASE WHEN x IS NULL THEN 1 ELSE 0 END, x"),

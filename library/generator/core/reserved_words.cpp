@@ -2,6 +2,9 @@
 // its target's reserved words is quoted when written.
 #include "generator/core/reserved_words.h"
 
+#include <array>
+#include <cstddef>
+
 #include "generator/core/features.h"
 
 #include "text.h"
@@ -1190,9 +1193,24 @@ const WordSet* reserved_words_for_target(std::optional<DialectType> target) {
   return set ? &set() : nullptr;
 }
 
+namespace {
+
+// Each dialect's set, looked up once: the generator asks for every name it
+// writes.
+const WordSet* reserved_words_of(DialectType target) {
+  static const auto sets = [] {
+    std::array<const WordSet*, kDialectCount> out{};
+    for (std::size_t d = 0; d < kDialectCount; ++d) out[d] = reserved_words_for_target(static_cast<DialectType>(d));
+    return out;
+  }();
+  return sets[static_cast<std::size_t>(target)];
+}
+
+}  // namespace
+
 bool is_reserved_word(std::string_view name, std::optional<DialectType> target) {
-  if (name.size() > 128) return false;
-  const WordSet* set = reserved_words_for_target(target);
+  if (name.size() > 128 || !target) return false;
+  const WordSet* set = reserved_words_of(*target);
   if (!set) return false;
   char buffer[128];
   return set->contains(fold_lower_into(name, buffer));

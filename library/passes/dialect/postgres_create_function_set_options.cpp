@@ -1,6 +1,7 @@
-// The last step of PostgreSQL's own pipeline: a CREATE FUNCTION without a
-// body writes its valued SET options with `=` (the FROM CURRENT form is left
-// alone).
+// A step of PostgreSQL's own pipeline: a CREATE FUNCTION without a body
+// writes its valued SET options with `=` (the FROM CURRENT form is left
+// alone). It looks only at the statement's top, so it runs before the node
+// rows of the pipeline, which then share one walk.
 #include <variant>
 
 #include "expressions/nodes/statements.h"
@@ -24,7 +25,7 @@ Result<Expression> statement_row(Expression statement, const StatementContext&) 
 TW_PASS_ROW(postgres_create_function_set_options){
     .name = "postgres_create_function_set_options",
     .stage = Stage::DialectPasses,
-    .step = 50,
+    .step = 35,
     .action = Action::Statement,
     .dialects = DialectSet{DialectType::PostgreSQL},
     .statement = statement_row,

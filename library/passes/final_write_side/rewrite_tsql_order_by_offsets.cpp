@@ -14,6 +14,7 @@
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "transforms/tsql/order_offset.h"
+#include "tree/kind_set.h"
 
 namespace tarnwick {
 
@@ -22,10 +23,22 @@ namespace {
 using K = Kind;
 using Callback = Expression (*)(Expression);
 
-Result<Expression> transform_with(Callback callback, Expression statement) {
-  return transform(std::move(statement),
-                   [callback](Expression node) -> Result<Expression> { return callback(std::move(node)); });
-}
+constexpr KindSet kSetOperations{K::Union, K::Intersect, K::Except};
+
+// One walk of `callback` over the nodes of `kinds` (it hands every other node
+// back as it came); `saw_set_operation` tells whether the walk handed it one.
+class OnlyKinds final : public NodeCallback {
+ public:
+  OnlyKinds(Callback callback, const KindSet& kinds) : callback_(callback) { look_only_at(kinds); }
+  Result<Expression> operator()(Expression node) override {
+    if (kSetOperations.has(node.kind())) saw_set_operation = true;
+    return callback_(std::move(node));
+  }
+  bool saw_set_operation = false;
+
+ private:
+  Callback callback_;
+};
 
 // The set operation at the top of a statement, through parentheses and
 // unaliased subqueries.
@@ -57,14 +70,19 @@ Result<Expression> rewrite_tsql_order_by_offsets(Expression statement) {
     plain_top_select = s->order_by && !s->fetch && !s->top && !s->limit && !s->offset && s->for_xml.empty() &&
                        s->for_json.empty();
   }
-  TW_TRY(statement, transform_with(offset_order_callback, std::move(statement)));
+  // The first walk makes no set operation: without one in the tree the
+  // second has nothing to change.
+  OnlyKinds offsets(offset_order_callback, kSetOperations | KindSet{K::Select, K::Subquery});
+  TW_TRY(statement, transform(std::move(statement), offsets));
   if (auto* s = statement.get_if<K::Select>(); plain_top_select && s) s->offset.reset();
+  if (!offsets.saw_set_operation) return statement;
   std::optional<ast::OrderBy> kept;
   if (ast::Union* top = top_set_operation(statement)) {
     kept = std::move(top->order_by);
     top->order_by.reset();
   }
-  TW_TRY(statement, transform_with(nested_set_order_callback, std::move(statement)));
+  OnlyKinds nested(nested_set_order_callback, kSetOperations);
+  TW_TRY(statement, transform(std::move(statement), nested));
   if (kept) {
     if (ast::Union* top = top_set_operation(statement)) top->order_by = std::move(kept);
   }

@@ -49,6 +49,8 @@ TW_PASS_ROW(distinct_on_rewrite){
     .write = DialectSet::all().without(DialectSet{D::PostgreSQL, D::DuckDB}),
     .node = node_row,
     .kinds = {Kind::Select},
+    // It reads only the SELECT it is handed and what lies below it.
+    .shares_walk = true,
 };
 
 }  // namespace tarnwick

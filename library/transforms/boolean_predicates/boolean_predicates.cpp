@@ -27,7 +27,7 @@ void fix_union_like(ast::Union& op) {
 
 bool is_predicate_kind(const Expression& node) { return kPredicateKinds.has(node.kind()); }
 
-ast::Select fix_select_boolean_predicates(ast::Select select) {
+void fix_select_boolean_predicates(ast::Select& select) {
   for (Expression& item : select.expressions) item = fix_query(std::move(item));
   if (select.from) {
     for (Expression& item : select.from->expressions) item = fix_query(std::move(item));
@@ -37,14 +37,12 @@ ast::Select fix_select_boolean_predicates(ast::Select select) {
     select.where_clause->this_ = to_predicate(fix_query(std::move(select.where_clause->this_)));
   if (select.having) select.having->this_ = to_predicate(fix_query(std::move(select.having->this_)));
   if (select.with) select.with->ctes = fix_cte_boolean_predicates(std::move(select.with->ctes), fix_query);
-  return select;
 }
 
 Expression fix_query_boolean_predicates(Expression expression) {
   switch (expression.kind()) {
     case Kind::Select: {
-      auto& select = expression.get<Kind::Select>();
-      select = fix_select_boolean_predicates(std::move(select));
+      fix_select_boolean_predicates(expression.get<Kind::Select>());
       return expression;
     }
     case Kind::Union:

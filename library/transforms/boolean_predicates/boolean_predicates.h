@@ -18,7 +18,7 @@ bool is_predicate_kind(const Expression& node);
 // parentheses, CASE and joined tables; function arguments and other
 // expressions are not entered.
 Expression fix_query_boolean_predicates(Expression expression);
-ast::Select fix_select_boolean_predicates(ast::Select select);
+void fix_select_boolean_predicates(ast::Select& select);
 
 // The statement pass: the query walk, and a bare AND / OR / NOT statement
 // turned into a predicate as a whole.

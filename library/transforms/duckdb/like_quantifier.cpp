@@ -5,6 +5,7 @@
 
 #include "transforms/engine.h"
 #include "tree/build.h"
+#include "tree/kind_set.h"
 
 namespace tarnwick {
 
@@ -84,13 +85,24 @@ Expression like_all_marker_callback(Expression node) {
   return node;
 }
 
+namespace {
+
+// A walk of `F` over the nodes of the kinds it changes (it hands every other
+// node back as it came).
+template <Expression (*F)(Expression)>
+class OnlyKinds final : public NodeCallback {
+ public:
+  explicit OnlyKinds(const KindSet& kinds) { look_only_at(kinds); }
+  Result<Expression> operator()(Expression node) override { return F(std::move(node)); }
+};
+
+}  // namespace
+
 Result<Expression> expand_like_quantifiers(Expression statement) {
-  TW_TRY(statement, transform(std::move(statement), [](Expression node) -> Result<Expression> {
-           return expand_like_quantifier_callback(std::move(node));
-         }));
-  return transform(std::move(statement), [](Expression node) -> Result<Expression> {
-    return like_all_marker_callback(std::move(node));
-  });
+  OnlyKinds<expand_like_quantifier_callback> expand({K::And, K::Or, K::Like, K::ILike});
+  TW_TRY(statement, transform(std::move(statement), expand));
+  OnlyKinds<like_all_marker_callback> unmark({K::Paren});
+  return transform(std::move(statement), unmark);
 }
 
 }  // namespace tarnwick

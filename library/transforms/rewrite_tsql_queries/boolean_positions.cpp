@@ -13,6 +13,7 @@
 #include "transforms/shared/case_forms.h"
 #include "tree/budget.h"
 #include "tree/build.h"
+#include "tree/kind_set.h"
 
 namespace tarnwick {
 namespace {
@@ -63,7 +64,10 @@ bool already_predicate(const Expression& e) {
 // guard error once the count passes it.
 class BooleanPositions final : public NodeCallback {
  public:
-  explicit BooleanPositions(std::uint64_t node_budget) : budget_(node_budget) {}
+  // Only queries and casts hold positions to fix: the others pass untouched.
+  explicit BooleanPositions(std::uint64_t node_budget) : budget_(node_budget) {
+    look_only_at({Kind::Select, Kind::Cast, Kind::TryCast, Kind::SafeCast});
+  }
 
   Result<Expression> operator()(Expression node) override {
     switch (node.kind()) {

@@ -45,7 +45,7 @@ void map_column_types(ast::CreateTable& table) {
   }
 }
 
-Expression rewrite_select(ast::Select s) {
+void rewrite_select(ast::Select& s) {
   convert_equals_aliases(s.expressions);
   inline_named_windows(s);
   const std::optional<ast::Identifier> source = single_source_name(s);
@@ -65,7 +65,6 @@ Expression rewrite_select(ast::Select s) {
     }
   }
   comma_sources_as_joins(s);
-  return Expression::make<K::Select>(std::move(s));
 }
 
 Result<Expression> rewrite_own_kind(Expression node) {
@@ -76,7 +75,8 @@ Result<Expression> rewrite_own_kind(Expression node) {
     case K::Boolean:
       return tsql::number(node.get<K::Boolean>().value_ ? 1 : 0);
     case K::Select:
-      return rewrite_select(std::move(node.get<K::Select>()));
+      rewrite_select(node.get<K::Select>());
+      return node;
     case K::Subquery:
       return name_derived_table_columns(std::move(node.get<K::Subquery>()));
     case K::ILike: {

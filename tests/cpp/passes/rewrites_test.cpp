@@ -11,6 +11,7 @@
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "passes/rewrites.h"
 #include "support/support.h"
+#include "tree/visit.h"
 
 namespace tarnwick {
 namespace {
@@ -113,6 +114,39 @@ TEST(TSqlOrderByOffsets, OutermostSetOperationKeepsItsOrderBy) {
   auto r = rewrite_tsql_order_by_offsets(std::move(u));
   ASSERT_TRUE(r.ok());
   EXPECT_TRUE(r->get<Kind::Union>().order_by.has_value());
+}
+
+// A set operation below the top loses its ORDER BY unless a row limit goes
+// with it, wherever it stands; the outermost keeps it.
+TEST(TSqlOrderByOffsets, NestedSetOperationsKeepTheirOrderByOnlyWithARowLimit) {
+  struct Case {
+    const char* sql;
+    bool nested_keeps_order_by;
+  };
+  const Case cases[] = {
+      {"SELECT x FROM ((SELECT a FROM t) UNION (SELECT b FROM u) ORDER BY 1) AS s", false},
+      {"SELECT x FROM t WHERE x IN ((SELECT a FROM t) EXCEPT (SELECT b FROM u) ORDER BY 1)", false},
+      {"WITH c AS ((SELECT a FROM t) INTERSECT (SELECT b FROM u) ORDER BY 1) SELECT a FROM c", false},
+      {"SELECT x FROM ((SELECT a FROM t) UNION (SELECT b FROM u) ORDER BY 1 LIMIT 3) AS s", true},
+  };
+  for (const Case& c : cases) {
+    auto r = rewrite_tsql_order_by_offsets(tree(c.sql, D::PostgreSQL));
+    ASSERT_TRUE(r.ok()) << c.sql << ": " << r.error().to_string();
+    int nested = 0;
+    bool kept = false;
+    walk_tree(*r, [&](const Expression& e) {
+      const ast::Union* u = e.get_if<Kind::Union>();
+      if (!u) u = e.get_if<Kind::Intersect>();
+      if (!u) u = e.get_if<Kind::Except>();
+      if (u && &e != &*r) {
+        ++nested;
+        kept = u->order_by.has_value();
+      }
+      return WalkStep::Continue;
+    });
+    EXPECT_EQ(nested, 1) << c.sql;
+    EXPECT_EQ(kept, c.nested_keeps_order_by) << c.sql << "\n" << tree_text(*r);
+  }
 }
 
 // Written for PostgreSQL, a CREATE FUNCTION without a body writes its valued
