@@ -37,7 +37,7 @@ constexpr char kAllBits[] = "18446744073709551615";
 
 struct Target {
   DialectType dialect;
-  DT wide;               // holds 2^64
+  DT wide;  // holds 2^64
   bool operand_as_bigint;
 };
 
@@ -69,8 +69,8 @@ bool is_bitwise_aggregate(const Expression& e) {
 
 Expression unsigned_of(Expression aggregate, bool every_bit_when_empty, const Target& target) {
   ast::Paren shifted;
-  shifted.this_ =
-      make_binary<K::Add>(cast_to(std::move(aggregate), target.wide), make_number_literal(std::string(kTwoTo64)));
+  shifted.this_ = make_binary<K::Add>(cast_to(std::move(aggregate), target.wide),
+                                      make_number_literal(std::string(kTwoTo64)));
   Expression wrapped = make_binary<K::Mod>(Expression::make<K::Paren>(std::move(shifted)),
                                            make_number_literal(std::string(kTwoTo64)));
   Expression empty = every_bit_when_empty ? make_number_literal(std::string(kAllBits))
