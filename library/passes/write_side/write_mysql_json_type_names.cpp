@@ -30,9 +30,8 @@ struct Name {
 };
 
 constexpr std::array kSqliteNames{
-    Name{"object", "OBJECT"}, Name{"array", "ARRAY"}, Name{"integer", "INTEGER"},
-    Name{"real", "DOUBLE"},   Name{"text", "STRING"}, Name{"true", "BOOLEAN"},
-    Name{"false", "BOOLEAN"}, Name{"null", "NULL"},
+    Name{"object", "OBJECT"}, Name{"array", "ARRAY"},  Name{"integer", "INTEGER"}, Name{"real", "DOUBLE"},
+    Name{"text", "STRING"},   Name{"true", "BOOLEAN"}, Name{"false", "BOOLEAN"},   Name{"null", "NULL"},
 };
 
 constexpr std::array kDuckdbNames{
@@ -58,7 +57,8 @@ Result<Expression> node_row(Expression node, const StatementContext& c) {
   ast::Case named;
   named.operand = Expression(node);
   for (const Name& n : target->names)
-    named.whens.emplace_back(make_string_literal(std::string(n.target)), make_string_literal(std::string(n.mysql)));
+    named.whens.emplace_back(make_string_literal(std::string(n.target)),
+                             make_string_literal(std::string(n.mysql)));
   named.else_ = std::move(node);
   return Expression::make<K::Case>(std::move(named));
 }
