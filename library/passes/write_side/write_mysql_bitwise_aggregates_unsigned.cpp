@@ -7,8 +7,8 @@
 //   COALESCE((CAST(BIT_OR(x) AS NUMERIC) + 2^64) % 2^64, 0)
 // Under OVER the window call is wrapped whole. MySQL reads the operand as a
 // 64-bit integer, a decimal rounded half away from zero: DuckDB's operand
-// is cast to BIGINT, whose cast rounds so (PostgreSQL's is rounded by the
-// MySQL call rewrite for it).
+// is CAST(ROUND(x) AS BIGINT), its ROUND rounding so (PostgreSQL's is
+// rounded by the MySQL call rewrite for it).
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -110,7 +110,9 @@ Result<Expression> node_row(Expression node, const StatementContext& c) {
   }
   if (target.operand_as_bigint) {
     Expression& operand = shared_record<ast::AggFunc>(node).this_;
-    if (!is_number_literal(operand)) operand = cast_to(std::move(operand), DT{DT::BigInt{}});
+    if (!is_number_literal(operand))
+      operand =
+          cast_to(make_named_function("ROUND", make_expression_list(std::move(operand))), DT{DT::BigInt{}});
   }
   const bool every_bit = node.is(K::BitwiseAndAgg);
   return unsigned_of(std::move(node), every_bit, target);

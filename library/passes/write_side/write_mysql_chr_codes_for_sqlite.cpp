@@ -32,7 +32,8 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
   Expression& code = call.args[0];
   if (const auto n = number_literal_value(code); n && *n >= 0)
     return make_named_function("CHAR", make_expression_list(std::move(code)));
-  Expression not_negative = make_binary<K::Gte>(rounded(Expression(code)), make_number_literal(std::int64_t{0}));
+  Expression not_negative =
+      make_binary<K::Gte>(rounded(Expression(code)), make_number_literal(std::int64_t{0}));
   Expression character = make_named_function("CHAR", make_expression_list(rounded(std::move(code))));
   ast::Case c;
   c.whens.emplace_back(std::move(not_negative), std::move(character));
