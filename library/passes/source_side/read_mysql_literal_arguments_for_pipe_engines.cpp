@@ -1,7 +1,8 @@
-// Reading MySQL for PostgreSQL or DuckDB: a literal given where a string
-// call wants the other type. MySQL converts it as it reads the call; the
-// targets find no function for the pair of types (REPLACE(s, 1, 2)) or
-// refuse the text as a number (LEFT(s, 'a')). The literal is written as
+// Reading MySQL for PostgreSQL, DuckDB or SQLite: a literal given where a
+// string call wants the other type. MySQL converts it as it reads the call;
+// the targets find no function for the pair of types (REPLACE(s, 1, 2)),
+// refuse the text as a number (LEFT(s, 'a')) or compare it as a text
+// (SQLite's LPAD form tests LENGTH(s) >= 'a'). The literal is written as
 // the value MySQL reads:
 //
 // - a number literal where a text is taken (the texts of REPLACE, INSTR,
@@ -15,7 +16,9 @@
 // A literal MySQL reads with a fraction or an exponent ('2.5', 1e3) is left
 // as it came.
 //
-// The literal positions and counts that the targets read otherwise:
+// The literal positions and counts that PostgreSQL and DuckDB read
+// otherwise (SQLite's SUBSTRING positions are MySQL's by the SQLite rows of
+// the text positions, which take the literal read here):
 //
 // - SUBSTRING(s, 0 [, n]) is '': SUBSTRING(s FROM 1 FOR 0) (the targets
 //   start at the first character);
@@ -28,6 +31,7 @@
 // - a negative count n of SUBSTRING gives '' (PostgreSQL refuses it): 0;
 // - LEFT(s, -k) and RIGHT(s, -k) are '': LEFT(s, 0) (PostgreSQL's keep
 //   all but k characters).
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -79,6 +83,24 @@ constexpr std::array kCalls{
     ArgumentTypes{"RIGHT", bit(0), bit(1)},
     ArgumentTypes{"RPAD", bit(0) | bit(2), bit(1)},
 };
+
+// Whether the target's SUBSTRING positions are rewritten here.
+struct Target {
+  DialectType dialect;
+  bool positions;
+};
+
+constexpr std::array kTargets{
+    Target{DialectType::PostgreSQL, true},
+    Target{DialectType::DuckDB, true},
+    Target{DialectType::SQLite, false},
+};
+
+bool rewrites_positions(DialectType target) {
+  const auto* row =
+      std::find_if(kTargets.begin(), kTargets.end(), [&](const Target& t) { return t.dialect == target; });
+  return row != kTargets.end() && row->positions;
+}
 
 bool is_zero(const Expression& e) {
   const std::string* n = number_text(e);
@@ -217,7 +239,7 @@ Expression substring_at_run_time(ast::SubstringFunc& s) {
                        substring_of(std::move(s.this_), std::move(s.start), std::move(s.length)));
 }
 
-Result<Expression> read_literals(Expression node, const StatementContext&) {
+Result<Expression> read_literals(Expression node, const StatementContext& c) {
   switch (node.kind()) {
     case Kind::StrPosition: {
       auto& p = node.get<Kind::StrPosition>();
@@ -231,6 +253,7 @@ Result<Expression> read_literals(Expression node, const StatementContext&) {
       as_text(s.this_);
       as_integer(s.start);
       as_integer(s.length);
+      if (!rewrites_positions(c.write_kind())) return node;
       if (s.length && negative_count(*s.length)) s.length = number(0);
       if (is_zero(s.start) || negative_count(s.start)) return substring_from_start(s);
       if (!is_number_literal(s.start)) return substring_at_run_time(s);
@@ -277,7 +300,7 @@ TW_PASS_ROW(read_mysql_literal_arguments_for_pipe_engines){
     .step = 33,
     .action = Action::Node,
     .read = DialectSet{DialectType::MySQL, DialectType::TiDB},
-    .write = DialectSet{DialectType::PostgreSQL, DialectType::DuckDB},
+    .write = DialectSet{DialectType::PostgreSQL, DialectType::DuckDB, DialectType::SQLite},
     .node = read_literals,
     .kinds = {Kind::Function, Kind::StrPosition, Kind::Substring, Kind::RegexpLike},
 };

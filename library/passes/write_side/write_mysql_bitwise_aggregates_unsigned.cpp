@@ -1,0 +1,134 @@
+// MySQL's BIT_AND, BIT_OR and BIT_XOR give an unsigned 64-bit number:
+// 18446744073709551615 where the signed aggregates of PostgreSQL and DuckDB
+// give -1, and for no row (or only NULLs) 0, or every bit set for BIT_AND,
+// where theirs give NULL. The aggregate is read modulo 2^64 in a type wide
+// enough for 2^64 (PostgreSQL's NUMERIC, DuckDB's HUGEINT), its NULL the
+// value MySQL gives for no row:
+//   COALESCE((CAST(BIT_OR(x) AS NUMERIC) + 2^64) % 2^64, 0)
+// Under OVER the window call is wrapped whole. MySQL reads the operand as a
+// 64-bit integer, a decimal rounded half away from zero: DuckDB's operand
+// is CAST(ROUND(x) AS BIGINT), its ROUND rounding so (PostgreSQL's is
+// rounded by the MySQL call rewrite for it).
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "dialect_set.h"
+#include "dialect_type.h"
+#include "expressions/node_text.h"
+#include "expressions/nodes.h"
+#include "normalization/helpers.h"
+#include "transforms/pass_row.h"
+#include "transforms/statement_context.h"
+#include "tree/build.h"
+#include "tree/kind_set.h"
+
+namespace tarnwick {
+
+namespace {
+
+using K = Kind;
+using DT = ast::DataType;
+
+constexpr char kTwoTo64[] = "18446744073709551616";
+constexpr char kAllBits[] = "18446744073709551615";
+
+struct Target {
+  DialectType dialect;
+  DT wide;  // holds 2^64
+  bool operand_as_bigint;
+};
+
+const std::array<Target, 2>& targets() {
+  static const std::array<Target, 2> rows{
+      Target{DialectType::PostgreSQL, DT{DT::Decimal{}}, false},
+      Target{DialectType::DuckDB, DT{DT::Int128{}}, true},
+  };
+  return rows;
+}
+
+const Target& target_of(DialectType dialect) {
+  const auto& rows = targets();
+  const auto* row =
+      std::find_if(rows.begin(), rows.end(), [&](const Target& t) { return t.dialect == dialect; });
+  return row == rows.end() ? rows.front() : *row;
+}
+
+Expression cast_to(Expression e, DT type) {
+  ast::Cast c;
+  c.this_ = std::move(e);
+  c.to = std::move(type);
+  return make_cast_node(std::move(c));
+}
+
+bool is_bitwise_aggregate(const Expression& e) {
+  return KindSet{K::BitwiseAndAgg, K::BitwiseOrAgg, K::BitwiseXorAgg}.has(e.kind());
+}
+
+Expression unsigned_of(Expression aggregate, bool every_bit_when_empty, const Target& target) {
+  ast::Paren shifted;
+  shifted.this_ = make_binary<K::Add>(cast_to(std::move(aggregate), target.wide),
+                                      make_number_literal(std::string(kTwoTo64)));
+  Expression wrapped = make_binary<K::Mod>(Expression::make<K::Paren>(std::move(shifted)),
+                                           make_number_literal(std::string(kTwoTo64)));
+  Expression empty = every_bit_when_empty ? make_number_literal(std::string(kAllBits))
+                                          : make_number_literal(std::int64_t{0});
+  return make_coalesce(make_expression_list(std::move(wrapped), std::move(empty)));
+}
+
+// The aggregate inside a form made by unsigned_of, or null.
+Expression* guarded_aggregate(Expression& e) {
+  auto* c = e.get_if<K::Coalesce>();
+  if (!c || c->expressions.size() != 2) return nullptr;
+  auto* mod = c->expressions[0].get_if<K::Mod>();
+  if (!mod) return nullptr;
+  auto* paren = mod->left.get_if<K::Paren>();
+  if (!paren) return nullptr;
+  auto* add = paren->this_.get_if<K::Add>();
+  if (!add) return nullptr;
+  auto* cast = add->left.get_if<K::Cast>();
+  if (!cast || !is_bitwise_aggregate(cast->this_)) return nullptr;
+  return &cast->this_;
+}
+
+bool is_number_literal(const Expression& e) {
+  const auto* neg = e.get_if<K::Neg>();
+  return number_literal_value(neg ? neg->this_ : e).has_value();
+}
+
+Result<Expression> node_row(Expression node, const StatementContext& c) {
+  const Target& target = target_of(c.write_kind());
+  if (auto* w = node.get_if<K::WindowFunction>()) {
+    Expression* aggregate = guarded_aggregate(w->this_);
+    if (!aggregate) return node;
+    const bool every_bit = aggregate->is(K::BitwiseAndAgg);
+    Expression inner = std::move(*aggregate);
+    w->this_ = std::move(inner);
+    return unsigned_of(std::move(node), every_bit, target);
+  }
+  if (target.operand_as_bigint) {
+    Expression& operand = shared_record<ast::AggFunc>(node).this_;
+    if (!is_number_literal(operand))
+      operand =
+          cast_to(make_named_function("ROUND", make_expression_list(std::move(operand))), DT{DT::BigInt{}});
+  }
+  const bool every_bit = node.is(K::BitwiseAndAgg);
+  return unsigned_of(std::move(node), every_bit, target);
+}
+
+}  // namespace
+
+TW_PASS_ROW(write_mysql_bitwise_aggregates_unsigned){
+    .name = "write_mysql_bitwise_aggregates_unsigned",
+    .stage = Stage::WriteSide,
+    .step = 230,
+    .action = Action::Node,
+    .read = DialectSet{DialectType::MySQL, DialectType::TiDB},
+    .write = DialectSet{DialectType::PostgreSQL, DialectType::DuckDB},
+    .node = node_row,
+    .kinds = {Kind::BitwiseAndAgg, Kind::BitwiseOrAgg, Kind::BitwiseXorAgg, Kind::WindowFunction},
+};
+
+}  // namespace tarnwick
