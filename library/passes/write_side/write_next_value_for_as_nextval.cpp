@@ -65,7 +65,8 @@ Result<Expression> node_row(Expression node, const StatementContext& c) {
   const std::string target(dialect_name(c.write_kind()));
   if (n.order) return Error::unsupported("NEXT VALUE FOR ... OVER (ORDER BY ...)", target);
   std::string name;
-  if (!append_name_text(n.this_, name)) return Error::unsupported("NEXT VALUE FOR of this sequence name", target);
+  if (!append_name_text(n.this_, name))
+    return Error::unsupported("NEXT VALUE FOR of this sequence name", target);
   std::vector<Expression> args;
   args.push_back(make_string_literal(std::move(name)));
   return make_named_function("NEXTVAL", std::move(args));

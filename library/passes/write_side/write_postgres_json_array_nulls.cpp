@@ -51,8 +51,9 @@ Result<Expression> node_row(Expression node, const StatementContext& c) {
   if (!keeps) {
     for (const Expression& e : a.expressions) {
       if (!never_null(e))
-        return Error::unsupported("JSON_ARRAY dropping the NULL elements (ABSENT ON NULL) of values that may be NULL",
-                                  std::string(dialect_name(c.write_kind())));
+        return Error::unsupported(
+            "JSON_ARRAY dropping the NULL elements (ABSENT ON NULL) of values that may be NULL",
+            std::string(dialect_name(c.write_kind())));
     }
   }
   a.null_handling.reset();
