@@ -17,6 +17,10 @@ inline constexpr DialectSet kPgRedshift{D::PostgreSQL, D::Redshift};
 inline constexpr DialectSet kTrinoPresto{D::Trino, D::Presto};
 inline constexpr DialectSet kSparkDatabricks{D::Spark, D::Databricks};
 inline constexpr DialectSet kPgCockroach{D::PostgreSQL, D::CockroachDB};
+// The readers whose REGEXP_COUNT and REGEXP_SUBSTR take a position, an
+// occurrence and match parameters (Oracle's parameters are in the target's
+// letters by the time the normalization sees them).
+inline constexpr DialectSet kSnowflakeOracle{D::Snowflake, D::Oracle};
 
 // Single dialects, for the read and write lists of the rule rows (a row of
 // one pair names its dialects here). A rule's body asks the dialect rows

@@ -199,6 +199,7 @@ constexpr void edit_row(D d, F& f) {
       return;
     case D::SQLite:
       f.version_call_name = "SQLITE_VERSION";
+      f.hex_of_bytes_is_hex = true;
       f.integer_division_form = IntegerDivisionForm::TruncatedRealQuotient;
       f.fraction_division_casts_to_real = true;
       f.division_by_zero_is_null = true;

@@ -399,6 +399,9 @@ struct NormalizationFeatures {
   // 'hex'), a string's bytes CONVERT_TO(s, 'UTF8'); its TO_HEX takes integers
   // alone.
   bool hex_of_text_as_encode = false;
+  // Target: no TO_HEX; HEX writes the upper-case digits of bytes or of a
+  // text's bytes (of a number, those of its text).
+  bool hex_of_bytes_is_hex = false;
   // Source: TIME_TO_STR's patterns spell dates and times out in full
   // (%Y-%m-%d, %H:%M:%S), where a reader may take the short forms.
   bool time_formats_spelled_out = false;

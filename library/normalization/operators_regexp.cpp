@@ -140,7 +140,9 @@ Expression extract_form(Expression s, Expression p, std::optional<Expression> po
   Args args = args_of(std::move(s), std::move(p));
   if (group) args.push_back(std::move(*group));
   if (!all) {
-    if (first) return call("REGEXP_EXTRACT", std::move(args));
+    // DuckDB's REGEXP_EXTRACT gives '' where nothing matches, the source NULL.
+    if (first)
+      return call("NULLIF", args_of(call("REGEXP_EXTRACT", std::move(args)), make_string_literal("")));
     return call("ARRAY_EXTRACT", args_of(call("REGEXP_EXTRACT_ALL", std::move(args)), std::move(*occ)));
   }
   if (first) return call("REGEXP_EXTRACT_ALL", std::move(args));

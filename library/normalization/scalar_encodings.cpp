@@ -271,6 +271,9 @@ Result<Expression> hex_call(Expression node, const NormalizationContext& c) {
     }
   }
   if (c.to(kLowerCaseToHex) && c.from(kUpperCaseHexText)) return upper_of(renamed(std::move(node), "TO_HEX"));
+  // The upper-case TO_HEX of these readers takes bytes (Trino) or gives a
+  // number's digits, which the target's passes write from its HEX.
+  if (target_row(c).hex_of_bytes_is_hex && c.from(kUpperCaseHexText)) return renamed(std::move(node), "HEX");
   if (c.to(kUpperCaseHexOnly) && !c.from(kUpperCaseHexText)) return lower_of(renamed(std::move(node), "HEX"));
   if (c.to(kUpperCaseHexOnly)) return renamed(std::move(node), "HEX");
   return one_argument_renamed(std::move(node), kToHexNames, c.target);

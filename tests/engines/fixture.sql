@@ -36,3 +36,5 @@ INSERT INTO nums VALUES
   (11), (12), (13), (14), (15), (16), (17), (18), (19), (20),
   (21), (22), (23), (24), (25), (26), (27), (28), (29), (30),
   (31), (32), (33), (34), (35), (36), (37), (38), (39), (40);
+-- A sequence, which SQLite has no form of, on the other engines alone.
+/* engines: postgresql mysql duckdb */ CREATE SEQUENCE ticket_numbers START WITH 1;

@@ -144,10 +144,26 @@ def write_record(cells, record, path=RECORD):
         f.writelines(lines)
 
 
+# A fixture statement that opens with "/* engines: NAME ... */" is loaded
+# on those engines alone (a sequence, which SQLite has no form of).
+ONLY_ON = "/* engines:"
+
+
+def fixture_engines(statement):
+    text = statement.strip()
+    if not text.startswith(ONLY_ON):
+        return None
+    names, _, _ = text[len(ONLY_ON):].partition("*/")
+    return names.split()
+
+
 def load_fixture(engine):
     with open(os.path.join(HERE, "fixture.sql"), encoding="utf-8") as f:
         text = "".join(line for line in f if not line.lstrip().startswith("--"))
     for statement in text.split(";\n"):
+        only = fixture_engines(statement)
+        if only is not None and engine.name not in only:
+            continue
         if statement.strip():
             try:
                 engine.run(statement)

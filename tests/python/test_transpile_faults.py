@@ -122,6 +122,12 @@ REFUSED = [
     ("postgresql", "sqlite", "SELECT 'Abc' ~* 'b'", "regular expression predicates"),
     ("mysql", "oracle", "SELECT COUNT(DISTINCT a, b) FROM t", "COUNT(DISTINCT ...) over several expressions"),
     ("mysql", "hana", "SELECT COUNT(DISTINCT a, b) FROM t", "COUNT(DISTINCT ...) over several expressions"),
+    # PostgreSQL's JSON_OBJECT of text arrays; elsewhere JSON_OBJECT reads key/value pairs.
+    ("postgresql", "duckdb", "SELECT json_object(k, v) FROM t", "JSON_OBJECT of an array of keys"),
+    ("postgresql", "mysql", "SELECT json_object('{a, 1}')", "JSON_OBJECT of a text array"),
+    # JSON_ARRAY drops NULL elements in PostgreSQL; MySQL's keeps them.
+    ("postgresql", "mysql", "SELECT JSON_ARRAY(a, 1) FROM t", "dropping the NULL elements"),
+    ("tsql", "sqlite", "SELECT NEXT VALUE FOR s", "NEXTVAL"),
 ]
 
 

@@ -148,6 +148,9 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
       f.national_char_type = "TEXT";
       f.national_char_type_keeps_length = true;
       f.varchar2_type = "TEXT";
+      // STRING has NUMERIC affinity in SQLite: a cast to it reads '12ab' as 12.
+      f.string_type_spelling = type_word("TEXT");
+      f.sized_string_type_spelling = type_word("TEXT");
       f.datetime_name_kept = true;
       break;
     case D::Hive:

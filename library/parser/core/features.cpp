@@ -42,6 +42,7 @@ constexpr void postgresql(F& f) {
   f.to_date_years_unbounded = true;
   f.date_minus_column_untyped = true;
   f.bytea_literal_formats = true;
+  f.json_object_of_text_arrays = true;
 }
 
 constexpr void redshift(F& f) {
@@ -49,6 +50,7 @@ constexpr void redshift(F& f) {
   f.to_date_years_unbounded = false;
   f.date_minus_column_untyped = false;
   f.bytea_literal_formats = false;
+  f.json_object_of_text_arrays = false;
   f.distinct_on_null_key_first = true;
   f.distance_operator = false;
   f.cosine_distance_operator = false;

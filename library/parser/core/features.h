@@ -343,6 +343,10 @@ struct ParserFeatures {
   // Vertica's short type names (INT8, FLOAT8, ...) and their length suffixes.
   bool int8_and_float8_type_names = false;
   // ------------------------------------------------- postfix and call forms
+  // JSON_OBJECT(a) and JSON_OBJECT(a, b), comma-separated, are the calls of a
+  // text array (a flat list of keys and values, or pairs) and of a key array
+  // and a value array, not a key/value list (PostgreSQL).
+  bool json_object_of_text_arrays = false;
   // "::", "::$", "::%" and "::?" after an operand read a JSON key (SingleStore).
   bool dcolon_json_keys = false;
   // "->" is the lambda arrow, never JSON extraction (ClickHouse).

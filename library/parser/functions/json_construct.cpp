@@ -12,6 +12,8 @@
 #include "parser/expressions/internal.h"
 #include "parser/functions/json_internal.h"
 #include "parser/queries/query.h"
+#include "text.h"
+#include "tree/build.h"
 
 namespace tarnwick {
 
@@ -68,6 +70,76 @@ Result<std::optional<Expression>> column_or_literal(Parser& p) {
     return R(box_column_expression(std::move(c)));
   }
   return R{};
+}
+
+// Whether what follows the opening parenthesis of a JSON_OBJECT is one or
+// two comma-separated operands, with no key/value syntax (":", KEY, VALUE,
+// IS) and no clause word at their level.
+bool text_array_arguments_ahead(const Parser& p) {
+  int depth = 0;
+  std::size_t commas = 0;
+  for (std::size_t i = p.position; i < p.size(); ++i) {
+    const Token& t = p.tokens[i];
+    switch (t.token_type) {
+      case TT::LParen:
+      case TT::LBracket:
+      case TT::LBrace:
+        ++depth;
+        continue;
+      case TT::RBracket:
+      case TT::RBrace:
+        --depth;
+        continue;
+      case TT::RParen:
+        if (depth == 0) return i > p.position;
+        --depth;
+        continue;
+      default:
+        break;
+    }
+    if (depth > 0) continue;
+    switch (t.token_type) {
+      case TT::Comma:
+        if (++commas > 1) return false;
+        continue;
+      case TT::Colon:
+      case TT::Key:
+      case TT::Is:
+      case TT::On:
+      case TT::With:
+      case TT::Format:
+      case TT::Returning:
+        return false;
+      default:
+        break;
+    }
+    if (word_equal(t.text(), "VALUE") || word_equal(t.text(), "ABSENT") || word_equal(t.text(), "WITHOUT"))
+      return false;
+  }
+  return false;
+}
+
+// JSON_OBJECT(texts) and JSON_OBJECT(keys, values) of text arrays, kept as
+// the call it is; none (the cursor where it was) where the operands do not
+// read as such a call.
+Result<std::optional<Expression>> json_object_of_text_arrays(Parser& p) {
+  using R = std::optional<Expression>;
+  if (!text_array_arguments_ahead(p)) return R{};
+  const std::size_t start = p.position;
+  std::vector<Expression> args;
+  for (;;) {
+    Result<Expression> e = parse_expression(p);
+    if (!e) {
+      p.position = start;
+      return R{};
+    }
+    args.push_back(std::move(*e));
+    if (p.match(TT::Comma)) continue;
+    if (p.match(TT::RParen)) break;
+    p.position = start;
+    return R{};
+  }
+  return R(make_named_function("JSON_OBJECT", std::move(args)));
 }
 
 }  // namespace
@@ -146,6 +218,10 @@ Result<Expression> json_objectagg_form(Parser& p) {
 }
 
 Result<Expression> json_object_form(Parser& p) {
+  if (p.features().json_object_of_text_arrays) {
+    TW_TRY(std::optional<Expression> call, json_object_of_text_arrays(p));
+    if (call) return std::move(*call);
+  }
   ast::JsonObjectFunc o;
   if (p.check(TT::Star) && p.check_next(TT::RParen)) {
     p.bump();

@@ -109,7 +109,7 @@ Result<Expression> read_parameters(Expression node, const StatementContext& c) {
 TW_PASS_ROW(read_oracle_match_parameters){
     .name = "read_oracle_match_parameters",
     .stage = Stage::SourceSide,
-    .step = 104,
+    .step = 44,
     .action = Action::Node,
     .read = DialectSet{DialectType::Oracle},
     .write = DialectSet{DialectType::PostgreSQL, DialectType::DuckDB, DialectType::MySQL},

@@ -34,23 +34,18 @@ struct NameRow {
 };
 
 // Upper-cased call names, sorted.
-constexpr std::array<NameRow, 31> kNames = {{
-    {"CORR", kStatistics},           {"COVAR_POP", kStatistics},
-    {"COVAR_SAMP", kStatistics},     {"KURTOSIS", kStatistics},
-    {"REGEXP_LIKE", kRegex},         {"REGEXP_MATCH", kRegex},
-    {"REGEXP_MATCHES", kRegex},      {"REGEXP_REPLACE", kRegex},
-    {"REGEXP_SPLIT", kRegex},        {"REGEXP_SPLIT_TO_ARRAY", kRegex},
-    {"REGEXP_SUBSTR", kRegex},       {"REGR_AVGX", kStatistics},
-    {"REGR_AVGY", kStatistics},      {"REGR_COUNT", kStatistics},
-    {"REGR_INTERCEPT", kStatistics}, {"REGR_R2", kStatistics},
-    {"REGR_SLOPE", kStatistics},     {"REGR_SXX", kStatistics},
-    {"REGR_SXY", kStatistics},       {"REGR_SYY", kStatistics},
-    {"SKEWNESS", kStatistics},       {"STD", kStatistics},
-    {"STDDEV", kStatistics},         {"STDDEV_POP", kStatistics},
-    {"STDDEV_SAMP", kStatistics},    {"STR_SPLIT_REGEX", kRegex},
-    {"VARIANCE", kStatistics},       {"VARIANCE_POP", kStatistics},
-    {"VARIANCE_SAMP", kStatistics},  {"VAR_POP", kStatistics},
-    {"VAR_SAMP", kStatistics},
+constexpr std::array<NameRow, 33> kNames = {{
+    {"CORR", kStatistics},          {"COVAR_POP", kStatistics},      {"COVAR_SAMP", kStatistics},
+    {"KURTOSIS", kStatistics},      {"REGEXP_COUNT", kRegex},        {"REGEXP_INSTR", kRegex},
+    {"REGEXP_LIKE", kRegex},        {"REGEXP_MATCH", kRegex},        {"REGEXP_MATCHES", kRegex},
+    {"REGEXP_REPLACE", kRegex},     {"REGEXP_SPLIT", kRegex},        {"REGEXP_SPLIT_TO_ARRAY", kRegex},
+    {"REGEXP_SUBSTR", kRegex},      {"REGR_AVGX", kStatistics},      {"REGR_AVGY", kStatistics},
+    {"REGR_COUNT", kStatistics},    {"REGR_INTERCEPT", kStatistics}, {"REGR_R2", kStatistics},
+    {"REGR_SLOPE", kStatistics},    {"REGR_SXX", kStatistics},       {"REGR_SXY", kStatistics},
+    {"REGR_SYY", kStatistics},      {"SKEWNESS", kStatistics},       {"STD", kStatistics},
+    {"STDDEV", kStatistics},        {"STDDEV_POP", kStatistics},     {"STDDEV_SAMP", kStatistics},
+    {"STR_SPLIT_REGEX", kRegex},    {"VARIANCE", kStatistics},       {"VARIANCE_POP", kStatistics},
+    {"VARIANCE_SAMP", kStatistics}, {"VAR_POP", kStatistics},        {"VAR_SAMP", kStatistics},
 }};
 static_assert(keys_ascending(kNames));
 

@@ -119,6 +119,7 @@ TEST(NormalizationFeatures, SwitchesAreOnWhereListed) {
        {D::Hive, D::Spark, D::Databricks, D::Trino, D::Presto, D::Athena, D::Dune}},
       {"regexp_replace_fifth_is_parameters", &N::regexp_replace_fifth_is_parameters, {D::Redshift}},
       {"hex_of_text_as_encode", &N::hex_of_text_as_encode, {D::PostgreSQL}},
+      {"hex_of_bytes_is_hex", &N::hex_of_bytes_is_hex, {D::SQLite}},
       {"time_formats_spelled_out", &N::time_formats_spelled_out, {D::Generic}},
   };
   expect_switches(switches, normalization_features);

@@ -178,6 +178,7 @@ const std::vector<Feature> kFeatures = {
     TW_FEATURE(begin_end_blocks),
     TW_FEATURE(int8_and_float8_type_names),
     // postfix and call forms
+    TW_FEATURE(json_object_of_text_arrays),
     TW_FEATURE(dcolon_json_keys),
     TW_FEATURE(bang_is_not),
     TW_FEATURE(tilde_full_match),
