@@ -565,7 +565,8 @@ Result<void> run_step(Expression& node, R& record, const Row& row, std::size_t i
         return transform_output_clause(*output, callback);
       return {};
     case Step::WithClause:
-      if (auto* with = fields.field<ast::With>(record, index, 0)) return transform_with_clause(*with, callback);
+      if (auto* with = fields.field<ast::With>(record, index, 0))
+        return transform_with_clause(*with, callback);
       return {};
     case Step::Clauses: {
       // Each clause record goes through a full run wrapped as a node of its

@@ -100,7 +100,8 @@ CASES = [
     ("mysql", "duckdb", "SELECT BIT_COUNT(x), BIT_COUNT(7), BIT_COUNT(2.5), BIT_LENGTH(x), BIT_LENGTH('ab'), "
      "BIT_AND(x) FROM t",
      "SELECT BIT_COUNT(CAST(ROUND(x) AS BIGINT)), BIT_COUNT(7), BIT_COUNT(CAST(ROUND(2.5) AS BIGINT)), "
-     "BIT_LENGTH(CAST(x AS TEXT)), BIT_LENGTH('ab'), BIT_AND(CAST(ROUND(x) AS BIGINT)) FROM t"),
+     "BIT_LENGTH(CAST(x AS TEXT)), BIT_LENGTH('ab'), COALESCE((CAST(BIT_AND(CAST(ROUND(x) AS BIGINT)) AS INT128) "
+     "+ 18446744073709551616) % 18446744073709551616, 18446744073709551615) FROM t"),
     # A number SQLite's json_extract takes from a literal document stays a number; a
     # string, or a document known only at run time, stays the text.
     ("sqlite", "postgresql",

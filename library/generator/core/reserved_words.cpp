@@ -1200,7 +1200,8 @@ namespace {
 const WordSet* reserved_words_of(DialectType target) {
   static const auto sets = [] {
     std::array<const WordSet*, kDialectCount> out{};
-    for (std::size_t d = 0; d < kDialectCount; ++d) out[d] = reserved_words_for_target(static_cast<DialectType>(d));
+    for (std::size_t d = 0; d < kDialectCount; ++d)
+      out[d] = reserved_words_for_target(static_cast<DialectType>(d));
     return out;
   }();
   return sets[static_cast<std::size_t>(target)];

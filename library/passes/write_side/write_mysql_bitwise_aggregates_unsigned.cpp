@@ -6,9 +6,8 @@
 // value MySQL gives for no row:
 //   COALESCE((CAST(BIT_OR(x) AS NUMERIC) + 2^64) % 2^64, 0)
 // Under OVER the window call is wrapped whole. MySQL reads the operand as a
-// 64-bit integer, a decimal rounded half away from zero: DuckDB's operand
-// is CAST(ROUND(x) AS BIGINT), its ROUND rounding so (PostgreSQL's is
-// rounded by the MySQL call rewrite for it).
+// 64-bit integer, a decimal rounded half away from zero: the operand is
+// rounded so by the rewrites of MySQL's number operands for each target.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -38,13 +37,12 @@ constexpr char kAllBits[] = "18446744073709551615";
 struct Target {
   DialectType dialect;
   DT wide;  // holds 2^64
-  bool operand_as_bigint;
 };
 
 const std::array<Target, 2>& targets() {
   static const std::array<Target, 2> rows{
-      Target{DialectType::PostgreSQL, DT{DT::Decimal{}}, false},
-      Target{DialectType::DuckDB, DT{DT::Int128{}}, true},
+      Target{DialectType::PostgreSQL, DT{DT::Decimal{}}},
+      Target{DialectType::DuckDB, DT{DT::Int128{}}},
   };
   return rows;
 }
@@ -93,11 +91,6 @@ Expression* guarded_aggregate(Expression& e) {
   return &cast->this_;
 }
 
-bool is_number_literal(const Expression& e) {
-  const auto* neg = e.get_if<K::Neg>();
-  return number_literal_value(neg ? neg->this_ : e).has_value();
-}
-
 Result<Expression> node_row(Expression node, const StatementContext& c) {
   const Target& target = target_of(c.write_kind());
   if (auto* w = node.get_if<K::WindowFunction>()) {
@@ -107,12 +100,6 @@ Result<Expression> node_row(Expression node, const StatementContext& c) {
     Expression inner = std::move(*aggregate);
     w->this_ = std::move(inner);
     return unsigned_of(std::move(node), every_bit, target);
-  }
-  if (target.operand_as_bigint) {
-    Expression& operand = shared_record<ast::AggFunc>(node).this_;
-    if (!is_number_literal(operand))
-      operand =
-          cast_to(make_named_function("ROUND", make_expression_list(std::move(operand))), DT{DT::BigInt{}});
   }
   const bool every_bit = node.is(K::BitwiseAndAgg);
   return unsigned_of(std::move(node), every_bit, target);

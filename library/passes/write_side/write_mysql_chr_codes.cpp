@@ -70,7 +70,7 @@ Result<Expression> node_row(Expression node, const StatementContext& context) {
 TW_PASS_ROW(write_mysql_chr_codes){
     .name = "write_mysql_chr_codes",
     .stage = Stage::WriteSide,
-    .step = 205,
+    .step = 220,
     .action = Action::Node,
     .read = DialectSet{DialectType::MySQL, DialectType::TiDB},
     .write = DialectSet{DialectType::SQLite, DialectType::DuckDB},
