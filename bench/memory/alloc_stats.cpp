@@ -1,7 +1,8 @@
 // Allocation figures of parsing the shared SELECT corpus (generic dialect):
 // allocations and bytes allocated per statement, and bytes kept per tree
-// (memory still held after the parse, while its result is alive), plus the
-// sizes of the records that dominate the trees.
+// (memory still held after the parse, while every result is alive), the
+// allocations per statement when each tree is freed before the next parse,
+// plus the sizes of the records that dominate the trees.
 //
 // The program replaces the global operator new/delete with a counting pair
 // that stores each block's requested size in front of it; this is why it is
@@ -218,24 +219,36 @@ int main(int argc, char** argv) {
     (void)backtrace(warm, 2);
     g_recording = g_stacks != nullptr;
   }
+  // Every tree stays alive until all are parsed, so that memory the parse
+  // could reuse once a tree is freed is counted where a caller keeps its
+  // trees.
+  std::vector<Result<std::vector<Expression>>> trees;
+  trees.reserve(statements.size());
   for (const auto& sql : statements) {
     const Counters before = g_counters;
-    {
-      auto r = parse_sql(sql, DialectType::Generic);
-      if (!r.ok()) ++failed;
-      // What the finished result holds: its trees and the vector of them.
-      kept += g_counters.live - before.live;
-    }
+    trees.push_back(parse_sql(sql, DialectType::Generic));
+    if (!trees.back().ok()) ++failed;
+    // What the finished result holds: its trees and the vector of them.
+    kept += g_counters.live - before.live;
     allocations += g_counters.allocations - before.allocations;
     bytes += g_counters.bytes - before.bytes;
   }
   g_recording = false;
+  trees.clear();
+  // The same parses, each tree freed before the next one is parsed.
+  std::uint64_t freed_allocations = 0;
+  for (const auto& sql : statements) {
+    const Counters before = g_counters;
+    (void)parse_sql(sql, DialectType::Generic);
+    freed_allocations += g_counters.allocations - before.allocations;
+  }
   const double n = static_cast<double>(statements.size());
   std::printf("statements                  %zu (failed %llu)\n", statements.size(),
               static_cast<unsigned long long>(failed));
   std::printf("allocations per statement   %.2f\n", static_cast<double>(allocations) / n);
   std::printf("bytes allocated / statement %.0f\n", static_cast<double>(bytes) / n);
   std::printf("bytes kept per tree         %.0f\n", static_cast<double>(kept) / n);
+  std::printf("allocations, trees freed    %.2f\n", static_cast<double>(freed_allocations) / n);
   std::printf("\nrecord sizes (bytes)\n");
   std::printf("  Expression                %zu\n", sizeof(Expression));
   std::printf("  Result<Expression>        %zu\n", sizeof(Result<Expression>));
