@@ -66,7 +66,7 @@ constexpr DialectSet kDivFunctionTargets{D::BigQuery, D::DuckDB, D::SQLite, D::T
 // the NULL they give for NULL.
 constexpr DialectSet kSqliteNullResultTargets{D::MySQL, D::DuckDB};
 // The targets whose code-point call gives 0 for '', where DuckDB's gives -1.
-constexpr DialectSet kCodePointTargets{D::MySQL, D::PostgreSQL};
+constexpr DialectSet kCodePointTargets{D::MySQL, D::PostgreSQL, D::SQLite};
 constexpr DialectSet kCollectSetTargets{D::Snowflake, D::DuckDB, D::Trino, D::Presto};
 
 constexpr std::uint8_t kAnyCount = 0xff;

@@ -50,6 +50,8 @@ constexpr void edit_row(D d, F& f) {
       f.ascii_test_as_regex_match = true;
       f.regexp_replace_position_then_occurrence = true;
       f.regexp_whole_match_reference = "\\&";
+      f.regexp_flag_letters = RegexpFlagLetters::PostgresFlags;
+      f.hex_of_text_as_encode = true;
       f.no_lateral_output_aliases = true;
       f.date_call_style = S::TextIntervalSums;
       f.array_call_style = A::CardinalityCalls;
@@ -72,6 +74,10 @@ constexpr void edit_row(D d, F& f) {
       f.is_not_false_as_negation = true;
       f.regexp_replace_position_then_occurrence = false;
       f.regexp_replace_replaces_all = true;
+      f.regexp_replace_fifth_is_parameters = true;
+      f.regexp_whole_match_reference = {};
+      f.hex_of_text_as_encode = false;
+      f.regexp_flag_letters = RegexpFlagLetters::Other;
       f.dateadd_gives_timestamps = true;
       f.no_lateral_output_aliases = false;
       f.date_call_style = S::DateaddAsGiven;
@@ -105,6 +111,7 @@ constexpr void edit_row(D d, F& f) {
       f.datetime_drops_fractions = true;
       f.bitwise_aggregates_unsigned = true;
       f.unix_time_calls_stop_at_1970 = true;
+      f.add_months_is_month_interval = true;
       f.yearweek_takes_mode = true;
       f.microsecond_part_is_fraction_only = true;
       f.json_path_keys_double_quoted = true;
@@ -118,8 +125,10 @@ constexpr void edit_row(D d, F& f) {
       f.same_dialect_isnull_as_is_null = true;
       f.separator_parameter_concat = SeparatorParameterConcat::GroupConcat;
       f.code_point_call = CodePointCall::OrdOfUtf32;
+      f.regexp_flag_letters = RegexpFlagLetters::MatchType;
       return;
     case D::Doris:  // from mysql
+      f.regexp_flag_letters = RegexpFlagLetters::Other;
       f.date_call_style = S::Other;
       f.nulls_order_by_extra_key = false;
       f.integer_division_form = IntegerDivisionForm::Kept;
@@ -139,6 +148,7 @@ constexpr void edit_row(D d, F& f) {
       f.code_point_call = CodePointCall::Ascii;
       return;
     case D::StarRocks:  // from mysql
+      f.regexp_flag_letters = RegexpFlagLetters::Other;
       f.date_call_style = S::Other;
       f.nulls_order_by_extra_key = false;
       f.integer_division_form = IntegerDivisionForm::Kept;
@@ -156,6 +166,7 @@ constexpr void edit_row(D d, F& f) {
       f.code_point_call = CodePointCall::Ascii;
       return;
     case D::SingleStore:  // from mysql
+      f.regexp_flag_letters = RegexpFlagLetters::Other;
       f.date_call_style = S::Other;
       f.nulls_order_by_extra_key = false;
       f.integer_division_form = IntegerDivisionForm::Kept;
@@ -170,6 +181,7 @@ constexpr void edit_row(D d, F& f) {
       f.code_point_call = CodePointCall::Ascii;
       return;
     case D::TiDB:  // from mysql
+      f.regexp_flag_letters = RegexpFlagLetters::Other;
       f.date_call_style = S::Other;
       f.nulls_order_by_extra_key = false;
       f.integer_division_form = IntegerDivisionForm::Kept;
@@ -209,6 +221,7 @@ constexpr void edit_row(D d, F& f) {
       return;
     case D::DuckDB:
       f.concat_skips_nulls = true;
+      f.regexp_flag_letters = RegexpFlagLetters::DotAllOptions;
       f.array_filter_name = "LIST_FILTER";
       f.random_name = "RANDOM";
       f.group_concat_form = G::StringAgg;
@@ -452,6 +465,7 @@ constexpr void edit_row(D d, F& f) {
       f.position_call = {"INSTR", false, true};
       return;
     case D::ClickHouse:
+      f.regexp_whole_match_reference = "\\0";
       f.farm_fingerprint_name = "farmFingerprint64";
       f.case_sensitive_call_names = true;
       f.json_call_style = JsonCallStyle::CamelCaseJsonCalls;

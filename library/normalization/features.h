@@ -48,6 +48,20 @@ enum class ArrayLengthForm : std::uint8_t {
   Cardinality,               // CARDINALITY(x)
 };
 
+// Target: the letters its regular-expression calls take as matching flags,
+// for a source whose match parameters are Oracle's ('i', 'c', 'n' a dot that
+// matches a newline, 'm' lines for ^ and $). Other: none known.
+enum class RegexpFlagLetters : std::uint8_t {
+  Other,
+  // 'i', 'c' and the newline modes 'p' (the default of those parameters),
+  // 'n' (lines), 's' (a dot matches a newline) and 'w' (both).
+  PostgresFlags,
+  // 'i', 'c' and 's' (a dot matches a newline); no option for lines.
+  DotAllOptions,
+  // Oracle's own letters, 'x' aside.
+  MatchType,
+};
+
 // The family of date calls a target is written with by the date rules of
 // other dialects: how a date is moved by an amount of a unit (DATEADD,
 // DATE_ADD, DATE_SUB, ADD_MONTHS, EOMONTH's offset), how a month end, a
@@ -288,6 +302,7 @@ struct NormalizationFeatures {
   // DATE_TRUNC's argument order where the unit is a string.
   DateTruncArguments date_trunc_arguments = DateTruncArguments::Other;
   DateCallStyle date_call_style = DateCallStyle::Other;
+  RegexpFlagLetters regexp_flag_letters = RegexpFlagLetters::Other;
   JsonCallStyle json_call_style = JsonCallStyle::Other;
   DigestCallStyle digest_call_style = DigestCallStyle::Other;
   // TO_BASE64 and FROM_BASE64 as the target spells them; empty: kept.
@@ -368,6 +383,13 @@ struct NormalizationFeatures {
   // Source: a REGEXP_REPLACE replacement names its groups $N and escapes
   // any character with a backslash, where the target's names them \N.
   bool regexp_replacement_dollar_groups = false;
+  // Source: REGEXP_REPLACE's fifth argument, after the position, holds the
+  // matching parameters ('c', 'i', 'p'), where others read an occurrence.
+  bool regexp_replace_fifth_is_parameters = false;
+  // Target: the hexadecimal text of a string or of bytes is ENCODE(bytes,
+  // 'hex'), a string's bytes CONVERT_TO(s, 'UTF8'); its TO_HEX takes integers
+  // alone.
+  bool hex_of_text_as_encode = false;
   // Source: TIME_TO_STR's patterns spell dates and times out in full
   // (%Y-%m-%d, %H:%M:%S), where a reader may take the short forms.
   bool time_formats_spelled_out = false;
@@ -493,6 +515,11 @@ struct NormalizationFeatures {
   bool yearweek_takes_mode = false;
   // UNIX_TIMESTAMP and FROM_UNIXTIME give NULL before 1970.
   bool unix_time_calls_stop_at_1970 = false;
+  // ADD_MONTHS(d, n) is DATE_ADD(d, INTERVAL n MONTH): the day number
+  // kept (a shorter month's last day where it has no such day, the last
+  // day of a month not carried to the new month's), a fractional amount
+  // rounded and a text amount read as its leading whole number.
+  bool add_months_is_month_interval = false;
   // A select item cannot read another item's alias: a hidden output or a
   // WHERE that reads one would read an input column instead.
   bool no_lateral_output_aliases = false;

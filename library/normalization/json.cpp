@@ -18,6 +18,7 @@
 #include "normalization/json_paths.h"
 #include "normalization/route_rules.h"
 #include "text.h"
+#include "transforms/json_path_text.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -342,9 +343,41 @@ bool written_without_arrow(Expression& node, const NormalizationContext& c) {
   return !written_with_arrow(node, c);
 }
 
+// A PostgreSQL path #> / #>> whose text array holds an unquoted NULL
+// element: the extraction is NULL whatever the document.
+bool text_array_with_null(const Expression& path) {
+  const std::string* s = plain_string_text(path);
+  if (!s) return false;
+  const auto elements = parse_text_array_path(*s);
+  return elements && elements->has_null;
+}
+bool text_array_path_with_null(Expression& node, const NormalizationContext&) {
+  if (const auto* p = node.get_if<K::JsonExtractPath>())
+    return p->paths.size() == 1 && text_array_with_null(p->paths.front());
+  const auto& j = extraction(node);
+  return j.hash_arrow_syntax && text_array_with_null(j.path);
+}
+
+constexpr DialectSet kNullPathElementTargets{D::TSQL, D::Fabric, D::ClickHouse, D::Snowflake};
+
 // Rows of one kind are tried in their order; the first that holds gives the
 // action.
 constexpr std::array kJsonExtractionRowsAsWritten{
+    R{.kind = K::JsonExtractPath,
+      .read = kPostgresSources,
+      .write = kNullPathElementTargets,
+      .when = text_array_path_with_null,
+      .route = rule(A::TextArrayPathWithNullIsNull)},
+    R{.kind = K::JsonExtract,
+      .read = kPostgresSources,
+      .write = kNullPathElementTargets,
+      .when = text_array_path_with_null,
+      .route = rule(A::TextArrayPathWithNullIsNull)},
+    R{.kind = K::JsonExtractScalar,
+      .read = kPostgresSources,
+      .write = kNullPathElementTargets,
+      .when = text_array_path_with_null,
+      .route = rule(A::TextArrayPathWithNullIsNull)},
     R{.kind = K::JsonExtractPath, .write = kTsqlFamily, .route = rule(A::ExtractToSqlServerFunctions)},
     R{.kind = K::JsonQuery, .route = rule(A::QueryValueToTargetFunction)},
     R{.kind = K::JsonValue, .route = rule(A::QueryValueToTargetFunction)},
@@ -429,6 +462,9 @@ Result<Expression> scalar_extract_for_target_of(Expression node, const Normaliza
 Result<Expression> rewrite_extract_path_text_of(Expression node, const NormalizationContext& c) {
   return node.is(K::JsonExtract) ? rewrite_extract_path_text(std::move(node), c) : node;
 }
+Result<Expression> null_extraction(Expression, const NormalizationContext&) {
+  return Expression::unit(K::Null);
+}
 // The call, cast and constructor actions (json_functions).
 template <JsonAction a>
 Result<Expression> json_function(Expression node, const NormalizationContext& c) {
@@ -469,6 +505,7 @@ constexpr auto kActions = std::to_array<ActionRow<JsonAction>>({
     {A::RewriteExtractPathText, "json.rewrite_extract_path_text", rewrite_extract_path_text_of},
     {A::JsonKeysForTarget, "json.json_keys_for_target", json_function<A::JsonKeysForTarget>},
     {A::UnwrapParseJson, "json.unwrap_parse_json", json_function<A::UnwrapParseJson>},
+    {A::TextArrayPathWithNullIsNull, "json.text_array_path_with_null_is_null", null_extraction},
 });
 
 static_assert(actions_in_order(kActions));

@@ -44,6 +44,7 @@ enum class JsonAction : std::uint8_t {
   RewriteExtractPathText,
   JsonKeysForTarget,
   UnwrapParseJson,
+  TextArrayPathWithNullIsNull,
 };
 
 // The action's name as the planned rules and messages spell it

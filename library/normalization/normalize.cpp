@@ -5,7 +5,10 @@
 // the call.
 #include "normalization/normalize.h"
 
+#include <array>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <span>
@@ -14,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "dialect_set.h"
+#include "dialect_type.h"
 #include "expressions/expression.h"
 #include "expressions/nodes.h"
 #include "expressions/nodes/collections_json_access.h"
@@ -182,34 +187,77 @@ Rewrite now_as_current_timestamp(Expression& node, const NormalizationContext& c
 }
 
 // A rewrite of one pair of dialects: the dialects read and written it
-// applies to, and the rewrite, which gives nothing for a node it does not
-// change. The rows are tried in order; the first rewrite that gives a node
-// ends the step.
+// applies to, the kinds of node it looks at (none: every kind) and the
+// rewrite, which gives nothing for a node it does not change. The rows are
+// tried in order; the first rewrite that gives a node ends the step.
 struct PairRule {
   DialectSet read = DialectSet::all();
   DialectSet write = DialectSet::all();
+  KindSet kinds = {};
   Rewrite (*rewrite)(Expression&, const NormalizationContext&) = nullptr;
 };
 
-constexpr PairRule kPairRulesFirst[] = {
-    {.read = kGeneric, .write = kDrill, .rewrite = ilike_as_call},
-    {.read = kGeneric, .write = kBigQuery, .rewrite = short_time_format_forms},
-    {.read = kSnowflake, .write = kDuckDB, .rewrite = count_if_of_true},
-    {.read = kDuckDB, .write = kDuckDB, .rewrite = array_agg_filter_not_null_postfix},
-    {.read = kDuckDB, .rewrite = not_null_postfix},
-    {.read = kHive, .write = kHive, .rewrite = one_argument_str_to_date_as_cast},
-    {.read = kDigestBytesReaders, .write = kDuckDB, .rewrite = digest_bytes_as_unhex},
-    {.read = kDuckDB, .write = kPostgres, .rewrite = digest_text_of_utf8_bytes},
-    {.read = kPgRedshift, .write = kTsqlFamily, .rewrite = round_and_log_arguments_written_out},
-    {.read = kTeradata, .write = kSparkDatabricks, .rewrite = unpadded_day_of_month},
-    {.write = kDuckDB, .rewrite = now_as_current_timestamp},
+// The rows of one table of pair rules as bits, a bit per row in table
+// order.
+using RuleBits = std::uint64_t;
+
+// Which rows of a table may give a node, worked out from the table at
+// compile time: those that admit the source, the target and the node's
+// kind. A node is handed only to the rows in all three.
+class RuleChoice {
+ public:
+  template <std::size_t N>
+  constexpr explicit RuleChoice(const PairRule (&rules)[N]) {
+    static_assert(N <= 64, "a table of pair rules holds at most 64 rows");
+    for (std::size_t i = 0; i < N; ++i) {
+      const RuleBits bit = RuleBits{1} << i;
+      for (std::size_t d = 0; d < kDialectCount; ++d) {
+        if (rules[i].read.contains(static_cast<DialectType>(d))) by_source_[d] |= bit;
+        if (rules[i].write.contains(static_cast<DialectType>(d))) by_target_[d] |= bit;
+      }
+      for (std::size_t k = 0; k < kKindCount; ++k) {
+        if (rules[i].kinds.empty() || rules[i].kinds.has(static_cast<Kind>(k))) by_kind_[k] |= bit;
+      }
+    }
+  }
+
+  RuleBits admitted(const NormalizationContext& c, Kind kind) const {
+    return by_source_[static_cast<std::size_t>(c.source)] & by_target_[static_cast<std::size_t>(c.target)] &
+           by_kind_[static_cast<std::size_t>(kind)];
+  }
+
+ private:
+  std::array<RuleBits, kDialectCount> by_source_{};
+  std::array<RuleBits, kDialectCount> by_target_{};
+  std::array<RuleBits, kKindCount> by_kind_{};
 };
 
-// The first rewrite of `rules` that the pair admits and that gives a node.
-Rewrite first_pair_rewrite(std::span<const PairRule> rules, Expression& node, const NormalizationContext& c) {
-  for (const PairRule& rule : rules) {
-    if (!c.from(rule.read) || !c.to(rule.write)) continue;
-    if (Rewrite r = rule.rewrite(node, c)) return r;
+constexpr PairRule kPairRulesFirst[] = {
+    {.read = kGeneric, .write = kDrill, .kinds = {K::ILike}, .rewrite = ilike_as_call},
+    {.read = kGeneric, .write = kBigQuery, .kinds = {K::TimeToStr}, .rewrite = short_time_format_forms},
+    {.read = kSnowflake, .write = kDuckDB, .kinds = {K::CountIf}, .rewrite = count_if_of_true},
+    {.read = kDuckDB, .write = kDuckDB, .kinds = {K::ArrayAgg}, .rewrite = array_agg_filter_not_null_postfix},
+    {.read = kDuckDB, .kinds = {K::IsNull}, .rewrite = not_null_postfix},
+    {.read = kHive, .write = kHive, .kinds = {K::Function}, .rewrite = one_argument_str_to_date_as_cast},
+    {.read = kDigestBytesReaders, .write = kDuckDB, .kinds = {K::Function}, .rewrite = digest_bytes_as_unhex},
+    {.read = kDuckDB, .write = kPostgres, .kinds = {K::Function}, .rewrite = digest_text_of_utf8_bytes},
+    {.read = kPgRedshift,
+     .write = kTsqlFamily,
+     .kinds = {K::Function, K::Round, K::Log},
+     .rewrite = round_and_log_arguments_written_out},
+    {.read = kTeradata, .write = kSparkDatabricks, .kinds = {K::StrToDate}, .rewrite = unpadded_day_of_month},
+    {.write = kDuckDB, .kinds = {K::Function}, .rewrite = now_as_current_timestamp},
+};
+
+constexpr RuleChoice kPairRulesFirstChoice(kPairRulesFirst);
+
+// The first rewrite of `rules` that `choice` admits for the pair and the
+// node's kind and that gives a node. A rewrite that gives nothing leaves
+// the node's kind as it was.
+Rewrite first_pair_rewrite(std::span<const PairRule> rules, const RuleChoice& choice, Expression& node,
+                           const NormalizationContext& c) {
+  for (RuleBits bits = choice.admitted(c, node.kind()); bits != 0; bits &= bits - 1) {
+    if (Rewrite r = rules[static_cast<std::size_t>(std::countr_zero(bits))].rewrite(node, c)) return r;
   }
   return std::nullopt;
 }
@@ -900,39 +948,62 @@ Status mysql_null_placement(Expression& node, const NormalizationContext& c) {
 
 // The driver's rewrites after the first pair rules, in order.
 constexpr PairRule kPairSteps[] = {
-    {.read = kBigQuery, .write = kDuckDB, .rewrite = positional_struct_array},
-    {.read = kBigQuery, .write = kDuckDB, .rewrite = select_as_struct},
-    {.rewrite = rewrite_unnest_projections},
-    {.read = kTsqlFamily, .write = kHiveFamily, .rewrite = at_variables_as_parameters},
-    {.read = kTsqlFamily, .write = kSparkDatabricks, .rewrite = set_variables_by_name},
-    {.read = kTsqlFamily, .write = DialectSet::all().without(kTsqlFamily), .rewrite = table_hints_dropped},
-    {.write = kSnowflake, .rewrite = boolean_truth_tests_folded},
-    {.read = kBigQuery, .write = DialectSet::all().without(kBigQuery), .rewrite = dotted_table_names},
-    {.read = kBigQuery, .write = kOneBasedSubscriptTargets, .rewrite = subscript_from_zero},
-    {.read = kBigQuery, .write = kBigQuery, .rewrite = not_in_unnest_as_negation},
-    {.read = kBigQuery, .write = kDuckDB, .rewrite = in_unnest_as_list_test},
+    {.read = kBigQuery, .write = kDuckDB, .kinds = {K::Cast}, .rewrite = positional_struct_array},
+    {.read = kBigQuery, .write = kDuckDB, .kinds = {K::Select}, .rewrite = select_as_struct},
+    {.kinds = {K::Select}, .rewrite = rewrite_unnest_projections},
+    {.read = kTsqlFamily,
+     .write = kHiveFamily,
+     .kinds = {K::Column, K::Parameter},
+     .rewrite = at_variables_as_parameters},
+    {.read = kTsqlFamily,
+     .write = kSparkDatabricks,
+     .kinds = {K::SetStatement},
+     .rewrite = set_variables_by_name},
+    {.read = kTsqlFamily,
+     .write = DialectSet::all().without(kTsqlFamily),
+     .kinds = {K::Table},
+     .rewrite = table_hints_dropped},
+    {.write = kSnowflake, .kinds = {K::IsTrue, K::IsFalse}, .rewrite = boolean_truth_tests_folded},
+    {.read = kBigQuery,
+     .write = DialectSet::all().without(kBigQuery),
+     .kinds = {K::CreateTable},
+     .rewrite = dotted_table_names},
+    {.read = kBigQuery,
+     .write = kOneBasedSubscriptTargets,
+     .kinds = {K::Subscript},
+     .rewrite = subscript_from_zero},
+    {.read = kBigQuery, .write = kBigQuery, .kinds = {K::In}, .rewrite = not_in_unnest_as_negation},
+    {.read = kBigQuery, .write = kDuckDB, .kinds = {K::In}, .rewrite = in_unnest_as_list_test},
     {.read = kBigQuery,
      .write = DialectSet::all().without(kBigQuery | kDuckDB),
+     .kinds = {K::In},
      .rewrite = in_unnest_as_subquery},
-    {.read = kBigQuery, .write = kDuckDB, .rewrite = length_of_bytes},
-    {.read = kDuckDB, .write = kSQLite, .rewrite = series_columns_for_sqlite},
-    {.rewrite = explode_joins_as_lateral_views},
-    {.rewrite = timestamp_literal},
-    {.write = kPgRedshift, .rewrite = delete_alias_with_as},
-    {.rewrite = set_operation_quantifier},
-    {.write = kClickHouse, .rewrite = map_in_lower_case},
-    {.write = kDuckDB, .rewrite = database_as_schema},
+    {.read = kBigQuery, .write = kDuckDB, .kinds = {K::Length}, .rewrite = length_of_bytes},
+    {.read = kDuckDB, .write = kSQLite, .kinds = {K::Alias}, .rewrite = series_columns_for_sqlite},
+    {.kinds = {K::Select}, .rewrite = explode_joins_as_lateral_views},
+    {.kinds = {K::Literal}, .rewrite = timestamp_literal},
+    {.write = kPgRedshift, .kinds = {K::Delete}, .rewrite = delete_alias_with_as},
+    {.kinds = {K::Union, K::Intersect, K::Except}, .rewrite = set_operation_quantifier},
+    {.write = kClickHouse, .kinds = {K::Function}, .rewrite = map_in_lower_case},
+    {.write = kDuckDB, .kinds = {K::DropDatabase, K::CreateDatabase}, .rewrite = database_as_schema},
     {.read = kClickHouse,
      .write = DialectSet::all().without(kClickHouse),
+     .kinds = {K::Cast},
      .rewrite = clickhouse_nullable_cast},
-    {.write = kSnowflake, .rewrite = array_concat_agg_as_flatten_call},
-    {.write = kDuckDB, .rewrite = array_concat_agg_as_flatten_of_present},
+    {.write = kSnowflake, .kinds = {K::ArrayConcatAgg}, .rewrite = array_concat_agg_as_flatten_call},
+    {.write = kDuckDB, .kinds = {K::ArrayConcatAgg}, .rewrite = array_concat_agg_as_flatten_of_present},
     {.write = DialectSet::all().without(kBigQuery | kSnowflake | kDuckDB),
+     .kinds = {K::ArrayConcatAgg},
      .rewrite = array_concat_agg_as_call},
-    {.read = kGeneric, .write = kGenericDivisionDouble, .rewrite = division_with_fraction<DT::Double>},
-    {.read = kGeneric, .write = kTsqlFamily, .rewrite = division_with_fraction<DT::Float>},
-    {.read = kGeneric, .write = kSQLite, .rewrite = division_made_real},
+    {.read = kGeneric,
+     .write = kGenericDivisionDouble,
+     .kinds = {K::Div},
+     .rewrite = division_with_fraction<DT::Double>},
+    {.read = kGeneric, .write = kTsqlFamily, .kinds = {K::Div}, .rewrite = division_with_fraction<DT::Float>},
+    {.read = kGeneric, .write = kSQLite, .kinds = {K::Div}, .rewrite = division_made_real},
 };
+
+constexpr RuleChoice kPairStepsChoice(kPairSteps);
 
 class NodeDriver final : public NodeCallback {
  public:
@@ -956,8 +1027,8 @@ Result<Expression> normalize_node(Expression node, const NormalizationContext& c
   if (!target_row(c).nulls_order_by_extra_key) TW_CHECK(order_lists(node, c));
   if (node.is(K::Cast) || node.is(K::TryCast) || node.is(K::SafeCast))
     normalize_type_names(shared_record<ast::Cast>(node).to, c);
-  if (auto r = first_pair_rewrite(kPairRulesFirst, node, c)) return std::move(*r);
-  if (auto r = first_pair_rewrite(kPairSteps, node, c)) return std::move(*r);
+  if (auto r = first_pair_rewrite(kPairRulesFirst, kPairRulesFirstChoice, node, c)) return std::move(*r);
+  if (auto r = first_pair_rewrite(kPairSteps, kPairStepsChoice, node, c)) return std::move(*r);
   if (target_row(c).nulls_order_by_extra_key) TW_CHECK(mysql_null_placement(node, c));
   const Route r = route(node, c);
   if (r.category != Category::None) return run_route(r, std::move(node), c);

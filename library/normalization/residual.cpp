@@ -1,5 +1,6 @@
 #include "normalization/residual.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,20 +36,68 @@ bool is_dbms_random_value(const ast::MethodCall& m) {
   return name != nullptr && word_equal(name->name, "dbms_random");
 }
 
+// A replacement whose references are a backslash and a character, with the
+// whole match named `from`, as one that names it `to`; none where the
+// target has no such reference.
+std::optional<std::string> whole_match_as(std::string_view text, std::string_view from, std::string_view to) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\' || i + 1 == text.size()) {
+      out += text[i];
+      continue;
+    }
+    if (text.substr(i, 2) == from) {
+      if (to.empty()) return std::nullopt;
+      out += to;
+    } else {
+      out += text.substr(i, 2);
+    }
+    ++i;
+  }
+  return out;
+}
+
+// The matching parameters of a REGEXP_REPLACE ('c' case-sensitive, the
+// default, and 'i' case-insensitive, the last of them deciding) as the
+// target's flags, which read both alike; another parameter (Perl's syntax,
+// 'p') or parameters that are not a literal are refused.
+Result<std::string> matching_parameters(const Expression& e, const NormalizationContext& c) {
+  const std::string* text = plain_string_text(e);
+  if (!text) return refusal(c, "REGEXP_REPLACE with parameters that are not a literal");
+  bool insensitive = false;
+  for (char ch : *text) {
+    if (ch == 'i' || ch == 'c')
+      insensitive = ch == 'i';
+    else
+      return refusal(c, "REGEXP_REPLACE with parameters other than 'c' and 'i'");
+  }
+  return std::string(insensitive ? "i" : "");
+}
+
 // REGEXP_REPLACE(s, p[, r[, position]]) of a source that replaces every
 // match, for a target that replaces the first alone unless given the 'g'
 // flag (or, after a position, the occurrence 0). The position 1 is dropped;
 // a call with flags or an occurrence already, or a position the target has
 // no place for, is left to the target's rules. A replacement that names its
 // groups $N is written with the target's references, and refused where it
-// is not a literal (its text is known only when the query runs).
+// is not a literal (its text is known only when the query runs). Matching
+// parameters after the position (Redshift's) follow as the target's flags;
+// with a start position the target has no place for, they are refused.
 Result<Expression> replace_every_match(Expression node, const NormalizationContext& c) {
   auto& f = *node.get_if<K::Function>();
+  std::optional<std::string> flags;
+  if (f.args.size() == 5 && source_row(c).regexp_replace_fifth_is_parameters) {
+    TW_TRY(flags, matching_parameters(f.args[4], c));
+    f.args.pop_back();
+  }
   if (f.args.size() == 4 && is_number_literal(f.args[3], "1")) f.args.pop_back();
   const std::size_t n = f.args.size();
   const bool position = n == 4 && !plain_string_text(f.args[3]);
-  if (n < 2 || n > 4 || (n == 4 && !(position && target_row(c).regexp_replace_position_then_occurrence)))
-    return node;
+  const bool position_kept = position && target_row(c).regexp_replace_position_then_occurrence;
+  if (flags && n == 4 && !position_kept)
+    return refusal(c, "REGEXP_REPLACE with a start position other than 1");
+  if (n < 2 || n > 4 || (n == 4 && !position_kept)) return node;
   std::vector<Expression> args = std::move(f.args);
   if (n == 2) args.push_back(make_string_literal(""));
   if (source_row(c).regexp_replacement_dollar_groups) {
@@ -60,8 +109,25 @@ Result<Expression> replace_every_match(Expression node, const NormalizationConte
       return refusal(
           c, "REGEXP_REPLACE with a named or multi-digit group reference, or a trailing $ or backslash");
     args[2] = make_string_literal(std::move(*written));
+  } else if (!source_row(c).regexp_whole_match_reference.empty() &&
+             source_row(c).regexp_whole_match_reference != target_row(c).regexp_whole_match_reference) {
+    const std::string* text = plain_string_text(args[2]);
+    if (!text)
+      return refusal(c,
+                     "REGEXP_REPLACE with a replacement that is not a literal (its whole-match reference)");
+    auto written = whole_match_as(*text, source_row(c).regexp_whole_match_reference,
+                                  target_row(c).regexp_whole_match_reference);
+    if (!written) return refusal(c, "REGEXP_REPLACE with a reference to the whole match");
+    args[2] = make_string_literal(std::move(*written));
   }
-  args.push_back(n == 4 ? make_number_literal(std::int64_t{0}) : make_string_literal("g"));
+  if (n == 4) {
+    args.push_back(make_number_literal(std::int64_t{0}));
+    if (flags && !flags->empty()) args.push_back(make_string_literal(std::move(*flags)));
+  } else {
+    std::string written = flags ? std::move(*flags) : std::string();
+    written.push_back('g');
+    args.push_back(make_string_literal(std::move(written)));
+  }
   return make_function_expression("REGEXP_REPLACE", std::move(args));
 }
 
@@ -162,9 +228,13 @@ Result<Expression> apply_residual_rewrites(Expression node, const NormalizationC
     }
     case K::Function: {
       const auto& f = *node.get_if<K::Function>();
-      if (word_equal(f.name, "REGEXP_REPLACE") && source_row(c).regexp_replace_replaces_all &&
-          c.to(kGlobalReplaceTargets))
+      if (!word_equal(f.name, "REGEXP_REPLACE")) return node;
+      if (source_row(c).regexp_replace_replaces_all && c.to(kGlobalReplaceTargets))
         return replace_every_match(std::move(node), c);
+      // Elsewhere a fifth argument is an occurrence, or no argument at all.
+      if (f.args.size() == 5 && source_row(c).regexp_replace_fifth_is_parameters &&
+          !target_row(c).regexp_replace_fifth_is_parameters)
+        return refusal(c, "REGEXP_REPLACE with matching parameters after the position");
       return node;
     }
     default:

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
@@ -493,17 +495,29 @@ std::array<std::span<const NodeRow>, 7> node_tables_as_written() {
           std::span<const NodeRow>(kNodeRowsAsWritten)};
 }
 
-// All the rows, sorted by kind; rows of one kind in the order above.
-const std::vector<NodeRow>& rows_by_kind() {
-  static const std::vector<NodeRow> rows = [] {
-    std::vector<NodeRow> all;
-    for (std::span<const NodeRow> table : node_tables_as_written())
-      all.insert(all.end(), table.begin(), table.end());
-    std::stable_sort(all.begin(), all.end(),
+// All the rows, sorted by kind (rows of one kind in the order above), and
+// where each kind's rows start: the rows of kind k are
+// `rows[begin[k], begin[k + 1])`.
+struct RowsByKind {
+  std::vector<NodeRow> rows;
+  std::array<std::uint32_t, kKindCount + 1> begin{};
+};
+
+const RowsByKind& rows_by_kind() {
+  static const RowsByKind table = [] {
+    RowsByKind t;
+    for (std::span<const NodeRow> part : node_tables_as_written())
+      t.rows.insert(t.rows.end(), part.begin(), part.end());
+    std::stable_sort(t.rows.begin(), t.rows.end(),
                      [](const NodeRow& a, const NodeRow& b) { return a.kind < b.kind; });
-    return all;
+    std::size_t i = 0;
+    for (std::size_t k = 0; k <= kKindCount; ++k) {
+      while (i < t.rows.size() && static_cast<std::size_t>(t.rows[i].kind) < k) ++i;
+      t.begin[k] = static_cast<std::uint32_t>(i);
+    }
+    return t;
   }();
-  return rows;
+  return table;
 }
 
 Route first_row_route(std::span<const NodeRow> rows, Expression& node, const NormalizationContext& c) {
@@ -537,7 +551,12 @@ Route route_function(const Expression& call, const NormalizationContext& c) {
 
 Route route_node(const Expression& node, const NormalizationContext& c) {
   // The field lookup reads through a mutable reference; nothing is changed.
-  return first_row_route(rows_by_kind(), const_cast<Expression&>(node), c);
+  const RowsByKind& table = rows_by_kind();
+  const auto k = static_cast<std::size_t>(node.kind());
+  for (std::uint32_t i = table.begin[k]; i < table.begin[k + 1]; ++i) {
+    if (table.rows[i].holds(const_cast<Expression&>(node), c)) return table.rows[i].route;
+  }
+  return kNone;
 }
 
 Route route(const Expression& node, const NormalizationContext& c) {

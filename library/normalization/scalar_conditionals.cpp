@@ -12,6 +12,7 @@
 #include "normalization/dialect_sets.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"
+#include "normalization/other_scalar.h"
 #include "normalization/scalar_builders.h"
 #include "normalization/scalar_helpers.h"
 #include "normalization/scalar_rules.h"
@@ -145,7 +146,16 @@ Result<Expression> try_divide_call(Expression node, const NormalizationContext& 
   auto& a = args_of(node);
   if (a.size() != 2) return node;
   const NormalizationFeatures& t = target_row(c);
-  if (!t.try_divide_guarded) return call("TRY_DIVIDE", std::move(a));
+  if (!t.try_divide_guarded) {
+    // Elsewhere the quotient is the target's true division, NULL for a zero
+    // divisor, as a SAFE_DIVIDE of BigQuery's is written.
+    if (c.to(kSparkDatabricks)) return call("TRY_DIVIDE", std::move(a));
+    if (t.safe_divide_float_guard) {
+      if (c.strict) return refusal(c, "TRY_DIVIDE, whose quotient type is not known");
+      return call("TRY_DIVIDE", std::move(a));
+    }
+    return safe_divide_for_target(std::move(a[0]), std::move(a[1]), c);
+  }
   Expression num = bare_or_paren(std::move(a[0]));
   Expression den = bare_or_paren(std::move(a[1]));
   TW_TRY(Expression den2, c.copy(den));

@@ -2,14 +2,17 @@
 // conversions a BigQuery hexadecimal text leaves behind, and escape-string
 // literals holding control characters.
 #include <array>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 
 #include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/conversions_datetime_parts.h"
 #include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/data_type.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/statements_operators_clauses.h"
@@ -46,6 +49,25 @@ Expression lower_of(Expression e) {
   return Expression::make<K::Lower>(std::move(l));
 }
 
+// What HEX reads its operand as, where the type is known: a string literal
+// or a cast to a character type is text, a cast to a binary type bytes.
+enum class HexOperand : std::uint8_t { Unknown, Text, Bytes };
+
+HexOperand hex_operand(const Expression& x) {
+  if (plain_string_text(x)) return HexOperand::Text;
+  const auto* cast = x.get_if<K::Cast>();
+  if (!cast) return HexOperand::Unknown;
+  const auto& v = cast->to.value;
+  if (std::holds_alternative<DT::Char>(v) || std::holds_alternative<DT::VarChar>(v) ||
+      std::holds_alternative<DT::String>(v) || std::holds_alternative<DT::Text>(v) ||
+      std::holds_alternative<DT::TextWithLength>(v))
+    return HexOperand::Text;
+  if (std::holds_alternative<DT::Binary>(v) || std::holds_alternative<DT::VarBinary>(v) ||
+      std::holds_alternative<DT::Blob>(v))
+    return HexOperand::Bytes;
+  return HexOperand::Unknown;
+}
+
 // TO_HEX over the arguments of call `y`.
 Expression to_hex_of(Expression y) { return call("TO_HEX", std::move(y.get<K::Function>().args)); }
 
@@ -71,7 +93,9 @@ Result<Expression> unicode_call(Expression node, const NormalizationContext& c) 
 Result<Expression> code_point_of_duckdb(Expression node, const NormalizationContext& c) {
   if (arity(node) != 1) return node;
   Expression x = std::move(args_of(node)[0]);
-  Expression empty = make_binary<K::Eq>(call("CHAR_LENGTH", exprs(Expression(x))), number(0));
+  Rec<K::Length> length;
+  length.this_ = Expression(x);
+  Expression empty = make_binary<K::Eq>(Expression::make<K::Length>(std::move(length)), number(0));
   TW_TRY(Expression code, unicode_call(call("UNICODE", exprs(std::move(x))), c));
   ast::Case choice;
   ast::UnaryOp minus_one;
@@ -235,6 +259,17 @@ Result<Expression> hex_call(Expression node, const NormalizationContext& c) {
   // of PostgreSQL's and BigQuery's TO_HEX.
   if (writes_digest_calls(c, DigestCallStyle::HexTextDigests) && c.from(kUpperCaseHexText))
     return renamed(std::move(node), "HEX");
+  if (target_row(c).hex_of_text_as_encode && c.from(kUpperCaseHexText)) {
+    // TO_HEX there takes integers: the digits of a text's UTF-8 bytes, or of
+    // bytes, come from ENCODE. An operand of unknown type stays a TO_HEX.
+    const HexOperand operand = hex_operand(args_of(node)[0]);
+    if (operand != HexOperand::Unknown) {
+      Expression x = std::move(args_of(node)[0]);
+      if (operand == HexOperand::Text)
+        x = call("CONVERT_TO", exprs(std::move(x), make_string_literal("UTF8")));
+      return upper_of(call("ENCODE", exprs(std::move(x), make_string_literal("hex"))));
+    }
+  }
   if (c.to(kLowerCaseToHex) && c.from(kUpperCaseHexText)) return upper_of(renamed(std::move(node), "TO_HEX"));
   if (c.to(kUpperCaseHexOnly) && !c.from(kUpperCaseHexText)) return lower_of(renamed(std::move(node), "HEX"));
   if (c.to(kUpperCaseHexOnly)) return renamed(std::move(node), "HEX");

@@ -590,6 +590,12 @@ Result<Expression> from_unixtime_call(Expression node, const NormalizationContex
            format_for(std::move(a[1]), FormatStyle::MySQL, FormatStyle::Strftime, "FROM_UNIXTIME", c));
     return call("STRFTIME", exprs(call("TO_TIMESTAMP", exprs(std::move(a[0]))), std::move(f)));
   }
+  // PostgreSQL formats the instant of TO_TIMESTAMP with TO_CHAR's template.
+  if (c.from(kMySQLFormatSources) && writes_date_calls(c, S::TextIntervalSums)) {
+    TW_TRY(Expression f,
+           format_for(std::move(a[1]), FormatStyle::MySQL, FormatStyle::Template, "FROM_UNIXTIME", c));
+    return call("TO_CHAR", exprs(call("TO_TIMESTAMP", exprs(std::move(a[0]))), std::move(f)));
+  }
   if (!c.from(kHiveFamily)) return node;
   Expression x = std::move(a[0]);
   if (c.to(kTrinoFamily)) {

@@ -43,6 +43,11 @@ Result<Expression> like_call(Expression node, const NormalizationContext& c) {
   auto& f = node.get<K::Function>();
   if (f.args.size() < 2) return node;
   const bool ilike = word_equal(f.name, "ILIKE");
+  // A LIKE operator takes a subject, a pattern and an escape: a fourth
+  // argument has no place in it and is never dropped.
+  if (f.args.size() > 3)
+    return refuse_normalization(std::move(node), c.strict, c.target,
+                                std::string(ilike ? "ILIKE" : "LIKE") + " with more than three arguments");
   ast::LikeOp op;
   // SQLite's like(X, Y) tests Y LIKE X.
   const bool swapped = !ilike && source_row(c).like_call_pattern_first;

@@ -3,8 +3,10 @@
 // DuckDB, and the generic TS_OR_DS_ADD with its unit carried to every
 // target that takes one.
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "expressions/nodes/collections_json_access.h"
@@ -112,6 +114,52 @@ Result<Expression> hive_date_add(Expression node, U unit, const NormalizationCon
   }
 }
 
+// A whole number as the parser reads one: a negative one as a negated
+// literal, which every writer puts in parentheses where it needs them.
+Expression whole_number(std::int64_t v) {
+  if (v >= 0) return make_number_literal(v);
+  ast::UnaryOp neg;
+  neg.this_ = make_number_literal(v == INT64_MIN ? std::string("9223372036854775808") : std::to_string(-v));
+  return Expression::make<K::Neg>(std::move(neg));
+}
+
+// The whole number of months a MySQL-style ADD_MONTHS adds for a literal
+// amount: a text read as its leading whole number (none is 0), a
+// fraction rounded half away from zero. Any other amount is kept.
+Expression whole_month_amount(Expression n) {
+  if (const std::string* text = plain_string_text(n)) {
+    std::string_view t = *text;
+    while (!t.empty() && (t.front() == ' ' || t.front() == '\t' || t.front() == '\n')) t.remove_prefix(1);
+    std::size_t end = (!t.empty() && (t.front() == '-' || t.front() == '+')) ? 1 : 0;
+    while (end < t.size() && t[end] >= '0' && t[end] <= '9') ++end;
+    std::string_view digits = t.substr(0, end);
+    if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+    if (digits.empty() || digits == "-") return make_number_literal(std::int64_t{0});
+    std::optional<std::int64_t> v = parse_i64(digits);
+    return v ? whole_number(*v) : n;
+  }
+  const bool negated = n.is(K::Neg);
+  const std::string* t = number_text(negated ? n.get<K::Neg>().this_ : n);
+  if (!t || t->find_first_of("eE") != std::string::npos) return n;
+  const std::size_t point = t->find('.');
+  if (point == std::string::npos) return n;
+  std::optional<std::int64_t> whole =
+      point == 0 ? std::optional<std::int64_t>(0) : parse_i64(t->substr(0, point));
+  if (!whole) return n;
+  std::int64_t v = *whole;
+  if (point + 1 < t->size() && (*t)[point + 1] >= '5') v += v < 0 || t->starts_with("-") ? -1 : 1;
+  return whole_number(negated ? -v : v);
+}
+
+// A text date given to a MySQL-style ADD_MONTHS: a DATE where it has no
+// time of day, a TIMESTAMP where it has one. Other operands are kept.
+Expression month_sum_operand(Expression d) {
+  const std::string* text = plain_string_text(d);
+  if (!text) return d;
+  const bool clock = text->find_first_of(" T:") != std::string::npos;
+  return make_cast(std::move(d), clock ? timestamp_type() : date_type());
+}
+
 }  // namespace
 
 Result<Expression> months_between(Expression node, const NormalizationContext& c) {
@@ -128,6 +176,18 @@ Result<Expression> add_months(Expression node, const NormalizationContext& c) {
   if (!am) return node;
   Expression& d = am->this_;
   Expression& n = am->expression;
+  // Read as MySQL's ADD_MONTHS, it is that reader's DATE_ADD of a month
+  // interval, which the interval-sum targets write keeping a known DATE
+  // a DATE.
+  if (source_row(c).add_months_is_month_interval && !c.same_pair() &&
+      (writes_date_calls(c, DateCallStyle::IntervalValueSums) ||
+       writes_date_calls(c, DateCallStyle::TextIntervalSums))) {
+    ast::DateAddFunc sum;
+    sum.this_ = month_sum_operand(std::move(d));
+    sum.interval = whole_month_amount(std::move(n));
+    sum.unit = U::Month;
+    return Expression::make<K::DateAdd>(std::move(sum));
+  }
   if (writes_date_calls(c, DateCallStyle::DatetimeIntervalCalls)) {
     return call("DATE_ADD", scalar::cast_if_string(std::move(d), custom_type("DATETIME")),
                 unit_interval(std::move(n), U::Month));

@@ -72,6 +72,8 @@ struct WalkRow {
 struct PlanSteps {
   std::vector<PlanStep> steps;
   std::vector<WalkRow> walk_rows;
+  // The built rows on the generated text, in order.
+  std::vector<std::uint32_t> text_entries;
 };
 
 namespace {
@@ -134,9 +136,9 @@ inline bool may_find(const RowKinds& kinds, bool every_kind, bool wrapped, const
 // node: a replacement is not transformed again.
 class RowsCallback final : public NodeCallback {
  public:
-  RowsCallback(std::span<const StagePlan::Entry> entries, std::span<const WalkRow> rows, const PlanStep& step,
-               bool dialect_transform)
-      : entries_(entries), rows_(rows), dialect_transform_(dialect_transform) {
+  RowsCallback(std::span<const StagePlan::Entry> entries, const StagePlan::Contexts& contexts,
+               std::span<const WalkRow> rows, const PlanStep& step, bool dialect_transform)
+      : entries_(entries), contexts_(contexts), rows_(rows), dialect_transform_(dialect_transform) {
     // A node of no row's kinds passes every row untouched: the engine need
     // not hand it over. A row that looks at every kind sees every node.
     if (!step.every_kind) look_only_at(step.kinds);
@@ -152,9 +154,9 @@ class RowsCallback final : public NodeCallback {
       const PassRow& row = *entry.row;
       if (!rows_[i].every_kind && !row.kinds.has(node.kind())) continue;
       const UntouchedWatch watch(node);
-      TW_TRY(node, rewrite_keeping_refusals(std::move(node), *entry.context, [&](Expression x) {
-               return row.node(std::move(x), *entry.context);
-             }));
+      const StatementContext& context = *contexts_[entry.context];
+      TW_TRY(node, rewrite_keeping_refusals(std::move(node), context,
+                                            [&](Expression x) { return row.node(std::move(x), context); }));
       if (!watch.was_untouched(node)) changed_rows |= i < 64 ? std::uint64_t{1} << i : ~std::uint64_t{0};
       if (dialect_transform_) break;
     }
@@ -169,12 +171,14 @@ class RowsCallback final : public NodeCallback {
 
  private:
   std::span<const StagePlan::Entry> entries_;
+  const StagePlan::Contexts& contexts_;
   std::span<const WalkRow> rows_;
   bool dialect_transform_;
 };
 
 // Runs the node rows of the walk `step` (built, one walk mode) in one walk.
-Result<Expression> run_node_rows(std::span<const StagePlan::Entry> entries, const PlanSteps& plan,
+Result<Expression> run_node_rows(std::span<const StagePlan::Entry> entries,
+                                 const StagePlan::Contexts& contexts, const PlanSteps& plan,
                                  const PlanStep& step, Expression statement, TreeFacts& facts) {
   const std::span<const WalkRow> rows(plan.walk_rows.data() + step.rows_begin,
                                       step.rows_end - step.rows_begin);
@@ -188,7 +192,7 @@ Result<Expression> run_node_rows(std::span<const StagePlan::Entry> entries, cons
   }
   if (!may) return statement;
   const KindSet kinds_before = facts.kinds;
-  RowsCallback callback(entries, rows, step, first.stage == Stage::DialectNodes);
+  RowsCallback callback(entries, contexts, rows, step, first.stage == Stage::DialectNodes);
   auto result = first.walk == NodeWalk::EveryNode ? transform_every_node(std::move(statement), callback)
                                                   : transform(std::move(statement), callback);
   // The facts go unknown once a row that may change the shape changed a
@@ -210,7 +214,7 @@ Result<Expression> run_node_rows(std::span<const StagePlan::Entry> entries, cons
   // Unsupported findings the lenient steps kept are failures of the stage
   // from raise on, and notes below it (the child stays as the run left it).
   if (!callback.unsupported.empty()) {
-    const StatementContext& context = *entries[rows.front().entry].context;
+    const StatementContext& context = *contexts[entries[rows.front().entry].context];
     if (!context.lenient()) return std::move(callback.unsupported.front());
     for (const Error& error : callback.unsupported) note_refusal(context, error);
   }
@@ -256,6 +260,7 @@ PlanSteps make_steps(std::span<const StagePlan::Entry> entries) {
   while (i < entries.size()) {
     const PassRow& row = *entries[i].row;
     if (row.pending || row.action == Action::Text) {
+      if (!row.pending) out.text_entries.push_back(static_cast<std::uint32_t>(i));
       ++i;
       continue;
     }
@@ -340,16 +345,10 @@ namespace {
 
 // The registry rows of the plan of one pair, in running order, with the
 // context each sees (the pair's, the read or the write pipeline's) and its
-// frame. Which rows apply depends only on the pair, the unsupported level,
-// whether notes are gathered and pretty printing, so the rows of each plan
-// are made once and a call of the same kind takes them instead of asking
-// every row of the registry again.
-struct PlanRow {
-  const PassRow* row;
-  std::uint8_t context;  // 0 the pair's, 1 the read pipeline's, 2 the write pipeline's
-  std::string_view pipeline;
-};
-
+// frame: the plan's entries. Which rows apply depends only on the pair, the
+// unsupported level, whether notes are gathered and pretty printing, so the
+// entries of each plan are made once and a call of the same kind takes them
+// instead of asking every row of the registry again.
 struct PlanKey {
   DialectType read;
   DialectType write;
@@ -364,40 +363,38 @@ PlanKey plan_key(const StatementContext& context) {
                  context.gathers_notes(), context.options.pretty};
 }
 
-// The rows of a plan and its steps over them.
+// The entries of a plan and its steps over them.
 struct CachedPlan {
-  std::vector<PlanRow> rows;
+  std::vector<StagePlan::Entry> rows;
   PlanSteps steps;
 };
 
-std::vector<PlanRow> plan_rows(const StatementContext& context, const StatementContext& read_pipeline,
-                               const StatementContext& write_pipeline) {
-  std::vector<PlanRow> out;
+// The write pipeline's context is the pair's: both name the write dialect.
+std::vector<StagePlan::Entry> plan_rows(const StatementContext& context,
+                                        const StatementContext& read_pipeline) {
+  std::vector<StagePlan::Entry> out;
   out.reserve(pair_rows().size());
   for (const PassRow* row : pair_rows()) {
     if (!row_applies(*row, context)) continue;
-    out.push_back(PlanRow{row, 0, {}});
+    out.push_back(StagePlan::Entry{row, StagePlan::kPairContext, {}});
     if (row->action != Action::Pipeline) continue;
     const bool read = row->stage == Stage::ReadPipeline;
-    const StatementContext& inner = read ? read_pipeline : write_pipeline;
+    const StatementContext& inner = read ? read_pipeline : context;
     // A pipeline's rows keep their own conditions: a per-node transform
     // that writes its dialect's spellings names that dialect as `write`,
     // so the read pipeline of another target passes it over.
     for (const PassRow* member : pipeline_rows(inner.pipeline)) {
-      if (row_applies(*member, inner)) out.push_back(PlanRow{member, std::uint8_t(read ? 1 : 2), row->name});
+      if (!row_applies(*member, inner)) continue;
+      out.push_back(StagePlan::Entry{
+          member, read ? StagePlan::kReadPipelineContext : StagePlan::kWritePipelineContext, row->name});
     }
   }
   return out;
 }
 
-CachedPlan make_plan(const StatementContext& context, const StatementContext& read_pipeline,
-                     const StatementContext& write_pipeline) {
-  CachedPlan plan{plan_rows(context, read_pipeline, write_pipeline), {}};
-  // The steps read the rows and their frames only.
-  std::vector<StagePlan::Entry> entries;
-  entries.reserve(plan.rows.size());
-  for (const PlanRow& r : plan.rows) entries.push_back(StagePlan::Entry{r.row, nullptr, r.pipeline});
-  plan.steps = make_steps(entries);
+CachedPlan make_plan(const StatementContext& context, const StatementContext& read_pipeline) {
+  CachedPlan plan{plan_rows(context, read_pipeline), {}};
+  plan.steps = make_steps(plan.rows);
   return plan;
 }
 
@@ -407,7 +404,7 @@ CachedPlan make_plan(const StatementContext& context, const StatementContext& re
 // the same plan at once both build it; the first to publish wins and the
 // other's copy is dropped, so a slot never changes once set.
 const CachedPlan& cached_plan(const StatementContext& context, const StatementContext& read_pipeline,
-                              const StatementContext& write_pipeline, CachedPlan& scratch) {
+                              CachedPlan& scratch) {
   constexpr std::size_t kLevels = 4;
   constexpr std::size_t kSlots = kDialectCount * kDialectCount * kLevels * 4;
   static std::atomic<const CachedPlan*> plans[kSlots];
@@ -415,7 +412,7 @@ const CachedPlan& cached_plan(const StatementContext& context, const StatementCo
   const std::size_t level = static_cast<std::size_t>(key.level);
   if (level >= kLevels) {
     // Not a level the table has a slot for: made afresh for the call.
-    scratch = make_plan(context, read_pipeline, write_pipeline);
+    scratch = make_plan(context, read_pipeline);
     return scratch;
   }
   const std::size_t slot =
@@ -424,7 +421,7 @@ const CachedPlan& cached_plan(const StatementContext& context, const StatementCo
           4 +
       (key.notes ? 2 : 0) + (key.pretty ? 1 : 0);
   if (const CachedPlan* made = plans[slot].load(std::memory_order_acquire)) return *made;
-  auto fresh = std::make_unique<CachedPlan>(make_plan(context, read_pipeline, write_pipeline));
+  auto fresh = std::make_unique<CachedPlan>(make_plan(context, read_pipeline));
   const CachedPlan* expected = nullptr;
   if (plans[slot].compare_exchange_strong(expected, fresh.get(), std::memory_order_acq_rel)) {
     return *fresh.release();
@@ -435,39 +432,39 @@ const CachedPlan& cached_plan(const StatementContext& context, const StatementCo
 }  // namespace
 
 StagePlan::StagePlan(const StatementContext& context)
-    : context_(context), read_pipeline_(context), write_pipeline_(context) {
+    : context_(context), read_pipeline_(context), contexts_{&context_, &read_pipeline_, &context_} {
   context_.pipeline = context.write_kind();
   read_pipeline_.pipeline = context.read_kind();
-  write_pipeline_.pipeline = context.write_kind();
-  const StatementContext* contexts[] = {&context_, &read_pipeline_, &write_pipeline_};
   CachedPlan scratch;
-  const CachedPlan& plan = cached_plan(context_, read_pipeline_, write_pipeline_, scratch);
-  entries_.reserve(plan.rows.size());
-  for (const PlanRow& r : plan.rows) entries_.push_back(Entry{r.row, contexts[r.context], r.pipeline});
+  const CachedPlan& plan = cached_plan(context_, read_pipeline_, scratch);
   if (&plan == &scratch) {
+    own_entries_ = std::move(scratch.rows);
+    entries_ = own_entries_;
     own_steps_ = std::make_unique<const PlanSteps>(std::move(scratch.steps));
     steps_ = own_steps_.get();
   } else {
+    entries_ = plan.rows;
     steps_ = &plan.steps;
   }
 }
 
 StagePlan::StagePlan(const StatementContext& context, std::span<const PassRow* const> rows)
-    : context_(context), read_pipeline_(context), write_pipeline_(context) {
+    : context_(context), read_pipeline_(context), contexts_{&context_, &read_pipeline_, &context_} {
   context_.pipeline = context.write_kind();
   read_pipeline_.pipeline = context.read_kind();
-  write_pipeline_.pipeline = context.write_kind();
   for (const PassRow* row : rows) {
     if (dialect_row(*row) || !row_applies(*row, context_)) continue;
-    entries_.push_back(Entry{row, &context_, {}});
+    own_entries_.push_back(Entry{row, kPairContext, {}});
     if (row->action != Action::Pipeline) continue;
-    const StatementContext* inner = row->stage == Stage::ReadPipeline ? &read_pipeline_ : &write_pipeline_;
+    const bool read = row->stage == Stage::ReadPipeline;
+    const StatementContext& inner = read ? read_pipeline_ : context_;
     for (const PassRow* member : rows) {
-      if (dialect_row(*member) && row_in_pipeline(*member, inner->pipeline) && row_applies(*member, *inner)) {
-        entries_.push_back(Entry{member, inner, row->name});
+      if (dialect_row(*member) && row_in_pipeline(*member, inner.pipeline) && row_applies(*member, inner)) {
+        own_entries_.push_back(Entry{member, read ? kReadPipelineContext : kWritePipelineContext, row->name});
       }
     }
   }
+  entries_ = own_entries_;
   own_steps_ = std::make_unique<const PlanSteps>(make_steps(entries_));
   steps_ = own_steps_.get();
 }
@@ -478,11 +475,13 @@ namespace {
 
 // Runs the steps of `entries` in order; `limits` are the budget of the
 // dialect pipelines' frames.
-Result<Expression> run_entries(std::span<const StagePlan::Entry> entries, const PlanSteps& plan,
-                               Expression statement, TreeFacts& facts, const ComplexityGuardOptions& limits) {
+Result<Expression> run_entries(std::span<const StagePlan::Entry> entries, const StagePlan::Contexts& contexts,
+                               const PlanSteps& plan, Expression statement, TreeFacts& facts,
+                               const ComplexityGuardOptions& limits) {
   for (const PlanStep& step : plan.steps) {
     const StagePlan::Entry& entry = entries[step.entry];
     const PassRow& row = *entry.row;
+    const StatementContext& context = *contexts[entry.context];
 #ifndef NDEBUG
     // Builds with assertions on check that no stage leaves a slot empty.
     const std::size_t empty_before = empty_nested_slots(statement).count;
@@ -493,7 +492,7 @@ Result<Expression> run_entries(std::span<const StagePlan::Entry> entries, const 
     };
 #endif
     if (step.walk()) {
-      TW_TRY(statement, run_node_rows(entries, plan, step, std::move(statement), facts));
+      TW_TRY(statement, run_node_rows(entries, contexts, plan, step, std::move(statement), facts));
 #ifndef NDEBUG
       TW_CHECK(check_slots());
 #endif
@@ -506,13 +505,13 @@ Result<Expression> run_entries(std::span<const StagePlan::Entry> entries, const 
         break;
       case Action::Check:
         if (may_find(step.row_kinds, step.every_kind, false, statement, facts, false))
-          TW_CHECK(run_check(row.check, row.least_level, statement, *entry.context));
+          TW_CHECK(run_check(row.check, row.least_level, statement, context));
         break;
       case Action::Statement: {
         if (!may_find(step.row_kinds, step.every_kind, false, statement, facts, false)) break;
         const UntouchedWatch watch(statement);
-        TW_TRY(statement, rewrite_keeping_refusals(std::move(statement), *entry.context, [&](Expression x) {
-                 return row.statement(std::move(x), *entry.context);
+        TW_TRY(statement, rewrite_keeping_refusals(std::move(statement), context, [&](Expression x) {
+                 return row.statement(std::move(x), context);
                }));
         if (!row.keeps_shape && !watch.was_untouched(statement)) facts.known = false;
         break;
@@ -532,12 +531,10 @@ Result<Expression> run_entries(std::span<const StagePlan::Entry> entries, const 
 
 Result<std::string> transpile_statement(const StagePlan& plan, Expression statement, TreeFacts facts) {
   const StatementContext& context = plan.context();
-  TW_TRY(statement,
-         run_entries(plan.entries(), plan.steps(), std::move(statement), facts, context.options.limits));
+  TW_TRY(statement, run_entries(plan.entries(), plan.contexts(), plan.steps(), std::move(statement), facts,
+                                context.options.limits));
   TW_TRY(std::string text, generate_transpiled(context, statement, facts));
-  for (const StagePlan::Entry& entry : plan.entries()) {
-    if (entry.row->action == Action::Text && !entry.row->pending) text = entry.row->text(std::move(text));
-  }
+  for (const std::uint32_t i : plan.steps().text_entries) text = plan.entries()[i].row->text(std::move(text));
   return text;
 }
 
@@ -547,12 +544,13 @@ Result<Expression> run_dialect_transform(const Dialect& dialect, Expression stat
   context.pipeline = dialect.dialect_type;
   std::vector<StagePlan::Entry> entries;
   for (const PassRow* row : pipeline_rows(dialect.dialect_type)) {
-    entries.push_back(StagePlan::Entry{row, &context, "dialect_pipeline"});
+    entries.push_back(StagePlan::Entry{row, StagePlan::kPairContext, "dialect_pipeline"});
   }
   const PlanSteps steps = make_steps(entries);
   TreeFacts facts;
   TW_CHECK(check_generation_ast_budget(statement, options.limits, facts));
-  return run_entries(entries, steps, std::move(statement), facts, options.limits);
+  const StagePlan::Contexts contexts{&context, &context, &context};
+  return run_entries(entries, contexts, steps, std::move(statement), facts, options.limits);
 }
 
 Result<std::string> generate_transpiled(const StatementContext& context, const Expression& statement,

@@ -3,7 +3,8 @@
 // generated for the write dialect.
 //
 // The plan of a context (which rows run, each dialect pipeline expanded
-// into its rows) is made once per call and shared by its statements. While
+// into its rows) is made once per kind of call and kept for the process; a
+// call's plan holds its contexts and takes those entries as they are. While
 // the statement runs, what is known of its tree (its size measure and the
 // kinds it holds, carried out of the parse) saves walks: a budget check is
 // a comparison, and a row that looks only at kinds the statement does not
@@ -14,6 +15,8 @@
 // nothing and keeps the facts).
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -40,27 +43,37 @@ class StagePlan {
   StagePlan& operator=(const StagePlan&) = delete;
   ~StagePlan();
 
+  // The contexts a plan's rows see, by `Entry::context`: the pair's, the
+  // read pipeline's and the write pipeline's (a dialect pipeline's rows see
+  // their pipeline's dialect).
+  enum : std::uint8_t { kPairContext = 0, kReadPipelineContext = 1, kWritePipelineContext = 2 };
+  using Contexts = std::array<const StatementContext*, 3>;
+
   struct Entry {
     const PassRow* row;
-    // The context the row sees (a dialect pipeline's rows see their
-    // pipeline's dialect).
-    const StatementContext* context;
+    // The context the row sees, an index of `Contexts`.
+    std::uint8_t context;
     // The frame this row runs inside: "read_dialect_pipeline" or
     // "write_dialect_pipeline"; empty for the rows of the pair.
     std::string_view pipeline;
   };
 
-  const std::vector<Entry>& entries() const { return entries_; }
+  // The plan of a registry pair shares the entries and steps kept with its
+  // rows for the process; a plan over given rows owns its own.
+  std::span<const Entry> entries() const { return entries_; }
   const StatementContext& context() const { return context_; }
-  // The steps over `entries()`: the plan of a registry pair shares the ones
-  // kept with its rows; a plan over given rows owns its own.
+  const Contexts& contexts() const { return contexts_; }
+  const StatementContext& context_of(const Entry& entry) const { return *contexts_[entry.context]; }
+  // The steps over `entries()`.
   const PlanSteps& steps() const { return *steps_; }
 
  private:
+  // The write pipeline sees the pair's context: both name the write dialect.
   StatementContext context_;
   StatementContext read_pipeline_;
-  StatementContext write_pipeline_;
-  std::vector<Entry> entries_;
+  Contexts contexts_;
+  std::span<const Entry> entries_;
+  std::vector<Entry> own_entries_;
   std::unique_ptr<const PlanSteps> own_steps_;
   const PlanSteps* steps_ = nullptr;
 };

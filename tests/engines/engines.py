@@ -14,6 +14,7 @@ import json
 import math
 import os
 import pwd
+import re
 import shutil
 import signal
 import socket
@@ -55,7 +56,10 @@ def _utc_text(dt):
 def normalize_value(v):
     """One value in the form rows are compared in: NULL stays None, booleans
     are 0/1, whole numbers integers, other numbers 6 significant digits,
-    dates and timestamps ISO text in UTC."""
+    dates and timestamps ISO text in UTC (a fraction of a second in six
+    digits), bytes their UTF-8 text or x'hex' when they are none, and a
+    JSON value its JSON text (the engines' readers hand each of these over
+    in that kind: PostgreSQL's json as text, DuckDB's BLOB as its bytes)."""
     if v is None:
         return None
     if isinstance(v, bool):
@@ -204,9 +208,6 @@ class Server:
         self.proc = None
 
 
-JSON_TYPE_OIDS = (114, 3802)  # json, jsonb
-
-
 class PostgreSQL(Server):
     name = "postgresql"
 
@@ -230,6 +231,13 @@ class PostgreSQL(Server):
             return c
 
         self.conn = self._wait_ready(connect)
+        # json and jsonb values come as their JSON text, as the other engines
+        # give them: decoded, the JSON string "Alice" would read as the text
+        # Alice and the JSON number 12.5 as a number.
+        import psycopg2.extras
+
+        psycopg2.extras.register_default_json(self.conn, loads=_json_as_text)
+        psycopg2.extras.register_default_jsonb(self.conn, loads=_json_as_text)
         with self.conn.cursor() as cur:
             cur.execute("SET statement_timeout = %d" % (STATEMENT_SECONDS * 1000))
             cur.execute("SET TimeZone = 'UTC'")
@@ -242,19 +250,15 @@ class PostgreSQL(Server):
                 cur.execute(sql)
                 if cur.description is None:
                     return []
-                rows = cur.fetchall()
+                return cur.fetchall()
         except psycopg2.Error as e:
             raise EngineError(str(e).strip().splitlines()[0] if str(e).strip() else type(e).__name__)
         except (ValueError, OverflowError) as e:  # a value Python cannot hold (a year before 1)
             raise EngineError("value out of Python's range: %s" % e)
-        # psycopg2 reads json and jsonb values as Python values; a JSON array
-        # would then compare as an array. They are compared as JSON text.
-        json_columns = [i for i, d in enumerate(cur.description) if d.type_code in JSON_TYPE_OIDS]
-        if not json_columns:
-            return rows
-        return [tuple(json.dumps(v, sort_keys=True, default=str, ensure_ascii=False)
-                      if i in json_columns and isinstance(v, (list, dict))
-                      else v for i, v in enumerate(row)) for row in rows]
+
+
+def _json_as_text(text):
+    return text
 
 
 class MariaDB(Server):
@@ -326,6 +330,12 @@ def _times_of_day(description, rows):
     return out
 
 
+# SQLite has no timestamp type: its date functions write a timestamp as text,
+# with three digits of a fraction of a second (strftime's %f). A text of
+# exactly that shape is compared as the timestamp it stands for.
+_SQLITE_TIMESTAMP = re.compile(r"\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d+\Z")
+
+
 class SQLite:
     name = "sqlite"
     conn = None
@@ -339,9 +349,11 @@ class SQLite:
         self._deadline = time.monotonic() + STATEMENT_SECONDS
         try:
             cur = self.conn.execute(sql)
-            return cur.fetchall() if cur.description is not None else []
+            rows = cur.fetchall() if cur.description is not None else []
         except (sqlite3.Error, sqlite3.Warning, ValueError, OverflowError) as e:
             raise EngineError(str(e))
+        return [tuple(_clock_fraction(v) if isinstance(v, str) and _SQLITE_TIMESTAMP.match(v) else v
+                      for v in row) for row in rows]
 
     def stop(self):
         self.conn.close()
@@ -352,22 +364,57 @@ _DUCK_NUMERIC = ("TINYINT", "SMALLINT", "INTEGER", "BIGINT", "HUGEINT", "UTINYIN
                  "UINTEGER", "UBIGINT", "UHUGEINT", "DECIMAL", "FLOAT", "DOUBLE")
 
 
+_DUCK_LIST = re.compile(r"(.+)\[\d*\]\Z")
+
+
 def _duck_value(type_name, v):
+    # A list's elements are read as values of its element type.
+    element = _DUCK_LIST.match(type_name)
+    if element and isinstance(v, list):
+        return [_duck_value(element.group(1), x) for x in v]
     # A double comes as a JSON number; a whole one above 2^53 is written
     # with its shortest digits (2647109595645054500), which must be read
     # back as the double it is, not as an integer of other digits.
     if isinstance(v, int) and type_name in ("DOUBLE", "FLOAT"):
         return float(v)
     if type_name == "INTERVAL" and isinstance(v, dict) and {"months", "days", "micros"} <= set(v):
-        # as psycopg2 reads PostgreSQL's intervals: a year is 365 days, a month 30
-        years, months = divmod(int(v["months"]), 12)
+        # as psycopg2 reads PostgreSQL's intervals: a year is 365 days, a month
+        # 30, the years and months of a negative span both negative (-14
+        # months is -1 year -2 months)
+        total = int(v["months"])
+        years = int(total / 12)
+        months = total - 12 * years
         return datetime.timedelta(days=365 * years + 30 * months + int(v["days"]), microseconds=int(v["micros"]))
     if isinstance(v, str):
         if type_name.startswith(_DUCK_NUMERIC):
             return decimal.Decimal(v)
         if type_name == "TIMESTAMP WITH TIME ZONE":
             return datetime.datetime.fromisoformat(v + ("00" if v[-3:-2] in "+-" else ""))
+        if type_name == "BLOB":  # its bytes, as hex (duckdb_runner.mjs)
+            return bytes.fromhex(v)
+        if type_name in _DUCK_CLOCK_TEXTS:
+            return _clock_fraction(v)
     return v
+
+
+# DuckDB type names whose values come as text with the fraction of a second
+# cut after its last digit that is not zero (03:04:05.001).
+_DUCK_CLOCK_TEXTS = ("TIMESTAMP", "TIMESTAMP_S", "TIMESTAMP_MS", "TIMESTAMP_NS", "TIME")
+_FRACTION = re.compile(r"(\d\d:\d\d:\d\d)\.(\d+)")
+
+
+def _clock_fraction(text):
+    """A timestamp's or time's text with the fraction of a second written as
+    the drivers of the other engines write it: six digits, or none when it is
+    zero. Digits past the sixth stay when one of them is not zero, so that
+    two nanosecond values never become equal."""
+
+    def six(m):
+        digits = m.group(2)
+        digits = digits[:6] if len(digits) > 6 and not digits[6:].strip("0") else digits.ljust(6, "0")
+        return m.group(1) if not digits.strip("0") else m.group(1) + "." + digits
+
+    return _FRACTION.sub(six, text, count=1)
 
 
 def _is_data_change(sql):

@@ -33,6 +33,12 @@ REFUSED = [
     ("mysql", "sqlite", "SELECT DATE_ADD(d, INTERVAL '30' HOUR_MINUTE) FROM t",
      "SELECT /* the function DATE_ADD */ DATE_ADD(d, INTERVAL '30' HOUR TO MINUTE) FROM t",
      "Unsupported: this interval in date arithmetic is not supported in sqlite"),
+    # A format code the target has no equivalent for is copied as it is.
+    ("mysql", "postgres", "SELECT DATE_FORMAT(d, '%Y %U') FROM t", "SELECT TO_CHAR(d, 'YYYY %U') FROM t",
+     "Unsupported: DATE_FORMAT with the format '%Y %U' is not supported in postgresql"),
+    ("mysql", "duckdb", "SELECT FROM_UNIXTIME(n, '%X-%V') FROM t",
+     "SELECT CASE WHEN n >= 0 THEN STRFTIME(TO_TIMESTAMP(n), '%X-%V') END FROM t",
+     "Unsupported: FROM_UNIXTIME with the format '%X-%V' is not supported in duckdb"),
     # SQLite has no interval type: an interval outside date arithmetic.
     ("postgres", "sqlite", "SELECT INTERVAL '2 days'", "SELECT INTERVAL '2 days'",
      "Unsupported: an INTERVAL value outside date arithmetic is not supported in sqlite"),

@@ -119,6 +119,9 @@ Status generate_alias(Generator& g, const Rec<Kind::Alias>& a) {
     }
     write_char(g, ')');
   } else {
+    // The names a column alias list gives are what the query reads: without
+    // them it reads other columns, or none.
+    if (!a.column_aliases.empty()) TW_CHECK(refuse_or_report(g, "column alias lists of a table function"));
     generate_alias_name(g, a.alias);
   }
   if (!a.trailing_comments.empty()) {

@@ -764,11 +764,8 @@ Status generate_select(Generator& g, const Select& s) {
     TW_CHECK(generate_with(g, *s.with));
     separator(g);
   }
-  for (const auto& c : s.post_select_comments) {
-    write_comment(g, c);
-    write_space(g);
-  }
   write_keyword(g, "SELECT");
+  write_trailing_comments(g, s.post_select_comments);
   if (s.hint) TW_CHECK(generate_hint(g, *s.hint));
 
   // C1 - C6: row-limit checks, DISTINCT and TOP.

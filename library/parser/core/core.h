@@ -154,6 +154,10 @@ bool right_edge_holds_comments(const Expression& e, const std::vector<std::strin
 // node of `e` holds them, or when a Column does (its copy is cleared); no
 // when another node holds and writes them.
 bool takes_right_edge_comments(Expression& e, const std::vector<std::string>& comments);
+// `e` with `comments`, read just before it (after a keyword or a comma),
+// at the front of its trailing comments: a column's or an annotation's own
+// list, else a new annotation around it. `e` as it is when there are none.
+Expression with_comments_before(Expression e, std::vector<std::string> comments);
 
 // ====================================================== literal tokens (expressions/entries.cpp)
 // Number token -> number Literal (or TryCast for a typed suffix).

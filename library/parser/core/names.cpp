@@ -1,10 +1,12 @@
 // Names: identifiers, dotted names, parameters and hints.
 #include <algorithm>
+#include <iterator>
 
 #include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/core/core.h"
 #include "tree/node_queries.h"
@@ -417,10 +419,27 @@ E* right_edge_comment_holder(E& e, const std::vector<std::string>& comments) {
       TW_SPINE(Lte)
       TW_SPINE(Gt)
       TW_SPINE(Gte)
+      TW_SPINE(Concat)
+      TW_SPINE(BitwiseAnd)
+      TW_SPINE(BitwiseOr)
+      TW_SPINE(BitwiseXor)
 #undef TW_SPINE
       case Kind::Not:
         node = &node->template get<Kind::Not>().this_;
         continue;
+      // A pattern ends with its ESCAPE character when it has one.
+      case Kind::Like:
+      case Kind::ILike: {
+        auto& like =
+            node->kind() == Kind::Like ? node->template get<Kind::Like>() : node->template get<Kind::ILike>();
+        node = like.escape ? &*like.escape : &like.right;
+        continue;
+      }
+      case Kind::SimilarTo: {
+        auto& similar = node->template get<Kind::SimilarTo>();
+        node = similar.escape ? &*similar.escape : &similar.pattern;
+        continue;
+      }
       default:
         return nullptr;
     }
@@ -440,6 +459,27 @@ bool takes_right_edge_comments(Expression& e, const std::vector<std::string>& co
   if (!column) return false;
   column->trailing_comments.clear();
   return true;
+}
+
+Expression with_comments_before(Expression e, std::vector<std::string> comments) {
+  if (comments.empty()) [[likely]]
+    return e;
+  std::vector<std::string>* own = nullptr;
+  if (auto* column = e.get_if<Kind::Column>()) {
+    own = &column->trailing_comments;
+  } else if (auto* annotated = e.get_if<Kind::Annotated>()) {
+    own = &annotated->trailing_comments;
+  }
+  if (own) {
+    comments.insert(comments.end(), std::make_move_iterator(own->begin()),
+                    std::make_move_iterator(own->end()));
+    *own = std::move(comments);
+    return e;
+  }
+  ast::Annotated a;
+  a.this_ = std::move(e);
+  a.trailing_comments = std::move(comments);
+  return Expression::make<Kind::Annotated>(std::move(a));
 }
 
 }  // namespace tarnwick

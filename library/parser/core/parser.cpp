@@ -152,6 +152,17 @@ void Parser::move_previous_trailing_comments_forward() {
   next.mutable_comments() = std::move(moved);
 }
 
+std::vector<std::string> Parser::take_comments_after_separator() {
+  std::vector<std::string> taken;
+  if (position > 0 && position <= tokens.size()) taken = tokens[position - 1].take_trailing_comments();
+  if (position < tokens.size() && !tokens[position].comments().empty()) [[unlikely]] {
+    std::vector<std::string> leading = tokens[position].take_comments();
+    taken.insert(taken.end(), std::make_move_iterator(leading.begin()),
+                 std::make_move_iterator(leading.end()));
+  }
+  return taken;
+}
+
 // ---------------------------------------------------------------- words
 
 namespace {

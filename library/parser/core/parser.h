@@ -239,6 +239,10 @@ class Parser {
   // keyword or a comma belongs to what follows, which places it. Nothing is
   // copied when the token has none.
   void move_previous_trailing_comments_forward();
+  // Takes the comments between a separator (a keyword, a comma) and the
+  // item at the cursor: the separator's trailing comments, then the item's
+  // leading ones. Nothing is allocated when there are none.
+  std::vector<std::string> take_comments_after_separator();
 
   // ------------------------------------------------------------- word matching
   // Text-matchable tokens (not Eof, not string-like) compared by word

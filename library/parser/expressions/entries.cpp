@@ -2,6 +2,8 @@
 // core/core.h): boolean connective levels, guarded entries, literal tokens,
 // argument and expression lists, operand postfix forms and the
 // query-or-expression operand.
+#include <utility>
+
 #include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/data_type.h"
@@ -54,7 +56,6 @@ ExprResult connector_loop(Parser& p, Expression left, bool is_and) {
     const Token* op = p.current();
     gathered.insert(gathered.end(), op->comments().begin(), op->comments().end());
     p.bump();
-    gathered.insert(gathered.end(), op->trailing_comments().begin(), op->trailing_comments().end());
     ast::BinaryOp node;
     for (std::string& c : gathered) {
       if (trim_unicode_space(c).empty()) continue;
@@ -63,6 +64,10 @@ ExprResult connector_loop(Parser& p, Expression left, bool is_and) {
       } else {
         node.operator_comments.push_back(std::move(c));
       }
+    }
+    // The comments after the connector are written after it again.
+    for (const std::string& c : op->trailing_comments()) {
+      if (!trim_unicode_space(c).empty()) node.operator_comments.push_back(c);
     }
     TW_TRY(Expression right, parse_not(p));
     if (!is_and) {
@@ -413,6 +418,8 @@ ExprListResult parse_argument_list(Parser& p, std::size_t expected_count) {
   std::vector<Expression> items;
   items.reserve(expected_count);
   const bool aliases = p.features().aliases_anywhere;
+  // The comments after a comma stay with the argument after it.
+  std::vector<std::string> after_comma;
   for (;;) {
     Expression item;
     TW_TRY(auto special, parse_argument_item(p));
@@ -474,10 +481,11 @@ ExprListResult parse_argument_list(Parser& p, std::size_t expected_count) {
         (item.is(Kind::Literal) || item.is(Kind::Boolean) || item.is(Kind::Null))) {
       item = annotated(std::move(item), before->trailing_comments());
     }
-    items.push_back(std::move(item));
+    items.push_back(with_comments_before(std::move(item), std::exchange(after_comma, {})));
     if (!p.check(TokenType::Comma)) break;
     p.bump();
     if (p.features().trailing_comma_in_lists && p.check(TokenType::RParen)) break;
+    after_comma = p.take_comments_after_separator();
   }
   return items;
 }
@@ -485,6 +493,8 @@ ExprListResult parse_argument_list(Parser& p, std::size_t expected_count) {
 ExprListResult parse_function_call_args(Parser& p) {
   std::vector<Expression> items;
   if (p.check(TokenType::RParen)) return items;
+  // The comments after a comma stay with the argument after it.
+  std::vector<std::string> after_comma;
   for (;;) {
     const std::size_t first = p.position;
     std::optional<Expression> item;
@@ -540,10 +550,11 @@ ExprListResult parse_function_call_args(Parser& p) {
         if (!alias.quoted) alias.span = name->span;
         item = make_alias_node(std::move(*item), std::move(alias));
       }
-      items.push_back(std::move(*item));
+      items.push_back(with_comments_before(std::move(*item), std::exchange(after_comma, {})));
     }
     if (!p.check(TokenType::Comma)) break;
     p.bump();
+    after_comma = p.take_comments_after_separator();
   }
   return items;
 }
@@ -560,11 +571,16 @@ bool at_clickhouse_settings(const Parser& p) {
 ExprListResult parse_expression_list(Parser& p) {
   std::vector<Expression> items;
   const bool settings_tails = p.features().format_settings_tails;
+  // The comments after a comma stay with the item after it.
+  std::vector<std::string> after_comma;
   for (;;) {
     if (p.features().statement_arguments && (p.check(TokenType::Select) || p.check(TokenType::With))) {
       TW_TRY(Expression q, parse_statement(p));
-      items.push_back(std::move(q));
-      if (p.match(TokenType::Comma)) continue;
+      items.push_back(with_comments_before(std::move(q), std::exchange(after_comma, {})));
+      if (p.match(TokenType::Comma)) {
+        after_comma = p.take_comments_after_separator();
+        continue;
+      }
       break;
     }
     if (settings_tails && at_clickhouse_settings(p)) break;
@@ -584,10 +600,11 @@ ExprListResult parse_expression_list(Parser& p) {
         (arg.is(Kind::Literal) || arg.is(Kind::Boolean) || arg.is(Kind::Null))) {
       arg = annotated(std::move(arg), before->trailing_comments());
     }
-    items.push_back(std::move(arg));
+    items.push_back(with_comments_before(std::move(arg), std::exchange(after_comma, {})));
     if (!p.check(TokenType::Comma)) break;
     while (p.match(TokenType::Comma)) {
     }
+    after_comma = p.take_comments_after_separator();
   }
   if (settings_tails && at_clickhouse_settings(p)) {
     p.bump();

@@ -2,6 +2,8 @@
 // levels, the binary operator levels, the unary level and the operand forms
 // that are read with operator precedence rather than as primaries.
 #include <array>
+#include <iterator>
+#include <utility>
 
 #include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/conversions_datetime_parts.h"
@@ -192,18 +194,32 @@ Result<Expression> parse_not(Parser& p) {
 // should not hold this one's.
 [[gnu::noinline]] Result<Expression> parse_prefix_not(Parser& p) {
   std::vector<std::size_t> nots;
+  // The comments around the NOTs lead the operand, which places them.
+  std::vector<std::string> not_comments;
   while (p.check(TT::Not)) {
     {
       // A check of k steps for the k-th NOT, released at once.
       TW_TRY(DepthGuard check, p.enter_depth_guard(nots.size() + 1));
     }
     nots.push_back(p.position);
+    Token& not_token = p.tokens[p.position];
+    if (!not_token.comments().empty() || !not_token.trailing_comments().empty()) [[unlikely]] {
+      for (std::string& c : not_token.take_comments()) not_comments.push_back(std::move(c));
+      for (std::string& c : not_token.take_trailing_comments()) not_comments.push_back(std::move(c));
+    }
     p.bump();
   }
   TW_TRY(DepthGuard hold, p.enter_depth_guard(nots.size()));
   std::vector<std::string> comments = current_comments(p);
+  if (!not_comments.empty()) [[unlikely]]
+    comments.insert(comments.begin(), std::make_move_iterator(not_comments.begin()),
+                    std::make_move_iterator(not_comments.end()));
+  const bool commented = !comments.empty();
   TW_TRY(Expression operand, parse_bitwise_expression(p));
   TW_TRY(operand, parse_predicate(p, std::move(operand), std::move(comments)));
+  // Comments no predicate placed stay with the operand of NOT.
+  if (commented && !p.pending_comments.empty()) [[unlikely]]
+    operand = with_comments_before(std::move(operand), std::exchange(p.pending_comments, {}));
   for (std::size_t i = nots.size(); i-- > 0;) {
     if (p.features().not_like_as_node || !(operand.is(Kind::Like) || operand.is(Kind::ILike))) {
       operand = wrap<Kind::Not>(std::move(operand));

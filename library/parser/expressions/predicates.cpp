@@ -24,10 +24,12 @@ namespace {
 // ------------------------------------------------------------------ helpers
 
 Expression copy_trailing_into(Kind kind, Expression left, Expression right,
-                              const std::vector<std::string>& trailing) {
+                              const std::vector<std::string>& trailing,
+                              std::vector<std::string> operator_comments) {
   ast::BinaryOp op;
   op.left = std::move(left);
   op.right = std::move(right);
+  op.operator_comments = std::move(operator_comments);
   if (!trailing.empty() && takes_right_edge_comments(op.right, trailing)) [[unlikely]]
     op.trailing_comments = trailing;
   switch (kind) {
@@ -115,6 +117,8 @@ Result<Expression> comparison(Parser& p, Expression left) {
       return Expression::make<Kind::Any>(std::move(qe));
     }
   }
+  // The comments after the operator, before its right side.
+  std::vector<std::string> operator_comments = p.take_comments_after_separator();
   TW_TRY(Expression right, parse_bitwise_expression(p));
   if (t == TT::NullsafeEq && p.features().cosine_distance_operator) {
     ast::CosineDistance d;
@@ -122,7 +126,8 @@ Result<Expression> comparison(Parser& p, Expression left) {
     d.expression = std::move(right);
     return Expression::make<Kind::CosineDistance>(std::move(d));
   }
-  return copy_trailing_into(kind, std::move(left), std::move(right), p.previous_trailing_comments());
+  return copy_trailing_into(kind, std::move(left), std::move(right), p.previous_trailing_comments(),
+                            std::move(operator_comments));
 }
 
 // ---------------------------------------------------------- pattern forms

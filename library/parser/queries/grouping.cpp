@@ -1,6 +1,7 @@
 // GROUP BY: the ALL / DISTINCT quantifier, grouping items, GROUPING SETS,
 // ROLLUP and CUBE (as functions, or as the SAP HANA constructs with their
 // options), WITH ROLLUP / CUBE / TOTALS and the ClickHouse item alias.
+#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
@@ -94,6 +95,8 @@ Result<ast::GroupBy> parse_group_by(Parser& p) {
   }
   // 2. Items.
   while (true) {
+    // The comments after GROUP BY or a comma stay with the item.
+    std::vector<std::string> before = p.take_comments_after_separator();
     Expression item;
     if (at_hana_grouping(p)) {
       TW_TRY(item, parse_hana_grouping_guarded(p));
@@ -112,7 +115,14 @@ Result<ast::GroupBy> parse_group_by(Parser& p) {
       a.alias = std::move(name);
       item = Expression::make<Kind::Alias>(std::move(a));
     }
-    gb.expressions.push_back(std::move(item));
+    if (item.is(Kind::Literal)) {
+      // An ordinal stays bare: its comments go to the clause.
+      gb.comments.insert(gb.comments.end(), std::make_move_iterator(before.begin()),
+                         std::make_move_iterator(before.end()));
+      gb.expressions.push_back(std::move(item));
+    } else {
+      gb.expressions.push_back(with_comments_before(std::move(item), std::move(before)));
+    }
     if (p.match(TokenType::Comma)) continue;
     if (p.check(TokenType::Cube) || p.check(TokenType::Rollup) || at_grouping_sets(p)) continue;
     break;

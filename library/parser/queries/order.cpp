@@ -1,5 +1,6 @@
 // ORDER BY items: direction, NULLS ordering, the ClickHouse COLLATE suffix,
 // item alias and WITH FILL ... INTERPOLATE options, and ORDER BY ALL.
+#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
@@ -113,9 +114,12 @@ void read_direction(Parser& p, ast::Ordered& o) {
   }
 }
 
-// One item of the list reader.
-Result<ast::Ordered> parse_order_by_item(Parser& p) {
+// One item of the list reader; the comments before a literal key (an
+// ordinal, kept bare) go to `clause_comments`.
+Result<ast::Ordered> parse_order_by_item(Parser& p, std::vector<std::string>& clause_comments) {
   ast::Ordered o;
+  // The comments after ORDER BY or a comma stay with the key.
+  std::vector<std::string> before = p.take_comments_after_separator();
   TW_TRY(auto key, parse_expression_stacked(p));
   if (p.features().aliases_anywhere && p.check(TokenType::As)) {
     const auto next = type_at(p, 1);
@@ -127,6 +131,12 @@ Result<ast::Ordered> parse_order_by_item(Parser& p) {
       a.alias = std::move(alias);
       key = Expression::make<Kind::Alias>(std::move(a));
     }
+  }
+  if (key.is(Kind::Literal)) {
+    clause_comments.insert(clause_comments.end(), std::make_move_iterator(before.begin()),
+                           std::make_move_iterator(before.end()));
+  } else {
+    key = with_comments_before(std::move(key), std::move(before));
   }
   read_direction(p, o);
   TW_TRY(o.this_, parse_collate_suffix(p, std::move(key)));
@@ -218,7 +228,7 @@ Result<ast::OrderBy> parse_order_by_items(Parser& p, bool siblings) {
   ast::OrderBy ob;
   ob.siblings = siblings;
   while (true) {
-    TW_TRY(auto item, parse_order_by_item(p));
+    TW_TRY(auto item, parse_order_by_item(p, ob.comments));
     ob.expressions.push_back(std::move(item));
     if (!p.match(TokenType::Comma)) break;
     if (p.at_end() || p.check(TokenType::Semicolon)) break;

@@ -229,6 +229,13 @@ Result<std::optional<Expression>> read_item_alias(Parser& p, Expression& item,
                                                   const std::vector<std::string>& leading,
                                                   const std::vector<std::string>& trailing) {
   using Opt = std::optional<Expression>;
+  // The comments after the item before its alias: the alias holds them
+  // unless a node of the item other than a column does (the column's copy
+  // is cleared, as the alias writes the name bare).
+  const auto before_alias = [&item, &trailing] {
+    return trailing.empty() || takes_right_edge_comments(item, trailing) ? trailing
+                                                                         : std::vector<std::string>{};
+  };
   if (p.check(TokenType::As)) {
     const Token& as = *p.current();
     ast::Alias a;
@@ -238,7 +245,7 @@ Result<std::optional<Expression>> read_item_alias(Parser& p, Expression& item,
     std::vector<std::string> after_as = as.trailing_comments();
     p.bump();
     a.alias_explicit_as = true;
-    a.pre_alias_comments = trailing;
+    a.pre_alias_comments = before_alias();
     if (p.match(TokenType::LParen)) {
       while (true) {
         TW_TRY(auto id, parse_identifier_opt(p));
@@ -271,7 +278,7 @@ Result<std::optional<Expression>> read_item_alias(Parser& p, Expression& item,
       for (const auto& c : leading) d.push_back(c);
     }
     if (keeps_as_comments && a.alias.name.empty()) {
-      std::vector<std::string> rest = trailing;
+      std::vector<std::string> rest = std::move(a.pre_alias_comments);
       for (auto& c : d) rest.push_back(std::move(c));
       if (rest.empty()) return Opt(std::move(item));
       return Opt(annotate(std::move(item), std::move(rest)));
@@ -320,9 +327,9 @@ Result<std::optional<Expression>> read_item_alias(Parser& p, Expression& item,
     TW_TRY(alias, expect_identifier(p));
   }
   ast::Alias a;
+  a.pre_alias_comments = before_alias();
   a.this_ = std::move(item);
   a.alias = std::move(alias);
-  a.pre_alias_comments = trailing;
   a.trailing_comments = p.previous_trailing_comments();
   return Opt(Expression::make<Kind::Alias>(std::move(a)));
 }
@@ -505,6 +512,7 @@ Result<std::vector<Expression>> parse_select_expressions(Parser& p) {
       items.push_back(std::move(star));
     } else {
       std::vector<std::string> leading = current_comments(p);
+      const bool led = !leading.empty();
       TW_TRY(auto item, parse_expression_stacked(p));
       if (clickhouse && takes_column_transformers(item)) {
         TW_TRY(item, column_transformers(p, std::move(item)));
@@ -521,6 +529,10 @@ Result<std::vector<Expression>> parse_select_expressions(Parser& p) {
       } else {
         items.push_back(std::move(item));
       }
+      // The item's leading comments, parked by the predicate level, are
+      // placed above: no connector after the list takes them again.
+      if (led && !p.pending_comments.empty()) [[unlikely]]
+        p.pending_comments.clear();
     }
     if (!p.match(TokenType::Comma)) break;
     if (trailing_comma_ends_list(p)) break;

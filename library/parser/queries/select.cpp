@@ -1,5 +1,6 @@
 // SELECT: the head (modifiers, projection list, EXCLUDE, INTO) and every
 // clause that may follow it, each read once at its fixed place.
+#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
@@ -336,6 +337,9 @@ Status parse_grouping_clauses(Parser& p, ast::Select& s) {
       std::vector<std::string> comments = p.current()->comments();
       p.position += 2;
       TW_TRY(auto gb, parse_group_by(p));
+      if (!gb.comments.empty()) [[unlikely]]
+        comments.insert(comments.end(), std::make_move_iterator(gb.comments.begin()),
+                        std::make_move_iterator(gb.comments.end()));
       gb.comments = std::move(comments);
       s.group_by = std::move(gb);
     }
@@ -419,6 +423,9 @@ Status parse_ordering_clauses(Parser& p, ast::Select& s) {
     }
     if (siblings) {
       TW_TRY(auto ob, parse_order_by_items(p, *siblings));
+      if (!ob.comments.empty()) [[unlikely]]
+        comments.insert(comments.end(), std::make_move_iterator(ob.comments.begin()),
+                        std::make_move_iterator(ob.comments.end()));
       ob.comments = std::move(comments);
       s.order_by = std::move(ob);
     }
@@ -426,20 +433,41 @@ Status parse_ordering_clauses(Parser& p, ast::Select& s) {
   return {};
 }
 
+// The node the clauses before LIMIT end with: the last ORDER BY key, the
+// HAVING or WHERE condition, the last GROUP BY item, join or FROM source
+// (nullptr when none is there).
+const Expression* last_clause_node(const ast::Select& s) {
+  if (s.order_by && !s.order_by->expressions.empty()) return &s.order_by->expressions.back().this_;
+  if (s.having) return &s.having->this_;
+  if (s.group_by && !s.group_by->expressions.empty()) return &s.group_by->expressions.back();
+  if (s.where_clause) return &s.where_clause->this_;
+  if (!s.joins.empty()) return s.joins.back().on ? &*s.joins.back().on : &s.joins.back().this_;
+  if (s.from && !s.from->expressions.empty()) return &s.from->expressions.back();
+  return nullptr;
+}
+
+// Whether `node` (none: no) holds `comments`, the trailing comments of its
+// last token, and writes them.
+bool clause_holds_comments(const Expression* node, const std::vector<std::string>& comments) {
+  if (!node) return false;
+  if (const auto* table = node->get_if<Kind::Table>()) return table->trailing_comments == comments;
+  return right_edge_holds_comments(*node, comments);
+}
+
 // LIMIT (with the LIMIT offset, count form), the Vertica LIMIT ... OVER
 // (...), and LIMIT n WITH TIES.
 Status parse_limit_clause(Parser& p, ast::Select& s, SelectExtras& extras) {
   if (p.check(TokenType::Limit)) {
-    // The comments before LIMIT, unless a node of the WHERE condition
-    // other than a column holds them.
+    // The comments before LIMIT, unless the clause before it holds them
+    // (they are written there).
     std::vector<std::string> comments;
-    if (const auto& before = p.previous_trailing_comments();
-        !before.empty() && (!s.where_clause || takes_right_edge_comments(s.where_clause->this_, before))) {
-      comments = before;
+    if (const auto& before = p.previous_trailing_comments(); !before.empty()) [[unlikely]] {
+      if (!clause_holds_comments(last_clause_node(s), before)) comments = before;
     }
     for (const auto& c : p.current()->comments()) comments.push_back(c);
     p.bump();
     if (match_limit_all(p)) return {};
+    for (std::string& c : p.take_comments_after_separator()) comments.push_back(std::move(c));
     TW_TRY(auto first, parse_limit_value(p));
     ast::Limit limit;
     if (p.match(TokenType::Comma)) {
@@ -455,6 +483,11 @@ Status parse_limit_clause(Parser& p, ast::Select& s, SelectExtras& extras) {
       limit.this_ = std::move(first.value);
       limit.percent = first.percent;
     }
+    // The comments after the value (where LIMIT's own are written), unless
+    // the value holds them.
+    if (const auto& after = p.previous_trailing_comments();
+        !after.empty() && !right_edge_holds_comments(limit.this_, after)) [[unlikely]]
+      comments.insert(comments.end(), after.begin(), after.end());
     limit.comments = std::move(comments);
     if (limit.percent || !is_unbounded_limit(p, limit.this_)) s.limit = std::move(limit);
   }

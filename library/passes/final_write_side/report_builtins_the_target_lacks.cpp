@@ -7,13 +7,14 @@
 //
 // Known as built-ins of their readers:
 //   - the names of kReadBuiltins (the Hive family's PERCENTILE_APPROX and
-//     POSEXPLODE, PostgreSQL's CURRVAL, BigQuery's array positions OFFSET
-//     and ORDINAL left where no one-based subscript was written for them);
+//     POSEXPLODE, the sequence calls NEXTVAL and CURRVAL, BigQuery's array
+//     positions OFFSET and ORDINAL left where no one-based subscript was
+//     written for them);
 //   - a call with a lambda argument: no user function takes one;
 //   - a spatial call, ST_ and a name (ST_INTERSECTS): a target without a
 //     spatial extension in its catalogue has none;
-//   - the XML constructs and Hive's script TRANSFORM, written by their own
-//     keywords.
+//   - JSON_TABLE, the XML constructs and Hive's script TRANSFORM, written by
+//     their own keywords.
 #include <string>
 #include <string_view>
 
@@ -40,16 +41,22 @@ struct ReadBuiltin {
   DialectSet readers;    // the read dialects whose built-in it is
 };
 
-// Names no reader gives a function of the user's: PostgreSQL's CURRVAL of a
-// sequence, and BigQuery's array positions, words the others reserve.
+// Names no reader gives a function of the user's: the sequence calls of
+// PostgreSQL and DuckDB (NEXTVAL, CURRVAL), and BigQuery's array positions,
+// words the others reserve.
 constexpr DialectSet kAnyReader = DialectSet::all();
 
 // Sorted by key.
 constexpr ReadBuiltin kReadBuiltins[] = {
-    {"CURRVAL", kAnyReader},     {"OFFSET", kAnyReader},
-    {"ORDINAL", kAnyReader},     {"PERCENTILE_APPROX", kHiveFamily},
-    {"POSEXPLODE", kHiveFamily}, {"POSEXPLODE_OUTER", kHiveFamily},
-    {"SAFE_OFFSET", kAnyReader}, {"SAFE_ORDINAL", kAnyReader},
+    {"CURRVAL", kAnyReader},
+    {"NEXTVAL", kAnyReader},
+    {"OFFSET", kAnyReader},
+    {"ORDINAL", kAnyReader},
+    {"PERCENTILE_APPROX", kHiveFamily},
+    {"POSEXPLODE", kHiveFamily},
+    {"POSEXPLODE_OUTER", kHiveFamily},
+    {"SAFE_OFFSET", kAnyReader},
+    {"SAFE_ORDINAL", kAnyReader},
 };
 static_assert(keys_ascending(kReadBuiltins));
 
@@ -82,6 +89,9 @@ Result<Expression> report(Expression node, const StatementContext& c) {
       if (!known_builtin(f, upper.view(), c.read_kind())) return node;
       return lacking("the function " + std::string(upper.view()), c);
     }
+    case K::JSONTable:
+      if (has_builtin_name(names, "json_table")) return node;
+      return lacking("JSON_TABLE", c);
     case K::XMLElement:
       if (has_builtin_name(names, "xmlelement")) return node;
       return lacking("XMLELEMENT", c);
@@ -106,7 +116,7 @@ TW_PASS_ROW(report_builtins_the_target_lacks){
     .write = DialectSet{D::PostgreSQL, D::MySQL, D::SQLite, D::DuckDB},
     .relation = Relation::Different,
     .node = report,
-    .kinds = {K::Function, K::XMLElement, K::XMLTable, K::QueryTransform},
+    .kinds = {K::Function, K::JSONTable, K::XMLElement, K::XMLTable, K::QueryTransform},
     .keeps_shape = true,
 };
 

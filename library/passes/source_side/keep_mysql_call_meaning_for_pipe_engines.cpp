@@ -13,7 +13,8 @@
 //   with no test of a literal argument, and NULL for a NULL literal.
 // - REGEXP_REPLACE(s, pattern, replacement) replaces every match; the
 //   targets replace the first unless given the 'g' flag. A position,
-//   occurrence or match type is reported.
+//   occurrence or match type is reported. MySQL 8's $N group references
+//   are written as the target's \N.
 // - MariaDB's ENCODE(s, key) and DECODE(s, key) are ciphers; the targets'
 //   namesakes convert between texts and bytes: reported.
 // (DATE_ADD of a DATE stays a DATE through the write-side row
@@ -29,6 +30,8 @@
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
+#include "normalization/features.h"
+#include "normalization/helpers.h"
 #include "text.h"
 #include "transforms/duckdb/node_build.h"
 #include "transforms/pass_row.h"
@@ -83,6 +86,25 @@ Expression null_when_any_null(Expression node) {
   return searched_case(std::move(whens), std::move(node));
 }
 
+// MySQL 8 names the groups of a replacement $N, where MariaDB and the
+// targets name them \N: a literal replacement with a $ and no backslash is
+// written with the target's references; one with both is read alike by
+// neither and is reported. None: the replacement is kept.
+Result<std::optional<std::string>> dollar_groups(const Expression& replacement,
+                                                 const StatementContext& context) {
+  const std::string* text = string_text(replacement);
+  if (!text || text->find('$') == std::string::npos) return std::optional<std::string>{};
+  auto written = text->find('\\') == std::string::npos
+                     ? dollar_groups_as_backslash(
+                           *text, normalization_features(context.write_kind()).regexp_whole_match_reference)
+                     : std::nullopt;
+  if (!written)
+    return Error::unsupported(
+        "REGEXP_REPLACE with a replacement whose $ or backslash MySQL and MariaDB read apart",
+        std::string(dialect_name(context.write_kind())));
+  return written;
+}
+
 Result<Expression> keep_meaning(Expression node, const StatementContext& context) {
   auto& f = node.get<Kind::Function>();
   if (f.quoted || !f.qualified_name.empty()) return node;
@@ -98,6 +120,8 @@ Result<Expression> keep_meaning(Expression node, const StatementContext& context
     return Error::unsupported("MariaDB's " + ascii_upper(f.name) + " (a cipher)",
                               std::string(dialect_name(context.write_kind())));
   if (n == 3 && word_equal(f.name, "REGEXP_REPLACE")) {
+    TW_TRY(std::optional<std::string> groups, dollar_groups(f.args[2], context));
+    if (groups) f.args[2] = make_string_literal(std::move(*groups));
     f.args.push_back(make_string_literal("g"));
     return node;
   }

@@ -3,7 +3,7 @@
 // for an object or array. The JSON extraction of the other targets gives
 // JSON text (a string keeps its quotes), so the call is read as the value
 // extraction, which SQLite writes as ->>, MySQL as JSON_UNQUOTE(
-// JSON_EXTRACT(...)) and DuckDB as ->>.
+// JSON_EXTRACT(...)), PostgreSQL as JSON_EXTRACT_PATH_TEXT and DuckDB as ->>.
 #include "dialect_set.h"
 #include "expressions/nodes/collections_json_access.h"
 #include "transforms/pass_row.h"
@@ -26,7 +26,8 @@ TW_PASS_ROW(read_sqlite_json_extract_as_value){
     .step = 46,
     .action = Action::Node,
     .read = DialectSet{DialectType::SQLite},
-    .write = DialectSet{DialectType::SQLite, DialectType::MySQL, DialectType::DuckDB},
+    .write = DialectSet{DialectType::SQLite, DialectType::PostgreSQL, DialectType::MySQL,
+                        DialectType::DuckDB},
     .node = json_extract_as_value,
     .kinds = {Kind::JsonExtract},
 };

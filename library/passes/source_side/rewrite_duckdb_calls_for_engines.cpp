@@ -2,17 +2,28 @@
 // list_append as the array append the targets with arrays write
 // (ARRAY_APPEND; the others report arrays); arg_max / arg_min (max_by,
 // min_by), which need the row of the extreme value, and time_bucket, whose
-// buckets start at DuckDB's own origin, are reported.
+// buckets start at DuckDB's own origin, are reported. So is date_add(x, n)
+// of an amount that is no interval for a target whose DATE_ADD takes an
+// INTERVAL only (MySQL): DuckDB's moves a date by n days but adds two
+// numbers, as the operand's type says. BIT_COUNT of an integer literal or
+// cast narrower than a BIGINT counts the bits of its two's complement in
+// that width, where MySQL's counts 64: the operand is masked to the width
+// (-7 & 4294967295).
+#include <cstdint>
 #include <string>
 #include <utility>
 
 #include "dialect_set.h"
 #include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
 #include "expressions/nodes/statements_operators_clauses.h"
+#include "generator/core/features.h"
 #include "text.h"
+#include "transforms/duckdb/integer_width.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
+#include "tree/build.h"
 
 namespace tarnwick {
 
@@ -39,6 +50,26 @@ Error extreme_row(std::string_view name, const StatementContext& c) {
                             std::string(dialect_name(c.write_kind())));
 }
 
+// An amount that is no INTERVAL as written: a call may build one.
+bool plain_amount(const Expression& e) {
+  const Expression* x = &e;
+  while (const auto* p = x->get_if<Kind::Paren>()) x = &p->this_;
+  return !x->is(Kind::Interval) && !x->is(Kind::Function);
+}
+
+// BIT_COUNT of an operand of a known width below 64, masked to its bits.
+void mask_to_width(ast::Function& f) {
+  if (f.args.size() != 1 || !word_equal(f.name, "bit_count")) return;
+  const int width = duckdb_build::integer_width(f.args.front());
+  // A number literal without a sign has no bits above its width to drop.
+  if (width == 0 || width == 64 || f.args.front().is(Kind::Literal)) return;
+  const std::uint64_t mask = (std::uint64_t{1} << width) - 1;
+  ast::Paren operand;
+  operand.this_ = std::move(f.args.front());
+  f.args.front() = make_binary<Kind::BitwiseAnd>(Expression::make<Kind::Paren>(std::move(operand)),
+                                                 make_unsigned_number_literal(mask));
+}
+
 Result<Expression> duckdb_call(Expression node, const StatementContext& c) {
   if (const auto* agg = node.get_if<Kind::AggregateFunction>()) {
     if (extreme_row_name(agg->name)) return extreme_row(agg->name, c);
@@ -52,6 +83,12 @@ Result<Expression> duckdb_call(Expression node, const StatementContext& c) {
     return Expression::make<Kind::ArrayAppend>(std::move(append));
   }
   if (extreme_row_name(f.name)) return extreme_row(f.name, c);
+  if (word_equal(f.name, "date_add") && f.args.size() == 2 && plain_amount(f.args[1]) &&
+      generator_features(c.write_kind()).interval_values == IntervalValueUse::DateArithmetic) {
+    return Error::unsupported("DATE_ADD of an amount that is no interval",
+                              std::string(dialect_name(c.write_kind())));
+  }
+  mask_to_width(f);
   if (word_equal(f.name, "time_bucket")) {
     return Error::unsupported("TIME_BUCKET", std::string(dialect_name(c.write_kind())));
   }

@@ -16,7 +16,22 @@
 // - timezone(t), timezone_hour(t), timezone_minute(t): the offset of t's
 //   zone (DuckDB reads a timestamp as one of the session's zone), EXTRACT
 //   of the value as a TIMESTAMPTZ, a BIGINT as DuckDB gives.
+// - isfinite(x) of a number (PostgreSQL's takes dates and timestamps only):
+//   the text of x is none of PostgreSQL's infinities or NaN, which holds for
+//   the dates and timestamps too.
+// - bit_count(n) of an integer literal or of a cast to an integer type:
+//   BIT_COUNT of n as a BIT of the type's width (DuckDB counts the bits of
+//   a negative n in its two's complement). Of any other operand the width
+//   is not known and the call stays.
+// - IF(c, a, b) whose condition is not a truth value (IF(id, 1, 10)): the
+//   condition cast to BOOLEAN, as DuckDB reads it.
+// - array_cat() and list_concat() of no list: NULL, as DuckDB gives.
+// - row(...) selected as a value is DuckDB's STRUCT of unnamed fields,
+//   which PostgreSQL's record is not (its text is '(a,b)'): reported. In a
+//   comparison the two agree and it stays.
 #include <array>
+#include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,10 +42,12 @@
 #include "expressions/nodes.h"
 #include "normalization/helpers.h"
 #include "text.h"
+#include "transforms/duckdb/integer_width.h"
 #include "transforms/interval_text.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "tree/build.h"
+#include "tree/predicate_kinds.h"
 
 namespace tarnwick {
 
@@ -192,7 +209,61 @@ std::optional<Expression> zone_field(ast::Function& f) {
   return std::nullopt;
 }
 
+// isfinite(x) as CAST(x AS TEXT) NOT IN ('Infinity', ...), which keeps a
+// NULL x NULL.
+Expression finite(Expression x) {
+  std::vector<Expression> infinite;
+  for (std::string_view t : {"Infinity", "-Infinity", "infinity", "-infinity", "NaN"}) {
+    infinite.push_back(make_string_literal(std::string(t)));
+  }
+  return make_not_in(cast_to(std::move(x), DT{DT::Text{}}), std::move(infinite));
+}
+
+std::optional<Expression> bit_count(ast::Function& f) {
+  if (f.args.size() != 1 || !word_equal(f.name, "bit_count")) return std::nullopt;
+  const int width = duckdb_build::integer_width(f.args.front());
+  if (width == 0) return std::nullopt;
+  // PostgreSQL casts an INTEGER or a BIGINT to BIT(n), keeping its n lowest bits.
+  Expression n = cast_to(std::move(f.args.front()), width == 64 ? DT{DT::BigInt{}} : DT{DT::Int{}});
+  return make_named_function("BIT_COUNT",
+                             {cast_to(std::move(n), DT{DT::Bit{static_cast<std::uint32_t>(width)}})});
+}
+
+// Whether the condition is a truth value as it stands.
+bool truth_value(const Expression& e) {
+  const Expression* x = &e;
+  while (const auto* p = x->get_if<K::Paren>()) x = &p->this_;
+  if (const auto* c = x->get_if<K::Cast>()) return c->to.is<DT::Boolean>();
+  return kPredicateKinds.has(x->kind()) || x->is(K::And) || x->is(K::Or) || x->is(K::Not) || x->is(K::Xor) ||
+         x->is(K::Boolean);
+}
+
+bool named_any(const ast::Function& f, std::initializer_list<std::string_view> names) {
+  for (std::string_view n : names) {
+    if (word_equal(f.name, n)) return true;
+  }
+  return false;
+}
+
+// Whether a select item is a row(...) value.
+bool row_value(const Expression& item) {
+  const auto* alias = item.get_if<K::Alias>();
+  const auto* f = (alias ? alias->this_ : item).get_if<K::Function>();
+  return f && !f->quoted && f->qualified_name.empty() && word_equal(f->name, "ROW");
+}
+
 Result<Expression> duckdb_call(Expression node, const StatementContext&) {
+  if (const auto* select = node.get_if<K::Select>()) {
+    for (const Expression& item : select->expressions) {
+      if (row_value(item)) return unsupported("ROW as a value (DuckDB's STRUCT of unnamed fields)");
+    }
+    return node;
+  }
+  if (auto* branch = node.get_if<K::IfFunc>()) {
+    if (!truth_value(branch->condition))
+      branch->condition = cast_to(std::move(branch->condition), DT{DT::Boolean{}});
+    return node;
+  }
   if (auto* agg = node.get_if<K::AggregateFunction>()) {
     const int direction = extreme_row_direction(agg->name);
     if (direction == 0 || agg->args.size() != 2 || agg->distinct || !agg->order_by.empty()) return node;
@@ -210,6 +281,11 @@ Result<Expression> duckdb_call(Expression node, const StatementContext&) {
   if (std::optional<Expression> interval = interval_builder(f)) return std::move(*interval);
   if (std::optional<Expression> stamp = epoch_builder(f)) return std::move(*stamp);
   if (std::optional<Expression> offset = zone_field(f)) return std::move(*offset);
+  if (word_equal(f.name, "isfinite") && f.args.size() == 1) return finite(std::move(f.args.front()));
+  if (f.args.empty() && named_any(f, {"array_cat", "array_concat", "list_cat", "list_concat"})) {
+    return Expression::make<K::Null>();
+  }
+  if (std::optional<Expression> bits = bit_count(f)) return std::move(*bits);
   return node;
 }
 
@@ -223,7 +299,7 @@ TW_PASS_ROW(rewrite_duckdb_calls_for_postgres){
     .read = DialectSet{D::DuckDB},
     .write = DialectSet{D::PostgreSQL},
     .node = duckdb_call,
-    .kinds = {Kind::Function, Kind::AggregateFunction},
+    .kinds = {Kind::Function, Kind::AggregateFunction, Kind::IfFunc, Kind::Select},
 };
 
 }  // namespace tarnwick

@@ -2,7 +2,10 @@
 // their forms there: total(x), a sum that is 0.0 over no rows and always a
 // double, as CAST(COALESCE(SUM(x), 0) AS DOUBLE); unixepoch(x) of a time
 // text as the epoch seconds of the timestamp, an integer. printf, whose
-// format the targets' formatting calls read otherwise, is reported.
+// format the targets' formatting calls read otherwise, is reported; so is
+// soundex, which codes the ASCII letters only and gives ?000 for NULL or a
+// text of none, where MySQL's SOUNDEX codes other letters, gives NULL and
+// keeps more than four characters.
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,6 +42,10 @@ Result<Expression> sqlite_call(Expression node, const StatementContext& c) {
   }
   if (word_equal(f.name, "printf") || word_equal(f.name, "format")) {
     return Error::unsupported("SQLite's printf formats", std::string(dialect_name(c.write_kind())));
+  }
+  if (word_equal(f.name, "soundex")) {
+    return Error::unsupported("SQLite's SOUNDEX (ASCII letters only, ?000 for NULL)",
+                              std::string(dialect_name(c.write_kind())));
   }
   return node;
 }

@@ -3,10 +3,20 @@
 // LOWER(a) LIKE LOWER(b). The call form like(X, Y[, E]) is the same test
 // (Y LIKE X, the pattern first) and becomes the same ILIKE. Drill's reader
 // does not take the ILIKE its writer gives, so Drill keeps LIKE.
+//
+// SQLite's LIKE reads a number by its text (12 LIKE '1%' holds), where
+// PostgreSQL has no LIKE of a number: a number literal operand is written as
+// the text SQLite gives it (12 as '12', 1.50 as '1.5', 1e3 as '1000.0').
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
 #include <utility>
+#include <variant>
 
 #include "dialect_set.h"
 #include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/queries.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/features.h"
 #include "text.h"
@@ -18,6 +28,63 @@ namespace tarnwick {
 
 namespace {
 
+// Digits with at most one point and one exponent (1.5, 1e3, 2.5E-2), of
+// at most 15 significant digits.
+bool plain_number(const std::string& s) {
+  std::size_t digits = 0, dots = 0, i = 0;
+  for (; i < s.size() && s[i] != 'e' && s[i] != 'E'; ++i) {
+    if (s[i] >= '0' && s[i] <= '9')
+      ++digits;
+    else if (s[i] == '.')
+      ++dots;
+    else
+      return false;
+  }
+  if (digits == 0 || digits > 15 || dots > 1) return false;
+  if (i == s.size()) return true;
+  if (++i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+  if (i == s.size() || s.size() - i > 3) return false;
+  for (; i < s.size(); ++i)
+    if (s[i] < '0' || s[i] > '9') return false;
+  return true;
+}
+
+// SQLite's text of a number literal: an integer's digits, or a real's
+// shortest form of 15 digits with at least one decimal (1e3 is '1000.0');
+// none for a real SQLite writes with an exponent.
+std::optional<std::string> sqlite_number_text(const std::string& s) {
+  if (!plain_number(s)) return std::nullopt;
+  if (s.find_first_of(".eE") == std::string::npos) {
+    const std::size_t first = s.find_first_not_of('0');
+    return first == std::string::npos ? std::string("0") : s.substr(first);
+  }
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.15g", std::strtod(s.c_str(), nullptr));
+  std::string text(buffer);
+  if (text.find_first_not_of("0123456789.") != std::string::npos) return std::nullopt;
+  if (text.find('.') == std::string::npos) text += ".0";
+  return text;
+}
+
+// A number literal operand (with or without a minus sign) as its text.
+void read_number_as_text(Expression& x) {
+  const Expression* n = &x;
+  const auto* neg = x.get_if<Kind::Neg>();
+  if (neg) n = &neg->this_;
+  const auto* literal = n->get_if<Kind::Literal>();
+  const auto* number = literal ? std::get_if<ast::Literal::Number>(&literal->value) : nullptr;
+  if (!number) return;
+  const std::optional<std::string> text = sqlite_number_text(number->_0);
+  if (!text) return;
+  x = make_string_literal((neg && *text != "0" && *text != "0.0" ? "-" : "") + *text);
+}
+
+Expression ilike_of_texts(ast::LikeOp op) {
+  read_number_as_text(op.left);
+  read_number_as_text(op.right);
+  return make_ilike_node(std::move(op));
+}
+
 Result<Expression> case_insensitive(Expression node, const StatementContext& c) {
   if (auto* f = node.get_if<Kind::Function>()) {
     if (f->quoted || !f->qualified_name.empty() || f->args.size() < 2 || f->args.size() > 3 ||
@@ -28,9 +95,9 @@ Result<Expression> case_insensitive(Expression node, const StatementContext& c) 
     op.left = std::move(f->args[swapped ? 1 : 0]);
     op.right = std::move(f->args[swapped ? 0 : 1]);
     if (f->args.size() > 2) op.escape = std::move(f->args[2]);
-    return make_ilike_node(std::move(op));
+    return ilike_of_texts(std::move(op));
   }
-  return make_ilike_node(std::move(node.get<Kind::Like>()));
+  return ilike_of_texts(std::move(node.get<Kind::Like>()));
 }
 
 }  // namespace

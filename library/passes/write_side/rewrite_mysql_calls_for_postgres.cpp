@@ -20,11 +20,15 @@
 //   as ENCODE(CONVERT_TO(s, 'UTF8'), 'base64') writes it.
 // MySQL reads the operand of both as a text: an operand other than a
 // string literal is written as CAST(s AS TEXT), so a number's digits are
-// read as MySQL reads them.
+// read as MySQL reads them; so is the operand of ASCII and BIT_LENGTH.
+// - BIT_COUNT(n) and the bitwise aggregates read n as a 64-bit integer,
+//   rounded half away from zero; BIT_COUNT counts the bits of its BIT(64).
+// - REGEXP_SUBSTR(s, p) with no match is '' (NULL for a NULL s or p).
 // - POINT(x, y) builds a spatial value: reported. (MariaDB's ENCODE and
 //   DECODE (s, key), ciphers, are reported as the source is read:
 //   keep_mysql_call_meaning_for_pipe_engines.)
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -186,6 +190,13 @@ Expression as_text(Expression s) {
   return tsql::cast_to(std::move(s), DT::Text{});
 }
 
+// A number read as MySQL reads an integer operand: rounded half away from
+// zero, a DOUBLE too (PostgreSQL's cast of a DOUBLE PRECISION to an
+// integer rounds to the nearest even; its NUMERIC cast rounds as MySQL).
+Expression rounded_integer(Expression x, DT integer) {
+  return tsql::cast_to(tsql::cast_to(std::move(x), DT::Decimal{}), std::move(integer));
+}
+
 Expression first_character_bytes(Expression s) {
   s = as_text(std::move(s));
   Expression first = make_named_function("LEFT", make_expression_list(Expression(s), number(1)));
@@ -203,11 +214,42 @@ Expression first_character_bytes(Expression s) {
   return Expression::make<K::Case>(std::move(c));
 }
 
+// REGEXP_SUBSTR(s, p) with no match: MySQL's is '', PostgreSQL's NULL.
+// COALESCE(REGEXP_SUBSTR(s, p), CASE WHEN s IS NOT NULL AND p IS NOT NULL
+// THEN '' END), with no test of a literal.
+Expression first_match_or_empty(ast::Function call) {
+  std::vector<Expression> known;
+  for (const Expression& a : call.args) {
+    if (a.is(K::Literal)) continue;
+    ast::IsNull test;
+    test.this_ = Expression(a);
+    test.not_ = true;
+    known.push_back(Expression::make<K::IsNull>(std::move(test)));
+  }
+  Expression empty = make_empty_string_literal();
+  if (!known.empty()) {
+    Expression all = std::move(known[0]);
+    for (std::size_t i = 1; i < known.size(); ++i)
+      all = make_binary<K::And>(std::move(all), std::move(known[i]));
+    ast::Case c;
+    c.whens.emplace_back(std::move(all), std::move(empty));
+    empty = Expression::make<K::Case>(std::move(c));
+  }
+  Expression match = Expression::make<K::Function>(std::move(call));
+  return make_named_function("COALESCE", make_expression_list(std::move(match), std::move(empty)));
+}
+
 Result<Expression> node_row(Expression node, const StatementContext&) {
   if (const auto* h = node.get_if<K::Hour>())
     return is_number_literal(h->this_) ? clock_part(true, h->this_) : node;
   if (const auto* m = node.get_if<K::Minute>()) {
     return is_number_literal(m->this_) ? clock_part(false, m->this_) : node;
+  }
+  // MySQL's bitwise aggregates read their operand as a 64-bit integer.
+  if (KindSet{K::BitwiseAndAgg, K::BitwiseOrAgg, K::BitwiseXorAgg}.has(node.kind())) {
+    Expression& operand = shared_record<ast::AggFunc>(node).this_;
+    if (!is_number_literal(operand)) operand = rounded_integer(std::move(operand), DT::BigInt{});
+    return node;
   }
   auto& call = node.get<K::Function>();
   if (call.quoted || !call.qualified_name.empty()) return node;
@@ -221,6 +263,15 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
   if (name.view() == "ORD" && call.args.size() == 1) return first_character_bytes(std::move(call.args[0]));
   if (name.view() == "TO_BASE64" && call.args.size() == 1)
     return encoded(utf8_bytes(as_text(std::move(call.args[0]))), "base64");
+  if ((name.view() == "ASCII" || name.view() == "BIT_LENGTH") && call.args.size() == 1) {
+    call.args[0] = as_text(std::move(call.args[0]));
+    return node;
+  }
+  if (name.view() == "BIT_COUNT" && call.args.size() == 1) {
+    call.args[0] = tsql::cast_to(rounded_integer(std::move(call.args[0]), DT::BigInt{}), DT::Bit{64});
+    return node;
+  }
+  if (name.view() == "REGEXP_SUBSTR" && call.args.size() == 2) return first_match_or_empty(std::move(call));
   if (name.view() == "POINT" && call.args.size() == 2) {
     return Error::unsupported("spatial values (POINT)", "postgresql");
   }
@@ -237,7 +288,8 @@ TW_PASS_ROW(rewrite_mysql_calls_for_postgres){
     .read = DialectSet{DialectType::MySQL, DialectType::TiDB},
     .write = DialectSet{DialectType::PostgreSQL},
     .node = node_row,
-    .kinds = {Kind::Function, Kind::Hour, Kind::Minute},
+    .kinds = {Kind::Function, Kind::Hour, Kind::Minute, Kind::BitwiseAndAgg, Kind::BitwiseOrAgg,
+              Kind::BitwiseXorAgg},
     .shares_walk = true,
 };
 

@@ -13,7 +13,10 @@
 // - SUBSTRING(s, p[, n]) from position 0, or from a negative position past
 //   the start of the text, is '' in MySQL, where SQLite's SUBSTR starts
 //   before the text: such a position gives SUBSTR(s, 1, 0) (NULL for a
-//   NULL s or n). A position that is a positive literal reads alike.
+//   NULL s or n). A position that is a positive literal reads alike. A
+//   negative count is '' in MySQL, where SQLite's SUBSTR takes the
+//   characters before the position: a count that is no whole literal is
+//   MAX(n, 0) (NULL for a NULL n), a negative literal 0.
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -109,6 +112,15 @@ std::optional<std::int64_t> signed_literal(const Expression& e) {
 
 Expression substring_of(Expression node) {
   auto& sub = node.get<K::Substring>();
+  if (sub.length) {
+    const std::optional<std::int64_t> count = signed_literal(*sub.length);
+    if (count && *count < 0) {
+      sub.length = make_number_literal(std::int64_t{0});
+    } else if (!count && !sub.length->is(K::Null)) {
+      sub.length = make_named_function(
+          "MAX", make_expression_list(std::move(*sub.length), make_number_literal(std::int64_t{0})));
+    }
+  }
   const std::optional<std::int64_t> start = signed_literal(sub.start);
   if (start && *start > 0) return node;
   if (start && *start == 0) return empty_part(sub);

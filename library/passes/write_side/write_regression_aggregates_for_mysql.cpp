@@ -15,7 +15,8 @@
 //
 // A zero divisor gives NULL in MySQL, as these aggregates give over fewer
 // rows than they need or operands without spread. A DISTINCT or FILTER
-// call stays as written.
+// call stays as written. Under OVER each aggregate of the written form
+// takes the window, which MariaDB reads only around one call.
 #include <optional>
 #include <string_view>
 #include <tuple>
@@ -28,6 +29,7 @@
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
+#include "expressions/walk.h"
 #include "text.h"
 #include "transforms/duckdb/node_build.h"
 #include "transforms/pass_row.h"
@@ -128,7 +130,40 @@ Expression statistic(Stat stat, const Pair& p) {
   return p.count();
 }
 
+// The window of a written form given to each of its aggregates; the form
+// stands where the window call stood.
+Expression windowed_parts(Expression node) {
+  auto& w = node.get<Kind::WindowFunction>();
+  Expression form = std::move(w.this_);
+  // Explicit stack: the written form is shallow, but the operands are the
+  // caller's.
+  std::vector<Expression*> stack{&form};
+  std::vector<Expression*> children;
+  while (!stack.empty()) {
+    Expression* e = stack.back();
+    stack.pop_back();
+    children.clear();
+    collect_children_mut(*e, children);
+    for (Expression* child : children) {
+      if (!child->is(Kind::AggregateFunction)) {
+        stack.push_back(child);
+        continue;
+      }
+      ast::WindowFunction part;
+      part.this_ = std::move(*child);
+      part.over = w.over;
+      *child = Expression::make<Kind::WindowFunction>(std::move(part));
+    }
+  }
+  return form;
+}
+
 Result<Expression> write_statistic(Expression node, const StatementContext&) {
+  if (const auto* w = node.get_if<Kind::WindowFunction>()) {
+    // Only a form written above is in parentheses: one call keeps its window.
+    if (w->this_.is(Kind::Paren)) return windowed_parts(std::move(node));
+    return node;
+  }
   auto& a = node.get<Kind::AggregateFunction>();
   if (a.args.size() != 2 || a.distinct || a.filter) return node;
   const StatRow* row = nullptr;
@@ -151,7 +186,7 @@ TW_PASS_ROW(write_regression_aggregates_for_mysql){
     .action = Action::Node,
     .write = DialectSet{DialectType::MySQL},
     .node = write_statistic,
-    .kinds = {Kind::AggregateFunction},
+    .kinds = {Kind::AggregateFunction, Kind::WindowFunction},
 };
 
 }  // namespace tarnwick

@@ -119,11 +119,15 @@ bool is_timestamp(const T& to) {
   return upper.view() == "TIMESTAMPTZ" || upper.view() == "TIMESTAMPLTZ";
 }
 
-// A number literal, with or without a minus sign: a value whose type is
-// known without a schema.
-bool is_number_literal(const Expression& e) {
+// A value known to be a number without a schema: a number literal, with or
+// without a minus sign, or the result of arithmetic (a text operand of +, -,
+// *, / or % is refused by the engines that read words of truth).
+bool is_number_valued(const Expression& e) {
   const Expression* x = &e;
-  if (const auto* neg = x->get_if<Kind::Neg>()) x = &neg->this_;
+  while (const auto* paren = x->get_if<Kind::Paren>()) x = &paren->this_;
+  if (x->is(Kind::Neg) || x->is(Kind::Add) || x->is(Kind::Sub) || x->is(Kind::Mul) || x->is(Kind::Div) ||
+      x->is(Kind::Mod))
+    return true;
   const auto* literal = x->get_if<Kind::Literal>();
   return literal && std::holds_alternative<ast::Literal::Number>(literal->value);
 }
@@ -133,8 +137,9 @@ bool is_number_literal(const Expression& e) {
 Result<Expression> rewrite_cast_for_mysql(ast::Cast cast) {
   // A number cast to BOOLEAN is true where it is not zero, where a cast to
   // SIGNED keeps the number. A column may hold a text, which the source
-  // reads as words of truth: only a literal is known to be a number.
-  if (std::holds_alternative<T::Boolean>(cast.to.value) && is_number_literal(cast.this_)) {
+  // reads as words of truth: only a literal or arithmetic is known to be a
+  // number.
+  if (std::holds_alternative<T::Boolean>(cast.to.value) && is_number_valued(cast.this_)) {
     ast::Paren test;
     test.this_ = make_binary<Kind::Neq>(std::move(cast.this_), make_number_literal("0"));
     return Expression::make<Kind::Paren>(std::move(test));

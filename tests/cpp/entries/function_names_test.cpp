@@ -286,6 +286,8 @@ TEST_P(EngineCatalogueNames, EveryWrittenCallIsInTheEngineCatalogueMatchesTheRec
       "level, read back, and the name of every call is taken as the target writes it. Checked by",
       "tests/cpp/entries/function_names_test.cpp; rewrite with: bash scripts/record-tests.sh (the list may",
       "only shrink). One name a line: name, occurrences, the first source (dialect: statement).",
+      "A name a generic source calls that no engine has (correlation, percentage) is the user's own",
+      "function: it is written as it is read and stays here.",
   };
   found.figures = {RecordFigure{"names", missing.size(), true}, RecordFigure{"calls", occurrences, true}};
   test_support::check_record("function_names_" + std::string(dialect_name(target.dialect)) + ".txt", found,

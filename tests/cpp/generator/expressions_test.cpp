@@ -321,7 +321,8 @@ TEST(GeneratorSmallForms, AliasesAndStars) {
   alias.column_aliases[0].name = "x";
   alias.column_aliases[1].name = "y";
   cases.push_back({"column aliases", Expression::make<Kind::Alias>(alias), D::Generic, "a + 1 AS t(x, y)"});
-  cases.push_back({"bigquery drops them", Expression::make<Kind::Alias>(alias), D::BigQuery, "a + 1 AS t"});
+  cases.push_back({"bigquery reports them", Expression::make<Kind::Alias>(alias), D::BigQuery,
+                   "a + 1 AS /* column alias lists of a table function */t"});
   ast::KindRecord<Kind::Star>::type star;
   star.except = std::vector<ast::Identifier>(1);
   (*star.except)[0].name = "a";

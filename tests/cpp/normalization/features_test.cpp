@@ -49,6 +49,9 @@ TEST(NormalizationFeatures, SwitchesAreOnWhereListed) {
       {"dateadd_casts_text_to_datetime2", &N::dateadd_casts_text_to_datetime2, {D::TSQL}},
       {"timestamp_casts_as_datetime", &N::timestamp_casts_as_datetime, {D::MySQL, D::TiDB, D::SingleStore}},
       {"json_path_keys_double_quoted", &N::json_path_keys_double_quoted, {D::MySQL}},
+      {"add_months_is_month_interval",
+       &N::add_months_is_month_interval,
+       {D::MySQL, D::Doris, D::StarRocks, D::SingleStore, D::TiDB}},
       {"concat_ws_null_arguments_guarded", &N::concat_ws_null_arguments_guarded, {D::Trino}},
       {"concat_ws_varchar_operands", &N::concat_ws_varchar_operands, {D::Trino, D::Presto, D::Athena}},
       {"ascii_test_as_regex_match",
@@ -114,6 +117,8 @@ TEST(NormalizationFeatures, SwitchesAreOnWhereListed) {
       {"regexp_replacement_dollar_groups",
        &N::regexp_replacement_dollar_groups,
        {D::Hive, D::Spark, D::Databricks, D::Trino, D::Presto, D::Athena, D::Dune}},
+      {"regexp_replace_fifth_is_parameters", &N::regexp_replace_fifth_is_parameters, {D::Redshift}},
+      {"hex_of_text_as_encode", &N::hex_of_text_as_encode, {D::PostgreSQL}},
       {"time_formats_spelled_out", &N::time_formats_spelled_out, {D::Generic}},
   };
   expect_switches(switches, normalization_features);
@@ -186,6 +191,15 @@ TEST(NormalizationFeatures, DateCallStylesAreHeldWhereListed) {
                                          {S::UnitWordCalls, {D::ClickHouse}},
                                          {S::JavaPatternToDate, {D::Drill}},
                                      });
+}
+
+TEST(NormalizationFeatures, RegexpFlagLettersAreHeldWhereListed) {
+  using R = RegexpFlagLetters;
+  expect_styles(&N::regexp_flag_letters, {
+                                             {R::PostgresFlags, {D::PostgreSQL}},
+                                             {R::DotAllOptions, {D::DuckDB}},
+                                             {R::MatchType, {D::MySQL}},
+                                         });
 }
 
 TEST(NormalizationFeatures, ArrayCallStylesAreHeldWhereListed) {

@@ -74,9 +74,12 @@ TEST(BooleanLevels, ShapesAndChainBalancing) {
 }
 
 TEST(BooleanLevels, OperatorComments) {
+  // A comment after the connector stays after it (a note written there
+  // reads back in its place).
   Expression block = disjunction("a OR /* c */ b");
   ASSERT_TRUE(block.is(Kind::Or));
-  EXPECT_EQ(block.get<Kind::Or>().left_comments, std::vector<std::string>{"/* c */"});
+  EXPECT_TRUE(block.get<Kind::Or>().left_comments.empty());
+  EXPECT_EQ(block.get<Kind::Or>().operator_comments, std::vector<std::string>{"/* c */"});
 
   Expression line = disjunction("a OR -- c\n b");
   ASSERT_TRUE(line.is(Kind::Or));

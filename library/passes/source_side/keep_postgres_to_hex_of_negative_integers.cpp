@@ -1,9 +1,9 @@
-// Reading PostgreSQL's TO_HEX of a negative INTEGER literal for DuckDB.
-// PostgreSQL writes an INTEGER in 32-bit two's complement (to_hex(-1) is
-// ffffffff), where DuckDB's HEX takes a 64-bit BIGINT: a literal -k that is
-// an INTEGER (k up to 2147483648) becomes 4294967296 - k, whose hex digits
-// are the same. Wider literals are BIGINTs in both and are kept; so is an
-// operand of another type, which the tree does not know.
+// Reading PostgreSQL's TO_HEX of a negative INTEGER literal for DuckDB and
+// MySQL. PostgreSQL writes an INTEGER in 32-bit two's complement (to_hex(-1)
+// is ffffffff), where DuckDB's and MySQL's HEX take a 64-bit integer: a
+// literal -k that is an INTEGER (k up to 2147483648) becomes 4294967296 - k,
+// whose hex digits are the same. Wider literals are BIGINTs in both and are
+// kept; so is an operand of another type, which the tree does not know.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -39,13 +39,13 @@ Result<Expression> unsigned_word(Expression node, const StatementContext&) {
 
 }  // namespace
 
-TW_PASS_ROW(keep_postgres_to_hex_of_negative_integers_for_duckdb){
-    .name = "keep_postgres_to_hex_of_negative_integers_for_duckdb",
+TW_PASS_ROW(keep_postgres_to_hex_of_negative_integers){
+    .name = "keep_postgres_to_hex_of_negative_integers",
     .stage = Stage::SourceSide,
     .step = 58,
     .action = Action::Node,
     .read = DialectSet{DialectType::PostgreSQL},
-    .write = DialectSet{DialectType::DuckDB},
+    .write = DialectSet{DialectType::DuckDB, DialectType::MySQL},
     .node = unsigned_word,
     .kinds = {Kind::Function},
 };

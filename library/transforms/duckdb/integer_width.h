@@ -1,0 +1,37 @@
+// The bit width of an integer operand of DuckDB whose type the tree shows:
+// a number literal is an INTEGER (32 bits) where it fits one, a BIGINT (64)
+// past it; a cast to TINYINT, SMALLINT, INTEGER or BIGINT has that type's
+// width. Any other operand gives 0: its type is the column's or the call's.
+#pragma once
+
+#include <string>
+
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
+
+namespace tarnwick::duckdb_build {
+
+inline int integer_width(const Expression& e) {
+  using DT = ast::DataType;
+  const Expression* operand = &e;
+  if (const auto* neg = e.get_if<Kind::Neg>()) operand = &neg->this_;
+  if (const auto* lit = operand->get_if<Kind::Literal>()) {
+    const auto* n = std::get_if<ast::Literal::Number>(&lit->value);
+    if (!n || n->_0.empty() || n->_0.size() > 18) return 0;
+    for (char ch : n->_0) {
+      if (ch < '0' || ch > '9') return 0;
+    }
+    return std::stoll(n->_0) <= 2147483647LL ? 32 : 64;
+  }
+  const auto* c = e.get_if<Kind::Cast>();
+  if (!c) return 0;
+  if (c->to.is<DT::TinyInt>()) return 8;
+  if (c->to.is<DT::SmallInt>()) return 16;
+  if (c->to.is<DT::Int>()) return 32;
+  if (c->to.is<DT::BigInt>()) return 64;
+  return 0;
+}
+
+}  // namespace tarnwick::duckdb_build
