@@ -1,7 +1,8 @@
 // Allocation figures of parsing the shared SELECT corpus (generic dialect):
 // allocations and bytes allocated per statement, and bytes kept per tree
-// (memory still held after the parse, while its result is alive), plus the
-// sizes of the records that dominate the trees.
+// (memory still held after the parse, while every result is alive), the
+// allocations per statement when each tree is freed before the next parse,
+// plus the sizes of the records that dominate the trees.
 //
 // The program replaces the global operator new/delete with a counting pair
 // that stores each block's requested size in front of it; this is why it is
@@ -114,16 +115,50 @@ void operator delete(void* p, std::size_t) noexcept { counted_free(p); }
 void operator delete[](void* p, std::size_t) noexcept { counted_free(p); }
 void operator delete(void* p, const std::nothrow_t&) noexcept { counted_free(p); }
 void operator delete[](void* p, const std::nothrow_t&) noexcept { counted_free(p); }
-// Over-aligned allocations are not used by the library; they are passed
-// through uncounted.
-void* operator new(std::size_t n, std::align_val_t a) {
-  void* p = std::aligned_alloc(static_cast<std::size_t>(a),
-                               (n + static_cast<std::size_t>(a) - 1) & ~(static_cast<std::size_t>(a) - 1));
-  if (!p) throw std::bad_alloc();
-  return p;
+// Over-aligned blocks (the chunks that a parse cuts node records from) are
+// counted too; their header is one alignment long, so the block stays
+// aligned.
+namespace {
+
+void* counted_aligned_alloc(std::size_t n, std::align_val_t a) {
+  const auto align = static_cast<std::size_t>(a);
+  const std::size_t header = std::max(align, kHeader);
+  void* raw = std::aligned_alloc(header, (n + header + header - 1) / header * header);
+  if (!raw) throw std::bad_alloc();
+  *static_cast<std::size_t*>(raw) = n;
+  ++g_counters.allocations;
+  g_counters.bytes += n;
+  g_counters.live += static_cast<std::int64_t>(n);
+  record_stack(n);
+  return static_cast<char*>(raw) + header;
 }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+
+void counted_aligned_free(void* p, std::align_val_t a) noexcept {
+  if (!p) return;
+  const std::size_t header = std::max(static_cast<std::size_t>(a), kHeader);
+  void* raw = static_cast<char*>(p) - header;
+  g_counters.live -= static_cast<std::int64_t>(*static_cast<std::size_t*>(raw));
+  std::free(raw);
+}
+
+}  // namespace
+
+void* operator new(std::size_t n, std::align_val_t a) { return counted_aligned_alloc(n, a); }
+void* operator new[](std::size_t n, std::align_val_t a) { return counted_aligned_alloc(n, a); }
+void* operator new(std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
+  try {
+    return counted_aligned_alloc(n, a);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void operator delete(void* p, std::align_val_t a) noexcept { counted_aligned_free(p, a); }
+void operator delete[](void* p, std::align_val_t a) noexcept { counted_aligned_free(p, a); }
+void operator delete(void* p, std::size_t, std::align_val_t a) noexcept { counted_aligned_free(p, a); }
+void operator delete[](void* p, std::size_t, std::align_val_t a) noexcept { counted_aligned_free(p, a); }
+void operator delete(void* p, std::align_val_t a, const std::nothrow_t&) noexcept {
+  counted_aligned_free(p, a);
+}
 
 namespace {
 
@@ -218,24 +253,36 @@ int main(int argc, char** argv) {
     (void)backtrace(warm, 2);
     g_recording = g_stacks != nullptr;
   }
+  // Every tree stays alive until all are parsed, so that memory the parse
+  // could reuse once a tree is freed is counted where a caller keeps its
+  // trees.
+  std::vector<Result<std::vector<Expression>>> trees;
+  trees.reserve(statements.size());
   for (const auto& sql : statements) {
     const Counters before = g_counters;
-    {
-      auto r = parse_sql(sql, DialectType::Generic);
-      if (!r.ok()) ++failed;
-      // What the finished result holds: its trees and the vector of them.
-      kept += g_counters.live - before.live;
-    }
+    trees.push_back(parse_sql(sql, DialectType::Generic));
+    if (!trees.back().ok()) ++failed;
+    // What the finished result holds: its trees and the vector of them.
+    kept += g_counters.live - before.live;
     allocations += g_counters.allocations - before.allocations;
     bytes += g_counters.bytes - before.bytes;
   }
   g_recording = false;
+  trees.clear();
+  // The same parses, each tree freed before the next one is parsed.
+  std::uint64_t freed_allocations = 0;
+  for (const auto& sql : statements) {
+    const Counters before = g_counters;
+    (void)parse_sql(sql, DialectType::Generic);
+    freed_allocations += g_counters.allocations - before.allocations;
+  }
   const double n = static_cast<double>(statements.size());
   std::printf("statements                  %zu (failed %llu)\n", statements.size(),
               static_cast<unsigned long long>(failed));
   std::printf("allocations per statement   %.2f\n", static_cast<double>(allocations) / n);
   std::printf("bytes allocated / statement %.0f\n", static_cast<double>(bytes) / n);
   std::printf("bytes kept per tree         %.0f\n", static_cast<double>(kept) / n);
+  std::printf("allocations, trees freed    %.2f\n", static_cast<double>(freed_allocations) / n);
   std::printf("\nrecord sizes (bytes)\n");
   std::printf("  Expression                %zu\n", sizeof(Expression));
   std::printf("  Result<Expression>        %zu\n", sizeof(Result<Expression>));

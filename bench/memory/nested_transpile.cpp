@@ -12,6 +12,7 @@
 //
 // Without a case name both cases run; the default depths are 100, 1000 and
 // 5000.
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -80,14 +81,49 @@ void operator delete(void* p, std::size_t) noexcept { counted_free(p); }
 void operator delete[](void* p, std::size_t) noexcept { counted_free(p); }
 void operator delete(void* p, const std::nothrow_t&) noexcept { counted_free(p); }
 void operator delete[](void* p, const std::nothrow_t&) noexcept { counted_free(p); }
-void* operator new(std::size_t n, std::align_val_t a) {
-  void* p = std::aligned_alloc(static_cast<std::size_t>(a),
-                               (n + static_cast<std::size_t>(a) - 1) & ~(static_cast<std::size_t>(a) - 1));
-  if (!p) throw std::bad_alloc();
-  return p;
+// Over-aligned blocks (the chunks that a parse cuts node records from) are
+// counted too; their header is one alignment long, so the block stays
+// aligned.
+namespace {
+
+void* counted_aligned_alloc(std::size_t n, std::align_val_t a) {
+  const std::size_t header = std::max(static_cast<std::size_t>(a), kHeader);
+  void* raw = std::aligned_alloc(header, (n + header + header - 1) / header * header);
+  if (!raw) throw std::bad_alloc();
+  *static_cast<std::size_t*>(raw) = n;
+  ++g_counters.allocations;
+  g_counters.bytes += n;
+  g_counters.live += static_cast<std::int64_t>(n);
+  if (g_counters.live > g_counters.peak) g_counters.peak = g_counters.live;
+  return static_cast<char*>(raw) + header;
 }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+
+void counted_aligned_free(void* p, std::align_val_t a) noexcept {
+  if (!p) return;
+  const std::size_t header = std::max(static_cast<std::size_t>(a), kHeader);
+  void* raw = static_cast<char*>(p) - header;
+  g_counters.live -= static_cast<std::int64_t>(*static_cast<std::size_t*>(raw));
+  std::free(raw);
+}
+
+}  // namespace
+
+void* operator new(std::size_t n, std::align_val_t a) { return counted_aligned_alloc(n, a); }
+void* operator new[](std::size_t n, std::align_val_t a) { return counted_aligned_alloc(n, a); }
+void* operator new(std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
+  try {
+    return counted_aligned_alloc(n, a);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void operator delete(void* p, std::align_val_t a) noexcept { counted_aligned_free(p, a); }
+void operator delete[](void* p, std::align_val_t a) noexcept { counted_aligned_free(p, a); }
+void operator delete(void* p, std::size_t, std::align_val_t a) noexcept { counted_aligned_free(p, a); }
+void operator delete[](void* p, std::size_t, std::align_val_t a) noexcept { counted_aligned_free(p, a); }
+void operator delete(void* p, std::align_val_t a, const std::nothrow_t&) noexcept {
+  counted_aligned_free(p, a);
+}
 
 namespace {
 

@@ -11,7 +11,7 @@ namespace detail {
 namespace {
 
 // Unit kinds carry no payload: nothing to copy, compare, walk or take.
-void unit_destroy(void*) noexcept {}
+void unit_destroy(void*, bool) noexcept {}
 void* unit_clone(const void*) { return nullptr; }
 bool unit_equal(const void*, const void*) { return true; }
 bool unit_equal_ignoring(const void*, const void*, Ignore) { return true; }
@@ -63,7 +63,7 @@ const KindOps kBoxedOps{&destroy_record<Expression>,
 
 const KindOps& ops(Kind k) { return *kKindOps[static_cast<std::size_t>(k)]; }
 
-void destroy_payload(Kind kind, void* payload) noexcept { ops(kind).destroy(payload); }
+void destroy_payload(Kind kind, void* payload, bool pooled) noexcept { ops(kind).destroy(payload, pooled); }
 void* clone_payload(Kind kind, const void* payload) { return ops(kind).clone(payload); }
 bool payload_equal(Kind kind, const void* a, const void* b) { return ops(kind).equals(a, b); }
 bool payload_equal_ignoring(Kind kind, const void* a, const void* b, Ignore ignore) {

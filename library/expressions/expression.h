@@ -2,7 +2,9 @@
 //
 // An `Expression` is a small fixed-size value: a node kind (0 to 931, see
 // kinds.h) and an owning pointer to the kind's payload record (declared in
-// records_fwd.h, defined in the family header expressions/nodes/<family>.h).
+// records_fwd.h, defined in the family header expressions/nodes/<family>.h),
+// with whether the record's memory came from a parse's chunks
+// (payload_pool.h) rather than a heap block of its own.
 // Unit kinds carry no payload; `BracedWildcard` and `ReturnStmt` own a single
 // child expression. A node owns its children: moving a value moves the whole
 // subtree, copying copies it, and two values are equal when their kinds and
@@ -18,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string_view>
 #include <type_traits>
@@ -25,6 +28,7 @@
 
 #include "dialect_type.h"
 #include "expressions/kinds.h"
+#include "expressions/payload_pool.h"
 #include "span.h"
 #include "stack.h"
 
@@ -56,7 +60,7 @@ struct KindRecord;
 namespace detail {
 struct KindOps;
 extern const KindOps* const kKindOps[kKindCount];
-void destroy_payload(Kind kind, void* payload) noexcept;
+void destroy_payload(Kind kind, void* payload, bool pooled) noexcept;
 void* clone_payload(Kind kind, const void* payload);
 bool payload_equal(Kind kind, const void* a, const void* b);
 bool payload_equal_ignoring(Kind kind, const void* a, const void* b, Ignore ignore);
@@ -260,8 +264,10 @@ class Expression {
   Expression(const Expression& other)
       : kind_(other.kind_),
         payload_(other.payload_ ? detail::clone_payload(other.kind_, other.payload_) : nullptr) {}
-  Expression(Expression&& other) noexcept : kind_(other.kind_), payload_(other.payload_) {
+  Expression(Expression&& other) noexcept
+      : kind_(other.kind_), pooled_(other.pooled_), payload_(other.payload_) {
     other.kind_ = Kind::Null;
+    other.pooled_ = false;
     other.payload_ = nullptr;
   }
   Expression& operator=(const Expression& other) {
@@ -275,22 +281,34 @@ class Expression {
     if (this != &other) {
       Expression old(std::move(*this));
       kind_ = other.kind_;
+      pooled_ = other.pooled_;
       payload_ = other.payload_;
       other.kind_ = Kind::Null;
+      other.pooled_ = false;
       other.payload_ = nullptr;
     }
     return *this;
   }
+  // GCC 12 takes the fields of a disengaged std::optional<Expression> for
+  // read here once its destructor is inlined; the destructor never runs on
+  // one.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
   ~Expression() {
-    if (payload_) detail::destroy_payload(kind_, payload_);
+    if (payload_) detail::destroy_payload(kind_, payload_, pooled_);
   }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
   // A node of kind K from its payload record (not for unit or boxed kinds).
   template <Kind K, class R>
   static Expression make(R&& record) {
     using Rec = typename ast::KindRecord<K>::type;
     static_assert(!std::is_void_v<Rec>, "unit kinds carry no payload: use Expression::unit");
-    return Expression(K, new Rec(std::forward<R>(record)));
+    return made<Rec>(K, std::forward<R>(record));
   }
   template <Kind K>
   static Expression make() {
@@ -298,7 +316,7 @@ class Expression {
     if constexpr (std::is_void_v<Rec>) {
       return Expression(K, nullptr);
     } else {
-      return Expression(K, new Rec());
+      return made<Rec>(K);
     }
   }
   // A node of a unit kind (Null, CurrentDate, RowNumber, ...).
@@ -355,11 +373,30 @@ class Expression {
   }
 
  private:
-  Expression(Kind k, void* payload) noexcept : kind_(k), payload_(payload) {}
+  Expression(Kind k, void* payload, bool pooled = false) noexcept
+      : kind_(k), pooled_(pooled), payload_(payload) {}
+
+  // A node of kind `k` around a new record made from `args`: in the
+  // thread's parse chunks while a parse runs, else in a heap block.
+  template <class Rec, class... A>
+  static Expression made(Kind k, A&&... args) {
+    if (void* memory = detail::pooled_allocate(sizeof(Rec), alignof(Rec))) {
+      try {
+        return Expression(k, new (memory) Rec(std::forward<A>(args)...), true);
+      } catch (...) {
+        detail::pooled_release(memory, sizeof(Rec));
+        throw;
+      }
+    }
+    return Expression(k, new Rec(std::forward<A>(args)...));
+  }
 
   Kind kind_ = Kind::Null;
+  bool pooled_ = false;
   void* payload_ = nullptr;
 };
+// Trees are vectors of nodes: a node stays two words.
+static_assert(sizeof(Expression) == 2 * sizeof(void*));
 
 // Describes one field of a record to the generic operations: its plain-data
 // key and path segment (`name`), or its position within an alternative that

@@ -19,6 +19,7 @@
 #include <variant>
 #include <vector>
 
+#include "expressions/payload_pool.h"
 #include "expressions/record_traits.h"
 #include "expressions/records_fwd.h"
 #include "expressions/type_tag.h"
@@ -167,7 +168,7 @@ struct CountCtx : NoPath {
 // ------------------------------------------------------------ kind tables
 
 struct KindOps {
-  void (*destroy)(void*) noexcept;
+  void (*destroy)(void*, bool pooled) noexcept;
   void* (*clone)(const void*);
   bool (*equals)(const void*, const void*);
   bool (*equals_ignoring)(const void*, const void*, Ignore);
@@ -183,8 +184,15 @@ struct KindOps {
 // Copy, comparison and destruction recurse through the whole subtree; they
 // move to a fresh stack segment when the stack runs low.
 template <class R>
-void destroy_record(void* p) noexcept {
-  stack::grow_stack([p] { delete static_cast<R*>(p); });
+void destroy_record(void* p, bool pooled) noexcept {
+  stack::grow_stack([p, pooled] {
+    if (pooled) {
+      static_cast<R*>(p)->~R();
+      pooled_release(p, sizeof(R));
+    } else {
+      delete static_cast<R*>(p);
+    }
+  });
 }
 template <class R>
 void* clone_record(const void* p) {

@@ -13,6 +13,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/statements_operators_clauses.h"
+#include "expressions/payload_pool.h"
 #include "expressions/walk.h"
 #include "parser/core/core.h"
 #include "parser/core/token_sets.h"
@@ -566,6 +567,9 @@ Status keep_clickhouse_tail(Parser& p, Expression& stmt) {
 
 Result<std::vector<Expression>> parse_statements(Parser& p, std::vector<TreeFacts>* facts) {
   TW_CHECK(check_token_guards(p));
+  // The records of the statements are cut from the thread's chunks, in
+  // place of one heap block each.
+  const PooledRecordScope pooled;
   std::vector<Expression> statements;
   const bool statement_tails = p.features().format_settings_tails;
   while (!p.at_end() && p.peek_type() != TokenType::Eof) {

@@ -1,0 +1,155 @@
+#include "expressions/payload_pool.h"
+
+#include <atomic>
+#include <cstdint>
+#include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TW_POOL_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TW_POOL_ASAN 1
+#endif
+#endif
+#ifdef TW_POOL_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
+
+namespace tarnwick {
+
+namespace {
+
+// A chunk is aligned to its size, so the chunk of a record is its address
+// with the low bits cleared; its head holds the count.
+constexpr std::size_t kChunkBytes = 8192;
+constexpr std::size_t kHeadBytes = 16;
+// Larger records (few trees have one) take a heap block, so that one of them
+// does not leave most of a chunk unused.
+constexpr std::size_t kLargestPooled = 1024;
+// Records are cut at multiples of the sanitizer's shadow granule, so that no
+// two records share one: a thread poisoning one record never writes the
+// shadow of a neighbour that another thread is unpoisoning.
+constexpr std::size_t kGrain = 8;
+
+constexpr std::size_t grains(std::size_t size) noexcept { return (size + kGrain - 1) & ~(kGrain - 1); }
+
+struct alignas(kHeadBytes) ChunkHead {
+  // Records alive in the chunk, plus one while it is its thread's current
+  // chunk. Only the owning thread adds; any thread may take away.
+  std::atomic<std::uint32_t> refs;
+};
+static_assert(sizeof(ChunkHead) <= kHeadBytes);
+
+void poison(void* memory, std::size_t size) noexcept {
+#ifdef TW_POOL_ASAN
+  ASAN_POISON_MEMORY_REGION(memory, size);
+#else
+  (void)memory;
+  (void)size;
+#endif
+}
+
+void unpoison(void* memory, std::size_t size) noexcept {
+#ifdef TW_POOL_ASAN
+  ASAN_UNPOISON_MEMORY_REGION(memory, size);
+#else
+  (void)memory;
+  (void)size;
+#endif
+}
+
+ChunkHead* head_of(void* memory) noexcept {
+  return reinterpret_cast<ChunkHead*>(reinterpret_cast<std::uintptr_t>(memory) & ~(kChunkBytes - 1));
+}
+
+void drop(ChunkHead* head) noexcept {
+  if (head->refs.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+  unpoison(head, kChunkBytes);
+  head->~ChunkHead();
+  // Unsized: clang does not declare the sized form without -fsized-deallocation.
+  ::operator delete (static_cast<void*>(head), std::align_val_t{kChunkBytes});
+}
+
+ChunkHead* fresh_chunk() noexcept {
+  void* raw = ::operator new (kChunkBytes, std::align_val_t{kChunkBytes}, std::nothrow);
+  if (!raw) return nullptr;
+  auto* head = new (raw) ChunkHead{1};
+  poison(static_cast<char*>(raw) + kHeadBytes, kChunkBytes - kHeadBytes);
+  return head;
+}
+
+struct ThreadChunks {
+  ChunkHead* current = nullptr;
+  std::size_t used = 0;  // bytes of `current` handed out, its head included
+  unsigned scopes = 0;
+
+  ThreadChunks() = default;
+  ThreadChunks(const ThreadChunks&) = delete;
+  ThreadChunks& operator=(const ThreadChunks&) = delete;
+  ~ThreadChunks() {
+    if (current) drop(current);
+    current = nullptr;
+    scopes = 0;
+  }
+
+  // The current chunk holds no live record: its memory can be handed out
+  // again from the start. The acquire pairs with the release of the threads
+  // that destroyed its records.
+  bool current_is_empty() const noexcept {
+    return current && current->refs.load(std::memory_order_acquire) == 1;
+  }
+
+  // A chunk with room from its start: the current one if all its records
+  // are gone, else a fresh one.
+  bool next_chunk() noexcept {
+    if (current_is_empty()) {
+      used = kHeadBytes;
+      return true;
+    }
+    if (current) drop(current);
+    current = fresh_chunk();
+    used = kHeadBytes;
+    return current != nullptr;
+  }
+};
+
+thread_local ThreadChunks t_chunks;
+
+}  // namespace
+
+namespace detail {
+
+void* pooled_allocate(std::size_t size, std::size_t align) noexcept {
+  ThreadChunks& t = t_chunks;
+  if (t.scopes == 0 || size > kLargestPooled || align > kHeadBytes) return nullptr;
+  size = grains(size);
+  if (align < kGrain) align = kGrain;
+  std::size_t at = (t.used + align - 1) & ~(align - 1);
+  if (!t.current || at + size > kChunkBytes) {
+    if (!t.next_chunk()) return nullptr;
+    at = kHeadBytes;
+  }
+  t.current->refs.fetch_add(1, std::memory_order_relaxed);
+  t.used = at + size;
+  char* memory = reinterpret_cast<char*>(t.current) + at;
+  unpoison(memory, size);
+  return memory;
+}
+
+void pooled_release(void* memory, std::size_t size) noexcept {
+  poison(memory, grains(size));
+  drop(head_of(memory));
+}
+
+}  // namespace detail
+
+PooledRecordScope::PooledRecordScope() noexcept {
+  ThreadChunks& t = t_chunks;
+  // A parse starts at the beginning of a chunk that the trees of earlier
+  // parses no longer use.
+  if (t.scopes++ == 0 && t.current_is_empty()) t.used = kHeadBytes;
+}
+
+PooledRecordScope::~PooledRecordScope() { --t_chunks.scopes; }
+
+}  // namespace tarnwick
