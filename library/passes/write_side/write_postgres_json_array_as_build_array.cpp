@@ -13,6 +13,7 @@
 #include "dialect_type.h"
 #include "expressions/nodes.h"
 #include "text.h"
+#include "transforms/json_elements.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "tree/build.h"
@@ -23,26 +24,6 @@ namespace {
 
 using K = Kind;
 using D = DialectType;
-
-// Whether `e` is never NULL whatever the row: a value the text spells out,
-// or a JSON constructor (an inner JSON_ARRAY is a JSON_BUILD_ARRAY by now).
-bool never_null(const Expression& e) {
-  switch (e.kind()) {
-    case K::Literal:
-    case K::Boolean:
-    case K::JSONArray:
-    case K::JsonObject:
-      return true;
-    case K::Cast:
-      return never_null(e.get<K::Cast>().this_);
-    case K::Function: {
-      const std::string_view name = e.get<K::Function>().name;
-      return word_equal(name, "JSON_BUILD_ARRAY") || word_equal(name, "JSON_BUILD_OBJECT");
-    }
-    default:
-      return false;
-  }
-}
 
 bool keeps_nulls(const ast::JSONArray& a) {
   const auto* words = a.null_handling ? a.null_handling->get_if<K::Var>() : nullptr;
@@ -58,7 +39,7 @@ Result<Expression> node_row(Expression node, const StatementContext& c) {
   const bool keeps = keeps_nulls(a);
   for (const Expression& e : a.expressions) {
     if (e.is(K::JSONFormat)) return lacking("of a value FORMAT JSON");
-    if (!keeps && !never_null(e))
+    if (!keeps && !json_element_never_null(e))
       return lacking("dropping the NULL elements (ABSENT ON NULL) of values that may be NULL");
   }
   return make_named_function("JSON_BUILD_ARRAY", std::move(a.expressions));

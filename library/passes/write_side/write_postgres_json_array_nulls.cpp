@@ -11,6 +11,7 @@
 #include "dialect_type.h"
 #include "expressions/nodes.h"
 #include "text.h"
+#include "transforms/json_elements.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 
@@ -21,27 +22,6 @@ namespace {
 using K = Kind;
 using D = DialectType;
 
-// Whether the element `e` is never NULL whatever the row.
-bool never_null(const Expression& e) {
-  switch (e.kind()) {
-    case K::Literal:
-    case K::Boolean:
-    case K::JSONArray:
-    case K::JsonObject:
-      return true;
-    case K::Cast:
-      return never_null(e.get<K::Cast>().this_);
-    case K::Paren:
-      return never_null(e.get<K::Paren>().this_);
-    case K::Function: {
-      const std::string_view name = e.get<K::Function>().name;
-      return word_equal(name, "JSON_BUILD_ARRAY") || word_equal(name, "JSON_BUILD_OBJECT");
-    }
-    default:
-      return false;
-  }
-}
-
 Result<Expression> node_row(Expression node, const StatementContext& c) {
   auto& a = node.get<K::JSONArray>();
   if (a.return_type || a.strict) return node;
@@ -50,7 +30,7 @@ Result<Expression> node_row(Expression node, const StatementContext& c) {
   const bool keeps = words != nullptr && word_equal(words->this_, "NULL ON NULL");
   if (!keeps) {
     for (const Expression& e : a.expressions) {
-      if (!never_null(e))
+      if (!json_element_never_null(e))
         return Error::unsupported(
             "JSON_ARRAY dropping the NULL elements (ABSENT ON NULL) of values that may be NULL",
             std::string(dialect_name(c.write_kind())));
