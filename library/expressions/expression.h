@@ -289,19 +289,9 @@ class Expression {
     }
     return *this;
   }
-  // GCC 12 takes the fields of a disengaged std::optional<Expression> for
-  // read here once its destructor is inlined; the destructor never runs on
-  // one.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
   ~Expression() {
     if (payload_) detail::destroy_payload(kind_, payload_, pooled_);
   }
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 
   // A node of kind K from its payload record (not for unit or boxed kinds).
   template <Kind K, class R>
