@@ -71,8 +71,13 @@ std::size_t name_end(std::string_view text, std::size_t from) {
   return end == std::string_view::npos ? text.size() : end;
 }
 
+// The letters of a JSON string's one-character escapes, and the characters
+// they stand for.
+constexpr char kEscapeLetters[] = "\"\\/bfnrt";
+constexpr char kEscapedCharacters[] = "\"\\/\b\f\n\r\t";
+
 // A quoted name's characters with the escapes of a JSON string read; an
-// escape of another character is kept as written.
+// escape of another character (\u among them) is kept as written.
 std::string unescape_name(std::string_view name) {
   std::string out;
   out.reserve(name.size());
@@ -82,30 +87,12 @@ std::string unescape_name(std::string_view name) {
       continue;
     }
     const char c = name[++i];
-    switch (c) {
-      case '"':
-      case '\\':
-      case '/':
-        out.push_back(c);
-        break;
-      case 'b':
-        out.push_back('\b');
-        break;
-      case 'f':
-        out.push_back('\f');
-        break;
-      case 'n':
-        out.push_back('\n');
-        break;
-      case 'r':
-        out.push_back('\r');
-        break;
-      case 't':
-        out.push_back('\t');
-        break;
-      default:
-        out.push_back('\\');
-        out.push_back(c);
+    const std::size_t k = std::string_view(kEscapeLetters).find(c);
+    if (k == std::string_view::npos) {
+      out.push_back('\\');
+      out.push_back(c);
+    } else {
+      out.push_back(kEscapedCharacters[k]);
     }
   }
   return out;

@@ -46,6 +46,7 @@ TEST(JsonPathSteps, BothReadersOfAPath) {
       // Escapes in a quoted name: read as keys, not taken for a kind.
       {R"($."q\"k")", {"q\"k"}, std::nullopt},
       {R"($."t\\u\n")", {"t\\u\n"}, std::nullopt},
+      {R"($."x\u0041\/")", {"x\\u0041/"}, std::nullopt},
       // Wildcards: dropped from the keys when bracketed.
       {"$.a[*]", {"a"}, std::nullopt},
       {"$[*]", {}, std::nullopt},
