@@ -86,8 +86,12 @@ void* operator new(std::size_t n, std::align_val_t a, const std::nothrow_t&) noe
 }
 void operator delete(void* p, std::align_val_t a) noexcept { counted_free(p, aligned_header(a)); }
 void operator delete[](void* p, std::align_val_t a) noexcept { counted_free(p, aligned_header(a)); }
-void operator delete(void* p, std::size_t, std::align_val_t a) noexcept { counted_free(p, aligned_header(a)); }
-void operator delete[](void* p, std::size_t, std::align_val_t a) noexcept { counted_free(p, aligned_header(a)); }
+void operator delete(void* p, std::size_t, std::align_val_t a) noexcept {
+  counted_free(p, aligned_header(a));
+}
+void operator delete[](void* p, std::size_t, std::align_val_t a) noexcept {
+  counted_free(p, aligned_header(a));
+}
 void operator delete(void* p, std::align_val_t a, const std::nothrow_t&) noexcept {
   counted_free(p, aligned_header(a));
 }
