@@ -4,9 +4,9 @@
 // allocations per statement when each tree is freed before the next parse,
 // plus the sizes of the records that dominate the trees.
 //
-// The program replaces the global operator new/delete with a counting pair
-// that stores each block's requested size in front of it; this is why it is
-// a program of its own and not part of the timed benchmarks.
+// The program counts with the counting allocator (counting_allocator.h),
+// which is why it is a program of its own and not part of the timed
+// benchmarks.
 //
 // With `--sites N`, it also records the call stack of every allocation of
 // the counted parses and prints the N stacks that allocate most often, each
@@ -24,11 +24,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
-#include <new>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "counting_allocator.h"
 #include "error.h"
 #include "expressions/expression.h"
 #include "expressions/nodes/queries.h"
@@ -39,13 +39,8 @@
 
 namespace {
 
-// The program is single-threaded; the counters are plain.
-struct Counters {
-  std::uint64_t allocations = 0;
-  std::uint64_t bytes = 0;  // requested bytes of every allocation
-  std::int64_t live = 0;    // requested bytes allocated and not yet freed
-};
-Counters g_counters;
+using tarnwick::bench::AllocationCounters;
+using tarnwick::bench::g_counters;
 
 // The call stacks of the recorded allocations, in a fixed store so that
 // recording allocates nothing.
@@ -69,96 +64,7 @@ void record_stack(std::size_t size) {
   g_recording = true;
 }
 
-// Every block carries its requested size in a header of this many bytes
-// (a multiple of the default new alignment, so blocks stay aligned).
-constexpr std::size_t kHeader = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
-
-void* counted_alloc(std::size_t n) {
-  void* raw = std::malloc(n + kHeader);
-  if (!raw) throw std::bad_alloc();
-  *static_cast<std::size_t*>(raw) = n;
-  ++g_counters.allocations;
-  g_counters.bytes += n;
-  g_counters.live += static_cast<std::int64_t>(n);
-  record_stack(n);
-  return static_cast<char*>(raw) + kHeader;
-}
-
-void counted_free(void* p) noexcept {
-  if (!p) return;
-  void* raw = static_cast<char*>(p) - kHeader;
-  g_counters.live -= static_cast<std::int64_t>(*static_cast<std::size_t*>(raw));
-  std::free(raw);
-}
-
 }  // namespace
-
-void* operator new(std::size_t n) { return counted_alloc(n); }
-void* operator new[](std::size_t n) { return counted_alloc(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  try {
-    return counted_alloc(n);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-  try {
-    return counted_alloc(n);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void operator delete(void* p) noexcept { counted_free(p); }
-void operator delete[](void* p) noexcept { counted_free(p); }
-void operator delete(void* p, std::size_t) noexcept { counted_free(p); }
-void operator delete[](void* p, std::size_t) noexcept { counted_free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { counted_free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { counted_free(p); }
-// Over-aligned blocks (the chunks that a parse cuts node records from) are
-// counted too; their header is one alignment long, so the block stays
-// aligned.
-namespace {
-
-void* counted_aligned_alloc(std::size_t n, std::align_val_t a) {
-  const auto align = static_cast<std::size_t>(a);
-  const std::size_t header = std::max(align, kHeader);
-  void* raw = std::aligned_alloc(header, (n + header + header - 1) / header * header);
-  if (!raw) throw std::bad_alloc();
-  *static_cast<std::size_t*>(raw) = n;
-  ++g_counters.allocations;
-  g_counters.bytes += n;
-  g_counters.live += static_cast<std::int64_t>(n);
-  record_stack(n);
-  return static_cast<char*>(raw) + header;
-}
-
-void counted_aligned_free(void* p, std::align_val_t a) noexcept {
-  if (!p) return;
-  const std::size_t header = std::max(static_cast<std::size_t>(a), kHeader);
-  void* raw = static_cast<char*>(p) - header;
-  g_counters.live -= static_cast<std::int64_t>(*static_cast<std::size_t*>(raw));
-  std::free(raw);
-}
-
-}  // namespace
-
-void* operator new(std::size_t n, std::align_val_t a) { return counted_aligned_alloc(n, a); }
-void* operator new[](std::size_t n, std::align_val_t a) { return counted_aligned_alloc(n, a); }
-void* operator new(std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
-  try {
-    return counted_aligned_alloc(n, a);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void operator delete(void* p, std::align_val_t a) noexcept { counted_aligned_free(p, a); }
-void operator delete[](void* p, std::align_val_t a) noexcept { counted_aligned_free(p, a); }
-void operator delete(void* p, std::size_t, std::align_val_t a) noexcept { counted_aligned_free(p, a); }
-void operator delete[](void* p, std::size_t, std::align_val_t a) noexcept { counted_aligned_free(p, a); }
-void operator delete(void* p, std::align_val_t a, const std::nothrow_t&) noexcept {
-  counted_aligned_free(p, a);
-}
 
 namespace {
 
@@ -184,7 +90,7 @@ std::string resolve(void* address) {
 // Prints the `top` most frequent stacks (the frames below the allocator),
 // each with the sizes it requests, most frequent first.
 void print_sites(std::size_t top, double statements) {
-  constexpr int kSkip = 2;  // record_stack's caller chain: counted_alloc, operator new
+  constexpr int kSkip = 2;  // record_stack and the allocator's operator new
   struct Site {
     std::size_t count = 0;
     std::map<std::size_t, std::size_t> sizes;  // requested bytes -> allocations
@@ -252,6 +158,7 @@ int main(int argc, char** argv) {
     void* warm[2];
     (void)backtrace(warm, 2);
     g_recording = g_stacks != nullptr;
+    tarnwick::bench::g_on_allocation = record_stack;
   }
   // Every tree stays alive until all are parsed, so that memory the parse
   // could reuse once a tree is freed is counted where a caller keeps its
@@ -259,7 +166,7 @@ int main(int argc, char** argv) {
   std::vector<Result<std::vector<Expression>>> trees;
   trees.reserve(statements.size());
   for (const auto& sql : statements) {
-    const Counters before = g_counters;
+    const AllocationCounters before = g_counters;
     trees.push_back(parse_sql(sql, DialectType::Generic));
     if (!trees.back().ok()) ++failed;
     // What the finished result holds: its trees and the vector of them.
@@ -272,7 +179,7 @@ int main(int argc, char** argv) {
   // The same parses, each tree freed before the next one is parsed.
   std::uint64_t freed_allocations = 0;
   for (const auto& sql : statements) {
-    const Counters before = g_counters;
+    const AllocationCounters before = g_counters;
     (void)parse_sql(sql, DialectType::Generic);
     freed_allocations += g_counters.allocations - before.allocations;
   }

@@ -4,128 +4,31 @@
 // mean the whole road (parse, rewrites, checks, generation) is linear in the
 // depth.
 //
-// Like alloc_stats, the program replaces the global operator new/delete
-// with a counting pair, so it is a program of its own and not part of the
+// Like alloc_stats, the program counts with the counting allocator
+// (counting_allocator.h), so it is a program of its own and not part of the
 // timed benchmarks.
 //
 //   tarnwick_bench_nested [cte | case] [depth ...]
 //
 // Without a case name both cases run; the default depths are 100, 1000 and
 // 5000.
-#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "counting_allocator.h"
 #include "dialects/mod.h"
 #include "entries/transpile.h"
 #include "guard.h"
 
 namespace {
 
-// The program is single-threaded; the counters are plain.
-struct Counters {
-  std::uint64_t allocations = 0;
-  std::uint64_t bytes = 0;  // requested bytes of every allocation
-  std::int64_t live = 0;    // requested bytes allocated and not yet freed
-  std::int64_t peak = 0;    // the largest `live` seen
-};
-Counters g_counters;
-
-constexpr std::size_t kHeader = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
-
-void* counted_alloc(std::size_t n) {
-  void* raw = std::malloc(n + kHeader);
-  if (!raw) throw std::bad_alloc();
-  *static_cast<std::size_t*>(raw) = n;
-  ++g_counters.allocations;
-  g_counters.bytes += n;
-  g_counters.live += static_cast<std::int64_t>(n);
-  if (g_counters.live > g_counters.peak) g_counters.peak = g_counters.live;
-  return static_cast<char*>(raw) + kHeader;
-}
-
-void counted_free(void* p) noexcept {
-  if (!p) return;
-  void* raw = static_cast<char*>(p) - kHeader;
-  g_counters.live -= static_cast<std::int64_t>(*static_cast<std::size_t*>(raw));
-  std::free(raw);
-}
-
-}  // namespace
-
-void* operator new(std::size_t n) { return counted_alloc(n); }
-void* operator new[](std::size_t n) { return counted_alloc(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  try {
-    return counted_alloc(n);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-  try {
-    return counted_alloc(n);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void operator delete(void* p) noexcept { counted_free(p); }
-void operator delete[](void* p) noexcept { counted_free(p); }
-void operator delete(void* p, std::size_t) noexcept { counted_free(p); }
-void operator delete[](void* p, std::size_t) noexcept { counted_free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { counted_free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { counted_free(p); }
-// Over-aligned blocks (the chunks that a parse cuts node records from) are
-// counted too; their header is one alignment long, so the block stays
-// aligned.
-namespace {
-
-void* counted_aligned_alloc(std::size_t n, std::align_val_t a) {
-  const std::size_t header = std::max(static_cast<std::size_t>(a), kHeader);
-  void* raw = std::aligned_alloc(header, (n + header + header - 1) / header * header);
-  if (!raw) throw std::bad_alloc();
-  *static_cast<std::size_t*>(raw) = n;
-  ++g_counters.allocations;
-  g_counters.bytes += n;
-  g_counters.live += static_cast<std::int64_t>(n);
-  if (g_counters.live > g_counters.peak) g_counters.peak = g_counters.live;
-  return static_cast<char*>(raw) + header;
-}
-
-void counted_aligned_free(void* p, std::align_val_t a) noexcept {
-  if (!p) return;
-  const std::size_t header = std::max(static_cast<std::size_t>(a), kHeader);
-  void* raw = static_cast<char*>(p) - header;
-  g_counters.live -= static_cast<std::int64_t>(*static_cast<std::size_t*>(raw));
-  std::free(raw);
-}
-
-}  // namespace
-
-void* operator new(std::size_t n, std::align_val_t a) { return counted_aligned_alloc(n, a); }
-void* operator new[](std::size_t n, std::align_val_t a) { return counted_aligned_alloc(n, a); }
-void* operator new(std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
-  try {
-    return counted_aligned_alloc(n, a);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void operator delete(void* p, std::align_val_t a) noexcept { counted_aligned_free(p, a); }
-void operator delete[](void* p, std::align_val_t a) noexcept { counted_aligned_free(p, a); }
-void operator delete(void* p, std::size_t, std::align_val_t a) noexcept { counted_aligned_free(p, a); }
-void operator delete[](void* p, std::size_t, std::align_val_t a) noexcept { counted_aligned_free(p, a); }
-void operator delete(void* p, std::align_val_t a, const std::nothrow_t&) noexcept {
-  counted_aligned_free(p, a);
-}
-
-namespace {
+using tarnwick::bench::AllocationCounters;
+using tarnwick::bench::g_counters;
 
 std::string repeated(const std::string& piece, std::size_t n) {
   std::string out;
@@ -162,7 +65,7 @@ Figures measure(const std::string& sql) {
   f.ok = transpile_sql(read, sql, write, options).ok();  // warm-up
   // Enough rounds for about a fifth of a second, at least three.
   const auto t0 = std::chrono::steady_clock::now();
-  const Counters before = g_counters;
+  const AllocationCounters before = g_counters;
   g_counters.peak = g_counters.live;
   std::size_t rounds = 0;
   for (;;) {

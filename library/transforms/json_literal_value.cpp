@@ -8,6 +8,9 @@
 #include <variant>
 #include <vector>
 
+#include "text.h"
+#include "transforms/json_path_text.h"
+
 namespace tarnwick {
 
 namespace {
@@ -191,47 +194,35 @@ class Reader {
   std::size_t pos_ = 0;
 };
 
-bool is_key_char(char c) { return c != '.' && c != '[' && c != '"' && c != ' '; }
-
-// The steps of `path`; none for a step this reader does not take.
+// The steps of `path`; none for a step this reader does not take: a name
+// with a space or a quote, a wildcard, a quoted name with an escape, a
+// bracket other than a position of at most nine digits.
 std::optional<std::vector<Step>> path_steps(std::string_view path) {
-  if (path.empty() || path.front() != '$') return std::nullopt;
+  JsonPathSteps reader(path);
+  if (!reader.rooted()) return std::nullopt;
   std::vector<Step> steps;
-  std::size_t i = 1;
-  while (i < path.size()) {
-    if (path[i] == '.') {
-      ++i;
-      if (i < path.size() && path[i] == '"') {
-        const std::size_t end = path.find('"', i + 1);
-        if (end == std::string_view::npos) return std::nullopt;
-        const std::string_view key = path.substr(i + 1, end - i - 1);
-        if (key.find('\\') != std::string_view::npos) return std::nullopt;
-        steps.emplace_back(key);
-        i = end + 1;
-        continue;
+  JsonPathStep step;
+  while (reader.next(step)) {
+    switch (step.kind) {
+      case JsonPathStep::Kind::Name:
+        if (!step.dotted || step.name.empty() || step.name == "*" ||
+            step.name.find_first_of("\" ") != std::string_view::npos)
+          return std::nullopt;
+        steps.emplace_back(step.name);
+        break;
+      case JsonPathStep::Kind::QuotedName:
+        if (!step.closed || step.name.find('\\') != std::string_view::npos) return std::nullopt;
+        steps.emplace_back(step.name);
+        break;
+      case JsonPathStep::Kind::Bracket: {
+        if (!step.closed || step.quoted || step.content.size() > 9 || !all_digits(step.content))
+          return std::nullopt;
+        std::size_t index = 0;
+        for (char c : step.content) index = index * 10 + static_cast<std::size_t>(c - '0');
+        steps.emplace_back(index);
+        break;
       }
-      const std::size_t start = i;
-      while (i < path.size() && is_key_char(path[i])) ++i;
-      if (i == start) return std::nullopt;
-      const std::string_view key = path.substr(start, i - start);
-      if (key == "*") return std::nullopt;
-      steps.emplace_back(key);
-      continue;
     }
-    if (path[i] == '[') {
-      const std::size_t start = ++i;
-      std::size_t index = 0;
-      while (i < path.size() && path[i] >= '0' && path[i] <= '9') {
-        if (i - start >= 9) return std::nullopt;
-        index = index * 10 + static_cast<std::size_t>(path[i] - '0');
-        ++i;
-      }
-      if (i == start || i == path.size() || path[i] != ']') return std::nullopt;
-      ++i;
-      steps.emplace_back(index);
-      continue;
-    }
-    return std::nullopt;
   }
   return steps;
 }

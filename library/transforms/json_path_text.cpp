@@ -1,6 +1,8 @@
 #include "transforms/json_path_text.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <utility>
 
 #include "parser/core/core.h"
 #include "text.h"
@@ -25,6 +27,7 @@ bool is_identifier_text(std::string_view s) {
 struct Bracket {
   std::string content;
   bool quoted = false;
+  bool closed = false;   // the "]" is there
   std::size_t next = 0;  // the position after the bracket
 };
 Bracket read_bracket(std::string_view text, std::size_t open) {
@@ -34,6 +37,7 @@ Bracket read_bracket(std::string_view text, std::size_t open) {
     const char c = text[i];
     if (c == ']') {
       ++i;
+      b.closed = true;
       break;
     }
     if (c == '\'' || c == '"') {
@@ -61,15 +65,83 @@ void append_quoted_member(std::string& out, std::string_view key) {
   out.push_back('"');
 }
 
-std::string_view drop_root(std::string_view text) {
-  if (text.starts_with("$.")) return text.substr(2);
-  if (text.starts_with("$")) return text.substr(1);
-  return text;
+// The position of the first '.' or '[' from `from`, or the end.
+std::size_t name_end(std::string_view text, std::size_t from) {
+  const std::size_t end = text.find_first_of(".[", from);
+  return end == std::string_view::npos ? text.size() : end;
+}
+
+// The letters of a JSON string's one-character escapes, and the characters
+// they stand for.
+constexpr char kEscapeLetters[] = "\"\\/bfnrt";
+constexpr char kEscapedCharacters[] = "\"\\/\b\f\n\r\t";
+
+// A quoted name's characters with the escapes of a JSON string read; an
+// escape of another character (\u among them) is kept as written.
+std::string unescape_name(std::string_view name) {
+  std::string out;
+  out.reserve(name.size());
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (name[i] != '\\' || i + 1 == name.size()) {
+      out.push_back(name[i]);
+      continue;
+    }
+    const char c = name[++i];
+    const std::size_t k = std::string_view(kEscapeLetters).find(c);
+    if (k == std::string_view::npos) {
+      out.push_back('\\');
+      out.push_back(c);
+    } else {
+      out.push_back(kEscapedCharacters[k]);
+    }
+  }
+  return out;
 }
 
 }  // namespace
 
-std::string_view strip_json_path_root(std::string_view text) { return drop_root(text); }
+JsonPathSteps::JsonPathSteps(std::string_view path) : path_(path) {
+  rooted_ = path.starts_with('$');
+  pos_ = rooted_ ? 1 : 0;
+}
+
+bool JsonPathSteps::next(JsonPathStep& step) {
+  if (pos_ >= path_.size()) return false;
+  step = JsonPathStep{};
+  const char c = path_[pos_];
+  if (c == '[') {
+    Bracket b = read_bracket(path_, pos_);
+    step.kind = JsonPathStep::Kind::Bracket;
+    step.content = std::move(b.content);
+    step.quoted = b.quoted;
+    step.closed = b.closed;
+    pos_ = b.next;
+    return true;
+  }
+  if (c == '.' && pos_ + 1 < path_.size() && path_[pos_ + 1] == '"') {
+    // Up to the first quote that no backslash escapes.
+    std::size_t i = pos_ + 2;
+    while (i < path_.size() && path_[i] != '"') i += path_[i] == '\\' ? 2 : 1;
+    i = std::min(i, path_.size());
+    step.kind = JsonPathStep::Kind::QuotedName;
+    step.name = path_.substr(pos_ + 2, i - pos_ - 2);
+    step.closed = i < path_.size();
+    pos_ = step.closed ? i + 1 : i;
+    return true;
+  }
+  step.dotted = c == '.';
+  const std::size_t start = step.dotted ? pos_ + 1 : pos_;
+  const std::size_t end = name_end(path_, start);
+  step.name = path_.substr(start, end - start);
+  pos_ = end;
+  return true;
+}
+
+std::string_view strip_json_path_root(std::string_view text) {
+  if (text.starts_with("$.")) return text.substr(2);
+  if (text.starts_with("$")) return text.substr(1);
+  return text;
+}
 
 std::string simplify_json_path_text(std::string_view text) {
   std::string no_stars;
@@ -95,28 +167,21 @@ std::string simplify_json_path_text(std::string_view text) {
 
 std::vector<std::string> parse_json_path_keys(std::string_view text) {
   std::vector<std::string> keys;
-  text = drop_root(text);
-  std::string current;
-  auto flush = [&] {
-    if (!current.empty()) keys.push_back(std::move(current));
-    current.clear();
-  };
-  for (std::size_t i = 0; i < text.size();) {
-    const char c = text[i];
-    if (c == '.') {
-      flush();
-      ++i;
-    } else if (c == '[') {
-      flush();
-      Bracket b = read_bracket(text, i);
-      if (b.content != "*") keys.push_back(std::move(b.content));
-      i = b.next;
-    } else {
-      current.push_back(c);
-      ++i;
+  JsonPathSteps steps(text);
+  JsonPathStep step;
+  while (steps.next(step)) {
+    switch (step.kind) {
+      case JsonPathStep::Kind::Name:
+        if (!step.name.empty()) keys.emplace_back(step.name);
+        break;
+      case JsonPathStep::Kind::QuotedName:
+        keys.push_back(unescape_name(step.name));
+        break;
+      case JsonPathStep::Kind::Bracket:
+        if (step.content != "*") keys.push_back(std::move(step.content));
+        break;
     }
   }
-  flush();
   return keys;
 }
 

@@ -4,6 +4,8 @@
 // it cannot read is passed through or taken as one key.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,11 +13,45 @@
 
 namespace tarnwick {
 
+// One step of a JSONPath text: `.name`, `."name"`, `[...]`, or a name that
+// no dot opens (at the start, or after another step).
+struct JsonPathStep {
+  enum class Kind : std::uint8_t {
+    Name,        // the characters up to the next '.' or '['
+    QuotedName,  // the characters between the quotes, escapes as written
+    Bracket,     // the bracket's content up to its first unquoted ']', quote characters dropped
+  };
+  Kind kind = Kind::Name;
+  bool dotted = false;    // a Name opened by '.'
+  bool quoted = false;    // a Bracket with a quoted part
+  bool closed = true;     // a QuotedName's closing quote or a Bracket's ']' is there
+  std::string_view name;  // Name, QuotedName
+  std::string content;    // Bracket
+};
+
+// The reader of the steps of a JSONPath text, for every caller: each takes
+// from a step what it reads and refuses what it does not.
+class JsonPathSteps {
+ public:
+  // The steps after a leading "$", if there is one.
+  explicit JsonPathSteps(std::string_view path);
+  // Whether the text starts with "$".
+  bool rooted() const { return rooted_; }
+  // Reads the next step into `step`; false at the end of the text.
+  bool next(JsonPathStep& step);
+
+ private:
+  std::string_view path_;
+  std::size_t pos_ = 0;
+  bool rooted_ = false;
+};
+
 // "$.a" -> "a"; "$" and "$." -> ""; other texts unchanged.
 std::string_view strip_json_path_root(std::string_view text);
 // "[*]" removed, ".." folded to ".", trailing dots dropped: a[*].b. -> a.b.
 std::string simplify_json_path_text(std::string_view text);
-// $.a.b[0] -> a, b, 0; $['x.y'][*].z -> x.y, z.
+// $.a.b[0] -> a, b, 0; $['x.y'][*].z -> x.y, z; $."a.b" -> a.b (the
+// escapes \" \\ \/ \b \f \n \r \t of a quoted name read, any other kept).
 std::vector<std::string> parse_json_path_keys(std::string_view text);
 // Bracketed keys that were quoted written as ."key"; [*] and [n] kept.
 std::string quote_bracket_keys(std::string_view text);

@@ -8,8 +8,8 @@
 // Under OVER the window call is wrapped whole. MySQL reads the operand as a
 // 64-bit integer, a decimal rounded half away from zero: the operand is
 // rounded so by the rewrites of MySQL's number operands for each target.
-#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -34,43 +34,29 @@ using DT = ast::DataType;
 constexpr char kTwoTo64[] = "18446744073709551616";
 constexpr char kAllBits[] = "18446744073709551615";
 
-struct Target {
-  DialectType dialect;
-  DT wide;  // holds 2^64
-};
+// The type, wide enough for 2^64, that a target reads the aggregate in.
+enum class Wide : std::uint8_t { Numeric, HugeInt };
 
-const std::array<Target, 2>& targets() {
-  static const std::array<Target, 2> rows{
-      Target{DialectType::PostgreSQL, DT{DT::Decimal{}}},
-      Target{DialectType::DuckDB, DT{DT::Int128{}}},
-  };
+// One entry per dialect, read by the write dialect's number.
+constexpr std::array<Wide, kDialectCount> kWide = [] {
+  std::array<Wide, kDialectCount> rows{};
+  rows[static_cast<std::size_t>(DialectType::PostgreSQL)] = Wide::Numeric;
+  rows[static_cast<std::size_t>(DialectType::DuckDB)] = Wide::HugeInt;
   return rows;
-}
+}();
 
-const Target& target_of(DialectType dialect) {
-  const auto& rows = targets();
-  const auto* row =
-      std::find_if(rows.begin(), rows.end(), [&](const Target& t) { return t.dialect == dialect; });
-  return row == rows.end() ? rows.front() : *row;
-}
-
-Expression cast_to(Expression e, DT type) {
-  ast::Cast c;
-  c.this_ = std::move(e);
-  c.to = std::move(type);
-  return make_cast_node(std::move(c));
+DT wide_type(DialectType dialect) {
+  return kWide[static_cast<std::size_t>(dialect)] == Wide::HugeInt ? DT{DT::Int128{}} : DT{DT::Decimal{}};
 }
 
 bool is_bitwise_aggregate(const Expression& e) {
   return KindSet{K::BitwiseAndAgg, K::BitwiseOrAgg, K::BitwiseXorAgg}.has(e.kind());
 }
 
-Expression unsigned_of(Expression aggregate, bool every_bit_when_empty, const Target& target) {
-  ast::Paren shifted;
-  shifted.this_ = make_binary<K::Add>(cast_to(std::move(aggregate), target.wide),
-                                      make_number_literal(std::string(kTwoTo64)));
-  Expression wrapped = make_binary<K::Mod>(Expression::make<K::Paren>(std::move(shifted)),
-                                           make_number_literal(std::string(kTwoTo64)));
+Expression unsigned_of(Expression aggregate, bool every_bit_when_empty, DialectType target) {
+  Expression shifted = make_paren(make_binary<K::Add>(make_cast(std::move(aggregate), wide_type(target)),
+                                                      make_number_literal(std::string(kTwoTo64))));
+  Expression wrapped = make_binary<K::Mod>(std::move(shifted), make_number_literal(std::string(kTwoTo64)));
   Expression empty = every_bit_when_empty ? make_number_literal(std::string(kAllBits))
                                           : make_number_literal(std::int64_t{0});
   return make_coalesce(make_expression_list(std::move(wrapped), std::move(empty)));
@@ -92,17 +78,16 @@ Expression* guarded_aggregate(Expression& e) {
 }
 
 Result<Expression> node_row(Expression node, const StatementContext& c) {
-  const Target& target = target_of(c.write_kind());
   if (auto* w = node.get_if<K::WindowFunction>()) {
     Expression* aggregate = guarded_aggregate(w->this_);
     if (!aggregate) return node;
     const bool every_bit = aggregate->is(K::BitwiseAndAgg);
     Expression inner = std::move(*aggregate);
     w->this_ = std::move(inner);
-    return unsigned_of(std::move(node), every_bit, target);
+    return unsigned_of(std::move(node), every_bit, c.write_kind());
   }
   const bool every_bit = node.is(K::BitwiseAndAgg);
-  return unsigned_of(std::move(node), every_bit, target);
+  return unsigned_of(std::move(node), every_bit, c.write_kind());
 }
 
 }  // namespace
