@@ -6,11 +6,16 @@
 // it edits with `rewrite_nodes_of_kinds`:
 //
 //   Result<Expression> statement_row(Expression statement, const StatementContext& context) {
-//     return rewrite_nodes_of_kinds(std::move(statement), context, node_row, KindSet{Kind::Select});
+//     return rewrite_nodes_of_kinds(std::move(statement), context, node_row, KindSet{Kind::Select},
+//                                   KindSet{Kind::Subquery});
 //   }
 //
-// The statement comes back marked untouched when every node went back
-// untouched, so what is known of the tree stays good.
+// The driver skips the row on the kinds the parse found; after a rewrite
+// that may have changed the tree those are unknown, and the row runs: a
+// read-only search for the needed kinds (a fraction of a rewriting walk)
+// then spares the walk where they are still missing. The statement comes
+// back marked untouched when nothing changed, so what is known of the tree
+// stays good.
 #pragma once
 
 #include <utility>
@@ -21,6 +26,7 @@
 #include "transforms/pass_row.h"
 #include "transforms/untouched.h"
 #include "tree/kind_set.h"
+#include "tree/visit.h"
 
 namespace tarnwick {
 
@@ -48,15 +54,28 @@ class KindWalk final : public NodeCallback {
 
 }  // namespace kind_walk_detail
 
+// Whether `root` holds a node of `kinds`.
+inline bool holds_kind(const Expression& root, const KindSet& kinds) {
+  return walk_tree(
+      root, [&](const Expression& n) { return kinds.has(n.kind()) ? WalkStep::Stop : WalkStep::Continue; });
+}
+
 // One walk of `statement` handing `fn` each node of `kinds`, bottom-up.
-inline Result<Expression> rewrite_nodes_of_kinds(Expression statement, const StatementContext& context, NodeFn fn,
-                                                 const KindSet& kinds) {
+inline Result<Expression> rewrite_nodes_of_kinds(Expression statement, const StatementContext& context,
+                                                 NodeFn fn, const KindSet& kinds) {
   kind_walk_detail::KindWalk walk(fn, context, kinds);
   TW_TRY(statement, transform(std::move(statement), walk));
   // A finding a lenient step of the walk kept is the row's failure.
   if (!walk.unsupported.empty()) return std::move(walk.unsupported.front());
   if (!walk.changed) return untouched(std::move(statement));
   return statement;
+}
+
+// The same where the statement holds a node of `needed`.
+inline Result<Expression> rewrite_nodes_of_kinds(Expression statement, const StatementContext& context,
+                                                 NodeFn fn, const KindSet& kinds, const KindSet& needed) {
+  if (!holds_kind(statement, needed)) return untouched(std::move(statement));
+  return rewrite_nodes_of_kinds(std::move(statement), context, fn, kinds);
 }
 
 }  // namespace tarnwick

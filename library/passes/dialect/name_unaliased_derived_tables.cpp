@@ -77,8 +77,11 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 }
 
 // A derived table is a subquery: without one there is nothing to name.
+constexpr KindSet kDerivedTables{Kind::Subquery};
+
 Result<Expression> statement_row(Expression statement, const StatementContext& context) {
-  return rewrite_nodes_of_kinds(std::move(statement), context, node_row, KindSet{Kind::Select});
+  return rewrite_nodes_of_kinds(std::move(statement), context, node_row, KindSet{Kind::Select},
+                                kDerivedTables);
 }
 
 }  // namespace
@@ -91,7 +94,7 @@ TW_PASS_ROW(name_unaliased_derived_tables){
     .write = DialectSet{D::PostgreSQL, D::Redshift, D::MySQL},
     .dialects = DialectSet{D::PostgreSQL, D::Redshift, D::MySQL},
     .statement = statement_row,
-    .kinds = {Kind::Subquery},
+    .kinds = kDerivedTables,
 };
 
 }  // namespace tarnwick

@@ -34,8 +34,10 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 }
 
 // Only a statement that holds an UNNEST has a FROM item to change.
+constexpr KindSet kUnnests{Kind::Unnest};
+
 Result<Expression> statement_row(Expression statement, const StatementContext& context) {
-  return rewrite_nodes_of_kinds(std::move(statement), context, node_row, KindSet{Kind::Select});
+  return rewrite_nodes_of_kinds(std::move(statement), context, node_row, KindSet{Kind::Select}, kUnnests);
 }
 
 }  // namespace
@@ -47,7 +49,7 @@ TW_PASS_ROW(rewrite_generate_series_unnest){
     .action = Action::Statement,
     .dialects = DialectSet{D::PostgreSQL},
     .statement = statement_row,
-    .kinds = {Kind::Unnest},
+    .kinds = kUnnests,
 };
 
 }  // namespace tarnwick

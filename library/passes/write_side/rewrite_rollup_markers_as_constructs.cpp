@@ -43,9 +43,11 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
   return node;
 }
 
+constexpr KindSet kMarkers{K::Rollup, K::Cube};
+
 // Only a statement that holds a marker has a SELECT to change.
 Result<Expression> statement_row(Expression statement, const StatementContext& context) {
-  return rewrite_nodes_of_kinds(std::move(statement), context, node_row, KindSet{K::Select});
+  return rewrite_nodes_of_kinds(std::move(statement), context, node_row, KindSet{K::Select}, kMarkers);
 }
 
 }  // namespace
@@ -57,7 +59,7 @@ TW_PASS_ROW(rewrite_rollup_markers_as_constructs){
     .action = Action::Statement,
     .write = DialectSet{DialectType::PostgreSQL, DialectType::DuckDB, DialectType::SQLite},
     .statement = statement_row,
-    .kinds = {K::Rollup, K::Cube},
+    .kinds = kMarkers,
 };
 
 }  // namespace tarnwick
