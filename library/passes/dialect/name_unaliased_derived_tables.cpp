@@ -10,6 +10,7 @@
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "text.h"
+#include "transforms/kind_walk.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "transforms/untouched.h"
@@ -75,18 +76,25 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
   return node;
 }
 
+// A derived table is a subquery: without one there is nothing to name.
+constexpr KindSet kDerivedTables{Kind::Subquery};
+
+Result<Expression> statement_row(Expression statement, const StatementContext& context) {
+  return rewrite_nodes_of_kinds(std::move(statement), context, node_row, KindSet{Kind::Select},
+                                kDerivedTables);
+}
+
 }  // namespace
 
 TW_PASS_ROW(name_unaliased_derived_tables){
     .name = "name_unaliased_derived_tables",
     .stage = Stage::DialectPasses,
     .step = 124,
-    .action = Action::Node,
+    .action = Action::Statement,
     .write = DialectSet{D::PostgreSQL, D::Redshift, D::MySQL},
     .dialects = DialectSet{D::PostgreSQL, D::Redshift, D::MySQL},
-    .node = node_row,
-    .kinds = {Kind::Select},
-    .shares_walk = true,
+    .statement = statement_row,
+    .kinds = kDerivedTables,
 };
 
 }  // namespace tarnwick

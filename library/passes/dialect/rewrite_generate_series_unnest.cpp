@@ -3,6 +3,7 @@
 // "_unnested_generate_series".
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/statements_operators_clauses.h"
+#include "transforms/kind_walk.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "transforms/unnest/unnest_rewrites.h"
@@ -32,16 +33,23 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
   return unnest_generate_series_in_from(std::move(node));
 }
 
+// Only a statement that holds an UNNEST has a FROM item to change.
+constexpr KindSet kUnnests{Kind::Unnest};
+
+Result<Expression> statement_row(Expression statement, const StatementContext& context) {
+  return rewrite_nodes_of_kinds(std::move(statement), context, node_row, KindSet{Kind::Select}, kUnnests);
+}
+
 }  // namespace
 
 TW_PASS_ROW(rewrite_generate_series_unnest){
     .name = "rewrite_generate_series_unnest",
     .stage = Stage::DialectPasses,
     .step = 40,
-    .action = Action::Node,
+    .action = Action::Statement,
     .dialects = DialectSet{D::PostgreSQL},
-    .node = node_row,
-    .kinds = {Kind::Select},
+    .statement = statement_row,
+    .kinds = kUnnests,
 };
 
 }  // namespace tarnwick

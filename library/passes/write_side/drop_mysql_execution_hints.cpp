@@ -11,9 +11,11 @@
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
+#include "transforms/kind_walk.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "transforms/untouched.h"
+#include "tree/visit.h"
 
 namespace tarnwick {
 
@@ -36,6 +38,21 @@ void inner_joins(std::vector<ast::Join>& joins) {
   }
 }
 
+bool index_hint_in(const std::vector<Expression>& hints) {
+  return std::any_of(hints.begin(), hints.end(), [](const Expression& h) { return h.is(K::IndexTableHint); });
+}
+
+// Whether a node is, or holds, a hint that `drop_hints` drops (an index
+// hint is a node of its own, in the hints of a table reference).
+bool holds_hint(const Expression& node) {
+  if (node.is(K::IndexTableHint)) return true;
+  if (const auto* select = node.get_if<K::Select>()) {
+    return !select->operation_modifiers.empty() || straight_join_in(select->joins);
+  }
+  if (const auto* joined = node.get_if<K::JoinedTable>()) return straight_join_in(joined->joins);
+  return false;
+}
+
 Result<Expression> drop_hints(Expression node, const StatementContext&) {
   if (auto* select = node.get_if<K::Select>()) {
     if (select->operation_modifiers.empty() && !straight_join_in(select->joins)) {
@@ -47,29 +64,34 @@ Result<Expression> drop_hints(Expression node, const StatementContext&) {
     if (!straight_join_in(joined->joins)) return untouched(std::move(node));
     inner_joins(joined->joins);
   } else if (auto* table = node.get_if<K::Table>()) {
-    if (std::none_of(table->hints.begin(), table->hints.end(),
-                     [](const Expression& h) { return h.is(K::IndexTableHint); })) {
-      return untouched(std::move(node));
-    }
+    if (!index_hint_in(table->hints)) return untouched(std::move(node));
     std::erase_if(table->hints, [](const Expression& h) { return h.is(K::IndexTableHint); });
   }
   return node;
 }
 
+constexpr KindSet kHintKinds{K::Select, K::JoinedTable, K::Table};
+
+// Hints are rare: a read-only search finds whether there is one before a
+// walk that may rewrite.
+Result<Expression> statement_row(Expression statement, const StatementContext& context) {
+  const bool found = walk_tree(
+      statement, [](const Expression& n) { return holds_hint(n) ? WalkStep::Stop : WalkStep::Continue; });
+  if (!found) return untouched(std::move(statement));
+  return rewrite_nodes_of_kinds(std::move(statement), context, drop_hints, kHintKinds);
+}
+
 }  // namespace
 
-// A walk of its own: shared, it would join the MySQL-call rewrite before it
-// and the date-arithmetic rewrite after it, which must see the additions
-// TIMESTAMPADD becomes under a cast.
 TW_PASS_ROW(drop_mysql_execution_hints){
     .name = "drop_mysql_execution_hints",
     .stage = Stage::WriteSide,
     .step = 226,
-    .action = Action::Node,
+    .action = Action::Statement,
     .read = kHintSources,
     .write = DialectSet{DialectType::PostgreSQL, DialectType::TSQL, DialectType::SQLite, DialectType::DuckDB},
-    .node = drop_hints,
-    .kinds = {K::Select, K::JoinedTable, K::Table},
+    .statement = statement_row,
+    .kinds = kHintKinds,
 };
 
 }  // namespace tarnwick

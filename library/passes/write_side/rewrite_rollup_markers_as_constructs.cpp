@@ -8,6 +8,7 @@
 #include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
+#include "transforms/kind_walk.h"
 #include "transforms/pass_row.h"
 #include "transforms/untouched.h"
 
@@ -42,16 +43,23 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
   return node;
 }
 
+constexpr KindSet kMarkers{K::Rollup, K::Cube};
+
+// Only a statement that holds a marker has a SELECT to change.
+Result<Expression> statement_row(Expression statement, const StatementContext& context) {
+  return rewrite_nodes_of_kinds(std::move(statement), context, node_row, KindSet{K::Select}, kMarkers);
+}
+
 }  // namespace
 
 TW_PASS_ROW(rewrite_rollup_markers_as_constructs){
     .name = "rewrite_rollup_markers_as_constructs",
     .stage = Stage::WriteSide,
     .step = 142,
-    .action = Action::Node,
+    .action = Action::Statement,
     .write = DialectSet{DialectType::PostgreSQL, DialectType::DuckDB, DialectType::SQLite},
-    .node = node_row,
-    .kinds = {K::Select},
+    .statement = statement_row,
+    .kinds = kMarkers,
 };
 
 }  // namespace tarnwick
