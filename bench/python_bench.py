@@ -11,7 +11,14 @@ statement), and gives it up for longer ones, so 16 threads should give at
 least the one-thread throughput at one statement per call and at least 8
 times it at 100 (on an otherwise idle machine: the load average is printed).
 
-    PYTHONPATH=build/python python3 bench/python_bench.py [--rounds N] [--threads N] [--per-call 1,100]
+    PYTHONPATH=build/python python3 bench/python_bench.py [--rounds N] [--threads 4,8,16] [--per-call 1,100]
+
+Each threaded figure comes with where its threads spent the wall time of
+the best round, as a mean over the threads: running (CPU), waiting for a
+core (the kernel's run-queue wait, so the machine's other load) and the
+rest, waiting on a lock (mostly the interpreter lock). On a loaded machine
+the run-queue share tells how far the speedup is the load's; the lock share
+is what the module can change.
 
 `--sizes` prints the 16-thread speedup of transpile for calls of 1, 2, 4 ...
 64 statements, with the text size of each: where the module's threshold
@@ -98,17 +105,53 @@ def single(call, statements, rounds):
     return best_wall, best_cpu, failed
 
 
+def run_queue_seconds():
+    """Seconds this thread has waited for a core, or None off Linux."""
+    try:
+        with open(f"/proc/self/task/{threading.get_native_id()}/schedstat") as stat:
+            return int(stat.read().split()[1]) / 1e9
+    except (OSError, IndexError, ValueError):
+        return None
+
+
+def timed_run(call, statements, times):
+    wall = time.perf_counter()
+    cpu = time.thread_time()
+    queued = run_queue_seconds()
+    run_once(call, statements)
+    after = run_queue_seconds()
+    waited = after - queued if queued is not None and after is not None else None
+    times.append((time.perf_counter() - wall, time.thread_time() - cpu, waited))
+
+
 def threaded(call, statements, threads, rounds):
+    """Statements per second of the best round; the CPU seconds of its
+    threads; and the mean share of a thread's wall time spent running,
+    waiting for a core and waiting on a lock in that round (the last two
+    None when the run queue is unknown)."""
     best = float("inf")
+    cpu_seconds = 0.0
+    shares = (None, None, None)
     for _ in range(rounds):
-        workers = [threading.Thread(target=run_once, args=(call, statements)) for _ in range(threads)]
+        times = []
+        workers = [threading.Thread(target=timed_run, args=(call, statements, times)) for _ in range(threads)]
         start = time.perf_counter()
         for worker in workers:
             worker.start()
         for worker in workers:
             worker.join()
-        best = min(best, time.perf_counter() - start)
-    return threads * len(statements) / best
+        elapsed = time.perf_counter() - start
+        if elapsed < best:
+            best = elapsed
+            wall = sum(t[0] for t in times)
+            cpu_seconds = sum(t[1] for t in times)
+            cpu = cpu_seconds / wall
+            if all(t[2] is not None for t in times):
+                queued = sum(t[2] for t in times) / wall
+                shares = (cpu, queued, max(0.0, 1.0 - cpu - queued))
+            else:
+                shares = (cpu, None, None)
+    return threads * len(statements) / best, cpu_seconds, shares
 
 
 def cpp_parse_seconds(program, rounds):
@@ -128,30 +171,38 @@ def cpp_parse_seconds(program, rounds):
     return min(figures) if figures else None
 
 
-def report(name, call, texts, count, rounds, threads):
+def report(name, call, texts, count, rounds, thread_counts):
     wall, cpu, failed = single(call, texts, rounds)
     rate = count / wall
-    line = (f"{name:<30} 1 thread: {rate:10.0f} stmt/s ({1e6 * wall / count:6.1f} us/stmt wall, "
-            f"{1e6 * cpu / count:6.1f} us/stmt CPU, {failed} failed)")
-    if threads > 0:
-        many = threaded(call, texts, threads, rounds) * count / len(texts)
-        line += f"   {threads} threads: {many:10.0f} stmt/s   speedup {many / rate:5.2f}x"
-    print(line, flush=True)
+    print(f"{name:<30} 1 thread: {rate:10.0f} stmt/s ({1e6 * wall / count:6.1f} us/stmt wall, "
+          f"{1e6 * cpu / count:6.1f} us/stmt CPU, {failed} failed)", flush=True)
+    for threads in thread_counts:
+        many, cpu_seconds, (running, queued, locked) = threaded(call, texts, threads, rounds)
+        many *= count / len(texts)
+        # CPU a statement against one thread's: above 1 when threads slow
+        # one another down while running (shared caches, contended memory).
+        cpu_ratio = cpu_seconds / (threads * count) / (cpu / count)
+        line = (f"{'':<30} {threads:2} threads: {many:10.0f} stmt/s   speedup {many / rate:5.2f}x   "
+                f"CPU a statement {cpu_ratio:4.2f}x   running {running:4.0%}")
+        if queued is not None:
+            line += f", waiting for a core {queued:4.0%}, on a lock {locked:4.0%}"
+        print(line, flush=True)
     return cpu / count
 
 
-def sizes(statements, rounds, threads):
+def sizes(statements, rounds, thread_counts):
     call = dict(ENTRIES)["transpile duckdb->tsql"]
     for per_call in (1, 2, 4, 8, 16, 32, 64):
         texts = grouped(statements, per_call)
         mean = sum(len(t.encode()) for t in texts) / len(texts)
-        report(f"{per_call:>3} per call ({mean:6.0f} bytes)", call, texts, len(statements), rounds, threads)
+        report(f"{per_call:>3} per call ({mean:6.0f} bytes)", call, texts, len(statements), rounds, thread_counts)
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--rounds", type=int, default=3)
-    parser.add_argument("--threads", type=int, default=16, help="0 skips the threaded runs")
+    parser.add_argument("--threads", default="16",
+                        help="thread counts of the threaded runs, comma-separated; 0 skips them")
     parser.add_argument("--per-call", default="1,100", help="statements per call, comma-separated")
     parser.add_argument("--sizes", action="store_true", help="the speedup by call size (transpile)")
     parser.add_argument("--only", default="", help="comma-separated entry names (parse, transpile, "
@@ -161,18 +212,19 @@ def main():
     args = parser.parse_args()
     wanted = [name.strip() for name in args.only.split(",") if name.strip()]
     entries = [entry for entry in ENTRIES + [NOOP] if entry[0] in wanted] if wanted else ENTRIES
+    thread_counts = [int(n) for n in args.threads.split(",") if n.strip() and int(n) > 0]
     statements = corpus()
     print(f"{len(statements)} statements; {os.cpu_count()} cores, load average "
           f"{os.getloadavg()[0]:.1f}", flush=True)
     if args.sizes:
-        sizes(statements, args.rounds, args.threads)
+        sizes(statements, args.rounds, thread_counts)
         return
     parse_cpu = None
     for per_call in [int(n) for n in args.per_call.split(",") if n.strip()]:
         texts = grouped(statements, per_call)
         print(f"-- {per_call} statement(s) per call", flush=True)
         for name, call in entries:
-            cpu = report(name, call, texts, len(statements), args.rounds, args.threads)
+            cpu = report(name, call, texts, len(statements), args.rounds, thread_counts)
             if name == "parse" and per_call == 1:
                 parse_cpu = cpu
     if parse_cpu is not None and args.cpp_bench:

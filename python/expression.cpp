@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "builder.h"
+#include "deferred.h"
 #include "dialects/mod.h"
 #include "errors.h"
 #include "expressions/nodes/data_type.h"

@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <utility>
 
+#include "deferred.h"
+
 namespace tarnwick::python {
 
 class PyRef {
@@ -54,17 +56,13 @@ class PyRef {
   PyObject* ptr_ = nullptr;
 };
 
-// Frees the trees that this thread's node objects gave up while it held the
-// interpreter lock (defined with the node objects, in expression.cpp).
-void free_deferred_trees() noexcept;
-
 // Gives up the interpreter lock for the lifetime of the object, so that other
-// Python threads run while the library works; first frees the trees this
-// thread gave up. Nothing that touches Python objects may run inside its
-// scope.
+// Python threads run while the library works; first frees the trees and
+// texts this thread gave up (deferred.h). Nothing that touches Python
+// objects may run inside its scope.
 class AllowThreads {
  public:
-  AllowThreads() : state_(PyEval_SaveThread()) { free_deferred_trees(); }
+  AllowThreads() : state_(PyEval_SaveThread()) { free_deferred(); }
   AllowThreads(const AllowThreads&) = delete;
   AllowThreads& operator=(const AllowThreads&) = delete;
   ~AllowThreads() { PyEval_RestoreThread(state_); }
@@ -96,7 +94,7 @@ inline constexpr std::size_t kLockKeptBelowBytes = 1024;
 template <class Fn>
 auto without_gil_for(std::size_t input_bytes, Fn&& fn) -> decltype(fn()) {
   if (input_bytes < kLockKeptBelowBytes) {
-    free_deferred_trees();
+    free_deferred();
     return std::forward<Fn>(fn)();
   }
   AllowThreads released;

@@ -14,6 +14,7 @@
 
 #include "ast_input.h"
 #include "ast_json/reader.h"
+#include "deferred.h"
 #include "dialects/mod.h"
 #include "entries/format.h"
 #include "entries/transpile.h"
@@ -72,15 +73,19 @@ bool guard_type_argument(const char* function, PyObject* value) {
   return false;
 }
 
-// A list of new `str` objects.
-PyObject* text_list(const std::vector<std::string>& texts) {
+// A list of new `str` objects. The library's texts are left to this
+// thread's next library call to free, with the lock released.
+PyObject* text_list(std::vector<std::string>& texts) {
   PyRef list(PyList_New(static_cast<Py_ssize_t>(texts.size())));
-  if (!list) return nullptr;
-  for (std::size_t i = 0; i < texts.size(); ++i) {
+  for (std::size_t i = 0; list && i < texts.size(); ++i) {
     PyObject* text = new_text(texts[i]);
-    if (text == nullptr) return nullptr;
+    if (text == nullptr) {
+      list.reset();
+      break;
+    }
     PyList_SET_ITEM(list.get(), static_cast<Py_ssize_t>(i), text);
   }
+  defer_texts(texts);
   return list.release();
 }
 
@@ -233,7 +238,7 @@ PyObject* py_transpile(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObj
   options.pretty = pretty;
   options.unsupported_level = level.value_or(ErrorLevel::Warn);
   std::vector<std::string> notes;
-  const std::optional<std::vector<std::string>> texts = call_library_for(
+  std::optional<std::vector<std::string>> texts = call_library_for(
       sql->size(), map_error_transpile, [&] { return transpile_sql(*from, *sql, *to, options, &notes); });
   if (!texts) return nullptr;
   PyRef list(text_list(*texts));
@@ -256,7 +261,7 @@ PyObject* py_generate(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObje
   if (!dialect) return nullptr;
   std::optional<std::vector<Expression>> trees = decode_ast_input(bound[0]);
   if (!trees) return nullptr;
-  const std::optional<std::vector<std::string>> texts =
+  std::optional<std::vector<std::string>> texts =
       call_library(map_error_generate, [&]() -> Result<std::vector<std::string>> {
         std::vector<std::string> out;
         out.reserve(trees->size());
@@ -300,15 +305,23 @@ PyObject* py_format_sql(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyOb
   options.max_tokens = limits[1] ? limits[1] : defaults.max_tokens;
   options.max_ast_nodes = limits[2] ? limits[2] : defaults.max_ast_nodes;
   options.max_set_op_chain = limits[3] ? limits[3] : defaults.max_set_op_chain;
-  const std::optional<std::vector<std::string>> texts = call_library_for(
-      sql->size(), map_error_transpile, [&] { return pretty_format_sql(*sql, *dialect, options); });
-  if (!texts) return nullptr;
-  std::string joined;
-  for (std::size_t i = 0; i < texts->size(); ++i) {
-    if (i > 0) joined += ";\n";
-    joined += (*texts)[i];
-  }
-  return new_text(joined);
+  // The statements are joined, and their texts freed, with the lock
+  // released: only the one result text is made with it held.
+  const std::optional<std::string> joined =
+      call_library_for(sql->size(), map_error_transpile, [&]() -> Result<std::string> {
+        TW_TRY(std::vector<std::string> texts, pretty_format_sql(*sql, *dialect, options));
+        std::size_t bytes = 0;
+        for (const std::string& text : texts) bytes += text.size() + 2;
+        std::string out;
+        out.reserve(bytes);
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+          if (i > 0) out += ";\n";
+          out += texts[i];
+        }
+        return out;
+      });
+  if (!joined) return nullptr;
+  return new_text(*joined);
 }
 
 // validate(sql, dialect="generic", *, strict_syntax=False, semantic=False,

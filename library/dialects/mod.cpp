@@ -21,23 +21,43 @@ struct DialectSettingsPair {
   std::shared_ptr<const DialectSettings> settings;
 };
 
-// A dialect's pair of shared records, made from its row. Every dialect but
-// generic names itself as the target: generic writes without a target, so
-// no target-specific branch of the generator applies.
+// A built-in dialect's two records, made once and never freed.
+struct BuiltinRecords {
+  TokenizerSettings tokenizer;
+  DialectSettings settings;
+};
+
+// A pointer to a record that lives until the process ends: it owns nothing,
+// so copying it (every request, statement and generator copies a dialect)
+// touches no count. A counted pointer would have every thread writing the
+// one count beside the settings that all of them read.
+template <class T>
+std::shared_ptr<const T> immortal(const T& record) {
+  return std::shared_ptr<const T>(std::shared_ptr<const T>(), &record);
+}
+
+// A built-in dialect's pair of shared records, made from its row. Every
+// dialect but generic names itself as the target: generic writes without a
+// target, so no target-specific branch of the generator applies. The
+// records are never freed, so no thread still working at exit outlives
+// them.
 DialectSettingsPair make_settings_pair(DialectRow row, DialectType type) {
   if (type != DialectType::Generic) row.settings.target_dialect = type;
+  const auto* records = new BuiltinRecords{std::move(row.tokenizer), std::move(row.settings)};
   DialectSettingsPair pair;
-  pair.tokenizer = std::make_shared<const TokenizerSettings>(std::move(row.tokenizer));
-  pair.settings = std::make_shared<const DialectSettings>(std::move(row.settings));
+  pair.tokenizer = immortal(records->tokenizer);
+  pair.settings = immortal(records->settings);
   return pair;
 }
 
 // One slot per dialect: the initialiser runs once, on the first request for
 // that dialect (a function-local static per instantiation, so the slots have
-// independent once-guards and never wait for one another).
+// independent once-guards and never wait for one another). The pair itself
+// is never destroyed either.
 template <DialectType Type>
 const DialectSettingsPair& init_dialect_settings() {
-  static const DialectSettingsPair pair = make_settings_pair(dialect_row<Type>(), Type);
+  static const DialectSettingsPair& pair =
+      *new DialectSettingsPair(make_settings_pair(dialect_row<Type>(), Type));
   return pair;
 }
 

@@ -159,6 +159,44 @@ def test_transpile_from_16_threads():
     assert all(results[i] == expected for i in range(16))
 
 
+# Texts long enough to be worked on with the lock released, whose results
+# each thread frees on its next call: every thread must get back its own
+# statements, call after call.
+def test_long_texts_from_16_threads_give_each_thread_its_own_results():
+    def statements(thread, call):
+        return [f"SELECT CAST(c{thread}_{call}_{i} AS TEXT) || {i} FROM t{thread}" for i in range(60)]
+
+    results = {}
+    errors = []
+    start = threading.Barrier(16)
+
+    def work(thread):
+        try:
+            start.wait()
+            got = []
+            for call in range(6):
+                sql = "; ".join(statements(thread, call))
+                assert len(sql) > 2048
+                got.append((tw.transpile(sql, "duckdb", "tsql"), tw.format_sql(sql)))
+            results[thread] = got
+        except Exception as error:  # pragma: no cover - reported below
+            errors.append(error)
+
+    threads = [threading.Thread(target=work, args=(i,)) for i in range(16)]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    assert errors == []
+    for thread in range(16):
+        for call, (texts, formatted) in enumerate(results[thread]):
+            names = [f"c{thread}_{call}_{i}" for i in range(60)]
+            assert texts == [f"SELECT CAST({name} AS VARCHAR(MAX)) + CAST({i} AS VARCHAR(MAX)) FROM t{thread}"
+                             for i, name in enumerate(names)]
+            assert formatted == ";\n".join(f"SELECT\n  CAST({name} AS TEXT) || {i}\nFROM t{thread}"
+                                           for i, name in enumerate(names))
+
+
 def test_failures_in_threads_stay_with_their_thread():
     errors = {}
 
