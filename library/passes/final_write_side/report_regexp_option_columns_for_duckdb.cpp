@@ -45,7 +45,8 @@ Result<Expression> options(Expression node, const StatementContext&) {
     ok = constant(r->flags);
   } else if (const auto* f = node.get_if<K::Function>(); f && !f->quoted && f->qualified_name.empty()) {
     for (const OptionsPlace& place : kPlaces) {
-      if (word_equal(f->name, place.name) && f->args.size() > place.index) ok = constant(f->args[place.index]);
+      if (word_equal(f->name, place.name) && f->args.size() > place.index)
+        ok = constant(f->args[place.index]);
     }
   }
   if (ok) return node;

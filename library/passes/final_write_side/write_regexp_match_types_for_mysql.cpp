@@ -10,8 +10,8 @@
 // a match type that is not a literal, are reported: each reader spells its
 // other letters its own way.
 #include <cstddef>
-#include <initializer_list>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -66,9 +66,11 @@ bool is_number(const Expression& e, std::int64_t n) {
   return v && *v == n;
 }
 
-constexpr std::string_view kWhat = " from a position or of an occurrence that MariaDB's call has no argument for";
+constexpr std::string_view kWhat =
+    " from a position or of an occurrence that MariaDB's call has no argument for";
 
-Result<Expression> short_call(Expression node, std::size_t kept, std::initializer_list<std::int64_t> defaults) {
+Result<Expression> short_call(Expression node, std::size_t kept,
+                              std::initializer_list<std::int64_t> defaults) {
   auto& f = node.get<K::Function>();
   const std::string name = ascii_upper(f.name);
   if (f.args.size() <= kept) return node;

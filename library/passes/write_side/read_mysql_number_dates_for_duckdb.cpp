@@ -33,7 +33,8 @@ using K = Kind;
 std::optional<std::int64_t> whole_part(std::string_view text) {
   const std::size_t point = text.find('.');
   const std::string_view digits = text.substr(0, point);
-  const std::string_view fraction = point == std::string_view::npos ? std::string_view{} : text.substr(point + 1);
+  const std::string_view fraction =
+      point == std::string_view::npos ? std::string_view{} : text.substr(point + 1);
   for (char c : fraction) {
     if (c < '0' || c > '9') return std::nullopt;
   }
