@@ -76,3 +76,6 @@ def test_postgres_arrow_text_of_a_key_is_postgres_text():
         "SELECT j ->> 't', j ->> 'i', j ->> 's', j ->> 'n', j ->> 'm', j ->> 'a-b' FROM (SELECT '%s' AS j) AS d" % doc,
         read="postgres", write="sqlite", unsupported_level="raise")
     assert db.execute(lite).fetchall() == [("true", "1", "x", None, None, "2")]
+    (lite,) = tw.transpile("SELECT j ->> 0, j ->> 1, j ->> -1, j ->> 3 FROM (SELECT '[1, true, \"x\"]' AS j) AS d",
+                           read="postgres", write="sqlite", unsupported_level="raise")
+    assert db.execute(lite).fetchall() == [("1", "true", "x", None)]

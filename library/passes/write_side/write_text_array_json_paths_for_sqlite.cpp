@@ -11,7 +11,8 @@
 // x #> '{a,b,1}' (the JSON value there) is the JSON text at the first path
 // that exists, x -> p. A path with quoted or escaped elements, or with more
 // than three whole numbers (eight paths), is reported. x ->> 'key' is the
-// text at '$."key"' alike (a key holding a quote or a backslash reported).
+// text at '$."key"' alike (a key holding a quote or a backslash reported),
+// and x ->> n at '$[n]' ('$[#-n]' for a negative n).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "dialect_set.h"
+#include "expressions/node_text.h"
 #include "expressions/nodes.h"
 #include "text.h"
 #include "transforms/bigquery/helpers.h"
@@ -163,7 +165,12 @@ Result<Expression> write_path(Expression node, const StatementContext&) {
       return Error::unsupported("->> of a key holding a quote or a backslash", "sqlite");
     return text_at(j.this_, "$.\"" + *key + "\"");
   }
-  return node;
+  // x ->> n: the text at a position of an array, from the end for -n.
+  const auto* neg = j.path.get_if<K::Neg>();
+  const std::optional<std::int64_t> n = number_literal_value(neg ? neg->this_ : j.path);
+  if (!n || *n < 0 || *n > 999999999) return node;
+  if (neg && *n == 0) return node;
+  return text_at(j.this_, neg ? "$[#-" + std::to_string(*n) + "]" : "$[" + std::to_string(*n) + "]");
 }
 
 }  // namespace
