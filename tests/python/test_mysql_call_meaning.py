@@ -56,6 +56,15 @@ CASES = [
     ("postgresql", "mysql", "SELECT REGEXP_REPLACE(s, 'a', 'b', 'ig')", "SELECT REGEXP_REPLACE(s, '(?i)a', 'b')"),
     ("duckdb", "mysql", "SELECT REGEXP_REPLACE(s, p, 'b', 'gic')", "SELECT REGEXP_REPLACE(s, p, 'b')"),
     ("duckdb", "mysql", "SELECT REGEXP_REPLACE(s, p, 'b', 'gci')", "SELECT REGEXP_REPLACE(s, CONCAT('(?i)', p), 'b')"),
+    # A number literal's date parts are known: MySQL's reading of it as a date
+    # (a day that does not exist, a negative number, a clock past 23:59:59: NULL).
+    ("mysql", "duckdb",
+     "SELECT DAY(20240229), MONTH(240105), YEAR(691231), YEAR(0), DAY(20230229), DAY(-1), "
+     "DAY(20240105123000), DAY(20240105250000), DAY(20240105.7), YEAR(d)",
+     "SELECT 29, 1, 2069, 0, NULL, NULL, 5, NULL, 5, YEAR(d)"),
+    # An arrow's key that is not a plain name is quoted in the path.
+    ("postgresql", "mysql", "SELECT j -> 'a-b', j #> '{a b,c}'",
+     "SELECT JSON_EXTRACT(j, '$.\"a-b\"'), JSON_EXTRACT(j, '$.\"a b\".c')"),
     # Key columns MySQL would refuse as TEXT.
     ("postgresql", "mysql",
      "CREATE TABLE t (a TEXT PRIMARY KEY, b VARCHAR UNIQUE, c TEXT, d TEXT, e VARCHAR(9), PRIMARY KEY (C))",
@@ -80,6 +89,9 @@ REPORTED = [
     ("postgresql", "mysql", "SELECT REGEXP_REPLACE(s, 'a', 'b', 'gx')", "REGEXP_REPLACE flags other than"),
     ("postgresql", "mysql", "SELECT REGEXP_REPLACE(s, 'a', 'b', f)", "flags that are not a literal"),
     ("postgresql", "mysql", "SELECT REGEXP_REPLACE(s, 'a', 'b', 1, 0, 'g')", "a start position"),
+    # MariaDB's path finds no quoted key that starts with '-'.
+    ("postgresql", "mysql", "SELECT j ->> '-x'", "a JSON key starting with '-'"),
+    ("postgresql", "mysql", "SELECT j #>> '{a,-x}'", "a JSON key starting with '-'"),
 ]
 
 

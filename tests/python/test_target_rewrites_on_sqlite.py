@@ -65,3 +65,17 @@ def test_like_any_and_all_expansion_keeps_the_matches():
         (lite,) = tw.transpile(duck, "duckdb", "sqlite")
         got = {r[0] for r in db.execute(lite)}
         assert got == {i for i, x in enumerate(words) if keep(x, i % 2)}, (condition, lite)
+
+
+def test_postgres_arrow_text_of_a_key_is_postgres_text():
+    # PostgreSQL's ->> gives the text there: 'true' for true, '1' for 1, NULL
+    # for a JSON null or a missing key; SQLite's own ->> gives the SQL value.
+    db = sqlite3.connect(":memory:")
+    doc = '{"t": true, "i": 1, "s": "x", "n": null, "a-b": 2}'
+    (lite,) = tw.transpile(
+        "SELECT j ->> 't', j ->> 'i', j ->> 's', j ->> 'n', j ->> 'm', j ->> 'a-b' FROM (SELECT '%s' AS j) AS d" % doc,
+        read="postgres", write="sqlite", unsupported_level="raise")
+    assert db.execute(lite).fetchall() == [("true", "1", "x", None, None, "2")]
+    (lite,) = tw.transpile("SELECT j ->> 0, j ->> 1, j ->> -1, j ->> 3 FROM (SELECT '[1, true, \"x\"]' AS j) AS d",
+                           read="postgres", write="sqlite", unsupported_level="raise")
+    assert db.execute(lite).fetchall() == [("1", "true", "x", None)]

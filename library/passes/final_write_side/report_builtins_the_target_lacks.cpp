@@ -7,8 +7,8 @@
 //
 // Known as built-ins of their readers:
 //   - the names of kReadBuiltins (the Hive family's PERCENTILE_APPROX and
-//     POSEXPLODE, REGEXP_COUNT of Oracle, Snowflake and Redshift, the
-//     sequence calls NEXTVAL and CURRVAL, BigQuery's array
+//     POSEXPLODE, REGEXP_COUNT and REGEXP_INSTR of Oracle, Snowflake and
+//     Redshift, the sequence calls NEXTVAL and CURRVAL, BigQuery's array
 //     positions OFFSET and ORDINAL left where no one-based subscript was
 //     written for them);
 //   - a call with a lambda argument: no user function takes one;
@@ -46,7 +46,8 @@ struct ReadBuiltin {
 // PostgreSQL and DuckDB (NEXTVAL, CURRVAL), and BigQuery's array positions,
 // words the others reserve.
 constexpr DialectSet kAnyReader = DialectSet::all();
-// The readers whose REGEXP_COUNT counts the matches of a pattern.
+// The readers whose REGEXP_COUNT counts the matches of a pattern and whose
+// REGEXP_INSTR gives the place of one.
 constexpr DialectSet kRegexpCountReaders{D::Oracle, D::Snowflake, D::Redshift};
 
 // Sorted by key.
@@ -59,6 +60,7 @@ constexpr ReadBuiltin kReadBuiltins[] = {
     {"POSEXPLODE", kHiveFamily},
     {"POSEXPLODE_OUTER", kHiveFamily},
     {"REGEXP_COUNT", kRegexpCountReaders},
+    {"REGEXP_INSTR", kRegexpCountReaders},
     {"SAFE_OFFSET", kAnyReader},
     {"SAFE_ORDINAL", kAnyReader},
 };

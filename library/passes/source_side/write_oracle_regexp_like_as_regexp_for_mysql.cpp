@@ -5,8 +5,10 @@
 // the options before the pattern: (?i) or (?-i) (the collation decides the
 // case otherwise, where Oracle's default is case-sensitive), s for a dot
 // that matches a newline, m for lines for ^ and $. A pattern that is not
-// a literal keeps MySQL 8's call: Oracle reads a NULL in a join of texts as
-// '', so the options cannot be joined to it.
+// a literal keeps the call here: Oracle reads a NULL in a join of texts as
+// '', so the options are not joined to it by Oracle's rule (the MySQL
+// writing joins a match type of 'i' and 'c' with MySQL's CONCAT, NULL for a
+// NULL pattern, and reports the others).
 #include <optional>
 #include <string>
 #include <utility>

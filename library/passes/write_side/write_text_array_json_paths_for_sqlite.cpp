@@ -10,7 +10,9 @@
 //   ELSE CAST(x ->> p AS TEXT) END
 // x #> '{a,b,1}' (the JSON value there) is the JSON text at the first path
 // that exists, x -> p. A path with quoted or escaped elements, or with more
-// than three whole numbers (eight paths), is reported.
+// than three whole numbers (eight paths), is reported. x ->> 'key' is the
+// text at '$."key"' alike (a key holding a quote or a backslash reported),
+// and x ->> n at '$[n]' ('$[#-n]' for a negative n).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,6 +22,7 @@
 #include <vector>
 
 #include "dialect_set.h"
+#include "expressions/node_text.h"
 #include "expressions/nodes.h"
 #include "text.h"
 #include "transforms/bigquery/helpers.h"
@@ -152,8 +155,22 @@ Result<Expression> write_path(Expression node, const StatementContext&) {
     return at_text_array(p->this_, p->paths.front(), false);
   }
   const auto& j = node.get<K::JsonExtractScalar>();
-  if (!j.hash_arrow_syntax) return node;
-  return at_text_array(j.this_, j.path, true);
+  if (j.hash_arrow_syntax) return at_text_array(j.this_, j.path, true);
+  if (!j.arrow_syntax) return node;
+  // x ->> 'key' is the text there too, where SQLite's ->> gives the SQL
+  // value (a number for a JSON number, 1 for true). SQLite's label takes
+  // no escaped quote.
+  if (const std::string* key = string_literal_text(j.path)) {
+    if (key->find_first_of("\"\\") != std::string::npos)
+      return Error::unsupported("->> of a key holding a quote or a backslash", "sqlite");
+    return text_at(j.this_, "$.\"" + *key + "\"");
+  }
+  // x ->> n: the text at a position of an array, from the end for -n.
+  const auto* neg = j.path.get_if<K::Neg>();
+  const std::optional<std::int64_t> n = number_literal_value(neg ? neg->this_ : j.path);
+  if (!n || *n < 0 || *n > 999999999) return node;
+  if (neg && *n == 0) return node;
+  return text_at(j.this_, neg ? "$[#-" + std::to_string(*n) + "]" : "$[" + std::to_string(*n) + "]");
 }
 
 }  // namespace

@@ -367,6 +367,12 @@ bool is_plain_key(std::string_view key) {
   return true;
 }
 
+// MariaDB's JSONPath finds no member whose quoted key starts with '-'
+// ($."-x" is NULL there); a number key ('-1') is found by its place.
+bool starts_with_minus(std::string_view key) { return !key.empty() && key[0] == '-'; }
+
+constexpr std::string_view kMinusKey = "a JSON key starting with '-', which MariaDB's path finds nothing for";
+
 // An element of a text-array path that PostgreSQL reads as a position when
 // the value there is an array (counted from the end when negative), and as
 // a key otherwise: an optional minus and digits.
@@ -424,7 +430,10 @@ std::optional<TextArrayPath> text_array_keys(const std::string& text) { return p
 Result<Expression> text_array_path(Expression doc, const std::vector<std::string>& keys, bool scalar) {
   std::optional<std::size_t> at;
   for (std::size_t i = 0; i < keys.size(); ++i) {
-    if (!position_key(keys[i])) continue;
+    if (!position_key(keys[i])) {
+      if (starts_with_minus(keys[i])) return unsupported(std::string(kMinusKey));
+      continue;
+    }
     if (at) {
       return unsupported(
           "a text-array JSON path with more than one number, each a position of an array or a key of an "
@@ -474,9 +483,18 @@ Result<Expression> json_extract(Expression node) {
     return text_array_path(std::move(j.this_), keys->keys, scalar);
   }
   if (!j.arrow_syntax) return node;
-  if (const std::string* key = string_literal_text(j.path); key && is_plain_key(*key)) {
-    // A key of an arrow read elsewhere: MySQL's path names it from the root.
-    j.path = make_string_literal("$." + *key);
+  // A text starting with '$' is the path of the readers whose arrow takes
+  // one (DuckDB, SQLite): it is kept.
+  if (const std::string* key = string_literal_text(j.path); key && !key->starts_with('$')) {
+    // A key of an arrow read elsewhere: MySQL's path names it from the root,
+    // quoted where it is not a plain name ($."a-b").
+    if (starts_with_minus(*key)) return unsupported(std::string(kMinusKey));
+    std::string path = "$";
+    if (is_plain_key(*key))
+      path += "." + *key;
+    else
+      append_json_path_segment(path, *key, false);
+    j.path = make_string_literal(std::move(path));
     return node;
   }
   const std::optional<std::int64_t> n = signed_literal(j.path);

@@ -119,6 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "write_dialect_pipeline.duckdb_query_shapes",
                    "rewrite_range_projections",
                    "report_builtins_the_target_lacks",
+                   "report_regexp_option_columns_for_duckdb",
                    "generate"}},
         OrderCase{
             "hana_to_hana",
