@@ -19,6 +19,7 @@
 #include "text.h"
 #include "transforms/date_arithmetic/date_arithmetic.h"
 #include "tree/build.h"
+#include "tree/kind_set.h"
 #include "tree/node_queries.h"
 
 namespace tarnwick {
@@ -813,6 +814,11 @@ Result<Expression> normalize_postgres_interval(Expression node, const Normalizat
     kept = nullptr;
   }
   return apply_residual_rewrites(std::move(node), c, kept);
+}
+
+KindSet last_step_kinds(const NormalizationContext& c) {
+  if (!c.to(kTsqlFamily)) return kResidualKinds;
+  return kResidualKinds | KindSet{K::Add, K::Sub};
 }
 
 }  // namespace tarnwick

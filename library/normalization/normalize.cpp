@@ -926,6 +926,33 @@ OwnOrder own_order_by(Expression& node) {
   });
 }
 
+// Whether a record has the `order_by` field `own_order_by` reads.
+template <class Record>
+constexpr bool has_own_order_by() {
+  if constexpr (std::is_void_v<Record>) {
+    return false;
+  } else if constexpr (requires(Record & r) { r.order_by; }) {
+    using Field = std::remove_cvref_t<decltype(std::declval<Record&>().order_by)>;
+    return std::is_same_v<Field, std::optional<ast::OrderBy>> ||
+           std::is_same_v<Field, std::vector<ast::Ordered>> ||
+           std::is_same_v<Field, std::optional<std::vector<ast::Ordered>>>;
+  } else {
+    return false;
+  }
+}
+
+// The kinds that may own an ORDER BY list: those with an `order_by` field,
+// window functions and SELECT (its WINDOW clause).
+constexpr KindSet kOrderListOwners = []<std::size_t... I>(std::index_sequence<I...>) {
+  KindSet owners{K::WindowFunction, K::Select};
+  ((has_own_order_by<typename ast::KindRecord<static_cast<Kind>(I)>::type>()
+        ? owners.add(static_cast<Kind>(I))
+        : void()),
+   ...);
+  return owners;
+}
+(std::make_index_sequence<kKindCount>{});
+
 // The ORDER BY lists a node owns: its own ORDER BY, the ordering of an
 // aggregate, the window of a window function, the windows of a WINDOW
 // clause. `routed` is set when an element went to a normalizer (the others
@@ -1014,6 +1041,50 @@ constexpr PairRule kPairSteps[] = {
 
 constexpr RuleChoice kPairStepsChoice(kPairSteps);
 
+constexpr KindSet kEveryKind = [] {
+  KindSet every;
+  for (std::size_t k = 0; k < kKindCount; ++k) every.add(static_cast<Kind>(k));
+  return every;
+}();
+
+KindSet pair_rule_kinds(std::span<const PairRule> rules, const NormalizationContext& c) {
+  KindSet out;
+  for (const PairRule& rule : rules) {
+    if (!c.from(rule.read) || !c.to(rule.write)) continue;
+    out = out | (rule.kinds.empty() ? kEveryKind : rule.kinds);
+  }
+  return out;
+}
+
+// The kinds of node that `normalize_node_noting` may change, or count as
+// edited, for the pair: every kind where the source has a step of its own;
+// otherwise the kinds of the pair rules and routing rows that admit the
+// pair, the casts (their type names), the owners of ORDER BY lists where
+// the pair places NULLs, and the kinds of the last step. A node of any
+// other kind comes back from it as it was.
+KindSet kinds_of_pair(DialectType source, DialectType target) {
+  const NormalizationContext c{false, source, target, nullptr};
+  if (source_row(c).own_node_step && !c.same_pair()) return kEveryKind;
+  KindSet out = routed_kinds_of_pair(c) | last_step_kinds(c) | KindSet{K::Cast, K::TryCast, K::SafeCast} |
+                pair_rule_kinds(kPairRulesFirst, c) | pair_rule_kinds(kPairSteps, c);
+  if (target_row(c).nulls_order_by_extra_key || sort_keys_routed(c)) out = out | kOrderListOwners;
+  return out;
+}
+
+// `kinds_of_pair` of every pair, worked out once.
+const KindSet& kinds_the_pair_may_change(const NormalizationContext& c) {
+  static const std::vector<KindSet> table = [] {
+    std::vector<KindSet> t;
+    t.reserve(kDialectCount * kDialectCount);
+    for (std::size_t s = 0; s < kDialectCount; ++s) {
+      for (std::size_t w = 0; w < kDialectCount; ++w)
+        t.push_back(kinds_of_pair(static_cast<DialectType>(s), static_cast<DialectType>(w)));
+    }
+    return t;
+  }();
+  return table[static_cast<std::size_t>(c.source) * kDialectCount + static_cast<std::size_t>(c.target)];
+}
+
 // Whether the node holds an ORDER BY list of its own, or a window's.
 bool holds_order_lists(Expression& node) {
   if (const OwnOrder own = own_order_by(node); own.items && !own.items->empty()) return true;
@@ -1064,7 +1135,7 @@ Result<Expression> normalize_node_noting(Expression node, const NormalizationCon
 
 class NodeDriver final : public NodeCallback {
  public:
-  explicit NodeDriver(const NormalizationContext& c) : c_(c) {}
+  NodeDriver(const NormalizationContext& c, const KindSet& kinds) : c_(c) { look_only_at(kinds); }
   Result<Expression> operator()(Expression node) override {
     bool kept = false;
     Result<Expression> out = normalize_node_noting(std::move(node), c_, kept);
@@ -1096,9 +1167,10 @@ Result<Expression> normalize_between_dialects(Expression tree, DialectType sourc
     TW_CHECK(normalize_hana_dummy(tree, false, target));
   }
   TW_TRY(tree, normalize_statement(std::move(tree), c, statement_edited));
-  NodeDriver driver(c);
   // Every node is visited, each after its children (the ORDER BY elements
-  // through the nodes that own their lists).
+  // through the nodes that own their lists); only the nodes of the kinds the
+  // pair may change are handed to the driver.
+  NodeDriver driver(c, kinds_the_pair_may_change(c));
   Result<Expression> out = stack::grow_stack(
       [&]() -> Result<Expression> { return transform_every_node(std::move(tree), driver); });
   if (edited) *edited = statement_edited || driver.edited;

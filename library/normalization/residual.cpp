@@ -179,6 +179,10 @@ Expression truth_test(Expression operand, bool is_true, bool negated) {
 }  // namespace
 
 Result<Expression> apply_residual_rewrites(Expression node, const NormalizationContext& c, bool* kept) {
+  if (!kResidualKinds.has(node.kind())) {
+    if (kept) *kept = true;
+    return node;
+  }
   switch (node.kind()) {
     case K::Transaction:
       if (c.to(kTrinoFamily)) node.get_if<K::Transaction>()->mark = make_identifier_expression("START");

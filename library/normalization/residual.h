@@ -8,8 +8,13 @@
 #include "error.h"
 #include "expressions/expression.h"
 #include "normalization/context.h"
+#include "tree/kind_set.h"
 
 namespace tarnwick {
+
+// The kinds the fixes look at; a node of another kind comes back as it was.
+inline constexpr KindSet kResidualKinds{Kind::Transaction, Kind::Trim,   Kind::MethodCall, Kind::ILike,
+                                        Kind::Between,     Kind::IsTrue, Kind::IsFalse,    Kind::Function};
 
 // The node rewritten by the one fix that applies to it, or unchanged; the
 // only failure is the node budget of the copies BETWEEN SYMMETRIC makes.
