@@ -41,6 +41,6 @@ Result<Expression> normalize_postgres_interval(Expression node, const Normalizat
                                                bool* kept = nullptr);
 // The kinds that last step may change for the pair; a node of another kind
 // comes back from it as it was.
-KindSet last_step_kinds(const NormalizationContext& c);
+const KindSet& last_step_kinds(const NormalizationContext& c);
 
 }  // namespace tarnwick

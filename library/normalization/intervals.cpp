@@ -816,9 +816,10 @@ Result<Expression> normalize_postgres_interval(Expression node, const Normalizat
   return apply_residual_rewrites(std::move(node), c, kept);
 }
 
-KindSet last_step_kinds(const NormalizationContext& c) {
-  if (!c.to(kTsqlFamily)) return kResidualKinds;
-  return kResidualKinds | KindSet{K::Add, K::Sub};
+const KindSet& last_step_kinds(const NormalizationContext& c) {
+  // The interval arithmetic for T-SQL targets, then the residual rewrites.
+  static constexpr KindSet kWithArithmetic = kResidualKinds | KindSet{K::Add, K::Sub};
+  return c.to(kTsqlFamily) ? kWithArithmetic : kResidualKinds;
 }
 
 }  // namespace tarnwick

@@ -1057,28 +1057,39 @@ KindSet pair_rule_kinds(std::span<const PairRule> rules, const NormalizationCont
 }
 
 // The kinds of node that `normalize_node_noting` may change, or count as
-// edited, for the pair: every kind where the source has a step of its own;
+// edited, for the pair (`kinds`): every kind where the source has a step of its own;
 // otherwise the kinds of the pair rules and routing rows that admit the
 // pair, the casts (their type names), the owners of ORDER BY lists where
 // the pair places NULLs, and the kinds of the last step. A node of any
 // other kind comes back from it as it was.
-KindSet kinds_of_pair(DialectType source, DialectType target) {
+struct PairPlan {
+  KindSet kinds;
+  // Whether a row of ORDER BY elements admits the pair.
+  bool sort_keys = false;
+};
+
+PairPlan plan_of_pair(DialectType source, DialectType target) {
   const NormalizationContext c{false, source, target, nullptr};
-  if (source_row(c).own_node_step && !c.same_pair()) return kEveryKind;
-  KindSet out = routed_kinds_of_pair(c) | last_step_kinds(c) | KindSet{K::Cast, K::TryCast, K::SafeCast} |
-                pair_rule_kinds(kPairRulesFirst, c) | pair_rule_kinds(kPairSteps, c);
-  if (target_row(c).nulls_order_by_extra_key || sort_keys_routed(c)) out = out | kOrderListOwners;
-  return out;
+  PairPlan plan;
+  plan.sort_keys = sort_keys_routed(c);
+  if (source_row(c).own_node_step && !c.same_pair()) {
+    plan.kinds = kEveryKind;
+    return plan;
+  }
+  plan.kinds = routed_kinds_of_pair(c) | last_step_kinds(c) | KindSet{K::Cast, K::TryCast, K::SafeCast} |
+               pair_rule_kinds(kPairRulesFirst, c) | pair_rule_kinds(kPairSteps, c);
+  if (target_row(c).nulls_order_by_extra_key || plan.sort_keys) plan.kinds = plan.kinds | kOrderListOwners;
+  return plan;
 }
 
-// `kinds_of_pair` of every pair, worked out once.
-const KindSet& kinds_the_pair_may_change(const NormalizationContext& c) {
-  static const std::vector<KindSet> table = [] {
-    std::vector<KindSet> t;
+// `plan_of_pair` of every pair, worked out once.
+const PairPlan& pair_plan(const NormalizationContext& c) {
+  static const std::vector<PairPlan> table = [] {
+    std::vector<PairPlan> t;
     t.reserve(kDialectCount * kDialectCount);
     for (std::size_t s = 0; s < kDialectCount; ++s) {
       for (std::size_t w = 0; w < kDialectCount; ++w)
-        t.push_back(kinds_of_pair(static_cast<DialectType>(s), static_cast<DialectType>(w)));
+        t.push_back(plan_of_pair(static_cast<DialectType>(s), static_cast<DialectType>(w)));
     }
     return t;
   }();
@@ -1094,7 +1105,9 @@ bool holds_order_lists(Expression& node) {
 
 // One node; `kept` says that it comes back as it was handed in. A step that
 // may edit the node counts as an edit even when it finds nothing to do.
-Result<Expression> normalize_node_noting(Expression node, const NormalizationContext& c, bool& kept) {
+// `sort_keys`: whether a row of ORDER BY elements admits the pair.
+Result<Expression> normalize_node_noting(Expression node, const NormalizationContext& c, bool sort_keys,
+                                         bool& kept) {
   kept = false;
   if (node_source_dialect(node)) {
     kept = true;
@@ -1112,9 +1125,10 @@ Result<Expression> normalize_node_noting(Expression node, const NormalizationCon
   // The NULL placement of the node's ORDER BY lists, before any rule
   // rebuilds the node (MySQL's keys come after them, below).
   const bool extra_key = target_row(c).nulls_order_by_extra_key;
+  const bool owns_order = kOrderListOwners.has(node.kind());
   if (!extra_key) {
-    TW_CHECK(order_lists(node, c, may_edit));
-  } else if (holds_order_lists(node)) {
+    if (owns_order && sort_keys) TW_CHECK(order_lists(node, c, may_edit));
+  } else if (owns_order && holds_order_lists(node)) {
     may_edit = true;
   }
   if (node.is(K::Cast) || node.is(K::TryCast) || node.is(K::SafeCast)) {
@@ -1127,6 +1141,10 @@ Result<Expression> normalize_node_noting(Expression node, const NormalizationCon
   if (extra_key) TW_CHECK(mysql_null_placement(node, c));
   const Route r = route(node, c);
   if (r.category != Category::None) return run_route(r, std::move(node), c);
+  if (!last_step_kinds(c).has(node.kind())) {
+    kept = !may_edit;
+    return node;
+  }
   bool last_kept = false;
   TW_TRY(node, normalize_postgres_interval(std::move(node), c, &last_kept));
   kept = last_kept && !may_edit;
@@ -1135,10 +1153,12 @@ Result<Expression> normalize_node_noting(Expression node, const NormalizationCon
 
 class NodeDriver final : public NodeCallback {
  public:
-  NodeDriver(const NormalizationContext& c, const KindSet& kinds) : c_(c) { look_only_at(kinds); }
+  NodeDriver(const NormalizationContext& c, const PairPlan& plan) : c_(c), sort_keys_(plan.sort_keys) {
+    look_only_at(plan.kinds);
+  }
   Result<Expression> operator()(Expression node) override {
     bool kept = false;
-    Result<Expression> out = normalize_node_noting(std::move(node), c_, kept);
+    Result<Expression> out = normalize_node_noting(std::move(node), c_, sort_keys_, kept);
     edited = edited || !kept;
     return out;
   }
@@ -1147,13 +1167,14 @@ class NodeDriver final : public NodeCallback {
 
  private:
   const NormalizationContext& c_;
+  bool sort_keys_;
 };
 
 }  // namespace
 
 Result<Expression> normalize_node(Expression node, const NormalizationContext& c) {
   bool kept = false;
-  return normalize_node_noting(std::move(node), c, kept);
+  return normalize_node_noting(std::move(node), c, pair_plan(c).sort_keys, kept);
 }
 
 Result<Expression> normalize_between_dialects(Expression tree, DialectType source, DialectType target,
@@ -1170,7 +1191,7 @@ Result<Expression> normalize_between_dialects(Expression tree, DialectType sourc
   // Every node is visited, each after its children (the ORDER BY elements
   // through the nodes that own their lists); only the nodes of the kinds the
   // pair may change are handed to the driver.
-  NodeDriver driver(c, kinds_the_pair_may_change(c));
+  NodeDriver driver(c, pair_plan(c));
   Result<Expression> out = stack::grow_stack(
       [&]() -> Result<Expression> { return transform_every_node(std::move(tree), driver); });
   if (edited) *edited = statement_edited || driver.edited;
