@@ -197,6 +197,8 @@ struct PairRule {
   Rewrite (*rewrite)(Expression&, const NormalizationContext&) = nullptr;
   // The rewrite edits nothing of a node it gives nothing for.
   bool declines_untouched = false;
+  // The rewrite applies between different dialects only.
+  bool different_pair = false;
 };
 
 // The rows of one table of pair rules as bits, a bit per row in table
@@ -220,15 +222,17 @@ class RuleChoice {
       for (std::size_t k = 0; k < kKindCount; ++k) {
         if (rules[i].kinds.empty() || rules[i].kinds.has(static_cast<Kind>(k))) by_kind_[k] |= bit;
       }
+      if (!rules[i].different_pair) of_equal_pair_ |= bit;
     }
   }
 
   RuleBits admitted(const NormalizationContext& c, Kind kind) const {
     return by_source_[static_cast<std::size_t>(c.source)] & by_target_[static_cast<std::size_t>(c.target)] &
-           by_kind_[static_cast<std::size_t>(kind)];
+           by_kind_[static_cast<std::size_t>(kind)] & (c.same_pair() ? of_equal_pair_ : ~RuleBits{0});
   }
 
  private:
+  RuleBits of_equal_pair_ = 0;
   std::array<RuleBits, kDialectCount> by_source_{};
   std::array<RuleBits, kDialectCount> by_target_{};
   std::array<RuleBits, kKindCount> by_kind_{};
@@ -583,7 +587,6 @@ constexpr DialectSet kGenericDivisionDouble{D::PostgreSQL,  D::Trino,      D::Pr
                                             D::Redshift,    D::Athena,     D::Teradata,
                                             D::Materialize, D::RisingWave, D::Drill};
 Rewrite timestamp_literal(Expression& node, const NormalizationContext& c) {
-  if (c.same_pair()) return std::nullopt;
   const auto* lit = node.get_if<K::Literal>();
   const auto* ts = lit ? lit->get_if<ast::Literal::Timestamp>() : nullptr;
   if (!ts) return std::nullopt;
@@ -744,8 +747,7 @@ Rewrite series_columns_for_sqlite(Expression& node, const NormalizationContext&)
 // FROM t CROSS JOIN EXPLODE(arr) AS u(x) for the Hive family: LATERAL VIEW
 // EXPLODE(arr) u AS x. (UNNEST joins are the unnest transform's.) Only
 // trailing joins move, so a later join still follows the rows it reads.
-Rewrite explode_joins_as_lateral_views(Expression& node, const NormalizationContext& c) {
-  if (!c.to(kHiveFamily)) return std::nullopt;
+Rewrite explode_joins_as_lateral_views(Expression& node, const NormalizationContext&) {
   auto* select = node.get_if<K::Select>();
   if (!select) return std::nullopt;
   const auto explode_alias = [](const ast::Join& j) {
@@ -984,7 +986,11 @@ Status mysql_null_placement(Expression& node, const NormalizationContext& c) {
 constexpr PairRule kPairSteps[] = {
     {.read = kBigQuery, .write = kDuckDB, .kinds = {K::Cast}, .rewrite = positional_struct_array},
     {.read = kBigQuery, .write = kDuckDB, .kinds = {K::Select}, .rewrite = select_as_struct},
-    {.kinds = {K::Select}, .rewrite = rewrite_unnest_projections, .declines_untouched = true},
+    {.read = kUnnestProjectionSources,
+     .write = kUnnestProjectionTargets,
+     .kinds = {K::Select},
+     .rewrite = rewrite_unnest_projections,
+     .declines_untouched = true},
     {.read = kTsqlFamily,
      .write = kHiveFamily,
      .kinds = {K::Column, K::Parameter},
@@ -1014,8 +1020,11 @@ constexpr PairRule kPairSteps[] = {
      .rewrite = in_unnest_as_subquery},
     {.read = kBigQuery, .write = kDuckDB, .kinds = {K::Length}, .rewrite = length_of_bytes},
     {.read = kDuckDB, .write = kSQLite, .kinds = {K::Alias}, .rewrite = series_columns_for_sqlite},
-    {.kinds = {K::Select}, .rewrite = explode_joins_as_lateral_views, .declines_untouched = true},
-    {.kinds = {K::Literal}, .rewrite = timestamp_literal, .declines_untouched = true},
+    {.write = kHiveFamily,
+     .kinds = {K::Select},
+     .rewrite = explode_joins_as_lateral_views,
+     .declines_untouched = true},
+    {.kinds = {K::Literal}, .rewrite = timestamp_literal, .declines_untouched = true, .different_pair = true},
     {.write = kPgRedshift, .kinds = {K::Delete}, .rewrite = delete_alias_with_as, .declines_untouched = true},
     {.kinds = {K::Union, K::Intersect, K::Except},
      .rewrite = set_operation_quantifier,
@@ -1050,7 +1059,7 @@ constexpr KindSet kEveryKind = [] {
 KindSet pair_rule_kinds(std::span<const PairRule> rules, const NormalizationContext& c) {
   KindSet out;
   for (const PairRule& rule : rules) {
-    if (!c.from(rule.read) || !c.to(rule.write)) continue;
+    if (!c.from(rule.read) || !c.to(rule.write) || (rule.different_pair && c.same_pair())) continue;
     out = out | (rule.kinds.empty() ? kEveryKind : rule.kinds);
   }
   return out;
