@@ -42,5 +42,8 @@ Result<Expression> normalize_postgres_interval(Expression node, const Normalizat
 // The kinds that last step may change for the pair; a node of another kind
 // comes back from it as it was.
 const KindSet& last_step_kinds(const NormalizationContext& c);
+// Whether that last step may change `node` (or count it as edited), read
+// without changing anything.
+bool last_step_may_change(const Expression& node, const NormalizationContext& c);
 
 }  // namespace tarnwick

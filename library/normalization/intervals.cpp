@@ -822,4 +822,9 @@ const KindSet& last_step_kinds(const NormalizationContext& c) {
   return c.to(kTsqlFamily) ? kWithArithmetic : kResidualKinds;
 }
 
+bool last_step_may_change(const Expression& node, const NormalizationContext& c) {
+  if ((node.is(K::Add) || node.is(K::Sub)) && c.to(kTsqlFamily)) return true;
+  return residual_may_change(node);
+}
+
 }  // namespace tarnwick

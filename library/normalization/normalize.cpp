@@ -48,6 +48,7 @@
 #include "tree/build.h"
 #include "tree/kind_set.h"
 #include "tree/node_queries.h"
+#include "tree/visit.h"
 
 namespace tarnwick {
 
@@ -199,7 +200,21 @@ struct PairRule {
   bool declines_untouched = false;
   // The rewrite applies between different dialects only.
   bool different_pair = false;
+  // A test, read without changing anything, that holds for every node the
+  // rewrite may give a node for (none: any node of its kinds); only for a
+  // rewrite that declines untouched.
+  bool (*may_apply)(const Expression&) = nullptr;
 };
+
+// Each row's `may_apply` is on a rewrite that declines untouched, so a node
+// it rules out is left exactly as it came.
+template <std::size_t N>
+constexpr bool tests_decline_untouched(const PairRule (&rules)[N]) {
+  for (const PairRule& rule : rules) {
+    if (rule.may_apply && !rule.declines_untouched) return false;
+  }
+  return true;
+}
 
 // The rows of one table of pair rules as bits, a bit per row in table
 // order.
@@ -256,6 +271,7 @@ constexpr PairRule kPairRulesFirst[] = {
 };
 
 constexpr RuleChoice kPairRulesFirstChoice(kPairRulesFirst);
+static_assert(tests_decline_untouched(kPairRulesFirst));
 
 // The first rewrite of `rules` that `choice` admits for the pair and the
 // node's kind and that gives a node. A rewrite that gives nothing leaves
@@ -269,6 +285,17 @@ Rewrite first_pair_rewrite(std::span<const PairRule> rules, const RuleChoice& ch
     if (Rewrite r = rule.rewrite(node, c)) return r;
   }
   return std::nullopt;
+}
+
+// Whether a rewrite of `rules` that `choice` admits may give a node for
+// `node`, read without changing anything.
+bool pair_rule_may_apply(std::span<const PairRule> rules, const RuleChoice& choice, const Expression& node,
+                         const NormalizationContext& c) {
+  for (RuleBits bits = choice.admitted(c, node.kind()); bits != 0; bits &= bits - 1) {
+    const PairRule& rule = rules[static_cast<std::size_t>(std::countr_zero(bits))];
+    if (!rule.may_apply || rule.may_apply(node)) return true;
+  }
+  return false;
 }
 
 // ------------------------------------------------------------ BigQuery rules of group A
@@ -586,10 +613,14 @@ bool already_floating_division(const ast::BinaryOp& d) {
 constexpr DialectSet kGenericDivisionDouble{D::PostgreSQL,  D::Trino,      D::Presto,
                                             D::Redshift,    D::Athena,     D::Teradata,
                                             D::Materialize, D::RisingWave, D::Drill};
-Rewrite timestamp_literal(Expression& node, const NormalizationContext& c) {
+bool is_timestamp_literal(const Expression& node) {
   const auto* lit = node.get_if<K::Literal>();
-  const auto* ts = lit ? lit->get_if<ast::Literal::Timestamp>() : nullptr;
-  if (!ts) return std::nullopt;
+  return lit && lit->get_if<ast::Literal::Timestamp>();
+}
+
+Rewrite timestamp_literal(Expression& node, const NormalizationContext& c) {
+  if (!is_timestamp_literal(node)) return std::nullopt;
+  const auto* ts = node.get<K::Literal>().get_if<ast::Literal::Timestamp>();
   const std::string text = ts->_0;
   const DT timestamp{DT::Timestamp{}};
   std::optional<DT> type;
@@ -1024,7 +1055,11 @@ constexpr PairRule kPairSteps[] = {
      .kinds = {K::Select},
      .rewrite = explode_joins_as_lateral_views,
      .declines_untouched = true},
-    {.kinds = {K::Literal}, .rewrite = timestamp_literal, .declines_untouched = true, .different_pair = true},
+    {.kinds = {K::Literal},
+     .rewrite = timestamp_literal,
+     .declines_untouched = true,
+     .different_pair = true,
+     .may_apply = is_timestamp_literal},
     {.write = kPgRedshift, .kinds = {K::Delete}, .rewrite = delete_alias_with_as, .declines_untouched = true},
     {.kinds = {K::Union, K::Intersect, K::Except},
      .rewrite = set_operation_quantifier,
@@ -1049,6 +1084,7 @@ constexpr PairRule kPairSteps[] = {
 };
 
 constexpr RuleChoice kPairStepsChoice(kPairSteps);
+static_assert(tests_decline_untouched(kPairSteps));
 
 constexpr KindSet kEveryKind = [] {
   KindSet every;
@@ -1160,6 +1196,33 @@ Result<Expression> normalize_node_noting(Expression node, const NormalizationCon
   return node;
 }
 
+// Whether `normalize_node_noting` may give `node` back other than it came,
+// or count it as edited, read without changing anything: false only where
+// each of its steps passes the node by. Keep the two together.
+bool may_change(const Expression& node, const NormalizationContext& c, const PairPlan& plan) {
+  const Kind kind = node.kind();
+  if (!plan.kinds.has(kind) || node_source_dialect(node)) return false;
+  if (const auto* f = node.get_if<K::Function>(); f && !f->qualified_name.empty()) return false;
+  if (source_row(c).own_node_step && !c.same_pair()) return true;
+  // The ORDER BY lists are only read here.
+  if (kOrderListOwners.has(kind) && (plan.sort_keys || target_row(c).nulls_order_by_extra_key) &&
+      holds_order_lists(const_cast<Expression&>(node)))
+    return true;
+  if (kind == K::Cast || kind == K::TryCast || kind == K::SafeCast) return true;
+  if (pair_rule_may_apply(kPairRulesFirst, kPairRulesFirstChoice, node, c) ||
+      pair_rule_may_apply(kPairSteps, kPairStepsChoice, node, c))
+    return true;
+  if (route(node, c).category != Category::None) return true;
+  return last_step_may_change(node, c);
+}
+
+// Whether a node of the tree may change: the walk is spared where none may.
+bool tree_may_change(const Expression& tree, const NormalizationContext& c, const PairPlan& plan) {
+  return walk_tree(tree, [&](const Expression& node) {
+    return may_change(node, c, plan) ? WalkStep::Stop : WalkStep::Continue;
+  });
+}
+
 class NodeDriver final : public NodeCallback {
  public:
   NodeDriver(const NormalizationContext& c, const PairPlan& plan) : c_(c), sort_keys_(plan.sort_keys) {
@@ -1197,10 +1260,15 @@ Result<Expression> normalize_between_dialects(Expression tree, DialectType sourc
     TW_CHECK(normalize_hana_dummy(tree, false, target));
   }
   TW_TRY(tree, normalize_statement(std::move(tree), c, statement_edited));
+  const PairPlan& plan = pair_plan(c);
+  if (!tree_may_change(tree, c, plan)) {
+    if (edited) *edited = statement_edited;
+    return tree;
+  }
   // Every node is visited, each after its children (the ORDER BY elements
   // through the nodes that own their lists); only the nodes of the kinds the
   // pair may change are handed to the driver.
-  NodeDriver driver(c, pair_plan(c));
+  NodeDriver driver(c, plan);
   Result<Expression> out = stack::grow_stack(
       [&]() -> Result<Expression> { return transform_every_node(std::move(tree), driver); });
   if (edited) *edited = statement_edited || driver.edited;

@@ -178,6 +178,13 @@ Expression truth_test(Expression operand, bool is_true, bool negated) {
 
 }  // namespace
 
+bool residual_may_change(const Expression& node) {
+  if (!kResidualKinds.has(node.kind())) return false;
+  // Of the calls, only REGEXP_REPLACE is looked at below.
+  if (const auto* f = node.get_if<K::Function>()) return word_equal(f->name, "REGEXP_REPLACE");
+  return true;
+}
+
 Result<Expression> apply_residual_rewrites(Expression node, const NormalizationContext& c, bool* kept) {
   if (!kResidualKinds.has(node.kind())) {
     if (kept) *kept = true;

@@ -16,6 +16,11 @@ namespace tarnwick {
 inline constexpr KindSet kResidualKinds{Kind::Transaction, Kind::Trim,   Kind::MethodCall, Kind::ILike,
                                         Kind::Between,     Kind::IsTrue, Kind::IsFalse,    Kind::Function};
 
+// Whether a fix may change `node` (or count it as edited), read without
+// changing anything: false only where `apply_residual_rewrites` gives the
+// node back as it came.
+bool residual_may_change(const Expression& node);
+
 // The node rewritten by the one fix that applies to it, or unchanged; the
 // only failure is the node budget of the copies BETWEEN SYMMETRIC makes.
 // With `kept`, set when the node comes back as it was handed in.
