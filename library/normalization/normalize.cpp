@@ -976,15 +976,19 @@ constexpr bool has_own_order_by() {
 
 // The kinds that may own an ORDER BY list: those with an `order_by` field,
 // window functions and SELECT (its WINDOW clause).
-constexpr KindSet kOrderListOwners = []<std::size_t... I>(std::index_sequence<I...>) {
-  KindSet owners{K::WindowFunction, K::Select};
-  ((has_own_order_by<typename ast::KindRecord<static_cast<Kind>(I)>::type>()
-        ? owners.add(static_cast<Kind>(I))
-        : void()),
-   ...);
-  return owners;
+constexpr auto kHasOwnOrderBy = []<std::size_t... I>(std::index_sequence<I...>) {
+  return std::array<bool, sizeof...(I)>{
+      has_own_order_by<typename ast::KindRecord<static_cast<Kind>(I)>::type>()...};
 }
 (std::make_index_sequence<kKindCount>{});
+
+constexpr KindSet kOrderListOwners = [] {
+  KindSet owners{K::WindowFunction, K::Select};
+  for (std::size_t k = 0; k < kKindCount; ++k) {
+    if (kHasOwnOrderBy[k]) owners.add(static_cast<Kind>(k));
+  }
+  return owners;
+}();
 
 // The ORDER BY lists a node owns: its own ORDER BY, the ordering of an
 // aggregate, the window of a window function, the windows of a WINDOW
