@@ -824,7 +824,7 @@ const KindSet& last_step_kinds(const NormalizationContext& c) {
 
 bool last_step_may_change(const Expression& node, const NormalizationContext& c) {
   if ((node.is(K::Add) || node.is(K::Sub)) && c.to(kTsqlFamily)) return true;
-  return residual_may_change(node);
+  return residual_may_change(node, c);
 }
 
 }  // namespace tarnwick

@@ -203,7 +203,7 @@ struct PairRule {
   // A test, read without changing anything, that holds for every node the
   // rewrite may give a node for (none: any node of its kinds); only for a
   // rewrite that declines untouched.
-  bool (*may_apply)(const Expression&) = nullptr;
+  bool (*may_apply)(const Expression&, const NormalizationContext&) = nullptr;
 };
 
 // Each row's `may_apply` is on a rewrite that declines untouched, so a node
@@ -293,7 +293,7 @@ bool pair_rule_may_apply(std::span<const PairRule> rules, const RuleChoice& choi
                          const NormalizationContext& c) {
   for (RuleBits bits = choice.admitted(c, node.kind()); bits != 0; bits &= bits - 1) {
     const PairRule& rule = rules[static_cast<std::size_t>(std::countr_zero(bits))];
-    if (!rule.may_apply || rule.may_apply(node)) return true;
+    if (!rule.may_apply || rule.may_apply(node, c)) return true;
   }
   return false;
 }
@@ -613,13 +613,13 @@ bool already_floating_division(const ast::BinaryOp& d) {
 constexpr DialectSet kGenericDivisionDouble{D::PostgreSQL,  D::Trino,      D::Presto,
                                             D::Redshift,    D::Athena,     D::Teradata,
                                             D::Materialize, D::RisingWave, D::Drill};
-bool is_timestamp_literal(const Expression& node) {
+bool is_timestamp_literal(const Expression& node, const NormalizationContext&) {
   const auto* lit = node.get_if<K::Literal>();
   return lit && lit->get_if<ast::Literal::Timestamp>();
 }
 
 Rewrite timestamp_literal(Expression& node, const NormalizationContext& c) {
-  if (!is_timestamp_literal(node)) return std::nullopt;
+  if (!is_timestamp_literal(node, c)) return std::nullopt;
   const auto* ts = node.get<K::Literal>().get_if<ast::Literal::Timestamp>();
   const std::string text = ts->_0;
   const DT timestamp{DT::Timestamp{}};
@@ -802,26 +802,32 @@ Rewrite explode_joins_as_lateral_views(Expression& node, const NormalizationCont
   return std::move(node);
 }
 
-Rewrite delete_alias_with_as(Expression& node, const NormalizationContext&) {
-  auto* d = node.get_if<K::Delete>();
-  if (!d || !d->alias || d->alias_explicit_as) return std::nullopt;
-  d->alias_explicit_as = true;
+bool delete_alias_without_as(const Expression& node, const NormalizationContext&) {
+  const auto* d = node.get_if<K::Delete>();
+  return d && d->alias && !d->alias_explicit_as;
+}
+
+Rewrite delete_alias_with_as(Expression& node, const NormalizationContext& c) {
+  if (!delete_alias_without_as(node, c)) return std::nullopt;
+  node.get<K::Delete>().alias_explicit_as = true;
   return std::move(node);
 }
 
+// Whether the set operation's quantifier is written otherwise for the
+// target: DISTINCT said where the target needs it, dropped where it reads
+// none.
+bool quantifier_rewritten(const Expression& node, const NormalizationContext& c) {
+  if (!is_set_operation_kind(node.kind())) return false;
+  const auto& u = shared_record<ast::KindRecord<K::Union>::type>(node);
+  if (c.to(kDistinctSetOpTargets)) return !u.all && !u.distinct;
+  return u.distinct && c.to(kPlainSetOpTargets);
+}
+
 Rewrite set_operation_quantifier(Expression& node, const NormalizationContext& c) {
-  if (!is_set_operation_kind(node.kind())) return std::nullopt;
+  if (!quantifier_rewritten(node, c)) return std::nullopt;
   auto& u = shared_record<ast::KindRecord<K::Union>::type>(node);
-  if (c.to(kDistinctSetOpTargets)) {
-    if (!u.all && !u.distinct) {
-      u.distinct = true;
-      return std::move(node);
-    }
-  } else if (u.distinct && c.to(kPlainSetOpTargets)) {
-    u.distinct = false;
-    return std::move(node);
-  }
-  return std::nullopt;
+  u.distinct = c.to(kDistinctSetOpTargets);
+  return std::move(node);
 }
 
 Rewrite map_in_lower_case(Expression& node, const NormalizationContext&) {
@@ -1064,10 +1070,15 @@ constexpr PairRule kPairSteps[] = {
      .declines_untouched = true,
      .different_pair = true,
      .may_apply = is_timestamp_literal},
-    {.write = kPgRedshift, .kinds = {K::Delete}, .rewrite = delete_alias_with_as, .declines_untouched = true},
+    {.write = kPgRedshift,
+     .kinds = {K::Delete},
+     .rewrite = delete_alias_with_as,
+     .declines_untouched = true,
+     .may_apply = delete_alias_without_as},
     {.kinds = {K::Union, K::Intersect, K::Except},
      .rewrite = set_operation_quantifier,
-     .declines_untouched = true},
+     .declines_untouched = true,
+     .may_apply = quantifier_rewritten},
     {.write = kClickHouse, .kinds = {K::Function}, .rewrite = map_in_lower_case},
     {.write = kDuckDB, .kinds = {K::DropDatabase, K::CreateDatabase}, .rewrite = database_as_schema},
     {.read = kClickHouse,

@@ -178,10 +178,11 @@ Expression truth_test(Expression operand, bool is_true, bool negated) {
 
 }  // namespace
 
-bool residual_may_change(const Expression& node) {
+bool residual_may_change(const Expression& node, const NormalizationContext& c) {
   if (!kResidualKinds.has(node.kind())) return false;
   // Of the calls, only REGEXP_REPLACE is looked at below.
   if (const auto* f = node.get_if<K::Function>()) return word_equal(f->name, "REGEXP_REPLACE");
+  if (const auto* b = node.get_if<K::Between>()) return b->symmetric && !c.to(kSymmetricTargets);
   return true;
 }
 

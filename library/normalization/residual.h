@@ -19,7 +19,7 @@ inline constexpr KindSet kResidualKinds{Kind::Transaction, Kind::Trim,   Kind::M
 // Whether a fix may change `node` (or count it as edited), read without
 // changing anything: false only where `apply_residual_rewrites` gives the
 // node back as it came.
-bool residual_may_change(const Expression& node);
+bool residual_may_change(const Expression& node, const NormalizationContext& c);
 
 // The node rewritten by the one fix that applies to it, or unchanged; the
 // only failure is the node budget of the copies BETWEEN SYMMETRIC makes.

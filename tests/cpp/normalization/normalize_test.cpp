@@ -439,6 +439,17 @@ TEST(NormalizationEdits, FindTheOneNodeAStepChanges) {
        "SELECT a FROM t WHERE b = (SELECT MAX(c) FROM u WHERE u.d = CAST(t.e AS VARCHAR(MAX)))"},
       {"interval arithmetic", "SELECT a FROM t WHERE b > (SELECT d + INTERVAL '1 day' FROM u)", D::PostgreSQL,
        D::TSQL, "SELECT a FROM t WHERE b > (SELECT DATEADD(DAY, 1, d) FROM u)"},
+      {"statement alias", "DELETE FROM t x WHERE x.a = 1", D::MySQL, D::PostgreSQL,
+       "DELETE FROM t AS x WHERE x.a = 1"},
+      {"quantifier dropped", "SELECT a FROM t WHERE b IN (SELECT c FROM u UNION DISTINCT SELECT c FROM v)",
+       D::BigQuery, D::PostgreSQL, "SELECT a FROM t WHERE b IN (SELECT c FROM u UNION SELECT c FROM v)"},
+      {"quantifier said", "SELECT a FROM t WHERE b IN (SELECT c FROM u UNION SELECT c FROM v)", D::PostgreSQL,
+       D::BigQuery, "SELECT a FROM t WHERE b IN (SELECT c FROM u UNION DISTINCT SELECT c FROM v)"},
+      {"residual node", "SELECT a FROM t WHERE b IN (SELECT c FROM u WHERE c BETWEEN SYMMETRIC 2 AND 1)",
+       D::PostgreSQL, D::DuckDB,
+       "SELECT a FROM t WHERE b IN (SELECT c FROM u WHERE (c BETWEEN 2 AND 1 OR c BETWEEN 1 AND 2))"},
+      {"residual node the target reads", "SELECT a FROM t WHERE c BETWEEN SYMMETRIC 2 AND 1", D::PostgreSQL,
+       D::PostgreSQL, "SELECT a FROM t WHERE c BETWEEN SYMMETRIC 2 AND 1"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(transpiled(c.sql, c.read, c.write, L::Ignore), c.expected) << c.step;
