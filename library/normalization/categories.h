@@ -14,6 +14,7 @@
 #include "expressions/expression.h"
 #include "normalization/context.h"
 #include "normalization/routing.h"
+#include "tree/kind_set.h"
 
 namespace tarnwick {
 
@@ -38,5 +39,11 @@ Result<Expression> normalize_statement(Expression statement, const Normalization
 // node comes back as it was handed in.
 Result<Expression> normalize_postgres_interval(Expression node, const NormalizationContext& c,
                                                bool* kept = nullptr);
+// The kinds that last step may change for the pair; a node of another kind
+// comes back from it as it was.
+const KindSet& last_step_kinds(const NormalizationContext& c);
+// Whether that last step may change `node` (or count it as edited), read
+// without changing anything.
+bool last_step_may_change(const Expression& node, const NormalizationContext& c);
 
 }  // namespace tarnwick

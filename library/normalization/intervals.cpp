@@ -19,6 +19,7 @@
 #include "text.h"
 #include "transforms/date_arithmetic/date_arithmetic.h"
 #include "tree/build.h"
+#include "tree/kind_set.h"
 #include "tree/node_queries.h"
 
 namespace tarnwick {
@@ -813,6 +814,17 @@ Result<Expression> normalize_postgres_interval(Expression node, const Normalizat
     kept = nullptr;
   }
   return apply_residual_rewrites(std::move(node), c, kept);
+}
+
+const KindSet& last_step_kinds(const NormalizationContext& c) {
+  // The interval arithmetic for T-SQL targets, then the residual rewrites.
+  static constexpr KindSet kWithArithmetic = kResidualKinds | KindSet{K::Add, K::Sub};
+  return c.to(kTsqlFamily) ? kWithArithmetic : kResidualKinds;
+}
+
+bool last_step_may_change(const Expression& node, const NormalizationContext& c) {
+  if ((node.is(K::Add) || node.is(K::Sub)) && c.to(kTsqlFamily)) return true;
+  return residual_may_change(node, c);
 }
 
 }  // namespace tarnwick

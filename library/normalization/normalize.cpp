@@ -48,6 +48,7 @@
 #include "tree/build.h"
 #include "tree/kind_set.h"
 #include "tree/node_queries.h"
+#include "tree/visit.h"
 
 namespace tarnwick {
 
@@ -197,7 +198,23 @@ struct PairRule {
   Rewrite (*rewrite)(Expression&, const NormalizationContext&) = nullptr;
   // The rewrite edits nothing of a node it gives nothing for.
   bool declines_untouched = false;
+  // The rewrite applies between different dialects only.
+  bool different_pair = false;
+  // A test, read without changing anything, that holds for every node the
+  // rewrite may give a node for (none: any node of its kinds); only for a
+  // rewrite that declines untouched.
+  bool (*may_apply)(const Expression&, const NormalizationContext&) = nullptr;
 };
+
+// Each row's `may_apply` is on a rewrite that declines untouched, so a node
+// it rules out is left exactly as it came.
+template <std::size_t N>
+constexpr bool tests_decline_untouched(const PairRule (&rules)[N]) {
+  for (const PairRule& rule : rules) {
+    if (rule.may_apply && !rule.declines_untouched) return false;
+  }
+  return true;
+}
 
 // The rows of one table of pair rules as bits, a bit per row in table
 // order.
@@ -220,15 +237,17 @@ class RuleChoice {
       for (std::size_t k = 0; k < kKindCount; ++k) {
         if (rules[i].kinds.empty() || rules[i].kinds.has(static_cast<Kind>(k))) by_kind_[k] |= bit;
       }
+      if (!rules[i].different_pair) of_equal_pair_ |= bit;
     }
   }
 
   RuleBits admitted(const NormalizationContext& c, Kind kind) const {
     return by_source_[static_cast<std::size_t>(c.source)] & by_target_[static_cast<std::size_t>(c.target)] &
-           by_kind_[static_cast<std::size_t>(kind)];
+           by_kind_[static_cast<std::size_t>(kind)] & (c.same_pair() ? of_equal_pair_ : ~RuleBits{0});
   }
 
  private:
+  RuleBits of_equal_pair_ = 0;
   std::array<RuleBits, kDialectCount> by_source_{};
   std::array<RuleBits, kDialectCount> by_target_{};
   std::array<RuleBits, kKindCount> by_kind_{};
@@ -252,6 +271,7 @@ constexpr PairRule kPairRulesFirst[] = {
 };
 
 constexpr RuleChoice kPairRulesFirstChoice(kPairRulesFirst);
+static_assert(tests_decline_untouched(kPairRulesFirst));
 
 // The first rewrite of `rules` that `choice` admits for the pair and the
 // node's kind and that gives a node. A rewrite that gives nothing leaves
@@ -265,6 +285,17 @@ Rewrite first_pair_rewrite(std::span<const PairRule> rules, const RuleChoice& ch
     if (Rewrite r = rule.rewrite(node, c)) return r;
   }
   return std::nullopt;
+}
+
+// Whether a rewrite of `rules` that `choice` admits may give a node for
+// `node`, read without changing anything.
+bool pair_rule_may_apply(std::span<const PairRule> rules, const RuleChoice& choice, const Expression& node,
+                         const NormalizationContext& c) {
+  for (RuleBits bits = choice.admitted(c, node.kind()); bits != 0; bits &= bits - 1) {
+    const PairRule& rule = rules[static_cast<std::size_t>(std::countr_zero(bits))];
+    if (!rule.may_apply || rule.may_apply(node, c)) return true;
+  }
+  return false;
 }
 
 // ------------------------------------------------------------ BigQuery rules of group A
@@ -582,11 +613,14 @@ bool already_floating_division(const ast::BinaryOp& d) {
 constexpr DialectSet kGenericDivisionDouble{D::PostgreSQL,  D::Trino,      D::Presto,
                                             D::Redshift,    D::Athena,     D::Teradata,
                                             D::Materialize, D::RisingWave, D::Drill};
-Rewrite timestamp_literal(Expression& node, const NormalizationContext& c) {
-  if (c.same_pair()) return std::nullopt;
+bool is_timestamp_literal(const Expression& node, const NormalizationContext&) {
   const auto* lit = node.get_if<K::Literal>();
-  const auto* ts = lit ? lit->get_if<ast::Literal::Timestamp>() : nullptr;
-  if (!ts) return std::nullopt;
+  return lit && lit->get_if<ast::Literal::Timestamp>();
+}
+
+Rewrite timestamp_literal(Expression& node, const NormalizationContext& c) {
+  if (!is_timestamp_literal(node, c)) return std::nullopt;
+  const auto* ts = node.get<K::Literal>().get_if<ast::Literal::Timestamp>();
   const std::string text = ts->_0;
   const DT timestamp{DT::Timestamp{}};
   std::optional<DT> type;
@@ -744,8 +778,7 @@ Rewrite series_columns_for_sqlite(Expression& node, const NormalizationContext&)
 // FROM t CROSS JOIN EXPLODE(arr) AS u(x) for the Hive family: LATERAL VIEW
 // EXPLODE(arr) u AS x. (UNNEST joins are the unnest transform's.) Only
 // trailing joins move, so a later join still follows the rows it reads.
-Rewrite explode_joins_as_lateral_views(Expression& node, const NormalizationContext& c) {
-  if (!c.to(kHiveFamily)) return std::nullopt;
+Rewrite explode_joins_as_lateral_views(Expression& node, const NormalizationContext&) {
   auto* select = node.get_if<K::Select>();
   if (!select) return std::nullopt;
   const auto explode_alias = [](const ast::Join& j) {
@@ -769,26 +802,32 @@ Rewrite explode_joins_as_lateral_views(Expression& node, const NormalizationCont
   return std::move(node);
 }
 
-Rewrite delete_alias_with_as(Expression& node, const NormalizationContext&) {
-  auto* d = node.get_if<K::Delete>();
-  if (!d || !d->alias || d->alias_explicit_as) return std::nullopt;
-  d->alias_explicit_as = true;
+bool delete_alias_without_as(const Expression& node, const NormalizationContext&) {
+  const auto* d = node.get_if<K::Delete>();
+  return d && d->alias && !d->alias_explicit_as;
+}
+
+Rewrite delete_alias_with_as(Expression& node, const NormalizationContext& c) {
+  if (!delete_alias_without_as(node, c)) return std::nullopt;
+  node.get<K::Delete>().alias_explicit_as = true;
   return std::move(node);
 }
 
+// Whether the set operation's quantifier is written otherwise for the
+// target: DISTINCT said where the target needs it, dropped where it reads
+// none.
+bool quantifier_rewritten(const Expression& node, const NormalizationContext& c) {
+  if (!is_set_operation_kind(node.kind())) return false;
+  const auto& u = shared_record<ast::KindRecord<K::Union>::type>(node);
+  if (c.to(kDistinctSetOpTargets)) return !u.all && !u.distinct;
+  return u.distinct && c.to(kPlainSetOpTargets);
+}
+
 Rewrite set_operation_quantifier(Expression& node, const NormalizationContext& c) {
-  if (!is_set_operation_kind(node.kind())) return std::nullopt;
+  if (!quantifier_rewritten(node, c)) return std::nullopt;
   auto& u = shared_record<ast::KindRecord<K::Union>::type>(node);
-  if (c.to(kDistinctSetOpTargets)) {
-    if (!u.all && !u.distinct) {
-      u.distinct = true;
-      return std::move(node);
-    }
-  } else if (u.distinct && c.to(kPlainSetOpTargets)) {
-    u.distinct = false;
-    return std::move(node);
-  }
-  return std::nullopt;
+  u.distinct = c.to(kDistinctSetOpTargets);
+  return std::move(node);
 }
 
 Rewrite map_in_lower_case(Expression& node, const NormalizationContext&) {
@@ -926,6 +965,37 @@ OwnOrder own_order_by(Expression& node) {
   });
 }
 
+// Whether a record has the `order_by` field `own_order_by` reads.
+template <class Record>
+constexpr bool has_own_order_by() {
+  if constexpr (std::is_void_v<Record>) {
+    return false;
+  } else if constexpr (requires(Record & r) { r.order_by; }) {
+    using Field = std::remove_cvref_t<decltype(std::declval<Record&>().order_by)>;
+    return std::is_same_v<Field, std::optional<ast::OrderBy>> ||
+           std::is_same_v<Field, std::vector<ast::Ordered>> ||
+           std::is_same_v<Field, std::optional<std::vector<ast::Ordered>>>;
+  } else {
+    return false;
+  }
+}
+
+// The kinds that may own an ORDER BY list: those with an `order_by` field,
+// window functions and SELECT (its WINDOW clause).
+constexpr auto kHasOwnOrderBy = []<std::size_t... I>(std::index_sequence<I...>) {
+  return std::array<bool, sizeof...(I)>{
+      has_own_order_by<typename ast::KindRecord<static_cast<Kind>(I)>::type>()...};
+}
+(std::make_index_sequence<kKindCount>{});
+
+constexpr KindSet kOrderListOwners = [] {
+  KindSet owners{K::WindowFunction, K::Select};
+  for (std::size_t k = 0; k < kKindCount; ++k) {
+    if (kHasOwnOrderBy[k]) owners.add(static_cast<Kind>(k));
+  }
+  return owners;
+}();
+
 // The ORDER BY lists a node owns: its own ORDER BY, the ordering of an
 // aggregate, the window of a window function, the windows of a WINDOW
 // clause. `routed` is set when an element went to a normalizer (the others
@@ -957,7 +1027,11 @@ Status mysql_null_placement(Expression& node, const NormalizationContext& c) {
 constexpr PairRule kPairSteps[] = {
     {.read = kBigQuery, .write = kDuckDB, .kinds = {K::Cast}, .rewrite = positional_struct_array},
     {.read = kBigQuery, .write = kDuckDB, .kinds = {K::Select}, .rewrite = select_as_struct},
-    {.kinds = {K::Select}, .rewrite = rewrite_unnest_projections, .declines_untouched = true},
+    {.read = kUnnestProjectionSources,
+     .write = kUnnestProjectionTargets,
+     .kinds = {K::Select},
+     .rewrite = rewrite_unnest_projections,
+     .declines_untouched = true},
     {.read = kTsqlFamily,
      .write = kHiveFamily,
      .kinds = {K::Column, K::Parameter},
@@ -987,12 +1061,24 @@ constexpr PairRule kPairSteps[] = {
      .rewrite = in_unnest_as_subquery},
     {.read = kBigQuery, .write = kDuckDB, .kinds = {K::Length}, .rewrite = length_of_bytes},
     {.read = kDuckDB, .write = kSQLite, .kinds = {K::Alias}, .rewrite = series_columns_for_sqlite},
-    {.kinds = {K::Select}, .rewrite = explode_joins_as_lateral_views, .declines_untouched = true},
-    {.kinds = {K::Literal}, .rewrite = timestamp_literal, .declines_untouched = true},
-    {.write = kPgRedshift, .kinds = {K::Delete}, .rewrite = delete_alias_with_as, .declines_untouched = true},
+    {.write = kHiveFamily,
+     .kinds = {K::Select},
+     .rewrite = explode_joins_as_lateral_views,
+     .declines_untouched = true},
+    {.kinds = {K::Literal},
+     .rewrite = timestamp_literal,
+     .declines_untouched = true,
+     .different_pair = true,
+     .may_apply = is_timestamp_literal},
+    {.write = kPgRedshift,
+     .kinds = {K::Delete},
+     .rewrite = delete_alias_with_as,
+     .declines_untouched = true,
+     .may_apply = delete_alias_without_as},
     {.kinds = {K::Union, K::Intersect, K::Except},
      .rewrite = set_operation_quantifier,
-     .declines_untouched = true},
+     .declines_untouched = true,
+     .may_apply = quantifier_rewritten},
     {.write = kClickHouse, .kinds = {K::Function}, .rewrite = map_in_lower_case},
     {.write = kDuckDB, .kinds = {K::DropDatabase, K::CreateDatabase}, .rewrite = database_as_schema},
     {.read = kClickHouse,
@@ -1013,6 +1099,62 @@ constexpr PairRule kPairSteps[] = {
 };
 
 constexpr RuleChoice kPairStepsChoice(kPairSteps);
+static_assert(tests_decline_untouched(kPairSteps));
+
+constexpr KindSet kEveryKind = [] {
+  KindSet every;
+  for (std::size_t k = 0; k < kKindCount; ++k) every.add(static_cast<Kind>(k));
+  return every;
+}();
+
+KindSet pair_rule_kinds(std::span<const PairRule> rules, const NormalizationContext& c) {
+  KindSet out;
+  for (const PairRule& rule : rules) {
+    if (!c.from(rule.read) || !c.to(rule.write) || (rule.different_pair && c.same_pair())) continue;
+    out = out | (rule.kinds.empty() ? kEveryKind : rule.kinds);
+  }
+  return out;
+}
+
+// The kinds of node that `normalize_node_noting` may change, or count as
+// edited, for the pair (`kinds`): every kind where the source has a step of its own;
+// otherwise the kinds of the pair rules and routing rows that admit the
+// pair, the casts (their type names), the owners of ORDER BY lists where
+// the pair places NULLs, and the kinds of the last step. A node of any
+// other kind comes back from it as it was.
+struct PairPlan {
+  KindSet kinds;
+  // Whether a row of ORDER BY elements admits the pair.
+  bool sort_keys = false;
+};
+
+PairPlan plan_of_pair(DialectType source, DialectType target) {
+  const NormalizationContext c{false, source, target, nullptr};
+  PairPlan plan;
+  plan.sort_keys = sort_keys_routed(c);
+  if (source_row(c).own_node_step && !c.same_pair()) {
+    plan.kinds = kEveryKind;
+    return plan;
+  }
+  plan.kinds = routed_kinds_of_pair(c) | last_step_kinds(c) | KindSet{K::Cast, K::TryCast, K::SafeCast} |
+               pair_rule_kinds(kPairRulesFirst, c) | pair_rule_kinds(kPairSteps, c);
+  if (target_row(c).nulls_order_by_extra_key || plan.sort_keys) plan.kinds = plan.kinds | kOrderListOwners;
+  return plan;
+}
+
+// `plan_of_pair` of every pair, worked out once.
+const PairPlan& pair_plan(const NormalizationContext& c) {
+  static const std::vector<PairPlan> table = [] {
+    std::vector<PairPlan> t;
+    t.reserve(kDialectCount * kDialectCount);
+    for (std::size_t s = 0; s < kDialectCount; ++s) {
+      for (std::size_t w = 0; w < kDialectCount; ++w)
+        t.push_back(plan_of_pair(static_cast<DialectType>(s), static_cast<DialectType>(w)));
+    }
+    return t;
+  }();
+  return table[static_cast<std::size_t>(c.source) * kDialectCount + static_cast<std::size_t>(c.target)];
+}
 
 // Whether the node holds an ORDER BY list of its own, or a window's.
 bool holds_order_lists(Expression& node) {
@@ -1023,7 +1165,9 @@ bool holds_order_lists(Expression& node) {
 
 // One node; `kept` says that it comes back as it was handed in. A step that
 // may edit the node counts as an edit even when it finds nothing to do.
-Result<Expression> normalize_node_noting(Expression node, const NormalizationContext& c, bool& kept) {
+// `sort_keys`: whether a row of ORDER BY elements admits the pair.
+Result<Expression> normalize_node_noting(Expression node, const NormalizationContext& c, bool sort_keys,
+                                         bool& kept) {
   kept = false;
   if (node_source_dialect(node)) {
     kept = true;
@@ -1041,9 +1185,10 @@ Result<Expression> normalize_node_noting(Expression node, const NormalizationCon
   // The NULL placement of the node's ORDER BY lists, before any rule
   // rebuilds the node (MySQL's keys come after them, below).
   const bool extra_key = target_row(c).nulls_order_by_extra_key;
+  const bool owns_order = kOrderListOwners.has(node.kind());
   if (!extra_key) {
-    TW_CHECK(order_lists(node, c, may_edit));
-  } else if (holds_order_lists(node)) {
+    if (owns_order && sort_keys) TW_CHECK(order_lists(node, c, may_edit));
+  } else if (owns_order && holds_order_lists(node)) {
     may_edit = true;
   }
   if (node.is(K::Cast) || node.is(K::TryCast) || node.is(K::SafeCast)) {
@@ -1056,18 +1201,51 @@ Result<Expression> normalize_node_noting(Expression node, const NormalizationCon
   if (extra_key) TW_CHECK(mysql_null_placement(node, c));
   const Route r = route(node, c);
   if (r.category != Category::None) return run_route(r, std::move(node), c);
+  if (!last_step_kinds(c).has(node.kind())) {
+    kept = !may_edit;
+    return node;
+  }
   bool last_kept = false;
   TW_TRY(node, normalize_postgres_interval(std::move(node), c, &last_kept));
   kept = last_kept && !may_edit;
   return node;
 }
 
+// Whether `normalize_node_noting` may give `node` back other than it came,
+// or count it as edited, read without changing anything: false only where
+// each of its steps passes the node by. Keep the two together.
+bool may_change(const Expression& node, const NormalizationContext& c, const PairPlan& plan) {
+  const Kind kind = node.kind();
+  if (!plan.kinds.has(kind) || node_source_dialect(node)) return false;
+  if (const auto* f = node.get_if<K::Function>(); f && !f->qualified_name.empty()) return false;
+  if (source_row(c).own_node_step && !c.same_pair()) return true;
+  // The ORDER BY lists are only read here.
+  if (kOrderListOwners.has(kind) && (plan.sort_keys || target_row(c).nulls_order_by_extra_key) &&
+      holds_order_lists(const_cast<Expression&>(node)))
+    return true;
+  if (kind == K::Cast || kind == K::TryCast || kind == K::SafeCast) return true;
+  if (pair_rule_may_apply(kPairRulesFirst, kPairRulesFirstChoice, node, c) ||
+      pair_rule_may_apply(kPairSteps, kPairStepsChoice, node, c))
+    return true;
+  if (route(node, c).category != Category::None) return true;
+  return last_step_may_change(node, c);
+}
+
+// Whether a node of the tree may change: the walk is spared where none may.
+bool tree_may_change(const Expression& tree, const NormalizationContext& c, const PairPlan& plan) {
+  return walk_tree(tree, [&](const Expression& node) {
+    return may_change(node, c, plan) ? WalkStep::Stop : WalkStep::Continue;
+  });
+}
+
 class NodeDriver final : public NodeCallback {
  public:
-  explicit NodeDriver(const NormalizationContext& c) : c_(c) {}
+  NodeDriver(const NormalizationContext& c, const PairPlan& plan) : c_(c), sort_keys_(plan.sort_keys) {
+    look_only_at(plan.kinds);
+  }
   Result<Expression> operator()(Expression node) override {
     bool kept = false;
-    Result<Expression> out = normalize_node_noting(std::move(node), c_, kept);
+    Result<Expression> out = normalize_node_noting(std::move(node), c_, sort_keys_, kept);
     edited = edited || !kept;
     return out;
   }
@@ -1076,13 +1254,14 @@ class NodeDriver final : public NodeCallback {
 
  private:
   const NormalizationContext& c_;
+  bool sort_keys_;
 };
 
 }  // namespace
 
 Result<Expression> normalize_node(Expression node, const NormalizationContext& c) {
   bool kept = false;
-  return normalize_node_noting(std::move(node), c, kept);
+  return normalize_node_noting(std::move(node), c, pair_plan(c).sort_keys, kept);
 }
 
 Result<Expression> normalize_between_dialects(Expression tree, DialectType source, DialectType target,
@@ -1096,9 +1275,15 @@ Result<Expression> normalize_between_dialects(Expression tree, DialectType sourc
     TW_CHECK(normalize_hana_dummy(tree, false, target));
   }
   TW_TRY(tree, normalize_statement(std::move(tree), c, statement_edited));
-  NodeDriver driver(c);
+  const PairPlan& plan = pair_plan(c);
+  if (!tree_may_change(tree, c, plan)) {
+    if (edited) *edited = statement_edited;
+    return tree;
+  }
   // Every node is visited, each after its children (the ORDER BY elements
-  // through the nodes that own their lists).
+  // through the nodes that own their lists); only the nodes of the kinds the
+  // pair may change are handed to the driver.
+  NodeDriver driver(c, plan);
   Result<Expression> out = stack::grow_stack(
       [&]() -> Result<Expression> { return transform_every_node(std::move(tree), driver); });
   if (edited) *edited = statement_edited || driver.edited;

@@ -178,7 +178,19 @@ Expression truth_test(Expression operand, bool is_true, bool negated) {
 
 }  // namespace
 
+bool residual_may_change(const Expression& node, const NormalizationContext& c) {
+  if (!kResidualKinds.has(node.kind())) return false;
+  // Of the calls, only REGEXP_REPLACE is looked at below.
+  if (const auto* f = node.get_if<K::Function>()) return word_equal(f->name, "REGEXP_REPLACE");
+  if (const auto* b = node.get_if<K::Between>()) return b->symmetric && !c.to(kSymmetricTargets);
+  return true;
+}
+
 Result<Expression> apply_residual_rewrites(Expression node, const NormalizationContext& c, bool* kept) {
+  if (!kResidualKinds.has(node.kind())) {
+    if (kept) *kept = true;
+    return node;
+  }
   switch (node.kind()) {
     case K::Transaction:
       if (c.to(kTrinoFamily)) node.get_if<K::Transaction>()->mark = make_identifier_expression("START");

@@ -8,8 +8,18 @@
 #include "error.h"
 #include "expressions/expression.h"
 #include "normalization/context.h"
+#include "tree/kind_set.h"
 
 namespace tarnwick {
+
+// The kinds the fixes look at; a node of another kind comes back as it was.
+inline constexpr KindSet kResidualKinds{Kind::Transaction, Kind::Trim,   Kind::MethodCall, Kind::ILike,
+                                        Kind::Between,     Kind::IsTrue, Kind::IsFalse,    Kind::Function};
+
+// Whether a fix may change `node` (or count it as edited), read without
+// changing anything: false only where `apply_residual_rewrites` gives the
+// node back as it came.
+bool residual_may_change(const Expression& node, const NormalizationContext& c);
 
 // The node rewritten by the one fix that applies to it, or unchanged; the
 // only failure is the node budget of the copies BETWEEN SYMMETRIC makes.

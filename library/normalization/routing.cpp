@@ -31,6 +31,7 @@
 #include "normalization/temporal.h"
 #include "text.h"
 #include "tree/field_lookup.h"
+#include "tree/kind_set.h"
 
 namespace tarnwick {
 
@@ -537,6 +538,19 @@ std::vector<Route> node_routes_of_pair(const NormalizationContext& c) {
   for (std::span<const NodeRow> table : node_tables_as_written()) add_admitted_routes(table, c, out);
   add_admitted_routes(sort_key_rows(), c, out);
   return out;
+}
+
+KindSet routed_kinds_of_pair(const NormalizationContext& c) {
+  KindSet out{K::Function, K::AggregateFunction};
+  for (const NodeRow& row : rows_by_kind().rows) {
+    if (row.admits(c)) out.add(row.kind);
+  }
+  return out;
+}
+
+bool sort_keys_routed(const NormalizationContext& c) {
+  const std::span<const NodeRow> rows = sort_key_rows();
+  return std::any_of(rows.begin(), rows.end(), [&](const NodeRow& row) { return row.admits(c); });
 }
 
 Route sort_key_route(Expression& element, const NormalizationContext& c) {

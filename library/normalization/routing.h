@@ -11,6 +11,7 @@
 
 #include "expressions/expression.h"
 #include "normalization/context.h"
+#include "tree/kind_set.h"
 
 namespace tarnwick {
 
@@ -49,6 +50,12 @@ Route sort_key_route(Expression& element, const NormalizationContext& c);
 // the pair, table by table in the order they are tried, then the rows of
 // ORDER BY elements.
 std::vector<Route> node_routes_of_pair(const NormalizationContext& c);
+
+// The kinds that `route` may give a route for the pair: those of the node
+// rows that admit it, and the calls (`Function`, `AggregateFunction`).
+KindSet routed_kinds_of_pair(const NormalizationContext& c);
+// Whether a row of ORDER BY elements admits the pair.
+bool sort_keys_routed(const NormalizationContext& c);
 
 // "S" and the like: the category's letter.
 char category_letter(Category category);

@@ -23,8 +23,6 @@ using namespace norm;
 
 namespace {
 
-constexpr DialectSet kSources{D::PostgreSQL, D::DuckDB};
-constexpr DialectSet kTargets{D::BigQuery, D::Snowflake, D::Trino, D::Presto};
 constexpr DialectSet kFromOne{D::Trino, D::Presto};
 
 // The spelling of the rewrite for one target.
@@ -115,7 +113,8 @@ Result<Expression> replace_unnest_call(const Expression& e, const Expression& re
 std::optional<Result<Expression>> rewrite_unnest_projections(Expression& node,
                                                              const NormalizationContext& c) {
   auto* select = node.get_if<K::Select>();
-  if (select == nullptr || !c.from(kSources) || !c.to(kTargets)) return std::nullopt;
+  if (select == nullptr || !c.from(kUnnestProjectionSources) || !c.to(kUnnestProjectionTargets))
+    return std::nullopt;
   // The helper names must not meet a name the query already uses (a user
   // column named pos would otherwise be read as the series position).
   UsedNames used;

@@ -6,11 +6,18 @@
 
 #include <optional>
 
+#include "dialect_set.h"
+#include "dialect_type.h"
 #include "error.h"
 #include "expressions/expression.h"
 #include "normalization/context.h"
 
 namespace tarnwick {
+
+// The dialects whose projections unnest, and the targets that get the series.
+inline constexpr DialectSet kUnnestProjectionSources{DialectType::PostgreSQL, DialectType::DuckDB};
+inline constexpr DialectSet kUnnestProjectionTargets{DialectType::BigQuery, DialectType::Snowflake,
+                                                     DialectType::Trino, DialectType::Presto};
 
 // The rebuilt SELECT, or none when the node is no such SELECT for the pair.
 std::optional<Result<Expression>> rewrite_unnest_projections(Expression& node, const NormalizationContext& c);

@@ -404,5 +404,57 @@ TEST(NormalizationEdits, SaysWhenTheTreeMayHaveChanged) {
   }
 }
 
+// A statement read first and left without a walk must not hide the one node
+// a step changes: each kind of step, deep inside a statement otherwise
+// plain for the pair, and the same statement where the step does not apply.
+TEST(NormalizationEdits, FindTheOneNodeAStepChanges) {
+  struct Case {
+    const char* step;
+    const char* sql;
+    D read;
+    D write;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"pair rule with a test",
+       "SELECT a FROM t WHERE b IN (SELECT c FROM u WHERE d > TIMESTAMP '2020-01-01')", D::Generic, D::MySQL,
+       "SELECT a FROM t WHERE b IN (SELECT c FROM u WHERE d > CAST('2020-01-01' AS DATETIME))"},
+      {"pair rule between different dialects only",
+       "SELECT a FROM t WHERE b IN (SELECT c FROM u WHERE d > TIMESTAMP '2020-01-01')", D::Generic,
+       D::Generic, "SELECT a FROM t WHERE b IN (SELECT c FROM u WHERE d > TIMESTAMP '2020-01-01')"},
+      {"residual call", "WITH s AS (SELECT REGEXP_REPLACE(a, 'x', 'y') AS r FROM t) SELECT r FROM s",
+       D::Snowflake, D::DuckDB,
+       "WITH s AS (SELECT REGEXP_REPLACE(a, 'x', 'y', 'g') AS r FROM t) SELECT r FROM s"},
+      {"residual call the fixes pass by",
+       "WITH s AS (SELECT REGEXP_REPLACE(a, 'x', 'y') AS r FROM t) SELECT r FROM s", D::DuckDB, D::DuckDB,
+       "WITH s AS (SELECT REGEXP_REPLACE(a, 'x', 'y') AS r FROM t) SELECT r FROM s"},
+      {"routed call", "SELECT a FROM t JOIN u ON t.id = u.id AND NVL2(u.x, 1, 2) = 1", D::Oracle,
+       D::PostgreSQL,
+       "SELECT a FROM t JOIN u ON t.id = u.id AND CASE WHEN NOT u.x IS NULL THEN 1 ELSE 2 END = 1"},
+      {"window ORDER BY", "SELECT a FROM (SELECT a, ROW_NUMBER() OVER (ORDER BY b DESC) AS n FROM t) AS s",
+       D::PostgreSQL, D::DuckDB,
+       "SELECT a FROM (SELECT a, ROW_NUMBER() OVER (ORDER BY b DESC NULLS FIRST) AS n FROM t) AS s"},
+      {"cast", "SELECT a FROM t WHERE b = (SELECT MAX(c) FROM u WHERE u.d = CAST(t.e AS TEXT))",
+       D::PostgreSQL, D::TSQL,
+       "SELECT a FROM t WHERE b = (SELECT MAX(c) FROM u WHERE u.d = CAST(t.e AS VARCHAR(MAX)))"},
+      {"interval arithmetic", "SELECT a FROM t WHERE b > (SELECT d + INTERVAL '1 day' FROM u)", D::PostgreSQL,
+       D::TSQL, "SELECT a FROM t WHERE b > (SELECT DATEADD(DAY, 1, d) FROM u)"},
+      {"statement alias", "DELETE FROM t x WHERE x.a = 1", D::MySQL, D::PostgreSQL,
+       "DELETE FROM t AS x WHERE x.a = 1"},
+      {"quantifier dropped", "SELECT a FROM t WHERE b IN (SELECT c FROM u UNION DISTINCT SELECT c FROM v)",
+       D::BigQuery, D::PostgreSQL, "SELECT a FROM t WHERE b IN (SELECT c FROM u UNION SELECT c FROM v)"},
+      {"quantifier said", "SELECT a FROM t WHERE b IN (SELECT c FROM u UNION SELECT c FROM v)", D::PostgreSQL,
+       D::BigQuery, "SELECT a FROM t WHERE b IN (SELECT c FROM u UNION DISTINCT SELECT c FROM v)"},
+      {"residual node", "SELECT a FROM t WHERE b IN (SELECT c FROM u WHERE c BETWEEN SYMMETRIC 2 AND 1)",
+       D::PostgreSQL, D::DuckDB,
+       "SELECT a FROM t WHERE b IN (SELECT c FROM u WHERE (c BETWEEN 2 AND 1 OR c BETWEEN 1 AND 2))"},
+      {"residual node the target reads", "SELECT a FROM t WHERE c BETWEEN SYMMETRIC 2 AND 1", D::PostgreSQL,
+       D::PostgreSQL, "SELECT a FROM t WHERE c BETWEEN SYMMETRIC 2 AND 1"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(transpiled(c.sql, c.read, c.write, L::Ignore), c.expected) << c.step;
+  }
+}
+
 }  // namespace
 }  // namespace tarnwick
