@@ -537,7 +537,12 @@ Result<Expression> run_entries(std::span<const StagePlan::Entry> entries, const 
     }
     switch (row.action) {
       case Action::Pipeline:
-        // A dialect's pipeline starts with the generation budget check.
+        // A dialect's pipeline starts with the generation budget check. A
+        // tree whose facts are unknown is measured to the end first, so the
+        // kinds below its root come with its facts and the check is a
+        // comparison (a tree past a limit is measured again for the error).
+        if (!facts.known && (limits.max_ast_nodes || limits.max_ast_depth))
+          measure_again(statement, facts, below);
         TW_CHECK(check_generation_ast_budget(statement, limits, facts));
         break;
       case Action::Check:
