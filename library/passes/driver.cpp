@@ -5,7 +5,6 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
-#include <limits>
 #include <memory>
 #include <span>
 #include <string>
@@ -19,10 +18,12 @@
 #include "passes/registry.h"
 #include "passes/rewrites.h"
 #include "passes/slot_check.h"
+#include "stack.h"
 #include "transforms/engine.h"
 #include "transforms/untouched.h"
 #include "tree/budget.h"
 #include "tree/kind_set.h"
+#include "tree/kinds_below.h"
 #include "tree/node_queries.h"
 
 namespace tarnwick {
@@ -55,6 +56,10 @@ struct PlanStep {
   // An entry on its own: its row looks at every kind. A walk: one of its
   // rows does, so the walk hands over every node.
   bool every_kind = false;
+  // A walk whose rows are handed only nodes of the tree (no record shown
+  // under a kind of its own): where the tree holds its kinds at the root
+  // only, the root's call is the whole walk.
+  bool tree_nodes_only = false;
   RowKinds row_kinds = {};  // an entry on its own: its row's kinds
   KindSet kinds = {};       // a walk: the kinds its rows look at
   bool walk() const { return rows_end != rows_begin; }
@@ -84,16 +89,28 @@ bool dialect_row(const PassRow& row) {
 
 bool built_node_row(const PassRow& row) { return row.action == Action::Node && !row.pending; }
 
-// Measures the tree as it is now, leaving its facts known.
-void measure_again(const Expression& statement, TreeFacts& facts) {
-  // Limits no tree reaches: the measure runs to the end and cannot fail.
-  static const ComplexityGuardOptions kWholeTree = [] {
-    ComplexityGuardOptions o = ComplexityGuardOptions::unlimited();
-    o.max_ast_nodes = std::numeric_limits<std::uint64_t>::max();
-    o.max_ast_depth = std::numeric_limits<std::uint64_t>::max();
-    return o;
-  }();
-  if (!check_generation_ast_budget(statement, kWholeTree, facts).ok()) facts.known = false;
+// The kinds below the root of a statement's tree, worked out with the facts
+// by one measure: good while `known`, which every rewrite that makes the
+// facts unknown clears with them. The kinds stay as the last measure found
+// them: a kind that was below the root seldom goes away, so a walk on such
+// a kind is taken without measuring again.
+struct KindsBelow {
+  bool known = false;
+  KindSet kinds;
+};
+
+// Measures the tree as it is now, leaving its facts and the kinds below its
+// root known.
+void measure_again(const Expression& statement, TreeFacts& facts, KindsBelow& below) {
+  below.kinds = measure_kinds_below_root(statement, facts);
+  below.known = true;
+}
+
+// Makes what is known of the tree unknown after a rewrite that may change
+// its shape.
+void forget(TreeFacts& facts, KindsBelow& below) {
+  facts.known = false;
+  below.known = false;
 }
 
 // Runs one row's rewrite of `x`. On the second run of a refused statement
@@ -121,11 +138,11 @@ Result<Expression> rewrite_keeping_refusals(Expression x, const StatementContext
 // `every_kind` says that the row looks at every kind; `wrapped`, that its
 // walk shows it records under its kinds that are not in the facts.
 inline bool may_find(const RowKinds& kinds, bool every_kind, bool wrapped, const Expression& statement,
-                     TreeFacts& facts, bool measure) {
+                     TreeFacts& facts, KindsBelow& below, bool measure) {
   if (every_kind || wrapped) return true;
   if (facts.known) return kinds.met_in(facts.kinds);
   if (!measure || kinds.met_in(facts.kinds)) return true;
-  measure_again(statement, facts);
+  measure_again(statement, facts, below);
   return !facts.known || kinds.met_in(facts.kinds);
 }
 
@@ -179,7 +196,8 @@ class RowsCallback final : public NodeCallback {
 // Runs the node rows of the walk `step` (built, one walk mode) in one walk.
 Result<Expression> run_node_rows(std::span<const StagePlan::Entry> entries,
                                  const StagePlan::Contexts& contexts, const PlanSteps& plan,
-                                 const PlanStep& step, Expression statement, TreeFacts& facts) {
+                                 const PlanStep& step, Expression statement, TreeFacts& facts,
+                                 KindsBelow& below) {
   const std::span<const WalkRow> rows(plan.walk_rows.data() + step.rows_begin,
                                       step.rows_end - step.rows_begin);
   const PassRow& first = *entries[step.entry].row;
@@ -188,13 +206,29 @@ Result<Expression> run_node_rows(std::span<const StagePlan::Entry> entries,
   // after the walk are decided on facts again.
   bool may = false;
   for (const WalkRow& r : rows) {
-    may = may_find(r.kinds, r.every_kind, r.wrapped, statement, facts, true) || may;
+    may = may_find(r.kinds, r.every_kind, r.wrapped, statement, facts, below, true) || may;
   }
   if (!may) return statement;
   const KindSet kinds_before = facts.kinds;
   RowsCallback callback(entries, contexts, rows, step, first.stage == Stage::DialectNodes);
-  auto result = first.walk == NodeWalk::EveryNode ? transform_every_node(std::move(statement), callback)
-                                                  : transform(std::move(statement), callback);
+  // A walk whose kinds the root has may find them at the root only: the
+  // kinds below the root tell (measured here when not known and not below
+  // the root when last measured; the walks after this one share the measure
+  // until a rewrite changes the tree).
+  const bool root_looked_at = step.tree_nodes_only && facts.known && step.kinds.has(statement.kind());
+  const bool root_only = root_looked_at && !step.kinds.intersects(below.kinds);
+  if (root_only && !below.known) measure_again(statement, facts, below);
+  auto walk = [&]() -> Result<Expression> {
+    if (root_only && !step.kinds.intersects(below.kinds)) {
+      // Nothing below the root is of the walk's kinds, so the walk would
+      // hand the callback the root alone: it is handed that without a walk.
+      TW_CHECK(stack::grow_stack([&]() -> Status { return callback.apply(statement); }));
+      return std::move(statement);
+    }
+    if (first.walk == NodeWalk::EveryNode) return transform_every_node(std::move(statement), callback);
+    return transform(std::move(statement), callback);
+  };
+  auto result = walk();
   // The facts go unknown once a row that may change the shape changed a
   // node. A walk per row would have measured the tree again before a later
   // row whose kinds the tree did not hold: the shared walk measures it once
@@ -208,9 +242,9 @@ Result<Expression> run_node_rows(std::span<const StagePlan::Entry> entries,
     }
     if (callback.changed(i) && !row.keeps_shape) changed = true;
   }
-  if (changed) facts.known = false;
+  if (changed) forget(facts, below);
   if (!result.ok()) return std::move(result).error();
-  if (changed && measure) measure_again(*result, facts);
+  if (changed && measure) measure_again(*result, facts, below);
   // Unsupported findings the lenient steps kept are failures of the stage
   // from raise on, and notes below it (the child stays as the run left it).
   if (!callback.unsupported.empty()) {
@@ -274,6 +308,7 @@ PlanSteps make_steps(std::span<const StagePlan::Entry> entries) {
     }
     const std::size_t end = node_group_end(entries, i);
     step.rows_begin = static_cast<std::uint32_t>(out.walk_rows.size());
+    step.tree_nodes_only = true;
     for (std::size_t j = i; j < end; ++j) {
       const PassRow& member = *entries[j].row;
       if (member.pending) continue;
@@ -282,6 +317,7 @@ PlanSteps make_steps(std::span<const StagePlan::Entry> entries) {
       out.walk_rows.push_back(
           WalkRow{static_cast<std::uint32_t>(j), row_kinds(member.kinds), every_kind, wrapped});
       step.every_kind = step.every_kind || every_kind;
+      step.tree_nodes_only = step.tree_nodes_only && !every_kind && !wrapped;
       step.kinds = step.kinds | member.kinds;
     }
     step.rows_end = static_cast<std::uint32_t>(out.walk_rows.size());
@@ -478,6 +514,7 @@ namespace {
 Result<Expression> run_entries(std::span<const StagePlan::Entry> entries, const StagePlan::Contexts& contexts,
                                const PlanSteps& plan, Expression statement, TreeFacts& facts,
                                const ComplexityGuardOptions& limits) {
+  KindsBelow below;
   for (const PlanStep& step : plan.steps) {
     const StagePlan::Entry& entry = entries[step.entry];
     const PassRow& row = *entry.row;
@@ -492,7 +529,7 @@ Result<Expression> run_entries(std::span<const StagePlan::Entry> entries, const 
     };
 #endif
     if (step.walk()) {
-      TW_TRY(statement, run_node_rows(entries, contexts, plan, step, std::move(statement), facts));
+      TW_TRY(statement, run_node_rows(entries, contexts, plan, step, std::move(statement), facts, below));
 #ifndef NDEBUG
       TW_CHECK(check_slots());
 #endif
@@ -500,20 +537,25 @@ Result<Expression> run_entries(std::span<const StagePlan::Entry> entries, const 
     }
     switch (row.action) {
       case Action::Pipeline:
-        // A dialect's pipeline starts with the generation budget check.
+        // A dialect's pipeline starts with the generation budget check. A
+        // tree whose facts are unknown is measured to the end first, so the
+        // kinds below its root come with its facts and the check is a
+        // comparison (a tree past a limit is measured again for the error).
+        if (!facts.known && (limits.max_ast_nodes || limits.max_ast_depth))
+          measure_again(statement, facts, below);
         TW_CHECK(check_generation_ast_budget(statement, limits, facts));
         break;
       case Action::Check:
-        if (may_find(step.row_kinds, step.every_kind, false, statement, facts, false))
+        if (may_find(step.row_kinds, step.every_kind, false, statement, facts, below, false))
           TW_CHECK(run_check(row.check, row.least_level, statement, context));
         break;
       case Action::Statement: {
-        if (!may_find(step.row_kinds, step.every_kind, false, statement, facts, false)) break;
+        if (!may_find(step.row_kinds, step.every_kind, false, statement, facts, below, false)) break;
         const UntouchedWatch watch(statement);
         TW_TRY(statement, rewrite_keeping_refusals(std::move(statement), context, [&](Expression x) {
                  return row.statement(std::move(x), context);
                }));
-        if (!row.keeps_shape && !watch.was_untouched(statement)) facts.known = false;
+        if (!row.keeps_shape && !watch.was_untouched(statement)) forget(facts, below);
         break;
       }
       case Action::Node:

@@ -2,6 +2,7 @@
 #include "tree/budget.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "expressions/walk.h"
 #include "tree/kind_set.h"
+#include "tree/kinds_below.h"
 
 namespace tarnwick {
 
@@ -125,12 +127,18 @@ const Expression* chain_entry(const Expression& e, bool link) {
   return reinterpret_cast<const Expression*>(entry_bits(&e) | (link ? kChainLink : 0));
 }
 
+// The kinds that a node's clauses and data types add to what a walk finds.
+constexpr std::array kClauseKinds{Kind::OrderBy, Kind::Offset, Kind::With,    Kind::Join,
+                                  Kind::Where,   Kind::Having, Kind::Qualify, Kind::DataType};
+
 // Measures the pending entries (the roots, last root on top, at depth 0).
 // With `kinds`, adds the kind of every node walked (and `DataType` when a
-// node holds a data type, `OrderBy` and `Offset` when a query holds these).
+// node holds a data type, `OrderBy` and `Offset` when a query holds these);
+// with `below` as well, adds there the kinds of the nodes below the one
+// root and the kinds that clauses and data types added.
 AstMeasure measure_pending(std::vector<const Expression*>& pending, bool count_nodes,
                            std::uint64_t node_limit, bool count_depth, std::uint64_t depth_limit,
-                           KindSet* kinds = nullptr) {
+                           KindSet* kinds = nullptr, KindSet* below = nullptr) {
   static_assert(alignof(Expression) >= 4, "tree nodes leave the two low pointer bits free");
   AstMeasure m;
   TypeNesting types(kinds);
@@ -149,6 +157,7 @@ AstMeasure measure_pending(std::vector<const Expression*>& pending, bool count_n
     if ((count_nodes && m.nodes > node_limit) || (count_depth && m.depth > depth_limit)) return m;
     const Kind k = node->kind();
     if (kinds) {
+      if (below && m.nodes > 1) below->add(k);
       kinds->add(k);
       add_clause_kinds(*node, *kinds);
     }
@@ -174,6 +183,11 @@ AstMeasure measure_pending(std::vector<const Expression*>& pending, bool count_n
     }
     std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(first), pending.end());
     level = d + 1;
+  }
+  if (kinds && below) {
+    for (const Kind k : kClauseKinds) {
+      if (kinds->has(k)) below->add(k);
+    }
   }
   return m;
 }
@@ -270,6 +284,17 @@ Status generation_budget(const Expression& expression, const ComplexityGuardOpti
 }
 
 }  // namespace
+
+KindSet measure_kinds_below_root(const Expression& tree, TreeFacts& facts) {
+  PendingList list;
+  std::vector<const Expression*>& pending = list.entries();
+  pending.push_back(&tree);
+  KindSet kinds;
+  KindSet below;
+  const AstMeasure m = measure_pending(pending, false, 0, false, 0, &kinds, &below);
+  facts = TreeFacts{true, m, kinds};
+  return below;
+}
 
 Status check_generation_ast_budget(const Expression& expression, const ComplexityGuardOptions& limits) {
   if (!limits.max_ast_nodes && !limits.max_ast_depth) return {};

@@ -26,6 +26,7 @@
 #include "transforms/untouched.h"
 #include "tree/budget.h"
 #include "tree/build.h"
+#include "tree/kinds_below.h"
 
 namespace tarnwick {
 namespace {
@@ -181,6 +182,8 @@ TEST(PassRegistry, RowsKeepWhatTheyDeclare) {
       auto parsed = parse_sql(sql, dialect);
       if (!parsed.ok()) continue;
       for (Expression& statement : *parsed) {
+        TreeFacts before_facts;
+        const KindSet below_before = measure_kinds_below_root(statement, before_facts);
         const TreeFacts before = facts_of(statement);
         auto after = apply_row(*row, std::move(statement), context);
         if (!after.ok()) continue;
@@ -188,6 +191,8 @@ TEST(PassRegistry, RowsKeepWhatTheyDeclare) {
         EXPECT_EQ(now.measure.nodes, before.measure.nodes) << row->name << ": " << sql;
         EXPECT_EQ(now.measure.depth, before.measure.depth) << row->name << ": " << sql;
         EXPECT_TRUE(now.kinds == before.kinds) << row->name << ": " << sql;
+        TreeFacts now_facts;
+        EXPECT_TRUE(measure_kinds_below_root(*after, now_facts) == below_before) << row->name << ": " << sql;
         ++checked;
       }
     }
@@ -360,6 +365,49 @@ TEST(PassRegistry, FactsNameTheClausesOfQueries) {
       }
       if (c.absent.has(kind)) {
         EXPECT_FALSE(facts.kinds.has(kind)) << c.sql << ": " << kind_name(kind);
+      }
+    }
+  }
+}
+
+// The measure tells the kinds below the root apart from the root's own: a
+// kind the root has is below only where a nested node has it too, and the
+// clauses and data types of any node, the root's included, count below.
+// The facts it leaves are the parse's.
+TEST(PassRegistry, MeasureTellsTheKindsBelowTheRoot) {
+  struct Case {
+    const char* sql;
+    KindSet below;
+    KindSet not_below;
+  };
+  const Case cases[] = {
+      {"SELECT a FROM t", {Kind::Column}, {Kind::Select, Kind::OrderBy, Kind::Where}},
+      {"SELECT a FROM (SELECT b FROM t) AS s", {Kind::Select, Kind::Subquery}, {Kind::Union}},
+      {"SELECT a FROM t WHERE a IN (SELECT b FROM u UNION SELECT 1)",
+       {Kind::Select, Kind::Union, Kind::Where},
+       {}},
+      {"SELECT a FROM t ORDER BY a LIMIT 1 OFFSET 2", {Kind::OrderBy, Kind::Offset}, {Kind::Select}},
+      {"SELECT CAST(a AS INT) FROM t", {Kind::Cast, Kind::DataType}, {Kind::Select}},
+      {"SELECT 1 UNION SELECT 2", {Kind::Select}, {Kind::Union}},
+      {"INSERT INTO t SELECT a FROM u", {Kind::Select}, {Kind::Insert}},
+  };
+  for (const Case& c : cases) {
+    auto parsed = parse_sql(c.sql, D::PostgreSQL);
+    ASSERT_TRUE(parsed.ok()) << c.sql << ": " << parsed.error().to_string();
+    TreeFacts facts;
+    const KindSet below = measure_kinds_below_root(parsed->front(), facts);
+    const TreeFacts parsed_facts = facts_of(parsed->front());
+    ASSERT_TRUE(facts.known) << c.sql;
+    EXPECT_EQ(facts.measure.nodes, parsed_facts.measure.nodes) << c.sql;
+    EXPECT_EQ(facts.measure.depth, parsed_facts.measure.depth) << c.sql;
+    EXPECT_TRUE(facts.kinds == parsed_facts.kinds) << c.sql;
+    for (std::size_t k = 0; k < kKindCount; ++k) {
+      const Kind kind = static_cast<Kind>(k);
+      if (c.below.has(kind)) {
+        EXPECT_TRUE(below.has(kind)) << c.sql << ": " << kind_name(kind);
+      }
+      if (c.not_below.has(kind)) {
+        EXPECT_FALSE(below.has(kind)) << c.sql << ": " << kind_name(kind);
       }
     }
   }
@@ -576,6 +624,57 @@ TEST(PassDriver, KindsDecideWhetherAWalkIsTaken) {
   auto r = transpile_statement(plan, parse_with_facts("SELECT 1, 2, a", D::DuckDB).statements.front(), {});
   ASSERT_TRUE(r.ok());
   EXPECT_EQ(g_literal_calls, 2);
+}
+
+// A walk whose kinds the tree holds at the root only hands the callback the
+// root alone; a nested node of those kinds is still handed over, in both
+// walk modes, and a row shown records (ordering items) is not decided on
+// the kinds of the tree's nodes.
+TEST(PassDriver, RowsOnTheRootsKindSeeNestedNodesToo) {
+  constexpr PassRow on_selects{.name = "on_selects",
+                               .stage = Stage::WriteSide,
+                               .step = 10,
+                               .action = Action::Node,
+                               .node = count_any,
+                               .kinds = {Kind::Select}};
+  constexpr PassRow on_selects_every_node{.name = "on_selects_every_node",
+                                          .stage = Stage::WriteSide,
+                                          .step = 10,
+                                          .action = Action::Node,
+                                          .node = count_any,
+                                          .kinds = {Kind::Select},
+                                          .walk = NodeWalk::EveryNode};
+  constexpr PassRow on_ordered{.name = "on_ordered",
+                               .stage = Stage::WriteSide,
+                               .step = 10,
+                               .action = Action::Node,
+                               .node = count_any,
+                               .kinds = {Kind::Select, Kind::Ordered}};
+  struct Case {
+    const char* sql;
+    int calls;
+    int calls_with_ordered;
+  };
+  const Case cases[] = {
+      {"SELECT a FROM t", 1, 1},
+      {"SELECT a FROM t ORDER BY a, b", 1, 3},
+      {"SELECT a FROM (SELECT b FROM t) AS s", 2, 2},
+      {"SELECT a FROM t WHERE a IN (SELECT b FROM u)", 2, 2},
+      {"SELECT 1 UNION SELECT 2", 2, 2},
+      {"INSERT INTO t SELECT a FROM u", 1, 1},
+  };
+  for (const Case& c : cases) {
+    for (const PassRow* row : {&on_selects, &on_selects_every_node}) {
+      g_calls = 0;
+      auto r = run_rows({row}, c.sql, D::PostgreSQL, D::PostgreSQL);
+      ASSERT_TRUE(r.ok()) << c.sql << ": " << r.error().to_string();
+      EXPECT_EQ(g_calls, c.calls) << c.sql << " / " << row->name;
+    }
+    g_calls = 0;
+    auto r = run_rows({&on_ordered}, c.sql, D::PostgreSQL, D::PostgreSQL);
+    ASSERT_TRUE(r.ok()) << c.sql << ": " << r.error().to_string();
+    EXPECT_EQ(g_calls, c.calls_with_ordered) << c.sql;
+  }
 }
 
 // A rewrite that may change the shape leaves the kinds unknown; the next
