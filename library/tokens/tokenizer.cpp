@@ -8,7 +8,7 @@
 // asks what it is (a letter going on with a word, an extra blank, a curly
 // quote, an unexpected character). Offsets and columns of such a text count
 // characters: the scan counts bytes and the spans are converted once at the
-// end, from the list of the text's multi-byte characters. Input that is not
+// end, by counting the continuation bytes before each offset. Input that is not
 // well-formed UTF-8 is decoded into scalar values (one per stray byte) and
 // the character instantiation scans it. Because every instantiation shares
 // every rule, a text tokenizes identically whichever scanner runs.
@@ -161,78 +161,134 @@ inline char32_t decode_utf8_at(const unsigned char* p, std::uint32_t len) {
   }
 }
 
-// Where the multi-byte characters of a well-formed UTF-8 text are: for each,
-// the offset of its lead byte and the number of continuation bytes up to and
-// including it. A byte offset `b` on a character boundary is character
-// offset `b` minus the continuation bytes of the characters that begin
-// before `b`.
-struct MultiByteChar {
-  std::uint32_t at;
-  std::uint32_t extra;  // continuation bytes through this character
+// What the scan of a well-formed UTF-8 text needs to know of its multi-byte
+// characters: where the first and the last begin, and how many
+// continuation bytes the text has.
+struct Utf8Facts {
+  std::uint32_t first = 0;
+  std::uint32_t last = 0;
+  std::uint32_t extra = 0;
 };
 
-// Converts byte offsets to character offsets, for offsets given in
-// non-decreasing order (an offset below the last one starts over).
+constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+
+// The continuation bytes (10xxxxxx) among the eight bytes of `w`.
+TW_INLINE std::uint32_t continuation_bytes_of(std::uint64_t w) {
+  // One bit a byte at the byte's low end, summed into the top byte.
+  const std::uint64_t ones = (w & ~(w << 1) & kHighBits) >> 7;
+  return static_cast<std::uint32_t>((ones * 0x0101010101010101ull) >> 56);
+}
+
+// The continuation bytes of `s[a, b)`, for a text of `n` bytes.
+inline std::uint32_t continuation_bytes(const unsigned char* s, std::uint32_t n, std::uint32_t a,
+                                        std::uint32_t b) {
+  std::uint32_t count = 0;
+  for (; a + 8 <= b; a += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, s + a, 8);
+    count += continuation_bytes_of(w);
+  }
+  if (a < b) {
+    if (a + 8 <= n) {
+      // The last bytes from one load, the bytes past `b` masked off.
+      std::uint64_t w;
+      std::memcpy(&w, s + a, 8);
+      count += continuation_bytes_of(w & ((std::uint64_t{1} << (8 * (b - a))) - 1));
+    } else {
+      for (; a < b; ++a) count += (s[a] & 0xC0) == 0x80;
+    }
+  }
+  return count;
+}
+
+// The offset of the first byte past ASCII of `s[from, n)`, or n.
+inline std::uint32_t next_high_byte(const unsigned char* s, std::uint32_t n, std::uint32_t from) {
+  std::uint32_t i = from;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, s + i, 8);
+    if (const std::uint64_t high = w & kHighBits) return i + (static_cast<std::uint32_t>(__builtin_ctzll(high)) >> 3);
+  }
+  for (; i < n; ++i) {
+    if (s[i] >= 0x80) return i;
+  }
+  return n;
+}
+
+// Converts byte offsets of a well-formed UTF-8 text, on character
+// boundaries, to character offsets: the offset less the continuation bytes
+// before it. They are counted from the offset asked before, so that offsets
+// given in text order cost one pass over the text (an offset below the last
+// one counts back), and not at all while no byte past ASCII lies between.
 class CharOffsets {
  public:
-  explicit CharOffsets(const std::vector<MultiByteChar>& chars)
-      : begin_(chars.data()), end_(chars.data() + chars.size()), next_(begin_) {}
+  CharOffsets(const unsigned char* s, std::uint32_t n) : s_(s), n_(n) {}
   TW_INLINE std::uint32_t operator()(std::uint32_t b) {
-    if (b < last_) [[unlikely]] {
-      next_ = begin_;
-      extra_ = 0;
-    }
-    last_ = b;
-    while (next_ != end_ && next_->at < b) extra_ = (next_++)->extra;
+    if (b < at_ || b > next_high_) [[unlikely]]
+      move(b);
+    at_ = b;
     return b - extra_;
   }
 
  private:
-  const MultiByteChar* begin_;
-  const MultiByteChar* end_;
-  // The first character not yet passed.
-  const MultiByteChar* next_;
-  std::uint32_t extra_ = 0;
-  std::uint32_t last_ = 0;
+  [[gnu::noinline]] void move(std::uint32_t b) {
+    if (b >= at_) {
+      extra_ += continuation_bytes(s_, n_, at_, b);
+    } else {
+      extra_ -= continuation_bytes(s_, n_, b, at_);
+    }
+    next_high_ = next_high_byte(s_, n_, b);
+  }
+
+  const unsigned char* s_;
+  std::uint32_t n_;
+  std::uint32_t at_ = 0;         // the offset asked last
+  std::uint32_t extra_ = 0;      // continuation bytes before it
+  std::uint32_t next_high_ = 0;  // the first byte past ASCII at or after it
 };
 
 // Turns spans counted in bytes into spans counted in characters, for spans
 // given in text order. Spans before the first multi-byte character keep
 // their offsets; spans whose line begins after the last one move back by
-// all continuation bytes and keep their column.
+// all continuation bytes and keep their column. Between those, one walk over
+// the text converts each span's start and end, and its line's start when it
+// is a line not met before.
 class SpanChars {
  public:
-  explicit SpanChars(const std::vector<MultiByteChar>& chars)
-      : first_(chars.front().at),
-        last_(chars.back().at),
-        total_(chars.back().extra),
-        starts_(chars),
-        ends_(chars),
-        line_starts_(chars) {}
+  SpanChars(const unsigned char* s, std::uint32_t n, const Utf8Facts& facts)
+      : first_(facts.first), last_(facts.last), total_(facts.extra), chars_(s, n) {}
   TW_INLINE void operator()(Span& s) {
-    if (s.start > last_ && s.end + 1 - s.column > last_) {
+    const std::uint32_t line_start = s.end + 1 - s.column;
+    if (s.start > last_ && line_start > last_) {
       s.start -= total_;
       s.end -= total_;
     } else if (s.end > first_) {
-      near(s);
+      near(s, line_start);
     }
   }
 
  private:
   // A span at or before the last multi-byte character, or on its line.
-  [[gnu::noinline]] void near(Span& s) {
-    const std::uint32_t line_start = line_starts_(s.end + 1 - s.column);
-    s.start = starts_(s.start);
-    s.end = ends_(s.end);
-    s.column = s.end - line_start + 1;
+  // Offsets are asked in text order: a line that begins inside the span
+  // (a text over several lines) after its start.
+  TW_INLINE void near(Span& s, std::uint32_t line_start) {
+    const bool new_line = line_start != line_byte_;
+    if (new_line && line_start <= s.start) line_char_ = chars_(line_start);
+    const std::uint32_t start = s.start;
+    s.start = chars_(start);
+    if (new_line && line_start > start) line_char_ = chars_(line_start);
+    s.end = chars_(s.end);
+    s.column = s.end - line_char_ + 1;
+    line_byte_ = line_start;
   }
 
   std::uint32_t first_;
   std::uint32_t last_;
   std::uint32_t total_;
-  CharOffsets starts_;
-  CharOffsets ends_;
-  CharOffsets line_starts_;
+  CharOffsets chars_;
+  // The start of the line last met, in bytes and in characters.
+  std::uint32_t line_byte_ = 0;
+  std::uint32_t line_char_ = 0;
 };
 
 std::string trim(std::string s) {
@@ -420,15 +476,8 @@ class Scanner {
   // `characters`: the number of characters of the text (`length` but for
   // UTF-8 bytes).
   Scanner(const SettingsView& view, const Ch* text, std::uint32_t length, std::uint32_t characters,
-          const char* bytes, TokenizerGuardSummary* summary, std::optional<std::uint64_t> token_budget,
-          const std::vector<MultiByteChar>* multi_byte = nullptr)
-      : v_(view),
-        st_(view.st),
-        s_(text),
-        n_(length),
-        bytes_(bytes),
-        summary_(summary),
-        multi_byte_(multi_byte) {
+          const char* bytes, TokenizerGuardSummary* summary, std::optional<std::uint64_t> token_budget)
+      : v_(view), st_(view.st), s_(text), n_(length), bytes_(bytes), summary_(summary) {
     // Ordinary SQL has a token per four to six bytes: reserving for one per
     // four avoids regrowth. Past 1 MiB the list grows as needed, so a huge
     // literal does not reserve memory for tokens that never come. The
@@ -763,7 +812,7 @@ class Scanner {
   // member rather than as return values: the hot paths return a bool.
   bool error(std::string message) {
     if constexpr (kUtf8) {
-      CharOffsets chars(*multi_byte_);
+      CharOffsets chars(s_, n_);
       const std::uint32_t line_start = chars(line_start_);
       const std::uint32_t start = chars(start_);
       const std::uint32_t end = chars(pos_);
@@ -2121,8 +2170,6 @@ class Scanner {
   std::uint32_t n_;
   const char* bytes_;  // the same text as bytes (byte scanners only)
   TokenizerGuardSummary* summary_;
-  // kUtf8: the multi-byte characters of the text.
-  const std::vector<MultiByteChar>* multi_byte_;
   std::uint32_t pos_ = 0;
   std::uint32_t start_ = 0;
   std::uint32_t line_ = 1;
@@ -2158,45 +2205,43 @@ Result<std::vector<Token>> run_scanner(const SettingsView& view, const Ch* text,
   return scanner.take_tokens();
 }
 
-// The byte scanner over well-formed UTF-8 with the given multi-byte
-// characters; spans come out counting characters.
+// The byte scanner over well-formed UTF-8 with the given facts; spans come
+// out counting characters.
 template <bool kRanges>
-Result<std::vector<Token>> run_utf8_scanner(const SettingsView& view, std::string_view sql,
-                                            const std::vector<MultiByteChar>& multi_byte,
+Result<std::vector<Token>> run_utf8_scanner(const SettingsView& view, std::string_view sql, const Utf8Facts& facts,
                                             TokenizerGuardSummary* summary,
                                             std::optional<std::uint64_t> token_budget) {
   const auto n = static_cast<std::uint32_t>(sql.size());
-  const std::uint32_t characters = n - multi_byte.back().extra;
-  Scanner<unsigned char, kRanges, true> scanner(view, reinterpret_cast<const unsigned char*>(sql.data()), n,
-                                                characters, sql.data(), summary, token_budget, &multi_byte);
+  const auto* s = reinterpret_cast<const unsigned char*>(sql.data());
+  Scanner<unsigned char, kRanges, true> scanner(view, s, n, n - facts.extra, sql.data(), summary, token_budget);
   if (!scanner.run()) return scanner.take_error();
   std::vector<Token> tokens = scanner.take_tokens();
-  SpanChars convert(multi_byte);
+  SpanChars convert(s, n, facts);
   for (Token& t : tokens) convert(t.span);
   if (summary) {
     for (auto* list : {&summary->paren_depth_spans, &summary->function_depth_spans}) {
-      SpanChars convert_list(multi_byte);
-      for (Span& s : *list) convert_list(s);
+      SpanChars convert_list(s, n, facts);
+      for (Span& span : *list) convert_list(span);
     }
   }
   return tokens;
 }
 
-// The multi-byte characters of `text` when it is well-formed UTF-8 (the
-// checks of `first_invalid_utf8`), else nullopt. Runs of ASCII are skipped
-// 32 or eight bytes at a time.
-std::optional<std::vector<MultiByteChar>> multi_byte_chars(std::string_view text) {
+// The facts of `text` when it is well-formed UTF-8 with a multi-byte
+// character (the checks of `first_invalid_utf8`), else nullopt. Runs of
+// ASCII are skipped 32 or eight bytes at a time, and a word of eight bytes
+// past ASCII moves straight to its first such byte.
+std::optional<Utf8Facts> utf8_facts(std::string_view text) {
   const auto* s = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t n = text.size();
-  std::vector<MultiByteChar> out;
-  std::uint32_t extra = 0;
+  Utf8Facts facts;
+  bool any = false;
   std::size_t i = 0;
-  constexpr std::uint64_t kHigh = 0x8080808080808080ull;
   while (i < n) {
     if (i + 32 <= n) {
       std::uint64_t w[4];
       std::memcpy(w, s + i, 32);
-      if (((w[0] | w[1] | w[2] | w[3]) & kHigh) == 0) {
+      if (((w[0] | w[1] | w[2] | w[3]) & kHighBits) == 0) {
         i += 32;
         continue;
       }
@@ -2204,16 +2249,17 @@ std::optional<std::vector<MultiByteChar>> multi_byte_chars(std::string_view text
     if (i + 8 <= n) {
       std::uint64_t w;
       std::memcpy(&w, s + i, 8);
-      if ((w & kHigh) == 0) {
+      const std::uint64_t high = w & kHighBits;
+      if (high == 0) {
         i += 8;
         continue;
       }
-    }
-    const unsigned char b0 = s[i];
-    if (b0 < 0x80) {
+      i += static_cast<std::size_t>(__builtin_ctzll(high)) >> 3;
+    } else if (s[i] < 0x80) {
       ++i;
       continue;
     }
+    const unsigned char b0 = s[i];
     std::size_t len = 0;
     if (b0 >= 0xC2 && b0 <= 0xDF) {
       len = 2;
@@ -2232,11 +2278,14 @@ std::optional<std::vector<MultiByteChar>> multi_byte_chars(std::string_view text
       if (b0 == 0xF4 && b1 >= 0x90) ok = false;  // past U+10FFFF
     }
     if (!ok) return std::nullopt;
-    extra += static_cast<std::uint32_t>(len - 1);
-    out.push_back({static_cast<std::uint32_t>(i), extra});
+    if (!any) facts.first = static_cast<std::uint32_t>(i);
+    any = true;
+    facts.last = static_cast<std::uint32_t>(i);
+    facts.extra += static_cast<std::uint32_t>(len - 1);
     i += len;
   }
-  return out;
+  if (!any) return std::nullopt;
+  return facts;
 }
 
 // Whether well-formed UTF-8 may be scanned as bytes: the byte scanner
@@ -2262,9 +2311,9 @@ bool utf8_bytes_scannable(const SettingsView& view) {
                                                              bool ranges, TokenizerGuardSummary* summary,
                                                              std::optional<std::uint64_t> token_budget) {
   if (utf8_bytes_scannable(view)) {
-    if (auto multi_byte = multi_byte_chars(sql); multi_byte && !multi_byte->empty()) {
-      if (ranges) return run_utf8_scanner<true>(view, sql, *multi_byte, summary, token_budget);
-      return run_utf8_scanner<false>(view, sql, *multi_byte, summary, token_budget);
+    if (const std::optional<Utf8Facts> facts = utf8_facts(sql)) {
+      if (ranges) return run_utf8_scanner<true>(view, sql, *facts, summary, token_budget);
+      return run_utf8_scanner<false>(view, sql, *facts, summary, token_budget);
     }
   }
   const std::vector<char32_t> chars = unicode::decode_utf8(sql);
