@@ -633,8 +633,19 @@ class Scanner {
     };
     while (p < n) {
       const std::uint32_t c = s[p];
-      // A byte past ASCII is left to the general rules.
-      if (kUtf8 && c >= 0x80) break;
+      // Past ASCII: an extra blank is skipped and a letter starts a word, as
+      // the general rules read them; anything else is left to those rules.
+      bool wide_letter = false;
+      if (kUtf8 && c >= 0x80) {
+        const std::uint32_t len = utf8_sequence_length(static_cast<unsigned char>(c));
+        const char32_t ch = decode_utf8_at(s + p, len);
+        if (is_extra_blank(ch)) {
+          p += len;
+          continue;
+        }
+        if (!unicode::is_alphanumeric_non_ascii(ch)) break;
+        wide_letter = true;
+      }
       const std::uint8_t cls = kAscii[c];
       if (cls & kBlank) {
         ++p;
@@ -652,14 +663,9 @@ class Scanner {
       std::uint32_t text_end;
       TokenType type;
       const auto next = [&](std::uint32_t i) -> std::uint32_t { return i < n ? s[i] : 0x100u; };
-      if (cls & kIdentStart) {
-        p = byte_word_end(s, n, p);
+      if ((cls & kIdentStart) || wide_letter) {
+        p = kUtf8 ? utf8_word_end(p) : byte_word_end(s, n, p);
         const std::uint32_t len = p - start;
-        // A character past ASCII may go on with the word: the word rule's.
-        if (kUtf8 && p < n && s[p] >= 0x80) {
-          p = start;
-          break;
-        }
         if (len == 1 || len == 3) {
           // String prefixes (x'..', r"..", u&'..') and `not=` are the word
           // rule's.
@@ -1270,19 +1276,27 @@ class Scanner {
     }
   }
 
+  // The end of the word characters of UTF-8 bytes from `p`: runs of ASCII
+  // word bytes, and letters and digits past ASCII.
+  TW_INLINE std::uint32_t utf8_word_end(std::uint32_t p) const {
+    for (;;) {
+      p = byte_word_end(s_, n_, p);
+      if (p >= n_ || s_[p] < 0x80) return p;
+      // Characters past ASCII one after another, without going back to the
+      // ASCII run between them.
+      do {
+        const std::uint32_t len = utf8_sequence_length(s_[p]);
+        if (!unicode::is_alphanumeric_non_ascii(decode_utf8_at(s_ + p, len))) return p;
+        p += len;
+      } while (p < n_ && s_[p] >= 0x80);
+    }
+  }
+
   // Consumes word characters, stopping before `#-` and `#>`.
   TW_INLINE void skip_word_chars() {
     std::uint32_t p = pos_;
     if constexpr (kUtf8) {
-      // Runs of ASCII word bytes, and letters and digits past ASCII.
-      for (;;) {
-        p = byte_word_end(s_, n_, p);
-        if (p >= n_ || s_[p] < 0x80) break;
-        std::uint32_t len;
-        if (!unicode::is_alphanumeric_non_ascii(char_at(p, len))) break;
-        p += len;
-      }
-      pos_ = p;
+      pos_ = utf8_word_end(p);
       return;
     } else if constexpr (!kChars) {
       pos_ = byte_word_end(s_, n_, p);
@@ -2227,16 +2241,108 @@ Result<std::vector<Token>> run_utf8_scanner(const SettingsView& view, std::strin
   return tokens;
 }
 
+// The length of the well-formed UTF-8 sequence each byte may lead (0: a
+// byte that leads none).
+struct Utf8Lead {
+  std::array<std::uint8_t, 256> length;
+};
+constexpr Utf8Lead make_utf8_lead() {
+  Utf8Lead t{};
+  for (int b = 0xC2; b <= 0xDF; ++b) t.length[static_cast<std::size_t>(b)] = 2;
+  for (int b = 0xE0; b <= 0xEF; ++b) t.length[static_cast<std::size_t>(b)] = 3;
+  for (int b = 0xF0; b <= 0xF4; ++b) t.length[static_cast<std::size_t>(b)] = 4;
+  return t;
+}
+constexpr Utf8Lead kUtf8Lead = make_utf8_lead();
+
+// Whether the `len` bytes at `p` (lead byte `b0`, `len` > 1, all readable)
+// are a well-formed sequence: continuation bytes after the lead, and no
+// overlong form, surrogate or value past U+10FFFF.
+TW_INLINE bool utf8_sequence_ok(const unsigned char* p, unsigned char b0, std::size_t len) {
+  for (std::size_t k = 1; k < len; ++k) {
+    if ((p[k] & 0xC0) != 0x80) return false;
+  }
+  if (len >= 3) {
+    const unsigned char b1 = p[1];
+    if (b0 == 0xE0 && b1 < 0xA0) return false;   // overlong
+    if (b0 == 0xED && b1 >= 0xA0) return false;  // surrogate
+    if (b0 == 0xF0 && b1 < 0x90) return false;   // overlong
+    if (b0 == 0xF4 && b1 >= 0x90) return false;  // past U+10FFFF
+  }
+  return true;
+}
+
 // The facts of `text` when it is well-formed UTF-8 with a multi-byte
 // character (the checks of `first_invalid_utf8`), else nullopt. Runs of
-// ASCII are skipped 32 or eight bytes at a time, and a word of eight bytes
-// past ASCII moves straight to its first such byte.
+// ASCII are skipped 32 or eight bytes at a time (a word of eight bytes with
+// one past ASCII moves straight to it), and characters past ASCII that
+// follow each other are checked one after another.
 std::optional<Utf8Facts> utf8_facts(std::string_view text) {
   const auto* s = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t n = text.size();
   Utf8Facts facts;
   bool any = false;
   std::size_t i = 0;
+#if defined(__SSE2__)
+  // Sixteen bytes at a time while seventeen can be read: each byte is
+  // classed as a continuation byte or the lead of a sequence of two, three
+  // or four, the continuation bytes must be exactly those the leads expect
+  // (a sequence may run on into the next block), and the byte after each
+  // lead rules out overlong forms, surrogates and values past U+10FFFF.
+  std::uint32_t carry = 0;  // bit k: byte k of the next block must continue a sequence
+  while (i + 17 <= n) {
+    if (carry == 0 && i + 32 <= n) {
+      std::uint64_t w[4];
+      std::memcpy(w, s + i, 32);
+      if (((w[0] | w[1] | w[2] | w[3]) & kHighBits) == 0) {
+        i += 32;
+        continue;
+      }
+    }
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    const auto high = static_cast<std::uint32_t>(_mm_movemask_epi8(v));
+    if (high == 0) {
+      if (carry != 0) return std::nullopt;
+      i += 16;
+      continue;
+    }
+    const auto bits_of = [&](int mask, int value) {
+      return _mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(static_cast<char>(mask))),
+                            _mm_set1_epi8(static_cast<char>(value)));
+    };
+    const __m128i cont_bytes = bits_of(0xC0, 0x80);
+    const auto cont = static_cast<std::uint32_t>(_mm_movemask_epi8(cont_bytes));
+    const std::uint32_t lead2 = high & ~cont;  // 0xC0 and up
+    const auto lead3 = static_cast<std::uint32_t>(_mm_movemask_epi8(bits_of(0xE0, 0xE0)));
+    const auto lead4 = static_cast<std::uint32_t>(_mm_movemask_epi8(bits_of(0xF0, 0xF0)));
+    // Unsigned order through signed compares: bytes moved down by 0x80.
+    const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
+    const __m128i next = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 1)), flip);
+    const auto is = [&](int value) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(value))); };
+    const auto next_below = [&](int value) { return _mm_cmplt_epi8(next, _mm_set1_epi8(static_cast<char>(value - 0x80))); };
+    const auto next_from = [&](int value) { return _mm_cmpgt_epi8(next, _mm_set1_epi8(static_cast<char>(value - 0x81))); };
+    const __m128i bad_bytes = _mm_or_si128(
+        _mm_or_si128(bits_of(0xFE, 0xC0), _mm_cmpgt_epi8(_mm_xor_si128(v, flip), _mm_set1_epi8(0x74))),
+        _mm_or_si128(_mm_or_si128(_mm_and_si128(is(0xE0), next_below(0xA0)), _mm_and_si128(is(0xED), next_from(0xA0))),
+                     _mm_or_si128(_mm_and_si128(is(0xF0), next_below(0x90)), _mm_and_si128(is(0xF4), next_from(0x90)))));
+    const std::uint32_t expected = (lead2 << 1) | (lead3 << 2) | (lead4 << 3) | carry;
+    if (_mm_movemask_epi8(bad_bytes) != 0 || (expected & 0xFFFFu) != cont) return std::nullopt;
+    carry = expected >> 16;
+    if (!any) facts.first = static_cast<std::uint32_t>(i + static_cast<std::size_t>(__builtin_ctz(high)));
+    any = true;
+    if (lead2 != 0) facts.last = static_cast<std::uint32_t>(i + 31 - static_cast<std::size_t>(__builtin_clz(lead2)));
+    const __m128i sums = _mm_sad_epu8(_mm_and_si128(cont_bytes, _mm_set1_epi8(1)), _mm_setzero_si128());
+    facts.extra += static_cast<std::uint32_t>(_mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4));
+    i += 16;
+  }
+  if (carry != 0) {
+    // The last block's final sequence runs on: the steps below check it
+    // again from its lead byte, whose continuation bytes so far are every
+    // byte after it in that block.
+    facts.extra -= static_cast<std::uint32_t>(i - facts.last - 1);
+    i = facts.last;
+  }
+#endif
   while (i < n) {
     if (i + 32 <= n) {
       std::uint64_t w[4];
@@ -2259,30 +2365,16 @@ std::optional<Utf8Facts> utf8_facts(std::string_view text) {
       ++i;
       continue;
     }
-    const unsigned char b0 = s[i];
-    std::size_t len = 0;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-      len = 2;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-      len = 3;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-      len = 4;
-    }
-    bool ok = len != 0 && i + len <= n;
-    for (std::size_t k = 1; ok && k < len; ++k) ok = (s[i + k] & 0xC0) == 0x80;
-    if (ok && len >= 3) {
-      const unsigned char b1 = s[i + 1];
-      if (b0 == 0xE0 && b1 < 0xA0) ok = false;   // overlong
-      if (b0 == 0xED && b1 >= 0xA0) ok = false;  // surrogate
-      if (b0 == 0xF0 && b1 < 0x90) ok = false;   // overlong
-      if (b0 == 0xF4 && b1 >= 0x90) ok = false;  // past U+10FFFF
-    }
-    if (!ok) return std::nullopt;
     if (!any) facts.first = static_cast<std::uint32_t>(i);
     any = true;
-    facts.last = static_cast<std::uint32_t>(i);
-    facts.extra += static_cast<std::uint32_t>(len - 1);
-    i += len;
+    do {
+      const unsigned char b0 = s[i];
+      const std::size_t len = kUtf8Lead.length[b0];
+      if (len == 0 || i + len > n || !utf8_sequence_ok(s + i, b0, len)) return std::nullopt;
+      facts.last = static_cast<std::uint32_t>(i);
+      facts.extra += static_cast<std::uint32_t>(len - 1);
+      i += len;
+    } while (i < n && s[i] >= 0x80);
   }
   if (!any) return std::nullopt;
   return facts;

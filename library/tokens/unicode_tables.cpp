@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <type_traits>
 
 namespace tarnwick::unicode {
 namespace {
@@ -194,6 +195,7 @@ constexpr bool in_ranges(char32_t c) {
 // without a search.
 constexpr char32_t kPlane = 0x10000;
 using PlaneBits = std::array<std::uint64_t, kPlane / 64>;
+static_assert(std::is_same_v<PlaneBits, std::remove_cv_t<decltype(kAlphanumericPlane)>>);
 constexpr PlaneBits make_plane_bits() {
   PlaneBits bits{};
   for (const Range& r : kAlnumRanges) {
@@ -201,27 +203,25 @@ constexpr PlaneBits make_plane_bits() {
   }
   return bits;
 }
-constexpr PlaneBits kPlaneBits = make_plane_bits();
 
 // Every character of the plane against the sorted ranges, walked side by
 // side.
-constexpr bool plane_bits_match_ranges() {
+constexpr bool plane_bits_match_ranges(const PlaneBits& bits) {
   const Range* r = std::begin(kAlnumRanges);
   const Range* end = std::end(kAlnumRanges);
   for (char32_t c = 0; c < kPlane; ++c) {
     while (r != end && r->last < c) ++r;
     const bool in = r != end && r->first <= c;
-    if (((kPlaneBits[c >> 6] >> (c & 63)) & 1) != (in ? 1u : 0u)) return false;
+    if (((bits[c >> 6] >> (c & 63)) & 1) != (in ? 1u : 0u)) return false;
   }
   return true;
 }
-static_assert(plane_bits_match_ranges());
 
 }  // namespace
 
-bool is_alphanumeric_non_ascii(char32_t c) {
-  if (c < kPlane) return (kPlaneBits[c >> 6] >> (c & 63)) & 1;
-  return in_ranges(c);
-}
+constexpr PlaneBits kAlphanumericPlane = make_plane_bits();
+static_assert(plane_bits_match_ranges(kAlphanumericPlane));
+
+bool is_alphanumeric_past_plane(char32_t c) { return in_ranges(c); }
 
 }  // namespace tarnwick::unicode
