@@ -161,131 +161,136 @@ inline char32_t decode_utf8_at(const unsigned char* p, std::uint32_t len) {
   }
 }
 
-// What the scan of a well-formed UTF-8 text needs to know of its multi-byte
-// characters: where the first and the last begin, and how many
-// continuation bytes the text has.
-struct Utf8Facts {
-  std::uint32_t first = 0;
-  std::uint32_t last = 0;
-  std::uint32_t extra = 0;
+// Where the multi-byte characters of a well-formed UTF-8 text are: for each,
+// the offset of its lead byte and the number of continuation bytes up to and
+// including it. A byte offset `b` on a character boundary is character
+// offset `b` minus the continuation bytes of the characters that begin
+// before `b`.
+struct MultiByteChar {
+  std::uint32_t at;
+  std::uint32_t extra;  // continuation bytes through this character
 };
 
-constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
-
-// The continuation bytes (10xxxxxx) among the eight bytes of `w`.
-TW_INLINE std::uint32_t continuation_bytes_of(std::uint64_t w) {
-  // One bit a byte at the byte's low end, summed into the top byte.
-  const std::uint64_t ones = (w & ~(w << 1) & kHighBits) >> 7;
-  return static_cast<std::uint32_t>((ones * 0x0101010101010101ull) >> 56);
-}
-
-// The continuation bytes of `s[a, b)`, for a text of `n` bytes.
-inline std::uint32_t continuation_bytes(const unsigned char* s, std::uint32_t n, std::uint32_t a,
-                                        std::uint32_t b) {
-  std::uint32_t count = 0;
-  for (; a + 8 <= b; a += 8) {
-    std::uint64_t w;
-    std::memcpy(&w, s + a, 8);
-    count += continuation_bytes_of(w);
-  }
-  if (a < b) {
-    if (a + 8 <= n) {
-      // The last bytes from one load, the bytes past `b` masked off.
-      std::uint64_t w;
-      std::memcpy(&w, s + a, 8);
-      count += continuation_bytes_of(w & ((std::uint64_t{1} << (8 * (b - a))) - 1));
-    } else {
-      for (; a < b; ++a) count += (s[a] & 0xC0) == 0x80;
-    }
-  }
-  return count;
-}
-
-// The offset of the first byte past ASCII of `s[from, n)`, or n.
-inline std::uint32_t next_high_byte(const unsigned char* s, std::uint32_t n, std::uint32_t from) {
-  std::uint32_t i = from;
-  for (; i + 8 <= n; i += 8) {
-    std::uint64_t w;
-    std::memcpy(&w, s + i, 8);
-    if (const std::uint64_t high = w & kHighBits) return i + (static_cast<std::uint32_t>(__builtin_ctzll(high)) >> 3);
-  }
-  for (; i < n; ++i) {
-    if (s[i] >= 0x80) return i;
-  }
-  return n;
-}
-
-// Converts byte offsets of a well-formed UTF-8 text, on character
-// boundaries, to character offsets: the offset less the continuation bytes
-// before it. They are counted from the offset asked before, so that offsets
-// given in text order cost one pass over the text (an offset below the last
-// one counts back), and not at all while no byte past ASCII lies between.
-class CharOffsets {
+// The multi-byte characters of a text, in text order: the first `kInline`
+// in place, so that an ordinary statement needs no allocation for them; past
+// that every one in a list.
+class MultiByteChars {
  public:
-  CharOffsets(const unsigned char* s, std::uint32_t n) : s_(s), n_(n) {}
-  TW_INLINE std::uint32_t operator()(std::uint32_t b) {
-    if (b < at_ || b > next_high_) [[unlikely]]
-      move(b);
-    at_ = b;
-    return b - extra_;
+  // `text_bytes`: the size of the text, for the size of the list.
+  explicit MultiByteChars(std::size_t text_bytes) : text_bytes_(text_bytes) {}
+  MultiByteChars(const MultiByteChars&) = delete;
+  MultiByteChars& operator=(const MultiByteChars&) = delete;
+
+  TW_INLINE void push_back(MultiByteChar c) {
+    if (size_ < kInline) [[likely]] {
+      inline_[size_++] = c;
+      return;
+    }
+    if (size_ == kInline) spill(c.at);
+    spilled_.push_back(c);
+    ++size_;
   }
+  bool empty() const { return size_ == 0; }
+  const MultiByteChar* begin() const { return size_ > kInline ? spilled_.data() : inline_; }
+  const MultiByteChar* end() const { return begin() + size_; }
+  const MultiByteChar& front() const { return *begin(); }
+  const MultiByteChar& back() const { return end()[-1]; }
 
  private:
-  [[gnu::noinline]] void move(std::uint32_t b) {
-    if (b >= at_) {
-      extra_ += continuation_bytes(s_, n_, at_, b);
-    } else {
-      extra_ -= continuation_bytes(s_, n_, b, at_);
-    }
-    next_high_ = next_high_byte(s_, n_, b);
+  static constexpr std::size_t kInline = 128;
+  // Moves the characters to the list, when one more begins at `at`: room
+  // for as many as the text holds at the rate seen so far (each takes two
+  // bytes or more).
+  [[gnu::noinline]] void spill(std::uint32_t at) {
+    const std::size_t rate = text_bytes_ / std::max<std::size_t>(at, 1) + 1;
+    spilled_.reserve(std::min(kInline * rate + kInline, text_bytes_ / 2 + 1));
+    spilled_.assign(inline_, inline_ + kInline);
   }
 
-  const unsigned char* s_;
-  std::uint32_t n_;
-  std::uint32_t at_ = 0;         // the offset asked last
-  std::uint32_t extra_ = 0;      // continuation bytes before it
-  std::uint32_t next_high_ = 0;  // the first byte past ASCII at or after it
+  // Only the first `size_` entries are written (and read).
+  MultiByteChar inline_[kInline];
+  std::vector<MultiByteChar> spilled_;
+  std::size_t size_ = 0;
+  std::size_t text_bytes_;
+};
+
+// Converts byte offsets to character offsets, for offsets given in
+// non-decreasing order (an offset below the last one starts over).
+class CharOffsets {
+ public:
+  explicit CharOffsets(const MultiByteChars& chars) : begin_(chars.begin()), end_(chars.end()), next_(begin_) {}
+  // The continuation bytes before offset `b`.
+  TW_INLINE std::uint32_t extra_before(std::uint32_t b) {
+    if (b < last_) [[unlikely]] {
+      next_ = begin_;
+      extra_ = 0;
+    }
+    last_ = b;
+    while (next_ != end_ && next_->at < b) extra_ = (next_++)->extra;
+    return extra_;
+  }
+  TW_INLINE std::uint32_t operator()(std::uint32_t b) { return b - extra_before(b); }
+
+ private:
+  const MultiByteChar* begin_;
+  const MultiByteChar* end_;
+  // The first character not yet passed.
+  const MultiByteChar* next_;
+  std::uint32_t extra_ = 0;
+  std::uint32_t last_ = 0;
 };
 
 // Turns spans counted in bytes into spans counted in characters, for spans
-// given in text order. Spans before the first multi-byte character keep
-// their offsets; spans whose line begins after the last one move back by
-// all continuation bytes and keep their column. Between those, one walk over
-// the text converts each span's start and end, and its line's start when it
-// is a line not met before.
+// given in text order, with one walk over the characters: a span with no
+// character between the offset asked last and its end moves back by the
+// continuation bytes passed, and its column changes only when a character
+// passed lies on its line; any other span passes the characters before its
+// start and its end first (from the first again for a span that begins
+// before the last offset asked).
 class SpanChars {
  public:
-  SpanChars(const unsigned char* s, std::uint32_t n, const Utf8Facts& facts)
-      : first_(facts.first), last_(facts.last), total_(facts.extra), chars_(s, n) {}
+  explicit SpanChars(const MultiByteChars& chars)
+      : begin_(chars.begin()), end_(chars.end()), next_(begin_), next_at_(begin_->at), line_starts_(chars) {}
   TW_INLINE void operator()(Span& s) {
     const std::uint32_t line_start = s.end + 1 - s.column;
-    if (s.start > last_ && line_start > last_) {
-      s.start -= total_;
-      s.end -= total_;
-    } else if (s.end > first_) {
-      near(s, line_start);
+    if (s.start < asked_ || s.end > next_at_) [[unlikely]] {
+      s.start -= extra_before(s.start);
+      s.end -= extra_before(s.end);
+    } else {
+      s.start -= extra_;
+      s.end -= extra_;
+      asked_ = s.end;
+    }
+    if (next_ != begin_ && next_[-1].at >= line_start) {
+      if (line_start != line_byte_) {
+        line_byte_ = line_start;
+        line_char_ = line_starts_(line_start);
+      }
+      s.column = s.end - line_char_ + 1;
     }
   }
 
  private:
-  // A span at or before the last multi-byte character, or on its line.
-  // Offsets are asked in text order: a line that begins inside the span
-  // (a text over several lines) after its start.
-  TW_INLINE void near(Span& s, std::uint32_t line_start) {
-    const bool new_line = line_start != line_byte_;
-    if (new_line && line_start <= s.start) line_char_ = chars_(line_start);
-    const std::uint32_t start = s.start;
-    s.start = chars_(start);
-    if (new_line && line_start > start) line_char_ = chars_(line_start);
-    s.end = chars_(s.end);
-    s.column = s.end - line_char_ + 1;
-    line_byte_ = line_start;
+  // Passes the characters that begin before `b` and gives their
+  // continuation bytes.
+  std::uint32_t extra_before(std::uint32_t b) {
+    if (b < asked_) {
+      next_ = begin_;
+      extra_ = 0;
+    }
+    asked_ = b;
+    while (next_ != end_ && next_->at < b) extra_ = (next_++)->extra;
+    next_at_ = next_ != end_ ? next_->at : 0xFFFFFFFFu;
+    return extra_;
   }
 
-  std::uint32_t first_;
-  std::uint32_t last_;
-  std::uint32_t total_;
-  CharOffsets chars_;
+  const MultiByteChar* begin_;
+  const MultiByteChar* end_;
+  const MultiByteChar* next_;  // the first character not passed
+  std::uint32_t next_at_;      // where it begins (past the end: the largest offset)
+  std::uint32_t asked_ = 0;    // the byte offset asked last
+  std::uint32_t extra_ = 0;    // continuation bytes of the characters passed
+  CharOffsets line_starts_;
   // The start of the line last met, in bytes and in characters.
   std::uint32_t line_byte_ = 0;
   std::uint32_t line_char_ = 0;
@@ -476,8 +481,15 @@ class Scanner {
   // `characters`: the number of characters of the text (`length` but for
   // UTF-8 bytes).
   Scanner(const SettingsView& view, const Ch* text, std::uint32_t length, std::uint32_t characters,
-          const char* bytes, TokenizerGuardSummary* summary, std::optional<std::uint64_t> token_budget)
-      : v_(view), st_(view.st), s_(text), n_(length), bytes_(bytes), summary_(summary) {
+          const char* bytes, TokenizerGuardSummary* summary, std::optional<std::uint64_t> token_budget,
+          const MultiByteChars* multi_byte = nullptr)
+      : v_(view),
+        st_(view.st),
+        s_(text),
+        n_(length),
+        bytes_(bytes),
+        summary_(summary),
+        multi_byte_(multi_byte) {
     // Ordinary SQL has a token per four to six bytes: reserving for one per
     // four avoids regrowth. Past 1 MiB the list grows as needed, so a huge
     // literal does not reserve memory for tokens that never come. The
@@ -818,7 +830,7 @@ class Scanner {
   // member rather than as return values: the hot paths return a bool.
   bool error(std::string message) {
     if constexpr (kUtf8) {
-      CharOffsets chars(s_, n_);
+      CharOffsets chars(*multi_byte_);
       const std::uint32_t line_start = chars(line_start_);
       const std::uint32_t start = chars(start_);
       const std::uint32_t end = chars(pos_);
@@ -2184,6 +2196,8 @@ class Scanner {
   std::uint32_t n_;
   const char* bytes_;  // the same text as bytes (byte scanners only)
   TokenizerGuardSummary* summary_;
+  // kUtf8: the multi-byte characters of the text.
+  const MultiByteChars* multi_byte_;
   std::uint32_t pos_ = 0;
   std::uint32_t start_ = 0;
   std::uint32_t line_ = 1;
@@ -2219,22 +2233,23 @@ Result<std::vector<Token>> run_scanner(const SettingsView& view, const Ch* text,
   return scanner.take_tokens();
 }
 
-// The byte scanner over well-formed UTF-8 with the given facts; spans come
-// out counting characters.
+// The byte scanner over well-formed UTF-8 with the given multi-byte
+// characters; spans come out counting characters.
 template <bool kRanges>
-Result<std::vector<Token>> run_utf8_scanner(const SettingsView& view, std::string_view sql, const Utf8Facts& facts,
-                                            TokenizerGuardSummary* summary,
+Result<std::vector<Token>> run_utf8_scanner(const SettingsView& view, std::string_view sql,
+                                            const MultiByteChars& multi_byte, TokenizerGuardSummary* summary,
                                             std::optional<std::uint64_t> token_budget) {
   const auto n = static_cast<std::uint32_t>(sql.size());
-  const auto* s = reinterpret_cast<const unsigned char*>(sql.data());
-  Scanner<unsigned char, kRanges, true> scanner(view, s, n, n - facts.extra, sql.data(), summary, token_budget);
+  const std::uint32_t characters = n - multi_byte.back().extra;
+  Scanner<unsigned char, kRanges, true> scanner(view, reinterpret_cast<const unsigned char*>(sql.data()), n,
+                                                characters, sql.data(), summary, token_budget, &multi_byte);
   if (!scanner.run()) return scanner.take_error();
   std::vector<Token> tokens = scanner.take_tokens();
-  SpanChars convert(s, n, facts);
+  SpanChars convert(multi_byte);
   for (Token& t : tokens) convert(t.span);
   if (summary) {
     for (auto* list : {&summary->paren_depth_spans, &summary->function_depth_spans}) {
-      SpanChars convert_list(s, n, facts);
+      SpanChars convert_list(multi_byte);
       for (Span& span : *list) convert_list(span);
     }
   }
@@ -2272,23 +2287,25 @@ TW_INLINE bool utf8_sequence_ok(const unsigned char* p, unsigned char b0, std::s
   return true;
 }
 
-// The facts of `text` when it is well-formed UTF-8 with a multi-byte
-// character (the checks of `first_invalid_utf8`), else nullopt. Runs of
-// ASCII are skipped 32 or eight bytes at a time (a word of eight bytes with
-// one past ASCII moves straight to it), and characters past ASCII that
-// follow each other are checked one after another.
-std::optional<Utf8Facts> utf8_facts(std::string_view text) {
+constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+
+// Whether `text` is well-formed UTF-8 (the checks of `first_invalid_utf8`);
+// its multi-byte characters go to `out`. Runs of ASCII are skipped 32 bytes
+// at a time, and
+//   - with SSE2, sixteen bytes are checked at a time while seventeen can be
+//     read: each byte is classed as a continuation byte or the lead of a
+//     sequence of two, three or four, the continuation bytes must be
+//     exactly those the leads expect (a sequence may run on into the next
+//     block), and the byte after each lead rules out overlong forms,
+//     surrogates and values past U+10FFFF;
+//   - the bytes left are checked a sequence at a time, eight ASCII bytes
+//     skipped at a time.
+bool well_formed_utf8(std::string_view text, MultiByteChars& out) {
   const auto* s = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t n = text.size();
-  Utf8Facts facts;
-  bool any = false;
+  std::uint32_t extra = 0;
   std::size_t i = 0;
 #if defined(__SSE2__)
-  // Sixteen bytes at a time while seventeen can be read: each byte is
-  // classed as a continuation byte or the lead of a sequence of two, three
-  // or four, the continuation bytes must be exactly those the leads expect
-  // (a sequence may run on into the next block), and the byte after each
-  // lead rules out overlong forms, surrogates and values past U+10FFFF.
   std::uint32_t carry = 0;  // bit k: byte k of the next block must continue a sequence
   while (i + 17 <= n) {
     if (carry == 0 && i + 32 <= n) {
@@ -2302,7 +2319,7 @@ std::optional<Utf8Facts> utf8_facts(std::string_view text) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
     const auto high = static_cast<std::uint32_t>(_mm_movemask_epi8(v));
     if (high == 0) {
-      if (carry != 0) return std::nullopt;
+      if (carry != 0) return false;
       i += 16;
       continue;
     }
@@ -2310,37 +2327,47 @@ std::optional<Utf8Facts> utf8_facts(std::string_view text) {
       return _mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(static_cast<char>(mask))),
                             _mm_set1_epi8(static_cast<char>(value)));
     };
-    const __m128i cont_bytes = bits_of(0xC0, 0x80);
-    const auto cont = static_cast<std::uint32_t>(_mm_movemask_epi8(cont_bytes));
+    const auto cont = static_cast<std::uint32_t>(_mm_movemask_epi8(bits_of(0xC0, 0x80)));
     const std::uint32_t lead2 = high & ~cont;  // 0xC0 and up
     const auto lead3 = static_cast<std::uint32_t>(_mm_movemask_epi8(bits_of(0xE0, 0xE0)));
     const auto lead4 = static_cast<std::uint32_t>(_mm_movemask_epi8(bits_of(0xF0, 0xF0)));
-    // Unsigned order through signed compares: bytes moved down by 0x80.
-    const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
-    const __m128i next = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 1)), flip);
-    const auto is = [&](int value) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(value))); };
-    const auto next_below = [&](int value) { return _mm_cmplt_epi8(next, _mm_set1_epi8(static_cast<char>(value - 0x80))); };
-    const auto next_from = [&](int value) { return _mm_cmpgt_epi8(next, _mm_set1_epi8(static_cast<char>(value - 0x81))); };
-    const __m128i bad_bytes = _mm_or_si128(
-        _mm_or_si128(bits_of(0xFE, 0xC0), _mm_cmpgt_epi8(_mm_xor_si128(v, flip), _mm_set1_epi8(0x74))),
-        _mm_or_si128(_mm_or_si128(_mm_and_si128(is(0xE0), next_below(0xA0)), _mm_and_si128(is(0xED), next_from(0xA0))),
-                     _mm_or_si128(_mm_and_si128(is(0xF0), next_below(0x90)), _mm_and_si128(is(0xF4), next_from(0x90)))));
     const std::uint32_t expected = (lead2 << 1) | (lead3 << 2) | (lead4 << 3) | carry;
-    if (_mm_movemask_epi8(bad_bytes) != 0 || (expected & 0xFFFFu) != cont) return std::nullopt;
+    if (_mm_movemask_epi8(bits_of(0xFE, 0xC0)) != 0 || (expected & 0xFFFFu) != cont) return false;
+    if (lead3 != 0) {
+      // Leads of three or four bytes: the byte after each. Unsigned order
+      // through signed compares, bytes moved down by 0x80.
+      const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
+      const __m128i next = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 1)), flip);
+      const auto is = [&](int value) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(value))); };
+      const auto next_below = [&](int value) {
+        return _mm_cmplt_epi8(next, _mm_set1_epi8(static_cast<char>(value - 0x80)));
+      };
+      const auto next_from = [&](int value) {
+        return _mm_cmpgt_epi8(next, _mm_set1_epi8(static_cast<char>(value - 0x81)));
+      };
+      const __m128i bad = _mm_or_si128(
+          _mm_or_si128(_mm_cmpgt_epi8(_mm_xor_si128(v, flip), _mm_set1_epi8(0x74)),
+                       _mm_and_si128(is(0xE0), next_below(0xA0))),
+          _mm_or_si128(_mm_and_si128(is(0xED), next_from(0xA0)),
+                       _mm_or_si128(_mm_and_si128(is(0xF0), next_below(0x90)), _mm_and_si128(is(0xF4), next_from(0x90)))));
+      if (_mm_movemask_epi8(bad) != 0) return false;
+    }
     carry = expected >> 16;
-    if (!any) facts.first = static_cast<std::uint32_t>(i + static_cast<std::size_t>(__builtin_ctz(high)));
-    any = true;
-    if (lead2 != 0) facts.last = static_cast<std::uint32_t>(i + 31 - static_cast<std::size_t>(__builtin_clz(lead2)));
-    const __m128i sums = _mm_sad_epu8(_mm_and_si128(cont_bytes, _mm_set1_epi8(1)), _mm_setzero_si128());
-    facts.extra += static_cast<std::uint32_t>(_mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4));
+    for (std::uint32_t leads = lead2; leads != 0; leads &= leads - 1) {
+      const auto k = static_cast<std::uint32_t>(__builtin_ctz(leads));
+      extra += 1 + ((lead3 >> k) & 1) + ((lead4 >> k) & 1);
+      out.push_back({static_cast<std::uint32_t>(i) + k, extra});
+    }
     i += 16;
   }
   if (carry != 0) {
-    // The last block's final sequence runs on: the steps below check it
-    // again from its lead byte, whose continuation bytes so far are every
-    // byte after it in that block.
-    facts.extra -= static_cast<std::uint32_t>(i - facts.last - 1);
-    i = facts.last;
+    // The last block's final sequence runs on by the bytes `carry` marks.
+    const auto more = static_cast<std::size_t>(32 - __builtin_clz(carry));
+    if (i + more > n) return false;
+    for (std::size_t k = 0; k < more; ++k) {
+      if ((s[i + k] & 0xC0) != 0x80) return false;
+    }
+    i += more;
   }
 #endif
   while (i < n) {
@@ -2365,19 +2392,16 @@ std::optional<Utf8Facts> utf8_facts(std::string_view text) {
       ++i;
       continue;
     }
-    if (!any) facts.first = static_cast<std::uint32_t>(i);
-    any = true;
     do {
       const unsigned char b0 = s[i];
       const std::size_t len = kUtf8Lead.length[b0];
-      if (len == 0 || i + len > n || !utf8_sequence_ok(s + i, b0, len)) return std::nullopt;
-      facts.last = static_cast<std::uint32_t>(i);
-      facts.extra += static_cast<std::uint32_t>(len - 1);
+      if (len == 0 || i + len > n || !utf8_sequence_ok(s + i, b0, len)) return false;
+      extra += static_cast<std::uint32_t>(len - 1);
+      out.push_back({static_cast<std::uint32_t>(i), extra});
       i += len;
     } while (i < n && s[i] >= 0x80);
   }
-  if (!any) return std::nullopt;
-  return facts;
+  return true;
 }
 
 // Whether well-formed UTF-8 may be scanned as bytes: the byte scanner
@@ -2403,9 +2427,10 @@ bool utf8_bytes_scannable(const SettingsView& view) {
                                                              bool ranges, TokenizerGuardSummary* summary,
                                                              std::optional<std::uint64_t> token_budget) {
   if (utf8_bytes_scannable(view)) {
-    if (const std::optional<Utf8Facts> facts = utf8_facts(sql)) {
-      if (ranges) return run_utf8_scanner<true>(view, sql, *facts, summary, token_budget);
-      return run_utf8_scanner<false>(view, sql, *facts, summary, token_budget);
+    MultiByteChars multi_byte(sql.size());
+    if (well_formed_utf8(sql, multi_byte) && !multi_byte.empty()) {
+      if (ranges) return run_utf8_scanner<true>(view, sql, multi_byte, summary, token_budget);
+      return run_utf8_scanner<false>(view, sql, multi_byte, summary, token_budget);
     }
   }
   const std::vector<char32_t> chars = unicode::decode_utf8(sql);
