@@ -161,6 +161,23 @@ inline char32_t decode_utf8_at(const unsigned char* p, std::uint32_t len) {
   }
 }
 
+// The end of the word characters of well-formed UTF-8 `s` (`n` bytes) from
+// `p`: runs of ASCII word bytes (as `byte_word_end`), and letters and digits
+// past ASCII.
+TW_INLINE std::uint32_t utf8_word_end(const unsigned char* s, std::uint32_t n, std::uint32_t p) {
+  for (;;) {
+    p = byte_word_end(s, n, p);
+    if (p >= n || s[p] < 0x80) return p;
+    // Characters past ASCII one after another, without going back to the
+    // ASCII run between them.
+    do {
+      const std::uint32_t len = utf8_sequence_length(s[p]);
+      if (!unicode::is_alphanumeric_non_ascii(decode_utf8_at(s + p, len))) return p;
+      p += len;
+    } while (p < n && s[p] >= 0x80);
+  }
+}
+
 // Where the multi-byte characters of a well-formed UTF-8 text are: for each,
 // the offset of its lead byte and the number of continuation bytes up to and
 // including it. A byte offset `b` on a character boundary is character
@@ -241,7 +258,9 @@ class CharOffsets {
 };
 
 // Turns spans counted in bytes into spans counted in characters, for spans
-// given in text order, with one walk over the characters: a span with no
+// given in text order. A span on a line that begins after the last
+// character moves back by all continuation bytes; the others take one walk
+// over the characters: a span with no
 // character between the offset asked last and its end moves back by the
 // continuation bytes passed, and its column changes only when a character
 // passed lies on its line; any other span passes the characters before its
@@ -250,9 +269,21 @@ class CharOffsets {
 class SpanChars {
  public:
   explicit SpanChars(const MultiByteChars& chars)
-      : begin_(chars.begin()), end_(chars.end()), next_(begin_), next_at_(begin_->at), line_starts_(chars) {}
+      : last_(chars.back().at),
+        total_(chars.back().extra),
+        begin_(chars.begin()),
+        end_(chars.end()),
+        next_(begin_),
+        next_at_(begin_->at),
+        line_starts_(chars) {}
   TW_INLINE void operator()(Span& s) {
     const std::uint32_t line_start = s.end + 1 - s.column;
+    // On a line that begins after the last character: back by all.
+    if (s.start > last_ && line_start > last_) {
+      s.start -= total_;
+      s.end -= total_;
+      return;
+    }
     if (s.start < asked_ || s.end > next_at_) [[unlikely]] {
       s.start -= extra_before(s.start);
       s.end -= extra_before(s.end);
@@ -284,6 +315,8 @@ class SpanChars {
     return extra_;
   }
 
+  std::uint32_t last_;   // where the last character begins
+  std::uint32_t total_;  // the text's continuation bytes
   const MultiByteChar* begin_;
   const MultiByteChar* end_;
   const MultiByteChar* next_;  // the first character not passed
@@ -647,7 +680,7 @@ class Scanner {
       const std::uint32_t c = s[p];
       // Past ASCII: an extra blank is skipped and a letter starts a word, as
       // the general rules read them; anything else is left to those rules.
-      bool wide_letter = false;
+      std::uint8_t cls = kAscii[c];
       if (kUtf8 && c >= 0x80) {
         const std::uint32_t len = utf8_sequence_length(static_cast<unsigned char>(c));
         const char32_t ch = decode_utf8_at(s + p, len);
@@ -656,9 +689,8 @@ class Scanner {
           continue;
         }
         if (!unicode::is_alphanumeric_non_ascii(ch)) break;
-        wide_letter = true;
+        cls = kIdentStart;  // a letter past ASCII starts a word
       }
-      const std::uint8_t cls = kAscii[c];
       if (cls & kBlank) {
         ++p;
         continue;
@@ -675,8 +707,8 @@ class Scanner {
       std::uint32_t text_end;
       TokenType type;
       const auto next = [&](std::uint32_t i) -> std::uint32_t { return i < n ? s[i] : 0x100u; };
-      if ((cls & kIdentStart) || wide_letter) {
-        p = kUtf8 ? utf8_word_end(p) : byte_word_end(s, n, p);
+      if (cls & kIdentStart) {
+        p = kUtf8 ? utf8_word_end(s, n, p) : byte_word_end(s, n, p);
         const std::uint32_t len = p - start;
         if (len == 1 || len == 3) {
           // String prefixes (x'..', r"..", u&'..') and `not=` are the word
@@ -1288,27 +1320,11 @@ class Scanner {
     }
   }
 
-  // The end of the word characters of UTF-8 bytes from `p`: runs of ASCII
-  // word bytes, and letters and digits past ASCII.
-  TW_INLINE std::uint32_t utf8_word_end(std::uint32_t p) const {
-    for (;;) {
-      p = byte_word_end(s_, n_, p);
-      if (p >= n_ || s_[p] < 0x80) return p;
-      // Characters past ASCII one after another, without going back to the
-      // ASCII run between them.
-      do {
-        const std::uint32_t len = utf8_sequence_length(s_[p]);
-        if (!unicode::is_alphanumeric_non_ascii(decode_utf8_at(s_ + p, len))) return p;
-        p += len;
-      } while (p < n_ && s_[p] >= 0x80);
-    }
-  }
-
   // Consumes word characters, stopping before `#-` and `#>`.
   TW_INLINE void skip_word_chars() {
     std::uint32_t p = pos_;
     if constexpr (kUtf8) {
-      pos_ = utf8_word_end(p);
+      pos_ = utf8_word_end(s_, n_, p);
       return;
     } else if constexpr (!kChars) {
       pos_ = byte_word_end(s_, n_, p);
