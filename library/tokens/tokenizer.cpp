@@ -217,10 +217,12 @@ class MultiByteChars {
   static constexpr std::size_t kInline = 128;
   // Moves the characters to the list, when one more begins at `at`: room
   // for as many as the text holds at the rate seen so far (each takes two
-  // bytes or more).
+  // bytes or more), up to 64 Ki of them; past that the list grows as needed,
+  // so that a huge text reserves no memory for characters it may not hold.
   [[gnu::noinline]] void spill(std::uint32_t at) {
     const std::size_t rate = text_bytes_ / std::max<std::size_t>(at, 1) + 1;
-    spilled_.reserve(std::min(kInline * rate + kInline, text_bytes_ / 2 + 1));
+    const std::size_t most = std::min<std::size_t>(text_bytes_ / 2 + 1, std::size_t{1} << 16);
+    spilled_.reserve(std::min(kInline * rate + kInline, most));
     spilled_.assign(inline_, inline_ + kInline);
   }
 
@@ -235,7 +237,8 @@ class MultiByteChars {
 // non-decreasing order (an offset below the last one starts over).
 class CharOffsets {
  public:
-  explicit CharOffsets(const MultiByteChars& chars) : begin_(chars.begin()), end_(chars.end()), next_(begin_) {}
+  explicit CharOffsets(const MultiByteChars& chars)
+      : begin_(chars.begin()), end_(chars.end()), next_(begin_) {}
   // The continuation bytes before offset `b`.
   TW_INLINE std::uint32_t extra_before(std::uint32_t b) {
     if (b < last_) [[unlikely]] {
@@ -260,12 +263,11 @@ class CharOffsets {
 // Turns spans counted in bytes into spans counted in characters, for spans
 // given in text order. A span on a line that begins after the last
 // character moves back by all continuation bytes; the others take one walk
-// over the characters: a span with no
-// character between the offset asked last and its end moves back by the
-// continuation bytes passed, and its column changes only when a character
-// passed lies on its line; any other span passes the characters before its
-// start and its end first (from the first again for a span that begins
-// before the last offset asked).
+// over the characters: a span with no character between the offset asked
+// last and its end moves back by the continuation bytes passed, and its
+// column changes only when a character passed lies on its line; any other
+// span passes the characters before its start and its end first (from the
+// first again for a span that begins before the last offset asked).
 class SpanChars {
  public:
   explicit SpanChars(const MultiByteChars& chars)
@@ -2361,11 +2363,12 @@ bool well_formed_utf8(std::string_view text, MultiByteChars& out) {
       const auto next_from = [&](int value) {
         return _mm_cmpgt_epi8(next, _mm_set1_epi8(static_cast<char>(value - 0x81)));
       };
-      const __m128i bad = _mm_or_si128(
-          _mm_or_si128(_mm_cmpgt_epi8(_mm_xor_si128(v, flip), _mm_set1_epi8(0x74)),
-                       _mm_and_si128(is(0xE0), next_below(0xA0))),
-          _mm_or_si128(_mm_and_si128(is(0xED), next_from(0xA0)),
-                       _mm_or_si128(_mm_and_si128(is(0xF0), next_below(0x90)), _mm_and_si128(is(0xF4), next_from(0x90)))));
+      const __m128i bad =
+          _mm_or_si128(_mm_or_si128(_mm_cmpgt_epi8(_mm_xor_si128(v, flip), _mm_set1_epi8(0x74)),
+                                    _mm_and_si128(is(0xE0), next_below(0xA0))),
+                       _mm_or_si128(_mm_and_si128(is(0xED), next_from(0xA0)),
+                                    _mm_or_si128(_mm_and_si128(is(0xF0), next_below(0x90)),
+                                                 _mm_and_si128(is(0xF4), next_from(0x90)))));
       if (_mm_movemask_epi8(bad) != 0) return false;
     }
     carry = expected >> 16;

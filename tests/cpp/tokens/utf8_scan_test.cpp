@@ -195,7 +195,9 @@ INSTANTIATE_TEST_SUITE_P(
 // the Unicode standard's table of well-formed byte sequences, written out
 // here on their own).
 std::size_t well_formed_length(const std::string& s, std::size_t p) {
-  const auto at = [&](std::size_t k) { return p + k < s.size() ? static_cast<unsigned char>(s[p + k]) : 0x100u; };
+  const auto at = [&](std::size_t k) {
+    return p + k < s.size() ? static_cast<unsigned char>(s[p + k]) : 0x100u;
+  };
   const unsigned b0 = at(0);
   const auto in = [](unsigned b, unsigned lo, unsigned hi) { return b >= lo && b <= hi; };
   if (b0 < 0x80) return 1;
@@ -254,7 +256,8 @@ TEST(Utf8Scan, TellsWellFormedTextFromStrayBytesAnywhere) {
     auto r = tokenize_sql(d, sql);
     if (bad != std::string::npos) {
       ASSERT_FALSE(r.ok());
-      EXPECT_NE(r.error().message.find("Unexpected character: '\\x"), std::string::npos) << r.error().to_string();
+      EXPECT_NE(r.error().message.find("Unexpected character: '\\x"), std::string::npos)
+          << r.error().to_string();
       EXPECT_EQ(r.error().start, prefix.size() + bad);
       continue;
     }
