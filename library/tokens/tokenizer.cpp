@@ -2308,16 +2308,15 @@ TW_INLINE bool utf8_sequence_ok(const unsigned char* p, unsigned char b0, std::s
 constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
 
 // Whether `text` is well-formed UTF-8 (the checks of `first_invalid_utf8`);
-// its multi-byte characters go to `out`. Runs of ASCII are skipped 32 bytes
-// at a time, and
-//   - with SSE2, sixteen bytes are checked at a time while seventeen can be
-//     read: each byte is classed as a continuation byte or the lead of a
-//     sequence of two, three or four, the continuation bytes must be
-//     exactly those the leads expect (a sequence may run on into the next
-//     block), and the byte after each lead rules out overlong forms,
-//     surrogates and values past U+10FFFF;
-//   - the bytes left are checked a sequence at a time, eight ASCII bytes
-//     skipped at a time.
+// its multi-byte characters go to `out`.
+//   - With SSE2, sixteen bytes are checked at a time while seventeen can be
+//     read: a block of ASCII is passed over; otherwise each byte is classed
+//     as a continuation byte or the lead of a sequence of two, three or
+//     four, the continuation bytes must be exactly those the leads expect (a
+//     sequence may run on into the next block), and the byte after each
+//     lead rules out overlong forms, surrogates and values past U+10FFFF.
+//   - The bytes left are checked a sequence at a time, runs of ASCII
+//     skipped 32 or eight bytes at a time.
 bool well_formed_utf8(std::string_view text, MultiByteChars& out) {
   const auto* s = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t n = text.size();
@@ -2326,14 +2325,6 @@ bool well_formed_utf8(std::string_view text, MultiByteChars& out) {
 #if defined(__SSE2__)
   std::uint32_t carry = 0;  // bit k: byte k of the next block must continue a sequence
   while (i + 17 <= n) {
-    if (carry == 0 && i + 32 <= n) {
-      std::uint64_t w[4];
-      std::memcpy(w, s + i, 32);
-      if (((w[0] | w[1] | w[2] | w[3]) & kHighBits) == 0) {
-        i += 32;
-        continue;
-      }
-    }
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
     const auto high = static_cast<std::uint32_t>(_mm_movemask_epi8(v));
     if (high == 0) {
