@@ -4,7 +4,10 @@
 Runs, over the shared corpora (one statement per call):
   * build/tarnwick_bench_figures pinned to one core: CPU time per statement
     of parse, parse + generate, tokenize (per statement, and the corpus as
-    one script, ASCII and with one non-ASCII line), transpile duckdb->tsql,
+    one script, ASCII and with one non-ASCII line; bench/data's pair of
+    inputs with a third of the lines past ASCII and the same lines left
+    ASCII, by line and as one script, with their ratio per statement and
+    per byte), transpile duckdb->tsql,
     mysql->postgresql and generic->generic; the median of interleaved rounds;
   * build/tarnwick_bench_memory: allocations and bytes kept per statement;
   * with --callgrind, the same workloads once under callgrind: instructions
@@ -78,6 +81,43 @@ def callgrind_counts(program, only):
         return figures
 
 
+# The pair of tokenizer inputs: a third of the lines past ASCII, and the same
+# tokens left ASCII (bench/data/make_third_non_ascii.py).
+THIRD = ("third non-ASCII", "third ASCII")
+
+
+def third_bytes():
+    """Bytes of each input of the pair (lines and their line feeds)."""
+    out = []
+    for name in ("third_non_ascii.txt", "third_ascii.txt"):
+        with open(os.path.join(HERE, "data", name), "rb") as f:
+            out.append(sum(len(line.rstrip(b"\n")) + 1 for line in f if line.strip()))
+    return out
+
+
+def medians_of(text):
+    """workload name -> median ns a statement, from the timing table."""
+    out = {}
+    for line in text.splitlines():
+        m = re.match(r"^(\S.*?)\s{2,}(\d+)\s+\d+\s+\d+\s+\d+\s+\d+$", line)
+        if m:
+            out[m.group(1)] = float(m.group(2))
+    return out
+
+
+def print_third_ratios(figures, unit):
+    """The cost of the input past ASCII over its ASCII pair, a statement and a
+    byte, for the line-by-line and the script workloads measured."""
+    wide_bytes, ascii_bytes = third_bytes()
+    for prefix in ("tokenize ", "tokenize script "):
+        wide, plain = figures.get(prefix + THIRD[0]), figures.get(prefix + THIRD[1])
+        if not wide or not plain:
+            continue
+        per_byte = (wide / wide_bytes) / (plain / ascii_bytes)
+        print(f"  {prefix + 'third non-ASCII / ASCII':<40} {wide / plain:6.3f} a statement "
+              f"({wide:.0f} / {plain:.0f} {unit}), {per_byte:6.3f} a byte")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", default=os.path.join(ROOT, "build"))
@@ -90,7 +130,9 @@ def main():
     memory = os.path.join(args.build, "tarnwick_bench_memory")
     load = os.getloadavg()[0]
     print(f"machine: {os.cpu_count()} cores, load average {load:.1f} at the start")
-    print(timing(program, args.rounds, args.cpu, args.only), end="")
+    listing = timing(program, args.rounds, args.cpu, args.only)
+    print(listing, end="")
+    print_third_ratios(medians_of(listing), "ns")
     if os.path.exists(memory) and not args.only:
         corpus = None
         for line in run([program, "--rounds", "1", "--only", "none"]).splitlines():
@@ -101,8 +143,10 @@ def main():
         print(run([memory] + ([corpus] if corpus else [])), end="")
     if args.callgrind:
         print("\ninstructions per statement (callgrind):")
-        for name, value in callgrind_counts(program, args.only).items():
+        counts = callgrind_counts(program, args.only)
+        for name, value in counts.items():
             print(f"  {name:<34} {value:12.0f}")
+        print_third_ratios(counts, "instructions")
     print(f"machine: load average {os.getloadavg()[0]:.1f} at the end")
 
 

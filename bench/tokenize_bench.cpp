@@ -8,6 +8,10 @@
 //                       Gretel DML statements (generic): the first 300 of each
 //   dialects.txt        "<dialect>\t<query>" lines in several dialects
 //   non_ascii.txt       queries with non-ASCII strings, names and comments
+//   third_non_ascii.txt a fifth of the corpus, a third of whose lines hold
+//                       names, quoted names, strings and comments past ASCII
+//                       (written by make_third_non_ascii.py)
+//   third_ascii.txt     the same lines with the same tokens, left ASCII
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -87,6 +91,26 @@ const std::vector<Query>& non_ascii_queries() {
   return queries;
 }
 
+const std::vector<Query>& third_non_ascii_queries() {
+  static const std::vector<Query> queries = load("third_non_ascii.txt", DialectType::Generic);
+  return queries;
+}
+
+const std::vector<Query>& third_ascii_queries() {
+  static const std::vector<Query> queries = load("third_ascii.txt", DialectType::Generic);
+  return queries;
+}
+
+// The lines of `queries` as one text, one a line.
+std::vector<Query> as_script(const std::vector<Query>& queries) {
+  std::string script;
+  for (const auto& q : queries) {
+    script += *q.text;
+    script += '\n';
+  }
+  return {{dialect_for_type(DialectType::Generic), std::make_shared<const std::string>(std::move(script))}};
+}
+
 std::size_t total_bytes(const std::vector<Query>& queries) {
   std::size_t n = 0;
   for (const auto& q : queries) n += q.text->size();
@@ -150,11 +174,30 @@ void BM_TokenizeSource_AsciiScript(benchmark::State& state) {
   run_source(state, one);
 }
 
+// A third of the lines past ASCII against the same tokens in ASCII: the
+// ratio of the two is the price of the characters alone.
+void BM_TokenizeSource_ThirdNonAscii(benchmark::State& state) {
+  run_source(state, third_non_ascii_queries());
+}
+void BM_TokenizeSource_ThirdAscii(benchmark::State& state) { run_source(state, third_ascii_queries()); }
+void BM_TokenizeSource_ThirdNonAsciiScript(benchmark::State& state) {
+  static const std::vector<Query> script = as_script(third_non_ascii_queries());
+  run_source(state, script);
+}
+void BM_TokenizeSource_ThirdAsciiScript(benchmark::State& state) {
+  static const std::vector<Query> script = as_script(third_ascii_queries());
+  run_source(state, script);
+}
+
 BENCHMARK(BM_TokenizeSource_Ascii);
 BENCHMARK(BM_TokenizeSql_Ascii);
 BENCHMARK(BM_TokenizeSource_AsciiScript);
 BENCHMARK(BM_TokenizeSource_NonAscii);
 BENCHMARK(BM_TokenizeSql_NonAscii);
+BENCHMARK(BM_TokenizeSource_ThirdAscii);
+BENCHMARK(BM_TokenizeSource_ThirdNonAscii);
+BENCHMARK(BM_TokenizeSource_ThirdAsciiScript);
+BENCHMARK(BM_TokenizeSource_ThirdNonAsciiScript);
 
 }  // namespace
 }  // namespace tarnwick

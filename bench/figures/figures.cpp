@@ -10,6 +10,13 @@
 //   tokenize script 1 non-ASCII line
 //                          the same text with one accented name in its first
 //                          line (the rest of the text is unchanged)
+//   tokenize third non-ASCII, tokenize third ASCII
+//                          tokenize_source of each line of bench/data's
+//                          third_non_ascii.txt (a third of the lines hold
+//                          names, strings and comments past ASCII) and of
+//                          its ASCII pair third_ascii.txt (the same tokens)
+//   tokenize script third non-ASCII, tokenize script third ASCII
+//                          the same two files, each as one text
 //   transpile duckdb->tsql, transpile mysql->postgresql, transpile generic->generic
 //                          transpile_sql of each statement
 //
@@ -73,6 +80,17 @@ std::string find_corpus(const std::string& given) {
     d = d.parent_path();
   }
   return std::string(TW_BENCH_SOURCE_DIR) + "/tests/data";
+}
+
+// The non-empty lines of a file.
+std::vector<std::string> read_lines(const std::string& path) {
+  std::vector<std::string> out;
+  std::ifstream in(path);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty()) out.push_back(line);
+  }
+  return out;
 }
 
 std::vector<std::string> load(const std::string& dir) {
@@ -181,6 +199,25 @@ int main(int argc, char** argv) {
   std::vector<SharedText> texts;
   texts.reserve(statements.size());
   for (const auto& s : statements) texts.push_back(std::make_shared<const std::string>(s));
+  // The pair of inputs a third of whose lines are past ASCII, by line and
+  // as one text each.
+  struct Lines {
+    std::vector<SharedText> lines;
+    SharedText script;
+  };
+  const auto lines_of = [](const std::string& file) {
+    Lines out;
+    std::string script;
+    for (auto& line : read_lines(std::string(TW_BENCH_SOURCE_DIR) + "/bench/data/" + file)) {
+      script += line;
+      script += '\n';
+      out.lines.push_back(std::make_shared<const std::string>(std::move(line)));
+    }
+    out.script = std::make_shared<const std::string>(std::move(script));
+    return out;
+  };
+  const Lines third_wide = lines_of("third_non_ascii.txt");
+  const Lines third_ascii = lines_of("third_ascii.txt");
 
   const Dialect generic = dialect_for_type(DialectType::Generic);
   const Dialect duckdb = dialect_for_type(DialectType::DuckDB);
@@ -240,6 +277,25 @@ int main(int argc, char** argv) {
                          return r.ok() ? std::size_t{0} : std::size_t{1};
                        },
                        script_lines});
+  for (const auto& [name, input] :
+       {std::pair{"third non-ASCII", &third_wide}, std::pair{"third ASCII", &third_ascii}}) {
+    workloads.push_back({std::string("tokenize ") + name,
+                         [&generic, input] {
+                           std::size_t failed = 0;
+                           for (const auto& text : input->lines) {
+                             auto r = tokenize_source(generic, text);
+                             if (!r.ok()) ++failed;
+                           }
+                           return failed;
+                         },
+                         input->lines.size()});
+    workloads.push_back({std::string("tokenize script ") + name,
+                         [&generic, input] {
+                           auto r = tokenize_source(generic, input->script);
+                           return r.ok() ? std::size_t{0} : std::size_t{1};
+                         },
+                         input->lines.size()});
+  }
   const TranspileOptions options;
   workloads.push_back({"transpile duckdb->tsql",
                        [&] {

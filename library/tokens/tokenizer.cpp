@@ -8,7 +8,7 @@
 // asks what it is (a letter going on with a word, an extra blank, a curly
 // quote, an unexpected character). Offsets and columns of such a text count
 // characters: the scan counts bytes and the spans are converted once at the
-// end, from the list of the text's multi-byte characters. Input that is not
+// end, by counting the continuation bytes before each offset. Input that is not
 // well-formed UTF-8 is decoded into scalar values (one per stray byte) and
 // the character instantiation scans it. Because every instantiation shares
 // every rule, a text tokenizes identically whichever scanner runs.
@@ -161,6 +161,23 @@ inline char32_t decode_utf8_at(const unsigned char* p, std::uint32_t len) {
   }
 }
 
+// The end of the word characters of well-formed UTF-8 `s` (`n` bytes) from
+// `p`: runs of ASCII word bytes (as `byte_word_end`), and letters and digits
+// past ASCII.
+TW_INLINE std::uint32_t utf8_word_end(const unsigned char* s, std::uint32_t n, std::uint32_t p) {
+  for (;;) {
+    p = byte_word_end(s, n, p);
+    if (p >= n || s[p] < 0x80) return p;
+    // Characters past ASCII one after another, without going back to the
+    // ASCII run between them.
+    do {
+      const std::uint32_t len = utf8_sequence_length(s[p]);
+      if (!unicode::is_alphanumeric_non_ascii(decode_utf8_at(s + p, len))) return p;
+      p += len;
+    } while (p < n && s[p] >= 0x80);
+  }
+}
+
 // Where the multi-byte characters of a well-formed UTF-8 text are: for each,
 // the offset of its lead byte and the number of continuation bytes up to and
 // including it. A byte offset `b` on a character boundary is character
@@ -171,21 +188,68 @@ struct MultiByteChar {
   std::uint32_t extra;  // continuation bytes through this character
 };
 
+// The multi-byte characters of a text, in text order: the first `kInline`
+// in place, so that an ordinary statement needs no allocation for them; past
+// that every one in a list.
+class MultiByteChars {
+ public:
+  // `text_bytes`: the size of the text, for the size of the list.
+  explicit MultiByteChars(std::size_t text_bytes) : text_bytes_(text_bytes) {}
+  MultiByteChars(const MultiByteChars&) = delete;
+  MultiByteChars& operator=(const MultiByteChars&) = delete;
+
+  TW_INLINE void push_back(MultiByteChar c) {
+    if (size_ < kInline) [[likely]] {
+      inline_[size_++] = c;
+      return;
+    }
+    if (size_ == kInline) spill(c.at);
+    spilled_.push_back(c);
+    ++size_;
+  }
+  bool empty() const { return size_ == 0; }
+  const MultiByteChar* begin() const { return size_ > kInline ? spilled_.data() : inline_; }
+  const MultiByteChar* end() const { return begin() + size_; }
+  const MultiByteChar& front() const { return *begin(); }
+  const MultiByteChar& back() const { return end()[-1]; }
+
+ private:
+  static constexpr std::size_t kInline = 128;
+  // Moves the characters to the list, when one more begins at `at`: room
+  // for as many as the text holds at the rate seen so far (each takes two
+  // bytes or more), up to 64 Ki of them; past that the list grows as needed,
+  // so that a huge text reserves no memory for characters it may not hold.
+  [[gnu::noinline]] void spill(std::uint32_t at) {
+    const std::size_t rate = text_bytes_ / std::max<std::size_t>(at, 1) + 1;
+    const std::size_t most = std::min<std::size_t>(text_bytes_ / 2 + 1, std::size_t{1} << 16);
+    spilled_.reserve(std::min(kInline * rate + kInline, most));
+    spilled_.assign(inline_, inline_ + kInline);
+  }
+
+  // Only the first `size_` entries are written (and read).
+  MultiByteChar inline_[kInline];
+  std::vector<MultiByteChar> spilled_;
+  std::size_t size_ = 0;
+  std::size_t text_bytes_;
+};
+
 // Converts byte offsets to character offsets, for offsets given in
 // non-decreasing order (an offset below the last one starts over).
 class CharOffsets {
  public:
-  explicit CharOffsets(const std::vector<MultiByteChar>& chars)
-      : begin_(chars.data()), end_(chars.data() + chars.size()), next_(begin_) {}
-  TW_INLINE std::uint32_t operator()(std::uint32_t b) {
+  explicit CharOffsets(const MultiByteChars& chars)
+      : begin_(chars.begin()), end_(chars.end()), next_(begin_) {}
+  // The continuation bytes before offset `b`.
+  TW_INLINE std::uint32_t extra_before(std::uint32_t b) {
     if (b < last_) [[unlikely]] {
       next_ = begin_;
       extra_ = 0;
     }
     last_ = b;
     while (next_ != end_ && next_->at < b) extra_ = (next_++)->extra;
-    return b - extra_;
+    return extra_;
   }
+  TW_INLINE std::uint32_t operator()(std::uint32_t b) { return b - extra_before(b); }
 
  private:
   const MultiByteChar* begin_;
@@ -197,42 +261,74 @@ class CharOffsets {
 };
 
 // Turns spans counted in bytes into spans counted in characters, for spans
-// given in text order. Spans before the first multi-byte character keep
-// their offsets; spans whose line begins after the last one move back by
-// all continuation bytes and keep their column.
+// given in text order. A span on a line that begins after the last
+// character moves back by all continuation bytes; the others take one walk
+// over the characters: a span with no character between the offset asked
+// last and its end moves back by the continuation bytes passed, and its
+// column changes only when a character passed lies on its line; any other
+// span passes the characters before its start and its end first (from the
+// first again for a span that begins before the last offset asked).
 class SpanChars {
  public:
-  explicit SpanChars(const std::vector<MultiByteChar>& chars)
-      : first_(chars.front().at),
-        last_(chars.back().at),
+  explicit SpanChars(const MultiByteChars& chars)
+      : last_(chars.back().at),
         total_(chars.back().extra),
-        starts_(chars),
-        ends_(chars),
+        begin_(chars.begin()),
+        end_(chars.end()),
+        next_(begin_),
+        next_at_(begin_->at),
         line_starts_(chars) {}
   TW_INLINE void operator()(Span& s) {
-    if (s.start > last_ && s.end + 1 - s.column > last_) {
+    const std::uint32_t line_start = s.end + 1 - s.column;
+    // On a line that begins after the last character: back by all.
+    if (s.start > last_ && line_start > last_) {
       s.start -= total_;
       s.end -= total_;
-    } else if (s.end > first_) {
-      near(s);
+      return;
+    }
+    if (s.start < asked_ || s.end > next_at_) [[unlikely]] {
+      s.start -= extra_before(s.start);
+      s.end -= extra_before(s.end);
+    } else {
+      s.start -= extra_;
+      s.end -= extra_;
+      asked_ = s.end;
+    }
+    if (next_ != begin_ && next_[-1].at >= line_start) {
+      if (line_start != line_byte_) {
+        line_byte_ = line_start;
+        line_char_ = line_starts_(line_start);
+      }
+      s.column = s.end - line_char_ + 1;
     }
   }
 
  private:
-  // A span at or before the last multi-byte character, or on its line.
-  [[gnu::noinline]] void near(Span& s) {
-    const std::uint32_t line_start = line_starts_(s.end + 1 - s.column);
-    s.start = starts_(s.start);
-    s.end = ends_(s.end);
-    s.column = s.end - line_start + 1;
+  // Passes the characters that begin before `b` and gives their
+  // continuation bytes.
+  std::uint32_t extra_before(std::uint32_t b) {
+    if (b < asked_) {
+      next_ = begin_;
+      extra_ = 0;
+    }
+    asked_ = b;
+    while (next_ != end_ && next_->at < b) extra_ = (next_++)->extra;
+    next_at_ = next_ != end_ ? next_->at : 0xFFFFFFFFu;
+    return extra_;
   }
 
-  std::uint32_t first_;
-  std::uint32_t last_;
-  std::uint32_t total_;
-  CharOffsets starts_;
-  CharOffsets ends_;
+  std::uint32_t last_;   // where the last character begins
+  std::uint32_t total_;  // the text's continuation bytes
+  const MultiByteChar* begin_;
+  const MultiByteChar* end_;
+  const MultiByteChar* next_;  // the first character not passed
+  std::uint32_t next_at_;      // where it begins (past the end: the largest offset)
+  std::uint32_t asked_ = 0;    // the byte offset asked last
+  std::uint32_t extra_ = 0;    // continuation bytes of the characters passed
   CharOffsets line_starts_;
+  // The start of the line last met, in bytes and in characters.
+  std::uint32_t line_byte_ = 0;
+  std::uint32_t line_char_ = 0;
 };
 
 std::string trim(std::string s) {
@@ -421,7 +517,7 @@ class Scanner {
   // UTF-8 bytes).
   Scanner(const SettingsView& view, const Ch* text, std::uint32_t length, std::uint32_t characters,
           const char* bytes, TokenizerGuardSummary* summary, std::optional<std::uint64_t> token_budget,
-          const std::vector<MultiByteChar>* multi_byte = nullptr)
+          const MultiByteChars* multi_byte = nullptr)
       : v_(view),
         st_(view.st),
         s_(text),
@@ -584,9 +680,19 @@ class Scanner {
     };
     while (p < n) {
       const std::uint32_t c = s[p];
-      // A byte past ASCII is left to the general rules.
-      if (kUtf8 && c >= 0x80) break;
-      const std::uint8_t cls = kAscii[c];
+      // Past ASCII: an extra blank is skipped and a letter starts a word, as
+      // the general rules read them; anything else is left to those rules.
+      std::uint8_t cls = kAscii[c];
+      if (kUtf8 && c >= 0x80) {
+        const std::uint32_t len = utf8_sequence_length(static_cast<unsigned char>(c));
+        const char32_t ch = decode_utf8_at(s + p, len);
+        if (is_extra_blank(ch)) {
+          p += len;
+          continue;
+        }
+        if (!unicode::is_alphanumeric_non_ascii(ch)) break;
+        cls = kIdentStart;  // a letter past ASCII starts a word
+      }
       if (cls & kBlank) {
         ++p;
         continue;
@@ -604,13 +710,8 @@ class Scanner {
       TokenType type;
       const auto next = [&](std::uint32_t i) -> std::uint32_t { return i < n ? s[i] : 0x100u; };
       if (cls & kIdentStart) {
-        p = byte_word_end(s, n, p);
+        p = kUtf8 ? utf8_word_end(s, n, p) : byte_word_end(s, n, p);
         const std::uint32_t len = p - start;
-        // A character past ASCII may go on with the word: the word rule's.
-        if (kUtf8 && p < n && s[p] >= 0x80) {
-          p = start;
-          break;
-        }
         if (len == 1 || len == 3) {
           // String prefixes (x'..', r"..", u&'..') and `not=` are the word
           // rule's.
@@ -1225,15 +1326,7 @@ class Scanner {
   TW_INLINE void skip_word_chars() {
     std::uint32_t p = pos_;
     if constexpr (kUtf8) {
-      // Runs of ASCII word bytes, and letters and digits past ASCII.
-      for (;;) {
-        p = byte_word_end(s_, n_, p);
-        if (p >= n_ || s_[p] < 0x80) break;
-        std::uint32_t len;
-        if (!unicode::is_alphanumeric_non_ascii(char_at(p, len))) break;
-        p += len;
-      }
-      pos_ = p;
+      pos_ = utf8_word_end(s_, n_, p);
       return;
     } else if constexpr (!kChars) {
       pos_ = byte_word_end(s_, n_, p);
@@ -2122,7 +2215,7 @@ class Scanner {
   const char* bytes_;  // the same text as bytes (byte scanners only)
   TokenizerGuardSummary* summary_;
   // kUtf8: the multi-byte characters of the text.
-  const std::vector<MultiByteChar>* multi_byte_;
+  const MultiByteChars* multi_byte_;
   std::uint32_t pos_ = 0;
   std::uint32_t start_ = 0;
   std::uint32_t line_ = 1;
@@ -2162,8 +2255,7 @@ Result<std::vector<Token>> run_scanner(const SettingsView& view, const Ch* text,
 // characters; spans come out counting characters.
 template <bool kRanges>
 Result<std::vector<Token>> run_utf8_scanner(const SettingsView& view, std::string_view sql,
-                                            const std::vector<MultiByteChar>& multi_byte,
-                                            TokenizerGuardSummary* summary,
+                                            const MultiByteChars& multi_byte, TokenizerGuardSummary* summary,
                                             std::optional<std::uint64_t> token_budget) {
   const auto n = static_cast<std::uint32_t>(sql.size());
   const std::uint32_t characters = n - multi_byte.back().extra;
@@ -2176,27 +2268,123 @@ Result<std::vector<Token>> run_utf8_scanner(const SettingsView& view, std::strin
   if (summary) {
     for (auto* list : {&summary->paren_depth_spans, &summary->function_depth_spans}) {
       SpanChars convert_list(multi_byte);
-      for (Span& s : *list) convert_list(s);
+      for (Span& span : *list) convert_list(span);
     }
   }
   return tokens;
 }
 
-// The multi-byte characters of `text` when it is well-formed UTF-8 (the
-// checks of `first_invalid_utf8`), else nullopt. Runs of ASCII are skipped
-// 32 or eight bytes at a time.
-std::optional<std::vector<MultiByteChar>> multi_byte_chars(std::string_view text) {
+// The length of the well-formed UTF-8 sequence each byte may lead (0: a
+// byte that leads none).
+struct Utf8Lead {
+  std::array<std::uint8_t, 256> length;
+};
+constexpr Utf8Lead make_utf8_lead() {
+  Utf8Lead t{};
+  for (int b = 0xC2; b <= 0xDF; ++b) t.length[static_cast<std::size_t>(b)] = 2;
+  for (int b = 0xE0; b <= 0xEF; ++b) t.length[static_cast<std::size_t>(b)] = 3;
+  for (int b = 0xF0; b <= 0xF4; ++b) t.length[static_cast<std::size_t>(b)] = 4;
+  return t;
+}
+constexpr Utf8Lead kUtf8Lead = make_utf8_lead();
+
+// Whether the `len` bytes at `p` (lead byte `b0`, `len` > 1, all readable)
+// are a well-formed sequence: continuation bytes after the lead, and no
+// overlong form, surrogate or value past U+10FFFF.
+TW_INLINE bool utf8_sequence_ok(const unsigned char* p, unsigned char b0, std::size_t len) {
+  for (std::size_t k = 1; k < len; ++k) {
+    if ((p[k] & 0xC0) != 0x80) return false;
+  }
+  if (len >= 3) {
+    const unsigned char b1 = p[1];
+    if (b0 == 0xE0 && b1 < 0xA0) return false;   // overlong
+    if (b0 == 0xED && b1 >= 0xA0) return false;  // surrogate
+    if (b0 == 0xF0 && b1 < 0x90) return false;   // overlong
+    if (b0 == 0xF4 && b1 >= 0x90) return false;  // past U+10FFFF
+  }
+  return true;
+}
+
+constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+
+// Whether `text` is well-formed UTF-8 (the checks of `first_invalid_utf8`);
+// its multi-byte characters go to `out`.
+//   - With SSE2, sixteen bytes are checked at a time while seventeen can be
+//     read: a block of ASCII is passed over; otherwise each byte is classed
+//     as a continuation byte or the lead of a sequence of two, three or
+//     four, the continuation bytes must be exactly those the leads expect (a
+//     sequence may run on into the next block), and the byte after each
+//     lead rules out overlong forms, surrogates and values past U+10FFFF.
+//   - The bytes left are checked a sequence at a time, runs of ASCII
+//     skipped 32 or eight bytes at a time.
+bool well_formed_utf8(std::string_view text, MultiByteChars& out) {
   const auto* s = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t n = text.size();
-  std::vector<MultiByteChar> out;
   std::uint32_t extra = 0;
   std::size_t i = 0;
-  constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+#if defined(__SSE2__)
+  std::uint32_t carry = 0;  // bit k: byte k of the next block must continue a sequence
+  while (i + 17 <= n) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    const auto high = static_cast<std::uint32_t>(_mm_movemask_epi8(v));
+    if (high == 0) {
+      if (carry != 0) return false;
+      i += 16;
+      continue;
+    }
+    const auto bits_of = [&](int mask, int value) {
+      return _mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(static_cast<char>(mask))),
+                            _mm_set1_epi8(static_cast<char>(value)));
+    };
+    const auto cont = static_cast<std::uint32_t>(_mm_movemask_epi8(bits_of(0xC0, 0x80)));
+    const std::uint32_t lead2 = high & ~cont;  // 0xC0 and up
+    const auto lead3 = static_cast<std::uint32_t>(_mm_movemask_epi8(bits_of(0xE0, 0xE0)));
+    const auto lead4 = static_cast<std::uint32_t>(_mm_movemask_epi8(bits_of(0xF0, 0xF0)));
+    const std::uint32_t expected = (lead2 << 1) | (lead3 << 2) | (lead4 << 3) | carry;
+    if (_mm_movemask_epi8(bits_of(0xFE, 0xC0)) != 0 || (expected & 0xFFFFu) != cont) return false;
+    if (lead3 != 0) {
+      // Leads of three or four bytes: the byte after each. Unsigned order
+      // through signed compares, bytes moved down by 0x80.
+      const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
+      const __m128i next = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 1)), flip);
+      const auto is = [&](int value) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(value))); };
+      const auto next_below = [&](int value) {
+        return _mm_cmplt_epi8(next, _mm_set1_epi8(static_cast<char>(value - 0x80)));
+      };
+      const auto next_from = [&](int value) {
+        return _mm_cmpgt_epi8(next, _mm_set1_epi8(static_cast<char>(value - 0x81)));
+      };
+      const __m128i bad =
+          _mm_or_si128(_mm_or_si128(_mm_cmpgt_epi8(_mm_xor_si128(v, flip), _mm_set1_epi8(0x74)),
+                                    _mm_and_si128(is(0xE0), next_below(0xA0))),
+                       _mm_or_si128(_mm_and_si128(is(0xED), next_from(0xA0)),
+                                    _mm_or_si128(_mm_and_si128(is(0xF0), next_below(0x90)),
+                                                 _mm_and_si128(is(0xF4), next_from(0x90)))));
+      if (_mm_movemask_epi8(bad) != 0) return false;
+    }
+    carry = expected >> 16;
+    for (std::uint32_t leads = lead2; leads != 0; leads &= leads - 1) {
+      const auto k = static_cast<std::uint32_t>(__builtin_ctz(leads));
+      extra += 1 + ((lead3 >> k) & 1) + ((lead4 >> k) & 1);
+      out.push_back({static_cast<std::uint32_t>(i) + k, extra});
+    }
+    i += 16;
+  }
+  if (carry != 0) {
+    // The last block's final sequence runs on by the bytes `carry` marks.
+    const auto more = static_cast<std::size_t>(32 - __builtin_clz(carry));
+    if (i + more > n) return false;
+    for (std::size_t k = 0; k < more; ++k) {
+      if ((s[i + k] & 0xC0) != 0x80) return false;
+    }
+    i += more;
+  }
+#endif
   while (i < n) {
     if (i + 32 <= n) {
       std::uint64_t w[4];
       std::memcpy(w, s + i, 32);
-      if (((w[0] | w[1] | w[2] | w[3]) & kHigh) == 0) {
+      if (((w[0] | w[1] | w[2] | w[3]) & kHighBits) == 0) {
         i += 32;
         continue;
       }
@@ -2204,39 +2392,26 @@ std::optional<std::vector<MultiByteChar>> multi_byte_chars(std::string_view text
     if (i + 8 <= n) {
       std::uint64_t w;
       std::memcpy(&w, s + i, 8);
-      if ((w & kHigh) == 0) {
+      const std::uint64_t high = w & kHighBits;
+      if (high == 0) {
         i += 8;
         continue;
       }
-    }
-    const unsigned char b0 = s[i];
-    if (b0 < 0x80) {
+      i += static_cast<std::size_t>(__builtin_ctzll(high)) >> 3;
+    } else if (s[i] < 0x80) {
       ++i;
       continue;
     }
-    std::size_t len = 0;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-      len = 2;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-      len = 3;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-      len = 4;
-    }
-    bool ok = len != 0 && i + len <= n;
-    for (std::size_t k = 1; ok && k < len; ++k) ok = (s[i + k] & 0xC0) == 0x80;
-    if (ok && len >= 3) {
-      const unsigned char b1 = s[i + 1];
-      if (b0 == 0xE0 && b1 < 0xA0) ok = false;   // overlong
-      if (b0 == 0xED && b1 >= 0xA0) ok = false;  // surrogate
-      if (b0 == 0xF0 && b1 < 0x90) ok = false;   // overlong
-      if (b0 == 0xF4 && b1 >= 0x90) ok = false;  // past U+10FFFF
-    }
-    if (!ok) return std::nullopt;
-    extra += static_cast<std::uint32_t>(len - 1);
-    out.push_back({static_cast<std::uint32_t>(i), extra});
-    i += len;
+    do {
+      const unsigned char b0 = s[i];
+      const std::size_t len = kUtf8Lead.length[b0];
+      if (len == 0 || i + len > n || !utf8_sequence_ok(s + i, b0, len)) return false;
+      extra += static_cast<std::uint32_t>(len - 1);
+      out.push_back({static_cast<std::uint32_t>(i), extra});
+      i += len;
+    } while (i < n && s[i] >= 0x80);
   }
-  return out;
+  return true;
 }
 
 // Whether well-formed UTF-8 may be scanned as bytes: the byte scanner
@@ -2262,9 +2437,10 @@ bool utf8_bytes_scannable(const SettingsView& view) {
                                                              bool ranges, TokenizerGuardSummary* summary,
                                                              std::optional<std::uint64_t> token_budget) {
   if (utf8_bytes_scannable(view)) {
-    if (auto multi_byte = multi_byte_chars(sql); multi_byte && !multi_byte->empty()) {
-      if (ranges) return run_utf8_scanner<true>(view, sql, *multi_byte, summary, token_budget);
-      return run_utf8_scanner<false>(view, sql, *multi_byte, summary, token_budget);
+    MultiByteChars multi_byte(sql.size());
+    if (well_formed_utf8(sql, multi_byte) && !multi_byte.empty()) {
+      if (ranges) return run_utf8_scanner<true>(view, sql, multi_byte, summary, token_budget);
+      return run_utf8_scanner<false>(view, sql, multi_byte, summary, token_budget);
     }
   }
   const std::vector<char32_t> chars = unicode::decode_utf8(sql);

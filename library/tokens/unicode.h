@@ -1,7 +1,9 @@
 // UTF-8 decoding and encoding and the character classes the scanner needs.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,8 +12,17 @@
 
 namespace tarnwick::unicode {
 
+// One bit a character of the Basic Multilingual Plane: set for letters,
+// numbers and combining marks.
+extern const std::array<std::uint64_t, 0x10000 / 64> kAlphanumericPlane;
+// The same for characters past the plane.
+bool is_alphanumeric_past_plane(char32_t c);
+
 // True for letters, numbers and combining marks above U+007F.
-bool is_alphanumeric_non_ascii(char32_t c);
+inline bool is_alphanumeric_non_ascii(char32_t c) {
+  if (c < 0x10000) return (kAlphanumericPlane[c >> 6] >> (c & 63)) & 1;
+  return is_alphanumeric_past_plane(c);
+}
 
 inline bool is_ascii_alnum(char32_t c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <type_traits>
 
 namespace tarnwick::unicode {
 namespace {
@@ -177,9 +179,9 @@ constexpr Range kAlnumRanges[] = {
     {0x30000, 0x3134A}, {0xE0100, 0xE01EF},
 };
 
-}  // namespace
-
-bool is_alphanumeric_non_ascii(char32_t c) {
+// The ranges' answer for any character: the last range that starts at or
+// before `c` holds it or none does.
+constexpr bool in_ranges(char32_t c) {
   const Range* begin = std::begin(kAlnumRanges);
   const Range* end = std::end(kAlnumRanges);
   const Range* it = std::upper_bound(begin, end, c, [](char32_t v, const Range& r) { return v < r.first; });
@@ -187,5 +189,39 @@ bool is_alphanumeric_non_ascii(char32_t c) {
   --it;
   return c <= it->last;
 }
+
+// The same answer for the Basic Multilingual Plane as one bit a character
+// (8 KiB), so that names in the scripts of that plane are classified
+// without a search.
+constexpr char32_t kPlane = 0x10000;
+using PlaneBits = std::array<std::uint64_t, kPlane / 64>;
+static_assert(std::is_same_v<PlaneBits, std::remove_cv_t<decltype(kAlphanumericPlane)>>);
+constexpr PlaneBits make_plane_bits() {
+  PlaneBits bits{};
+  for (const Range& r : kAlnumRanges) {
+    for (char32_t c = r.first; c <= r.last && c < kPlane; ++c) bits[c >> 6] |= std::uint64_t{1} << (c & 63);
+  }
+  return bits;
+}
+
+// Every character of the plane against the sorted ranges, walked side by
+// side.
+constexpr bool plane_bits_match_ranges(const PlaneBits& bits) {
+  const Range* r = std::begin(kAlnumRanges);
+  const Range* end = std::end(kAlnumRanges);
+  for (char32_t c = 0; c < kPlane; ++c) {
+    while (r != end && r->last < c) ++r;
+    const bool in = r != end && r->first <= c;
+    if (((bits[c >> 6] >> (c & 63)) & 1) != (in ? 1u : 0u)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+constexpr PlaneBits kAlphanumericPlane = make_plane_bits();
+static_assert(plane_bits_match_ranges(kAlphanumericPlane));
+
+bool is_alphanumeric_past_plane(char32_t c) { return in_ranges(c); }
 
 }  // namespace tarnwick::unicode

@@ -191,5 +191,85 @@ INSTANTIATE_TEST_SUITE_P(
         Utf8Case{D::Generic, "SELECT \xC3\xA9 -- \xC3",
                  "error Tokenization error at line 1, column 14: Unexpected character: '\\xc3' @12-13"}));
 
+// The length of the well-formed sequence at `p` of `s`, or 0 (the rules of
+// the Unicode standard's table of well-formed byte sequences, written out
+// here on their own).
+std::size_t well_formed_length(const std::string& s, std::size_t p) {
+  const auto at = [&](std::size_t k) {
+    return p + k < s.size() ? static_cast<unsigned char>(s[p + k]) : 0x100u;
+  };
+  const unsigned b0 = at(0);
+  const auto in = [](unsigned b, unsigned lo, unsigned hi) { return b >= lo && b <= hi; };
+  if (b0 < 0x80) return 1;
+  if (in(b0, 0xC2, 0xDF)) return in(at(1), 0x80, 0xBF) ? 2 : 0;
+  unsigned lo = 0x80, hi = 0xBF;
+  if (b0 == 0xE0) lo = 0xA0;
+  if (b0 == 0xED) hi = 0x9F;
+  if (b0 == 0xF0) lo = 0x90;
+  if (b0 == 0xF4) hi = 0x8F;
+  if (in(b0, 0xE0, 0xEF)) return in(at(1), lo, hi) && in(at(2), 0x80, 0xBF) ? 3 : 0;
+  if (in(b0, 0xF0, 0xF4)) return in(at(1), lo, hi) && in(at(2), 0x80, 0xBF) && in(at(3), 0x80, 0xBF) ? 4 : 0;
+  return 0;
+}
+
+// Random texts of well-formed characters of every length, the bytes next
+// to the edges of each rule (overlong forms, surrogates, values past
+// U+10FFFF, stray and missing continuation bytes) and ASCII, inside a string
+// and after a prefix of varying length so that every byte falls at every
+// place of the scanner's blocks: a text scans as UTF-8 exactly when it is
+// well-formed, its spans count characters, and one that is not fails at
+// its first stray byte.
+TEST(Utf8Scan, TellsWellFormedTextFromStrayBytesAnywhere) {
+  const std::vector<std::string> pieces = {
+      "a", "Z", " ", "0", "\xC3\xA9", "\xD0\xB6", "\xDF\xBF", "\xE0\xA0\x80", "\xE2\x82\xAC", "\xED\x9F\xBF",
+      "\xEF\xBF\xBF", "\xF0\x90\x80\x80", "\xF0\x9F\x98\x80", "\xF4\x8F\xBF\xBF", "\xE4\xB8\xAD\xE6\x96\x87",
+      // Not well-formed on their own.
+      "\xC0\xAF", "\xC1\xBF", "\xE0\x9F\xBF", "\xED\xA0\x80", "\xF0\x8F\xBF\xBF", "\xF4\x90\x80\x80",
+      "\xF5\x80\x80\x80", "\xFF", "\x80", "\xBF", "\xC3", "\xE2\x82", "\xF0\x9F\x98"};
+  const Dialect d = dialect_for_type(DialectType::Generic);
+  std::uint32_t seed = 12345;
+  const auto next = [&] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 8;
+  };
+  for (int round = 0; round < 3000; ++round) {
+    const std::string prefix = "SELECT " + std::string(next() % 17, ' ') + "'";
+    // Well-formed pieces, in every other text one of them not well-formed.
+    std::string body;
+    const std::size_t count = next() % 40;
+    const std::size_t stray = next() % 2 == 0 ? next() % (count + 1) : count;
+    for (std::size_t k = 0; k < count; ++k) body += pieces[k == stray ? 15 + next() % 13 : next() % 15];
+    // The name on a line of its own: its offsets move back by all the
+    // text's continuation bytes.
+    const std::string sql = prefix + body + "'\nAS x";
+    std::size_t chars = 0;
+    std::size_t bad = std::string::npos;
+    for (std::size_t p = 0; p < body.size(); ++chars) {
+      const std::size_t len = well_formed_length(body, p);
+      if (len == 0) {
+        bad = chars;
+        break;
+      }
+      p += len;
+    }
+    SCOPED_TRACE(test_support::case_label(DialectType::Generic, sql));
+    auto r = tokenize_sql(d, sql);
+    if (bad != std::string::npos) {
+      ASSERT_FALSE(r.ok());
+      EXPECT_NE(r.error().message.find("Unexpected character: '\\x"), std::string::npos)
+          << r.error().to_string();
+      EXPECT_EQ(r.error().start, prefix.size() + bad);
+      continue;
+    }
+    ASSERT_TRUE(r.ok()) << r.error().to_string();
+    ASSERT_EQ(r->size(), 4u);
+    EXPECT_EQ((*r)[1].text(), body);
+    const std::size_t close = prefix.size() + chars + 1;
+    EXPECT_EQ((*r)[1].span.end, close);
+    EXPECT_EQ((*r)[3].span.start, close + 4);
+    EXPECT_EQ((*r)[3].span.column, 5u);
+  }
+}
+
 }  // namespace
 }  // namespace tarnwick
