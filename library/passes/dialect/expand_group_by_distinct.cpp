@@ -3,6 +3,7 @@
 // 4096 sets with "GROUP BY DISTINCT expansion beyond {} grouping sets"
 // (transforms/grouping/grouping_sets.h).
 #include "expressions/nodes/queries.h"
+#include "passes/node_walk.h"
 #include "transforms/grouping/grouping_sets.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
@@ -23,17 +24,22 @@ Result<Expression> node_row(Expression node, const StatementContext& c) {
   return group_by_distinct_callback(c.pipeline, std::move(node));
 }
 
+// Every SELECT, in a statement that holds a grouping construct (or a call
+// that may spell one).
+Result<Expression> statement_row(Expression statement, const StatementContext& c) {
+  return walk_with_node_callback(std::move(statement), c, node_row, KindSet{Kind::Select});
+}
+
 }  // namespace
 
 TW_PASS_ROW(expand_group_by_distinct){
     .name = "expand_group_by_distinct",
     .stage = Stage::DialectPasses,
     .step = 150,
-    .action = Action::Node,
+    .action = Action::Statement,
     .dialects = DialectSet{D::TSQL, D::Fabric, D::DuckDB},
-    .node = node_row,
-    .kinds = {Kind::Select},
-    .shares_walk = true,
+    .statement = statement_row,
+    .kinds = {Kind::Cube, Kind::Rollup, Kind::GroupingSets, Kind::Function},
 };
 
 }  // namespace tarnwick
