@@ -6,6 +6,7 @@
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "transforms/target_rewrite/order_by_all_rewrite.h"
+#include "transforms/untouched.h"
 
 namespace tarnwick {
 
@@ -19,6 +20,8 @@ Result<Expression> node_row(Expression node, const StatementContext& context) {
 // The callback's nodes, in a statement that holds an ORDER BY or a data
 // type (what it rewrites).
 Result<Expression> statement_row(Expression statement, const StatementContext& context) {
+  if (!target_rewrite_may_change(OrderByAllRewrite::of(context.read_kind(), context.write_kind()), statement))
+    return untouched(std::move(statement));
   return walk_with_node_callback(
       std::move(statement), context, node_row,
       KindSet{Kind::DataType, Kind::Select, Kind::Union, Kind::Intersect, Kind::Except, Kind::Subquery});
