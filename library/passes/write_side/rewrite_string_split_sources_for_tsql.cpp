@@ -140,8 +140,12 @@ Result<Expression> node_row(Expression node, const StatementContext& c) {
 }
 
 // Every SELECT, in a statement that holds a function call (the split is
-// one).
+// one) and where a read of the tree finds a split call (COUNT_BIG and the
+// other calls the rows before write are none).
 Result<Expression> statement_row(Expression statement, const StatementContext& c) {
+  const bool split = walk_tree(
+      statement, [](const Expression& e) { return is_split_call(e) ? WalkStep::Stop : WalkStep::Continue; });
+  if (!split) return untouched(std::move(statement));
   return walk_with_node_callback(std::move(statement), c, node_row, KindSet{Kind::Select});
 }
 
