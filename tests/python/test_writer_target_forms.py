@@ -5,6 +5,7 @@ for T-SQL. Each is written in the target's own form or reported.
 TO_UNIXTIME's SQLite form is run on SQLite."""
 
 import sqlite3
+import warnings
 
 import pytest
 
@@ -94,6 +95,30 @@ CASES = [
     # From another source, the check of the finished tree still refuses it.
     ("snowflake", "tsql", "SELECT a FROM t WHERE REGEXP_LIKE(a, 'x.*')", "error: regular expression predicates"),
 ]
+
+
+# Under warn a refused string_split keeps its own SELECT as written, with a
+# note, while the other SELECT of the statement is still rewritten.
+KEPT_UNDER_WARN = [
+    ("SELECT x FROM UNNEST(string_split('a,b', ',')) AS t(x) UNION ALL SELECT string_split(s, ',') FROM u",
+     "SELECT x FROM (SELECT value AS x FROM STRING_SPLIT('a,b', ',')) AS t UNION ALL SELECT STRING_SPLIT(s, ',') FROM u",
+     "STRING_SPLIT as a list value"),
+    ("SELECT x FROM UNNEST(string_split('a,b', ';;')) AS t(x) UNION ALL "
+     "SELECT y FROM UNNEST(string_split('a,b', ',')) AS t(y)",
+     "SELECT x FROM OPENJSON(STRING_SPLIT('a,b', ';;')) AS t(x) UNION ALL "
+     "SELECT y FROM (SELECT value AS y FROM STRING_SPLIT('a,b', ',')) AS t",
+     "STRING_SPLIT with a separator that is not one character"),
+]
+
+
+@pytest.mark.parametrize("sql,expected,note", KEPT_UNDER_WARN)
+def test_refused_split_keeps_only_its_select_under_warn(sql, expected, note):
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        out = tw.transpile(sql, "duckdb", "tsql", unsupported_level="warn")
+    assert out == [expected]
+    assert [str(w.message) for w in caught if w.category is tw.UnsupportedWarning] == [
+        f"Unsupported: {note} is not supported in tsql"]
 
 
 @pytest.mark.parametrize("read,write,sql,expected", CASES, ids=[f"{c[0]}-{c[1]}-{i}" for i, c in enumerate(CASES)])

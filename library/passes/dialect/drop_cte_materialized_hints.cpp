@@ -1,13 +1,19 @@
 // MATERIALIZED and NOT MATERIALIZED hints of CTEs, which T-SQL and Fabric do
-// not have, dropped from every WITH clause of the statement.
+// not have, dropped from every WITH clause of the statement. The row runs
+// only on statements that hold a WITH clause (the kinds of a statement show
+// those of queries; a DML statement's own WITH does not show, so those
+// kinds let the row run too), and rewrites only when a read of the tree
+// finds a hint.
 #include <algorithm>
 
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
+#include "transforms/engine.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "transforms/untouched.h"
+#include "tree/visit.h"
 
 namespace tarnwick {
 
@@ -16,32 +22,48 @@ namespace {
 using D = DialectType;
 
 // The WITH clause of a node of the row's kinds when it has one (a CREATE
-// TABLE's is a field of another name, left as it stands).
-template <class M>
-ast::With* present(M& with) {
-  return with ? &*with : nullptr;
-}
-
-ast::With* with_clause(Expression& node) {
-  if (auto* s = node.get_if<Kind::Select>()) return present(s->with);
-  if (auto* u = node.get_if<Kind::Union>()) return present(u->with);
-  if (auto* u = node.get_if<Kind::Intersect>()) return present(u->with);
-  if (auto* u = node.get_if<Kind::Except>()) return present(u->with);
-  if (auto* p = node.get_if<Kind::Pivot>()) return present(p->with);
-  if (auto* i = node.get_if<Kind::Insert>()) return present(i->with);
-  if (auto* u = node.get_if<Kind::Update>()) return present(u->with);
-  if (auto* d = node.get_if<Kind::Delete>()) return present(d->with);
+// TABLE's is a field of another name, left as it stands); `W` is `ast::With`
+// or `const ast::With`.
+template <class W, class E>
+W* with_clause(E& node) {
+  auto present = [](auto& with) -> W* { return with ? &*with : nullptr; };
+  if (auto* s = node.template get_if<Kind::Select>()) return present(s->with);
+  if (auto* u = node.template get_if<Kind::Union>()) return present(u->with);
+  if (auto* u = node.template get_if<Kind::Intersect>()) return present(u->with);
+  if (auto* u = node.template get_if<Kind::Except>()) return present(u->with);
+  if (auto* p = node.template get_if<Kind::Pivot>()) return present(p->with);
+  if (auto* i = node.template get_if<Kind::Insert>()) return present(i->with);
+  if (auto* u = node.template get_if<Kind::Update>()) return present(u->with);
+  if (auto* d = node.template get_if<Kind::Delete>()) return present(d->with);
   return nullptr;
 }
 
-Result<Expression> node_row(Expression node, const StatementContext&) {
-  ast::With* with = with_clause(node);
-  if (!with || std::none_of(with->ctes.begin(), with->ctes.end(),
-                            [](const ast::Cte& cte) { return cte.materialized.has_value(); })) {
-    return untouched(std::move(node));
+bool holds_hint(const ast::With* with) {
+  return with && std::any_of(with->ctes.begin(), with->ctes.end(),
+                             [](const ast::Cte& cte) { return cte.materialized.has_value(); });
+}
+
+class DropHints final : public NodeCallback {
+ public:
+  DropHints() { look_only_at(kWithHolders); }
+  Result<Expression> operator()(Expression node) override {
+    ast::With* with = with_clause<ast::With>(node);
+    if (!holds_hint(with)) return node;
+    for (ast::Cte& cte : with->ctes) cte.materialized.reset();
+    return node;
   }
-  for (ast::Cte& cte : with->ctes) cte.materialized.reset();
-  return node;
+
+  static constexpr KindSet kWithHolders{Kind::Select, Kind::Union,  Kind::Intersect, Kind::Except,
+                                        Kind::Pivot,  Kind::Insert, Kind::Update,    Kind::Delete};
+};
+
+Result<Expression> statement_row(Expression statement, const StatementContext&) {
+  const bool found = walk_tree(statement, [](const Expression& node) {
+    return holds_hint(with_clause<const ast::With>(node)) ? WalkStep::Stop : WalkStep::Continue;
+  });
+  if (!found) return untouched(std::move(statement));
+  DropHints drop;
+  return transform(std::move(statement), drop);
 }
 
 }  // namespace
@@ -50,11 +72,10 @@ TW_PASS_ROW(drop_cte_materialized_hints){
     .name = "drop_cte_materialized_hints",
     .stage = Stage::DialectPasses,
     .step = 200,
-    .action = Action::Node,
+    .action = Action::Statement,
     .dialects = DialectSet{D::TSQL, D::Fabric},
-    .node = node_row,
-    .kinds = {Kind::Select, Kind::Union, Kind::Intersect, Kind::Except, Kind::Pivot, Kind::Insert,
-              Kind::Update, Kind::Delete, Kind::CreateTable},
+    .statement = statement_row,
+    .kinds = {Kind::With, Kind::Pivot, Kind::Insert, Kind::Update, Kind::Delete},
     .keeps_shape = true,
 };
 

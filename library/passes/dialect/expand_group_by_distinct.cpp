@@ -3,10 +3,12 @@
 // 4096 sets with "GROUP BY DISTINCT expansion beyond {} grouping sets"
 // (transforms/grouping/grouping_sets.h).
 #include "expressions/nodes/queries.h"
+#include "passes/node_walk.h"
 #include "transforms/grouping/grouping_sets.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "transforms/untouched.h"
+#include "tree/visit.h"
 
 namespace tarnwick {
 
@@ -23,17 +25,32 @@ Result<Expression> node_row(Expression node, const StatementContext& c) {
   return group_by_distinct_callback(c.pipeline, std::move(node));
 }
 
+bool groups_by_distinct(const Expression& e) {
+  const auto* s = e.get_if<Kind::Select>();
+  return s && s->group_by && s->group_by->all == false && !s->group_by->expressions.empty();
+}
+
+// Every SELECT, in a statement that holds a grouping construct (or a call
+// that may spell one) and where a read of the tree finds a GROUP BY
+// DISTINCT.
+Result<Expression> statement_row(Expression statement, const StatementContext& c) {
+  const bool found = walk_tree(statement, [](const Expression& e) {
+    return groups_by_distinct(e) ? WalkStep::Stop : WalkStep::Continue;
+  });
+  if (!found) return untouched(std::move(statement));
+  return walk_with_node_callback(std::move(statement), c, node_row, KindSet{Kind::Select});
+}
+
 }  // namespace
 
 TW_PASS_ROW(expand_group_by_distinct){
     .name = "expand_group_by_distinct",
     .stage = Stage::DialectPasses,
     .step = 150,
-    .action = Action::Node,
+    .action = Action::Statement,
     .dialects = DialectSet{D::TSQL, D::Fabric, D::DuckDB},
-    .node = node_row,
-    .kinds = {Kind::Select},
-    .shares_walk = true,
+    .statement = statement_row,
+    .kinds = {Kind::Cube, Kind::Rollup, Kind::GroupingSets, Kind::Function},
 };
 
 }  // namespace tarnwick

@@ -2,6 +2,7 @@
 // value x that is no predicate as x <> 0.
 #include "transforms/boolean_predicates/boolean_predicates.h"
 #include "transforms/pass_row.h"
+#include "transforms/untouched.h"
 
 namespace tarnwick {
 
@@ -10,7 +11,10 @@ using D = DialectType;
 namespace {
 
 Result<Expression> statement_row(Expression statement, const StatementContext&) {
-  return fix_statement_boolean_predicates(std::move(statement));
+  bool edited = false;
+  Expression out = fix_statement_boolean_predicates(std::move(statement), &edited);
+  if (!edited) return untouched(std::move(out));
+  return out;
 }
 
 }  // namespace

@@ -1,10 +1,16 @@
 // CUBE, ROLLUP and GROUPING SETS of every GROUP BY brought into a flat,
 // duplicate-free shape: nested GROUPING SETS spliced, tuples opened and
 // without repeated items (transforms/grouping/grouping_sets.h).
+#include <algorithm>
+
 #include "expressions/nodes/queries.h"
+#include "expressions/nodes/statements_operators_clauses.h"
+#include "passes/node_walk.h"
+#include "text.h"
 #include "transforms/grouping/grouping_sets.h"
 #include "transforms/pass_row.h"
 #include "transforms/untouched.h"
+#include "tree/visit.h"
 
 namespace tarnwick {
 
@@ -12,11 +18,46 @@ namespace {
 
 using D = DialectType;
 
+// Plain GROUP BY items (columns, expressions) are left as they are: only a
+// CUBE, ROLLUP or GROUPING SETS element, or a call that may spell one, is
+// rewritten.
+bool may_be_grouping_construct(const Expression& e) {
+  return e.is(Kind::Cube) || e.is(Kind::Rollup) || e.is(Kind::GroupingSets) || e.is(Kind::Function);
+}
+
 Result<Expression> node_row(Expression node, const StatementContext&) {
-  if (const auto* s = node.get_if<Kind::Select>(); !s || !s->group_by || s->group_by->expressions.empty()) {
+  const auto* s = node.get_if<Kind::Select>();
+  if (!s || !s->group_by ||
+      std::none_of(s->group_by->expressions.begin(), s->group_by->expressions.end(),
+                   may_be_grouping_construct)) {
     return untouched(std::move(node));
   }
   return grouping_elements_callback(std::move(node));
+}
+
+// A GROUP BY element that the rewrite may change: a grouping construct, or
+// a call of its name.
+bool is_grouping_construct(const Expression& e) {
+  if (e.is(Kind::Cube) || e.is(Kind::Rollup) || e.is(Kind::GroupingSets)) return true;
+  const auto* f = e.get_if<Kind::Function>();
+  return f && (word_equal(f->name, "cube") || word_equal(f->name, "rollup") ||
+               word_equal(f->name, "GROUPING SETS"));
+}
+
+bool groups_by_construct(const Expression& e) {
+  const auto* s = e.get_if<Kind::Select>();
+  return s && s->group_by &&
+         std::any_of(s->group_by->expressions.begin(), s->group_by->expressions.end(), is_grouping_construct);
+}
+
+// Every SELECT, in a statement that holds a grouping construct (or a call
+// that may spell one) and where a read of the tree finds one in a GROUP BY.
+Result<Expression> statement_row(Expression statement, const StatementContext& c) {
+  const bool found = walk_tree(statement, [](const Expression& e) {
+    return groups_by_construct(e) ? WalkStep::Stop : WalkStep::Continue;
+  });
+  if (!found) return untouched(std::move(statement));
+  return walk_with_node_callback(std::move(statement), c, node_row, KindSet{Kind::Select});
 }
 
 }  // namespace
@@ -25,10 +66,10 @@ TW_PASS_ROW(rewrite_grouping_constructs_for_tsql){
     .name = "rewrite_grouping_constructs_for_tsql",
     .stage = Stage::DialectPasses,
     .step = 140,
-    .action = Action::Node,
+    .action = Action::Statement,
     .dialects = DialectSet{D::TSQL, D::Fabric},
-    .node = node_row,
-    .kinds = {Kind::Select},
+    .statement = statement_row,
+    .kinds = {Kind::Cube, Kind::Rollup, Kind::GroupingSets, Kind::Function},
 };
 
 }  // namespace tarnwick

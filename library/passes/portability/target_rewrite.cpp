@@ -1,10 +1,12 @@
 // Reading Snowflake, DuckDB, Spark, ClickHouse or Databricks: ORDER BY ALL
 // expanded to positions where the target lacks it (in SELECTs, set
 // operations and subqueries), and DuckDB's CHAR / VARCHAR read as TEXT.
+#include "passes/node_walk.h"
 #include "transforms/dialect_groups.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "transforms/target_rewrite/order_by_all_rewrite.h"
+#include "transforms/untouched.h"
 
 namespace tarnwick {
 
@@ -15,16 +17,26 @@ Result<Expression> node_row(Expression node, const StatementContext& context) {
                                  std::move(node));
 }
 
+// The callback's nodes, in a statement that holds an ORDER BY or a data
+// type (what it rewrites).
+Result<Expression> statement_row(Expression statement, const StatementContext& context) {
+  if (!target_rewrite_may_change(OrderByAllRewrite::of(context.read_kind(), context.write_kind()), statement))
+    return untouched(std::move(statement));
+  return walk_with_node_callback(
+      std::move(statement), context, node_row,
+      KindSet{Kind::DataType, Kind::Select, Kind::Union, Kind::Intersect, Kind::Except, Kind::Subquery});
+}
+
 }  // namespace
 
 TW_PASS_ROW(target_rewrite){
     .name = "target_rewrite",
     .stage = Stage::Portability,
     .step = 50,
-    .action = Action::Node,
+    .action = Action::Statement,
     .read = kTargetRewriteSources,
-    .node = node_row,
-    .kinds = {Kind::DataType, Kind::Select, Kind::Union, Kind::Intersect, Kind::Except, Kind::Subquery},
+    .statement = statement_row,
+    .kinds = {Kind::DataType, Kind::OrderBy},
 };
 
 }  // namespace tarnwick

@@ -14,7 +14,7 @@ namespace tarnwick {
 TW_PASS_ROW(rewrite_count_as_count_big){
     .name = "rewrite_count_as_count_big",
     .stage = Stage::WriteSide,
-    .step = 170,
+    .step = 101,
     .action = Action::Node,
     .read = DialectSet::all().without(kTsqlFamily),
     .write = kTsqlFamily,
@@ -27,6 +27,8 @@ TW_PASS_ROW(rewrite_count_as_count_big){
       return count_to_count_big(std::move(node));
     },
     .kinds = {Kind::Count},
+    // It needs the count alone, and the rows it follows make no count.
+    .shares_walk = true,
 };
 
 }  // namespace tarnwick

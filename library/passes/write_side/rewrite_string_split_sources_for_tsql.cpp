@@ -16,6 +16,7 @@
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
+#include "passes/node_walk.h"
 #include "text.h"
 #include "tokens/unicode.h"
 #include "transforms/dialect_groups.h"
@@ -138,17 +139,27 @@ Result<Expression> node_row(Expression node, const StatementContext& c) {
   return node;
 }
 
+// Every SELECT, in a statement that holds a function call (the split is
+// one) and where a read of the tree finds a split call (COUNT_BIG and the
+// other calls the rows before write are none).
+Result<Expression> statement_row(Expression statement, const StatementContext& c) {
+  const bool split = walk_tree(
+      statement, [](const Expression& e) { return is_split_call(e) ? WalkStep::Stop : WalkStep::Continue; });
+  if (!split) return untouched(std::move(statement));
+  return walk_with_node_callback(std::move(statement), c, node_row, KindSet{Kind::Select});
+}
+
 }  // namespace
 
 TW_PASS_ROW(rewrite_string_split_sources_for_tsql){
     .name = "rewrite_string_split_sources_for_tsql",
     .stage = Stage::WriteSide,
     .step = 195,
-    .action = Action::Node,
+    .action = Action::Statement,
     .read = DialectSet{DialectType::DuckDB},
     .write = kTsqlFamily,
-    .node = node_row,
-    .kinds = {Kind::Select},
+    .statement = statement_row,
+    .kinds = {Kind::Function},
 };
 
 }  // namespace tarnwick

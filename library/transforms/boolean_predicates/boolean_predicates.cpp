@@ -1,5 +1,7 @@
 #include "transforms/boolean_predicates/boolean_predicates.h"
 
+#include <array>
+#include <cstddef>
 #include <utility>
 
 #include "stack.h"
@@ -11,83 +13,147 @@
 namespace tarnwick {
 namespace {
 
-Expression fix_query(Expression e) {
-  return stack::grow_stack([&] { return fix_query_boolean_predicates(std::move(e)); });
+// Whether `to_boolean_predicate` would change `e`: a TRUE or FALSE, or a
+// value that is no predicate, under its AND / OR / NOT / parentheses. A
+// chain wider than the fixed list of pending nodes is taken as changing
+// (it is then rewritten, which leaves a predicate as it is).
+bool predicate_needs_fix(const Expression& e) {
+  std::array<const Expression*, 16> pending{&e};
+  std::size_t count = 1;
+  while (count > 0) {
+    const Expression& x = *pending[--count];
+    const Expression* next[2] = {nullptr, nullptr};
+    if (const auto* op = x.get_if<Kind::And>()) {
+      next[0] = &op->left;
+      next[1] = &op->right;
+    } else if (const auto* op = x.get_if<Kind::Or>()) {
+      next[0] = &op->left;
+      next[1] = &op->right;
+    } else if (const auto* n = x.get_if<Kind::Not>()) {
+      next[0] = &n->this_;
+    } else if (const auto* p = x.get_if<Kind::Paren>()) {
+      next[0] = &p->this_;
+    } else if (x.is(Kind::Boolean) || !is_predicate_kind(x.kind())) {
+      return true;
+    }
+    for (const Expression* child : next) {
+      if (!child) continue;
+      if (count == pending.size()) return true;
+      pending[count++] = child;
+    }
+  }
+  return false;
 }
 
-Expression to_predicate(Expression e) { return to_boolean_predicate(std::move(e)); }
+// One run over a statement's queries; `edited` tells whether it changed
+// anything.
+struct Fix {
+  bool edited = false;
 
-void fix_union_like(ast::Union& op) {
-  op.left = fix_query(std::move(op.left));
-  op.right = fix_query(std::move(op.right));
-  if (op.with) op.with->ctes = fix_cte_boolean_predicates(std::move(op.with->ctes), fix_query);
-}
+  // The two rewrites as the shared steps take them.
+  auto fix_query() {
+    return [this](Expression e) { return query(std::move(e)); };
+  }
+  auto to_predicate() {
+    return [this](Expression e) { return predicate(std::move(e)); };
+  }
+
+  Expression query(Expression e) {
+    return stack::grow_stack([&] { return query_here(std::move(e)); });
+  }
+
+  Expression predicate(Expression e) {
+    if (!predicate_needs_fix(e)) return e;
+    edited = true;
+    return to_boolean_predicate(std::move(e));
+  }
+
+  void union_like(ast::Union& op) {
+    op.left = query(std::move(op.left));
+    op.right = query(std::move(op.right));
+    if (op.with) op.with->ctes = fix_cte_boolean_predicates(std::move(op.with->ctes), fix_query());
+  }
+
+  void select(ast::Select& select) {
+    for (Expression& item : select.expressions) item = query(std::move(item));
+    if (select.from) {
+      for (Expression& item : select.from->expressions) item = query(std::move(item));
+    }
+    select.joins = fix_join_boolean_predicates(std::move(select.joins), fix_query(), to_predicate());
+    if (select.where_clause)
+      select.where_clause->this_ = predicate(query(std::move(select.where_clause->this_)));
+    if (select.having) select.having->this_ = predicate(query(std::move(select.having->this_)));
+    if (select.with)
+      select.with->ctes = fix_cte_boolean_predicates(std::move(select.with->ctes), fix_query());
+  }
+
+  Expression query_here(Expression expression) {
+    switch (expression.kind()) {
+      case Kind::Select: {
+        select(expression.get<Kind::Select>());
+        return expression;
+      }
+      case Kind::Union:
+      case Kind::Intersect:
+      case Kind::Except:
+        union_like(*static_cast<ast::Union*>(expression.payload()));
+        return expression;
+      case Kind::Subquery: {
+        auto& s = expression.get<Kind::Subquery>();
+        s.this_ = query(std::move(s.this_));
+        return expression;
+      }
+      case Kind::Alias: {
+        auto& a = expression.get<Kind::Alias>();
+        a.this_ = query(std::move(a.this_));
+        return expression;
+      }
+      case Kind::Paren: {
+        auto& p = expression.get<Kind::Paren>();
+        p.this_ = query(std::move(p.this_));
+        return expression;
+      }
+      case Kind::Case: {
+        auto& c = expression.get<Kind::Case>();
+        if (c.operand) c.operand = query(std::move(*c.operand));
+        c.whens =
+            fix_when_pair_booleans(std::move(c.whens), c.operand.has_value(), fix_query(), to_predicate());
+        if (c.else_) c.else_ = query(std::move(*c.else_));
+        return expression;
+      }
+      case Kind::JoinedTable: {
+        auto& j = expression.get<Kind::JoinedTable>();
+        j.left = query(std::move(j.left));
+        j.joins = fix_join_boolean_predicates(std::move(j.joins), fix_query(), to_predicate());
+        for (ast::LateralView& view : j.lateral_views) view.this_ = query(std::move(view.this_));
+        return expression;
+      }
+      default:
+        return expression;
+    }
+  }
+};
 
 }  // namespace
 
 bool is_predicate_kind(const Expression& node) { return kPredicateKinds.has(node.kind()); }
 
 void fix_select_boolean_predicates(ast::Select& select) {
-  for (Expression& item : select.expressions) item = fix_query(std::move(item));
-  if (select.from) {
-    for (Expression& item : select.from->expressions) item = fix_query(std::move(item));
-  }
-  select.joins = fix_join_boolean_predicates(std::move(select.joins), fix_query, to_predicate);
-  if (select.where_clause)
-    select.where_clause->this_ = to_predicate(fix_query(std::move(select.where_clause->this_)));
-  if (select.having) select.having->this_ = to_predicate(fix_query(std::move(select.having->this_)));
-  if (select.with) select.with->ctes = fix_cte_boolean_predicates(std::move(select.with->ctes), fix_query);
+  Fix fix;
+  fix.select(select);
 }
 
 Expression fix_query_boolean_predicates(Expression expression) {
-  switch (expression.kind()) {
-    case Kind::Select: {
-      fix_select_boolean_predicates(expression.get<Kind::Select>());
-      return expression;
-    }
-    case Kind::Union:
-    case Kind::Intersect:
-    case Kind::Except:
-      fix_union_like(*static_cast<ast::Union*>(expression.payload()));
-      return expression;
-    case Kind::Subquery: {
-      auto& s = expression.get<Kind::Subquery>();
-      s.this_ = fix_query(std::move(s.this_));
-      return expression;
-    }
-    case Kind::Alias: {
-      auto& a = expression.get<Kind::Alias>();
-      a.this_ = fix_query(std::move(a.this_));
-      return expression;
-    }
-    case Kind::Paren: {
-      auto& p = expression.get<Kind::Paren>();
-      p.this_ = fix_query(std::move(p.this_));
-      return expression;
-    }
-    case Kind::Case: {
-      auto& c = expression.get<Kind::Case>();
-      if (c.operand) c.operand = fix_query(std::move(*c.operand));
-      c.whens = fix_when_pair_booleans(std::move(c.whens), c.operand.has_value(), fix_query, to_predicate);
-      if (c.else_) c.else_ = fix_query(std::move(*c.else_));
-      return expression;
-    }
-    case Kind::JoinedTable: {
-      auto& j = expression.get<Kind::JoinedTable>();
-      j.left = fix_query(std::move(j.left));
-      j.joins = fix_join_boolean_predicates(std::move(j.joins), fix_query, to_predicate);
-      for (ast::LateralView& view : j.lateral_views) view.this_ = fix_query(std::move(view.this_));
-      return expression;
-    }
-    default:
-      return expression;
-  }
+  Fix fix;
+  return fix.query(std::move(expression));
 }
 
-Expression fix_statement_boolean_predicates(Expression statement) {
-  Expression fixed = fix_query_boolean_predicates(std::move(statement));
+Expression fix_statement_boolean_predicates(Expression statement, bool* edited) {
+  Fix fix;
+  Expression fixed = fix.query(std::move(statement));
   if (fixed.is(Kind::And) || fixed.is(Kind::Or) || fixed.is(Kind::Not))
-    return to_boolean_predicate(std::move(fixed));
+    fixed = fix.predicate(std::move(fixed));
+  if (edited) *edited = fix.edited;
   return fixed;
 }
 

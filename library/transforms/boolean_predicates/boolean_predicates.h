@@ -21,7 +21,8 @@ Expression fix_query_boolean_predicates(Expression expression);
 void fix_select_boolean_predicates(ast::Select& select);
 
 // The statement pass: the query walk, and a bare AND / OR / NOT statement
-// turned into a predicate as a whole.
-Expression fix_statement_boolean_predicates(Expression statement);
+// turned into a predicate as a whole. With `edited`, it tells whether the
+// statement changed.
+Expression fix_statement_boolean_predicates(Expression statement, bool* edited = nullptr);
 
 }  // namespace tarnwick

@@ -1,5 +1,7 @@
 #include "transforms/rewrite_tsql_queries/boolean_positions.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -33,25 +35,33 @@ Expression boolean_cast(Expression e) {
 bool is_boolean_type(const ast::DataType& type) { return type.get_if<ast::DataType::Boolean>() != nullptr; }
 
 // Whether `to_boolean_predicate` would hand `e` back as it is: a predicate,
-// or AND, OR, NOT and parentheses over predicates only.
+// or AND, OR, NOT and parentheses over predicates only. A chain wider than
+// the fixed list of pending nodes counts as no predicate (it is then
+// rewritten, which leaves its predicates as they are).
 bool already_predicate(const Expression& e) {
-  std::vector<const Expression*> work{&e};
-  while (!work.empty()) {
-    const Expression& x = *work.back();
-    work.pop_back();
+  std::array<const Expression*, 16> work{&e};
+  std::size_t count = 1;
+  while (count > 0) {
+    const Expression& x = *work[--count];
+    const Expression* next[2] = {nullptr, nullptr};
     if (x.is(Kind::Boolean)) return false;
     if (const auto* op = x.get_if<Kind::And>()) {
-      work.push_back(&op->left);
-      work.push_back(&op->right);
+      next[0] = &op->left;
+      next[1] = &op->right;
     } else if (const auto* op = x.get_if<Kind::Or>()) {
-      work.push_back(&op->left);
-      work.push_back(&op->right);
+      next[0] = &op->left;
+      next[1] = &op->right;
     } else if (const auto* n = x.get_if<Kind::Not>()) {
-      work.push_back(&n->this_);
+      next[0] = &n->this_;
     } else if (const auto* p = x.get_if<Kind::Paren>()) {
-      work.push_back(&p->this_);
+      next[0] = &p->this_;
     } else if (!is_predicate_kind(x.kind())) {
       return false;
+    }
+    for (const Expression* child : next) {
+      if (!child) continue;
+      if (count == work.size()) return false;
+      work[count++] = child;
     }
   }
   return true;

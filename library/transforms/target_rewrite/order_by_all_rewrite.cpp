@@ -4,6 +4,7 @@
 #include "dialects/dialect_settings.h"
 #include "dialects/mod.h"
 #include "expressions/nodes.h"
+#include "expressions/walk.h"
 #include "parser/core/features.h"
 #include "text.h"
 #include "transforms/order_by_all.h"
@@ -81,7 +82,50 @@ bool select_needs_expansion(const ast::Select& select, const OrderByAllRewrite& 
   return true;
 }
 
+bool is_char_type(const ast::DataType& type) {
+  return type.get_if<ast::DataType::Char>() || type.get_if<ast::DataType::VarChar>();
+}
+
+// Notes a CHAR or VARCHAR among the data types a walk reaches.
+struct CharTypeSeen final : DataTypeHook {
+  void check(const ast::DataType& type) override { seen = seen || is_char_type(type); }
+  bool seen = false;
+};
+
+template <class Query>
+bool orders_by_all(const Query& q) {
+  return is_order_by_all(q.order_by);
+}
+
 }  // namespace
+
+bool target_rewrite_may_change(const OrderByAllRewrite& rewrite, const Expression& statement) {
+  CharTypeSeen types;
+  const Expression* roots[] = {&statement};
+  return walk_trees_collecting(
+      roots,
+      [&](const Expression& node) {
+        bool found = false;
+        if (const auto* s = node.get_if<Kind::Select>()) {
+          found = orders_by_all(*s);
+        } else if (node.is(Kind::Union) || node.is(Kind::Intersect) || node.is(Kind::Except)) {
+          found = orders_by_all(*static_cast<const ast::Union*>(node.payload()));
+        } else if (const auto* sub = node.get_if<Kind::Subquery>()) {
+          found = orders_by_all(*sub);
+        } else if (const auto* type = node.get_if<Kind::DataType>()) {
+          found = rewrite.char_types_are_text && is_char_type(*type);
+        }
+        return found ? WalkStep::Stop : WalkStep::Continue;
+      },
+      [&](const Expression& node, std::vector<const Expression*>& out) {
+        if (!rewrite.char_types_are_text) {
+          collect_children(node, out);
+          return true;
+        }
+        collect_children_with_types(node, out, types);
+        return !types.seen;
+      });
+}
 
 OrderByAllRewrite OrderByAllRewrite::of(DialectType source, DialectType target) {
   return {source, target, parser_features(source).char_without_length_is_text,

@@ -28,6 +28,10 @@ struct OrderByAllRewrite {
 // `Subquery` nodes; fails only where an ORDER BY ALL cannot be expanded.
 Result<Expression> target_rewrite_callback(const OrderByAllRewrite& rewrite, Expression node);
 
+// Whether the callback may change a node of `statement`: a read of the tree
+// finds an ORDER BY ALL, or a CHAR or VARCHAR type where these mean text.
+bool target_rewrite_may_change(const OrderByAllRewrite& rewrite, const Expression& statement);
+
 struct OutputWidth {
   bool known = false;
   std::uint64_t count = 0;

@@ -11,6 +11,7 @@
 #include "transforms/tsql/epoch_time.h"
 #include "transforms/tsql/function_calls.h"
 #include "transforms/tsql/node_forms.h"
+#include "transforms/untouched.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -129,7 +130,7 @@ Result<Expression> rewrite_tsql_builtin_node(Expression node) {
       return call("CHAR", list(std::move(node.get<K::Chr>().this_)));
     case K::Coalesce: {
       auto& c = node.get<K::Coalesce>();
-      if (c.expressions.size() != 2) return node;
+      if (c.expressions.size() != 2) return untouched(std::move(node));
       return call("ISNULL", std::move(c.expressions));
     }
     case K::Nvl: {
@@ -170,18 +171,23 @@ Result<Expression> rewrite_tsql_builtin_node(Expression node) {
     case K::Uuid:
       return call("NEWID", {});
     case K::Sum:
+      if (node.get<K::Sum>().order_by.empty()) return untouched(std::move(node));
       node.get<K::Sum>().order_by.clear();
       return node;
     case K::Avg:
+      if (node.get<K::Avg>().order_by.empty()) return untouched(std::move(node));
       node.get<K::Avg>().order_by.clear();
       return node;
     case K::Min:
+      if (node.get<K::Min>().order_by.empty()) return untouched(std::move(node));
       node.get<K::Min>().order_by.clear();
       return node;
     case K::ApproxCountDistinct:
+      if (node.get<K::ApproxCountDistinct>().order_by.empty()) return untouched(std::move(node));
       node.get<K::ApproxCountDistinct>().order_by.clear();
       return node;
     case K::Max:
+      if (node.get<K::Max>().order_by.empty()) return untouched(std::move(node));
       node.get<K::Max>().order_by.clear();
       return node;
     case K::AnyValue: {

@@ -251,6 +251,14 @@ Expression tsql_binary_to_hex(Expression x) {
   return tsql_lower_convert_style2(cast_to(std::move(x), custom_type("VARBINARY(MAX)")), DT{DT::Text{}});
 }
 
+bool tsql_function_is_rewritten(const ast::Function& f) {
+  const tsql::UpperName upper(f.name);
+  const NameRule* rule = find_rule(upper.view());
+  const int n = static_cast<int>(f.args.size());
+  if (!rule || n < rule->min_args || (rule->max_args >= 0 && n > rule->max_args)) return false;
+  return rule->rule != Rule::Unchanged;
+}
+
 Result<Expression> rewrite_tsql_function(ast::Function f) {
   const tsql::UpperName upper(f.name);
   const NameRule* rule = find_rule(upper.view());

@@ -15,6 +15,10 @@
 namespace tarnwick {
 
 Result<Expression> rewrite_tsql_function(ast::Function call);
+// Whether `rewrite_tsql_function` changes the call (a name without a rule,
+// a count of arguments outside its rule, and the calls kept as they are
+// come back as they came).
+bool tsql_function_is_rewritten(const ast::Function& f);
 
 // The text of a string literal, also under casts to character types.
 std::optional<std::string_view> tsql_string_literal_text(const Expression& e);

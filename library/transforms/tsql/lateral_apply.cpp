@@ -124,6 +124,22 @@ void clear_join_conditions(ast::Join& join, JK kind) {
 
 }  // namespace
 
+bool join_is_lateral(const ast::Join& join) {
+  if (!join.using_.empty()) return false;
+  switch (join.kind) {
+    case JK::Inner:
+    case JK::Cross:
+    case JK::Implicit:
+    case JK::Left:
+      return is_lateral_item(join.this_);
+    case JK::Lateral:
+    case JK::LeftLateral:
+      return true;
+    default:
+      return false;
+  }
+}
+
 Result<Expression> lateral_join_as_apply(ast::Join join) {
   if (!join.using_.empty()) return Expression::make<K::Join>(std::move(join));
   JK kind;

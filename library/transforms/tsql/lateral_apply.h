@@ -13,6 +13,9 @@ namespace tarnwick {
 // The join as an APPLY when it joins a lateral item (or is a LATERAL join);
 // fails only with the error of the rewrite of its condition.
 Result<Expression> lateral_join_as_apply(ast::Join join);
+// Whether `lateral_join_as_apply` rewrites the join (it gives any other
+// back as it came).
+bool join_is_lateral(const ast::Join& join);
 void comma_sources_as_joins(ast::Select& select);
 
 }  // namespace tarnwick

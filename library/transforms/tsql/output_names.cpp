@@ -80,7 +80,7 @@ void convert_equals_aliases(std::vector<Expression>& items) {
   }
 }
 
-void name_unnamed_output_columns(Expression& query) {
+bool name_unnamed_output_columns(Expression& query) {
   // Set operations name their columns after their first branch: down the
   // left sides, in a loop (a long UNION chain leans left).
   Expression* q = &query;
@@ -88,16 +88,18 @@ void name_unnamed_output_columns(Expression& query) {
     switch (q->kind()) {
       case K::Select: {
         ast::Select& s = q->get<K::Select>();
-        if (s.from) return;
+        if (s.from) return false;
+        bool named = false;
         for (Expression& item : s.expressions) {
           if (item.is(K::Star) || item.is(K::Alias) || item.is(K::Aliases)) continue;
+          named = true;
           ast::Alias alias;
           alias.alias.name = derived_name(item);
           alias.alias.quoted = true;
           alias.this_ = std::move(item);
           item = Expression::make<K::Alias>(std::move(alias));
         }
-        return;
+        return named;
       }
       case K::Union:
         q = &q->get<K::Union>().left;
@@ -112,7 +114,7 @@ void name_unnamed_output_columns(Expression& query) {
         q = &q->get<K::Subquery>().this_;
         continue;
       default:
-        return;
+        return false;
     }
   }
 }
@@ -120,11 +122,6 @@ void name_unnamed_output_columns(Expression& query) {
 Expression name_cte_output_columns(ast::Cte cte) {
   if (cte.columns.empty()) name_unnamed_output_columns(cte.this_);
   return Expression::make<K::Cte>(std::move(cte));
-}
-
-Expression name_derived_table_columns(ast::Subquery subquery) {
-  if (subquery.alias && subquery.column_aliases.empty()) name_unnamed_output_columns(subquery.this_);
-  return Expression::make<K::Subquery>(std::move(subquery));
 }
 
 }  // namespace tarnwick

@@ -14,9 +14,9 @@ namespace tarnwick {
 // starting with "@") become `expression AS name`.
 void convert_equals_aliases(std::vector<Expression>& items);
 // The items of a FROM-less select without a name of their own get one
-// derived from the item (the first branch of a set operation).
-void name_unnamed_output_columns(Expression& query);
+// derived from the item (the first branch of a set operation); true when
+// an item was named.
+bool name_unnamed_output_columns(Expression& query);
 Expression name_cte_output_columns(ast::Cte cte);
-Expression name_derived_table_columns(ast::Subquery subquery);
 
 }  // namespace tarnwick

@@ -8,6 +8,7 @@
 #include "text.h"
 #include "transforms/tsql/boolean_aggregates.h"
 #include "transforms/tsql/node_forms.h"
+#include "transforms/untouched.h"
 #include "tree/build.h"
 #include "tree/node_queries.h"
 
@@ -175,13 +176,20 @@ std::optional<Expression> rewrite_any_all(const ast::QuantifiedExpr& q, bool is_
   return tsql::paren(std::move(*chain));
 }
 
-Result<Expression> rewrite_tsql_aggregate(ast::AggregateFunction a) {
-  const tsql::UpperName upper(a.name);
+namespace {
+
+// The row of an aggregate's name, or none.
+const AggregateName* aggregate_row(std::string_view name) {
+  const tsql::UpperName upper(name);
   const AggregateName* row = nullptr;
   for (const AggregateName& r : kAggregates) {
     if (r.name == upper.view()) row = &r;
   }
-  if (!row) return Expression::make<K::AggregateFunction>(std::move(a));
+  return row;
+}
+
+Result<Expression> rewrite_tsql_aggregate(ast::AggregateFunction a, const AggregateName* row) {
+  const tsql::UpperName upper(a.name);
   switch (row->rule) {
     case AggregateRule::DropOrder:
       a.order_by.clear();
@@ -203,6 +211,8 @@ Result<Expression> rewrite_tsql_aggregate(ast::AggregateFunction a) {
   }
   return Expression::make<K::AggregateFunction>(std::move(a));
 }
+
+}  // namespace
 
 Expression rewrite_tsql_window_function(ast::WindowFunction w) {
   if (!is_boolean_aggregate_shape(w.this_)) return Expression::make<K::WindowFunction>(std::move(w));
@@ -226,14 +236,19 @@ Result<Expression> rewrite_tsql_predicate_or_aggregate(Expression node) {
     case K::All: {
       const auto& q = node.is(K::Any) ? node.get<K::Any>() : node.get<K::All>();
       if (std::optional<Expression> r = rewrite_any_all(q, node.is(K::Any))) return std::move(*r);
-      return node;
+      return untouched(std::move(node));
     }
-    case K::AggregateFunction:
-      return rewrite_tsql_aggregate(std::move(node.get<K::AggregateFunction>()));
+    case K::AggregateFunction: {
+      // An aggregate of a name without a row is written as it stands.
+      const AggregateName* row = aggregate_row(node.get<K::AggregateFunction>().name);
+      if (!row) return untouched(std::move(node));
+      return rewrite_tsql_aggregate(std::move(node.get<K::AggregateFunction>()), row);
+    }
     case K::WindowFunction:
+      if (!is_boolean_aggregate_shape(node.get<K::WindowFunction>().this_)) return untouched(std::move(node));
       return rewrite_tsql_window_function(std::move(node.get<K::WindowFunction>()));
     default:
-      return node;
+      return untouched(std::move(node));
   }
 }
 

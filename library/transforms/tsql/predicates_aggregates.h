@@ -31,7 +31,6 @@ std::optional<ArrayElements> array_literal_elements(const Expression& e);
 // comparisons; nothing when the right side is no array literal.
 std::optional<Expression> rewrite_any_all(const ast::QuantifiedExpr& q, bool is_any);
 
-Result<Expression> rewrite_tsql_aggregate(ast::AggregateFunction a);
 Expression rewrite_tsql_window_function(ast::WindowFunction w);
 
 // The node callback over `kTsqlPredicateAggregateKinds`.

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "expressions/nodes.h"
+#include "text.h"
 #include "transforms/pass_row.h"
 #include "transforms/rewrite_trim/tsql_string_functions.h"
 #include "transforms/tsql/data_types.h"
@@ -12,8 +13,10 @@
 #include "transforms/tsql/node_forms.h"
 #include "transforms/tsql/output_names.h"
 #include "transforms/tsql/row_value_exists.h"
+#include "transforms/untouched.h"
 #include "tree/build.h"
 #include "tree/node_queries.h"
+#include "tree/visit.h"
 
 namespace tarnwick {
 
@@ -43,6 +46,59 @@ void map_column_types(ast::CreateTable& table) {
     if (!mapped.ok()) continue;
     if (auto* type = mapped->get_if<K::DataType>()) column.data_type = std::move(*type);
   }
+}
+
+// A row value: a tuple or a ROW(...) call.
+bool is_row_value(const Expression& n) {
+  if (n.is(K::Tuple)) return true;
+  const auto* f = n.get_if<K::Function>();
+  return f && f->name.size() == 3 && word_equal(f->name, "ROW");
+}
+
+// Whether a read of `e` finds a row value, or, with `windows`, a window
+// function, outside the queries nested in it (the select rewrite does not
+// enter those: each nested select is handed over on its own, so a read
+// into them would make a deep nesting quadratic).
+bool holds_row_value(const Expression& e, bool windows) {
+  constexpr KindSet kQueries{K::Select, K::Subquery, K::Union, K::Intersect, K::Except};
+  return walk_tree(e, [windows, &kQueries](const Expression& n) {
+    if (is_row_value(n) || (windows && n.is(K::WindowFunction))) return WalkStep::Stop;
+    return kQueries.has(n.kind()) ? WalkStep::SkipChildren : WalkStep::Continue;
+  });
+}
+
+// Whether a read of `e` finds a window function outside nested queries.
+bool holds_window_function(const Expression& e) {
+  constexpr KindSet kQueries{K::Select, K::Subquery, K::Union, K::Intersect, K::Except};
+  return walk_tree(e, [&kQueries](const Expression& n) {
+    if (n.is(K::WindowFunction)) return WalkStep::Stop;
+    return kQueries.has(n.kind()) ? WalkStep::SkipChildren : WalkStep::Continue;
+  });
+}
+
+// Whether `rewrite_select` may change `s`. Its steps act on a WITH, named
+// windows, several FROM items, `name = value` items, row values in the
+// conditions and items, and window functions; a select with none of these
+// is left as it came.
+bool select_may_change(const ast::Select& s) {
+  if (s.with || s.windows || (s.from && s.from->expressions.size() > 1)) return true;
+  for (const Expression& item : s.expressions) {
+    if (item.is(K::Eq) || holds_row_value(item, true)) return true;
+  }
+  for (const ast::Join& join : s.joins) {
+    if (join.on && holds_row_value(*join.on, false)) return true;
+    if (join.match_condition && holds_row_value(*join.match_condition, false)) return true;
+  }
+  if (s.prewhere && holds_row_value(*s.prewhere, false)) return true;
+  if (s.where_clause && holds_row_value(s.where_clause->this_, false)) return true;
+  if (s.having && holds_row_value(s.having->this_, false)) return true;
+  if (s.qualify && holds_row_value(s.qualify->this_, true)) return true;
+  if (s.order_by) {
+    for (const ast::Ordered& o : s.order_by->expressions) {
+      if (holds_window_function(o.this_)) return true;
+    }
+  }
+  return false;
 }
 
 void rewrite_select(ast::Select& s) {
@@ -75,10 +131,15 @@ Result<Expression> rewrite_own_kind(Expression node) {
     case K::Boolean:
       return tsql::number(node.get<K::Boolean>().value_ ? 1 : 0);
     case K::Select:
+      if (!select_may_change(node.get<K::Select>())) return untouched(std::move(node));
       rewrite_select(node.get<K::Select>());
       return node;
-    case K::Subquery:
-      return name_derived_table_columns(std::move(node.get<K::Subquery>()));
+    case K::Subquery: {
+      auto& sub = node.get<K::Subquery>();
+      if (!sub.alias || !sub.column_aliases.empty() || !name_unnamed_output_columns(sub.this_))
+        return untouched(std::move(node));
+      return node;
+    }
     case K::ILike: {
       ast::LikeOp like = std::move(node.get<K::ILike>());
       like.left = lower_of(std::move(like.left));
@@ -94,15 +155,17 @@ Result<Expression> rewrite_own_kind(Expression node) {
     }
     case K::In: {
       auto& in = node.get<K::In>();
-      if (!in.not_) return node;
+      if (!in.not_) return untouched(std::move(node));
       in.not_ = false;
       ast::UnaryOp n;
       n.this_ = std::move(node);
       return Expression::make<K::Not>(std::move(n));
     }
     case K::Function:
+      if (!tsql_function_is_rewritten(node.get<K::Function>())) return untouched(std::move(node));
       return rewrite_tsql_function(std::move(node.get<K::Function>()));
     case K::Join:
+      if (!join_is_lateral(node.get<K::Join>())) return untouched(std::move(node));
       return lateral_join_as_apply(std::move(node.get<K::Join>()));
     case K::Cte:
       return name_cte_output_columns(std::move(node.get<K::Cte>()));
