@@ -1,7 +1,5 @@
 #include "transforms/boolean_predicates/boolean_predicates.h"
 
-#include <array>
-#include <cstddef>
 #include <utility>
 
 #include "stack.h"
@@ -12,38 +10,6 @@
 
 namespace tarnwick {
 namespace {
-
-// Whether `to_boolean_predicate` would change `e`: a TRUE or FALSE, or a
-// value that is no predicate, under its AND / OR / NOT / parentheses. A
-// chain wider than the fixed list of pending nodes is taken as changing
-// (it is then rewritten, which leaves a predicate as it is).
-bool predicate_needs_fix(const Expression& e) {
-  std::array<const Expression*, 16> pending{&e};
-  std::size_t count = 1;
-  while (count > 0) {
-    const Expression& x = *pending[--count];
-    const Expression* next[2] = {nullptr, nullptr};
-    if (const auto* op = x.get_if<Kind::And>()) {
-      next[0] = &op->left;
-      next[1] = &op->right;
-    } else if (const auto* op = x.get_if<Kind::Or>()) {
-      next[0] = &op->left;
-      next[1] = &op->right;
-    } else if (const auto* n = x.get_if<Kind::Not>()) {
-      next[0] = &n->this_;
-    } else if (const auto* p = x.get_if<Kind::Paren>()) {
-      next[0] = &p->this_;
-    } else if (x.is(Kind::Boolean) || !is_predicate_kind(x.kind())) {
-      return true;
-    }
-    for (const Expression* child : next) {
-      if (!child) continue;
-      if (count == pending.size()) return true;
-      pending[count++] = child;
-    }
-  }
-  return false;
-}
 
 // One run over a statement's queries; `edited` tells whether it changed
 // anything.
@@ -63,7 +29,7 @@ struct Fix {
   }
 
   Expression predicate(Expression e) {
-    if (!predicate_needs_fix(e)) return e;
+    if (is_boolean_predicate(e)) return e;
     edited = true;
     return to_boolean_predicate(std::move(e));
   }

@@ -1,7 +1,5 @@
 #include "transforms/rewrite_tsql_queries/boolean_positions.h"
 
-#include <array>
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -33,39 +31,6 @@ Expression boolean_cast(Expression e) {
 }
 
 bool is_boolean_type(const ast::DataType& type) { return type.get_if<ast::DataType::Boolean>() != nullptr; }
-
-// Whether `to_boolean_predicate` would hand `e` back as it is: a predicate,
-// or AND, OR, NOT and parentheses over predicates only. A chain wider than
-// the fixed list of pending nodes counts as no predicate (it is then
-// rewritten, which leaves its predicates as they are).
-bool already_predicate(const Expression& e) {
-  std::array<const Expression*, 16> work{&e};
-  std::size_t count = 1;
-  while (count > 0) {
-    const Expression& x = *work[--count];
-    const Expression* next[2] = {nullptr, nullptr};
-    if (x.is(Kind::Boolean)) return false;
-    if (const auto* op = x.get_if<Kind::And>()) {
-      next[0] = &op->left;
-      next[1] = &op->right;
-    } else if (const auto* op = x.get_if<Kind::Or>()) {
-      next[0] = &op->left;
-      next[1] = &op->right;
-    } else if (const auto* n = x.get_if<Kind::Not>()) {
-      next[0] = &n->this_;
-    } else if (const auto* p = x.get_if<Kind::Paren>()) {
-      next[0] = &p->this_;
-    } else if (!is_predicate_kind(x.kind())) {
-      return false;
-    }
-    for (const Expression* child : next) {
-      if (!child) continue;
-      if (count == work.size()) return false;
-      work[count++] = child;
-    }
-  }
-  return true;
-}
 
 // The node callback and the position fixes it makes. The NULL-keeping form
 // of a predicate repeats it, so a predicate nested in a cast in a predicate
@@ -103,7 +68,7 @@ class BooleanPositions final : public NodeCallback {
 
  private:
   void as_condition(Expression& e) {
-    if (already_predicate(e)) return;
+    if (is_boolean_predicate(e)) return;
     edited = true;
     e = to_boolean_predicate(std::move(e));
   }

@@ -1,5 +1,7 @@
 #include "transforms/shared/case_forms.h"
 
+#include <array>
+#include <cstddef>
 #include <utility>
 
 #include "expressions/kind_traits.h"
@@ -26,6 +28,35 @@ Expression case_of(Expression condition, Expression result, Expression otherwise
 }
 
 }  // namespace
+
+bool is_boolean_predicate(const Expression& e) {
+  std::array<const Expression*, 16> work{&e};
+  std::size_t count = 1;
+  while (count > 0) {
+    const Expression& x = *work[--count];
+    const Expression* next[2] = {nullptr, nullptr};
+    if (x.is(Kind::Boolean)) return false;
+    if (const auto* op = x.get_if<Kind::And>()) {
+      next[0] = &op->left;
+      next[1] = &op->right;
+    } else if (const auto* op = x.get_if<Kind::Or>()) {
+      next[0] = &op->left;
+      next[1] = &op->right;
+    } else if (const auto* n = x.get_if<Kind::Not>()) {
+      next[0] = &n->this_;
+    } else if (const auto* p = x.get_if<Kind::Paren>()) {
+      next[0] = &p->this_;
+    } else if (!is_predicate_kind(x.kind())) {
+      return false;
+    }
+    for (const Expression* child : next) {
+      if (!child) continue;
+      if (count == work.size()) return false;
+      work[count++] = child;
+    }
+  }
+  return true;
+}
 
 Expression to_boolean_predicate(Expression condition) {
   // AND / OR chains may be deep: rewrite them on an explicit stack.

@@ -16,6 +16,11 @@ namespace tarnwick {
 // is (1 = 0), AND / OR / NOT / parentheses are rewritten inside, predicates
 // stay, and any other value x becomes x <> 0.
 Expression to_boolean_predicate(Expression condition);
+// Whether `to_boolean_predicate` hands `condition` back as it is: a
+// predicate, or AND, OR, NOT and parentheses over predicates only (no TRUE
+// or FALSE). A chain wider than a small fixed list of pending nodes counts
+// as not (it is then rewritten, which leaves its predicates as they are).
+bool is_boolean_predicate(const Expression& condition);
 
 // CASE WHEN condition THEN value END, the condition made a predicate.
 Expression make_case_when(Expression condition, Expression value);
