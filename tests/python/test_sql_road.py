@@ -136,6 +136,15 @@ def test_transpile_guard_accepts_none_and_empty_dict():
         assert tw.transpile("a + 1", "clickhouse", complexity_guard=guard) == ["a + 1"]
 
 
+def run_in_16_threads(work):
+    """Runs work(0) ... work(15) on threads of their own and waits for all."""
+    threads = [threading.Thread(target=work, args=(i,)) for i in range(16)]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+
+
 def test_transpile_from_16_threads():
     statements = [f"CAST(c{i} AS TEXT) || {i}" for i in range(150)]
     expected = [[f"CAST(c{i} AS VARCHAR(MAX)) + CAST({i} AS VARCHAR(MAX))"] for i in range(150)]
@@ -150,11 +159,7 @@ def test_transpile_from_16_threads():
         except Exception as error:  # pragma: no cover - reported below
             errors.append(error)
 
-    threads = [threading.Thread(target=work, args=(i,)) for i in range(16)]
-    for thread in threads:
-        thread.start()
-    for thread in threads:
-        thread.join()
+    run_in_16_threads(work)
     assert errors == []
     assert all(results[i] == expected for i in range(16))
 
@@ -182,11 +187,7 @@ def test_long_texts_from_16_threads_give_each_thread_its_own_results():
         except Exception as error:  # pragma: no cover - reported below
             errors.append(error)
 
-    threads = [threading.Thread(target=work, args=(i,)) for i in range(16)]
-    for thread in threads:
-        thread.start()
-    for thread in threads:
-        thread.join()
+    run_in_16_threads(work)
     assert errors == []
     for thread in range(16):
         for call, (texts, formatted) in enumerate(results[thread]):
@@ -206,11 +207,7 @@ def test_failures_in_threads_stay_with_their_thread():
         except tw.ParseError as error:
             errors[index] = str(error)
 
-    threads = [threading.Thread(target=work, args=(i,)) for i in range(16)]
-    for thread in threads:
-        thread.start()
-    for thread in threads:
-        thread.join()
+    run_in_16_threads(work)
     assert sorted(errors) == list(range(16))
     assert all(text.startswith("Parse error") for text in errors.values())
 
