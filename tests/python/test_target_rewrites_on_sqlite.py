@@ -79,3 +79,14 @@ def test_postgres_arrow_text_of_a_key_is_postgres_text():
     (lite,) = tw.transpile("SELECT j ->> 0, j ->> 1, j ->> -1, j ->> 3 FROM (SELECT '[1, true, \"x\"]' AS j) AS d",
                            read="postgres", write="sqlite", unsupported_level="raise")
     assert db.execute(lite).fetchall() == [("1", "true", "x", None)]
+
+
+def test_json_value_path_read_in_postgres_is_still_a_path_on_sqlite():
+    # JSON_VALUE's path reaches SQLite as its own '$...' path under ->>; the
+    # ->> key rewrite of PostgreSQL input must not take it for a key.
+    db = sqlite3.connect(":memory:")
+    (lite,) = tw.transpile(
+        "SELECT JSON_VALUE(j, '$.user.id'), JSON_VALUE(j, '$.user.name') "
+        "FROM (SELECT '{\"user\": {\"id\": 7, \"name\": \"Ann\"}}' AS j) AS d",
+        read="postgres", write="sqlite", unsupported_level="raise")
+    assert db.execute(lite).fetchall() == [("7", "Ann")]

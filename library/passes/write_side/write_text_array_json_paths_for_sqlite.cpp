@@ -11,7 +11,9 @@
 // x #> '{a,b,1}' (the JSON value there) is the JSON text at the first path
 // that exists, x -> p. A path with quoted or escaped elements, or with more
 // than three whole numbers (eight paths), is reported. x ->> 'key' is the
-// text at '$."key"' alike (a key holding a quote or a backslash reported),
+// text at '$."key"' alike (a key holding a quote or a backslash reported;
+// a text starting with '$' read as SQLite's path, as the rewrites before
+// write theirs),
 // and x ->> n at '$[n]' ('$[#-n]' for a negative n).
 #include <cstdint>
 #include <optional>
@@ -160,7 +162,10 @@ Result<Expression> write_path(Expression node, const StatementContext&) {
   // x ->> 'key' is the text there too, where SQLite's ->> gives the SQL
   // value (a number for a JSON number, 1 for true). SQLite's label takes
   // no escaped quote.
+  // A text starting with '$' is left as it is: the rewrites before this
+  // one write SQLite's own paths in that form (JSON_VALUE's, for one).
   if (const std::string* key = string_literal_text(j.path)) {
+    if (key->starts_with('$')) return node;
     if (key->find_first_of("\"\\") != std::string::npos)
       return Error::unsupported("->> of a key holding a quote or a backslash", "sqlite");
     return text_at(j.this_, "$.\"" + *key + "\"");
