@@ -237,13 +237,16 @@ void append_json_path_segment(std::string& path, std::string_view key, bool inde
   }
 }
 
-std::string text_to_json_path(std::string_view text, bool digits_as_index) {
+bool reads_as_json_path(std::string_view text) {
   text = trim_unicode_space(text);
   const std::string lower = ascii_lower(text.substr(0, 8));
-  if (text.starts_with("$") || std::string_view(lower).starts_with("lax $") ||
-      std::string_view(lower).starts_with("strict $")) {
-    return quote_bracket_keys(text);
-  }
+  return text.starts_with("$") || std::string_view(lower).starts_with("lax $") ||
+         std::string_view(lower).starts_with("strict $");
+}
+
+std::string text_to_json_path(std::string_view text, bool digits_as_index) {
+  text = trim_unicode_space(text);
+  if (reads_as_json_path(text)) return quote_bracket_keys(text);
   if (text.starts_with("[")) return concat("$", quote_bracket_keys(text));
   if (digits_as_index && all_digits(text)) return "$[" + std::string(text) + "]";
   std::string out = "$";

@@ -61,6 +61,9 @@ std::string single_quote_bracket_keys(std::string_view text);
 void append_json_path_segment(std::string& path, std::string_view key, bool index_allowed);
 // A path or a single key as a JSONPath text: $.name, $[3], $."a b".
 std::string text_to_json_path(std::string_view text, bool digits_as_index);
+// Whether a text is a JSON path as it stands: '$...', or 'lax $...' / 'strict $...'
+// in any case, blanks around it ignored.
+bool reads_as_json_path(std::string_view text);
 // The elements of a PostgreSQL text-array path, read as PostgreSQL reads an
 // array literal: {a,"b,c"} -> a, b,c; { a } -> a, where {" a "} keeps its
 // spaces; {} has none. An unquoted NULL element is no key: PostgreSQL's

@@ -12,7 +12,7 @@
 // that exists, x -> p. A path with quoted or escaped elements, or with more
 // than three whole numbers (eight paths), is reported. x ->> 'key' is the
 // text at '$."key"' alike (a key holding a quote or a backslash reported;
-// a text starting with '$' read as SQLite's path, as the rewrites before
+// a text that reads as a JSON path left as a path, as the rewrites before
 // write theirs),
 // and x ->> n at '$[n]' ('$[#-n]' for a negative n).
 #include <cstdint>
@@ -28,6 +28,7 @@
 #include "expressions/nodes.h"
 #include "text.h"
 #include "transforms/bigquery/helpers.h"
+#include "transforms/json_path_text.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "tree/build.h"
@@ -162,10 +163,10 @@ Result<Expression> write_path(Expression node, const StatementContext&) {
   // x ->> 'key' is the text there too, where SQLite's ->> gives the SQL
   // value (a number for a JSON number, 1 for true). SQLite's label takes
   // no escaped quote.
-  // A text starting with '$' is left as it is: the rewrites before this
-  // one write SQLite's own paths in that form (JSON_VALUE's, for one).
+  // A text that reads as a JSON path is left as it is: the rewrites before
+  // this one write paths in that form (JSON_VALUE's, for one).
   if (const std::string* key = string_literal_text(j.path)) {
-    if (key->starts_with('$')) return node;
+    if (reads_as_json_path(*key)) return node;
     if (key->find_first_of("\"\\") != std::string::npos)
       return Error::unsupported("->> of a key holding a quote or a backslash", "sqlite");
     return text_at(j.this_, "$.\"" + *key + "\"");
