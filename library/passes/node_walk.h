@@ -23,4 +23,12 @@ namespace tarnwick {
 Result<Expression> walk_with_node_callback(Expression statement, const StatementContext& context, NodeFn node,
                                            const KindSet& kinds);
 
+// The same where the statement holds a node of `needed`; without one it
+// comes back marked untouched after a read-only search. The driver skips a
+// row on the kinds the parse found, but after a rewrite that left them
+// unknown the row runs, and the search (a fraction of a rewriting walk)
+// spares the walk where the needed kinds are still missing.
+Result<Expression> walk_with_node_callback(Expression statement, const StatementContext& context, NodeFn node,
+                                           const KindSet& kinds, const KindSet& needed);
+
 }  // namespace tarnwick

@@ -9,8 +9,8 @@
 
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/statements_operators_clauses.h"
+#include "passes/node_walk.h"
 #include "text.h"
-#include "transforms/kind_walk.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "transforms/untouched.h"
@@ -80,8 +80,8 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 constexpr KindSet kDerivedTables{Kind::Subquery};
 
 Result<Expression> statement_row(Expression statement, const StatementContext& context) {
-  return rewrite_nodes_of_kinds(std::move(statement), context, node_row, KindSet{Kind::Select},
-                                kDerivedTables);
+  return walk_with_node_callback(std::move(statement), context, node_row, KindSet{Kind::Select},
+                                 kDerivedTables);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 // "_unnested_generate_series".
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/statements_operators_clauses.h"
-#include "transforms/kind_walk.h"
+#include "passes/node_walk.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "transforms/unnest/unnest_rewrites.h"
@@ -37,7 +37,7 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 constexpr KindSet kUnnests{Kind::Unnest};
 
 Result<Expression> statement_row(Expression statement, const StatementContext& context) {
-  return rewrite_nodes_of_kinds(std::move(statement), context, node_row, KindSet{Kind::Select}, kUnnests);
+  return walk_with_node_callback(std::move(statement), context, node_row, KindSet{Kind::Select}, kUnnests);
 }
 
 }  // namespace

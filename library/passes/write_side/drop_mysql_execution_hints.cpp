@@ -11,7 +11,7 @@
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
-#include "transforms/kind_walk.h"
+#include "passes/node_walk.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "transforms/untouched.h"
@@ -78,7 +78,7 @@ Result<Expression> statement_row(Expression statement, const StatementContext& c
   const bool found = walk_tree(
       statement, [](const Expression& n) { return holds_hint(n) ? WalkStep::Stop : WalkStep::Continue; });
   if (!found) return untouched(std::move(statement));
-  return rewrite_nodes_of_kinds(std::move(statement), context, drop_hints, kHintKinds);
+  return walk_with_node_callback(std::move(statement), context, drop_hints, kHintKinds);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
-#include "transforms/kind_walk.h"
+#include "passes/node_walk.h"
 #include "transforms/pass_row.h"
 #include "transforms/untouched.h"
 
@@ -47,7 +47,7 @@ constexpr KindSet kMarkers{K::Rollup, K::Cube};
 
 // Only a statement that holds a marker has a SELECT to change.
 Result<Expression> statement_row(Expression statement, const StatementContext& context) {
-  return rewrite_nodes_of_kinds(std::move(statement), context, node_row, KindSet{K::Select}, kMarkers);
+  return walk_with_node_callback(std::move(statement), context, node_row, KindSet{K::Select}, kMarkers);
 }
 
 }  // namespace
