@@ -2,7 +2,6 @@
 #include "tree/budget.h"
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -127,10 +126,6 @@ const Expression* chain_entry(const Expression& e, bool link) {
   return reinterpret_cast<const Expression*>(entry_bits(&e) | (link ? kChainLink : 0));
 }
 
-// The kinds that a node's clauses and data types add to what a walk finds.
-constexpr std::array kClauseKinds{Kind::OrderBy, Kind::Offset, Kind::With,    Kind::Join,
-                                  Kind::Where,   Kind::Having, Kind::Qualify, Kind::DataType};
-
 // Measures the pending entries (the roots, last root on top, at depth 0).
 // With `kinds`, adds the kind of every node walked (and `DataType` when a
 // node holds a data type, `OrderBy` and `Offset` when a query holds these);
@@ -141,7 +136,12 @@ AstMeasure measure_pending(std::vector<const Expression*>& pending, bool count_n
                            KindSet* kinds = nullptr, KindSet* below = nullptr) {
   static_assert(alignof(Expression) >= 4, "tree nodes leave the two low pointer bits free");
   AstMeasure m;
-  TypeNesting types(kinds);
+  // With `below`, the kinds that clauses and data types add are gathered
+  // apart and go to both sets at the end: a clause of the root counts as
+  // below it too.
+  KindSet clause_kinds;
+  KindSet* const clause_target = below ? &clause_kinds : kinds;
+  TypeNesting types(clause_target);
   std::uint64_t level = 0;
   while (!pending.empty()) {
     const std::uintptr_t bits = entry_bits(pending.back());
@@ -159,7 +159,7 @@ AstMeasure measure_pending(std::vector<const Expression*>& pending, bool count_n
     if (kinds) {
       if (below && m.nodes > 1) below->add(k);
       kinds->add(k);
-      add_clause_kinds(*node, *kinds);
+      add_clause_kinds(*node, *clause_target);
     }
     if (k == Kind::And || k == Kind::Or) {
       if (const ast::BinaryOp* op = plain_connector(*node, k)) {
@@ -185,9 +185,8 @@ AstMeasure measure_pending(std::vector<const Expression*>& pending, bool count_n
     level = d + 1;
   }
   if (kinds && below) {
-    for (const Kind k : kClauseKinds) {
-      if (kinds->has(k)) below->add(k);
-    }
+    *kinds = *kinds | clause_kinds;
+    *below = *below | clause_kinds;
   }
   return m;
 }
