@@ -7,24 +7,21 @@
 // follow the catalogue's slot order without code per kind. Each row runs
 // over the typed record of its kind: a step goes down the generated field
 // list along its own path, and a typed step takes the field of its name and
-// type found once per row (its place in the record). A kind without a row is
+// type found once per row (its place in the record); each row's steps are
+// unrolled into one runner per kind. A kind without a row is
 // callback-only: its subtree reaches the callback untouched.
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
-#include <optional>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <utility>
-#include <variant>
 #include <vector>
 
 #include "expressions/nodes.h"
 #include "expressions/record_ops.h"
 #include "expressions/record_traits.h"
-#include "stack.h"
 #include "transforms/engine.h"
 #include "transforms/slot_transforms.h"
 
@@ -211,17 +208,31 @@ constexpr auto kRowIndex = [] {
   return index;
 }();
 
-// A child slot and the step of its row that selects it.
-struct TaggedSlot {
-  std::size_t step;
-  Expression* slot;
-};
-
 // Whether a step selects child slots by its path (the others are typed).
 constexpr bool slot_step(Step s) {
   return s == Step::Each || s == Step::EachUnder || s == Step::Lenient || s == Step::FirstError;
 }
 constexpr bool or_under_step(Step s) { return s == Step::EachUnder || s == Step::FirstError; }
+
+// What a slot step does with each slot it selects, in slot order: the
+// strict rule, or the lenient one for a lenient step. The first failure
+// ends the step: the slots after it are passed by. A slot is rewritten as
+// soon as the walk reaches it; rewriting a child replaces only that child,
+// so the slots still to come stay where the walk finds them.
+class SlotRun {
+ public:
+  SlotRun(NodeCallback& callback, bool lenient) : callback_(callback), lenient_(lenient) {}
+  void operator()(Expression& slot) {
+    if (!status_) return;
+    status_ = lenient_ ? transform_lenient(slot, callback_) : transform_in_place(slot, callback_);
+  }
+  Status take() { return std::move(status_); }
+
+ private:
+  NodeCallback& callback_;
+  bool lenient_;
+  Status status_;
+};
 
 // The child slots one slot step selects below a value, found through the
 // typed field lists: a field is entered only when its name is the step's
@@ -232,8 +243,7 @@ constexpr bool or_under_step(Step s) { return s == Step::EachUnder || s == Step:
 // every slot below.
 class PathSlots {
  public:
-  PathSlots(const RowStep& step, std::size_t tag, std::vector<TaggedSlot>& out)
-      : step_(step), or_under_(or_under_step(step.step)), tag_(tag), out_(out) {}
+  PathSlots(const RowStep& step, SlotRun& run) : step_(step), or_under_(or_under_step(step.step)), run_(run) {}
 
   template <class T>
   void value(T& v, std::size_t depth) {
@@ -269,7 +279,7 @@ class PathSlots {
     PathSlots& self;
     std::size_t depth;
     void expr(Expression& e) {
-      if (depth == self.step_.depth) self.out_.push_back(TaggedSlot{self.tag_, &e});
+      if (depth == self.step_.depth) self.run_(e);
     }
     template <class R>
     void record(R& r) {
@@ -277,41 +287,37 @@ class PathSlots {
     }
   };
 
-  struct TaggedCollect : detail::NoPath {
-    std::size_t tag;
-    std::vector<TaggedSlot>& out;
-    void expr(Expression& e) { out.push_back(TaggedSlot{tag, &e}); }
+  struct RunAll : detail::NoPath {
+    SlotRun& run;
+    void expr(Expression& e) { run(e); }
   };
 
   // Every slot below a value whose path already holds the step's names.
   template <class T>
   void all(T& v) {
-    TaggedCollect ctx{{}, tag_, out_};
+    RunAll ctx{{}, run_};
     detail::slots(ctx, v);
   }
 
   const RowStep& step_;
   bool or_under_;
-  std::size_t tag_;
-  std::vector<TaggedSlot>& out_;
+  SlotRun& run_;
 };
 
-// Where the slot steps of one row start in the record of its kind, resolved
-// once per row: for each field of the record whose name starts the path of
-// a slot step, in field-list order and then step order, the field's place
-// in the record and the visit of its type, so a node's visit goes straight
-// to those fields and passes the others by. A record with a positional
-// field of its own is walked step by step instead.
+// Where a slot step starts in the record of its row's kind, resolved once
+// per row: the place of the field whose name starts the step's path and the
+// visit of its type, so a node's step goes straight to that field and
+// passes the others by. A record with a positional field of its own (or a
+// path whose first name two fields answer) is walked step by step instead.
 struct FieldVisit {
-  using Visit = void (*)(void* member, const RowStep& step, std::size_t tag, std::vector<TaggedSlot>& out);
-  std::size_t offset;
-  std::size_t step;
-  Visit visit;
+  using Visit = void (*)(void* member, const RowStep& step, SlotRun& run);
+  std::size_t offset = 0;
+  Visit visit = nullptr;  // null: the record has no such field
 };
 
 template <class M>
-void visit_member(void* member, const RowStep& step, std::size_t tag, std::vector<TaggedSlot>& out) {
-  PathSlots(step, tag, out).value(*static_cast<M*>(member), 1);
+void visit_member(void* member, const RowStep& step, SlotRun& run) {
+  PathSlots(step, run).value(*static_cast<M*>(member), 1);
 }
 
 // The record field a typed step takes (the first field of its name that
@@ -326,11 +332,12 @@ struct TypedField {
 // The types a typed step looks for, in the order it asks (the ordering
 // steps take an ORDER BY record, or else a list of ordering items).
 constexpr std::size_t kTypedChoices = 2;
+constexpr std::size_t kSteps = std::tuple_size_v<decltype(Row::steps)>;
 
 struct RowFields {
-  std::vector<FieldVisit> visits;
+  std::array<FieldVisit, kSteps> slots{};
   bool by_step = false;
-  std::array<std::array<TypedField, kTypedChoices>, std::tuple_size_v<decltype(Row::steps)>> typed{};
+  std::array<std::array<TypedField, kTypedChoices>, kSteps> typed{};
 
   // The value of the field that the typed step `index` resolved for its
   // `choice`-th type `T`, or null when the record has none (or an absent one).
@@ -423,59 +430,15 @@ RowFields resolve_row_fields(const Row& row) {
       const auto offset = static_cast<std::size_t>(reinterpret_cast<const unsigned char*>(&member) - base);
       for (std::size_t s = 0; s < row.steps.size(); ++s) {
         const RowStep& rs = row.steps[s];
-        if (slot_step(rs.step) && rs.depth > 0 && rs.depth <= RowStep::kNames && fi.name == rs.names[0])
-          out.visits.push_back(FieldVisit{offset, s, &visit_member<M>});
+        if (!slot_step(rs.step) || rs.depth == 0 || fi.name != rs.names[0]) continue;
+        if (out.slots[s].visit) out.by_step = true;
+        out.slots[s] = FieldVisit{offset, &visit_member<M>};
       }
     }
   });
   for (std::size_t s = 0; s < row.steps.size(); ++s) out.typed[s] = resolve_typed_step(record, row.steps[s]);
   return out;
 }
-
-// The slots of one node that its row's slot steps select, in slot order,
-// each with its step, collected in one pass over the resolved fields into a
-// list borrowed from the thread's pool for the node's visit (the steps run
-// the engine on the children, which visits nodes of its own: one list per
-// visit in progress).
-class RowSlots {
- public:
-  template <class R>
-  RowSlots(R& record, const Row& row, const RowFields& fields) : slots_(borrow()) {
-    if (fields.by_step) {
-      for (std::size_t s = 0; s < row.steps.size(); ++s) {
-        const RowStep& rs = row.steps[s];
-        if (slot_step(rs.step) && rs.depth <= RowStep::kNames) PathSlots(rs, s, slots_).record(record, 0);
-      }
-      return;
-    }
-    auto* base = reinterpret_cast<unsigned char*>(&record);
-    for (const FieldVisit& v : fields.visits) v.visit(base + v.offset, row.steps[v.step], v.step, slots_);
-  }
-  ~RowSlots() {
-    slots_.clear();
-    --pool().in_use;
-  }
-  RowSlots(const RowSlots&) = delete;
-  RowSlots& operator=(const RowSlots&) = delete;
-
-  const std::vector<TaggedSlot>& slots() const { return slots_; }
-
- private:
-  struct Pool {
-    std::vector<std::unique_ptr<std::vector<TaggedSlot>>> lists;
-    std::size_t in_use = 0;
-  };
-  static Pool& pool() {
-    thread_local Pool p;
-    return p;
-  }
-  static std::vector<TaggedSlot>& borrow() {
-    Pool& p = pool();
-    if (p.in_use == p.lists.size()) p.lists.push_back(std::make_unique<std::vector<TaggedSlot>>());
-    return *p.lists[p.in_use++];
-  }
-  std::vector<TaggedSlot>& slots_;
-};
 
 // A `when` or `changes` clause of a table, wrapped as a node of its own kind
 // for a full run; a result of another kind leaves the clause absent. After a
@@ -494,109 +457,109 @@ Status transform_clause(Clause& clause, NodeCallback& callback) {
   return r;
 }
 
-template <class R>
-Result<void> run_step(Expression& node, R& record, const Row& row, std::size_t index,
-                      std::optional<RowSlots>& slots, const RowFields& fields, NodeCallback& callback) {
-  const RowStep& rs = row.steps[index];
-  switch (rs.step) {
-    case Step::Each:
-    case Step::EachUnder:
-    case Step::Lenient:
-    case Step::FirstError: {
-      // The slots are collected when the first slot step runs: the typed
-      // steps that may run before rewrite other fields than the slot steps
-      // of their row select, so the slots are the same either way. The
-      // first-error walk differs from the strict rule only in when the
-      // error is reported (after the walk); nothing is visited after it.
-      if (!slots) slots.emplace(record, row, fields);
-      for (const TaggedSlot& s : slots->slots()) {
-        if (s.step != index) continue;
-        if (auto r = rs.step == Step::Lenient ? transform_lenient(*s.slot, callback)
-                                              : transform_in_place(*s.slot, callback);
-            !r) {
-          return r;
-        }
-      }
-      return {};
+// One step of a row over the node's record; which step it is, and so what
+// it takes and where, is known when the row's runner is compiled.
+template <Kind K, std::size_t I, class R>
+Status run_step(Expression& node, R& record, const RowFields& fields, NodeCallback& callback) {
+  constexpr const RowStep& rs = kRows[kRowIndex[static_cast<std::size_t>(K)]].steps[I];
+  constexpr std::size_t index = I;
+  if constexpr (slot_step(rs.step)) {
+    // The first-error walk differs from the strict rule only in when the
+    // error is reported (after the walk); nothing is visited after it.
+    static_assert(rs.depth > 0 && rs.depth <= RowStep::kNames, "a slot step names a path of at most four fields");
+    SlotRun run(callback, rs.step == Step::Lenient);
+    if (fields.by_step) {
+      PathSlots(rs, run).record(record, 0);
+    } else if (const FieldVisit& v = fields.slots[index]; v.visit) {
+      v.visit(reinterpret_cast<unsigned char*>(&record) + v.offset, rs, run);
     }
-    case Step::JoinList:
-      if (auto* joins = fields.field<std::vector<ast::Join>>(record, index, 0))
-        return transform_join_list(*joins, callback);
-      return {};
-    case Step::EachJoin:
-      if (auto* joins = fields.field<std::vector<ast::Join>>(record, index, 0))
-        return transform_each_join(*joins, callback);
-      return {};
-    case Step::EachTableRef:
-      if (auto* tables = fields.field<std::vector<ast::TableRef>>(record, index, 0)) {
-        return transform_each_table_ref(*tables, callback);
-      }
-      return {};
-    case Step::TableRef:
-      if (auto* table = fields.field<ast::TableRef>(record, index, 0))
-        return transform_table_ref(*table, callback);
-      return {};
-    case Step::From:
-      if (auto* from = fields.field<ast::From>(record, index, 0)) return transform_from(*from, callback);
-      return {};
-    case Step::OrderedItems:
-    case Step::OrderedList:
-      if (auto* order_by = fields.field<ast::OrderBy>(record, index, 0)) {
-        return transform_ordered_items(order_by->expressions, callback);
-      } else if (auto* items = fields.field<std::vector<ast::Ordered>>(record, index, 1)) {
-        return transform_ordered_items(*items, callback);
-      }
-      return {};
-    case Step::OrderedStrict:
-      if (auto* over = fields.field<ast::Over>(record, index, 0))
-        return transform_ordered_items_strict(over->order_by, callback);
-      return {};
-    case Step::WindowOrders:
-      if (auto* windows = fields.field<std::vector<ast::NamedWindow>>(record, index, 0)) {
-        for (auto& w : *windows) TW_CHECK(transform_ordered_items(w.spec.order_by, callback));
-      }
-      return {};
-    case Step::DataType:
-      if (auto* type = fields.field<ast::DataType>(record, index, 0))
-        return transform_data_type(*type, callback);
-      return {};
-    case Step::Output:
-      if (auto* output = fields.field<ast::OutputClause>(record, index, 0))
-        return transform_output_clause(*output, callback);
-      return {};
-    case Step::WithClause:
-      if (auto* with = fields.field<ast::With>(record, index, 0))
-        return transform_with_clause(*with, callback);
-      return {};
-    case Step::Clauses: {
-      // Each clause record goes through a full run wrapped as a node of its
-      // own kind; another kind coming back removes the clause silently.
-      auto* table = node.get_if<Kind::Table>();
-      if (!table) return {};
-      TW_CHECK(transform_clause<Kind::HistoricalData>(table->when, callback));
-      return transform_clause<Kind::Changes>(table->changes, callback);
+    return run.take();
+  } else if constexpr (rs.step == Step::JoinList) {
+    if (auto* joins = fields.field<std::vector<ast::Join>>(record, index, 0))
+      return transform_join_list(*joins, callback);
+    return {};
+  } else if constexpr (rs.step == Step::EachJoin) {
+    if (auto* joins = fields.field<std::vector<ast::Join>>(record, index, 0))
+      return transform_each_join(*joins, callback);
+    return {};
+  } else if constexpr (rs.step == Step::EachTableRef) {
+    if (auto* tables = fields.field<std::vector<ast::TableRef>>(record, index, 0))
+      return transform_each_table_ref(*tables, callback);
+    return {};
+  } else if constexpr (rs.step == Step::TableRef) {
+    if (auto* table = fields.field<ast::TableRef>(record, index, 0)) return transform_table_ref(*table, callback);
+    return {};
+  } else if constexpr (rs.step == Step::From) {
+    if (auto* from = fields.field<ast::From>(record, index, 0)) return transform_from(*from, callback);
+    return {};
+  } else if constexpr (rs.step == Step::OrderedItems || rs.step == Step::OrderedList) {
+    if (auto* order_by = fields.field<ast::OrderBy>(record, index, 0)) {
+      return transform_ordered_items(order_by->expressions, callback);
+    } else if (auto* items = fields.field<std::vector<ast::Ordered>>(record, index, 1)) {
+      return transform_ordered_items(*items, callback);
     }
+    return {};
+  } else if constexpr (rs.step == Step::OrderedStrict) {
+    if (auto* over = fields.field<ast::Over>(record, index, 0))
+      return transform_ordered_items_strict(over->order_by, callback);
+    return {};
+  } else if constexpr (rs.step == Step::WindowOrders) {
+    if (auto* windows = fields.field<std::vector<ast::NamedWindow>>(record, index, 0)) {
+      for (auto& w : *windows) TW_CHECK(transform_ordered_items(w.spec.order_by, callback));
+    }
+    return {};
+  } else if constexpr (rs.step == Step::DataType) {
+    if (auto* type = fields.field<ast::DataType>(record, index, 0)) return transform_data_type(*type, callback);
+    return {};
+  } else if constexpr (rs.step == Step::Output) {
+    if (auto* output = fields.field<ast::OutputClause>(record, index, 0))
+      return transform_output_clause(*output, callback);
+    return {};
+  } else if constexpr (rs.step == Step::WithClause) {
+    if (auto* with = fields.field<ast::With>(record, index, 0)) return transform_with_clause(*with, callback);
+    return {};
+  } else {
+    static_assert(rs.step == Step::Clauses);
+    // Each clause record goes through a full run wrapped as a node of its
+    // own kind; another kind coming back removes the clause silently.
+    auto* table = node.get_if<Kind::Table>();
+    if (!table) return {};
+    TW_CHECK(transform_clause<Kind::HistoricalData>(table->when, callback));
+    return transform_clause<Kind::Changes>(table->changes, callback);
   }
-  return {};
 }
 
-// The steps of one row over the node's record, typed by the row's kind.
-template <Kind K>
-Status run_row(Expression& node, const Row& row, NodeCallback& callback) {
-  using R = typename ast::KindRecord<K>::type;
-  static const RowFields fields = resolve_row_fields<R>(row);
-  R& record = *static_cast<R*>(node.payload());
-  std::optional<RowSlots> slots;
+// The steps a row runs: those before the first empty one; a clause step
+// ends the row.
+constexpr std::size_t active_steps(const Row& row) {
   for (std::size_t i = 0; i < row.steps.size(); ++i) {
-    const RowStep& rs = row.steps[i];
-    if (rs.path.empty() && rs.step != Step::Clauses) break;
-    TW_CHECK(run_step(node, record, row, i, slots, fields, callback));
-    if (rs.step == Step::Clauses) break;
+    if (row.steps[i].step == Step::Clauses) return i + 1;
+    if (row.steps[i].path.empty()) return i;
   }
-  return {};
+  return row.steps.size();
 }
 
-using RowRunner = Status (*)(Expression&, const Row&, NodeCallback&);
+template <Kind K, class R, std::size_t... I>
+Status run_steps(Expression& node, R& record, const RowFields& fields, NodeCallback& callback,
+                 std::index_sequence<I...> /*steps*/) {
+  Status status;
+  // Each step runs while the ones before it succeeded.
+  (void)((status = run_step<K, I>(node, record, fields, callback), status.ok()) && ...);
+  return status;
+}
+
+// The steps of one row over the node's record, typed by the row's kind and
+// unrolled: each step is its own code, with no choice made per node.
+template <Kind K>
+Status run_row(Expression& node, NodeCallback& callback) {
+  using R = typename ast::KindRecord<K>::type;
+  constexpr const Row& row = kRows[kRowIndex[static_cast<std::size_t>(K)]];
+  static const RowFields fields = resolve_row_fields<R>(row);
+  return run_steps<K>(node, *static_cast<R*>(node.payload()), fields, callback,
+                      std::make_index_sequence<active_steps(row)>{});
+}
+
+using RowRunner = Status (*)(Expression&, NodeCallback&);
 
 constexpr auto kRowRunners = []<std::size_t... I>(std::index_sequence<I...>) {
   return std::array<RowRunner, sizeof...(I)>{&run_row<kRows[I].kind>...};
@@ -618,7 +581,7 @@ bool kind_holds_children(Kind kind) { return kHoldsChildren[static_cast<std::siz
 Status transform_node(Expression& node, NodeCallback& callback) {
   const auto row = kRowIndex[static_cast<std::size_t>(node.kind())];
   if (row < 0) return callback.apply(node);
-  TW_CHECK(kRowRunners[static_cast<std::size_t>(row)](node, kRows[row], callback));
+  TW_CHECK(kRowRunners[static_cast<std::size_t>(row)](node, callback));
   return callback.apply(node);
 }
 
