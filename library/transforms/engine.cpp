@@ -4,8 +4,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
-#include "expressions/nodes/queries.h"
+#include "expressions/nodes.h"
+#include "expressions/record_traits.h"
 #include "expressions/walk.h"
 #include "stack.h"
 #include "tree/visit.h"
@@ -33,6 +35,8 @@ void open_slot(std::vector<Expression*>& pending, Expression* slot) {
   std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(first), pending.end());
 }
 
+bool has_no_child_slot(const Expression& node);
+
 // Rewrites `tree` where it stands. Every node is rewritten in its own slot,
 // so a failure leaves the tree as the run left it: the nodes rewritten
 // before stay rewritten, the failed node is what its callback handed back,
@@ -54,6 +58,12 @@ Status run_in_place(Expression& tree, NodeCallback& callback) {
       if (!can_transform_by_child_slots(*slot)) {
         pending.pop_back();
         TW_CHECK(transform_node(*slot, callback));
+        continue;
+      }
+      // A node with no child slot goes to the callback without being opened.
+      if (has_no_child_slot(*slot)) {
+        pending.pop_back();
+        TW_CHECK(callback.apply(*slot));
         continue;
       }
     }
@@ -280,6 +290,16 @@ constexpr auto kSlotKindTable = [] {
   return t;
 }();
 
+// The slot kinds whose records cannot hold a child expression (a literal,
+// an identifier, a star): a node of these has no child slot to open.
+constexpr auto kSlotKindLeaves = []<std::size_t... I>(std::index_sequence<I...>) {
+  return std::array<bool, sizeof...(I)>{
+      (kSlotKindTable[I] && !detail::holds_expr<typename ast::KindRecord<static_cast<Kind>(I)>::type>())...};
+}
+(std::make_index_sequence<kKindCount>{});
+
+bool has_no_child_slot(const Expression& node) { return kSlotKindLeaves[static_cast<std::size_t>(node.kind())]; }
+
 template <class SetOp>
 bool set_operation_by_slots(const SetOp& op) {
   return !op.with && !op.order_by;
@@ -305,7 +325,13 @@ Status NodeCallback::call(Expression& node) {
 
 Status transform_in_place(Expression& tree, NodeCallback& callback) {
   callback.lost_part = false;
-  return stack::grow_stack([&]() -> Status { return run_in_place<false>(tree, callback); });
+  return stack::grow_stack([&]() -> Status {
+    // A root that the per-kind recursion takes, or that has no child slot,
+    // needs no list of pending slots (most children that a row visits).
+    if (!can_transform_by_child_slots(tree)) return transform_node(tree, callback);
+    if (has_no_child_slot(tree)) return callback.apply(tree);
+    return run_in_place<false>(tree, callback);
+  });
 }
 
 Result<Expression> transform(Expression root, NodeCallback& callback) {
