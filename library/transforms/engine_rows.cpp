@@ -224,7 +224,8 @@ class SlotRun {
   SlotRun(NodeCallback& callback, bool lenient) : callback_(callback), lenient_(lenient) {}
   void operator()(Expression& slot) {
     if (!status_) return;
-    status_ = lenient_ ? transform_lenient(slot, callback_) : transform_in_place(slot, callback_);
+    Status r = lenient_ ? transform_lenient(slot, callback_) : transform_in_place(slot, callback_);
+    if (!r) status_ = std::move(r);
   }
   Status take() { return std::move(status_); }
 
@@ -539,12 +540,21 @@ constexpr std::size_t active_steps(const Row& row) {
   return row.steps.size();
 }
 
+// Step `I`, when the steps before it succeeded; its failure is kept in
+// `status` and ends the row.
+template <Kind K, std::size_t I, class R>
+bool step_succeeds(Expression& node, R& record, const RowFields& fields, NodeCallback& callback, Status& status) {
+  Status r = run_step<K, I>(node, record, fields, callback);
+  if (r) return true;
+  status = std::move(r);
+  return false;
+}
+
 template <Kind K, class R, std::size_t... I>
 Status run_steps(Expression& node, R& record, const RowFields& fields, NodeCallback& callback,
                  std::index_sequence<I...> /*steps*/) {
   Status status;
-  // Each step runs while the ones before it succeeded.
-  (void)((status = run_step<K, I>(node, record, fields, callback), status.ok()) && ...);
+  (void)(step_succeeds<K, I>(node, record, fields, callback, status) && ...);
   return status;
 }
 
