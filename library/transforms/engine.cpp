@@ -35,43 +35,6 @@ void open_slot(std::vector<Expression*>& pending, Expression* slot) {
   std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(first), pending.end());
 }
 
-bool has_no_child_slot(const Expression& node);
-
-// Rewrites `tree` where it stands. Every node is rewritten in its own slot,
-// so a failure leaves the tree as the run left it: the nodes rewritten
-// before stay rewritten, the failed node is what its callback handed back,
-// the rest is untouched.
-template <bool EveryNode>
-Status run_in_place(Expression& tree, NodeCallback& callback) {
-  tree_detail::PooledList<Expression*> list;
-  std::vector<Expression*>& pending = list.list();
-  pending.push_back(&tree);
-  while (!pending.empty()) {
-    const auto bits = reinterpret_cast<std::uintptr_t>(pending.back());
-    Expression* slot = slot_of(bits);
-    if (bits & kChildrenDone) {
-      pending.pop_back();
-      TW_CHECK(callback.apply(*slot));
-      continue;
-    }
-    if constexpr (!EveryNode) {
-      if (!can_transform_by_child_slots(*slot)) {
-        pending.pop_back();
-        TW_CHECK(transform_node(*slot, callback));
-        continue;
-      }
-      // A node with no child slot goes to the callback without being opened.
-      if (has_no_child_slot(*slot)) {
-        pending.pop_back();
-        TW_CHECK(callback.apply(*slot));
-        continue;
-      }
-    }
-    open_slot(pending, slot);
-  }
-  return {};
-}
-
 // The kinds whose children all sit in plain child slots, restored in the
 // same order by the generic slot operations.
 constexpr std::array kSlotKinds = {
@@ -305,6 +268,64 @@ bool set_operation_by_slots(const SetOp& op) {
   return !op.with && !op.order_by;
 }
 
+// `can_transform_by_child_slots`, inlined into the engine's own loop.
+inline bool by_child_slots(const Expression& node) {
+  if (kSlotKindTable[static_cast<std::size_t>(node.kind())]) return true;
+  // Queries take the slot path only without the clauses that the per-kind
+  // rows treat specially (joins, WITH, ORDER BY, named windows, SETTINGS).
+  switch (node.kind()) {
+    case Kind::Select: {
+      const auto& s = node.get<Kind::Select>();
+      return s.joins.empty() && !s.with && !s.order_by && !s.windows && !s.settings;
+    }
+    case Kind::Union:
+      return set_operation_by_slots(node.get<Kind::Union>());
+    case Kind::Intersect:
+      return set_operation_by_slots(node.get<Kind::Intersect>());
+    case Kind::Except:
+      return set_operation_by_slots(node.get<Kind::Except>());
+    case Kind::Subquery:
+      return !node.get<Kind::Subquery>().order_by;
+    default:
+      return false;
+  }
+}
+
+// Rewrites `tree` where it stands. Every node is rewritten in its own slot,
+// so a failure leaves the tree as the run left it: the nodes rewritten
+// before stay rewritten, the failed node is what its callback handed back,
+// the rest is untouched.
+template <bool EveryNode>
+Status run_in_place(Expression& tree, NodeCallback& callback) {
+  tree_detail::PooledList<Expression*> list;
+  std::vector<Expression*>& pending = list.list();
+  pending.push_back(&tree);
+  while (!pending.empty()) {
+    const auto bits = reinterpret_cast<std::uintptr_t>(pending.back());
+    Expression* slot = slot_of(bits);
+    if (bits & kChildrenDone) {
+      pending.pop_back();
+      TW_CHECK(callback.apply(*slot));
+      continue;
+    }
+    if constexpr (!EveryNode) {
+      if (!by_child_slots(*slot)) {
+        pending.pop_back();
+        TW_CHECK(transform_node(*slot, callback));
+        continue;
+      }
+      // A node with no child slot goes to the callback without being opened.
+      if (has_no_child_slot(*slot)) {
+        pending.pop_back();
+        TW_CHECK(callback.apply(*slot));
+        continue;
+      }
+    }
+    open_slot(pending, slot);
+  }
+  return {};
+}
+
 }  // namespace
 
 Status NodeCallback::call(Expression& node) {
@@ -328,7 +349,7 @@ Status transform_in_place(Expression& tree, NodeCallback& callback) {
   return stack::grow_stack([&]() -> Status {
     // A root that the per-kind recursion takes, or that has no child slot,
     // needs no list of pending slots (most children that a row visits).
-    if (!can_transform_by_child_slots(tree)) return transform_node(tree, callback);
+    if (!by_child_slots(tree)) return transform_node(tree, callback);
     if (has_no_child_slot(tree)) return callback.apply(tree);
     return run_in_place<false>(tree, callback);
   });
@@ -349,18 +370,6 @@ bool transform_reaches_children(Kind kind) {
   return kSlotKindTable[static_cast<std::size_t>(kind)] || has_transform_row(kind);
 }
 
-bool can_transform_by_child_slots(const Expression& node) {
-  if (kSlotKindTable[static_cast<std::size_t>(node.kind())]) return true;
-  // Queries take the slot path only without the clauses that the per-kind
-  // rows treat specially (joins, WITH, ORDER BY, named windows, SETTINGS).
-  if (const auto* s = node.get_if<Kind::Select>()) {
-    return s->joins.empty() && !s->with && !s->order_by && !s->windows && !s->settings;
-  }
-  if (const auto* u = node.get_if<Kind::Union>()) return set_operation_by_slots(*u);
-  if (const auto* i = node.get_if<Kind::Intersect>()) return set_operation_by_slots(*i);
-  if (const auto* e = node.get_if<Kind::Except>()) return set_operation_by_slots(*e);
-  if (const auto* q = node.get_if<Kind::Subquery>()) return !q->order_by;
-  return false;
-}
+bool can_transform_by_child_slots(const Expression& node) { return by_child_slots(node); }
 
 }  // namespace tarnwick
