@@ -253,15 +253,15 @@ constexpr auto kSlotKindTable = [] {
   return t;
 }();
 
-// The slot kinds whose records cannot hold a child expression (a literal,
-// an identifier, a star): a node of these has no child slot to open.
-constexpr auto kSlotKindLeaves = []<std::size_t... I>(std::index_sequence<I...>) {
+// The kinds whose records cannot hold a child expression (a literal, an
+// identifier, a star, a column): a node of these has no child slot to open.
+constexpr auto kLeafKinds = []<std::size_t... I>(std::index_sequence<I...>) {
   return std::array<bool, sizeof...(I)>{
-      (kSlotKindTable[I] && !detail::holds_expr<typename ast::KindRecord<static_cast<Kind>(I)>::type>())...};
+      !detail::holds_expr<typename ast::KindRecord<static_cast<Kind>(I)>::type>()...};
 }
 (std::make_index_sequence<kKindCount>{});
 
-bool has_no_child_slot(const Expression& node) { return kSlotKindLeaves[static_cast<std::size_t>(node.kind())]; }
+bool has_no_child_slot(const Expression& node) { return kLeafKinds[static_cast<std::size_t>(node.kind())]; }
 
 template <class SetOp>
 bool set_operation_by_slots(const SetOp& op) {
@@ -314,12 +314,12 @@ Status run_in_place(Expression& tree, NodeCallback& callback) {
         TW_CHECK(transform_node(*slot, callback));
         continue;
       }
-      // A node with no child slot goes to the callback without being opened.
-      if (has_no_child_slot(*slot)) {
-        pending.pop_back();
-        TW_CHECK(callback.apply(*slot));
-        continue;
-      }
+    }
+    // A node with no child slot goes to the callback without being opened.
+    if (has_no_child_slot(*slot)) {
+      pending.pop_back();
+      TW_CHECK(callback.apply(*slot));
+      continue;
     }
     open_slot(pending, slot);
   }
