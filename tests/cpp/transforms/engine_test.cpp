@@ -219,6 +219,17 @@ TEST(TransformEngine, PerKindRowsVisitTheirSlotsInOrder) {
        "SELECT a UNION SELECT b ORDER BY o",
        DialectType::Generic,
        {"a", "b", "o"}},
+      // The row's steps, not the clauses' order in the text: the CTE's query
+      // after HAVING, the ORDER BY after it, QUALIFY last.
+      {"every clause of a select in the row's order",
+       "WITH c AS (SELECT c1) SELECT x FROM t JOIN u ON j WHERE w GROUP BY g HAVING h "
+       "QUALIFY q ORDER BY o",
+       DialectType::DuckDB,
+       {"x", "j", "w", "g", "h", "c1", "o", "q"}},
+      {"update steps: the assigned values, then the condition",
+       "UPDATE t SET a = b, c = d WHERE w",
+       DialectType::Generic,
+       {"b", "d", "w"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
