@@ -244,7 +244,8 @@ class SlotRun {
 // every slot below.
 class PathSlots {
  public:
-  PathSlots(const RowStep& step, SlotRun& run) : step_(step), or_under_(or_under_step(step.step)), run_(run) {}
+  PathSlots(const RowStep& step, SlotRun& run)
+      : step_(step), or_under_(or_under_step(step.step)), run_(run) {}
 
   template <class T>
   void value(T& v, std::size_t depth) {
@@ -467,7 +468,8 @@ Status run_step(Expression& node, R& record, const RowFields& fields, NodeCallba
   if constexpr (slot_step(rs.step)) {
     // The first-error walk differs from the strict rule only in when the
     // error is reported (after the walk); nothing is visited after it.
-    static_assert(rs.depth > 0 && rs.depth <= RowStep::kNames, "a slot step names a path of at most four fields");
+    static_assert(rs.depth > 0 && rs.depth <= RowStep::kNames,
+                  "a slot step names a path of at most four fields");
     SlotRun run(callback, rs.step == Step::Lenient);
     if (fields.by_step) {
       PathSlots(rs, run).record(record, 0);
@@ -488,7 +490,8 @@ Status run_step(Expression& node, R& record, const RowFields& fields, NodeCallba
       return transform_each_table_ref(*tables, callback);
     return {};
   } else if constexpr (rs.step == Step::TableRef) {
-    if (auto* table = fields.field<ast::TableRef>(record, index, 0)) return transform_table_ref(*table, callback);
+    if (auto* table = fields.field<ast::TableRef>(record, index, 0))
+      return transform_table_ref(*table, callback);
     return {};
   } else if constexpr (rs.step == Step::From) {
     if (auto* from = fields.field<ast::From>(record, index, 0)) return transform_from(*from, callback);
@@ -510,7 +513,8 @@ Status run_step(Expression& node, R& record, const RowFields& fields, NodeCallba
     }
     return {};
   } else if constexpr (rs.step == Step::DataType) {
-    if (auto* type = fields.field<ast::DataType>(record, index, 0)) return transform_data_type(*type, callback);
+    if (auto* type = fields.field<ast::DataType>(record, index, 0))
+      return transform_data_type(*type, callback);
     return {};
   } else if constexpr (rs.step == Step::Output) {
     if (auto* output = fields.field<ast::OutputClause>(record, index, 0))
@@ -543,7 +547,8 @@ constexpr std::size_t active_steps(const Row& row) {
 // Step `I`, when the steps before it succeeded; its failure is kept in
 // `status` and ends the row.
 template <Kind K, std::size_t I, class R>
-bool step_succeeds(Expression& node, R& record, const RowFields& fields, NodeCallback& callback, Status& status) {
+bool step_succeeds(Expression& node, R& record, const RowFields& fields, NodeCallback& callback,
+                   Status& status) {
   Status r = run_step<K, I>(node, record, fields, callback);
   if (r) return true;
   status = std::move(r);
