@@ -166,6 +166,8 @@ constexpr Row kRows[] = {
            {S::Output, "output"}, {S::WithClause, "with"}, {S::Each, "limit"}, {S::OrderedList, "order_by"},
            {S::Each, "returning"}, {S::EachTableRef, "tables"}, {S::EachJoin, "joins"}),
     TW_ROW(Upsert, {S::TableRef, "table"}, {S::Each, "source"}, {S::Each, "partition"}, {S::Each, "condition"}),
+    // transform_table_ref spares a table without these clauses the run
+    // when the callback does not look at tables.
     TW_ROW(Table, {S::Clauses, ""}),
     TW_ROW(JoinedTable, {S::Each, "left"}, {S::JoinList, "joins"}, {S::Each, "lateral_views.this"}),
     TW_ROW(WindowFunction, {S::Each, "this"}, {S::Each, "over.partition_by"}, {S::OrderedStrict, "over"}),

@@ -71,6 +71,11 @@ Status transform_from(ast::From& from, NodeCallback& callback) {
 }
 
 Status transform_table_ref(ast::TableRef& table, NodeCallback& callback) {
+  // A table's run reaches its `when` and `changes` clauses and then the
+  // table itself (the row of its kind): without those clauses, a callback
+  // that does not look at tables leaves nothing to do, and nothing is
+  // wrapped for it.
+  if (!table.when && !table.changes && !callback.looks_at(Kind::Table)) return {};
   return transform_wrapped<Kind::Table>(table, callback, kTableRefKindMismatch);
 }
 

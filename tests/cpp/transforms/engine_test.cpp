@@ -22,6 +22,7 @@
 #include "transforms/engine.h"
 #include "transforms/engine_table_only.h"
 #include "transforms/slot_transforms.h"
+#include "tree/kind_set.h"
 
 namespace tarnwick {
 namespace {
@@ -237,6 +238,51 @@ TEST(TransformEngine, PerKindRowsVisitTheirSlotsInOrder) {
     auto r = transform(parse_one(c.sql, c.dialect), rec);
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(rec.columns(), c.columns);
+  }
+}
+
+// Looks only at the kinds it is given and records the kinds and column
+// names it sees.
+struct OnlyKinds final : NodeCallback {
+  explicit OnlyKinds(const KindSet& kinds) { look_only_at(kinds); }
+  std::vector<std::string> seen;
+  Result<Expression> operator()(Expression node) override {
+    const auto* c = node.get_if<Kind::Column>();
+    seen.push_back(c ? c->name.name : std::string(node.kind_name()));
+    return node;
+  }
+};
+
+TEST(TransformEngine, TableOfAStatementIsRunForItsClausesAndForCallbacksOnTables) {
+  auto column = [](const char* name) {
+    ast::KindRecord<Kind::Column>::type c;
+    c.name.name = name;
+    return Expression::make<Kind::Column>(std::move(c));
+  };
+  Expression plain = parse_one("DELETE FROM t WHERE w");
+  Expression with_clause = plain;
+  ast::HistoricalData at;
+  at.kind = "TIMESTAMP";
+  at.expression = column("c");
+  with_clause.get<Kind::Delete>().table.when = std::move(at);
+  struct Case {
+    const char* name;
+    const Expression& tree;
+    KindSet kinds;
+    std::vector<std::string> seen;
+  };
+  const std::vector<Case> cases = {
+      {"columns of a table without clauses", plain, KindSet{Kind::Column}, {"w"}},
+      {"columns of a table's AT clause", with_clause, KindSet{Kind::Column}, {"c", "w"}},
+      {"a callback on tables", plain, KindSet{Kind::Table, Kind::Column}, {"Table", "w"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OnlyKinds callback(c.kinds);
+    auto r = transform(Expression(c.tree), callback);
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(callback.seen, c.seen);
+    EXPECT_TRUE(*r == c.tree);
   }
 }
 
