@@ -1159,13 +1159,19 @@ struct PairPlan {
   KindSet sort_keys_only;
   // Whether a row of ORDER BY elements admits the pair.
   bool sort_keys = false;
+  // The target places NULLs by an extra sort key.
+  bool extra_key = false;
+  // The source has a step of its own for every node.
+  bool own_step = false;
 };
 
 PairPlan plan_of_pair(DialectType source, DialectType target) {
   const NormalizationContext c{false, source, target, nullptr};
   PairPlan plan;
   plan.sort_keys = sort_keys_routed(c);
-  if (source_row(c).own_node_step && !c.same_pair()) {
+  plan.extra_key = target_row(c).nulls_order_by_extra_key;
+  plan.own_step = source_row(c).own_node_step && !c.same_pair();
+  if (plan.own_step) {
     plan.kinds = kEveryKind;
     return plan;
   }
@@ -1173,9 +1179,8 @@ PairPlan plan_of_pair(DialectType source, DialectType target) {
                          KindSet{K::Cast, K::TryCast, K::SafeCast} | pair_rule_kinds(kPairRulesFirst, c) |
                          pair_rule_kinds(kPairSteps, c);
   plan.kinds = others;
-  const bool extra_key = target_row(c).nulls_order_by_extra_key;
-  if (extra_key || plan.sort_keys) plan.kinds = plan.kinds | kOrderListOwners;
-  if (extra_key || !plan.sort_keys) return plan;
+  if (plan.extra_key || plan.sort_keys) plan.kinds = plan.kinds | kOrderListOwners;
+  if (plan.extra_key || !plan.sort_keys) return plan;
   for (std::size_t k = 0; k < kKindCount; ++k) {
     const auto kind = static_cast<Kind>(k);
     if (kOrderListOwners.has(kind) && !others.has(kind)) plan.sort_keys_only.add(kind);
@@ -1256,18 +1261,18 @@ Result<Expression> normalize_node_noting(Expression node, const NormalizationCon
   return node;
 }
 
-// Whether `normalize_node_noting` may give `node` back other than it came,
-// or count it as edited, read without changing anything: false only where
-// each of its steps passes the node by. Keep the two together.
+// Whether `normalize_node_noting` may give a node of the plan's kinds back
+// other than it came, or count it as edited, read without changing
+// anything: false only where each of its steps passes the node by. A node
+// that every step passes by (`passed_by`, asked after this, as it seldom
+// matters) comes back as it was whatever this says. Keep the two together.
 bool may_change(const Expression& node, const NormalizationContext& c, const PairPlan& plan) {
   const Kind kind = node.kind();
-  if (!plan.kinds.has(kind) || passed_by(node)) return false;
-  if (source_row(c).own_node_step && !c.same_pair()) return true;
+  if (plan.own_step) return true;
   // The ORDER BY lists are only read here.
   if (kOrderListOwners.has(kind)) {
     auto& owner = const_cast<Expression&>(node);
-    if (target_row(c).nulls_order_by_extra_key ? holds_order_lists(owner)
-                                               : plan.sort_keys && order_lists_may_change(owner, c))
+    if (plan.extra_key ? holds_order_lists(owner) : plan.sort_keys && order_lists_may_change(owner, c))
       return true;
   }
   if (kind == K::Cast || kind == K::TryCast || kind == K::SafeCast) return true;
@@ -1306,12 +1311,12 @@ Look look_at_tree(Expression& tree, const NormalizationContext& c, const PairPla
     const Kind kind = node.kind();
     if (!plan.kinds.has(kind)) continue;
     if (!plan.sort_keys_only.has(kind)) {
-      if (!may_change(node, c, plan)) continue;
+      if (!may_change(node, c, plan) || passed_by(node)) continue;
       look.walk = true;
       return look;
     }
     auto& owner = const_cast<Expression&>(node);
-    if (passed_by(node) || !order_lists_may_change(owner, c)) continue;
+    if (!order_lists_may_change(owner, c) || passed_by(node)) continue;
     if (look.count == look.owners.size()) {
       look.walk = true;
       return look;
