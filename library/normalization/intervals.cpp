@@ -807,11 +807,11 @@ Result<Expression> normalize_postgres_interval(Expression node, const Normalizat
   if ((node.is(K::Add) || node.is(K::Sub)) && c.from(kPgLike) &&
       is_interval_expression(shared_record<ast::BinaryOp>(node).right)) {
     if (auto done = rewrite_interval_arithmetic(node, c)) return std::move(*done);
+    // The interval rewrite may have edited the node on the way.
+    kept = nullptr;
   }
   if (node.is(K::Add) || node.is(K::Sub)) {
     if (auto rewritten = rewrite_date_arithmetic(node, c.source)) return std::move(*rewritten);
-    // The tests above may have edited the node on the way.
-    kept = nullptr;
   }
   return apply_residual_rewrites(std::move(node), c, kept);
 }
@@ -823,7 +823,12 @@ const KindSet& last_step_kinds(const NormalizationContext& c) {
 }
 
 bool last_step_may_change(const Expression& node, const NormalizationContext& c) {
-  if ((node.is(K::Add) || node.is(K::Sub)) && c.to(kTsqlFamily)) return true;
+  if ((node.is(K::Add) || node.is(K::Sub)) && c.to(kTsqlFamily)) {
+    if (c.from(kPgLike) && is_interval_expression(shared_record<ast::BinaryOp>(node).right)) return true;
+    // The date arithmetic only reads the node; what it would give is
+    // dropped here.
+    if (rewrite_date_arithmetic(node, c.source)) return true;
+  }
   return residual_may_change(node, c);
 }
 

@@ -5,6 +5,7 @@
 // the call.
 #include "normalization/normalize.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -30,6 +31,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/statements_operators_clauses.h"
+#include "expressions/walk.h"
 #include "expressions/with_record.h"
 #include "normalization/casts.h"
 #include "normalization/categories.h"
@@ -124,10 +126,14 @@ Rewrite array_agg_filter_not_null_postfix(Expression& node, const NormalizationC
   return std::nullopt;
 }
 
-Rewrite not_null_postfix(Expression& node, const NormalizationContext&) {
-  auto* n = node.get_if<K::IsNull>();
-  if (!n || !n->not_ || n->postfix_form) return std::nullopt;
-  n->postfix_form = true;
+bool not_null_prefix_form(const Expression& node, const NormalizationContext&) {
+  const auto* n = node.get_if<K::IsNull>();
+  return n && n->not_ && !n->postfix_form;
+}
+
+Rewrite not_null_postfix(Expression& node, const NormalizationContext& c) {
+  if (!not_null_prefix_form(node, c)) return std::nullopt;
+  node.get<K::IsNull>().postfix_form = true;
   return std::move(node);
 }
 
@@ -258,7 +264,11 @@ constexpr PairRule kPairRulesFirst[] = {
     {.read = kGeneric, .write = kBigQuery, .kinds = {K::TimeToStr}, .rewrite = short_time_format_forms},
     {.read = kSnowflake, .write = kDuckDB, .kinds = {K::CountIf}, .rewrite = count_if_of_true},
     {.read = kDuckDB, .write = kDuckDB, .kinds = {K::ArrayAgg}, .rewrite = array_agg_filter_not_null_postfix},
-    {.read = kDuckDB, .kinds = {K::IsNull}, .rewrite = not_null_postfix},
+    {.read = kDuckDB,
+     .kinds = {K::IsNull},
+     .rewrite = not_null_postfix,
+     .declines_untouched = true,
+     .may_apply = not_null_prefix_form},
     {.read = kHive, .write = kHive, .kinds = {K::Function}, .rewrite = one_argument_str_to_date_as_cast},
     {.read = kDigestBytesReaders, .write = kDuckDB, .kinds = {K::Function}, .rewrite = digest_bytes_as_unhex},
     {.read = kDuckDB, .write = kPostgres, .kinds = {K::Function}, .rewrite = digest_text_of_utf8_bytes},
@@ -920,9 +930,11 @@ Status place_nulls_for_mysql(std::vector<ast::Ordered>& items, bool add_keys, co
 }
 
 // The rule of each element of an ORDER BY list (explicit NULL
-// placement, for other targets than MySQL).
+// placement, for other targets than MySQL); an element no row takes is
+// passed by without being made a node.
 Status order_items(std::vector<ast::Ordered>& items, const NormalizationContext& c, bool& routed) {
   for (ast::Ordered& o : items) {
+    if (!sort_key_may_route(o, c)) continue;
     Expression e = Expression::make<K::Ordered>(std::move(o));
     if (const Route r = sort_key_route(e, c); r.category != Category::None) {
       routed = true;
@@ -1007,6 +1019,23 @@ Status order_lists(Expression& node, const NormalizationContext& c, bool& routed
     for (ast::NamedWindow& w : *windows) TW_CHECK(order_items(w.spec.order_by, c, routed));
   }
   return {};
+}
+
+// Whether `order_lists` would route an element of the node's lists, read
+// without changing anything.
+bool order_lists_may_change(Expression& node, const NormalizationContext& c) {
+  const auto any_routed = [&](const std::vector<ast::Ordered>& items) {
+    return std::any_of(items.begin(), items.end(),
+                       [&](const ast::Ordered& o) { return sort_key_may_route(o, c); });
+  };
+  if (const OwnOrder own = own_order_by(node); own.items && any_routed(*own.items)) return true;
+  if (const auto* w = node.get_if<K::WindowFunction>(); w && any_routed(w->over.order_by)) return true;
+  if (auto* windows = named_windows(node)) {
+    for (const ast::NamedWindow& w : *windows) {
+      if (any_routed(w.spec.order_by)) return true;
+    }
+  }
+  return false;
 }
 
 Status mysql_null_placement(Expression& node, const NormalizationContext& c) {
@@ -1124,21 +1153,38 @@ KindSet pair_rule_kinds(std::span<const PairRule> rules, const NormalizationCont
 // other kind comes back from it as it was.
 struct PairPlan {
   KindSet kinds;
+  // The owners of ORDER BY lists that no other step of the pair looks at:
+  // for a node of these kinds the step is the rows of its ORDER BY
+  // elements alone.
+  KindSet sort_keys_only;
   // Whether a row of ORDER BY elements admits the pair.
   bool sort_keys = false;
+  // The target places NULLs by an extra sort key.
+  bool extra_key = false;
+  // The source has a step of its own for every node.
+  bool own_step = false;
 };
 
 PairPlan plan_of_pair(DialectType source, DialectType target) {
   const NormalizationContext c{false, source, target, nullptr};
   PairPlan plan;
   plan.sort_keys = sort_keys_routed(c);
-  if (source_row(c).own_node_step && !c.same_pair()) {
+  plan.extra_key = target_row(c).nulls_order_by_extra_key;
+  plan.own_step = source_row(c).own_node_step && !c.same_pair();
+  if (plan.own_step) {
     plan.kinds = kEveryKind;
     return plan;
   }
-  plan.kinds = routed_kinds_of_pair(c) | last_step_kinds(c) | KindSet{K::Cast, K::TryCast, K::SafeCast} |
-               pair_rule_kinds(kPairRulesFirst, c) | pair_rule_kinds(kPairSteps, c);
-  if (target_row(c).nulls_order_by_extra_key || plan.sort_keys) plan.kinds = plan.kinds | kOrderListOwners;
+  const KindSet others = routed_kinds_of_pair(c) | last_step_kinds(c) |
+                         KindSet{K::Cast, K::TryCast, K::SafeCast} | pair_rule_kinds(kPairRulesFirst, c) |
+                         pair_rule_kinds(kPairSteps, c);
+  plan.kinds = others;
+  if (plan.extra_key || plan.sort_keys) plan.kinds = plan.kinds | kOrderListOwners;
+  if (plan.extra_key || !plan.sort_keys) return plan;
+  for (std::size_t k = 0; k < kKindCount; ++k) {
+    const auto kind = static_cast<Kind>(k);
+    if (kOrderListOwners.has(kind) && !others.has(kind)) plan.sort_keys_only.add(kind);
+  }
   return plan;
 }
 
@@ -1163,17 +1209,21 @@ bool holds_order_lists(Expression& node) {
   return named_windows(node) != nullptr;
 }
 
+// A node every step passes by: one that keeps its source dialect's
+// reading, or a call of a qualified name.
+bool passed_by(const Expression& node) {
+  if (node_source_dialect(node)) return true;
+  const auto* f = node.get_if<K::Function>();
+  return f && !f->qualified_name.empty();
+}
+
 // One node; `kept` says that it comes back as it was handed in. A step that
 // may edit the node counts as an edit even when it finds nothing to do.
 // `sort_keys`: whether a row of ORDER BY elements admits the pair.
 Result<Expression> normalize_node_noting(Expression node, const NormalizationContext& c, bool sort_keys,
                                          bool& kept) {
   kept = false;
-  if (node_source_dialect(node)) {
-    kept = true;
-    return node;
-  }
-  if (const auto* f = node.get_if<K::Function>(); f && !f->qualified_name.empty()) {
+  if (passed_by(node)) {
     kept = true;
     return node;
   }
@@ -1211,18 +1261,20 @@ Result<Expression> normalize_node_noting(Expression node, const NormalizationCon
   return node;
 }
 
-// Whether `normalize_node_noting` may give `node` back other than it came,
-// or count it as edited, read without changing anything: false only where
-// each of its steps passes the node by. Keep the two together.
+// Whether `normalize_node_noting` may give a node of the plan's kinds back
+// other than it came, or count it as edited, read without changing
+// anything: false only where each of its steps passes the node by. A node
+// that every step passes by (`passed_by`, asked after this, as it seldom
+// matters) comes back as it was whatever this says. Keep the two together.
 bool may_change(const Expression& node, const NormalizationContext& c, const PairPlan& plan) {
   const Kind kind = node.kind();
-  if (!plan.kinds.has(kind) || node_source_dialect(node)) return false;
-  if (const auto* f = node.get_if<K::Function>(); f && !f->qualified_name.empty()) return false;
-  if (source_row(c).own_node_step && !c.same_pair()) return true;
+  if (plan.own_step) return true;
   // The ORDER BY lists are only read here.
-  if (kOrderListOwners.has(kind) && (plan.sort_keys || target_row(c).nulls_order_by_extra_key) &&
-      holds_order_lists(const_cast<Expression&>(node)))
-    return true;
+  if (kOrderListOwners.has(kind)) {
+    auto& owner = const_cast<Expression&>(node);
+    if (plan.extra_key ? holds_order_lists(owner) : plan.sort_keys && order_lists_may_change(owner, c))
+      return true;
+  }
   if (kind == K::Cast || kind == K::TryCast || kind == K::SafeCast) return true;
   if (pair_rule_may_apply(kPairRulesFirst, kPairRulesFirstChoice, node, c) ||
       pair_rule_may_apply(kPairSteps, kPairStepsChoice, node, c))
@@ -1231,11 +1283,47 @@ bool may_change(const Expression& node, const NormalizationContext& c, const Pai
   return last_step_may_change(node, c);
 }
 
-// Whether a node of the tree may change: the walk is spared where none may.
-bool tree_may_change(const Expression& tree, const NormalizationContext& c, const PairPlan& plan) {
-  return walk_tree(tree, [&](const Expression& node) {
-    return may_change(node, c, plan) ? WalkStep::Stop : WalkStep::Continue;
-  });
+// What a read of the tree before the walk finds: a node that may change
+// (`walk`), or else the owners of ORDER BY lists whose elements a row
+// takes and of which nothing else may change, in the order read (none: the
+// tree stays as it came).
+struct Look {
+  bool walk = false;
+  std::array<Expression*, 8> owners{};
+  std::size_t count = 0;
+};
+
+// The read before the walk. The walk is spared where no node may change,
+// and where only the elements of ORDER BY lists change: the rows of an
+// element read and set nothing but the element's own fields, so the lists
+// are settled where they stand. `tree` is the caller's and does not change
+// while it is read. Each node is read before the nodes below it, in no
+// other order, so the children are taken as they are collected.
+Look look_at_tree(Expression& tree, const NormalizationContext& c, const PairPlan& plan) {
+  Look look;
+  tree_detail::WalkBuffer buffer;
+  std::vector<const Expression*>& stack = buffer.list();
+  stack.push_back(&tree);
+  while (!stack.empty()) {
+    const Expression& node = *stack.back();
+    stack.pop_back();
+    collect_children(node, stack);
+    const Kind kind = node.kind();
+    if (!plan.kinds.has(kind)) continue;
+    if (!plan.sort_keys_only.has(kind)) {
+      if (!may_change(node, c, plan) || passed_by(node)) continue;
+      look.walk = true;
+      return look;
+    }
+    auto& owner = const_cast<Expression&>(node);
+    if (!order_lists_may_change(owner, c) || passed_by(node)) continue;
+    if (look.count == look.owners.size()) {
+      look.walk = true;
+      return look;
+    }
+    look.owners[look.count++] = &owner;
+  }
+  return look;
 }
 
 class NodeDriver final : public NodeCallback {
@@ -1276,8 +1364,13 @@ Result<Expression> normalize_between_dialects(Expression tree, DialectType sourc
   }
   TW_TRY(tree, normalize_statement(std::move(tree), c, statement_edited));
   const PairPlan& plan = pair_plan(c);
-  if (!tree_may_change(tree, c, plan)) {
-    if (edited) *edited = statement_edited;
+  const Look look = look_at_tree(tree, c, plan);
+  if (!look.walk) {
+    // An owner read after another is never above it: settled in reverse,
+    // each list is settled after the lists below it, as the walk would.
+    bool routed = false;
+    for (std::size_t i = look.count; i-- > 0;) TW_CHECK(order_lists(*look.owners[i], c, routed));
+    if (edited) *edited = statement_edited || routed;
     return tree;
   }
   // Every node is visited, each after its children (the ORDER BY elements

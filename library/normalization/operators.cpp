@@ -128,9 +128,15 @@ bool value_function_without_frame(Expression& node, const NormalizationContext&)
 bool respect_nulls_written(Expression& node, const NormalizationContext&) {
   return explicit_respect_nulls(node.get<K::WindowFunction>());
 }
-// An element with no NULLS clause, between two dialects.
+// An element with no NULLS clause, between two dialects, whose placement
+// the target would read otherwise (or that the target spells on every key).
+bool placement_written_out(const ast::Ordered& o, const NormalizationContext& c) {
+  return !o.nulls_first && !c.same_pair() &&
+         (target_row(c).nulls_placed_by_key_type ||
+          default_nulls_first(c.source, o.desc) != default_nulls_first(c.target, o.desc));
+}
 bool nulls_order_unsaid(Expression& node, const NormalizationContext& c) {
-  return !node.get<K::Ordered>().nulls_first && !c.same_pair();
+  return placement_written_out(node.get<K::Ordered>(), c);
 }
 
 constexpr DialectSet kAny = DialectSet::all();
@@ -216,7 +222,9 @@ constexpr std::array kOperatorRowsAsWritten{
 
 // The elements of ORDER BY lists, settled by the nodes that own the lists.
 // MySQL targets: the owner places NULLs (see place_nulls_for_mysql); Doris
-// and StarRocks keep the element.
+// and StarRocks keep the element. A row reads and sets only the element's
+// own fields, never its expression: the owners' lists are settled ahead of
+// the walk when nothing else of a tree changes.
 constexpr std::array kSortKeyRows{
     R{.kind = K::Ordered,
       .read = except(kVertica),
@@ -229,6 +237,11 @@ constexpr std::array kSortKeyRows{
 
 std::span<const NodeRow> operator_rows() { return kOperatorRowsAsWritten; }
 std::span<const NodeRow> sort_key_rows() { return kSortKeyRows; }
+
+bool sort_key_may_route(const ast::Ordered& element, const NormalizationContext& c) {
+  static_assert(kSortKeyRows.size() == 1, "the test below is the one row's: a new row adds its own");
+  return kSortKeyRows[0].admits(c) && placement_written_out(element, c);
+}
 
 // ------------------------------------------------------------ NULL ordering
 

@@ -11,6 +11,7 @@
 
 #include "error.h"
 #include "expressions/expression.h"
+#include "expressions/records_fwd.h"
 #include "normalization/context.h"
 #include "normalization/node_rows.h"
 
@@ -58,6 +59,9 @@ std::span<const norm::NodeRow> operator_rows();
 // The rows of an ORDER BY element (`Ordered`), which the node that owns the
 // list routes: an `Ordered` node elsewhere is no sort key of its own.
 std::span<const norm::NodeRow> sort_key_rows();
+// Whether a row of `sort_key_rows` takes the element, read without making
+// it a node: the rows' tests over the element.
+bool sort_key_may_route(const ast::Ordered& element, const NormalizationContext& c);
 
 // The action's name as the planned rules and messages spell it
 // ("operator.logical_xor").

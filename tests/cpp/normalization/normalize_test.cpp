@@ -389,6 +389,18 @@ TEST(NormalizationEdits, SaysWhenTheTreeMayHaveChanged) {
       {"SELECT TIMESTAMP '2020-01-01 00:00:00'", D::Generic, D::MySQL, true},
       {"SELECT CAST(a AS INT) FROM t", D::Generic, D::PostgreSQL, true},
       {"SELECT a FROM t WHERE a BETWEEN SYMMETRIC 1 AND 2", D::PostgreSQL, D::MySQL, true},
+      // ORDER BY elements whose NULL placement both dialects read alike,
+      // or that say their placement, are not written out.
+      {"SELECT a FROM t ORDER BY a DESC", D::DuckDB, D::TSQL, false},
+      {"SELECT a FROM t ORDER BY a", D::PostgreSQL, D::Snowflake, false},
+      {"SELECT a, SUM(b) OVER (ORDER BY c NULLS FIRST) FROM t ORDER BY a NULLS LAST", D::Generic,
+       D::PostgreSQL, false},
+      {"SELECT a FROM t ORDER BY a", D::DuckDB, D::TSQL, true},
+      // Arithmetic T-SQL writes as it stands, and the other of two forms.
+      {"SELECT a + 1, a - b FROM t", D::DuckDB, D::TSQL, false},
+      {"SELECT a + INTERVAL '1' DAY FROM t", D::DuckDB, D::TSQL, true},
+      {"SELECT a FROM t WHERE a IS NULL", D::DuckDB, D::PostgreSQL, false},
+      {"SELECT a FROM t WHERE a IS NOT NULL", D::DuckDB, D::PostgreSQL, true},
   };
   for (const Case& c : cases) {
     auto parsed = parse_sql(dialect_of_type(c.read), c.sql, ComplexityGuardOptions{});
@@ -450,10 +462,37 @@ TEST(NormalizationEdits, FindTheOneNodeAStepChanges) {
        "SELECT a FROM t WHERE b IN (SELECT c FROM u WHERE (c BETWEEN 2 AND 1 OR c BETWEEN 1 AND 2))"},
       {"residual node the target reads", "SELECT a FROM t WHERE c BETWEEN SYMMETRIC 2 AND 1", D::PostgreSQL,
        D::PostgreSQL, "SELECT a FROM t WHERE c BETWEEN SYMMETRIC 2 AND 1"},
+      {"ORDER BY lists alone, nested",
+       "SELECT a FROM (SELECT a, ROW_NUMBER() OVER (ORDER BY b DESC) AS n FROM t ORDER BY a) AS s "
+       "ORDER BY a DESC, n NULLS FIRST",
+       D::MySQL, D::PostgreSQL,
+       "SELECT a FROM (SELECT a, ROW_NUMBER() OVER (ORDER BY b DESC NULLS LAST) AS n FROM t ORDER BY a NULLS "
+       "FIRST) AS s ORDER BY a DESC NULLS LAST, n NULLS FIRST"},
+      {"ORDER BY list beside a node another step changes", "SELECT CAST(a AS CHAR) FROM t ORDER BY a",
+       D::MySQL, D::PostgreSQL, "SELECT CAST(a AS TEXT) FROM t ORDER BY a NULLS FIRST"},
+      {"window ORDER BY written out, then dropped by the window's own step",
+       "SELECT SUM(a) OVER (ORDER BY b) FROM t", D::PostgreSQL, D::BigQuery,
+       "SELECT SUM(a) OVER (ORDER BY b) FROM t"},
+      {"descending keys both dialects place alike", "SELECT a FROM t ORDER BY a DESC, b", D::DuckDB, D::TSQL,
+       "SELECT a FROM t ORDER BY a DESC, CASE WHEN b IS NULL THEN 1 ELSE 0 END, b"},
+      {"date arithmetic", "SELECT a FROM t WHERE b > (SELECT d + INTERVAL '1' DAY FROM u)", D::DuckDB,
+       D::TSQL, "SELECT a FROM t WHERE b > (SELECT DATEADD(DAY, 1, d) FROM u)"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(transpiled(c.sql, c.read, c.write, L::Ignore), c.expected) << c.step;
   }
+}
+
+// More owners of ORDER BY lists than are settled where they stand: every
+// list is still written out, the innermost as the outermost.
+TEST(NormalizationEdits, SettleEveryOrderByListOfADeepNest) {
+  std::string sql = "SELECT a FROM t ORDER BY a";
+  std::string expected = "SELECT a FROM t ORDER BY a NULLS FIRST";
+  for (int i = 0; i < 12; ++i) {
+    sql = "SELECT a FROM (" + sql + ") AS s ORDER BY a";
+    expected = "SELECT a FROM (" + expected + ") AS s ORDER BY a NULLS FIRST";
+  }
+  EXPECT_EQ(transpiled(sql, D::MySQL, D::PostgreSQL, L::Ignore), expected);
 }
 
 }  // namespace
