@@ -178,157 +178,117 @@ TW_INLINE std::uint32_t utf8_word_end(const unsigned char* s, std::uint32_t n, s
   }
 }
 
-// Where the multi-byte characters of a well-formed UTF-8 text are: for each,
-// the offset of its lead byte and the number of continuation bytes up to and
-// including it. A byte offset `b` on a character boundary is character
-// offset `b` minus the continuation bytes of the characters that begin
-// before `b`.
-struct MultiByteChar {
-  std::uint32_t at;
-  std::uint32_t extra;  // continuation bytes through this character
-};
-
-// The multi-byte characters of a text, in text order: the first `kInline`
-// in place, so that an ordinary statement needs no allocation for them; past
-// that every one in a list.
-class MultiByteChars {
+// The continuation bytes of a well-formed UTF-8 text, counted so that a byte
+// offset on a character boundary becomes a character offset in a few steps
+// and no branch: for each block of sixteen bytes the continuation bytes
+// before it, and for each byte the ones before it within its block. The
+// table stops just past the last multi-byte character (`cover`); an offset
+// from there on has every continuation byte before it. The first
+// `kInlineBytes` bytes are counted in place, so that an ordinary statement
+// allocates nothing for them.
+class ContinuationCounts {
  public:
-  // `text_bytes`: the size of the text, for the size of the list.
-  explicit MultiByteChars(std::size_t text_bytes) : text_bytes_(text_bytes) {}
-  MultiByteChars(const MultiByteChars&) = delete;
-  MultiByteChars& operator=(const MultiByteChars&) = delete;
-
-  TW_INLINE void push_back(MultiByteChar c) {
-    if (size_ < kInline) [[likely]] {
-      inline_[size_++] = c;
-      return;
+  // `last_lead`: where the text's last multi-byte character begins.
+  ContinuationCounts(const unsigned char* s, std::uint32_t n, std::uint32_t last_lead)
+      : last_lead_(last_lead), cover_(std::min<std::uint32_t>(n, (last_lead + 4 + 15) & ~15u)) {
+    const std::uint32_t blocks = (cover_ + 15) / 16;
+    if (blocks * 16 <= kInlineBytes) {
+      in_block_ = inline_in_block_;
+      block_ = inline_block_;
+    } else {
+      heap_in_block_.resize(std::size_t{blocks} * 16);
+      heap_block_.resize(blocks);
+      in_block_ = heap_in_block_.data();
+      block_ = heap_block_.data();
     }
-    if (size_ == kInline) spill(c.at);
-    spilled_.push_back(c);
-    ++size_;
+    std::uint32_t total = 0;
+    std::uint32_t i = 0;
+#if defined(__SSE2__)
+    // A whole block while it can be read: a prefix sum of its continuation
+    // bytes, each moved one byte on, so that byte k counts those before k.
+    for (; i < cover_ && i + 16 <= n; i += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+      const __m128i cont = _mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(static_cast<char>(0xC0))),
+                                          _mm_set1_epi8(static_cast<char>(0x80)));
+      const __m128i ones = _mm_sub_epi8(_mm_setzero_si128(), cont);
+      __m128i before = _mm_slli_si128(ones, 1);
+      before = _mm_add_epi8(before, _mm_slli_si128(before, 1));
+      before = _mm_add_epi8(before, _mm_slli_si128(before, 2));
+      before = _mm_add_epi8(before, _mm_slli_si128(before, 4));
+      before = _mm_add_epi8(before, _mm_slli_si128(before, 8));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(in_block_ + i), before);
+      block_[i / 16] = total;
+      total += static_cast<std::uint32_t>(_mm_extract_epi16(_mm_add_epi8(before, ones), 7)) >> 8;
+    }
+#endif
+    for (; i < cover_; i += 16) {
+      block_[i / 16] = total;
+      std::uint8_t in = 0;
+      for (std::uint32_t k = i; k < std::min(i + 16, cover_); ++k) {
+        in_block_[k] = in;
+        in += (s[k] & 0xC0) == 0x80;
+      }
+      total += in;
+    }
+    total_ = total;
   }
-  bool empty() const { return size_ == 0; }
-  const MultiByteChar* begin() const { return size_ > kInline ? spilled_.data() : inline_; }
-  const MultiByteChar* end() const { return begin() + size_; }
-  const MultiByteChar& front() const { return *begin(); }
-  const MultiByteChar& back() const { return end()[-1]; }
+  ContinuationCounts(const ContinuationCounts&) = delete;
+  ContinuationCounts& operator=(const ContinuationCounts&) = delete;
+
+  // The continuation bytes before offset `b` (a character boundary).
+  TW_INLINE std::uint32_t before(std::uint32_t b) const {
+    const std::uint32_t i = std::min(b, cover_ - 1);
+    const std::uint32_t counted = block_[i / 16] + in_block_[i];
+    return b >= cover_ ? total_ : counted;
+  }
+  // The continuation bytes of the characters that begin before `b`, for
+  // any offset (one inside a character counts that character whole).
+  std::uint32_t through(const unsigned char* s, std::uint32_t n, std::uint32_t b) const {
+    std::uint32_t extra = before(b);
+    for (std::uint32_t k = b; k < n && (s[k] & 0xC0) == 0x80; ++k) ++extra;
+    return extra;
+  }
+  std::uint32_t total() const { return total_; }
+  std::uint32_t last_lead() const { return last_lead_; }
 
  private:
-  static constexpr std::size_t kInline = 128;
-  // Moves the characters to the list, when one more begins at `at`: room
-  // for as many as the text holds at the rate seen so far (each takes two
-  // bytes or more), up to 64 Ki of them; past that the list grows as needed,
-  // so that a huge text reserves no memory for characters it may not hold.
-  [[gnu::noinline]] void spill(std::uint32_t at) {
-    const std::size_t rate = text_bytes_ / std::max<std::size_t>(at, 1) + 1;
-    const std::size_t most = std::min<std::size_t>(text_bytes_ / 2 + 1, std::size_t{1} << 16);
-    spilled_.reserve(std::min(kInline * rate + kInline, most));
-    spilled_.assign(inline_, inline_ + kInline);
-  }
-
-  // Only the first `size_` entries are written (and read).
-  MultiByteChar inline_[kInline];
-  std::vector<MultiByteChar> spilled_;
-  std::size_t size_ = 0;
-  std::size_t text_bytes_;
+  static constexpr std::uint32_t kInlineBytes = 1024;
+  std::uint32_t last_lead_;
+  std::uint32_t cover_;  // > last_lead_, at least past its character
+  std::uint32_t total_ = 0;
+  std::uint8_t* in_block_;
+  std::uint32_t* block_;
+  std::uint8_t inline_in_block_[kInlineBytes];
+  std::uint32_t inline_block_[kInlineBytes / 16];
+  std::vector<std::uint8_t> heap_in_block_;
+  std::vector<std::uint32_t> heap_block_;
 };
 
-// Converts byte offsets to character offsets, for offsets given in
-// non-decreasing order (an offset below the last one starts over).
-class CharOffsets {
- public:
-  explicit CharOffsets(const MultiByteChars& chars)
-      : begin_(chars.begin()), end_(chars.end()), next_(begin_) {}
-  // The continuation bytes before offset `b`.
-  TW_INLINE std::uint32_t extra_before(std::uint32_t b) {
-    if (b < last_) [[unlikely]] {
-      next_ = begin_;
-      extra_ = 0;
-    }
-    last_ = b;
-    while (next_ != end_ && next_->at < b) extra_ = (next_++)->extra;
-    return extra_;
-  }
-  TW_INLINE std::uint32_t operator()(std::uint32_t b) { return b - extra_before(b); }
-
- private:
-  const MultiByteChar* begin_;
-  const MultiByteChar* end_;
-  // The first character not yet passed.
-  const MultiByteChar* next_;
-  std::uint32_t extra_ = 0;
-  std::uint32_t last_ = 0;
-};
-
-// Turns spans counted in bytes into spans counted in characters, for spans
-// given in text order. A span on a line that begins after the last
-// character moves back by all continuation bytes; the others take one walk
-// over the characters: a span with no character between the offset asked
-// last and its end moves back by the continuation bytes passed, and its
-// column changes only when a character passed lies on its line; any other
-// span passes the characters before its start and its end first (from the
-// first again for a span that begins before the last offset asked).
+// Turns spans counted in bytes into spans counted in characters. A span on
+// a line that begins after the last multi-byte character moves back by all
+// continuation bytes; any other looks up its start, its end and the start
+// of its line (columns count from the end).
 class SpanChars {
  public:
-  explicit SpanChars(const MultiByteChars& chars)
-      : last_(chars.back().at),
-        total_(chars.back().extra),
-        begin_(chars.begin()),
-        end_(chars.end()),
-        next_(begin_),
-        next_at_(begin_->at),
-        line_starts_(chars) {}
-  TW_INLINE void operator()(Span& s) {
+  explicit SpanChars(const ContinuationCounts& counts)
+      : counts_(counts), last_(counts.last_lead()), total_(counts.total()) {}
+  TW_INLINE void operator()(Span& s) const {
     const std::uint32_t line_start = s.end + 1 - s.column;
-    // On a line that begins after the last character: back by all.
     if (s.start > last_ && line_start > last_) {
       s.start -= total_;
       s.end -= total_;
       return;
     }
-    if (s.start < asked_ || s.end > next_at_) [[unlikely]] {
-      s.start -= extra_before(s.start);
-      s.end -= extra_before(s.end);
-    } else {
-      s.start -= extra_;
-      s.end -= extra_;
-      asked_ = s.end;
-    }
-    if (next_ != begin_ && next_[-1].at >= line_start) {
-      if (line_start != line_byte_) {
-        line_byte_ = line_start;
-        line_char_ = line_starts_(line_start);
-      }
-      s.column = s.end - line_char_ + 1;
-    }
+    const std::uint32_t at_end = counts_.before(s.end);
+    s.column += counts_.before(line_start) - at_end;
+    s.start -= counts_.before(s.start);
+    s.end -= at_end;
   }
 
  private:
-  // Passes the characters that begin before `b` and gives their
-  // continuation bytes.
-  std::uint32_t extra_before(std::uint32_t b) {
-    if (b < asked_) {
-      next_ = begin_;
-      extra_ = 0;
-    }
-    asked_ = b;
-    while (next_ != end_ && next_->at < b) extra_ = (next_++)->extra;
-    next_at_ = next_ != end_ ? next_->at : 0xFFFFFFFFu;
-    return extra_;
-  }
-
-  std::uint32_t last_;   // where the last character begins
+  const ContinuationCounts& counts_;
+  std::uint32_t last_;   // where the last multi-byte character begins
   std::uint32_t total_;  // the text's continuation bytes
-  const MultiByteChar* begin_;
-  const MultiByteChar* end_;
-  const MultiByteChar* next_;  // the first character not passed
-  std::uint32_t next_at_;      // where it begins (past the end: the largest offset)
-  std::uint32_t asked_ = 0;    // the byte offset asked last
-  std::uint32_t extra_ = 0;    // continuation bytes of the characters passed
-  CharOffsets line_starts_;
-  // The start of the line last met, in bytes and in characters.
-  std::uint32_t line_byte_ = 0;
-  std::uint32_t line_char_ = 0;
 };
 
 std::string trim(std::string s) {
@@ -517,14 +477,14 @@ class Scanner {
   // UTF-8 bytes).
   Scanner(const SettingsView& view, const Ch* text, std::uint32_t length, std::uint32_t characters,
           const char* bytes, TokenizerGuardSummary* summary, std::optional<std::uint64_t> token_budget,
-          const MultiByteChars* multi_byte = nullptr)
+          const ContinuationCounts* continuations = nullptr)
       : v_(view),
         st_(view.st),
         s_(text),
         n_(length),
         bytes_(bytes),
         summary_(summary),
-        multi_byte_(multi_byte) {
+        continuations_(continuations) {
     // Ordinary SQL has a token per four to six bytes: reserving for one per
     // four avoids regrowth. Past 1 MiB the list grows as needed, so a huge
     // literal does not reserve memory for tokens that never come. The
@@ -864,7 +824,7 @@ class Scanner {
   // member rather than as return values: the hot paths return a bool.
   bool error(std::string message) {
     if constexpr (kUtf8) {
-      CharOffsets chars(*multi_byte_);
+      const auto chars = [&](std::uint32_t b) { return b - continuations_->through(s_, n_, b); };
       const std::uint32_t line_start = chars(line_start_);
       const std::uint32_t start = chars(start_);
       const std::uint32_t end = chars(pos_);
@@ -2214,8 +2174,8 @@ class Scanner {
   std::uint32_t n_;
   const char* bytes_;  // the same text as bytes (byte scanners only)
   TokenizerGuardSummary* summary_;
-  // kUtf8: the multi-byte characters of the text.
-  const MultiByteChars* multi_byte_;
+  // kUtf8: where the text's continuation bytes are.
+  const ContinuationCounts* continuations_;
   std::uint32_t pos_ = 0;
   std::uint32_t start_ = 0;
   std::uint32_t line_ = 1;
@@ -2251,25 +2211,25 @@ Result<std::vector<Token>> run_scanner(const SettingsView& view, const Ch* text,
   return scanner.take_tokens();
 }
 
-// The byte scanner over well-formed UTF-8 with the given multi-byte
-// characters; spans come out counting characters.
+// The byte scanner over well-formed UTF-8 whose last multi-byte character
+// begins at `last_lead`; spans come out counting characters.
 template <bool kRanges>
 Result<std::vector<Token>> run_utf8_scanner(const SettingsView& view, std::string_view sql,
-                                            const MultiByteChars& multi_byte, TokenizerGuardSummary* summary,
+                                            std::uint32_t last_lead, TokenizerGuardSummary* summary,
                                             std::optional<std::uint64_t> token_budget) {
   const auto n = static_cast<std::uint32_t>(sql.size());
-  const std::uint32_t characters = n - multi_byte.back().extra;
-  Scanner<unsigned char, kRanges, true> scanner(view, reinterpret_cast<const unsigned char*>(sql.data()), n,
-                                                characters, sql.data(), summary, token_budget, &multi_byte);
+  const auto* s = reinterpret_cast<const unsigned char*>(sql.data());
+  const ContinuationCounts continuations(s, n, last_lead);
+  const std::uint32_t characters = n - continuations.total();
+  Scanner<unsigned char, kRanges, true> scanner(view, s, n, characters, sql.data(), summary, token_budget,
+                                                &continuations);
   if (!scanner.run()) return scanner.take_error();
   std::vector<Token> tokens = scanner.take_tokens();
-  SpanChars convert(multi_byte);
+  const SpanChars convert(continuations);
   for (Token& t : tokens) convert(t.span);
   if (summary) {
-    for (auto* list : {&summary->paren_depth_spans, &summary->function_depth_spans}) {
-      SpanChars convert_list(multi_byte);
-      for (Span& span : *list) convert_list(span);
-    }
+    for (Span& span : summary->paren_depth_spans) convert(span);
+    for (Span& span : summary->function_depth_spans) convert(span);
   }
   return tokens;
 }
@@ -2308,7 +2268,8 @@ TW_INLINE bool utf8_sequence_ok(const unsigned char* p, unsigned char b0, std::s
 constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
 
 // Whether `text` is well-formed UTF-8 (the checks of `first_invalid_utf8`);
-// its multi-byte characters go to `out`.
+// where its last multi-byte character begins goes to `last_lead` (left as it
+// is when there is none).
 //   - With SSE2, sixteen bytes are checked at a time while seventeen can be
 //     read: a block of ASCII is passed over; otherwise each byte is classed
 //     as a continuation byte or the lead of a sequence of two, three or
@@ -2317,10 +2278,9 @@ constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
 //     lead rules out overlong forms, surrogates and values past U+10FFFF.
 //   - The bytes left are checked a sequence at a time, runs of ASCII
 //     skipped 32 or eight bytes at a time.
-bool well_formed_utf8(std::string_view text, MultiByteChars& out) {
+bool well_formed_utf8(std::string_view text, std::uint32_t& last_lead) {
   const auto* s = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t n = text.size();
-  std::uint32_t extra = 0;
   std::size_t i = 0;
 #if defined(__SSE2__)
   std::uint32_t carry = 0;  // bit k: byte k of the next block must continue a sequence
@@ -2363,11 +2323,8 @@ bool well_formed_utf8(std::string_view text, MultiByteChars& out) {
       if (_mm_movemask_epi8(bad) != 0) return false;
     }
     carry = expected >> 16;
-    for (std::uint32_t leads = lead2; leads != 0; leads &= leads - 1) {
-      const auto k = static_cast<std::uint32_t>(__builtin_ctz(leads));
-      extra += 1 + ((lead3 >> k) & 1) + ((lead4 >> k) & 1);
-      out.push_back({static_cast<std::uint32_t>(i) + k, extra});
-    }
+    if (lead2 != 0)
+      last_lead = static_cast<std::uint32_t>(i) + 31 - static_cast<std::uint32_t>(__builtin_clz(lead2));
     i += 16;
   }
   if (carry != 0) {
@@ -2406,8 +2363,7 @@ bool well_formed_utf8(std::string_view text, MultiByteChars& out) {
       const unsigned char b0 = s[i];
       const std::size_t len = kUtf8Lead.length[b0];
       if (len == 0 || i + len > n || !utf8_sequence_ok(s + i, b0, len)) return false;
-      extra += static_cast<std::uint32_t>(len - 1);
-      out.push_back({static_cast<std::uint32_t>(i), extra});
+      last_lead = static_cast<std::uint32_t>(i);
       i += len;
     } while (i < n && s[i] >= 0x80);
   }
@@ -2437,10 +2393,11 @@ bool utf8_bytes_scannable(const SettingsView& view) {
                                                              bool ranges, TokenizerGuardSummary* summary,
                                                              std::optional<std::uint64_t> token_budget) {
   if (utf8_bytes_scannable(view)) {
-    MultiByteChars multi_byte(sql.size());
-    if (well_formed_utf8(sql, multi_byte) && !multi_byte.empty()) {
-      if (ranges) return run_utf8_scanner<true>(view, sql, multi_byte, summary, token_budget);
-      return run_utf8_scanner<false>(view, sql, multi_byte, summary, token_budget);
+    constexpr std::uint32_t kNoLead = 0xFFFFFFFFu;
+    std::uint32_t last_lead = kNoLead;
+    if (well_formed_utf8(sql, last_lead) && last_lead != kNoLead) {
+      if (ranges) return run_utf8_scanner<true>(view, sql, last_lead, summary, token_budget);
+      return run_utf8_scanner<false>(view, sql, last_lead, summary, token_budget);
     }
   }
   const std::vector<char32_t> chars = unicode::decode_utf8(sql);
