@@ -71,11 +71,9 @@ constexpr std::array<std::uint8_t, 256> make_ascii_classes() {
 constexpr std::array<std::uint8_t, 256> kAscii = make_ascii_classes();
 
 #if defined(__SSE2__)
-// The number of leading bytes of the 16 at `p` that are letters, digits,
-// `_`, `$` or `@` (`#` ends the run: the scalar loop decides about `#-`
-// and `#>`).
-inline std::uint32_t word_run16(const unsigned char* p) {
-  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+// A bit for each of the 16 bytes of `v` that is a letter, digit, `_`, `$` or
+// `@` (`#` is not: the scalar loop decides about `#-` and `#>`).
+inline std::uint32_t word_mask16(__m128i v) {
   // Fold case by setting bit 5, then test ranges with signed compares.
   const __m128i folded = _mm_or_si128(v, _mm_set1_epi8(0x20));
   const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(folded, _mm_set1_epi8('a' - 1)),
@@ -86,7 +84,12 @@ inline std::uint32_t word_run16(const unsigned char* p) {
       _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('_')), _mm_cmpeq_epi8(v, _mm_set1_epi8('$'))),
                    _mm_cmpeq_epi8(v, _mm_set1_epi8('@')));
   const __m128i word = _mm_or_si128(_mm_or_si128(letter, digit), other);
-  const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(word)) ^ 0xFFFFu;
+  return static_cast<std::uint32_t>(_mm_movemask_epi8(word));
+}
+
+// The number of leading bytes of the 16 at `p` that are word bytes.
+inline std::uint32_t word_run16(const unsigned char* p) {
+  const unsigned mask = word_mask16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))) ^ 0xFFFFu;
   return mask == 0 ? 16u : static_cast<std::uint32_t>(__builtin_ctz(mask));
 }
 #endif
@@ -144,99 +147,115 @@ inline bool is_extra_blank(char32_t c) {
   return c == 0xA0 || (c >= 0x2000 && c <= 0x200B) || c == 0x3000 || c == 0xFEFF;
 }
 
-// The byte length of the well-formed UTF-8 sequence whose lead byte is `b0`.
-inline std::uint32_t utf8_sequence_length(unsigned char b0) { return b0 < 0xE0 ? 2 : b0 < 0xF0 ? 3 : 4; }
+// The byte length of the well-formed UTF-8 sequence whose lead byte is `b0`
+// (>= 0xC0), without a branch.
+inline std::uint32_t utf8_sequence_length(unsigned char b0) {
+  return 2u + static_cast<std::uint32_t>(b0 >= 0xE0) + static_cast<std::uint32_t>(b0 >= 0xF0);
+}
 
-// The character of the well-formed UTF-8 sequence at `p` (lead byte >= 0x80).
+// The character of the well-formed UTF-8 sequence of `len` bytes at `p`
+// (lead byte >= 0xC0), without a branch: the four payloads are put side by
+// side, the bytes past the sequence read as its last one, and the result
+// moved down past them. Only bytes of the sequence are read.
 inline char32_t decode_utf8_at(const unsigned char* p, std::uint32_t len) {
-  switch (len) {
-    case 2:
-      return (static_cast<char32_t>(p[0] & 0x1F) << 6) | (p[1] & 0x3F);
-    case 3:
-      return (static_cast<char32_t>(p[0] & 0x0F) << 12) | (static_cast<char32_t>(p[1] & 0x3F) << 6) |
-             (p[2] & 0x3F);
-    default:
-      return (static_cast<char32_t>(p[0] & 0x07) << 18) | (static_cast<char32_t>(p[1] & 0x3F) << 12) |
-             (static_cast<char32_t>(p[2] & 0x3F) << 6) | (p[3] & 0x3F);
-  }
+  const std::uint32_t b0 = p[0] & (0x7Fu >> len);
+  const std::uint32_t b1 = p[1] & 0x3Fu;
+  const std::uint32_t b2 = p[1 + static_cast<std::uint32_t>(len > 2)] & 0x3Fu;
+  const std::uint32_t b3 = p[len - 1] & 0x3Fu;
+  return ((b0 << 18) | (b1 << 12) | (b2 << 6) | b3) >> (6 * (4 - len));
+}
+
+// Whether the character at `p` of well-formed UTF-8 (lead byte >= 0xC0) is a
+// letter, number or combining mark.
+TW_INLINE bool utf8_alphanumeric_at(const unsigned char* p) {
+  return unicode::is_alphanumeric_non_ascii(decode_utf8_at(p, utf8_sequence_length(*p)));
 }
 
 // The end of the word characters of well-formed UTF-8 `s` (`n` bytes) from
 // `p`: runs of ASCII word bytes (as `byte_word_end`), and letters and digits
 // past ASCII.
 TW_INLINE std::uint32_t utf8_word_end(const unsigned char* s, std::uint32_t n, std::uint32_t p) {
+#if defined(__SSE2__)
+  for (;;) {
+    // Sixteen bytes at a time while they are ASCII word bytes or bytes past
+    // ASCII; the characters that begin in such a run are then asked in
+    // text order, and the first that is no letter ends the word. Text at the
+    // end is read from a zero-padded copy, as in `byte_word_end`.
+    while (p < n) {
+      __m128i v;
+      if (p + 16 <= n) {
+        v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + p));
+      } else {
+        unsigned char tail[16] = {};
+        std::memcpy(tail, s + p, n - p);
+        v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tail));
+      }
+      const auto high = static_cast<std::uint32_t>(_mm_movemask_epi8(v));
+      const std::uint32_t word = word_mask16(v) | high;
+      const std::uint32_t stop = ~word & 0xFFFFu;
+      const std::uint32_t run = stop == 0 ? 16u : static_cast<std::uint32_t>(__builtin_ctz(stop));
+      // Lead bytes (0xC0 and up) within the run.
+      const auto cont = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(
+          _mm_and_si128(v, _mm_set1_epi8(static_cast<char>(0xC0))), _mm_set1_epi8(static_cast<char>(0x80)))));
+      for (std::uint32_t leads = high & ~cont & ((1u << run) - 1); leads != 0; leads &= leads - 1) {
+        const auto k = static_cast<std::uint32_t>(__builtin_ctz(leads));
+        if (!utf8_alphanumeric_at(s + p + k)) return p + k;
+      }
+      p += run;
+      if (run < 16) break;
+    }
+    // At an ASCII byte that is no word byte, or `#`, which goes on with the
+    // word unless `-` or `>` follows.
+    if (p >= n || s[p] != '#' || (p + 1 < n && (s[p + 1] == '-' || s[p + 1] == '>'))) return p;
+    ++p;
+  }
+#else
   for (;;) {
     p = byte_word_end(s, n, p);
     if (p >= n || s[p] < 0x80) return p;
     // Characters past ASCII one after another, without going back to the
     // ASCII run between them.
     do {
-      const std::uint32_t len = utf8_sequence_length(s[p]);
-      if (!unicode::is_alphanumeric_non_ascii(decode_utf8_at(s + p, len))) return p;
-      p += len;
+      if (!utf8_alphanumeric_at(s + p)) return p;
+      p += utf8_sequence_length(s[p]);
     } while (p < n && s[p] >= 0x80);
   }
+#endif
 }
 
 // The continuation bytes of a well-formed UTF-8 text, counted so that a byte
 // offset on a character boundary becomes a character offset in a few steps
-// and no branch: for each block of sixteen bytes the continuation bytes
-// before it, and for each byte the ones before it within its block. The
-// table stops just past the last multi-byte character (`cover`); an offset
-// from there on has every continuation byte before it. The first
-// `kInlineBytes` bytes are counted in place, so that an ordinary statement
-// allocates nothing for them.
+// and no branch.
+//   - A text of fewer than `kFlatBytes` bytes: for each byte offset up to
+//     the end, the continuation bytes before it, in place (an ordinary
+//     statement allocates nothing and looks up an offset with one load).
+//   - A longer one: for each block of sixteen bytes the continuation bytes
+//     before it, and for each byte the ones before it within its block, up
+//     to just past the last multi-byte character (`cover`); an offset from
+//     there on has every continuation byte before it.
 class ContinuationCounts {
  public:
   // `last_lead`: where the text's last multi-byte character begins.
   ContinuationCounts(const unsigned char* s, std::uint32_t n, std::uint32_t last_lead)
-      : last_lead_(last_lead), cover_(std::min<std::uint32_t>(n, (last_lead + 4 + 15) & ~15u)) {
-    const std::uint32_t blocks = (cover_ + 15) / 16;
-    if (blocks * 16 <= kInlineBytes) {
-      in_block_ = inline_in_block_;
-      block_ = inline_block_;
+      : last_lead_(last_lead),
+        flat_(n < kFlatBytes),
+        cover_(flat_ ? n : std::min<std::uint32_t>(n, (last_lead + 4 + 15) & ~15u)) {
+    if (flat_) {
+      count_flat(s, n);
     } else {
-      heap_in_block_.resize(std::size_t{blocks} * 16);
-      heap_block_.resize(blocks);
-      in_block_ = heap_in_block_.data();
-      block_ = heap_block_.data();
+      count_blocks(s, n);
     }
-    std::uint32_t total = 0;
-    std::uint32_t i = 0;
-#if defined(__SSE2__)
-    // A whole block while it can be read: a prefix sum of its continuation
-    // bytes, each moved one byte on, so that byte k counts those before k.
-    for (; i < cover_ && i + 16 <= n; i += 16) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-      const __m128i cont = _mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(static_cast<char>(0xC0))),
-                                          _mm_set1_epi8(static_cast<char>(0x80)));
-      const __m128i ones = _mm_sub_epi8(_mm_setzero_si128(), cont);
-      __m128i before = _mm_slli_si128(ones, 1);
-      before = _mm_add_epi8(before, _mm_slli_si128(before, 1));
-      before = _mm_add_epi8(before, _mm_slli_si128(before, 2));
-      before = _mm_add_epi8(before, _mm_slli_si128(before, 4));
-      before = _mm_add_epi8(before, _mm_slli_si128(before, 8));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(in_block_ + i), before);
-      block_[i / 16] = total;
-      total += static_cast<std::uint32_t>(_mm_extract_epi16(_mm_add_epi8(before, ones), 7)) >> 8;
-    }
-#endif
-    for (; i < cover_; i += 16) {
-      block_[i / 16] = total;
-      std::uint8_t in = 0;
-      for (std::uint32_t k = i; k < std::min(i + 16, cover_); ++k) {
-        in_block_[k] = in;
-        in += (s[k] & 0xC0) == 0x80;
-      }
-      total += in;
-    }
-    total_ = total;
   }
   ContinuationCounts(const ContinuationCounts&) = delete;
   ContinuationCounts& operator=(const ContinuationCounts&) = delete;
 
-  // The continuation bytes before offset `b` (a character boundary).
+  bool flat() const { return flat_; }
+  // The continuation bytes before offset `b` (a character boundary) of a
+  // short text (an offset past the end counts them all).
+  TW_INLINE std::uint32_t flat_before(std::uint32_t b) const { return flat_counts_[std::min(b, cover_)]; }
+  // The same for any text.
   TW_INLINE std::uint32_t before(std::uint32_t b) const {
+    if (flat_) return flat_before(b);
     const std::uint32_t i = std::min(b, cover_ - 1);
     const std::uint32_t counted = block_[i / 16] + in_block_[i];
     return b >= cover_ ? total_ : counted;
@@ -252,40 +271,132 @@ class ContinuationCounts {
   std::uint32_t last_lead() const { return last_lead_; }
 
  private:
-  static constexpr std::uint32_t kInlineBytes = 1024;
+  static constexpr std::uint32_t kFlatBytes = 1024;
+  static constexpr std::uint32_t kInlineBytes = 256;
+
+#if defined(__SSE2__)
+  // For each of the 16 bytes at `p`, the continuation bytes before it among
+  // them (a prefix sum of the continuation bytes moved one byte on); the
+  // block's own count goes to `count`.
+  static TW_INLINE __m128i counts_before16(const unsigned char* p, std::uint32_t& count) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i cont = _mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(static_cast<char>(0xC0))),
+                                        _mm_set1_epi8(static_cast<char>(0x80)));
+    const __m128i ones = _mm_sub_epi8(_mm_setzero_si128(), cont);
+    __m128i before = _mm_slli_si128(ones, 1);
+    before = _mm_add_epi8(before, _mm_slli_si128(before, 1));
+    before = _mm_add_epi8(before, _mm_slli_si128(before, 2));
+    before = _mm_add_epi8(before, _mm_slli_si128(before, 4));
+    before = _mm_add_epi8(before, _mm_slli_si128(before, 8));
+    count = static_cast<std::uint32_t>(_mm_extract_epi16(_mm_add_epi8(before, ones), 7)) >> 8;
+    return before;
+  }
+#endif
+
+  void count_flat(const unsigned char* s, std::uint32_t n) {
+    std::uint32_t total = 0;
+    std::uint32_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 <= n; i += 16) {
+      std::uint32_t count;
+      const __m128i before = counts_before16(s + i, count);
+      const __m128i base = _mm_set1_epi16(static_cast<short>(total));
+      const __m128i zero = _mm_setzero_si128();
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(flat_counts_ + i),
+                       _mm_add_epi16(_mm_unpacklo_epi8(before, zero), base));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(flat_counts_ + i + 8),
+                       _mm_add_epi16(_mm_unpackhi_epi8(before, zero), base));
+      total += count;
+    }
+#endif
+    for (; i < n; ++i) {
+      flat_counts_[i] = static_cast<std::uint16_t>(total);
+      total += (s[i] & 0xC0) == 0x80;
+    }
+    flat_counts_[n] = static_cast<std::uint16_t>(total);
+    total_ = total;
+  }
+
+  void count_blocks(const unsigned char* s, std::uint32_t n) {
+    const std::uint32_t blocks = (cover_ + 15) / 16;
+    if (blocks * 16 <= kInlineBytes) {
+      in_block_ = inline_in_block_;
+      block_ = inline_block_;
+    } else {
+      heap_in_block_.resize(std::size_t{blocks} * 16);
+      heap_block_.resize(blocks);
+      in_block_ = heap_in_block_.data();
+      block_ = heap_block_.data();
+    }
+    std::uint32_t total = 0;
+    std::uint32_t i = 0;
+#if defined(__SSE2__)
+    // A whole block while it can be read.
+    for (; i < cover_ && i + 16 <= n; i += 16) {
+      std::uint32_t count;
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(in_block_ + i), counts_before16(s + i, count));
+      block_[i / 16] = total;
+      total += count;
+    }
+#endif
+    for (; i < cover_; i += 16) {
+      block_[i / 16] = total;
+      std::uint8_t in = 0;
+      for (std::uint32_t k = i; k < std::min(i + 16, cover_); ++k) {
+        in_block_[k] = in;
+        in += (s[k] & 0xC0) == 0x80;
+      }
+      total += in;
+    }
+    total_ = total;
+  }
+
   std::uint32_t last_lead_;
-  std::uint32_t cover_;  // > last_lead_, at least past its character
+  bool flat_;
+  std::uint32_t cover_;  // flat: the text's length; else > last_lead_, past its character
   std::uint32_t total_ = 0;
-  std::uint8_t* in_block_;
-  std::uint32_t* block_;
+  std::uint16_t flat_counts_[kFlatBytes];
+  std::uint8_t* in_block_ = nullptr;
+  std::uint32_t* block_ = nullptr;
   std::uint8_t inline_in_block_[kInlineBytes];
   std::uint32_t inline_block_[kInlineBytes / 16];
   std::vector<std::uint8_t> heap_in_block_;
   std::vector<std::uint32_t> heap_block_;
 };
 
-// Turns spans counted in bytes into spans counted in characters. A span on
-// a line that begins after the last multi-byte character moves back by all
-// continuation bytes; any other looks up its start, its end and the start
-// of its line (columns count from the end).
+// Turns spans counted in bytes into spans counted in characters: each looks
+// up its start, its end and the start of its line (columns count from the
+// end). In a long text a span on a line that begins after the last
+// multi-byte character moves back by all continuation bytes.
+template <bool kFlat>
 class SpanChars {
  public:
   explicit SpanChars(const ContinuationCounts& counts)
       : counts_(counts), last_(counts.last_lead()), total_(counts.total()) {}
   TW_INLINE void operator()(Span& s) const {
     const std::uint32_t line_start = s.end + 1 - s.column;
-    if (s.start > last_ && line_start > last_) {
-      s.start -= total_;
-      s.end -= total_;
-      return;
+    if constexpr (!kFlat) {
+      if (s.start > last_ && line_start > last_) {
+        s.start -= total_;
+        s.end -= total_;
+        return;
+      }
     }
-    const std::uint32_t at_end = counts_.before(s.end);
-    s.column += counts_.before(line_start) - at_end;
-    s.start -= counts_.before(s.start);
+    const std::uint32_t at_end = before(s.end);
+    s.column += before(line_start) - at_end;
+    s.start -= before(s.start);
     s.end -= at_end;
   }
 
  private:
+  TW_INLINE std::uint32_t before(std::uint32_t b) const {
+    if constexpr (kFlat) {
+      return counts_.flat_before(b);
+    } else {
+      return counts_.before(b);
+    }
+  }
+
   const ContinuationCounts& counts_;
   std::uint32_t last_;   // where the last multi-byte character begins
   std::uint32_t total_;  // the text's continuation bytes
@@ -2225,11 +2336,17 @@ Result<std::vector<Token>> run_utf8_scanner(const SettingsView& view, std::strin
                                                 &continuations);
   if (!scanner.run()) return scanner.take_error();
   std::vector<Token> tokens = scanner.take_tokens();
-  const SpanChars convert(continuations);
-  for (Token& t : tokens) convert(t.span);
-  if (summary) {
-    for (Span& span : summary->paren_depth_spans) convert(span);
-    for (Span& span : summary->function_depth_spans) convert(span);
+  const auto convert_all = [&](const auto& convert) {
+    for (Token& t : tokens) convert(t.span);
+    if (summary) {
+      for (Span& span : summary->paren_depth_spans) convert(span);
+      for (Span& span : summary->function_depth_spans) convert(span);
+    }
+  };
+  if (continuations.flat()) {
+    convert_all(SpanChars<true>(continuations));
+  } else {
+    convert_all(SpanChars<false>(continuations));
   }
   return tokens;
 }

@@ -273,7 +273,9 @@ TEST(Utf8Scan, TellsWellFormedTextFromStrayBytesAnywhere) {
 
 // Random texts of words, numbers, strings, comments and line feeds, the
 // words mixing ASCII with letters of two, three and four bytes, short and
-// past a thousand bytes (the counts are kept in place up to there): every
+// past a thousand bytes (short texts count every offset, long ones up to
+// their last character past ASCII), now and then with ASCII names after
+// that character: every
 // word's span and column, counted here from the text itself, are those the
 // scanner gives, wherever its bytes fall in the scanner's blocks.
 TEST(Utf8Scan, SpansCountCharactersInTextsOfEveryLength) {
@@ -297,6 +299,9 @@ TEST(Utf8Scan, SpansCountCharactersInTextsOfEveryLength) {
       for (std::size_t k = next() % 24; k > 0; --k) sql += letters[next() % letters.size()];
       sql += between[next() % between.size()];
     }
+    // Now and then ASCII names after the last character past ASCII.
+    const std::size_t ascii_words = round % 3 == 0 ? next() % 200 : 0;
+    for (std::size_t w = 0; w < ascii_words; ++w) sql += w % 7 == 6 ? "\nzq_9" : " zq_9";
     // The character offset and column of each byte offset, counted here.
     std::vector<std::uint32_t> char_at(sql.size() + 1), column_at(sql.size() + 1);
     std::uint32_t chars = 0, column = 1;
@@ -323,7 +328,7 @@ TEST(Utf8Scan, SpansCountCharactersInTextsOfEveryLength) {
       ASSERT_EQ(t.span.column, column_at[e]) << t.text();
       ++seen;
     }
-    EXPECT_EQ(seen, words);
+    EXPECT_EQ(seen, words + ascii_words);
   }
 }
 
