@@ -295,25 +295,31 @@ class ContinuationCounts {
 
   void count_flat(const unsigned char* s, std::uint32_t n) {
     std::uint32_t total = 0;
-    std::uint32_t i = 0;
 #if defined(__SSE2__)
-    for (; i + 16 <= n; i += 16) {
+    const auto counts16 = [&](const unsigned char* p, std::uint32_t at) {
       std::uint32_t count;
-      const __m128i before = counts_before16(s + i, count);
+      const __m128i before = counts_before16(p, count);
       const __m128i base = _mm_set1_epi16(static_cast<short>(total));
       const __m128i zero = _mm_setzero_si128();
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(flat_counts_ + i),
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(flat_counts_ + at),
                        _mm_add_epi16(_mm_unpacklo_epi8(before, zero), base));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(flat_counts_ + i + 8),
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(flat_counts_ + at + 8),
                        _mm_add_epi16(_mm_unpackhi_epi8(before, zero), base));
       total += count;
-    }
-#endif
-    for (; i < n; ++i) {
+    };
+    std::uint32_t i = 0;
+    for (; i + 16 <= n; i += 16) counts16(s + i, i);
+    // The last bytes and the end itself from a zero-padded copy.
+    unsigned char tail[16] = {};
+    std::memcpy(tail, s + i, n - i);
+    counts16(tail, i);
+#else
+    for (std::uint32_t i = 0; i < n; ++i) {
       flat_counts_[i] = static_cast<std::uint16_t>(total);
       total += (s[i] & 0xC0) == 0x80;
     }
     flat_counts_[n] = static_cast<std::uint16_t>(total);
+#endif
     total_ = total;
   }
 
@@ -355,7 +361,7 @@ class ContinuationCounts {
   bool flat_;
   std::uint32_t cover_;  // flat: the text's length; else > last_lead_, past its character
   std::uint32_t total_ = 0;
-  std::uint16_t flat_counts_[kFlatBytes];
+  std::uint16_t flat_counts_[kFlatBytes + 16];  // room for the end's block
   std::uint8_t* in_block_ = nullptr;
   std::uint32_t* block_ = nullptr;
   std::uint8_t inline_in_block_[kInlineBytes];
@@ -2401,14 +2407,11 @@ bool well_formed_utf8(std::string_view text, std::uint32_t& last_lead) {
   std::size_t i = 0;
 #if defined(__SSE2__)
   std::uint32_t carry = 0;  // bit k: byte k of the next block must continue a sequence
-  while (i + 17 <= n) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+  // The sixteen bytes at `p` (seventeen readable), the text's from `at` on.
+  const auto block = [&](const unsigned char* p, std::size_t at) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     const auto high = static_cast<std::uint32_t>(_mm_movemask_epi8(v));
-    if (high == 0) {
-      if (carry != 0) return false;
-      i += 16;
-      continue;
-    }
+    if (high == 0) return carry == 0;
     const auto bits_of = [&](int mask, int value) {
       return _mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(static_cast<char>(mask))),
                             _mm_set1_epi8(static_cast<char>(value)));
@@ -2423,7 +2426,7 @@ bool well_formed_utf8(std::string_view text, std::uint32_t& last_lead) {
       // Leads of three or four bytes: the byte after each. Unsigned order
       // through signed compares, bytes moved down by 0x80.
       const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
-      const __m128i next = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 1)), flip);
+      const __m128i next = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1)), flip);
       const auto is = [&](int value) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(value))); };
       const auto next_below = [&](int value) {
         return _mm_cmplt_epi8(next, _mm_set1_epi8(static_cast<char>(value - 0x80)));
@@ -2441,18 +2444,21 @@ bool well_formed_utf8(std::string_view text, std::uint32_t& last_lead) {
     }
     carry = expected >> 16;
     if (lead2 != 0)
-      last_lead = static_cast<std::uint32_t>(i) + 31 - static_cast<std::uint32_t>(__builtin_clz(lead2));
-    i += 16;
+      last_lead = static_cast<std::uint32_t>(at) + 31 - static_cast<std::uint32_t>(__builtin_clz(lead2));
+    return true;
+  };
+  for (; i + 17 <= n; i += 16) {
+    if (!block(s + i, i)) return false;
   }
-  if (carry != 0) {
-    // The last block's final sequence runs on by the bytes `carry` marks.
-    const auto more = static_cast<std::size_t>(32 - __builtin_clz(carry));
-    if (i + more > n) return false;
-    for (std::size_t k = 0; k < more; ++k) {
-      if ((s[i + k] & 0xC0) != 0x80) return false;
-    }
-    i += more;
+  // The last bytes from a zero-padded copy: a sequence cut off by the end
+  // meets a zero byte, or runs on past the copy.
+  if (i < n) {
+    unsigned char tail[32] = {};
+    std::memcpy(tail, s + i, n - i);
+    if (!block(tail, i)) return false;
+    i = n;
   }
+  if (carry != 0) return false;
 #endif
   while (i < n) {
     if (i + 32 <= n) {
