@@ -223,6 +223,20 @@ TW_INLINE std::uint32_t utf8_word_end(const unsigned char* s, std::uint32_t n, s
 #endif
 }
 
+#if defined(__SSE2__)
+// Puts the `r` (at most 16) bytes before `end` at `out` + 32 - `r`, with
+// zero bytes after them up to `out` + 48, and gives that place: the last
+// bytes of a text of at least sixteen bytes as a zero-padded block, with no
+// call and no branch on `r`.
+TW_INLINE const unsigned char* zero_padded_tail(const unsigned char* end, std::uint32_t r,
+                                                unsigned char* out) {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16),
+                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(end - 16)));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 32), _mm_setzero_si128());
+  return out + 32 - r;
+}
+#endif
+
 // The continuation bytes of a well-formed UTF-8 text, counted so that a byte
 // offset on a character boundary becomes a character offset in a few steps
 // and no branch.
@@ -310,9 +324,14 @@ class ContinuationCounts {
     std::uint32_t i = 0;
     for (; i + 16 <= n; i += 16) counts16(s + i, i);
     // The last bytes and the end itself from a zero-padded copy.
-    unsigned char tail[16] = {};
-    std::memcpy(tail, s + i, n - i);
-    counts16(tail, i);
+    unsigned char tail[48];
+    if (n >= 16) {
+      counts16(zero_padded_tail(s + n, n - i, tail), i);
+    } else {
+      std::memset(tail, 0, 16);
+      std::memcpy(tail, s, n);
+      counts16(tail, 0);
+    }
 #else
     for (std::uint32_t i = 0; i < n; ++i) {
       flat_counts_[i] = static_cast<std::uint16_t>(total);
@@ -2422,26 +2441,25 @@ bool well_formed_utf8(std::string_view text, std::uint32_t& last_lead) {
     const auto lead4 = static_cast<std::uint32_t>(_mm_movemask_epi8(bits_of(0xF0, 0xF0)));
     const std::uint32_t expected = (lead2 << 1) | (lead3 << 2) | (lead4 << 3) | carry;
     if (_mm_movemask_epi8(bits_of(0xFE, 0xC0)) != 0 || (expected & 0xFFFFu) != cont) return false;
-    if (lead3 != 0) {
-      // Leads of three or four bytes: the byte after each. Unsigned order
-      // through signed compares, bytes moved down by 0x80.
-      const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
-      const __m128i next = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1)), flip);
-      const auto is = [&](int value) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(value))); };
-      const auto next_below = [&](int value) {
-        return _mm_cmplt_epi8(next, _mm_set1_epi8(static_cast<char>(value - 0x80)));
-      };
-      const auto next_from = [&](int value) {
-        return _mm_cmpgt_epi8(next, _mm_set1_epi8(static_cast<char>(value - 0x81)));
-      };
-      const __m128i bad =
-          _mm_or_si128(_mm_or_si128(_mm_cmpgt_epi8(_mm_xor_si128(v, flip), _mm_set1_epi8(0x74)),
-                                    _mm_and_si128(is(0xE0), next_below(0xA0))),
-                       _mm_or_si128(_mm_and_si128(is(0xED), next_from(0xA0)),
-                                    _mm_or_si128(_mm_and_si128(is(0xF0), next_below(0x90)),
-                                                 _mm_and_si128(is(0xF4), next_from(0x90)))));
-      if (_mm_movemask_epi8(bad) != 0) return false;
-    }
+    // Leads of three or four bytes: the byte after each, asked of every
+    // block past ASCII (a branch on whether it holds such leads would go
+    // either way at random in mixed text). Unsigned order through signed
+    // compares, bytes moved down by 0x80.
+    const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
+    const __m128i next = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1)), flip);
+    const auto is = [&](int value) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(value))); };
+    const auto next_below = [&](int value) {
+      return _mm_cmplt_epi8(next, _mm_set1_epi8(static_cast<char>(value - 0x80)));
+    };
+    const auto next_from = [&](int value) {
+      return _mm_cmpgt_epi8(next, _mm_set1_epi8(static_cast<char>(value - 0x81)));
+    };
+    const __m128i bad = _mm_or_si128(_mm_or_si128(_mm_cmpgt_epi8(_mm_xor_si128(v, flip), _mm_set1_epi8(0x74)),
+                                                  _mm_and_si128(is(0xE0), next_below(0xA0))),
+                                     _mm_or_si128(_mm_and_si128(is(0xED), next_from(0xA0)),
+                                                  _mm_or_si128(_mm_and_si128(is(0xF0), next_below(0x90)),
+                                                               _mm_and_si128(is(0xF4), next_from(0x90)))));
+    if (_mm_movemask_epi8(bad) != 0) return false;
     carry = expected >> 16;
     if (lead2 != 0)
       last_lead = static_cast<std::uint32_t>(at) + 31 - static_cast<std::uint32_t>(__builtin_clz(lead2));
@@ -2453,9 +2471,15 @@ bool well_formed_utf8(std::string_view text, std::uint32_t& last_lead) {
   // The last bytes from a zero-padded copy: a sequence cut off by the end
   // meets a zero byte, or runs on past the copy.
   if (i < n) {
-    unsigned char tail[32] = {};
-    std::memcpy(tail, s + i, n - i);
-    if (!block(tail, i)) return false;
+    unsigned char tail[48];
+    const unsigned char* last = tail;
+    if (n >= 16) {
+      last = zero_padded_tail(s + n, static_cast<std::uint32_t>(n - i), tail);
+    } else {
+      std::memset(tail, 0, 32);
+      std::memcpy(tail, s, n);
+    }
+    if (!block(last, i)) return false;
     i = n;
   }
   if (carry != 0) return false;
