@@ -267,13 +267,14 @@ class ContinuationCounts {
   // The continuation bytes before offset `b` (a character boundary) of a
   // short text (an offset past the end counts them all).
   TW_INLINE std::uint32_t flat_before(std::uint32_t b) const { return flat_counts_[std::min(b, cover_)]; }
-  // The same for any text.
-  TW_INLINE std::uint32_t before(std::uint32_t b) const {
-    if (flat_) return flat_before(b);
+  // The same for a long text.
+  TW_INLINE std::uint32_t block_before(std::uint32_t b) const {
     const std::uint32_t i = std::min(b, cover_ - 1);
     const std::uint32_t counted = block_[i / 16] + in_block_[i];
     return b >= cover_ ? total_ : counted;
   }
+  // The same for any text.
+  TW_INLINE std::uint32_t before(std::uint32_t b) const { return flat_ ? flat_before(b) : block_before(b); }
   // The continuation bytes of the characters that begin before `b`, for
   // any offset (one inside a character counts that character whole).
   std::uint32_t through(const unsigned char* s, std::uint32_t n, std::uint32_t b) const {
@@ -391,14 +392,15 @@ class ContinuationCounts {
 
 // Turns spans counted in bytes into spans counted in characters: each looks
 // up its start, its end and the start of its line (columns count from the
-// end). In a long text a span on a line that begins after the last
-// multi-byte character moves back by all continuation bytes.
+// end; the line's count is kept while spans stay on it). In a long text a
+// span on a line that begins after the last multi-byte character moves back
+// by all continuation bytes.
 template <bool kFlat>
 class SpanChars {
  public:
   explicit SpanChars(const ContinuationCounts& counts)
       : counts_(counts), last_(counts.last_lead()), total_(counts.total()) {}
-  TW_INLINE void operator()(Span& s) const {
+  TW_INLINE void operator()(Span& s) {
     const std::uint32_t line_start = s.end + 1 - s.column;
     if constexpr (!kFlat) {
       if (s.start > last_ && line_start > last_) {
@@ -407,8 +409,12 @@ class SpanChars {
         return;
       }
     }
+    if (line_start != line_start_) {
+      line_start_ = line_start;
+      line_extra_ = before(line_start);
+    }
     const std::uint32_t at_end = before(s.end);
-    s.column += before(line_start) - at_end;
+    s.column += line_extra_ - at_end;
     s.start -= before(s.start);
     s.end -= at_end;
   }
@@ -418,13 +424,16 @@ class SpanChars {
     if constexpr (kFlat) {
       return counts_.flat_before(b);
     } else {
-      return counts_.before(b);
+      return counts_.block_before(b);
     }
   }
 
   const ContinuationCounts& counts_;
   std::uint32_t last_;   // where the last multi-byte character begins
   std::uint32_t total_;  // the text's continuation bytes
+  // The start of the line last met and the continuation bytes before it.
+  std::uint32_t line_start_ = 0;
+  std::uint32_t line_extra_ = 0;
 };
 
 std::string trim(std::string s) {
@@ -2361,7 +2370,7 @@ Result<std::vector<Token>> run_utf8_scanner(const SettingsView& view, std::strin
                                                 &continuations);
   if (!scanner.run()) return scanner.take_error();
   std::vector<Token> tokens = scanner.take_tokens();
-  const auto convert_all = [&](const auto& convert) {
+  const auto convert_all = [&](auto convert) {
     for (Token& t : tokens) convert(t.span);
     if (summary) {
       for (Span& span : summary->paren_depth_spans) convert(span);
