@@ -71,11 +71,9 @@ constexpr std::array<std::uint8_t, 256> make_ascii_classes() {
 constexpr std::array<std::uint8_t, 256> kAscii = make_ascii_classes();
 
 #if defined(__SSE2__)
-// The number of leading bytes of the 16 at `p` that are letters, digits,
-// `_`, `$` or `@` (`#` ends the run: the scalar loop decides about `#-`
-// and `#>`).
-inline std::uint32_t word_run16(const unsigned char* p) {
-  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+// A bit for each of the 16 bytes of `v` that is a letter, digit, `_`, `$` or
+// `@` (`#` is not: the scalar loop decides about `#-` and `#>`).
+inline std::uint32_t word_mask16(__m128i v) {
   // Fold case by setting bit 5, then test ranges with signed compares.
   const __m128i folded = _mm_or_si128(v, _mm_set1_epi8(0x20));
   const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(folded, _mm_set1_epi8('a' - 1)),
@@ -86,7 +84,12 @@ inline std::uint32_t word_run16(const unsigned char* p) {
       _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('_')), _mm_cmpeq_epi8(v, _mm_set1_epi8('$'))),
                    _mm_cmpeq_epi8(v, _mm_set1_epi8('@')));
   const __m128i word = _mm_or_si128(_mm_or_si128(letter, digit), other);
-  const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(word)) ^ 0xFFFFu;
+  return static_cast<std::uint32_t>(_mm_movemask_epi8(word));
+}
+
+// The number of leading bytes of the 16 at `p` that are word bytes.
+inline std::uint32_t word_run16(const unsigned char* p) {
+  const unsigned mask = word_mask16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))) ^ 0xFFFFu;
   return mask == 0 ? 16u : static_cast<std::uint32_t>(__builtin_ctz(mask));
 }
 #endif
@@ -144,191 +147,293 @@ inline bool is_extra_blank(char32_t c) {
   return c == 0xA0 || (c >= 0x2000 && c <= 0x200B) || c == 0x3000 || c == 0xFEFF;
 }
 
-// The byte length of the well-formed UTF-8 sequence whose lead byte is `b0`.
-inline std::uint32_t utf8_sequence_length(unsigned char b0) { return b0 < 0xE0 ? 2 : b0 < 0xF0 ? 3 : 4; }
+// The byte length of the well-formed UTF-8 sequence whose lead byte is `b0`
+// (>= 0xC0), without a branch.
+inline std::uint32_t utf8_sequence_length(unsigned char b0) {
+  return 2u + static_cast<std::uint32_t>(b0 >= 0xE0) + static_cast<std::uint32_t>(b0 >= 0xF0);
+}
 
-// The character of the well-formed UTF-8 sequence at `p` (lead byte >= 0x80).
+// The character of the well-formed UTF-8 sequence of `len` bytes at `p`
+// (lead byte >= 0xC0), without a branch: the four payloads are put side by
+// side, the bytes past the sequence read as its last one, and the result
+// moved down past them. Only bytes of the sequence are read.
 inline char32_t decode_utf8_at(const unsigned char* p, std::uint32_t len) {
-  switch (len) {
-    case 2:
-      return (static_cast<char32_t>(p[0] & 0x1F) << 6) | (p[1] & 0x3F);
-    case 3:
-      return (static_cast<char32_t>(p[0] & 0x0F) << 12) | (static_cast<char32_t>(p[1] & 0x3F) << 6) |
-             (p[2] & 0x3F);
-    default:
-      return (static_cast<char32_t>(p[0] & 0x07) << 18) | (static_cast<char32_t>(p[1] & 0x3F) << 12) |
-             (static_cast<char32_t>(p[2] & 0x3F) << 6) | (p[3] & 0x3F);
-  }
+  const std::uint32_t b0 = p[0] & (0x7Fu >> len);
+  const std::uint32_t b1 = p[1] & 0x3Fu;
+  const std::uint32_t b2 = p[1 + static_cast<std::uint32_t>(len > 2)] & 0x3Fu;
+  const std::uint32_t b3 = p[len - 1] & 0x3Fu;
+  return ((b0 << 18) | (b1 << 12) | (b2 << 6) | b3) >> (6 * (4 - len));
+}
+
+// Whether the character at `p` of well-formed UTF-8 (lead byte >= 0xC0) is a
+// letter, number or combining mark.
+TW_INLINE bool utf8_alphanumeric_at(const unsigned char* p) {
+  return unicode::is_alphanumeric_non_ascii(decode_utf8_at(p, utf8_sequence_length(*p)));
 }
 
 // The end of the word characters of well-formed UTF-8 `s` (`n` bytes) from
 // `p`: runs of ASCII word bytes (as `byte_word_end`), and letters and digits
 // past ASCII.
 TW_INLINE std::uint32_t utf8_word_end(const unsigned char* s, std::uint32_t n, std::uint32_t p) {
+#if defined(__SSE2__)
+  for (;;) {
+    // Sixteen bytes at a time while they are ASCII word bytes or bytes past
+    // ASCII; the characters that begin in such a run are then asked in
+    // text order, and the first that is no letter ends the word. Text at the
+    // end is read from a zero-padded copy, as in `byte_word_end`.
+    while (p < n) {
+      __m128i v;
+      if (p + 16 <= n) {
+        v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + p));
+      } else {
+        unsigned char tail[16] = {};
+        std::memcpy(tail, s + p, n - p);
+        v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tail));
+      }
+      const auto high = static_cast<std::uint32_t>(_mm_movemask_epi8(v));
+      const std::uint32_t word = word_mask16(v) | high;
+      const std::uint32_t stop = ~word & 0xFFFFu;
+      const std::uint32_t run = stop == 0 ? 16u : static_cast<std::uint32_t>(__builtin_ctz(stop));
+      // Lead bytes (0xC0 and up) within the run.
+      const auto cont = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(
+          _mm_and_si128(v, _mm_set1_epi8(static_cast<char>(0xC0))), _mm_set1_epi8(static_cast<char>(0x80)))));
+      for (std::uint32_t leads = high & ~cont & ((1u << run) - 1); leads != 0; leads &= leads - 1) {
+        const auto k = static_cast<std::uint32_t>(__builtin_ctz(leads));
+        if (!utf8_alphanumeric_at(s + p + k)) return p + k;
+      }
+      p += run;
+      if (run < 16) break;
+    }
+    // At an ASCII byte that is no word byte, or `#`, which goes on with the
+    // word unless `-` or `>` follows.
+    if (p >= n || s[p] != '#' || (p + 1 < n && (s[p + 1] == '-' || s[p + 1] == '>'))) return p;
+    ++p;
+  }
+#else
   for (;;) {
     p = byte_word_end(s, n, p);
     if (p >= n || s[p] < 0x80) return p;
     // Characters past ASCII one after another, without going back to the
     // ASCII run between them.
     do {
-      const std::uint32_t len = utf8_sequence_length(s[p]);
-      if (!unicode::is_alphanumeric_non_ascii(decode_utf8_at(s + p, len))) return p;
-      p += len;
+      if (!utf8_alphanumeric_at(s + p)) return p;
+      p += utf8_sequence_length(s[p]);
     } while (p < n && s[p] >= 0x80);
   }
+#endif
 }
 
-// Where the multi-byte characters of a well-formed UTF-8 text are: for each,
-// the offset of its lead byte and the number of continuation bytes up to and
-// including it. A byte offset `b` on a character boundary is character
-// offset `b` minus the continuation bytes of the characters that begin
-// before `b`.
-struct MultiByteChar {
-  std::uint32_t at;
-  std::uint32_t extra;  // continuation bytes through this character
-};
+#if defined(__SSE2__)
+// Puts the `r` (at most 16) bytes before `end` at `out` + 32 - `r`, with
+// zero bytes after them up to `out` + 48, and gives that place: the last
+// bytes of a text of at least sixteen bytes as a zero-padded block, with no
+// call and no branch on `r`.
+TW_INLINE const unsigned char* zero_padded_tail(const unsigned char* end, std::uint32_t r,
+                                                unsigned char* out) {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16),
+                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(end - 16)));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 32), _mm_setzero_si128());
+  return out + 32 - r;
+}
+#endif
 
-// The multi-byte characters of a text, in text order: the first `kInline`
-// in place, so that an ordinary statement needs no allocation for them; past
-// that every one in a list.
-class MultiByteChars {
+// The continuation bytes of a well-formed UTF-8 text, counted so that a byte
+// offset on a character boundary becomes a character offset in a few steps
+// and no branch.
+//   - A text of fewer than `kFlatBytes` bytes: for each byte offset up to
+//     the end, the continuation bytes before it, in place (an ordinary
+//     statement allocates nothing and looks up an offset with one load).
+//   - A longer one: for each block of sixteen bytes the continuation bytes
+//     before it, and for each byte the ones before it within its block, up
+//     to just past the last multi-byte character (`cover`); an offset from
+//     there on has every continuation byte before it.
+class ContinuationCounts {
  public:
-  // `text_bytes`: the size of the text, for the size of the list.
-  explicit MultiByteChars(std::size_t text_bytes) : text_bytes_(text_bytes) {}
-  MultiByteChars(const MultiByteChars&) = delete;
-  MultiByteChars& operator=(const MultiByteChars&) = delete;
-
-  TW_INLINE void push_back(MultiByteChar c) {
-    if (size_ < kInline) [[likely]] {
-      inline_[size_++] = c;
-      return;
+  // `last_lead`: where the text's last multi-byte character begins.
+  ContinuationCounts(const unsigned char* s, std::uint32_t n, std::uint32_t last_lead)
+      : last_lead_(last_lead),
+        flat_(n < kFlatBytes),
+        cover_(flat_ ? n : std::min<std::uint32_t>(n, (last_lead + 4 + 15) & ~15u)) {
+    if (flat_) {
+      count_flat(s, n);
+    } else {
+      count_blocks(s, n);
     }
-    if (size_ == kInline) spill(c.at);
-    spilled_.push_back(c);
-    ++size_;
   }
-  bool empty() const { return size_ == 0; }
-  const MultiByteChar* begin() const { return size_ > kInline ? spilled_.data() : inline_; }
-  const MultiByteChar* end() const { return begin() + size_; }
-  const MultiByteChar& front() const { return *begin(); }
-  const MultiByteChar& back() const { return end()[-1]; }
+  ContinuationCounts(const ContinuationCounts&) = delete;
+  ContinuationCounts& operator=(const ContinuationCounts&) = delete;
+
+  bool flat() const { return flat_; }
+  // The continuation bytes before offset `b` (a character boundary) of a
+  // short text (an offset past the end counts them all).
+  TW_INLINE std::uint32_t flat_before(std::uint32_t b) const { return flat_counts_[std::min(b, cover_)]; }
+  // The same for a long text.
+  TW_INLINE std::uint32_t block_before(std::uint32_t b) const {
+    const std::uint32_t i = std::min(b, cover_ - 1);
+    const std::uint32_t counted = block_[i / 16] + in_block_[i];
+    return b >= cover_ ? total_ : counted;
+  }
+  // The same for any text.
+  TW_INLINE std::uint32_t before(std::uint32_t b) const { return flat_ ? flat_before(b) : block_before(b); }
+  // The continuation bytes of the characters that begin before `b`, for
+  // any offset (one inside a character counts that character whole).
+  std::uint32_t through(const unsigned char* s, std::uint32_t n, std::uint32_t b) const {
+    std::uint32_t extra = before(b);
+    for (std::uint32_t k = b; k < n && (s[k] & 0xC0) == 0x80; ++k) ++extra;
+    return extra;
+  }
+  std::uint32_t total() const { return total_; }
+  std::uint32_t last_lead() const { return last_lead_; }
 
  private:
-  static constexpr std::size_t kInline = 128;
-  // Moves the characters to the list, when one more begins at `at`: room
-  // for as many as the text holds at the rate seen so far (each takes two
-  // bytes or more), up to 64 Ki of them; past that the list grows as needed,
-  // so that a huge text reserves no memory for characters it may not hold.
-  [[gnu::noinline]] void spill(std::uint32_t at) {
-    const std::size_t rate = text_bytes_ / std::max<std::size_t>(at, 1) + 1;
-    const std::size_t most = std::min<std::size_t>(text_bytes_ / 2 + 1, std::size_t{1} << 16);
-    spilled_.reserve(std::min(kInline * rate + kInline, most));
-    spilled_.assign(inline_, inline_ + kInline);
+  static constexpr std::uint32_t kFlatBytes = 1024;
+  static constexpr std::uint32_t kInlineBytes = 256;
+
+#if defined(__SSE2__)
+  // For each of the 16 bytes at `p`, the continuation bytes before it among
+  // them (a prefix sum of the continuation bytes moved one byte on); the
+  // block's own count goes to `count`.
+  static TW_INLINE __m128i counts_before16(const unsigned char* p, std::uint32_t& count) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i cont = _mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(static_cast<char>(0xC0))),
+                                        _mm_set1_epi8(static_cast<char>(0x80)));
+    const __m128i ones = _mm_sub_epi8(_mm_setzero_si128(), cont);
+    __m128i before = _mm_slli_si128(ones, 1);
+    before = _mm_add_epi8(before, _mm_slli_si128(before, 1));
+    before = _mm_add_epi8(before, _mm_slli_si128(before, 2));
+    before = _mm_add_epi8(before, _mm_slli_si128(before, 4));
+    before = _mm_add_epi8(before, _mm_slli_si128(before, 8));
+    count = static_cast<std::uint32_t>(_mm_extract_epi16(_mm_add_epi8(before, ones), 7)) >> 8;
+    return before;
   }
+#endif
 
-  // Only the first `size_` entries are written (and read).
-  MultiByteChar inline_[kInline];
-  std::vector<MultiByteChar> spilled_;
-  std::size_t size_ = 0;
-  std::size_t text_bytes_;
-};
-
-// Converts byte offsets to character offsets, for offsets given in
-// non-decreasing order (an offset below the last one starts over).
-class CharOffsets {
- public:
-  explicit CharOffsets(const MultiByteChars& chars)
-      : begin_(chars.begin()), end_(chars.end()), next_(begin_) {}
-  // The continuation bytes before offset `b`.
-  TW_INLINE std::uint32_t extra_before(std::uint32_t b) {
-    if (b < last_) [[unlikely]] {
-      next_ = begin_;
-      extra_ = 0;
+  void count_flat(const unsigned char* s, std::uint32_t n) {
+    std::uint32_t total = 0;
+#if defined(__SSE2__)
+    const auto counts16 = [&](const unsigned char* p, std::uint32_t at) {
+      std::uint32_t count;
+      const __m128i before = counts_before16(p, count);
+      const __m128i base = _mm_set1_epi16(static_cast<short>(total));
+      const __m128i zero = _mm_setzero_si128();
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(flat_counts_ + at),
+                       _mm_add_epi16(_mm_unpacklo_epi8(before, zero), base));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(flat_counts_ + at + 8),
+                       _mm_add_epi16(_mm_unpackhi_epi8(before, zero), base));
+      total += count;
+    };
+    std::uint32_t i = 0;
+    for (; i + 16 <= n; i += 16) counts16(s + i, i);
+    // The last bytes and the end itself from a zero-padded copy.
+    unsigned char tail[48];
+    if (n >= 16) {
+      counts16(zero_padded_tail(s + n, n - i, tail), i);
+    } else {
+      std::memset(tail, 0, 16);
+      std::memcpy(tail, s, n);
+      counts16(tail, 0);
     }
-    last_ = b;
-    while (next_ != end_ && next_->at < b) extra_ = (next_++)->extra;
-    return extra_;
+#else
+    for (std::uint32_t i = 0; i < n; ++i) {
+      flat_counts_[i] = static_cast<std::uint16_t>(total);
+      total += (s[i] & 0xC0) == 0x80;
+    }
+    flat_counts_[n] = static_cast<std::uint16_t>(total);
+#endif
+    total_ = total;
   }
-  TW_INLINE std::uint32_t operator()(std::uint32_t b) { return b - extra_before(b); }
 
- private:
-  const MultiByteChar* begin_;
-  const MultiByteChar* end_;
-  // The first character not yet passed.
-  const MultiByteChar* next_;
-  std::uint32_t extra_ = 0;
-  std::uint32_t last_ = 0;
+  void count_blocks(const unsigned char* s, std::uint32_t n) {
+    const std::uint32_t blocks = (cover_ + 15) / 16;
+    if (blocks * 16 <= kInlineBytes) {
+      in_block_ = inline_in_block_;
+      block_ = inline_block_;
+    } else {
+      heap_in_block_.resize(std::size_t{blocks} * 16);
+      heap_block_.resize(blocks);
+      in_block_ = heap_in_block_.data();
+      block_ = heap_block_.data();
+    }
+    std::uint32_t total = 0;
+    std::uint32_t i = 0;
+#if defined(__SSE2__)
+    // A whole block while it can be read.
+    for (; i < cover_ && i + 16 <= n; i += 16) {
+      std::uint32_t count;
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(in_block_ + i), counts_before16(s + i, count));
+      block_[i / 16] = total;
+      total += count;
+    }
+#endif
+    for (; i < cover_; i += 16) {
+      block_[i / 16] = total;
+      std::uint8_t in = 0;
+      for (std::uint32_t k = i; k < std::min(i + 16, cover_); ++k) {
+        in_block_[k] = in;
+        in += (s[k] & 0xC0) == 0x80;
+      }
+      total += in;
+    }
+    total_ = total;
+  }
+
+  std::uint32_t last_lead_;
+  bool flat_;
+  std::uint32_t cover_;  // flat: the text's length; else > last_lead_, past its character
+  std::uint32_t total_ = 0;
+  std::uint16_t flat_counts_[kFlatBytes + 16];  // room for the end's block
+  std::uint8_t* in_block_ = nullptr;
+  std::uint32_t* block_ = nullptr;
+  std::uint8_t inline_in_block_[kInlineBytes];
+  std::uint32_t inline_block_[kInlineBytes / 16];
+  std::vector<std::uint8_t> heap_in_block_;
+  std::vector<std::uint32_t> heap_block_;
 };
 
-// Turns spans counted in bytes into spans counted in characters, for spans
-// given in text order. A span on a line that begins after the last
-// character moves back by all continuation bytes; the others take one walk
-// over the characters: a span with no character between the offset asked
-// last and its end moves back by the continuation bytes passed, and its
-// column changes only when a character passed lies on its line; any other
-// span passes the characters before its start and its end first (from the
-// first again for a span that begins before the last offset asked).
+// Turns spans counted in bytes into spans counted in characters: each looks
+// up its start, its end and the start of its line (columns count from the
+// end; the line's count is kept while spans stay on it). In a long text a
+// span on a line that begins after the last multi-byte character moves back
+// by all continuation bytes.
+template <bool kFlat>
 class SpanChars {
  public:
-  explicit SpanChars(const MultiByteChars& chars)
-      : last_(chars.back().at),
-        total_(chars.back().extra),
-        begin_(chars.begin()),
-        end_(chars.end()),
-        next_(begin_),
-        next_at_(begin_->at),
-        line_starts_(chars) {}
+  explicit SpanChars(const ContinuationCounts& counts)
+      : counts_(counts), last_(counts.last_lead()), total_(counts.total()) {}
   TW_INLINE void operator()(Span& s) {
     const std::uint32_t line_start = s.end + 1 - s.column;
-    // On a line that begins after the last character: back by all.
-    if (s.start > last_ && line_start > last_) {
-      s.start -= total_;
-      s.end -= total_;
-      return;
-    }
-    if (s.start < asked_ || s.end > next_at_) [[unlikely]] {
-      s.start -= extra_before(s.start);
-      s.end -= extra_before(s.end);
-    } else {
-      s.start -= extra_;
-      s.end -= extra_;
-      asked_ = s.end;
-    }
-    if (next_ != begin_ && next_[-1].at >= line_start) {
-      if (line_start != line_byte_) {
-        line_byte_ = line_start;
-        line_char_ = line_starts_(line_start);
+    if constexpr (!kFlat) {
+      if (s.start > last_ && line_start > last_) {
+        s.start -= total_;
+        s.end -= total_;
+        return;
       }
-      s.column = s.end - line_char_ + 1;
     }
+    if (line_start != line_start_) {
+      line_start_ = line_start;
+      line_extra_ = before(line_start);
+    }
+    const std::uint32_t at_end = before(s.end);
+    s.column += line_extra_ - at_end;
+    s.start -= before(s.start);
+    s.end -= at_end;
   }
 
  private:
-  // Passes the characters that begin before `b` and gives their
-  // continuation bytes.
-  std::uint32_t extra_before(std::uint32_t b) {
-    if (b < asked_) {
-      next_ = begin_;
-      extra_ = 0;
+  TW_INLINE std::uint32_t before(std::uint32_t b) const {
+    if constexpr (kFlat) {
+      return counts_.flat_before(b);
+    } else {
+      return counts_.block_before(b);
     }
-    asked_ = b;
-    while (next_ != end_ && next_->at < b) extra_ = (next_++)->extra;
-    next_at_ = next_ != end_ ? next_->at : 0xFFFFFFFFu;
-    return extra_;
   }
 
-  std::uint32_t last_;   // where the last character begins
+  const ContinuationCounts& counts_;
+  std::uint32_t last_;   // where the last multi-byte character begins
   std::uint32_t total_;  // the text's continuation bytes
-  const MultiByteChar* begin_;
-  const MultiByteChar* end_;
-  const MultiByteChar* next_;  // the first character not passed
-  std::uint32_t next_at_;      // where it begins (past the end: the largest offset)
-  std::uint32_t asked_ = 0;    // the byte offset asked last
-  std::uint32_t extra_ = 0;    // continuation bytes of the characters passed
-  CharOffsets line_starts_;
-  // The start of the line last met, in bytes and in characters.
-  std::uint32_t line_byte_ = 0;
-  std::uint32_t line_char_ = 0;
+  // The start of the line last met and the continuation bytes before it.
+  std::uint32_t line_start_ = 0;
+  std::uint32_t line_extra_ = 0;
 };
 
 std::string trim(std::string s) {
@@ -517,14 +622,14 @@ class Scanner {
   // UTF-8 bytes).
   Scanner(const SettingsView& view, const Ch* text, std::uint32_t length, std::uint32_t characters,
           const char* bytes, TokenizerGuardSummary* summary, std::optional<std::uint64_t> token_budget,
-          const MultiByteChars* multi_byte = nullptr)
+          const ContinuationCounts* continuations = nullptr)
       : v_(view),
         st_(view.st),
         s_(text),
         n_(length),
         bytes_(bytes),
         summary_(summary),
-        multi_byte_(multi_byte) {
+        continuations_(continuations) {
     // Ordinary SQL has a token per four to six bytes: reserving for one per
     // four avoids regrowth. Past 1 MiB the list grows as needed, so a huge
     // literal does not reserve memory for tokens that never come. The
@@ -864,7 +969,7 @@ class Scanner {
   // member rather than as return values: the hot paths return a bool.
   bool error(std::string message) {
     if constexpr (kUtf8) {
-      CharOffsets chars(*multi_byte_);
+      const auto chars = [&](std::uint32_t b) { return b - continuations_->through(s_, n_, b); };
       const std::uint32_t line_start = chars(line_start_);
       const std::uint32_t start = chars(start_);
       const std::uint32_t end = chars(pos_);
@@ -2214,8 +2319,8 @@ class Scanner {
   std::uint32_t n_;
   const char* bytes_;  // the same text as bytes (byte scanners only)
   TokenizerGuardSummary* summary_;
-  // kUtf8: the multi-byte characters of the text.
-  const MultiByteChars* multi_byte_;
+  // kUtf8: where the text's continuation bytes are.
+  const ContinuationCounts* continuations_;
   std::uint32_t pos_ = 0;
   std::uint32_t start_ = 0;
   std::uint32_t line_ = 1;
@@ -2251,25 +2356,31 @@ Result<std::vector<Token>> run_scanner(const SettingsView& view, const Ch* text,
   return scanner.take_tokens();
 }
 
-// The byte scanner over well-formed UTF-8 with the given multi-byte
-// characters; spans come out counting characters.
+// The byte scanner over well-formed UTF-8 whose last multi-byte character
+// begins at `last_lead`; spans come out counting characters.
 template <bool kRanges>
 Result<std::vector<Token>> run_utf8_scanner(const SettingsView& view, std::string_view sql,
-                                            const MultiByteChars& multi_byte, TokenizerGuardSummary* summary,
+                                            std::uint32_t last_lead, TokenizerGuardSummary* summary,
                                             std::optional<std::uint64_t> token_budget) {
   const auto n = static_cast<std::uint32_t>(sql.size());
-  const std::uint32_t characters = n - multi_byte.back().extra;
-  Scanner<unsigned char, kRanges, true> scanner(view, reinterpret_cast<const unsigned char*>(sql.data()), n,
-                                                characters, sql.data(), summary, token_budget, &multi_byte);
+  const auto* s = reinterpret_cast<const unsigned char*>(sql.data());
+  const ContinuationCounts continuations(s, n, last_lead);
+  const std::uint32_t characters = n - continuations.total();
+  Scanner<unsigned char, kRanges, true> scanner(view, s, n, characters, sql.data(), summary, token_budget,
+                                                &continuations);
   if (!scanner.run()) return scanner.take_error();
   std::vector<Token> tokens = scanner.take_tokens();
-  SpanChars convert(multi_byte);
-  for (Token& t : tokens) convert(t.span);
-  if (summary) {
-    for (auto* list : {&summary->paren_depth_spans, &summary->function_depth_spans}) {
-      SpanChars convert_list(multi_byte);
-      for (Span& span : *list) convert_list(span);
+  const auto convert_all = [&](auto convert) {
+    for (Token& t : tokens) convert(t.span);
+    if (summary) {
+      for (Span& span : summary->paren_depth_spans) convert(span);
+      for (Span& span : summary->function_depth_spans) convert(span);
     }
+  };
+  if (continuations.flat()) {
+    convert_all(SpanChars<true>(continuations));
+  } else {
+    convert_all(SpanChars<false>(continuations));
   }
   return tokens;
 }
@@ -2308,7 +2419,8 @@ TW_INLINE bool utf8_sequence_ok(const unsigned char* p, unsigned char b0, std::s
 constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
 
 // Whether `text` is well-formed UTF-8 (the checks of `first_invalid_utf8`);
-// its multi-byte characters go to `out`.
+// where its last multi-byte character begins goes to `last_lead` (left as it
+// is when there is none).
 //   - With SSE2, sixteen bytes are checked at a time while seventeen can be
 //     read: a block of ASCII is passed over; otherwise each byte is classed
 //     as a continuation byte or the lead of a sequence of two, three or
@@ -2317,21 +2429,17 @@ constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
 //     lead rules out overlong forms, surrogates and values past U+10FFFF.
 //   - The bytes left are checked a sequence at a time, runs of ASCII
 //     skipped 32 or eight bytes at a time.
-bool well_formed_utf8(std::string_view text, MultiByteChars& out) {
+bool well_formed_utf8(std::string_view text, std::uint32_t& last_lead) {
   const auto* s = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t n = text.size();
-  std::uint32_t extra = 0;
   std::size_t i = 0;
 #if defined(__SSE2__)
   std::uint32_t carry = 0;  // bit k: byte k of the next block must continue a sequence
-  while (i + 17 <= n) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+  // The sixteen bytes at `p` (seventeen readable), the text's from `at` on.
+  const auto block = [&](const unsigned char* p, std::size_t at) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     const auto high = static_cast<std::uint32_t>(_mm_movemask_epi8(v));
-    if (high == 0) {
-      if (carry != 0) return false;
-      i += 16;
-      continue;
-    }
+    if (high == 0) return carry == 0;
     const auto bits_of = [&](int mask, int value) {
       return _mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(static_cast<char>(mask))),
                             _mm_set1_epi8(static_cast<char>(value)));
@@ -2342,43 +2450,48 @@ bool well_formed_utf8(std::string_view text, MultiByteChars& out) {
     const auto lead4 = static_cast<std::uint32_t>(_mm_movemask_epi8(bits_of(0xF0, 0xF0)));
     const std::uint32_t expected = (lead2 << 1) | (lead3 << 2) | (lead4 << 3) | carry;
     if (_mm_movemask_epi8(bits_of(0xFE, 0xC0)) != 0 || (expected & 0xFFFFu) != cont) return false;
-    if (lead3 != 0) {
-      // Leads of three or four bytes: the byte after each. Unsigned order
-      // through signed compares, bytes moved down by 0x80.
-      const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
-      const __m128i next = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 1)), flip);
-      const auto is = [&](int value) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(value))); };
-      const auto next_below = [&](int value) {
-        return _mm_cmplt_epi8(next, _mm_set1_epi8(static_cast<char>(value - 0x80)));
-      };
-      const auto next_from = [&](int value) {
-        return _mm_cmpgt_epi8(next, _mm_set1_epi8(static_cast<char>(value - 0x81)));
-      };
-      const __m128i bad =
-          _mm_or_si128(_mm_or_si128(_mm_cmpgt_epi8(_mm_xor_si128(v, flip), _mm_set1_epi8(0x74)),
-                                    _mm_and_si128(is(0xE0), next_below(0xA0))),
-                       _mm_or_si128(_mm_and_si128(is(0xED), next_from(0xA0)),
-                                    _mm_or_si128(_mm_and_si128(is(0xF0), next_below(0x90)),
-                                                 _mm_and_si128(is(0xF4), next_from(0x90)))));
-      if (_mm_movemask_epi8(bad) != 0) return false;
-    }
+    // Leads of three or four bytes: the byte after each, asked of every
+    // block past ASCII (a branch on whether it holds such leads would go
+    // either way at random in mixed text). Unsigned order through signed
+    // compares, bytes moved down by 0x80.
+    const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
+    const __m128i next = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1)), flip);
+    const auto is = [&](int value) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(value))); };
+    const auto next_below = [&](int value) {
+      return _mm_cmplt_epi8(next, _mm_set1_epi8(static_cast<char>(value - 0x80)));
+    };
+    const auto next_from = [&](int value) {
+      return _mm_cmpgt_epi8(next, _mm_set1_epi8(static_cast<char>(value - 0x81)));
+    };
+    const __m128i bad = _mm_or_si128(_mm_or_si128(_mm_cmpgt_epi8(_mm_xor_si128(v, flip), _mm_set1_epi8(0x74)),
+                                                  _mm_and_si128(is(0xE0), next_below(0xA0))),
+                                     _mm_or_si128(_mm_and_si128(is(0xED), next_from(0xA0)),
+                                                  _mm_or_si128(_mm_and_si128(is(0xF0), next_below(0x90)),
+                                                               _mm_and_si128(is(0xF4), next_from(0x90)))));
+    if (_mm_movemask_epi8(bad) != 0) return false;
     carry = expected >> 16;
-    for (std::uint32_t leads = lead2; leads != 0; leads &= leads - 1) {
-      const auto k = static_cast<std::uint32_t>(__builtin_ctz(leads));
-      extra += 1 + ((lead3 >> k) & 1) + ((lead4 >> k) & 1);
-      out.push_back({static_cast<std::uint32_t>(i) + k, extra});
-    }
-    i += 16;
+    if (lead2 != 0)
+      last_lead = static_cast<std::uint32_t>(at) + 31 - static_cast<std::uint32_t>(__builtin_clz(lead2));
+    return true;
+  };
+  for (; i + 17 <= n; i += 16) {
+    if (!block(s + i, i)) return false;
   }
-  if (carry != 0) {
-    // The last block's final sequence runs on by the bytes `carry` marks.
-    const auto more = static_cast<std::size_t>(32 - __builtin_clz(carry));
-    if (i + more > n) return false;
-    for (std::size_t k = 0; k < more; ++k) {
-      if ((s[i + k] & 0xC0) != 0x80) return false;
+  // The last bytes from a zero-padded copy: a sequence cut off by the end
+  // meets a zero byte, or runs on past the copy.
+  if (i < n) {
+    unsigned char tail[48];
+    const unsigned char* last = tail;
+    if (n >= 16) {
+      last = zero_padded_tail(s + n, static_cast<std::uint32_t>(n - i), tail);
+    } else {
+      std::memset(tail, 0, 32);
+      std::memcpy(tail, s, n);
     }
-    i += more;
+    if (!block(last, i)) return false;
+    i = n;
   }
+  if (carry != 0) return false;
 #endif
   while (i < n) {
     if (i + 32 <= n) {
@@ -2406,8 +2519,7 @@ bool well_formed_utf8(std::string_view text, MultiByteChars& out) {
       const unsigned char b0 = s[i];
       const std::size_t len = kUtf8Lead.length[b0];
       if (len == 0 || i + len > n || !utf8_sequence_ok(s + i, b0, len)) return false;
-      extra += static_cast<std::uint32_t>(len - 1);
-      out.push_back({static_cast<std::uint32_t>(i), extra});
+      last_lead = static_cast<std::uint32_t>(i);
       i += len;
     } while (i < n && s[i] >= 0x80);
   }
@@ -2437,10 +2549,11 @@ bool utf8_bytes_scannable(const SettingsView& view) {
                                                              bool ranges, TokenizerGuardSummary* summary,
                                                              std::optional<std::uint64_t> token_budget) {
   if (utf8_bytes_scannable(view)) {
-    MultiByteChars multi_byte(sql.size());
-    if (well_formed_utf8(sql, multi_byte) && !multi_byte.empty()) {
-      if (ranges) return run_utf8_scanner<true>(view, sql, multi_byte, summary, token_budget);
-      return run_utf8_scanner<false>(view, sql, multi_byte, summary, token_budget);
+    constexpr std::uint32_t kNoLead = 0xFFFFFFFFu;
+    std::uint32_t last_lead = kNoLead;
+    if (well_formed_utf8(sql, last_lead) && last_lead != kNoLead) {
+      if (ranges) return run_utf8_scanner<true>(view, sql, last_lead, summary, token_budget);
+      return run_utf8_scanner<false>(view, sql, last_lead, summary, token_budget);
     }
   }
   const std::vector<char32_t> chars = unicode::decode_utf8(sql);

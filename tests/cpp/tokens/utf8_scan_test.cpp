@@ -271,5 +271,66 @@ TEST(Utf8Scan, TellsWellFormedTextFromStrayBytesAnywhere) {
   }
 }
 
+// Random texts of words, numbers, strings, comments and line feeds, the
+// words mixing ASCII with letters of two, three and four bytes, short and
+// past a thousand bytes (short texts count every offset, long ones up to
+// their last character past ASCII), now and then with ASCII names after
+// that character: every
+// word's span and column, counted here from the text itself, are those the
+// scanner gives, wherever its bytes fall in the scanner's blocks.
+TEST(Utf8Scan, SpansCountCharactersInTextsOfEveryLength) {
+  const std::vector<std::string> letters = {
+      "a", "Z", "_", "7", "\xC3\xA9", "\xD0\xB6", "\xE4\xB8\xAD", "\xE0\xA4\x95", "\xF0\x90\x90\x80"};
+  const std::vector<std::string> between = {
+      " ",    "  ", "\n", ", ", " = ", " 'ü\xE4\xB8\xAD' ", " 'x' ", " /* \xC3\xA9 */ ", " -- \xE2\x82\xAC\n",
+      " 12 ", "(",  ")"};
+  const Dialect d = dialect_for_type(DialectType::Generic);
+  std::uint32_t seed = 777;
+  const auto next = [&] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 8;
+  };
+  for (int round = 0; round < 400; ++round) {
+    std::string sql = "SELECT ";
+    const std::size_t words = 1 + next() % (round % 4 == 0 ? 300 : 12);
+    for (std::size_t w = 0; w < words; ++w) {
+      // A letter first, so that each word reads as a name.
+      sql += letters[4 + next() % 5];
+      for (std::size_t k = next() % 24; k > 0; --k) sql += letters[next() % letters.size()];
+      sql += between[next() % between.size()];
+    }
+    // Now and then ASCII names after the last character past ASCII.
+    const std::size_t ascii_words = round % 3 == 0 ? next() % 200 : 0;
+    for (std::size_t w = 0; w < ascii_words; ++w) sql += w % 7 == 6 ? "\nzq_9" : " zq_9";
+    // The character offset and column of each byte offset, counted here.
+    std::vector<std::uint32_t> char_at(sql.size() + 1), column_at(sql.size() + 1);
+    std::uint32_t chars = 0, column = 1;
+    for (std::size_t b = 0; b <= sql.size(); ++b) {
+      char_at[b] = chars;
+      column_at[b] = column;
+      if (b == sql.size()) break;
+      const auto byte = static_cast<unsigned char>(sql[b]);
+      if ((byte & 0xC0) != 0x80) {
+        ++chars;
+        column = sql[b] == '\n' ? 1 : column + 1;
+      }
+    }
+    SCOPED_TRACE(test_support::case_label(DialectType::Generic, sql));
+    auto r = tokenize_source(d, std::make_shared<const std::string>(sql));
+    ASSERT_TRUE(r.ok()) << r.error().to_string();
+    std::size_t seen = 0;
+    for (const Token& t : r->tokens) {
+      if (t.token_type != TokenType::Var) continue;
+      const auto b = static_cast<std::size_t>(t.text().data() - r->source->data());
+      const std::size_t e = b + t.text().size();
+      ASSERT_EQ(t.span.start, char_at[b]) << t.text();
+      ASSERT_EQ(t.span.end, char_at[e]) << t.text();
+      ASSERT_EQ(t.span.column, column_at[e]) << t.text();
+      ++seen;
+    }
+    EXPECT_EQ(seen, words + ascii_words);
+  }
+}
+
 }  // namespace
 }  // namespace tarnwick
