@@ -79,6 +79,7 @@ TW_PASS_ROW(cast_call_operands_for_postgres){
     .relation = Relation::Different,
     .node = cast_operands,
     .kinds = {Kind::GroupConcat, Kind::Function},
+    .shares_walk = true,
 };
 
 }  // namespace tarnwick
