@@ -74,8 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "SELECT a FROM t INNER JOIN LATERAL u ON TRUE"},
         WriteCase{"outer_apply_gets_on_true", "SELECT a FROM t OUTER APPLY (SELECT 1) AS u", D::Generic,
                   D::PostgreSQL, "SELECT a FROM t LEFT JOIN LATERAL (SELECT 1) AS u ON TRUE"},
-        // The join lists of every node that holds one: a
-        // parenthesized join, a nested query, UPDATE and DELETE.
+        // APPLY joins in every list of joins: a parenthesized join, a
+        // nested query, UPDATE and DELETE.
         WriteCase{"apply_in_parenthesized_join", "SELECT a FROM (t CROSS APPLY u)", D::TSQL, D::PostgreSQL,
                   "SELECT a FROM (t INNER JOIN LATERAL u ON TRUE)"},
         WriteCase{"apply_in_nested_query",
