@@ -56,14 +56,20 @@ std::string next_name(std::size_t& counter, const std::vector<std::string>& take
   }
 }
 
+// Whether a SELECT has a derived table without a name in its FROM or joins.
+bool names_missing(const ast::Select& select) {
+  if (select.from) {
+    for (const Expression& item : select.from->expressions)
+      if (unaliased(item)) return true;
+  }
+  for (const ast::Join& join : select.joins)
+    if (unaliased(join.this_)) return true;
+  return false;
+}
+
 Result<Expression> node_row(Expression node, const StatementContext&) {
   auto* select = node.get_if<Kind::Select>();
-  if (!select) return untouched(std::move(node));
-  bool any = false;
-  if (select->from)
-    for (const Expression& item : select->from->expressions) any = any || unaliased(item);
-  for (const ast::Join& join : select->joins) any = any || unaliased(join.this_);
-  if (!any) return untouched(std::move(node));
+  if (!select || !names_missing(*select)) return untouched(std::move(node));
   const std::vector<std::string> taken = names_in(node);
   std::size_t counter = 0;
   auto name_if_unaliased = [&](Expression& item) {
@@ -79,9 +85,16 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 // A derived table is a subquery: without one there is nothing to name.
 constexpr KindSet kDerivedTables{Kind::Subquery};
 
+// Most subqueries are named or stand outside FROM: a read-only search for a
+// SELECT that has a derived table to name comes before a walk that may
+// rewrite.
 Result<Expression> statement_row(Expression statement, const StatementContext& context) {
-  return walk_with_node_callback(std::move(statement), context, node_row, KindSet{Kind::Select},
-                                 kDerivedTables);
+  const bool found = walk_tree(statement, [](const Expression& n) {
+    const auto* select = n.get_if<Kind::Select>();
+    return select && names_missing(*select) ? WalkStep::Stop : WalkStep::Continue;
+  });
+  if (!found) return untouched(std::move(statement));
+  return walk_with_node_callback(std::move(statement), context, node_row, KindSet{Kind::Select});
 }
 
 }  // namespace

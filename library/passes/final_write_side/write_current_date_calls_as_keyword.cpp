@@ -10,6 +10,7 @@
 #include "text.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
+#include "transforms/untouched.h"
 
 namespace tarnwick {
 
@@ -17,8 +18,9 @@ namespace {
 
 Result<Expression> current_date_keyword(Expression node, const StatementContext&) {
   const auto& f = node.get<Kind::Function>();
-  if (f.quoted || !f.qualified_name.empty() || !f.args.empty() || f.no_parens) return node;
-  if (!word_equal(f.name, "CURRENT_DATE")) return node;
+  if (f.quoted || !f.qualified_name.empty() || !f.args.empty() || f.no_parens)
+    return untouched(std::move(node));
+  if (!word_equal(f.name, "CURRENT_DATE")) return untouched(std::move(node));
   return Expression::make<Kind::CurrentDate>();
 }
 

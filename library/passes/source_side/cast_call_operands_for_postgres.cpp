@@ -20,6 +20,7 @@
 #include "text.h"
 #include "transforms/duckdb/node_build.h"
 #include "transforms/pass_row.h"
+#include "transforms/untouched.h"
 
 namespace tarnwick {
 
@@ -45,10 +46,10 @@ bool known_exact_number(const Expression& e) {
 
 Result<Expression> group_concat_text(Expression node) {
   auto& g = node.get<Kind::GroupConcat>();
-  if (known_text(g.this_)) return node;
+  if (known_text(g.this_)) return untouched(std::move(node));
   // PostgreSQL orders a DISTINCT aggregate by its arguments only, and a
   // cast key would sort numbers as text: kept as read.
-  if (g.distinct && g.order_by && !g.order_by->empty()) return node;
+  if (g.distinct && g.order_by && !g.order_by->empty()) return untouched(std::move(node));
   g.this_ = cast(std::move(g.this_), DT{DT::Text{}});
   return node;
 }
@@ -56,8 +57,8 @@ Result<Expression> group_concat_text(Expression node) {
 Result<Expression> round_numeric(Expression node) {
   auto& f = node.get<Kind::Function>();
   if (f.args.size() != 2 || f.quoted || !f.qualified_name.empty() || !word_equal(f.name, "ROUND"))
-    return node;
-  if (known_exact_number(f.args[0])) return node;
+    return untouched(std::move(node));
+  if (known_exact_number(f.args[0])) return untouched(std::move(node));
   f.args[0] = cast(std::move(f.args[0]), DT{DT::Decimal{}});
   return node;
 }
@@ -78,6 +79,7 @@ TW_PASS_ROW(cast_call_operands_for_postgres){
     .relation = Relation::Different,
     .node = cast_operands,
     .kinds = {Kind::GroupConcat, Kind::Function},
+    .shares_walk = true,
 };
 
 }  // namespace tarnwick

@@ -36,6 +36,7 @@
 #include "transforms/duckdb/node_build.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
+#include "transforms/untouched.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -107,7 +108,7 @@ Result<std::optional<std::string>> dollar_groups(const Expression& replacement,
 
 Result<Expression> keep_meaning(Expression node, const StatementContext& context) {
   auto& f = node.get<Kind::Function>();
-  if (f.quoted || !f.qualified_name.empty()) return node;
+  if (f.quoted || !f.qualified_name.empty()) return untouched(std::move(node));
   const std::size_t n = f.args.size();
   if (n >= 3 && word_equal(f.name, "CONCAT")) return concat_chain(std::move(f.args));
   if (n == 1 && word_equal(f.name, "CONCAT")) {
@@ -128,7 +129,7 @@ Result<Expression> keep_meaning(Expression node, const StatementContext& context
   if (n > 3 && word_equal(f.name, "REGEXP_REPLACE"))
     return Error::unsupported("REGEXP_REPLACE with a position, occurrence or match type",
                               std::string(dialect_name(context.write_kind())));
-  return node;
+  return untouched(std::move(node));
 }
 
 }  // namespace

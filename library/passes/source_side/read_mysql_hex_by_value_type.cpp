@@ -35,6 +35,7 @@
 #include "transforms/duckdb/node_build.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
+#include "transforms/untouched.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -117,9 +118,10 @@ Expression is_number(const HexTarget& t, const Expression& x) {
 
 Result<Expression> read_hex(Expression node, const StatementContext& c) {
   auto& f = node.get<Kind::Function>();
-  if (f.quoted || !f.qualified_name.empty() || f.args.size() != 1 || !word_equal(f.name, "HEX")) return node;
+  if (f.quoted || !f.qualified_name.empty() || f.args.size() != 1 || !word_equal(f.name, "HEX"))
+    return untouched(std::move(node));
   const HexTarget* t = target_row(c.write_kind());
-  if (!t) return node;
+  if (!t) return untouched(std::move(node));
   Expression& x = f.args[0];
   if (x.is(Kind::Null)) return std::move(x);
   bool negative = false;
@@ -127,7 +129,7 @@ Result<Expression> read_hex(Expression node, const StatementContext& c) {
     // A whole number as it is (where the target's own call gives fewer
     // bits for a negative one, as a BIGINT); a fraction rounded.
     if (digits->find_first_not_of("0123456789") == std::string::npos) {
-      if (!t->negative_whole_as_bigint) return node;
+      if (!t->negative_whole_as_bigint) return untouched(std::move(node));
       if (negative) x = cast(std::move(x), DT{DT::BigInt{}});
       return call("HEX", std::move(x));
     }

@@ -19,6 +19,7 @@
 #include "text.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
+#include "transforms/untouched.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -111,13 +112,13 @@ void append_array_element(std::string& out, std::string_view text) {
 
 Result<Expression> arrow_path(Expression node, const StatementContext& c) {
   auto& j = *static_cast<ast::JsonExtractFunc*>(node.payload());
-  if (!j.arrow_syntax || j.hash_arrow_syntax) return node;
+  if (!j.arrow_syntax || j.hash_arrow_syntax) return untouched(std::move(node));
   const std::string* text = plain_string_text(j.path);
   // DuckDB's arrows read a text that does not start at $ as one key, as
   // PostgreSQL's do; MySQL's take no other text.
-  if (text == nullptr) return node;
+  if (text == nullptr) return untouched(std::move(node));
   const std::size_t first = text->find_first_not_of(" \t");
-  if (first != std::string::npos && (*text)[first] != '$') return node;
+  if (first != std::string::npos && (*text)[first] != '$') return untouched(std::move(node));
   std::optional<std::vector<PathStep>> steps = mysql_path_steps(*text);
   if (!steps) return refuse("JSON paths with steps other than members and positions", c.write_kind());
   // One step whose key PostgreSQL's operators read as it stands.

@@ -7,6 +7,7 @@
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "transforms/pass_row.h"
+#include "transforms/untouched.h"
 
 namespace tarnwick {
 
@@ -14,7 +15,7 @@ namespace {
 
 Result<Expression> json_extract_as_text(Expression node, const StatementContext&) {
   const auto& j = node.get<Kind::JsonExtract>();
-  if (j.arrow_syntax || j.hash_arrow_syntax || j.returning || j.options) return node;
+  if (j.arrow_syntax || j.hash_arrow_syntax || j.returning || j.options) return untouched(std::move(node));
   ast::Cast text;
   text.this_ = std::move(node);
   text.to = ast::DataType(ast::DataType::Text{});

@@ -45,6 +45,7 @@ TW_PASS_ROW(read_mysql_json_object_null_keys){
     .write = DialectSet{DialectType::PostgreSQL, DialectType::DuckDB, DialectType::SQLite},
     .node = node_row,
     .kinds = {K::JsonObject},
+    .shares_walk = true,
 };
 
 }  // namespace tarnwick

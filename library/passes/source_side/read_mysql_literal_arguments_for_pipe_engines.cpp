@@ -53,6 +53,7 @@
 #include "transforms/duckdb/node_build.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
+#include "transforms/untouched.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -275,9 +276,9 @@ Result<Expression> read_literals(Expression node, const StatementContext& c) {
       break;
   }
   auto& f = node.get<Kind::Function>();
-  if (f.quoted || !f.qualified_name.empty()) return node;
+  if (f.quoted || !f.qualified_name.empty()) return untouched(std::move(node));
   char upper[16] = {};
-  if (f.name.size() >= sizeof(upper)) return node;
+  if (f.name.size() >= sizeof(upper)) return untouched(std::move(node));
   const std::string_view name = fold_upper_into(f.name, upper);
   for (const ArgumentTypes& row : kCalls) {
     if (row.name != name) continue;
@@ -287,9 +288,9 @@ Result<Expression> read_literals(Expression node, const StatementContext& c) {
     }
     const bool left_or_right = row.name == "LEFT" || row.name == "RIGHT";
     if (left_or_right && f.args.size() == 2 && negative_count(f.args[1])) f.args[1] = number(0);
-    break;
+    return node;
   }
-  return node;
+  return untouched(std::move(node));
 }
 
 }  // namespace
@@ -303,6 +304,7 @@ TW_PASS_ROW(read_mysql_literal_arguments_for_pipe_engines){
     .write = DialectSet{DialectType::PostgreSQL, DialectType::DuckDB, DialectType::SQLite},
     .node = read_literals,
     .kinds = {Kind::Function, Kind::StrPosition, Kind::Substring, Kind::RegexpLike},
+    .shares_walk = true,
 };
 
 }  // namespace tarnwick

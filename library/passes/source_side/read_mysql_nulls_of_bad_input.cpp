@@ -19,6 +19,7 @@
 #include "text.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
+#include "transforms/untouched.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -35,7 +36,7 @@ bool unsigned_number(const Expression& e) {
 
 Result<Expression> null_of_bad_input(Expression node, const StatementContext&) {
   auto& f = node.get<K::Function>();
-  if (f.quoted || !f.qualified_name.empty()) return node;
+  if (f.quoted || !f.qualified_name.empty()) return untouched(std::move(node));
   const std::size_t n = f.args.size();
   if ((n == 1 || n == 2) && word_equal(f.name, "FROM_UNIXTIME") && !unsigned_number(f.args[0])) {
     Expression seconds = f.args[0];
@@ -44,7 +45,7 @@ Result<Expression> null_of_bad_input(Expression node, const StatementContext&) {
                              std::move(node));
     return Expression::make<K::Case>(std::move(guard));
   }
-  return node;
+  return untouched(std::move(node));
 }
 
 }  // namespace
@@ -58,6 +59,7 @@ TW_PASS_ROW(read_mysql_nulls_of_bad_input){
     .write = DialectSet{DialectType::PostgreSQL, DialectType::DuckDB},
     .node = null_of_bad_input,
     .kinds = {K::Function},
+    .shares_walk = true,
 };
 
 }  // namespace tarnwick

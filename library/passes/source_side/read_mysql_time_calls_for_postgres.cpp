@@ -30,6 +30,7 @@
 #include "transforms/interval_text.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
+#include "transforms/untouched.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -69,7 +70,7 @@ Expression time_span(Expression t) {
 
 Result<Expression> read_time_call(Expression node, const StatementContext&) {
   auto& f = node.get<Kind::Function>();
-  if (f.quoted || !f.qualified_name.empty() || f.distinct) return node;
+  if (f.quoted || !f.qualified_name.empty() || f.distinct) return untouched(std::move(node));
   const std::size_t n = f.args.size();
   if (n == 1 && word_equal(f.name, "TIME")) return time_of(std::move(f.args[0]));
   if (n == 1 && word_equal(f.name, "TO_CHAR"))
@@ -80,7 +81,7 @@ Result<Expression> read_time_call(Expression node, const StatementContext&) {
     if (n == 1) return stamp;
     return make_binary<Kind::Add>(std::move(stamp), time_span(std::move(f.args[1])));
   }
-  return node;
+  return untouched(std::move(node));
 }
 
 }  // namespace
@@ -94,6 +95,7 @@ TW_PASS_ROW(read_mysql_time_calls_for_postgres){
     .write = DialectSet{DialectType::PostgreSQL},
     .node = read_time_call,
     .kinds = {Kind::Function},
+    .shares_walk = true,
 };
 
 }  // namespace tarnwick

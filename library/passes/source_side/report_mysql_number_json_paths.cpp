@@ -16,6 +16,7 @@
 #include "text.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
+#include "transforms/untouched.h"
 
 namespace tarnwick {
 
@@ -47,13 +48,17 @@ Result<Expression> report(Expression node, const StatementContext& context) {
   };
   switch (node.kind()) {
     case K::JsonExtract:
-      return number(node.get<K::JsonExtract>().path) ? refused() : Result<Expression>(std::move(node));
+      return number(node.get<K::JsonExtract>().path) ? refused()
+                                                     : Result<Expression>(untouched(std::move(node)));
     case K::JsonExtractScalar:
-      return number(node.get<K::JsonExtractScalar>().path) ? refused() : Result<Expression>(std::move(node));
+      return number(node.get<K::JsonExtractScalar>().path) ? refused()
+                                                           : Result<Expression>(untouched(std::move(node)));
     case K::JsonValue:
-      return number(node.get<K::JsonValue>().path) ? refused() : Result<Expression>(std::move(node));
+      return number(node.get<K::JsonValue>().path) ? refused()
+                                                   : Result<Expression>(untouched(std::move(node)));
     case K::JsonQuery:
-      return number(node.get<K::JsonQuery>().path) ? refused() : Result<Expression>(std::move(node));
+      return number(node.get<K::JsonQuery>().path) ? refused()
+                                                   : Result<Expression>(untouched(std::move(node)));
     default: {
       const auto& f = node.get<K::Function>();
       std::size_t step = 0;
@@ -61,10 +66,10 @@ Result<Expression> report(Expression node, const StatementContext& context) {
         if (word_equal(f.name, name)) step = 1;
       for (std::string_view name : kPathValueCalls)
         if (word_equal(f.name, name)) step = 2;
-      if (step == 0) return node;
+      if (step == 0) return untouched(std::move(node));
       for (std::size_t i = 1; i < f.args.size(); i += step)
         if (number(f.args[i])) return refused();
-      return node;
+      return untouched(std::move(node));
     }
   }
 }

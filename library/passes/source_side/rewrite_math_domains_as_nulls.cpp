@@ -29,6 +29,7 @@
 #include "transforms/duckdb/node_build.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
+#include "transforms/untouched.h"
 
 namespace tarnwick {
 
@@ -113,7 +114,7 @@ Result<Expression> guard_domain(Expression node, const StatementContext&) {
       break;
   }
   auto& f = node.get<Kind::Function>();
-  if (f.quoted || !f.qualified_name.empty() || f.args.size() != 1) return node;
+  if (f.quoted || !f.qualified_name.empty() || f.args.size() != 1) return untouched(std::move(node));
   if (word_equal(f.name, "LOG10") || word_equal(f.name, "LOG2")) {
     f.args[0] = positive(std::move(f.args[0]));
   } else if (word_equal(f.name, "ACOSH")) {
@@ -122,6 +123,8 @@ Result<Expression> guard_domain(Expression node, const StatementContext&) {
     f.args[0] = within(std::move(f.args[0]), -1, 1);
   } else if (word_equal(f.name, "SQRT")) {
     f.args[0] = within(std::move(f.args[0]), 0, std::nullopt);
+  } else {
+    return untouched(std::move(node));
   }
   return node;
 }
@@ -137,6 +140,7 @@ TW_PASS_ROW(rewrite_math_domains_as_nulls){
     .write = DialectSet{D::PostgreSQL, D::DuckDB},
     .node = guard_domain,
     .kinds = {Kind::Ln, Kind::Log, Kind::Sqrt, Kind::Acos, Kind::Asin, Kind::Function},
+    .shares_walk = true,
 };
 
 }  // namespace tarnwick

@@ -28,6 +28,7 @@
 #include "transforms/duckdb/node_build.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
+#include "transforms/untouched.h"
 
 namespace tarnwick {
 
@@ -86,7 +87,7 @@ bool is_zero(const Expression& e) {
 Result<Expression> spell_call(Expression node, const StatementContext& context) {
   if (node.is(Kind::Stddev)) return population_stddev(std::move(node.get<Kind::Stddev>().this_));
   auto& f = node.get<Kind::Function>();
-  if (f.quoted || !f.qualified_name.empty()) return node;
+  if (f.quoted || !f.qualified_name.empty()) return untouched(std::move(node));
   const std::size_t n = f.args.size();
   if (n == 1 && word_equal(f.name, "ISNULL")) return isnull_flag(std::move(f.args[0]));
   if (n >= 2 && word_equal(f.name, "FIELD")) return field_position(std::move(f.args));
@@ -99,7 +100,7 @@ Result<Expression> spell_call(Expression node, const StatementContext& context) 
                                 std::string(dialect_name(context.write_kind())));
     return sunday_week(f.args[0]);
   }
-  return node;
+  return untouched(std::move(node));
 }
 
 }  // namespace

@@ -46,6 +46,7 @@
 #include "transforms/postgres/name_table.h"
 #include "transforms/shared/name_lookup.h"
 #include "transforms/statement_context.h"
+#include "transforms/untouched.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -241,9 +242,9 @@ Expression first_match_or_empty(ast::Function call) {
 
 Result<Expression> node_row(Expression node, const StatementContext&) {
   if (const auto* h = node.get_if<K::Hour>())
-    return is_number_literal(h->this_) ? clock_part(true, h->this_) : node;
+    return is_number_literal(h->this_) ? clock_part(true, h->this_) : untouched(std::move(node));
   if (const auto* m = node.get_if<K::Minute>()) {
-    return is_number_literal(m->this_) ? clock_part(false, m->this_) : node;
+    return is_number_literal(m->this_) ? clock_part(false, m->this_) : untouched(std::move(node));
   }
   // MySQL's bitwise aggregates read their operand as a 64-bit integer.
   if (KindSet{K::BitwiseAndAgg, K::BitwiseOrAgg, K::BitwiseXorAgg}.has(node.kind())) {
@@ -252,13 +253,13 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
     return node;
   }
   auto& call = node.get<K::Function>();
-  if (call.quoted || !call.qualified_name.empty()) return node;
+  if (call.quoted || !call.qualified_name.empty()) return untouched(std::move(node));
   const UpperKey name(call.name);
   if (name.view() == "TO_SECONDS" && call.args.size() == 1) return to_seconds(std::move(call.args[0]));
   if (name.view() == "TIMESTAMPADD" && call.args.size() == 3) return timestampadd(call);
   if (name.view() == "INTERVAL") {
     if (std::optional<Expression> index = bound_index(call.args)) return std::move(*index);
-    return node;
+    return untouched(std::move(node));
   }
   if (name.view() == "ORD" && call.args.size() == 1) return first_character_bytes(std::move(call.args[0]));
   if (name.view() == "TO_BASE64" && call.args.size() == 1)
@@ -275,7 +276,7 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
   if (name.view() == "POINT" && call.args.size() == 2) {
     return Error::unsupported("spatial values (POINT)", "postgresql");
   }
-  return node;
+  return untouched(std::move(node));
 }
 
 }  // namespace

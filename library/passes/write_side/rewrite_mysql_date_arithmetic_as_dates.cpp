@@ -13,6 +13,7 @@
 #include "text.h"
 #include "transforms/interval_text.h"
 #include "transforms/pass_row.h"
+#include "transforms/untouched.h"
 
 namespace tarnwick {
 
@@ -63,7 +64,7 @@ bool moves_a_date_by_days(const Expression& node) {
 }
 
 Result<Expression> node_row(Expression node, const StatementContext&) {
-  if (!moves_a_date_by_days(node)) return node;
+  if (!moves_a_date_by_days(node)) return untouched(std::move(node));
   ast::Cast cast;
   cast.this_ = std::move(node);
   cast.to = ast::DataType(ast::DataType::Date{});

@@ -15,6 +15,7 @@
 #include "transforms/duckdb/node_build.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
+#include "transforms/untouched.h"
 
 namespace tarnwick {
 
@@ -50,7 +51,7 @@ constexpr std::array kForms{
 Result<Expression> first_byte(Expression node, const StatementContext& context) {
   auto& f = node.get<Kind::Function>();
   if (f.args.size() != 1 || f.quoted || !f.qualified_name.empty() || !word_equal(f.name, "ASCII"))
-    return node;
+    return untouched(std::move(node));
   for (const FirstByteForm& form : kForms) {
     if (form.target != context.write_kind()) continue;
     Expression s = std::move(f.args[0]);
@@ -58,7 +59,7 @@ Result<Expression> first_byte(Expression node, const StatementContext& context) 
     whens.emplace_back(make_binary<Kind::Eq>(s, make_empty_string_literal()), number(0));
     return searched_case(std::move(whens), form.first_byte(std::move(s)));
   }
-  return node;
+  return untouched(std::move(node));
 }
 
 }  // namespace
@@ -72,6 +73,7 @@ TW_PASS_ROW(spell_mysql_ascii_first_byte){
     .write = DialectSet{DialectType::PostgreSQL, DialectType::DuckDB},
     .node = first_byte,
     .kinds = {Kind::Function},
+    .shares_walk = true,
 };
 
 }  // namespace tarnwick

@@ -21,6 +21,7 @@
 #include "normalization/helpers.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
+#include "transforms/untouched.h"
 #include "tree/build.h"
 #include "tree/kind_set.h"
 
@@ -80,7 +81,7 @@ Expression* guarded_aggregate(Expression& e) {
 Result<Expression> node_row(Expression node, const StatementContext& c) {
   if (auto* w = node.get_if<K::WindowFunction>()) {
     Expression* aggregate = guarded_aggregate(w->this_);
-    if (!aggregate) return node;
+    if (!aggregate) return untouched(std::move(node));
     const bool every_bit = aggregate->is(K::BitwiseAndAgg);
     Expression inner = std::move(*aggregate);
     w->this_ = std::move(inner);

@@ -82,6 +82,7 @@ TW_PASS_ROW(write_next_value_for_as_nextval){
     .write = DialectSet{D::PostgreSQL, D::DuckDB, D::SQLite},
     .node = node_row,
     .kinds = {Kind::NextValueFor},
+    .shares_walk = true,
 };
 
 }  // namespace tarnwick

@@ -16,6 +16,7 @@
 #include "text.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
+#include "transforms/untouched.h"
 
 namespace tarnwick {
 
@@ -57,9 +58,9 @@ bool within(std::string_view digits, std::string_view max) {
 Result<Expression> node_row(Expression node, const StatementContext&) {
   auto& c = node.get<K::Cast>();
   const std::string_view max = unsigned_max(c.to);
-  if (max.empty()) return node;
+  if (max.empty()) return untouched(std::move(node));
   const std::string_view digits = whole_number_text(c.this_);
-  if (digits.empty() || !within(digits, max)) return node;
+  if (digits.empty() || !within(digits, max)) return untouched(std::move(node));
   T::Decimal numeric;
   numeric.precision = 20;
   numeric.scale = 0;

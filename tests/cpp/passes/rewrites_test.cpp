@@ -4,6 +4,7 @@
 #include <string>
 
 #include "entries/entries.h"
+#include "entries/transpile.h"
 #include "expressions/nodes/encoding_json_path_maps.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
@@ -182,6 +183,31 @@ TEST(DialectPipeline, PostgresCreateFunctionSetOptions) {
   auto mysql = run_dialect_transform(dialect_of_type(D::MySQL), make(false), TranspileOptions{});
   ASSERT_TRUE(mysql.ok());
   EXPECT_TRUE(use_to(*mysql));
+}
+
+// Written for PostgreSQL, each derived table without a name gets the first
+// _q number its SELECT does not use, wherever the query stands; named
+// derived tables and subqueries outside FROM keep what they have.
+TEST(DialectPipeline, DerivedTablesWithoutANameAreNamed) {
+  struct Case {
+    const char* sql;
+    const char* written;
+  };
+  const Case cases[] = {
+      {"SELECT * FROM (SELECT 1)", "SELECT * FROM (SELECT 1) _q0"},
+      {"SELECT * FROM t JOIN (SELECT 1 AS a) ON TRUE", "SELECT * FROM t JOIN (SELECT 1 AS a) _q0 ON TRUE"},
+      {"SELECT * FROM x WHERE y IN (SELECT a FROM (SELECT 1 AS a))",
+       "SELECT * FROM x WHERE y IN (SELECT a FROM (SELECT 1 AS a) _q0)"},
+      {"SELECT _q0.a FROM (SELECT 1 AS a), _q0", "SELECT _q0.a FROM (SELECT 1 AS a) _q1, _q0"},
+      {"SELECT * FROM (SELECT 1) AS s", "SELECT * FROM (SELECT 1) AS s"},
+      {"SELECT (SELECT 1) FROM t WHERE EXISTS (SELECT 1)", "SELECT (SELECT 1) FROM t WHERE EXISTS(SELECT 1)"},
+  };
+  for (const Case& c : cases) {
+    auto out = transpile_sql(dialect_of_type(D::DuckDB), c.sql, dialect_of_type(D::PostgreSQL), {});
+    ASSERT_TRUE(out.ok()) << c.sql << ": " << out.error().to_string();
+    ASSERT_EQ(out->size(), 1u) << c.sql;
+    EXPECT_EQ(out->front(), c.written) << c.sql;
+  }
 }
 
 // The pipeline checks the options' generation budget before any pass.

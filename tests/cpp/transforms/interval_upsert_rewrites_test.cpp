@@ -192,6 +192,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         WriteCase{"ignore_postgres", "INSERT IGNORE INTO t VALUES (1)", D::MySQL, D::PostgreSQL,
                   "INSERT INTO t VALUES (1) ON CONFLICT DO NOTHING"},
+        WriteCase{"ignore_of_a_query_postgres", "INSERT IGNORE INTO t SELECT a FROM s", D::MySQL,
+                  D::PostgreSQL, "INSERT INTO t SELECT a FROM s ON CONFLICT DO NOTHING"},
+        WriteCase{"plain_insert_postgres", "INSERT INTO t VALUES (1)", D::MySQL, D::PostgreSQL,
+                  "INSERT INTO t VALUES (1)"},
         WriteCase{"ignore_sqlite", "INSERT IGNORE INTO t VALUES (1)", D::MySQL, D::SQLite,
                   "INSERT OR IGNORE INTO t VALUES (1)"},
         WriteCase{"ignore_duckdb", "INSERT IGNORE INTO t VALUES (1)", D::MySQL, D::DuckDB,

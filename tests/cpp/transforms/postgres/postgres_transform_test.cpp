@@ -59,21 +59,36 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     KindChanges, PostgresTransform,
-    ::testing::Values(WriteCase{"safe_and_try_casts", "SELECT TRY_CAST(x AS INT), SAFE_CAST(x AS INT)",
-                                D::Generic, D::PostgreSQL, "SELECT CAST(x AS INT), CAST(x AS INT)"},
-                      // IFNULL read as COALESCE keeps its name for other targets;
-                      // PostgreSQL has no IFNULL.
-                      WriteCase{"ifnull_and_nvl_as_coalesce", "SELECT IFNULL(a, b), NVL(a, b)", D::Generic,
-                                D::PostgreSQL, "SELECT COALESCE(a, b), COALESCE(a, b)"},
-                      WriteCase{"data_types", "SELECT CAST(x AS TINYINT), CAST(y AS DOUBLE)", D::Generic,
-                                D::PostgreSQL, "SELECT CAST(x AS SMALLINT), CAST(y AS DOUBLE PRECISION)"},
-                      WriteCase{"byte_string_as_bytea", "SELECT b'ab'", D::BigQuery, D::PostgreSQL,
-                                "SELECT CAST(e'ab' AS BYTEA)"},
-                      WriteCase{"cross_apply_gets_on_true", "SELECT a FROM t CROSS APPLY u", D::Generic,
-                                D::PostgreSQL, "SELECT a FROM t INNER JOIN LATERAL u ON TRUE"},
-                      WriteCase{"outer_apply_gets_on_true", "SELECT a FROM t OUTER APPLY (SELECT 1) AS u",
-                                D::Generic, D::PostgreSQL,
-                                "SELECT a FROM t LEFT JOIN LATERAL (SELECT 1) AS u ON TRUE"}));
+    ::testing::Values(
+        WriteCase{"safe_and_try_casts", "SELECT TRY_CAST(x AS INT), SAFE_CAST(x AS INT)", D::Generic,
+                  D::PostgreSQL, "SELECT CAST(x AS INT), CAST(x AS INT)"},
+        // IFNULL read as COALESCE keeps its name for other targets;
+        // PostgreSQL has no IFNULL.
+        WriteCase{"ifnull_and_nvl_as_coalesce", "SELECT IFNULL(a, b), NVL(a, b)", D::Generic, D::PostgreSQL,
+                  "SELECT COALESCE(a, b), COALESCE(a, b)"},
+        WriteCase{"data_types", "SELECT CAST(x AS TINYINT), CAST(y AS DOUBLE)", D::Generic, D::PostgreSQL,
+                  "SELECT CAST(x AS SMALLINT), CAST(y AS DOUBLE PRECISION)"},
+        WriteCase{"byte_string_as_bytea", "SELECT b'ab'", D::BigQuery, D::PostgreSQL,
+                  "SELECT CAST(e'ab' AS BYTEA)"},
+        WriteCase{"cross_apply_gets_on_true", "SELECT a FROM t CROSS APPLY u", D::Generic, D::PostgreSQL,
+                  "SELECT a FROM t INNER JOIN LATERAL u ON TRUE"},
+        WriteCase{"outer_apply_gets_on_true", "SELECT a FROM t OUTER APPLY (SELECT 1) AS u", D::Generic,
+                  D::PostgreSQL, "SELECT a FROM t LEFT JOIN LATERAL (SELECT 1) AS u ON TRUE"},
+        // APPLY joins in every list of joins: a parenthesized join, a
+        // nested query, UPDATE and DELETE.
+        WriteCase{"apply_in_parenthesized_join", "SELECT a FROM (t CROSS APPLY u)", D::TSQL, D::PostgreSQL,
+                  "SELECT a FROM (t INNER JOIN LATERAL u ON TRUE)"},
+        WriteCase{"apply_in_nested_query",
+                  "SELECT * FROM x WHERE y IN (SELECT a FROM t OUTER APPLY (SELECT 1) AS u)", D::TSQL,
+                  D::PostgreSQL,
+                  "SELECT * FROM x WHERE y IN (SELECT a FROM t LEFT JOIN LATERAL (SELECT 1) AS u "
+                  "ON TRUE)"},
+        WriteCase{"apply_in_update_from", "UPDATE t SET a = 1 FROM t CROSS APPLY u", D::TSQL, D::PostgreSQL,
+                  "UPDATE t SET a = 1 FROM t INNER JOIN LATERAL u ON TRUE"},
+        WriteCase{"apply_in_update_tables", "UPDATE t CROSS APPLY u SET a = 1", D::MySQL, D::PostgreSQL,
+                  "UPDATE t INNER JOIN LATERAL u ON TRUE SET a = 1"},
+        WriteCase{"apply_in_delete", "DELETE t FROM t CROSS APPLY u", D::TSQL, D::PostgreSQL,
+                  "DELETE t FROM t INNER JOIN LATERAL u ON TRUE"}));
 
 // Calls go to the PostgreSQL call rewrites; the frame's rules hold for them.
 INSTANTIATE_TEST_SUITE_P(
