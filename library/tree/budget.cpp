@@ -131,7 +131,7 @@ class MeasureWalk {
   // Measures the tree of `root` (at depth 0) on the measure so far; false
   // once a limit is passed, the measure then being where the walk stopped.
   bool walk(const Expression& root) {
-    return stack::grow_stack([&] { return node(root, 0); });
+    return stack::grow_stack([&] { return node(root, 0, 0); });
   }
   const AstMeasure& measure() const { return m_; }
 
@@ -141,7 +141,9 @@ class MeasureWalk {
   // the room that check leaves.
   static constexpr std::uint32_t kLevelsPerStackCheck = 32;
 
-  bool node(const Expression& e, std::uint64_t d) {
+  // `level` counts the calls the walk is deep in, for the stack checks (a
+  // connector chain's links share their depth, not their level).
+  bool node(const Expression& e, std::uint64_t d, std::uint32_t level) {
     ++m_.nodes;
     if (d > m_.depth) m_.depth = d;
     if (m_.nodes > node_limit_ || m_.depth > depth_limit_) return false;
@@ -153,8 +155,8 @@ class MeasureWalk {
     if (kChildlessKinds.has(k)) return true;
     if (k == Kind::And || k == Kind::Or) {
       if (const ast::BinaryOp* op = plain_connector(e, k)) {
-        return child(op->left, plain_connector(op->left, k) ? d : d + 1) &&
-               child(op->right, plain_connector(op->right, k) ? d : d + 1);
+        return child(op->left, plain_connector(op->left, k) ? d : d + 1, level + 1) &&
+               child(op->right, plain_connector(op->right, k) ? d : d + 1, level + 1);
       }
     }
     const std::size_t first = children_.size();
@@ -165,20 +167,15 @@ class MeasureWalk {
     }
     // The list may move as the children add their own: read it by index.
     bool within = true;
-    for (std::size_t i = first; within && i < children_.size(); ++i) within = child(*children_[i], d + 1);
+    for (std::size_t i = first; within && i < children_.size(); ++i)
+      within = child(*children_[i], d + 1, level + 1);
     children_.resize(first);
     return within;
   }
 
-  bool child(const Expression& e, std::uint64_t d) {
-    bool within = false;
-    if (++levels_ % kLevelsPerStackCheck != 0) {
-      within = node(e, d);
-    } else {
-      within = stack::grow_stack([&] { return node(e, d); });
-    }
-    --levels_;
-    return within;
+  bool child(const Expression& e, std::uint64_t d, std::uint32_t level) {
+    if (level % kLevelsPerStackCheck != 0) return node(e, d, level);
+    return stack::grow_stack([&] { return node(e, d, level); });
   }
 
   std::vector<const Expression*>& children_;
@@ -187,7 +184,6 @@ class MeasureWalk {
   KindSet* const below_;
   TypeNesting types_;
   AstMeasure m_;
-  std::uint32_t levels_ = 0;
 };
 
 // A counted limit, or none.
