@@ -4,7 +4,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <utility>
+#include <limits>
+#include <vector>
 
 #include "expressions/expression.h"
 #include "expressions/nodes/data_type.h"
@@ -12,6 +13,8 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "expressions/walk.h"
+#include "stack.h"
+#include "tree/childless_kinds.h"
 #include "tree/kind_set.h"
 #include "tree/kinds_below.h"
 
@@ -105,111 +108,108 @@ void add_clause_kinds(const Expression& node, KindSet& kinds) {
   }
 }
 
-// The walk of measure_ast keeps one list of pending entries, so a walk costs
-// one buffer however many nodes it visits. An entry is either a node or the
-// end of a node's children:
-//  - a node is its pointer; bit 0 set marks a link of a connector chain,
-//    which sits at its parent's depth instead of one below it;
-//  - an end mark (bit 1 set) carries, above those bits, the depth that the
-//    entries below it were pushed at.
-// Nodes and end marks are told apart by bit 1: nodes are 8-byte aligned.
-// A node's children are appended straight onto the list and put in
-// visiting order there; `level` is the depth of the untagged entries on top.
-constexpr std::uintptr_t kChainLink = 1;
-constexpr std::uintptr_t kEndMark = 2;
+// The walk of a measure: depth first, in slot order, one call a node. A
+// node's children are gathered onto the end of one list that each thread
+// keeps (each call reads its own stretch of the list and gives it back
+// before returning), so a walk costs no allocation and the data types of a
+// node are measured before its children, as the limits are checked in the
+// order of the walk. A link of a connector chain stays at its parent's
+// depth. With `kKinds`, `below` receives the kind of every node but the
+// root, and the kinds that clauses and data types add (the root's own
+// clauses included).
+template <bool kKinds>
+class MeasureWalk {
+ public:
+  MeasureWalk(std::vector<const Expression*>& children, std::uint64_t node_limit, std::uint64_t depth_limit,
+              KindSet* below)
+      : children_(children),
+        node_limit_(node_limit),
+        depth_limit_(depth_limit),
+        below_(below),
+        types_(below) {}
 
-std::uintptr_t entry_bits(const Expression* e) { return reinterpret_cast<std::uintptr_t>(e); }
-const Expression* end_mark(std::uint64_t level) {
-  return reinterpret_cast<const Expression*>(static_cast<std::uintptr_t>(level << 2) | kEndMark);
-}
-const Expression* chain_entry(const Expression& e, bool link) {
-  return reinterpret_cast<const Expression*>(entry_bits(&e) | (link ? kChainLink : 0));
-}
+  // Measures the tree of `root` (at depth 0) on the measure so far; false
+  // once a limit is passed, the measure then being where the walk stopped.
+  bool walk(const Expression& root) {
+    return stack::grow_stack([&] { return node(root, 0, 0); });
+  }
+  const AstMeasure& measure() const { return m_; }
 
-// Measures the pending entries (the roots, last root on top, at depth 0).
-// With `kinds`, adds the kind of every node walked (and `DataType` when a
-// node holds a data type, `OrderBy` and `Offset` when a query holds these);
-// with `below` as well, adds there the kinds of the nodes below the one
-// root and the kinds that clauses and data types added.
-AstMeasure measure_pending(std::vector<const Expression*>& pending, bool count_nodes,
-                           std::uint64_t node_limit, bool count_depth, std::uint64_t depth_limit,
-                           KindSet* kinds = nullptr, KindSet* below = nullptr) {
-  static_assert(alignof(Expression) >= 4, "tree nodes leave the two low pointer bits free");
-  AstMeasure m;
-  // With `below`, the kinds that clauses and data types add are gathered
-  // apart and go to both sets at the end: a clause of the root counts as
-  // below it too.
-  KindSet clause_kinds;
-  KindSet* const clause_target = below ? &clause_kinds : kinds;
-  TypeNesting types(clause_target);
-  std::uint64_t level = 0;
-  while (!pending.empty()) {
-    const std::uintptr_t bits = entry_bits(pending.back());
-    pending.pop_back();
-    if (bits & kEndMark) {
-      level = static_cast<std::uint64_t>(bits >> 2);
-      continue;
+ private:
+  // The walk checks that the stack has room every this many levels of
+  // calls, not at every node: the frames of so many levels are far below
+  // the room that check leaves.
+  static constexpr std::uint32_t kLevelsPerStackCheck = 32;
+
+  // `level` counts the calls the walk is deep in, for the stack checks (a
+  // connector chain's links share their depth, not their level).
+  bool node(const Expression& e, std::uint64_t d, std::uint32_t level) {
+    ++m_.nodes;
+    if (d > m_.depth) m_.depth = d;
+    if (m_.nodes > node_limit_ || m_.depth > depth_limit_) return false;
+    const Kind k = e.kind();
+    if constexpr (kKinds) {
+      if (m_.nodes > 1) below_->add(k);
+      add_clause_kinds(e, *below_);
     }
-    const Expression* node = reinterpret_cast<const Expression*>(bits & ~kChainLink);
-    const std::uint64_t d = (bits & kChainLink) ? level - 1 : level;
-    ++m.nodes;
-    m.depth = std::max(m.depth, d);
-    if ((count_nodes && m.nodes > node_limit) || (count_depth && m.depth > depth_limit)) return m;
-    const Kind k = node->kind();
-    if (kinds) {
-      if (below && m.nodes > 1) below->add(k);
-      kinds->add(k);
-      add_clause_kinds(*node, *clause_target);
-    }
+    if (kChildlessKinds.has(k)) return true;
     if (k == Kind::And || k == Kind::Or) {
-      if (const ast::BinaryOp* op = plain_connector(*node, k)) {
-        pending.push_back(end_mark(level));
-        pending.push_back(chain_entry(op->right, plain_connector(op->right, k) != nullptr));
-        pending.push_back(chain_entry(op->left, plain_connector(op->left, k) != nullptr));
-        level = d + 1;
-        continue;
+      if (const ast::BinaryOp* op = plain_connector(e, k)) {
+        return child(op->left, plain_connector(op->left, k) ? d : d + 1, level + 1) &&
+               child(op->right, plain_connector(op->right, k) ? d : d + 1, level + 1);
       }
     }
-    pending.push_back(end_mark(level));
-    const std::size_t first = pending.size();
-    collect_children_with_types(*node, pending, types);
-    if (const std::uint64_t extra = types.take_extra_levels()) {
-      m.depth = std::max(m.depth, d + extra);
-      if (count_depth && m.depth > depth_limit) return m;
+    const std::size_t first = children_.size();
+    collect_children_with_types(e, children_, types_);
+    if (const std::uint64_t extra = types_.take_extra_levels()) {
+      if (d + extra > m_.depth) m_.depth = d + extra;
+      if (m_.depth > depth_limit_) return false;
     }
-    if (pending.size() == first) {
-      pending.pop_back();  // a leaf: nothing to close
-      continue;
-    }
-    std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(first), pending.end());
-    level = d + 1;
+    // The list may move as the children add their own: read it by index.
+    bool within = true;
+    for (std::size_t i = first; within && i < children_.size(); ++i)
+      within = child(*children_[i], d + 1, level + 1);
+    children_.resize(first);
+    return within;
   }
-  if (kinds && below) {
-    *kinds = *kinds | clause_kinds;
-    *below = *below | clause_kinds;
+
+  bool child(const Expression& e, std::uint64_t d, std::uint32_t level) {
+    if (level % kLevelsPerStackCheck != 0) return node(e, d, level);
+    return stack::grow_stack([&] { return node(e, d, level); });
   }
-  return m;
+
+  std::vector<const Expression*>& children_;
+  const std::uint64_t node_limit_;
+  const std::uint64_t depth_limit_;
+  KindSet* const below_;
+  TypeNesting types_;
+  AstMeasure m_;
+};
+
+// A counted limit, or none.
+std::uint64_t limit_of(bool counted, std::uint64_t limit) {
+  return counted ? limit : std::numeric_limits<std::uint64_t>::max();
 }
 
-// Room for the pending entries of a typical statement's walk, so that the
-// list does not grow.
-constexpr std::size_t kPendingReserve = 64;
+// Room for the children of a typical statement's walk, so that the list
+// does not grow.
+constexpr std::size_t kChildrenReserve = 64;
 // A list that grew past this many entries (a very wide or deep tree) is
 // given back after its walk rather than kept by the thread.
-constexpr std::size_t kPendingKept = 4096;
+constexpr std::size_t kChildrenKept = 4096;
 
-// The pending list of a walk. Each thread keeps one and reuses it, so a walk
-// costs no allocation; a walk is never started inside another (the walk
+// The list of children of a walk. Each thread keeps one and reuses it, so a
+// walk costs no allocation; a walk is never started inside another (the walk
 // calls nothing that measures), so one list per thread is enough.
-class PendingList {
+class ChildList {
  public:
-  PendingList() : list_(thread_list()) { list_.reserve(kPendingReserve); }
-  ~PendingList() {
+  ChildList() : list_(thread_list()) { list_.reserve(kChildrenReserve); }
+  ~ChildList() {
     list_.clear();
-    if (list_.capacity() > kPendingKept) std::vector<const Expression*>().swap(list_);
+    if (list_.capacity() > kChildrenKept) std::vector<const Expression*>().swap(list_);
   }
-  PendingList(const PendingList&) = delete;
-  PendingList& operator=(const PendingList&) = delete;
+  ChildList(const ChildList&) = delete;
+  ChildList& operator=(const ChildList&) = delete;
   std::vector<const Expression*>& entries() { return list_; }
 
  private:
@@ -219,14 +219,30 @@ class PendingList {
   }
   std::vector<const Expression*>& list_;
 };
+
+// Measures `tree` to the end, with the kinds of its nodes: `facts` receives
+// the measure, the kinds and the kinds below the root.
+void measure_with_kinds(const Expression& tree, TreeFacts& facts) {
+  ChildList list;
+  facts.kinds_below = KindSet{};
+  MeasureWalk<true> walk(list.entries(), limit_of(false, 0), limit_of(false, 0), &facts.kinds_below);
+  walk.walk(tree);
+  facts.known = true;
+  facts.measure = walk.measure();
+  facts.kinds = facts.kinds_below;
+  facts.kinds.add(tree.kind());
+}
 }  // namespace
 
 AstMeasure measure_ast(const std::vector<const Expression*>& roots, bool count_nodes,
                        std::uint64_t node_limit, bool count_depth, std::uint64_t depth_limit) {
-  PendingList list;
-  std::vector<const Expression*>& pending = list.entries();
-  pending.assign(roots.rbegin(), roots.rend());
-  return measure_pending(pending, count_nodes, node_limit, count_depth, depth_limit);
+  ChildList list;
+  MeasureWalk<false> walk(list.entries(), limit_of(count_nodes, node_limit),
+                          limit_of(count_depth, depth_limit), nullptr);
+  for (const Expression* root : roots) {
+    if (!walk.walk(*root)) break;
+  }
+  return walk.measure();
 }
 
 Status check_ast_budget(const std::vector<Expression>& statements, const ComplexityGuardOptions& limits,
@@ -237,16 +253,27 @@ Status check_ast_budget(const std::vector<Expression>& statements, const Complex
   const bool depth_counted = limits.max_ast_depth.has_value();
   const std::uint64_t node_limit = limits.max_ast_nodes.value_or(0);
   const std::uint64_t depth_limit = limits.max_ast_depth.value_or(0);
-  PendingList list;
-  std::vector<const Expression*>& pending = list.entries();
+  ChildList list;
   // One statement after the other, as one walk over all of them would go:
   // the node count runs on over the statements, the depth is the deepest.
   AstMeasure total;
   for (std::size_t i = 0; i < statements.size(); ++i) {
-    pending.assign(1, &statements[i]);
-    KindSet kinds;
-    const AstMeasure m = measure_pending(pending, nodes_counted, node_limit - total.nodes, depth_counted,
-                                         depth_limit, facts ? &kinds : nullptr);
+    const std::uint64_t nodes_left = limit_of(nodes_counted, node_limit - total.nodes);
+    AstMeasure m;
+    if (facts) {
+      TreeFacts& f = (*facts)[i];
+      MeasureWalk<true> walk(list.entries(), nodes_left, limit_of(depth_counted, depth_limit),
+                             &f.kinds_below);
+      walk.walk(statements[i]);
+      m = walk.measure();
+      f.measure = m;
+      f.kinds = f.kinds_below;
+      f.kinds.add(statements[i].kind());
+    } else {
+      MeasureWalk<false> walk(list.entries(), nodes_left, limit_of(depth_counted, depth_limit), nullptr);
+      walk.walk(statements[i]);
+      m = walk.measure();
+    }
     total.nodes += m.nodes;
     total.depth = std::max(total.depth, m.depth);
     if (nodes_counted && total.nodes > node_limit) {
@@ -255,7 +282,7 @@ Status check_ast_budget(const std::vector<Expression>& statements, const Complex
     if (depth_counted && total.depth > depth_limit) {
       return Error::parse_guard(GuardCode::AstDepthExceeded, total.depth, depth_limit);
     }
-    if (facts) (*facts)[i] = TreeFacts{true, m, kinds};
+    if (facts) (*facts)[i].known = true;
   }
   return {};
 }
@@ -266,33 +293,43 @@ Status generation_budget(const Expression& expression, const ComplexityGuardOpti
                          TreeFacts* facts) {
   const bool nodes = limits.max_ast_nodes.has_value();
   const bool depth = limits.max_ast_depth.has_value();
-  PendingList list;
-  std::vector<const Expression*>& pending = list.entries();
-  pending.push_back(&expression);
-  KindSet kinds;
-  const AstMeasure m = measure_pending(pending, nodes, limits.max_ast_nodes.value_or(0), depth,
-                                       limits.max_ast_depth.value_or(0), facts ? &kinds : nullptr);
+  ChildList list;
+  const std::uint64_t node_limit = limit_of(nodes, limits.max_ast_nodes.value_or(0));
+  const std::uint64_t depth_limit = limit_of(depth, limits.max_ast_depth.value_or(0));
+  // Facts measured again here are measured whole; the kinds are kept apart
+  // until the measure is known to be within the limits.
+  TreeFacts measured;
+  AstMeasure m;
+  if (facts) {
+    MeasureWalk<true> walk(list.entries(), node_limit, depth_limit, &measured.kinds_below);
+    walk.walk(expression);
+    m = walk.measure();
+  } else {
+    MeasureWalk<false> walk(list.entries(), node_limit, depth_limit, nullptr);
+    walk.walk(expression);
+    m = walk.measure();
+  }
   if (nodes && m.nodes > *limits.max_ast_nodes) {
     return Error::generate_guard(GuardCode::AstBudgetExceeded, m.nodes, *limits.max_ast_nodes);
   }
   if (depth && m.depth > *limits.max_ast_depth) {
     return Error::generate_guard(GuardCode::AstDepthExceeded, m.depth, *limits.max_ast_depth);
   }
-  if (facts) *facts = TreeFacts{true, m, kinds};
+  if (facts) {
+    measured.known = true;
+    measured.measure = m;
+    measured.kinds = measured.kinds_below;
+    measured.kinds.add(expression.kind());
+    *facts = measured;
+  }
   return {};
 }
 
 }  // namespace
 
 KindSet measure_kinds_below_root(const Expression& tree, TreeFacts& facts) {
-  PendingList list;
-  std::vector<const Expression*>& pending = list.entries();
-  pending.push_back(&tree);
-  KindSet kinds;
-  KindSet below;
-  const AstMeasure m = measure_pending(pending, false, 0, false, 0, &kinds, &below);
-  facts = TreeFacts{true, m, kinds};
-  return below;
+  measure_with_kinds(tree, facts);
+  return facts.kinds_below;
 }
 
 Status check_generation_ast_budget(const Expression& expression, const ComplexityGuardOptions& limits) {

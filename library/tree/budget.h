@@ -18,14 +18,21 @@ struct AstMeasure {
   std::uint64_t nodes = 0;
   std::uint64_t depth = 0;
 };
-// What the last measuring walk found of one statement tree: its measure and
-// the kinds its nodes have (with `DataType` when it holds a data type). Good
-// while `known` and the tree is unchanged; a rewrite that may have changed
-// the tree clears `known`, and the next budget check measures again.
+// What the last measuring walk found of one statement tree: its measure,
+// the kinds its nodes have (with `DataType` when it holds a data type, and
+// the kinds a query's clauses stand for: `OrderBy`, `Offset`, `With`,
+// `Join`, `Where`, `Having`, `Qualify`), and of those the kinds below the
+// root, as `measure_kinds_below_root` (tree/kinds_below.h) gives them: the
+// root's own kind is there only where a node below the root has it too or
+// a clause stands for it. Good while `known` and the tree is
+// unchanged; a rewrite that may have changed the tree clears `known`, and
+// the next budget check measures again. Every walk that leaves the facts
+// known fills all three.
 struct TreeFacts {
   bool known = false;
   AstMeasure measure;
   KindSet kinds;
+  KindSet kinds_below;
 };
 
 // Whether a measure is within the tree limits of `limits` (an absent limit

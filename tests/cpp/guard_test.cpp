@@ -17,6 +17,8 @@
 #include "parser/parse.h"
 #include "parser/types/data_types.h"
 #include "tree/budget.h"
+#include "tree/build.h"
+#include "tree/kinds_below.h"
 
 namespace tarnwick {
 namespace {
@@ -191,13 +193,23 @@ TEST_P(TreeBudget, MeasuresTheTreeAndStopsAtTheLimit) {
     ASSERT_TRUE(facts[i].known);
     fact_nodes += facts[i].measure.nodes;
     fact_depth = std::max(fact_depth, facts[i].measure.depth);
-    std::vector<const Expression*> pending{roots[i]};
+    std::vector<const Expression*> pending;
+    collect_children(*roots[i], pending);
+    EXPECT_TRUE(facts[i].kinds.has(roots[i]->kind()));
     while (!pending.empty()) {
       const Expression* e = pending.back();
       pending.pop_back();
       EXPECT_TRUE(facts[i].kinds.has(e->kind())) << kind_name(e->kind());
+      EXPECT_TRUE(facts[i].kinds_below.has(e->kind())) << kind_name(e->kind());
       collect_children(*e, pending);
     }
+    // The parse hands over the kinds below the root as the driver's own
+    // measure finds them, so that measure need not be taken first.
+    TreeFacts measured;
+    EXPECT_TRUE(measure_kinds_below_root(*roots[i], measured) == facts[i].kinds_below);
+    EXPECT_TRUE(measured.kinds == facts[i].kinds);
+    EXPECT_EQ(measured.measure.nodes, facts[i].measure.nodes);
+    EXPECT_EQ(measured.measure.depth, facts[i].measure.depth);
   }
   EXPECT_EQ(fact_nodes, measured.nodes);
   EXPECT_EQ(fact_depth, measured.depth);
@@ -314,6 +326,35 @@ INSTANTIATE_TEST_SUITE_P(
                       ClauseKinds{"INSERT INTO x SELECT a FROM t ORDER BY a", true, false},
                       ClauseKinds{"WITH c AS (SELECT a FROM t ORDER BY a OFFSET 1) SELECT a FROM c", true,
                                   true}));
+
+// Trees far deeper than any limit's default: a chain of additions nested
+// one below the other, and a left-deep AND chain whose links all sit at one
+// level. The measure walks them to the end (or stops at the limit) without
+// running out of stack.
+TEST(TreeDepth, DeepTreesAreMeasuredToTheEnd) {
+  constexpr std::uint64_t kLinks = 200000;
+  for (const Kind kind : {Kind::Add, Kind::And}) {
+    Expression tree = make_column("c");
+    for (std::uint64_t i = 0; i < kLinks; ++i) tree = make_binary(kind, std::move(tree), make_column("c"));
+    // Each link adds itself and a column.
+    const std::uint64_t nodes = 1 + 2 * kLinks;
+    const std::uint64_t depth = kind == Kind::Add ? kLinks : 1;
+    const AstMeasure m = measure_ast({&tree}, false, 0, false, 0);
+    EXPECT_EQ(m.nodes, nodes) << kind_name(kind);
+    EXPECT_EQ(m.depth, depth) << kind_name(kind);
+    TreeFacts facts;
+    const KindSet below = measure_kinds_below_root(tree, facts);
+    EXPECT_EQ(facts.measure.nodes, nodes) << kind_name(kind);
+    EXPECT_TRUE(below.has(kind) && below.has(Kind::Column)) << kind_name(kind);
+
+    ComplexityGuardOptions limits = ComplexityGuardOptions::unlimited();
+    limits.max_ast_depth = depth - 1;
+    const Status s = check_generation_ast_budget(tree, limits);
+    ASSERT_FALSE(s.ok()) << kind_name(kind);
+    EXPECT_EQ(s.error().message, "E_GUARD_AST_DEPTH_EXCEEDED: value " + std::to_string(depth) +
+                                     " exceeds configured limit " + std::to_string(depth - 1));
+  }
+}
 
 }  // namespace
 }  // namespace tarnwick
