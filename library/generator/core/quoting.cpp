@@ -322,9 +322,11 @@ std::optional<std::vector<ast::Identifier>> identifier_string_parts(std::string_
 }  // namespace
 
 bool is_reserved_word(const Generator& g, std::string_view name) {
-  // Generation without a target quotes by no reserved-word set.
-  const ReservedWords* set = reserved_words_for_target(g.target());
-  return set && set->contains(name);
+  // Generation without a target quotes by no reserved-word set. The
+  // generator's row is its target's: the set comes from there, with no
+  // lookup by dialect and no call for a target without one.
+  const auto set = g.f().reserved_words;
+  return set && g.target() && set().contains(name);
 }
 
 void write_quoted_identifier(Generator& g, std::string_view name, char32_t open, char32_t close) {
