@@ -1162,30 +1162,30 @@ constexpr std::string_view kTableSyntaxWords[] = {"base_backup",
 
 // ------------------------------------------------------ the compile-time layout
 
-// The most words a set may hold while it is drawn up.
+// The most words a set may hold while it is drawn up, and the longest word.
 constexpr std::size_t kMostWords = 1024;
+constexpr std::size_t kLongestWord = 32;
+constexpr std::size_t kMostBuckets = kLongestWord * ReservedWords::kLetters;
 
-// A set being drawn up: its words in the order they came, none twice.
+// A set being drawn up: its words in the order they came. A word given
+// twice is kept once when the set is laid out. (Each step is kept linear:
+// the compilers bound the work of a constant evaluation.)
 struct Draft {
   std::array<std::string_view, kMostWords> words{};
   std::size_t size = 0;
 
-  constexpr std::size_t find(std::string_view word) const {
-    for (std::size_t i = 0; i < size; ++i) {
-      if (words[i] == word) return i;
-    }
-    return size;
-  }
   constexpr void insert(std::string_view word) {
-    if (find(word) != size) return;
     if (size == kMostWords) throw "a reserved-word set holds more than kMostWords words";
     words[size++] = word;
   }
+  // Takes every copy of `word` out.
   constexpr void erase(std::string_view word) {
-    const std::size_t i = find(word);
-    if (i == size) return;
-    words[i] = words[--size];
-    words[size] = {};
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+      if (words[i] != word) words[kept++] = words[i];
+    }
+    for (std::size_t i = kept; i < size; ++i) words[i] = {};
+    size = kept;
   }
 };
 
@@ -1208,27 +1208,53 @@ constexpr Draft edited(Draft base, std::span<const std::string_view> added,
 // word must be lower-case ASCII letters, digits and "_" opening with a
 // letter (a word of other bytes would never be found).
 constexpr bool well_formed(std::string_view word) {
-  if (word.empty() || word[0] < 'a' || word[0] > 'z') return false;
+  if (word.empty() || word.size() > kLongestWord || word[0] < 'a' || word[0] > 'z') return false;
   for (char c : word) {
     if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) return false;
   }
   return true;
 }
 
-constexpr std::size_t longest_word(const Draft& d) {
-  std::size_t n = 0;
-  for (std::size_t i = 0; i < d.size; ++i) {
-    if (!well_formed(d.words[i])) throw "a reserved word that is not lower-case ASCII";
-    n = d.words[i].size() > n ? d.words[i].size() : n;
-  }
-  return n;
-}
-
 constexpr std::size_t bucket_of(std::string_view word) {
   return (word.size() - 1) * ReservedWords::kLetters + static_cast<std::size_t>(word[0] - 'a');
 }
 
-// The words of a set in their buckets, with the start of each bucket.
+// The words of a draft in their buckets, each once, with the start of each
+// bucket: sized for any set, trimmed below.
+struct Bucketed {
+  std::array<std::string_view, kMostWords> words{};
+  std::array<std::uint16_t, kMostBuckets + 1> starts{};
+  std::size_t size = 0;
+  std::size_t longest = 0;
+};
+
+constexpr Bucketed bucketed(const Draft& d) {
+  std::array<std::uint16_t, kMostBuckets + 1> starts{};
+  for (std::size_t i = 0; i < d.size; ++i) {
+    if (!well_formed(d.words[i])) throw "a reserved word that is not lower-case ASCII";
+    ++starts[bucket_of(d.words[i]) + 1];
+  }
+  for (std::size_t b = 1; b < starts.size(); ++b) starts[b] += starts[b - 1];
+  std::array<std::string_view, kMostWords> placed{};
+  std::array<std::uint16_t, kMostBuckets + 1> next = starts;
+  for (std::size_t i = 0; i < d.size; ++i) placed[next[bucket_of(d.words[i])]++] = d.words[i];
+  Bucketed out;
+  for (std::size_t b = 0; b < kMostBuckets; ++b) {
+    out.starts[b] = static_cast<std::uint16_t>(out.size);
+    const std::size_t first = out.size;
+    for (std::size_t i = starts[b]; i < starts[b + 1]; ++i) {
+      bool seen = false;
+      for (std::size_t k = first; k < out.size; ++k) seen = seen || out.words[k] == placed[i];
+      if (seen) continue;
+      out.words[out.size++] = placed[i];
+      out.longest = placed[i].size() > out.longest ? placed[i].size() : out.longest;
+    }
+  }
+  out.starts[kMostBuckets] = static_cast<std::uint16_t>(out.size);
+  return out;
+}
+
+// The words of a set and the starts of the buckets up to its longest word.
 template <std::size_t Size, std::size_t Longest>
 struct Layout {
   std::array<std::string_view, Size> words{};
@@ -1236,12 +1262,10 @@ struct Layout {
 };
 
 template <std::size_t Size, std::size_t Longest>
-constexpr Layout<Size, Longest> laid_out(const Draft& d) {
+constexpr Layout<Size, Longest> trimmed(const Bucketed& b) {
   Layout<Size, Longest> out;
-  for (std::size_t i = 0; i < Size; ++i) ++out.starts[bucket_of(d.words[i]) + 1];
-  for (std::size_t b = 1; b < out.starts.size(); ++b) out.starts[b] += out.starts[b - 1];
-  std::array<std::uint16_t, Longest* ReservedWords::kLetters + 1> next = out.starts;
-  for (std::size_t i = 0; i < Size; ++i) out.words[next[bucket_of(d.words[i])]++] = d.words[i];
+  for (std::size_t i = 0; i < Size; ++i) out.words[i] = b.words[i];
+  for (std::size_t i = 0; i < out.starts.size(); ++i) out.starts[i] = b.starts[i];
   return out;
 }
 
@@ -1263,10 +1287,10 @@ constexpr Draft kTableSyntaxDraft = drafted(kTableSyntaxWords);
 // The set drawn up as `D`, laid out when the program is compiled.
 template <const Draft& D>
 const ReservedWords& table_of() {
-  static_assert(D.size <= UINT16_MAX);
-  static constexpr std::size_t kLongest = longest_word(D);
-  static constexpr auto kLayout = laid_out<D.size, kLongest>(D);
-  static constexpr ReservedWords kSet(kLayout.words.data(), D.size, kLayout.starts.data(), kLongest);
+  static constexpr Bucketed kBucketed = bucketed(D);
+  static constexpr auto kLayout = trimmed<kBucketed.size, kBucketed.longest>(kBucketed);
+  static constexpr ReservedWords kSet(kLayout.words.data(), kBucketed.size, kLayout.starts.data(),
+                                      kBucketed.longest);
   return kSet;
 }
 
