@@ -128,6 +128,11 @@ REFUSED = [
     # JSON_ARRAY drops NULL elements in PostgreSQL; MySQL's keeps them.
     ("postgresql", "mysql", "SELECT JSON_ARRAY(a, 1) FROM t", "dropping the NULL elements"),
     ("tsql", "sqlite", "SELECT NEXT VALUE FOR s", "NEXTVAL"),
+    # DuckDB's JSONPath texts have no member for an empty key: '$.' is no
+    # path and '$.""' is refused, whichever reader gave the key.
+    ("duckdb", "duckdb", "SELECT j ->> '' FROM t", "an empty JSON key in a JSON path"),
+    ("postgresql", "duckdb", "SELECT j -> '', j ->> 'a' FROM t", "an empty JSON key in a JSON path"),
+    ("sqlite", "duckdb", "SELECT j ->> '' FROM t", "an empty JSON key in a JSON path"),
 ]
 
 

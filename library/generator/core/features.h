@@ -26,7 +26,7 @@
 
 namespace tarnwick {
 
-class WordSet;
+class ReservedWords;
 
 // How the characters of a string literal are escaped.
 enum class StringEscapes : std::uint8_t {
@@ -718,7 +718,7 @@ struct GeneratorFeatures {
   bool uppercase_reserved_names = false;
   // The words written quoted because the target reserves them (lower case);
   // none for the targets that quote no reserved word.
-  const WordSet& (*reserved_words)() = nullptr;
+  const ReservedWords& (*reserved_words)() = nullptr;
   // STRING_AGG / GROUP_CONCAT (and for HANA LISTAGG) refused before anything is
   // written: Vertica's byte limit and overflow behaviour, HANA's NULL input
   // semantics.

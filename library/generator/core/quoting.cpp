@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -154,46 +153,8 @@ bool word_bytes_only(std::string_view name) {
   return true;
 }
 
-// A list of upper-case words with the first letters and the lengths they
-// have, so that most names are told apart from all of them at once.
-template <std::size_t N>
-struct WordList {
-  std::string_view words[N];
-  std::uint32_t first_letters = 0;
-  std::uint64_t lengths = 0;
-
-  constexpr explicit WordList(const std::string_view (&list)[N]) {
-    for (std::size_t i = 0; i < N; ++i) {
-      words[i] = list[i];
-      first_letters |= std::uint32_t{1} << (list[i][0] - 'A');
-      lengths |= std::uint64_t{1} << list[i].size();
-    }
-  }
-
-  // Whether `name` is one of the words, in any letter case.
-  constexpr bool holds(std::string_view name) const {
-    if (name.empty() || name.size() >= 64 || !(lengths & (std::uint64_t{1} << name.size()))) return false;
-    const char first = fold_upper(name[0]);
-    if (first < 'A' || first > 'Z' || !(first_letters & (std::uint32_t{1} << (first - 'A')))) return false;
-    for (std::string_view w : words) {
-      if (word_equal(name, w)) return true;
-    }
-    return false;
-  }
-};
-
-// The words that open or join a clause: no reader takes one of them bare as
-// a name, whatever the target's reserved words, so such a name (given by a
-// caller, or bare in a source that does not reserve it) is quoted for every
-// target.
-bool clause_word(std::string_view name) {
-  static constexpr std::string_view kWords[] = {
-      "ALTER",   "CREATE", "CROSS",     "DELETE", "DROP",    "EXCEPT",  "FROM",  "HAVING",
-      "INNER",   "INSERT", "INTERSECT", "INTO",   "JOIN",    "LATERAL", "MINUS", "NATURAL",
-      "QUALIFY", "SELECT", "SET",       "UNION",  "UNPIVOT", "USING",   "WHERE", "WITH"};
-  static constexpr WordList kList(kWords);
-  return kList.holds(name);
-}
+// A word no reader takes bare as a name (see clause_words).
+bool clause_word(std::string_view name) { return clause_words().contains(name); }
 
 // Whether a name is written between quotes; `reserved` is the answer of
 // is_reserved_word for it, asked once by the caller.
@@ -361,9 +322,11 @@ std::optional<std::vector<ast::Identifier>> identifier_string_parts(std::string_
 }  // namespace
 
 bool is_reserved_word(const Generator& g, std::string_view name) {
-  // Generation without a target quotes by no reserved-word set.
-  const auto target = g.target();
-  return target && tarnwick::is_reserved_word(name, target);
+  // Generation without a target quotes by no reserved-word set. The
+  // generator's row is its target's: the set comes from there, with no
+  // lookup by dialect and no call for a target without one.
+  const auto set = g.f().reserved_words;
+  return set && g.target() && set().contains(name);
 }
 
 void write_quoted_identifier(Generator& g, std::string_view name, char32_t open, char32_t close) {
@@ -442,33 +405,9 @@ bool bare_with_blank(std::string_view name) {
 
 namespace {
 
-// Words that no clause word is elsewhere (SET statements take ON as a
-// value, TRIM takes BOTH) but that some reader takes as other syntax where
-// a table or its schema stands: the FROM modifiers, statement words, the
-// replication commands.
-bool table_syntax_word(std::string_view name) {
-  static constexpr std::string_view kWords[] = {"BASE_BACKUP",
-                                                "BOTH",
-                                                "COLLECT",
-                                                "CREATE_REPLICATION_SLOT",
-                                                "DIV",
-                                                "DROP_REPLICATION_SLOT",
-                                                "EXEC",
-                                                "HELP",
-                                                "IDENTIFY_SYSTEM",
-                                                "LEADING",
-                                                "MSCK",
-                                                "ON",
-                                                "ONLY",
-                                                "READ_REPLICATION_SLOT",
-                                                "REPAIR",
-                                                "START_REPLICATION",
-                                                "ST_GEOMETRY",
-                                                "TIMELINE_HISTORY",
-                                                "TRAILING"};
-  static constexpr WordList kList(kWords);
-  return kList.holds(name);
-}
+// A word some reader takes as other syntax where a table or its schema
+// stands (see table_syntax_words).
+bool table_syntax_word(std::string_view name) { return table_syntax_words().contains(name); }
 
 }  // namespace
 

@@ -1,33 +1,88 @@
 // Reserved-word sets of the target dialects (lower-case words).
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
 #include "dialect_type.h"
-#include "tokens/word_set.h"
+#include "text.h"
 
 namespace tarnwick {
 
-// Each set is built once, on first use; a derived set builds its base first.
-const WordSet& reserved_words_default();
-const WordSet& reserved_words_sqlite();
-const WordSet& reserved_words_redshift();
-const WordSet& reserved_words_starrocks();
-const WordSet& reserved_words_postgresql();
-const WordSet& reserved_words_duckdb();
-const WordSet& reserved_words_bigquery();
-const WordSet& reserved_words_trino();
-const WordSet& reserved_words_mysql();
-const WordSet& reserved_words_doris();
-const WordSet& reserved_words_singlestore();
-const WordSet& reserved_words_teradata();
+// A read-only set of lower-case words, laid out at compile time in buckets
+// of one length and one first letter. A lookup goes straight to the bucket
+// of the name and compares it there folding its case on the fly: no hash,
+// no copy of the name.
+class ReservedWords {
+ public:
+  static constexpr std::size_t kLetters = 26;
+
+  // `starts` holds `longest * kLetters + 1` entries: the first word of each
+  // bucket, (length - 1) * kLetters + letter, and the end of the words.
+  constexpr ReservedWords(const std::string_view* words, std::size_t size, const std::uint16_t* starts,
+                          std::size_t longest)
+      : words_(words), starts_(starts), size_(size), longest_(longest) {}
+
+  // Whether `name`, in any letter case, is one of the words.
+  bool contains(std::string_view name) const {
+    const std::size_t n = name.size();
+    // An empty name has no bucket; one longer than every word is none.
+    if (n - 1 >= longest_) return false;
+    // Only the bytes of ASCII letters give a letter when OR-ed with 0x20.
+    const auto letter = static_cast<std::size_t>(static_cast<unsigned char>(name[0] | 0x20) - 'a');
+    if (letter >= kLetters) return false;
+    const std::size_t bucket = (n - 1) * kLetters + letter;
+    for (std::size_t w = starts_[bucket], end = starts_[bucket + 1]; w < end; ++w) {
+      const char* word = words_[w].data();
+      std::size_t i = 1;
+      while (i < n && fold_lower(name[i]) == word[i]) ++i;
+      if (i == n) return true;
+    }
+    return false;
+  }
+  std::size_t size() const { return size_; }
+
+ private:
+  const std::string_view* words_;
+  const std::uint16_t* starts_;
+  std::size_t size_;
+  std::size_t longest_;
+};
+
+// Each set is laid out at compile time; a derived set is its base's words
+// with some added and some removed.
+const ReservedWords& reserved_words_default();
+const ReservedWords& reserved_words_sqlite();
+const ReservedWords& reserved_words_redshift();
+const ReservedWords& reserved_words_starrocks();
+const ReservedWords& reserved_words_postgresql();
+const ReservedWords& reserved_words_duckdb();
+const ReservedWords& reserved_words_bigquery();
+const ReservedWords& reserved_words_trino();
+const ReservedWords& reserved_words_mysql();
+const ReservedWords& reserved_words_doris();
+const ReservedWords& reserved_words_singlestore();
+const ReservedWords& reserved_words_teradata();
+
+// The words that open or join a clause: no reader takes one of them bare as
+// a name, whatever the target's reserved words, so such a name (given by a
+// caller, or bare in a source that does not reserve it) is quoted for every
+// target.
+const ReservedWords& clause_words();
+// Words that no clause word is elsewhere (SET statements take ON as a
+// value, TRIM takes BOTH) but that some reader takes as other syntax where
+// a table or its schema stands: the FROM modifiers, statement words, the
+// replication commands.
+const ReservedWords& table_syntax_words();
 
 // The set a target dialect quotes by (its feature row's `reserved_words`);
 // none for the targets without one (generic, snowflake, hive, spark, tsql,
 // oracle, clickhouse, databricks, solr, fabric) and for generation
-// without a target.
-const WordSet* reserved_words_for_target(std::optional<DialectType> target);
+// without a target. Looked up once per dialect: the generator asks for
+// every name it writes.
+const ReservedWords* reserved_words_for_target(std::optional<DialectType> target);
 
 // Whether `name` (any case) is a reserved word of `target`. Names longer
 // than 128 bytes are never reserved.

@@ -279,6 +279,12 @@ Status generate_json_path(Generator& g, const Rec<Kind::JSONPath>& path) {
     } else if (const auto* key = step.get_if<Kind::JSONPathKey>()) {
       const std::string* name = string_literal_text(key->this_);
       if (!name) continue;
+      // A path names no empty key: "$." is no path, and a quoted empty
+      // member ("$.""") is refused where these paths are read.
+      if (name->empty()) {
+        TW_CHECK(refuse_or_report(g, "an empty JSON key in a JSON path"));
+        if (g.output.ends_with("*/")) write_space(g);
+      }
       text.push_back('.');
       if (is_bare_key(*name)) {
         text += *name;

@@ -42,6 +42,16 @@ TEST(ReservedWords, ByTarget) {
        {D::Generic, D::Snowflake, D::Hive, D::Spark, D::TSQL, D::Oracle, D::ClickHouse, D::Databricks,
         D::Teradata, D::Solr, D::Fabric}},
       {"all", {D::MySQL}, {D::SingleStore}},
+      // A lookup compares whole names: a word's prefix, a word with a
+      // letter more, and a word whose first byte is not the letter are
+      // none of its words.
+      {"Current_User", {D::PostgreSQL, D::DuckDB}, {}},
+      {"PIVOT_LONGER", {D::DuckDB}, {D::PostgreSQL}},
+      {"current_use", {}, {D::PostgreSQL, D::DuckDB, D::SingleStore}},
+      {"current_users", {}, {D::PostgreSQL, D::DuckDB, D::SingleStore}},
+      {"@elect", {}, {D::PostgreSQL, D::SingleStore}},
+      {"{elect", {}, {D::PostgreSQL, D::SingleStore}},
+      {"", {}, {D::PostgreSQL, D::SingleStore}},
   };
   for (const Case& c : cases) {
     for (D d : c.reserved) EXPECT_TRUE(is_reserved_word(c.word, d)) << c.word << " " << dialect_name(d);
@@ -49,6 +59,17 @@ TEST(ReservedWords, ByTarget) {
   }
   EXPECT_FALSE(is_reserved_word("select", std::nullopt));
   EXPECT_FALSE(is_reserved_word(std::string(129, 'a'), D::PostgreSQL));
+}
+
+// The words quoted for every target, whatever its reserved words.
+TEST(ReservedWords, ClauseAndTableSyntaxWords) {
+  for (const char* word : {"SELECT", "from", "Unpivot", "intersect"})
+    EXPECT_TRUE(clause_words().contains(word));
+  for (const char* word : {"selected", "fro", "on", ""}) EXPECT_FALSE(clause_words().contains(word)) << word;
+  for (const char* word : {"ON", "only", "Create_Replication_Slot", "st_geometry"})
+    EXPECT_TRUE(table_syntax_words().contains(word)) << word;
+  for (const char* word : {"o", "onl", "select", "st_geometrys"})
+    EXPECT_FALSE(table_syntax_words().contains(word)) << word;
 }
 
 }  // namespace
