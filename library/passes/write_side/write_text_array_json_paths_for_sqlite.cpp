@@ -14,7 +14,8 @@
 // text at '$."key"' alike (a key holding a quote or a backslash reported;
 // a text that reads as a JSON path left as a path, as the rewrites before
 // write theirs),
-// and x ->> n at '$[n]' ('$[#-n]' for a negative n).
+// and x ->> n at '$[n]' ('$[#-n]' for a negative n); x -> 'key' takes
+// '$."key"' for its path.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -157,6 +158,18 @@ Result<Expression> write_path(Expression node, const StatementContext&) {
       return Error::unsupported("#> with a path other than a text array of plain keys", "sqlite");
     return at_text_array(p->this_, p->paths.front(), false);
   }
+  if (auto* j = node.get_if<K::JsonExtract>()) {
+    // x -> 'key': SQLite reads a text label as the path '$.' and the label,
+    // so an empty key is a path error and 'a.b' names a nested member; the
+    // quoted member names the key itself.
+    if (!j->arrow_syntax) return node;
+    const std::string* key = string_literal_text(j->path);
+    if (!key || reads_as_json_path(*key)) return node;
+    if (key->find_first_of("\"\\") != std::string::npos)
+      return Error::unsupported("-> of a key holding a quote or a backslash", "sqlite");
+    j->path = make_string_literal("$.\"" + *key + "\"");
+    return node;
+  }
   const auto& j = node.get<K::JsonExtractScalar>();
   if (j.hash_arrow_syntax) return at_text_array(j.this_, j.path, true);
   if (!j.arrow_syntax) return node;
@@ -190,7 +203,7 @@ TW_PASS_ROW(write_text_array_json_paths_for_sqlite){
     .write = DialectSet{DialectType::SQLite},
     .relation = Relation::Different,
     .node = write_path,
-    .kinds = {K::JsonExtractScalar, K::JsonExtractPath},
+    .kinds = {K::JsonExtractScalar, K::JsonExtractPath, K::JsonExtract},
 };
 
 }  // namespace tarnwick
