@@ -9,7 +9,6 @@
 
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/statements_operators_clauses.h"
-#include "passes/node_walk.h"
 #include "text.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
@@ -79,22 +78,18 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 // A derived table is a subquery: without one there is nothing to name.
 constexpr KindSet kDerivedTables{Kind::Subquery};
 
-Result<Expression> statement_row(Expression statement, const StatementContext& context) {
-  return walk_with_node_callback(std::move(statement), context, node_row, KindSet{Kind::Select},
-                                 kDerivedTables);
-}
-
 }  // namespace
 
 TW_PASS_ROW(name_unaliased_derived_tables){
     .name = "name_unaliased_derived_tables",
     .stage = Stage::DialectPasses,
     .step = 124,
-    .action = Action::Statement,
+    .action = Action::Node,
     .write = DialectSet{D::PostgreSQL, D::Redshift, D::MySQL},
     .dialects = DialectSet{D::PostgreSQL, D::Redshift, D::MySQL},
-    .statement = statement_row,
-    .kinds = kDerivedTables,
+    .node = node_row,
+    .kinds = {Kind::Select},
+    .needs = kDerivedTables,
 };
 
 }  // namespace tarnwick
