@@ -36,6 +36,8 @@ struct RowKinds {
   std::array<Kind, 4> few = {};
   std::uint8_t count = kMany;  // the kinds listed in `few`, or kMany
 
+  // No kind listed.
+  bool none() const { return count == 0; }
   bool met_in(const KindSet& held) const {
     if (count == kMany) return set->intersects(held);
     for (std::uint8_t i = 0; i < count; ++i) {
@@ -60,6 +62,8 @@ struct PlanStep {
   // under a kind of its own): where the tree holds its kinds at the root
   // only, the root's call is the whole walk.
   bool tree_nodes_only = false;
+  // A walk of one row that needs kinds of the statement.
+  bool needs = false;
   RowKinds row_kinds = {};  // an entry on its own: its row's kinds
   KindSet kinds = {};       // a walk: the kinds its rows look at
   bool walk() const { return rows_end != rows_begin; }
@@ -72,6 +76,7 @@ struct WalkRow {
   bool every_kind;  // the row looks at every kind
   // The walk shows the row records under its kinds that are not in the facts.
   bool wrapped;
+  RowKinds needs;  // the kinds the row needs in the statement, if any
 };
 
 struct PlanSteps {
@@ -144,6 +149,20 @@ inline bool may_find(const RowKinds& kinds, bool every_kind, bool wrapped, const
   if (!measure || kinds.met_in(facts.kinds)) return true;
   measure_again(statement, facts, below);
   return !facts.known || kinds.met_in(facts.kinds);
+}
+
+// Whether the statement holds one of the kinds a row needs (every statement
+// does for a row that names none). Known facts decide. After a rewrite that
+// may change the shape, a kind the tree held before is taken as still there
+// (a rewrite seldom removes a kind), and a kind it did not hold is looked
+// for in the tree as it is now, measured again: the rows after it are then
+// decided on facts until the next such rewrite.
+inline bool holds_needed(const RowKinds& needs, const Expression& statement, TreeFacts& facts,
+                         KindsBelow& below) {
+  if (needs.none() || needs.met_in(facts.kinds)) return true;
+  if (facts.known) return false;
+  measure_again(statement, facts, below);
+  return !facts.known || needs.met_in(facts.kinds);
 }
 
 // The callback of one walk shared by consecutive node rows. Each row's
@@ -257,15 +276,17 @@ Result<Expression> run_node_rows(std::span<const StagePlan::Entry> entries,
 
 // The end of the group of node rows that starts at `i`: the following built
 // node rows of the same stage and walk that may share it (a dialect's
-// per-node rows always share one walk).
+// per-node rows always share one walk). A row that needs kinds of the
+// statement walks alone, so that the walk is skipped without them.
 std::size_t node_group_end(std::span<const StagePlan::Entry> entries, std::size_t i) {
   const PassRow& first = *entries[i].row;
   std::size_t j = i + 1;
+  if (!first.needs.empty()) return j;
   for (; j < entries.size(); ++j) {
     const PassRow& row = *entries[j].row;
     if (row.pending && row.action == Action::Node) continue;
     if (!built_node_row(row) || row.stage != first.stage || row.walk != first.walk ||
-        entries[j].pipeline != entries[i].pipeline) {
+        entries[j].pipeline != entries[i].pipeline || !row.needs.empty()) {
       break;
     }
     const bool same_transform = first.stage == Stage::DialectNodes && row.stage == Stage::DialectNodes;
@@ -314,11 +335,12 @@ PlanSteps make_steps(std::span<const StagePlan::Entry> entries) {
       if (member.pending) continue;
       const bool every_kind = member.kinds.empty();
       const bool wrapped = row.walk == NodeWalk::Rows && member.kinds.intersects(kWrappedRecordKinds);
-      out.walk_rows.push_back(
-          WalkRow{static_cast<std::uint32_t>(j), row_kinds(member.kinds), every_kind, wrapped});
+      out.walk_rows.push_back(WalkRow{static_cast<std::uint32_t>(j), row_kinds(member.kinds), every_kind,
+                                      wrapped, row_kinds(member.needs)});
       step.every_kind = step.every_kind || every_kind;
       step.tree_nodes_only = step.tree_nodes_only && !every_kind && !wrapped;
       step.kinds = step.kinds | member.kinds;
+      step.needs = step.needs || !member.needs.empty();
     }
     step.rows_end = static_cast<std::uint32_t>(out.walk_rows.size());
     out.steps.push_back(step);
@@ -529,6 +551,9 @@ Result<Expression> run_entries(std::span<const StagePlan::Entry> entries, const 
     };
 #endif
     if (step.walk()) {
+      // A row that needs kinds walks alone: without them the walk is not taken.
+      if (step.needs && !holds_needed(plan.walk_rows[step.rows_begin].needs, statement, facts, below))
+        continue;
       TW_TRY(statement, run_node_rows(entries, contexts, plan, step, std::move(statement), facts, below));
 #ifndef NDEBUG
       TW_CHECK(check_slots());

@@ -6,7 +6,6 @@
 #include "transforms/engine.h"
 #include "transforms/statement_context.h"
 #include "transforms/untouched.h"
-#include "tree/visit.h"
 
 namespace tarnwick {
 
@@ -60,15 +59,6 @@ Result<Expression> walk_with_node_callback(Expression statement, const Statement
   }
   if (!row.changed) return untouched(std::move(statement));
   return statement;
-}
-
-Result<Expression> walk_with_node_callback(Expression statement, const StatementContext& context, NodeFn node,
-                                           const KindSet& kinds, const KindSet& needed) {
-  const bool holds = walk_tree(statement, [&](const Expression& n) {
-    return needed.has(n.kind()) ? WalkStep::Stop : WalkStep::Continue;
-  });
-  if (!holds) return untouched(std::move(statement));
-  return walk_with_node_callback(std::move(statement), context, node, kinds);
 }
 
 }  // namespace tarnwick

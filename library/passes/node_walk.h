@@ -11,6 +11,11 @@
 // the row's own kinds, which name what the callback rewrites (a function
 // call, an ORDER BY, a data type). The statement comes back marked untouched
 // when no callback changed its node.
+//
+// A row whose callback needs only that the statement hold some kinds is a
+// node row naming them in `needs` instead; this serves the rows that look
+// for more than a kind (a call of one name, a hint of a WITH) before they
+// walk.
 #pragma once
 
 #include "error.h"
@@ -22,13 +27,5 @@ namespace tarnwick {
 
 Result<Expression> walk_with_node_callback(Expression statement, const StatementContext& context, NodeFn node,
                                            const KindSet& kinds);
-
-// The same where the statement holds a node of `needed`; without one it
-// comes back marked untouched after a read-only search. The driver skips a
-// row on the kinds the parse found, but after a rewrite that left them
-// unknown the row runs, and the search (a fraction of a rewriting walk)
-// spares the walk where the needed kinds are still missing.
-Result<Expression> walk_with_node_callback(Expression statement, const StatementContext& context, NodeFn node,
-                                           const KindSet& kinds, const KindSet& needed);
 
 }  // namespace tarnwick

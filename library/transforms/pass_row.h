@@ -100,6 +100,15 @@ struct PassRow {
   // called only on nodes of these kinds, and a row is skipped without a walk
   // when the statement holds none of them.
   KindSet kinds = {};
+  // A node row's: the kinds a statement must hold for the row to have work,
+  // where they are not the kinds its callback is handed (none listed:
+  // `kinds` tell): a row handed every SELECT that rewrites only those naming
+  // a derived table needs `Subquery`. The driver skips the row on a
+  // statement without one of them, deciding on the tree as it is now
+  // (measured again where a rewrite before left it unknown), so the row's
+  // own function never looks. (A check or statement row names what it
+  // needs in `kinds`.)
+  KindSet needs = {};
   NodeWalk walk = NodeWalk::Rows;
   // A node row that may share one walk with the node rows before it in its
   // stage (the default is a walk of its own over the whole tree as the rows

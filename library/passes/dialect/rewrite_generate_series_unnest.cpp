@@ -3,7 +3,6 @@
 // "_unnested_generate_series".
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/statements_operators_clauses.h"
-#include "passes/node_walk.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "transforms/unnest/unnest_rewrites.h"
@@ -36,20 +35,17 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 // Only a statement that holds an UNNEST has a FROM item to change.
 constexpr KindSet kUnnests{Kind::Unnest};
 
-Result<Expression> statement_row(Expression statement, const StatementContext& context) {
-  return walk_with_node_callback(std::move(statement), context, node_row, KindSet{Kind::Select}, kUnnests);
-}
-
 }  // namespace
 
 TW_PASS_ROW(rewrite_generate_series_unnest){
     .name = "rewrite_generate_series_unnest",
     .stage = Stage::DialectPasses,
     .step = 40,
-    .action = Action::Statement,
+    .action = Action::Node,
     .dialects = DialectSet{D::PostgreSQL},
-    .statement = statement_row,
-    .kinds = kUnnests,
+    .node = node_row,
+    .kinds = {Kind::Select},
+    .needs = kUnnests,
 };
 
 }  // namespace tarnwick

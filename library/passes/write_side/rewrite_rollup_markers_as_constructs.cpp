@@ -8,7 +8,6 @@
 #include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
-#include "passes/node_walk.h"
 #include "transforms/pass_row.h"
 #include "transforms/untouched.h"
 
@@ -45,21 +44,18 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 
 constexpr KindSet kMarkers{K::Rollup, K::Cube};
 
-// Only a statement that holds a marker has a SELECT to change.
-Result<Expression> statement_row(Expression statement, const StatementContext& context) {
-  return walk_with_node_callback(std::move(statement), context, node_row, KindSet{K::Select}, kMarkers);
-}
-
 }  // namespace
 
 TW_PASS_ROW(rewrite_rollup_markers_as_constructs){
     .name = "rewrite_rollup_markers_as_constructs",
     .stage = Stage::WriteSide,
     .step = 142,
-    .action = Action::Statement,
+    .action = Action::Node,
     .write = DialectSet{DialectType::PostgreSQL, DialectType::DuckDB, DialectType::SQLite},
-    .statement = statement_row,
-    .kinds = kMarkers,
+    .node = node_row,
+    .kinds = {K::Select},
+    // Only a statement that holds a marker has a SELECT to change.
+    .needs = kMarkers,
 };
 
 }  // namespace tarnwick

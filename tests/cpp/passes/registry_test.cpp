@@ -82,6 +82,16 @@ TEST(PassRegistry, EveryRowIsWellFormed) {
     if (row->stage == Stage::DialectNodes) {
       EXPECT_EQ(row->action, Action::Node);
     }
+    // The kinds a node row needs are those it looks for in the statement,
+    // apart from the kinds it is handed; the other rows name theirs in
+    // `kinds`.
+    // Such a row walks alone, so it does not share a walk.
+    if (!row->needs.empty()) {
+      EXPECT_EQ(row->action, Action::Node);
+      EXPECT_NE(row->stage, Stage::DialectNodes);
+      EXPECT_FALSE(row->shares_walk);
+      EXPECT_FALSE(row->needs.intersects(row->kinds)) << "needs repeats kinds";
+    }
   }
   for (std::size_t i = 1; i < rows.size(); ++i) {
     EXPECT_TRUE(rows[i - 1]->stage < rows[i]->stage ||
@@ -294,15 +304,19 @@ TEST(PassRegistry, WholeTreeRowsMarkUntouchedOnlyWhatTheyLeftForEveryTarget) {
   }
 }
 
-// A statement row that names kinds is skipped on a statement whose facts
-// hold none of them: on every corpus statement it is skipped on, the row
-// leaves the tree as it was (or fails, as the driver would not have let it).
-TEST(PassRegistry, StatementRowsChangeNothingWhereTheirKindsAreMissing) {
+// A statement row that names kinds, and any row that names kinds it needs,
+// is skipped on a statement whose facts hold none of them: on every corpus
+// statement it is skipped on, the row leaves the tree as it was (or fails,
+// as the driver would not have let it).
+TEST(PassRegistry, RowsChangeNothingWhereTheKindsTheyNeedAreMissing) {
   const auto queries = corpus_queries();
   ASSERT_GT(queries.size(), 100u);
   std::size_t skipped = 0;
+  std::size_t skipped_on_needs = 0;
   for (const PassRow* row : pass_rows()) {
-    if (row->pending || row->action != Action::Statement || row->kinds.empty()) continue;
+    if (row->pending || (row->action != Action::Statement && row->action != Action::Node)) continue;
+    const bool on_kinds = row->action == Action::Statement && !row->kinds.empty();
+    if (!on_kinds && row->needs.empty()) continue;
     for (const D read : {first_of(row->read), D::DuckDB, D::MySQL}) {
       if (!row->read.contains(read)) continue;
       StatementContext context = context_of(read, first_of(row->write));
@@ -313,16 +327,20 @@ TEST(PassRegistry, StatementRowsChangeNothingWhereTheirKindsAreMissing) {
         if (!kept.ok()) continue;
         for (std::size_t i = 0; i < kept->size(); ++i) {
           const TreeFacts facts = facts_of((*kept)[i]);
-          if (!facts.known || row->kinds.intersects(facts.kinds)) continue;
-          auto after = row->statement(std::move((*given)[i]), context);
+          if (!facts.known) continue;
+          const bool lacks_needs = !row->needs.empty() && !row->needs.intersects(facts.kinds);
+          if (!lacks_needs && !(on_kinds && !row->kinds.intersects(facts.kinds))) continue;
+          auto after = apply_row(*row, std::move((*given)[i]), context);
           ASSERT_TRUE(after.ok()) << row->name << ": " << after.error().to_string() << ": " << sql;
           EXPECT_TRUE(*after == (*kept)[i]) << row->name << " changes a statement its kinds skip: " << sql;
           ++skipped;
+          if (lacks_needs) ++skipped_on_needs;
         }
       }
     }
   }
   EXPECT_GT(skipped, 0u);
+  EXPECT_GT(skipped_on_needs, 0u);
 }
 
 // A query's clauses are records, not nodes: the facts still name them, in
@@ -736,6 +754,72 @@ TEST(PassDriver, KindsAreTakenFromTheTreeARewriteLeft) {
     auto r = run_rows({c.rewrite, &on_int_div}, c.sql, D::DuckDB, D::PostgreSQL);
     ASSERT_TRUE(r.ok()) << c.sql << ": " << r.error().to_string();
     EXPECT_EQ(g_calls, c.calls) << c.sql << " / " << c.rewrite->name;
+  }
+}
+
+// A row that needs kinds apart from those it is handed runs only on a
+// statement that holds one, in a walk of its own: a node row before it
+// that would share a walk takes its own walk all the same.
+Result<Expression> to_derived(Expression, const StatementContext&) {
+  return first_statement_of("SELECT a FROM (SELECT b FROM t) AS s");
+}
+TEST(PassDriver, RowsThatNeedKindsRunOnlyWhereTheStatementHoldsThem) {
+  constexpr PassRow selects_over_derived{.name = "selects_over_derived",
+                                         .stage = Stage::WriteSide,
+                                         .step = 30,
+                                         .action = Action::Node,
+                                         .node = count_any,
+                                         .kinds = {Kind::Select},
+                                         .needs = {Kind::Subquery}};
+  constexpr PassRow on_literals{.name = "on_literals",
+                                .stage = Stage::WriteSide,
+                                .step = 20,
+                                .action = Action::Node,
+                                .node = count_literals,
+                                .kinds = {Kind::Literal}};
+  constexpr PassRow on_literals_after{.name = "on_literals_after",
+                                      .stage = Stage::WriteSide,
+                                      .step = 40,
+                                      .action = Action::Node,
+                                      .node = count_literals,
+                                      .kinds = {Kind::Literal},
+                                      .shares_walk = true};
+  constexpr PassRow statement_to_plain{.name = "to_plain",
+                                       .stage = Stage::WriteSide,
+                                       .step = 10,
+                                       .action = Action::Statement,
+                                       .statement = to_plain};
+  constexpr PassRow statement_to_derived{.name = "to_derived",
+                                         .stage = Stage::WriteSide,
+                                         .step = 10,
+                                         .action = Action::Statement,
+                                         .statement = to_derived};
+  struct Case {
+    const char* sql;
+    std::vector<const PassRow*> rows;
+    int calls;
+    int literal_calls;
+  };
+  const Case cases[] = {
+      {"SELECT a FROM t", {&selects_over_derived}, 0, 0},
+      {"SELECT a FROM (SELECT b FROM t) AS s", {&selects_over_derived}, 2, 0},
+      {"SELECT a FROM t WHERE a IN (SELECT b FROM u)", {&selects_over_derived}, 0, 0},
+      // The node rows beside it walk without it.
+      {"SELECT 1, 2 FROM t", {&on_literals, &selects_over_derived, &on_literals_after}, 0, 4},
+      {"SELECT 1 FROM (SELECT 2) AS s", {&on_literals, &selects_over_derived, &on_literals_after}, 2, 4},
+      // A rewrite before the row brings a derived table in: the tree as it
+      // left it is measured. One that takes it out leaves a kind that was
+      // there taken as still there, and the row is handed the SELECT.
+      {"SELECT a FROM t", {&statement_to_derived, &selects_over_derived}, 2, 0},
+      {"SELECT a FROM (SELECT b FROM t) AS s", {&statement_to_plain, &selects_over_derived}, 1, 0},
+  };
+  for (const Case& c : cases) {
+    g_calls = 0;
+    g_literal_calls = 0;
+    auto r = run_rows(c.rows, c.sql, D::DuckDB, D::PostgreSQL);
+    ASSERT_TRUE(r.ok()) << c.sql << ": " << r.error().to_string();
+    EXPECT_EQ(g_calls, c.calls) << c.sql << " / " << c.rows.back()->name;
+    EXPECT_EQ(g_literal_calls, c.literal_calls) << c.sql;
   }
 }
 
