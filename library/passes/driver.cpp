@@ -94,29 +94,15 @@ bool dialect_row(const PassRow& row) {
 
 bool built_node_row(const PassRow& row) { return row.action == Action::Node && !row.pending; }
 
-// The kinds below the root of a statement's tree, worked out with the facts
-// by one measure: good while `known`, which every rewrite that makes the
-// facts unknown clears with them. The kinds stay as the last measure found
-// them: a kind that was below the root seldom goes away, so a walk on such
-// a kind is taken without measuring again.
-struct KindsBelow {
-  bool known = false;
-  KindSet kinds;
-};
-
-// Measures the tree as it is now, leaving its facts and the kinds below its
-// root known.
-void measure_again(const Expression& statement, TreeFacts& facts, KindsBelow& below) {
-  below.kinds = measure_kinds_below_root(statement, facts);
-  below.known = true;
+// Measures the tree as it is now, leaving its facts known (the kinds below
+// its root among them).
+void measure_again(const Expression& statement, TreeFacts& facts) {
+  measure_kinds_below_root(statement, facts);
 }
 
 // Makes what is known of the tree unknown after a rewrite that may change
 // its shape.
-void forget(TreeFacts& facts, KindsBelow& below) {
-  facts.known = false;
-  below.known = false;
-}
+void forget(TreeFacts& facts) { facts.known = false; }
 
 // Runs one row's rewrite of `x`. On the second run of a refused statement
 // a refusal keeps `x` as it was and becomes a note; any other failure
@@ -143,11 +129,11 @@ Result<Expression> rewrite_keeping_refusals(Expression x, const StatementContext
 // `every_kind` says that the row looks at every kind; `wrapped`, that its
 // walk shows it records under its kinds that are not in the facts.
 inline bool may_find(const RowKinds& kinds, bool every_kind, bool wrapped, const Expression& statement,
-                     TreeFacts& facts, KindsBelow& below, bool measure) {
+                     TreeFacts& facts, bool measure) {
   if (every_kind || wrapped) return true;
   if (facts.known) return kinds.met_in(facts.kinds);
   if (!measure || kinds.met_in(facts.kinds)) return true;
-  measure_again(statement, facts, below);
+  measure_again(statement, facts);
   return !facts.known || kinds.met_in(facts.kinds);
 }
 
@@ -157,11 +143,10 @@ inline bool may_find(const RowKinds& kinds, bool every_kind, bool wrapped, const
 // (a rewrite seldom removes a kind), and a kind it did not hold is looked
 // for in the tree as it is now, measured again: the rows after it are then
 // decided on facts until the next such rewrite.
-inline bool holds_needed(const RowKinds& needs, const Expression& statement, TreeFacts& facts,
-                         KindsBelow& below) {
+inline bool holds_needed(const RowKinds& needs, const Expression& statement, TreeFacts& facts) {
   if (needs.none() || needs.met_in(facts.kinds)) return true;
   if (facts.known) return false;
-  measure_again(statement, facts, below);
+  measure_again(statement, facts);
   return !facts.known || needs.met_in(facts.kinds);
 }
 
@@ -215,8 +200,7 @@ class RowsCallback final : public NodeCallback {
 // Runs the node rows of the walk `step` (built, one walk mode) in one walk.
 Result<Expression> run_node_rows(std::span<const StagePlan::Entry> entries,
                                  const StagePlan::Contexts& contexts, const PlanSteps& plan,
-                                 const PlanStep& step, Expression statement, TreeFacts& facts,
-                                 KindsBelow& below) {
+                                 const PlanStep& step, Expression statement, TreeFacts& facts) {
   const std::span<const WalkRow> rows(plan.walk_rows.data() + step.rows_begin,
                                       step.rows_end - step.rows_begin);
   const PassRow& first = *entries[step.entry].row;
@@ -225,20 +209,17 @@ Result<Expression> run_node_rows(std::span<const StagePlan::Entry> entries,
   // after the walk are decided on facts again.
   bool may = false;
   for (const WalkRow& r : rows) {
-    may = may_find(r.kinds, r.every_kind, r.wrapped, statement, facts, below, true) || may;
+    may = may_find(r.kinds, r.every_kind, r.wrapped, statement, facts, true) || may;
   }
   if (!may) return statement;
   const KindSet kinds_before = facts.kinds;
   RowsCallback callback(entries, contexts, rows, step, first.stage == Stage::DialectNodes);
   // A walk whose kinds the root has may find them at the root only: the
-  // kinds below the root tell (measured here when not known and not below
-  // the root when last measured; the walks after this one share the measure
-  // until a rewrite changes the tree).
-  const bool root_looked_at = step.tree_nodes_only && facts.known && step.kinds.has(statement.kind());
-  const bool root_only = root_looked_at && !step.kinds.intersects(below.kinds);
-  if (root_only && !below.known) measure_again(statement, facts, below);
+  // kinds below the root, known with the facts, tell.
+  const bool root_only = step.tree_nodes_only && facts.known && step.kinds.has(statement.kind()) &&
+                         !step.kinds.intersects(facts.kinds_below);
   auto walk = [&]() -> Result<Expression> {
-    if (root_only && !step.kinds.intersects(below.kinds)) {
+    if (root_only) {
       // Nothing below the root is of the walk's kinds, so the walk would
       // hand the callback the root alone: it is handed that without a walk.
       TW_CHECK(stack::grow_stack([&]() -> Status { return callback.apply(statement); }));
@@ -261,9 +242,9 @@ Result<Expression> run_node_rows(std::span<const StagePlan::Entry> entries,
     }
     if (callback.changed(i) && !row.keeps_shape) changed = true;
   }
-  if (changed) forget(facts, below);
+  if (changed) forget(facts);
   if (!result.ok()) return std::move(result).error();
-  if (changed && measure) measure_again(*result, facts, below);
+  if (changed && measure) measure_again(*result, facts);
   // Unsupported findings the lenient steps kept are failures of the stage
   // from raise on, and notes below it (the child stays as the run left it).
   if (!callback.unsupported.empty()) {
@@ -536,7 +517,6 @@ namespace {
 Result<Expression> run_entries(std::span<const StagePlan::Entry> entries, const StagePlan::Contexts& contexts,
                                const PlanSteps& plan, Expression statement, TreeFacts& facts,
                                const ComplexityGuardOptions& limits) {
-  KindsBelow below;
   for (const PlanStep& step : plan.steps) {
     const StagePlan::Entry& entry = entries[step.entry];
     const PassRow& row = *entry.row;
@@ -552,9 +532,9 @@ Result<Expression> run_entries(std::span<const StagePlan::Entry> entries, const 
 #endif
     if (step.walk()) {
       // A row that needs kinds walks alone: without them the walk is not taken.
-      if (step.needs && !holds_needed(plan.walk_rows[step.rows_begin].needs, statement, facts, below))
+      if (step.needs && !holds_needed(plan.walk_rows[step.rows_begin].needs, statement, facts))
         continue;
-      TW_TRY(statement, run_node_rows(entries, contexts, plan, step, std::move(statement), facts, below));
+      TW_TRY(statement, run_node_rows(entries, contexts, plan, step, std::move(statement), facts));
 #ifndef NDEBUG
       TW_CHECK(check_slots());
 #endif
@@ -567,20 +547,20 @@ Result<Expression> run_entries(std::span<const StagePlan::Entry> entries, const 
         // kinds below its root come with its facts and the check is a
         // comparison (a tree past a limit is measured again for the error).
         if (!facts.known && (limits.max_ast_nodes || limits.max_ast_depth))
-          measure_again(statement, facts, below);
+          measure_again(statement, facts);
         TW_CHECK(check_generation_ast_budget(statement, limits, facts));
         break;
       case Action::Check:
-        if (may_find(step.row_kinds, step.every_kind, false, statement, facts, below, false))
+        if (may_find(step.row_kinds, step.every_kind, false, statement, facts, false))
           TW_CHECK(run_check(row.check, row.least_level, statement, context));
         break;
       case Action::Statement: {
-        if (!may_find(step.row_kinds, step.every_kind, false, statement, facts, below, false)) break;
+        if (!may_find(step.row_kinds, step.every_kind, false, statement, facts, false)) break;
         const UntouchedWatch watch(statement);
         TW_TRY(statement, rewrite_keeping_refusals(std::move(statement), context, [&](Expression x) {
                  return row.statement(std::move(x), context);
                }));
-        if (!row.keeps_shape && !watch.was_untouched(statement)) forget(facts, below);
+        if (!row.keeps_shape && !watch.was_untouched(statement)) forget(facts);
         break;
       }
       case Action::Node:
