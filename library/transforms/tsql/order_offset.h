@@ -13,10 +13,11 @@ bool is_zero_offset(const Expression& e);
 
 // Every OFFSET gets an ORDER BY (ORDER BY (SELECT NULL)), or is dropped when
 // it is zero and no FETCH follows; a SELECT with an ORDER BY but no row
-// limit gets OFFSET 0 ROWS.
-Expression offset_order_callback(Expression node);
+// limit gets OFFSET 0 ROWS. `changed` is set when the node was edited.
+Expression offset_order_callback(Expression node, bool& changed);
 
-// A set operation without LIMIT and OFFSET loses its ORDER BY.
-Expression nested_set_order_callback(Expression node);
+// A set operation without LIMIT and OFFSET loses its ORDER BY; `changed` is
+// set when it had one.
+Expression nested_set_order_callback(Expression node, bool& changed);
 
 }  // namespace tarnwick
