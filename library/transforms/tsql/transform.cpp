@@ -74,12 +74,33 @@ bool is_leaf(const Expression& n) {
   }
 }
 
+// A leaf, an alias of one, or a comparison of two: the select items and
+// conditions that hold no row value or window function, told without a
+// walk.
+bool is_flat(const Expression& n) {
+  if (is_leaf(n)) return true;
+  if (const auto* alias = n.get_if<K::Alias>()) return is_leaf(alias->this_);
+  switch (n.kind()) {
+    case K::Eq:
+    case K::Neq:
+    case K::Lt:
+    case K::Lte:
+    case K::Gt:
+    case K::Gte: {
+      const auto& op = *static_cast<const ast::BinaryOp*>(n.payload());
+      return is_leaf(op.left) && is_leaf(op.right);
+    }
+    default:
+      return false;
+  }
+}
+
 // Whether a read of `e` finds a row value, or, with `windows`, a window
 // function, outside the queries nested in it (the select rewrite does not
 // enter those: each nested select is handed over on its own, so a read
 // into them would make a deep nesting quadratic).
 bool holds_row_value(const Expression& e, bool windows) {
-  if (is_leaf(e)) return false;
+  if (is_flat(e)) return false;
   constexpr KindSet kQueries{K::Select, K::Subquery, K::Union, K::Intersect, K::Except};
   return walk_tree(e, [windows, &kQueries](const Expression& n) {
     if (is_row_value(n) || (windows && n.is(K::WindowFunction))) return WalkStep::Stop;
@@ -89,7 +110,7 @@ bool holds_row_value(const Expression& e, bool windows) {
 
 // Whether a read of `e` finds a window function outside nested queries.
 bool holds_window_function(const Expression& e) {
-  if (is_leaf(e)) return false;
+  if (is_flat(e)) return false;
   constexpr KindSet kQueries{K::Select, K::Subquery, K::Union, K::Intersect, K::Except};
   return walk_tree(e, [&kQueries](const Expression& n) {
     if (n.is(K::WindowFunction)) return WalkStep::Stop;
