@@ -16,6 +16,7 @@
 #include "transforms/tsql/order_offset.h"
 #include "transforms/untouched.h"
 #include "tree/kind_set.h"
+#include "tree/visit.h"
 
 namespace tarnwick {
 
@@ -71,16 +72,29 @@ Result<Expression> statement_row(Expression statement, const StatementContext&) 
   return rewrite_tsql_order_by_offsets(std::move(statement));
 }
 
+// Whether a read of the tree finds a node the walks below may change: a set
+// operation, or a SELECT or subquery (the plain outermost SELECT passed
+// over) whose OFFSET or ORDER BY the first walk edits.
+bool holds_work(const Expression& statement, const void* passed) {
+  return walk_tree(statement, [passed](const Expression& e) {
+    if (kSetOperations.has(e.kind())) return WalkStep::Stop;
+    if (const auto* s = e.get_if<K::Select>()) {
+      return e.payload() != passed && select_needs_offset_order(*s) ? WalkStep::Stop : WalkStep::Continue;
+    }
+    if (const auto* s = e.get_if<K::Subquery>(); s && s->offset && !s->order_by) return WalkStep::Stop;
+    return WalkStep::Continue;
+  });
+}
+
 }  // namespace
 
 Result<Expression> rewrite_tsql_order_by_offsets(Expression statement) {
   // The outermost SELECT keeps an ORDER BY without a row limit as it is.
   const void* plain_top_select = nullptr;
-  if (const auto* s = statement.get_if<K::Select>(); s && s->order_by && !s->fetch && !s->top && !s->limit &&
-                                                     !s->offset && s->for_xml.empty() &&
-                                                     s->for_json.empty()) {
+  if (const auto* s = statement.get_if<K::Select>(); s && orders_without_row_limit(*s)) {
     plain_top_select = statement.payload();
   }
+  if (!holds_work(statement, plain_top_select)) return untouched(std::move(statement));
   // The first walk makes no set operation: without one in the tree the
   // second has nothing to change.
   OnlyKinds offsets(offset_order_callback, kSetOperations | KindSet{K::Select, K::Subquery},

@@ -58,6 +58,14 @@ bool is_zero_offset(const Expression& e) {
   return true;
 }
 
+bool orders_without_row_limit(const ast::Select& s) {
+  return s.order_by && !s.fetch && !s.top && !s.limit && !s.offset && s.for_xml.empty() && s.for_json.empty();
+}
+
+bool select_needs_offset_order(const ast::Select& s) {
+  return (s.offset && !s.order_by) || orders_without_row_limit(s);
+}
+
 Expression offset_order_callback(Expression node, bool& changed) {
   if (auto* s = node.get_if<K::Select>()) {
     if (s->offset && !s->order_by) {
@@ -68,8 +76,7 @@ Expression offset_order_callback(Expression node, bool& changed) {
         s->order_by = from_select_null();
       }
     }
-    if (s->order_by && !s->fetch && !s->top && !s->limit && !s->offset && s->for_xml.empty() &&
-        s->for_json.empty()) {
+    if (orders_without_row_limit(*s)) {
       ast::Offset offset;
       offset.this_ = make_number_literal("0");
       offset.rows = true;

@@ -4,12 +4,18 @@
 #pragma once
 
 #include "expressions/expression.h"
+#include "expressions/nodes/queries.h"
 
 namespace tarnwick {
 
 // Whether an OFFSET skips nothing: NULL, or a whole number literal of value
 // zero ("0", "00", "+0", "-0").
 bool is_zero_offset(const Expression& e);
+
+// Whether a SELECT orders its rows without LIMIT, FETCH, TOP, OFFSET or
+// FOR XML / FOR JSON, and whether the callback below edits it.
+bool orders_without_row_limit(const ast::Select& s);
+bool select_needs_offset_order(const ast::Select& s);
 
 // Every OFFSET gets an ORDER BY (ORDER BY (SELECT NULL)), or is dropped when
 // it is zero and no FETCH follows; a SELECT with an ORDER BY but no row
