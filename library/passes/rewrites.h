@@ -12,6 +12,7 @@
 namespace tarnwick {
 
 struct Dialect;
+struct StatementContext;
 
 // The dialect's own pipeline on one statement: the generation budget of the
 // options' limits, then the rows of the dialect's pass list and per-node
@@ -27,6 +28,11 @@ Result<Expression> rewrite_duckdb_integer_division(Expression statement, Dialect
 Result<Expression> rewrite_aggregate_filters(Expression statement);
 // The `range` column of a top-level FROM range(...) in the projections.
 Expression rewrite_range_projections(Expression statement);
+// DISTINCT ON of a SELECT node as a row number, in the target's NULL order;
+// any other node comes back untouched.
+Result<Expression> rewrite_distinct_on_node(Expression node, const StatementContext& context);
+// A `Count` node as COUNT_BIG, for T-SQL-like targets.
+Result<Expression> rewrite_count_as_count_big_node(Expression node, const StatementContext& context);
 // ORDER BY / OFFSET rules of T-SQL-like targets.
 Result<Expression> rewrite_tsql_order_by_offsets(Expression statement);
 // Layout fixes of pretty Snowflake output.

@@ -6,6 +6,7 @@
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "transforms/tsql/casts_literals.h"
+#include "transforms/untouched.h"
 #include "tree/node_queries.h"
 
 namespace tarnwick {
@@ -14,7 +15,7 @@ namespace {
 
 Result<Expression> node_row(Expression node, const StatementContext& c) {
   const ast::Cast* cast = cast_record(node);
-  if (!cast || !is_interval_type(cast->to)) return node;
+  if (!cast || !is_interval_type(cast->to)) return untouched(std::move(node));
   Expression out = interval_cast_callback(std::move(node));
   if (c.options.unsupported_level == ErrorLevel::Warn) {
     ast::Cast* rewritten = out.get_if<Kind::Cast>();

@@ -14,30 +14,40 @@
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "transforms/tsql/order_offset.h"
+#include "transforms/untouched.h"
 #include "tree/kind_set.h"
+#include "tree/visit.h"
 
 namespace tarnwick {
 
 namespace {
 
 using K = Kind;
-using Callback = Expression (*)(Expression);
+using Callback = Expression (*)(Expression, bool&);
 
 constexpr KindSet kSetOperations{K::Union, K::Intersect, K::Except};
 
-// One walk of `callback` over the nodes of `kinds` (it hands every other node
-// back as it came); `saw_set_operation` tells whether the walk handed it one.
+// One walk of `callback` over the nodes of `kinds` but the record `passed`
+// (it hands every other node back as it came); `saw_set_operation` tells
+// whether the walk handed it one, `changed` whether the callback edited a
+// node.
 class OnlyKinds final : public NodeCallback {
  public:
-  OnlyKinds(Callback callback, const KindSet& kinds) : callback_(callback) { look_only_at(kinds); }
+  OnlyKinds(Callback callback, const KindSet& kinds, const void* passed = nullptr)
+      : callback_(callback), passed_(passed) {
+    look_only_at(kinds);
+  }
   Result<Expression> operator()(Expression node) override {
     if (kSetOperations.has(node.kind())) saw_set_operation = true;
-    return callback_(std::move(node));
+    if (passed_ && node.payload() == passed_) return node;
+    return callback_(std::move(node), changed);
   }
   bool saw_set_operation = false;
+  bool changed = false;
 
  private:
   Callback callback_;
+  const void* passed_;
 };
 
 // The set operation at the top of a statement, through parentheses and
@@ -62,20 +72,36 @@ Result<Expression> statement_row(Expression statement, const StatementContext&) 
   return rewrite_tsql_order_by_offsets(std::move(statement));
 }
 
+// Whether a read of the tree finds a node the walks below may change: a set
+// operation, or a SELECT or subquery (the plain outermost SELECT passed
+// over) whose OFFSET or ORDER BY the first walk edits.
+bool holds_work(const Expression& statement, const void* passed) {
+  return walk_tree(statement, [passed](const Expression& e) {
+    if (kSetOperations.has(e.kind())) return WalkStep::Stop;
+    if (const auto* s = e.get_if<K::Select>()) {
+      return e.payload() != passed && select_needs_offset_order(*s) ? WalkStep::Stop : WalkStep::Continue;
+    }
+    if (const auto* s = e.get_if<K::Subquery>(); s && s->offset && !s->order_by) return WalkStep::Stop;
+    return WalkStep::Continue;
+  });
+}
+
 }  // namespace
 
 Result<Expression> rewrite_tsql_order_by_offsets(Expression statement) {
-  bool plain_top_select = false;
-  if (const auto* s = statement.get_if<K::Select>()) {
-    plain_top_select = s->order_by && !s->fetch && !s->top && !s->limit && !s->offset && s->for_xml.empty() &&
-                       s->for_json.empty();
+  // The outermost SELECT keeps an ORDER BY without a row limit as it is.
+  const void* plain_top_select = nullptr;
+  if (const auto* s = statement.get_if<K::Select>(); s && orders_without_row_limit(*s)) {
+    plain_top_select = statement.payload();
   }
+  if (!holds_work(statement, plain_top_select)) return untouched(std::move(statement));
   // The first walk makes no set operation: without one in the tree the
   // second has nothing to change.
-  OnlyKinds offsets(offset_order_callback, kSetOperations | KindSet{K::Select, K::Subquery});
+  OnlyKinds offsets(offset_order_callback, kSetOperations | KindSet{K::Select, K::Subquery},
+                    plain_top_select);
   TW_TRY(statement, transform(std::move(statement), offsets));
-  if (auto* s = statement.get_if<K::Select>(); plain_top_select && s) s->offset.reset();
-  if (!offsets.saw_set_operation) return statement;
+  if (!offsets.saw_set_operation)
+    return offsets.changed ? std::move(statement) : untouched(std::move(statement));
   std::optional<ast::OrderBy> kept;
   if (ast::Union* top = top_set_operation(statement)) {
     kept = std::move(top->order_by);
@@ -86,6 +112,7 @@ Result<Expression> rewrite_tsql_order_by_offsets(Expression statement) {
   if (kept) {
     if (ast::Union* top = top_set_operation(statement)) top->order_by = std::move(kept);
   }
+  if (!offsets.changed && !nested.changed) return untouched(std::move(statement));
   return statement;
 }
 

@@ -1,9 +1,12 @@
 // DISTINCT ON emulated through a row number for every target but postgresql
-// and duckdb, on every SELECT of the statement; the targets' NULL ordering
+// and duckdb, on every SELECT of the statement (T-SQL's and Fabric's in the
+// walk of their SELECT rewrite, rewrite_date_bucket_for_tsql); the targets' NULL ordering
 // chooses how descending keys place their NULLs.
 #include "expressions/nodes/queries.h"
 #include "generator/core/features.h"
 #include "parser/core/features.h"
+#include "passes/rewrites.h"
+#include "transforms/dialect_groups.h"
 #include "transforms/distinct_on/distinct_on.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
@@ -31,7 +34,9 @@ DistinctOnNulls nulls_mode(DialectType write, DialectType read) {
   return DistinctOnNulls::NullsFirst;
 }
 
-Result<Expression> node_row(Expression node, const StatementContext& context) {
+}  // namespace
+
+Result<Expression> rewrite_distinct_on_node(Expression node, const StatementContext& context) {
   if (const auto* s = node.get_if<Kind::Select>(); !s || !s->distinct_on || s->distinct_on->empty()) {
     return untouched(std::move(node));
   }
@@ -39,15 +44,14 @@ Result<Expression> node_row(Expression node, const StatementContext& context) {
                                    context.write_kind());
 }
 
-}  // namespace
-
 TW_PASS_ROW(distinct_on_rewrite){
     .name = "distinct_on_rewrite",
     .stage = Stage::WriteSide,
     .step = 100,
     .action = Action::Node,
-    .write = DialectSet::all().without(DialectSet{D::PostgreSQL, D::DuckDB}),
-    .node = node_row,
+    // T-SQL's SELECT rewrite hands its SELECTs over (rewrite_date_bucket_for_tsql).
+    .write = DialectSet::all().without(DialectSet{D::PostgreSQL, D::DuckDB}).without(kTsqlFamily),
+    .node = rewrite_distinct_on_node,
     .kinds = {Kind::Select},
     // It reads only the SELECT it is handed and what lies below it.
     .shares_walk = true,

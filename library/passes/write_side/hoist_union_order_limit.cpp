@@ -25,10 +25,10 @@ using K = Kind;
 
 Result<Expression> hoist_union_order_limit(Expression statement) {
   auto* u = statement.get_if<K::Union>();
-  if (!u) return statement;
+  if (!u) return untouched(std::move(statement));
   if (!u->order_by && !u->limit && !u->offset) {
     auto* last = u->right.get_if<K::Select>();
-    if (!last || (!last->order_by && !last->limit && !last->offset)) return statement;
+    if (!last || (!last->order_by && !last->limit && !last->offset)) return untouched(std::move(statement));
     u->order_by = std::move(last->order_by);
     last->order_by.reset();
     if (last->limit) u->limit = Expression::make<K::Limit>(std::move(*last->limit));

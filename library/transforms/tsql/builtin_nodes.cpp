@@ -235,7 +235,7 @@ Result<Expression> rewrite_tsql_builtin_node(Expression node) {
     }
     case K::StringAgg:
       if (node.get<K::StringAgg>().distinct) return distinct_string_agg();
-      return node;
+      return untouched(std::move(node));
     case K::ArrayToString: {
       // STRING_AGG takes its separator: a call without one does not run.
       auto& a = node.get<K::ArrayToString>();
@@ -261,7 +261,7 @@ Result<Expression> rewrite_tsql_builtin_node(Expression node) {
     }
     case K::JSONExtract: {
       auto& j = node.get<K::JSONExtract>();
-      if (!j.variant_extract) return node;
+      if (!j.variant_extract) return untouched(std::move(node));
       return json_pair(std::move(j.this_), json_path_of(std::move(j.expression)));
     }
     case K::StartsWith:
@@ -272,13 +272,13 @@ Result<Expression> rewrite_tsql_builtin_node(Expression node) {
       return to_number_to_try_convert(std::move(node.get<K::ToNumber>()));
     case K::DecodeCase: {
       auto& d = node.get<K::DecodeCase>();
-      if (d.expressions.size() != 2) return node;
+      if (d.expressions.size() != 2) return untouched(std::move(node));
       const std::optional<std::string_view> text = tsql_string_literal_text(d.expressions[1]);
-      if (!text || !is_hex_word(*text)) return node;
+      if (!text || !is_hex_word(*text)) return untouched(std::move(node));
       return tsql_convert_style2(tsql::custom_type("VARBINARY(MAX)"), std::move(d.expressions[0]));
     }
     default:
-      return node;
+      return untouched(std::move(node));
   }
 }
 

@@ -86,21 +86,26 @@ TypeNameParameters split_type_name_parameters(std::string_view text) {
   return out;
 }
 
-Result<Expression> tsql_map_data_type(ast::DataType type) {
+std::optional<ast::DataType> tsql_spelling_of_type(const ast::DataType& type) {
   using tsql::custom_type;
-  using tsql::type_node;
-  if (std::holds_alternative<DT::Boolean>(type.value)) return type_node(custom_type("BIT"));
-  if (const auto* d = std::get_if<DT::Decimal>(&type.value)) return type_node(custom_type(numeric_name(*d)));
-  if (std::holds_alternative<DT::Text>(type.value)) return type_node(custom_type("VARCHAR(MAX)"));
-  if (std::holds_alternative<DT::Timestamp>(type.value)) return type_node(custom_type("DATETIME2"));
-  if (std::holds_alternative<DT::Uuid>(type.value)) return type_node(custom_type("UNIQUEIDENTIFIER"));
+  if (std::holds_alternative<DT::Boolean>(type.value)) return custom_type("BIT");
+  if (const auto* d = std::get_if<DT::Decimal>(&type.value)) return custom_type(numeric_name(*d));
+  if (std::holds_alternative<DT::Text>(type.value)) return custom_type("VARCHAR(MAX)");
+  if (std::holds_alternative<DT::Timestamp>(type.value)) return custom_type("DATETIME2");
+  if (std::holds_alternative<DT::Uuid>(type.value)) return custom_type("UNIQUEIDENTIFIER");
   if (const auto* c = std::get_if<DT::Custom>(&type.value)) {
     const std::string upper = unicode_upper(trim_space(c->name));
     const TypeNameParameters parts = split_type_name_parameters(upper);
-    if (parts.base == "BPCHAR") return type_node(ast::DataType{DT::Char{parts.first}});
-    if (parts.base == "DOUBLE PRECISION") return type_node(custom_type("FLOAT"));
+    if (parts.base == "BPCHAR") return ast::DataType{DT::Char{parts.first}};
+    if (parts.base == "DOUBLE PRECISION") return custom_type("FLOAT");
   }
-  return type_node(std::move(type));
+  return std::nullopt;
+}
+
+Result<Expression> tsql_map_data_type(ast::DataType type) {
+  if (std::optional<ast::DataType> spelled = tsql_spelling_of_type(type))
+    return tsql::type_node(std::move(*spelled));
+  return tsql::type_node(std::move(type));
 }
 
 }  // namespace tarnwick

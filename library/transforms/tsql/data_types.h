@@ -15,6 +15,9 @@ namespace tarnwick {
 
 // The T-SQL form of a type, as a DataType node; never fails.
 Result<Expression> tsql_map_data_type(ast::DataType type);
+// The type T-SQL writes for `type` where it names it differently; nothing
+// for a type T-SQL writes as it stands.
+std::optional<ast::DataType> tsql_spelling_of_type(const ast::DataType& type);
 
 // A custom type name read as base name and its first two numeric
 // parameters: "NUMERIC(10,2)" gives NUMERIC, 10 and 2. A parameter is an

@@ -102,11 +102,16 @@ Expression date_bucket(IntervalUnitAmount unit, Expression timestamp, std::optio
   return make_function_expression("DATE_BUCKET", std::move(args));
 }
 
+// A column or literal: no node below it.
+bool is_leaf(const Expression& e) { return e.is(K::Column) || e.is(K::Literal); }
+
 // Whether `condition` holds an OVERLAPS the rewrite has not seen. The rows
 // visit queries bottom-up, so the search conditions of the queries nested
 // in it are rewritten already and are not looked into: each condition is
 // searched once, not once per query around it.
 bool holds_new_overlaps(const Expression& condition) {
+  // A comparison of two leaves, the most common condition, holds none.
+  if (const auto* op = condition.get_if<K::Eq>(); op && is_leaf(op->left) && is_leaf(op->right)) return false;
   std::unordered_set<const Expression*> done;
   bool found = false;
   walk_tree(condition, [&](const Expression& e) {

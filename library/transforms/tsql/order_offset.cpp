@@ -14,8 +14,9 @@ using K = Kind;
 // A set operation or a subquery: its own OFFSET (a plain expression or
 // an Offset record) and ORDER BY.
 template <class R>
-void order_or_drop_offset(R& r) {
+void order_or_drop_offset(R& r, bool& changed) {
   if (!r.offset || r.order_by) return;
+  changed = true;
   if (is_zero_offset(*r.offset)) {
     r.offset.reset();
   } else {
@@ -23,8 +24,9 @@ void order_or_drop_offset(R& r) {
   }
 }
 
-void order_or_drop_subquery_offset(ast::Subquery& s) {
+void order_or_drop_subquery_offset(ast::Subquery& s, bool& changed) {
   if (!s.offset || s.order_by) return;
+  changed = true;
   if (is_zero_offset(s.offset->this_)) {
     s.offset.reset();
   } else {
@@ -56,34 +58,46 @@ bool is_zero_offset(const Expression& e) {
   return true;
 }
 
-Expression offset_order_callback(Expression node) {
+bool orders_without_row_limit(const ast::Select& s) {
+  return s.order_by && !s.fetch && !s.top && !s.limit && !s.offset && s.for_xml.empty() && s.for_json.empty();
+}
+
+bool select_needs_offset_order(const ast::Select& s) {
+  return (s.offset && !s.order_by) || orders_without_row_limit(s);
+}
+
+Expression offset_order_callback(Expression node, bool& changed) {
   if (auto* s = node.get_if<K::Select>()) {
     if (s->offset && !s->order_by) {
+      changed = true;
       if (!s->fetch && is_zero_offset(s->offset->this_)) {
         s->offset.reset();
       } else {
         s->order_by = from_select_null();
       }
     }
-    if (s->order_by && !s->fetch && !s->top && !s->limit && !s->offset && s->for_xml.empty() &&
-        s->for_json.empty()) {
+    if (orders_without_row_limit(*s)) {
       ast::Offset offset;
       offset.this_ = make_number_literal("0");
       offset.rows = true;
       s->offset = std::move(offset);
+      changed = true;
     }
     return node;
   }
   if (ast::Union* u = set_operation(node)) {
-    order_or_drop_offset(*u);
+    order_or_drop_offset(*u, changed);
     return node;
   }
-  if (auto* s = node.get_if<K::Subquery>()) order_or_drop_subquery_offset(*s);
+  if (auto* s = node.get_if<K::Subquery>()) order_or_drop_subquery_offset(*s, changed);
   return node;
 }
 
-Expression nested_set_order_callback(Expression node) {
-  if (ast::Union* u = set_operation(node); u && !u->limit && !u->offset) u->order_by.reset();
+Expression nested_set_order_callback(Expression node, bool& changed) {
+  if (ast::Union* u = set_operation(node); u && !u->limit && !u->offset && u->order_by) {
+    u->order_by.reset();
+    changed = true;
+  }
   return node;
 }
 

@@ -188,6 +188,21 @@ const AggregateName* aggregate_row(std::string_view name) {
   return row;
 }
 
+// Whether the rewrite below writes `a` as it stands: no ORDER BY to drop,
+// no single boolean argument, no argument to give a separator.
+bool aggregate_stays(const ast::AggregateFunction& a, const AggregateName& row) {
+  switch (row.rule) {
+    case AggregateRule::DropOrder:
+      return a.order_by.empty();
+    case AggregateRule::BoolAnd:
+    case AggregateRule::BoolOr:
+      return a.args.size() != 1 && (!row.drops_order || a.order_by.empty());
+    case AggregateRule::StringAgg:
+      return a.args.empty();
+  }
+  return true;
+}
+
 Result<Expression> rewrite_tsql_aggregate(ast::AggregateFunction a, const AggregateName* row) {
   const tsql::UpperName upper(a.name);
   switch (row->rule) {
@@ -241,7 +256,7 @@ Result<Expression> rewrite_tsql_predicate_or_aggregate(Expression node) {
     case K::AggregateFunction: {
       // An aggregate of a name without a row is written as it stands.
       const AggregateName* row = aggregate_row(node.get<K::AggregateFunction>().name);
-      if (!row) return untouched(std::move(node));
+      if (!row || aggregate_stays(node.get<K::AggregateFunction>(), *row)) return untouched(std::move(node));
       return rewrite_tsql_aggregate(std::move(node.get<K::AggregateFunction>()), row);
     }
     case K::WindowFunction:

@@ -40,12 +40,16 @@ Expression as_text_operand(Expression e) {
   return tsql::cast_to(std::move(e), tsql::custom_type("VARCHAR(MAX)"));
 }
 
-void map_column_types(ast::CreateTable& table) {
+// Whether a column's type was spelled anew.
+bool map_column_types(ast::CreateTable& table) {
+  bool mapped = false;
   for (ast::ColumnDef& column : table.columns) {
-    Result<Expression> mapped = tsql_map_data_type(column.data_type);
-    if (!mapped.ok()) continue;
-    if (auto* type = mapped->get_if<K::DataType>()) column.data_type = std::move(*type);
+    std::optional<ast::DataType> spelled = tsql_spelling_of_type(column.data_type);
+    if (!spelled) continue;
+    column.data_type = std::move(*spelled);
+    mapped = true;
   }
+  return mapped;
 }
 
 // A row value: a tuple or a ROW(...) call.
@@ -55,11 +59,48 @@ bool is_row_value(const Expression& n) {
   return f && f->name.size() == 3 && word_equal(f->name, "ROW");
 }
 
+// The nodes select items and conditions are mostly made of that hold no
+// node below them.
+bool is_leaf(const Expression& n) {
+  switch (n.kind()) {
+    case K::Column:
+    case K::Literal:
+    case K::Null:
+    case K::Boolean:
+    case K::Identifier:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A leaf, an alias of one, or a comparison of two: the select items and
+// conditions that hold no row value or window function, told without a
+// walk.
+bool is_flat(const Expression& n) {
+  if (is_leaf(n)) return true;
+  if (const auto* alias = n.get_if<K::Alias>()) return is_leaf(alias->this_);
+  switch (n.kind()) {
+    case K::Eq:
+    case K::Neq:
+    case K::Lt:
+    case K::Lte:
+    case K::Gt:
+    case K::Gte: {
+      const auto& op = *static_cast<const ast::BinaryOp*>(n.payload());
+      return is_leaf(op.left) && is_leaf(op.right);
+    }
+    default:
+      return false;
+  }
+}
+
 // Whether a read of `e` finds a row value, or, with `windows`, a window
 // function, outside the queries nested in it (the select rewrite does not
 // enter those: each nested select is handed over on its own, so a read
 // into them would make a deep nesting quadratic).
 bool holds_row_value(const Expression& e, bool windows) {
+  if (is_flat(e)) return false;
   constexpr KindSet kQueries{K::Select, K::Subquery, K::Union, K::Intersect, K::Except};
   return walk_tree(e, [windows, &kQueries](const Expression& n) {
     if (is_row_value(n) || (windows && n.is(K::WindowFunction))) return WalkStep::Stop;
@@ -69,6 +110,7 @@ bool holds_row_value(const Expression& e, bool windows) {
 
 // Whether a read of `e` finds a window function outside nested queries.
 bool holds_window_function(const Expression& e) {
+  if (is_flat(e)) return false;
   constexpr KindSet kQueries{K::Select, K::Subquery, K::Union, K::Intersect, K::Except};
   return walk_tree(e, [&kQueries](const Expression& n) {
     if (n.is(K::WindowFunction)) return WalkStep::Stop;
@@ -126,7 +168,7 @@ void rewrite_select(ast::Select& s) {
 Result<Expression> rewrite_own_kind(Expression node) {
   switch (node.kind()) {
     case K::CreateTable:
-      map_column_types(node.get<K::CreateTable>());
+      if (!map_column_types(node.get<K::CreateTable>())) return untouched(std::move(node));
       return node;
     case K::Boolean:
       return tsql::number(node.get<K::Boolean>().value_ ? 1 : 0);
@@ -167,24 +209,36 @@ Result<Expression> rewrite_own_kind(Expression node) {
     case K::Join:
       if (!join_is_lateral(node.get<K::Join>())) return untouched(std::move(node));
       return lateral_join_as_apply(std::move(node.get<K::Join>()));
-    case K::Cte:
-      return name_cte_output_columns(std::move(node.get<K::Cte>()));
-    case K::DataType:
-      return tsql_map_data_type(std::move(node.get<K::DataType>()));
-    case K::TryCast:
+    case K::Cte: {
+      auto& cte = node.get<K::Cte>();
+      if (!cte.columns.empty() || !name_unnamed_output_columns(cte.this_)) return untouched(std::move(node));
       return node;
+    }
+    case K::DataType: {
+      std::optional<ast::DataType> spelled = tsql_spelling_of_type(node.get<K::DataType>());
+      if (!spelled) return untouched(std::move(node));
+      return tsql::type_node(std::move(*spelled));
+    }
+    case K::TryCast:
+      return untouched(std::move(node));
     case K::SafeCast:
       return Expression::make<K::TryCast>(std::move(node.get<K::SafeCast>()));
-    case K::CreateView:
-      node.get<K::CreateView>().name.catalog.reset();
+    case K::CreateView: {
+      auto& catalog = node.get<K::CreateView>().name.catalog;
+      if (!catalog) return untouched(std::move(node));
+      catalog.reset();
       return node;
-    case K::DropView:
-      node.get<K::DropView>().name.catalog.reset();
+    }
+    case K::DropView: {
+      auto& catalog = node.get<K::DropView>().name.catalog;
+      if (!catalog) return untouched(std::move(node));
+      catalog.reset();
       return node;
+    }
     case K::AutoIncrementColumnConstraint:
       return make_function_expression("IDENTITY", {});
     default:
-      return node;
+      return untouched(std::move(node));
   }
 }
 
@@ -195,7 +249,7 @@ Result<Expression> transform_for_tsql(Expression node) {
   if (kTsqlOwnKinds.has(kind)) return rewrite_own_kind(std::move(node));
   if (kTsqlBuiltinNodeKinds.has(kind)) return rewrite_tsql_builtin_node(std::move(node));
   if (kTsqlPredicateAggregateKinds.has(kind)) return rewrite_tsql_predicate_or_aggregate(std::move(node));
-  return node;
+  return untouched(std::move(node));
 }
 
 namespace {

@@ -224,8 +224,6 @@ INSTANTIATE_TEST_SUITE_P(
                    "normalize_between_dialects",
                    "rewrite_date_bucket_for_tsql",
                    "rewrite_postgres_functions",
-                   "distinct_on_rewrite",
-                   "rewrite_count_as_count_big",
                    "hoist_union_order_limit",
                    "rewrite_boolean_literals_for_tsql",
                    "rewrite_postgres_casts_for_tsql",
@@ -268,8 +266,6 @@ INSTANTIATE_TEST_SUITE_P(
                    "normalize_between_dialects",
                    "rewrite_date_bucket_for_tsql",
                    "rewrite_postgres_functions",
-                   "distinct_on_rewrite",
-                   "rewrite_count_as_count_big",
                    "rewrite_boolean_literals_for_tsql",
                    "rewrite_trim_functions_for_tsql",
                    "rewrite_tsql_queries",
@@ -288,7 +284,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "cast_text_to_varchar_max",
                    "rewrite_tsql_order_by_offsets",
                    "generate"}},
-        // tsql to fabric runs neither the COUNT_BIG nor the query rewrites.
+        // tsql to fabric runs neither the COUNT_BIG (in rewrite_date_bucket_for_tsql) nor the query
+        // rewrites.
         OrderCase{"tsql_to_fabric",
                   D::TSQL,
                   D::Fabric,
@@ -306,7 +303,6 @@ INSTANTIATE_TEST_SUITE_P(
                    "read_dialect_pipeline.rewrite_projection_names_for_tsql",
                    "normalize_between_dialects",
                    "rewrite_date_bucket_for_tsql",
-                   "distinct_on_rewrite",
                    "write_dialect_pipeline",
                    "write_dialect_pipeline.rewrite_grouping_constructs_for_tsql",
                    "write_dialect_pipeline.expand_group_by_distinct",
