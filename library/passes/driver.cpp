@@ -532,8 +532,7 @@ Result<Expression> run_entries(std::span<const StagePlan::Entry> entries, const 
 #endif
     if (step.walk()) {
       // A row that needs kinds walks alone: without them the walk is not taken.
-      if (step.needs && !holds_needed(plan.walk_rows[step.rows_begin].needs, statement, facts))
-        continue;
+      if (step.needs && !holds_needed(plan.walk_rows[step.rows_begin].needs, statement, facts)) continue;
       TW_TRY(statement, run_node_rows(entries, contexts, plan, step, std::move(statement), facts));
 #ifndef NDEBUG
       TW_CHECK(check_slots());
@@ -546,8 +545,7 @@ Result<Expression> run_entries(std::span<const StagePlan::Entry> entries, const 
         // tree whose facts are unknown is measured to the end first, so the
         // kinds below its root come with its facts and the check is a
         // comparison (a tree past a limit is measured again for the error).
-        if (!facts.known && (limits.max_ast_nodes || limits.max_ast_depth))
-          measure_again(statement, facts);
+        if (!facts.known && (limits.max_ast_nodes || limits.max_ast_depth)) measure_again(statement, facts);
         TW_CHECK(check_generation_ast_budget(statement, limits, facts));
         break;
       case Action::Check:

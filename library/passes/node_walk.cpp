@@ -58,7 +58,9 @@ Result<Expression> walk_with_node_callback(Expression statement, const Statement
     for (const Error& error : row.unsupported) note_refusal(context, error);
   }
   if (!row.changed) return untouched(std::move(statement));
-  return statement;
+  // The callback may have marked the root untouched after a node below it
+  // changed: the statement as a whole changed.
+  return touched(std::move(statement));
 }
 
 }  // namespace tarnwick

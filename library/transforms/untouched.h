@@ -39,6 +39,13 @@ inline Expression untouched(Expression node) {
   return node;
 }
 
+// Hands `node` back with no mark: for a row that walks its own nodes, whose
+// callback may have marked the root untouched after it changed a node below.
+inline Expression touched(Expression node) {
+  untouched_detail::mark.set = false;
+  return node;
+}
+
 // What the driver reads around one call of a row: made just before the call
 // from the node handed in, asked after it with the node handed back.
 class UntouchedWatch {

@@ -117,9 +117,8 @@ Result<Expression> statement_row(Expression statement, const StatementContext& c
   }
   if (!rewrites.changed) return untouched(std::move(statement));
   // The root's own rewrites may have marked it untouched: the statement
-  // as a whole changed, so the mark is cleared.
-  const UntouchedWatch cleared(statement);
-  return statement;
+  // as a whole changed.
+  return touched(std::move(statement));
 }
 
 }  // namespace

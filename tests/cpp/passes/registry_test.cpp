@@ -20,6 +20,7 @@
 #include "parser/core/source_text.h"
 #include "parser/parse.h"
 #include "passes/driver.h"
+#include "passes/node_walk.h"
 #include "passes/registry.h"
 #include "transforms/dialect_groups.h"
 #include "transforms/engine.h"
@@ -967,6 +968,38 @@ TEST(PassDriver, UntouchedRowsKeepTheFactsOfTheTree) {
                                          std::to_string(size + 1) + " exceeds configured limit " +
                                          std::to_string(size));
   }
+}
+
+// A statement row that walks its own nodes changed the statement when a
+// node below the root changed, though its callback marked the root itself
+// untouched: the facts go, and the budget check measures the grown tree.
+Result<Expression> grows_inner_marks_outer(Expression node, const StatementContext&) {
+  const auto& select = node.get<Kind::Select>();
+  if (select.from && !select.from->expressions.empty() && select.from->expressions.front().is(Kind::Subquery))
+    return untouched(std::move(node));
+  return add_projection(std::move(node));
+}
+Result<Expression> walks_own_nodes(Expression statement, const StatementContext& context) {
+  return walk_with_node_callback(std::move(statement), context, grows_inner_marks_outer,
+                                 KindSet{Kind::Select});
+}
+
+TEST(PassDriver, AWalkOfItsOwnChangesTheStatementWhereANodeBelowTheRootChanged) {
+  constexpr const char* kSql = "SELECT a FROM (SELECT b FROM u) AS s";
+  Parsed parsed = parse_with_facts(kSql, D::Generic);
+  const std::uint64_t size = parsed.facts.front().measure.nodes;
+  TranspileOptions options;
+  options.limits.max_ast_nodes = size;
+  constexpr PassRow row{.name = "walks_own_nodes",
+                        .stage = Stage::WriteSide,
+                        .step = 10,
+                        .action = Action::Statement,
+                        .statement = walks_own_nodes};
+  auto r = run_rows({&row, &kWritePipeline}, kSql, D::Generic, D::MySQL, options);
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error().to_string(), "Generation error: E_GUARD_AST_BUDGET_EXCEEDED: value " +
+                                       std::to_string(size + 1) + " exceeds configured limit " +
+                                       std::to_string(size));
 }
 
 // A shared walk asks each of its rows, as a walk per row asks it: a row whose
