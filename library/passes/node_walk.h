@@ -18,6 +18,8 @@
 // walk.
 #pragma once
 
+#include <span>
+
 #include "error.h"
 #include "expressions/expression.h"
 #include "transforms/pass_row.h"
@@ -27,5 +29,17 @@ namespace tarnwick {
 
 Result<Expression> walk_with_node_callback(Expression statement, const StatementContext& context, NodeFn node,
                                            const KindSet& kinds);
+
+// One callback of a walk of several: the node callback and the kinds it is
+// handed.
+struct NodeStep {
+  NodeFn node;
+  KindSet kinds;
+};
+// The same with several callbacks in one walk: each node goes to the steps
+// whose kinds it has, in their order, each handed the node as the steps
+// before it left it (as node rows sharing a walk would hand it).
+Result<Expression> walk_with_node_callbacks(Expression statement, const StatementContext& context,
+                                            std::span<const NodeStep> steps);
 
 }  // namespace tarnwick
