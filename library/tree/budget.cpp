@@ -64,7 +64,9 @@ class TypeNesting final : public DataTypeHook {
 // operation's WITH, a select's joins, WHERE (or PREWHERE), HAVING and
 // QUALIFY as `With`, `Join`, `Where`, `Having` and `Qualify`, so that a
 // rewrite of these clauses can be skipped on the kinds of a statement
-// without them.
+// without them. A select's execution modifiers (HIGH_PRIORITY, SQL_* ...)
+// and a STRAIGHT_JOIN of a select or joined table are hints to the planner
+// as an index hint is: they count as `IndexTableHint`.
 template <class Query>
 void add_query_clause_kinds(const Query& q, KindSet& kinds) {
   if (q.order_by) kinds.add(Kind::OrderBy);
@@ -76,13 +78,22 @@ void add_set_operation_kinds(const ast::Union& u, KindSet& kinds) {
   if (u.with) kinds.add(Kind::With);
 }
 
+bool straight_join_in(const std::vector<ast::Join>& joins) {
+  return std::any_of(joins.begin(), joins.end(),
+                     [](const ast::Join& j) { return j.kind == ast::JoinKind::Straight; });
+}
+
 void add_clause_kinds(const Expression& node, KindSet& kinds) {
   switch (node.kind()) {
     case Kind::Select: {
       const ast::Select& s = node.get<Kind::Select>();
       add_query_clause_kinds(s, kinds);
       if (s.with) kinds.add(Kind::With);
-      if (!s.joins.empty()) kinds.add(Kind::Join);
+      if (!s.joins.empty()) {
+        kinds.add(Kind::Join);
+        if (straight_join_in(s.joins)) kinds.add(Kind::IndexTableHint);
+      }
+      if (!s.operation_modifiers.empty()) kinds.add(Kind::IndexTableHint);
       if (s.where_clause || s.prewhere) kinds.add(Kind::Where);
       if (s.having) kinds.add(Kind::Having);
       if (s.qualify) kinds.add(Kind::Qualify);
@@ -97,9 +108,12 @@ void add_clause_kinds(const Expression& node, KindSet& kinds) {
     case Kind::Except:
       add_set_operation_kinds(node.get<Kind::Except>(), kinds);
       break;
-    case Kind::JoinedTable:
-      if (!node.get<Kind::JoinedTable>().joins.empty()) kinds.add(Kind::Join);
+    case Kind::JoinedTable: {
+      const std::vector<ast::Join>& joins = node.get<Kind::JoinedTable>().joins;
+      if (!joins.empty()) kinds.add(Kind::Join);
+      if (straight_join_in(joins)) kinds.add(Kind::IndexTableHint);
       break;
+    }
     case Kind::Subquery:
       add_query_clause_kinds(node.get<Kind::Subquery>(), kinds);
       break;

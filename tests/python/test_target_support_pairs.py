@@ -135,6 +135,11 @@ CASES = [
     ("SELECT a FROM t STRAIGHT_JOIN u ON t.a = u.a", "mysql", "tsql", "SELECT a FROM t JOIN u ON t.a = u.a"),
     ("SELECT a FROM t USE INDEX (i) WHERE a = 1", "mysql", "postgres", "SELECT a FROM t WHERE a = 1"),
     ("SELECT a FROM t FORCE INDEX (i) WHERE a = 1", "mysql", "tsql", "SELECT a FROM t WHERE a = 1"),
+    # Hints below the statement's root are found too.
+    ("DELETE FROM t WHERE a IN (SELECT SQL_SMALL_RESULT a FROM u)", "mysql", "postgres",
+     "DELETE FROM t WHERE a IN (SELECT a FROM u)"),
+    ("SELECT a FROM t JOIN (u STRAIGHT_JOIN v ON u.a = v.a) ON t.a = u.a", "mysql", "postgres",
+     "SELECT a FROM t JOIN (u JOIN v ON u.a = v.a) ON t.a = u.a"),
     ("SELECT a FROM t STRAIGHT_JOIN u ON t.a = u.a", "mysql", "tidb", "SELECT a FROM t STRAIGHT_JOIN u ON t.a = u.a"),
     ("REPLACE INTO t (a, b) VALUES (1, 2)", "mysql", "postgres", reported("REPLACE INTO")),
     ("REPLACE INTO t (a, b) VALUES (1, 2)", "mysql", "tsql", reported("REPLACE INTO")),

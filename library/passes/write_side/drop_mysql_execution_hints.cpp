@@ -72,8 +72,11 @@ Result<Expression> drop_hints(Expression node, const StatementContext&) {
 
 constexpr KindSet kHintKinds{K::Select, K::JoinedTable, K::Table};
 
-// Hints are rare: a read-only search finds whether there is one before a
-// walk that may rewrite.
+// Hints are rare. What is known of a statement tells whether it holds one:
+// a select's modifiers and a STRAIGHT_JOIN count there as an index hint, so
+// the driver skips a statement without one. Where nothing is known (a
+// rewrite before changed the tree) a read-only search finds whether there
+// is one before a walk that may rewrite.
 Result<Expression> statement_row(Expression statement, const StatementContext& context) {
   const bool found = walk_tree(
       statement, [](const Expression& n) { return holds_hint(n) ? WalkStep::Stop : WalkStep::Continue; });
@@ -91,7 +94,7 @@ TW_PASS_ROW(drop_mysql_execution_hints){
     .read = kHintSources,
     .write = DialectSet{DialectType::PostgreSQL, DialectType::TSQL, DialectType::SQLite, DialectType::DuckDB},
     .statement = statement_row,
-    .kinds = kHintKinds,
+    .kinds = KindSet{K::IndexTableHint},
 };
 
 }  // namespace tarnwick

@@ -313,19 +313,23 @@ Expression byte_string(Expression node) {
 }
 
 // CROSS APPLY / OUTER APPLY are written as LATERAL joins, which PostgreSQL
-// needs an ON for.
-Expression apply_join(Expression node) {
-  auto& join = node.get<K::Join>();
-  if (join.kind != ast::JoinKind::CrossApply && join.kind != ast::JoinKind::OuterApply) return node;
-  join.on = make_boolean(true);
-  join.match_condition.reset();
-  join.join_hint.reset();
-  join.nesting_group = 0;
-  join.use_inner_keyword = false;
-  join.use_outer_keyword = false;
-  join.deferred_condition = false;
-  join.directed = false;
-  return node;
+// needs an ON for. The joins are rewritten from the node that holds them
+// (a query, a joined table, an UPDATE or a DELETE); whether any changed.
+bool apply_joins(std::vector<ast::Join>& joins) {
+  bool any = false;
+  for (ast::Join& join : joins) {
+    if (join.kind != ast::JoinKind::CrossApply && join.kind != ast::JoinKind::OuterApply) continue;
+    join.on = make_boolean(true);
+    join.match_condition.reset();
+    join.join_hint.reset();
+    join.nesting_group = 0;
+    join.use_inner_keyword = false;
+    join.use_outer_keyword = false;
+    join.deferred_condition = false;
+    join.directed = false;
+    any = true;
+  }
+  return any;
 }
 
 template <Kind Op>
@@ -369,13 +373,28 @@ Result<Expression> rewrite(Expression node) {
       return Error::unsupported("JSON_TABLE", "postgresql");
     case K::QueryTransform:
       return Error::unsupported("TRANSFORM ... USING a script", "postgresql");
-    case K::Select:
-      if (const auto& order = node.get<K::Select>().order_by) {
+    case K::Select: {
+      auto& select = node.get<K::Select>();
+      if (const auto& order = select.order_by) {
         for (const ast::Ordered& key : order->expressions) {
           if (key.with_fill) return Error::unsupported("ORDER BY ... WITH FILL", "postgresql");
         }
       }
-      return untouched(std::move(node));
+      if (!apply_joins(select.joins)) return untouched(std::move(node));
+      return node;
+    }
+    case K::JoinedTable:
+      if (!apply_joins(node.get<K::JoinedTable>().joins)) return untouched(std::move(node));
+      return node;
+    case K::Update: {
+      auto& update = node.get<K::Update>();
+      const bool table_joins = apply_joins(update.table_joins);
+      if (!apply_joins(update.from_joins) && !table_joins) return untouched(std::move(node));
+      return node;
+    }
+    case K::Delete:
+      if (!apply_joins(node.get<K::Delete>().joins)) return untouched(std::move(node));
+      return node;
     case K::CreateIndex:
       if (std::optional<Error> prefix = index_key_prefix(node, "postgresql")) return std::move(*prefix);
       return node;
@@ -510,12 +529,6 @@ Result<Expression> rewrite(Expression node) {
         return untouched(std::move(node));
       }
       return byte_string(std::move(node));
-    case K::Join: {
-      const ast::JoinKind join = node.get<K::Join>().kind;
-      if (join != ast::JoinKind::CrossApply && join != ast::JoinKind::OuterApply)
-        return untouched(std::move(node));
-      return apply_join(std::move(node));
-    }
     case K::Trim: {
       auto& t = node.get<K::Trim>();
       if (!t.sql_standard_syntax && t.characters) t.sql_standard_syntax = true;
@@ -592,6 +605,9 @@ TW_PASS_ROW(transform_for_postgresql){
               K::JSONTable,
               K::QueryTransform,
               K::Select,
+              K::JoinedTable,
+              K::Update,
+              K::Delete,
               K::CreateIndex,
               K::TimeFromParts,
               K::Uuid,
@@ -618,7 +634,6 @@ TW_PASS_ROW(transform_for_postgresql){
               K::JsonExtractScalar,
               K::JSONExtract,
               K::Literal,
-              K::Join,
               K::Trim,
               K::Xor,
               K::DateAdd,
