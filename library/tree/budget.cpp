@@ -17,6 +17,7 @@
 #include "tree/childless_kinds.h"
 #include "tree/kind_set.h"
 #include "tree/kinds_below.h"
+#include "tree/node_queries.h"
 
 namespace tarnwick {
 
@@ -78,11 +79,6 @@ void add_set_operation_kinds(const ast::Union& u, KindSet& kinds) {
   if (u.with) kinds.add(Kind::With);
 }
 
-bool straight_join_in(const std::vector<ast::Join>& joins) {
-  return std::any_of(joins.begin(), joins.end(),
-                     [](const ast::Join& j) { return j.kind == ast::JoinKind::Straight; });
-}
-
 void add_clause_kinds(const Expression& node, KindSet& kinds) {
   switch (node.kind()) {
     case Kind::Select: {
@@ -91,7 +87,7 @@ void add_clause_kinds(const Expression& node, KindSet& kinds) {
       if (s.with) kinds.add(Kind::With);
       if (!s.joins.empty()) {
         kinds.add(Kind::Join);
-        if (straight_join_in(s.joins)) kinds.add(Kind::IndexTableHint);
+        if (holds_straight_join(s.joins)) kinds.add(Kind::IndexTableHint);
       }
       if (!s.operation_modifiers.empty()) kinds.add(Kind::IndexTableHint);
       if (s.where_clause || s.prewhere) kinds.add(Kind::Where);
@@ -111,7 +107,7 @@ void add_clause_kinds(const Expression& node, KindSet& kinds) {
     case Kind::JoinedTable: {
       const std::vector<ast::Join>& joins = node.get<Kind::JoinedTable>().joins;
       if (!joins.empty()) kinds.add(Kind::Join);
-      if (straight_join_in(joins)) kinds.add(Kind::IndexTableHint);
+      if (holds_straight_join(joins)) kinds.add(Kind::IndexTableHint);
       break;
     }
     case Kind::Subquery:

@@ -237,4 +237,10 @@ const ast::Cast* cast_record(const Expression& node) {
   return node.get_if<K::SafeCast>();
 }
 
+bool holds_straight_join(const std::vector<ast::Join>& joins) {
+  for (const ast::Join& join : joins)
+    if (join.kind == ast::JoinKind::Straight) return true;
+  return false;
+}
+
 }  // namespace tarnwick

@@ -17,6 +17,7 @@ namespace tarnwick {
 namespace ast {
 struct DataType;
 struct Cast;
+struct Join;
 }  // namespace ast
 
 // The snake_case key of the node's kind ("select", "a_i_classify").
@@ -38,5 +39,7 @@ std::optional<DialectType> node_source_dialect(const Expression& node);
 // The record of a Cast, TryCast or SafeCast node (one record shape);
 // nullptr for other kinds.
 const ast::Cast* cast_record(const Expression& node);
+// Whether one of `joins` is MySQL's STRAIGHT_JOIN.
+bool holds_straight_join(const std::vector<ast::Join>& joins);
 
 }  // namespace tarnwick

@@ -15,6 +15,7 @@
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "transforms/untouched.h"
+#include "tree/node_queries.h"
 #include "tree/visit.h"
 
 namespace tarnwick {
@@ -26,11 +27,6 @@ using K = Kind;
 // The sources that read these hints.
 constexpr DialectSet kHintSources{DialectType::MySQL, DialectType::TiDB, DialectType::SingleStore,
                                   DialectType::Doris, DialectType::StarRocks};
-
-bool straight_join_in(const std::vector<ast::Join>& joins) {
-  return std::any_of(joins.begin(), joins.end(),
-                     [](const ast::Join& j) { return j.kind == ast::JoinKind::Straight; });
-}
 
 void inner_joins(std::vector<ast::Join>& joins) {
   for (ast::Join& j : joins) {
@@ -47,21 +43,21 @@ bool index_hint_in(const std::vector<Expression>& hints) {
 bool holds_hint(const Expression& node) {
   if (node.is(K::IndexTableHint)) return true;
   if (const auto* select = node.get_if<K::Select>()) {
-    return !select->operation_modifiers.empty() || straight_join_in(select->joins);
+    return !select->operation_modifiers.empty() || holds_straight_join(select->joins);
   }
-  if (const auto* joined = node.get_if<K::JoinedTable>()) return straight_join_in(joined->joins);
+  if (const auto* joined = node.get_if<K::JoinedTable>()) return holds_straight_join(joined->joins);
   return false;
 }
 
 Result<Expression> drop_hints(Expression node, const StatementContext&) {
   if (auto* select = node.get_if<K::Select>()) {
-    if (select->operation_modifiers.empty() && !straight_join_in(select->joins)) {
+    if (select->operation_modifiers.empty() && !holds_straight_join(select->joins)) {
       return untouched(std::move(node));
     }
     select->operation_modifiers.clear();
     inner_joins(select->joins);
   } else if (auto* joined = node.get_if<K::JoinedTable>()) {
-    if (!straight_join_in(joined->joins)) return untouched(std::move(node));
+    if (!holds_straight_join(joined->joins)) return untouched(std::move(node));
     inner_joins(joined->joins);
   } else if (auto* table = node.get_if<K::Table>()) {
     if (!index_hint_in(table->hints)) return untouched(std::move(node));
