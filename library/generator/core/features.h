@@ -1111,6 +1111,9 @@ struct GeneratorFeatures {
   bool count_distinct_many_refused = false;
   // Comma-separated FROM sources are written with CROSS JOIN.
   bool cross_join_sources = false;
+  // JOIN is read only with ON or USING: an inner join without a condition
+  // is written CROSS JOIN.
+  bool join_needs_condition = false;
   // A VALUES source is written as a parenthesized derived table.
   bool values_as_table = false;
   // AS is always written before a table alias; never (oracle).

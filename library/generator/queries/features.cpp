@@ -20,6 +20,7 @@ void edit_query_features(DialectType d, GeneratorFeatures& f) {
       f.connect_by = true;
       break;
     case D::PostgreSQL:
+      f.join_needs_condition = true;
       f.table_alias_as = true;
       f.nulls_sort = NullsSort::Large;
       f.hint_comments = true;
@@ -56,6 +57,7 @@ void edit_query_features(DialectType d, GeneratorFeatures& f) {
       f.connect_by = true;
       break;
     case D::DuckDB:
+      f.join_needs_condition = true;
       f.fetch_with_ties = false;
       f.fetch_as_limit = true;
       f.percent_row_limits = true;
@@ -117,6 +119,7 @@ void edit_query_features(DialectType d, GeneratorFeatures& f) {
       f.substring_form = SubstringForm::AsWritten;
       break;
     case D::TSQL:
+      f.join_needs_condition = true;
       f.percent_row_limits = true;
       f.fetch_next_apply_and_option_forms = true;
       f.top_keyword = true;

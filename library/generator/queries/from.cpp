@@ -402,7 +402,12 @@ void write_join_keyword(Generator& g, const ast::Join& j, std::string_view hint,
   };
   switch (j.kind) {
     case JK::Inner:
-      if (j.use_inner_keyword) {
+      if (g.f().join_needs_condition && !j.on && j.using_.empty() && !j.match_condition && hint.empty() &&
+          !directed) {
+        // A join with no condition pairs every row of both sides, which a
+        // target that reads JOIN only with a condition writes CROSS JOIN.
+        text = "CROSS JOIN";
+      } else if (j.use_inner_keyword) {
         text = "INNER";
         text += hint;
         if (directed) text += " DIRECTED";
