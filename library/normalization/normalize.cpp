@@ -48,6 +48,7 @@
 #include "text.h"
 #include "transforms/engine.h"
 #include "tree/build.h"
+#include "tree/childless_kinds.h"
 #include "tree/kind_set.h"
 #include "tree/node_queries.h"
 #include "tree/visit.h"
@@ -1163,6 +1164,10 @@ struct PairPlan {
   bool extra_key = false;
   // The source has a step of its own for every node.
   bool own_step = false;
+  // Of `kinds`, those a routing row admits for the pair, and those of the
+  // last step: `route` and the last step pass by a node of any other kind.
+  KindSet routed;
+  KindSet last_step;
 };
 
 PairPlan plan_of_pair(DialectType source, DialectType target) {
@@ -1175,9 +1180,10 @@ PairPlan plan_of_pair(DialectType source, DialectType target) {
     plan.kinds = kEveryKind;
     return plan;
   }
-  const KindSet others = routed_kinds_of_pair(c) | last_step_kinds(c) |
-                         KindSet{K::Cast, K::TryCast, K::SafeCast} | pair_rule_kinds(kPairRulesFirst, c) |
-                         pair_rule_kinds(kPairSteps, c);
+  plan.routed = routed_kinds_of_pair(c);
+  plan.last_step = last_step_kinds(c);
+  const KindSet others = plan.routed | plan.last_step | KindSet{K::Cast, K::TryCast, K::SafeCast} |
+                         pair_rule_kinds(kPairRulesFirst, c) | pair_rule_kinds(kPairSteps, c);
   plan.kinds = others;
   if (plan.extra_key || plan.sort_keys) plan.kinds = plan.kinds | kOrderListOwners;
   if (plan.extra_key || !plan.sort_keys) return plan;
@@ -1279,8 +1285,8 @@ bool may_change(const Expression& node, const NormalizationContext& c, const Pai
   if (pair_rule_may_apply(kPairRulesFirst, kPairRulesFirstChoice, node, c) ||
       pair_rule_may_apply(kPairSteps, kPairStepsChoice, node, c))
     return true;
-  if (route(node, c).category != Category::None) return true;
-  return last_step_may_change(node, c);
+  if (plan.routed.has(kind) && route(node, c).category != Category::None) return true;
+  return plan.last_step.has(kind) && last_step_may_change(node, c);
 }
 
 // What a read of the tree before the walk finds: a node that may change
@@ -1307,8 +1313,8 @@ Look look_at_tree(Expression& tree, const NormalizationContext& c, const PairPla
   while (!stack.empty()) {
     const Expression& node = *stack.back();
     stack.pop_back();
-    collect_children(node, stack);
     const Kind kind = node.kind();
+    if (!kChildlessKinds.has(kind)) collect_children(node, stack);
     if (!plan.kinds.has(kind)) continue;
     if (!plan.sort_keys_only.has(kind)) {
       if (!may_change(node, c, plan) || passed_by(node)) continue;

@@ -477,6 +477,21 @@ TEST(NormalizationEdits, FindTheOneNodeAStepChanges) {
        "SELECT a FROM t ORDER BY a DESC, CASE WHEN b IS NULL THEN 1 ELSE 0 END, b"},
       {"date arithmetic", "SELECT a FROM t WHERE b > (SELECT d + INTERVAL '1' DAY FROM u)", D::DuckDB,
        D::TSQL, "SELECT a FROM t WHERE b > (SELECT DATEADD(DAY, 1, d) FROM u)"},
+      // Routed and last-step nodes deep in a statement: the look asks each
+      // step only of the kinds it admits for the pair.
+      {"routed literal in a CTE", "WITH s AS (SELECT E'a\\nb' AS x FROM t) SELECT x FROM s", D::PostgreSQL,
+       D::MySQL, "WITH s AS (SELECT 'a\\nb' AS x FROM t) SELECT x FROM s"},
+      {"routed literal in an ORDER BY", "SELECT a FROM t ORDER BY (SELECT E'a\\tb' FROM u)", D::PostgreSQL,
+       D::MySQL,
+       "SELECT a FROM t ORDER BY CASE WHEN (SELECT 'a\\tb' FROM u) IS NULL THEN 1 ELSE 0 END, (SELECT "
+       "'a\\tb' FROM u)"},
+      {"routed call in a window", "SELECT SUM(a) OVER (PARTITION BY NVL2(b, 1, 2) ORDER BY c) FROM t",
+       D::Oracle, D::PostgreSQL,
+       "SELECT SUM(a) OVER (PARTITION BY CASE WHEN NOT b IS NULL THEN 1 ELSE 2 END ORDER BY c) FROM t"},
+      {"last-step node in a subquery",
+       "SELECT a FROM t WHERE b IN (SELECT c FROM u WHERE c BETWEEN SYMMETRIC 2 AND 1)", D::PostgreSQL,
+       D::MySQL,
+       "SELECT a FROM t WHERE b IN (SELECT c FROM u WHERE (c BETWEEN 2 AND 1 OR c BETWEEN 1 AND 2))"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(transpiled(c.sql, c.read, c.write, L::Ignore), c.expected) << c.step;
