@@ -177,11 +177,15 @@ Status generate_table(Generator& g, const ast::TableRef& t) {
   if (f.index_hints_after_alias) {
     for (const Expression& h : t.hints) hints_after_alias = hints_after_alias || is_sqlite_index_hint(h);
   }
-  if (!hints_after_alias) {
-    for (const Expression& h : t.hints) {
-      write_space(g);
-      TW_CHECK(generate_guarded(g, h));
-    }
+  // MySQL reads a table's index hints (USE / FORCE / IGNORE INDEX) after
+  // its alias only.
+  const auto after_alias = [&](const Expression& h) {
+    return hints_after_alias || h.is(Kind::IndexTableHint);
+  };
+  for (const Expression& h : t.hints) {
+    if (after_alias(h)) continue;
+    write_space(g);
+    TW_CHECK(generate_guarded(g, h));
   }
   if (t.alias) {
     write_space(g);
@@ -214,11 +218,10 @@ Status generate_table(Generator& g, const ast::TableRef& t) {
     TW_CHECK(generate_historical_data(g, *t.when));
   }
   if (!g.s().tablesample_before_alias) TW_CHECK(write_table_ref_sample(g, t));
-  if (hints_after_alias) {
-    for (const Expression& h : t.hints) {
-      write_space(g);
-      TW_CHECK(generate_guarded(g, h));
-    }
+  for (const Expression& h : t.hints) {
+    if (!after_alias(h)) continue;
+    write_space(g);
+    TW_CHECK(generate_guarded(g, h));
   }
   if (t.final_) {
     if (f.settings_format_and_final_forms) {

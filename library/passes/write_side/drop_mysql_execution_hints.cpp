@@ -2,11 +2,18 @@
 // (STRAIGHT_JOIN, HIGH_PRIORITY, SQL_NO_CACHE, ...) and the index hints of a
 // table (USE / FORCE / IGNORE INDEX) are dropped, and t STRAIGHT_JOIN u
 // becomes an inner join. They steer the plan only: the rows stay the same.
+// Every target outside the MySQL family refuses them as written; generic
+// keeps them, as it keeps every construct it reads.
 #include <algorithm>
+#include <array>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "dialect_set.h"
+#include "dialect_type.h"
+#include "error.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
@@ -23,14 +30,33 @@ namespace tarnwick {
 namespace {
 
 using K = Kind;
+using D = DialectType;
 
-// The sources that read these hints.
-constexpr DialectSet kHintSources{DialectType::MySQL, DialectType::TiDB, DialectType::SingleStore,
-                                  DialectType::Doris, DialectType::StarRocks};
+// The sources that read these hints, and the targets that are written
+// them as read: the same family, and generic.
+constexpr DialectSet kHintSources{D::MySQL, D::TiDB, D::SingleStore, D::Doris, D::StarRocks};
+constexpr DialectSet kHintsKept{D::Generic, D::MySQL, D::TiDB, D::SingleStore, D::Doris, D::StarRocks};
 
+// The SELECT modifiers that steer the plan, the cache or the scheduling
+// only (SQL_CALC_FOUND_ROWS counts for a later FOUND_ROWS(), not in this
+// statement's rows). Another modifier is refused, not dropped.
+constexpr std::array<std::string_view, 7> kPlanOnlyModifiers{
+    "STRAIGHT_JOIN",     "HIGH_PRIORITY", "SQL_SMALL_RESULT",   "SQL_BIG_RESULT",
+    "SQL_BUFFER_RESULT", "SQL_NO_CACHE",  "SQL_CALC_FOUND_ROWS"};
+
+bool plan_only(std::string_view modifier) {
+  return std::find(kPlanOnlyModifiers.begin(), kPlanOnlyModifiers.end(), modifier) !=
+         kPlanOnlyModifiers.end();
+}
+
+// t STRAIGHT_JOIN u is an inner join read in order; without a condition it
+// pairs every row, which a target that reads JOIN only with ON or USING
+// (Oracle, BigQuery, Trino, ...) takes as CROSS JOIN.
 void inner_joins(std::vector<ast::Join>& joins) {
   for (ast::Join& j : joins) {
-    if (j.kind == ast::JoinKind::Straight) j.kind = ast::JoinKind::Inner;
+    if (j.kind != ast::JoinKind::Straight) continue;
+    const bool condition = j.on || !j.using_.empty() || j.match_condition;
+    j.kind = condition ? ast::JoinKind::Inner : ast::JoinKind::Cross;
   }
 }
 
@@ -49,10 +75,15 @@ bool holds_hint(const Expression& node) {
   return false;
 }
 
-Result<Expression> drop_hints(Expression node, const StatementContext&) {
+Result<Expression> drop_hints(Expression node, const StatementContext& context) {
   if (auto* select = node.get_if<K::Select>()) {
     if (select->operation_modifiers.empty() && !holds_straight_join(select->joins)) {
       return untouched(std::move(node));
+    }
+    for (const std::string& m : select->operation_modifiers) {
+      if (!plan_only(m)) {
+        return Error::unsupported("SELECT modifier " + m, std::string(dialect_name(context.write_kind())));
+      }
     }
     select->operation_modifiers.clear();
     inner_joins(select->joins);
@@ -88,7 +119,7 @@ TW_PASS_ROW(drop_mysql_execution_hints){
     .step = 226,
     .action = Action::Statement,
     .read = kHintSources,
-    .write = DialectSet{DialectType::PostgreSQL, DialectType::TSQL, DialectType::SQLite, DialectType::DuckDB},
+    .write = DialectSet::all().without(kHintsKept),
     .statement = statement_row,
     .kinds = KindSet{K::IndexTableHint},
 };

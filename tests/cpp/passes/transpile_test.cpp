@@ -324,8 +324,8 @@ INSTANTIATE_TEST_SUITE_P(
              "read_dialect_pipeline.rewrite_full_outer_join_for_mysql",
              "read_dialect_pipeline.rewrite_semi_anti_joins",
              "read_dialect_pipeline.rewrite_generate_date_array_sources", "normalize_between_dialects",
-             "distinct_on_rewrite", "hoist_union_order_limit", "write_dialect_pipeline",
-             "write_dialect_pipeline.hoist_union_order_limit",
+             "distinct_on_rewrite", "hoist_union_order_limit", "drop_mysql_execution_hints",
+             "write_dialect_pipeline", "write_dialect_pipeline.hoist_union_order_limit",
              "write_dialect_pipeline.transform_for_clickhouse", "check_target_support",
              "report_interval_values", "generate"}}),
     [](const ::testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
