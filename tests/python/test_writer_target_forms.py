@@ -138,3 +138,21 @@ def test_unixtime_on_sqlite_keeps_the_fraction():
                    [("1970-01-01 00:00:00",), ("2024-02-29 12:34:56.250",), ("1969-12-31 23:59:59.500",)])
     assert [r[0] for r in db.execute(sql)] == [0, 1709210096.25, -0.5]
 
+
+
+# An inner join with no condition pairs every row of both sides. The targets
+# that read JOIN only with ON or USING get CROSS JOIN; the others keep the
+# join as read (CROSS JOIN would mean the same there).
+CONDITION_NEEDED = {"athena", "bigquery", "clickhouse", "cockroachdb", "duckdb", "dune", "fabric", "materialize",
+                    "oracle", "postgres", "presto", "redshift", "risingwave", "teradata", "trino", "tsql"}
+JOINS_WITHOUT_CONDITION = [
+    (write, "SELECT a FROM t CROSS JOIN u" if write in CONDITION_NEEDED else "SELECT a FROM t JOIN u")
+    for write in tw.dialects()
+]
+
+
+@pytest.mark.parametrize("write,expected", JOINS_WITHOUT_CONDITION)
+def test_join_without_condition(write, expected):
+    assert written("SELECT a FROM t JOIN u", "mysql", write) == expected
+    # With a condition the join stays a join.
+    assert written("SELECT a FROM t JOIN u ON t.x = u.x", "mysql", write) == "SELECT a FROM t JOIN u ON t.x = u.x"

@@ -38,6 +38,7 @@ void edit_query_features(DialectType d, GeneratorFeatures& f) {
       f.offset_only_limit = "18446744073709551615";
       break;
     case D::BigQuery:
+      f.join_needs_condition = true;
       f.fetch_with_ties = false;
       f.fetch_as_limit = true;
       f.cross_join_sources = true;
@@ -103,6 +104,7 @@ void edit_query_features(DialectType d, GeneratorFeatures& f) {
       f.sample_body = SampleBodyForm::Spark;
       break;
     case D::Trino:
+      f.join_needs_condition = true;
       f.offset_before_limit = true;
       f.values_as_table = true;
       f.table_alias_as = true;
@@ -132,6 +134,7 @@ void edit_query_features(DialectType d, GeneratorFeatures& f) {
       f.string_agg_within_group = true;
       break;
     case D::Oracle:
+      f.join_needs_condition = true;
       f.percent_row_limits = true;
       f.table_alias_never_as = true;
       f.nulls_sort = NullsSort::Large;
@@ -142,6 +145,7 @@ void edit_query_features(DialectType d, GeneratorFeatures& f) {
       f.count_distinct_many_refused = true;
       break;
     case D::ClickHouse:
+      f.join_needs_condition = true;
       f.fetch_as_limit = true;
       f.cross_join_sources = true;
       f.nulls_sort = NullsSort::Last;
@@ -160,6 +164,7 @@ void edit_query_features(DialectType d, GeneratorFeatures& f) {
       f.table_alias_as = false;
       break;
     case D::Teradata:
+      f.join_needs_condition = true;
       f.percent_row_limits = true;
       f.top_keyword = true;
       break;
@@ -221,6 +226,11 @@ void edit_query_features(DialectType d, GeneratorFeatures& f) {
     case D::Vertica:
       f.hint_comments = true;
       f.nulls_auto_and_case_null_keys = true;
+      break;
+    case D::CockroachDB:
+    case D::Materialize:
+    case D::RisingWave:
+      f.join_needs_condition = true;
       break;
     default:
       break;
