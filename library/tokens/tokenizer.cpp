@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -238,28 +239,26 @@ TW_INLINE const unsigned char* zero_padded_tail(const unsigned char* end, std::u
 #endif
 
 // The continuation bytes of a well-formed UTF-8 text, counted so that a byte
-// offset on a character boundary becomes a character offset in a few steps.
+// offset on a character boundary becomes a character offset in a few steps
+// and no branch.
 //   - A text of fewer than `kFlatBytes` bytes: for each byte offset up to
 //     the end, the continuation bytes before it, in place (an ordinary
 //     statement allocates nothing and looks up an offset with one load).
-//   - A longer one: a mark for each multi-byte character, where it ends and
-//     the continuation bytes up to there, between a mark at offset 0 and
-//     one past every offset (`Mark`). Offsets looked up in text order walk
-//     the marks (`MarkWalk`), so a stretch of ASCII between two marks costs
-//     a comparison an offset, and the list grows with the characters past
-//     ASCII, not with the text.
+//   - A longer one: for each block of sixteen bytes the continuation bytes
+//     before it, and for each byte the ones before it within its block, up
+//     to just past the last multi-byte character (`cover`); an offset from
+//     there on has every continuation byte before it.
 class ContinuationCounts {
  public:
-  struct Mark {
-    std::uint32_t end;    // the offset just past the character
-    std::uint32_t total;  // the continuation bytes before `end`
-  };
-
-  ContinuationCounts(const unsigned char* s, std::uint32_t n) : n_(n), flat_(n < kFlatBytes) {
+  // `last_lead`: where the text's last multi-byte character begins.
+  ContinuationCounts(const unsigned char* s, std::uint32_t n, std::uint32_t last_lead)
+      : last_lead_(last_lead),
+        flat_(n < kFlatBytes),
+        cover_(flat_ ? n : std::min<std::uint32_t>(n, (last_lead + 4 + 15) & ~15u)) {
     if (flat_) {
       count_flat(s, n);
     } else {
-      mark_characters(s, n);
+      count_blocks(s, n);
     }
   }
   ContinuationCounts(const ContinuationCounts&) = delete;
@@ -268,27 +267,28 @@ class ContinuationCounts {
   bool flat() const { return flat_; }
   // The continuation bytes before offset `b` (a character boundary) of a
   // short text (an offset past the end counts them all).
-  TW_INLINE std::uint32_t flat_before(std::uint32_t b) const { return flat_counts_[std::min(b, n_)]; }
-  // A long text's marks, the first at offset 0 and the last past every offset.
-  const Mark* marks() const { return marks_.data(); }
+  TW_INLINE std::uint32_t flat_before(std::uint32_t b) const { return flat_counts_[std::min(b, cover_)]; }
+  // The same for a long text.
+  TW_INLINE std::uint32_t block_before(std::uint32_t b) const {
+    const std::uint32_t i = std::min(b, cover_ - 1);
+    const std::uint32_t counted = block_[i / 16] + in_block_[i];
+    return b >= cover_ ? total_ : counted;
+  }
+  // The same for any text.
+  TW_INLINE std::uint32_t before(std::uint32_t b) const { return flat_ ? flat_before(b) : block_before(b); }
   // The continuation bytes of the characters that begin before `b`, for
   // any offset (one inside a character counts that character whole).
   std::uint32_t through(const unsigned char* s, std::uint32_t n, std::uint32_t b) const {
-    if (flat_) {
-      std::uint32_t extra = flat_before(b);
-      for (std::uint32_t k = b; k < n && (s[k] & 0xC0) == 0x80; ++k) ++extra;
-      return extra;
-    }
-    // The last mark at or before `b`; inside a character, the mark past it.
-    const auto after = std::upper_bound(marks_.begin(), marks_.end(), b,
-                                        [](std::uint32_t at, const Mark& m) { return at < m.end; });
-    const bool inside = b < n && (s[b] & 0xC0) == 0x80;
-    return inside ? after->total : (after - 1)->total;
+    std::uint32_t extra = before(b);
+    for (std::uint32_t k = b; k < n && (s[k] & 0xC0) == 0x80; ++k) ++extra;
+    return extra;
   }
   std::uint32_t total() const { return total_; }
+  std::uint32_t last_lead() const { return last_lead_; }
 
  private:
   static constexpr std::uint32_t kFlatBytes = 1024;
+  static constexpr std::uint32_t kInlineBytes = 256;
 
 #if defined(__SSE2__)
   // For each of the 16 bytes at `p`, the continuation bytes before it among
@@ -344,82 +344,70 @@ class ContinuationCounts {
     total_ = total;
   }
 
-  // The marks of a long text: its lead bytes (0xC0 and up in well-formed
-  // text) found sixteen bytes at a time, blocks of ASCII passed over.
-  void mark_characters(const unsigned char* s, std::uint32_t n) {
-    marks_.reserve(n / 16 + 2);
-    marks_.push_back(Mark{0, 0});
+  void count_blocks(const unsigned char* s, std::uint32_t n) {
+    const std::uint32_t blocks = (cover_ + 15) / 16;
+    if (blocks * 16 <= kInlineBytes) {
+      in_block_ = inline_in_block_;
+      block_ = inline_block_;
+    } else {
+      // Every entry is written below: the lists are left uninitialized.
+      heap_in_block_.reset(new std::uint8_t[std::size_t{blocks} * 16]);
+      heap_block_.reset(new std::uint32_t[blocks]);
+      in_block_ = heap_in_block_.get();
+      block_ = heap_block_.get();
+    }
     std::uint32_t total = 0;
-    const auto mark = [&](std::uint32_t at) {
-      const std::uint32_t length = utf8_sequence_length(s[at]);
-      total += length - 1;
-      marks_.push_back(Mark{at + length, total});
-    };
     std::uint32_t i = 0;
 #if defined(__SSE2__)
-    for (; i + 16 <= n; i += 16) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-      const auto high = static_cast<std::uint32_t>(_mm_movemask_epi8(v));
-      if (high == 0) continue;
-      const auto cont = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(
-          _mm_and_si128(v, _mm_set1_epi8(static_cast<char>(0xC0))), _mm_set1_epi8(static_cast<char>(0x80)))));
-      for (std::uint32_t leads = high & ~cont; leads != 0; leads &= leads - 1)
-        mark(i + static_cast<std::uint32_t>(__builtin_ctz(leads)));
+    // A whole block while it can be read.
+    for (; i < cover_ && i + 16 <= n; i += 16) {
+      std::uint32_t count;
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(in_block_ + i), counts_before16(s + i, count));
+      block_[i / 16] = total;
+      total += count;
     }
 #endif
-    for (; i < n; ++i) {
-      if (s[i] >= 0xC0) mark(i);
+    for (; i < cover_; i += 16) {
+      block_[i / 16] = total;
+      std::uint8_t in = 0;
+      for (std::uint32_t k = i; k < std::min(i + 16, cover_); ++k) {
+        in_block_[k] = in;
+        in += (s[k] & 0xC0) == 0x80;
+      }
+      total += in;
     }
-    marks_.push_back(Mark{0xFFFFFFFFu, total});
     total_ = total;
   }
 
-  std::uint32_t n_;
+  std::uint32_t last_lead_;
   bool flat_;
+  std::uint32_t cover_;  // flat: the text's length; else > last_lead_, past its character
   std::uint32_t total_ = 0;
   std::uint16_t flat_counts_[kFlatBytes + 16];  // room for the end's block
-  std::vector<Mark> marks_;
-};
-
-// The continuation bytes before offsets of a long text, looked up by walking
-// its marks from the last offset asked: forward past the marks at or before
-// the offset, back past those after it (offsets out of order stay right).
-class MarkWalk {
- public:
-  explicit MarkWalk(const ContinuationCounts::Mark* marks) : at_(marks) {}
-  TW_INLINE std::uint32_t before(std::uint32_t b) {
-    while (at_[1].end <= b) ++at_;
-    while (at_[0].end > b) --at_;
-    return at_[0].total;
-  }
-  // Whether the offsets from `a` to `b` have the count of the last offset
-  // asked (no character past ASCII ends after `a` and at or before `b`).
-  TW_INLINE bool holds(std::uint32_t a, std::uint32_t b) const { return a >= at_[0].end && b < at_[1].end; }
-  std::uint32_t count() const { return at_[0].total; }
-
- private:
-  const ContinuationCounts::Mark* at_;  // the last mark at or before the offset last asked
+  std::uint8_t* in_block_ = nullptr;
+  std::uint32_t* block_ = nullptr;
+  std::uint8_t inline_in_block_[kInlineBytes];
+  std::uint32_t inline_block_[kInlineBytes / 16];
+  std::unique_ptr<std::uint8_t[]> heap_in_block_;
+  std::unique_ptr<std::uint32_t[]> heap_block_;
 };
 
 // Turns spans counted in bytes into spans counted in characters: each looks
 // up its start, its end and the start of its line (columns count from the
-// end; the line's count is kept while spans stay on it). One is made for
-// each list of spans, whose spans come in text order: in a long text the
-// walk over the marks then moves on a little at a time, and a span on the
-// line of the one before, between the same two marks, takes that one's
-// count as it is.
+// end; the line's count is kept while spans stay on it). In a long text a
+// span on a line that begins after the last multi-byte character moves back
+// by all continuation bytes.
 template <bool kFlat>
 class SpanChars {
  public:
-  explicit SpanChars(const ContinuationCounts& counts) : counts_(counts), walk_(counts.marks()) {}
+  explicit SpanChars(const ContinuationCounts& counts)
+      : counts_(counts), last_(counts.last_lead()), total_(counts.total()) {}
   TW_INLINE void operator()(Span& s) {
     const std::uint32_t line_start = s.end + 1 - s.column;
     if constexpr (!kFlat) {
-      if (line_start == line_start_ && walk_.holds(s.start, s.end)) [[likely]] {
-        const std::uint32_t count = walk_.count();
-        s.column += line_extra_ - count;
-        s.start -= count;
-        s.end -= count;
+      if (s.start > last_ && line_start > last_) {
+        s.start -= total_;
+        s.end -= total_;
         return;
       }
     }
@@ -427,26 +415,26 @@ class SpanChars {
       line_start_ = line_start;
       line_extra_ = before(line_start);
     }
-    const std::uint32_t at_start = before(s.start);
     const std::uint32_t at_end = before(s.end);
     s.column += line_extra_ - at_end;
-    s.start -= at_start;
+    s.start -= before(s.start);
     s.end -= at_end;
   }
 
  private:
-  TW_INLINE std::uint32_t before(std::uint32_t b) {
+  TW_INLINE std::uint32_t before(std::uint32_t b) const {
     if constexpr (kFlat) {
       return counts_.flat_before(b);
     } else {
-      return walk_.before(b);
+      return counts_.block_before(b);
     }
   }
 
   const ContinuationCounts& counts_;
-  MarkWalk walk_;
-  // The start of the line last met (none yet) and the continuation bytes before it.
-  std::uint32_t line_start_ = 0xFFFFFFFFu;
+  std::uint32_t last_;   // where the last multi-byte character begins
+  std::uint32_t total_;  // the text's continuation bytes
+  // The start of the line last met and the continuation bytes before it.
+  std::uint32_t line_start_ = 0;
   std::uint32_t line_extra_ = 0;
 };
 
@@ -2370,35 +2358,31 @@ Result<std::vector<Token>> run_scanner(const SettingsView& view, const Ch* text,
   return scanner.take_tokens();
 }
 
-// The byte scanner over well-formed UTF-8 past ASCII; spans come out
-// counting characters.
+// The byte scanner over well-formed UTF-8 whose last multi-byte character
+// begins at `last_lead`; spans come out counting characters.
 template <bool kRanges>
 Result<std::vector<Token>> run_utf8_scanner(const SettingsView& view, std::string_view sql,
-                                            TokenizerGuardSummary* summary,
+                                            std::uint32_t last_lead, TokenizerGuardSummary* summary,
                                             std::optional<std::uint64_t> token_budget) {
   const auto n = static_cast<std::uint32_t>(sql.size());
   const auto* s = reinterpret_cast<const unsigned char*>(sql.data());
-  const ContinuationCounts continuations(s, n);
+  const ContinuationCounts continuations(s, n, last_lead);
   const std::uint32_t characters = n - continuations.total();
   Scanner<unsigned char, kRanges, true> scanner(view, s, n, characters, sql.data(), summary, token_budget,
                                                 &continuations);
   if (!scanner.run()) return scanner.take_error();
   std::vector<Token> tokens = scanner.take_tokens();
-  // Each list in text order, from a walk of its own.
-  const auto convert_all = [&]<bool kFlat>() {
-    SpanChars<kFlat> tokens_convert(continuations);
-    for (Token& t : tokens) tokens_convert(t.span);
+  const auto convert_all = [&](auto convert) {
+    for (Token& t : tokens) convert(t.span);
     if (summary) {
-      SpanChars<kFlat> paren_convert(continuations);
-      for (Span& span : summary->paren_depth_spans) paren_convert(span);
-      SpanChars<kFlat> call_convert(continuations);
-      for (Span& span : summary->function_depth_spans) call_convert(span);
+      for (Span& span : summary->paren_depth_spans) convert(span);
+      for (Span& span : summary->function_depth_spans) convert(span);
     }
   };
   if (continuations.flat()) {
-    convert_all.template operator()<true>();
+    convert_all(SpanChars<true>(continuations));
   } else {
-    convert_all.template operator()<false>();
+    convert_all(SpanChars<false>(continuations));
   }
   return tokens;
 }
@@ -2570,8 +2554,8 @@ bool utf8_bytes_scannable(const SettingsView& view) {
     constexpr std::uint32_t kNoLead = 0xFFFFFFFFu;
     std::uint32_t last_lead = kNoLead;
     if (well_formed_utf8(sql, last_lead) && last_lead != kNoLead) {
-      if (ranges) return run_utf8_scanner<true>(view, sql, summary, token_budget);
-      return run_utf8_scanner<false>(view, sql, summary, token_budget);
+      if (ranges) return run_utf8_scanner<true>(view, sql, last_lead, summary, token_budget);
+      return run_utf8_scanner<false>(view, sql, last_lead, summary, token_budget);
     }
   }
   const std::vector<char32_t> chars = unicode::decode_utf8(sql);
