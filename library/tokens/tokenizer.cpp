@@ -247,7 +247,8 @@ TW_INLINE const unsigned char* zero_padded_tail(const unsigned char* end, std::u
 //   - A longer one: for each block of sixteen bytes the continuation bytes
 //     before it, and for each byte the ones before it within its block, up
 //     to just past the last multi-byte character (`cover`); an offset from
-//     there on has every continuation byte before it.
+//     there on has every continuation byte before it, and is looked up at
+//     `cover`.
 class ContinuationCounts {
  public:
   // `last_lead`: where the text's last multi-byte character begins.
@@ -270,9 +271,8 @@ class ContinuationCounts {
   TW_INLINE std::uint32_t flat_before(std::uint32_t b) const { return flat_counts_[std::min(b, cover_)]; }
   // The same for a long text.
   TW_INLINE std::uint32_t block_before(std::uint32_t b) const {
-    const std::uint32_t i = std::min(b, cover_ - 1);
-    const std::uint32_t counted = block_[i / 16] + in_block_[i];
-    return b >= cover_ ? total_ : counted;
+    const std::uint32_t i = std::min(b, cover_);
+    return block_[i / 16] + in_block_[i];
   }
   // The same for any text.
   TW_INLINE std::uint32_t before(std::uint32_t b) const { return flat_ ? flat_before(b) : block_before(b); }
@@ -345,7 +345,8 @@ class ContinuationCounts {
   }
 
   void count_blocks(const unsigned char* s, std::uint32_t n) {
-    const std::uint32_t blocks = (cover_ + 15) / 16;
+    // Up to `cover_` itself, which may begin a block of its own.
+    const std::uint32_t blocks = cover_ / 16 + 1;
     if (blocks * 16 <= kInlineBytes) {
       in_block_ = inline_in_block_;
       block_ = inline_block_;
@@ -376,6 +377,10 @@ class ContinuationCounts {
       }
       total += in;
     }
+    // The count at `cover_`, every continuation byte, so that an offset past
+    // it is looked up there with no test.
+    if (cover_ % 16 == 0) block_[cover_ / 16] = total;
+    in_block_[cover_] = static_cast<std::uint8_t>(total - block_[cover_ / 16]);
     total_ = total;
   }
 
