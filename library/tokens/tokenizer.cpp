@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -246,7 +247,8 @@ TW_INLINE const unsigned char* zero_padded_tail(const unsigned char* end, std::u
 //   - A longer one: for each block of sixteen bytes the continuation bytes
 //     before it, and for each byte the ones before it within its block, up
 //     to just past the last multi-byte character (`cover`); an offset from
-//     there on has every continuation byte before it.
+//     there on has every continuation byte before it, and is looked up at
+//     `cover`.
 class ContinuationCounts {
  public:
   // `last_lead`: where the text's last multi-byte character begins.
@@ -269,9 +271,8 @@ class ContinuationCounts {
   TW_INLINE std::uint32_t flat_before(std::uint32_t b) const { return flat_counts_[std::min(b, cover_)]; }
   // The same for a long text.
   TW_INLINE std::uint32_t block_before(std::uint32_t b) const {
-    const std::uint32_t i = std::min(b, cover_ - 1);
-    const std::uint32_t counted = block_[i / 16] + in_block_[i];
-    return b >= cover_ ? total_ : counted;
+    const std::uint32_t i = std::min(b, cover_);
+    return block_[i / 16] + in_block_[i];
   }
   // The same for any text.
   TW_INLINE std::uint32_t before(std::uint32_t b) const { return flat_ ? flat_before(b) : block_before(b); }
@@ -344,15 +345,17 @@ class ContinuationCounts {
   }
 
   void count_blocks(const unsigned char* s, std::uint32_t n) {
-    const std::uint32_t blocks = (cover_ + 15) / 16;
+    // Up to `cover_` itself, which may begin a block of its own.
+    const std::uint32_t blocks = cover_ / 16 + 1;
     if (blocks * 16 <= kInlineBytes) {
       in_block_ = inline_in_block_;
       block_ = inline_block_;
     } else {
-      heap_in_block_.resize(std::size_t{blocks} * 16);
-      heap_block_.resize(blocks);
-      in_block_ = heap_in_block_.data();
-      block_ = heap_block_.data();
+      // Every entry is written below: the lists are left uninitialized.
+      heap_in_block_.reset(new std::uint8_t[std::size_t{blocks} * 16]);
+      heap_block_.reset(new std::uint32_t[blocks]);
+      in_block_ = heap_in_block_.get();
+      block_ = heap_block_.get();
     }
     std::uint32_t total = 0;
     std::uint32_t i = 0;
@@ -374,6 +377,10 @@ class ContinuationCounts {
       }
       total += in;
     }
+    // The count at `cover_`, every continuation byte, so that an offset past
+    // it is looked up there with no test.
+    if (cover_ % 16 == 0) block_[cover_ / 16] = total;
+    in_block_[cover_] = static_cast<std::uint8_t>(total - block_[cover_ / 16]);
     total_ = total;
   }
 
@@ -386,8 +393,8 @@ class ContinuationCounts {
   std::uint32_t* block_ = nullptr;
   std::uint8_t inline_in_block_[kInlineBytes];
   std::uint32_t inline_block_[kInlineBytes / 16];
-  std::vector<std::uint8_t> heap_in_block_;
-  std::vector<std::uint32_t> heap_block_;
+  std::unique_ptr<std::uint8_t[]> heap_in_block_;
+  std::unique_ptr<std::uint32_t[]> heap_block_;
 };
 
 // Turns spans counted in bytes into spans counted in characters: each looks

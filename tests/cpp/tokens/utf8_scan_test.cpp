@@ -332,5 +332,75 @@ TEST(Utf8Scan, SpansCountCharactersInTextsOfEveryLength) {
   }
 }
 
+// The text with each character past ASCII written as one `x`.
+std::string ascii_twin(const std::string& sql) {
+  std::string out;
+  for (const char ch : sql) {
+    const auto byte = static_cast<unsigned char>(ch);
+    if (byte < 0x80) {
+      out.push_back(ch);
+    } else if (byte >= 0xC0) {
+      out.push_back('x');
+    }
+  }
+  return out;
+}
+
+// Kinds and spans of the tokens and the guard summary, or the error, on
+// both roads: what a text and its ASCII twin share.
+std::string describe_spans(const Dialect& d, const std::string& sql) {
+  auto r = tokenize_source(d, std::make_shared<const std::string>(sql));
+  if (!r.ok()) return describe_error(r.error());
+  std::string out;
+  for (const Token& t : r->tokens)
+    out += std::string(token_type_name(t.token_type)) + " " + span_text(t.span) + "; ";
+  for (const Span& s : r->summary.paren_depth_spans) out += "(" + span_text(s) + ") ";
+  for (const Span& s : r->summary.function_depth_spans) out += "f(" + span_text(s) + ") ";
+  auto owned = tokenize_sql(d, sql);
+  if (!owned.ok()) return out + "| owned " + describe_error(owned.error());
+  out += "| owned ";
+  for (const Token& t : *owned) out += span_text(t.span) + "; ";
+  return out;
+}
+
+// Characters past ASCII in a word, a string, a quoted name, both kinds of
+// comment, a string over three lines, nested calls, a string left open and a
+// word that ends the text, each after ASCII of every length around the size
+// where short texts stop counting every offset, and after a few bytes: so
+// each character falls across a block of sixteen, the text's length runs
+// from just under that size to past it, and the text ends right after the
+// character, after more ASCII or on a later line. The spans, columns and
+// errors in characters are those of the ASCII twin.
+TEST(Utf8Scan, SpansAreThoseOfTheAsciiTwinAtEveryEdge) {
+  const std::vector<std::string> pieces = {
+      "na\xC3\xAFve x",
+      "'\xE4\xB8\xAD\xE6\x96\x87' x",
+      "\"\xF0\x9F\x98\x80 q\" x",
+      "/* \xE2\x82\xAC */ y",
+      "-- \xC3\xA9\nz",
+      "'a\n\xC3\xA9\xD0\xB6\nb' c",
+      "f(g(\xD0\xB6), h(\xE4\xB8\xAD))",
+      "'\xC3\xA9 open",
+      "caf\xC3\xA9",
+  };
+  const std::vector<std::string> tails = {"", " tail = 1", "\n(w, \xC3\xA9)\nend"};
+  const Dialect d = dialect_for_type(DialectType::Generic);
+  std::vector<std::size_t> lengths;
+  for (std::size_t k = 0; k < 24; ++k) lengths.push_back(k);
+  for (std::size_t k = 990; k < 1040; ++k) lengths.push_back(k);
+  for (const std::string& piece : pieces) {
+    for (const std::string& tail : tails) {
+      for (const std::size_t k : lengths) {
+        std::string pad;
+        while (pad.size() + 3 <= k) pad += pad.size() % 30 == 0 ? "b\n " : "ab ";
+        pad.append(k - pad.size(), ' ');
+        const std::string sql = "SELECT " + pad + piece + tail;
+        SCOPED_TRACE(test_support::case_label(DialectType::Generic, sql));
+        ASSERT_EQ(describe_spans(d, sql), describe_spans(d, ascii_twin(sql)));
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tarnwick
