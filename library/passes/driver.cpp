@@ -256,10 +256,11 @@ class RowsCallback final : public NodeCallback {
   bool dialect_transform_;
 };
 
-// Runs the node rows of the walk `step` (built, one walk mode) in one walk.
-Result<Expression> run_node_rows(std::span<const StagePlan::Entry> entries,
-                                 const StagePlan::Contexts& contexts, const PlanSteps& plan,
-                                 const PlanStep& step, Expression statement, TreeFacts& facts) {
+// Runs the node rows of the walk `step` (built, one walk mode) in one walk
+// over `statement`, which is left as they leave it (after a failure, as the
+// walk left it).
+Status run_node_rows(std::span<const StagePlan::Entry> entries, const StagePlan::Contexts& contexts,
+                     const PlanSteps& plan, const PlanStep& step, Expression& statement, TreeFacts& facts) {
   const std::span<const WalkRow> rows(plan.walk_rows.data() + step.rows_begin,
                                       step.rows_end - step.rows_begin);
   const PassRow& first = *entries[step.entry].row;
@@ -272,24 +273,27 @@ Result<Expression> run_node_rows(std::span<const StagePlan::Entry> entries,
     for (const WalkRow& r : rows) {
       may = may_find(r.kinds, r.every_kind, r.wrapped, statement, facts) || may;
     }
-    if (!may) return statement;
+    if (!may) return {};
   }
   RowsCallback callback(entries, contexts, rows, step, first.stage == Stage::DialectNodes);
   // A walk whose kinds the root has may find them at the root only: the
   // kinds below the root, known with the facts, tell.
   const bool root_only = step.tree_nodes_only && facts.known && step.kinds.has(statement.kind()) &&
                          !step.kinds.intersects(facts.kinds_below);
-  auto walk = [&]() -> Result<Expression> {
+  auto walk = [&]() -> Status {
     if (root_only) {
       // Nothing below the root is of the walk's kinds, so the walk would
       // hand the callback the root alone: it is handed that without a walk.
-      TW_CHECK(stack::grow_stack([&]() -> Status { return callback.apply(statement); }));
-      return std::move(statement);
+      return stack::grow_stack([&]() -> Status { return callback.apply(statement); });
     }
-    if (first.walk == NodeWalk::EveryNode) return transform_every_node(std::move(statement), callback);
-    return transform(std::move(statement), callback);
+    Result<Expression> walked = first.walk == NodeWalk::EveryNode
+                                    ? transform_every_node(std::move(statement), callback)
+                                    : transform(std::move(statement), callback);
+    if (!walked.ok()) return std::move(walked).error();
+    statement = std::move(*walked);
+    return {};
   };
-  auto result = walk();
+  Status result = walk();
   // The facts go unknown once a row that may change the shape changed a
   // node. A walk per row would have measured the tree again before a later
   // row whose kinds the tree did not hold before the walk (the walk leaves
@@ -305,8 +309,8 @@ Result<Expression> run_node_rows(std::span<const StagePlan::Entry> entries,
     if (callback.changed(i) && !row.keeps_shape) changed = true;
   }
   if (changed) forget(facts);
-  if (!result.ok()) return std::move(result).error();
-  if (changed && measure) measure_again(*result, facts);
+  if (!result.ok()) return result;
+  if (changed && measure) measure_again(statement, facts);
   // Unsupported findings the lenient steps kept are failures of the stage
   // from raise on, and notes below it (the child stays as the run left it).
   if (!callback.unsupported.empty()) {
@@ -314,7 +318,7 @@ Result<Expression> run_node_rows(std::span<const StagePlan::Entry> entries,
     if (!context.lenient()) return std::move(callback.unsupported.front());
     for (const Error& error : callback.unsupported) note_refusal(context, error);
   }
-  return std::move(*result);
+  return {};
 }
 
 // The end of the group of node rows that starts at `i`: the following built
@@ -610,7 +614,7 @@ Result<Expression> run_entries(std::span<const StagePlan::Entry> entries, const 
         if (step.needs && !holds_needed(plan.walk_rows[step.rows_begin].needs, statement, facts)) continue;
         if (facts.known && !has_work(step, facts.kinds)) continue;
       }
-      TW_TRY(statement, run_node_rows(entries, contexts, plan, step, std::move(statement), facts));
+      TW_CHECK(run_node_rows(entries, contexts, plan, step, statement, facts));
 #ifndef NDEBUG
       TW_CHECK(check_slots());
 #endif
