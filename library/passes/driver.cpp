@@ -257,8 +257,8 @@ class RowsCallback final : public NodeCallback {
 };
 
 // Runs the node rows of the walk `step` (built, one walk mode) in one walk
-// over `statement`, which is left as they leave it (after a failure, as the
-// walk left it).
+// over `statement`, which is left as they leave it (after a failure, it is
+// not to be read).
 Status run_node_rows(std::span<const StagePlan::Entry> entries, const StagePlan::Contexts& contexts,
                      const PlanSteps& plan, const PlanStep& step, Expression& statement, TreeFacts& facts) {
   const std::span<const WalkRow> rows(plan.walk_rows.data() + step.rows_begin,
@@ -358,7 +358,6 @@ RowKinds row_kinds(const KindSet& kinds) {
 // none.
 PlanSteps make_steps(std::span<const StagePlan::Entry> entries) {
   PlanSteps out;
-
   std::size_t i = 0;
   while (i < entries.size()) {
     const PassRow& row = *entries[i].row;
