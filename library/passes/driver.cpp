@@ -5,10 +5,12 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -47,6 +49,21 @@ struct RowKinds {
   }
 };
 
+// The words of a kind set, read from its bits as they are (a set is its
+// array of words and nothing else: `KindSet::intersects` tests word against
+// word).
+constexpr std::size_t kKindWords = (kKindCount + 63) / 64;
+static_assert(std::is_trivially_copyable_v<KindSet> && sizeof(KindSet) == kKindWords * sizeof(std::uint64_t));
+
+// A test of the kinds a statement holds against a set of kinds, by the
+// words of the set that hold kinds (a load and a mask each), so that a set
+// of a few kinds costs a few instructions.
+struct KindTest {
+  std::array<std::uint8_t, kKindWords> index = {};
+  std::array<std::uint64_t, kKindWords> bits = {};
+  std::uint8_t count = 0;  // the words in `index` and `bits`
+};
+
 // One step of a plan: an entry run on its own (a pipeline's frame, a check,
 // a statement rewrite), or one walk shared by consecutive built node rows
 // (`walk_rows[rows_begin, rows_end)`). What a step asks of its rows that
@@ -55,6 +72,13 @@ struct PlanStep {
   std::uint32_t entry;  // the step's first entry
   std::uint32_t rows_begin = 0;
   std::uint32_t rows_end = 0;  // equal to `rows_begin` for an entry on its own
+  // The test on known facts: the step has work only where the statement
+  // holds one of `kinds` (unless `tests_kinds` is false: a pipeline's frame,
+  // a row that looks at every kind, a walk that shows a row records under
+  // its kinds) and, for a walk of a row that needs kinds, one of those.
+  bool tests_kinds = false;
+  KindTest kinds_test = {};
+  KindTest needs_test = {};
   // An entry on its own: its row looks at every kind. A walk: one of its
   // rows does, so the walk hands over every node.
   bool every_kind = false;
@@ -64,8 +88,7 @@ struct PlanStep {
   bool tree_nodes_only = false;
   // A walk of one row that needs kinds of the statement.
   bool needs = false;
-  RowKinds row_kinds = {};  // an entry on its own: its row's kinds
-  KindSet kinds = {};       // a walk: the kinds its rows look at
+  KindSet kinds = {};  // a walk: the kinds its rows look at
   bool walk() const { return rows_end != rows_begin; }
 };
 
@@ -94,6 +117,41 @@ bool dialect_row(const PassRow& row) {
 
 bool built_node_row(const PassRow& row) { return row.action == Action::Node && !row.pending; }
 
+// The word `i` of `set`.
+std::uint64_t kind_word(const KindSet& set, std::size_t i) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, reinterpret_cast<const unsigned char*>(&set) + i * sizeof word, sizeof word);
+  return word;
+}
+
+// The test of `set`.
+KindTest kind_test(const KindSet& set) {
+  KindTest out;
+  for (std::size_t i = 0; i < kKindWords; ++i) {
+    const std::uint64_t bits = kind_word(set, i);
+    if (!bits) continue;
+    out.index[out.count] = static_cast<std::uint8_t>(i);
+    out.bits[out.count++] = bits;
+  }
+  return out;
+}
+
+// Whether `held` has a kind of the set whose test is `test`.
+inline bool meets(const KindTest& test, const KindSet& held) {
+  for (std::uint8_t i = 0; i < test.count; ++i) {
+    if (kind_word(held, test.index[i]) & test.bits[i]) return true;
+  }
+  return false;
+}
+
+// Whether `step` can have work on a statement whose facts are known and
+// hold `held`: what its rows would ask of known facts, asked once for the
+// step.
+inline bool has_work(const PlanStep& step, const KindSet& held) {
+  if (step.needs && !meets(step.needs_test, held)) return false;
+  return !step.tests_kinds || meets(step.kinds_test, held);
+}
+
 // Measures the tree as it is now, leaving its facts known (the kinds below
 // its root among them).
 void measure_again(const Expression& statement, TreeFacts& facts) {
@@ -118,21 +176,22 @@ Result<Expression> rewrite_keeping_refusals(Expression x, const StatementContext
   return kept;
 }
 
-// Whether a row looking at `kinds` can find anything in `statement`. After
-// a rewrite that may change the shape, the facts are unknown but keep the
-// kinds the tree held before it: a row whose kinds were there runs without
-// asking again (a rewrite seldom removes a kind). A walk of node rows whose
-// kinds were not there is decided on the tree as it is now, measured again
-// (one walk that counts, cheaper than a rewrite's walk); the rows after it
-// are decided on those facts until the next rewrite that may change the
-// shape. Other rows look at little more than the top of the tree: they run.
-// `every_kind` says that the row looks at every kind; `wrapped`, that its
-// walk shows it records under its kinds that are not in the facts.
+// Whether a node row looking at `kinds` can find anything in `statement`.
+// After a rewrite that may change the shape, the facts are unknown but keep
+// the kinds the tree held before it: a row whose kinds were there runs
+// without asking again (a rewrite seldom removes a kind). A row whose kinds
+// were not there is decided on the tree as it is now, measured again (one
+// walk that counts, cheaper than a rewrite's walk); the rows after it are
+// decided on those facts until the next rewrite that may change the shape.
+// (A check or statement row looks at little more than the top of the tree:
+// on unknown facts it runs.) `every_kind` says that the row looks at every
+// kind; `wrapped`, that its walk shows it records under its kinds that are
+// not in the facts.
 inline bool may_find(const RowKinds& kinds, bool every_kind, bool wrapped, const Expression& statement,
-                     TreeFacts& facts, bool measure) {
+                     TreeFacts& facts) {
   if (every_kind || wrapped) return true;
   if (facts.known) return kinds.met_in(facts.kinds);
-  if (!measure || kinds.met_in(facts.kinds)) return true;
+  if (kinds.met_in(facts.kinds)) return true;
   measure_again(statement, facts);
   return !facts.known || kinds.met_in(facts.kinds);
 }
@@ -197,54 +256,61 @@ class RowsCallback final : public NodeCallback {
   bool dialect_transform_;
 };
 
-// Runs the node rows of the walk `step` (built, one walk mode) in one walk.
-Result<Expression> run_node_rows(std::span<const StagePlan::Entry> entries,
-                                 const StagePlan::Contexts& contexts, const PlanSteps& plan,
-                                 const PlanStep& step, Expression statement, TreeFacts& facts) {
+// Runs the node rows of the walk `step` (built, one walk mode) in one walk
+// over `statement`, which is left as they leave it (after a failure, it is
+// not to be read).
+Status run_node_rows(std::span<const StagePlan::Entry> entries, const StagePlan::Contexts& contexts,
+                     const PlanSteps& plan, const PlanStep& step, Expression& statement, TreeFacts& facts) {
   const std::span<const WalkRow> rows(plan.walk_rows.data() + step.rows_begin,
                                       step.rows_end - step.rows_begin);
   const PassRow& first = *entries[step.entry].row;
-  // Each row is asked, as a walk per row would ask it: a row whose kinds the
-  // tree did not hold measures a tree whose facts are unknown, so the rows
-  // after the walk are decided on facts again.
-  bool may = false;
-  for (const WalkRow& r : rows) {
-    may = may_find(r.kinds, r.every_kind, r.wrapped, statement, facts, true) || may;
+  // Known facts have decided already (`has_work`). Otherwise each row is
+  // asked, as a walk per row would ask it: a row whose kinds the tree did
+  // not hold measures a tree whose facts are unknown, so the rows after the
+  // walk are decided on facts again.
+  if (!facts.known) {
+    bool may = false;
+    for (const WalkRow& r : rows) {
+      may = may_find(r.kinds, r.every_kind, r.wrapped, statement, facts) || may;
+    }
+    if (!may) return {};
   }
-  if (!may) return statement;
-  const KindSet kinds_before = facts.kinds;
   RowsCallback callback(entries, contexts, rows, step, first.stage == Stage::DialectNodes);
   // A walk whose kinds the root has may find them at the root only: the
   // kinds below the root, known with the facts, tell.
   const bool root_only = step.tree_nodes_only && facts.known && step.kinds.has(statement.kind()) &&
                          !step.kinds.intersects(facts.kinds_below);
-  auto walk = [&]() -> Result<Expression> {
+  auto walk = [&]() -> Status {
     if (root_only) {
       // Nothing below the root is of the walk's kinds, so the walk would
       // hand the callback the root alone: it is handed that without a walk.
-      TW_CHECK(stack::grow_stack([&]() -> Status { return callback.apply(statement); }));
-      return std::move(statement);
+      return stack::grow_stack([&]() -> Status { return callback.apply(statement); });
     }
-    if (first.walk == NodeWalk::EveryNode) return transform_every_node(std::move(statement), callback);
-    return transform(std::move(statement), callback);
+    Result<Expression> walked = first.walk == NodeWalk::EveryNode
+                                    ? transform_every_node(std::move(statement), callback)
+                                    : transform(std::move(statement), callback);
+    if (!walked.ok()) return std::move(walked).error();
+    statement = std::move(*walked);
+    return {};
   };
-  auto result = walk();
+  Status result = walk();
   // The facts go unknown once a row that may change the shape changed a
   // node. A walk per row would have measured the tree again before a later
-  // row whose kinds the tree did not hold: the shared walk measures it once
-  // after the walk in that case, so the rows after it are decided on facts.
+  // row whose kinds the tree did not hold before the walk (the walk leaves
+  // `facts.kinds` as they were): the shared walk measures it once after the
+  // walk in that case, so the rows after it are decided on facts.
   bool changed = false;
   bool measure = false;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const PassRow& row = *entries[rows[i].entry].row;
-    if (changed && !rows[i].every_kind && !rows[i].wrapped && !rows[i].kinds.met_in(kinds_before)) {
+    if (changed && !rows[i].every_kind && !rows[i].wrapped && !rows[i].kinds.met_in(facts.kinds)) {
       measure = true;
     }
     if (callback.changed(i) && !row.keeps_shape) changed = true;
   }
   if (changed) forget(facts);
-  if (!result.ok()) return std::move(result).error();
-  if (changed && measure) measure_again(*result, facts);
+  if (!result.ok()) return result;
+  if (changed && measure) measure_again(statement, facts);
   // Unsupported findings the lenient steps kept are failures of the stage
   // from raise on, and notes below it (the child stays as the run left it).
   if (!callback.unsupported.empty()) {
@@ -252,7 +318,7 @@ Result<Expression> run_node_rows(std::span<const StagePlan::Entry> entries,
     if (!context.lenient()) return std::move(callback.unsupported.front());
     for (const Error& error : callback.unsupported) note_refusal(context, error);
   }
-  return std::move(*result);
+  return {};
 }
 
 // The end of the group of node rows that starts at `i`: the following built
@@ -303,7 +369,8 @@ PlanSteps make_steps(std::span<const StagePlan::Entry> entries) {
     PlanStep step{.entry = static_cast<std::uint32_t>(i)};
     if (row.action != Action::Node) {
       step.every_kind = row.kinds.empty();
-      step.row_kinds = row_kinds(row.kinds);
+      step.tests_kinds = !step.every_kind && row.action != Action::Pipeline;
+      step.kinds_test = kind_test(row.kinds);
       out.steps.push_back(step);
       ++i;
       continue;
@@ -311,6 +378,8 @@ PlanSteps make_steps(std::span<const StagePlan::Entry> entries) {
     const std::size_t end = node_group_end(entries, i);
     step.rows_begin = static_cast<std::uint32_t>(out.walk_rows.size());
     step.tree_nodes_only = true;
+    bool always = false;
+    KindSet needs;
     for (std::size_t j = i; j < end; ++j) {
       const PassRow& member = *entries[j].row;
       if (member.pending) continue;
@@ -320,10 +389,15 @@ PlanSteps make_steps(std::span<const StagePlan::Entry> entries) {
                                       wrapped, row_kinds(member.needs)});
       step.every_kind = step.every_kind || every_kind;
       step.tree_nodes_only = step.tree_nodes_only && !every_kind && !wrapped;
+      always = always || every_kind || wrapped;
       step.kinds = step.kinds | member.kinds;
       step.needs = step.needs || !member.needs.empty();
+      needs = needs | member.needs;
     }
     step.rows_end = static_cast<std::uint32_t>(out.walk_rows.size());
+    step.tests_kinds = !always;
+    step.kinds_test = kind_test(step.kinds);
+    step.needs_test = kind_test(needs);
     out.steps.push_back(step);
     i = end;
   }
@@ -518,6 +592,8 @@ Result<Expression> run_entries(std::span<const StagePlan::Entry> entries, const 
                                const PlanSteps& plan, Expression statement, TreeFacts& facts,
                                const ComplexityGuardOptions& limits) {
   for (const PlanStep& step : plan.steps) {
+    // On known facts, a step that can have no work costs this test alone.
+    if (facts.known && !has_work(step, facts.kinds)) continue;
     const StagePlan::Entry& entry = entries[step.entry];
     const PassRow& row = *entry.row;
     const StatementContext& context = *contexts[entry.context];
@@ -531,9 +607,13 @@ Result<Expression> run_entries(std::span<const StagePlan::Entry> entries, const 
     };
 #endif
     if (step.walk()) {
-      // A row that needs kinds walks alone: without them the walk is not taken.
-      if (step.needs && !holds_needed(plan.walk_rows[step.rows_begin].needs, statement, facts)) continue;
-      TW_TRY(statement, run_node_rows(entries, contexts, plan, step, std::move(statement), facts));
+      // A row that needs kinds walks alone: without them the walk is not
+      // taken. Facts that asking made known decide the walk's kinds too.
+      if (!facts.known) {
+        if (step.needs && !holds_needed(plan.walk_rows[step.rows_begin].needs, statement, facts)) continue;
+        if (facts.known && !has_work(step, facts.kinds)) continue;
+      }
+      TW_CHECK(run_node_rows(entries, contexts, plan, step, statement, facts));
 #ifndef NDEBUG
       TW_CHECK(check_slots());
 #endif
@@ -548,12 +628,13 @@ Result<Expression> run_entries(std::span<const StagePlan::Entry> entries, const 
         if (!facts.known && (limits.max_ast_nodes || limits.max_ast_depth)) measure_again(statement, facts);
         TW_CHECK(check_generation_ast_budget(statement, limits, facts));
         break;
+      // A check or a statement rewrite that reached here runs: known facts
+      // hold its kinds, and after a rewrite that may change the shape it
+      // looks at little more than the top of the tree.
       case Action::Check:
-        if (may_find(step.row_kinds, step.every_kind, false, statement, facts, false))
-          TW_CHECK(run_check(row.check, row.least_level, statement, context));
+        TW_CHECK(run_check(row.check, row.least_level, statement, context));
         break;
       case Action::Statement: {
-        if (!may_find(step.row_kinds, step.every_kind, false, statement, facts, false)) break;
         const UntouchedWatch watch(statement);
         TW_TRY(statement, rewrite_keeping_refusals(std::move(statement), context, [&](Expression x) {
                  return row.statement(std::move(x), context);

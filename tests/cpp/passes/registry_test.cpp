@@ -824,6 +824,120 @@ TEST(PassDriver, RowsThatNeedKindsRunOnlyWhereTheStatementHoldsThem) {
   }
 }
 
+// A step is skipped on known facts only where the statement holds none of
+// its kinds (and, for a row that needs kinds, none of those), wherever the
+// kinds stand in a kind set: sets of one kind, of many kinds over every
+// word of the set, held kinds among many that are not held. A check or a
+// statement row runs exactly where the statement holds one of its kinds; a
+// node row is handed what the same row is handed in a walk that is taken
+// on every statement (beside a row that looks at every kind); a row that
+// needs kinds is handed the statement's SELECTs exactly where it holds one.
+TEST(PassDriver, RowsAreSkippedOnlyWhereTheStatementHoldsNoneOfTheirKinds) {
+  const char* const statements[] = {
+      "SELECT a, CAST(b AS SIGNED), COUNT(*) OVER (PARTITION BY c) FROM t JOIN u ON t.id = u.id "
+      "WHERE a LIKE 'x%' GROUP BY a HAVING SUM(b) > 1 ORDER BY a LIMIT 3",
+      "WITH c AS (SELECT 1 AS x) SELECT JSON_EXTRACT(x, '$.a'), CASE WHEN x THEN 1 END, "
+      "DATE_ADD(x, INTERVAL 1 DAY), x DIV 2, BIT_OR(x) FROM c",
+      "UPDATE t SET a = a + 1 WHERE b IN (SELECT b FROM u)",
+      "CREATE TABLE t (a INT, b VARCHAR(10))",
+  };
+  constexpr std::size_t kWords = (kKindCount + 63) / 64;
+  const auto check = [](const Expression&, const StatementContext&) -> Status {
+    ++g_calls;
+    return {};
+  };
+  const auto statement = [](Expression s, const StatementContext&) -> Result<Expression> {
+    ++g_calls;
+    return untouched(std::move(s));
+  };
+  for (const char* sql : statements) {
+    SCOPED_TRACE(sql);
+    const Parsed parsed = parse_with_facts(sql, D::MySQL);
+    const TreeFacts& facts = parsed.facts.front();
+    ASSERT_TRUE(facts.known);
+    // The kinds the statement holds and, per word of a kind set, those of
+    // the word it does not hold.
+    std::vector<Kind> held;
+    std::vector<KindSet> not_held_in_word(kWords);
+    KindSet one_not_held_per_word;
+    for (std::size_t k = 0; k < kKindCount; ++k) {
+      const Kind kind = static_cast<Kind>(k);
+      if (facts.kinds.has(kind)) {
+        held.push_back(kind);
+        continue;
+      }
+      if (not_held_in_word[k / 64].empty()) one_not_held_per_word.add(kind);
+      not_held_in_word[k / 64].add(kind);
+    }
+    ASSERT_FALSE(held.empty());
+    std::vector<KindSet> sets = not_held_in_word;
+    sets.push_back(one_not_held_per_word);
+    for (const Kind kind : held) {
+      sets.push_back(KindSet{kind});
+      sets.push_back(one_not_held_per_word | KindSet{kind});
+    }
+    for (const KindSet& kinds : sets) {
+      const bool holds = kinds.intersects(facts.kinds);
+      const PassRow check_row{.name = "check",
+                              .stage = Stage::WriteSide,
+                              .step = 10,
+                              .action = Action::Check,
+                              .check = check,
+                              .kinds = kinds};
+      const PassRow statement_row{.name = "statement",
+                                  .stage = Stage::WriteSide,
+                                  .step = 10,
+                                  .action = Action::Statement,
+                                  .statement = statement,
+                                  .kinds = kinds};
+      for (const PassRow* row : {&check_row, &statement_row}) {
+        g_calls = 0;
+        auto r = run_rows({row}, sql, D::MySQL, D::PostgreSQL);
+        ASSERT_TRUE(r.ok()) << r.error().to_string();
+        EXPECT_EQ(g_calls, holds ? 1 : 0) << row->name << " / held " << holds;
+      }
+      const PassRow every_node{.name = "every_node",
+                               .stage = Stage::WriteSide,
+                               .step = 10,
+                               .action = Action::Node,
+                               .node = count_literals};
+      const PassRow node_row{.name = "node_row",
+                             .stage = Stage::WriteSide,
+                             .step = 20,
+                             .action = Action::Node,
+                             .node = count_any,
+                             .kinds = kinds,
+                             .shares_walk = true};
+      const PassRow needs_row{.name = "needs_row",
+                              .stage = Stage::WriteSide,
+                              .step = 20,
+                              .action = Action::Node,
+                              .node = count_any,
+                              .kinds = {Kind::Select},
+                              .needs = kinds};
+      const PassRow selects{.name = "selects",
+                            .stage = Stage::WriteSide,
+                            .step = 20,
+                            .action = Action::Node,
+                            .node = count_any,
+                            .kinds = {Kind::Select},
+                            .shares_walk = true};
+      g_calls = 0;
+      ASSERT_TRUE(run_rows({&every_node, &node_row}, sql, D::MySQL, D::PostgreSQL).ok());
+      const int handed = g_calls;
+      g_calls = 0;
+      ASSERT_TRUE(run_rows({&node_row}, sql, D::MySQL, D::PostgreSQL).ok());
+      EXPECT_EQ(g_calls, handed) << "node row / held " << holds;
+      g_calls = 0;
+      ASSERT_TRUE(run_rows({&every_node, &selects}, sql, D::MySQL, D::PostgreSQL).ok());
+      const int select_count = g_calls;
+      g_calls = 0;
+      ASSERT_TRUE(run_rows({&needs_row}, sql, D::MySQL, D::PostgreSQL).ok());
+      EXPECT_EQ(g_calls, holds ? select_count : 0) << "row that needs kinds / held " << holds;
+    }
+  }
+}
+
 TEST(PassDriver, IndependentNodeRowsShareOneWalkWithTheSameResult) {
   const PassRow first{.name = "rename_a",
                       .stage = Stage::WriteSide,
