@@ -40,8 +40,9 @@ std::string describe(const Entry& e) {
 }
 
 bool same(const Entry& a, const Entry& b) {
-  return a.member == b.member && a.info.is_positional() == b.info.is_positional() && a.info.name == b.info.name &&
-         a.info.pos == b.info.pos && a.info.walk == b.info.walk && a.info.mark == b.info.mark;
+  return a.member == b.member && a.info.is_positional() == b.info.is_positional() &&
+         a.info.name == b.info.name && a.info.pos == b.info.pos && a.info.walk == b.info.walk &&
+         a.info.mark == b.info.mark;
 }
 
 // Walks the types a record's members hold and checks each record and
@@ -62,14 +63,14 @@ class TableCheck {
     } else if constexpr (detail::IsBox<T>::value) {
       type<detail::Inner<T>>();
     } else if constexpr (detail::IsTuple<T>::value) {
-      [this]<std::size_t... I>(std::index_sequence<I...>) {
-        (type<std::tuple_element_t<I, T>>(), ...);
-      }(std::make_index_sequence<std::tuple_size_v<T>>{});
+      [this]<std::size_t... I>(std::index_sequence<I...>) { (type<std::tuple_element_t<I, T>>(), ...); }
+      (std::make_index_sequence<std::tuple_size_v<T>>{});
     } else if constexpr (detail::VariantRecord<T>) {
       using Alts = typename T::Alternatives;
       [this]<std::size_t... I>(std::index_sequence<I...>) {
         (record<std::variant_alternative_t<I, Alts>>(), ...);
-      }(std::make_index_sequence<std::variant_size_v<Alts>>{});
+      }
+      (std::make_index_sequence<std::variant_size_v<Alts>>{});
     } else if constexpr (detail::FieldRecord<T>) {
       record<T>();
     }
@@ -84,8 +85,10 @@ class TableCheck {
     R::fields(r, [&walked](FieldInfo fi, auto& member) { walked.push_back({fi, &member}); });
     std::vector<Entry> listed;
     [&]<std::size_t... J>(std::index_sequence<J...>) {
-      (listed.push_back({ast::FieldTable<R>::kInfo[J], &(r.*std::get<J>(ast::FieldTable<R>::kMembers))}), ...);
-    }(std::make_index_sequence<std::tuple_size_v<decltype(ast::FieldTable<R>::kMembers)>>{});
+      (listed.push_back({ast::FieldTable<R>::kInfo[J], &(r.*std::get<J>(ast::FieldTable<R>::kMembers))}),
+       ...);
+    }
+    (std::make_index_sequence<std::tuple_size_v<decltype(ast::FieldTable<R>::kMembers)>>{});
     const std::string name(R::kName);
     if (ast::FieldTable<R>::kInfo.size() != listed.size())
       faults.push_back(name + ": the descriptions and the members differ in number");
@@ -94,8 +97,9 @@ class TableCheck {
                        std::to_string(listed.size()) + " listed");
     for (std::size_t i = 0; i < walked.size() && i < listed.size(); ++i) {
       if (!same(walked[i], listed[i]))
-        faults.push_back(name + " field " + std::to_string(i) + ": walked " + describe(walked[i]) + ", listed " +
-                         describe(listed[i]) + (walked[i].member == listed[i].member ? "" : " (another member)"));
+        faults.push_back(name + " field " + std::to_string(i) + ": walked " + describe(walked[i]) +
+                         ", listed " + describe(listed[i]) +
+                         (walked[i].member == listed[i].member ? "" : " (another member)"));
     }
     R::fields(r, [this](FieldInfo, auto& member) { type<std::remove_cvref_t<decltype(member)>>(); });
   }
@@ -107,7 +111,8 @@ TEST(FieldTable, EveryRecordListsTheFieldsItsWalkVisits) {
   TableCheck check;
   [&check]<std::size_t... K>(std::index_sequence<K...>) {
     (check.type<typename ast::KindRecord<static_cast<Kind>(K)>::type>(), ...);
-  }(std::make_index_sequence<tarnwick::kKindCount>{});
+  }
+  (std::make_index_sequence<tarnwick::kKindCount>{});
   // The walk reaches the records below a kind's own, through optionals,
   // boxes, lists and alternatives.
   EXPECT_TRUE(check.reached<ast::Where>());
