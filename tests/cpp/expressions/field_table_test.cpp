@@ -109,8 +109,10 @@ class TableCheck {
 
 TEST(FieldTable, EveryRecordListsTheFieldsItsWalkVisits) {
   TableCheck check;
+  // A list of calls rather than a fold: clang bounds how deep a fold nests.
   [&check]<std::size_t... K>(std::index_sequence<K...>) {
-    (check.type<typename ast::KindRecord<static_cast<Kind>(K)>::type>(), ...);
+    const bool checked[] = {(check.type<typename ast::KindRecord<static_cast<Kind>(K)>::type>(), true)...};
+    (void)checked;
   }
   (std::make_index_sequence<tarnwick::kKindCount>{});
   // The walk reaches the records below a kind's own, through optionals,
