@@ -16,6 +16,8 @@ for the syntax) and writes, into the output folder:
                              use too are in nodes/shared_records.h
   expressions/nodes/F.cpp    the equality of the family's types
   expressions/nodes.h        every family
+  expressions/field_table.h  per record its field descriptions and member pointers as constants
+                             (`FieldTable<R>`), in the order of its field list
   expressions/kind_ops_N.cpp the per-kind operation tables, in parts of about equal cost
   kind_parts/S.h, S_N.cpp    the parts of a per-kind table set S (--parts): each part file
                              includes its kinds' families and the set's header, then
@@ -1103,14 +1105,9 @@ class Emitter:
             return self.cat.decls[t.name].kind == "enum"
         return False
 
-    def field_block(self, owner: str, fields, indent: str, positional=False):
-        lines = []
-        for f in fields:
-            member = f"_{f.name}" if positional else f.cpp_name
-            init = "{}" if self.needs_value_init(f.type) else ""
-            lines.append(f"{indent}{self.field_cpp_type(f, owner)} {member}{init};")
-
-        # Each field's member name and the description its visitor is given.
+    @staticmethod
+    def described_fields(fields, positional: bool) -> list:
+        """Each field's member name and the description its visitor is given."""
         def member_and_info(i, f):
             if positional:
                 return f"_{f.name}", f"::tarnwick::FieldInfo::position({i})"
@@ -1118,7 +1115,16 @@ class Emitter:
             info += f", ::tarnwick::Ignore::{MARKS[f.mark]})" if f.mark else ")"
             return f.cpp_name, info
 
-        described = [member_and_info(i, f) for i, f in enumerate(fields)]
+        return [member_and_info(i, f) for i, f in enumerate(fields)]
+
+    def field_block(self, owner: str, fields, indent: str, positional=False):
+        lines = []
+        for f in fields:
+            member = f"_{f.name}" if positional else f.cpp_name
+            init = "{}" if self.needs_value_init(f.type) else ""
+            lines.append(f"{indent}{self.field_cpp_type(f, owner)} {member}{init};")
+
+        described = self.described_fields(fields, positional)
         lines.append("")
         lines.append(f"{indent}template <class Self, class F>")
         lines.append(f"{indent}static void fields([[maybe_unused]] Self& self, [[maybe_unused]] F&& f) {{")
@@ -1430,6 +1436,33 @@ class Emitter:
         out = [BANNER, "#pragma once", ""]
         out += [f'#include "{self.family_header(f)}"' for f in self.families]
         out.append("")
+        return "\n".join(out)
+
+    def emit_field_table_h(self) -> str:
+        """The field list of every record as constants: per field its
+        description and a pointer to its member, in `fields()` order, so code
+        that goes to a field by its name finds it when it is compiled."""
+        cat = self.cat
+        out = [BANNER, "#pragma once", "", "#include <array>", "#include <tuple>", "",
+               '#include "expressions/nodes.h"', "", "namespace tarnwick::ast {", "",
+               "template <class R>", "struct FieldTable;", ""]
+
+        def table(name, fields, positional):
+            described = self.described_fields(fields, positional)
+            infos = ", ".join(info for _, info in described)
+            members = ", ".join(f"&{name}::{member}" for member, _ in described)
+            return ["template <>", f"struct FieldTable<{name}> {{",
+                    f"  static constexpr std::array<::tarnwick::FieldInfo, {len(described)}> kInfo{{{{{infos}}}}};",
+                    f"  static constexpr auto kMembers = std::make_tuple({members});", "};", ""]
+
+        for name in self.order:
+            d = cat.decls[name]
+            if d.kind == "record":
+                out += table(d.name, d.fields, False)
+            elif d.kind == "variant":
+                for a in d.alts:
+                    out += table(f"{d.name}_{a.cpp_name}", a.fields, a.positional)
+        out += ["}  // namespace tarnwick::ast", ""]
         return "\n".join(out)
 
     def default_alternative(self, d: Decl) -> int:
@@ -1866,6 +1899,7 @@ def main(argv):
     write_if_changed(os.path.join(base, "kind_traits.h"), em.emit_kind_traits_h())
     write_if_changed(os.path.join(base, "records_fwd.h"), em.emit_records_fwd_h())
     write_if_changed(os.path.join(base, "nodes.h"), em.emit_nodes_h())
+    write_if_changed(os.path.join(base, "field_table.h"), em.emit_field_table_h())
     for fam in em.families:
         write_if_changed(os.path.join(base, "nodes", f"{fam}.h"), em.emit_family_h(fam))
         write_if_changed(os.path.join(base, "nodes", f"{fam}.cpp"), em.emit_family_cpp(fam))

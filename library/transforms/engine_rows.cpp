@@ -5,11 +5,13 @@
 // catalogue; plain expression steps select the node's child slots by their
 // field-name path (list indexes and tuple positions do not count), so they
 // follow the catalogue's slot order without code per kind. Each row runs
-// over the typed record of its kind: a step goes down the generated field
-// list along its own path, and a typed step takes the field of its name and
-// type found once per row (its place in the record); each row's steps are
-// unrolled into one runner per kind. A kind without a row is
-// callback-only: its subtree reaches the callback untouched.
+// over the typed record of its kind, and every name of a step's path is
+// matched against the generated constant field lists (`FieldTable`) when
+// the step is compiled: a slot step goes down the members its path names,
+// a typed step takes the member of its name and type, and no field name is
+// compared while a tree is walked. Each row's steps are unrolled into one
+// runner per kind. A kind without a row is callback-only: its subtree
+// reaches the callback untouched.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "expressions/field_table.h"
 #include "expressions/nodes.h"
 #include "expressions/record_ops.h"
 #include "expressions/record_traits.h"
@@ -237,57 +240,86 @@ class SlotRun {
   Status status_;
 };
 
-// The child slots one slot step selects below a value, found through the
-// typed field lists: a field is entered only when its name is the step's
-// name at that depth (list indexes, tuple positions and the positional
-// fields of an alternative add no depth), so the walk goes down the step's
-// own path and keeps no path of names. At the end of the path a strict
-// step takes the slots reached without another name, an `or_under` step
-// every slot below.
+// The step `I` of the row of kind `K`.
+template <Kind K, std::size_t I>
+constexpr const RowStep& kStepOf = kRows[kRowIndex[static_cast<std::size_t>(K)]].steps[I];
+
+// The generated constant field list of a record type: what a step finds in
+// it by name is found when the step's code is compiled.
+template <class R>
+using FieldsOf = ast::FieldTable<std::remove_const_t<R>>;
+
+template <std::size_t J, class R>
+auto& field_at(R& record) {
+  return record.*std::get<J>(FieldsOf<R>::kMembers);
+}
+
+template <class R, std::size_t J>
+using FieldType = std::remove_cvref_t<decltype(field_at<J>(std::declval<R&>()))>;
+
+// Calls `f(std::integral_constant<std::size_t, J>{})` for each field J of a
+// record type, in field order.
+template <class R, class F>
+void each_field(F&& f) {
+  [&f]<std::size_t... J>(std::index_sequence<J...>) { (f(std::integral_constant<std::size_t, J>{}), ...); }
+  (std::make_index_sequence<std::remove_const_t<R>::kFieldCount>{});
+}
+
+// The child slots the slot step `I` of kind `K`'s row selects below a
+// value, through the constant field lists: a field is entered only when its
+// name is the step's name at that depth (list indexes, tuple positions and
+// the positional fields of an alternative add no depth), so the walk goes
+// down the step's own path, and each record on the way reaches only the
+// fields that the step can enter. At the end of the path a strict step
+// takes the slots reached without another name, an `or_under` step every
+// slot below.
+template <Kind K, std::size_t I>
 class PathSlots {
  public:
-  PathSlots(const RowStep& step, SlotRun& run)
-      : step_(step), or_under_(or_under_step(step.step)), run_(run) {}
+  explicit PathSlots(SlotRun& run) : run_(run) {}
 
-  template <class T>
-  void value(T& v, std::size_t depth) {
-    Below below{*this, depth};
+  template <std::size_t D, class T>
+  void value(T& v) {
+    Below<D> below{*this};
     detail::visit_shape(v, below);
   }
 
-  template <class R>
-  void record(R& r, std::size_t depth) {
-    std::remove_const_t<R>::fields(r, [&](FieldInfo fi, auto& member) {
-      if constexpr (detail::holds_expr<decltype(member)>()) {
-        if (!fi.walk) return;
-        if (fi.is_positional()) {
-          value(member, depth);
-          return;
-        }
-        if (depth == step_.depth) {
+  template <std::size_t D, class R>
+  void record(R& r) {
+    each_field<R>([&](auto j) {
+      constexpr std::size_t kJ = decltype(j)::value;
+      constexpr FieldInfo kInfo = FieldsOf<R>::kInfo[kJ];
+      auto& member = field_at<kJ>(r);
+      if constexpr (detail::holds_expr<decltype(member)>() && kInfo.walk) {
+        if constexpr (kInfo.is_positional()) {
+          value<D>(member);
+        } else if constexpr (D == kStep.depth) {
           // A name past the end of the path: only an `or_under` step looks
           // below it.
-          if (or_under_) all(member);
-          return;
+          if constexpr (kOrUnder) all(member);
+        } else if constexpr (kInfo.name == kStep.names[D]) {
+          value<D + 1>(member);
         }
-        if (fi.name == step_.names[depth]) value(member, depth + 1);
       }
     });
   }
 
  private:
-  // The shape walk below one field at one depth of the path: list indexes
+  static constexpr const RowStep& kStep = kStepOf<K, I>;
+  static constexpr bool kOrUnder = or_under_step(kStep.step);
+
+  // The shape walk below one field at depth `D` of the path: list indexes
   // and tuple positions add no depth.
+  template <std::size_t D>
   struct Below {
     static constexpr bool kExpressionsOnly = true;
     PathSlots& self;
-    std::size_t depth;
     void expr(Expression& e) {
-      if (depth == self.step_.depth) self.run_(e);
+      if constexpr (D == kStep.depth) self.run_(e);
     }
     template <class R>
     void record(R& r) {
-      self.record(r, depth);
+      self.template record<D>(r);
     }
   };
 
@@ -303,145 +335,52 @@ class PathSlots {
     detail::slots(ctx, v);
   }
 
-  const RowStep& step_;
-  bool or_under_;
   SlotRun& run_;
 };
 
-// Where a slot step starts in the record of its row's kind, resolved once
-// per row: the place of the field whose name starts the step's path and the
-// visit of its type, so a node's step goes straight to that field and
-// passes the others by. A record with a positional field of its own (or a
-// path whose first name two fields answer) is walked step by step instead.
-struct FieldVisit {
-  using Visit = void (*)(void* member, const RowStep& step, SlotRun& run);
-  std::size_t offset = 0;
-  Visit visit = nullptr;  // null: the record has no such field
-};
-
-template <class M>
-void visit_member(void* member, const RowStep& step, SlotRun& run) {
-  PathSlots(step, run).value(*static_cast<M*>(member), 1);
-}
-
-// The record field a typed step takes (the first field of its name that
-// holds the step's type, a present optional or a box answering for the value
-// inside), resolved once per row: where it sits and how to reach the value.
-struct TypedField {
-  using Get = void* (*)(void* member);
-  std::size_t offset = 0;
-  Get get = nullptr;  // null: the record has no such field
-};
-
-// The types a typed step looks for, in the order it asks (the ordering
-// steps take an ORDER BY record, or else a list of ordering items).
-constexpr std::size_t kTypedChoices = 2;
-constexpr std::size_t kSteps = std::tuple_size_v<decltype(Row::steps)>;
-
-struct RowFields {
-  std::array<FieldVisit, kSteps> slots{};
-  bool by_step = false;
-  std::array<std::array<TypedField, kTypedChoices>, kSteps> typed{};
-
-  // The value of the field that the typed step `index` resolved for its
-  // `choice`-th type `T`, or null when the record has none (or an absent one).
-  template <class T, class R>
-  T* field(R& record, std::size_t index, std::size_t choice) const {
-    const TypedField& f = typed[index][choice];
-    if (!f.get) return nullptr;
-    return static_cast<T*>(f.get(reinterpret_cast<unsigned char*>(&record) + f.offset));
-  }
-};
-
+// Whether a field of type `M` is the `T` a typed step looks for: the value
+// itself, or an optional or a box answering for the value inside.
 template <class M, class T>
-void* typed_member(void* member) {
-  auto& m = *static_cast<M*>(member);
+constexpr bool holds_typed() {
   if constexpr (std::is_same_v<M, T>) {
-    return &m;
+    return true;
+  } else if constexpr (detail::kHasInner<M>) {
+    return std::is_same_v<detail::Inner<M>, T>;
   } else {
-    return detail::inner_value(m);
+    return false;
   }
 }
 
-// Where the field named `name` holding a `T` sits in records of type `R`.
+// The index of the first field of records `R` named `name` that holds a
+// `T`, or the field count when there is none.
 template <class T, class R>
-TypedField resolve_typed_field(R& record, std::string_view name) {
-  TypedField found;
-  const auto* base = reinterpret_cast<const unsigned char*>(&record);
-  R::fields(record, [&](FieldInfo fi, auto& member) {
-    using M = std::remove_cvref_t<decltype(member)>;
-    constexpr bool kHolds = [] {
-      if constexpr (std::is_same_v<M, T>) {
-        return true;
-      } else if constexpr (detail::kHasInner<M>) {
-        return std::is_same_v<detail::Inner<M>, T>;
-      } else {
-        return false;
-      }
-    }();
-    if constexpr (kHolds) {
-      if (!found.get && !fi.is_positional() && fi.name == name) {
-        found.offset = static_cast<std::size_t>(reinterpret_cast<const unsigned char*>(&member) - base);
-        found.get = &typed_member<M, T>;
-      }
-    }
-  });
-  return found;
-}
-
-// The fields of the typed step `rs` in records of type `R`.
-template <class R>
-std::array<TypedField, kTypedChoices> resolve_typed_step(R& record, const RowStep& rs) {
-  switch (rs.step) {
-    case Step::JoinList:
-    case Step::EachJoin:
-      return {resolve_typed_field<std::vector<ast::Join>>(record, rs.path)};
-    case Step::EachTableRef:
-      return {resolve_typed_field<std::vector<ast::TableRef>>(record, rs.path)};
-    case Step::TableRef:
-      return {resolve_typed_field<ast::TableRef>(record, rs.path)};
-    case Step::From:
-      return {resolve_typed_field<ast::From>(record, rs.path)};
-    case Step::OrderedItems:
-    case Step::OrderedList:
-      return {resolve_typed_field<ast::OrderBy>(record, rs.path),
-              resolve_typed_field<std::vector<ast::Ordered>>(record, rs.path)};
-    case Step::OrderedStrict:
-      return {resolve_typed_field<ast::Over>(record, rs.path)};
-    case Step::WindowOrders:
-      return {resolve_typed_field<std::vector<ast::NamedWindow>>(record, rs.path)};
-    case Step::DataType:
-      return {resolve_typed_field<ast::DataType>(record, rs.path)};
-    case Step::Output:
-      return {resolve_typed_field<ast::OutputClause>(record, rs.path)};
-    case Step::WithClause:
-      return {resolve_typed_field<ast::With>(record, rs.path)};
-    default:
-      return {};
+constexpr std::size_t typed_field_index(std::string_view name) {
+  constexpr auto kHolds = []<std::size_t... J>(std::index_sequence<J...>) {
+    return std::array<bool, sizeof...(J)>{holds_typed<FieldType<R, J>, T>()...};
   }
+  (std::make_index_sequence<R::kFieldCount>{});
+  for (std::size_t j = 0; j < R::kFieldCount; ++j) {
+    const FieldInfo& fi = FieldsOf<R>::kInfo[j];
+    if (kHolds[j] && !fi.is_positional() && fi.name == name) return j;
+  }
+  return R::kFieldCount;
 }
 
-template <class R>
-RowFields resolve_row_fields(const Row& row) {
-  RowFields out;
-  R record{};
-  const auto* base = reinterpret_cast<const unsigned char*>(&record);
-  R::fields(record, [&](FieldInfo fi, auto& member) {
-    using M = std::remove_cvref_t<decltype(member)>;
-    if (fi.is_positional()) out.by_step = true;
-    if constexpr (detail::holds_expr<M>()) {
-      if (!fi.walk) return;
-      const auto offset = static_cast<std::size_t>(reinterpret_cast<const unsigned char*>(&member) - base);
-      for (std::size_t s = 0; s < row.steps.size(); ++s) {
-        const RowStep& rs = row.steps[s];
-        if (!slot_step(rs.step) || rs.depth == 0 || fi.name != rs.names[0]) continue;
-        if (out.slots[s].visit) out.by_step = true;
-        out.slots[s] = FieldVisit{offset, &visit_member<M>};
-      }
+// The value of the field that the typed step `I` of kind `K`'s row takes as
+// a `T`, or null when the record has none (or an absent one).
+template <class T, Kind K, std::size_t I, class R>
+T* typed_field(R& record) {
+  constexpr std::size_t kJ = typed_field_index<T, R>(kStepOf<K, I>.path);
+  if constexpr (kJ == R::kFieldCount) {
+    return nullptr;
+  } else {
+    auto& member = field_at<kJ>(record);
+    if constexpr (std::is_same_v<FieldType<R, kJ>, T>) {
+      return &member;
+    } else {
+      return detail::inner_value(member);
     }
-  });
-  for (std::size_t s = 0; s < row.steps.size(); ++s) out.typed[s] = resolve_typed_step(record, row.steps[s]);
-  return out;
+  }
 }
 
 // A `when` or `changes` clause of a table, wrapped as a node of its own kind
@@ -464,66 +403,59 @@ Status transform_clause(Clause& clause, NodeCallback& callback) {
 // One step of a row over the node's record; which step it is, and so what
 // it takes and where, is known when the row's runner is compiled.
 template <Kind K, std::size_t I, class R>
-Status run_step(Expression& node, R& record, const RowFields& fields, NodeCallback& callback) {
-  constexpr const RowStep& rs = kRows[kRowIndex[static_cast<std::size_t>(K)]].steps[I];
-  constexpr std::size_t index = I;
+Status run_step(Expression& node, R& record, NodeCallback& callback) {
+  constexpr const RowStep& rs = kStepOf<K, I>;
   if constexpr (slot_step(rs.step)) {
     // The first-error walk differs from the strict rule only in when the
     // error is reported (after the walk); nothing is visited after it.
     static_assert(rs.depth > 0 && rs.depth <= RowStep::kNames,
                   "a slot step names a path of at most four fields");
     SlotRun run(callback, rs.step == Step::Lenient);
-    if (fields.by_step) {
-      PathSlots(rs, run).record(record, 0);
-    } else if (const FieldVisit& v = fields.slots[index]; v.visit) {
-      v.visit(reinterpret_cast<unsigned char*>(&record) + v.offset, rs, run);
-    }
+    PathSlots<K, I>(run).template record<0>(record);
     return run.take();
   } else if constexpr (rs.step == Step::JoinList) {
-    if (auto* joins = fields.field<std::vector<ast::Join>>(record, index, 0))
+    if (auto* joins = typed_field<std::vector<ast::Join>, K, I>(record))
       return transform_join_list(*joins, callback);
     return {};
   } else if constexpr (rs.step == Step::EachJoin) {
-    if (auto* joins = fields.field<std::vector<ast::Join>>(record, index, 0))
+    if (auto* joins = typed_field<std::vector<ast::Join>, K, I>(record))
       return transform_each_join(*joins, callback);
     return {};
   } else if constexpr (rs.step == Step::EachTableRef) {
-    if (auto* tables = fields.field<std::vector<ast::TableRef>>(record, index, 0))
+    if (auto* tables = typed_field<std::vector<ast::TableRef>, K, I>(record))
       return transform_each_table_ref(*tables, callback);
     return {};
   } else if constexpr (rs.step == Step::TableRef) {
-    if (auto* table = fields.field<ast::TableRef>(record, index, 0))
-      return transform_table_ref(*table, callback);
+    if (auto* table = typed_field<ast::TableRef, K, I>(record)) return transform_table_ref(*table, callback);
     return {};
   } else if constexpr (rs.step == Step::From) {
-    if (auto* from = fields.field<ast::From>(record, index, 0)) return transform_from(*from, callback);
+    if (auto* from = typed_field<ast::From, K, I>(record)) return transform_from(*from, callback);
     return {};
   } else if constexpr (rs.step == Step::OrderedItems || rs.step == Step::OrderedList) {
-    if (auto* order_by = fields.field<ast::OrderBy>(record, index, 0)) {
+    if (auto* order_by = typed_field<ast::OrderBy, K, I>(record)) {
       return transform_ordered_items(order_by->expressions, callback);
-    } else if (auto* items = fields.field<std::vector<ast::Ordered>>(record, index, 1)) {
+    } else if (auto* items = typed_field<std::vector<ast::Ordered>, K, I>(record)) {
       return transform_ordered_items(*items, callback);
     }
     return {};
   } else if constexpr (rs.step == Step::OrderedStrict) {
-    if (auto* over = fields.field<ast::Over>(record, index, 0))
+    if (auto* over = typed_field<ast::Over, K, I>(record))
       return transform_ordered_items_strict(over->order_by, callback);
     return {};
   } else if constexpr (rs.step == Step::WindowOrders) {
-    if (auto* windows = fields.field<std::vector<ast::NamedWindow>>(record, index, 0)) {
+    if (auto* windows = typed_field<std::vector<ast::NamedWindow>, K, I>(record)) {
       for (auto& w : *windows) TW_CHECK(transform_ordered_items(w.spec.order_by, callback));
     }
     return {};
   } else if constexpr (rs.step == Step::DataType) {
-    if (auto* type = fields.field<ast::DataType>(record, index, 0))
-      return transform_data_type(*type, callback);
+    if (auto* type = typed_field<ast::DataType, K, I>(record)) return transform_data_type(*type, callback);
     return {};
   } else if constexpr (rs.step == Step::Output) {
-    if (auto* output = fields.field<ast::OutputClause>(record, index, 0))
+    if (auto* output = typed_field<ast::OutputClause, K, I>(record))
       return transform_output_clause(*output, callback);
     return {};
   } else if constexpr (rs.step == Step::WithClause) {
-    if (auto* with = fields.field<ast::With>(record, index, 0)) return transform_with_clause(*with, callback);
+    if (auto* with = typed_field<ast::With, K, I>(record)) return transform_with_clause(*with, callback);
     return {};
   } else {
     static_assert(rs.step == Step::Clauses);
@@ -549,19 +481,17 @@ constexpr std::size_t active_steps(const Row& row) {
 // Step `I`, when the steps before it succeeded; its failure is kept in
 // `status` and ends the row.
 template <Kind K, std::size_t I, class R>
-bool step_succeeds(Expression& node, R& record, const RowFields& fields, NodeCallback& callback,
-                   Status& status) {
-  Status r = run_step<K, I>(node, record, fields, callback);
+bool step_succeeds(Expression& node, R& record, NodeCallback& callback, Status& status) {
+  Status r = run_step<K, I>(node, record, callback);
   if (r) return true;
   status = std::move(r);
   return false;
 }
 
 template <Kind K, class R, std::size_t... I>
-Status run_steps(Expression& node, R& record, const RowFields& fields, NodeCallback& callback,
-                 std::index_sequence<I...> /*steps*/) {
+Status run_steps(Expression& node, R& record, NodeCallback& callback, std::index_sequence<I...> /*steps*/) {
   Status status;
-  (void)(step_succeeds<K, I>(node, record, fields, callback, status) && ...);
+  (void)(step_succeeds<K, I>(node, record, callback, status) && ...);
   return status;
 }
 
@@ -571,8 +501,7 @@ template <Kind K>
 Status run_row(Expression& node, NodeCallback& callback) {
   using R = typename ast::KindRecord<K>::type;
   constexpr const Row& row = kRows[kRowIndex[static_cast<std::size_t>(K)]];
-  static const RowFields fields = resolve_row_fields<R>(row);
-  return run_steps<K>(node, *static_cast<R*>(node.payload()), fields, callback,
+  return run_steps<K>(node, *static_cast<R*>(node.payload()), callback,
                       std::make_index_sequence<active_steps(row)>{});
 }
 
