@@ -195,12 +195,16 @@ TW_INLINE std::uint32_t utf8_word_end(const unsigned char* s, std::uint32_t n, s
       const std::uint32_t word = word_mask16(v) | high;
       const std::uint32_t stop = ~word & 0xFFFFu;
       const std::uint32_t run = stop == 0 ? 16u : static_cast<std::uint32_t>(__builtin_ctz(stop));
-      // Lead bytes (0xC0 and up) within the run.
-      const auto cont = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(
-          _mm_and_si128(v, _mm_set1_epi8(static_cast<char>(0xC0))), _mm_set1_epi8(static_cast<char>(0x80)))));
-      for (std::uint32_t leads = high & ~cont & ((1u << run) - 1); leads != 0; leads &= leads - 1) {
-        const auto k = static_cast<std::uint32_t>(__builtin_ctz(leads));
-        if (!utf8_alphanumeric_at(s + p + k)) return p + k;
+      // Lead bytes (0xC0 and up) within the run; a run of ASCII has none
+      // to ask.
+      const std::uint32_t past_ascii = high & ((1u << run) - 1);
+      if (past_ascii != 0) {
+        const auto cont = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(
+            _mm_and_si128(v, _mm_set1_epi8(static_cast<char>(0xC0))), _mm_set1_epi8(static_cast<char>(0x80)))));
+        for (std::uint32_t leads = past_ascii & ~cont; leads != 0; leads &= leads - 1) {
+          const auto k = static_cast<std::uint32_t>(__builtin_ctz(leads));
+          if (!utf8_alphanumeric_at(s + p + k)) return p + k;
+        }
       }
       p += run;
       if (run < 16) break;
@@ -264,7 +268,7 @@ class ContinuationCounts {
   }
 #if defined(__SSE2__)
   // A long text's tables over the whole text, left for the UTF-8 check to
-  // fill as it reads each block (`ascii_block`, `mixed_block`) and to close
+  // fill as it reads each block (through a `Writer`) and to close
   // (`finish`): one pass over the text instead of two.
   explicit ContinuationCounts(std::uint32_t n)
       : last_lead_(0),
@@ -275,21 +279,30 @@ class ContinuationCounts {
     in_block_ = heap_in_block_.get();
     block_ = heap_block_.get();
   }
-  // Block `at` (a multiple of sixteen) holds no continuation byte.
-  TW_INLINE void ascii_block(std::uint32_t at) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(in_block_ + at), _mm_setzero_si128());
-    block_[at / 16] = total_;
-  }
-  // Block `at` has continuation bytes where `cont` is all ones.
-  TW_INLINE void mixed_block(std::uint32_t at, __m128i cont) {
-    const __m128i before = prefix_before16(cont);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(in_block_ + at), before);
-    block_[at / 16] = total_;
-    total_ += static_cast<std::uint32_t>(_mm_extract_epi16(_mm_sub_epi8(before, cont), 7)) >> 8;
-  }
-  // Every block read: `last_lead` is where the last multi-byte character
-  // begins. The end itself may begin a block of its own.
-  void finish(std::uint32_t last_lead) {
+  // The tables' places and the count so far, held by the check as a value so
+  // that they stay in registers over its stores.
+  struct Writer {
+    std::uint8_t* in_block;
+    std::uint32_t* block;
+    std::uint32_t total;
+    // Block `at` (a multiple of sixteen) holds no continuation byte.
+    TW_INLINE void ascii_block(std::uint32_t at) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(in_block + at), _mm_setzero_si128());
+      block[at / 16] = total;
+    }
+    // Block `at` has continuation bytes where `cont` is all ones.
+    TW_INLINE void mixed_block(std::uint32_t at, __m128i cont) {
+      const __m128i before = prefix_before16(cont);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(in_block + at), before);
+      block[at / 16] = total;
+      total += static_cast<std::uint32_t>(_mm_extract_epi16(_mm_sub_epi8(before, cont), 7)) >> 8;
+    }
+  };
+  Writer writer() { return {in_block_, block_, 0}; }
+  // Every block read through `w`: `last_lead` is where the last multi-byte
+  // character begins. The end itself may begin a block of its own.
+  void finish(const Writer& w, std::uint32_t last_lead) {
+    total_ = w.total;
     last_lead_ = last_lead;
     if (cover_ % 16 == 0) block_[cover_ / 16] = total_;
     in_block_[cover_] = static_cast<std::uint8_t>(total_ - block_[cover_ / 16]);
@@ -311,6 +324,28 @@ class ContinuationCounts {
   }
   // The same for any text.
   TW_INLINE std::uint32_t before(std::uint32_t b) const { return flat_ ? flat_before(b) : block_before(b); }
+  // The tables of a short text (`kFlat`) or of a long one as values, for a
+  // loop that writes spans: a look-up through them needs no load of the
+  // tables' places after each store.
+  template <bool kFlat>
+  struct Lookup {
+    const std::uint16_t* flat;
+    const std::uint8_t* in_block;
+    const std::uint32_t* block;
+    std::uint32_t cover;
+    TW_INLINE std::uint32_t operator()(std::uint32_t b) const {
+      const std::uint32_t i = std::min(b, cover);
+      if constexpr (kFlat) {
+        return flat[i];
+      } else {
+        return block[i / 16] + in_block[i];
+      }
+    }
+  };
+  template <bool kFlat>
+  Lookup<kFlat> lookup() const {
+    return {flat_counts_, in_block_, block_, cover_};
+  }
   // The continuation bytes of the characters that begin before `b`, for
   // any offset (one inside a character counts that character whole).
   std::uint32_t through(const unsigned char* s, std::uint32_t n, std::uint32_t b) const {
@@ -437,41 +472,39 @@ class ContinuationCounts {
 // up its start, its end and the start of its line (columns count from the
 // end; the line's count is kept while spans stay on it). In a long text a
 // span on a line that begins after the last multi-byte character moves back
-// by all continuation bytes.
+// by all continuation bytes (`operator()`); `looked_up` converts any span
+// by the look-ups alone, as fits those that begin at or before that
+// character.
 template <bool kFlat>
 class SpanChars {
  public:
+  static constexpr bool kShortText = kFlat;
   explicit SpanChars(const ContinuationCounts& counts)
-      : counts_(counts), last_(counts.last_lead()), total_(counts.total()) {}
+      : before_(counts.lookup<kFlat>()), last_(counts.last_lead()), total_(counts.total()) {}
   TW_INLINE void operator()(Span& s) {
-    const std::uint32_t line_start = s.end + 1 - s.column;
     if constexpr (!kFlat) {
-      if (s.start > last_ && line_start > last_) {
+      if (s.start > last_ && s.end + 1 - s.column > last_) {
         s.start -= total_;
         s.end -= total_;
         return;
       }
     }
+    looked_up(s);
+  }
+  TW_INLINE void looked_up(Span& s) {
+    const std::uint32_t line_start = s.end + 1 - s.column;
     if (line_start != line_start_) {
       line_start_ = line_start;
-      line_extra_ = before(line_start);
+      line_extra_ = before_(line_start);
     }
-    const std::uint32_t at_end = before(s.end);
+    const std::uint32_t at_end = before_(s.end);
     s.column += line_extra_ - at_end;
-    s.start -= before(s.start);
+    s.start -= before_(s.start);
     s.end -= at_end;
   }
 
  private:
-  TW_INLINE std::uint32_t before(std::uint32_t b) const {
-    if constexpr (kFlat) {
-      return counts_.flat_before(b);
-    } else {
-      return counts_.block_before(b);
-    }
-  }
-
-  const ContinuationCounts& counts_;
+  ContinuationCounts::Lookup<kFlat> before_;
   std::uint32_t last_;   // where the last multi-byte character begins
   std::uint32_t total_;  // the text's continuation bytes
   // The start of the line last met and the continuation bytes before it.
@@ -2414,7 +2447,14 @@ Result<std::vector<Token>> run_utf8_scanner(const SettingsView& view, std::strin
   if (!scanner.run()) return scanner.take_error();
   std::vector<Token> tokens = scanner.take_tokens();
   const auto convert_all = [&](auto convert) {
-    for (Token& t : tokens) convert(t.span);
+    // Tokens come in text order: those that begin past the last multi-byte
+    // character are the last ones, and only they may skip the look-ups.
+    std::size_t past_last = tokens.size();
+    if constexpr (!decltype(convert)::kShortText) {
+      while (past_last > 0 && tokens[past_last - 1].span.start > continuations.last_lead()) --past_last;
+    }
+    for (std::size_t i = 0; i < past_last; ++i) convert.looked_up(tokens[i].span);
+    for (std::size_t i = past_last; i < tokens.size(); ++i) convert(tokens[i].span);
     if (summary) {
       for (Span& span : summary->paren_depth_spans) convert(span);
       for (Span& span : summary->function_depth_spans) convert(span);
@@ -2466,6 +2506,8 @@ struct NoCounts {
 #if defined(__SSE2__)
   static TW_INLINE void ascii_block(std::uint32_t /*at*/) {}
   static TW_INLINE void mixed_block(std::uint32_t /*at*/, __m128i /*cont*/) {}
+  NoCounts writer() const { return {}; }
+  static void finish(NoCounts /*w*/, std::uint32_t /*last_lead*/) {}
 #endif
 };
 
@@ -2489,12 +2531,13 @@ bool well_formed_utf8(std::string_view text, std::uint32_t& last_lead, [[maybe_u
   std::size_t i = 0;
 #if defined(__SSE2__)
   std::uint32_t carry = 0;  // bit k: byte k of the next block must continue a sequence
+  auto tables = counts.writer();
   // The sixteen bytes at `p` (seventeen readable), the text's from `at` on.
   const auto block = [&](const unsigned char* p, std::size_t at) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     const auto high = static_cast<std::uint32_t>(_mm_movemask_epi8(v));
     if (high == 0) {
-      counts.ascii_block(static_cast<std::uint32_t>(at));
+      tables.ascii_block(static_cast<std::uint32_t>(at));
       return carry == 0;
     }
     const auto bits_of = [&](int mask, int value) {
@@ -2503,7 +2546,7 @@ bool well_formed_utf8(std::string_view text, std::uint32_t& last_lead, [[maybe_u
     };
     const __m128i cont_bytes = bits_of(0xC0, 0x80);
     const auto cont = static_cast<std::uint32_t>(_mm_movemask_epi8(cont_bytes));
-    counts.mixed_block(static_cast<std::uint32_t>(at), cont_bytes);
+    tables.mixed_block(static_cast<std::uint32_t>(at), cont_bytes);
     const std::uint32_t lead2 = high & ~cont;  // 0xC0 and up
     const auto lead3 = static_cast<std::uint32_t>(_mm_movemask_epi8(bits_of(0xE0, 0xE0)));
     const auto lead4 = static_cast<std::uint32_t>(_mm_movemask_epi8(bits_of(0xF0, 0xF0)));
@@ -2551,6 +2594,7 @@ bool well_formed_utf8(std::string_view text, std::uint32_t& last_lead, [[maybe_u
     i = n;
   }
   if (carry != 0) return false;
+  counts.finish(tables, last_lead);
 #endif
   while (i < n) {
     if (i + 32 <= n) {
@@ -2616,7 +2660,6 @@ bool utf8_bytes_scannable(const SettingsView& view) {
       // A long text's counts are kept as the check reads it.
       ContinuationCounts counts(n);
       if (well_formed_utf8(sql, last_lead, counts) && last_lead != kNoLead) {
-        counts.finish(last_lead);
         if (ranges) return run_utf8_scanner<true>(view, sql, counts, summary, token_budget);
         return run_utf8_scanner<false>(view, sql, counts, summary, token_budget);
       }
