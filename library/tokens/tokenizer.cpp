@@ -199,8 +199,9 @@ TW_INLINE std::uint32_t utf8_word_end(const unsigned char* s, std::uint32_t n, s
       // to ask.
       const std::uint32_t past_ascii = high & ((1u << run) - 1);
       if (past_ascii != 0) {
-        const auto cont = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(
-            _mm_and_si128(v, _mm_set1_epi8(static_cast<char>(0xC0))), _mm_set1_epi8(static_cast<char>(0x80)))));
+        const auto cont = static_cast<std::uint32_t>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(static_cast<char>(0xC0))),
+                                             _mm_set1_epi8(static_cast<char>(0x80)))));
         for (std::uint32_t leads = past_ascii & ~cont; leads != 0; leads &= leads - 1) {
           const auto k = static_cast<std::uint32_t>(__builtin_ctz(leads));
           if (!utf8_alphanumeric_at(s + p + k)) return p + k;
