@@ -195,12 +195,17 @@ TW_INLINE std::uint32_t utf8_word_end(const unsigned char* s, std::uint32_t n, s
       const std::uint32_t word = word_mask16(v) | high;
       const std::uint32_t stop = ~word & 0xFFFFu;
       const std::uint32_t run = stop == 0 ? 16u : static_cast<std::uint32_t>(__builtin_ctz(stop));
-      // Lead bytes (0xC0 and up) within the run.
-      const auto cont = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(
-          _mm_and_si128(v, _mm_set1_epi8(static_cast<char>(0xC0))), _mm_set1_epi8(static_cast<char>(0x80)))));
-      for (std::uint32_t leads = high & ~cont & ((1u << run) - 1); leads != 0; leads &= leads - 1) {
-        const auto k = static_cast<std::uint32_t>(__builtin_ctz(leads));
-        if (!utf8_alphanumeric_at(s + p + k)) return p + k;
+      // Lead bytes (0xC0 and up) within the run; a run of ASCII has none
+      // to ask.
+      const std::uint32_t past_ascii = high & ((1u << run) - 1);
+      if (past_ascii != 0) {
+        const auto cont = static_cast<std::uint32_t>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(static_cast<char>(0xC0))),
+                                             _mm_set1_epi8(static_cast<char>(0x80)))));
+        for (std::uint32_t leads = past_ascii & ~cont; leads != 0; leads &= leads - 1) {
+          const auto k = static_cast<std::uint32_t>(__builtin_ctz(leads));
+          if (!utf8_alphanumeric_at(s + p + k)) return p + k;
+        }
       }
       p += run;
       if (run < 16) break;
@@ -262,8 +267,52 @@ class ContinuationCounts {
       count_blocks(s, n);
     }
   }
+#if defined(__SSE2__)
+  // A long text's tables over the whole text, left for the UTF-8 check to
+  // fill as it reads each block (through a `Writer`) and to close
+  // (`finish`): one pass over the text instead of two.
+  explicit ContinuationCounts(std::uint32_t n)
+      : last_lead_(0),
+        flat_(false),
+        cover_(n),
+        heap_in_block_(new std::uint8_t[(std::size_t{n} / 16 + 1) * 16]),
+        heap_block_(new std::uint32_t[std::size_t{n} / 16 + 1]) {
+    in_block_ = heap_in_block_.get();
+    block_ = heap_block_.get();
+  }
+  // The tables' places and the count so far, held by the check as a value so
+  // that they stay in registers over its stores.
+  struct Writer {
+    std::uint8_t* in_block;
+    std::uint32_t* block;
+    std::uint32_t total;
+    // Block `at` (a multiple of sixteen) holds no continuation byte.
+    TW_INLINE void ascii_block(std::uint32_t at) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(in_block + at), _mm_setzero_si128());
+      block[at / 16] = total;
+    }
+    // Block `at` has continuation bytes where `cont` is all ones.
+    TW_INLINE void mixed_block(std::uint32_t at, __m128i cont) {
+      const __m128i before = prefix_before16(cont);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(in_block + at), before);
+      block[at / 16] = total;
+      total += static_cast<std::uint32_t>(_mm_extract_epi16(_mm_sub_epi8(before, cont), 7)) >> 8;
+    }
+  };
+  Writer writer() { return {in_block_, block_, 0}; }
+  // Every block read through `w`: `last_lead` is where the last multi-byte
+  // character begins. The end itself may begin a block of its own.
+  void finish(const Writer& w, std::uint32_t last_lead) {
+    total_ = w.total;
+    last_lead_ = last_lead;
+    if (cover_ % 16 == 0) block_[cover_ / 16] = total_;
+    in_block_[cover_] = static_cast<std::uint8_t>(total_ - block_[cover_ / 16]);
+  }
+#endif
   ContinuationCounts(const ContinuationCounts&) = delete;
   ContinuationCounts& operator=(const ContinuationCounts&) = delete;
+  // Texts of this many bytes or more keep counts per block.
+  static constexpr std::uint32_t kFlatBytes = 1024;
 
   bool flat() const { return flat_; }
   // The continuation bytes before offset `b` (a character boundary) of a
@@ -276,6 +325,28 @@ class ContinuationCounts {
   }
   // The same for any text.
   TW_INLINE std::uint32_t before(std::uint32_t b) const { return flat_ ? flat_before(b) : block_before(b); }
+  // The tables of a short text (`kFlat`) or of a long one as values, for a
+  // loop that writes spans: a look-up through them needs no load of the
+  // tables' places after each store.
+  template <bool kFlat>
+  struct Lookup {
+    const std::uint16_t* flat;
+    const std::uint8_t* in_block;
+    const std::uint32_t* block;
+    std::uint32_t cover;
+    TW_INLINE std::uint32_t operator()(std::uint32_t b) const {
+      const std::uint32_t i = std::min(b, cover);
+      if constexpr (kFlat) {
+        return flat[i];
+      } else {
+        return block[i / 16] + in_block[i];
+      }
+    }
+  };
+  template <bool kFlat>
+  Lookup<kFlat> lookup() const {
+    return {flat_counts_, in_block_, block_, cover_};
+  }
   // The continuation bytes of the characters that begin before `b`, for
   // any offset (one inside a character counts that character whole).
   std::uint32_t through(const unsigned char* s, std::uint32_t n, std::uint32_t b) const {
@@ -287,24 +358,25 @@ class ContinuationCounts {
   std::uint32_t last_lead() const { return last_lead_; }
 
  private:
-  static constexpr std::uint32_t kFlatBytes = 1024;
   static constexpr std::uint32_t kInlineBytes = 256;
 
 #if defined(__SSE2__)
-  // For each of the 16 bytes at `p`, the continuation bytes before it among
-  // them (a prefix sum of the continuation bytes moved one byte on); the
-  // block's own count goes to `count`.
+  // For each of 16 bytes, the continuation bytes before it among them, given
+  // where they are (`cont`: all ones at each): a prefix sum moved one byte on.
+  static TW_INLINE __m128i prefix_before16(__m128i cont) {
+    __m128i before = _mm_slli_si128(_mm_sub_epi8(_mm_setzero_si128(), cont), 1);
+    before = _mm_add_epi8(before, _mm_slli_si128(before, 1));
+    before = _mm_add_epi8(before, _mm_slli_si128(before, 2));
+    before = _mm_add_epi8(before, _mm_slli_si128(before, 4));
+    return _mm_add_epi8(before, _mm_slli_si128(before, 8));
+  }
+  // The same for the 16 bytes at `p`; the block's own count goes to `count`.
   static TW_INLINE __m128i counts_before16(const unsigned char* p, std::uint32_t& count) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     const __m128i cont = _mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(static_cast<char>(0xC0))),
                                         _mm_set1_epi8(static_cast<char>(0x80)));
-    const __m128i ones = _mm_sub_epi8(_mm_setzero_si128(), cont);
-    __m128i before = _mm_slli_si128(ones, 1);
-    before = _mm_add_epi8(before, _mm_slli_si128(before, 1));
-    before = _mm_add_epi8(before, _mm_slli_si128(before, 2));
-    before = _mm_add_epi8(before, _mm_slli_si128(before, 4));
-    before = _mm_add_epi8(before, _mm_slli_si128(before, 8));
-    count = static_cast<std::uint32_t>(_mm_extract_epi16(_mm_add_epi8(before, ones), 7)) >> 8;
+    const __m128i before = prefix_before16(cont);
+    count = static_cast<std::uint32_t>(_mm_extract_epi16(_mm_sub_epi8(before, cont), 7)) >> 8;
     return before;
   }
 #endif
@@ -401,41 +473,39 @@ class ContinuationCounts {
 // up its start, its end and the start of its line (columns count from the
 // end; the line's count is kept while spans stay on it). In a long text a
 // span on a line that begins after the last multi-byte character moves back
-// by all continuation bytes.
+// by all continuation bytes (`operator()`); `looked_up` converts any span
+// by the look-ups alone, as fits those that begin at or before that
+// character.
 template <bool kFlat>
 class SpanChars {
  public:
+  static constexpr bool kShortText = kFlat;
   explicit SpanChars(const ContinuationCounts& counts)
-      : counts_(counts), last_(counts.last_lead()), total_(counts.total()) {}
+      : before_(counts.lookup<kFlat>()), last_(counts.last_lead()), total_(counts.total()) {}
   TW_INLINE void operator()(Span& s) {
-    const std::uint32_t line_start = s.end + 1 - s.column;
     if constexpr (!kFlat) {
-      if (s.start > last_ && line_start > last_) {
+      if (s.start > last_ && s.end + 1 - s.column > last_) {
         s.start -= total_;
         s.end -= total_;
         return;
       }
     }
+    looked_up(s);
+  }
+  TW_INLINE void looked_up(Span& s) {
+    const std::uint32_t line_start = s.end + 1 - s.column;
     if (line_start != line_start_) {
       line_start_ = line_start;
-      line_extra_ = before(line_start);
+      line_extra_ = before_(line_start);
     }
-    const std::uint32_t at_end = before(s.end);
+    const std::uint32_t at_end = before_(s.end);
     s.column += line_extra_ - at_end;
-    s.start -= before(s.start);
+    s.start -= before_(s.start);
     s.end -= at_end;
   }
 
  private:
-  TW_INLINE std::uint32_t before(std::uint32_t b) const {
-    if constexpr (kFlat) {
-      return counts_.flat_before(b);
-    } else {
-      return counts_.block_before(b);
-    }
-  }
-
-  const ContinuationCounts& counts_;
+  ContinuationCounts::Lookup<kFlat> before_;
   std::uint32_t last_;   // where the last multi-byte character begins
   std::uint32_t total_;  // the text's continuation bytes
   // The start of the line last met and the continuation bytes before it.
@@ -2363,22 +2433,29 @@ Result<std::vector<Token>> run_scanner(const SettingsView& view, const Ch* text,
   return scanner.take_tokens();
 }
 
-// The byte scanner over well-formed UTF-8 whose last multi-byte character
-// begins at `last_lead`; spans come out counting characters.
+// The byte scanner over well-formed UTF-8 past ASCII whose continuation
+// bytes are counted in `continuations`; spans come out counting characters.
 template <bool kRanges>
 Result<std::vector<Token>> run_utf8_scanner(const SettingsView& view, std::string_view sql,
-                                            std::uint32_t last_lead, TokenizerGuardSummary* summary,
+                                            const ContinuationCounts& continuations,
+                                            TokenizerGuardSummary* summary,
                                             std::optional<std::uint64_t> token_budget) {
   const auto n = static_cast<std::uint32_t>(sql.size());
   const auto* s = reinterpret_cast<const unsigned char*>(sql.data());
-  const ContinuationCounts continuations(s, n, last_lead);
   const std::uint32_t characters = n - continuations.total();
   Scanner<unsigned char, kRanges, true> scanner(view, s, n, characters, sql.data(), summary, token_budget,
                                                 &continuations);
   if (!scanner.run()) return scanner.take_error();
   std::vector<Token> tokens = scanner.take_tokens();
   const auto convert_all = [&](auto convert) {
-    for (Token& t : tokens) convert(t.span);
+    // Tokens come in text order: those that begin past the last multi-byte
+    // character are the last ones, and only they may skip the look-ups.
+    std::size_t past_last = tokens.size();
+    if constexpr (!decltype(convert)::kShortText) {
+      while (past_last > 0 && tokens[past_last - 1].span.start > continuations.last_lead()) --past_last;
+    }
+    for (std::size_t i = 0; i < past_last; ++i) convert.looked_up(tokens[i].span);
+    for (std::size_t i = past_last; i < tokens.size(); ++i) convert(tokens[i].span);
     if (summary) {
       for (Span& span : summary->paren_depth_spans) convert(span);
       for (Span& span : summary->function_depth_spans) convert(span);
@@ -2425,9 +2502,21 @@ TW_INLINE bool utf8_sequence_ok(const unsigned char* p, unsigned char b0, std::s
 
 constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
 
+// The UTF-8 check of a text that keeps no counts.
+struct NoCounts {
+#if defined(__SSE2__)
+  static TW_INLINE void ascii_block(std::uint32_t /*at*/) {}
+  static TW_INLINE void mixed_block(std::uint32_t /*at*/, __m128i /*cont*/) {}
+  NoCounts writer() const { return {}; }
+  static void finish(NoCounts /*w*/, std::uint32_t /*last_lead*/) {}
+#endif
+};
+
 // Whether `text` is well-formed UTF-8 (the checks of `first_invalid_utf8`);
 // where its last multi-byte character begins goes to `last_lead` (left as it
-// is when there is none).
+// is when there is none). With SSE2 each block read is handed to `counts`
+// (ContinuationCounts of a long text, or NoCounts); without it `counts` is
+// not used.
 //   - With SSE2, sixteen bytes are checked at a time while seventeen can be
 //     read: a block of ASCII is passed over; otherwise each byte is classed
 //     as a continuation byte or the lead of a sequence of two, three or
@@ -2436,22 +2525,29 @@ constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
 //     lead rules out overlong forms, surrogates and values past U+10FFFF.
 //   - The bytes left are checked a sequence at a time, runs of ASCII
 //     skipped 32 or eight bytes at a time.
-bool well_formed_utf8(std::string_view text, std::uint32_t& last_lead) {
+template <class Counts>
+bool well_formed_utf8(std::string_view text, std::uint32_t& last_lead, [[maybe_unused]] Counts& counts) {
   const auto* s = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t n = text.size();
   std::size_t i = 0;
 #if defined(__SSE2__)
   std::uint32_t carry = 0;  // bit k: byte k of the next block must continue a sequence
+  auto tables = counts.writer();
   // The sixteen bytes at `p` (seventeen readable), the text's from `at` on.
   const auto block = [&](const unsigned char* p, std::size_t at) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     const auto high = static_cast<std::uint32_t>(_mm_movemask_epi8(v));
-    if (high == 0) return carry == 0;
+    if (high == 0) {
+      tables.ascii_block(static_cast<std::uint32_t>(at));
+      return carry == 0;
+    }
     const auto bits_of = [&](int mask, int value) {
       return _mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(static_cast<char>(mask))),
                             _mm_set1_epi8(static_cast<char>(value)));
     };
-    const auto cont = static_cast<std::uint32_t>(_mm_movemask_epi8(bits_of(0xC0, 0x80)));
+    const __m128i cont_bytes = bits_of(0xC0, 0x80);
+    const auto cont = static_cast<std::uint32_t>(_mm_movemask_epi8(cont_bytes));
+    tables.mixed_block(static_cast<std::uint32_t>(at), cont_bytes);
     const std::uint32_t lead2 = high & ~cont;  // 0xC0 and up
     const auto lead3 = static_cast<std::uint32_t>(_mm_movemask_epi8(bits_of(0xE0, 0xE0)));
     const auto lead4 = static_cast<std::uint32_t>(_mm_movemask_epi8(bits_of(0xF0, 0xF0)));
@@ -2499,6 +2595,7 @@ bool well_formed_utf8(std::string_view text, std::uint32_t& last_lead) {
     i = n;
   }
   if (carry != 0) return false;
+  counts.finish(tables, last_lead);
 #endif
   while (i < n) {
     if (i + 32 <= n) {
@@ -2558,9 +2655,24 @@ bool utf8_bytes_scannable(const SettingsView& view) {
   if (utf8_bytes_scannable(view)) {
     constexpr std::uint32_t kNoLead = 0xFFFFFFFFu;
     std::uint32_t last_lead = kNoLead;
-    if (well_formed_utf8(sql, last_lead) && last_lead != kNoLead) {
-      if (ranges) return run_utf8_scanner<true>(view, sql, last_lead, summary, token_budget);
-      return run_utf8_scanner<false>(view, sql, last_lead, summary, token_budget);
+    const auto n = static_cast<std::uint32_t>(sql.size());
+#if defined(__SSE2__)
+    if (n >= ContinuationCounts::kFlatBytes) {
+      // A long text's counts are kept as the check reads it.
+      ContinuationCounts counts(n);
+      if (well_formed_utf8(sql, last_lead, counts) && last_lead != kNoLead) {
+        if (ranges) return run_utf8_scanner<true>(view, sql, counts, summary, token_budget);
+        return run_utf8_scanner<false>(view, sql, counts, summary, token_budget);
+      }
+    } else
+#endif
+    {
+      NoCounts none;
+      if (well_formed_utf8(sql, last_lead, none) && last_lead != kNoLead) {
+        const ContinuationCounts counts(reinterpret_cast<const unsigned char*>(sql.data()), n, last_lead);
+        if (ranges) return run_utf8_scanner<true>(view, sql, counts, summary, token_budget);
+        return run_utf8_scanner<false>(view, sql, counts, summary, token_budget);
+      }
     }
   }
   const std::vector<char32_t> chars = unicode::decode_utf8(sql);

@@ -402,5 +402,45 @@ TEST(Utf8Scan, SpansAreThoseOfTheAsciiTwinAtEveryEdge) {
   }
 }
 
+// Long texts, counted as the UTF-8 check reads them: a letter of two, three
+// or four bytes at every place near the start and near the end (in the last
+// block read whole, across into the zero-padded end, as the last byte), with
+// ASCII filling the rest up to lengths at and past a block's edge, and now
+// and then a second letter in the first block: spans, columns and errors are
+// those of the ASCII twin. The same lead byte cut off from its continuation
+// bytes fails at that byte, wherever the tables had got to.
+TEST(Utf8Scan, LongTextsCountCharactersAtEveryPlaceOfTheLetter) {
+  const std::vector<std::string> letters = {"\xC3\xA9", "\xE4\xB8\xAD", "\xF0\x90\x90\x80"};
+  const Dialect d = dialect_for_type(DialectType::Generic);
+  const auto fill = [](std::size_t from, std::size_t len) {
+    std::string out;
+    for (std::size_t k = from; k < from + len; ++k) out.push_back(k % 29 == 0 ? '\n' : "ab "[k % 3]);
+    return out;
+  };
+  for (const std::size_t n : {1024u, 1025u, 1039u, 1040u, 1041u, 1056u, 2065u}) {
+    for (const std::string& letter : letters) {
+      std::vector<std::size_t> places;
+      for (std::size_t p = 10; p < 30; ++p) places.push_back(p);
+      for (std::size_t p = n - 36; p + letter.size() <= n; ++p) places.push_back(p);
+      for (const std::size_t p : places) {
+        for (const bool second : {false, true}) {
+          std::string head = "SELECT " + fill(7, p - 7);
+          if (second) head.replace(7, 2, "\xC3\xA9");
+          const std::string sql = head + letter + fill(p + letter.size(), n - p - letter.size());
+          SCOPED_TRACE(test_support::case_label(DialectType::Generic, sql));
+          ASSERT_EQ(sql.size(), n);
+          ASSERT_EQ(describe_spans(d, sql), describe_spans(d, ascii_twin(sql)));
+          // The lead alone, an ASCII byte where its first continuation byte was.
+          std::string cut = sql;
+          cut[p + 1] = 'q';
+          auto r = tokenize_sql(d, cut);
+          ASSERT_FALSE(r.ok());
+          EXPECT_EQ(r.error().start, p - (second ? 1u : 0u)) << r.error().to_string();
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tarnwick
