@@ -5,12 +5,10 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -49,11 +47,7 @@ struct RowKinds {
   }
 };
 
-// The words of a kind set, read from its bits as they are (a set is its
-// array of words and nothing else: `KindSet::intersects` tests word against
-// word).
-constexpr std::size_t kKindWords = (kKindCount + 63) / 64;
-static_assert(std::is_trivially_copyable_v<KindSet> && sizeof(KindSet) == kKindWords * sizeof(std::uint64_t));
+constexpr std::size_t kKindWords = KindSet::kWords;
 
 // A test of the kinds a statement holds against a set of kinds, by the
 // words of the set that hold kinds (a load and a mask each), so that a set
@@ -117,18 +111,11 @@ bool dialect_row(const PassRow& row) {
 
 bool built_node_row(const PassRow& row) { return row.action == Action::Node && !row.pending; }
 
-// The word `i` of `set`.
-std::uint64_t kind_word(const KindSet& set, std::size_t i) {
-  std::uint64_t word = 0;
-  std::memcpy(&word, reinterpret_cast<const unsigned char*>(&set) + i * sizeof word, sizeof word);
-  return word;
-}
-
 // The test of `set`.
 KindTest kind_test(const KindSet& set) {
   KindTest out;
   for (std::size_t i = 0; i < kKindWords; ++i) {
-    const std::uint64_t bits = kind_word(set, i);
+    const std::uint64_t bits = set.word(i);
     if (!bits) continue;
     out.index[out.count] = static_cast<std::uint8_t>(i);
     out.bits[out.count++] = bits;
@@ -139,7 +126,7 @@ KindTest kind_test(const KindSet& set) {
 // Whether `held` has a kind of the set whose test is `test`.
 inline bool meets(const KindTest& test, const KindSet& held) {
   for (std::uint8_t i = 0; i < test.count; ++i) {
-    if (kind_word(held, test.index[i]) & test.bits[i]) return true;
+    if (held.word(test.index[i]) & test.bits[i]) return true;
   }
   return false;
 }

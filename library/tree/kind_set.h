@@ -47,8 +47,12 @@ class KindSet {
   }
   constexpr bool operator==(const KindSet&) const = default;
 
- private:
+  // The set as words of 64 kinds each, kind `i` at bit `i % 64` of word
+  // `i / 64`: a test that reads a few words of a set reads them here.
   static constexpr std::size_t kWords = (kKindCount + 63) / 64;
+  constexpr std::uint64_t word(std::size_t i) const { return words_[i]; }
+
+ private:
   std::array<std::uint64_t, kWords> words_{};
 };
 
