@@ -103,7 +103,9 @@ struct PassRow {
   // A node row's: the kinds a statement must hold for the row to have work,
   // where they are not the kinds its callback is handed (none listed:
   // `kinds` tell): a row handed every SELECT that rewrites only those naming
-  // a derived table needs `Subquery`. The driver skips the row on a
+  // a derived table needs `Subquery`; a row that rewrites every node of some
+  // kinds it is handed and others only in a rarer form needs the former and
+  // the kinds the facts give the rarer forms. The driver skips the row on a
   // statement without one of them, deciding on the tree as it is now
   // (measured again where a rewrite before left it unknown), so the row's
   // own function never looks. (A check or statement row names what it

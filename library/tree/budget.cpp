@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <variant>
 #include <vector>
 
 #include "expressions/expression.h"
@@ -67,16 +68,29 @@ class TypeNesting final : public DataTypeHook {
 // rewrite of these clauses can be skipped on the kinds of a statement
 // without them. A select's execution modifiers (HIGH_PRIORITY, SQL_* ...)
 // and a STRAIGHT_JOIN of a select or joined table are hints to the planner
-// as an index hint is: they count as `IndexTableHint`.
+// as an index hint is: they count as `IndexTableHint`. A few forms that few
+// targets write, held in fields rather than nodes, count as a kind of their
+// own: a CROSS or OUTER APPLY among the joins of a select, joined table,
+// UPDATE or DELETE as `Apply`, an ORDER BY key WITH FILL as `WithFill`, and
+// a byte-string literal as `ByteString`.
 template <class Query>
 void add_query_clause_kinds(const Query& q, KindSet& kinds) {
-  if (q.order_by) kinds.add(Kind::OrderBy);
+  if (q.order_by) {
+    kinds.add(Kind::OrderBy);
+    for (const ast::Ordered& key : q.order_by->expressions) {
+      if (key.with_fill) kinds.add(Kind::WithFill);
+    }
+  }
   if (q.offset) kinds.add(Kind::Offset);
 }
 
 void add_set_operation_kinds(const ast::Union& u, KindSet& kinds) {
   add_query_clause_kinds(u, kinds);
   if (u.with) kinds.add(Kind::With);
+}
+
+void add_apply_kind(const std::vector<ast::Join>& joins, KindSet& kinds) {
+  if (holds_apply_join(joins)) kinds.add(Kind::Apply);
 }
 
 void add_clause_kinds(const Expression& node, KindSet& kinds) {
@@ -88,6 +102,7 @@ void add_clause_kinds(const Expression& node, KindSet& kinds) {
       if (!s.joins.empty()) {
         kinds.add(Kind::Join);
         if (holds_straight_join(s.joins)) kinds.add(Kind::IndexTableHint);
+        add_apply_kind(s.joins, kinds);
       }
       if (!s.operation_modifiers.empty()) kinds.add(Kind::IndexTableHint);
       if (s.where_clause || s.prewhere) kinds.add(Kind::Where);
@@ -108,10 +123,25 @@ void add_clause_kinds(const Expression& node, KindSet& kinds) {
       const std::vector<ast::Join>& joins = node.get<Kind::JoinedTable>().joins;
       if (!joins.empty()) kinds.add(Kind::Join);
       if (holds_straight_join(joins)) kinds.add(Kind::IndexTableHint);
+      add_apply_kind(joins, kinds);
       break;
     }
     case Kind::Subquery:
       add_query_clause_kinds(node.get<Kind::Subquery>(), kinds);
+      break;
+    case Kind::Update: {
+      const ast::Update& u = node.get<Kind::Update>();
+      add_apply_kind(u.table_joins, kinds);
+      add_apply_kind(u.from_joins, kinds);
+      break;
+    }
+    case Kind::Delete:
+      add_apply_kind(node.get<Kind::Delete>().joins, kinds);
+      break;
+    case Kind::Literal:
+      if (std::holds_alternative<ast::Literal::ByteString>(node.get<Kind::Literal>().value)) {
+        kinds.add(Kind::ByteString);
+      }
       break;
     default:
       break;

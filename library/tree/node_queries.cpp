@@ -243,4 +243,10 @@ bool holds_straight_join(const std::vector<ast::Join>& joins) {
   return false;
 }
 
+bool holds_apply_join(const std::vector<ast::Join>& joins) {
+  for (const ast::Join& join : joins)
+    if (join.kind == ast::JoinKind::CrossApply || join.kind == ast::JoinKind::OuterApply) return true;
+  return false;
+}
+
 }  // namespace tarnwick

@@ -41,5 +41,7 @@ std::optional<DialectType> node_source_dialect(const Expression& node);
 const ast::Cast* cast_record(const Expression& node);
 // Whether one of `joins` is MySQL's STRAIGHT_JOIN.
 bool holds_straight_join(const std::vector<ast::Join>& joins);
+// Whether one of `joins` is a CROSS APPLY or an OUTER APPLY.
+bool holds_apply_join(const std::vector<ast::Join>& joins);
 
 }  // namespace tarnwick

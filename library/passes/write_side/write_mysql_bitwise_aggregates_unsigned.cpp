@@ -102,6 +102,8 @@ TW_PASS_ROW(write_mysql_bitwise_aggregates_unsigned){
     .write = DialectSet{DialectType::PostgreSQL, DialectType::DuckDB},
     .node = node_row,
     .kinds = {Kind::BitwiseAndAgg, Kind::BitwiseOrAgg, Kind::BitwiseXorAgg, Kind::WindowFunction},
+    // A window call has work only over a bitwise aggregate.
+    .needs = {Kind::BitwiseAndAgg, Kind::BitwiseOrAgg, Kind::BitwiseXorAgg},
 };
 
 }  // namespace tarnwick

@@ -84,14 +84,22 @@ TEST(PassRegistry, EveryRowIsWellFormed) {
       EXPECT_EQ(row->action, Action::Node);
     }
     // The kinds a node row needs are those it looks for in the statement,
-    // apart from the kinds it is handed; the other rows name theirs in
-    // `kinds`.
-    // Such a row walks alone, so it does not share a walk.
+    // apart from some of the kinds it is handed (needs holding every kind
+    // it is handed would say no more than its kinds); the other rows name
+    // theirs in `kinds`. Such a row walks alone, so it does not share a
+    // walk, and a dialect's per-node transform that needs kinds is the only
+    // per-node row of its dialects (theirs share one walk).
     if (!row->needs.empty()) {
       EXPECT_EQ(row->action, Action::Node);
-      EXPECT_NE(row->stage, Stage::DialectNodes);
       EXPECT_FALSE(row->shares_walk);
-      EXPECT_FALSE(row->needs.intersects(row->kinds)) << "needs repeats kinds";
+      EXPECT_FALSE((row->needs | row->kinds) == row->needs) << "needs hold every kind it is handed";
+      if (row->stage == Stage::DialectNodes) {
+        for (const PassRow* other : rows) {
+          if (other != row && other->stage == Stage::DialectNodes) {
+            EXPECT_TRUE(other->dialects.without(row->dialects) == other->dialects) << other->name;
+          }
+        }
+      }
     }
   }
   for (std::size_t i = 1; i < rows.size(); ++i) {
@@ -371,6 +379,23 @@ TEST(PassRegistry, FactsNameTheClausesOfQueries) {
        {Kind::Join, Kind::Where}},
       {"SELECT a FROM t PREWHERE b", D::ClickHouse, {Kind::Where}, {Kind::With, Kind::Join}},
       {"SELECT * FROM (t JOIN u ON t.a = u.a)", D::Generic, {Kind::Join}, {Kind::Where}},
+      // Forms held in fields count as the kind of their name, wherever the
+      // query that holds them stands.
+      {"SELECT a FROM t WHERE b IN (SELECT c FROM u CROSS APPLY (SELECT 1 AS d) AS w)",
+       D::TSQL,
+       {Kind::Join, Kind::Apply},
+       {Kind::WithFill, Kind::ByteString}},
+      {"SELECT a FROM (u OUTER APPLY (SELECT 1 AS d) AS w)", D::TSQL, {Kind::Apply}, {}},
+      {"SELECT a FROM u CROSS JOIN v LEFT JOIN w ON v.a = w.a", D::TSQL, {Kind::Join}, {Kind::Apply}},
+      {"UPDATE t SET a = w.b FROM t OUTER APPLY (SELECT b FROM v) AS w", D::TSQL, {Kind::Apply}, {}},
+      {"DELETE t FROM t CROSS APPLY (SELECT b FROM v) AS w", D::TSQL, {Kind::Apply}, {}},
+      {"WITH c AS (SELECT a FROM t ORDER BY a WITH FILL) SELECT a FROM c",
+       D::ClickHouse,
+       {Kind::OrderBy, Kind::WithFill},
+       {Kind::Apply}},
+      {"SELECT a FROM t ORDER BY a", D::ClickHouse, {Kind::OrderBy}, {Kind::WithFill}},
+      {"SELECT x FROM (SELECT b'abc' AS x) AS s", D::BigQuery, {Kind::ByteString}, {Kind::Apply}},
+      {"SELECT 'abc', x'ab', b'01'", D::MySQL, {Kind::Literal}, {Kind::ByteString}},
   };
   for (const Case& c : cases) {
     auto parsed = parse_sql(c.sql, c.dialect);
