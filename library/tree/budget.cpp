@@ -67,7 +67,8 @@ class TypeNesting final : public DataTypeHook {
 // rewrite of these clauses can be skipped on the kinds of a statement
 // without them. A select's execution modifiers (HIGH_PRIORITY, SQL_* ...)
 // and a STRAIGHT_JOIN of a select or joined table are hints to the planner
-// as an index hint is: they count as `IndexTableHint`.
+// as an index hint is: they count as `IndexTableHint`, and so do a table's
+// SQLite hints (INDEXED BY, NOT INDEXED), which are identifiers.
 template <class Query>
 void add_query_clause_kinds(const Query& q, KindSet& kinds) {
   if (q.order_by) kinds.add(Kind::OrderBy);
@@ -112,6 +113,9 @@ void add_clause_kinds(const Expression& node, KindSet& kinds) {
     }
     case Kind::Subquery:
       add_query_clause_kinds(node.get<Kind::Subquery>(), kinds);
+      break;
+    case Kind::Table:
+      if (holds_sqlite_index_hint(node.get<Kind::Table>().hints)) kinds.add(Kind::IndexTableHint);
       break;
     default:
       break;
