@@ -52,7 +52,7 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 TW_PASS_ROW(drop_sqlite_index_hints){
     .name = "drop_sqlite_index_hints",
     .stage = Stage::WriteSide,
-    .step = 224,
+    .step = 199,
     .action = Action::Node,
     .write = DialectSet::all().without(kHintsKept),
     .node = node_row,
