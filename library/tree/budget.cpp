@@ -114,9 +114,11 @@ void add_clause_kinds(const Expression& node, KindSet& kinds) {
     case Kind::Subquery:
       add_query_clause_kinds(node.get<Kind::Subquery>(), kinds);
       break;
-    case Kind::Table:
-      if (holds_sqlite_index_hint(node.get<Kind::Table>().hints)) kinds.add(Kind::IndexTableHint);
+    case Kind::Table: {
+      const std::vector<Expression>& hints = node.get<Kind::Table>().hints;
+      if (!hints.empty() && holds_sqlite_index_hint(hints)) kinds.add(Kind::IndexTableHint);
       break;
+    }
     default:
       break;
   }
