@@ -8,6 +8,7 @@
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "stack.h"
 #include "text.h"
+#include "tree/node_queries.h"
 
 namespace tarnwick {
 namespace {
@@ -42,15 +43,7 @@ std::string bits_to_hex(std::string_view bits, std::size_t width) {
   return out;
 }
 
-bool has_indexed_by_hint(const std::vector<Expression>& hints) {
-  for (const auto& hint : hints) {
-    const auto* id = hint.get_if<Kind::Identifier>();
-    if (!id) continue;
-    const std::string_view name = id->name;
-    if (name.substr(0, 10) == "INDEXED BY" || name == "NOT INDEXED") return true;
-  }
-  return false;
-}
+bool has_indexed_by_hint(const std::vector<Expression>& hints) { return holds_sqlite_index_hint(hints); }
 
 bool column_def_named(const std::vector<ast::ColumnDef>& columns, std::string_view name) {
   for (const auto& column : columns) {

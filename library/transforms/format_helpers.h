@@ -21,8 +21,8 @@ struct ColumnDef;
 // each written as two lower-case hex digits.
 std::string bits_to_hex(std::string_view bits, std::size_t width);
 
-// Whether a hint is an identifier starting "INDEXED BY" or exactly
-// "NOT INDEXED" (exact bytes).
+// Whether one of `hints` is SQLite's INDEXED BY or NOT INDEXED, in either
+// form a tree holds (tree/node_queries.h).
 bool has_indexed_by_hint(const std::vector<Expression>& hints);
 
 // Whether a column definition's name, ASCII-lower-cased, equals `name`.

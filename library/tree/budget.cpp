@@ -68,11 +68,12 @@ class TypeNesting final : public DataTypeHook {
 // rewrite of these clauses can be skipped on the kinds of a statement
 // without them. A select's execution modifiers (HIGH_PRIORITY, SQL_* ...)
 // and a STRAIGHT_JOIN of a select or joined table are hints to the planner
-// as an index hint is: they count as `IndexTableHint`. A few forms that few
-// targets write, held in fields rather than nodes, count as a kind of their
-// own: a CROSS or OUTER APPLY among the joins of a select, joined table,
-// UPDATE or DELETE as `Apply`, an ORDER BY key WITH FILL as `WithFill`, and
-// a byte-string literal as `ByteString`.
+// as an index hint is: they count as `IndexTableHint`, and so do a table's
+// SQLite hints (INDEXED BY, NOT INDEXED), which are identifiers. A few forms
+// that few targets write, held in fields rather than nodes, count as a kind
+// of their own: a CROSS or OUTER APPLY among the joins of a select, joined
+// table, UPDATE or DELETE as `Apply`, an ORDER BY key WITH FILL as
+// `WithFill`, and a byte-string literal as `ByteString`.
 template <class Query>
 void add_query_clause_kinds(const Query& q, KindSet& kinds) {
   if (q.order_by) {
@@ -143,6 +144,11 @@ void add_clause_kinds(const Expression& node, KindSet& kinds) {
         kinds.add(Kind::ByteString);
       }
       break;
+    case Kind::Table: {
+      const std::vector<Expression>& hints = node.get<Kind::Table>().hints;
+      if (!hints.empty() && holds_sqlite_index_hint(hints)) kinds.add(Kind::IndexTableHint);
+      break;
+    }
     default:
       break;
   }

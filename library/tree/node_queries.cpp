@@ -249,4 +249,23 @@ bool holds_apply_join(const std::vector<ast::Join>& joins) {
   return false;
 }
 
+SqliteIndexHint sqlite_index_hint(const Expression& hint) {
+  const auto* id = hint.get_if<K::Identifier>();
+  if (id == nullptr) return SqliteIndexHint::None;
+  const std::string_view name = id->name;
+  if (name == kIndexedByMarker) return SqliteIndexHint::IndexedBy;
+  if (name == kNotIndexedMarker) return SqliteIndexHint::NotIndexed;
+  if (name.size() > kIndexedByMarker.size() + 1 && name.starts_with(kIndexedByMarker) &&
+      name[kIndexedByMarker.size()] == ' ') {
+    return SqliteIndexHint::IndexedByText;
+  }
+  return SqliteIndexHint::None;
+}
+
+bool holds_sqlite_index_hint(const std::vector<Expression>& hints) {
+  for (const Expression& hint : hints)
+    if (sqlite_index_hint(hint) != SqliteIndexHint::None) return true;
+  return false;
+}
+
 }  // namespace tarnwick

@@ -4,6 +4,7 @@
 // tree or fails; every result borrows from the node.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -43,5 +44,18 @@ const ast::Cast* cast_record(const Expression& node);
 bool holds_straight_join(const std::vector<ast::Join>& joins);
 // Whether one of `joins` is a CROSS APPLY or an OUTER APPLY.
 bool holds_apply_join(const std::vector<ast::Join>& joins);
+
+// SQLite's index hints, as a table's hints hold them: the marker identifier
+// INDEXED BY with the index name as the next hint (an identifier, quoted or
+// not as read, or a dotted name), NOT INDEXED alone, or INDEXED BY and the
+// name in one identifier text, as trees stored before the name had a node
+// of its own hold it.
+inline constexpr std::string_view kIndexedByMarker = "INDEXED BY";
+inline constexpr std::string_view kNotIndexedMarker = "NOT INDEXED";
+enum class SqliteIndexHint : std::uint8_t { None, IndexedBy, IndexedByText, NotIndexed };
+// Which of them a hint is (exact bytes).
+SqliteIndexHint sqlite_index_hint(const Expression& hint);
+// Whether one of `hints` is one of them.
+bool holds_sqlite_index_hint(const std::vector<Expression>& hints);
 
 }  // namespace tarnwick

@@ -38,3 +38,7 @@ INSERT INTO nums VALUES
   (31), (32), (33), (34), (35), (36), (37), (38), (39), (40);
 -- A sequence, which SQLite has no form of, on the other engines alone.
 /* engines: postgresql mysql duckdb */ CREATE SEQUENCE ticket_numbers START WITH 1;
+-- Indexes for SQLite's INDEXED BY: partial ones, which only a query whose
+-- WHERE holds the same term can use, so no other case's plan changes.
+/* engines: sqlite */ CREATE INDEX t_b_hint ON t (b) WHERE b <> -1;
+/* engines: sqlite */ CREATE INDEX "t a hint" ON t (a) WHERE a <> -1;

@@ -1,6 +1,8 @@
 // FROM items: the FROM clause and its sources, table references with their
 // decorations, subqueries, joins, joined tables, LATERAL VIEW and sampling.
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/conversions_datetime_parts.h"
@@ -16,6 +18,7 @@
 #include "generator/queries/queries.h"
 #include "parser/from/bare_alias.h"
 #include "text.h"
+#include "tree/node_queries.h"
 
 namespace tarnwick {
 
@@ -135,9 +138,52 @@ Status write_table_ref_sample(Generator& g, const ast::TableRef& t) {
   return {};
 }
 
-bool is_sqlite_index_hint(const Expression& hint) {
-  const auto* id = hint.get_if<Kind::Identifier>();
-  return id && (id->name.rfind("INDEXED BY", 0) == 0 || id->name == "NOT INDEXED");
+// Writes the hint at `i` and gives the index of the last hint it wrote:
+// SQLite's INDEXED BY takes the next hint, its index name, written as a
+// name of the target (quoted where needed); a stored INDEXED BY with the
+// name in its text has the name quoted the same way.
+Result<std::size_t> write_table_hint(Generator& g, const std::vector<Expression>& hints, std::size_t i) {
+  write_space(g);
+  switch (sqlite_index_hint(hints[i])) {
+    case SqliteIndexHint::NotIndexed:
+      write_keyword(g, kNotIndexedMarker);
+      return i;
+    case SqliteIndexHint::IndexedByText: {
+      write_keyword(g, kIndexedByMarker);
+      write_space(g);
+      ast::Identifier name;
+      name.name = hints[i].get<Kind::Identifier>().name.substr(kIndexedByMarker.size() + 1);
+      generate_object_identifier(g, name);
+      return i;
+    }
+    case SqliteIndexHint::IndexedBy:
+      write_keyword(g, kIndexedByMarker);
+      if (i + 1 == hints.size()) return i;
+      write_space(g);
+      ++i;
+      if (const auto* name = hints[i].get_if<Kind::Identifier>()) {
+        generate_object_identifier(g, *name);
+      } else {
+        TW_CHECK(generate_guarded(g, hints[i]));
+      }
+      return i;
+    case SqliteIndexHint::None:
+      break;
+  }
+  TW_CHECK(generate_guarded(g, hints[i]));
+  return i;
+}
+
+// Writes the hints before the alias (`after_alias` false) or after it.
+Status write_table_hints(Generator& g, const std::vector<Expression>& hints, bool sqlite_after_alias,
+                         bool after_alias) {
+  for (std::size_t i = 0; i < hints.size(); ++i) {
+    // MySQL reads a table's index hints (USE / FORCE / IGNORE INDEX) after
+    // its alias only.
+    if ((sqlite_after_alias || hints[i].is(Kind::IndexTableHint)) != after_alias) continue;
+    TW_TRY(i, write_table_hint(g, hints, i));
+  }
+  return {};
 }
 
 }  // namespace
@@ -173,20 +219,9 @@ Status generate_table(Generator& g, const ast::TableRef& t) {
     TW_CHECK(generate_version(g, *t.version));
   }
   if (g.s().tablesample_before_alias) TW_CHECK(write_table_ref_sample(g, t));
-  bool hints_after_alias = false;
-  if (f.index_hints_after_alias) {
-    for (const Expression& h : t.hints) hints_after_alias = hints_after_alias || is_sqlite_index_hint(h);
-  }
-  // MySQL reads a table's index hints (USE / FORCE / IGNORE INDEX) after
-  // its alias only.
-  const auto after_alias = [&](const Expression& h) {
-    return hints_after_alias || h.is(Kind::IndexTableHint);
-  };
-  for (const Expression& h : t.hints) {
-    if (after_alias(h)) continue;
-    write_space(g);
-    TW_CHECK(generate_guarded(g, h));
-  }
+  // SQLite reads its index hints after the alias only.
+  const bool sqlite_after_alias = f.index_hints_after_alias && holds_sqlite_index_hint(t.hints);
+  TW_CHECK(write_table_hints(g, t.hints, sqlite_after_alias, false));
   if (t.alias) {
     write_space(g);
     const bool as = !f.table_alias_never_as && (f.table_alias_as || t.alias_explicit_as ||
@@ -218,11 +253,7 @@ Status generate_table(Generator& g, const ast::TableRef& t) {
     TW_CHECK(generate_historical_data(g, *t.when));
   }
   if (!g.s().tablesample_before_alias) TW_CHECK(write_table_ref_sample(g, t));
-  for (const Expression& h : t.hints) {
-    if (!after_alias(h)) continue;
-    write_space(g);
-    TW_CHECK(generate_guarded(g, h));
-  }
+  TW_CHECK(write_table_hints(g, t.hints, sqlite_after_alias, true));
   if (t.final_) {
     if (f.settings_format_and_final_forms) {
       write_space(g);

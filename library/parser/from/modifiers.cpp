@@ -34,6 +34,7 @@
 #include "parser/queries/query_records.h"
 #include "parser/types/data_types.h"
 #include "tokens/tokenizer.h"
+#include "tree/node_queries.h"
 
 namespace tarnwick {
 
@@ -247,29 +248,38 @@ Status read_hints_into(Parser& p, Expression& item) {
   return {};
 }
 
-// INDEXED BY name (and, in the first position, NOT INDEXED).
-Status parse_indexed_by(Parser& p, Expression& item, bool allow_not_indexed) {
+// SQLite's INDEXED BY name and NOT INDEXED, read before or after the alias.
+// INDEXED BY is its marker identifier in the table's hints with the index
+// name as the next hint, an identifier quoted or not as read (a dotted name
+// is a Dot), so that the writer quotes the name by the target's rules.
+// INDEXED without BY is no hint (it may be an alias).
+Status parse_indexed_by(Parser& p, Expression& item) {
   const std::size_t start = p.position;
-  if (p.check_identifier("INDEXED")) {
+  if (p.check_identifier("INDEXED") && p.check_next(TokenType::By)) {
     p.bump();
-    TW_CHECK(p.expect(TokenType::By));
-    TW_TRY(std::string name, expect_identifier_name(p));
+    p.bump();
+    if (p.check(TokenType::Parameter)) return p.error_at_current("Expected index name after INDEXED BY");
+    TW_TRY(ast::Identifier name, expect_identifier(p));
+    Expression index = identifier_node(std::move(name));
     if (p.match(TokenType::Dot)) {
-      TW_TRY(std::string second, expect_identifier_name(p));
-      name += ".";
-      name += second;
+      TW_TRY(ast::Identifier second, expect_identifier(p));
+      Rec<Kind::Dot> dot;
+      dot.this_ = std::move(index);
+      dot.field = std::move(second);
+      index = Expression::make<Kind::Dot>(std::move(dot));
     }
     auto* table = item.get_if<Kind::Table>();
     if (table == nullptr) return error_at(p, start, "INDEXED BY requires a table name");
-    table->hints.push_back(identifier_node(plain_identifier("INDEXED BY " + name)));
+    table->hints.push_back(identifier_node(plain_identifier(std::string(kIndexedByMarker))));
+    table->hints.push_back(std::move(index));
     return {};
   }
-  if (allow_not_indexed && p.check(TokenType::Not) && p.check_next_identifier("INDEXED")) {
+  if (p.check(TokenType::Not) && p.check_next_identifier("INDEXED")) {
     p.bump();
     p.bump();
     auto* table = item.get_if<Kind::Table>();
     if (table == nullptr) return error_at(p, start, "NOT INDEXED requires a table name");
-    table->hints.push_back(identifier_node(plain_identifier("NOT INDEXED")));
+    table->hints.push_back(identifier_node(plain_identifier(std::string(kNotIndexedMarker))));
   }
   return {};
 }
@@ -987,7 +997,7 @@ Result<Expression> parse_table_modifiers(Parser& p, Expression item, bool only) 
   if (at_with_hints(p, item)) TW_CHECK(read_hints_into(p, item));
   if (at_index_hints(p, item)) TW_CHECK(read_hints_into(p, item));
   // 12. INDEXED BY / NOT INDEXED.
-  TW_CHECK(parse_indexed_by(p, item, true));
+  TW_CHECK(parse_indexed_by(p, item));
   // 13. PIVOT.
   if (p.check(TokenType::Pivot) && p.check_next(TokenType::LParen)) TW_CHECK(parse_pivot_step(p, item));
   // 14. UNPIVOT or MATCH_RECOGNIZE.
@@ -1021,8 +1031,8 @@ Result<Expression> parse_table_modifiers(Parser& p, Expression item, bool only) 
     if (table == nullptr) return error_at(p, start, "FINAL requires a table name");
     table->final_ = true;
   }
-  // 19. INDEXED BY, second position.
-  TW_CHECK(parse_indexed_by(p, item, false));
+  // 19. INDEXED BY / NOT INDEXED, second position (SQLite's own).
+  TW_CHECK(parse_indexed_by(p, item));
   // 20. Hints, second position (added to those already read).
   if (at_with_hints(p, item)) TW_CHECK(read_hints_into(p, item));
   if (at_index_hints(p, item)) TW_CHECK(read_hints_into(p, item));

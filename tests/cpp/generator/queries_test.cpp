@@ -283,6 +283,94 @@ TEST(GeneratorQueries, Hints) {
   EXPECT_EQ(text, "SELECT /*+ INDEX(t * / DROP TABLE x; / *) */ a") << text;
 }
 
+// SQLite's INDEXED BY writes its index name as a name of the target, quoted
+// where it needs quotes, after the alias for SQLite; so does a tree stored
+// with the name in the marker's text.
+TEST(GeneratorQueries, SqliteIndexHintNames) {
+  const auto hint = [](std::string text) {
+    ast::Identifier id;
+    id.name = std::move(text);
+    return Expression::make<Kind::Identifier>(std::move(id));
+  };
+  const auto index_name = [](std::string text, bool quoted) {
+    ast::Identifier id;
+    id.name = std::move(text);
+    id.quoted = quoted;
+    return Expression::make<Kind::Identifier>(std::move(id));
+  };
+  const auto select_from = [](std::vector<Expression> hints, bool alias) {
+    ast::TableRef t;
+    t.name.name = "t";
+    t.hints = std::move(hints);
+    if (alias) {
+      t.alias.emplace();
+      t.alias->name = "x";
+    }
+    Rec<Kind::Select> s;
+    s.expressions.push_back(col("a"));
+    s.from.emplace();
+    s.from->expressions.push_back(Expression::make<Kind::Table>(std::move(t)));
+    return Expression::make<Kind::Select>(std::move(s));
+  };
+  struct Case {
+    const char* name;
+    std::vector<Expression> hints;
+    bool alias;
+    D write;
+    const char* expected;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"plain name",
+                   {hint("INDEXED BY"), index_name("ix", false)},
+                   false,
+                   D::SQLite,
+                   "SELECT a FROM t INDEXED BY ix"});
+  cases.push_back({"quoted name",
+                   {hint("INDEXED BY"), index_name("a b", true)},
+                   true,
+                   D::SQLite,
+                   "SELECT a FROM t AS x INDEXED BY \"a b\""});
+  cases.push_back({"quote in the name",
+                   {hint("INDEXED BY"), index_name("a\" OR 1", true)},
+                   false,
+                   D::SQLite,
+                   "SELECT a FROM t INDEXED BY \"a\"\" OR 1\""});
+  // A bare name holding a blank (plain data may hold one) stays one name.
+  cases.push_back({"bare name with a blank",
+                   {hint("INDEXED BY"), index_name("a b", false)},
+                   false,
+                   D::SQLite,
+                   "SELECT a FROM t INDEXED BY \"a b\""});
+  cases.push_back({"reserved name",
+                   {hint("INDEXED BY"), index_name("select", false)},
+                   false,
+                   D::SQLite,
+                   "SELECT a FROM t INDEXED BY \"select\""});
+  cases.push_back({"not indexed after the alias",
+                   {hint("NOT INDEXED")},
+                   true,
+                   D::SQLite,
+                   "SELECT a FROM t AS x NOT INDEXED"});
+  cases.push_back({"generic before the alias",
+                   {hint("INDEXED BY"), index_name("a b", true)},
+                   true,
+                   D::Generic,
+                   "SELECT a FROM t INDEXED BY \"a b\" AS x"});
+  // The stored form with the name in the marker's text.
+  cases.push_back(
+      {"stored text", {hint("INDEXED BY ix")}, false, D::SQLite, "SELECT a FROM t INDEXED BY ix"});
+  cases.push_back({"stored text with a blank",
+                   {hint("INDEXED BY a b")},
+                   true,
+                   D::SQLite,
+                   "SELECT a FROM t AS x INDEXED BY \"a b\""});
+  cases.push_back(
+      {"stored dotted text", {hint("INDEXED BY s.ix")}, false, D::SQLite, "SELECT a FROM t INDEXED BY s.ix"});
+  for (Case& c : cases) {
+    EXPECT_EQ(sql_for(select_from(std::move(c.hints), c.alias), c.write), c.expected) << c.name;
+  }
+}
+
 // Tree-built statements for constructs the parser of a dialect spells in
 // one way only.
 TEST(GeneratorQueries, BuiltStatements) {

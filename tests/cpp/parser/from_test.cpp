@@ -918,23 +918,6 @@ TEST(FromItems, TableHints) {
     EXPECT_EQ(table_of(r->item).hints[0].get<Kind::IndexTableHint>().expressions.size(), 1u);
   }
   {
-    auto r = read_from("t INDEXED BY s.ix", D::SQLite);
-    ASSERT_TRUE(r.ok()) << r.error().message;
-    EXPECT_EQ(identifier_text(table_of(r->item).hints.at(0)), "INDEXED BY s.ix");
-  }
-  {
-    auto r = read_from("t NOT INDEXED", D::SQLite);
-    ASSERT_TRUE(r.ok()) << r.error().message;
-    EXPECT_EQ(identifier_text(table_of(r->item).hints.at(0)), "NOT INDEXED");
-  }
-  {
-    // NOT INDEXED after the alias is not read.
-    Parser p = make_parser("t AS x NOT INDEXED", D::SQLite);
-    auto item = parse_join_table(p);
-    ASSERT_TRUE(item.ok());
-    EXPECT_TRUE(p.check(TokenType::Not));
-  }
-  {
     auto r = read_from("t * AS x");
     ASSERT_TRUE(r.ok()) << r.error().message;
     EXPECT_EQ(name_of(table_of(r->item).alias), "x");
@@ -944,6 +927,55 @@ TEST(FromItems, TableHints) {
     ASSERT_TRUE(r.ok()) << r.error().message;
     EXPECT_EQ(table_of(r->item).partitions.size(), 2u);
     EXPECT_EQ(name_of(table_of(r->item).alias), "x");
+  }
+}
+
+// SQLite's INDEXED BY and NOT INDEXED, before or after the alias: the
+// marker in the hints, and for INDEXED BY the index name as the next hint,
+// quoted or not as read. INDEXED without BY is an alias.
+TEST(FromItems, SqliteIndexHints) {
+  // The hints as text: a marker, an identifier (a '"' before a quoted one),
+  // or a dotted name.
+  const auto hints_text = [](const ast::TableRef& t) {
+    std::string out;
+    for (const Expression& h : t.hints) {
+      if (!out.empty()) out += " | ";
+      if (const auto* id = h.get_if<Kind::Identifier>()) {
+        out += (id->quoted ? "\"" : "") + id->name;
+      } else if (const auto* dot = h.get_if<Kind::Dot>()) {
+        out += identifier_text(dot->this_) + "." + dot->field.name;
+      } else {
+        out += std::string("<") + std::string(h.kind_name()) + ">";
+      }
+    }
+    return out;
+  };
+  struct Case {
+    const char* sql;
+    const char* hints;
+    const char* alias;
+  };
+  const Case cases[] = {
+      {"t INDEXED BY ix", "INDEXED BY | ix", "<none>"},
+      {"t INDEXED BY \"a b\"", "INDEXED BY | \"a b", "<none>"},
+      {"t INDEXED BY [a b]", "INDEXED BY | \"a b", "<none>"},
+      {"t INDEXED BY s.ix", "INDEXED BY | s.ix", "<none>"},
+      {"t NOT INDEXED", "NOT INDEXED", "<none>"},
+      {"t x NOT INDEXED", "NOT INDEXED", "x"},
+      {"t AS x NOT INDEXED", "NOT INDEXED", "x"},
+      {"t x INDEXED BY i", "INDEXED BY | i", "x"},
+      {"t AS x INDEXED BY \"i\"", "INDEXED BY | \"i", "x"},
+      {"t INDEXED BY i AS x", "INDEXED BY | i", "x"},
+      {"t indexed", "", "indexed"},
+  };
+  for (const Case& c : cases) {
+    auto r = read_from(c.sql, D::SQLite);
+    ASSERT_TRUE(r.ok()) << c.sql << ": " << r.error().message;
+    EXPECT_EQ(hints_text(table_of(r->item)), c.hints) << c.sql;
+    EXPECT_EQ(name_of(table_of(r->item).alias), c.alias) << c.sql;
+  }
+  for (const char* sql : {"t INDEXED BY", "t INDEXED BY ?", "t x INDEXED BY 1"}) {
+    EXPECT_FALSE(read_from(sql, D::SQLite).ok()) << sql;
   }
 }
 

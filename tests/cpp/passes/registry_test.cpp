@@ -425,7 +425,10 @@ TEST(PassRegistry, MeasureTellsTheKindsBelowTheRoot) {
     KindSet not_below;
   };
   const Case cases[] = {
-      {"SELECT a FROM t", {Kind::Column}, {Kind::Select, Kind::OrderBy, Kind::Where}},
+      {"SELECT a FROM t", {Kind::Column}, {Kind::Select, Kind::OrderBy, Kind::Where, Kind::IndexTableHint}},
+      // SQLite's table hints count as an index hint.
+      {"SELECT a FROM t INDEXED BY i", {Kind::IndexTableHint}, {}},
+      {"SELECT a FROM (SELECT b FROM t AS x NOT INDEXED) AS s", {Kind::Subquery, Kind::IndexTableHint}, {}},
       {"SELECT a FROM (SELECT b FROM t) AS s", {Kind::Select, Kind::Subquery}, {Kind::Union}},
       {"SELECT a FROM t WHERE a IN (SELECT b FROM u UNION SELECT 1)",
        {Kind::Select, Kind::Union, Kind::Where},
