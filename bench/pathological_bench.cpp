@@ -49,6 +49,20 @@
 //     cast     SELECT CAST(CAST(... a ... AS INT) AS INT) FROM t
 //     union    SELECT a0 FROM t UNION SELECT a1 FROM t UNION ... (N branches)
 //     not      SELECT a FROM t WHERE NOT NOT ... a = 1
+//
+// The size ladders (each size doubles):
+//   BM_LineageWithSchemaStarCtesWidth/N        16 SELECT * CTEs over a table of N columns, lineage of c0
+//                                              with the schema
+//   BM_LineageWithSchemaStarCtesChain/N        N SELECT * CTEs over a table of 256 columns, the same
+//   BM_OutputColumnsWithSchemaStarCtesWidth/N  the same two inputs, output columns with the schema
+//   BM_OutputColumnsWithSchemaStarCtesChain/N
+//   BM_LineageLongCteChain/N         a chain of N CTEs, lineage of a
+//   BM_DiffInList/N                  SELECT a FROM t WHERE a IN (0, ..., N-1), diffed with itself
+//   BM_ValidateWithSchemaWideTyped/N N projections c<i> + 1 over a table of 2N columns, type checks on
+//   BM_QualifyTablesCteChain/N       a chain of N CTEs, table qualification
+//   BM_OptimizeCteChain/N            a chain of N CTEs, the optimizer
+//   BM_TsqlNestedParens/N            SELECT ((...(1)...)) with N levels, written for T-SQL, no guards
+//   BM_TokenizeLongText/N            N bytes of SELECT a + a + ..., tokenize (the figure: peak memory)
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
@@ -63,6 +77,7 @@
 #include "entries/entries.h"
 #include "entries/format.h"
 #include "entries/lineage.h"
+#include "entries/optimize.h"
 #include "entries/transpile.h"
 #include "entries/validate.h"
 #include "entries/validate_with_schema.h"
@@ -72,6 +87,7 @@
 #include "optimizer/qualify_columns.h"
 #include "optimizer/qualify_tables.h"
 #include "parser/parse.h"
+#include "schema/build_schema.h"
 #include "schema/schema_info.h"
 #include "tokens/tokenizer.h"
 
@@ -641,6 +657,193 @@ void BM_NestedTranspile(benchmark::State& state, const NestingFamily& family, Di
   }
   return true;
 }();
+
+// ---------------------------------------------------------------- size ladders
+//
+// One ladder per analysing entry and input shape; each size doubles, and
+// bench/pathological.py prints the time ratio per doubling (2 for linear
+// work) next to the peak memory.
+
+ValidationSchema wide_table_schema(std::int64_t columns) {
+  ValidationSchema schema;
+  SchemaTable table;
+  table.name = "t";
+  for (std::int64_t i = 0; i < columns; ++i) {
+    SchemaColumn column;
+    column.name = "c" + std::to_string(i);
+    column.type = "INT";
+    table.columns.push_back(std::move(column));
+  }
+  schema.tables.push_back(std::move(table));
+  return schema;
+}
+
+// WITH s0 AS (SELECT * FROM t), s1 AS (SELECT * FROM s0), ... SELECT c0 FROM s<n-1>
+std::string star_cte_chain(std::int64_t ctes) {
+  std::string s = "WITH s0 AS (SELECT * FROM t)";
+  for (std::int64_t i = 1; i < ctes; ++i)
+    s += ", s" + std::to_string(i) + " AS (SELECT * FROM s" + std::to_string(i - 1) + ")";
+  return s + " SELECT c0 FROM s" + std::to_string(ctes - 1);
+}
+
+template <class Entry>
+void run_sql_ladder(benchmark::State& state, const std::string& sql, Entry entry) {
+  bool ok = false;
+  for (auto _ : state) {
+    ok = entry(sql);
+    benchmark::DoNotOptimize(ok);
+  }
+  state.counters["bytes"] = static_cast<double>(sql.size());
+  state.counters["ok"] = ok ? 1 : 0;
+}
+
+bool lineage_with_schema_ok(const std::string& sql, const SchemaInfo& schema) {
+  return lineage_of_sql(sql, DialectType::Generic, ColumnTarget{"c0", std::nullopt}, &schema, true).ok();
+}
+
+bool output_columns_with_schema_ok(const std::string& sql, const SchemaInfo& schema) {
+  return output_columns_of_sql(sql, DialectType::Generic, &schema, true).ok();
+}
+
+// 16 SELECT * CTEs over a table of N columns.
+void BM_LineageWithSchemaStarCtesWidth(benchmark::State& state) {
+  const SchemaInfo schema = build_schema(wide_table_schema(state.range(0)), std::nullopt);
+  run_sql_ladder(state, star_cte_chain(16),
+                 [&](const std::string& sql) { return lineage_with_schema_ok(sql, schema); });
+}
+BENCHMARK(BM_LineageWithSchemaStarCtesWidth)
+    ->RangeMultiplier(2)
+    ->Range(512, 4096)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// N SELECT * CTEs over a table of 256 columns.
+void BM_LineageWithSchemaStarCtesChain(benchmark::State& state) {
+  const SchemaInfo schema = build_schema(wide_table_schema(256), std::nullopt);
+  run_sql_ladder(state, star_cte_chain(state.range(0)),
+                 [&](const std::string& sql) { return lineage_with_schema_ok(sql, schema); });
+}
+BENCHMARK(BM_LineageWithSchemaStarCtesChain)
+    ->RangeMultiplier(2)
+    ->Range(16, 128)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_OutputColumnsWithSchemaStarCtesWidth(benchmark::State& state) {
+  const SchemaInfo schema = build_schema(wide_table_schema(state.range(0)), std::nullopt);
+  run_sql_ladder(state, star_cte_chain(16),
+                 [&](const std::string& sql) { return output_columns_with_schema_ok(sql, schema); });
+}
+BENCHMARK(BM_OutputColumnsWithSchemaStarCtesWidth)
+    ->RangeMultiplier(2)
+    ->Range(512, 4096)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_OutputColumnsWithSchemaStarCtesChain(benchmark::State& state) {
+  const SchemaInfo schema = build_schema(wide_table_schema(256), std::nullopt);
+  run_sql_ladder(state, star_cte_chain(state.range(0)),
+                 [&](const std::string& sql) { return output_columns_with_schema_ok(sql, schema); });
+}
+BENCHMARK(BM_OutputColumnsWithSchemaStarCtesChain)
+    ->RangeMultiplier(2)
+    ->Range(16, 128)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// A chain of N CTEs past the trace's depth guard (512 hops by default).
+void BM_LineageLongCteChain(benchmark::State& state) {
+  run_sql_ladder(state, cte_chain(state.range(0)), road_lineage);
+}
+BENCHMARK(BM_LineageLongCteChain)
+    ->RangeMultiplier(2)
+    ->Range(512, 4096)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// SELECT a FROM t WHERE a IN (0, 1, ..., N-1), diffed with itself.
+void BM_DiffInList(benchmark::State& state) {
+  std::string sql = "SELECT a FROM t WHERE a IN (0";
+  for (std::int64_t i = 1; i < state.range(0); ++i) sql += ", " + std::to_string(i);
+  run_sql_ladder(state, sql + ")", road_diff);
+}
+BENCHMARK(BM_DiffInList)->RangeMultiplier(2)->Range(1024, 8192)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// SELECT c0 + 1 AS r0, ... (N projections) FROM t over a table of 2N
+// columns, with the type checks.
+void BM_ValidateWithSchemaWideTyped(benchmark::State& state) {
+  const std::int64_t n = state.range(0);
+  const ValidationSchema schema = wide_table_schema(2 * n);
+  std::string sql = "SELECT c0 + 1 AS r0";
+  for (std::int64_t i = 1; i < n; ++i) sql += ", c" + std::to_string(i) + " + 1 AS r" + std::to_string(i);
+  sql += " FROM t";
+  SchemaValidationOptions options;
+  options.check_types = options.check_references = options.semantic = true;
+  run_sql_ladder(state, sql, [&](const std::string& text) {
+    return validate_with_schema_core(text, dialect_for_type(DialectType::Generic), schema, options).valid;
+  });
+}
+BENCHMARK(BM_ValidateWithSchemaWideTyped)
+    ->RangeMultiplier(2)
+    ->Range(250, 2000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_QualifyTablesCteChain(benchmark::State& state) {
+  auto parsed = parse_sql(cte_chain(state.range(0)), DialectType::Generic, ComplexityGuardOptions{});
+  if (!parsed.ok()) {
+    state.SkipWithError(parsed.error().to_string().c_str());
+    return;
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    Expression tree = parsed->front();
+    state.ResumeTiming();
+    Expression out = qualify_tables_statement(std::move(tree), QualifyTablesOptions{});
+    benchmark::DoNotOptimize(out);
+  }
+}
+BENCHMARK(BM_QualifyTablesCteChain)
+    ->RangeMultiplier(2)
+    ->Range(250, 2000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_OptimizeCteChain(benchmark::State& state) {
+  run_sql_ladder(state, cte_chain(state.range(0)), [](const std::string& sql) {
+    return optimize_sql(sql, dialect_for_type(DialectType::Generic)).ok();
+  });
+}
+BENCHMARK(BM_OptimizeCteChain)
+    ->RangeMultiplier(2)
+    ->Range(250, 2000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// SELECT ((...(1)...)) with N levels, written for T-SQL without guard limits.
+void BM_TsqlNestedParens(benchmark::State& state) {
+  const std::int64_t n = state.range(0);
+  transpile_unlimited(state, "SELECT " + repeated("(", n) + "1" + repeated(")", n), DialectType::TSQL, false);
+}
+BENCHMARK(BM_TsqlNestedParens)
+    ->RangeMultiplier(2)
+    ->Range(6250, 50000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// N bytes of SELECT a + a + ... for the tokenizer; the peak memory of the
+// process is the figure (pathological.py).
+void BM_TokenizeLongText(benchmark::State& state) {
+  std::string sql = "SELECT a";
+  sql.reserve(static_cast<std::size_t>(state.range(0)));
+  while (static_cast<std::int64_t>(sql.size()) + 4 <= state.range(0)) sql += " + a";
+  run_sql_ladder(state, sql, road_tokenize);
+}
+BENCHMARK(BM_TokenizeLongText)
+    ->RangeMultiplier(2)
+    ->Range(1 << 17, 1 << 20)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tarnwick
