@@ -1,6 +1,7 @@
 #include "validation/reference_checks.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -114,18 +115,42 @@ const ast::Identifier* find_output_column(const Expression& source, std::string_
   return nullptr;
 }
 
-bool column_in_source_columns(const Scope& scope, const std::string& source, const ColumnList& names,
-                              const ast::Identifier& column, std::optional<DialectType> dialect) {
-  const std::string folded = fold_bound_name(column.name, column.quoted, dialect);
+// The columns of one source of a frame as the reference checks read them:
+// whether the resolver lists any, whether one of them is "*" (the source
+// takes every column), and their folded names (an output column's own
+// identifier where the source's query has one, else the listed name read
+// back). Gathered once per source, so the references to a wide source cost
+// one lookup each rather than a pass over its columns.
+struct SourceColumnNames {
+  bool listed = false;
+  bool star = false;
+  std::unordered_set<std::string> folded;
+
+  bool has(const ast::Identifier& column, std::optional<DialectType> dialect) const {
+    return star || folded.contains(fold_bound_name(column.name, column.quoted, dialect));
+  }
+};
+
+SourceColumnNames source_column_names(const Scope& scope, const std::string& source, Resolver& resolver,
+                                      std::optional<DialectType> dialect) {
+  SourceColumnNames out;
+  ColumnsOrError listed = resolver.get_source_columns(source);
+  const auto* names = std::get_if<ColumnList>(&listed);
+  if (names == nullptr || names->empty()) return out;
+  out.listed = true;
   const ScopeSource* entry = scope.sources.find(source);
-  for (const std::string& name : names) {
-    if (name == "*") return true;
+  out.folded.reserve(names->size());
+  for (const std::string& name : *names) {
+    if (name == "*") {
+      out.star = true;
+      continue;
+    }
     const ast::Identifier* id = entry != nullptr ? find_output_column(entry->expression, name) : nullptr;
     const ast::Identifier parsed = id != nullptr ? ast::Identifier{} : parse_quoted_name(name);
     const ast::Identifier& shown = id != nullptr ? *id : parsed;
-    if (fold_bound_name(shown.name, shown.quoted, dialect) == folded) return true;
+    out.folded.insert(fold_bound_name(shown.name, shown.quoted, dialect));
   }
-  return false;
+  return out;
 }
 
 // The columns of a scope-level walk in the order they are met. An
@@ -352,6 +377,15 @@ void ReferenceChecker::check_select_columns(Scope& scope, const std::vector<cons
   }
 
   std::unordered_set<const ast::Column*> alias_references;
+  std::map<std::pair<std::size_t, std::string>, SourceColumnNames> source_names;
+  const auto names_of = [&](std::size_t f, const std::string& source) -> const SourceColumnNames& {
+    auto it = source_names.find({f, source});
+    if (it == source_names.end())
+      it = source_names
+               .emplace(std::pair{f, source}, source_column_names(*frames[f], source, resolvers[f], dialect))
+               .first;
+    return it->second;
+  };
   for (const auto& [column, column_mode] : columns) {
     const std::string name = unicode_lower(column->name.name);
     if (name.empty() || name == "*") continue;
@@ -369,13 +403,12 @@ void ReferenceChecker::check_select_columns(Scope& scope, const std::vector<cons
       for (std::size_t f = 0; f < frames.size() && !done; ++f) {
         const std::string* source = find_source_name(*frames[f], column->table->name);
         if (source == nullptr) continue;
-        ColumnsOrError listed = resolvers[f].get_source_columns(*source);
-        const auto* names = std::get_if<ColumnList>(&listed);
-        if (names == nullptr || names->empty()) {
+        const SourceColumnNames& names = names_of(f, *source);
+        if (!names.listed) {
           done = true;
           break;
         }
-        if (!column_in_source_columns(*frames[f], *source, *names, column->name, dialect)) {
+        if (!names.has(column->name, dialect)) {
           add_diagnostic(
               out,
               "Unknown column '" + name + "' in table '" + source_display_name(*frames[f], *source) + "'",
@@ -395,14 +428,12 @@ void ReferenceChecker::check_select_columns(Scope& scope, const std::vector<cons
       std::size_t count = 0;
       bool open = false;
       for (const auto& [source, entry] : frames[f]->sources) {
-        ColumnsOrError listed = resolvers[f].get_source_columns(source);
-        const auto* names = std::get_if<ColumnList>(&listed);
-        if (names == nullptr || names->empty() ||
-            std::find(names->begin(), names->end(), "*") != names->end()) {
+        const SourceColumnNames& names = names_of(f, source);
+        if (!names.listed || names.star) {
           open = true;
           continue;
         }
-        if (column_in_source_columns(*frames[f], source, *names, column->name, dialect)) ++count;
+        if (names.has(column->name, dialect)) ++count;
       }
       if (count == 0) {
         resolved = open;
