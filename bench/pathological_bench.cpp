@@ -705,51 +705,39 @@ bool output_columns_with_schema_ok(const std::string& sql, const SchemaInfo& sch
   return output_columns_of_sql(sql, DialectType::Generic, &schema, true).ok();
 }
 
-// 16 SELECT * CTEs over a table of N columns.
-void BM_LineageWithSchemaStarCtesWidth(benchmark::State& state) {
-  const SchemaInfo schema = build_schema(wide_table_schema(state.range(0)), std::nullopt);
-  run_sql_ladder(state, star_cte_chain(16),
-                 [&](const std::string& sql) { return lineage_with_schema_ok(sql, schema); });
-}
-BENCHMARK(BM_LineageWithSchemaStarCtesWidth)
-    ->RangeMultiplier(2)
-    ->Range(512, 4096)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+// The SELECT * CTE ladders of the entries with a schema: by width (16 CTEs
+// over a table of N columns) or by length (N CTEs over 256 columns).
+struct StarCteLadder {
+  const char* name;
+  bool (*entry)(const std::string& sql, const SchemaInfo& schema);
+  bool by_width;
+};
 
-// N SELECT * CTEs over a table of 256 columns.
-void BM_LineageWithSchemaStarCtesChain(benchmark::State& state) {
-  const SchemaInfo schema = build_schema(wide_table_schema(256), std::nullopt);
-  run_sql_ladder(state, star_cte_chain(state.range(0)),
-                 [&](const std::string& sql) { return lineage_with_schema_ok(sql, schema); });
-}
-BENCHMARK(BM_LineageWithSchemaStarCtesChain)
-    ->RangeMultiplier(2)
-    ->Range(16, 128)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+constexpr StarCteLadder kStarCteLadders[] = {
+    {"BM_LineageWithSchemaStarCtesWidth", lineage_with_schema_ok, true},
+    {"BM_LineageWithSchemaStarCtesChain", lineage_with_schema_ok, false},
+    {"BM_OutputColumnsWithSchemaStarCtesWidth", output_columns_with_schema_ok, true},
+    {"BM_OutputColumnsWithSchemaStarCtesChain", output_columns_with_schema_ok, false},
+};
 
-void BM_OutputColumnsWithSchemaStarCtesWidth(benchmark::State& state) {
-  const SchemaInfo schema = build_schema(wide_table_schema(state.range(0)), std::nullopt);
-  run_sql_ladder(state, star_cte_chain(16),
-                 [&](const std::string& sql) { return output_columns_with_schema_ok(sql, schema); });
-}
-BENCHMARK(BM_OutputColumnsWithSchemaStarCtesWidth)
-    ->RangeMultiplier(2)
-    ->Range(512, 4096)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
-
-void BM_OutputColumnsWithSchemaStarCtesChain(benchmark::State& state) {
-  const SchemaInfo schema = build_schema(wide_table_schema(256), std::nullopt);
-  run_sql_ladder(state, star_cte_chain(state.range(0)),
-                 [&](const std::string& sql) { return output_columns_with_schema_ok(sql, schema); });
-}
-BENCHMARK(BM_OutputColumnsWithSchemaStarCtesChain)
-    ->RangeMultiplier(2)
-    ->Range(16, 128)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+[[maybe_unused]] const int kStarCteLaddersRegistered = [] {
+  for (const StarCteLadder& ladder : kStarCteLadders) {
+    auto* bench = benchmark::RegisterBenchmark(ladder.name, [ladder](benchmark::State& state) {
+      const std::int64_t n = state.range(0);
+      const SchemaInfo schema = build_schema(wide_table_schema(ladder.by_width ? n : 256), std::nullopt);
+      run_sql_ladder(state, star_cte_chain(ladder.by_width ? 16 : n),
+                     [&](const std::string& sql) { return ladder.entry(sql, schema); });
+    });
+    bench->RangeMultiplier(2);
+    if (ladder.by_width) {
+      bench->Range(512, 4096);
+    } else {
+      bench->Range(16, 128);
+    }
+    bench->Iterations(1)->Unit(benchmark::kMillisecond);
+  }
+  return 0;
+}();
 
 // A chain of N CTEs past the trace's depth guard (512 hops by default).
 void BM_LineageLongCteChain(benchmark::State& state) {
