@@ -354,12 +354,17 @@ std::string join_chain(std::int64_t n) {
   return s;
 }
 
-std::string cte_chain(std::int64_t n) {
-  std::string s = "WITH c0 AS (SELECT a FROM t)";
+// WITH <p>0 AS (SELECT <items> FROM t), <p>1 AS (SELECT <items> FROM <p>0),
+// ... SELECT <out> FROM <p><n-1>
+std::string chain_of_ctes(std::int64_t n, const std::string& p, const std::string& items,
+                          const std::string& out) {
+  std::string s = "WITH " + p + "0 AS (SELECT " + items + " FROM t)";
   for (std::int64_t i = 1; i < n; ++i)
-    s += ", c" + std::to_string(i) + " AS (SELECT a FROM c" + std::to_string(i - 1) + ")";
-  return s + " SELECT a FROM c" + std::to_string(n - 1);
+    s += ", " + p + std::to_string(i) + " AS (SELECT " + items + " FROM " + p + std::to_string(i - 1) + ")";
+  return s + " SELECT " + out + " FROM " + p + std::to_string(n - 1);
 }
+
+std::string cte_chain(std::int64_t n) { return chain_of_ctes(n, "c", "a", "a"); }
 
 std::string nested_ctes(std::int64_t n) {
   std::string s;
@@ -516,19 +521,25 @@ constexpr RoadEntryRow kRoadEntries[] = {
     {"OpenLineage", road_openlineage},
 };
 
+// Runs `entry` on `sql`; the text size and whether the last call succeeded
+// are reported as counters.
+template <class Entry>
+void run_sql_ladder(benchmark::State& state, const std::string& sql, Entry entry) {
+  bool ok = false;
+  for (auto _ : state) {
+    ok = entry(sql);
+    benchmark::DoNotOptimize(ok);
+  }
+  state.counters["bytes"] = static_cast<double>(sql.size());
+  state.counters["ok"] = ok ? 1 : 0;
+}
+
 [[maybe_unused]] const int kRoadsRegistered = [] {
   for (const RoadEntryRow& entry : kRoadEntries) {
     for (const RoadFamily& family : kRoadFamilies) {
       const std::string name = std::string("BM_") + entry.name + "_" + family.name;
       auto* bench = benchmark::RegisterBenchmark(name.c_str(), [entry, family](benchmark::State& state) {
-        const std::string sql = family.make(state.range(0));
-        bool ok = false;
-        for (auto _ : state) {
-          ok = entry.run(sql);
-          benchmark::DoNotOptimize(ok);
-        }
-        state.counters["bytes"] = static_cast<double>(sql.size());
-        state.counters["ok"] = ok ? 1 : 0;
+        run_sql_ladder(state, family.make(state.range(0)), entry.run);
       });
       for (std::int64_t size : family.sizes) bench->Arg(size);
       bench->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -678,24 +689,7 @@ ValidationSchema wide_table_schema(std::int64_t columns) {
   return schema;
 }
 
-// WITH s0 AS (SELECT * FROM t), s1 AS (SELECT * FROM s0), ... SELECT c0 FROM s<n-1>
-std::string star_cte_chain(std::int64_t ctes) {
-  std::string s = "WITH s0 AS (SELECT * FROM t)";
-  for (std::int64_t i = 1; i < ctes; ++i)
-    s += ", s" + std::to_string(i) + " AS (SELECT * FROM s" + std::to_string(i - 1) + ")";
-  return s + " SELECT c0 FROM s" + std::to_string(ctes - 1);
-}
-
-template <class Entry>
-void run_sql_ladder(benchmark::State& state, const std::string& sql, Entry entry) {
-  bool ok = false;
-  for (auto _ : state) {
-    ok = entry(sql);
-    benchmark::DoNotOptimize(ok);
-  }
-  state.counters["bytes"] = static_cast<double>(sql.size());
-  state.counters["ok"] = ok ? 1 : 0;
-}
+std::string star_cte_chain(std::int64_t ctes) { return chain_of_ctes(ctes, "s", "*", "c0"); }
 
 bool lineage_with_schema_ok(const std::string& sql, const SchemaInfo& schema) {
   return lineage_of_sql(sql, DialectType::Generic, ColumnTarget{"c0", std::nullopt}, &schema, true).ok();
