@@ -699,6 +699,12 @@ bool output_columns_with_schema_ok(const std::string& sql, const SchemaInfo& sch
   return output_columns_of_sql(sql, DialectType::Generic, &schema, true).ok();
 }
 
+// Sizes from `low` to `high`, each double the one before, one run each.
+void doubling_sizes(benchmark::internal::Benchmark* bench, std::int64_t low, std::int64_t high) {
+  for (std::int64_t n = low; n <= high; n *= 2) bench->Arg(n);
+  bench->Iterations(1)->Unit(benchmark::kMillisecond);
+}
+
 // The SELECT * CTE ladders of the entries with a schema: by width (16 CTEs
 // over a table of N columns) or by length (N CTEs over 256 columns).
 struct StarCteLadder {
@@ -722,13 +728,7 @@ constexpr StarCteLadder kStarCteLadders[] = {
       run_sql_ladder(state, star_cte_chain(ladder.by_width ? 16 : n),
                      [&](const std::string& sql) { return ladder.entry(sql, schema); });
     });
-    bench->RangeMultiplier(2);
-    if (ladder.by_width) {
-      bench->Range(512, 4096);
-    } else {
-      bench->Range(16, 128);
-    }
-    bench->Iterations(1)->Unit(benchmark::kMillisecond);
+    doubling_sizes(bench, ladder.by_width ? 512 : 16, ladder.by_width ? 4096 : 128);
   }
   return 0;
 }();
@@ -737,11 +737,6 @@ constexpr StarCteLadder kStarCteLadders[] = {
 void BM_LineageLongCteChain(benchmark::State& state) {
   run_sql_ladder(state, cte_chain(state.range(0)), road_lineage);
 }
-BENCHMARK(BM_LineageLongCteChain)
-    ->RangeMultiplier(2)
-    ->Range(512, 4096)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
 
 // SELECT a FROM t WHERE a IN (0, 1, ..., N-1), diffed with itself.
 void BM_DiffInList(benchmark::State& state) {
@@ -749,7 +744,6 @@ void BM_DiffInList(benchmark::State& state) {
   for (std::int64_t i = 1; i < state.range(0); ++i) sql += ", " + std::to_string(i);
   run_sql_ladder(state, sql + ")", road_diff);
 }
-BENCHMARK(BM_DiffInList)->RangeMultiplier(2)->Range(1024, 8192)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // SELECT c0 + 1 AS r0, ... (N projections) FROM t over a table of 2N
 // columns, with the type checks.
@@ -765,11 +759,6 @@ void BM_ValidateWithSchemaWideTyped(benchmark::State& state) {
     return validate_with_schema_core(text, dialect_for_type(DialectType::Generic), schema, options).valid;
   });
 }
-BENCHMARK(BM_ValidateWithSchemaWideTyped)
-    ->RangeMultiplier(2)
-    ->Range(250, 2000)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
 
 void BM_QualifyTablesCteChain(benchmark::State& state) {
   auto parsed = parse_sql(cte_chain(state.range(0)), DialectType::Generic, ComplexityGuardOptions{});
@@ -785,33 +774,18 @@ void BM_QualifyTablesCteChain(benchmark::State& state) {
     benchmark::DoNotOptimize(out);
   }
 }
-BENCHMARK(BM_QualifyTablesCteChain)
-    ->RangeMultiplier(2)
-    ->Range(250, 2000)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
 
 void BM_OptimizeCteChain(benchmark::State& state) {
   run_sql_ladder(state, cte_chain(state.range(0)), [](const std::string& sql) {
     return optimize_sql(sql, dialect_for_type(DialectType::Generic)).ok();
   });
 }
-BENCHMARK(BM_OptimizeCteChain)
-    ->RangeMultiplier(2)
-    ->Range(250, 2000)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
 
 // SELECT ((...(1)...)) with N levels, written for T-SQL without guard limits.
 void BM_TsqlNestedParens(benchmark::State& state) {
   const std::int64_t n = state.range(0);
   transpile_unlimited(state, "SELECT " + repeated("(", n) + "1" + repeated(")", n), DialectType::TSQL, false);
 }
-BENCHMARK(BM_TsqlNestedParens)
-    ->RangeMultiplier(2)
-    ->Range(6250, 50000)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
 
 // N bytes of SELECT a + a + ... for the tokenizer; the peak memory of the
 // process is the figure (pathological.py).
@@ -821,11 +795,30 @@ void BM_TokenizeLongText(benchmark::State& state) {
   while (static_cast<std::int64_t>(sql.size()) + 4 <= state.range(0)) sql += " + a";
   run_sql_ladder(state, sql, road_tokenize);
 }
-BENCHMARK(BM_TokenizeLongText)
-    ->RangeMultiplier(2)
-    ->Range(1 << 17, 1 << 20)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+
+// The other ladders, each over its own sizes.
+struct Ladder {
+  const char* name;
+  void (*run)(benchmark::State&);
+  std::int64_t low;
+  std::int64_t high;
+};
+
+constexpr Ladder kLadders[] = {
+    {"BM_LineageLongCteChain", BM_LineageLongCteChain, 512, 4096},
+    {"BM_DiffInList", BM_DiffInList, 1024, 8192},
+    {"BM_ValidateWithSchemaWideTyped", BM_ValidateWithSchemaWideTyped, 250, 2000},
+    {"BM_QualifyTablesCteChain", BM_QualifyTablesCteChain, 250, 2000},
+    {"BM_OptimizeCteChain", BM_OptimizeCteChain, 250, 2000},
+    {"BM_TsqlNestedParens", BM_TsqlNestedParens, 6250, 50000},
+    {"BM_TokenizeLongText", BM_TokenizeLongText, 1 << 17, 1 << 20},
+};
+
+[[maybe_unused]] const int kLaddersRegistered = [] {
+  for (const Ladder& ladder : kLadders)
+    doubling_sizes(benchmark::RegisterBenchmark(ladder.name, ladder.run), ladder.low, ladder.high);
+  return 0;
+}();
 
 }  // namespace
 }  // namespace tarnwick
