@@ -273,9 +273,8 @@ std::string nested_derived_tables(std::int64_t n) {
 
 // Parses once, then runs `step` on a copy of the tree per iteration.
 template <class Step>
-void qualify_each_iteration(benchmark::State& state, Step step) {
-  auto parsed = parse_sql(nested_derived_tables(state.range(0)), DialectType::Generic,
-                          ComplexityGuardOptions::unlimited());
+void qualify_each_iteration(benchmark::State& state, const std::string& sql, Step step) {
+  auto parsed = parse_sql(sql, DialectType::Generic, ComplexityGuardOptions::unlimited());
   if (!parsed.ok()) {
     state.SkipWithError(parsed.error().to_string().c_str());
     return;
@@ -290,7 +289,7 @@ void qualify_each_iteration(benchmark::State& state, Step step) {
 }
 
 void BM_QualifyTablesNestedDerived(benchmark::State& state) {
-  qualify_each_iteration(state, [](Expression tree) {
+  qualify_each_iteration(state, nested_derived_tables(state.range(0)), [](Expression tree) {
     QualifyTablesOptions options;
     return qualify_tables_statement(std::move(tree), options);
   });
@@ -299,7 +298,7 @@ BENCHMARK(BM_QualifyTablesNestedDerived)->RangeMultiplier(2)->Range(250, 2000)->
 
 void BM_QualifyColumnsNestedDerived(benchmark::State& state) {
   const SchemaInfo schema(DialectType::Generic);
-  qualify_each_iteration(state, [&schema](Expression tree) {
+  qualify_each_iteration(state, nested_derived_tables(state.range(0)), [&schema](Expression tree) {
     return qualify_with_schema(std::move(tree), schema, DialectType::Generic);
   });
 }
@@ -761,18 +760,9 @@ void BM_ValidateWithSchemaWideTyped(benchmark::State& state) {
 }
 
 void BM_QualifyTablesCteChain(benchmark::State& state) {
-  auto parsed = parse_sql(cte_chain(state.range(0)), DialectType::Generic, ComplexityGuardOptions{});
-  if (!parsed.ok()) {
-    state.SkipWithError(parsed.error().to_string().c_str());
-    return;
-  }
-  for (auto _ : state) {
-    state.PauseTiming();
-    Expression tree = parsed->front();
-    state.ResumeTiming();
-    Expression out = qualify_tables_statement(std::move(tree), QualifyTablesOptions{});
-    benchmark::DoNotOptimize(out);
-  }
+  qualify_each_iteration(state, cte_chain(state.range(0)), [](Expression tree) {
+    return qualify_tables_statement(std::move(tree), QualifyTablesOptions{});
+  });
 }
 
 void BM_OptimizeCteChain(benchmark::State& state) {
