@@ -66,8 +66,12 @@ std::string source_display_name(const Scope& scope, const std::string& name) {
   return unicode_lower(name);
 }
 
-// The identifier under which a source exposes the output column `name`.
-const ast::Identifier* find_output_column(const Expression& source, std::string_view name) {
+// The identifiers under which a source exposes its output columns, by
+// name; the first of a name when several share it.
+using OutputIdentifiers = std::unordered_map<std::string_view, const ast::Identifier*>;
+
+OutputIdentifiers output_identifiers(const Expression& source) {
+  OutputIdentifiers out;
   const Expression* e = &source;
   for (;;) {
     if (const auto* paren = e->get_if<K::Paren>()) {
@@ -97,22 +101,23 @@ const ast::Identifier* find_output_column(const Expression& source, std::string_
     query = &cte->this_;
   }
   if (aliases != nullptr && !aliases->empty()) {
-    for (const ast::Identifier& id : *aliases) {
-      if (id.name == name) return &id;
-    }
-    return nullptr;
+    for (const ast::Identifier& id : *aliases) out.emplace(id.name, &id);
+    return out;
   }
   while (const ast::Union* op = set_operation_of(*query)) query = &op->left;
   while (const auto* sub = query->get_if<K::Subquery>()) query = &sub->this_;
   const auto* select = query->get_if<K::Select>();
-  if (select == nullptr) return nullptr;
+  if (select == nullptr) return out;
   for (const Expression& item : select->expressions) {
-    if (const auto* id = item.get_if<K::Identifier>(); id && id->name == name) return id;
-    if (const auto* column = item.get_if<K::Column>(); column && column->name.name == name)
-      return &column->name;
-    if (const auto* alias = item.get_if<K::Alias>(); alias && alias->alias.name == name) return &alias->alias;
+    if (const auto* id = item.get_if<K::Identifier>()) {
+      out.emplace(id->name, id);
+    } else if (const auto* column = item.get_if<K::Column>()) {
+      out.emplace(column->name.name, &column->name);
+    } else if (const auto* alias = item.get_if<K::Alias>()) {
+      out.emplace(alias->alias.name, &alias->alias);
+    }
   }
-  return nullptr;
+  return out;
 }
 
 // The columns of one source of a frame as the reference checks read them:
@@ -139,13 +144,16 @@ SourceColumnNames source_column_names(const Scope& scope, const std::string& sou
   if (names == nullptr || names->empty()) return out;
   out.listed = true;
   const ScopeSource* entry = scope.sources.find(source);
+  const OutputIdentifiers identifiers =
+      entry != nullptr ? output_identifiers(entry->expression) : OutputIdentifiers{};
   out.folded.reserve(names->size());
   for (const std::string& name : *names) {
     if (name == "*") {
       out.star = true;
       continue;
     }
-    const ast::Identifier* id = entry != nullptr ? find_output_column(entry->expression, name) : nullptr;
+    const auto found = identifiers.find(name);
+    const ast::Identifier* id = found != identifiers.end() ? found->second : nullptr;
     const ast::Identifier parsed = id != nullptr ? ast::Identifier{} : parse_quoted_name(name);
     const ast::Identifier& shown = id != nullptr ? *id : parsed;
     out.folded.insert(fold_bound_name(shown.name, shown.quoted, dialect));
