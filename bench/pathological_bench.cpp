@@ -271,7 +271,8 @@ std::string nested_derived_tables(std::int64_t n) {
   return s;
 }
 
-// Parses once, then runs `step` on a copy of the tree per iteration.
+// Parses once, then runs `step` on a copy of the tree per iteration; the
+// text size is reported as a counter.
 template <class Step>
 void qualify_each_iteration(benchmark::State& state, const std::string& sql, Step step) {
   auto parsed = parse_sql(sql, DialectType::Generic, ComplexityGuardOptions::unlimited());
@@ -286,6 +287,7 @@ void qualify_each_iteration(benchmark::State& state, const std::string& sql, Ste
     auto result = step(std::move(tree));
     benchmark::DoNotOptimize(result);
   }
+  state.counters["bytes"] = static_cast<double>(sql.size());
 }
 
 void BM_QualifyTablesNestedDerived(benchmark::State& state) {
