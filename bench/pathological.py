@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Runs the pathological benchmarks one size per process and prints the
 curves: time, time per input byte and peak memory (the process's maximum
-resident set) at each size. Flat time per byte means linear work.
+resident set) at each size, and the time ratio per doubling of the size.
+Flat time per byte (a ratio of 2 per doubling) means linear work.
 
     python3 bench/pathological.py [path/to/tarnwick_bench] [nested | curves | name-regex] [timeout-seconds]
 
@@ -12,6 +13,7 @@ picks the curves to run (and leaves out the table); with neither, both are
 printed. A size that runs past the timeout (default 300 s) ends its curve.
 """
 import json
+import math
 import os
 import re
 import signal
@@ -35,6 +37,17 @@ CASES = {
     "BM_DiffUnionChain": [250, 500, 1000, 2000],
     "BM_NotChainToPostgres": [1 << 10, 1 << 12, 1 << 14, 1 << 16],
     "BM_PrettyNestedCase": [125, 250, 500, 1000],
+    "BM_LineageWithSchemaStarCtesWidth": [512, 1024, 2048, 4096],
+    "BM_LineageWithSchemaStarCtesChain": [16, 32, 64, 128],
+    "BM_OutputColumnsWithSchemaStarCtesWidth": [512, 1024, 2048, 4096],
+    "BM_OutputColumnsWithSchemaStarCtesChain": [16, 32, 64, 128],
+    "BM_LineageLongCteChain": [512, 1024, 2048, 4096],
+    "BM_DiffInList": [1024, 2048, 4096, 8192],
+    "BM_ValidateWithSchemaWideTyped": [250, 500, 1000, 2000],
+    "BM_QualifyTablesCteChain": [250, 500, 1000, 2000],
+    "BM_OptimizeCteChain": [250, 500, 1000, 2000],
+    "BM_TsqlNestedParens": [6250, 12500, 25000, 50000],
+    "BM_TokenizeLongText": [1 << 17, 1 << 18, 1 << 19, 1 << 20],
 }
 
 # The entry roads of pathological_bench.cpp: each entry over each family.
@@ -103,6 +116,16 @@ def nested_table(binary):
         print(f"  {target:>12}" + "".join(f" {cell}" for cell in cells))
 
 
+def per_doubling(previous, current):
+    """The time ratio between two sizes scaled to one doubling of the size
+    (2.0 for linear work, 4.0 for quadratic), as text; empty for the first
+    size or a time too short to compare."""
+    if previous is None or previous[1] <= 0.01 or current[0] <= previous[0]:
+        return ""
+    doublings = math.log2(current[0] / previous[0])
+    return f"{(current[1] / previous[1]) ** (1.0 / doublings):.2f}"
+
+
 def main():
     binary = sys.argv[1] if len(sys.argv) > 1 else "build/tarnwick_bench"
     part = sys.argv[2] if len(sys.argv) > 2 else "all"
@@ -117,14 +140,18 @@ def main():
         if pick and not pick.search(name):
             continue
         print(f"{name}")
-        print(f"  {'size':>8} {'bytes':>10} {'time ms':>10} {'ns/byte':>8} {'peak MB':>8}")
+        print(f"  {'size':>8} {'bytes':>10} {'time ms':>10} {'ns/byte':>8} {'peak MB':>8} {'x/doubling':>10}")
+        previous = None
         for size in sizes:
             run = run_one(binary, name, size, timeout)
             if run is None:
                 print(f"  {size:>8} {'':>10} {'> ' + str(int(timeout)) + ' s':>10}")
                 break
             ms, nbytes, rss = run
-            print(f"  {size:>8} {int(nbytes):>10} {ms:>10.2f} {ms * 1e6 / nbytes:>8.2f} {rss:>8.1f}", flush=True)
+            ratio = per_doubling(previous, (size, ms))
+            print(f"  {size:>8} {int(nbytes):>10} {ms:>10.2f} {ms * 1e6 / nbytes:>8.2f} {rss:>8.1f} {ratio:>10}",
+                  flush=True)
+            previous = (size, ms)
         print()
 
 

@@ -49,6 +49,20 @@
 //     cast     SELECT CAST(CAST(... a ... AS INT) AS INT) FROM t
 //     union    SELECT a0 FROM t UNION SELECT a1 FROM t UNION ... (N branches)
 //     not      SELECT a FROM t WHERE NOT NOT ... a = 1
+//
+// The size ladders (each size doubles):
+//   BM_LineageWithSchemaStarCtesWidth/N        16 SELECT * CTEs over a table of N columns, lineage of c0
+//                                              with the schema
+//   BM_LineageWithSchemaStarCtesChain/N        N SELECT * CTEs over a table of 256 columns, the same
+//   BM_OutputColumnsWithSchemaStarCtesWidth/N  the same two inputs, output columns with the schema
+//   BM_OutputColumnsWithSchemaStarCtesChain/N
+//   BM_LineageLongCteChain/N         a chain of N CTEs, lineage of a
+//   BM_DiffInList/N                  SELECT a FROM t WHERE a IN (0, ..., N-1), diffed with itself
+//   BM_ValidateWithSchemaWideTyped/N N projections c<i> + 1 over a table of 2N columns, type checks on
+//   BM_QualifyTablesCteChain/N       a chain of N CTEs, table qualification
+//   BM_OptimizeCteChain/N            a chain of N CTEs, the optimizer
+//   BM_TsqlNestedParens/N            SELECT ((...(1)...)) with N levels, written for T-SQL, no guards
+//   BM_TokenizeLongText/N            N bytes of SELECT a + a + ..., tokenize (the figure: peak memory)
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
@@ -63,6 +77,7 @@
 #include "entries/entries.h"
 #include "entries/format.h"
 #include "entries/lineage.h"
+#include "entries/optimize.h"
 #include "entries/transpile.h"
 #include "entries/validate.h"
 #include "entries/validate_with_schema.h"
@@ -72,6 +87,7 @@
 #include "optimizer/qualify_columns.h"
 #include "optimizer/qualify_tables.h"
 #include "parser/parse.h"
+#include "schema/build_schema.h"
 #include "schema/schema_info.h"
 #include "tokens/tokenizer.h"
 
@@ -255,11 +271,11 @@ std::string nested_derived_tables(std::int64_t n) {
   return s;
 }
 
-// Parses once, then runs `step` on a copy of the tree per iteration.
+// Parses once, then runs `step` on a copy of the tree per iteration; the
+// text size is reported as a counter.
 template <class Step>
-void qualify_each_iteration(benchmark::State& state, Step step) {
-  auto parsed = parse_sql(nested_derived_tables(state.range(0)), DialectType::Generic,
-                          ComplexityGuardOptions::unlimited());
+void qualify_each_iteration(benchmark::State& state, const std::string& sql, Step step) {
+  auto parsed = parse_sql(sql, DialectType::Generic, ComplexityGuardOptions::unlimited());
   if (!parsed.ok()) {
     state.SkipWithError(parsed.error().to_string().c_str());
     return;
@@ -271,10 +287,11 @@ void qualify_each_iteration(benchmark::State& state, Step step) {
     auto result = step(std::move(tree));
     benchmark::DoNotOptimize(result);
   }
+  state.counters["bytes"] = static_cast<double>(sql.size());
 }
 
 void BM_QualifyTablesNestedDerived(benchmark::State& state) {
-  qualify_each_iteration(state, [](Expression tree) {
+  qualify_each_iteration(state, nested_derived_tables(state.range(0)), [](Expression tree) {
     QualifyTablesOptions options;
     return qualify_tables_statement(std::move(tree), options);
   });
@@ -283,7 +300,7 @@ BENCHMARK(BM_QualifyTablesNestedDerived)->RangeMultiplier(2)->Range(250, 2000)->
 
 void BM_QualifyColumnsNestedDerived(benchmark::State& state) {
   const SchemaInfo schema(DialectType::Generic);
-  qualify_each_iteration(state, [&schema](Expression tree) {
+  qualify_each_iteration(state, nested_derived_tables(state.range(0)), [&schema](Expression tree) {
     return qualify_with_schema(std::move(tree), schema, DialectType::Generic);
   });
 }
@@ -338,12 +355,17 @@ std::string join_chain(std::int64_t n) {
   return s;
 }
 
-std::string cte_chain(std::int64_t n) {
-  std::string s = "WITH c0 AS (SELECT a FROM t)";
+// WITH <p>0 AS (SELECT <items> FROM t), <p>1 AS (SELECT <items> FROM <p>0),
+// ... SELECT <out> FROM <p><n-1>
+std::string chain_of_ctes(std::int64_t n, const std::string& p, const std::string& items,
+                          const std::string& out) {
+  std::string s = "WITH " + p + "0 AS (SELECT " + items + " FROM t)";
   for (std::int64_t i = 1; i < n; ++i)
-    s += ", c" + std::to_string(i) + " AS (SELECT a FROM c" + std::to_string(i - 1) + ")";
-  return s + " SELECT a FROM c" + std::to_string(n - 1);
+    s += ", " + p + std::to_string(i) + " AS (SELECT " + items + " FROM " + p + std::to_string(i - 1) + ")";
+  return s + " SELECT " + out + " FROM " + p + std::to_string(n - 1);
 }
+
+std::string cte_chain(std::int64_t n) { return chain_of_ctes(n, "c", "a", "a"); }
 
 std::string nested_ctes(std::int64_t n) {
   std::string s;
@@ -500,19 +522,25 @@ constexpr RoadEntryRow kRoadEntries[] = {
     {"OpenLineage", road_openlineage},
 };
 
+// Runs `entry` on `sql`; the text size and whether the last call succeeded
+// are reported as counters.
+template <class Entry>
+void run_sql_ladder(benchmark::State& state, const std::string& sql, Entry entry) {
+  bool ok = false;
+  for (auto _ : state) {
+    ok = entry(sql);
+    benchmark::DoNotOptimize(ok);
+  }
+  state.counters["bytes"] = static_cast<double>(sql.size());
+  state.counters["ok"] = ok ? 1 : 0;
+}
+
 [[maybe_unused]] const int kRoadsRegistered = [] {
   for (const RoadEntryRow& entry : kRoadEntries) {
     for (const RoadFamily& family : kRoadFamilies) {
       const std::string name = std::string("BM_") + entry.name + "_" + family.name;
       auto* bench = benchmark::RegisterBenchmark(name.c_str(), [entry, family](benchmark::State& state) {
-        const std::string sql = family.make(state.range(0));
-        bool ok = false;
-        for (auto _ : state) {
-          ok = entry.run(sql);
-          benchmark::DoNotOptimize(ok);
-        }
-        state.counters["bytes"] = static_cast<double>(sql.size());
-        state.counters["ok"] = ok ? 1 : 0;
+        run_sql_ladder(state, family.make(state.range(0)), entry.run);
       });
       for (std::int64_t size : family.sizes) bench->Arg(size);
       bench->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -640,6 +668,148 @@ void BM_NestedTranspile(benchmark::State& state, const NestingFamily& family, Di
     }
   }
   return true;
+}();
+
+// ---------------------------------------------------------------- size ladders
+//
+// One ladder per analysing entry and input shape; each size doubles, and
+// bench/pathological.py prints the time ratio per doubling (2 for linear
+// work) next to the peak memory.
+
+ValidationSchema wide_table_schema(std::int64_t columns) {
+  ValidationSchema schema;
+  SchemaTable table;
+  table.name = "t";
+  for (std::int64_t i = 0; i < columns; ++i) {
+    SchemaColumn column;
+    column.name = "c" + std::to_string(i);
+    column.type = "INT";
+    table.columns.push_back(std::move(column));
+  }
+  schema.tables.push_back(std::move(table));
+  return schema;
+}
+
+std::string star_cte_chain(std::int64_t ctes) { return chain_of_ctes(ctes, "s", "*", "c0"); }
+
+bool lineage_with_schema_ok(const std::string& sql, const SchemaInfo& schema) {
+  return lineage_of_sql(sql, DialectType::Generic, ColumnTarget{"c0", std::nullopt}, &schema, true).ok();
+}
+
+bool output_columns_with_schema_ok(const std::string& sql, const SchemaInfo& schema) {
+  return output_columns_of_sql(sql, DialectType::Generic, &schema, true).ok();
+}
+
+// Sizes from `low` to `high`, each double the one before, one run each.
+void doubling_sizes(benchmark::internal::Benchmark* bench, std::int64_t low, std::int64_t high) {
+  for (std::int64_t n = low; n <= high; n *= 2) bench->Arg(n);
+  bench->Iterations(1)->Unit(benchmark::kMillisecond);
+}
+
+// The SELECT * CTE ladders of the entries with a schema: by width (16 CTEs
+// over a table of N columns) or by length (N CTEs over 256 columns).
+struct StarCteLadder {
+  const char* name;
+  bool (*entry)(const std::string& sql, const SchemaInfo& schema);
+  bool by_width;
+};
+
+constexpr StarCteLadder kStarCteLadders[] = {
+    {"BM_LineageWithSchemaStarCtesWidth", lineage_with_schema_ok, true},
+    {"BM_LineageWithSchemaStarCtesChain", lineage_with_schema_ok, false},
+    {"BM_OutputColumnsWithSchemaStarCtesWidth", output_columns_with_schema_ok, true},
+    {"BM_OutputColumnsWithSchemaStarCtesChain", output_columns_with_schema_ok, false},
+};
+
+[[maybe_unused]] const int kStarCteLaddersRegistered = [] {
+  for (const StarCteLadder& ladder : kStarCteLadders) {
+    auto* bench = benchmark::RegisterBenchmark(ladder.name, [ladder](benchmark::State& state) {
+      const std::int64_t n = state.range(0);
+      const SchemaInfo schema = build_schema(wide_table_schema(ladder.by_width ? n : 256), std::nullopt);
+      run_sql_ladder(state, star_cte_chain(ladder.by_width ? 16 : n),
+                     [&](const std::string& sql) { return ladder.entry(sql, schema); });
+    });
+    doubling_sizes(bench, ladder.by_width ? 512 : 16, ladder.by_width ? 4096 : 128);
+  }
+  return 0;
+}();
+
+// A chain of N CTEs past the trace's depth guard (512 hops by default).
+void BM_LineageLongCteChain(benchmark::State& state) {
+  run_sql_ladder(state, cte_chain(state.range(0)), road_lineage);
+}
+
+// SELECT a FROM t WHERE a IN (0, 1, ..., N-1), diffed with itself.
+void BM_DiffInList(benchmark::State& state) {
+  std::string sql = "SELECT a FROM t WHERE a IN (0";
+  for (std::int64_t i = 1; i < state.range(0); ++i) sql += ", " + std::to_string(i);
+  run_sql_ladder(state, sql + ")", road_diff);
+}
+
+// SELECT c0 + 1 AS r0, ... (N projections) FROM t over a table of 2N
+// columns, with the type checks.
+void BM_ValidateWithSchemaWideTyped(benchmark::State& state) {
+  const std::int64_t n = state.range(0);
+  const ValidationSchema schema = wide_table_schema(2 * n);
+  std::string sql = "SELECT c0 + 1 AS r0";
+  for (std::int64_t i = 1; i < n; ++i) sql += ", c" + std::to_string(i) + " + 1 AS r" + std::to_string(i);
+  sql += " FROM t";
+  SchemaValidationOptions options;
+  options.check_types = options.check_references = options.semantic = true;
+  run_sql_ladder(state, sql, [&](const std::string& text) {
+    return validate_with_schema_core(text, dialect_for_type(DialectType::Generic), schema, options).valid;
+  });
+}
+
+void BM_QualifyTablesCteChain(benchmark::State& state) {
+  qualify_each_iteration(state, cte_chain(state.range(0)), [](Expression tree) {
+    return qualify_tables_statement(std::move(tree), QualifyTablesOptions{});
+  });
+}
+
+void BM_OptimizeCteChain(benchmark::State& state) {
+  run_sql_ladder(state, cte_chain(state.range(0)), [](const std::string& sql) {
+    return optimize_sql(sql, dialect_for_type(DialectType::Generic)).ok();
+  });
+}
+
+// SELECT ((...(1)...)) with N levels, written for T-SQL without guard limits.
+void BM_TsqlNestedParens(benchmark::State& state) {
+  const std::int64_t n = state.range(0);
+  transpile_unlimited(state, "SELECT " + repeated("(", n) + "1" + repeated(")", n), DialectType::TSQL, false);
+}
+
+// N bytes of SELECT a + a + ... for the tokenizer; the peak memory of the
+// process is the figure (pathological.py).
+void BM_TokenizeLongText(benchmark::State& state) {
+  std::string sql = "SELECT a";
+  sql.reserve(static_cast<std::size_t>(state.range(0)));
+  while (static_cast<std::int64_t>(sql.size()) + 4 <= state.range(0)) sql += " + a";
+  run_sql_ladder(state, sql, road_tokenize);
+}
+
+// The other ladders, each over its own sizes.
+struct Ladder {
+  const char* name;
+  void (*run)(benchmark::State&);
+  std::int64_t low;
+  std::int64_t high;
+};
+
+constexpr Ladder kLadders[] = {
+    {"BM_LineageLongCteChain", BM_LineageLongCteChain, 512, 4096},
+    {"BM_DiffInList", BM_DiffInList, 1024, 8192},
+    {"BM_ValidateWithSchemaWideTyped", BM_ValidateWithSchemaWideTyped, 250, 2000},
+    {"BM_QualifyTablesCteChain", BM_QualifyTablesCteChain, 250, 2000},
+    {"BM_OptimizeCteChain", BM_OptimizeCteChain, 250, 2000},
+    {"BM_TsqlNestedParens", BM_TsqlNestedParens, 6250, 50000},
+    {"BM_TokenizeLongText", BM_TokenizeLongText, 1 << 17, 1 << 20},
+};
+
+[[maybe_unused]] const int kLaddersRegistered = [] {
+  for (const Ladder& ladder : kLadders)
+    doubling_sizes(benchmark::RegisterBenchmark(ladder.name, ladder.run), ladder.low, ladder.high);
+  return 0;
 }();
 
 }  // namespace

@@ -594,35 +594,91 @@ class Differ {
     return classes;
   }
 
+  struct Scored {
+    double score;
+    std::uint32_t source_class;
+    std::uint32_t target_class;
+  };
+
+  // The key under which two leaf classes of one kind score exactly 1: texts
+  // shorter than two bytes only against the same text, longer ones when
+  // their bigrams (distinct and counted, so the list is canonical) are the
+  // same, which is also what gives two texts without bigrams 1.
+  static std::string perfect_score_key(KindKey kind, const Profile& profile) {
+    std::string key;
+    const auto put = [&key](std::uint64_t value, std::size_t bytes) {
+      for (std::size_t b = 0; b < bytes; ++b) key.push_back(static_cast<char>((value >> (8 * b)) & 0xff));
+    };
+    put(static_cast<std::uint64_t>(kind.kind), 4);
+    put(kind.detail, 4);
+    if (profile.text.size() < 2) {
+      key.push_back('t');
+      key += profile.text;
+      return key;
+    }
+    key.push_back('b');
+    for (const auto& [bigram, count] : profile.bigrams) {
+      put(bigram, 8);
+      put(count, 4);
+    }
+    return key;
+  }
+
   // Every source leaf against every target leaf of its kind, accepted by
   // greatest score and, among equal scores, later candidate first (source
   // index, then target index, descending). Pairs are scored once per pair of
-  // classes, so repeated leaves (a + a + ... + a) cost no pair each. Within
-  // one score, each free source leaf in descending order takes the greatest
-  // free target of the classes it reaches at that score; the free leaves of a
-  // target class are always its first ones, since a leaf is only ever taken
-  // as the greatest free one of its class.
+  // classes, so repeated leaves (a + a + ... + a) cost no pair each. The
+  // pairs that score 1 are found first through their keys and accepted
+  // before any other; only classes with a leaf still free after them are
+  // then scored pair by pair, so two equal long lists are matched without
+  // scoring every leaf against every other.
   void match_leaves(Matching& matching) {
     const std::vector<LeafClass> sources = leaf_classes(src_, src_keys_, *src_texts_);
     std::vector<LeafClass> targets = leaf_classes(tgt_, tgt_keys_, *tgt_texts_);
     std::map<KindKey, std::vector<std::uint32_t>> targets_by_kind;
     for (std::uint32_t c = 0; c < targets.size(); ++c)
       targets_by_kind[tgt_keys_[targets[c].first]].push_back(c);
-    struct Scored {
-      double score;
-      std::uint32_t source_class;
-      std::uint32_t target_class;
-    };
     std::vector<Scored> scored;
+    if (1.0 >= options_.match_threshold) {
+      std::unordered_map<std::string, std::vector<std::uint32_t>>
+          perfect;  // key -> target classes, ascending
+      for (std::uint32_t tc = 0; tc < targets.size(); ++tc) {
+        const std::uint32_t first = targets[tc].first;
+        perfect[perfect_score_key(tgt_keys_[first], tgt_texts_->profile(first))].push_back(tc);
+      }
+      for (std::uint32_t sc = 0; sc < sources.size(); ++sc) {
+        const std::uint32_t first = sources[sc].first;
+        const auto found = perfect.find(perfect_score_key(src_keys_[first], src_texts_->profile(first)));
+        if (found == perfect.end()) continue;
+        for (std::uint32_t tc : found->second) scored.push_back({1.0, sc, tc});
+      }
+      accept_scored(scored, sources, targets, matching);
+    }
+    scored.clear();
     for (std::uint32_t sc = 0; sc < sources.size(); ++sc) {
       const auto group = targets_by_kind.find(src_keys_[sources[sc].first]);
       if (group == targets_by_kind.end()) continue;
+      const std::vector<std::uint32_t>& members = sources[sc].members;
+      if (std::all_of(members.begin(), members.end(),
+                      [&](std::uint32_t s) { return matching.has_source(s); }))
+        continue;
       const Profile& a = src_texts_->profile(sources[sc].first);
       for (std::uint32_t tc : group->second) {
+        if (targets[tc].members.empty()) continue;
         const double score = similarity(a, tgt_texts_->profile(targets[tc].first));
-        if (score >= options_.match_threshold) scored.push_back({score, sc, tc});
+        if (score >= options_.match_threshold && score < 1.0) scored.push_back({score, sc, tc});
       }
     }
+    accept_scored(scored, sources, targets, matching);
+  }
+
+  // Accepts scored class pairs run by run of equal score, greatest first.
+  // Within one score, each free source leaf in descending order takes the
+  // greatest free target of the classes it reaches at that score; the free
+  // leaves of a target class are always its first ones, since a leaf is
+  // only ever taken as the greatest free one of its class.
+  static void accept_scored(std::vector<Scored>& scored, const std::vector<LeafClass>& sources,
+                            std::vector<LeafClass>& targets, Matching& matching) {
     std::stable_sort(scored.begin(), scored.end(), [](const Scored& x, const Scored& y) {
       if (x.score != y.score) return x.score > y.score;
       return x.source_class < y.source_class;

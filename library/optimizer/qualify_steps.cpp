@@ -238,11 +238,10 @@ class ColumnQualifier {
     const std::string folded = resolver_.fold_source(column.table->name);
     for (const auto& [key, source] : resolver_.scope().sources) {
       if (resolver_.fold_source(key) != folded) continue;
-      auto columns = resolver_.get_source_columns(key);
-      const auto* list = std::get_if<ColumnList>(&columns);
+      const ColumnList* list = resolver_.find_source_columns(key);
       if (!list || tolerate() || list->empty()) return;
       if (std::find(list->begin(), list->end(), "*") != list->end()) return;
-      if (!contains_folded_name(*list, resolver_.dialect(), resolver_.fold_column(column.name.name)))
+      if (!resolver_.source_has_folded_column(key, resolver_.fold_column(column.name.name)))
         fail(QualifyErrorKind::UnknownColumn, column.name.name);
       return;
     }

@@ -72,12 +72,14 @@ Expression select_star_from(Expression source) {
   return Expression::make<Kind::Select>(std::move(select));
 }
 
-Names with_cte_names(const Names& outer, const ast::With* with) {
-  Names names = outer;
-  if (with) {
-    for (const ast::Cte& cte : with->ctes) names.insert(cte.alias.name);
-  }
-  return names;
+// The CTE names visible below a WITH: the outer ones, and the WITH's own
+// put together in `own`. A query without CTEs of its own reads the outer
+// set as it is, so a long chain of CTEs does not copy the set into each body.
+const Names& with_cte_names(const Names& outer, const ast::With* with, Names& own) {
+  if (!with || with->ctes.empty()) return outer;
+  own = outer;
+  for (const ast::Cte& cte : with->ctes) own.insert(cte.alias.name);
+  return own;
 }
 
 Expression Qualifier::query(Expression q, const Names& visible_ctes) {
@@ -94,7 +96,8 @@ Expression Qualifier::query(Expression q, const Names& visible_ctes) {
       auto& op = *static_cast<ast::Union*>(q.payload());
       // CTEs of a WITH on the set operation itself are visible to both
       // sides, so their names are never qualified as tables.
-      const Names ctes = with_cte_names(visible_ctes, op.with ? &*op.with : nullptr);
+      Names own;
+      const Names& ctes = with_cte_names(visible_ctes, op.with ? &*op.with : nullptr, own);
       if (op.with) {
         for (ast::Cte& cte : op.with->ctes) cte.this_ = query(std::move(cte.this_), ctes);
       }
@@ -109,7 +112,8 @@ Expression Qualifier::query(Expression q, const Names& visible_ctes) {
 void Qualifier::select_tables(ast::Select& select, const Names& outer_ctes) {
   // A name that resolves to a CTE in scope (this SELECT's or an enclosing
   // query's) is a CTE reference, never a table to qualify.
-  const Names ctes = with_cte_names(outer_ctes, select.with ? &*select.with : nullptr);
+  Names own;
+  const Names& ctes = with_cte_names(outer_ctes, select.with ? &*select.with : nullptr, own);
   if (select.with) {
     for (ast::Cte& cte : select.with->ctes) cte.this_ = query(std::move(cte.this_), ctes);
   }

@@ -32,6 +32,29 @@ ColumnsOrError Resolver::get_source_columns(const std::string& name) {
   return columns;
 }
 
+const ColumnList* Resolver::find_source_columns(const std::string& name) {
+  if (const auto it = source_columns_cache_.find(name); it != source_columns_cache_.end()) return &it->second;
+  const ScopeSource* source = scope_.sources.find(name);
+  if (!source) return nullptr;
+  ColumnsOrError columns = source_value_columns(*this, *source);
+  auto* list = std::get_if<ColumnList>(&columns);
+  if (!list) return nullptr;
+  return &source_columns_cache_.emplace(name, std::move(*list)).first->second;
+}
+
+bool Resolver::source_has_folded_column(const std::string& name, const std::string& folded) {
+  auto it = folded_columns_cache_.find(name);
+  if (it == folded_columns_cache_.end()) {
+    const ColumnList* list = find_source_columns(name);
+    if (!list) return false;
+    std::unordered_set<std::string> names;
+    names.reserve(list->size());
+    for (const std::string& column : *list) names.insert(fold_column(column));
+    it = folded_columns_cache_.emplace(name, std::move(names)).first;
+  }
+  return it->second.contains(folded);
+}
+
 std::string Resolver::fold_column(std::string_view name) const {
   return normalize_name_case(name, dialect_, false, true);
 }

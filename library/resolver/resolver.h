@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -69,6 +70,15 @@ class Resolver {
   // once and remembered; `UnknownTable` for a name that is not a source of
   // the scope. A failed computation is not remembered.
   ColumnsOrError get_source_columns(const std::string& name);
+  // The same list without a copy: the remembered one, or null when the
+  // computation fails (the failure is not remembered either).
+  const ColumnList* find_source_columns(const std::string& name);
+  // Whether the remembered columns of source `name` hold one whose folded
+  // name (the column rule) is `folded`; the folded names of each source are
+  // gathered once, so a query that names every column of a wide source
+  // does not fold its whole list for each of them. False when the columns
+  // fail.
+  bool source_has_folded_column(const std::string& name, const std::string& folded);
 
   // Every source of the scope with its columns, in the scope's order;
   // sources whose columns fail are left out.
@@ -102,6 +112,7 @@ class Resolver {
   bool infer_from_star_ = false;
   std::optional<DialectType> dialect_;
   std::unordered_map<std::string, ColumnList> source_columns_cache_;
+  std::unordered_map<std::string, std::unordered_set<std::string>> folded_columns_cache_;
   struct ColumnSources {
     std::vector<std::string> sources;  // distinct, in scope order
     std::size_t namings = 0;           // how often the sources name the column

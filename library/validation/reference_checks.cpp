@@ -1,6 +1,7 @@
 #include "validation/reference_checks.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -65,8 +66,12 @@ std::string source_display_name(const Scope& scope, const std::string& name) {
   return unicode_lower(name);
 }
 
-// The identifier under which a source exposes the output column `name`.
-const ast::Identifier* find_output_column(const Expression& source, std::string_view name) {
+// The identifiers under which a source exposes its output columns, by
+// name; the first of a name when several share it.
+using OutputIdentifiers = std::unordered_map<std::string_view, const ast::Identifier*>;
+
+OutputIdentifiers output_identifiers(const Expression& source) {
+  OutputIdentifiers out;
   const Expression* e = &source;
   for (;;) {
     if (const auto* paren = e->get_if<K::Paren>()) {
@@ -96,36 +101,64 @@ const ast::Identifier* find_output_column(const Expression& source, std::string_
     query = &cte->this_;
   }
   if (aliases != nullptr && !aliases->empty()) {
-    for (const ast::Identifier& id : *aliases) {
-      if (id.name == name) return &id;
-    }
-    return nullptr;
+    for (const ast::Identifier& id : *aliases) out.emplace(id.name, &id);
+    return out;
   }
   while (const ast::Union* op = set_operation_of(*query)) query = &op->left;
   while (const auto* sub = query->get_if<K::Subquery>()) query = &sub->this_;
   const auto* select = query->get_if<K::Select>();
-  if (select == nullptr) return nullptr;
+  if (select == nullptr) return out;
   for (const Expression& item : select->expressions) {
-    if (const auto* id = item.get_if<K::Identifier>(); id && id->name == name) return id;
-    if (const auto* column = item.get_if<K::Column>(); column && column->name.name == name)
-      return &column->name;
-    if (const auto* alias = item.get_if<K::Alias>(); alias && alias->alias.name == name) return &alias->alias;
+    if (const auto* id = item.get_if<K::Identifier>()) {
+      out.emplace(id->name, id);
+    } else if (const auto* column = item.get_if<K::Column>()) {
+      out.emplace(column->name.name, &column->name);
+    } else if (const auto* alias = item.get_if<K::Alias>()) {
+      out.emplace(alias->alias.name, &alias->alias);
+    }
   }
-  return nullptr;
+  return out;
 }
 
-bool column_in_source_columns(const Scope& scope, const std::string& source, const ColumnList& names,
-                              const ast::Identifier& column, std::optional<DialectType> dialect) {
-  const std::string folded = fold_bound_name(column.name, column.quoted, dialect);
+// The columns of one source of a frame as the reference checks read them:
+// whether the resolver lists any, whether one of them is "*" (the source
+// takes every column), and their folded names (an output column's own
+// identifier where the source's query has one, else the listed name read
+// back). Gathered once per source, so the references to a wide source cost
+// one lookup each rather than a pass over its columns.
+struct SourceColumnNames {
+  bool listed = false;
+  bool star = false;
+  std::unordered_set<std::string> folded;
+
+  bool has(const ast::Identifier& column, std::optional<DialectType> dialect) const {
+    return star || folded.contains(fold_bound_name(column.name, column.quoted, dialect));
+  }
+};
+
+SourceColumnNames source_column_names(const Scope& scope, const std::string& source, Resolver& resolver,
+                                      std::optional<DialectType> dialect) {
+  SourceColumnNames out;
+  ColumnsOrError listed = resolver.get_source_columns(source);
+  const auto* names = std::get_if<ColumnList>(&listed);
+  if (names == nullptr || names->empty()) return out;
+  out.listed = true;
   const ScopeSource* entry = scope.sources.find(source);
-  for (const std::string& name : names) {
-    if (name == "*") return true;
-    const ast::Identifier* id = entry != nullptr ? find_output_column(entry->expression, name) : nullptr;
+  const OutputIdentifiers identifiers =
+      entry != nullptr ? output_identifiers(entry->expression) : OutputIdentifiers{};
+  out.folded.reserve(names->size());
+  for (const std::string& name : *names) {
+    if (name == "*") {
+      out.star = true;
+      continue;
+    }
+    const auto found = identifiers.find(name);
+    const ast::Identifier* id = found != identifiers.end() ? found->second : nullptr;
     const ast::Identifier parsed = id != nullptr ? ast::Identifier{} : parse_quoted_name(name);
     const ast::Identifier& shown = id != nullptr ? *id : parsed;
-    if (fold_bound_name(shown.name, shown.quoted, dialect) == folded) return true;
+    out.folded.insert(fold_bound_name(shown.name, shown.quoted, dialect));
   }
-  return false;
+  return out;
 }
 
 // The columns of a scope-level walk in the order they are met. An
@@ -352,6 +385,15 @@ void ReferenceChecker::check_select_columns(Scope& scope, const std::vector<cons
   }
 
   std::unordered_set<const ast::Column*> alias_references;
+  std::map<std::pair<std::size_t, std::string>, SourceColumnNames> source_names;
+  const auto names_of = [&](std::size_t f, const std::string& source) -> const SourceColumnNames& {
+    auto it = source_names.find({f, source});
+    if (it == source_names.end())
+      it = source_names
+               .emplace(std::pair{f, source}, source_column_names(*frames[f], source, resolvers[f], dialect))
+               .first;
+    return it->second;
+  };
   for (const auto& [column, column_mode] : columns) {
     const std::string name = unicode_lower(column->name.name);
     if (name.empty() || name == "*") continue;
@@ -369,13 +411,12 @@ void ReferenceChecker::check_select_columns(Scope& scope, const std::vector<cons
       for (std::size_t f = 0; f < frames.size() && !done; ++f) {
         const std::string* source = find_source_name(*frames[f], column->table->name);
         if (source == nullptr) continue;
-        ColumnsOrError listed = resolvers[f].get_source_columns(*source);
-        const auto* names = std::get_if<ColumnList>(&listed);
-        if (names == nullptr || names->empty()) {
+        const SourceColumnNames& names = names_of(f, *source);
+        if (!names.listed) {
           done = true;
           break;
         }
-        if (!column_in_source_columns(*frames[f], *source, *names, column->name, dialect)) {
+        if (!names.has(column->name, dialect)) {
           add_diagnostic(
               out,
               "Unknown column '" + name + "' in table '" + source_display_name(*frames[f], *source) + "'",
@@ -395,14 +436,12 @@ void ReferenceChecker::check_select_columns(Scope& scope, const std::vector<cons
       std::size_t count = 0;
       bool open = false;
       for (const auto& [source, entry] : frames[f]->sources) {
-        ColumnsOrError listed = resolvers[f].get_source_columns(source);
-        const auto* names = std::get_if<ColumnList>(&listed);
-        if (names == nullptr || names->empty() ||
-            std::find(names->begin(), names->end(), "*") != names->end()) {
+        const SourceColumnNames& names = names_of(f, source);
+        if (!names.listed || names.star) {
           open = true;
           continue;
         }
-        if (column_in_source_columns(*frames[f], source, *names, column->name, dialect)) ++count;
+        if (names.has(column->name, dialect)) ++count;
       }
       if (count == 0) {
         resolved = open;

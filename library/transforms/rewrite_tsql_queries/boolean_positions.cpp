@@ -127,25 +127,32 @@ class BooleanPositions final : public NodeCallback {
   // A value position. Aliases, parentheses, casts and the ELSE of a CASE are
   // followed in a loop; the other wrappers' parts recurse through
   // `as_value`.
+  // The predicate test looks through parentheses, so a run of them holds a
+  // predicate exactly when its innermost node is one: once the outermost
+  // parenthesis of a run is found to hold none, the nodes of the run below
+  // it are not tested again (a deep nest would be tested once per level).
   void value_here(Expression& e) {
     Expression* x = &e;
+    bool in_tested_parens = false;
     for (;;) {
       if (x->is(Kind::Boolean)) {
         edited = true;
         *x = boolean_cast(std::move(*x));
         return;
       }
-      if (is_predicate(*x)) {
+      if (!in_tested_parens && is_predicate(*x)) {
         edited = true;
         *x = predicate_as_value(std::move(*x));
         return;
       }
+      in_tested_parens = false;
       switch (x->kind()) {
         case Kind::Alias:
           x = &x->get<Kind::Alias>().this_;
           continue;
         case Kind::Paren:
           x = &x->get<Kind::Paren>().this_;
+          in_tested_parens = true;
           continue;
         case Kind::Cast:
         case Kind::TryCast:

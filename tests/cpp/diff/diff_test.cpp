@@ -195,6 +195,16 @@ TEST(TreeDiff, LongSelectListRotated) {
   EXPECT_EQ(*default_sql_text(edits[0].target), "col_1");
 }
 
+// Two equal long lists of distinct leaves, among them texts with the same
+// bigrams ("121" and "212"): every leaf keeps its own twin, so nothing is
+// reported.
+TEST(TreeDiff, EqualLongListsHaveNoEdits) {
+  std::string sql = "SELECT a FROM t WHERE a IN (0";
+  for (int i = 1; i < 8192; ++i) sql += ", " + std::to_string(i);
+  sql += ")";
+  EXPECT_TRUE(changes(sql, sql).empty());
+}
+
 // The first node of a kind in a tree the caller owns.
 template <Kind K>
 Expression* first_of(Expression& root) {
