@@ -53,15 +53,7 @@ leg() {  # name build-dir jobs cmake-args...
   echo "== ${name} leg passed in $((SECONDS - start)) s"
 }
 
-engines_leg() {
-  echo "== engines leg"
-  local start=$SECONDS
-  /usr/bin/python3 tests/engines/run.py --build build
-  echo "== engines leg passed in $((SECONDS - start)) s"
-}
-
 sanitized=0
-engines_pid=""
 for l in $legs; do
   case "$l" in
     format)
@@ -88,21 +80,14 @@ for l in $legs; do
         -DCMAKE_COMPILE_WARNING_AS_ERROR=ON ;;
     engines)
       # Over the release leg's build (build/), run before or on its own.
+      echo "== engines leg"
+      start=$SECONDS
       if [[ ! -d build/python ]]; then
         echo "the engines leg needs the release leg's build (build/python): run TW_LEGS='release engines'" >&2
         exit 1
       fi
-      if [[ " $legs " == *" sanitize "* ]]; then
-        # The harness mostly waits on the engines' servers, so it runs beside
-        # the sanitize leg's build instead of before it; its output is shown
-        # and its status checked once the other legs are done.
-        echo "== engines leg (beside the legs after it; its output follows them)"
-        engines_log=$(mktemp)
-        engines_leg >"$engines_log" 2>&1 &
-        engines_pid=$!
-      else
-        engines_leg
-      fi ;;
+      /usr/bin/python3 tests/engines/run.py --build build
+      echo "== engines leg passed in $((SECONDS - start)) s" ;;
     sanitize)
       # clang compiles the instrumented templates in less memory than GCC
       # (about 1 GB for the per-kind tables, 1.6 GB for the round-trip
@@ -129,13 +114,3 @@ for l in $legs; do
       exit 2 ;;
   esac
 done
-if [[ -n "$engines_pid" ]]; then
-  status=0
-  wait "$engines_pid" || status=$?
-  cat "$engines_log"
-  rm -f "$engines_log"
-  if ((status)); then
-    echo "== engines leg failed" >&2
-    exit "$status"
-  fi
-fi
