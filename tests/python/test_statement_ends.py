@@ -25,22 +25,21 @@ DOLLAR_QUOTES = {"postgresql", "duckdb", "snowflake"}
 def statements_run(case, dialect):
     """The number of statements the engine of `dialect` runs for `case`, or
     None when the case does not settle it."""
-    name = case
-    if name in ("triple double", "triple single"):
+    if case in ("triple double", "triple single"):
         return 1 if dialect in TRIPLE_QUOTED_STRINGS else 2
-    if name == "nested comment":
+    if case == "nested comment":
         return 1 if dialect in NESTING else 2 if dialect in NOT_NESTING else None
-    if name in ("executable comment", "versioned executable comment"):
+    if case in ("executable comment", "versioned executable comment"):
         if dialect in EXECUTABLE_UNSETTLED:
             return None
         return 2 if dialect in EXECUTABLE_COMMENTS else 1
-    if name == "dollar quote":
+    if case == "dollar quote":
         return 1 if dialect in DOLLAR_QUOTES else None
-    if name == "tagged dollar quote":
+    if case == "tagged dollar quote":
         return 2 if dialect in {"postgresql", "duckdb"} else None
-    if name in ("line comment", "block comment", "plain"):
+    if case in ("line comment", "block comment", "plain"):
         return 1
-    raise AssertionError(name)
+    raise AssertionError(case)
 
 
 CASES = {
@@ -101,13 +100,13 @@ def test_three_double_quotes_open_a_name_or_a_string_with_a_quote(dialect):
 # Comments whose text holds comment markers, from every reader, written for
 # every target: the written statement reads back as one statement.
 HOSTILE_COMMENTS = [
-    ("postgres", "SELECT 1 /* a /* b */ ; DROP TABLE x; /* c */ */ AS v"),
-    ("postgres", "SELECT 1 /* a /* b */ ; DROP TABLE x; -- */ AS v"),
-    ("postgres", "SELECT 1 /*!; DROP TABLE x */ AS v"),
-    ("postgres", "SELECT 1 /* M!; DROP TABLE x */ AS v"),
+    ("postgresql", "SELECT 1 /* a /* b */ ; DROP TABLE x; /* c */ */ AS v"),
+    ("postgresql", "SELECT 1 /* a /* b */ ; DROP TABLE x; -- */ AS v"),
+    ("postgresql", "SELECT 1 /*!; DROP TABLE x */ AS v"),
+    ("postgresql", "SELECT 1 /* M!; DROP TABLE x */ AS v"),
     ("mysql", "SELECT 1 /* a /* b */ AS v"),
     ("tsql", "SELECT 1 /* /* */ ; DROP TABLE x; */ AS v"),
-    ("postgres", "SELECT 1 -- a */ ; DROP TABLE x; /*\nAS v"),
+    ("postgresql", "SELECT 1 -- a */ ; DROP TABLE x; /*\nAS v"),
     ("bigquery", "SELECT 1 # a /* ; DROP TABLE x; */\nAS v"),
 ]
 
