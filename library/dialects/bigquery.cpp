@@ -17,6 +17,8 @@ DialectRow dialect_row<DialectType::BigQuery>() {
   t.hex_number_literals = true;
   t.hex_literal_is_number = true;
   t.hash_comments = true;
+  // Block comments end at the first */.
+  t.nested_comments = false;
   DialectSettings& s = row.settings;
   set_identifier_quotes(s, U'`', U'`');
   s.json_object_key_separator = ",";

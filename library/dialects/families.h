@@ -13,9 +13,8 @@ namespace tarnwick {
 
 // The MySQL-compatible engines (Doris, StarRocks, SingleStore, TiDB): block
 // comments do not nest and identifiers are written in backquotes. MySQL
-// itself differs in more than it shares with them (nested comments,
-// double-quoted strings, backslash escapes and its generator choices), so it
-// is not their parent.
+// itself differs in more than it shares with them (double-quoted strings,
+// backslash escapes and its generator choices), so it is not their parent.
 inline DialectRow mysql_compatible_row() {
   DialectRow row;
   row.tokenizer.nested_comments = false;

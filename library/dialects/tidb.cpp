@@ -1,11 +1,15 @@
-// TiDB: the MySQL-compatible start, unchanged.
+// TiDB: the MySQL-compatible start with MySQL's executable comments.
 #include "dialects/families.h"
 
 namespace tarnwick {
 
 template <>
 DialectRow dialect_row<DialectType::TiDB>() {
-  return start_row<DialectType::TiDB>();
+  DialectRow row = start_row<DialectType::TiDB>();
+  // /*! ... */ bodies are code; /*T! ... */ stays a comment for the table
+  // option readers.
+  row.tokenizer.executable_comments = true;
+  return row;
 }
 
 }  // namespace tarnwick

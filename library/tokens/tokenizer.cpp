@@ -730,7 +730,7 @@ class Scanner {
     if constexpr (kRanges) fast = summary_ && !budgeted_ && !raw_data_ && v_.words_first;
     while (pos_ < n_) {
       if constexpr (kRanges) {
-        if (fast && pending_.empty()) {
+        if (fast && pending_.empty() && !in_executable_comment_) {
           fast_scan();
           if (pos_ >= n_) break;
         }
@@ -787,6 +787,11 @@ class Scanner {
           continue;
         }
       }
+      if (in_executable_comment_ && c == '*' && at(pos_ + 1) == '/') {
+        pos_ += 2;
+        in_executable_comment_ = false;
+        continue;
+      }
       if (c == '#' && st_.hash_comments) {
         hash_comment(1);
         continue;
@@ -797,6 +802,9 @@ class Scanner {
       }
       if (c == '/') {
         const char32_t d = at(pos_ + 1);
+        if (d == '*' && st_.executable_comments && !in_executable_comment_ && executable_comment_opens()) {
+          continue;
+        }
         if (d == '*' && at(pos_ + 2) != '+') {
           if (!block_comment()) return false;
           continue;
@@ -814,6 +822,10 @@ class Scanner {
       }
       if (!scan_token()) return false;
       if (raw_data_) capture_raw_data();
+    }
+    if (in_executable_comment_) {
+      start_ = executable_comment_start_;
+      return error_at_end("Unterminated block comment");
     }
     if (!pending_.empty() && !tokens_.empty()) {
       auto& trailing = tokens_.back().mutable_trailing_comments();
@@ -1313,6 +1325,27 @@ class Scanner {
       return c == '/' || c == ':';
     }
     return false;
+  }
+
+  // At `/*`: `/*!` or `/*M!`, each with an optional version number of five
+  // or six digits, opens a comment whose body the engine runs as code. The
+  // opener is skipped and the body is read as tokens up to its `*/`.
+  bool executable_comment_opens() {
+    std::uint32_t i = pos_ + 2;
+    if (at(i) == 'M' && at(i + 1) == '!') {
+      i += 2;
+    } else if (at(i) == '!') {
+      i += 1;
+    } else {
+      return false;
+    }
+    std::uint32_t digits = 0;
+    while (digits < 6 && at(i + digits) >= '0' && at(i + digits) <= '9') ++digits;
+    if (digits >= 5) i += digits;
+    executable_comment_start_ = pos_;
+    pos_ = i;
+    in_executable_comment_ = true;
+    return true;
   }
 
   bool block_comment() {
@@ -2403,6 +2436,9 @@ class Scanner {
   std::uint32_t line_ = 1;
   std::uint32_t line_start_ = 0;
   bool newline_ = false;
+  // Inside the body of an executable comment; its `*/` is skipped.
+  bool in_executable_comment_ = false;
+  std::uint32_t executable_comment_start_ = 0;
   bool raw_data_ = false;  // the settings' format_raw_data
   bool last_quote_known_ = false;
   std::uint32_t last_quote_ = 0;

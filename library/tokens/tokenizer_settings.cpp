@@ -309,8 +309,10 @@ const SingleTokenMap& base_single_tokens() {
 const SmallTextMap<std::string>& base_quotes() {
   static const SmallTextMap<std::string> map = [] {
     SmallTextMap<std::string> m;
+    // Only the single quote: three double quotes open a quoted name (with a
+    // doubled quote inside) wherever the double quote quotes names; a
+    // dialect with triple-quoted strings lists them itself.
     m.insert("'", "'");
-    m.insert("\"\"\"", "\"\"\"");
     return m;
   }();
   return map;

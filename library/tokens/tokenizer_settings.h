@@ -138,6 +138,9 @@ struct TokenizerSettings {
 
   bool identifier_backslash_escapes = false;
   bool nested_comments = true;
+  // `/*! ... */` (and `/*M! ... */`, optionally with a version number) is
+  // code the engine runs, not a comment.
+  bool executable_comments = false;
   bool b_prefix_bytes = false;
   bool identifiers_can_start_with_digit = false;
   bool hex_number_literals = false;

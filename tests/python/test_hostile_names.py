@@ -21,6 +21,13 @@ HOSTILE = [
     "a'b",
     'a"b',
     "a`b",
+    # Names that begin with quotes: written with the quote doubled, they
+    # start with three quotes.
+    '"x',
+    '"',
+    "'x",
+    "`x",
+    '"x"; DROP TABLE y; --',
     "a[b",
     "a]b",
     "a -- c",

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "dialects/mod.h"
 #include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
@@ -15,6 +16,7 @@
 #include "parser/core/features.h"
 #include "parser/expressions/interval_spans.h"
 #include "text.h"
+#include "tokens/tokenizer_settings.h"
 
 namespace tarnwick {
 
@@ -328,12 +330,16 @@ Status generate_typed_literal(Generator& g, const Rec<Kind::Literal>& literal) {
           if (f.triple_quoted_as_plain_string) {
             write_escaped_string(g, v._0);
           } else {
-            // The body cannot hold three quote characters in a row, or the
-            // literal would end early; such a body is written as a plain
-            // string instead.
+            // Only a target that reads three quotes as a string opener gets
+            // them (elsewhere three double quotes open a quoted name), and
+            // the body cannot hold three quote characters in a row, or the
+            // literal would end early; otherwise a plain string is written.
             const char q = triple_quote_char(v._1);
             const std::string three(3, q);
-            if (v._0.find(three) != std::string::npos || v._0.ends_with(std::string(1, q))) {
+            const TokenizerSettings& read =
+                *dialect_for_type(g.target().value_or(DialectType::Generic)).tokenizer_settings;
+            if (!read.quotes.contains(three) || v._0.find(three) != std::string::npos ||
+                v._0.ends_with(std::string(1, q))) {
               write_escaped_string(g, v._0);
             } else {
               write(g, three);

@@ -1,5 +1,6 @@
 // Method calls, OPERATOR(...) forms, pipe steps, comment nodes and tags.
 #include <string>
+#include <string_view>
 
 #include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/properties.h"
@@ -64,14 +65,23 @@ TW_WRITER(SqlComment) {
   // and turn the rest of its text into SQL.
   const bool multiline = n.text.find_first_of("\r\n") != std::string::npos;
   if (!n.is_block && !multiline) {
+    // MySQL reads "--" as a comment only before a blank.
     write(g, "--");
+    if (!n.text.empty() && n.text.front() != ' ' && n.text.front() != '\t') write_space(g);
     write(g, n.text);
     write_newline(g);
     return {};
   }
   const std::string safe = comment_safe_text(n.text);
   write(g, "/*");
-  if (!safe.empty() && safe.front() == '*') write_space(g);
+  // A text that begins with "!", "M!" or "T!" would make an executable
+  // comment (MySQL, MariaDB, TiDB run its body) and one with "+" a hint;
+  // a space keeps it a comment.
+  const std::string_view head = std::string_view(safe).substr(0, 2);
+  if (!safe.empty() &&
+      (safe.front() == '*' || safe.front() == '!' || safe.front() == '+' || head == "M!" || head == "T!")) {
+    write_space(g);
+  }
   write(g, safe);
   if (!safe.empty() && safe.back() == '/') write_space(g);
   write(g, "*/");

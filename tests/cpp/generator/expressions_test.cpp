@@ -187,7 +187,9 @@ TEST(GeneratorLiterals, FramingByTarget) {
   cases.push_back(
       {"dollar snowflake", lit(L::DollarString{std::string("fn\0it's", 7)}), D::Snowflake, "'it\\'s'"});
   cases.push_back({"byte string", lit(L::ByteString{"a'\x01"}), D::Generic, "b'a\\'\\x01'"});
-  cases.push_back({"triple generic", lit(L::TripleQuotedString{"a'b", "'"}), D::Generic, "'''a'b'''"});
+  // No target but BigQuery reads three quotes as a string opener.
+  cases.push_back({"triple generic", lit(L::TripleQuotedString{"a'b", "'"}), D::Generic, "'a''b'"});
+  cases.push_back({"triple double tidb", lit(L::TripleQuotedString{"a", "\""}), D::TiDB, "'a'"});
   cases.push_back({"triple unsafe body", lit(L::TripleQuotedString{"a'''b", "'"}), D::Generic, "'a''''''b'"});
   cases.push_back({"triple pg", lit(L::TripleQuotedString{"a'b", "'"}), D::PostgreSQL, "'a''b'"});
   run(cases);

@@ -512,6 +512,14 @@ TEST(FunctionEmitters, CommentsCannotEndEarlyOrSwallowWhatFollows) {
        "/*a * / DROP TABLE t; / * b*/"},
       {"Line", comment(" note", false), D::Generic, "-- note\n"},
       {"Line with a break", comment("a\nDROP TABLE t", false), D::Generic, "/*a\nDROP TABLE t*/"},
+      // A text that would open an executable comment or a hint stays a
+      // comment.
+      {"Executable mark", comment("!; DROP TABLE t", true), D::MySQL, "/* !; DROP TABLE t*/"},
+      {"MariaDB mark", comment("M!100100 DROP TABLE t", true), D::MySQL, "/* M!100100 DROP TABLE t*/"},
+      {"TiDB mark", comment("T! DROP TABLE t", true), D::TiDB, "/* T! DROP TABLE t*/"},
+      {"Hint mark", comment("+ FULL(t)", true), D::Oracle, "/* + FULL(t)*/"},
+      {"Line without a blank", comment("x; DROP TABLE t", false), D::MySQL, "-- x; DROP TABLE t\n"},
+      {"Line with a mark and a break", comment("!a\nb", false), D::MySQL, "/* !a\nb*/"},
   });
 }
 

@@ -112,7 +112,7 @@ TEST(BaseSettings, OtherTablesAndFlags) {
   EXPECT_EQ(s.single_tokens.size(), 27u);
   EXPECT_EQ(*s.single_tokens.find(U'@'), T::DAt);
   EXPECT_EQ(*s.single_tokens.find(U'?'), T::Parameter);
-  EXPECT_TRUE(s.quotes.contains("\"\"\""));
+  EXPECT_FALSE(s.quotes.contains("\"\"\""));
   EXPECT_FALSE(s.quotes.contains("\""));
   EXPECT_FALSE(s.quotes.contains("'''"));
   EXPECT_TRUE(s.comments.contains("--"));

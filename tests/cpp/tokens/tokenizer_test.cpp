@@ -263,9 +263,28 @@ INSTANTIATE_TEST_SUITE_P(
                   "'''a''b'''",
                   {{T::TripleSingleQuotedString, "a''b", 0, 10}}},
         TokenCase{
-            "triple double quotes", D::Generic, R"("""a"b""")", {{T::TripleDoubleQuotedString, "a\"b"}}},
+            "triple double quotes", D::BigQuery, R"("""a"b""")", {{T::TripleDoubleQuotedString, "a\"b"}}},
+        // Where the double quote quotes names, three of them open a name
+        // that begins with a quote.
+        TokenCase{"no triple double quotes in generic",
+                  D::Generic,
+                  R"("""x"; DROP TABLE t; --""")",
+                  {{T::QuotedIdentifier, "\"x"},
+                   {T::Semicolon, ";"},
+                   {T::Drop, "DROP"},
+                   {T::Table, "TABLE"},
+                   {T::Var, "t"},
+                   {T::Semicolon, ";"}}},
         TokenCase{
             "no triple double quotes in duckdb", D::DuckDB, R"("""a""")", {{T::QuotedIdentifier, "\"a\""}}},
+        TokenCase{"no triple double quotes in postgresql",
+                  D::PostgreSQL,
+                  R"("""a""")",
+                  {{T::QuotedIdentifier, "\"a\""}}},
+        TokenCase{"three double quotes are a quote in a mysql string",
+                  D::MySQL,
+                  R"("""a""")",
+                  {{T::String, "\"a\""}}},
         // Prefixed strings.
         TokenCase{
             "raw string keeps backslash-quote", D::Generic, R"(r'a\'b')", {{T::RawString, "a\\'b", 0, 7}}},
@@ -382,6 +401,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrorCase{D::TSQL, "[a]]", "Unterminated identifier", 1, 5, 0, 4},
                       ErrorCase{D::Generic, "SELECT /* x", "Unterminated block comment", 1, 12, 7, 11},
                       ErrorCase{D::Generic, "/* a /* b */", "Unterminated block comment", 1, 13, 0, 12},
+                      ErrorCase{D::MySQL, "x /*! y", "Unterminated block comment", 1, 8, 2, 7},
                       ErrorCase{D::Teradata, "SELECT 5 % 2", "Unexpected character: '%'", 1, 11, 9, 10},
                       ErrorCase{D::Generic, "a\n  \\", "Unexpected character: '\\'", 2, 4, 4, 5},
                       ErrorCase{D::Generic, "SELECT é\\", "Unexpected character: '\\'", 1, 10, 8, 9},
@@ -445,6 +465,16 @@ INSTANTIATE_TEST_SUITE_P(
         CommentCase{D::Generic, "x /* c */ y", {{"x", {}, {"/* c */"}}, {"y", {}, {}}}},
         CommentCase{D::Generic, "x /* a /* b */ c */ y", {{"x", {}, {"/* a /* b */ c */"}}, {"y", {}, {}}}},
         CommentCase{D::Snowflake, "x /* a /* b */ y", {{"x", {}, {"/* a /* b */"}}, {"y", {}, {}}}},
+        // MySQL ends a comment at the first */ and runs the body of /*! */
+        // (with or without a version) as code; /*T! */ stays a comment.
+        CommentCase{D::MySQL, "x /* a /* b */ y", {{"x", {}, {"/* a /* b */"}}, {"y", {}, {}}}},
+        CommentCase{D::MySQL, "x /*! ; y */ z", {{"x", {}, {}}, {";", {}, {}}, {"y", {}, {}}, {"z", {}, {}}}},
+        CommentCase{D::MySQL, "x /*!50100 y*/z", {{"x", {}, {}}, {"y", {}, {}}, {"z", {}, {}}}},
+        CommentCase{D::MySQL, "x /*!801001 y */", {{"x", {}, {}}, {"y", {}, {}}}},
+        CommentCase{D::MySQL, "x /*M!100100 y */", {{"x", {}, {}}, {"y", {}, {}}}},
+        CommentCase{D::MySQL, "x /*!12 y */", {{"x", {}, {}}, {"12", {}, {}}, {"y", {}, {}}}},
+        CommentCase{D::TiDB, "x /*! y */ /*T! z */", {{"x", {}, {}}, {"y", {}, {"/*T! z */"}}}},
+        CommentCase{D::PostgreSQL, "x /*! y */", {{"x", {}, {"/*! y */"}}}},
         CommentCase{D::Generic, "-- lead\nSELECT 1", {{"SELECT", {" lead"}, {}}, {"1", {}, {}}}},
         CommentCase{D::Generic,
                     "SELECT 1\n\n-- end\n/* more */",

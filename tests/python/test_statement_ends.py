@@ -1,0 +1,135 @@
+"""Where a statement ends: for every dialect, the reader sees the statements
+the engine would run. A text that ends a quote or a comment earlier in the
+engine than in the reader hides a statement from parse, validate and
+analyze_query; a comment written for another target must end where the
+source's comment ended."""
+
+import pytest
+
+import _tarnwick_sql as tw
+
+DIALECTS = tw.dialects()
+
+# How the engines read the forms below (None: not settled here, the dialect
+# is left out of that case).
+TRIPLE_QUOTED_STRINGS = {"bigquery"}
+NESTING = {"generic", "postgresql", "materialize", "risingwave", "cockroachdb", "duckdb", "tsql", "fabric",
+           "spark", "databricks", "clickhouse", "datafusion"}
+NOT_NESTING = {"mysql", "tidb", "singlestore", "doris", "starrocks", "sqlite", "oracle", "snowflake", "trino",
+               "presto", "athena", "dune", "teradata", "vertica", "hana", "bigquery"}
+EXECUTABLE_COMMENTS = {"mysql", "tidb"}
+EXECUTABLE_UNSETTLED = {"singlestore", "doris", "starrocks"}
+DOLLAR_QUOTES = {"postgresql", "duckdb", "snowflake"}
+
+
+def statements_run(case, dialect):
+    """The number of statements the engine of `dialect` runs for `case`, or
+    None when the case does not settle it."""
+    if case in ("triple double", "triple single"):
+        return 1 if dialect in TRIPLE_QUOTED_STRINGS else 2
+    if case == "nested comment":
+        return 1 if dialect in NESTING else 2 if dialect in NOT_NESTING else None
+    if case in ("executable comment", "versioned executable comment"):
+        if dialect in EXECUTABLE_UNSETTLED:
+            return None
+        return 2 if dialect in EXECUTABLE_COMMENTS else 1
+    if case == "dollar quote":
+        return 1 if dialect in DOLLAR_QUOTES else None
+    if case == "tagged dollar quote":
+        return 2 if dialect in {"postgresql", "duckdb"} else None
+    if case in ("line comment", "block comment", "plain"):
+        return 1
+    raise AssertionError(case)
+
+
+CASES = {
+    "triple double": 'SELECT """x"; DROP TABLE t; -- """',
+    "triple single": "SELECT '''x'; DROP TABLE t; -- '''",
+    "nested comment": "SELECT 1 /* a /* b */ ; DROP TABLE t; -- */",
+    "executable comment": "SELECT 1 /*!; DROP TABLE t */",
+    "versioned executable comment": "SELECT 1 /*!50000 ; DROP TABLE t */",
+    "dollar quote": "SELECT $$ ; DROP TABLE t; $$",
+    "tagged dollar quote": "SELECT $a$'$a$; DROP TABLE t; -- '",
+    "line comment": "SELECT 1 -- ; DROP TABLE t",
+    "block comment": "SELECT 1 /* ; DROP TABLE t; */",
+    "plain": "SELECT 'a''; DROP TABLE t; --'",
+}
+
+
+def test_the_reader_sees_the_statements_the_engine_runs():
+    # A reader may refuse a text the engine reads otherwise; it must never
+    # call one statement what the engine runs as two, nor split one.
+    faults = []
+    for case, sql in CASES.items():
+        for dialect in DIALECTS:
+            runs = statements_run(case, dialect)
+            if runs is None:
+                continue
+            try:
+                seen = len(tw.parse(sql, read=dialect))
+            except tw.TarnwickError:
+                if runs == 1:
+                    faults.append(f"{dialect} {case}: refused one statement")
+                continue
+            if seen != runs:
+                faults.append(f"{dialect} {case}: reads {seen}, engine runs {runs}")
+    assert faults == []
+
+
+@pytest.mark.parametrize("dialect", ["mysql", "tidb"])
+def test_executable_comment_bodies_are_code(dialect):
+    assert tw.transpile("SELECT 1 /*!50000 + 2 */ AS v", read=dialect, write=dialect) == ["SELECT 1 + 2 AS v"]
+    assert tw.transpile("SELECT /*M! 3 */ AS v", read=dialect, write=dialect) == ["SELECT 3 AS v"]
+    with pytest.raises(tw.TarnwickError, match="Unterminated block comment"):
+        tw.parse("SELECT 1 /*! + 2", read=dialect)
+
+
+def test_bigquery_keeps_triple_quoted_strings():
+    assert tw.transpile('SELECT """a"b"""', read="bigquery", write="bigquery") == ["SELECT 'a\"b'"]
+    assert tw.transpile("SELECT '''a'b'''", read="bigquery", write="postgres") == ["SELECT 'a''b'"]
+
+
+@pytest.mark.parametrize("dialect", sorted(set(DIALECTS) - TRIPLE_QUOTED_STRINGS))
+def test_three_double_quotes_open_a_name_or_a_string_with_a_quote(dialect):
+    # '"""x"' is the name (or, where the double quote delimits strings, the
+    # string) holding '"x'.
+    (tree,) = tw.parse('SELECT """x"', read=dialect)
+    assert '"x' in str(tree.to_dict())
+
+
+# Comments whose text holds comment markers, from every reader, written for
+# every target: the written statement reads back as one statement.
+HOSTILE_COMMENTS = [
+    ("postgresql", "SELECT 1 /* a /* b */ ; DROP TABLE x; /* c */ */ AS v"),
+    ("postgresql", "SELECT 1 /* a /* b */ ; DROP TABLE x; -- */ AS v"),
+    ("postgresql", "SELECT 1 /*!; DROP TABLE x */ AS v"),
+    ("postgresql", "SELECT 1 /* M!; DROP TABLE x */ AS v"),
+    ("mysql", "SELECT 1 /* a /* b */ AS v"),
+    ("tsql", "SELECT 1 /* /* */ ; DROP TABLE x; */ AS v"),
+    ("postgresql", "SELECT 1 -- a */ ; DROP TABLE x; /*\nAS v"),
+    ("bigquery", "SELECT 1 # a /* ; DROP TABLE x; */\nAS v"),
+]
+
+
+@pytest.mark.parametrize("read, sql", HOSTILE_COMMENTS)
+def test_written_comments_end_where_the_source_comment_ended(read, sql):
+    faults = []
+    for target in DIALECTS:
+        try:
+            written = tw.transpile(sql, read=read, write=target)
+        except tw.TarnwickError:
+            continue
+        for out in written:
+            # The target must see one statement; its reader stands for its
+            # engine where the first test above holds them to agree.
+            if target in NESTING | NOT_NESTING:
+                try:
+                    back = tw.parse(out, read=target)
+                except tw.TarnwickError as e:
+                    faults.append(f"{target}: {out!r} does not read back: {e}")
+                    continue
+                if len(back) != 1:
+                    faults.append(f"{target}: {out!r} reads back as {len(back)} statements")
+            if "/*!" in out or "/*M!" in out:
+                faults.append(f"{target}: {out!r} writes an executable comment")
+    assert faults == []
