@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string_view>
 
 namespace tarnwick {
 
@@ -15,7 +16,17 @@ namespace {
 
 using F = ParserFeatures;
 
+// Statement words kept as command text (`command_words`).
+constexpr std::array<std::string_view, 1> kPostgresCommandWords{"CLUSTER"};
+constexpr std::array<std::string_view, 4> kMysqlCommandWords{"SIGNAL", "RESIGNAL", "LEAVE", "ITERATE"};
+constexpr std::array<std::string_view, 3> kTsqlCommandWords{"RAISERROR", "RECONFIGURE", "THROW"};
+constexpr std::array<std::string_view, 17> kTsqlTableHints{
+    "NOLOCK",   "READUNCOMMITTED", "READCOMMITTED", "READCOMMITTEDLOCK", "REPEATABLEREAD", "SERIALIZABLE",
+    "HOLDLOCK", "UPDLOCK",         "XLOCK",         "TABLOCK",           "TABLOCKX",       "PAGLOCK",
+    "ROWLOCK",  "NOWAIT",          "READPAST",      "SNAPSHOT",          "NOEXPAND"};
+
 constexpr void generic(F& f) {
+  f.bare_expression_statements = true;
   f.numeric_typed_literals = true;
   f.interval_unit_from_string = true;
   f.optimize_command = true;
@@ -23,6 +34,7 @@ constexpr void generic(F& f) {
 }
 
 constexpr void postgresql(F& f) {
+  f.command_words = kPostgresCommandWords;
   f.intersect_binds_tighter = true;
   f.caret_is_power = true;
   f.distance_operator = true;
@@ -64,6 +76,7 @@ constexpr void redshift(F& f) {
 }
 
 constexpr void mysql(F& f) {
+  f.command_words = kMysqlCommandWords;
   f.intersect_binds_tighter = true;
   f.dpipe_is_or = true;
   f.operation_modifiers = true;
@@ -226,6 +239,8 @@ constexpr void databricks(F& f) {
 }
 
 constexpr void tsql(F& f) {
+  f.command_words = kTsqlCommandWords;
+  f.parenthesised_table_hints = kTsqlTableHints;
   f.intersect_binds_tighter = true;
   f.not_like_as_node = true;
   f.if_statements = true;

@@ -3,7 +3,8 @@
 // Selection is by token type first; words are compared only for `Var`
 // tokens. What no reader claims is read as an expression statement, except
 // a word that an expression reading would take for a column with a bare
-// alias (CLOSE c): that statement is kept as its text.
+// alias (CLOSE c), one of the dialect's command words (RESIGNAL) and a
+// procedural IF ... THEN: those statements are kept as their text.
 #include "expressions/nodes/ddl_utility.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
@@ -48,6 +49,51 @@ bool starts_pipeline_statement(const Parser& p) {
   return p.check_text_seq({"APPLY", "CHANGES", "INTO"}) || p.check_text_seq({"AUTO", "CDC", "INTO"}) ||
          p.check_text_seq({"GENERATE", "symlink_format_manifest", "FOR", "TABLE"}) ||
          p.check_text_seq({"CONVERT", "TO", "DELTA"});
+}
+
+// The statement opens with one of the dialect's command words, written as a
+// word (a quoted name is a name).
+bool opens_with_command_word(const Parser& p) {
+  const Token* t = p.current();
+  if (t == nullptr || is_string_like_token(t->token_type) || t->token_type == TokenType::QuotedIdentifier) {
+    return false;
+  }
+  const std::string_view text = t->text();
+  for (std::string_view word : p.features().command_words) {
+    if (word_equal(text, word)) return true;
+  }
+  return false;
+}
+
+// IF cond THEN ...: a THEN outside parentheses before the statement's end
+// makes the IF a procedural statement, not the IF (a, b, c) call.
+bool procedural_if(const Parser& p) {
+  if (!p.check(TokenType::If)) return false;
+  int depth = 0;
+  for (std::size_t i = p.position + 1; i < p.tokens.size(); ++i) {
+    const TokenType t = p.tokens[i].token_type;
+    if (t == TokenType::Semicolon || t == TokenType::Eof) return false;
+    if (t == TokenType::LParen) ++depth;
+    if (t == TokenType::RParen) --depth;
+    if (t == TokenType::Then && depth == 0) return true;
+  }
+  return false;
+}
+
+// END IF, END LOOP, END WHILE, END REPEAT, END CASE, END FOR: the end of a
+// procedural block, with the label that may follow it.
+bool ends_procedural_block(const Parser& p) {
+  const Token* next = p.token_at_offset(1);
+  if (next == nullptr) return false;
+  switch (next->token_type) {
+    case TokenType::If:
+    case TokenType::Case:
+    case TokenType::For:
+      return true;
+    default:
+      return word_equal(next->text(), "LOOP") || word_equal(next->text(), "WHILE") ||
+             word_equal(next->text(), "REPEAT");
+  }
 }
 
 // Consumes the keyword (when a token is left), then the command fallback.
@@ -306,6 +352,7 @@ Result<Expression> parse_keyword_statement(Parser& p) {
     case TokenType::Copy:
       return parse_copy(p);
     case TokenType::End:
+      if (ends_procedural_block(p)) return held_as_text(p, start);
       if (f.end_is_commit) return parse_end_statement(p);
       p.bump();
       return make_command("END");
@@ -389,6 +436,9 @@ Result<Expression> parse_keyword_statement(Parser& p) {
     default:
       break;
   }
+  // Statements that an expression reading would take for a column, an alias
+  // or a call.
+  if (opens_with_command_word(p) || procedural_if(p)) return held_as_text(p, start);
   return parse_expression_statement(p, start);
 }
 
