@@ -231,7 +231,8 @@ void append_hints(ast::TableRef& table, Expression hints) {
 }
 
 bool at_with_hints(const Parser& p, const Expression& item) {
-  return p.check(TokenType::With) && p.check_next(TokenType::LParen) && item.is(Kind::Table);
+  if (!item.is(Kind::Table)) return false;
+  return (p.check(TokenType::With) && p.check_next(TokenType::LParen)) || at_parenthesised_table_hints(p);
 }
 
 bool at_index_hints(const Parser& p, const Expression& item) {
@@ -806,9 +807,21 @@ Result<std::optional<Expression>> parse_changes_clause(Parser& p) {
   return std::optional<Expression>(Expression::make<Kind::Changes>(std::move(changes)));
 }
 
+bool at_parenthesised_table_hints(const Parser& p) {
+  if (!p.check(TokenType::LParen)) return false;
+  const Token* hint = p.token_at_offset(1);
+  const Token* after = p.token_at_offset(2);
+  if (hint == nullptr || after == nullptr || is_string_like_token(hint->token_type)) return false;
+  if (after->token_type != TokenType::RParen && after->token_type != TokenType::Comma) return false;
+  for (std::string_view word : p.features().parenthesised_table_hints) {
+    if (word_equal(hint->text(), word)) return true;
+  }
+  return false;
+}
+
 Result<std::optional<Expression>> parse_table_hints(Parser& p) {
   Rec<Kind::Tuple> result;
-  if (p.match_text_seq({"WITH"})) {
+  if (p.match_text_seq({"WITH"}) || at_parenthesised_table_hints(p)) {
     if (p.match(TokenType::LParen)) {
       std::vector<Expression> items;
       while (true) {

@@ -215,6 +215,28 @@ TEST(CommandTextRules, StatementWordsKeepOtherReadings) {
   EXPECT_EQ(as<Kind::Command>((*block)[1]).this_, "END IF");
 }
 
+// Hints on the table of an UPDATE: T-SQL's WITH (...) after the name,
+// MySQL's index hints after the alias.
+TEST(UpdateTableHints, AreReadAsHints) {
+  const struct {
+    D dialect;
+    const char* sql;
+    Kind hint;
+    const char* alias;
+  } cases[] = {
+      {D::TSQL, "UPDATE t WITH (ROWLOCK) SET x = 1", Kind::WithTableHint, ""},
+      {D::MySQL, "UPDATE t USE INDEX (i) SET x = 1", Kind::IndexTableHint, ""},
+      {D::MySQL, "UPDATE t AS u FORCE INDEX (i) SET u.x = 1 WHERE u.y = 2", Kind::IndexTableHint, "u"},
+  };
+  for (const auto& c : cases) {
+    Expression e = parse_ok(c.sql, c.dialect);
+    const auto& table = as<Kind::Update>(e).table;
+    ASSERT_EQ(table.hints.size(), 1u) << case_label(c.dialect, c.sql);
+    EXPECT_TRUE(table.hints[0].is(c.hint)) << case_label(c.dialect, c.sql);
+    EXPECT_EQ(table.alias ? table.alias->name : "", c.alias) << case_label(c.dialect, c.sql);
+  }
+}
+
 // Text kept as a ClickHouse command opens with a statement word: a cut-off
 // statement fails, an open quote and all.
 TEST(CommandTextRules, CutOffTextIsNoCommand) {
