@@ -252,11 +252,12 @@ struct ParserFeatures {
   bool own_statement_forms = false;
   // Some failed statements are kept as raw text commands.
   bool raw_statement_fallback = false;
-  // A statement may be a bare expression (x + 1, a lone name): the
-  // library's own reading, through which parse and transpile also take an
-  // expression. No dialect runs such a statement, so for a dialect a corpus
-  // statement read as one is a statement misread (the parser still reads
-  // it, for the expression callers).
+  // A statement may be a bare expression (x + 1, a lone name, IF c THEN a
+  // END): the library's own reading, through which parse and transpile also
+  // take an expression. No dialect runs such a statement: there a statement
+  // that opens like a procedural one (IF c THEN ...) is kept as its text,
+  // and a corpus statement read as an expression is a statement misread
+  // (other expressions are still read, for the expression callers).
   bool bare_expression_statements = false;
   // Table hints that may follow a table name in parentheses without WITH:
   // t (NOLOCK) is read as t WITH (NOLOCK), not as a call. Upper case.

@@ -5,6 +5,9 @@
 // a word that an expression reading would take for a column with a bare
 // alias (CLOSE c), one of the dialect's command words (RESIGNAL) and a
 // procedural IF ... THEN: those statements are kept as their text.
+#include <array>
+#include <string_view>
+
 #include "expressions/nodes/ddl_utility.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
@@ -58,17 +61,19 @@ bool opens_with_command_word(const Parser& p) {
   if (t == nullptr || is_string_like_token(t->token_type) || t->token_type == TokenType::QuotedIdentifier) {
     return false;
   }
-  const std::string_view text = t->text();
   for (std::string_view word : p.features().command_words) {
-    if (word_equal(text, word)) return true;
+    if (word_equal(t->text(), word)) return true;
   }
   return false;
 }
 
 // IF cond THEN ...: a THEN outside parentheses before the statement's end
-// makes the IF a procedural statement, not the IF (a, b, c) call.
+// makes the IF a procedural statement, not the IF (a, b, c) call. Where a
+// statement may be a bare expression it stays the IF ... THEN expression,
+// and T-SQL's IF statement has a reader of its own.
 bool procedural_if(const Parser& p) {
-  if (!p.check(TokenType::If)) return false;
+  const ParserFeatures& f = p.features();
+  if (f.bare_expression_statements || f.if_statements || !p.check(TokenType::If)) return false;
   int depth = 0;
   for (std::size_t i = p.position + 1; i < p.tokens.size(); ++i) {
     const TokenType t = p.tokens[i].token_type;
@@ -102,11 +107,30 @@ Result<Expression> consumed_command(Parser& p) {
   return parse_command_statement(p);
 }
 
-// The statement opened with a plain word, the expression read is that word
-// alone as a column, and a bare name follows: a statement outside the
-// grammar (CLOSE c, FLUSH LOGS, ANALYSE t), not a column with an alias.
+// Statement words of SQL engines that no statement reader models, in every
+// dialect (a dialect's own are its `command_words`).
+constexpr std::array<std::string_view, 12> kStatementWords{"CLOSE",    "FLUSH",   "ANALYSE", "CHECKPOINT",
+                                                           "DISCARD",  "REINDEX", "LISTEN",  "NOTIFY",
+                                                           "UNLISTEN", "FETCH",   "MOVE",    "SAVEPOINT"};
+
+// The word is one a statement of the dialect opens with.
+bool known_statement_word(const Parser& p, std::string_view word) {
+  for (std::string_view w : kStatementWords) {
+    if (word_equal(word, w)) return true;
+  }
+  for (std::string_view w : p.features().command_words) {
+    if (word_equal(word, w)) return true;
+  }
+  return false;
+}
+
+// The statement opened with a statement word, the expression read is that
+// word alone as a column, and a bare name follows: a statement outside the
+// grammar (CLOSE c, FLUSH LOGS, ANALYSE t), not a column with an alias. A
+// word no statement opens with (ECT a, cut off from SELECT) is no command.
 bool word_statement_outside_grammar(const Parser& p, std::size_t start, const Expression& e) {
   if (p.position != start + 1 || p.tokens[start].token_type != TokenType::Var) return false;
+  if (!known_statement_word(p, p.tokens[start].text())) return false;
   const auto* column = e.get_if<Kind::Column>();
   if (!column || column->table) return false;
   return p.check(TokenType::Var) || (p.current() && p.check_keyword_usable_as_name());
