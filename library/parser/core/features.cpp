@@ -34,7 +34,6 @@ constexpr void generic(F& f) {
 }
 
 constexpr void postgresql(F& f) {
-  f.command_words = kPostgresCommandWords;
   f.intersect_binds_tighter = true;
   f.caret_is_power = true;
   f.distance_operator = true;
@@ -76,7 +75,6 @@ constexpr void redshift(F& f) {
 }
 
 constexpr void mysql(F& f) {
-  f.command_words = kMysqlCommandWords;
   f.intersect_binds_tighter = true;
   f.dpipe_is_or = true;
   f.operation_modifiers = true;
@@ -239,8 +237,6 @@ constexpr void databricks(F& f) {
 }
 
 constexpr void tsql(F& f) {
-  f.command_words = kTsqlCommandWords;
-  f.parenthesised_table_hints = kTsqlTableHints;
   f.intersect_binds_tighter = true;
   f.not_like_as_node = true;
   f.if_statements = true;
@@ -501,10 +497,32 @@ constexpr void edit_row(DialectType d, F& f) {
 
 constexpr std::array<F, kDialectCount> kRows = build_dialect_rows(F{}, edit_row);
 
+// The word lists, along the same family tree.
+constexpr void edit_words(DialectType d, ParserWords& w) {
+  switch (d) {
+    case DialectType::PostgreSQL:
+      w.command_words = kPostgresCommandWords;
+      return;
+    case DialectType::MySQL:
+      w.command_words = kMysqlCommandWords;
+      return;
+    case DialectType::TSQL:
+      w.command_words = kTsqlCommandWords;
+      w.parenthesised_table_hints = kTsqlTableHints;
+      return;
+    default:
+      return;
+  }
+}
+
+constexpr std::array<ParserWords, kDialectCount> kWordRows = build_dialect_rows(ParserWords{}, edit_words);
+
 }  // namespace
 
 const ParserFeatures& parser_features(DialectType dialect) {
   return kRows[static_cast<std::size_t>(dialect)];
 }
+
+const ParserWords& parser_words(DialectType dialect) { return kWordRows[static_cast<std::size_t>(dialect)]; }
 
 }  // namespace tarnwick

@@ -259,13 +259,6 @@ struct ParserFeatures {
   // and a corpus statement read as an expression is a statement misread
   // (other expressions are still read, for the expression callers).
   bool bare_expression_statements = false;
-  // Table hints that may follow a table name in parentheses without WITH:
-  // t (NOLOCK) is read as t WITH (NOLOCK), not as a call. Upper case.
-  WordList parenthesised_table_hints;
-  // Statement words of the dialect that no statement reader models (CLUSTER
-  // t, RESIGNAL, RAISERROR (...)): a statement opening with one is kept as
-  // its text, never read as an expression. Upper case.
-  WordList command_words;
   // Statements must be parsed structurally; a raw fallback is an error.
   bool structured_parse_required = false;
   // HANA UPSERT, CREATE LOCAL / GLOBAL TEMPORARY COLUMN / ROW TABLE and a
@@ -567,5 +560,21 @@ struct ParserFeatures {
 
 // The row of a dialect; built once, never changed.
 const ParserFeatures& parser_features(DialectType dialect);
+
+// The word lists of a dialect's parser row, kept apart from the switches
+// above (every one of which is a bool). Built from the parent's row too.
+struct ParserWords {
+  // Table hints that may follow a table name in parentheses without WITH:
+  // t (NOLOCK) is read as t WITH (NOLOCK), not as a call.
+  WordList parenthesised_table_hints;
+  // Statement words of the dialect that no statement reader models (CLUSTER
+  // t, RESIGNAL, RAISERROR (...)): a statement opening with one is kept as
+  // its text, never read as an expression.
+  WordList command_words;
+
+  friend constexpr bool operator==(const ParserWords&, const ParserWords&) = default;
+};
+
+const ParserWords& parser_words(DialectType dialect);
 
 }  // namespace tarnwick

@@ -813,7 +813,7 @@ bool at_parenthesised_table_hints(const Parser& p) {
   const Token* after = p.token_at_offset(2);
   if (hint == nullptr || after == nullptr || is_string_like_token(hint->token_type)) return false;
   if (after->token_type != TokenType::RParen && after->token_type != TokenType::Comma) return false;
-  for (std::string_view word : p.features().parenthesised_table_hints) {
+  for (std::string_view word : p.words().parenthesised_table_hints) {
     if (word_equal(hint->text(), word)) return true;
   }
   return false;

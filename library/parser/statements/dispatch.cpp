@@ -61,7 +61,7 @@ bool opens_with_command_word(const Parser& p) {
   if (t == nullptr || is_string_like_token(t->token_type) || t->token_type == TokenType::QuotedIdentifier) {
     return false;
   }
-  for (std::string_view word : p.features().command_words) {
+  for (std::string_view word : p.words().command_words) {
     if (word_equal(t->text(), word)) return true;
   }
   return false;
@@ -118,7 +118,7 @@ bool known_statement_word(const Parser& p, std::string_view word) {
   for (std::string_view w : kStatementWords) {
     if (word_equal(word, w)) return true;
   }
-  for (std::string_view w : p.features().command_words) {
+  for (std::string_view w : p.words().command_words) {
     if (word_equal(word, w)) return true;
   }
   return false;

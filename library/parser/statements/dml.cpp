@@ -104,8 +104,10 @@ Result<ast::TableRef> read_parenthesised_using(Parser& p) {
 // after the alias.
 Status read_update_table_hints(Parser& p, ast::TableRef& t) {
   const bool with = p.check(TokenType::With) && p.check_next(TokenType::LParen);
+  const Token* next = p.token_at_offset(1);
   const bool index = (p.check_text("USE") || p.check(TokenType::Ignore) || p.check_text("FORCE")) &&
-                     (p.check_next_identifier("INDEX") || p.check_next_identifier("KEY"));
+                     next != nullptr && !is_string_like_token(next->token_type) &&
+                     (word_equal(next->text(), "INDEX") || word_equal(next->text(), "KEY"));
   if (!with && !index) return {};
   TW_TRY(std::optional<Expression> hints, parse_table_hints(p));
   if (!hints) return {};
