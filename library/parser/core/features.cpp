@@ -8,7 +8,6 @@
 
 #include <array>
 #include <cstddef>
-#include <string_view>
 
 namespace tarnwick {
 
@@ -16,17 +15,7 @@ namespace {
 
 using F = ParserFeatures;
 
-// Statement words kept as command text (`command_words`).
-constexpr std::array<std::string_view, 1> kPostgresCommandWords{"CLUSTER"};
-constexpr std::array<std::string_view, 4> kMysqlCommandWords{"SIGNAL", "RESIGNAL", "LEAVE", "ITERATE"};
-constexpr std::array<std::string_view, 3> kTsqlCommandWords{"RAISERROR", "RECONFIGURE", "THROW"};
-constexpr std::array<std::string_view, 17> kTsqlTableHints{
-    "NOLOCK",   "READUNCOMMITTED", "READCOMMITTED", "READCOMMITTEDLOCK", "REPEATABLEREAD", "SERIALIZABLE",
-    "HOLDLOCK", "UPDLOCK",         "XLOCK",         "TABLOCK",           "TABLOCKX",       "PAGLOCK",
-    "ROWLOCK",  "NOWAIT",          "READPAST",      "SNAPSHOT",          "NOEXPAND"};
-
 constexpr void generic(F& f) {
-  f.bare_expression_statements = true;
   f.numeric_typed_literals = true;
   f.interval_unit_from_string = true;
   f.optimize_command = true;
@@ -497,32 +486,10 @@ constexpr void edit_row(DialectType d, F& f) {
 
 constexpr std::array<F, kDialectCount> kRows = build_dialect_rows(F{}, edit_row);
 
-// The word lists, along the same family tree.
-constexpr void edit_words(DialectType d, ParserWords& w) {
-  switch (d) {
-    case DialectType::PostgreSQL:
-      w.command_words = kPostgresCommandWords;
-      return;
-    case DialectType::MySQL:
-      w.command_words = kMysqlCommandWords;
-      return;
-    case DialectType::TSQL:
-      w.command_words = kTsqlCommandWords;
-      w.parenthesised_table_hints = kTsqlTableHints;
-      return;
-    default:
-      return;
-  }
-}
-
-constexpr std::array<ParserWords, kDialectCount> kWordRows = build_dialect_rows(ParserWords{}, edit_words);
-
 }  // namespace
 
 const ParserFeatures& parser_features(DialectType dialect) {
   return kRows[static_cast<std::size_t>(dialect)];
 }
-
-const ParserWords& parser_words(DialectType dialect) { return kWordRows[static_cast<std::size_t>(dialect)]; }
 
 }  // namespace tarnwick

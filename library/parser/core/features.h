@@ -7,27 +7,9 @@
 // `p.features().x`; they never compare dialects themselves.
 #pragma once
 
-#include <array>
-#include <cstddef>
-#include <string_view>
-
 #include "dialect_type.h"
 
 namespace tarnwick {
-
-// A fixed list of upper-case words in a dialect's row (empty by default).
-struct WordList {
-  const std::string_view* words = nullptr;
-  std::size_t size = 0;
-
-  constexpr WordList() = default;
-  template <std::size_t N>
-  constexpr WordList(const std::array<std::string_view, N>& list)  // NOLINT(runtime/explicit)
-      : words(list.data()), size(N) {}
-  constexpr const std::string_view* begin() const { return words; }
-  constexpr const std::string_view* end() const { return words + size; }
-  friend constexpr bool operator==(const WordList&, const WordList&) = default;
-};
 
 struct ParserFeatures {
   // ------------------------------------------------------------ tokens and names
@@ -252,13 +234,6 @@ struct ParserFeatures {
   bool own_statement_forms = false;
   // Some failed statements are kept as raw text commands.
   bool raw_statement_fallback = false;
-  // A statement may be a bare expression (x + 1, a lone name, IF c THEN a
-  // END): the library's own reading, through which parse and transpile also
-  // take an expression. No dialect runs such a statement: there a statement
-  // that opens like a procedural one (IF c THEN ...) is kept as its text,
-  // and a corpus statement read as an expression is a statement misread
-  // (other expressions are still read, for the expression callers).
-  bool bare_expression_statements = false;
   // Statements must be parsed structurally; a raw fallback is an error.
   bool structured_parse_required = false;
   // HANA UPSERT, CREATE LOCAL / GLOBAL TEMPORARY COLUMN / ROW TABLE and a
@@ -560,21 +535,5 @@ struct ParserFeatures {
 
 // The row of a dialect; built once, never changed.
 const ParserFeatures& parser_features(DialectType dialect);
-
-// The word lists of a dialect's parser row, kept apart from the switches
-// above (every one of which is a bool). Built from the parent's row too.
-struct ParserWords {
-  // Table hints that may follow a table name in parentheses without WITH:
-  // t (NOLOCK) is read as t WITH (NOLOCK), not as a call.
-  WordList parenthesised_table_hints;
-  // Statement words of the dialect that no statement reader models (CLUSTER
-  // t, RESIGNAL, RAISERROR (...)): a statement opening with one is kept as
-  // its text, never read as an expression.
-  WordList command_words;
-
-  friend constexpr bool operator==(const ParserWords&, const ParserWords&) = default;
-};
-
-const ParserWords& parser_words(DialectType dialect);
 
 }  // namespace tarnwick

@@ -174,7 +174,6 @@ class Parser {
   std::optional<DialectType> dialect() const { return options.dialect; }
   // The read dialect's feature row (the generic row when no dialect is set).
   const ParserFeatures& features() const { return *features_; }
-  const ParserWords& words() const { return parser_words(dialect().value_or(DialectType::Generic)); }
   const ComplexityGuardOptions& limits() const { return options.limits; }
 
   // ------------------------------------------------------------- cursor

@@ -62,8 +62,6 @@ Result<Expression> parse_table_modifiers(Parser& p, Expression item, bool only);
 // WITH (hints) and USE/IGNORE/FORCE INDEX hints: a `Tuple` of hint nodes, or
 // none. Also used by the DML statement readers.
 Result<std::optional<Expression>> parse_table_hints(Parser& p);
-// "(" and one of the dialect's table hints written without WITH: t (NOLOCK).
-bool at_parenthesised_table_hints(const Parser& p);
 // UNPIVOT followed by "(" or INCLUDE / EXCLUDE.
 bool is_unpivot_start(const Parser& p);
 

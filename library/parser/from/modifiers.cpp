@@ -26,6 +26,7 @@
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/core/core.h"
 #include "parser/core/parser.h"
+#include "parser/core/statement_rules.h"
 #include "parser/expressions/expressions.h"
 #include "parser/from/bare_alias.h"
 #include "parser/from/from.h"
@@ -807,16 +808,13 @@ Result<std::optional<Expression>> parse_changes_clause(Parser& p) {
   return std::optional<Expression>(Expression::make<Kind::Changes>(std::move(changes)));
 }
 
-bool at_parenthesised_table_hints(const Parser& p) {
+bool parser_detail::at_parenthesised_table_hints(const Parser& p) {
   if (!p.check(TokenType::LParen)) return false;
   const Token* hint = p.token_at_offset(1);
   const Token* after = p.token_at_offset(2);
   if (hint == nullptr || after == nullptr || is_string_like_token(hint->token_type)) return false;
   if (after->token_type != TokenType::RParen && after->token_type != TokenType::Comma) return false;
-  for (std::string_view word : p.words().parenthesised_table_hints) {
-    if (word_equal(hint->text(), word)) return true;
-  }
-  return false;
+  return statement_rules(p).parenthesised_table_hints.contains(hint->text());
 }
 
 Result<std::optional<Expression>> parse_table_hints(Parser& p) {

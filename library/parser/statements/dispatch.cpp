@@ -14,6 +14,7 @@
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/core/core.h"
+#include "parser/core/statement_rules.h"
 #include "parser/ddl/insert.h"
 #include "parser/ddl/other_statements.h"
 #include "parser/ddl/show.h"
@@ -61,10 +62,7 @@ bool opens_with_command_word(const Parser& p) {
   if (t == nullptr || is_string_like_token(t->token_type) || t->token_type == TokenType::QuotedIdentifier) {
     return false;
   }
-  for (std::string_view word : p.words().command_words) {
-    if (word_equal(t->text(), word)) return true;
-  }
-  return false;
+  return statement_rules(p).command_words.contains(t->text());
 }
 
 // IF cond THEN ...: a THEN outside parentheses before the statement's end
@@ -72,8 +70,10 @@ bool opens_with_command_word(const Parser& p) {
 // statement may be a bare expression it stays the IF ... THEN expression,
 // and T-SQL's IF statement has a reader of its own.
 bool procedural_if(const Parser& p) {
-  const ParserFeatures& f = p.features();
-  if (f.bare_expression_statements || f.if_statements || !p.check(TokenType::If)) return false;
+  if (statement_rules(p).bare_expression_statements || p.features().if_statements ||
+      !p.check(TokenType::If)) {
+    return false;
+  }
   int depth = 0;
   for (std::size_t i = p.position + 1; i < p.tokens.size(); ++i) {
     const TokenType t = p.tokens[i].token_type;
@@ -118,19 +118,14 @@ bool known_statement_word(const Parser& p, std::string_view word) {
   for (std::string_view w : kStatementWords) {
     if (word_equal(word, w)) return true;
   }
-  for (std::string_view w : p.words().command_words) {
-    if (word_equal(word, w)) return true;
-  }
-  return false;
+  return statement_rules(p).command_words.contains(word);
 }
 
-// The statement opened with a statement word, the expression read is that
-// word alone as a column, and a bare name follows: a statement outside the
-// grammar (CLOSE c, FLUSH LOGS, ANALYSE t), not a column with an alias. A
-// word no statement opens with (ECT a, cut off from SELECT) is no command.
-bool word_statement_outside_grammar(const Parser& p, std::size_t start, const Expression& e) {
+// The statement opened with a plain word, the expression read is that word
+// alone as a column, and a bare name follows (CLOSE c, FLUSH LOGS, ECT a):
+// no column with an alias. Also false for a lone word.
+bool word_then_name(const Parser& p, std::size_t start, const Expression& e) {
   if (p.position != start + 1 || p.tokens[start].token_type != TokenType::Var) return false;
-  if (!known_statement_word(p, p.tokens[start].text())) return false;
   const auto* column = e.get_if<Kind::Column>();
   if (!column || column->table) return false;
   return p.check(TokenType::Var) || (p.current() && p.check_keyword_usable_as_name());
@@ -140,7 +135,14 @@ Result<Expression> parse_expression_statement(Parser& p, std::size_t start) {
   std::vector<std::string> leading;
   if (const Token* t = p.current(); t && t->token_type != TokenType::Eof) leading = t->comments();
   TW_TRY(Expression e, parse_expression_stacked(p));
-  if (word_statement_outside_grammar(p, start, e)) {
+  if (word_then_name(p, start, e)) {
+    // A statement word (CLOSE c, FLUSH LOGS, ANALYSE t) opens a statement
+    // outside the grammar, kept as its text; so does any word where a
+    // statement may be a bare expression. Elsewhere a word no statement
+    // opens with (ECT a, cut off from SELECT) is no statement at all.
+    if (!known_statement_word(p, p.tokens[start].text()) && !statement_rules(p).bare_expression_statements) {
+      return p.error_at_current("Invalid expression / Unexpected token");
+    }
     p.position = start;
     return collect_raw_statement_text(p, start);
   }

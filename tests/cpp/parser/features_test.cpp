@@ -130,7 +130,6 @@ const std::vector<Feature> kFeatures = {
     // statements and clauses
     TW_FEATURE(own_statement_forms),
     TW_FEATURE(raw_statement_fallback),
-    TW_FEATURE(bare_expression_statements),
     TW_FEATURE(structured_parse_required),
     TW_FEATURE(upsert_and_table_store_statements),
     TW_FEATURE(split_and_flashback_table),

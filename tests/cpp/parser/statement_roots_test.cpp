@@ -19,7 +19,7 @@
 #include "dialect_type.h"
 #include "expressions/expression.h"
 #include "expressions/nodes/statements.h"
-#include "parser/core/features.h"
+#include "parser/core/statement_rules.h"
 #include "parser/parse.h"
 #include "support/records.h"
 #include "support/roundtrip.h"
@@ -67,7 +67,7 @@ std::string_view bare_expression_reason(const Expression& root) {
   }
 }
 
-TEST(StatementRoots, NoCorpusStatementIsReadAsABareExpression) {
+TEST(StatementRoots, BareExpressionRootsMatchesTheRecord) {
   RecordFindings found;
   found.comments = {
       "Corpus statements read as a bare expression (a column, an aliased expression, a call) by a",
@@ -79,7 +79,7 @@ TEST(StatementRoots, NoCorpusStatementIsReadAsABareExpression) {
   for (const std::string& sql : corpus_lines()) {
     for (std::size_t d = 0; d < kDialectCount; ++d) {
       const auto dialect = static_cast<DialectType>(d);
-      if (parser_features(dialect).bare_expression_statements) continue;
+      if (statement_rules(dialect).bare_expression_statements) continue;
       Result<std::vector<Expression>> parsed = parse_sql(sql, dialect);
       if (!parsed.ok()) continue;
       for (const Expression& root : *parsed) {

@@ -215,6 +215,27 @@ TEST(CommandTextRules, StatementWordsKeepOtherReadings) {
   EXPECT_EQ(as<Kind::Command>((*block)[1]).this_, "END IF");
 }
 
+// A word and a name at a statement's start: a statement word keeps the text
+// as a command in every dialect; another word is no statement where a bare
+// expression is none (never a column with an alias), and stays text for the
+// library's own reading.
+TEST(CommandTextRules, WordAndNameStatements) {
+  for (D dialect : {D::Generic, D::PostgreSQL, D::MySQL, D::Snowflake}) {
+    auto close = parse_sql("CLOSE c", dialect);
+    ASSERT_TRUE(close.ok()) << close.error().to_string();
+    EXPECT_TRUE(close->at(0).is(Kind::Command)) << dialect_name(dialect);
+  }
+  for (D dialect : {D::PostgreSQL, D::MySQL, D::Snowflake, D::BigQuery}) {
+    EXPECT_FALSE(parse_sql("ECT user_id", dialect).ok()) << dialect_name(dialect);
+    EXPECT_FALSE(parse_sql("frobnicate t", dialect).ok()) << dialect_name(dialect);
+  }
+  auto generic = parse_sql("frobnicate t", D::Generic);
+  ASSERT_TRUE(generic.ok()) << generic.error().to_string();
+  EXPECT_TRUE(generic->at(0).is(Kind::Command));
+  // A lone word and a word with an AS alias are still expressions.
+  EXPECT_TRUE(parse_ok("frobnicate", D::PostgreSQL).is(Kind::Column));
+}
+
 // Hints on the table of an UPDATE: T-SQL's WITH (...) after the name,
 // MySQL's index hints after the alias.
 TEST(UpdateTableHints, AreReadAsHints) {
