@@ -455,6 +455,15 @@ Rewrite set_variables_by_name(Expression& node, const NormalizationContext&) {
 }
 
 Rewrite table_hints_dropped(Expression& node, const NormalizationContext&) {
+  if (auto* update = node.get_if<K::Update>()) {
+    // The tables of an UPDATE are records of the statement, not nodes.
+    bool found = !update->table.hints.empty();
+    for (const ast::TableRef& t : update->extra_tables) found = found || !t.hints.empty();
+    if (!found) return std::nullopt;
+    update->table.hints.clear();
+    for (ast::TableRef& t : update->extra_tables) t.hints.clear();
+    return std::move(node);
+  }
   auto* t = node.get_if<K::Table>();
   if (!t || t->hints.empty()) return std::nullopt;
   t->hints.clear();
@@ -1072,7 +1081,7 @@ constexpr PairRule kPairSteps[] = {
      .rewrite = set_variables_by_name},
     {.read = kTsqlFamily,
      .write = DialectSet::all().without(kTsqlFamily),
-     .kinds = {K::Table},
+     .kinds = {K::Table, K::Update},
      .rewrite = table_hints_dropped},
     {.write = kSnowflake, .kinds = {K::IsTrue, K::IsFalse}, .rewrite = boolean_truth_tests_folded},
     {.read = kBigQuery,

@@ -99,7 +99,7 @@ Result<Expression> parse_table_name_from_first_part(Parser& p) {
     table.name = std::move(first);
     return finish_table(p, std::move(node));
   }
-  if (p.check(TokenType::LParen)) {
+  if (p.check(TokenType::LParen) && !at_parenthesised_table_hints(p)) {
     p.bump();
     return parse_table_function(p, first.name);
   }
@@ -125,7 +125,7 @@ Result<Expression> parse_table_name_from_first_part(Parser& p) {
     return finish_table(p, std::move(node));
   }
   TW_TRY(ast::Identifier second, parse_table_name_part(p));
-  if (p.check(TokenType::LParen)) {
+  if (p.check(TokenType::LParen) && !at_parenthesised_table_hints(p)) {
     p.bump();
     return parse_qualified_table_function(p, first.name + "." + second.name);
   }
@@ -145,7 +145,7 @@ Result<Expression> parse_table_name_from_first_part(Parser& p) {
     return finish_table(p, std::move(node));
   }
   TW_TRY(ast::Identifier third, parse_table_name_part(p));
-  if (p.check(TokenType::LParen)) {
+  if (p.check(TokenType::LParen) && !at_parenthesised_table_hints(p)) {
     p.bump();
     return parse_qualified_table_function(p, first.name + "." + second.name + "." + third.name);
   }

@@ -23,5 +23,7 @@ std::optional<std::string> parse_join_hint(Parser& p);
 // One expression, optionally wrapped in the ODBC escape { fn ... }; none
 // when no expression starts at the cursor.
 Result<std::optional<Expression>> parse_odbc_escape_expression(Parser& p);
+// "(" and one of the dialect's table hints written without WITH: t (NOLOCK).
+bool at_parenthesised_table_hints(const Parser& p);
 
 }  // namespace tarnwick::parser_detail

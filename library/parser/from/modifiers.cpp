@@ -26,6 +26,7 @@
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/core/core.h"
 #include "parser/core/parser.h"
+#include "parser/core/statement_rules.h"
 #include "parser/expressions/expressions.h"
 #include "parser/from/bare_alias.h"
 #include "parser/from/from.h"
@@ -231,7 +232,8 @@ void append_hints(ast::TableRef& table, Expression hints) {
 }
 
 bool at_with_hints(const Parser& p, const Expression& item) {
-  return p.check(TokenType::With) && p.check_next(TokenType::LParen) && item.is(Kind::Table);
+  if (!item.is(Kind::Table)) return false;
+  return (p.check(TokenType::With) && p.check_next(TokenType::LParen)) || at_parenthesised_table_hints(p);
 }
 
 bool at_index_hints(const Parser& p, const Expression& item) {
@@ -806,9 +808,18 @@ Result<std::optional<Expression>> parse_changes_clause(Parser& p) {
   return std::optional<Expression>(Expression::make<Kind::Changes>(std::move(changes)));
 }
 
+bool parser_detail::at_parenthesised_table_hints(const Parser& p) {
+  if (!p.check(TokenType::LParen)) return false;
+  const Token* hint = p.token_at_offset(1);
+  const Token* after = p.token_at_offset(2);
+  if (hint == nullptr || after == nullptr || is_string_like_token(hint->token_type)) return false;
+  if (after->token_type != TokenType::RParen && after->token_type != TokenType::Comma) return false;
+  return statement_rules(p).parenthesised_table_hints.contains(hint->text());
+}
+
 Result<std::optional<Expression>> parse_table_hints(Parser& p) {
   Rec<Kind::Tuple> result;
-  if (p.match_text_seq({"WITH"})) {
+  if (p.match_text_seq({"WITH"}) || at_parenthesised_table_hints(p)) {
     if (p.match(TokenType::LParen)) {
       std::vector<Expression> items;
       while (true) {

@@ -206,6 +206,12 @@ Result<std::vector<ast::LateralView>> parse_lateral_views(Parser& p) {
     TW_TRY(v.this_, parse_primary_guarded(p));
     if (p.check(TokenType::Var)) {
       TW_TRY(v.table_alias, plain_name_with_span(p));
+    } else if (p.check(TokenType::QuotedIdentifier)) {
+      // A quoted table alias (`a b`) keeps its quotes.
+      ast::Identifier id = identifier_from_token(*p.current(), true);
+      id.span = p.current()->span;
+      p.bump();
+      v.table_alias = std::move(id);
     }
     if (p.match(TokenType::As)) {
       auto read_name = [&p]() -> Result<ast::Identifier> {

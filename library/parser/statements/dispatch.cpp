@@ -3,13 +3,18 @@
 // Selection is by token type first; words are compared only for `Var`
 // tokens. What no reader claims is read as an expression statement, except
 // a word that an expression reading would take for a column with a bare
-// alias (CLOSE c): that statement is kept as its text.
+// alias (CLOSE c), one of the dialect's command words (RESIGNAL) and a
+// procedural IF ... THEN: those statements are kept as their text.
+#include <array>
+#include <string_view>
+
 #include "expressions/nodes/ddl_utility.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/core/core.h"
+#include "parser/core/statement_rules.h"
 #include "parser/ddl/insert.h"
 #include "parser/ddl/other_statements.h"
 #include "parser/ddl/show.h"
@@ -50,16 +55,76 @@ bool starts_pipeline_statement(const Parser& p) {
          p.check_text_seq({"CONVERT", "TO", "DELTA"});
 }
 
+// The statement opens with one of the dialect's command words, written as a
+// word (a quoted name is a name).
+bool opens_with_command_word(const Parser& p) {
+  const Token* t = p.current();
+  if (t == nullptr || is_string_like_token(t->token_type) || t->token_type == TokenType::QuotedIdentifier) {
+    return false;
+  }
+  return statement_rules(p).command_words.contains(t->text());
+}
+
+// IF cond THEN ...: a THEN outside parentheses before the statement's end
+// makes the IF a procedural statement, not the IF (a, b, c) call. Where a
+// statement may be a bare expression it stays the IF ... THEN expression,
+// and T-SQL's IF statement has a reader of its own.
+bool procedural_if(const Parser& p) {
+  if (statement_rules(p).bare_expression_statements || p.features().if_statements ||
+      !p.check(TokenType::If)) {
+    return false;
+  }
+  int depth = 0;
+  for (std::size_t i = p.position + 1; i < p.tokens.size(); ++i) {
+    const TokenType t = p.tokens[i].token_type;
+    if (t == TokenType::Semicolon || t == TokenType::Eof) return false;
+    if (t == TokenType::LParen) ++depth;
+    if (t == TokenType::RParen) --depth;
+    if (t == TokenType::Then && depth == 0) return true;
+  }
+  return false;
+}
+
+// END IF, END LOOP, END WHILE, END REPEAT, END CASE, END FOR: the end of a
+// procedural block, with the label that may follow it.
+bool ends_procedural_block(const Parser& p) {
+  const Token* next = p.token_at_offset(1);
+  if (next == nullptr) return false;
+  switch (next->token_type) {
+    case TokenType::If:
+    case TokenType::Case:
+    case TokenType::For:
+      return true;
+    default:
+      return word_equal(next->text(), "LOOP") || word_equal(next->text(), "WHILE") ||
+             word_equal(next->text(), "REPEAT");
+  }
+}
+
 // Consumes the keyword (when a token is left), then the command fallback.
 Result<Expression> consumed_command(Parser& p) {
   p.bump();
   return parse_command_statement(p);
 }
 
+// Statement words of SQL engines that no statement reader models, in every
+// dialect (a dialect's own are its `command_words`).
+constexpr std::array<std::string_view, 12> kStatementWords{"CLOSE",    "FLUSH",   "ANALYSE", "CHECKPOINT",
+                                                           "DISCARD",  "REINDEX", "LISTEN",  "NOTIFY",
+                                                           "UNLISTEN", "FETCH",   "MOVE",    "SAVEPOINT"};
+
+// The word is one a statement of the dialect opens with.
+bool known_statement_word(const Parser& p, std::string_view word) {
+  for (std::string_view w : kStatementWords) {
+    if (word_equal(word, w)) return true;
+  }
+  return statement_rules(p).command_words.contains(word);
+}
+
 // The statement opened with a plain word, the expression read is that word
-// alone as a column, and a bare name follows: a statement outside the
-// grammar (CLOSE c, FLUSH LOGS, ANALYSE t), not a column with an alias.
-bool word_statement_outside_grammar(const Parser& p, std::size_t start, const Expression& e) {
+// alone as a column, and a bare name follows (CLOSE c, FLUSH LOGS, ECT a):
+// no column with an alias. Also false for a lone word.
+bool word_then_name(const Parser& p, std::size_t start, const Expression& e) {
   if (p.position != start + 1 || p.tokens[start].token_type != TokenType::Var) return false;
   const auto* column = e.get_if<Kind::Column>();
   if (!column || column->table) return false;
@@ -70,7 +135,14 @@ Result<Expression> parse_expression_statement(Parser& p, std::size_t start) {
   std::vector<std::string> leading;
   if (const Token* t = p.current(); t && t->token_type != TokenType::Eof) leading = t->comments();
   TW_TRY(Expression e, parse_expression_stacked(p));
-  if (word_statement_outside_grammar(p, start, e)) {
+  if (word_then_name(p, start, e)) {
+    // A statement word (CLOSE c, FLUSH LOGS, ANALYSE t) opens a statement
+    // outside the grammar, kept as its text; so does any word where a
+    // statement may be a bare expression. Elsewhere a word no statement
+    // opens with (ECT a, cut off from SELECT) is no statement at all.
+    if (!known_statement_word(p, p.tokens[start].text()) && !statement_rules(p).bare_expression_statements) {
+      return p.error_at_current("Invalid expression / Unexpected token");
+    }
     p.position = start;
     return collect_raw_statement_text(p, start);
   }
@@ -306,6 +378,7 @@ Result<Expression> parse_keyword_statement(Parser& p) {
     case TokenType::Copy:
       return parse_copy(p);
     case TokenType::End:
+      if (ends_procedural_block(p)) return held_as_text(p, start);
       if (f.end_is_commit) return parse_end_statement(p);
       p.bump();
       return make_command("END");
@@ -389,6 +462,9 @@ Result<Expression> parse_keyword_statement(Parser& p) {
     default:
       break;
   }
+  // Statements that an expression reading would take for a column, an alias
+  // or a call.
+  if (opens_with_command_word(p) || procedural_if(p)) return held_as_text(p, start);
   return parse_expression_statement(p, start);
 }
 

@@ -2,6 +2,7 @@
 // the VALUES row reader shared with the query parser.
 #include "parser/statements/dml.h"
 
+#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
@@ -99,6 +100,21 @@ Result<ast::TableRef> read_parenthesised_using(Parser& p) {
 
 // Up to three dotted parts (catalog, schema, name) and an optional alias.
 // A part may be a keyword that names a table (a table called Warehouse).
+// The hints of an UPDATE table: WITH (ROWLOCK) after the name, USE INDEX (i)
+// after the alias.
+Status read_update_table_hints(Parser& p, ast::TableRef& t) {
+  const bool with = p.check(TokenType::With) && p.check_next(TokenType::LParen);
+  const Token* next = p.token_at_offset(1);
+  const bool index = (p.check_text("USE") || p.check(TokenType::Ignore) || p.check_text("FORCE")) &&
+                     next != nullptr && !is_string_like_token(next->token_type) &&
+                     (word_equal(next->text(), "INDEX") || word_equal(next->text(), "KEY"));
+  if (!with && !index) return {};
+  TW_TRY(std::optional<Expression> hints, parse_table_hints(p));
+  if (!hints) return {};
+  for (Expression& h : hints->get<Kind::Tuple>().expressions) t.hints.push_back(std::move(h));
+  return {};
+}
+
 Result<ast::TableRef> read_update_table(Parser& p, bool only) {
   std::vector<ast::Identifier> parts;
   TW_TRY(ast::Identifier first, expect_identifier(p));
@@ -113,12 +129,14 @@ Result<ast::TableRef> read_update_table(Parser& p, bool only) {
   if (parts.size() >= 2) t.schema = std::move(parts[parts.size() - 2]);
   if (parts.size() == 3) t.catalog = std::move(parts[0]);
   t.only = only;
+  TW_CHECK(read_update_table_hints(p, t));
   if (p.match(TokenType::As)) {
     TW_TRY(t.alias, expect_plain_identifier(p));
     t.alias_explicit_as = true;
   } else if (check_bare_alias(p)) {
     TW_TRY(t.alias, expect_plain_identifier(p));
   }
+  TW_CHECK(read_update_table_hints(p, t));
   return t;
 }
 

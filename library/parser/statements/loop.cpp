@@ -467,6 +467,9 @@ bool clickhouse_raw_fallback_applies(const Parser& p, const Error& error, std::s
   const std::string m = error.to_string();
   const std::string_view s = p.source ? std::string_view(*p.source) : std::string_view();
   const TokenType first = p.tokens[start].token_type;
+  // Text kept as a statement opens with a statement word: a plain word the
+  // dialect does not know as one (a cut-off SELECT) is no statement.
+  if (first == TokenType::Var || first == TokenType::Identifier || is_string_like_token(first)) return false;
   if (contains(m, "Unexpected token: Comma") && !p.tokens.empty() &&
       p.tokens.back().token_type == TokenType::Comma) {
     return true;

@@ -1,6 +1,7 @@
 // Writing a target without MySQL's execution hints: the SELECT modifiers
 // (STRAIGHT_JOIN, HIGH_PRIORITY, SQL_NO_CACHE, ...) and the index hints of a
-// table (USE / FORCE / IGNORE INDEX) are dropped, and t STRAIGHT_JOIN u
+// table (USE / FORCE / IGNORE INDEX, also on the table of an UPDATE) are
+// dropped, and t STRAIGHT_JOIN u
 // becomes an inner join. They steer the plan only: the rows stay the same.
 // Every target outside the MySQL family refuses them as written; generic
 // keeps them, as it keeps every construct it reads.
@@ -93,11 +94,21 @@ Result<Expression> drop_hints(Expression node, const StatementContext& context) 
   } else if (auto* table = node.get_if<K::Table>()) {
     if (!index_hint_in(table->hints)) return untouched(std::move(node));
     std::erase_if(table->hints, [](const Expression& h) { return h.is(K::IndexTableHint); });
+  } else if (auto* update = node.get_if<K::Update>()) {
+    // The tables of an UPDATE are records of the statement, not nodes.
+    bool found = index_hint_in(update->table.hints);
+    for (const ast::TableRef& t : update->extra_tables) found = found || index_hint_in(t.hints);
+    if (!found) return untouched(std::move(node));
+    auto drop = [](ast::TableRef& t) {
+      std::erase_if(t.hints, [](const Expression& h) { return h.is(K::IndexTableHint); });
+    };
+    drop(update->table);
+    for (ast::TableRef& t : update->extra_tables) drop(t);
   }
   return node;
 }
 
-constexpr KindSet kHintKinds{K::Select, K::JoinedTable, K::Table};
+constexpr KindSet kHintKinds{K::Select, K::JoinedTable, K::Table, K::Update};
 
 // Hints are rare. What is known of a statement tells whether it holds one:
 // a select's modifiers and a STRAIGHT_JOIN count there as an index hint, so

@@ -917,6 +917,22 @@ TEST(FromItems, TableHints) {
     ASSERT_TRUE(r.ok()) << r.error().message;
     EXPECT_EQ(table_of(r->item).hints[0].get<Kind::IndexTableHint>().expressions.size(), 1u);
   }
+  // T-SQL hints in parentheses without WITH; elsewhere, and for a word
+  // that is no hint, the parentheses call a table function.
+  for (const char* sql : {"t (NOLOCK) a", "dbo.t (nolock, READPAST) AS a"}) {
+    auto r = read_from(sql, D::TSQL);
+    ASSERT_TRUE(r.ok()) << r.error().message;
+    const auto& table = table_of(r->item);
+    ASSERT_EQ(table.hints.size(), 1u) << sql;
+    EXPECT_TRUE(table.hints[0].is(Kind::WithTableHint)) << sql;
+    EXPECT_EQ(name_of(table.alias), "a") << sql;
+  }
+  for (const auto& [sql, dialect] :
+       {std::pair{"f(x) AS a", D::TSQL}, std::pair{"t (NOLOCK) AS a", D::PostgreSQL}}) {
+    auto r = read_from(sql, dialect);
+    ASSERT_TRUE(r.ok()) << r.error().message;
+    EXPECT_FALSE(r->item.is(Kind::Table)) << sql;
+  }
   {
     auto r = read_from("t * AS x");
     ASSERT_TRUE(r.ok()) << r.error().message;

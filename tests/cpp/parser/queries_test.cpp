@@ -679,6 +679,15 @@ std::vector<ExampleCase> lateral_view_examples() {
          EXPECT_EQ(names(views(e).at(0).column_aliases), (std::vector<std::string>{"c1", "c2"}));
          EXPECT_TRUE(as_select(e).where_clause);
        }},
+      // A quoted table alias is the table alias, its quotes kept.
+      {D::Spark, "SELECT x FROM t LATERAL VIEW EXPLODE(arr) `a b` AS x",
+       [=](const Expression& e) {
+         const auto& v = views(e).at(0);
+         ASSERT_TRUE(v.table_alias);
+         EXPECT_EQ(v.table_alias->name, "a b");
+         EXPECT_TRUE(v.table_alias->quoted);
+         EXPECT_EQ(names(v.column_aliases), std::vector<std::string>{"x"});
+       }},
       {D::Hive, "SELECT a FROM t LATERAL VIEW explode(arr) x AS c1, WHERE c1 > 0",
        [=](const Expression& e) {
          EXPECT_EQ(names(views(e).at(0).column_aliases), std::vector<std::string>{"c1"});

@@ -130,6 +130,24 @@ const CommandCase kCommands[] = {
      "CONVERT TO DELTA parquet.`/data/t`  PARTITIONED BY (d DATE)"},
     {D::Databricks, "CREATE FLOW f AS AUTO CDC INTO t FROM s KEYS (id)",
      "CREATE FLOW f AS AUTO CDC INTO t FROM s KEYS (id)"},
+    // A dialect's own statement words that an expression reading would take
+    // for a column, an aliased column or a call.
+    {D::PostgreSQL, "CLUSTER employees", "CLUSTER employees"},
+    {D::PostgreSQL, "cluster employees USING employees_ind", "cluster employees USING employees_ind"},
+    {D::MySQL, "RESIGNAL", "RESIGNAL"},
+    {D::MySQL, "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'x'",
+     "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'x'"},
+    {D::TSQL, "RAISERROR('x', 16, 1)", "RAISERROR('x', 16, 1)"},
+    {D::TSQL, "RECONFIGURE", "RECONFIGURE"},
+    {D::TSQL, "THROW 51000, 'x', 1", "THROW 51000, 'x', 1"},
+    // A procedural IF ... THEN (a THEN outside parentheses) and the END of a
+    // procedural block with its label.
+    {D::MySQL, "IF x THEN LEAVE l", "IF x THEN LEAVE l"},
+    {D::MySQL, "IF (SELECT COUNT(*) FROM t) > 0 THEN SET y = 1",
+     "IF (SELECT COUNT(*) FROM t) > 0 THEN SET y = 1"},
+    {D::MySQL, "END IF", "END IF"},
+    {D::MySQL, "END LOOP l", "END LOOP l"},
+    {D::PostgreSQL, "END IF", "END IF"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, CommandText, ::testing::ValuesIn(kCommands));
@@ -167,6 +185,86 @@ TEST(CommandTextRules, EndsAtTheSemicolon) {
   auto snowflake = parse_sql("BEGIN x := 1; END", D::Snowflake);
   ASSERT_TRUE(snowflake.ok()) << snowflake.error().to_string();
   EXPECT_EQ(snowflake->size(), 2u);
+}
+
+// The words above keep their readings where they start no statement of the
+// dialect: IF (a, b, c) is a call, a THEN inside its parentheses included,
+// and CLUSTER is a name outside PostgreSQL.
+TEST(CommandTextRules, StatementWordsKeepOtherReadings) {
+  const struct {
+    D dialect;
+    const char* sql;
+  } cases[] = {
+      {D::MySQL, "IF(a, 1, 2)"},
+      {D::MySQL, "IF(CASE WHEN a THEN 1 END, 2, 3)"},
+      {D::MySQL, "SELECT IF(a, 1, 2) FROM t"},
+      {D::PostgreSQL, "SELECT cluster FROM t"},
+      {D::DuckDB, "cluster"},
+      {D::Generic, "x + 1"},
+      {D::TSQL, "SELECT * FROM raiserror_log"},
+  };
+  for (const auto& c : cases) {
+    Expression e = parse_ok(c.sql, c.dialect);
+    EXPECT_FALSE(e.is(Kind::Command)) << case_label(c.dialect, c.sql);
+  }
+  // Each statement of a procedural block is its own command.
+  auto block = parse_sql("IF x THEN LEAVE l; END IF", D::MySQL);
+  ASSERT_TRUE(block.ok()) << block.error().to_string();
+  ASSERT_EQ(block->size(), 2u);
+  EXPECT_EQ(as<Kind::Command>((*block)[0]).this_, "IF x THEN LEAVE l");
+  EXPECT_EQ(as<Kind::Command>((*block)[1]).this_, "END IF");
+}
+
+// A word and a name at a statement's start: a statement word keeps the text
+// as a command in every dialect; another word is no statement where a bare
+// expression is none (never a column with an alias), and stays text for the
+// library's own reading.
+TEST(CommandTextRules, WordAndNameStatements) {
+  for (D dialect : {D::Generic, D::PostgreSQL, D::MySQL, D::Snowflake}) {
+    auto close = parse_sql("CLOSE c", dialect);
+    ASSERT_TRUE(close.ok()) << close.error().to_string();
+    EXPECT_TRUE(close->at(0).is(Kind::Command)) << dialect_name(dialect);
+  }
+  for (D dialect : {D::PostgreSQL, D::MySQL, D::Snowflake, D::BigQuery}) {
+    EXPECT_FALSE(parse_sql("ECT user_id", dialect).ok()) << dialect_name(dialect);
+    EXPECT_FALSE(parse_sql("frobnicate t", dialect).ok()) << dialect_name(dialect);
+  }
+  auto generic = parse_sql("frobnicate t", D::Generic);
+  ASSERT_TRUE(generic.ok()) << generic.error().to_string();
+  EXPECT_TRUE(generic->at(0).is(Kind::Command));
+  // A lone word and a word with an AS alias are still expressions.
+  EXPECT_TRUE(parse_ok("frobnicate", D::PostgreSQL).is(Kind::Column));
+}
+
+// Hints on the table of an UPDATE: T-SQL's WITH (...) after the name,
+// MySQL's index hints after the alias.
+TEST(UpdateTableHints, AreReadAsHints) {
+  const struct {
+    D dialect;
+    const char* sql;
+    Kind hint;
+    const char* alias;
+  } cases[] = {
+      {D::TSQL, "UPDATE t WITH (ROWLOCK) SET x = 1", Kind::WithTableHint, ""},
+      {D::MySQL, "UPDATE t USE INDEX (i) SET x = 1", Kind::IndexTableHint, ""},
+      {D::MySQL, "UPDATE t AS u FORCE INDEX (i) SET u.x = 1 WHERE u.y = 2", Kind::IndexTableHint, "u"},
+  };
+  for (const auto& c : cases) {
+    Expression e = parse_ok(c.sql, c.dialect);
+    const auto& table = as<Kind::Update>(e).table;
+    ASSERT_EQ(table.hints.size(), 1u) << case_label(c.dialect, c.sql);
+    EXPECT_TRUE(table.hints[0].is(c.hint)) << case_label(c.dialect, c.sql);
+    EXPECT_EQ(table.alias ? table.alias->name : "", c.alias) << case_label(c.dialect, c.sql);
+  }
+}
+
+// Text kept as a ClickHouse command opens with a statement word: a cut-off
+// statement fails, an open quote and all.
+TEST(CommandTextRules, CutOffTextIsNoCommand) {
+  auto r = parse_sql("ECT a.user_id, COALESCE(s.l'ifetime_vv,\")", D::ClickHouse);
+  EXPECT_FALSE(r.ok());
+  auto trailing = parse_sql("ECT a, b,", D::ClickHouse);
+  EXPECT_FALSE(trailing.ok());
 }
 
 // The pipeline statement leaves its semicolon for the statement loop; UNLOAD

@@ -1,0 +1,55 @@
+// The statement rules of each dialect, along the family tree.
+#include "parser/core/statement_rules.h"
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+#include "tokens/token.h"
+
+namespace tarnwick {
+
+namespace {
+
+constexpr std::array<std::string_view, 1> kPostgresCommandWords{"CLUSTER"};
+constexpr std::array<std::string_view, 4> kMysqlCommandWords{"SIGNAL", "RESIGNAL", "LEAVE", "ITERATE"};
+constexpr std::array<std::string_view, 3> kTsqlCommandWords{"RAISERROR", "RECONFIGURE", "THROW"};
+constexpr std::array<std::string_view, 17> kTsqlTableHints{
+    "NOLOCK",   "READUNCOMMITTED", "READCOMMITTED", "READCOMMITTEDLOCK", "REPEATABLEREAD", "SERIALIZABLE",
+    "HOLDLOCK", "UPDLOCK",         "XLOCK",         "TABLOCK",           "TABLOCKX",       "PAGLOCK",
+    "ROWLOCK",  "NOWAIT",          "READPAST",      "SNAPSHOT",          "NOEXPAND"};
+
+constexpr void edit_row(DialectType d, StatementRules& r) {
+  switch (d) {
+    case DialectType::Generic:
+      r.bare_expression_statements = true;
+      return;
+    case DialectType::PostgreSQL:
+      r.command_words = kPostgresCommandWords;
+      return;
+    case DialectType::MySQL:
+      r.command_words = kMysqlCommandWords;
+      return;
+    case DialectType::TSQL:
+      r.command_words = kTsqlCommandWords;
+      r.parenthesised_table_hints = kTsqlTableHints;
+      return;
+    default:
+      return;
+  }
+}
+
+constexpr std::array<StatementRules, kDialectCount> kRows = build_dialect_rows(StatementRules{}, edit_row);
+
+}  // namespace
+
+bool WordList::contains(std::string_view word) const {
+  for (std::string_view w : *this) {
+    if (word_equal(word, w)) return true;
+  }
+  return false;
+}
+
+const StatementRules& statement_rules(DialectType dialect) { return kRows[static_cast<std::size_t>(dialect)]; }
+
+}  // namespace tarnwick

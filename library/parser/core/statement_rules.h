@@ -1,0 +1,57 @@
+// The statement rules of each dialect's reader: the word lists that decide
+// how a statement or a table is read, and whether a statement may be a bare
+// expression. Kept apart from the feature switches (`features.h`) so that
+// only the readers that use them include them. Each row is built from its
+// parent's at compile time; readers ask `statement_rules(p)`.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+#include "dialect_type.h"
+#include "parser/core/parser.h"
+
+namespace tarnwick {
+
+// A fixed list of upper-case words in a dialect's row (empty by default).
+struct WordList {
+  const std::string_view* words = nullptr;
+  std::size_t size = 0;
+
+  constexpr WordList() = default;
+  template <std::size_t N>
+  constexpr WordList(const std::array<std::string_view, N>& list)  // NOLINT(runtime/explicit)
+      : words(list.data()), size(N) {}
+  constexpr const std::string_view* begin() const { return words; }
+  constexpr const std::string_view* end() const { return words + size; }
+  // The word, compared without case, is on the list.
+  bool contains(std::string_view word) const;
+};
+
+struct StatementRules {
+  // A statement may be a bare expression (x + 1, a lone name, IF c THEN a
+  // END): the library's own reading, through which parse and transpile also
+  // take an expression. No dialect runs such a statement: there a statement
+  // that opens like a procedural one (IF c THEN ...) is kept as its text, a
+  // word no statement opens with followed by a name is an error, and a
+  // corpus statement read as an expression is a statement misread (other
+  // expressions are still read, for the expression callers).
+  bool bare_expression_statements = false;
+  // Table hints that may follow a table name in parentheses without WITH:
+  // t (NOLOCK) is read as t WITH (NOLOCK), not as a call.
+  WordList parenthesised_table_hints;
+  // Statement words of the dialect that no statement reader models (CLUSTER
+  // t, RESIGNAL, RAISERROR (...)): a statement opening with one is kept as
+  // its text, never read as an expression.
+  WordList command_words;
+};
+
+// The row of a dialect; built once, never changed.
+const StatementRules& statement_rules(DialectType dialect);
+// The read dialect's row (the generic row when no dialect is set).
+inline const StatementRules& statement_rules(const Parser& p) {
+  return statement_rules(p.dialect().value_or(DialectType::Generic));
+}
+
+}  // namespace tarnwick
