@@ -173,7 +173,7 @@ TW_PASS_ROW(rewrite_literal_array_sources){
     .stage = Stage::WriteSide,
     // After the position base of BigQuery's offsets is moved (115), before
     // the VALUES lists (223) and the number series (227) are written out.
-    .step = 221,
+    .after = {"write_mysql_chr_codes", "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .write = DialectSet{DialectType::MySQL, DialectType::SQLite},
     .node = literal_array_sources,
