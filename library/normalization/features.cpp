@@ -128,6 +128,7 @@ constexpr void edit_row(D d, F& f) {
       f.separator_parameter_concat = SeparatorParameterConcat::GroupConcat;
       f.code_point_call = CodePointCall::OrdOfUtf32;
       f.regexp_flag_letters = RegexpFlagLetters::MatchType;
+      f.parses_dates_with_str_to_date = true;
       return;
     case D::Doris:  // from mysql
       f.regexp_flag_letters = RegexpFlagLetters::Other;
@@ -168,6 +169,7 @@ constexpr void edit_row(D d, F& f) {
       f.code_point_call = CodePointCall::Ascii;
       return;
     case D::SingleStore:  // from mysql
+      f.parses_dates_with_str_to_date = false;
       f.regexp_flag_letters = RegexpFlagLetters::Other;
       f.date_call_style = S::Other;
       f.nulls_order_by_extra_key = false;
@@ -183,6 +185,7 @@ constexpr void edit_row(D d, F& f) {
       f.code_point_call = CodePointCall::Ascii;
       return;
     case D::TiDB:  // from mysql
+      f.parses_dates_with_str_to_date = false;
       f.regexp_flag_letters = RegexpFlagLetters::Other;
       f.date_call_style = S::Other;
       f.nulls_order_by_extra_key = false;

@@ -345,6 +345,10 @@ struct NormalizationFeatures {
   bool bare_decimal_is_narrow = false;
   // UTINYINT holds an unsigned TINYINT (0 to 255).
   bool unsigned_tinyint_type = false;
+  // Target: a date read from a text by a percent-code format is
+  // STR_TO_DATE(text, format), the format's unpadded day and month and its
+  // whole time written as the target's %e, %c and %T.
+  bool parses_dates_with_str_to_date = false;
   // Both: INT64, FLOAT64, BYTES, BOOL, NUMERIC and DATETIME are type names.
   bool int64_type_names = false;
   // Both: every floating type is the one FLOAT (a double).
