@@ -68,6 +68,7 @@ constexpr void edit_row(D d, F& f) {
       f.dbms_random_value_name = "RANDOM";
       f.bounded_levenshtein_name = "LEVENSHTEIN_LESS_EQUAL";
       f.concat_skips_nulls = true;
+      f.epoch_days_form = EpochDaysForm::PlusIntervalText;
       return;
     case D::Redshift:  // from postgresql
       f.own_calls = {};
@@ -97,6 +98,7 @@ constexpr void edit_row(D d, F& f) {
       f.null_guard_form = NullGuardForm::If;
       f.dbms_random_value_name = {};
       f.bounded_levenshtein_name = {};
+      f.epoch_days_form = EpochDaysForm::DateAddUnitFirst;
       return;
     case D::Materialize:
     case D::RisingWave:
@@ -104,6 +106,7 @@ constexpr void edit_row(D d, F& f) {
       f.concat_skips_nulls = true;
       f.ascii_test_as_regex_match = true;
       f.search_from_start_by_position_form = true;
+      f.epoch_days_form = EpochDaysForm::PlusIntervalText;
       return;
     case D::MySQL:
       f.group_concat_form = G::SeparatorOnly;
@@ -129,6 +132,8 @@ constexpr void edit_row(D d, F& f) {
       f.code_point_call = CodePointCall::OrdOfUtf32;
       f.regexp_flag_letters = RegexpFlagLetters::MatchType;
       f.parses_dates_with_str_to_date = true;
+      f.unix_timestamp_of_text = true;
+      f.epoch_days_form = EpochDaysForm::DateAddInterval;
       return;
     case D::Doris:  // from mysql
       f.regexp_flag_letters = RegexpFlagLetters::Other;
@@ -149,6 +154,8 @@ constexpr void edit_row(D d, F& f) {
       f.same_dialect_isnull_as_is_null = false;
       f.separator_parameter_concat = SeparatorParameterConcat::Kept;
       f.code_point_call = CodePointCall::Ascii;
+      f.time_text_to_date_call = true;
+      f.unix_timestamp_of_text = true;
       return;
     case D::StarRocks:  // from mysql
       f.regexp_flag_letters = RegexpFlagLetters::Other;
@@ -167,6 +174,8 @@ constexpr void edit_row(D d, F& f) {
       f.same_dialect_isnull_as_is_null = false;
       f.separator_parameter_concat = SeparatorParameterConcat::Kept;
       f.code_point_call = CodePointCall::Ascii;
+      f.time_text_to_date_call = true;
+      f.unix_timestamp_of_text = true;
       return;
     case D::SingleStore:  // from mysql
       f.parses_dates_with_str_to_date = false;
@@ -183,6 +192,8 @@ constexpr void edit_row(D d, F& f) {
       f.timestamp_literal_cast = TimestampLiteralCast::DatetimeCast;
       f.same_dialect_isnull_as_is_null = false;
       f.code_point_call = CodePointCall::Ascii;
+      f.unix_timestamp_of_text = false;
+      f.epoch_days_form = EpochDaysForm::Other;
       return;
     case D::TiDB:  // from mysql
       f.parses_dates_with_str_to_date = false;
@@ -199,6 +210,8 @@ constexpr void edit_row(D d, F& f) {
       f.same_dialect_isnull_as_is_null = false;
       f.separator_parameter_concat = SeparatorParameterConcat::Kept;
       f.code_point_call = CodePointCall::Ascii;
+      f.unix_timestamp_of_text = false;
+      f.epoch_days_form = EpochDaysForm::Other;
       return;
     case D::SQLite:
       f.version_call_name = "SQLITE_VERSION";
@@ -224,6 +237,7 @@ constexpr void edit_row(D d, F& f) {
       f.grouped_number_form = GroupedNumberForm::PrintfPieces;
       f.code_point_call = CodePointCall::Unicode;
       f.ascii_test_as_glob = true;
+      f.integer_dates_name_int = true;
       return;
     case D::DuckDB:
       f.concat_skips_nulls = true;
@@ -325,6 +339,8 @@ constexpr void edit_row(D d, F& f) {
       f.whole_numbers_typed_decimal = true;
       f.aggregate_filter_into_input = true;
       f.regexp_like_matches_whole_text = true;
+      f.time_text_to_date_call = true;
+      f.epoch_days_form = EpochDaysForm::DateAddUnitFirst;
       return;
     case D::TSQL:
       f.own_calls = kTsqlOwnCalls;
@@ -339,6 +355,7 @@ constexpr void edit_row(D d, F& f) {
       f.unsigned_tinyint_and_money_types = true;
       f.position_call = {"CHARINDEX", true, false};
       f.timestamp_literal_cast = TimestampLiteralCast::Datetime2Cast;
+      f.epoch_days_form = EpochDaysForm::DateAddUnitFirst;
       return;
     case D::Fabric:  // from tsql
       // Fabric runs T-SQL's engine: it keeps T-SQL's division of integers
@@ -358,6 +375,8 @@ constexpr void edit_row(D d, F& f) {
       f.concat_needs_two_arguments = false;
       f.wide_integer_literals_are_decimal = false;
       f.unsigned_tinyint_and_money_types = false;
+      f.integer_dates_name_int = true;
+      f.epoch_days_form = EpochDaysForm::Other;
       return;
     case D::Oracle:
       f.own_calls = kOracleOwnCalls;
@@ -385,6 +404,8 @@ constexpr void edit_row(D d, F& f) {
       f.approx_distinct_form = ApproxDistinctForm::CountDistinctOfValue;
       f.regexp_replace_replaces_all = true;
       f.regexp_replacement_dollar_groups = true;
+      f.time_text_to_date_call = true;
+      f.unix_timestamp_of_text = true;
       return;
     case D::Spark:  // from hive
       f.date_call_style = S::Other;
@@ -404,6 +425,8 @@ constexpr void edit_row(D d, F& f) {
       f.by_call_names = {"MAX_BY", "MIN_BY"};
       f.timestamp_literal_cast = TimestampLiteralCast::NtzUnlessInstant;
       f.approx_distinct_form = ApproxDistinctForm::CountDistinct;
+      f.time_text_to_date_call = false;
+      f.unix_timestamp_of_text = false;
       return;
     case D::Databricks:  // from spark
       f.date_add_with_unit = false;
@@ -447,6 +470,7 @@ constexpr void edit_row(D d, F& f) {
       f.concat_ws_null_arguments_guarded = false;
       f.text_timestamps_keep_fraction_digits = false;
       f.array_sum_by_reduce = false;
+      f.integer_dates_name_int = true;
       return;
     case D::Dune:  // from trino
       f.any_value_name = "ANY_VALUE";
@@ -465,6 +489,7 @@ constexpr void edit_row(D d, F& f) {
       f.true_division_operand = TrueDivisionOperand::Double;
       f.date_call_style = S::JavaPatternToDate;
       f.shifted_search = {"STRPOS", "`IF`"};
+      f.epoch_days_form = EpochDaysForm::DateAddInterval;
       return;
     case D::Teradata:
       f.true_division_operand = TrueDivisionOperand::DoublePrecision;

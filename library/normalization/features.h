@@ -292,6 +292,14 @@ struct JsonContainerTypes {
   std::string_view array;
 };
 
+// Target: how a count of days after 1970-01-01 becomes a date.
+enum class EpochDaysForm : std::uint8_t {
+  Other,
+  PlusIntervalText,  // DATE '1970-01-01' + the count in an interval text (or times one day)
+  DateAddInterval,   // DATE_ADD(epoch, INTERVAL n DAY)
+  DateAddUnitFirst,  // DATEADD(DAY, n, epoch)
+};
+
 struct NormalizationFeatures {
   // ------------------------------------------------------------ calls of the target
   // Calls of other dialects that the target has with the same name and
@@ -349,6 +357,16 @@ struct NormalizationFeatures {
   // STR_TO_DATE(text, format), the format's unpadded day and month and its
   // whole time written as the target's %e, %c and %T.
   bool parses_dates_with_str_to_date = false;
+  // Target: the INT of the integer-date rules is written as a name of its
+  // own, where the target reads the plain type otherwise.
+  bool integer_dates_name_int = false;
+  // Target: a date-time text becomes a date by TO_DATE(text).
+  bool time_text_to_date_call = false;
+  // Target: the epoch seconds of a date-time text are UNIX_TIMESTAMP(text).
+  bool unix_timestamp_of_text = false;
+  // Target: how a count of days after 1970-01-01 becomes a date (Other: as
+  // the target's date call style writes it).
+  EpochDaysForm epoch_days_form = EpochDaysForm::Other;
   // Both: INT64, FLOAT64, BYTES, BOOL, NUMERIC and DATETIME are type names.
   bool int64_type_names = false;
   // Both: every floating type is the one FLOAT (a double).
