@@ -156,6 +156,7 @@ constexpr void edit_row(D d, F& f) {
       f.code_point_call = CodePointCall::Ascii;
       f.time_text_to_date_call = true;
       f.unix_timestamp_of_text = true;
+      f.timestamp_trunc_unit_second = true;
       return;
     case D::StarRocks:  // from mysql
       f.regexp_flag_letters = RegexpFlagLetters::Other;
@@ -176,6 +177,7 @@ constexpr void edit_row(D d, F& f) {
       f.code_point_call = CodePointCall::Ascii;
       f.time_text_to_date_call = true;
       f.unix_timestamp_of_text = true;
+      f.timestamp_trunc_unit_second = true;
       return;
     case D::SingleStore:  // from mysql
       f.parses_dates_with_str_to_date = false;
@@ -284,6 +286,8 @@ constexpr void edit_row(D d, F& f) {
       f.jaro_winkler_fraction_name = "JARO_WINKLER_SIMILARITY";
       f.regexp_extract_all_group_always = true;
       f.regexp_whole_match_reference = "\\0";
+      f.collect_set_as_distinct_array_agg = true;
+      f.array_remove_node = true;
       return;
     case D::BigQuery:
       f.array_length_form = L::ArrayLengthNode;
@@ -307,6 +311,8 @@ constexpr void edit_row(D d, F& f) {
       f.is_inf_name = "IS_INF";
       f.approx_distinct_form = ApproxDistinctForm::CountDistinct;
       f.escape_strings_as_bytes = true;
+      f.array_remove_node = true;
+      f.timestamp_millis_call = true;
       return;
     case D::Snowflake:
       f.current_schemas_call = true;
@@ -406,6 +412,7 @@ constexpr void edit_row(D d, F& f) {
       f.regexp_replacement_dollar_groups = true;
       f.time_text_to_date_call = true;
       f.unix_timestamp_of_text = true;
+      f.epoch_ms_as_from_unixtime = true;
       return;
     case D::Spark:  // from hive
       f.date_call_style = S::Other;
@@ -427,6 +434,8 @@ constexpr void edit_row(D d, F& f) {
       f.approx_distinct_form = ApproxDistinctForm::CountDistinct;
       f.time_text_to_date_call = false;
       f.unix_timestamp_of_text = false;
+      f.timestamp_millis_call = true;
+      f.epoch_ms_as_from_unixtime = false;
       return;
     case D::Databricks:  // from spark
       f.date_add_with_unit = false;
@@ -454,6 +463,8 @@ constexpr void edit_row(D d, F& f) {
       f.shifted_search = {"STRPOS", "IF"};
       f.regexp_replace_replaces_all = true;
       f.regexp_replacement_dollar_groups = true;
+      f.collect_set_as_distinct_array_agg = true;
+      f.epoch_ms_as_from_unixtime = true;
       return;
     case D::Presto:  // from trino
       f.own_calls = kPrestoOwnCalls;
@@ -464,6 +475,7 @@ constexpr void edit_row(D d, F& f) {
       f.array_sum_by_reduce = false;
       f.values_union_branch_as_subquery = true;
       f.timestamps_hold_milliseconds = true;
+      f.collect_set_as_distinct_array_agg = false;
       return;
     case D::Athena:  // from trino
       f.group_concat_form = G::Kept;
@@ -471,6 +483,8 @@ constexpr void edit_row(D d, F& f) {
       f.text_timestamps_keep_fraction_digits = false;
       f.array_sum_by_reduce = false;
       f.integer_dates_name_int = true;
+      f.collect_set_as_distinct_array_agg = false;
+      f.epoch_ms_as_from_unixtime = false;
       return;
     case D::Dune:  // from trino
       f.any_value_name = "ANY_VALUE";
@@ -484,6 +498,8 @@ constexpr void edit_row(D d, F& f) {
       f.array_sum_by_reduce = false;
       f.external_tables_missing = false;
       f.shifted_search = {};
+      f.collect_set_as_distinct_array_agg = false;
+      f.epoch_ms_as_from_unixtime = false;
       return;
     case D::Drill:
       f.true_division_operand = TrueDivisionOperand::Double;
@@ -519,6 +535,7 @@ constexpr void edit_row(D d, F& f) {
       f.jaro_winkler_fraction_name = "jaroWinklerSimilarity";
       f.regexp_like_anchored_for_whole_text = true;
       f.regexp_replace_replaces_all = true;
+      f.array_remove_node = true;
       return;
     case D::Exasol:
       f.regexp_search_widened_to_whole_text = true;

@@ -367,6 +367,18 @@ struct NormalizationFeatures {
   // Target: how a count of days after 1970-01-01 becomes a date (Other: as
   // the target's date call style writes it).
   EpochDaysForm epoch_days_form = EpochDaysForm::Other;
+  // Target: COLLECT_SET is a NULL-skipping ARRAY_AGG(DISTINCT x), an empty
+  // array over no value.
+  bool collect_set_as_distinct_array_agg = false;
+  // Target: ARRAY_REMOVE(arr, x) is the array-remove node, written in the
+  // target's form.
+  bool array_remove_node = false;
+  // Target: epoch milliseconds are TIMESTAMP_MILLIS(x).
+  bool timestamp_millis_call = false;
+  // Target: TIMESTAMP_TRUNC is DATE_TRUNC(value, unit text), the unit second.
+  bool timestamp_trunc_unit_second = false;
+  // Target: EPOCH_MS(x) is FROM_UNIXTIME(x / 1000).
+  bool epoch_ms_as_from_unixtime = false;
   // Both: INT64, FLOAT64, BYTES, BOOL, NUMERIC and DATETIME are type names.
   bool int64_type_names = false;
   // Both: every floating type is the one FLOAT (a double).

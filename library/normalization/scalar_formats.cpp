@@ -557,7 +557,7 @@ Result<Expression> epoch_call(Expression node, const NormalizationContext& c) {
 
 Result<Expression> epoch_ms_call(Expression node, const NormalizationContext& c) {
   if (arity(node) != 1) return node;
-  if (c.to(DialectSet{D::Hive, D::Trino, D::Presto})) {
+  if (target_row(c).epoch_ms_as_from_unixtime) {
     Expression seconds = make_binary<K::Div>(paren_if_arithmetic(std::move(args_of(node)[0])),
                                              make_number_literal(std::int64_t{1000}));
     return call("FROM_UNIXTIME", exprs(std::move(seconds)));
