@@ -69,6 +69,8 @@ constexpr void edit_row(D d, F& f) {
       f.bounded_levenshtein_name = "LEVENSHTEIN_LESS_EQUAL";
       f.concat_skips_nulls = true;
       f.epoch_days_form = EpochDaysForm::PlusIntervalText;
+      f.dateadd_needs_interval_unit = true;
+      f.datediff_of_days_only = true;
       return;
     case D::Redshift:  // from postgresql
       f.own_calls = {};
@@ -99,6 +101,9 @@ constexpr void edit_row(D d, F& f) {
       f.dbms_random_value_name = {};
       f.bounded_levenshtein_name = {};
       f.epoch_days_form = EpochDaysForm::DateAddUnitFirst;
+      f.dateadd_needs_interval_unit = false;
+      f.datediff_of_days_only = false;
+      f.months_between_call = true;
       return;
     case D::Materialize:
     case D::RisingWave:
@@ -134,6 +139,8 @@ constexpr void edit_row(D d, F& f) {
       f.parses_dates_with_str_to_date = true;
       f.unix_timestamp_of_text = true;
       f.epoch_days_form = EpochDaysForm::DateAddInterval;
+      f.dateadd_needs_interval_unit = true;
+      f.datediff_of_days_only = true;
       return;
     case D::Doris:  // from mysql
       f.regexp_flag_letters = RegexpFlagLetters::Other;
@@ -157,6 +164,8 @@ constexpr void edit_row(D d, F& f) {
       f.time_text_to_date_call = true;
       f.unix_timestamp_of_text = true;
       f.timestamp_trunc_unit_second = true;
+      f.dateadd_needs_interval_unit = false;
+      f.datediff_of_days_only = false;
       return;
     case D::StarRocks:  // from mysql
       f.regexp_flag_letters = RegexpFlagLetters::Other;
@@ -178,6 +187,8 @@ constexpr void edit_row(D d, F& f) {
       f.time_text_to_date_call = true;
       f.unix_timestamp_of_text = true;
       f.timestamp_trunc_unit_second = true;
+      f.dateadd_needs_interval_unit = false;
+      f.datediff_of_days_only = false;
       return;
     case D::SingleStore:  // from mysql
       f.parses_dates_with_str_to_date = false;
@@ -196,6 +207,7 @@ constexpr void edit_row(D d, F& f) {
       f.code_point_call = CodePointCall::Ascii;
       f.unix_timestamp_of_text = false;
       f.epoch_days_form = EpochDaysForm::Other;
+      f.dateadd_needs_interval_unit = false;
       return;
     case D::TiDB:  // from mysql
       f.parses_dates_with_str_to_date = false;
@@ -214,6 +226,8 @@ constexpr void edit_row(D d, F& f) {
       f.code_point_call = CodePointCall::Ascii;
       f.unix_timestamp_of_text = false;
       f.epoch_days_form = EpochDaysForm::Other;
+      f.dateadd_needs_interval_unit = false;
+      f.datediff_of_days_only = false;
       return;
     case D::SQLite:
       f.version_call_name = "SQLITE_VERSION";
@@ -240,6 +254,8 @@ constexpr void edit_row(D d, F& f) {
       f.code_point_call = CodePointCall::Unicode;
       f.ascii_test_as_glob = true;
       f.integer_dates_name_int = true;
+      f.date_add_needs_interval_unit = true;
+      f.datediff_of_days_only = true;
       return;
     case D::DuckDB:
       f.concat_skips_nulls = true;
@@ -288,6 +304,8 @@ constexpr void edit_row(D d, F& f) {
       f.regexp_whole_match_reference = "\\0";
       f.collect_set_as_distinct_array_agg = true;
       f.array_remove_node = true;
+      f.dateadd_needs_interval_unit = true;
+      f.months_between_call = true;
       return;
     case D::BigQuery:
       f.array_length_form = L::ArrayLengthNode;
@@ -313,6 +331,7 @@ constexpr void edit_row(D d, F& f) {
       f.escape_strings_as_bytes = true;
       f.array_remove_node = true;
       f.timestamp_millis_call = true;
+      f.dateadd_needs_interval_unit = true;
       return;
     case D::Snowflake:
       f.current_schemas_call = true;
@@ -347,6 +366,7 @@ constexpr void edit_row(D d, F& f) {
       f.regexp_like_matches_whole_text = true;
       f.time_text_to_date_call = true;
       f.epoch_days_form = EpochDaysForm::DateAddUnitFirst;
+      f.months_between_call = true;
       return;
     case D::TSQL:
       f.own_calls = kTsqlOwnCalls;
@@ -362,6 +382,7 @@ constexpr void edit_row(D d, F& f) {
       f.position_call = {"CHARINDEX", true, false};
       f.timestamp_literal_cast = TimestampLiteralCast::Datetime2Cast;
       f.epoch_days_form = EpochDaysForm::DateAddUnitFirst;
+      f.datediff_unit_first_call = true;
       return;
     case D::Fabric:  // from tsql
       // Fabric runs T-SQL's engine: it keeps T-SQL's division of integers
@@ -383,6 +404,7 @@ constexpr void edit_row(D d, F& f) {
       f.unsigned_tinyint_and_money_types = false;
       f.integer_dates_name_int = true;
       f.epoch_days_form = EpochDaysForm::Other;
+      f.datediff_unit_first_call = false;
       return;
     case D::Oracle:
       f.own_calls = kOracleOwnCalls;
@@ -413,6 +435,9 @@ constexpr void edit_row(D d, F& f) {
       f.time_text_to_date_call = true;
       f.unix_timestamp_of_text = true;
       f.epoch_ms_as_from_unixtime = true;
+      f.dateadd_needs_interval_unit = true;
+      f.date_add_needs_interval_unit = true;
+      f.date_add_as_day_and_month_calls = true;
       return;
     case D::Spark:  // from hive
       f.date_call_style = S::Other;
@@ -436,6 +461,7 @@ constexpr void edit_row(D d, F& f) {
       f.unix_timestamp_of_text = false;
       f.timestamp_millis_call = true;
       f.epoch_ms_as_from_unixtime = false;
+      f.datediff_unit_first_call = true;
       return;
     case D::Databricks:  // from spark
       f.date_add_with_unit = false;
@@ -447,6 +473,9 @@ constexpr void edit_row(D d, F& f) {
       f.time_values_as_timestamps = false;
       f.identity_columns_are_bigint = true;
       f.plain_timestamps_are_zoned = true;
+      f.dateadd_needs_interval_unit = false;
+      f.date_add_needs_interval_unit = false;
+      f.date_add_as_day_and_month_calls = false;
       return;
     case D::Trino:
       f.any_value_name = "ARBITRARY";
@@ -465,6 +494,7 @@ constexpr void edit_row(D d, F& f) {
       f.regexp_replacement_dollar_groups = true;
       f.collect_set_as_distinct_array_agg = true;
       f.epoch_ms_as_from_unixtime = true;
+      f.months_between_call = true;
       return;
     case D::Presto:  // from trino
       f.own_calls = kPrestoOwnCalls;
@@ -500,6 +530,7 @@ constexpr void edit_row(D d, F& f) {
       f.shifted_search = {};
       f.collect_set_as_distinct_array_agg = false;
       f.epoch_ms_as_from_unixtime = false;
+      f.months_between_call = false;
       return;
     case D::Drill:
       f.true_division_operand = TrueDivisionOperand::Double;
@@ -550,6 +581,10 @@ constexpr void edit_row(D d, F& f) {
       return;
     case D::DataFusion:
       f.now_is_statement_timestamp = true;
+      return;
+    case D::Dremio:
+      f.date_add_needs_interval_unit = true;
+      f.date_add_as_day_and_month_calls = true;
       return;
     default:
       return;

@@ -379,6 +379,21 @@ struct NormalizationFeatures {
   bool timestamp_trunc_unit_second = false;
   // Target: EPOCH_MS(x) is FROM_UNIXTIME(x / 1000).
   bool epoch_ms_as_from_unixtime = false;
+  // Target: DATEADD with a unit it has no interval unit for is kept or
+  // refused.
+  bool dateadd_needs_interval_unit = false;
+  // Target: DATE_ADD with a unit it has no interval unit for is kept or
+  // refused (with the targets whose date call style or interval form needs
+  // one).
+  bool date_add_needs_interval_unit = false;
+  // Target: DATE_ADD of days is DATE_ADD(d, n), of months ADD_MONTHS(d, n).
+  bool date_add_as_day_and_month_calls = false;
+  // Target: DATEDIFF counts days only; another unit is kept or refused.
+  bool datediff_of_days_only = false;
+  // Target: DATEDIFF(unit, a, b) with the unit as an identifier.
+  bool datediff_unit_first_call = false;
+  // Target: the MONTHS_BETWEEN node is the MONTHS_BETWEEN call.
+  bool months_between_call = false;
   // Both: INT64, FLOAT64, BYTES, BOOL, NUMERIC and DATETIME are type names.
   bool int64_type_names = false;
   // Both: every floating type is the one FLOAT (a double).
