@@ -71,6 +71,7 @@ constexpr void edit_row(D d, F& f) {
       f.epoch_days_form = EpochDaysForm::PlusIntervalText;
       f.dateadd_needs_interval_unit = true;
       f.datediff_of_days_only = true;
+      f.date_format_from_other_codes = true;
       return;
     case D::Redshift:  // from postgresql
       f.own_calls = {};
@@ -104,6 +105,7 @@ constexpr void edit_row(D d, F& f) {
       f.dateadd_needs_interval_unit = false;
       f.datediff_of_days_only = false;
       f.months_between_call = true;
+      f.date_sub_from_hive = true;
       return;
     case D::Materialize:
     case D::RisingWave:
@@ -306,6 +308,10 @@ constexpr void edit_row(D d, F& f) {
       f.array_remove_node = true;
       f.dateadd_needs_interval_unit = true;
       f.months_between_call = true;
+      f.date_format_from_trino_codes = true;
+      f.date_format_from_other_codes = true;
+      f.date_parse_from_trino_codes = true;
+      f.date_sub_from_hive = true;
       return;
     case D::BigQuery:
       f.array_length_form = L::ArrayLengthNode;
@@ -332,6 +338,9 @@ constexpr void edit_row(D d, F& f) {
       f.array_remove_node = true;
       f.timestamp_millis_call = true;
       f.dateadd_needs_interval_unit = true;
+      f.date_format_from_trino_codes = true;
+      f.date_format_from_other_codes = true;
+      f.date_sub_from_hive = true;
       return;
     case D::Snowflake:
       f.current_schemas_call = true;
@@ -367,6 +376,7 @@ constexpr void edit_row(D d, F& f) {
       f.time_text_to_date_call = true;
       f.epoch_days_form = EpochDaysForm::DateAddUnitFirst;
       f.months_between_call = true;
+      f.date_sub_from_hive = true;
       return;
     case D::TSQL:
       f.own_calls = kTsqlOwnCalls;
@@ -383,6 +393,7 @@ constexpr void edit_row(D d, F& f) {
       f.timestamp_literal_cast = TimestampLiteralCast::Datetime2Cast;
       f.epoch_days_form = EpochDaysForm::DateAddUnitFirst;
       f.datediff_unit_first_call = true;
+      f.date_sub_from_hive = true;
       return;
     case D::Fabric:  // from tsql
       // Fabric runs T-SQL's engine: it keeps T-SQL's division of integers
@@ -438,6 +449,9 @@ constexpr void edit_row(D d, F& f) {
       f.dateadd_needs_interval_unit = true;
       f.date_add_needs_interval_unit = true;
       f.date_add_as_day_and_month_calls = true;
+      f.date_format_from_trino_codes = true;
+      f.date_parse_from_trino_codes = true;
+      f.null_column_mark_dropped = true;
       return;
     case D::Spark:  // from hive
       f.date_call_style = S::Other;
@@ -476,6 +490,7 @@ constexpr void edit_row(D d, F& f) {
       f.dateadd_needs_interval_unit = false;
       f.date_add_needs_interval_unit = false;
       f.date_add_as_day_and_month_calls = false;
+      f.null_column_mark_dropped = false;
       return;
     case D::Trino:
       f.any_value_name = "ARBITRARY";
@@ -495,6 +510,10 @@ constexpr void edit_row(D d, F& f) {
       f.collect_set_as_distinct_array_agg = true;
       f.epoch_ms_as_from_unixtime = true;
       f.months_between_call = true;
+      f.date_format_from_trino_codes = true;
+      f.date_format_from_other_codes = true;
+      f.date_parse_from_trino_codes = true;
+      f.date_sub_from_hive = true;
       return;
     case D::Presto:  // from trino
       f.own_calls = kPrestoOwnCalls;
@@ -531,6 +550,10 @@ constexpr void edit_row(D d, F& f) {
       f.collect_set_as_distinct_array_agg = false;
       f.epoch_ms_as_from_unixtime = false;
       f.months_between_call = false;
+      f.date_format_from_trino_codes = false;
+      f.date_format_from_other_codes = false;
+      f.date_parse_from_trino_codes = false;
+      f.date_sub_from_hive = false;
       return;
     case D::Drill:
       f.true_division_operand = TrueDivisionOperand::Double;

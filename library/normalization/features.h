@@ -394,6 +394,20 @@ struct NormalizationFeatures {
   bool datediff_unit_first_call = false;
   // Target: the MONTHS_BETWEEN node is the MONTHS_BETWEEN call.
   bool months_between_call = false;
+  // Target: a DATE_FORMAT read from the Trino family (MySQL's codes) is
+  // written with the target's codes (otherwise kept).
+  bool date_format_from_trino_codes = false;
+  // Target: a DATE_FORMAT read from another dialect is written with the
+  // target's format call (otherwise kept).
+  bool date_format_from_other_codes = false;
+  // Target: a DATE_PARSE read from the Trino family is written with the
+  // target's parse (otherwise kept).
+  bool date_parse_from_trino_codes = false;
+  // Target: Hive's DATE_SUB(d, n) is written as the target's date
+  // arithmetic (with PostgreSQL, MySQL and SQLite; otherwise kept).
+  bool date_sub_from_hive = false;
+  // Target: a column marked NULL in CREATE TABLE drops the mark.
+  bool null_column_mark_dropped = false;
   // Both: INT64, FLOAT64, BYTES, BOOL, NUMERIC and DATETIME are type names.
   bool int64_type_names = false;
   // Both: every floating type is the one FLOAT (a double).

@@ -432,8 +432,7 @@ Result<Expression> date_sub_call(Expression node, const NormalizationContext& c)
   if (arity(node) != 2 || !c.from(kHiveFamily)) return node;
   auto& a = args_of(node);
   constexpr DialectSet kAddedTargets{D::PostgreSQL, D::MySQL, D::SQLite};
-  if (!c.to(kAddedTargets) && !c.to(DialectSet{D::BigQuery, D::Snowflake, D::DuckDB, D::Trino, D::Presto,
-                                               D::Athena, D::Redshift, D::TSQL, D::Fabric}))
+  if (!c.to(kAddedTargets) && !target_row(c).date_sub_from_hive)
     return call("DATE_SUB", exprs(std::move(a[0]), std::move(a[1])));
   Expression d = std::move(a[0]);
   Expression m =
