@@ -82,9 +82,16 @@ def body_tests(line, one_member):
     return found
 
 
-def inline_tests(line):
-    """The inline sets of any size a line's pair tests are given."""
-    return [arg for arg in PAIR_TEST.findall(line) if INLINE_SET.search(arg)]
+def inline_tests(lines):
+    """The lines of the inline sets of any size that pair tests are given,
+    an argument written over several lines counted at its first."""
+    text = "".join(line if line.endswith("\n") else line + "\n" for _, line in lines)
+    starts = [n for n, _ in lines]
+    found = []
+    for match in PAIR_TEST.finditer(text):
+        if INLINE_SET.search(match.group(1)):
+            found.append(starts[text.count("\n", 0, match.start())])
+    return found
 
 
 def counts(root):
@@ -96,11 +103,12 @@ def counts(root):
     for path, lines in files:
         if path.startswith(ROW_FOLDERS):
             continue
-        hits, sets = [], []
+        hits = []
         for n, line in lines:
             written = [] if ROW_FIELD.match(line) else ONE_MEMBER.findall(TABLE_ROW_END.sub("", line))
             hits += [(n, line.strip()) for _ in written + body_tests(line, one_member)]
-            sets += [(n, line.strip()) for _ in inline_tests(line)]
+        text_of = dict(lines)
+        sets = [(n, text_of[n].strip()) for n in inline_tests(lines)]
         if hits:
             found[path] = hits
         if sets:

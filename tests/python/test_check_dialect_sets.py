@@ -100,6 +100,7 @@ INLINE_TESTS = [
     ("if (c.to(DialectSet{D::MySQL, D::Doris, D::StarRocks})) return x;", 1),
     ("if (c.from(kPair | kOther)) return x;", 1),
     ("if (c.to(DialectSet{D::Hive, D::Spark}) || c.from(DialectSet{D::Hive, D::Spark})) return x;", 2),
+    ("if (!c.to(DialectSet{D::Trino, D::Presto,\n                     D::Hive})) return x;", 1),  # over two lines
     ("if (c.to(kPair)) return x;", 0),                         # a named group
     ("constexpr DialectSet kGroup{D::Hive, D::Spark};", 0),    # naming a group
     ("// if (c.to(DialectSet{D::Hive, D::Spark})) return x;", 0),
