@@ -20,7 +20,15 @@ The dialect rows (library/dialects/), the dialect fields of registry rows
 written for) and a set that names the dialect of a table row
 (`{kDuckDB, "LIST_SORT"},`) are data and are not counted.
 
-The record holds, per file, how many such sets it has; it may only shrink: a
+A second count, of any size, is the inline set in a routine's body: a set
+written out or a union of named sets in the argument of `to(...)` or
+`from(...)` (`c.to(DialectSet{D::MySQL, D::Doris, D::StarRocks})`,
+`c.from(kHive | kSpark)`). Such a group stands for a behaviour (the targets
+that read Java-style date patterns) and belongs in a field of the dialect
+rows, so that a dialect joining the group is a row and not a search; the
+named groups of `dialect_sets.h` and `dialect_groups.h` are not counted.
+
+Each record holds, per file, how many such sets it has; it may only shrink: a
 file with more than its count fails, and so does a file whose count fell
 until the record is rewritten (--update, which only ever lowers counts).
 
@@ -34,6 +42,7 @@ import sys
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 RECORD_NAME = os.path.join("scripts", "one-member-dialect-sets.txt")
+INLINE_RECORD_NAME = os.path.join("scripts", "inline-dialect-sets.txt")
 TOPS = ("library", "python")
 ROW_FOLDERS = (os.path.join("library", "dialects") + os.sep,)
 # DialectSet{D::X}, DialectSet kName{DialectType::X}, DialectSet kName = {D::X}, DialectSet({D::X})
@@ -50,6 +59,8 @@ PAIR_TEST = re.compile(r"(?<![\w:])(?:to|from)\(([^()]*)\)")
 SET_NAME = re.compile(r"(?<![\w])(?:\w+::)*(k\w+)\b")
 NAMED_CONTAINS = re.compile(r"(?<![\w])(?:\w+::)*(k\w+)\s*\.\s*contains\s*\(")
 MEMBER_CONTAINS = re.compile(r"\bcontains\s*\(\s*(?:\w+::)*(?:D|DialectType)::\w+\s*\)")
+# An inline set in a pair test's argument: written out, or a union of names.
+INLINE_SET = re.compile(r"\bDialectSet\s*\{|\|")
 
 
 def sources(root):
@@ -71,10 +82,24 @@ def body_tests(line, one_member):
     return found
 
 
+def inline_tests(lines):
+    """The lines of the inline sets of any size that pair tests are given,
+    an argument written over several lines counted at its first."""
+    text = "".join(line if line.endswith("\n") else line + "\n" for _, line in lines)
+    starts = [n for n, _ in lines]
+    found = []
+    for match in PAIR_TEST.finditer(text):
+        if INLINE_SET.search(match.group(1)):
+            found.append(starts[text.count("\n", 0, match.start())])
+    return found
+
+
 def counts(root):
+    """Per file, the counted lines of the one-member sets and of the inline
+    sets in pair tests."""
     files = list(sources(root))
     one_member = {name for _, lines in files for _, line in lines for name in DECLARED.findall(line)}
-    found = {}
+    found, inline = {}, {}
     for path, lines in files:
         if path.startswith(ROW_FOLDERS):
             continue
@@ -82,9 +107,13 @@ def counts(root):
         for n, line in lines:
             written = [] if ROW_FIELD.match(line) else ONE_MEMBER.findall(TABLE_ROW_END.sub("", line))
             hits += [(n, line.strip()) for _ in written + body_tests(line, one_member)]
+        text_of = dict(lines)
+        sets = [(n, text_of[n].strip()) for n in inline_tests(lines)]
         if hits:
             found[path] = hits
-    return found
+        if sets:
+            inline[path] = sets
+    return found, inline
 
 
 def read_record(path):
@@ -99,21 +128,38 @@ def read_record(path):
     return record
 
 
-def write_record(path, record):
+# What each count is, its record's head and the advice when it grows.
+KINDS = (
+    (
+        "one-member dialect sets",
+        RECORD_NAME,
+        "# One-member dialect sets outside the dialect rows, per file (scripts/check-dialect-sets.py).\n"
+        "# This list may only shrink: name the behaviour in a field of the dialect's row instead.\n",
+        "A one-member set is a dialect comparison: add a field that names the behaviour to the\n"
+        "dialect rows (library/dialects/) and read it instead.",
+    ),
+    (
+        "inline dialect sets in pair tests",
+        INLINE_RECORD_NAME,
+        "# Inline dialect sets (of any size) tested in routine bodies, per file (scripts/check-dialect-sets.py).\n"
+        "# This list may only shrink: a group that stands for a behaviour is a field of the dialect rows.\n",
+        "An inline group of dialects in a rule stands for a behaviour: add a field that names it to\n"
+        "the dialect rows (library/dialects/) and read it instead.",
+    ),
+)
+
+
+def write_record(path, record, head):
     with open(path, "w", encoding="utf-8") as fh:
-        fh.write("# One-member dialect sets outside the dialect rows, per file "
-                 "(scripts/check-dialect-sets.py).\n"
-                 "# This list may only shrink: name the behaviour in a field of the dialect's row instead.\n")
+        fh.write(head)
         total = sum(record.values())
         fh.write(f"# total: {total}\n")
         for name in sorted(record):
             fh.write(f"{name} {record[name]}\n")
 
 
-def main(argv):
-    root = os.path.abspath(argv[argv.index("--root") + 1]) if "--root" in argv else ROOT
-    record_path = os.path.join(root, RECORD_NAME)
-    found = counts(root)
+def check(root, what, record_name, head, advice, found, argv):
+    record_path = os.path.join(root, record_name)
     now = {path: len(hits) for path, hits in found.items()}
     record = read_record(record_path)
     if "--show" in argv:
@@ -122,27 +168,34 @@ def main(argv):
                 print(f"{path}:{n}: {text}")
     grown = sorted(p for p in now if now[p] > record.get(p, 0))
     if grown:
-        print("One-member dialect sets outside the dialect rows, more than recorded:", file=sys.stderr)
+        print(f"{what[0].upper() + what[1:]} outside the dialect rows, more than recorded:", file=sys.stderr)
         for path in grown:
             print(f"  {path}: {now[path]} (recorded {record.get(path, 0)})", file=sys.stderr)
             for n, text in found[path]:
                 print(f"    {n}: {text}", file=sys.stderr)
-        print("A one-member set is a dialect comparison: add a field that names the behaviour to the\n"
-              "dialect rows (library/dialects/) and read it instead.", file=sys.stderr)
+        print(advice, file=sys.stderr)
         return 1
     shrunk = sorted(p for p in record if now.get(p, 0) < record[p])
     if shrunk:
         if "--update" in argv:
-            write_record(record_path, {p: c for p, c in now.items() if c})
-            print(f"dialect sets: {len(shrunk)} files have fewer one-member sets; {RECORD_NAME} updated")
+            write_record(record_path, {p: c for p, c in now.items() if c}, head)
+            print(f"dialect sets: {len(shrunk)} files have fewer {what}; {record_name} updated")
             return 0
-        print(f"These files have fewer one-member dialect sets than {RECORD_NAME} records; lower their\n"
+        print(f"These files have fewer {what} than {record_name} records; lower their\n"
               "counts (or run scripts/check-dialect-sets.py --update):", file=sys.stderr)
         for path in shrunk:
             print(f"  {path}: {now.get(path, 0)} (recorded {record[path]})", file=sys.stderr)
         return 1
-    print(f"dialect sets: {sum(now.values())} recorded one-member sets in {len(now)} files, no new one")
+    print(f"dialect sets: {sum(now.values())} recorded {what} in {len(now)} files, no new one")
     return 0
+
+
+def main(argv):
+    root = os.path.abspath(argv[argv.index("--root") + 1]) if "--root" in argv else ROOT
+    failed = 0
+    for (what, record_name, head, advice), found in zip(KINDS, counts(root)):
+        failed |= check(root, what, record_name, head, advice, found, argv)
+    return failed
 
 
 if __name__ == "__main__":

@@ -129,7 +129,7 @@ Result<Expression> collect_set_for_target(Expression node, const NormalizationCo
     f.source_dialect.reset();
     return node;
   }
-  if (!c.to(DialectSet{D::DuckDB, D::Trino})) return node;
+  if (!target_row(c).collect_set_as_distinct_array_agg) return node;
   // ARRAY_AGG(DISTINCT x) alone would keep one NULL that COLLECT_SET skips;
   // over no value left it is NULL where COLLECT_SET is an empty array.
   TW_TRY(ast::AggFunc a, array_agg_skipping_nulls(f, c));

@@ -514,10 +514,6 @@ Result<Expression> timestamp_tz_to_timestamp_call(Expression node, const Normali
   return make_function_expression("TIMESTAMP", {std::move(shared_record<ast::Cast>(node).this_)});
 }
 
-// The type-name and date-function actions are not written yet: the node
-// stays as it is.
-Result<Expression> kept(Expression node, const NormalizationContext&) { return node; }
-
 // One row per action, in the order of `TypeAction` (checked below): its name
 // as the planned rules and messages spell it, and its routine.
 constexpr auto kActions = std::to_array<ActionRow<TypeAction>>({
@@ -525,20 +521,15 @@ constexpr auto kActions = std::to_array<ActionRow<TypeAction>>({
     {T::RoundFloatToInt, "type.round_float_to_int", round_float_to_int_cast},
     {T::TimestampToDatetime, "type.timestamp_to_datetime", timestamp_to_datetime},
     {T::DateTruncKeepType, "type.date_trunc_keep_type", date_trunc_keep_type},
-    {T::ToDateAsCast, "type.to_date_as_cast", kept},
-    {T::BigQueryTypeNames, "type.bigquery_type_names", kept},
     {T::CastFormatToParse, "type.cast_format_to_parse", cast_format_to_parse_call},
-    {T::TsqlTypeNames, "type.tsql_type_names", kept},
     {T::LenientCastToTryCast, "type.lenient_cast_to_try_cast", lenient_cast_to_try_cast},
     {T::DropTimeZone, "type.drop_time_zone", drop_time_zone},
     {T::BitwiseAggIntArgument, "type.bitwise_agg_int_argument", bitwise_agg_int_argument},
     {T::TimestampToNtz, "type.timestamp_to_ntz", timestamp_to_ntz},
-    {T::FloatKeyword, "type.float_keyword", kept},
     {T::DuckdbDecimalDefault, "type.duckdb_decimal_default", duckdb_decimal_default},
     {T::DatePartOfStringLiteral, "type.date_part_of_string_literal", date_part_of_string_literal},
     {T::CharToText, "type.char_to_text", char_to_text},
     {T::CharToString, "type.char_to_string", char_to_string},
-    {T::OracleVarchar2, "type.oracle_varchar2", kept},
     {T::TimestampTzToTimestampCall, "type.timestamp_tz_to_timestamp_call", timestamp_tz_to_timestamp_call},
 });
 

@@ -400,7 +400,7 @@ void adjust_create_table_columns(ast::CreateTable& t, const NormalizationContext
       if (auto* i = col.data_type.get_if<ast::DataType_Int>()) i->integer_spelling = false;
     }
   }
-  if (c.to(DialectSet{DialectType::Hive, DialectType::Spark})) {
+  if (target_row(c).null_column_mark_dropped) {
     for (auto& col : t.columns) {
       if (col.nullable != true) continue;
       col.nullable.reset();

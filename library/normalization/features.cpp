@@ -68,6 +68,10 @@ constexpr void edit_row(D d, F& f) {
       f.dbms_random_value_name = "RANDOM";
       f.bounded_levenshtein_name = "LEVENSHTEIN_LESS_EQUAL";
       f.concat_skips_nulls = true;
+      f.epoch_days_form = EpochDaysForm::PlusIntervalText;
+      f.dateadd_needs_interval_unit = true;
+      f.datediff_of_days_only = true;
+      f.date_format_from_other_codes = true;
       return;
     case D::Redshift:  // from postgresql
       f.own_calls = {};
@@ -97,6 +101,11 @@ constexpr void edit_row(D d, F& f) {
       f.null_guard_form = NullGuardForm::If;
       f.dbms_random_value_name = {};
       f.bounded_levenshtein_name = {};
+      f.epoch_days_form = EpochDaysForm::DateAddUnitFirst;
+      f.dateadd_needs_interval_unit = false;
+      f.datediff_of_days_only = false;
+      f.months_between_call = true;
+      f.date_sub_from_hive = true;
       return;
     case D::Materialize:
     case D::RisingWave:
@@ -104,6 +113,7 @@ constexpr void edit_row(D d, F& f) {
       f.concat_skips_nulls = true;
       f.ascii_test_as_regex_match = true;
       f.search_from_start_by_position_form = true;
+      f.epoch_days_form = EpochDaysForm::PlusIntervalText;
       return;
     case D::MySQL:
       f.group_concat_form = G::SeparatorOnly;
@@ -128,6 +138,11 @@ constexpr void edit_row(D d, F& f) {
       f.separator_parameter_concat = SeparatorParameterConcat::GroupConcat;
       f.code_point_call = CodePointCall::OrdOfUtf32;
       f.regexp_flag_letters = RegexpFlagLetters::MatchType;
+      f.parses_dates_with_str_to_date = true;
+      f.unix_timestamp_of_text = true;
+      f.epoch_days_form = EpochDaysForm::DateAddInterval;
+      f.dateadd_needs_interval_unit = true;
+      f.datediff_of_days_only = true;
       return;
     case D::Doris:  // from mysql
       f.regexp_flag_letters = RegexpFlagLetters::Other;
@@ -148,6 +163,11 @@ constexpr void edit_row(D d, F& f) {
       f.same_dialect_isnull_as_is_null = false;
       f.separator_parameter_concat = SeparatorParameterConcat::Kept;
       f.code_point_call = CodePointCall::Ascii;
+      f.time_text_to_date_call = true;
+      f.unix_timestamp_of_text = true;
+      f.timestamp_trunc_unit_second = true;
+      f.dateadd_needs_interval_unit = false;
+      f.datediff_of_days_only = false;
       return;
     case D::StarRocks:  // from mysql
       f.regexp_flag_letters = RegexpFlagLetters::Other;
@@ -166,8 +186,14 @@ constexpr void edit_row(D d, F& f) {
       f.same_dialect_isnull_as_is_null = false;
       f.separator_parameter_concat = SeparatorParameterConcat::Kept;
       f.code_point_call = CodePointCall::Ascii;
+      f.time_text_to_date_call = true;
+      f.unix_timestamp_of_text = true;
+      f.timestamp_trunc_unit_second = true;
+      f.dateadd_needs_interval_unit = false;
+      f.datediff_of_days_only = false;
       return;
     case D::SingleStore:  // from mysql
+      f.parses_dates_with_str_to_date = false;
       f.regexp_flag_letters = RegexpFlagLetters::Other;
       f.date_call_style = S::Other;
       f.nulls_order_by_extra_key = false;
@@ -181,8 +207,12 @@ constexpr void edit_row(D d, F& f) {
       f.timestamp_literal_cast = TimestampLiteralCast::DatetimeCast;
       f.same_dialect_isnull_as_is_null = false;
       f.code_point_call = CodePointCall::Ascii;
+      f.unix_timestamp_of_text = false;
+      f.epoch_days_form = EpochDaysForm::Other;
+      f.dateadd_needs_interval_unit = false;
       return;
     case D::TiDB:  // from mysql
+      f.parses_dates_with_str_to_date = false;
       f.regexp_flag_letters = RegexpFlagLetters::Other;
       f.date_call_style = S::Other;
       f.nulls_order_by_extra_key = false;
@@ -196,6 +226,10 @@ constexpr void edit_row(D d, F& f) {
       f.same_dialect_isnull_as_is_null = false;
       f.separator_parameter_concat = SeparatorParameterConcat::Kept;
       f.code_point_call = CodePointCall::Ascii;
+      f.unix_timestamp_of_text = false;
+      f.epoch_days_form = EpochDaysForm::Other;
+      f.dateadd_needs_interval_unit = false;
+      f.datediff_of_days_only = false;
       return;
     case D::SQLite:
       f.version_call_name = "SQLITE_VERSION";
@@ -221,6 +255,9 @@ constexpr void edit_row(D d, F& f) {
       f.grouped_number_form = GroupedNumberForm::PrintfPieces;
       f.code_point_call = CodePointCall::Unicode;
       f.ascii_test_as_glob = true;
+      f.integer_dates_name_int = true;
+      f.date_add_needs_interval_unit = true;
+      f.datediff_of_days_only = true;
       return;
     case D::DuckDB:
       f.concat_skips_nulls = true;
@@ -267,6 +304,14 @@ constexpr void edit_row(D d, F& f) {
       f.jaro_winkler_fraction_name = "JARO_WINKLER_SIMILARITY";
       f.regexp_extract_all_group_always = true;
       f.regexp_whole_match_reference = "\\0";
+      f.collect_set_as_distinct_array_agg = true;
+      f.array_remove_node = true;
+      f.dateadd_needs_interval_unit = true;
+      f.months_between_call = true;
+      f.date_format_from_trino_codes = true;
+      f.date_format_from_other_codes = true;
+      f.date_parse_from_trino_codes = true;
+      f.date_sub_from_hive = true;
       return;
     case D::BigQuery:
       f.array_length_form = L::ArrayLengthNode;
@@ -290,6 +335,12 @@ constexpr void edit_row(D d, F& f) {
       f.is_inf_name = "IS_INF";
       f.approx_distinct_form = ApproxDistinctForm::CountDistinct;
       f.escape_strings_as_bytes = true;
+      f.array_remove_node = true;
+      f.timestamp_millis_call = true;
+      f.dateadd_needs_interval_unit = true;
+      f.date_format_from_trino_codes = true;
+      f.date_format_from_other_codes = true;
+      f.date_sub_from_hive = true;
       return;
     case D::Snowflake:
       f.current_schemas_call = true;
@@ -322,6 +373,10 @@ constexpr void edit_row(D d, F& f) {
       f.whole_numbers_typed_decimal = true;
       f.aggregate_filter_into_input = true;
       f.regexp_like_matches_whole_text = true;
+      f.time_text_to_date_call = true;
+      f.epoch_days_form = EpochDaysForm::DateAddUnitFirst;
+      f.months_between_call = true;
+      f.date_sub_from_hive = true;
       return;
     case D::TSQL:
       f.own_calls = kTsqlOwnCalls;
@@ -336,6 +391,9 @@ constexpr void edit_row(D d, F& f) {
       f.unsigned_tinyint_and_money_types = true;
       f.position_call = {"CHARINDEX", true, false};
       f.timestamp_literal_cast = TimestampLiteralCast::Datetime2Cast;
+      f.epoch_days_form = EpochDaysForm::DateAddUnitFirst;
+      f.datediff_unit_first_call = true;
+      f.date_sub_from_hive = true;
       return;
     case D::Fabric:  // from tsql
       // Fabric runs T-SQL's engine: it keeps T-SQL's division of integers
@@ -355,6 +413,9 @@ constexpr void edit_row(D d, F& f) {
       f.concat_needs_two_arguments = false;
       f.wide_integer_literals_are_decimal = false;
       f.unsigned_tinyint_and_money_types = false;
+      f.integer_dates_name_int = true;
+      f.epoch_days_form = EpochDaysForm::Other;
+      f.datediff_unit_first_call = false;
       return;
     case D::Oracle:
       f.own_calls = kOracleOwnCalls;
@@ -382,6 +443,15 @@ constexpr void edit_row(D d, F& f) {
       f.approx_distinct_form = ApproxDistinctForm::CountDistinctOfValue;
       f.regexp_replace_replaces_all = true;
       f.regexp_replacement_dollar_groups = true;
+      f.time_text_to_date_call = true;
+      f.unix_timestamp_of_text = true;
+      f.epoch_ms_as_from_unixtime = true;
+      f.dateadd_needs_interval_unit = true;
+      f.date_add_needs_interval_unit = true;
+      f.date_add_as_day_and_month_calls = true;
+      f.date_format_from_trino_codes = true;
+      f.date_parse_from_trino_codes = true;
+      f.null_column_mark_dropped = true;
       return;
     case D::Spark:  // from hive
       f.date_call_style = S::Other;
@@ -401,6 +471,11 @@ constexpr void edit_row(D d, F& f) {
       f.by_call_names = {"MAX_BY", "MIN_BY"};
       f.timestamp_literal_cast = TimestampLiteralCast::NtzUnlessInstant;
       f.approx_distinct_form = ApproxDistinctForm::CountDistinct;
+      f.time_text_to_date_call = false;
+      f.unix_timestamp_of_text = false;
+      f.timestamp_millis_call = true;
+      f.epoch_ms_as_from_unixtime = false;
+      f.datediff_unit_first_call = true;
       return;
     case D::Databricks:  // from spark
       f.date_add_with_unit = false;
@@ -412,6 +487,10 @@ constexpr void edit_row(D d, F& f) {
       f.time_values_as_timestamps = false;
       f.identity_columns_are_bigint = true;
       f.plain_timestamps_are_zoned = true;
+      f.dateadd_needs_interval_unit = false;
+      f.date_add_needs_interval_unit = false;
+      f.date_add_as_day_and_month_calls = false;
+      f.null_column_mark_dropped = false;
       return;
     case D::Trino:
       f.any_value_name = "ARBITRARY";
@@ -428,6 +507,13 @@ constexpr void edit_row(D d, F& f) {
       f.shifted_search = {"STRPOS", "IF"};
       f.regexp_replace_replaces_all = true;
       f.regexp_replacement_dollar_groups = true;
+      f.collect_set_as_distinct_array_agg = true;
+      f.epoch_ms_as_from_unixtime = true;
+      f.months_between_call = true;
+      f.date_format_from_trino_codes = true;
+      f.date_format_from_other_codes = true;
+      f.date_parse_from_trino_codes = true;
+      f.date_sub_from_hive = true;
       return;
     case D::Presto:  // from trino
       f.own_calls = kPrestoOwnCalls;
@@ -438,12 +524,16 @@ constexpr void edit_row(D d, F& f) {
       f.array_sum_by_reduce = false;
       f.values_union_branch_as_subquery = true;
       f.timestamps_hold_milliseconds = true;
+      f.collect_set_as_distinct_array_agg = false;
       return;
     case D::Athena:  // from trino
       f.group_concat_form = G::Kept;
       f.concat_ws_null_arguments_guarded = false;
       f.text_timestamps_keep_fraction_digits = false;
       f.array_sum_by_reduce = false;
+      f.integer_dates_name_int = true;
+      f.collect_set_as_distinct_array_agg = false;
+      f.epoch_ms_as_from_unixtime = false;
       return;
     case D::Dune:  // from trino
       f.any_value_name = "ANY_VALUE";
@@ -457,11 +547,19 @@ constexpr void edit_row(D d, F& f) {
       f.array_sum_by_reduce = false;
       f.external_tables_missing = false;
       f.shifted_search = {};
+      f.collect_set_as_distinct_array_agg = false;
+      f.epoch_ms_as_from_unixtime = false;
+      f.months_between_call = false;
+      f.date_format_from_trino_codes = false;
+      f.date_format_from_other_codes = false;
+      f.date_parse_from_trino_codes = false;
+      f.date_sub_from_hive = false;
       return;
     case D::Drill:
       f.true_division_operand = TrueDivisionOperand::Double;
       f.date_call_style = S::JavaPatternToDate;
       f.shifted_search = {"STRPOS", "`IF`"};
+      f.epoch_days_form = EpochDaysForm::DateAddInterval;
       return;
     case D::Teradata:
       f.true_division_operand = TrueDivisionOperand::DoublePrecision;
@@ -491,6 +589,7 @@ constexpr void edit_row(D d, F& f) {
       f.jaro_winkler_fraction_name = "jaroWinklerSimilarity";
       f.regexp_like_anchored_for_whole_text = true;
       f.regexp_replace_replaces_all = true;
+      f.array_remove_node = true;
       return;
     case D::Exasol:
       f.regexp_search_widened_to_whole_text = true;
@@ -505,6 +604,10 @@ constexpr void edit_row(D d, F& f) {
       return;
     case D::DataFusion:
       f.now_is_statement_timestamp = true;
+      return;
+    case D::Dremio:
+      f.date_add_needs_interval_unit = true;
+      f.date_add_as_day_and_month_calls = true;
       return;
     default:
       return;

@@ -292,6 +292,14 @@ struct JsonContainerTypes {
   std::string_view array;
 };
 
+// Target: how a count of days after 1970-01-01 becomes a date.
+enum class EpochDaysForm : std::uint8_t {
+  Other,
+  PlusIntervalText,  // DATE '1970-01-01' + the count in an interval text (or times one day)
+  DateAddInterval,   // DATE_ADD(epoch, INTERVAL n DAY)
+  DateAddUnitFirst,  // DATEADD(DAY, n, epoch)
+};
+
 struct NormalizationFeatures {
   // ------------------------------------------------------------ calls of the target
   // Calls of other dialects that the target has with the same name and
@@ -345,6 +353,61 @@ struct NormalizationFeatures {
   bool bare_decimal_is_narrow = false;
   // UTINYINT holds an unsigned TINYINT (0 to 255).
   bool unsigned_tinyint_type = false;
+  // Target: a date read from a text by a percent-code format is
+  // STR_TO_DATE(text, format), the format's unpadded day and month and its
+  // whole time written as the target's %e, %c and %T.
+  bool parses_dates_with_str_to_date = false;
+  // Target: the INT of the integer-date rules is written as a name of its
+  // own, where the target reads the plain type otherwise.
+  bool integer_dates_name_int = false;
+  // Target: a date-time text becomes a date by TO_DATE(text).
+  bool time_text_to_date_call = false;
+  // Target: the epoch seconds of a date-time text are UNIX_TIMESTAMP(text).
+  bool unix_timestamp_of_text = false;
+  // Target: how a count of days after 1970-01-01 becomes a date (Other: as
+  // the target's date call style writes it).
+  EpochDaysForm epoch_days_form = EpochDaysForm::Other;
+  // Target: COLLECT_SET is a NULL-skipping ARRAY_AGG(DISTINCT x), an empty
+  // array over no value.
+  bool collect_set_as_distinct_array_agg = false;
+  // Target: ARRAY_REMOVE(arr, x) is the array-remove node, written in the
+  // target's form.
+  bool array_remove_node = false;
+  // Target: epoch milliseconds are TIMESTAMP_MILLIS(x).
+  bool timestamp_millis_call = false;
+  // Target: TIMESTAMP_TRUNC is DATE_TRUNC(value, unit text), the unit second.
+  bool timestamp_trunc_unit_second = false;
+  // Target: EPOCH_MS(x) is FROM_UNIXTIME(x / 1000).
+  bool epoch_ms_as_from_unixtime = false;
+  // Target: DATEADD with a unit it has no interval unit for is kept or
+  // refused.
+  bool dateadd_needs_interval_unit = false;
+  // Target: DATE_ADD with a unit it has no interval unit for is kept or
+  // refused (with the targets whose date call style or interval form needs
+  // one).
+  bool date_add_needs_interval_unit = false;
+  // Target: DATE_ADD of days is DATE_ADD(d, n), of months ADD_MONTHS(d, n).
+  bool date_add_as_day_and_month_calls = false;
+  // Target: DATEDIFF counts days only; another unit is kept or refused.
+  bool datediff_of_days_only = false;
+  // Target: DATEDIFF(unit, a, b) with the unit as an identifier.
+  bool datediff_unit_first_call = false;
+  // Target: the MONTHS_BETWEEN node is the MONTHS_BETWEEN call.
+  bool months_between_call = false;
+  // Target: a DATE_FORMAT read from the Trino family (MySQL's codes) is
+  // written with the target's codes (otherwise kept).
+  bool date_format_from_trino_codes = false;
+  // Target: a DATE_FORMAT read from another dialect is written with the
+  // target's format call (otherwise kept).
+  bool date_format_from_other_codes = false;
+  // Target: a DATE_PARSE read from the Trino family is written with the
+  // target's parse (otherwise kept).
+  bool date_parse_from_trino_codes = false;
+  // Target: Hive's DATE_SUB(d, n) is written as the target's date
+  // arithmetic (with PostgreSQL, MySQL and SQLite; otherwise kept).
+  bool date_sub_from_hive = false;
+  // Target: a column marked NULL in CREATE TABLE drops the mark.
+  bool null_column_mark_dropped = false;
   // Both: INT64, FLOAT64, BYTES, BOOL, NUMERIC and DATETIME are type names.
   bool int64_type_names = false;
   // Both: every floating type is the one FLOAT (a double).

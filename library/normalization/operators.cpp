@@ -409,10 +409,6 @@ template <OperatorAction a>
 Result<Expression> regexp(Expression node, const NormalizationContext& c) {
   return normalize_regexp(a, std::move(node), c);
 }
-Result<Expression> drop_nulls_order(Expression node, const NormalizationContext&) {
-  node.get<K::Ordered>().nulls_first.reset();
-  return node;
-}
 Result<Expression> drop_window_nulls_order_of(Expression node, const NormalizationContext&) {
   return drop_window_nulls_order(std::move(node));
 }
@@ -458,7 +454,6 @@ constexpr auto kActions = std::to_array<ActionRow<OperatorAction>>({
     {A::AtParameterStyle, "operator.at_parameter_style", at_parameter_style},
     {A::AnyArrayExists, "operator.any_array_exists", any_array_exists_of},
     {A::DropRespectNulls, "operator.drop_respect_nulls", drop_respect_nulls_of},
-    {A::DropNullsOrder, "operator.drop_nulls_order", drop_nulls_order},
     {A::DropWindowNullsOrder, "operator.drop_window_nulls_order", drop_window_nulls_order_of},
     {A::ConcatFunction, "operator.concat_function", concat_function_of},
     {A::ConcatTextOperands, "operator.concat_text_operands", concat_text_operands_of},

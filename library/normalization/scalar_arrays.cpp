@@ -360,7 +360,7 @@ Result<Expression> sort_array_call(Expression node, const NormalizationContext& 
 // name is claimed apart from the operands' names.
 Result<Expression> array_remove_call(Expression node, const NormalizationContext& c) {
   auto& a = args_of(node);
-  if (a.size() != 2 || !c.to(DialectSet{D::BigQuery, D::DuckDB, D::ClickHouse})) return node;
+  if (a.size() != 2 || !target_row(c).array_remove_node) return node;
   ast::BinaryFunc removal;
   removal.this_ = std::move(a[0]);
   removal.expression = std::move(a[1]);

@@ -223,7 +223,7 @@ Result<Expression> dateadd_call(Expression node, const NormalizationContext& c) 
   const std::string unit = expand_abbreviation(unit_text(args_of(node)[0]), false);
   if (unit.empty()) return node;
   const std::optional<U> code = interval_unit_of(unit);
-  if (!code && c.to(DialectSet{D::PostgreSQL, D::MySQL, D::BigQuery, D::DuckDB, D::Hive, D::Spark}))
+  if (!code && target_row(c).dateadd_needs_interval_unit)
     return keep_or_refuse(std::move(node), c, "DATEADD with the unit " + unit);
   auto& a = args_of(node);
   Expression n = std::move(a[1]);
@@ -360,7 +360,7 @@ Result<Expression> date_add_with_unit(Expression node, const NormalizationContex
   const bool needs_code = c.to(kPgInterval) || writes_date_calls(c, S::DateAddIntervalNodes) ||
                           writes_date_calls(c, S::DatetimeIntervalCalls) || c.to(kDorisLike) ||
                           writes_date_calls(c, S::IntervalValueSums) ||
-                          c.to(DialectSet{D::SQLite, D::Hive, D::Dremio, D::Spark});
+                          target_row(c).date_add_needs_interval_unit;
   if (!code && needs_code) return keep_or_refuse(std::move(node), c, "DATE_ADD with the unit " + unit);
   Expression n = std::move(a[1]);
   Expression d = std::move(a[unit_last ? 0 : 2]);
@@ -383,7 +383,7 @@ Result<Expression> date_add_with_unit(Expression node, const NormalizationContex
     }
     return call("DATE", exprs(std::move(d), make_string_literal(*t + " " + unit)));
   }
-  if (c.to(DialectSet{D::Hive, D::Dremio, D::Spark})) {
+  if (target_row(c).date_add_as_day_and_month_calls) {
     if (*code == U::Day) return call("DATE_ADD", exprs(std::move(d), std::move(n)));
     if (*code == U::Month) return call("ADD_MONTHS", exprs(std::move(d), std::move(n)));
     if (target_row(c).date_add_with_unit)
@@ -432,8 +432,7 @@ Result<Expression> date_sub_call(Expression node, const NormalizationContext& c)
   if (arity(node) != 2 || !c.from(kHiveFamily)) return node;
   auto& a = args_of(node);
   constexpr DialectSet kAddedTargets{D::PostgreSQL, D::MySQL, D::SQLite};
-  if (!c.to(kAddedTargets) && !c.to(DialectSet{D::BigQuery, D::Snowflake, D::DuckDB, D::Trino, D::Presto,
-                                               D::Athena, D::Redshift, D::TSQL, D::Fabric}))
+  if (!c.to(kAddedTargets) && !target_row(c).date_sub_from_hive)
     return call("DATE_SUB", exprs(std::move(a[0]), std::move(a[1])));
   Expression d = std::move(a[0]);
   Expression m =
@@ -892,7 +891,7 @@ Result<Expression> datediff_with_unit(Expression node, const NormalizationContex
   const bool java = c.from(kHiveSpark);
   if (writes_date_calls(c, S::DayAndMonthCalls) && unit != "WEEK" && unit != "MONTH" && unit != "DAY")
     return keep_or_refuse(std::move(node), c, "DATEDIFF with the unit " + unit);
-  if (c.to(DialectSet{D::SQLite, D::PostgreSQL, D::MySQL, D::SingleStore}) && unit != "DAY")
+  if (target_row(c).datediff_of_days_only && unit != "DAY")
     return keep_or_refuse(std::move(node), c, "DATEDIFF with the unit " + unit);
   Expression a = std::move(args[unit_last ? 0 : 1]);
   Expression b = std::move(args[unit_last ? 1 : 2]);
@@ -948,7 +947,7 @@ Result<Expression> datediff_with_unit(Expression node, const NormalizationContex
     return make_cast(call("MONTHS_BETWEEN", exprs(std::move(months[0]), std::move(months[1]))),
                      DT{DT::Int{}});
   }
-  if (c.to(DialectSet{D::Spark, D::TSQL, D::Databricks}))
+  if (target_row(c).datediff_unit_first_call)
     return call("DATEDIFF", exprs(unit_identifier(unit), std::move(a), std::move(b)));
   if (c.to(kTrinoFamily)) {
     auto prep = [&](Expression e) {
@@ -1024,7 +1023,7 @@ Result<Expression> months_between_call(Expression node, const NormalizationConte
 }
 
 Result<Expression> months_between_node(Expression node, const NormalizationContext& c) {
-  if (!c.to(DialectSet{D::Snowflake, D::Redshift, D::Trino, D::Presto, D::Athena, D::DuckDB})) return node;
+  if (!target_row(c).months_between_call) return node;
   auto& m = node.get<K::MonthsBetween>();
   return months_between_call(call("MONTHS_BETWEEN", exprs(std::move(m.this_), std::move(m.expression))), c);
 }

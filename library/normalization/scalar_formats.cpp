@@ -294,9 +294,7 @@ Result<Expression> date_format_call(Expression node, const NormalizationContext&
   if (arity(node) < 2) return node;
   auto& a = args_of(node);
   if (c.from(kTrinoFamily)) {
-    if (!c.to(DialectSet{D::Trino, D::Presto, D::Athena, D::Hive, D::Spark, D::Databricks, D::DuckDB,
-                         D::BigQuery}))
-      return node;
+    if (!target_row(c).date_format_from_trino_codes) return node;
     Expression value = std::move(a[0]);
     Expression format = std::move(a[1]);
     if (c.to(kTrinoFamily)) {
@@ -312,8 +310,7 @@ Result<Expression> date_format_call(Expression node, const NormalizationContext&
     return call("FORMAT_DATE", exprs(std::move(f), std::move(value)));
   }
   if (c.to(kJavaReadDateFormat)) return node;
-  if (!c.to(DialectSet{D::PostgreSQL, D::Redshift, D::BigQuery, D::DuckDB, D::Trino, D::Presto, D::Athena}))
-    return node;
+  if (!target_row(c).date_format_from_other_codes) return node;
   Expression value = std::move(a[0]);
   Expression format = std::move(a[1]);
   const bool java = c.from(kHiveFamily);
@@ -351,8 +348,7 @@ Result<Expression> date_format_call(Expression node, const NormalizationContext&
 
 Result<Expression> date_parse_call(Expression node, const NormalizationContext& c) {
   if (arity(node) < 2 || !c.from(kTrinoFamily)) return node;
-  if (!c.to(DialectSet{D::Trino, D::Presto, D::Athena, D::Spark, D::Databricks, D::Hive, D::DuckDB}))
-    return node;
+  if (!target_row(c).date_parse_from_trino_codes) return node;
   auto& a = args_of(node);
   if (!is_string_literal(a[1]) && !writes_date_calls(c, S::IntervalValueSums)) {
     if (c.to(kTrinoFamily)) return node;
@@ -557,7 +553,7 @@ Result<Expression> epoch_call(Expression node, const NormalizationContext& c) {
 
 Result<Expression> epoch_ms_call(Expression node, const NormalizationContext& c) {
   if (arity(node) != 1) return node;
-  if (c.to(DialectSet{D::Hive, D::Trino, D::Presto})) {
+  if (target_row(c).epoch_ms_as_from_unixtime) {
     Expression seconds = make_binary<K::Div>(paren_if_arithmetic(std::move(args_of(node)[0])),
                                              make_number_literal(std::int64_t{1000}));
     return call("FROM_UNIXTIME", exprs(std::move(seconds)));

@@ -163,7 +163,7 @@ Result<Expression> epoch_millis(Expression node, const NormalizationContext& c) 
   if (writes_date_calls(c, DateCallStyle::DateAddIntervalNodes)) {
     return call("FROM_UNIXTIME", make_binary<K::Div>(paren_if_arithmetic(std::move(x)), thousand("POWER")));
   }
-  if (c.to(DialectSet{D::BigQuery, D::Spark, D::Databricks})) return call("TIMESTAMP_MILLIS", std::move(x));
+  if (target_row(c).timestamp_millis_call) return call("TIMESTAMP_MILLIS", std::move(x));
   if (c.to(kTrinoPresto)) {
     return call("FROM_UNIXTIME",
                 make_binary<K::Div>(make_cast(std::move(x), DT{DT::Double{}}), thousand("POW")));

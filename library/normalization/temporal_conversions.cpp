@@ -76,7 +76,7 @@ DT string_type_for(const StringTypeTable& table, const NormalizationContext& c) 
 // INT as the integer-date actions write it: a custom name where the target
 // reads the plain type otherwise.
 DT int_type(const NormalizationContext& c) {
-  if (c.to(DialectSet{D::SQLite, D::Athena, D::Fabric})) return custom_type("INT");
+  if (target_row(c).integer_dates_name_int) return custom_type("INT");
   return DT{DT::Int{}};
 }
 
@@ -112,7 +112,7 @@ Expression date_str_as_date(Expression x, const NormalizationContext& c) {
   return make_cast(std::move(x), date_type());
 }
 Expression time_str_as_date(Expression x, const NormalizationContext& c) {
-  if (c.to(DialectSet{D::Snowflake, D::Hive, D::Doris, D::StarRocks})) return call("TO_DATE", std::move(x));
+  if (target_row(c).time_text_to_date_call) return call("TO_DATE", std::move(x));
   if (c.to(kTrinoFamily)) return make_cast(std::move(x), timestamp_type());
   return make_cast(std::move(x), date_type());
 }
@@ -282,15 +282,15 @@ Result<Expression> date_from_unix_date(Expression node, const NormalizationConte
   Expression& n = f->args[0];
   using other_scalar::unit_identifier;
   using other_scalar::unit_interval;
-  if (c.to(DialectSet{D::PostgreSQL, D::Materialize, D::RisingWave})) {
+  if (target_row(c).epoch_days_form == EpochDaysForm::PlusIntervalText) {
     // A literal count goes into the interval text; any other count
     // multiplies a one-day interval, so that its value is kept.
     return make_binary<K::Add>(epoch(), other_scalar::interval_text_times_amount(std::move(n), "DAY"));
   }
-  if (c.to(DialectSet{D::MySQL, D::Doris, D::StarRocks, D::Drill})) {
+  if (target_row(c).epoch_days_form == EpochDaysForm::DateAddInterval) {
     return call("DATE_ADD", epoch(), unit_interval(std::move(n), ast::IntervalUnit::Day));
   }
-  if (c.to(DialectSet{D::Snowflake, D::Redshift, D::TSQL})) {
+  if (target_row(c).epoch_days_form == EpochDaysForm::DateAddUnitFirst) {
     return call("DATEADD", unit_identifier("DAY"), std::move(n), epoch());
   }
   if (writes_date_calls(c, DateCallStyle::IntervalValueSums))
@@ -304,8 +304,7 @@ Result<Expression> time_str_to_unix(Expression node, const NormalizationContext&
   ast::Function* f = call_with(node, 1);
   if (!f) return node;
   Expression& x = f->args[0];
-  if (c.to(DialectSet{D::MySQL, D::Hive, D::Doris, D::StarRocks}))
-    return call("UNIX_TIMESTAMP", std::move(x));
+  if (target_row(c).unix_timestamp_of_text) return call("UNIX_TIMESTAMP", std::move(x));
   if (c.to(kTrinoFamily)) {
     return call("TO_UNIXTIME", call("DATE_PARSE", std::move(x), string_lit("%Y-%m-%d %T")));
   }

@@ -224,12 +224,12 @@ Result<Expression> generic_str_to_date(Expression node, const NormalizationConte
     if (c.to(kTrinoFamily))
       return make_cast(call("DATE_PARSE", std::move(x), std::move(f->args[1])), date_type());
     if (c.to(kSparkDatabricks)) return call("TO_DATE", std::move(x), string_lit(java_tokens(format)));
-    if (c.to(DialectSet{D::MySQL, D::Doris, D::StarRocks}))
+    if (target_row(c).parses_dates_with_str_to_date)
       return call("STR_TO_DATE", std::move(x), std::move(f->args[1]));
     if (writes_date_calls(c, DateCallStyle::DayAndMonthCalls)) return make_cast(std::move(x), date_type());
     return this_format_node<K::TsOrDsToDate>(std::move(x), std::nullopt);
   }
-  if (c.to(DialectSet{D::MySQL, D::Doris, D::StarRocks})) {
+  if (target_row(c).parses_dates_with_str_to_date) {
     static constexpr FormatStep kMySQLSteps[] = {{"%-d", "%e"}, {"%-m", "%c"}, {"%H:%M:%S", "%T"}};
     return call("STR_TO_DATE", std::move(x), string_lit(apply_format_steps(format, kMySQLSteps)));
   }

@@ -329,7 +329,7 @@ Result<Expression> generic_timestamp_trunc(Expression node, const NormalizationC
   const bool unit_first = writes_date_calls(c, DateCallStyle::IntervalValueSums) ||
                           writes_date_calls(c, DateCallStyle::DateaddOfTimestamps) ||
                           c.to(kSparkDatabricks) || c.to(kTrinoFamily);
-  const bool unit_second = c.to(DialectSet{D::Doris, D::StarRocks});
+  const bool unit_second = target_row(c).timestamp_trunc_unit_second;
   if ((unit_first || unit_second) && zoned) {
     // These targets truncate without a zone: dropping it would cut the day
     // at another hour.

@@ -1,9 +1,7 @@
 // The ordered list of the collected rows, and the conditions of a row.
 #include "passes/registry.h"
 
-#include <algorithm>
 #include <array>
-#include <iterator>
 #include <vector>
 
 #include "passes/pass_rows.inc"
@@ -11,26 +9,7 @@
 
 namespace tarnwick {
 
-namespace {
-
-using Rows = std::array<const PassRow*, std::size(kCollectedPassRows)>;
-
-bool runs_before(const PassRow* a, const PassRow* b) {
-  if (a->stage != b->stage) return a->stage < b->stage;
-  return a->step < b->step;
-}
-
-}  // namespace
-
-std::span<const PassRow* const> pass_rows() {
-  static const Rows rows = [] {
-    Rows out;
-    std::copy(std::begin(kCollectedPassRows), std::end(kCollectedPassRows), out.begin());
-    std::stable_sort(out.begin(), out.end(), runs_before);
-    return out;
-  }();
-  return rows;
-}
+std::span<const PassRow* const> pass_rows() { return kCollectedPassRows; }
 
 namespace {
 

@@ -8,7 +8,8 @@
 
 namespace tarnwick {
 
-// Every row, ordered by stage, then step. Built once per process.
+// Every row in running order: by stage, and inside a stage as the rows'
+// `after` and `before` constraints give it (ordered by the build).
 std::span<const PassRow* const> pass_rows();
 // The rows of the pair stages, in that order; the rows of one dialect's
 // pipeline (its pass list, then its per-node transform). Built once.

@@ -1,8 +1,9 @@
 // One row of the pass registry: a step of statement transpiling declared as
 // data, in the file of the pass it describes.
 //
-// A row says where the step stands in the fixed order (its stage and its
-// step number inside the stage), when it runs (the read and write dialect
+// A row says where the step stands in the fixed order (its stage, and inside
+// the stage the rows it runs after or before, each with the reason), when it
+// runs (the read and write dialect
 // sets, how they combine, the relation of the pair, the least unsupported
 // level), and what it does: a read-only check, a statement pass, a node
 // callback that the transform engine runs, or a frame the driver expands
@@ -13,7 +14,9 @@
 // A file declares its row with TW_PASS_ROW at namespace `tarnwick` scope;
 // the build collects every such row of the library into the registry
 // (passes/gen_registry.py), so a new pass is one file holding the pass and
-// its row, and no shared file changes.
+// its row, and no shared file changes. The collector orders the rows of each
+// stage by their `after` and `before` (ties by name) and fails the build on a
+// name no row has, a row of another stage or a cycle.
 #pragma once
 
 #include <cstdint>
@@ -73,11 +76,20 @@ using StatementFn = Result<Expression> (*)(Expression statement, const Statement
 using NodeFn = Result<Expression> (*)(Expression node, const StatementContext& context);
 using TextFn = std::string (*)(std::string text);
 
+// A constraint on a row's place in its stage: the row (by name, of the same
+// stage) that it must run after or before, and why.
+struct RowOrder {
+  std::string_view row;
+  std::string_view why;
+};
+
 struct PassRow {
   std::string_view name;
   Stage stage;
-  // Order inside the stage; rows of one stage have different steps.
-  std::uint8_t step;
+  // Its place inside the stage: written as `{"other_row", "the reason"}` on
+  // one row (the collector reads them from the source).
+  RowOrder after = {};
+  RowOrder before = {};
   Action action;
   bool pending = false;
 

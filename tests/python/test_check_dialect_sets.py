@@ -1,5 +1,6 @@
 """scripts/check-dialect-sets.py: one-member dialect sets outside the dialect
-rows may not grow in number, per file, and the record may only shrink."""
+rows, and inline sets of any size tested in rule bodies, may not grow in
+number, per file, and each record may only shrink."""
 
 import os
 import subprocess
@@ -39,7 +40,7 @@ BODY_TESTS = [
 ]
 
 
-def tree(tmp_path, record, extra=None):
+def tree(tmp_path, record, extra=None, inline=None):
     files = {"library/x/rules.cpp": BEHAVIOUR, "library/x/row.cpp": ROW, "library/dialects/mysql.cpp": DIALECT_ROW}
     files.update(extra or {})
     for path, text in files.items():
@@ -49,6 +50,8 @@ def tree(tmp_path, record, extra=None):
     (tmp_path / "scripts").mkdir(exist_ok=True)
     (tmp_path / "scripts" / "one-member-dialect-sets.txt").write_text(
         "# sets\n" + "".join(f"{path} {n}\n" for path, n in record.items()))
+    (tmp_path / "scripts" / "inline-dialect-sets.txt").write_text(
+        "# sets\n" + "".join(f"{path} {n}\n" for path, n in (inline or {}).items()))
     return tmp_path
 
 
@@ -82,9 +85,46 @@ def test_body_tests_of_one_member_sets(tmp_path, line, expected):
     record = {"library/x/rules.cpp": 2, "library/norm/sets.h": 1}
     if expected:
         record["library/norm/rule.cpp"] = expected
-    code, out = check(tree(tmp_path, record, extra))
+    inline = {"library/norm/rule.cpp": 1} if "|" in line else {}
+    code, out = check(tree(tmp_path, record, extra, inline))
     assert code == 0, out
     if expected:
         record["library/norm/rule.cpp"] = expected - 1
-        code, out = check(tree(tmp_path, record, extra))
+        code, out = check(tree(tmp_path, record, extra, inline))
         assert code == 1 and f"library/norm/rule.cpp: {expected} (recorded {expected - 1})" in out
+
+
+# Inline groups of any size in a rule's pair tests: a group that stands for a
+# behaviour, to become a field of the dialect rows.
+INLINE_TESTS = [
+    ("if (c.to(DialectSet{D::MySQL, D::Doris, D::StarRocks})) return x;", 1),
+    ("if (c.from(kPair | kOther)) return x;", 1),
+    ("if (c.to(DialectSet{D::Hive, D::Spark}) || c.from(DialectSet{D::Hive, D::Spark})) return x;", 2),
+    ("if (!c.to(DialectSet{D::Trino, D::Presto,\n                     D::Hive})) return x;", 1),  # over two lines
+    ("if (c.to(kPair)) return x;", 0),                         # a named group
+    ("constexpr DialectSet kGroup{D::Hive, D::Spark};", 0),    # naming a group
+    ("// if (c.to(DialectSet{D::Hive, D::Spark})) return x;", 0),
+    ("bool to(DialectSet set) const { return set.contains(target); }", 0),
+]
+
+
+@pytest.mark.parametrize("line,expected", INLINE_TESTS)
+def test_inline_sets_in_pair_tests(tmp_path, line, expected):
+    extra = {"library/norm/sets.h": SETS, "library/norm/rule.cpp": line + "\n"}
+    record = {"library/x/rules.cpp": 2, "library/norm/sets.h": 1}
+    inline = {"library/norm/rule.cpp": expected} if expected else {}
+    code, out = check(tree(tmp_path, record, extra, inline))
+    assert code == 0, out
+    if expected:
+        code, out = check(tree(tmp_path, record, extra, {"library/norm/rule.cpp": expected - 1}))
+        assert code == 1 and f"library/norm/rule.cpp: {expected} (recorded {expected - 1})" in out
+        assert "field that names it" in out
+
+
+def test_an_inline_count_that_fell_asks_for_the_update(tmp_path):
+    root = tree(tmp_path, {"library/x/rules.cpp": 2}, inline={"library/y/gone.cpp": 1})
+    code, out = check(root)
+    assert code == 1 and "fewer inline dialect sets" in out
+    assert check(root, "--update")[0] == 0
+    assert "gone.cpp" not in (root / "scripts" / "inline-dialect-sets.txt").read_text()
+    assert check(root)[0] == 0

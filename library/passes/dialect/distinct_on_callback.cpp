@@ -24,7 +24,7 @@ Result<Expression> node_row(Expression node, const StatementContext& context) {
 TW_PASS_ROW(distinct_on_callback){
     .name = "distinct_on_callback",
     .stage = Stage::DialectPasses,
-    .step = 180,
+    .after = {"rewrite_delete_for_starrocks", "a dialect's pass list runs in this order"},
     .action = Action::Node,
     .dialects = DialectSet{D::StarRocks},
     .node = node_row,

@@ -71,7 +71,7 @@ Result<Expression> statement_row(Expression statement, const StatementContext&) 
 TW_PASS_ROW(drop_cte_materialized_hints){
     .name = "drop_cte_materialized_hints",
     .stage = Stage::DialectPasses,
-    .step = 200,
+    .after = {"rewrite_generate_date_array_sources", "a dialect's pass list runs in this order"},
     .action = Action::Statement,
     .dialects = DialectSet{D::TSQL, D::Fabric},
     .statement = statement_row,

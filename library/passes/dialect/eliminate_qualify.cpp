@@ -107,7 +107,6 @@ Result<Expression> statement_row(Expression statement, const StatementContext&) 
 TW_PASS_ROW(eliminate_qualify){
     .name = "eliminate_qualify",
     .stage = Stage::DialectPasses,
-    .step = 10,
     .action = Action::Statement,
     .dialects = DialectSet{D::PostgreSQL, D::MySQL, D::SQLite, D::Hive, D::Spark, D::Trino, D::Presto,
                            D::Redshift, D::TSQL, D::Oracle, D::StarRocks, D::Vertica},

@@ -46,7 +46,7 @@ Result<Expression> statement_row(Expression statement, const StatementContext& c
 TW_PASS_ROW(expand_group_by_distinct){
     .name = "expand_group_by_distinct",
     .stage = Stage::DialectPasses,
-    .step = 150,
+    .after = {"rewrite_grouping_constructs_for_tsql", "a dialect's pass list runs in this order"},
     .action = Action::Statement,
     .dialects = DialectSet{D::TSQL, D::Fabric, D::DuckDB},
     .statement = statement_row,

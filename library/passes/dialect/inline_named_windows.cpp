@@ -94,7 +94,7 @@ Result<Expression> statement_row(Expression statement, const StatementContext&) 
 TW_PASS_ROW(inline_named_windows){
     .name = "inline_named_windows",
     .stage = Stage::DialectPasses,
-    .step = 70,
+    .after = {"rewrite_ctes_for_bigquery", "a dialect's pass list runs in this order"},
     .action = Action::Statement,
     .dialects = DialectSet{D::Snowflake, D::Presto, D::Redshift},
     .statement = statement_row,

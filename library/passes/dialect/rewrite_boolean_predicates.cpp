@@ -22,7 +22,7 @@ Result<Expression> statement_row(Expression statement, const StatementContext&) 
 TW_PASS_ROW(rewrite_boolean_predicates){
     .name = "rewrite_boolean_predicates",
     .stage = Stage::DialectPasses,
-    .step = 160,
+    .after = {"expand_group_by_distinct", "a dialect's pass list runs in this order"},
     .action = Action::Statement,
     .dialects = DialectSet{D::TSQL, D::Fabric},
     .statement = statement_row,

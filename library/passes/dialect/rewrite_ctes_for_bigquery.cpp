@@ -114,7 +114,7 @@ Result<Expression> node_row(Expression node, const StatementContext& context) {
 TW_PASS_ROW(rewrite_ctes_for_bigquery){
     .name = "rewrite_ctes_for_bigquery",
     .stage = Stage::DialectPasses,
-    .step = 60,
+    .after = {"rewrite_generate_series_unnest", "a dialect's pass list runs in this order"},
     .action = Action::Node,
     .dialects = DialectSet{D::BigQuery},
     .node = node_row,

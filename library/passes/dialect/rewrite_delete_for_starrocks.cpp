@@ -85,7 +85,7 @@ Result<Expression> statement_row(Expression statement, const StatementContext&) 
 TW_PASS_ROW(rewrite_delete_for_starrocks){
     .name = "rewrite_delete_for_starrocks",
     .stage = Stage::DialectPasses,
-    .step = 170,
+    .after = {"rewrite_boolean_predicates", "a dialect's pass list runs in this order"},
     .action = Action::Statement,
     .dialects = DialectSet{D::StarRocks},
     .statement = statement_row,

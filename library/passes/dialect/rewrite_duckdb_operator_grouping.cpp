@@ -20,7 +20,7 @@ Result<Expression> statement_row(Expression statement, const StatementContext&) 
 TW_PASS_ROW(rewrite_duckdb_operator_grouping){
     .name = "rewrite_duckdb_operator_grouping",
     .stage = Stage::DialectPasses,
-    .step = 110,
+    .after = {"rewrite_generate_subscripts", "a dialect's pass list runs in this order"},
     .action = Action::Statement,
     .dialects = DialectSet{D::DuckDB},
     .statement = statement_row,

@@ -24,7 +24,7 @@ Result<Expression> statement_row(Expression statement, const StatementContext& c
 TW_PASS_ROW(rewrite_generate_date_array_sources){
     .name = "rewrite_generate_date_array_sources",
     .stage = Stage::DialectPasses,
-    .step = 190,
+    .after = {"distinct_on_callback", "a dialect's pass list runs in this order"},
     .action = Action::Statement,
     .dialects = DialectSet{D::MySQL, D::Redshift, D::TSQL, D::StarRocks},
     .statement = statement_row,

@@ -19,7 +19,7 @@ Result<Expression> statement_row(Expression statement, const StatementContext&) 
 TW_PASS_ROW(rewrite_generate_subscripts){
     .name = "rewrite_generate_subscripts",
     .stage = Stage::DialectPasses,
-    .step = 100,
+    .after = {"rewrite_explode_as_unnest", "a dialect's pass list runs in this order"},
     .action = Action::Statement,
     .dialects = DialectSet{D::DuckDB},
     .statement = statement_row,

@@ -34,7 +34,7 @@ Result<Expression> statement_row(Expression statement, const StatementContext&) 
 TW_PASS_ROW(rewrite_projection_names_for_tsql){
     .name = "rewrite_projection_names_for_tsql",
     .stage = Stage::DialectPasses,
-    .step = 220,
+    .after = {"rewrite_with_clause_ctes", "a dialect's pass list runs in this order"},
     .action = Action::Statement,
     .dialects = DialectSet{D::TSQL},
     .statement = statement_row,

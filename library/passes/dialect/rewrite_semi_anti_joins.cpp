@@ -137,7 +137,7 @@ Result<Expression> statement_row(Expression statement, const StatementContext&) 
 TW_PASS_ROW(rewrite_semi_anti_joins){
     .name = "rewrite_semi_anti_joins",
     .stage = Stage::DialectPasses,
-    .step = 30,
+    .after = {"rewrite_full_outer_join_for_mysql", "a dialect's pass list runs in this order"},
     .action = Action::Statement,
     .dialects = DialectSet{D::PostgreSQL, D::MySQL, D::BigQuery, D::Snowflake, D::TSQL, D::Vertica,
                            D::SQLite},

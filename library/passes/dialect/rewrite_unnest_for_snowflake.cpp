@@ -20,7 +20,7 @@ Result<Expression> statement_row(Expression statement, const StatementContext& c
 TW_PASS_ROW(rewrite_unnest_for_snowflake){
     .name = "rewrite_unnest_for_snowflake",
     .stage = Stage::DialectPasses,
-    .step = 80,
+    .after = {"inline_named_windows", "a dialect's pass list runs in this order"},
     .action = Action::Statement,
     .dialects = DialectSet{D::Snowflake},
     .statement = statement_row,

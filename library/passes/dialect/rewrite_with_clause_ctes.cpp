@@ -192,7 +192,7 @@ Result<Expression> statement_row(Expression statement, const StatementContext&) 
 TW_PASS_ROW(rewrite_with_clause_ctes){
     .name = "rewrite_with_clause_ctes",
     .stage = Stage::DialectPasses,
-    .step = 210,
+    .after = {"drop_cte_materialized_hints", "a dialect's pass list runs in this order"},
     .action = Action::Statement,
     .dialects = DialectSet{D::Hive, D::Spark, D::TSQL, D::Databricks, D::Fabric},
     .statement = statement_row,

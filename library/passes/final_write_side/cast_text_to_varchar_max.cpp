@@ -31,7 +31,7 @@ Result<Expression> node_row(Expression node, const StatementContext& c) {
 TW_PASS_ROW(cast_text_to_varchar_max){
     .name = "cast_text_to_varchar_max",
     .stage = Stage::FinalWriteSide,
-    .step = 41,
+    .after = {"check_interval_casts", "shares the walk of the node rows before it"},
     .action = Action::Node,
     .write = kTsqlFamily,
     .node = node_row,

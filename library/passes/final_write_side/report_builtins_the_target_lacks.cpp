@@ -116,7 +116,8 @@ Result<Expression> report(Expression node, const StatementContext& c) {
 TW_PASS_ROW(report_builtins_the_target_lacks){
     .name = "report_builtins_the_target_lacks",
     .stage = Stage::FinalWriteSide,
-    .step = 91,
+    .after = {"write_regexp_match_types_for_mysql",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     // The targets with an engine catalogue (builtin_function_names).
     .write = DialectSet{D::PostgreSQL, D::MySQL, D::SQLite, D::DuckDB},

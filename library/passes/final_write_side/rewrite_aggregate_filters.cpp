@@ -33,7 +33,6 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 TW_PASS_ROW(rewrite_aggregate_filters){
     .name = "rewrite_aggregate_filters",
     .stage = Stage::FinalWriteSide,
-    .step = 10,
     .action = Action::Node,
     .write = kTsqlFamily,
     .node = node_row,

@@ -19,7 +19,8 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 TW_PASS_ROW(rewrite_grouped_percentile_select){
     .name = "rewrite_grouped_percentile_select",
     .stage = Stage::FinalWriteSide,
-    .step = 20,
+    .after = {"rewrite_null_skipping_aggregate_filters",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = kPostgresFamily,
     .write = kTsqlFamily,

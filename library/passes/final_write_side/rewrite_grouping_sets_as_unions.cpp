@@ -21,7 +21,7 @@ Result<Expression> node_row(Expression node, const StatementContext& context) {
 TW_PASS_ROW(rewrite_grouping_sets_as_unions){
     .name = "rewrite_grouping_sets_as_unions",
     .stage = Stage::FinalWriteSide,
-    .step = 32,
+    .after = {"rewrite_range_projections", "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .write = DialectSet{DialectType::SQLite, DialectType::MySQL},
     .node = node_row,

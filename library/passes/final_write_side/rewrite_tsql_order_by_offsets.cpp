@@ -119,7 +119,7 @@ Result<Expression> rewrite_tsql_order_by_offsets(Expression statement) {
 TW_PASS_ROW(rewrite_tsql_order_by_offsets){
     .name = "rewrite_tsql_order_by_offsets",
     .stage = Stage::FinalWriteSide,
-    .step = 42,
+    .after = {"cast_text_to_varchar_max", "the recorded outcomes were made with the rows in this order"},
     .action = Action::Statement,
     .write = kTsqlFamily,
     .statement = statement_row,

@@ -28,7 +28,8 @@ Result<Expression> node_row(Expression node, const StatementContext& context) {
 TW_PASS_ROW(rewrite_ungrouped_percentile_select){
     .name = "rewrite_ungrouped_percentile_select",
     .stage = Stage::FinalWriteSide,
-    .step = 25,
+    .after = {"rewrite_json_array_elements_select",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .write = DialectSet{DialectType::MySQL},
     .node = node_row,

@@ -29,7 +29,7 @@ Result<Expression> current_date_keyword(Expression node, const StatementContext&
 TW_PASS_ROW(write_current_date_calls_as_keyword){
     .name = "write_current_date_calls_as_keyword",
     .stage = Stage::FinalWriteSide,
-    .step = 51,
+    .after = {"rewrite_tsql_order_by_offsets", "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .write = DialectSet{DialectType::PostgreSQL, DialectType::CockroachDB},
     .relation = Relation::Different,

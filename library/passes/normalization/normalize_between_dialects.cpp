@@ -33,7 +33,6 @@ Result<Expression> normalize_row(Expression statement, const StatementContext& c
 TW_PASS_ROW(normalize_between_dialects){
     .name = "normalize_between_dialects",
     .stage = Stage::Normalization,
-    .step = 10,
     .action = Action::Statement,
     .statement = normalize_row,
 };

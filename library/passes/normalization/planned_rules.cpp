@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "normalization/categories.h"
+#include "normalization/normalize.h"
 #include "passes/driver.h"
 
 namespace tarnwick {
@@ -16,8 +17,11 @@ std::vector<std::string> planned_stages_and_rules(const StatementContext& contex
     const bool normalizes = stage == kRow;
     names.push_back(std::move(stage));
     if (!normalizes) continue;
-    for (const std::string& rule : normalization_rules_of_pair(context.read_kind(), context.write_kind())) {
-      names.push_back(std::string(kRow) + ": " + rule);
+    const DialectType read = context.read_kind();
+    const DialectType write = context.write_kind();
+    for (const std::vector<std::string>& rules :
+         {pair_rules_of_pair(read, write), normalization_rules_of_pair(read, write)}) {
+      for (const std::string& rule : rules) names.push_back(std::string(kRow) + ": " + rule);
     }
   }
   return names;

@@ -12,7 +12,6 @@ namespace tarnwick {
 TW_PASS_ROW(read_dialect_pipeline){
     .name = "read_dialect_pipeline",
     .stage = Stage::ReadPipeline,
-    .step = 10,
     .action = Action::Pipeline,
     .read = DialectSet::all().without(DialectSet{DialectType::Generic}),
     .relation = Relation::Different,
@@ -21,7 +20,6 @@ TW_PASS_ROW(read_dialect_pipeline){
 TW_PASS_ROW(write_dialect_pipeline){
     .name = "write_dialect_pipeline",
     .stage = Stage::WritePipeline,
-    .step = 10,
     .action = Action::Pipeline,
 };
 

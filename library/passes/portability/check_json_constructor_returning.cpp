@@ -174,7 +174,7 @@ Status check_json_constructor_returning(const Expression& statement, DialectType
 TW_PASS_ROW(check_json_constructor_returning){
     .name = "check_json_constructor_returning",
     .stage = Stage::Portability,
-    .step = 80,
+    .after = {"check_mysql_format_codes", "the recorded outcomes were made with the rows in this order"},
     .action = Action::Check,
     .write = kTsqlFamily,
     .relation = Relation::Different,

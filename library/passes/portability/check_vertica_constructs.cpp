@@ -121,7 +121,7 @@ Status check_vertica_constructs(const Expression& statement, DialectType read, D
 TW_PASS_ROW(check_vertica_constructs){
     .name = "check_vertica_constructs",
     .stage = Stage::Portability,
-    .step = 31,
+    .after = {"check_vertica_locks", "the recorded outcomes were made with the rows in this order"},
     .action = Action::Check,
     .read = DialectSet{DialectType::Vertica},
     .write = DialectSet{DialectType::Vertica},

@@ -38,7 +38,7 @@ Status check_vertica_locks(const Expression& statement, DialectType read, Dialec
 TW_PASS_ROW(check_vertica_locks){
     .name = "check_vertica_locks",
     .stage = Stage::Portability,
-    .step = 30,
+    .after = {"rewrite_countif_for_vertica", "the recorded outcomes were made with the rows in this order"},
     .action = Action::Check,
     .read = DialectSet{DialectType::Vertica},
     .write = DialectSet{DialectType::Vertica},

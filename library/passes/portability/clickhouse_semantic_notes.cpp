@@ -164,7 +164,7 @@ Status collect_clickhouse_semantic_notes(const Expression& statement, DialectTyp
 TW_PASS_ROW(clickhouse_semantic_notes){
     .name = "clickhouse_semantic_notes",
     .stage = Stage::Portability,
-    .step = 60,
+    .after = {"target_rewrite", "the recorded outcomes were made with the rows in this order"},
     .action = Action::Check,
     .write = DialectSet{DialectType::ClickHouse},
     .relation = Relation::Different,

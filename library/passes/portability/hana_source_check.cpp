@@ -158,7 +158,6 @@ Status check_hana_source_constructs(const Expression& statement, DialectType tar
 TW_PASS_ROW(hana_source_check){
     .name = "hana_source_check",
     .stage = Stage::Portability,
-    .step = 10,
     .action = Action::Check,
     .read = DialectSet{DialectType::Hana},
     .relation = Relation::Different,

@@ -40,7 +40,7 @@ Result<Expression> rewrite_countif_for_vertica(Expression node, const StatementC
 TW_PASS_ROW(rewrite_countif_for_vertica){
     .name = "rewrite_countif_for_vertica",
     .stage = Stage::Portability,
-    .step = 21,
+    .after = {"normalize_vertica_source", "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{D::BigQuery},
     .write = DialectSet{D::Vertica},

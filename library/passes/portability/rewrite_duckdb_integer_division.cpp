@@ -150,7 +150,7 @@ Result<Expression> rewrite_duckdb_integer_division(Expression statement, Dialect
 TW_PASS_ROW(rewrite_duckdb_integer_division){
     .name = "rewrite_duckdb_integer_division",
     .stage = Stage::Portability,
-    .step = 40,
+    .after = {"check_vertica_constructs", "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{DialectType::DuckDB},
     .relation = Relation::Different,

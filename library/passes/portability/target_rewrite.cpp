@@ -32,7 +32,8 @@ Result<Expression> statement_row(Expression statement, const StatementContext& c
 TW_PASS_ROW(target_rewrite){
     .name = "target_rewrite",
     .stage = Stage::Portability,
-    .step = 50,
+    .after = {"rewrite_duckdb_integer_division",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Statement,
     .read = kTargetRewriteSources,
     .statement = statement_row,

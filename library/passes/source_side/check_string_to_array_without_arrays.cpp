@@ -24,7 +24,8 @@ Result<Expression> reported(Expression node, const StatementContext& c) {
 TW_PASS_ROW(check_string_to_array_without_arrays){
     .name = "check_string_to_array_without_arrays",
     .stage = Stage::SourceSide,
-    .step = 84,
+    .after = {"rewrite_try_cast_literals_for_sqlite",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{DialectType::PostgreSQL},
     .write = DialectSet{DialectType::MySQL, DialectType::SQLite},

@@ -24,7 +24,8 @@ Result<Expression> reported(Expression node, const StatementContext& c) {
 TW_PASS_ROW(check_tsql_format_for_duckdb){
     .name = "check_tsql_format_for_duckdb",
     .stage = Stage::SourceSide,
-    .step = 94,
+    .after = {"read_sqlite_hex_as_text_digits",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{DialectType::TSQL, DialectType::Fabric},
     .write = DialectSet{DialectType::DuckDB},

@@ -28,7 +28,8 @@ Result<Expression> count_rows(Expression node, const StatementContext&) {
 TW_PASS_ROW(read_empty_count){
     .name = "read_empty_count",
     .stage = Stage::SourceSide,
-    .step = 67,
+    .after = {"rewrite_duckdb_calls_for_postgres",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = kEmptyCountCountsRows,
     .write = DialectSet::all().without(kEmptyCountCountsRows),

@@ -84,7 +84,8 @@ Result<Expression> decoder_null(Expression node, const StatementContext&) {
 TW_PASS_ROW(read_mysql_decoder_nulls_for_duckdb){
     .name = "read_mysql_decoder_nulls_for_duckdb",
     .stage = Stage::SourceSide,
-    .step = 92,
+    .after = {"name_duckdb_table_function_columns",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{DialectType::MySQL},
     .write = DialectSet{DialectType::DuckDB},

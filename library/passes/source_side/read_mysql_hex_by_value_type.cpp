@@ -146,7 +146,8 @@ Result<Expression> read_hex(Expression node, const StatementContext& c) {
 TW_PASS_ROW(read_mysql_hex_by_value_type){
     .name = "read_mysql_hex_by_value_type",
     .stage = Stage::SourceSide,
-    .step = 63,
+    .after = {"report_tsql_format_for_mysql_sqlite",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{D::MySQL, D::TiDB},
     // The targets of kTargets.

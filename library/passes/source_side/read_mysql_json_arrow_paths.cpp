@@ -151,7 +151,7 @@ Result<Expression> arrow_path(Expression node, const StatementContext& c) {
 TW_PASS_ROW(read_mysql_json_arrow_paths){
     .name = "read_mysql_json_arrow_paths",
     .stage = Stage::SourceSide,
-    .step = 48,
+    .after = {"read_mysql_json_extract_as_text", "shares the walk of the node rows before it"},
     .action = Action::Node,
     .read = DialectSet{DialectType::MySQL, DialectType::DuckDB},
     .write = DialectSet{DialectType::PostgreSQL},

@@ -27,7 +27,8 @@ Result<Expression> json_extract_as_text(Expression node, const StatementContext&
 TW_PASS_ROW(read_mysql_json_extract_as_text){
     .name = "read_mysql_json_extract_as_text",
     .stage = Stage::SourceSide,
-    .step = 47,
+    .after = {"read_sqlite_json_extract_as_value",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{DialectType::MySQL},
     .write = DialectSet{DialectType::PostgreSQL},

@@ -39,7 +39,7 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 TW_PASS_ROW(read_mysql_json_object_null_keys){
     .name = "read_mysql_json_object_null_keys",
     .stage = Stage::SourceSide,
-    .step = 97,
+    .after = {"read_postgres_text_array_paths_for_duckdb", "shares the walk of the node rows before it"},
     .action = Action::Node,
     .read = DialectSet{DialectType::MySQL, DialectType::TiDB},
     .write = DialectSet{DialectType::PostgreSQL, DialectType::DuckDB, DialectType::SQLite},

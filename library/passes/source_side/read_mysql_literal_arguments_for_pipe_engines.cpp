@@ -298,7 +298,7 @@ Result<Expression> read_literals(Expression node, const StatementContext& c) {
 TW_PASS_ROW(read_mysql_literal_arguments_for_pipe_engines){
     .name = "read_mysql_literal_arguments_for_pipe_engines",
     .stage = Stage::SourceSide,
-    .step = 33,
+    .after = {"rewrite_snowflake_repeat_space", "shares the walk of the node rows before it"},
     .action = Action::Node,
     .read = DialectSet{DialectType::MySQL, DialectType::TiDB},
     .write = DialectSet{DialectType::PostgreSQL, DialectType::DuckDB, DialectType::SQLite},

@@ -53,7 +53,7 @@ Result<Expression> null_of_bad_input(Expression node, const StatementContext&) {
 TW_PASS_ROW(read_mysql_nulls_of_bad_input){
     .name = "read_mysql_nulls_of_bad_input",
     .stage = Stage::SourceSide,
-    .step = 90,
+    .after = {"rewrite_postgres_cot_at_zero", "shares the walk of the node rows before it"},
     .action = Action::Node,
     .read = DialectSet{DialectType::MySQL},
     .write = DialectSet{DialectType::PostgreSQL, DialectType::DuckDB},

@@ -89,7 +89,7 @@ Result<Expression> read_time_call(Expression node, const StatementContext&) {
 TW_PASS_ROW(read_mysql_time_calls_for_postgres){
     .name = "read_mysql_time_calls_for_postgres",
     .stage = Stage::SourceSide,
-    .step = 64,
+    .after = {"read_mysql_hex_by_value_type", "shares the walk of the node rows before it"},
     .action = Action::Node,
     .read = DialectSet{DialectType::MySQL, DialectType::TiDB},
     .write = DialectSet{DialectType::PostgreSQL},

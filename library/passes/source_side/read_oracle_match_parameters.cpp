@@ -109,7 +109,8 @@ Result<Expression> read_parameters(Expression node, const StatementContext& c) {
 TW_PASS_ROW(read_oracle_match_parameters){
     .name = "read_oracle_match_parameters",
     .stage = Stage::SourceSide,
-    .step = 44,
+    .after = {"write_tsql_date_formats_for_sqlite",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{DialectType::Oracle},
     .write = DialectSet{DialectType::PostgreSQL, DialectType::DuckDB, DialectType::MySQL},

@@ -133,7 +133,7 @@ Result<Expression> arrows_as_path(Expression node, const StatementContext& c) {
 TW_PASS_ROW(read_postgres_json_arrows_as_paths){
     .name = "read_postgres_json_arrows_as_paths",
     .stage = Stage::SourceSide,
-    .step = 49,
+    .after = {"read_mysql_json_arrow_paths", "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{DialectType::PostgreSQL},
     .write = DialectSet{DialectType::BigQuery},

@@ -180,7 +180,8 @@ Result<Expression> node_row(Expression node, const StatementContext& c) {
 TW_PASS_ROW(read_postgres_text_array_paths_for_duckdb){
     .name = "read_postgres_text_array_paths_for_duckdb",
     .stage = Stage::SourceSide,
-    .step = 96,
+    .after = {"report_postgres_run_time_json_paths",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = kPostgresFamily,
     .write = DialectSet{DialectType::DuckDB},

@@ -71,7 +71,8 @@ Result<Expression> read_flags(Expression node, const StatementContext& context) 
 TW_PASS_ROW(read_regexp_replace_flags_for_mysql){
     .name = "read_regexp_replace_flags_for_mysql",
     .stage = Stage::SourceSide,
-    .step = 55,
+    .after = {"cast_call_operands_for_postgres",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{DialectType::PostgreSQL, DialectType::DuckDB},
     .write = DialectSet{DialectType::MySQL},

@@ -32,7 +32,8 @@ Result<Expression> read_blob(Expression node, const StatementContext&) {
 TW_PASS_ROW(read_sqlite_blob_literals_for_postgres){
     .name = "read_sqlite_blob_literals_for_postgres",
     .stage = Stage::SourceSide,
-    .step = 98,
+    .after = {"read_mysql_json_object_null_keys",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{DialectType::SQLite},
     .write = DialectSet{DialectType::PostgreSQL},

@@ -57,7 +57,8 @@ Result<Expression> read_hex(Expression node, const StatementContext& c) {
 TW_PASS_ROW(read_sqlite_hex_as_text_digits){
     .name = "read_sqlite_hex_as_text_digits",
     .stage = Stage::SourceSide,
-    .step = 93,
+    .after = {"read_mysql_decoder_nulls_for_duckdb",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{DialectType::SQLite},
     .write = DialectSet{DialectType::MySQL, DialectType::DuckDB},

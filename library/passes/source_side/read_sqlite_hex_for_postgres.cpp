@@ -70,7 +70,8 @@ Result<Expression> read_hex(Expression node, const StatementContext&) {
 TW_PASS_ROW(read_sqlite_hex_for_postgres){
     .name = "read_sqlite_hex_for_postgres",
     .stage = Stage::SourceSide,
-    .step = 85,
+    .after = {"check_string_to_array_without_arrays",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{DialectType::SQLite},
     .write = DialectSet{DialectType::PostgreSQL},

@@ -57,7 +57,8 @@ Result<Expression> array_length(Expression node, const StatementContext&) {
 TW_PASS_ROW(read_sqlite_json_array_length_for_postgres){
     .name = "read_sqlite_json_array_length_for_postgres",
     .stage = Stage::SourceSide,
-    .step = 101,
+    .after = {"rewrite_postgres_calls_for_duckdb",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{DialectType::SQLite},
     .write = DialectSet{DialectType::PostgreSQL},

@@ -36,7 +36,8 @@ Result<Expression> real_remainder(Expression node, const StatementContext&) {
 TW_PASS_ROW(read_sqlite_mod_of_reals_for_postgres){
     .name = "read_sqlite_mod_of_reals_for_postgres",
     .stage = Stage::SourceSide,
-    .step = 102,
+    .after = {"read_sqlite_json_array_length_for_postgres",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{DialectType::SQLite},
     .write = DialectSet{DialectType::PostgreSQL},

@@ -38,7 +38,8 @@ Result<Expression> time_of_day(Expression node, const StatementContext& c) {
 TW_PASS_ROW(read_sqlite_time_calls_for_postgres){
     .name = "read_sqlite_time_calls_for_postgres",
     .stage = Stage::SourceSide,
-    .step = 103,
+    .after = {"read_sqlite_mod_of_reals_for_postgres",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{DialectType::SQLite},
     .write = DialectSet{DialectType::PostgreSQL},

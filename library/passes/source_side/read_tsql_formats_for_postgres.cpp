@@ -296,7 +296,8 @@ Result<Expression> format_calls(Expression node, const StatementContext& c) {
 TW_PASS_ROW(read_tsql_formats_for_postgres){
     .name = "read_tsql_formats_for_postgres",
     .stage = Stage::SourceSide,
-    .step = 57,
+    .after = {"read_tsql_string_plus_as_concat",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{DialectType::TSQL, DialectType::Fabric},
     .write = DialectSet{DialectType::PostgreSQL},

@@ -26,7 +26,8 @@ Result<Expression> zero_divisor(Expression node, const StatementContext& c) {
 TW_PASS_ROW(report_duckdb_zero_divisors_for_mysql){
     .name = "report_duckdb_zero_divisors_for_mysql",
     .stage = Stage::SourceSide,
-    .step = 112,
+    .after = {"rewrite_duckdb_zero_divisors_for_sqlite",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{DialectType::DuckDB},
     .write = DialectSet{DialectType::MySQL, DialectType::TiDB, DialectType::SingleStore, DialectType::Doris,

@@ -35,7 +35,8 @@ Result<Expression> node_row(Expression node, const StatementContext& c) {
 TW_PASS_ROW(report_postgres_json_object_of_arrays){
     .name = "report_postgres_json_object_of_arrays",
     .stage = Stage::SourceSide,
-    .step = 104,
+    .after = {"read_sqlite_time_calls_for_postgres",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{D::PostgreSQL},
     .write = DialectSet::all().without(kPostgresFamily),

@@ -24,7 +24,8 @@ Result<Expression> format_call(Expression node, const StatementContext& c) {
 TW_PASS_ROW(report_tsql_format_for_mysql_sqlite){
     .name = "report_tsql_format_for_mysql_sqlite",
     .stage = Stage::SourceSide,
-    .step = 62,
+    .after = {"rewrite_duckdb_series_for_postgres",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{DialectType::TSQL, DialectType::Fabric},
     .write = DialectSet{DialectType::SQLite},

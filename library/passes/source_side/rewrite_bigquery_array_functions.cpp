@@ -19,7 +19,8 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 TW_PASS_ROW(rewrite_bigquery_array_functions){
     .name = "rewrite_bigquery_array_functions",
     .stage = Stage::SourceSide,
-    .step = 40,
+    .after = {"read_mysql_literal_arguments_for_pipe_engines",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{D::BigQuery},
     .relation = Relation::Different,

@@ -100,7 +100,8 @@ Result<Expression> duckdb_call(Expression node, const StatementContext& c) {
 TW_PASS_ROW(rewrite_duckdb_calls_for_engines){
     .name = "rewrite_duckdb_calls_for_engines",
     .stage = Stage::SourceSide,
-    .step = 82,
+    .after = {"rewrite_sqlite_calls_for_engines",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{D::DuckDB},
     .write = DialectSet{D::PostgreSQL, D::MySQL, D::SQLite},

@@ -50,7 +50,7 @@ Result<Expression> full_match(Expression node, const StatementContext&) {
 TW_PASS_ROW(rewrite_duckdb_full_regex_match){
     .name = "rewrite_duckdb_full_regex_match",
     .stage = Stage::SourceSide,
-    .step = 76,
+    .after = {"rewrite_sqlite_like_as_ilike", "shares the walk of the node rows before it"},
     .action = Action::Node,
     .read = DialectSet{DialectType::DuckDB},
     .relation = Relation::Different,

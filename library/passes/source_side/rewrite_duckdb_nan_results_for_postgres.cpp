@@ -104,7 +104,7 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 TW_PASS_ROW(rewrite_duckdb_nan_results_for_postgres){
     .name = "rewrite_duckdb_nan_results_for_postgres",
     .stage = Stage::SourceSide,
-    .step = 68,
+    .after = {"read_empty_count", "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{DialectType::DuckDB},
     .write = DialectSet{DialectType::PostgreSQL},

@@ -110,7 +110,8 @@ Result<Expression> statement_row(Expression statement, const StatementContext&) 
 TW_PASS_ROW(rewrite_duckdb_series_for_postgres){
     .name = "rewrite_duckdb_series_for_postgres",
     .stage = Stage::SourceSide,
-    .step = 61,
+    .after = {"round_integer_casts_for_sqlite",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Statement,
     .read = DialectSet{DialectType::DuckDB},
     .write = DialectSet{DialectType::PostgreSQL},

@@ -48,7 +48,8 @@ Result<Expression> zero_divisor(Expression node, const StatementContext&) {
 TW_PASS_ROW(rewrite_duckdb_zero_divisors_for_sqlite){
     .name = "rewrite_duckdb_zero_divisors_for_sqlite",
     .stage = Stage::SourceSide,
-    .step = 111,
+    .after = {"write_postgres_row_comparisons_for_sqlite",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{DialectType::DuckDB},
     .write = DialectSet{DialectType::SQLite},

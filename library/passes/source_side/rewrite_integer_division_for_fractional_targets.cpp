@@ -47,7 +47,8 @@ Result<Expression> integer_division(Expression node, const StatementContext&) {
 TW_PASS_ROW(rewrite_integer_division_for_fractional_targets){
     .name = "rewrite_integer_division_for_fractional_targets",
     .stage = Stage::SourceSide,
-    .step = 72,
+    .after = {"mark_self_naming_ctes_recursive",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{D::PostgreSQL, D::SQLite},
     .write = DialectSet{D::MySQL, D::DuckDB},

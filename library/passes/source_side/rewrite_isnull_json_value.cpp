@@ -10,7 +10,6 @@ namespace tarnwick {
 TW_PASS_ROW(rewrite_isnull_json_value){
     .name = "rewrite_isnull_json_value",
     .stage = Stage::SourceSide,
-    .step = 10,
     .action = Action::Node,
     .read = kTsqlFamily,
     .write = DialectSet::all().without(kTsqlFamily),

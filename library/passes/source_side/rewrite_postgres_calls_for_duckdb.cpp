@@ -66,7 +66,8 @@ Result<Expression> postgres_call(Expression node, const StatementContext& c) {
 TW_PASS_ROW(rewrite_postgres_calls_for_duckdb){
     .name = "rewrite_postgres_calls_for_duckdb",
     .stage = Stage::SourceSide,
-    .step = 100,
+    .after = {"write_oracle_regexp_like_as_regexp_for_mysql",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{DialectType::PostgreSQL},
     .write = DialectSet{DialectType::DuckDB},

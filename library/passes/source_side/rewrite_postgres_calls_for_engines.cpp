@@ -128,7 +128,8 @@ Result<Expression> postgres_call(Expression node, const StatementContext& c) {
 TW_PASS_ROW(rewrite_postgres_calls_for_engines){
     .name = "rewrite_postgres_calls_for_engines",
     .stage = Stage::SourceSide,
-    .step = 80,
+    .after = {"rewrite_try_casts_for_targets_without_them",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{D::PostgreSQL},
     .write = DialectSet{D::MySQL, D::SQLite, D::DuckDB},

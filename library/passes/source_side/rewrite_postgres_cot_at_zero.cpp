@@ -79,7 +79,8 @@ Result<Expression> cot_at_zero(Expression node, const StatementContext& c) {
 TW_PASS_ROW(rewrite_postgres_cot_at_zero){
     .name = "rewrite_postgres_cot_at_zero",
     .stage = Stage::SourceSide,
-    .step = 89,
+    .after = {"rewrite_postgres_regex_substring",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{D::PostgreSQL},
     .write = DialectSet{D::MySQL, D::DuckDB},

@@ -233,7 +233,7 @@ Result<Expression> regex_substring(Expression node, const StatementContext& c) {
 TW_PASS_ROW(rewrite_postgres_regex_substring){
     .name = "rewrite_postgres_regex_substring",
     .stage = Stage::SourceSide,
-    .step = 88,
+    .after = {"rewrite_math_domains_as_nulls", "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{D::PostgreSQL},
     .write = DialectSet{D::MySQL, D::DuckDB},

@@ -33,7 +33,8 @@ Result<Expression> null_where_no_match(Expression node, const StatementContext&)
 TW_PASS_ROW(rewrite_postgres_regexp_substr_for_mysql){
     .name = "rewrite_postgres_regexp_substr_for_mysql",
     .stage = Stage::SourceSide,
-    .step = 70,
+    .after = {"spell_postgres_encode_for_mysql",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{DialectType::PostgreSQL},
     .write = DialectSet{DialectType::MySQL},

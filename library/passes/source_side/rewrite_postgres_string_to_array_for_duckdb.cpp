@@ -69,7 +69,8 @@ Result<Expression> characters(Expression node, const StatementContext& c) {
 TW_PASS_ROW(rewrite_postgres_string_to_array_for_duckdb){
     .name = "rewrite_postgres_string_to_array_for_duckdb",
     .stage = Stage::SourceSide,
-    .step = 77,
+    .after = {"rewrite_duckdb_full_regex_match",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{DialectType::PostgreSQL},
     .write = DialectSet{DialectType::DuckDB},

@@ -45,7 +45,8 @@ Result<Expression> strftime_call(Expression node, const StatementContext& c) {
 TW_PASS_ROW(rewrite_postgres_to_char_as_strftime){
     .name = "rewrite_postgres_to_char_as_strftime",
     .stage = Stage::SourceSide,
-    .step = 78,
+    .after = {"rewrite_postgres_string_to_array_for_duckdb",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{D::PostgreSQL, D::Redshift},
     .write = DialectSet{D::DuckDB, D::MySQL, D::SQLite},

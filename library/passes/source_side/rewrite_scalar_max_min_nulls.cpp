@@ -47,7 +47,8 @@ Result<Expression> null_propagating(Expression node, const StatementContext&) {
 TW_PASS_ROW(rewrite_scalar_max_min_nulls){
     .name = "rewrite_scalar_max_min_nulls",
     .stage = Stage::SourceSide,
-    .step = 73,
+    .after = {"rewrite_integer_division_for_fractional_targets",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{D::SQLite},
     .write = DialectSet{D::PostgreSQL, D::DuckDB, D::Redshift},

@@ -20,7 +20,7 @@ Result<Expression> node_row(Expression node, const StatementContext& context) {
 TW_PASS_ROW(rewrite_snowflake_current_time){
     .name = "rewrite_snowflake_current_time",
     .stage = Stage::SourceSide,
-    .step = 20,
+    .after = {"rewrite_isnull_json_value", "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{D::Snowflake},
     .relation = Relation::Different,

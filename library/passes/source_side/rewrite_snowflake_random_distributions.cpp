@@ -18,7 +18,8 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 TW_PASS_ROW(rewrite_snowflake_random_distributions){
     .name = "rewrite_snowflake_random_distributions",
     .stage = Stage::SourceSide,
-    .step = 50,
+    .after = {"read_postgres_json_arrows_as_paths",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{D::Snowflake},
     .write = DialectSet{D::DuckDB},

@@ -19,7 +19,8 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 TW_PASS_ROW(rewrite_snowflake_random_values){
     .name = "rewrite_snowflake_random_values",
     .stage = Stage::SourceSide,
-    .step = 51,
+    .after = {"rewrite_snowflake_random_distributions",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{D::Snowflake},
     .write = DialectSet{D::DuckDB},

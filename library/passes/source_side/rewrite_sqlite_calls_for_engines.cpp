@@ -55,7 +55,8 @@ Result<Expression> sqlite_call(Expression node, const StatementContext& c) {
 TW_PASS_ROW(rewrite_sqlite_calls_for_engines){
     .name = "rewrite_sqlite_calls_for_engines",
     .stage = Stage::SourceSide,
-    .step = 81,
+    .after = {"rewrite_postgres_calls_for_engines",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{D::SQLite},
     .write = DialectSet{D::PostgreSQL, D::MySQL, D::DuckDB},

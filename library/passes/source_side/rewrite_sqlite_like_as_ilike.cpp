@@ -105,7 +105,8 @@ Result<Expression> case_insensitive(Expression node, const StatementContext& c) 
 TW_PASS_ROW(rewrite_sqlite_like_as_ilike){
     .name = "rewrite_sqlite_like_as_ilike",
     .stage = Stage::SourceSide,
-    .step = 75,
+    .after = {"rewrite_truncating_integer_casts_from_sqlite",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{DialectType::SQLite},
     .write = DialectSet::all().without(DialectSet{DialectType::SQLite, DialectType::Drill}),

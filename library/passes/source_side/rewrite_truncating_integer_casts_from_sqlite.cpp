@@ -42,7 +42,7 @@ Result<Expression> truncate_first(Expression node, const StatementContext&) {
 TW_PASS_ROW(rewrite_truncating_integer_casts_from_sqlite){
     .name = "rewrite_truncating_integer_casts_from_sqlite",
     .stage = Stage::SourceSide,
-    .step = 74,
+    .after = {"rewrite_scalar_max_min_nulls", "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{D::SQLite},
     .write = DialectSet{D::PostgreSQL, D::MySQL, D::DuckDB, D::Redshift},

@@ -99,7 +99,7 @@ Result<Expression> round_fraction_cast(Expression node, const StatementContext&)
 TW_PASS_ROW(round_integer_casts_for_sqlite){
     .name = "round_integer_casts_for_sqlite",
     .stage = Stage::SourceSide,
-    .step = 60,
+    .after = {"spell_clickhouse_date_calls", "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet::all().without(DialectSet{D::SQLite, D::Hive, D::Spark, D::Databricks}),
     .write = DialectSet{D::SQLite},

@@ -42,7 +42,8 @@ Result<Expression> spell_date_call(Expression node, const StatementContext&) {
 TW_PASS_ROW(spell_clickhouse_date_calls){
     .name = "spell_clickhouse_date_calls",
     .stage = Stage::SourceSide,
-    .step = 59,
+    .after = {"keep_postgres_to_hex_of_negative_integers",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{DialectType::ClickHouse},
     .write = DialectSet{DialectType::MySQL, DialectType::SQLite, DialectType::PostgreSQL,

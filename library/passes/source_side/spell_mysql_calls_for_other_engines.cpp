@@ -108,7 +108,7 @@ Result<Expression> spell_call(Expression node, const StatementContext& context) 
 TW_PASS_ROW(spell_mysql_calls_for_other_engines){
     .name = "spell_mysql_calls_for_other_engines",
     .stage = Stage::SourceSide,
-    .step = 52,
+    .after = {"rewrite_snowflake_random_values", "shares the walk of the node rows before it"},
     .action = Action::Node,
     .read = DialectSet{DialectType::MySQL, DialectType::TiDB},
     .write = DialectSet{DialectType::PostgreSQL, DialectType::SQLite, DialectType::DuckDB},

@@ -37,7 +37,7 @@ Result<Expression> spell_encode(Expression node, const StatementContext& context
 TW_PASS_ROW(spell_postgres_encode_for_mysql){
     .name = "spell_postgres_encode_for_mysql",
     .stage = Stage::SourceSide,
-    .step = 69,
+    .after = {"rewrite_duckdb_nan_results_for_postgres", "shares the walk of the node rows before it"},
     .action = Action::Node,
     .read = kPostgresFamily,
     .write = DialectSet{DialectType::MySQL, DialectType::TiDB},

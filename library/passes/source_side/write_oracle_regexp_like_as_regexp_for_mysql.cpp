@@ -72,7 +72,8 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 TW_PASS_ROW(write_oracle_regexp_like_as_regexp_for_mysql){
     .name = "write_oracle_regexp_like_as_regexp_for_mysql",
     .stage = Stage::SourceSide,
-    .step = 99,
+    .after = {"read_sqlite_blob_literals_for_postgres",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{DialectType::Oracle},
     .write = DialectSet{DialectType::MySQL},

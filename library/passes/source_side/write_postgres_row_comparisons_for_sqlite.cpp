@@ -66,7 +66,7 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 TW_PASS_ROW(write_postgres_row_comparisons_for_sqlite){
     .name = "write_postgres_row_comparisons_for_sqlite",
     .stage = Stage::SourceSide,
-    .step = 108,
+    .after = {"read_sqlite_text_positions", "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = kPostgresFamily,
     .write = DialectSet{DialectType::SQLite},

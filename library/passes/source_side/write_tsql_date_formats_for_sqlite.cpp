@@ -121,7 +121,9 @@ Result<Expression> format_call(Expression node, const StatementContext&) {
 TW_PASS_ROW(write_tsql_date_formats_for_sqlite){
     .name = "write_tsql_date_formats_for_sqlite",
     .stage = Stage::SourceSide,
-    .step = 43,
+    .after = {"rewrite_bigquery_array_functions",
+              "the recorded outcomes were made with the rows in this order"},
+    .before = {"report_tsql_format_for_mysql_sqlite", "a pattern it leaves is reported there"},
     .action = Action::Node,
     .read = DialectSet{DialectType::TSQL, DialectType::Fabric},
     .write = DialectSet{DialectType::SQLite},

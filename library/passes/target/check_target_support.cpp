@@ -905,7 +905,6 @@ Status check_row(const Expression& statement, const StatementContext& c) {
 TW_PASS_ROW(check_target_support){
     .name = "check_target_support",
     .stage = Stage::TargetSupport,
-    .step = 10,
     .action = Action::Check,
     .least_level = ErrorLevel::Raise,
     .check = check_row,

@@ -81,7 +81,6 @@ std::string touch_up_snowflake_pretty_output(std::string text) {
 TW_PASS_ROW(snowflake_pretty_touch_up){
     .name = "snowflake_pretty_touch_up",
     .stage = Stage::Text,
-    .step = 10,
     .action = Action::Text,
     .write = DialectSet{DialectType::Snowflake},
     .pretty_only = true,

@@ -198,9 +198,10 @@ Result<Expression> node_row(Expression node, const StatementContext& c) {
 TW_PASS_ROW(convert_unnest_position_base){
     .name = "convert_unnest_position_base",
     .stage = Stage::WriteSide,
-    // Before the Hive family's rewrite, which writes the zero-based offset
-    // this leaves as POSEXPLODE.
-    .step = 115,
+    .after = {"rewrite_generate_date_array_for_snowflake",
+              "the recorded outcomes were made with the rows in this order"},
+    .before = {"rewrite_unnest_for_hive_family",
+               "that rewrite writes the zero-based offset this leaves as POSEXPLODE"},
     .action = Action::Node,
     // The dialects whose position column counts from zero (their
     // `with_ordinality_keyword` is off): a pair without one has nothing

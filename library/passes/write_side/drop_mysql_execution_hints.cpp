@@ -127,7 +127,7 @@ Result<Expression> statement_row(Expression statement, const StatementContext& c
 TW_PASS_ROW(drop_mysql_execution_hints){
     .name = "drop_mysql_execution_hints",
     .stage = Stage::WriteSide,
-    .step = 226,
+    .after = {"rewrite_rollup_as_with_rollup", "the recorded outcomes were made with the rows in this order"},
     .action = Action::Statement,
     .read = kHintSources,
     .write = DialectSet::all().without(kHintsKept),

@@ -18,7 +18,8 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 TW_PASS_ROW(drop_only_table_flags){
     .name = "drop_only_table_flags",
     .stage = Stage::WriteSide,
-    .step = 210,
+    .after = {"write_json_arrayagg_for_sqlite",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{DialectType::PostgreSQL},
     .write = kTsqlFamily,

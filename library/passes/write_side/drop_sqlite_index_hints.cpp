@@ -52,7 +52,8 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 TW_PASS_ROW(drop_sqlite_index_hints){
     .name = "drop_sqlite_index_hints",
     .stage = Stage::WriteSide,
-    .step = 199,
+    .after = {"count_duckdb_subscripts_from_end_for_postgres",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .write = DialectSet::all().without(kHintsKept),
     .node = node_row,

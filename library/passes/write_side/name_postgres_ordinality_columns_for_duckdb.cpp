@@ -32,7 +32,8 @@ Result<Expression> named_columns(Expression node, const StatementContext&) {
 TW_PASS_ROW(name_postgres_ordinality_columns_for_duckdb){
     .name = "name_postgres_ordinality_columns_for_duckdb",
     .stage = Stage::WriteSide,
-    .step = 218,
+    .after = {"write_regression_aggregates_for_mysql",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{DialectType::PostgreSQL},
     .write = DialectSet{DialectType::DuckDB},

@@ -65,7 +65,8 @@ Result<Expression> read_operands(Expression node, const StatementContext&) {
 TW_PASS_ROW(read_mysql_number_operands_for_duckdb){
     .name = "read_mysql_number_operands_for_duckdb",
     .stage = Stage::WriteSide,
-    .step = 117,
+    .after = {"convert_unnest_position_base", "the recorded outcomes were made with the rows in this order"},
+    .before = {"spell_mysql_ascii_first_byte", "the cast it makes reaches ENCODE there"},
     .action = Action::Node,
     .read = DialectSet{DialectType::MySQL, DialectType::TiDB},
     .write = DialectSet{DialectType::DuckDB},

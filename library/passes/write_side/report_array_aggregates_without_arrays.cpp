@@ -41,7 +41,8 @@ Result<Expression> report(Expression node, const StatementContext& context) {
 TW_PASS_ROW(report_array_aggregates_without_arrays){
     .name = "report_array_aggregates_without_arrays",
     .stage = Stage::WriteSide,
-    .step = 252,
+    .after = {"write_next_value_for_as_nextval",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .write = DialectSet{DialectType::MySQL, DialectType::SQLite},
     .relation = Relation::Different,

@@ -87,7 +87,8 @@ Result<Expression> report(Expression node, const StatementContext&) {
 TW_PASS_ROW(report_sqlite_missing_aggregates_and_regex){
     .name = "report_sqlite_missing_aggregates_and_regex",
     .stage = Stage::WriteSide,
-    .step = 253,
+    .after = {"report_array_aggregates_without_arrays",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .write = DialectSet{DialectType::SQLite},
     .relation = Relation::Different,

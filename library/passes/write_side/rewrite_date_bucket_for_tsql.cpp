@@ -74,7 +74,6 @@ Result<Expression> statement_row(Expression statement, const StatementContext& c
 TW_PASS_ROW(rewrite_date_bucket_for_tsql){
     .name = "rewrite_date_bucket_for_tsql",
     .stage = Stage::WriteSide,
-    .step = 10,
     .action = Action::Statement,
     .write = kTsqlFamily,
     .statement = statement_row,

@@ -90,7 +90,8 @@ Result<Expression> date_call(Expression node, const StatementContext&) {
 TW_PASS_ROW(rewrite_date_casts_for_sqlite){
     .name = "rewrite_date_casts_for_sqlite",
     .stage = Stage::WriteSide,
-    .step = 242,
+    .after = {"rewrite_case_sensitive_like_as_glob",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .write = DialectSet{DialectType::SQLite},
     .relation = Relation::Different,

@@ -153,7 +153,8 @@ Result<Expression> node_row(Expression node, const StatementContext& context) {
 TW_PASS_ROW(rewrite_dateadd_for_sqlite){
     .name = "rewrite_dateadd_for_sqlite",
     .stage = Stage::WriteSide,
-    .step = 192,
+    .after = {"rewrite_range_sources_as_series",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .write = DialectSet{DialectType::SQLite},
     .relation = Relation::Different,

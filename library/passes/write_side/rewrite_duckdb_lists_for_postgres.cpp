@@ -70,7 +70,8 @@ Result<Expression> duckdb_lists(Expression node, const StatementContext&) {
 TW_PASS_ROW(rewrite_duckdb_lists_for_postgres){
     .name = "rewrite_duckdb_lists_for_postgres",
     .stage = Stage::WriteSide,
-    .step = 181,
+    .after = {"rewrite_row_comparisons_for_tsql",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{DialectType::DuckDB},
     .write = DialectSet{DialectType::PostgreSQL},

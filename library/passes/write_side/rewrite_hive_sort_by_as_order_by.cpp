@@ -46,7 +46,8 @@ Result<Expression> as_order_by(Expression node, const StatementContext& c) {
 TW_PASS_ROW(rewrite_hive_sort_by_as_order_by){
     .name = "rewrite_hive_sort_by_as_order_by",
     .stage = Stage::WriteSide,
-    .step = 229,
+    .after = {"rewrite_c_collation_for_sqlite",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = kHiveFamily,
     .write = DialectSet{DialectType::PostgreSQL, DialectType::MySQL, DialectType::SQLite,

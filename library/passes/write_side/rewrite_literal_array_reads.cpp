@@ -195,7 +195,7 @@ Result<Expression> literal_array_reads(Expression node, const StatementContext& 
 TW_PASS_ROW(rewrite_literal_array_reads){
     .name = "rewrite_literal_array_reads",
     .stage = Stage::WriteSide,
-    .step = 211,
+    .after = {"drop_only_table_flags", "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .write = DialectSet{DialectType::MySQL, DialectType::SQLite},
     .node = literal_array_reads,

@@ -171,9 +171,11 @@ Result<Expression> literal_array_sources(Expression node, const StatementContext
 TW_PASS_ROW(rewrite_literal_array_sources){
     .name = "rewrite_literal_array_sources",
     .stage = Stage::WriteSide,
-    // After the position base of BigQuery's offsets is moved (115), before
-    // the VALUES lists (223) and the number series (227) are written out.
-    .step = 221,
+    // It runs after convert_unnest_position_base too, which moves the
+    // position base of BigQuery's offsets.
+    .after = {"write_mysql_chr_codes", "the recorded outcomes were made with the rows in this order"},
+    .before = {"rewrite_values_sources_as_unions",
+               "the VALUES lists it makes are written out there (and the number series after them)"},
     .action = Action::Node,
     .write = DialectSet{DialectType::MySQL, DialectType::SQLite},
     .node = literal_array_sources,

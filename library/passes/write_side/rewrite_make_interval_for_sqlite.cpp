@@ -95,7 +95,8 @@ Result<Expression> interval_literal(Expression node, const StatementContext&) {
 TW_PASS_ROW(rewrite_make_interval_for_sqlite){
     .name = "rewrite_make_interval_for_sqlite",
     .stage = Stage::WriteSide,
-    .step = 183,
+    .after = {"rewrite_table_column_alias_lists",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{DialectType::PostgreSQL},
     .write = DialectSet{DialectType::SQLite},

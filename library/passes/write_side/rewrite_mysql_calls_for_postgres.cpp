@@ -284,7 +284,7 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 TW_PASS_ROW(rewrite_mysql_calls_for_postgres){
     .name = "rewrite_mysql_calls_for_postgres",
     .stage = Stage::WriteSide,
-    .step = 216,
+    .after = {"write_postgres_json_array_as_build_array", "shares the walk of the node rows before it"},
     .action = Action::Node,
     .read = DialectSet{DialectType::MySQL, DialectType::TiDB},
     .write = DialectSet{DialectType::PostgreSQL},

@@ -421,7 +421,10 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 TW_PASS_ROW(rewrite_mysql_calls_for_sqlite){
     .name = "rewrite_mysql_calls_for_sqlite",
     .stage = Stage::WriteSide,
-    .step = 213,
+    .after = {"write_json_end_positions_for_sqlite",
+              "the recorded outcomes were made with the rows in this order"},
+    .before = {"rewrite_mysql_date_arithmetic_for_sqlite",
+               "the DATE_ADD it writes for TIMESTAMPADD is written for SQLite there"},
     .action = Action::Node,
     .read = kMySQLDateSources,
     .write = DialectSet{DialectType::SQLite},

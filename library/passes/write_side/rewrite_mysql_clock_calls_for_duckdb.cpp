@@ -91,7 +91,8 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 TW_PASS_ROW(rewrite_mysql_clock_calls_for_duckdb){
     .name = "rewrite_mysql_clock_calls_for_duckdb",
     .stage = Stage::WriteSide,
-    .step = 214,
+    .after = {"rewrite_mysql_calls_for_sqlite",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{DialectType::MySQL},
     .write = DialectSet{DialectType::DuckDB},

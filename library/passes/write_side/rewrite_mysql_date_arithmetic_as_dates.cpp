@@ -76,7 +76,7 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 TW_PASS_ROW(rewrite_mysql_date_arithmetic_as_dates){
     .name = "rewrite_mysql_date_arithmetic_as_dates",
     .stage = Stage::WriteSide,
-    .step = 238,
+    .after = {"rewrite_mysql_date_arithmetic_for_sqlite", "shares the walk of the node rows before it"},
     .action = Action::Node,
     .read = DialectSet{D::MySQL, D::TiDB},
     .write = DialectSet{D::PostgreSQL, D::DuckDB},

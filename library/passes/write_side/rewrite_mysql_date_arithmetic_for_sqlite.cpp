@@ -31,7 +31,8 @@ Result<Expression> node_row(Expression node, const StatementContext& context) {
 TW_PASS_ROW(rewrite_mysql_date_arithmetic_for_sqlite){
     .name = "rewrite_mysql_date_arithmetic_for_sqlite",
     .stage = Stage::WriteSide,
-    .step = 237,
+    .after = {"rewrite_postgres_date_arithmetic_for_sqlite",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = kMySQLDateSources,
     .write = DialectSet{D::SQLite},

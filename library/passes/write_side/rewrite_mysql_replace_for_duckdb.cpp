@@ -33,7 +33,8 @@ Result<Expression> node_row(Expression node, const StatementContext& context) {
 TW_PASS_ROW(rewrite_mysql_replace_for_duckdb){
     .name = "rewrite_mysql_replace_for_duckdb",
     .stage = Stage::WriteSide,
-    .step = 235,
+    .after = {"rewrite_mysql_upserts_as_insert_or",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{D::MySQL},
     .write = DialectSet{D::DuckDB},

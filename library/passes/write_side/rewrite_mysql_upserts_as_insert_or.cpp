@@ -44,7 +44,8 @@ Result<Expression> node_row(Expression node, const StatementContext& context) {
 TW_PASS_ROW(rewrite_mysql_upserts_as_insert_or){
     .name = "rewrite_mysql_upserts_as_insert_or",
     .stage = Stage::WriteSide,
-    .step = 234,
+    .after = {"rewrite_mysql_upserts_for_postgres",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{D::MySQL},
     .write = DialectSet{D::SQLite, D::DuckDB},

@@ -31,7 +31,7 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 TW_PASS_ROW(rewrite_mysql_upserts_for_postgres){
     .name = "rewrite_mysql_upserts_for_postgres",
     .stage = Stage::WriteSide,
-    .step = 233,
+    .after = {"rewrite_postgres_upserts_for_mysql", "shares the walk of the node rows before it"},
     .action = Action::Node,
     .read = DialectSet{D::MySQL},
     .write = DialectSet{D::PostgreSQL},

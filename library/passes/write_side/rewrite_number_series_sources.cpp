@@ -287,7 +287,7 @@ Result<Expression> number_series_sources(Expression node, const StatementContext
 TW_PASS_ROW(rewrite_number_series_sources){
     .name = "rewrite_number_series_sources",
     .stage = Stage::WriteSide,
-    .step = 227,
+    .after = {"drop_mysql_execution_hints", "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .write = DialectSet{DialectType::MySQL, DialectType::SQLite},
     .node = number_series_sources,

@@ -235,7 +235,7 @@ Result<Expression> rewrite(Expression node, const StatementContext&) {
 TW_PASS_ROW(rewrite_ordered_group_concat_for_sqlite){
     .name = "rewrite_ordered_group_concat_for_sqlite",
     .stage = Stage::WriteSide,
-    .step = 203,
+    .after = {"write_json_casts_for_sqlite", "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .write = DialectSet{DialectType::SQLite},
     .relation = Relation::Different,

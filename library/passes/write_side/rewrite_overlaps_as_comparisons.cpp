@@ -18,7 +18,7 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 TW_PASS_ROW(rewrite_overlaps_as_comparisons){
     .name = "rewrite_overlaps_as_comparisons",
     .stage = Stage::WriteSide,
-    .step = 55,
+    .after = {"map_text_types_to_varchar_max", "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .write = DialectSet{DialectType::MySQL, DialectType::DuckDB, DialectType::SQLite},
     .node = node_row,

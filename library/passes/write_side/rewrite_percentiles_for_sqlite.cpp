@@ -277,7 +277,7 @@ Result<Expression> node_row(Expression node, const StatementContext& context) {
 TW_PASS_ROW(rewrite_percentiles_for_sqlite){
     .name = "rewrite_percentiles_for_sqlite",
     .stage = Stage::WriteSide,
-    .step = 193,
+    .after = {"rewrite_dateadd_for_sqlite", "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .write = DialectSet{DialectType::SQLite},
     .relation = Relation::Different,

@@ -19,7 +19,8 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 TW_PASS_ROW(rewrite_postgres_casts_for_tsql){
     .name = "rewrite_postgres_casts_for_tsql",
     .stage = Stage::WriteSide,
-    .step = 150,
+    .after = {"write_hex_of_numbers_for_sqlite",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{D::PostgreSQL},
     .write = kTsqlFamily,

@@ -18,7 +18,7 @@ Result<Expression> node_row(Expression node, const StatementContext& c) {
 TW_PASS_ROW(rewrite_postgres_functions){
     .name = "rewrite_postgres_functions",
     .stage = Stage::WriteSide,
-    .step = 20,
+    .after = {"rewrite_date_bucket_for_tsql", "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = kPostgresFamily,
     .write = DialectSet::all().without(kPostgresFamily),

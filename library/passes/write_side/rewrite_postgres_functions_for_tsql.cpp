@@ -18,7 +18,7 @@ Result<Expression> node_row(Expression node, const StatementContext& c) {
 TW_PASS_ROW(rewrite_postgres_functions_for_tsql){
     .name = "rewrite_postgres_functions_for_tsql",
     .stage = Stage::WriteSide,
-    .step = 200,
+    .after = {"drop_sqlite_index_hints", "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = kPostgresFamily,
     .write = kTsqlFamily,

@@ -42,7 +42,7 @@ Result<Expression> node_row(Expression node, const StatementContext& context) {
 TW_PASS_ROW(rewrite_postgres_upserts_for_mysql){
     .name = "rewrite_postgres_upserts_for_mysql",
     .stage = Stage::WriteSide,
-    .step = 232,
+    .after = {"size_mysql_text_key_columns", "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{D::PostgreSQL},
     .write = DialectSet{D::MySQL},

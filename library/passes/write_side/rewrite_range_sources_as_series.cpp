@@ -140,8 +140,8 @@ Result<Expression> range_sources(Expression node, const StatementContext&) {
 TW_PASS_ROW(rewrite_range_sources_as_series){
     .name = "rewrite_range_sources_as_series",
     .stage = Stage::WriteSide,
-    // Before the series in FROM are written out for MySQL (227).
-    .step = 191,
+    .after = {"rewrite_tsql_queries", "the recorded outcomes were made with the rows in this order"},
+    .before = {"rewrite_number_series_sources", "the series it makes are written out for MySQL there"},
     .action = Action::Node,
     .read = DialectSet{DialectType::DuckDB},
     .write = DialectSet{DialectType::PostgreSQL, DialectType::MySQL},

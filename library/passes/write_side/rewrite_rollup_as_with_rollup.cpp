@@ -58,7 +58,8 @@ Result<Expression> with_rollup(Expression node, const StatementContext&) {
 TW_PASS_ROW(rewrite_rollup_as_with_rollup){
     .name = "rewrite_rollup_as_with_rollup",
     .stage = Stage::WriteSide,
-    .step = 225,
+    .after = {"rewrite_postgres_intervals_for_mysql",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .write = DialectSet{DialectType::MySQL},
     .node = with_rollup,

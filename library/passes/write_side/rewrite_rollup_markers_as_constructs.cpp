@@ -49,7 +49,8 @@ constexpr KindSet kMarkers{K::Rollup, K::Cube};
 TW_PASS_ROW(rewrite_rollup_markers_as_constructs){
     .name = "rewrite_rollup_markers_as_constructs",
     .stage = Stage::WriteSide,
-    .step = 142,
+    .after = {"rewrite_boolean_literals_for_tsql",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .write = DialectSet{DialectType::PostgreSQL, DialectType::DuckDB, DialectType::SQLite},
     .node = node_row,

@@ -82,7 +82,7 @@ Result<Expression> regex_full_match(Expression node, const StatementContext& c) 
 TW_PASS_ROW(rewrite_similar_to_as_regex_match){
     .name = "rewrite_similar_to_as_regex_match",
     .stage = Stage::WriteSide,
-    .step = 243,
+    .after = {"rewrite_date_casts_for_sqlite", "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{DialectType::PostgreSQL, DialectType::Redshift, DialectType::Materialize,
                        DialectType::RisingWave, DialectType::Generic},

@@ -48,7 +48,8 @@ Result<Expression> date_format_call(Expression node, const StatementContext& c) 
 TW_PASS_ROW(rewrite_strftime_for_mysql){
     .name = "rewrite_strftime_for_mysql",
     .stage = Stage::WriteSide,
-    .step = 244,
+    .after = {"rewrite_similar_to_as_regex_match",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{D::PostgreSQL, D::Redshift, D::DuckDB},
     .write = DialectSet{D::MySQL},

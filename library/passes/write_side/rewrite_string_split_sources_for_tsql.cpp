@@ -154,7 +154,8 @@ Result<Expression> statement_row(Expression statement, const StatementContext& c
 TW_PASS_ROW(rewrite_string_split_sources_for_tsql){
     .name = "rewrite_string_split_sources_for_tsql",
     .stage = Stage::WriteSide,
-    .step = 195,
+    .after = {"rewrite_percentiles_for_sqlite",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Statement,
     .read = DialectSet{DialectType::DuckDB},
     .write = kTsqlFamily,

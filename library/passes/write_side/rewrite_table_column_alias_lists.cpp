@@ -112,7 +112,8 @@ Result<Expression> node_row(Expression node, const StatementContext& context) {
 TW_PASS_ROW(rewrite_table_column_alias_lists){
     .name = "rewrite_table_column_alias_lists",
     .stage = Stage::WriteSide,
-    .step = 182,
+    .after = {"rewrite_duckdb_lists_for_postgres",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .write = DialectSet{DialectType::SQLite, DialectType::MySQL},
     .node = node_row,

@@ -19,7 +19,8 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 TW_PASS_ROW(rewrite_trim_functions_for_tsql){
     .name = "rewrite_trim_functions_for_tsql",
     .stage = Stage::WriteSide,
-    .step = 160,
+    .after = {"write_character_codes_for_sqlite",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = kPostgresFamily,
     .write = kTsqlFamily,

@@ -34,7 +34,8 @@ Result<Expression> statement_row(Expression statement, const StatementContext& c
 TW_PASS_ROW(rewrite_tsql_queries){
     .name = "rewrite_tsql_queries",
     .stage = Stage::WriteSide,
-    .step = 190,
+    .after = {"write_number_like_operands_as_text_for_duckdb",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Statement,
     .read = DialectSet::all().without(kTsqlFamily),
     .write = kTsqlFamily,

@@ -19,7 +19,8 @@ Result<Expression> node_row(Expression node, const StatementContext& c) {
 TW_PASS_ROW(rewrite_unnest_for_hive_family){
     .name = "rewrite_unnest_for_hive_family",
     .stage = Stage::WriteSide,
-    .step = 120,
+    .after = {"read_mysql_number_dates_for_duckdb",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .write = kHiveFamily,
     .node = node_row,

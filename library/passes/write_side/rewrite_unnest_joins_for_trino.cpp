@@ -20,7 +20,8 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 TW_PASS_ROW(rewrite_unnest_joins_for_trino){
     .name = "rewrite_unnest_joins_for_trino",
     .stage = Stage::WriteSide,
-    .step = 90,
+    .after = {"write_foreign_calls_for_sqlite",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{D::PostgreSQL, D::Redshift},
     .write = DialectSet{D::Trino, D::Presto, D::Athena},

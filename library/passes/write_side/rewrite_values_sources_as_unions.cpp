@@ -126,7 +126,8 @@ Result<Expression> values_as_union(Expression node, const StatementContext& c) {
 TW_PASS_ROW(rewrite_values_sources_as_unions){
     .name = "rewrite_values_sources_as_unions",
     .stage = Stage::WriteSide,
-    .step = 223,
+    .after = {"write_duckdb_interval_builders_for_mysql",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .write = DialectSet{DialectType::MySQL, DialectType::SQLite, DialectType::BigQuery},
     .node = values_as_union,

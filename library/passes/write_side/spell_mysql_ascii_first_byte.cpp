@@ -67,7 +67,7 @@ Result<Expression> first_byte(Expression node, const StatementContext& context) 
 TW_PASS_ROW(spell_mysql_ascii_first_byte){
     .name = "spell_mysql_ascii_first_byte",
     .stage = Stage::WriteSide,
-    .step = 248,
+    .after = {"write_hyperbolic_functions_for_mysql", "shares the walk of the node rows before it"},
     .action = Action::Node,
     .read = DialectSet{DialectType::MySQL, DialectType::TiDB},
     .write = DialectSet{DialectType::PostgreSQL, DialectType::DuckDB},

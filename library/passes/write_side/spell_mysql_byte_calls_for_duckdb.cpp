@@ -78,7 +78,7 @@ Result<Expression> spell(Expression node, const StatementContext&) {
 TW_PASS_ROW(spell_mysql_byte_calls_for_duckdb){
     .name = "spell_mysql_byte_calls_for_duckdb",
     .stage = Stage::WriteSide,
-    .step = 103,
+    .after = {"distinct_on_rewrite", "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{DialectType::MySQL, DialectType::TiDB},
     .write = DialectSet{DialectType::DuckDB},

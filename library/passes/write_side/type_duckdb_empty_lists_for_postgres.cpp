@@ -26,7 +26,8 @@ Result<Expression> typed_empty_list(Expression node, const StatementContext&) {
 TW_PASS_ROW(type_duckdb_empty_lists_for_postgres){
     .name = "type_duckdb_empty_lists_for_postgres",
     .stage = Stage::WriteSide,
-    .step = 208,
+    .after = {"write_make_interval_for_duckdb",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{DialectType::DuckDB},
     .write = DialectSet{DialectType::PostgreSQL},

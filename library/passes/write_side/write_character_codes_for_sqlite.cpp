@@ -99,7 +99,8 @@ Result<Expression> write_code(Expression node, const StatementContext& context) 
 TW_PASS_ROW(write_character_codes_for_sqlite){
     .name = "write_character_codes_for_sqlite",
     .stage = Stage::WriteSide,
-    .step = 153,
+    .after = {"rewrite_pivot_as_case_aggregates",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = kCodePoint | kFirstByte,
     .write = DialectSet{DialectType::SQLite},

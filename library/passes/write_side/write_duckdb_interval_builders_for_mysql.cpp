@@ -43,7 +43,7 @@ Result<Expression> write_builder(Expression node, const StatementContext&) {
 TW_PASS_ROW(write_duckdb_interval_builders_for_mysql){
     .name = "write_duckdb_interval_builders_for_mysql",
     .stage = Stage::WriteSide,
-    .step = 222,
+    .after = {"rewrite_literal_array_sources", "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{DialectType::DuckDB},
     .write = DialectSet{DialectType::MySQL},

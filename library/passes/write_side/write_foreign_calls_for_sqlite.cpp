@@ -195,7 +195,8 @@ Result<Expression> write_call(Expression node, const StatementContext& c) {
 TW_PASS_ROW(write_foreign_calls_for_sqlite){
     .name = "write_foreign_calls_for_sqlite",
     .stage = Stage::WriteSide,
-    .step = 85,
+    .after = {"rewrite_series_arrays_for_postgres",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .write = DialectSet{DialectType::SQLite},
     .relation = Relation::Different,

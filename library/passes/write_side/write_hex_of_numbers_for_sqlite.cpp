@@ -115,7 +115,8 @@ Result<Expression> write_hex(Expression node, const StatementContext& context) {
 TW_PASS_ROW(write_hex_of_numbers_for_sqlite){
     .name = "write_hex_of_numbers_for_sqlite",
     .stage = Stage::WriteSide,
-    .step = 143,
+    .after = {"rewrite_rollup_markers_as_constructs",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = kRead,
     .write = DialectSet{DialectType::SQLite},

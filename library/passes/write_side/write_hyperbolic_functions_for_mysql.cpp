@@ -114,7 +114,8 @@ Result<Expression> write_hyperbolic(Expression node, const StatementContext&) {
 TW_PASS_ROW(write_hyperbolic_functions_for_mysql){
     .name = "write_hyperbolic_functions_for_mysql",
     .stage = Stage::WriteSide,
-    .step = 247,
+    .after = {"write_json_constructors_for_postgres",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .write = DialectSet{DialectType::MySQL},
     .node = write_hyperbolic,

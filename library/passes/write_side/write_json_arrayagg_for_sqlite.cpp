@@ -61,7 +61,7 @@ Result<Expression> rewrite(Expression node, const StatementContext& context) {
 TW_PASS_ROW(write_json_arrayagg_for_sqlite){
     .name = "write_json_arrayagg_for_sqlite",
     .stage = Stage::WriteSide,
-    .step = 209,
+    .after = {"type_duckdb_empty_lists_for_postgres", "shares the walk of the node rows before it"},
     .action = Action::Node,
     .write = DialectSet{DialectType::SQLite},
     .node = rewrite,

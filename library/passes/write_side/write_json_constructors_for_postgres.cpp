@@ -42,7 +42,7 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 TW_PASS_ROW(write_json_constructors_for_postgres){
     .name = "write_json_constructors_for_postgres",
     .stage = Stage::WriteSide,
-    .step = 246,
+    .after = {"rewrite_strftime_for_sqlite", "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{D::MySQL, D::TiDB, D::SQLite, D::DuckDB},
     .write = DialectSet{D::PostgreSQL},

@@ -36,7 +36,7 @@ Result<Expression> end_position(Expression node, const StatementContext&) {
 TW_PASS_ROW(write_json_end_positions_for_sqlite){
     .name = "write_json_end_positions_for_sqlite",
     .stage = Stage::WriteSide,
-    .step = 212,
+    .after = {"rewrite_literal_array_reads", "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{DialectType::PostgreSQL, DialectType::DuckDB},
     .write = DialectSet{DialectType::SQLite},

@@ -91,7 +91,8 @@ Result<Expression> write_make_interval(Expression node, const StatementContext& 
 TW_PASS_ROW(write_make_interval_for_duckdb){
     .name = "write_make_interval_for_duckdb",
     .stage = Stage::WriteSide,
-    .step = 207,
+    .after = {"write_nan_statistics_for_duckdb",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .write = DialectSet{DialectType::DuckDB},
     .node = write_make_interval,

@@ -166,7 +166,8 @@ Result<Expression> write_call(Expression node, const StatementContext&) {
 TW_PASS_ROW(write_mysql_number_calls_for_sqlite){
     .name = "write_mysql_number_calls_for_sqlite",
     .stage = Stage::WriteSide,
-    .step = 123,
+    .after = {"rewrite_unnest_for_hive_family",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = kMySQLFamily,
     .write = DialectSet{DialectType::SQLite},

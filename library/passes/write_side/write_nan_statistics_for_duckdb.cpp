@@ -60,7 +60,8 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 TW_PASS_ROW(write_nan_statistics_for_duckdb){
     .name = "write_nan_statistics_for_duckdb",
     .stage = Stage::WriteSide,
-    .step = 206,
+    .after = {"write_postgres_json_array_nulls",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = kPostgresFamily,
     .write = DialectSet{DialectType::DuckDB},

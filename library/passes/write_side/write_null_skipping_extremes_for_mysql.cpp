@@ -76,7 +76,8 @@ Result<Expression> skip_nulls(Expression node, const StatementContext&) {
 TW_PASS_ROW(write_null_skipping_extremes_for_mysql){
     .name = "write_null_skipping_extremes_for_mysql",
     .stage = Stage::WriteSide,
-    .step = 255,
+    .after = {"write_text_array_paths_for_mysql_family",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{DialectType::PostgreSQL, DialectType::Redshift, DialectType::DuckDB},
     .write = DialectSet{DialectType::MySQL, DialectType::TiDB},

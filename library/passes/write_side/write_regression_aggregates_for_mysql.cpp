@@ -182,7 +182,8 @@ Result<Expression> write_statistic(Expression node, const StatementContext&) {
 TW_PASS_ROW(write_regression_aggregates_for_mysql){
     .name = "write_regression_aggregates_for_mysql",
     .stage = Stage::WriteSide,
-    .step = 217,
+    .after = {"rewrite_mysql_calls_for_postgres",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .write = DialectSet{DialectType::MySQL},
     .node = write_statistic,

@@ -33,7 +33,8 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 TW_PASS_ROW(write_sqlite_ascii_case_for_duckdb){
     .name = "write_sqlite_ascii_case_for_duckdb",
     .stage = Stage::WriteSide,
-    .step = 197,
+    .after = {"write_sqlite_ascii_case_for_mysql",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{DialectType::SQLite},
     .write = DialectSet{DialectType::DuckDB},

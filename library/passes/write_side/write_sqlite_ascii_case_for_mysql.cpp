@@ -34,7 +34,8 @@ Result<Expression> ascii_case(Expression node, const StatementContext&) {
 TW_PASS_ROW(write_sqlite_ascii_case_for_mysql){
     .name = "write_sqlite_ascii_case_for_mysql",
     .stage = Stage::WriteSide,
-    .step = 196,
+    .after = {"rewrite_string_split_sources_for_tsql",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{DialectType::SQLite},
     .write = DialectSet{DialectType::MySQL},

@@ -58,7 +58,8 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 TW_PASS_ROW(write_sqlite_typeof_for_duckdb){
     .name = "write_sqlite_typeof_for_duckdb",
     .stage = Stage::WriteSide,
-    .step = 187,
+    .after = {"write_double_percentiles_for_duckdb",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{DialectType::SQLite},
     .write = DialectSet{DialectType::DuckDB},

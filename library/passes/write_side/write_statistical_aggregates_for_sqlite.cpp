@@ -293,7 +293,8 @@ Result<Expression> write_statistic(Expression node, const StatementContext&) {
 TW_PASS_ROW(write_statistical_aggregates_for_sqlite){
     .name = "write_statistical_aggregates_for_sqlite",
     .stage = Stage::WriteSide,
-    .step = 163,
+    .after = {"rewrite_trim_functions_for_tsql",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .write = DialectSet{DialectType::SQLite},
     .relation = Relation::Different,

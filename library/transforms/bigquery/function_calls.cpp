@@ -376,7 +376,7 @@ Result<Expression> rewrite(Expression node) {
 TW_PASS_ROW(bigquery_function_calls){
     .name = "bigquery_function_calls",
     .stage = Stage::DialectNodes,
-    .step = 20,
+    .after = {"starrocks_transform", "the per-node transforms stand in the order of their dialects"},
     .action = Action::Node,
     .write = DialectSet{DialectType::BigQuery},
     .dialects = DialectSet{DialectType::BigQuery},

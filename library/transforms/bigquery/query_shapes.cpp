@@ -302,7 +302,7 @@ Result<Expression> rewrite(Expression node) {
 TW_PASS_ROW(bigquery_query_shapes){
     .name = "bigquery_query_shapes",
     .stage = Stage::DialectNodes,
-    .step = 40,
+    .after = {"vertica_calls_nodes", "the per-node transforms stand in the order of their dialects"},
     .action = Action::Node,
     .write = DialectSet{DialectType::BigQuery},
     .dialects = DialectSet{DialectType::BigQuery},

@@ -102,7 +102,7 @@ Result<Expression> rewrite(Expression node) {
 TW_PASS_ROW(bigquery_types_and_casts){
     .name = "bigquery_types_and_casts",
     .stage = Stage::DialectNodes,
-    .step = 30,
+    .after = {"transform_for_fabric", "the per-node transforms stand in the order of their dialects"},
     .action = Action::Node,
     .write = DialectSet{DialectType::BigQuery},
     .dialects = DialectSet{DialectType::BigQuery},

@@ -48,7 +48,7 @@ Result<Expression> rewrite(Expression node) {
 TW_PASS_ROW(datafusion_transform){
     .name = "datafusion_transform",
     .stage = Stage::DialectNodes,
-    .step = 33,  // the dialect's number
+    .after = {"exasol_transform", "the per-node transforms stand in the order of their dialects"},
     .action = Action::Node,
     .write = DialectSet{DialectType::DataFusion},
     .dialects = DialectSet{DialectType::DataFusion},

@@ -69,7 +69,7 @@ Result<Expression> rewrite(Expression node) {
 TW_PASS_ROW(dremio_transform){
     .name = "dremio_transform",
     .stage = Stage::DialectNodes,
-    .step = 31,  // the dialect's number
+    .after = {"bigquery_types_and_casts", "the per-node transforms stand in the order of their dialects"},
     .action = Action::Node,
     .write = DialectSet{DialectType::Dremio},
     .dialects = DialectSet{DialectType::Dremio},

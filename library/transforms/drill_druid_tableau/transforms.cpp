@@ -193,7 +193,7 @@ Result<Expression> transform_for_tableau(Expression node) {
 TW_PASS_ROW(transform_for_druid){
     .name = "transform_for_druid",
     .stage = Stage::DialectNodes,
-    .step = 25,  // the dialect's number
+    .after = {"tidb_transform", "the per-node transforms stand in the order of their dialects"},
     .action = Action::Node,
     .write = DialectSet{DialectType::Druid},
     .dialects = DialectSet{DialectType::Druid},
@@ -204,7 +204,7 @@ TW_PASS_ROW(transform_for_druid){
 TW_PASS_ROW(transform_for_tableau){
     .name = "transform_for_tableau",
     .stage = Stage::DialectNodes,
-    .step = 27,  // the dialect's number
+    .after = {"transform_for_solr", "the per-node transforms stand in the order of their dialects"},
     .action = Action::Node,
     .write = DialectSet{DialectType::Tableau},
     .dialects = DialectSet{DialectType::Tableau},
@@ -215,7 +215,7 @@ TW_PASS_ROW(transform_for_tableau){
 TW_PASS_ROW(transform_for_drill){
     .name = "transform_for_drill",
     .stage = Stage::DialectNodes,
-    .step = 230,  // 200 + the dialect's number (30 is taken in this stage)
+    .after = {"materialize_transform", "the per-node transforms stand in the order of their dialects"},
     .action = Action::Node,
     .write = DialectSet{DialectType::Drill},
     .dialects = DialectSet{DialectType::Drill},

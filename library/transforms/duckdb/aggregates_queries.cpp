@@ -442,7 +442,7 @@ Result<Expression> rewrite_shapes(Expression node) {
 TW_PASS_ROW(duckdb_aggregates){
     .name = "duckdb_aggregates",
     .stage = Stage::DialectNodes,
-    .step = 104,
+    .after = {"duckdb_function_calls", "the per-node transforms stand in the order of their dialects"},
     .action = Action::Node,
     .write = DialectSet{DialectType::DuckDB},
     .dialects = DialectSet{DialectType::DuckDB},
@@ -453,7 +453,7 @@ TW_PASS_ROW(duckdb_aggregates){
 TW_PASS_ROW(duckdb_aggregate_kinds){
     .name = "duckdb_aggregate_kinds",
     .stage = Stage::DialectNodes,
-    .step = 105,
+    .after = {"duckdb_aggregates", "the per-node transforms stand in the order of their dialects"},
     .action = Action::Node,
     .write = DialectSet{DialectType::DuckDB},
     .dialects = DialectSet{DialectType::DuckDB},
@@ -465,7 +465,7 @@ TW_PASS_ROW(duckdb_aggregate_kinds){
 TW_PASS_ROW(duckdb_query_shapes){
     .name = "duckdb_query_shapes",
     .stage = Stage::DialectNodes,
-    .step = 106,
+    .after = {"duckdb_aggregate_kinds", "the per-node transforms stand in the order of their dialects"},
     .action = Action::Node,
     .write = DialectSet{DialectType::DuckDB},
     .dialects = DialectSet{DialectType::DuckDB},

@@ -157,7 +157,7 @@ Result<Expression> rewrite_call(Expression node) { return rewrite_duckdb_functio
 TW_PASS_ROW(duckdb_function_calls){
     .name = "duckdb_function_calls",
     .stage = Stage::DialectNodes,
-    .step = 103,
+    .after = {"duckdb_types_and_intervals", "the per-node transforms stand in the order of their dialects"},
     .action = Action::Node,
     .write = DialectSet{DialectType::DuckDB},
     .dialects = DialectSet{DialectType::DuckDB},

@@ -357,7 +357,7 @@ Expression rewrite_arrow_json_extract(Expression e) {
 TW_PASS_ROW(duckdb_node_kinds){
     .name = "duckdb_node_kinds",
     .stage = Stage::DialectNodes,
-    .step = 100,
+    .after = {"bigquery_query_shapes", "the per-node transforms stand in the order of their dialects"},
     .action = Action::Node,
     .write = DialectSet{DialectType::DuckDB},
     .dialects = DialectSet{DialectType::DuckDB},
@@ -419,7 +419,7 @@ TW_PASS_ROW(duckdb_node_kinds){
 TW_PASS_ROW(duckdb_arrow_operands){
     .name = "duckdb_arrow_operands",
     .stage = Stage::DialectNodes,
-    .step = 101,
+    .after = {"duckdb_node_kinds", "the per-node transforms stand in the order of their dialects"},
     .action = Action::Node,
     .write = DialectSet{DialectType::DuckDB},
     .dialects = DialectSet{DialectType::DuckDB},

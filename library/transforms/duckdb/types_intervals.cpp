@@ -252,7 +252,7 @@ Expression normalize_duckdb_interval(Expression node) {
 TW_PASS_ROW(duckdb_types_and_intervals){
     .name = "duckdb_types_and_intervals",
     .stage = Stage::DialectNodes,
-    .step = 102,
+    .after = {"duckdb_arrow_operands", "the per-node transforms stand in the order of their dialects"},
     .action = Action::Node,
     .write = DialectSet{DialectType::DuckDB},
     .dialects = DialectSet{DialectType::DuckDB},

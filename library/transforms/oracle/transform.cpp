@@ -451,7 +451,7 @@ Result<Expression> rewrite(Expression node) {
 TW_PASS_ROW(oracle_calls_nodes){
     .name = "oracle_calls_nodes",
     .stage = Stage::DialectNodes,
-    .step = 13,  // the dialect's number
+    .after = {"transform_for_tsql", "the per-node transforms stand in the order of their dialects"},
     .action = Action::Node,
     .write = DialectSet{DialectType::Oracle},
     .dialects = DialectSet{DialectType::Oracle},

@@ -640,7 +640,6 @@ constexpr KindSet kHolderKinds{K::Select, K::JoinedTable, K::Update, K::Delete, 
 TW_PASS_ROW(transform_for_postgresql){
     .name = "transform_for_postgresql",
     .stage = Stage::DialectNodes,
-    .step = 1,  // the dialect's number
     .action = Action::Node,
     .write = DialectSet{DialectType::PostgreSQL},
     .dialects = DialectSet{DialectType::PostgreSQL},

@@ -215,7 +215,7 @@ Result<Expression> transform_for_materialize(Expression node) {
 TW_PASS_ROW(risingwave_transform){
     .name = "risingwave_transform",
     .stage = Stage::DialectNodes,
-    .step = 170,
+    .after = {"snowflake_table_ddl", "the per-node transforms stand in the order of their dialects"},
     .action = Action::Node,
     .write = DialectSet{DialectType::RisingWave},
     .dialects = DialectSet{DialectType::RisingWave},
@@ -226,7 +226,7 @@ TW_PASS_ROW(risingwave_transform){
 TW_PASS_ROW(cockroachdb_transform){
     .name = "cockroachdb_transform",
     .stage = Stage::DialectNodes,
-    .step = 171,
+    .after = {"risingwave_transform", "the per-node transforms stand in the order of their dialects"},
     .action = Action::Node,
     .write = DialectSet{DialectType::CockroachDB},
     .dialects = DialectSet{DialectType::CockroachDB},
@@ -237,7 +237,7 @@ TW_PASS_ROW(cockroachdb_transform){
 TW_PASS_ROW(materialize_transform){
     .name = "materialize_transform",
     .stage = Stage::DialectNodes,
-    .step = 172,
+    .after = {"cockroachdb_transform", "the per-node transforms stand in the order of their dialects"},
     .action = Action::Node,
     .write = DialectSet{DialectType::Materialize},
     .dialects = DialectSet{DialectType::Materialize},

@@ -208,7 +208,7 @@ Result<Expression> rewrite(Expression node) {
 TW_PASS_ROW(singlestore_transform){
     .name = "singlestore_transform",
     .stage = Stage::DialectNodes,
-    .step = 22,  // the dialect's number
+    .after = {"bigquery_function_calls", "the per-node transforms stand in the order of their dialects"},
     .action = Action::Node,
     .write = DialectSet{DialectType::SingleStore},
     .dialects = DialectSet{DialectType::SingleStore},

@@ -131,7 +131,7 @@ Result<Expression> snowflake_aggregate(Expression node) {
 TW_PASS_ROW(snowflake_aggregates){
     .name = "snowflake_aggregates",
     .stage = Stage::DialectNodes,
-    .step = 144,
+    .after = {"snowflake_casts_and_types", "the per-node transforms stand in the order of their dialects"},
     .action = Action::Node,
     .dialects = DialectSet{DialectType::Snowflake},
     .node = snowflake::when_written<snowflake_aggregate>,

@@ -189,7 +189,7 @@ Result<Expression> snowflake_date_node(Expression node) {
 TW_PASS_ROW(snowflake_date_nodes){
     .name = "snowflake_date_nodes",
     .stage = Stage::DialectNodes,
-    .step = 142,
+    .after = {"snowflake_node_forms", "the per-node transforms stand in the order of their dialects"},
     .action = Action::Node,
     .dialects = DialectSet{DialectType::Snowflake},
     .node = snowflake::when_written<snowflake_date_node>,

@@ -210,7 +210,7 @@ Result<Expression> snowflake_flatten(Expression node) {
 TW_PASS_ROW(snowflake_flatten){
     .name = "snowflake_flatten",
     .stage = Stage::DialectNodes,
-    .step = 146,
+    .after = {"snowflake_function_calls", "the per-node transforms stand in the order of their dialects"},
     .action = Action::Node,
     .dialects = DialectSet{DialectType::Snowflake},
     .node = snowflake::when_written<snowflake_flatten>,

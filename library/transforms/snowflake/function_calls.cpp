@@ -1016,7 +1016,7 @@ namespace tarnwick {
 TW_PASS_ROW(snowflake_function_calls){
     .name = "snowflake_function_calls",
     .stage = Stage::DialectNodes,
-    .step = 145,
+    .after = {"snowflake_aggregates", "the per-node transforms stand in the order of their dialects"},
     .action = Action::Node,
     .dialects = DialectSet{DialectType::Snowflake},
     .node = snowflake::when_written<snowflake::snowflake_function_call>,

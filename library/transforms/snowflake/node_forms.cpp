@@ -135,7 +135,7 @@ Result<Expression> snowflake_node_form(Expression node) {
 TW_PASS_ROW(snowflake_node_forms){
     .name = "snowflake_node_forms",
     .stage = Stage::DialectNodes,
-    .step = 141,
+    .after = {"snowflake_plain_calls", "the per-node transforms stand in the order of their dialects"},
     .action = Action::Node,
     .dialects = DialectSet{DialectType::Snowflake},
     .node = snowflake::when_written<snowflake_node_form>,

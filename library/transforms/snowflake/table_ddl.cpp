@@ -131,7 +131,7 @@ Result<Expression> snowflake_table_ddl(Expression node) {
 TW_PASS_ROW(snowflake_table_ddl){
     .name = "snowflake_table_ddl",
     .stage = Stage::DialectNodes,
-    .step = 147,
+    .after = {"snowflake_flatten", "the per-node transforms stand in the order of their dialects"},
     .action = Action::Node,
     .dialects = DialectSet{DialectType::Snowflake},
     .node = snowflake::when_written<snowflake_table_ddl>,

@@ -48,7 +48,7 @@ Result<Expression> rewrite(Expression node) {
 TW_PASS_ROW(tidb_transform){
     .name = "tidb_transform",
     .stage = Stage::DialectNodes,
-    .step = 24,  // the dialect's number
+    .after = {"singlestore_transform", "the per-node transforms stand in the order of their dialects"},
     .action = Action::Node,
     .write = DialectSet{DialectType::TiDB},
     .dialects = DialectSet{DialectType::TiDB},

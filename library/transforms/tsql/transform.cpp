@@ -268,7 +268,7 @@ Result<Expression> transform_tsql_target(Expression node) {
 TW_PASS_ROW(transform_for_tsql){
     .name = "transform_for_tsql",
     .stage = Stage::DialectNodes,
-    .step = 12,  // the dialect's number: one per-node transform row per dialect
+    .after = {"transform_for_redshift", "the per-node transforms stand in the order of their dialects"},
     .action = Action::Node,
     .write = DialectSet{DialectType::TSQL},  // the write side only: not when T-SQL is read
     .dialects = DialectSet{DialectType::TSQL},

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -45,11 +46,9 @@ int functions_of(const PassRow& row) {
 TEST(PassRegistry, EveryRowIsWellFormed) {
   const auto rows = pass_rows();
   ASSERT_FALSE(rows.empty());
-  std::set<std::pair<Stage, int>> places;
   for (const PassRow* row : rows) {
     SCOPED_TRACE(std::string(row->name));
     EXPECT_FALSE(row->name.empty());
-    EXPECT_TRUE(places.insert({row->stage, row->step}).second) << "two rows share a place";
     // A pending row has no function yet; a built one has exactly the
     // function of its action (a pipeline frame has none).
     if (row->pending || row->action == Action::Pipeline) {
@@ -103,8 +102,36 @@ TEST(PassRegistry, EveryRowIsWellFormed) {
     }
   }
   for (std::size_t i = 1; i < rows.size(); ++i) {
-    EXPECT_TRUE(rows[i - 1]->stage < rows[i]->stage ||
-                (rows[i - 1]->stage == rows[i]->stage && rows[i - 1]->step < rows[i]->step));
+    EXPECT_LE(rows[i - 1]->stage, rows[i]->stage) << rows[i]->name;
+  }
+}
+
+// Every `after` and `before` of a row names a row of its stage, gives its
+// reason, and holds in the running order. And the order is the only one the
+// constraints allow: each two neighbours of a stage are tied by one, so no
+// place hangs on how the build takes rows that name nothing of each other.
+TEST(PassRegistry, OrderConstraintsHold) {
+  const auto rows = pass_rows();
+  const auto place = [&](Stage stage, std::string_view name) -> std::optional<std::size_t> {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (rows[i]->stage == stage && rows[i]->name == name) return i;
+    }
+    return std::nullopt;
+  };
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const PassRow& row = *rows[i];
+    SCOPED_TRACE(std::string(row.name));
+    if (i > 0 && rows[i - 1]->stage == row.stage) {
+      EXPECT_TRUE(row.after.row == rows[i - 1]->name || rows[i - 1]->before.row == row.name)
+          << "not tied to the row before it, " << rows[i - 1]->name;
+    }
+    for (const auto& [order, later] : {std::pair{row.after, true}, std::pair{row.before, false}}) {
+      if (order.row.empty()) continue;
+      EXPECT_FALSE(order.why.empty());
+      const std::optional<std::size_t> other = place(row.stage, order.row);
+      ASSERT_TRUE(other.has_value()) << order.row;
+      EXPECT_EQ(later, *other < i) << order.row;
+    }
   }
 }
 
@@ -576,7 +603,7 @@ Result<Expression> grow(Expression statement, const StatementContext&) {
 }
 
 constexpr PassRow kWritePipeline{
-    .name = "write_dialect_pipeline", .stage = Stage::WritePipeline, .step = 10, .action = Action::Pipeline};
+    .name = "write_dialect_pipeline", .stage = Stage::WritePipeline, .action = Action::Pipeline};
 
 struct Parsed {
   std::vector<Expression> statements;
@@ -605,7 +632,6 @@ Result<std::string> run_rows(std::vector<const PassRow*> rows, std::string_view 
 TEST(PassDriver, PendingRowsAreShownAndNotRun) {
   constexpr PassRow pending{.name = "still_to_come",
                             .stage = Stage::WriteSide,
-                            .step = 10,
                             .action = Action::Node,
                             .pending = true,
                             .node = count_any};
@@ -621,14 +647,12 @@ TEST(PassDriver, PendingRowsAreShownAndNotRun) {
 TEST(PassDriver, KindsDecideWhetherAWalkIsTaken) {
   constexpr PassRow on_int_div{.name = "on_int_div",
                                .stage = Stage::WriteSide,
-                               .step = 10,
                                .action = Action::Node,
                                .node = count_any,
                                .kinds = {Kind::IntDiv},
                                .walk = NodeWalk::EveryNode};
   constexpr PassRow on_data_types{.name = "on_data_types",
                                   .stage = Stage::WriteSide,
-                                  .step = 20,
                                   .action = Action::Check,
                                   .check = [](const Expression&, const StatementContext&) -> Status {
                                     ++g_calls;
@@ -661,7 +685,6 @@ TEST(PassDriver, KindsDecideWhetherAWalkIsTaken) {
   EXPECT_FALSE(parsed.facts.front().known);
   constexpr PassRow on_literals{.name = "on_literals",
                                 .stage = Stage::WriteSide,
-                                .step = 10,
                                 .action = Action::Node,
                                 .node = count_literals,
                                 .kinds = {Kind::Literal}};
@@ -680,20 +703,17 @@ TEST(PassDriver, KindsDecideWhetherAWalkIsTaken) {
 TEST(PassDriver, RowsOnTheRootsKindSeeNestedNodesToo) {
   constexpr PassRow on_selects{.name = "on_selects",
                                .stage = Stage::WriteSide,
-                               .step = 10,
                                .action = Action::Node,
                                .node = count_any,
                                .kinds = {Kind::Select}};
   constexpr PassRow on_selects_every_node{.name = "on_selects_every_node",
                                           .stage = Stage::WriteSide,
-                                          .step = 10,
                                           .action = Action::Node,
                                           .node = count_any,
                                           .kinds = {Kind::Select},
                                           .walk = NodeWalk::EveryNode};
   constexpr PassRow on_ordered{.name = "on_ordered",
                                .stage = Stage::WriteSide,
-                               .step = 10,
                                .action = Action::Node,
                                .node = count_any,
                                .kinds = {Kind::Select, Kind::Ordered}};
@@ -748,23 +768,15 @@ Result<Expression> a_to_int_div(Expression node, const StatementContext&) {
 TEST(PassDriver, KindsAreTakenFromTheTreeARewriteLeft) {
   constexpr PassRow on_int_div{.name = "on_int_div",
                                .stage = Stage::WriteSide,
-                               .step = 30,
                                .action = Action::Node,
                                .node = count_any,
                                .kinds = {Kind::IntDiv}};
-  constexpr PassRow statement_to_int_div{.name = "to_int_div",
-                                         .stage = Stage::WriteSide,
-                                         .step = 10,
-                                         .action = Action::Statement,
-                                         .statement = to_int_div};
-  constexpr PassRow statement_to_plain{.name = "to_plain",
-                                       .stage = Stage::WriteSide,
-                                       .step = 10,
-                                       .action = Action::Statement,
-                                       .statement = to_plain};
+  constexpr PassRow statement_to_int_div{
+      .name = "to_int_div", .stage = Stage::WriteSide, .action = Action::Statement, .statement = to_int_div};
+  constexpr PassRow statement_to_plain{
+      .name = "to_plain", .stage = Stage::WriteSide, .action = Action::Statement, .statement = to_plain};
   constexpr PassRow column_to_int_div{.name = "a_to_int_div",
                                       .stage = Stage::WriteSide,
-                                      .step = 10,
                                       .action = Action::Node,
                                       .node = a_to_int_div,
                                       .kinds = {Kind::Column}};
@@ -795,34 +807,25 @@ Result<Expression> to_derived(Expression, const StatementContext&) {
 TEST(PassDriver, RowsThatNeedKindsRunOnlyWhereTheStatementHoldsThem) {
   constexpr PassRow selects_over_derived{.name = "selects_over_derived",
                                          .stage = Stage::WriteSide,
-                                         .step = 30,
                                          .action = Action::Node,
                                          .node = count_any,
                                          .kinds = {Kind::Select},
                                          .needs = {Kind::Subquery}};
   constexpr PassRow on_literals{.name = "on_literals",
                                 .stage = Stage::WriteSide,
-                                .step = 20,
                                 .action = Action::Node,
                                 .node = count_literals,
                                 .kinds = {Kind::Literal}};
   constexpr PassRow on_literals_after{.name = "on_literals_after",
                                       .stage = Stage::WriteSide,
-                                      .step = 40,
                                       .action = Action::Node,
                                       .node = count_literals,
                                       .kinds = {Kind::Literal},
                                       .shares_walk = true};
-  constexpr PassRow statement_to_plain{.name = "to_plain",
-                                       .stage = Stage::WriteSide,
-                                       .step = 10,
-                                       .action = Action::Statement,
-                                       .statement = to_plain};
-  constexpr PassRow statement_to_derived{.name = "to_derived",
-                                         .stage = Stage::WriteSide,
-                                         .step = 10,
-                                         .action = Action::Statement,
-                                         .statement = to_derived};
+  constexpr PassRow statement_to_plain{
+      .name = "to_plain", .stage = Stage::WriteSide, .action = Action::Statement, .statement = to_plain};
+  constexpr PassRow statement_to_derived{
+      .name = "to_derived", .stage = Stage::WriteSide, .action = Action::Statement, .statement = to_derived};
   struct Case {
     const char* sql;
     std::vector<const PassRow*> rows;
@@ -908,13 +911,11 @@ TEST(PassDriver, RowsAreSkippedOnlyWhereTheStatementHoldsNoneOfTheirKinds) {
       const bool holds = kinds.intersects(facts.kinds);
       const PassRow check_row{.name = "check",
                               .stage = Stage::WriteSide,
-                              .step = 10,
                               .action = Action::Check,
                               .check = check,
                               .kinds = kinds};
       const PassRow statement_row{.name = "statement",
                                   .stage = Stage::WriteSide,
-                                  .step = 10,
                                   .action = Action::Statement,
                                   .statement = statement,
                                   .kinds = kinds};
@@ -924,28 +925,22 @@ TEST(PassDriver, RowsAreSkippedOnlyWhereTheStatementHoldsNoneOfTheirKinds) {
         ASSERT_TRUE(r.ok()) << r.error().to_string();
         EXPECT_EQ(g_calls, holds ? 1 : 0) << row->name << " / held " << holds;
       }
-      const PassRow every_node{.name = "every_node",
-                               .stage = Stage::WriteSide,
-                               .step = 10,
-                               .action = Action::Node,
-                               .node = count_literals};
+      const PassRow every_node{
+          .name = "every_node", .stage = Stage::WriteSide, .action = Action::Node, .node = count_literals};
       const PassRow node_row{.name = "node_row",
                              .stage = Stage::WriteSide,
-                             .step = 20,
                              .action = Action::Node,
                              .node = count_any,
                              .kinds = kinds,
                              .shares_walk = true};
       const PassRow needs_row{.name = "needs_row",
                               .stage = Stage::WriteSide,
-                              .step = 20,
                               .action = Action::Node,
                               .node = count_any,
                               .kinds = {Kind::Select},
                               .needs = kinds};
       const PassRow selects{.name = "selects",
                             .stage = Stage::WriteSide,
-                            .step = 20,
                             .action = Action::Node,
                             .node = count_any,
                             .kinds = {Kind::Select},
@@ -969,14 +964,12 @@ TEST(PassDriver, RowsAreSkippedOnlyWhereTheStatementHoldsNoneOfTheirKinds) {
 TEST(PassDriver, IndependentNodeRowsShareOneWalkWithTheSameResult) {
   const PassRow first{.name = "rename_a",
                       .stage = Stage::WriteSide,
-                      .step = 10,
                       .action = Action::Node,
                       .node = rename_a,
                       .kinds = {Kind::Column}};
   for (bool shared : {false, true}) {
     const PassRow second{.name = "wrap_x",
                          .stage = Stage::WriteSide,
-                         .step = 20,
                          .action = Action::Node,
                          .node = wrap_x,
                          .kinds = {Kind::Column},
@@ -993,7 +986,6 @@ TEST(PassDriver, IndependentNodeRowsShareOneWalkWithTheSameResult) {
 TEST(PassDriver, RowsShareAWalkOnlyInsideTheirStage) {
   const PassRow first{.name = "wrap_x",
                       .stage = Stage::WriteSide,
-                      .step = 10,
                       .action = Action::Node,
                       .node = wrap_x,
                       .kinds = {Kind::Column}};
@@ -1010,7 +1002,6 @@ TEST(PassDriver, RowsShareAWalkOnlyInsideTheirStage) {
   for (const Case& c : cases) {
     const PassRow second{.name = "wrap_x_again",
                          .stage = c.stage,
-                         .step = 20,
                          .action = Action::Node,
                          .node = wrap_x,
                          .kinds = {Kind::Column},
@@ -1026,7 +1017,7 @@ TEST(PassDriver, RowsShareAWalkOnlyInsideTheirStage) {
 // the count and message of a fresh walk.
 TEST(PassDriver, BudgetIsMeasuredAgainOnlyAfterARewrite) {
   constexpr PassRow grow_row{
-      .name = "grow", .stage = Stage::WriteSide, .step = 10, .action = Action::Statement, .statement = grow};
+      .name = "grow", .stage = Stage::WriteSide, .action = Action::Statement, .statement = grow};
   // SELECT a FROM t: Select, Column, From record's Table, Identifier ... the
   // limit is the parsed size exactly.
   Parsed parsed = parse_with_facts("SELECT a FROM t", D::Generic);
@@ -1093,7 +1084,7 @@ TEST(PassDriver, UntouchedRowsKeepTheFactsOfTheTree) {
   options.limits.max_ast_nodes = size;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + (c.action == Action::Node ? " (node)" : " (statement)"));
-    PassRow row{.name = c.name, .stage = Stage::WriteSide, .step = 10, .action = c.action};
+    PassRow row{.name = c.name, .stage = Stage::WriteSide, .action = c.action};
     if (c.action == Action::Node) {
       row.node = c.node;
       row.kinds = {Kind::Select};
@@ -1134,7 +1125,6 @@ TEST(PassDriver, AWalkOfItsOwnChangesTheStatementWhereANodeBelowTheRootChanged) 
   options.limits.max_ast_nodes = size;
   constexpr PassRow row{.name = "walks_own_nodes",
                         .stage = Stage::WriteSide,
-                        .step = 10,
                         .action = Action::Statement,
                         .statement = walks_own_nodes};
   auto r = run_rows({&row, &kWritePipeline}, kSql, D::Generic, D::MySQL, options);
@@ -1148,20 +1138,15 @@ TEST(PassDriver, AWalkOfItsOwnChangesTheStatementWhereANodeBelowTheRootChanged) 
 // kinds the tree lacked measures a tree whose facts a rewrite left unknown,
 // so a check after the walk on kinds the tree lacks is still passed over.
 TEST(PassDriver, SharedWalksMeasureAsAWalkPerRowDoes) {
-  constexpr PassRow rewrite{.name = "to_plain",
-                            .stage = Stage::WriteSide,
-                            .step = 10,
-                            .action = Action::Statement,
-                            .statement = to_plain};
+  constexpr PassRow rewrite{
+      .name = "to_plain", .stage = Stage::WriteSide, .action = Action::Statement, .statement = to_plain};
   constexpr PassRow on_columns{.name = "on_columns",
                                .stage = Stage::WriteSide,
-                               .step = 20,
                                .action = Action::Node,
                                .node = marks_and_keeps,
                                .kinds = {Kind::Column}};
   constexpr PassRow on_int_div_check{.name = "on_int_div_check",
                                      .stage = Stage::WriteSide,
-                                     .step = 40,
                                      .action = Action::Check,
                                      .check = [](const Expression&, const StatementContext&) -> Status {
                                        ++g_calls;
@@ -1171,7 +1156,6 @@ TEST(PassDriver, SharedWalksMeasureAsAWalkPerRowDoes) {
   for (bool shared : {false, true}) {
     const PassRow on_int_div{.name = "on_int_div",
                              .stage = Stage::WriteSide,
-                             .step = 30,
                              .action = Action::Node,
                              .node = marks_and_keeps,
                              .kinds = {Kind::IntDiv},
@@ -1189,7 +1173,6 @@ TEST(PassDriver, SharedWalksMeasureAsAWalkPerRowDoes) {
 TEST(PassDriver, DialectTransformSkipsQualifiedCalls) {
   constexpr PassRow per_node{.name = "per_node",
                              .stage = Stage::DialectNodes,
-                             .step = 10,
                              .action = Action::Node,
                              .dialects = DialectSet{D::MySQL},
                              .node = [](Expression node, const StatementContext&) -> Result<Expression> {

@@ -336,6 +336,36 @@ INSTANTIATE_TEST_SUITE_P(
              "report_interval_values", "generate"}}),
     [](const ::testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
 
+// The normalization driver's own pair rules are listed by name, before the
+// routed rules, only for the pairs their rows admit: a rule for different
+// dialects only is left out of a pair of one dialect.
+TEST(Transpile, ListsTheNamedPairRulesOfThePair) {
+  const auto rules_of = [](D read, D write) {
+    std::vector<std::string> rules;
+    for (const std::string& name : planned_stages_and_rules(context(read, write))) {
+      if (name.starts_with("normalize_between_dialects: ")) rules.push_back(name.substr(28));
+    }
+    return rules;
+  };
+  const auto has = [](const std::vector<std::string>& rules, const std::string& name) {
+    return std::find(rules.begin(), rules.end(), name) != rules.end();
+  };
+  const std::vector<std::string> to_sqlite = rules_of(D::Generic, D::SQLite);
+  EXPECT_TRUE(has(to_sqlite, "pair.division_made_real"));
+  EXPECT_TRUE(has(to_sqlite, "pair.timestamp_literal"));
+  EXPECT_FALSE(has(to_sqlite, "pair.division_with_float_fraction"));
+  // Pair rules come first, in the driver's order; each name once.
+  const auto first_routed = std::find_if(to_sqlite.begin(), to_sqlite.end(),
+                                         [](const std::string& r) { return !r.starts_with("pair."); });
+  EXPECT_TRUE(std::none_of(first_routed, to_sqlite.end(),
+                           [](const std::string& r) { return r.starts_with("pair."); }));
+  EXPECT_LT(std::find(to_sqlite.begin(), to_sqlite.end(), "pair.timestamp_literal"),
+            std::find(to_sqlite.begin(), to_sqlite.end(), "pair.division_made_real"));
+  EXPECT_TRUE(has(rules_of(D::Generic, D::TSQL), "pair.division_with_float_fraction"));
+  EXPECT_TRUE(has(rules_of(D::DuckDB, D::DuckDB), "pair.array_agg_filter_not_null_postfix"));
+  EXPECT_FALSE(has(rules_of(D::DuckDB, D::DuckDB), "pair.timestamp_literal"));
+}
+
 TEST(Transpile, OneTextPerStatement) {
   EXPECT_EQ(run("", D::Generic, D::Generic)->size(), 0u);
   EXPECT_EQ(run("/* only a comment */", D::PostgreSQL, D::MySQL)->size(), 0u);
