@@ -14,16 +14,17 @@ namespace tarnwick {
 namespace {
 
 // What the router guarantees, broken: an internal error rather than an
-// abort, and a node of a kind the action does not take left as it was.
+// abort; a code past the table leaves the node as it was, as in every other
+// category.
 TEST(CollectionEntry, BrokenRouterGuaranteesAreInternalErrors) {
   const NormalizationContext c;
   auto range =
       normalize_collection_function(CollectionAction::ArrayGenerateRangeForTarget, make_column("x"), c);
   ASSERT_FALSE(range.ok());
   EXPECT_EQ(range.error().kind, ErrorKind::Internal);
-  auto out_of_range = normalize_collection_function(static_cast<CollectionAction>(24), make_column("x"), c);
-  ASSERT_FALSE(out_of_range.ok());
-  EXPECT_EQ(out_of_range.error().kind, ErrorKind::Internal);
+  auto out_of_range = normalize_collection_function(static_cast<CollectionAction>(200), make_column("x"), c);
+  ASSERT_TRUE(out_of_range.ok());
+  EXPECT_EQ(*out_of_range, make_column("x"));
 }
 
 TEST(CollectionEntry, OtherKindComesBackUnchanged) {

@@ -148,8 +148,8 @@ TEST(Routes, NameEveryRuleOnce) {
   // Every action of these enums has its name: the first unnamed code is past
   // the last action.
   EXPECT_EQ(route_name({Category::Operator, 0}), "operator.iff_division_branch");
-  EXPECT_EQ(route_name({Category::Operator, 32}), "operator.infinity_on_zero_division");
-  EXPECT_EQ(route_name({Category::Type, 18}), "type.timestamp_tz_to_timestamp_call");
+  EXPECT_EQ(route_name({Category::Operator, 31}), "operator.infinity_on_zero_division");
+  EXPECT_EQ(route_name({Category::Type, 13}), "type.timestamp_tz_to_timestamp_call");
   EXPECT_EQ(route_name({Category::Statement, 11}), "statement.like_as_source_table");
   std::vector<std::string> sorted = names;
   std::sort(sorted.begin(), sorted.end());
