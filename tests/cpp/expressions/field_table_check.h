@@ -50,11 +50,13 @@ inline bool same(const Entry& a, const Entry& b) {
 }
 
 // What the parts share: the records already checked (a record reached from
-// several kinds, or from kinds of several parts, is checked once) and the
+// several kinds, or from kinds of several parts, is checked once), how often
+// each kind was checked (once, if the parts split the kinds right) and the
 // faults found.
 struct Checked {
   std::vector<std::string> faults;
   std::set<std::type_index> seen;
+  std::vector<int> kind_checks = std::vector<int>(tarnwick::kKindCount);
 
   template <class R>
   bool reached() const {
@@ -141,7 +143,11 @@ template <tarnwick::Kind... Kinds>
 void check_kinds(Checked& c) {
   using Check = void (*)(Checked&);
   static constexpr Check kChecks[] = {&check_kind<Kinds>...};
-  for (Check check : kChecks) check(c);
+  static constexpr tarnwick::Kind kKinds[] = {Kinds...};
+  for (std::size_t i = 0; i < sizeof...(Kinds); ++i) {
+    kChecks[i](c);
+    ++c.kind_checks[static_cast<std::size_t>(kKinds[i])];
+  }
 }
 
 // Checks the kinds of part N. The build writes one file per part

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 
+#include "expressions/kinds.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/shared_records.h"
 #include "field_table_check.h"
@@ -23,6 +25,9 @@ TEST(FieldTable, EveryRecordListsTheFieldsItsWalkVisits) {
   static constexpr Part kParts[] = {TW_FIELD_TABLE_KINDS_PARTS(TW_FIELD_TABLE_KINDS_ENTRY)};
 #undef TW_FIELD_TABLE_KINDS_ENTRY
   for (Part part : kParts) part(checked);
+  // The parts split the kinds: each is checked by exactly one.
+  for (std::size_t k = 0; k < tarnwick::kKindCount; ++k)
+    EXPECT_EQ(checked.kind_checks[k], 1) << tarnwick::kKindNames[k];
   // The walk reaches the records below a kind's own, through optionals,
   // boxes, lists and alternatives.
   EXPECT_TRUE(checked.reached<ast::Where>());
