@@ -16,18 +16,20 @@ for the syntax) and writes, into the output folder:
                              use too are in nodes/shared_records.h
   expressions/nodes/F.cpp    the equality of the family's types
   expressions/nodes.h        every family
-  expressions/field_table.h  per record its field descriptions and member pointers as constants
-                             (`FieldTable<R>`), in the order of its field list
+  expressions/field_tables/F.h  per record of family F its field descriptions and member
+                             pointers as constants (`FieldTable<R>`), in the order of its field
+                             list; field_table.h includes every family's
   expressions/kind_ops_N.cpp the per-kind operation tables, in parts of about equal cost
   kind_parts/S.h, S_N.cpp    the parts of a per-kind table set S (--parts): each part file
-                             includes its kinds' families and the set's header, then
+                             includes its kinds' families (with :field_tables, the field
+                             tables of the families they reach) and the set's header, then
                              calls TW_S_PART(N, kinds...); S.h lists the parts (TW_S_PARTS)
   ast_json/write_rules.h     plain-data facts: per field its key, write rule, absence
                              rule and checked width; per record the name messages show;
                              variant tags and enum spellings
 
 Usage:
-  gen_nodes.py CATALOGUE_DIR OUT_DIR [--ops-files N] [--parts S=COUNT:HEADER ...]
+  gen_nodes.py CATALOGUE_DIR OUT_DIR [--ops-files N] [--parts S=COUNT:HEADER[:field_tables] ...]
                                           generate (files are rewritten only when changed)
   gen_nodes.py --check CATALOGUE_DIR     parse and check only, report errors
 """
@@ -1438,14 +1440,35 @@ class Emitter:
         out.append("")
         return "\n".join(out)
 
+    @staticmethod
+    def field_tables_header(fam: str) -> str:
+        return f"expressions/field_tables/{fam}.h"
+
     def emit_field_table_h(self) -> str:
-        """The field list of every record as constants: per field its
-        description and a pointer to its member, in `fields()` order, so code
-        that goes to a field by its name finds it when it is compiled."""
+        """Every family's field tables, for the code that goes to the fields
+        of any record by name."""
+        out = [BANNER, "#pragma once", ""]
+        out += [f'#include "{self.field_tables_header(f)}"' for f in self.families]
+        out.append("")
+        return "\n".join(out)
+
+    @staticmethod
+    def emit_field_table_declare_h() -> str:
+        return "\n".join([BANNER, "#pragma once", "", "namespace tarnwick::ast {", "",
+                          "template <class R>", "struct FieldTable;", "",
+                          "}  // namespace tarnwick::ast", ""])
+
+    def emit_field_tables_h(self, fam: str) -> str:
+        """The field list of every record of one family as constants: per
+        field its description and a pointer to its member, in `fields()`
+        order, so code that goes to a field by its name finds it when it is
+        compiled. One header per family: the constants are evaluated in
+        every file that includes them, so a file includes the families it
+        uses."""
         cat = self.cat
         out = [BANNER, "#pragma once", "", "#include <array>", "#include <tuple>", "",
-               '#include "expressions/nodes.h"', "", "namespace tarnwick::ast {", "",
-               "template <class R>", "struct FieldTable;", ""]
+               '#include "expressions/field_tables/declare.h"', f'#include "{self.family_header(fam)}"', "",
+               "namespace tarnwick::ast {", ""]
 
         def table(name, fields, positional):
             described = self.described_fields(fields, positional)
@@ -1457,6 +1480,8 @@ class Emitter:
 
         for name in self.order:
             d = cat.decls[name]
+            if self.family_of[name] != fam:
+                continue
             if d.kind == "record":
                 out += table(d.name, d.fields, False)
             elif d.kind == "variant":
@@ -1768,7 +1793,11 @@ class Emitter:
         out.append(run)
         return out
 
-    def part_includes(self, kinds) -> list:
+    def part_includes(self, kinds, field_tables=False) -> list:
+        if field_tables:
+            # The field tables of every family the kinds' records reach.
+            fams = self.family_closure(self.kind_record_families(kinds))
+            return [f'#include "{self.field_tables_header(f)}"' for f in fams]
         return [f'#include "{self.family_header(f)}"' for f in self.kind_record_families(kinds)]
 
     def emit_ops(self, kinds) -> str:
@@ -1795,10 +1824,11 @@ class Emitter:
         out.append("")
         return "\n".join(out)
 
-    def emit_part_cpp(self, name: str, header: str, index: int, kinds) -> str:
-        """One part: the families of its kinds, the set's header, and the
+    def emit_part_cpp(self, name: str, header: str, index: int, kinds, field_tables=False) -> str:
+        """One part: the families of its kinds (with `field_tables`, the
+        field tables of the families they reach), the set's header, and the
         set's `TW_<SET>_PART(index, kinds...)`, which defines the part."""
-        out = [BANNER] + self.part_includes(kinds) + [f'#include "{header}"', ""]
+        out = [BANNER] + self.part_includes(kinds, field_tables) + [f'#include "{header}"', ""]
         names = ", ".join(f"::tarnwick::Kind::{k.name}" for k in sorted(kinds, key=lambda k: k.number))
         out.append(f"{self.part_macro(name)}_PART({index}, {names})")
         out.append("")
@@ -1874,11 +1904,11 @@ def main(argv):
         if a == "--ops-files" and rest:
             OPS_FILES = int(rest.pop(0))
         elif a == "--parts" and rest:
-            m = re.match(r"^([a-z_]+)=([0-9]+):(.+)$", rest.pop(0))
+            m = re.match(r"^([a-z_]+)=([0-9]+):([^:]+)(:field_tables)?$", rest.pop(0))
             if not m:
-                print("--parts takes NAME=COUNT:HEADER", file=sys.stderr)
+                print("--parts takes NAME=COUNT:HEADER[:field_tables]", file=sys.stderr)
                 return 2
-            part_sets.append((m.group(1), int(m.group(2)), m.group(3)))
+            part_sets.append((m.group(1), int(m.group(2)), m.group(3), bool(m.group(4))))
         else:
             args.append(a)
     if len(args) != 2:
@@ -1900,20 +1930,23 @@ def main(argv):
     write_if_changed(os.path.join(base, "records_fwd.h"), em.emit_records_fwd_h())
     write_if_changed(os.path.join(base, "nodes.h"), em.emit_nodes_h())
     write_if_changed(os.path.join(base, "field_table.h"), em.emit_field_table_h())
+    os.makedirs(os.path.join(base, "field_tables"), exist_ok=True)
+    write_if_changed(os.path.join(base, "field_tables", "declare.h"), em.emit_field_table_declare_h())
     for fam in em.families:
         write_if_changed(os.path.join(base, "nodes", f"{fam}.h"), em.emit_family_h(fam))
         write_if_changed(os.path.join(base, "nodes", f"{fam}.cpp"), em.emit_family_cpp(fam))
+        write_if_changed(os.path.join(base, "field_tables", f"{fam}.h"), em.emit_field_tables_h(fam))
     write_if_changed(os.path.join(base, "kind_ops_table.cpp"), em.emit_ops_table())
     for i, kinds in enumerate(em.kind_parts(OPS_FILES)):
         write_if_changed(os.path.join(base, f"kind_ops_{i}.cpp"), em.emit_ops(kinds))
     if part_sets:
         os.makedirs(os.path.join(out_dir, "kind_parts"), exist_ok=True)
-    for name, count, header in part_sets:
+    for name, count, header, field_tables in part_sets:
         parts = em.kind_parts(count)
         write_if_changed(os.path.join(out_dir, "kind_parts", f"{name}.h"), em.emit_part_list_h(name, parts))
         for i, kinds in enumerate(parts):
             write_if_changed(os.path.join(out_dir, "kind_parts", f"{name}_{i}.cpp"),
-                             em.emit_part_cpp(name, header, i, kinds))
+                             em.emit_part_cpp(name, header, i, kinds, field_tables))
     os.makedirs(os.path.join(out_dir, "ast_json"), exist_ok=True)
     write_if_changed(os.path.join(out_dir, "ast_json", "write_rules.h"), em.emit_write_rules_h())
     return 0

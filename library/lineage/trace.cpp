@@ -18,7 +18,6 @@
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "expressions/walk.h"
-#include "generator/core/generator.h"
 #include "guard.h"
 #include "lineage/column_refs.h"
 #include "lineage/lineage.h"
@@ -26,6 +25,7 @@
 #include "optimizer/inferred_types.h"
 #include "scope/build.h"
 #include "scope/output_columns.h"
+#include "scope/pivot_names.h"
 #include "scope/query_nodes.h"
 #include "scope/source_name.h"
 #include "stack.h"
@@ -413,64 +413,6 @@ void trace_virtual_children(const Trace& t, LineageNode& leaf, const Frame& f, c
 
 // Folded output column name -> the input references that produce it.
 using PivotColumnMap = std::unordered_map<std::string, std::vector<LineageRef>>;
-
-// The name a PIVOT value gives its output columns; none for kinds that
-// name nothing.
-std::optional<std::string> pivot_value_name(const Expression& value) {
-  const Expression* e = &value;
-  while (true) {
-    if (const auto* literal = e->get_if<Kind::Literal>()) {
-      if (const auto* text = std::get_if<ast::Literal::String>(&literal->value)) return text->_0;
-      return std::nullopt;
-    }
-    if (const auto* id = e->get_if<Kind::Identifier>()) return id->name;
-    if (const auto* column = e->get_if<Kind::Column>()) return column->name.name;
-    if (const auto* alias = e->get_if<Kind::Alias>()) return alias->alias.name;
-    if (const auto* var = e->get_if<Kind::Var>()) return var->this_;
-    if (const auto* tuple = e->get_if<Kind::Tuple>()) {
-      if (tuple->expressions.empty()) return std::nullopt;
-      e = &tuple->expressions.front();
-      continue;
-    }
-    if (const auto* pivot_alias = e->get_if<Kind::PivotAlias>()) {
-      e = &pivot_alias->alias;
-      continue;
-    }
-    return std::nullopt;
-  }
-}
-
-const std::vector<Expression>& pivot_aggregations(const ast::Pivot& pivot) {
-  return pivot.using_.empty() ? pivot.expressions : pivot.using_;
-}
-
-// The output names of a PIVOT: for each value, one per aggregation.
-std::vector<std::string> pivot_output_names(const ast::Pivot& pivot) {
-  std::vector<std::string> values;
-  for (const Expression& field : pivot.fields_) {
-    const auto* in = field.get_if<Kind::In>();
-    if (!in) continue;
-    for (const Expression& value : in->expressions) {
-      if (auto name = pivot_value_name(value)) values.push_back(std::move(*name));
-    }
-  }
-  const std::vector<Expression>& aggregations = pivot_aggregations(pivot);
-  std::vector<std::string> out;
-  const Dialect plain = dialect_for_type(DialectType::Generic);
-  for (const std::string& v : values) {
-    for (const Expression& a : aggregations) {
-      if (const auto* alias = a.get_if<Kind::Alias>()) {
-        out.push_back(v + "_" + alias->alias.name);
-      } else if (aggregations.size() >= 2) {
-        Result<std::string> text = generate_sql(plain, a);
-        out.push_back(text.ok() ? v + "_" + unicode_lower(*text) : v);
-      } else {
-        out.push_back(v);
-      }
-    }
-  }
-  return out;
-}
 
 // The references of one UNPIVOT column entry, in written order.
 std::vector<LineageRef> column_refs_of_table_expr(const Expression& e) {

@@ -15,14 +15,13 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/statements_operators_clauses.h"
-#include "expressions/sql_text.h"
 #include "scope/features.h"
+#include "scope/pivot_names.h"
 #include "scope/query_nodes.h"
 #include "scope/source_name.h"
 #include "stack.h"
 #include "text.h"
 #include "tree/iter.h"
-#include "unicode_case.h"
 
 namespace tarnwick {
 namespace {
@@ -100,38 +99,6 @@ ColumnList source_columns_without(const ColumnList& source, const std::unordered
   return out;
 }
 
-std::optional<std::string> pivot_value_name(const Expression& value) {
-  switch (value.kind()) {
-    case Kind::Literal:
-      return std::visit([](const auto& alt) { return alt._0; }, value.get<Kind::Literal>().value);
-    case Kind::Identifier:
-      return value.get<Kind::Identifier>().name;
-    case Kind::Column:
-      return value.get<Kind::Column>().name.name;
-    case Kind::Alias:
-      return value.get<Kind::Alias>().alias.name;
-    case Kind::Var:
-      return value.get<Kind::Var>().this_;
-    case Kind::PivotAlias:
-      return stack::grow_stack([&] { return pivot_value_name(value.get<Kind::PivotAlias>().alias); });
-    case Kind::Tuple: {
-      const auto& items = value.get<Kind::Tuple>().expressions;
-      if (items.empty()) return std::nullopt;
-      return stack::grow_stack([&] { return pivot_value_name(items.front()); });
-    }
-    default:
-      return std::nullopt;
-  }
-}
-
-// The SQL text of an unaliased PIVOT aggregation, lower-cased, as the
-// engines name the generated columns.
-std::optional<std::string> aggregation_text(const Expression& aggregation) {
-  auto text = default_sql_text(aggregation);
-  if (!text) return std::nullopt;
-  return unicode_lower(*text);
-}
-
 ColumnList pivot_columns(const Resolver& resolver, const ast::Pivot& pivot) {
   const auto dialect = resolver.dialect();
   const ColumnList source = expression_source_columns(resolver, pivot.this_);
@@ -155,25 +122,7 @@ ColumnList pivot_columns(const Resolver& resolver, const ast::Pivot& pivot) {
   add_referenced_columns(pivot.expressions, dialect, used);
   add_referenced_columns(pivot.fields_, dialect, used);
   add_referenced_columns(pivot.using_, dialect, used);
-  const auto& aggregations = pivot.using_.empty() ? pivot.expressions : pivot.using_;
-  ColumnList generated;
-  for (const auto& field : pivot.fields_) {
-    const auto* in = field.get_if<Kind::In>();
-    if (!in) continue;
-    for (const auto& value : in->expressions) {
-      const auto value_name = pivot_value_name(value);
-      if (!value_name) continue;
-      for (const auto& aggregation : aggregations) {
-        if (const auto* alias = aggregation.get_if<Kind::Alias>()) {
-          generated.push_back(*value_name + "_" + alias->alias.name);
-          continue;
-        }
-        std::optional<std::string> text;
-        if (aggregations.size() > 1) text = aggregation_text(aggregation);
-        generated.push_back(text ? *value_name + "_" + *text : *value_name);
-      }
-    }
-  }
+  const std::vector<std::string> generated = pivot_output_names(pivot);
   if (used.empty() || generated.empty()) return {};
   ColumnList out = source_columns_without(source, used, dialect);
   out.insert(out.end(), generated.begin(), generated.end());

@@ -11,23 +11,6 @@
 #include "tree/node_queries.h"
 
 namespace tarnwick {
-namespace {
-
-constexpr std::string_view kFormatPatterns[] = {
-    "SSSSS",   "SSSS",   "IYYY",  "IDDD",  "MONTH", "Month", "month", "HH24", "HH12", "FMMONTH", "FMMonth",
-    "FMmonth", "FMDAY",  "FMDay", "FMday", "FMMON", "FMMon", "FMmon", "FMDY", "FMDy", "FMdy",    "TMMonth",
-    "TMMon",   "TMDay",  "TMDy",  "Y,YYY", "A.M.",  "a.m.",  "P.M.",  "p.m.", "FMRM", "FMrm",    "IYY",
-    "YYY",     "yyyy",   "YYYY",  "DDD",   "ddd",   "DAY",   "Day",   "day",  "MON",  "Mon",     "mon",
-    "DY",      "Dy",     "dy",    "TZH",   "TZM",   "FF1",   "FF2",   "FF3",  "FF4",  "FF5",     "FF6",
-    "FMHH24",  "FMHH12", "FMHH",  "FMDDD", "FMDD",  "FMMM",  "FMMI",  "FMSS", "HH",   "IY",      "YY",
-    "yy",      "MM",     "mm",    "DD",    "dd",    "MI",    "mi",    "SS",   "ss",   "MS",      "US",
-    "AM",      "am",     "PM",    "pm",    "BC",    "bc",    "AD",    "ad",   "B.C.", "b.c.",    "A.D.",
-    "a.d.",    "ID",     "WW",    "ww",    "IW",    "CC",    "RM",    "rm",   "TZ",   "tz",      "OF",
-    "I",       "Y",      "y",     "D",     "d",     "W",     "J",     "Q",
-};
-static_assert(std::size(kFormatPatterns) == 107);
-
-}  // namespace
 
 std::string bits_to_hex(std::string_view bits, std::size_t width) {
   static constexpr char kHex[] = "0123456789abcdef";
@@ -85,19 +68,6 @@ Expression alias_bare_names_in_query(Expression query) {
     }
     return std::move(query);
   });
-}
-
-FormatPatternMatch longest_format_pattern(std::string_view text, std::size_t pos) {
-  FormatPatternMatch match;
-  if (pos > text.size()) return match;
-  const std::string_view rest = text.substr(pos);
-  for (std::string_view pattern : kFormatPatterns) {
-    if (rest.substr(0, pattern.size()) == pattern && pattern.size() > match.length) {
-      match.found = true;
-      match.length = pattern.size();
-    }
-  }
-  return match;
 }
 
 }  // namespace tarnwick

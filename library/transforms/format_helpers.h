@@ -41,13 +41,4 @@ std::vector<Expression> alias_bare_names(std::vector<Expression> items);
 // is handled.
 Expression alias_bare_names_in_query(Expression query);
 
-struct FormatPatternMatch {
-  bool found = false;
-  std::size_t length = 0;
-};
-
-// The longest date-format template pattern that starts at byte `pos` of
-// `text` (case-sensitive).
-FormatPatternMatch longest_format_pattern(std::string_view text, std::size_t pos);
-
 }  // namespace tarnwick

@@ -458,6 +458,15 @@ def test_insert_corpus_openlineage():
         # A grouping column passes through; the FOR column does not.
         ("g", "SELECT g FROM t PIVOT (SUM(x) AS s FOR k IN ('a', 'b')) AS p",
          ("g", "root", "", [("t.g", "table", "t", [])])),
+        # Values name the outputs whatever their kind (numbers by their digits, as the
+        # resolver lists them), so an output traces to the aggregated column, not to
+        # a column of the input named like the value.
+        ("1", "SELECT * FROM t PIVOT (SUM(v) FOR k IN (1, 2))",
+         ("1", "root", "", [("t.v", "table", "t", [])])),
+        ("a", "SELECT * FROM t PIVOT (SUM(v) FOR k IN ('a', 'b'))",
+         ("a", "root", "", [("t.v", "table", "t", [])])),
+        ("2_c", "SELECT * FROM t PIVOT (SUM(v) AS s, COUNT(w) AS c FOR k IN (1, 2))",
+         ("2_c", "root", "", [("t.w", "table", "t", [])])),
         ("k", "SELECT k FROM t PIVOT (SUM(x) AS s FOR k IN ('a', 'b')) AS p",
          ("k", "root", "", [("p.k", "derived_table", "p", [])])),
         ("v", "SELECT v FROM t UNPIVOT (v FOR n IN (a, b)) AS u",

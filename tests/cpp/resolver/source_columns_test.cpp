@@ -117,6 +117,7 @@ TEST(SourceColumns, PivotAndUnpivot) {
        D::Snowflake,
        "pv",
        {"id", "a_sum(v)", "a_count(v)"}},
+      {"SELECT * FROM p PIVOT(SUM(v) AS s FOR k IN (1, 2)) AS pv", D::Snowflake, "pv", {"id", "1_s", "2_s"}},
       {"SELECT * FROM missing PIVOT(SUM(v) FOR k IN ('a')) AS pv", D::Snowflake, "pv", {}},
       {"SELECT * FROM p UNPIVOT(val FOR name IN (k, v)) AS up", D::Snowflake, "up", {"id", "name", "val"}},
   };

@@ -106,26 +106,6 @@ TEST(FormatHelpers, ColumnDefNamed) {
   EXPECT_FALSE(column_def_named(defs, "other"));
 }
 
-TEST(FormatHelpers, LongestFormatPattern) {
-  struct Case {
-    const char* text;
-    std::size_t pos;
-    bool found;
-    std::size_t length;
-  };
-  const std::vector<Case> cases = {
-      {"HH24MI", 0, true, 4},   {"Month", 0, true, 5},   {"Hello", 0, false, 0},
-      {"YYYY-MM", 4, false, 0}, {"YYYY-MM", 5, true, 2}, {"abc", 3, false, 0},
-      {"FMDDD", 0, true, 5},    {"Y,YYY", 0, true, 5},   {"SSSSSS", 0, true, 5},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.text) + " @" + std::to_string(c.pos));
-    const auto m = longest_format_pattern(c.text, c.pos);
-    EXPECT_EQ(m.found, c.found);
-    EXPECT_EQ(m.length, c.length);
-  }
-}
-
 // The query of a CREATE TABLE ... AS written as a derived table: bare names
 // of every SELECT, at any depth of FROM items, subqueries and parentheses,
 // get an alias of their own name; other items and existing aliases stay.
