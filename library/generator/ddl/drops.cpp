@@ -59,7 +59,7 @@ TW_WRITER(DropSchema) {
 
 TW_WRITER(DropNamespace) {
   head(g, "DROP NAMESPACE", n.if_exists);
-  generate_identifier(g, n.name);
+  generate_dotted_name(g, n.name);
   tail_word(g, n.cascade, "CASCADE");
   return {};
 }

@@ -11,6 +11,7 @@
 #include "parser/ddl/raw_text.h"
 #include "parser/statements/internal.h"
 #include "parser/statements/statements.h"
+#include "text.h"
 
 namespace tarnwick::statements_detail {
 
@@ -136,7 +137,9 @@ Result<std::vector<ast::Privilege>> read_privileges(Parser& p) {
       for (;;) {
         if (p.at_end() || !(is_identifier_like_token(p.peek_type()) || p.check_non_reserved())) break;
         const Token& t = *p.current();
-        privilege.columns.push_back(t.token_type == TokenType::QuotedIdentifier ? token_sql(p, t)
+        // A quoted column is held between double quotes whatever the
+        // dialect's quotes, and written back by the target's rules.
+        privilege.columns.push_back(t.token_type == TokenType::QuotedIdentifier ? quoted_text(t.text(), '"')
                                                                                 : std::string(t.text()));
         p.bump();
         if (!p.match(TokenType::Comma)) break;
@@ -193,26 +196,29 @@ std::optional<std::string> read_securable_kind(Parser& p) {
   return std::nullopt;
 }
 
-// One part of a securable name as SQL text: "*", a bare name, or a quoted
-// name kept quoted through the one quoting routine.
-Result<std::string> read_securable_part(Parser& p) {
-  if (p.match(TokenType::Star)) return std::string("*");
+// One part of a securable name: "*", a bare name, or a quoted name that
+// stays quoted.
+Result<ast::Identifier> read_securable_part(Parser& p) {
+  if (p.match(TokenType::Star)) return make_identifier("*");
   if (p.check(TokenType::QuotedIdentifier)) {
-    std::string text = token_sql(p, *p.current());
+    ast::Identifier part = make_identifier(std::string(p.peek_text()));
+    part.quoted = true;
     p.bump();
-    return text;
+    return part;
   }
-  return expect_identifier_name(p);
+  TW_TRY(std::string name, expect_identifier_name(p));
+  return make_identifier(std::move(name));
 }
 
 Result<ast::Identifier> read_securable_name(Parser& p) {
-  TW_TRY(std::string name, read_securable_part(p));
+  std::vector<ast::Identifier> parts;
+  TW_TRY(ast::Identifier first, read_securable_part(p));
+  parts.push_back(std::move(first));
   while (p.match(TokenType::Dot)) {
-    TW_TRY(std::string part, read_securable_part(p));
-    name += '.';
-    name += part;
+    TW_TRY(ast::Identifier part, read_securable_part(p));
+    parts.push_back(std::move(part));
   }
-  return make_identifier(std::move(name));
+  return join_name_parts(std::move(parts));
 }
 
 Result<std::vector<std::string>> read_function_params(Parser& p) {

@@ -197,20 +197,21 @@ Result<Expression> parse_drop_namespace(Parser& p) {
   p.bump();
   ast::DropSchema d;
   d.if_exists = match_if_exists(p);
-  // The dotted name is one identifier; a quoted part keeps its quotes.
-  std::string name;
+  // The dotted name is one identifier; a quoted part stays quoted.
+  std::vector<ast::Identifier> parts;
   for (;;) {
     if (p.check(TokenType::QuotedIdentifier)) {
-      name += token_sql(p, *p.current());
+      ast::Identifier part = make_identifier(std::string(p.peek_text()));
+      part.quoted = true;
       p.bump();
+      parts.push_back(std::move(part));
     } else {
       TW_TRY(std::string part, expect_plain_identifier_name(p));
-      name += part;
+      parts.push_back(make_identifier(std::move(part)));
     }
     if (!p.match(TokenType::Dot)) break;
-    name += '.';
   }
-  d.name = make_identifier(std::move(name));
+  d.name = join_name_parts(std::move(parts));
   d.cascade = match_cascade(p);
   return Expression::make<Kind::DropNamespace>(std::move(d));
 }

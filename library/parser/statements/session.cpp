@@ -609,17 +609,14 @@ Result<Expression> parse_use(Parser& p) {
   }
   TW_TRY(use.this_, expect_identifier(p));
   if (p.match(TokenType::Dot)) {
+    // The first part's span stays; a quoted part stays quoted.
+    const auto span = use.this_.span;
+    std::vector<ast::Identifier> parts;
+    parts.push_back(std::move(use.this_));
     TW_TRY(ast::Identifier second, expect_identifier(p));
-    if (use.this_.quoted || second.quoted) {
-      // A quoted part stays quoted: the dotted name is kept as two quoted
-      // parts written back through the one quoting routine.
-      use.this_.name = quoted_text(use.this_.name, '"') + "." + quoted_text(second.name, '"');
-      use.this_.quoted = false;
-    } else {
-      use.this_.name += '.';
-      use.this_.name += second.name;
-    }
-    use.this_.trailing_comments = std::move(second.trailing_comments);
+    parts.push_back(std::move(second));
+    use.this_ = join_name_parts(std::move(parts));
+    use.this_.span = span;
   }
   return Expression::make<Kind::Use>(std::move(use));
 }
