@@ -1,6 +1,6 @@
 """A name quoted in the source is one name in the output, quoted once by the
 target's rules: statements that hold their object names as text (GRANT,
-REVOKE, USE, DROP NAMESPACE)."""
+REVOKE, USE, DROP NAMESPACE), qualified calls and named arguments."""
 
 import pytest
 
@@ -90,6 +90,10 @@ STATEMENTS = [
     ("postgres", 'ALTER TABLE "T" RENAME TO "U"'),
     ("postgres", "COMMENT ON TABLE \"T\" IS 'x'"),
     ("postgres", 'ANALYZE "T"'),
+    ("mysql", "SELECT `db`.`f`(x)"),
+    ("postgres", 'SELECT "s"."f"(1)'),
+    ("postgres", 'SELECT f("A" := 1)'),
+    ("mysql", "SELECT f(`a.b` => 1)"),
 ]
 
 
@@ -115,3 +119,18 @@ def test_quoted_names_read_back_from_every_target(read, sql):
         if lost or grown:
             faults.append((write, out, lost, grown))
     assert faults == []
+
+
+@pytest.mark.parametrize(
+    "sql, read, write, expected",
+    [
+        ("SELECT `db`.`f`(x)", "mysql", "mysql", "SELECT `db`.`f`(x)"),
+        ("SELECT `db`.`f`(x)", "mysql", "bigquery", "SELECT `db`.`f`(x)"),
+        ("SELECT `db`.`f`(x)", "mysql", "postgres", 'SELECT "db"."f"(x)'),
+        ('SELECT "s"."My F"(1)', "postgres", "spark", "SELECT `s`.`My F`(1)"),
+        ("SELECT f(`a.b` => 1)", "mysql", "mysql", "SELECT F(`a.b` => 1)"),
+        ('SELECT f("A" := 1)', "postgres", "postgres", 'SELECT F("A" := 1)'),
+    ],
+)
+def test_quoted_call_and_argument_names_keep_their_quotes(sql, read, write, expected):
+    assert tw.transpile(sql, read=read, write=write) == [expected]
