@@ -328,12 +328,17 @@ def test_statement_names_quoted_by_the_target():
 
 
 def test_old_plain_data_of_a_grant_still_reads():
-    # A tree stored before quoted parts were kept holds the securable as one
-    # bare dotted name.
+    # A bare dotted securable is one unquoted name, as it always was.
     data = tw.parse_one("GRANT SELECT ON db.t TO u").to_dict()
-    assert data["grant"]["securable"] == {"name": "db.t", "quoted": False, "trailing_comments": []}
+    securable = data["grant"]["securable"]
+    assert (securable["name"], securable["quoted"]) == ("db.t", False)
     (sql,) = tw.generate(data, "postgres")
     assert sql == "GRANT SELECT ON db.t TO u"
+    # A tree stored by the earlier reader holds a quoted part between double
+    # quotes inside the name: it is written as the parts it names.
+    securable["name"] = '"s"."t"'
+    (sql,) = tw.generate(data, "mysql")
+    assert sql == "GRANT SELECT ON `s`.`t` TO u"
 
 
 # One statement a kind that reads object names, each with quoted names.
