@@ -298,6 +298,7 @@ def names_of(sql, dialect):
     [
         ("postgres", 'GRANT SELECT ON "t" TO "u"'),
         ("postgres", 'GRANT SELECT ON TABLE "s"."T" TO "u" WITH GRANT OPTION'),
+        ("snowflake", 'GRANT SELECT ON t TO u AS "Owner"'),
         ("postgres", 'REVOKE SELECT ON "s".t FROM u CASCADE'),
         ("postgres", 'GRANT SELECT("c", d) ON "t" TO u'),
         ("mysql", "GRANT SELECT ON `t` TO u"),

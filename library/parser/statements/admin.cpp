@@ -369,8 +369,11 @@ Result<Expression> parse_grant(Parser& p) {
     }
   }
   if (p.match(TokenType::As)) {
+    // A quoted grantor stays quoted.
+    const bool quoted = p.check(TokenType::QuotedIdentifier);
     TW_TRY(std::string name, expect_identifier_name(p));
     g.as_principal = make_identifier(std::move(name));
+    g.as_principal->quoted = quoted;
   }
   return Expression::make<Kind::Grant>(std::move(g));
 }
