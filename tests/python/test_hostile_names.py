@@ -276,7 +276,7 @@ def test_name_that_is_a_clause_word_reads_back_on_every_target(word):
 
 # A name quoted in the source is one name in the output, quoted once by the
 # target's rules: statements that hold their object names as text (GRANT,
-# REVOKE, USE, DROP NAMESPACE), qualified calls and named arguments.
+# REVOKE, USE, DROP NAMESPACE, SET), qualified calls and named arguments.
 
 QUOTES = '"`[]'
 
@@ -309,6 +309,7 @@ def names_of(sql, dialect):
         ("snowflake", 'USE DATABASE "my db"'),
         ("databricks", "USE `a b`"),
         ("spark", "DROP NAMESPACE `a`.`b`"),
+        ("postgres", 'SET "a"."b" = 1'),
     ],
 )
 def test_statement_names_are_quoted_once(dialect, sql):

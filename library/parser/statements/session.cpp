@@ -14,6 +14,7 @@
 #include "parser/statements/internal.h"
 #include "parser/statements/statements.h"
 #include "parser/types/data_types.h"
+#include "text.h"
 
 namespace tarnwick::statements_detail {
 
@@ -109,7 +110,13 @@ Result<std::string> read_dotted_parts(Parser& p, std::string name) {
     p.bump();
     if (p.at_end() || p.check(TokenType::Eof)) return end_of_input(p);
     name += '.';
-    name += token_sql(p, *p.current());
+    // A quoted part is held between double quotes whatever the dialect's
+    // quotes; the writer quotes it by the target's rules.
+    if (p.check(TokenType::QuotedIdentifier)) {
+      append_quoted_text(name, p.peek_text(), '"');
+    } else {
+      name += token_sql(p, *p.current());
+    }
     p.bump();
   }
   return name;
@@ -205,7 +212,6 @@ Result<Expression> parse_set_items(Parser& p) {
       name = Expression::make<Kind::Tuple>(std::move(tuple));
     } else {
       const bool quoted = p.check(TokenType::QuotedIdentifier);
-      const std::size_t first = p.position;
       TW_TRY(std::string text, p.next_token_text());
       if (quoted && !p.check(TokenType::Dot) && !p.check(TokenType::Colon)) {
         ast::Identifier id = make_identifier(std::move(text));
@@ -213,7 +219,7 @@ Result<Expression> parse_set_items(Parser& p) {
         name = Expression::make<Kind::Identifier>(std::move(id));
       } else {
         // A quoted part of a longer name keeps its quotes in the text.
-        if (quoted) text = token_sql(p, p.tokens[first]);
+        if (quoted) text = quoted_text(text, '"');
         TW_TRY(std::string dotted, read_dotted_parts(p, std::move(text)));
         TW_TRY(std::string full, read_colon_parts(p, std::move(dotted)));
         name = identifier_node(std::move(full));
