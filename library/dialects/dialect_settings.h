@@ -64,6 +64,8 @@ struct DialectSettings {
   std::uint64_t max_text_width = 80;
   std::uint64_t max_unsupported = 3;
   char32_t name_quote = U'"';
+  // Written before and after a quoted method name (x."m"()); doubled inside it.
+  char method_quote_char = '"';
   bool pretty = false;
   bool uppercase_keywords = true;
   bool identifier_may_start_with_digit = false;

@@ -10,6 +10,7 @@
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
+#include "generator/core/dotted_name.h"
 #include "generator/core/output.h"
 #include "generator/core/reserved_words.h"
 #include "text.h"

@@ -22,11 +22,6 @@ struct TableRef;
 // Writes a name bare or quoted by the target's rules, then its trailing
 // comments. A name marked quoted stays one quoted name.
 void generate_identifier(Generator& g, const ast::Identifier& identifier);
-// A dotted name a statement holds as one identifier (join_name_parts of the
-// reader): each part written bare or quoted by the target's rules, a part
-// between double quotes quoted as the one name it holds. A name with no
-// such part is written as generate_identifier writes it.
-void generate_dotted_name(Generator& g, const ast::Identifier& identifier);
 // The same for a bare name text with no comments, quoted when `quoted`.
 void generate_name(Generator& g, std::string_view name, bool quoted);
 

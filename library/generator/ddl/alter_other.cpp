@@ -3,6 +3,7 @@
 #include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/ddl_utility.h"
 #include "expressions/nodes/properties.h"
+#include "generator/core/dotted_name.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/core/records.h"

@@ -3,6 +3,7 @@
 // with its own options, is written beside TRUNCATE).
 #include "expressions/nodes/ddl_utility.h"
 #include "expressions/nodes/statements.h"
+#include "generator/core/dotted_name.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/core/records.h"

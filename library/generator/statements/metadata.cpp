@@ -5,6 +5,7 @@
 #include "expressions/nodes/ddl_utility.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
+#include "generator/core/dotted_name.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/ddl/common.h"

@@ -9,6 +9,7 @@
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
+#include "generator/core/dotted_name.h"
 #include "generator/core/features.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"

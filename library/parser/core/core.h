@@ -117,13 +117,6 @@ Result<ast::Identifier> expect_identifier_or_keyword(Parser& p);
 OptExprResult parse_clickhouse_query_parameter(Parser& p);
 // MySQL names that begin with digits (1abc).
 Result<ast::Identifier> read_adjacent_name_parts(Parser& p);
-// A dotted name that a statement holds as one identifier (GRANT ... ON
-// db.t, USE db.sch, DROP SCHEMA c.s). One part is that part's identifier,
-// quoted flag and all. More are joined by "." into one unquoted name in
-// which a part quoted in the source stands between double quotes ("" for
-// one inside), whatever the dialect's quotes: the writer splits it again
-// (generate_dotted_name) and quotes each part by the target's rules.
-ast::Identifier join_name_parts(std::vector<ast::Identifier> parts);
 // A name read by `read` (a text reader) with the span of its tokens.
 template <class Reader>
 Result<ast::Identifier> parse_with_span(Parser& p, Reader&& read) {

@@ -9,6 +9,7 @@
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/core/core.h"
+#include "parser/core/joined_name.h"
 #include "text.h"
 #include "tree/node_queries.h"
 

@@ -8,6 +8,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "parser/core/core.h"
+#include "parser/core/joined_name.h"
 #include "parser/ddl/raw_text.h"
 #include "parser/statements/internal.h"
 #include "parser/statements/statements.h"

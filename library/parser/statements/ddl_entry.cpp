@@ -10,6 +10,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "parser/core/core.h"
+#include "parser/core/joined_name.h"
 #include "parser/ddl/alter_table.h"
 #include "parser/ddl/create_index.h"
 #include "parser/ddl/create_objects.h"

@@ -10,6 +10,7 @@
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/core/core.h"
+#include "parser/core/joined_name.h"
 #include "parser/ddl/raw_text.h"
 #include "parser/statements/internal.h"
 #include "parser/statements/statements.h"
