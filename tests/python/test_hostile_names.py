@@ -310,6 +310,11 @@ def names_of(sql, dialect):
         ("databricks", "USE `a b`"),
         ("spark", "DROP NAMESPACE `a`.`b`"),
         ("postgres", 'SET "a"."b" = 1'),
+        ("postgres", """COMMENT ON COLUMN "db"."T"."c" IS 'x'"""),
+        ("postgres", """COMMENT ON COLUMN "db".t.c IS 'x'"""),
+        ("postgres", """COMMENT ON FUNCTION "S"."f"(INT, TEXT) IS 'x'"""),
+        ("postgres", """COMMENT ON FUNCTION "f" IS 'x'"""),
+        ("postgres", """COMMENT ON FUNCTION "f"() IS 'x'"""),
     ],
 )
 def test_statement_names_are_quoted_once(dialect, sql):
@@ -324,6 +329,8 @@ def test_statement_names_quoted_by_the_target():
         ('GRANT UPDATE("a b") ON t TO u', "postgres", "mysql", "GRANT UPDATE(`a b`) ON t TO u"),
         ('USE SCHEMA "A"."B"', "snowflake", "databricks", "USE SCHEMA `A`.`B`"),
         ('REVOKE ALL ON "x""y" FROM u', "postgres", "mysql", "REVOKE ALL ON `x\"y` FROM u"),
+        ("COMMENT ON COLUMN \"d\".\"T\".c IS NULL", "postgres", "databricks", "COMMENT ON COLUMN `d`.`T`.c IS NULL"),
+        ("COMMENT ON FUNCTION `S`.`f`(INT) IS NULL", "databricks", "postgres", 'COMMENT ON FUNCTION "S"."f"(INT) IS NULL'),
     ]
     for sql, read, write, expected in cases:
         assert tw.transpile(sql, read=read, write=write) == [expected], (sql, read, write)
@@ -357,6 +364,8 @@ STATEMENTS = [
     ("postgres", 'SELECT "s"."f"(1)'),
     ("postgres", 'SELECT f("A" := 1)'),
     ("mysql", "SELECT f(`a.b` => 1)"),
+    ("postgres", """COMMENT ON COLUMN "db"."T"."c" IS 'x'"""),
+    ("postgres", """COMMENT ON FUNCTION "S"."f"(INT) IS 'x'"""),
 ]
 
 
