@@ -59,20 +59,7 @@ Result<Expression> parse_comment_on_statement(Parser& p) {
     // The name and its signature are kept as one text. A quoted part of
     // the name stays quoted: alone and with no signature it is a quoted
     // name, else it stands between double quotes (join_name_parts).
-    std::vector<ast::Identifier> parts;
-    for (;;) {
-      if (p.check(TokenType::QuotedIdentifier)) {
-        ast::Identifier part = make_identifier(std::string(p.peek_text()));
-        part.quoted = true;
-        p.bump();
-        parts.push_back(std::move(part));
-      } else {
-        TW_TRY(std::string part, next_token_sql(p));
-        parts.push_back(make_identifier(std::move(part)));
-      }
-      if (!p.match(TokenType::Dot)) break;
-    }
-    ast::Identifier joined = join_name_parts(std::move(parts));
+    TW_TRY(ast::Identifier joined, read_joined_name(p, [](Parser& q) { return next_token_sql(q); }));
     if (p.check(TokenType::LParen) && joined.quoted) {
       joined.name = quoted_text(joined.name, '"');
       joined.quoted = false;

@@ -197,29 +197,14 @@ std::optional<std::string> read_securable_kind(Parser& p) {
   return std::nullopt;
 }
 
-// One part of a securable name: "*", a bare name, or a quoted name that
-// stays quoted.
-Result<ast::Identifier> read_securable_part(Parser& p) {
-  if (p.match(TokenType::Star)) return make_identifier("*");
-  if (p.check(TokenType::QuotedIdentifier)) {
-    ast::Identifier part = make_identifier(std::string(p.peek_text()));
-    part.quoted = true;
-    p.bump();
-    return part;
-  }
-  TW_TRY(std::string name, expect_identifier_name(p));
-  return make_identifier(std::move(name));
+// An unquoted part of a securable name: "*" or a bare name.
+Result<std::string> read_bare_securable_part(Parser& p) {
+  if (p.match(TokenType::Star)) return std::string("*");
+  return expect_identifier_name(p);
 }
 
 Result<ast::Identifier> read_securable_name(Parser& p) {
-  std::vector<ast::Identifier> parts;
-  TW_TRY(ast::Identifier first, read_securable_part(p));
-  parts.push_back(std::move(first));
-  while (p.match(TokenType::Dot)) {
-    TW_TRY(ast::Identifier part, read_securable_part(p));
-    parts.push_back(std::move(part));
-  }
-  return join_name_parts(std::move(parts));
+  return read_joined_name(p, read_bare_securable_part);
 }
 
 Result<std::vector<std::string>> read_function_params(Parser& p) {

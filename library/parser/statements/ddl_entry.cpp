@@ -199,20 +199,7 @@ Result<Expression> parse_drop_namespace(Parser& p) {
   ast::DropSchema d;
   d.if_exists = match_if_exists(p);
   // The dotted name is one identifier; a quoted part stays quoted.
-  std::vector<ast::Identifier> parts;
-  for (;;) {
-    if (p.check(TokenType::QuotedIdentifier)) {
-      ast::Identifier part = make_identifier(std::string(p.peek_text()));
-      part.quoted = true;
-      p.bump();
-      parts.push_back(std::move(part));
-    } else {
-      TW_TRY(std::string part, expect_plain_identifier_name(p));
-      parts.push_back(make_identifier(std::move(part)));
-    }
-    if (!p.match(TokenType::Dot)) break;
-  }
-  d.name = join_name_parts(std::move(parts));
+  TW_TRY(d.name, read_joined_name(p, [](Parser& q) { return expect_plain_identifier_name(q); }));
   d.cascade = match_cascade(p);
   return Expression::make<Kind::DropNamespace>(std::move(d));
 }
