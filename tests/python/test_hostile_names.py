@@ -51,16 +51,17 @@ HOSTILE = [
 BARE = ["t", "_x1", "T2"]
 
 
-def identifier_names(value, out):
-    """Every identifier name in a plain-data value."""
+def identifier_names(value, out, with_quoted=False):
+    """Every identifier name in a plain-data value; with `with_quoted` each
+    as (name, quoted)."""
     if isinstance(value, dict):
         if set(value) >= {"name", "quoted"} and isinstance(value["name"], str):
-            out.append(value["name"])
+            out.append((value["name"], value["quoted"]) if with_quoted else value["name"])
         for item in value.values():
-            identifier_names(item, out)
+            identifier_names(item, out, with_quoted)
     elif isinstance(value, list):
         for item in value:
-            identifier_names(item, out)
+            identifier_names(item, out, with_quoted)
     return out
 
 
@@ -278,3 +279,137 @@ def test_name_that_is_a_clause_word_reads_back_on_every_target(word):
         if word.lower() not in names:
             faults.append(f"{dialect}: {sql}")
     assert faults == []
+
+
+# A name quoted in the source is one name in the output, quoted once by the
+# target's rules: statements that hold their object names as text (GRANT,
+# REVOKE, USE, DROP NAMESPACE, SET), qualified calls and named arguments.
+
+QUOTES = '"`[]'
+
+
+def names_of(sql, dialect):
+    """The identifier names of `sql` read in `dialect`; None when a statement
+    is held as text there (its names are not read)."""
+    names = []
+    for tree in tw.parse(sql, read=dialect):
+        data = tree.to_dict()
+        if "command" in data:
+            return None
+        identifier_names(data, names, True)
+    return names
+
+
+@pytest.mark.parametrize(
+    "dialect, sql",
+    [
+        ("postgres", 'GRANT SELECT ON "t" TO "u"'),
+        ("postgres", 'GRANT SELECT ON TABLE "s"."T" TO "u" WITH GRANT OPTION'),
+        ("snowflake", 'GRANT SELECT ON t TO u AS "Owner"'),
+        ("postgres", 'REVOKE SELECT ON "s".t FROM u CASCADE'),
+        ("postgres", 'GRANT SELECT("c", d) ON "t" TO u'),
+        ("mysql", "GRANT SELECT ON `t` TO u"),
+        ("mysql", "GRANT SELECT ON `db`.* TO u"),
+        ("tsql", "GRANT SELECT ON [t] TO u"),
+        ("snowflake", 'USE SCHEMA "A"."B"'),
+        ("snowflake", 'USE "A"'),
+        ("snowflake", 'USE DATABASE "my db"'),
+        ("databricks", "USE `a b`"),
+        ("spark", "DROP NAMESPACE `a`.`b`"),
+        ("postgres", 'SET "a"."b" = 1'),
+        ("postgres", """COMMENT ON COLUMN "db"."T"."c" IS 'x'"""),
+        ("postgres", """COMMENT ON COLUMN "db".t.c IS 'x'"""),
+        ("postgres", """COMMENT ON FUNCTION "S"."f"(INT, TEXT) IS 'x'"""),
+        ("postgres", """COMMENT ON FUNCTION "f" IS 'x'"""),
+        ("postgres", """COMMENT ON FUNCTION "f"() IS 'x'"""),
+    ],
+)
+def test_statement_names_are_quoted_once(dialect, sql):
+    assert tw.transpile(sql, read=dialect, write=dialect) == [sql]
+
+
+def test_statement_names_quoted_by_the_target():
+    cases = [
+        ('GRANT SELECT ON "s"."t" TO "u"', "postgres", "mysql", "GRANT SELECT ON `s`.`t` TO `u`"),
+        ("GRANT SELECT ON `t` TO u", "mysql", "tsql", "GRANT SELECT ON [t] TO u"),
+        ("GRANT SELECT ON [t] TO u", "tsql", "postgres", 'GRANT SELECT ON "t" TO u'),
+        ('GRANT UPDATE("a b") ON t TO u', "postgres", "mysql", "GRANT UPDATE(`a b`) ON t TO u"),
+        ('USE SCHEMA "A"."B"', "snowflake", "databricks", "USE SCHEMA `A`.`B`"),
+        ('REVOKE ALL ON "x""y" FROM u', "postgres", "mysql", "REVOKE ALL ON `x\"y` FROM u"),
+        ("COMMENT ON COLUMN \"d\".\"T\".c IS NULL", "postgres", "databricks", "COMMENT ON COLUMN `d`.`T`.c IS NULL"),
+        ("COMMENT ON FUNCTION `S`.`f`(INT) IS NULL", "databricks", "postgres", 'COMMENT ON FUNCTION "S"."f"(INT) IS NULL'),
+    ]
+    for sql, read, write, expected in cases:
+        assert tw.transpile(sql, read=read, write=write) == [expected], (sql, read, write)
+
+
+def test_old_plain_data_of_a_grant_still_reads():
+    # A bare dotted securable is one unquoted name, as it always was.
+    data = tw.parse_one("GRANT SELECT ON db.t TO u").to_dict()
+    securable = data["grant"]["securable"]
+    assert (securable["name"], securable["quoted"]) == ("db.t", False)
+    (sql,) = tw.generate(data, "postgres")
+    assert sql == "GRANT SELECT ON db.t TO u"
+    # A tree stored by the earlier reader holds a quoted part between double
+    # quotes inside the name: it is written as the parts it names.
+    securable["name"] = '"s"."t"'
+    (sql,) = tw.generate(data, "mysql")
+    assert sql == "GRANT SELECT ON `s`.`t` TO u"
+
+
+# One statement a kind that reads object names, each with quoted names.
+STATEMENTS = [
+    ("postgres", 'GRANT SELECT ON "s"."t" TO "u"'),
+    ("postgres", 'REVOKE INSERT ON "t" FROM "u"'),
+    ("mysql", "GRANT SELECT, INSERT ON `db`.`t` TO u"),
+    ("snowflake", 'USE SCHEMA "A"."B"'),
+    ("snowflake", 'USE WAREHOUSE "wh"'),
+    ("spark", "DROP NAMESPACE `n`"),
+    ("postgres", 'DROP TABLE "s"."T"'),
+    ("postgres", 'TRUNCATE TABLE "s"."T"'),
+    ("mysql", "SELECT `db`.`f`(x)"),
+    ("postgres", 'SELECT "s"."f"(1)'),
+    ("postgres", 'SELECT f("A" := 1)'),
+    ("mysql", "SELECT f(`a.b` => 1)"),
+    ("postgres", """COMMENT ON COLUMN "db"."T"."c" IS 'x'"""),
+    ("postgres", """COMMENT ON FUNCTION "S"."f"(INT) IS 'x'"""),
+]
+
+
+@pytest.mark.parametrize("read, sql", STATEMENTS)
+def test_quoted_names_read_back_from_every_target(read, sql):
+    before = names_of(sql, read)
+    quoted = {name for name, q in before if q}
+    assert quoted or any('"' in name for name, _ in before)
+    faults = []
+    for write in tw.dialects():
+        try:
+            (out,) = tw.transpile(sql, read=read, write=write)
+            after = names_of(out, write)
+        except tw.TarnwickError:
+            continue
+        if after is None:
+            continue
+        names = {name for name, _ in after}
+        lost = sorted(quoted - names)
+        # A quote character the source did not put in a name is a name
+        # quoted twice.
+        grown = sorted(n for n in names if any(c in n for c in QUOTES) and n not in {m for m, _ in before})
+        if lost or grown:
+            faults.append((write, out, lost, grown))
+    assert faults == []
+
+
+@pytest.mark.parametrize(
+    "sql, read, write, expected",
+    [
+        ("SELECT `db`.`f`(x)", "mysql", "mysql", "SELECT `db`.`f`(x)"),
+        ("SELECT `db`.`f`(x)", "mysql", "bigquery", "SELECT `db`.`f`(x)"),
+        ("SELECT `db`.`f`(x)", "mysql", "postgres", 'SELECT "db"."f"(x)'),
+        ('SELECT "s"."My F"(1)', "postgres", "spark", "SELECT `s`.`My F`(1)"),
+        ("SELECT f(`a.b` => 1)", "mysql", "mysql", "SELECT F(`a.b` => 1)"),
+        ('SELECT f("A" := 1)', "postgres", "postgres", 'SELECT F("A" := 1)'),
+    ],
+)
+def test_quoted_call_and_argument_names_keep_their_quotes(sql, read, write, expected):
+    assert tw.transpile(sql, read=read, write=write) == [expected]

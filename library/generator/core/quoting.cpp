@@ -10,6 +10,7 @@
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
+#include "generator/core/dotted_name.h"
 #include "generator/core/output.h"
 #include "generator/core/reserved_words.h"
 #include "text.h"
@@ -282,10 +283,12 @@ void append_hex2_upper(std::string& out, char32_t c) {
   out += digits;
 }
 
-// The parts of the name a string of IDENTIFIER('...') stands for: dotted
-// parts, each bare or between double quotes ("" inside stands for one ").
-// Nothing when the text is no such name (an empty part, an open quote).
-std::optional<std::vector<ast::Identifier>> identifier_string_parts(std::string_view text) {
+// The parts of a dotted name: each bare, or between double quotes ("" inside
+// for one) and then marked quoted. Nothing when the text is no such name (an
+// empty part, an open quote, a quote inside a bare part unless
+// `quotes_in_bare_parts`).
+std::optional<std::vector<ast::Identifier>> dotted_name_parts(std::string_view text,
+                                                              bool quotes_in_bare_parts) {
   std::vector<ast::Identifier> parts;
   std::size_t i = 0;
   while (true) {
@@ -307,9 +310,8 @@ std::optional<std::vector<ast::Identifier>> identifier_string_parts(std::string_
     } else {
       const std::size_t end = std::min(text.find('.', i), text.size());
       part.name = std::string(text.substr(i, end - i));
+      if (!quotes_in_bare_parts && part.name.find('"') != std::string::npos) return std::nullopt;
       i = end;
-      // A bare part that is not one plain word keeps its text as one name.
-      part.quoted = !is_plain_word(part.name);
     }
     if (part.name.empty()) return std::nullopt;
     parts.push_back(std::move(part));
@@ -317,6 +319,18 @@ std::optional<std::vector<ast::Identifier>> identifier_string_parts(std::string_
     if (text[i] != '.') return std::nullopt;
     ++i;
   }
+}
+
+// The parts of the name a string of IDENTIFIER('...') stands for: dotted
+// parts, each bare or between double quotes ("" inside stands for one ").
+// Nothing when the text is no such name (an empty part, an open quote).
+std::optional<std::vector<ast::Identifier>> identifier_string_parts(std::string_view text) {
+  auto parts = dotted_name_parts(text, true);
+  if (parts) {
+    // A bare part that is not one plain word keeps its text as one name.
+    for (ast::Identifier& part : *parts) part.quoted = part.quoted || !is_plain_word(part.name);
+  }
+  return parts;
 }
 
 }  // namespace
@@ -420,6 +434,28 @@ void generate_object_identifier(Generator& g, const ast::Identifier& id, bool ta
   const bool plain = word_bytes_only(id.name);
   const bool quote = (!plain && bare_with_blank(id.name)) || (table_part && table_syntax_word(id.name));
   write_identifier(g, id, quote, plain && !quote);
+}
+
+void generate_dotted_name(Generator& g, const ast::Identifier& id) {
+  if (id.quoted || id.name.find('"') == std::string::npos) {
+    generate_identifier(g, id);
+    return;
+  }
+  const auto parts = dotted_name_parts(id.name, false);
+  if (!parts) {
+    generate_identifier(g, id);
+    return;
+  }
+  for (std::size_t i = 0; i < parts->size(); ++i) {
+    if (i) g.output.push_back('.');
+    const ast::Identifier& part = (*parts)[i];
+    if (!part.quoted && part.name == "*") {
+      g.output.push_back('*');
+    } else {
+      generate_name(g, part.name, part.quoted);
+    }
+  }
+  if (!id.trailing_comments.empty()) write_trailing_comments(g, id.trailing_comments);
 }
 
 void generate_name(Generator& g, std::string_view name, bool quoted) {

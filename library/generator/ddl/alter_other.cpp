@@ -3,6 +3,7 @@
 #include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/ddl_utility.h"
 #include "expressions/nodes/properties.h"
+#include "generator/core/dotted_name.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/core/records.h"
@@ -178,7 +179,7 @@ Status generate_use(Generator& g, const ast::Use& u) {
   if (g.f().ddl.use_as_database) {
     write_keyword(g, "DATABASE");
     write_space(g);
-    generate_identifier(g, u.this_);
+    generate_dotted_name(g, u.this_);
     return {};
   }
   write_keyword(g, "USE");
@@ -189,7 +190,7 @@ Status generate_use(Generator& g, const ast::Use& u) {
   if (u.kind == ast::UseKind::SecondaryRoles && is_plain_word(u.this_.name) && !u.this_.quoted) {
     write(g, u.this_.name);
   } else {
-    generate_identifier(g, u.this_);
+    generate_dotted_name(g, u.this_);
   }
   return {};
 }

@@ -3,6 +3,7 @@
 // with its own options, is written beside TRUNCATE).
 #include "expressions/nodes/ddl_utility.h"
 #include "expressions/nodes/statements.h"
+#include "generator/core/dotted_name.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/core/records.h"
@@ -59,7 +60,7 @@ TW_WRITER(DropSchema) {
 
 TW_WRITER(DropNamespace) {
   head(g, "DROP NAMESPACE", n.if_exists);
-  generate_identifier(g, n.name);
+  generate_dotted_name(g, n.name);
   tail_word(g, n.cascade, "CASCADE");
   return {};
 }

@@ -2,7 +2,10 @@
 // definitions, and COMMENT ON.
 #include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/ddl_utility.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
+#include "generator/core/dotted_name.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/core/records.h"
@@ -182,6 +185,44 @@ Status generate_index_parameters(Generator& g, const Rec<Kind::IndexParameters>&
   return keyword_then(g, "USING INDEX TABLESPACE", p.tablespace, false);
 }
 
+// Where the signature of a routine name starts: its first "(" outside
+// double quotes, or the end.
+std::size_t signature_start(std::string_view name) {
+  bool quoted = false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (name[i] == '"') quoted = !quoted;
+    if (name[i] == '(' && !quoted) return i;
+  }
+  return name.size();
+}
+
+// The commented object. A name held with its quoted parts between double
+// quotes (a routine name before its signature, the table of a column) is
+// written part by part with the target's quotes.
+Status write_comment_object(Generator& g, const Expression& object) {
+  if (const auto* id = object.get_if<Kind::Identifier>();
+      id && !id->quoted && id->name.find('"') != std::string::npos) {
+    const std::string_view name = id->name;
+    const std::size_t open = signature_start(name);
+    ast::Identifier head;
+    head.name = std::string(name.substr(0, open));
+    generate_dotted_name(g, head);
+    write(g, name.substr(open));
+    write_trailing_comments(g, id->trailing_comments);
+    return {};
+  }
+  if (const auto* column = object.get_if<Kind::Column>();
+      column && column->table && !column->table->quoted &&
+      column->table->name.find('"') != std::string::npos) {
+    generate_dotted_name(g, *column->table);
+    write_char(g, '.');
+    generate_object_identifier(g, column->name);
+    write_trailing_comments(g, column->trailing_comments);
+    return {};
+  }
+  return generate_guarded(g, object);
+}
+
 Status generate_comment_on(Generator& g, const Rec<Kind::Comment>& c) {
   write_keyword(g, "COMMENT");
   if (c.exists) {
@@ -197,7 +238,7 @@ Status generate_comment_on(Generator& g, const Rec<Kind::Comment>& c) {
   write_space(g);
   if (!c.kind.empty()) TW_CHECK(write_stored_words(g, c.kind, "object kind"));
   write_space(g);
-  TW_CHECK(generate_guarded(g, c.this_));
+  TW_CHECK(write_comment_object(g, c.this_));
   write_space(g);
   write_keyword(g, "IS");
   write_space(g);

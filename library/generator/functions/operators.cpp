@@ -19,18 +19,13 @@ TW_WRITER(MethodCall) {
   TW_CHECK(generate_guarded(g, n.this_));
   write_char(g, '.');
   // A bare method name is written as it stands only when it is one SQL
-  // word; any other name is quoted, its quote character doubled.
+  // word; any other name, and a quoted one, is one name quoted by the
+  // target's rules (a double quote is a string in some of them).
   const std::string_view name = n.method.name;
   if (!n.method.quoted && is_plain_word(name)) {
     write(g, name);
   } else {
-    const char quote = g.s().method_quote_char;
-    write_char(g, quote);
-    for (char c : name) {
-      if (c == quote) write_char(g, quote);
-      write_char(g, c);
-    }
-    write_char(g, quote);
+    generate_name(g, name, true);
   }
   write_char(g, '(');
   TW_CHECK(generate_list(g, n.args));

@@ -5,6 +5,7 @@
 #include "expressions/nodes/ddl_utility.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
+#include "generator/core/dotted_name.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/ddl/common.h"
@@ -184,7 +185,18 @@ void write_privileges(Generator& g, const Node& node) {
     write_keyword(g, p.name);
     if (!p.columns.empty()) {
       write_char(g, '(');
-      write_text_list(g, p.columns, false);
+      for (std::size_t c = 0; c < p.columns.size(); ++c) {
+        if (c) write(g, ", ");
+        // A column quoted in the source is held between double quotes.
+        const std::string& column = p.columns[c];
+        if (column.size() > 1 && column.front() == '"') {
+          ast::Identifier name;
+          name.name = column;
+          generate_dotted_name(g, name);
+        } else {
+          write(g, column);
+        }
+      }
       write_char(g, ')');
     }
   }
@@ -198,12 +210,13 @@ void write_securable(Generator& g, const Node& node) {
   }
   const bool routine = node.kind && (*node.kind == "FUNCTION" || *node.kind == "PROCEDURE");
   // A quoted routine name is case-sensitive and keeps its spelling.
-  if (routine && g.f().grant_routine_name_upper && !node.securable.quoted) {
+  if (routine && g.f().grant_routine_name_upper && !node.securable.quoted &&
+      node.securable.name.find('"') == std::string::npos) {
     ast::Identifier upper = node.securable;
     upper.name = ascii_upper(upper.name);
     generate_identifier(g, upper);
   } else {
-    generate_identifier(g, node.securable);
+    generate_dotted_name(g, node.securable);
   }
   if (!node.function_params.empty()) {
     write_char(g, '(');

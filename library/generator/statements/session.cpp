@@ -9,6 +9,7 @@
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
+#include "generator/core/dotted_name.h"
 #include "generator/core/features.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
@@ -65,6 +66,9 @@ Status write_set_name(Generator& g, const Expression& name) {
     // that could end the statement goes through the quoting routine.
     if (id->quoted) {
       generate_identifier(g, *id);
+    } else if (id->name.find('"') != std::string::npos) {
+      // A dotted name with quoted parts, held between double quotes.
+      generate_dotted_name(g, *id);
     } else if (is_inert_clause_text(id->name)) {
       write(g, id->name);
     } else {

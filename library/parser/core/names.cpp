@@ -9,6 +9,8 @@
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/core/core.h"
+#include "parser/core/joined_name.h"
+#include "text.h"
 #include "tree/node_queries.h"
 
 namespace tarnwick {
@@ -166,6 +168,21 @@ Result<ast::Identifier> read_adjacent_name_parts(Parser& p) {
   id.quoted = true;
   id.span = Span{start, last->span.end, last->span.line, last->span.column};
   return id;
+}
+
+ast::Identifier join_name_parts(std::vector<ast::Identifier> parts) {
+  if (parts.size() == 1) return std::move(parts.front());
+  ast::Identifier joined;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (i) joined.name += '.';
+    if (parts[i].quoted) {
+      append_quoted_text(joined.name, parts[i].name, '"');
+    } else {
+      joined.name += parts[i].name;
+    }
+  }
+  if (!parts.empty()) joined.trailing_comments = std::move(parts.back().trailing_comments);
+  return joined;
 }
 
 OptExprResult parse_clickhouse_query_parameter(Parser& p) {

@@ -9,6 +9,7 @@
 #include "expressions/nodes/statements.h"
 #include "parser/core/core.h"
 #include "parser/core/helpers.h"
+#include "parser/core/joined_name.h"
 #include "parser/ddl/create_objects.h"
 #include "parser/ddl/create_table.h"
 #include "parser/ddl/declare_and_types.h"
@@ -17,6 +18,7 @@
 #include "parser/ddl/show.h"
 #include "parser/ddl/table_options.h"
 #include "parser/expressions/expressions.h"
+#include "text.h"
 
 namespace tarnwick {
 
@@ -54,13 +56,15 @@ Result<Expression> parse_comment_on_statement(Parser& p) {
   TW_TRY(std::string kind, expect_identifier_name(p));
   c.kind = ascii_upper(kind);
   if (c.kind == "FUNCTION" || c.kind == "PROCEDURE") {
-    // The signature is kept as one text; a quoted part keeps its quotes.
-    TW_TRY(std::string name, next_token_sql(p));
-    while (p.match(TokenType::Dot)) {
-      TW_TRY(std::string part, next_token_sql(p));
-      name.push_back('.');
-      name += part;
+    // The name and its signature are kept as one text. A quoted part of
+    // the name stays quoted: alone and with no signature it is a quoted
+    // name, else it stands between double quotes (join_name_parts).
+    TW_TRY(ast::Identifier joined, read_joined_name(p, [](Parser& q) { return next_token_sql(q); }));
+    if (p.check(TokenType::LParen) && joined.quoted) {
+      joined.name = quoted_text(joined.name, '"');
+      joined.quoted = false;
     }
+    std::string name = std::move(joined.name);
     if (p.match(TokenType::LParen)) {
       name.push_back('(');
       bool first_item = true;
@@ -74,7 +78,9 @@ Result<Expression> parse_comment_on_statement(Parser& p) {
       TW_CHECK(expect_token(p, TokenType::RParen));
       name.push_back(')');
     }
-    c.this_ = identifier_node(make_identifier(std::move(name)));
+    ast::Identifier id = make_identifier(std::move(name));
+    id.quoted = joined.quoted;
+    c.this_ = identifier_node(std::move(id));
   } else {
     std::vector<ast::Identifier> parts;
     for (;;) {
@@ -93,11 +99,11 @@ Result<Expression> parse_comment_on_statement(Parser& p) {
       ast::Column column;
       column.name = std::move(parts.back());
       parts.pop_back();
-      ast::Identifier table = std::move(parts[0]);
-      for (std::size_t i = 1; i < parts.size(); ++i) {
-        table.name.push_back('.');
-        table.name += parts[i].name;
-      }
+      // The parts before the column are one table name with the first
+      // part's span; a quoted part stays quoted (join_name_parts).
+      const auto span = parts[0].span;
+      ast::Identifier table = join_name_parts(std::move(parts));
+      table.span = span;
       column.table = std::move(table);
       c.this_ = Expression::make<Kind::Column>(std::move(column));
     }

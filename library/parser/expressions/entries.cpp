@@ -391,7 +391,8 @@ OptExprResult parse_name_led_argument(Parser& p) {
         p.check(TokenType::ColonEq) ? ast::NamedArgSeparator::ColonEq : ast::NamedArgSeparator::DArrow;
     p.bump();
     ast::NamedArgument argument;
-    argument.name = identifier_from_token(*t, false);
+    // A quoted name stays quoted: its case and its characters are the name.
+    argument.name = identifier_from_token(*t, t->token_type == TokenType::QuotedIdentifier);
     argument.separator = sep;
     TW_TRY(argument.value_, parse_named_argument_value(p, sep));
     return std::optional<Expression>(Expression::make<Kind::NamedArgument>(std::move(argument)));

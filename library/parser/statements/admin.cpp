@@ -8,9 +8,11 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "parser/core/core.h"
+#include "parser/core/joined_name.h"
 #include "parser/ddl/raw_text.h"
 #include "parser/statements/internal.h"
 #include "parser/statements/statements.h"
+#include "text.h"
 
 namespace tarnwick::statements_detail {
 
@@ -136,7 +138,9 @@ Result<std::vector<ast::Privilege>> read_privileges(Parser& p) {
       for (;;) {
         if (p.at_end() || !(is_identifier_like_token(p.peek_type()) || p.check_non_reserved())) break;
         const Token& t = *p.current();
-        privilege.columns.push_back(t.token_type == TokenType::QuotedIdentifier ? token_sql(p, t)
+        // A quoted column is held between double quotes whatever the
+        // dialect's quotes, and written back by the target's rules.
+        privilege.columns.push_back(t.token_type == TokenType::QuotedIdentifier ? quoted_text(t.text(), '"')
                                                                                 : std::string(t.text()));
         p.bump();
         if (!p.match(TokenType::Comma)) break;
@@ -193,26 +197,14 @@ std::optional<std::string> read_securable_kind(Parser& p) {
   return std::nullopt;
 }
 
-// One part of a securable name as SQL text: "*", a bare name, or a quoted
-// name kept quoted through the one quoting routine.
-Result<std::string> read_securable_part(Parser& p) {
+// An unquoted part of a securable name: "*" or a bare name.
+Result<std::string> read_bare_securable_part(Parser& p) {
   if (p.match(TokenType::Star)) return std::string("*");
-  if (p.check(TokenType::QuotedIdentifier)) {
-    std::string text = token_sql(p, *p.current());
-    p.bump();
-    return text;
-  }
   return expect_identifier_name(p);
 }
 
 Result<ast::Identifier> read_securable_name(Parser& p) {
-  TW_TRY(std::string name, read_securable_part(p));
-  while (p.match(TokenType::Dot)) {
-    TW_TRY(std::string part, read_securable_part(p));
-    name += '.';
-    name += part;
-  }
-  return make_identifier(std::move(name));
+  return read_joined_name(p, read_bare_securable_part);
 }
 
 Result<std::vector<std::string>> read_function_params(Parser& p) {
@@ -363,8 +355,11 @@ Result<Expression> parse_grant(Parser& p) {
     }
   }
   if (p.match(TokenType::As)) {
+    // A quoted grantor stays quoted.
+    const bool quoted = p.check(TokenType::QuotedIdentifier);
     TW_TRY(std::string name, expect_identifier_name(p));
     g.as_principal = make_identifier(std::move(name));
+    g.as_principal->quoted = quoted;
   }
   return Expression::make<Kind::Grant>(std::move(g));
 }

@@ -10,6 +10,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "parser/core/core.h"
+#include "parser/core/joined_name.h"
 #include "parser/ddl/alter_table.h"
 #include "parser/ddl/create_index.h"
 #include "parser/ddl/create_objects.h"
@@ -197,20 +198,8 @@ Result<Expression> parse_drop_namespace(Parser& p) {
   p.bump();
   ast::DropSchema d;
   d.if_exists = match_if_exists(p);
-  // The dotted name is one identifier; a quoted part keeps its quotes.
-  std::string name;
-  for (;;) {
-    if (p.check(TokenType::QuotedIdentifier)) {
-      name += token_sql(p, *p.current());
-      p.bump();
-    } else {
-      TW_TRY(std::string part, expect_plain_identifier_name(p));
-      name += part;
-    }
-    if (!p.match(TokenType::Dot)) break;
-    name += '.';
-  }
-  d.name = make_identifier(std::move(name));
+  // The dotted name is one identifier; a quoted part stays quoted.
+  TW_TRY(d.name, read_joined_name(p, [](Parser& q) { return expect_plain_identifier_name(q); }));
   d.cascade = match_cascade(p);
   return Expression::make<Kind::DropNamespace>(std::move(d));
 }

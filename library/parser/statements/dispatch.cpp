@@ -448,9 +448,9 @@ Result<Expression> parse_keyword_statement(Parser& p) {
     case TokenType::Database:
       if (f.locking_database_and_query_band) {
         p.bump();
-        TW_TRY(std::string name, expect_identifier_name(p));
+        // A quoted name stays quoted.
         ast::Use use;
-        use.this_ = make_identifier(std::move(name));
+        TW_TRY(use.this_, expect_identifier(p));
         return Expression::make<Kind::Use>(std::move(use));
       }
       break;

@@ -10,10 +10,12 @@
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/core/core.h"
+#include "parser/core/joined_name.h"
 #include "parser/ddl/raw_text.h"
 #include "parser/statements/internal.h"
 #include "parser/statements/statements.h"
 #include "parser/types/data_types.h"
+#include "text.h"
 
 namespace tarnwick::statements_detail {
 
@@ -109,7 +111,13 @@ Result<std::string> read_dotted_parts(Parser& p, std::string name) {
     p.bump();
     if (p.at_end() || p.check(TokenType::Eof)) return end_of_input(p);
     name += '.';
-    name += token_sql(p, *p.current());
+    // A quoted part is held between double quotes whatever the dialect's
+    // quotes; the writer quotes it by the target's rules.
+    if (p.check(TokenType::QuotedIdentifier)) {
+      append_quoted_text(name, p.peek_text(), '"');
+    } else {
+      name += token_sql(p, *p.current());
+    }
     p.bump();
   }
   return name;
@@ -205,7 +213,6 @@ Result<Expression> parse_set_items(Parser& p) {
       name = Expression::make<Kind::Tuple>(std::move(tuple));
     } else {
       const bool quoted = p.check(TokenType::QuotedIdentifier);
-      const std::size_t first = p.position;
       TW_TRY(std::string text, p.next_token_text());
       if (quoted && !p.check(TokenType::Dot) && !p.check(TokenType::Colon)) {
         ast::Identifier id = make_identifier(std::move(text));
@@ -213,7 +220,7 @@ Result<Expression> parse_set_items(Parser& p) {
         name = Expression::make<Kind::Identifier>(std::move(id));
       } else {
         // A quoted part of a longer name keeps its quotes in the text.
-        if (quoted) text = token_sql(p, p.tokens[first]);
+        if (quoted) text = quoted_text(text, '"');
         TW_TRY(std::string dotted, read_dotted_parts(p, std::move(text)));
         TW_TRY(std::string full, read_colon_parts(p, std::move(dotted)));
         name = identifier_node(std::move(full));
@@ -609,17 +616,14 @@ Result<Expression> parse_use(Parser& p) {
   }
   TW_TRY(use.this_, expect_identifier(p));
   if (p.match(TokenType::Dot)) {
+    // The first part's span stays; a quoted part stays quoted.
+    const auto span = use.this_.span;
+    std::vector<ast::Identifier> parts;
+    parts.push_back(std::move(use.this_));
     TW_TRY(ast::Identifier second, expect_identifier(p));
-    if (use.this_.quoted || second.quoted) {
-      // A quoted part stays quoted: the dotted name is kept as two quoted
-      // parts written back through the one quoting routine.
-      use.this_.name = quoted_text(use.this_.name, '"') + "." + quoted_text(second.name, '"');
-      use.this_.quoted = false;
-    } else {
-      use.this_.name += '.';
-      use.this_.name += second.name;
-    }
-    use.this_.trailing_comments = std::move(second.trailing_comments);
+    parts.push_back(std::move(second));
+    use.this_ = join_name_parts(std::move(parts));
+    use.this_.span = span;
   }
   return Expression::make<Kind::Use>(std::move(use));
 }

@@ -199,9 +199,11 @@ const std::vector<std::string> kInvariantComments = {
     "What is lost or invented when each statement of the corpus is transpiled, under raise, to every",
     "target and the text is read back there: the table names (\"tables\": every table of the source and",
     "no other), the column names (\"columns\": every column name of the source; names the rewrites add",
-    "are not counted) and the meaning-carrying constructs (\"constructs\": clauses, join kinds, DISTINCT,",
+    "are not counted), the meaning-carrying constructs (\"constructs\": clauses, join kinds, DISTINCT,",
     "set operations, window frames, ANY / ALL, EXISTS, IN, ON OVERFLOW; a known rewrite of one into",
-    "another counts as kept, see tests/cpp/support/tree_facts.cpp). Checked by",
+    "another counts as kept, see tests/cpp/support/tree_facts.cpp) and the quoted names (\"names\": every",
+    "quoted table, column, alias or CTE name of the source read back with its text, and no name read",
+    "back holding a quote character that no source name held). Checked by",
     "tests/cpp/entries/corpus_targets_test.cpp; rewrite with: bash scripts/record-tests.sh.",
     "One statement and difference a line: invariant, reason class, source dialect, statement, the",
     "targets where it occurs (tab-separated; \\n, \\t, \\\\ escaped). Transpiles refused as",
@@ -216,7 +218,7 @@ void print_tally(std::string_view corpus, const CorpusRun& run) {
             << " transpiles, " << tally.re_read << " read back, " << tally.unsupported
             << " refused as unsupported, " << run.targets.entries.size() << " findings\n";
   std::cout << corpus << " invariants: " << tally.compared << " transpiles compared;";
-  for (const std::string_view invariant : {"tables", "columns", "constructs"}) {
+  for (const std::string_view invariant : {"tables", "columns", "constructs", "names"}) {
     const auto it = tally.differing.find(std::string(invariant));
     std::cout << " " << invariant << " differ in " << (it == tally.differing.end() ? 0 : it->second);
   }
@@ -225,6 +227,31 @@ void print_tally(std::string_view corpus, const CorpusRun& run) {
             << " read as a column or an aliased column\n";
   ::testing::Test::RecordProperty(std::string(corpus) + "_compared", static_cast<int>(tally.compared));
   ::testing::Test::RecordProperty(std::string(corpus) + "_commands", static_cast<int>(tally.commands));
+}
+
+// The "names" invariant: a quoted name read back with another text, or a
+// name quoted twice, is a difference; the same quoted names are none.
+TEST(CorpusTargets, QuotedNamesLostOrQuotedTwiceDiffer) {
+  auto facts = [](std::string_view sql) {
+    Result<std::vector<Expression>> trees =
+        parse_sql(dialect_of_type(DialectType::PostgreSQL), sql,
+                  ComplexityGuardOptions::defaults_for(DialectType::PostgreSQL));
+    EXPECT_TRUE(trees.ok()) << sql;
+    return test_support::tree_facts(trees.ok() ? *trees : std::vector<Expression>{});
+  };
+  auto name_reasons = [&](std::string_view written) {
+    std::vector<std::string> reasons;
+    for (const test_support::FactDifference& d :
+         test_support::compare_facts(facts("SELECT \"A\" AS \"x y\" FROM \"t\""), facts(written),
+                                     DialectType::PostgreSQL, DialectType::PostgreSQL)) {
+      if (d.invariant == "names") reasons.push_back(d.reason);
+    }
+    return reasons;
+  };
+  EXPECT_EQ(name_reasons("SELECT \"A\" AS \"x y\" FROM \"t\""), std::vector<std::string>{});
+  EXPECT_EQ(name_reasons("SELECT a AS \"x y\" FROM t"), std::vector<std::string>{"quoted names changed"});
+  EXPECT_EQ(name_reasons("SELECT \"A\" AS \"x y\" FROM \"t\", \"x\"\"t\" AS u"),
+            std::vector<std::string>{"names quoted twice"});
 }
 
 TEST(CorpusTargets, CorpusTranspiledToEveryTargetMatchesTheRecord) {

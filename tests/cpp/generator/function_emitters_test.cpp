@@ -536,6 +536,10 @@ TEST(FunctionEmitters, MethodCallsOperatorsAndTags) {
       {"MethodCall", method("m", false), D::Generic, "x.m(1)"},
       {"MethodCall quoted", method("a\"b", true), D::Generic, "x.\"a\"\"b\"(1)"},
       {"MethodCall no word", method("m(); --", false), D::Generic, "x.\"m(); --\"(1)"},
+      // A double quote would make a string of the name in these targets.
+      {"MethodCall quoted MySQL", method("a`b", true), D::MySQL, "x.`a``b`(1)"},
+      {"MethodCall quoted BigQuery", method("f", true), D::BigQuery, "x.`f`(1)"},
+      {"MethodCall quoted T-SQL", method("f", true), D::TSQL, "x.[f](1)"},
       {"PipeOperator", pair_of<Kind::PipeOperator>(col("t"), col("s")), D::BigQuery, "t |> s"},
       {"Operator", node<Kind::Operator>([](auto& r) {
          r.this_ = col("a");

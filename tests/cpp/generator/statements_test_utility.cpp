@@ -294,6 +294,12 @@ TEST(GeneratorGrant, RoutineNamesAndPrincipals) {
        "GRANT SELECT(a, B), EXECUTE ON function my_func(INT) TO ROLE r, u WITH GRANT OPTION"},
       {"mysql unchanged", grant("FUNCTION", name("my_func")), D::MySQL,
        "GRANT SELECT(a, B), EXECUTE ON FUNCTION my_func(INT) TO ROLE r, u WITH GRANT OPTION"},
+      // A dotted name holds its quoted parts between double quotes; each is
+      // written with the target's quotes.
+      {"quoted parts for mysql", grant("TABLE", name("\"s\".t")), D::MySQL,
+       "GRANT SELECT(a, B), EXECUTE ON TABLE `s`.t(INT) TO ROLE r, u WITH GRANT OPTION"},
+      {"quoted parts for tsql", grant("TABLE", name("\"s\".\"a]b\"")), D::TSQL,
+       "GRANT SELECT(a, B), EXECUTE ON TABLE [s].[a]]b](INT) TO ROLE r, u WITH GRANT OPTION"},
   });
   EXPECT_EQ(lower_keywords(grant("TABLE", name("t")), D::Generic),
             "grant select(a, B), execute on table t(INT) to role r, u with grant option");

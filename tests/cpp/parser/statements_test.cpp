@@ -574,8 +574,14 @@ TEST(Grant, QuotedNamesStayQuoted) {
   EXPECT_TRUE(grant.principals[0].name.quoted);
   EXPECT_EQ(grant.principals[0].name.name, "Role A");
 
-  Expression mysql = parse_ok("GRANT SELECT ON `db`.`t` TO u", D::MySQL);
-  EXPECT_EQ(as<Kind::Grant>(mysql).securable.name, "`db`.`t`");
+  // The parts are held between double quotes whatever the dialect's quotes;
+  // one quoted part is a quoted name.
+  Expression mysql = parse_ok("GRANT SELECT (`c`) ON `db`.`t` TO u", D::MySQL);
+  EXPECT_EQ(as<Kind::Grant>(mysql).securable.name, "\"db\".\"t\"");
+  EXPECT_EQ(as<Kind::Grant>(mysql).privileges[0].columns[0], "\"c\"");
+  Expression one = parse_ok("GRANT SELECT ON [t] TO u", D::TSQL);
+  EXPECT_EQ(as<Kind::Grant>(one).securable.name, "t");
+  EXPECT_TRUE(as<Kind::Grant>(one).securable.quoted);
 }
 
 TEST(Grant, RevokeFlags) {
@@ -712,9 +718,11 @@ TEST(Use, KindsAndDottedNames) {
   Expression dotted = parse_ok("USE db.sch", D::Snowflake);
   EXPECT_EQ(as<Kind::Use>(dotted).this_.name, "db.sch");
   EXPECT_FALSE(as<Kind::Use>(dotted).kind.has_value());
-  // A quoted part keeps its quotes (escaped) rather than turning bare.
+  // A quoted part keeps its quotes (escaped) rather than turning bare, and
+  // a bare one stays bare.
   Expression quoted = parse_ok("USE \"My\"\"Db\".sch", D::Snowflake);
-  EXPECT_EQ(as<Kind::Use>(quoted).this_.name, "\"My\"\"Db\".\"sch\"");
+  EXPECT_EQ(as<Kind::Use>(quoted).this_.name, "\"My\"\"Db\".sch");
+  EXPECT_FALSE(as<Kind::Use>(quoted).this_.quoted);
   Expression all = parse_ok("USE SECONDARY ROLES", D::Snowflake);
   EXPECT_EQ(as<Kind::Use>(all).this_.name, "ALL");
 }

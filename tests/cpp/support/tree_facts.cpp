@@ -67,6 +67,11 @@ struct Collector {
 
   void add(std::string word) { ++facts.constructs[std::move(word)]; }
 
+  void name(const ast::Identifier& id) {
+    facts.names.insert(id.name);
+    if (id.quoted) facts.quoted_names.insert(id.name);
+  }
+
   void joins(const std::vector<ast::Join>& list) {
     for (const ast::Join& j : list) {
       if (j.kind == ast::JoinKind::Implicit) facts.comma_join = true;
@@ -100,19 +105,26 @@ struct Collector {
       case Kind::Table: {
         const ast::TableRef& t = e.get<Kind::Table>();
         if (!t.name.name.empty()) facts.tables.insert(ascii_lower(t.name.name));
+        name(t.name);
         break;
       }
-      case Kind::Column:
-        facts.columns.insert(ascii_lower(e.get<Kind::Column>().name.name));
+      case Kind::Column: {
+        const auto& column = e.get<Kind::Column>();
+        facts.columns.insert(ascii_lower(column.name.name));
+        name(column.name);
+        if (column.table) name(*column.table);
         break;
+      }
       case Kind::Select:
         select(e.get<Kind::Select>());
         break;
       case Kind::Alias:
         facts.aliases.insert(ascii_lower(e.get<Kind::Alias>().alias.name));
+        name(e.get<Kind::Alias>().alias);
         break;
       case Kind::Cte:
         facts.ctes.insert(ascii_lower(e.get<Kind::Cte>().alias.name));
+        name(e.get<Kind::Cte>().alias);
         break;
       case Kind::Union:
         set_operation(e, "UNION");
@@ -259,6 +271,21 @@ std::vector<FactDifference> compare_facts(const TreeFacts& source, const TreeFac
         {"columns",
          as_table ? "column read back as a table" : (aliases ? "alias references inlined" : "columns lost"),
          "lost: " + joined(lost_columns)});
+  }
+
+  // A name quoted in the source is read back with its text; a name read
+  // back holding a quote character no source name held was quoted twice.
+  std::vector<std::string> lost_quoted;
+  std::set_difference(source.quoted_names.begin(), source.quoted_names.end(), written.names.begin(),
+                      written.names.end(), std::back_inserter(lost_quoted));
+  std::vector<std::string> quoted_twice;
+  for (const std::string& n : written.names) {
+    if (n.find_first_of("\"`[]") != std::string::npos && !source.names.contains(n)) quoted_twice.push_back(n);
+  }
+  if (!quoted_twice.empty()) {
+    out.push_back({"names", "names quoted twice", "read back: " + joined(quoted_twice)});
+  } else if (!lost_quoted.empty()) {
+    out.push_back({"names", "quoted names changed", "lost: " + joined(lost_quoted)});
   }
 
   for (const auto& [construct, count] : source.constructs) {

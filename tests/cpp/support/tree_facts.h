@@ -32,13 +32,17 @@ struct TreeFacts {
   bool comma_join = false;        // a FROM list with a comma between its sources
   std::set<std::string> ctes;     // names of common table expressions
   std::set<std::string> aliases;  // names given by AS (projections and others)
+  // The names of tables, columns, aliases and CTEs as the tree holds them,
+  // and those of them marked quoted.
+  std::set<std::string> names;
+  std::set<std::string> quoted_names;
 };
 
 // The facts of the statements `trees` (one statement's trees, or a list).
 TreeFacts tree_facts(const std::vector<Expression>& trees);
 
 struct FactDifference {
-  std::string invariant;  // "tables", "columns", "constructs"
+  std::string invariant;  // "tables", "columns", "constructs", "names"
   std::string reason;     // the reason class a reader sees in the record
   std::string detail;     // the names or constructs concerned
 };
