@@ -50,6 +50,8 @@ bool WordList::contains(std::string_view word) const {
   return false;
 }
 
-const StatementRules& statement_rules(DialectType dialect) { return kRows[static_cast<std::size_t>(dialect)]; }
+const StatementRules& statement_rules(DialectType dialect) {
+  return kRows[static_cast<std::size_t>(dialect)];
+}
 
 }  // namespace tarnwick
