@@ -58,12 +58,12 @@ def test_classes_cannot_be_instantiated_and_kind_classes_not_subclassed():
 
 
 def test_no_empty_object_can_be_made_by_other_routes():
-    import copy
     import pickle
 
     node = tw.parse_one("SELECT a")
+    # Copies are whole trees (see test_copies.py); pickling is not offered.
     for make in (lambda: object.__new__(tw.Select), lambda: tw.Select.__new__(tw.Select),
-                 lambda: copy.copy(node), lambda: copy.deepcopy(node), lambda: pickle.dumps(node)):
+                 lambda: pickle.dumps(node)):
         with pytest.raises(TypeError):
             make()
 
