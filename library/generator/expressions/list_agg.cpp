@@ -10,6 +10,7 @@
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/core/features.h"
 #include "generator/core/output.h"
+#include "generator/core/quoting.h"
 #include "generator/expressions/basic.h"
 #include "generator/expressions/functions.h"
 #include "generator/expressions/statement_functions.h"
@@ -266,7 +267,7 @@ Status generate_hierarchy(Generator& g, const Rec<Kind::Hierarchy>& node) {
   }
   if (node.cache) {
     write_space(g);
-    write(g, *node.cache);
+    TW_CHECK(write_sql_fragment(g, *node.cache));
   }
   write_char(g, ')');
   return {};

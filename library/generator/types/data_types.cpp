@@ -204,26 +204,27 @@ void write_timestamp(Generator& g, const T::Timestamp& t) {
   }
 }
 
-void write_interval_type(Generator& g, const T::Interval& i) {
+Status write_interval_type(Generator& g, const T::Interval& i) {
   write_keyword(g, "INTERVAL");
   if (i.unit) {
     write_space(g);
-    write_keyword(g, *i.unit);
+    TW_CHECK(write_sql_fragment(g, *i.unit, true));
   }
   if (i.to) {
     write_space(g);
     write_keyword(g, "TO");
     write_space(g);
-    write_keyword(g, *i.to);
+    TW_CHECK(write_sql_fragment(g, *i.to, true));
   }
+  return {};
 }
 
 template <class Spatial>
-void write_spatial(Generator& g, const Spatial& s, bool geography) {
+Status write_spatial(Generator& g, const Spatial& s, bool geography) {
   const DataTypeFeatures& types = data_type_features(g.target());
   if (types.spatial_type_form == SpatialTypeForm::SridSuffix) {
     if (s.subtype) {
-      write_keyword(g, *s.subtype);
+      TW_CHECK(write_sql_fragment(g, *s.subtype, true));
     } else {
       write_keyword(g, "GEOMETRY");
     }
@@ -234,20 +235,21 @@ void write_spatial(Generator& g, const Spatial& s, bool geography) {
       write(g, " SRID ");
       write(g, std::to_string(*s.srid));
     }
-    return;
+    return {};
   }
   if (types.spatial_type_form == SpatialTypeForm::Geography || (geography && types.geography_type_bare)) {
     write_keyword(g, "GEOGRAPHY");
-    return;
+    return {};
   }
   write_keyword(g, geography ? "GEOGRAPHY" : types.geometry_type_word);
   if (s.subtype || s.srid) {
     write_char(g, '(');
-    if (s.subtype) write_keyword(g, *s.subtype);
+    if (s.subtype) TW_CHECK(write_sql_fragment(g, *s.subtype, true));
     if (s.subtype && s.srid) write(g, ", ");
     if (s.srid) write(g, std::to_string(*s.srid));
     write_char(g, ')');
   }
+  return {};
 }
 
 // ------------------------------------------------------------ composite types
@@ -848,7 +850,7 @@ Status write_data_type(Generator& g, const ast::DataType& type) {
         } else if constexpr (std::is_same_v<V, T::Timestamp>) {
           write_timestamp(g, v);
         } else if constexpr (std::is_same_v<V, T::Interval>) {
-          write_interval_type(g, v);
+          return write_interval_type(g, v);
         } else if constexpr (std::is_same_v<V, T::Json>) {
           write_spelling(g, types.json_type_spelling);
         } else if constexpr (std::is_same_v<V, T::JsonB>) {
@@ -900,7 +902,7 @@ Status write_data_type(Generator& g, const ast::DataType& type) {
           write_char(g, ')');
           if (v.modifier) {
             write_space(g);
-            write_keyword(g, *v.modifier);
+            TW_CHECK(write_sql_fragment(g, *v.modifier, true));
           }
         } else if constexpr (std::is_same_v<V, T::Nullable>) {
           return write_nullable(g, v);
@@ -908,9 +910,9 @@ Status write_data_type(Generator& g, const ast::DataType& type) {
           if (auto unbounded = unbounded_for_max_length(g, v)) return write_data_type(g, *unbounded);
           write_custom(g, v);
         } else if constexpr (std::is_same_v<V, T::Geometry>) {
-          write_spatial(g, v, false);
+          return write_spatial(g, v, false);
         } else if constexpr (std::is_same_v<V, T::Geography>) {
-          write_spatial(g, v, true);
+          return write_spatial(g, v, true);
         } else if constexpr (std::is_same_v<V, T::CharacterSet>) {
           write_keyword(g, "CHAR CHARACTER SET ");
           write(g, v.name);
