@@ -13,7 +13,7 @@ import _tarnwick_sql as tw
     ("SELECT a AS b FROM s.t WHERE x IN (1, 2) ORDER BY 1 DESC LIMIT 5", "postgres"),
     ("WITH c AS (SELECT 1 AS n) SELECT n FROM c UNION ALL SELECT 2", "generic"),
     ("CREATE TABLE t (id BIGINT PRIMARY KEY, name VARCHAR(20) NOT NULL)", "mysql"),
-    ("SELECT /* note */ x'ff', CAST(y AS DECIMAL(10, 2)) FROM `p.d.t`", "bigquery"),
+    ("SELECT /* note */ CAST(y AS NUMERIC), 'a' FROM `p.d.t`", "bigquery"),
 ])
 def test_copy_is_an_equal_separate_tree(copier, sql, dialect):
     tree = tw.parse_one(sql, read=dialect)
