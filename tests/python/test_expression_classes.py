@@ -112,7 +112,11 @@ def test_read_wins_over_dialect():
 ])
 def test_parse_resolves_dialect_names_as_the_registry_does(name, kind):
     # MySQL reads a double-quoted word as a string, the others as a name.
-    for function in (tw.parse_one, lambda sql, name: tw.parse(sql, dialect=name)[0]):
+    # The empty name is generic as `dialect`, but refused as `read`.
+    readers = [lambda sql, name: tw.parse(sql, dialect=name)[0]]
+    if name:
+        readers.append(tw.parse_one)
+    for function in readers:
         assert function('SELECT "a"', name).expressions[0].kind == kind
     with pytest.raises(ValueError, match="^Unknown dialect: My SQL$"):
         tw.parse('SELECT "a"', "My SQL")
