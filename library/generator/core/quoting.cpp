@@ -672,16 +672,20 @@ bool one_fragment(const std::vector<Token>& tokens) {
 
 }  // namespace
 
-Status write_sql_fragment(Generator& g, std::string_view text, bool keyword) {
+Status check_sql_fragment(const Generator& g, std::string_view text) {
   // A run of plain words, the common case, needs no tokenizing.
-  if (!is_word_run(text, " _")) {
-    const Dialect target = dialect_for_type(g.target().value_or(DialectType::Generic));
-    Result<std::vector<Token>> tokens = tokenize_sql(*target.tokenizer_settings, text);
-    if (!tokens.ok() || !one_fragment(*tokens)) {
-      return Error::generate("cannot write the text \"" + message_text(text) +
-                             "\" of a node as SQL: it is no single SQL fragment");
-    }
+  if (is_word_run(text, " _")) return {};
+  const Dialect target = dialect_for_type(g.target().value_or(DialectType::Generic));
+  Result<std::vector<Token>> tokens = tokenize_sql(*target.tokenizer_settings, text);
+  if (!tokens.ok() || !one_fragment(*tokens)) {
+    return Error::generate("cannot write the text \"" + message_text(text) +
+                           "\" of a node as SQL: it is no single SQL fragment");
   }
+  return {};
+}
+
+Status write_sql_fragment(Generator& g, std::string_view text, bool keyword) {
+  TW_CHECK(check_sql_fragment(g, text));
   if (keyword) {
     write_keyword(g, text);
   } else {

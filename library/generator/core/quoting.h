@@ -63,6 +63,10 @@ void write_escaped_string(Generator& g, std::string_view text);
 // in the target's keyword case.
 Status write_sql_fragment(Generator& g, std::string_view text, bool keyword = false);
 
+// The check of `write_sql_fragment` alone, for a writer that rewrites parts
+// of such a text as it writes it.
+Status check_sql_fragment(const Generator& g, std::string_view text);
+
 // Whether `text` is made only of letters and digits (ASCII ones, and past
 // ASCII those of the Unicode letter, digit and mark classes) and the ASCII
 // characters of `punctuation`; malformed UTF-8 is not. An empty text is.

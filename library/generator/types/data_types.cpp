@@ -589,9 +589,10 @@ bool write_quoted_type_name(Generator& g, std::string_view name) {
   return true;
 }
 
-void write_custom(Generator& g, const T::Custom& c) {
+Status write_custom(Generator& g, const T::Custom& c) {
   const std::string_view name = c.name;
-  if (write_quoted_type_name(g, name)) return;
+  TW_CHECK(check_sql_fragment(g, name));
+  if (write_quoted_type_name(g, name)) return {};
   const std::string whole = ascii_upper(name);
   const std::size_t paren = name.find('(');
   const std::string base = ascii_upper(name.substr(0, paren));
@@ -622,10 +623,10 @@ void write_custom(Generator& g, const T::Custom& c) {
       } else {
         write(g, suffix);
       }
-      return;
+      return {};
     }
     write(g, name);
-    return;
+    return {};
   }
   if (types.named_type_renames == NamedTypeRenames::Snowflake) {
     std::string_view word;
@@ -638,7 +639,7 @@ void write_custom(Generator& g, const T::Custom& c) {
       write_keyword(g, word);
       write(g, suffix);
     }
-    return;
+    return {};
   }
   if (types.named_type_renames == NamedTypeRenames::Fabric) {
     if (base == "NCHAR" || base == "NVARCHAR") {
@@ -647,7 +648,7 @@ void write_custom(Generator& g, const T::Custom& c) {
     } else {
       write(g, name);
     }
-    return;
+    return {};
   }
   if (types.named_type_renames == NamedTypeRenames::Dremio) {
     std::string_view word;
@@ -655,7 +656,7 @@ void write_custom(Generator& g, const T::Custom& c) {
     if (whole == "NCHAR") word = "VARCHAR";
     if (whole == "DATETIME" || whole == "TIMESTAMPNTZ") word = "TIMESTAMP";
     word.empty() ? write(g, name) : write_keyword(g, word);
-    return;
+    return {};
   }
   if (types.named_type_renames == NamedTypeRenames::Exasol) {
     std::string_view word;
@@ -669,28 +670,29 @@ void write_custom(Generator& g, const T::Custom& c) {
     if (whole == "DATETIME") word = "TIMESTAMP";
     if (whole == "MEDIUMINT") word = "INT";
     word.empty() ? write(g, name) : write_keyword(g, word);
-    return;
+    return {};
   }
   for (const TypeNameRename& rename : types.type_name_renames) {
     if (whole == rename.from) {
       write_keyword(g, rename.to);
-      return;
+      return {};
     }
   }
   std::optional<NamedRename> r;
   if (base.size() >= 3 && base.size() <= 16) r = renamed(g, base, !suffix.empty());
   if (!r) {
     write(g, name);
-    return;
+    return {};
   }
   write_keyword(g, r->upper_base ? std::string_view(base) : r->word);
   if (r->with_suffix) write(g, suffix);
+  return {};
 }
 
 Status write_hana(Generator& g, const T::Hana& h) {
   const ast::HanaDataType& type = h.hana_type;
   if (g.f().data_types_written_as_read) {
-    write(g, type.name);
+    TW_CHECK(write_sql_fragment(g, type.name));
     if (!type.parameters.empty()) {
       write_char(g, '(');
       for (std::size_t i = 0; i < type.parameters.size(); ++i) {
@@ -908,14 +910,14 @@ Status write_data_type(Generator& g, const ast::DataType& type) {
           return write_nullable(g, v);
         } else if constexpr (std::is_same_v<V, T::Custom>) {
           if (auto unbounded = unbounded_for_max_length(g, v)) return write_data_type(g, *unbounded);
-          write_custom(g, v);
+          return write_custom(g, v);
         } else if constexpr (std::is_same_v<V, T::Geometry>) {
           return write_spatial(g, v, false);
         } else if constexpr (std::is_same_v<V, T::Geography>) {
           return write_spatial(g, v, true);
         } else if constexpr (std::is_same_v<V, T::CharacterSet>) {
           write_keyword(g, "CHAR CHARACTER SET ");
-          write(g, v.name);
+          return write_sql_fragment(g, v.name);
         } else if constexpr (std::is_same_v<V, T::Unknown>) {
           write(g, "UNKNOWN");
         } else if constexpr (std::is_same_v<V, T::Oracle>) {
