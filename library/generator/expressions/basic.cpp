@@ -397,8 +397,7 @@ Status generate_var(Generator& g, const Rec<Kind::Var>& var) {
       }
     }
   }
-  write(g, text);
-  return {};
+  return write_sql_fragment(g, text);
 }
 
 }  // namespace tarnwick

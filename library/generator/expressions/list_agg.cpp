@@ -239,7 +239,7 @@ Status generate_hierarchy(Generator& g, const Rec<Kind::Hierarchy>& node) {
   if (!g.f().call_json_options_and_hierarchy_forms) {
     return unsupported_for_dialect_error(g, "HANA hierarchy has no verified target mapping");
   }
-  write(g, node.name);
+  TW_CHECK(write_sql_fragment(g, node.name));
   write(g, "(SOURCE ");
   TW_CHECK(generate_guarded(g, node.source));
   if (node.start) {
@@ -262,7 +262,7 @@ Status generate_hierarchy(Generator& g, const Rec<Kind::Hierarchy>& node) {
     write(g, word);
     if (!(*text)->empty()) {
       write_space(g);
-      write(g, **text);
+      TW_CHECK(write_sql_fragment(g, **text));
     }
   }
   if (node.cache) {

@@ -696,6 +696,7 @@ Status generate_join(Generator& g, const ast::Join& j) {
   }
   std::string hint;
   if (g.s().join_hints_supported && j.join_hint) {
+    TW_CHECK(check_sql_fragment(g, *j.join_hint));
     hint = " ";
     hint += *j.join_hint;
   }

@@ -834,7 +834,7 @@ Status generate_select(Generator& g, const Select& s) {
   }
   for (const auto& m : s.operation_modifiers) {
     write_space(g);
-    write_keyword(g, m);
+    TW_CHECK(write_sql_fragment(g, m, true));
   }
   if (s.kind) {
     write_space(g);

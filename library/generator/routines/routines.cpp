@@ -231,11 +231,11 @@ Status write_properties(Generator& g, const Rec<Kind::CreateFunction>& f) {
   return {};
 }
 
-void write_returns_text(Generator& g, const std::string& text) {
+Status write_returns_text(Generator& g, const std::string& text) {
   clause_separator(g);
   write_keyword(g, "RETURNS");
   write_space(g);
-  write(g, text);
+  return write_sql_fragment(g, text);
 }
 
 Status write_returns(Generator& g, const Rec<Kind::CreateFunction>& f) {
@@ -248,7 +248,7 @@ Status write_returns(Generator& g, const Rec<Kind::CreateFunction>& f) {
     }
     generate_sql_data_access(g, f.sql_data_access);
     if (f.returns_table_body) {
-      write_returns_text(g, *f.returns_table_body);
+      TW_CHECK(write_returns_text(g, *f.returns_table_body));
     } else if (f.return_type) {
       clause_separator(g);
       write_keyword(g, "RETURNS");
@@ -258,11 +258,13 @@ Status write_returns(Generator& g, const Rec<Kind::CreateFunction>& f) {
     return {};
   }
   if (g.f().routine_table_returns_only) {
-    if (f.returns_table_body && !f.returns_table_body->empty()) write_returns_text(g, *f.returns_table_body);
+    if (f.returns_table_body && !f.returns_table_body->empty()) {
+      TW_CHECK(write_returns_text(g, *f.returns_table_body));
+    }
     return {};
   }
   if (f.returns_table_body) {
-    write_returns_text(g, *f.returns_table_body);
+    TW_CHECK(write_returns_text(g, *f.returns_table_body));
   } else if (f.return_type) {
     clause_separator(g);
     write_keyword(g, "RETURNS");
@@ -677,7 +679,7 @@ Status generate_create_procedure(Generator& g, const Rec<Kind::CreateProcedure>&
     write_space(g);
     for (std::size_t i = 0; i < p.with_options.size(); ++i) {
       if (i) write(g, ", ");
-      write(g, p.with_options[i]);
+      TW_CHECK(write_sql_fragment(g, p.with_options[i]));
     }
   }
   if (!p.body) return {};

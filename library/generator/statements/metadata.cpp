@@ -142,7 +142,8 @@ Status write_describe(Generator& g, const Rec<Kind::Describe>& describe) {
     case DescribeKindForm::DefaultTable:
       if (explains_query) break;
       write_space(g);
-      write_keyword(g, describe.kind ? std::string_view(*describe.kind) : std::string_view("TABLE"));
+      TW_CHECK(write_sql_fragment(
+          g, describe.kind ? std::string_view(*describe.kind) : std::string_view("TABLE"), true));
       break;
     case DescribeKindForm::AsGiven:
       if (describe.kind) {
@@ -166,9 +167,9 @@ Status write_describe(Generator& g, const Rec<Kind::Describe>& describe) {
   if (describe.as_json) write_keyword(g, " AS JSON");
   for (const auto& [key, value] : describe.properties) {
     write_space(g);
-    write(g, key);
+    TW_CHECK(write_sql_fragment(g, key));
     write_char(g, '=');
-    write(g, value);
+    TW_CHECK(write_sql_fragment(g, value));
   }
   return {};
 }
