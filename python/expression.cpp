@@ -349,6 +349,19 @@ PyObject* expression_str(PyObject* self) noexcept {
 
 PyObject* method_to_dict(PyObject* self) { return expression_to_dict(self); }
 
+// __copy__($self) and __deepcopy__($self, memo): a new root object owning a
+// copy of the node's subtree. Trees never change, but a copy is its own tree
+// (no parent), as the copy module's callers expect of a deep copy.
+PyObject* method_copy(PyObject* self) { return expression_into_py(Expression(node_of(self))); }
+
+PyObject* method_deepcopy(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+  static constexpr const char* kNames[] = {"memo"};
+  static constexpr Parameters kParams = parameters("__deepcopy__", kNames, 1, 1);
+  PyObject* bound[1];
+  if (!bind_arguments(kParams, args, nargs, kwnames, bound)) return nullptr;
+  return method_copy(self);
+}
+
 // arg($self, name) and text($self, key): one field of the node.
 PyObject* method_arg(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
   static constexpr const char* kNames[] = {"name"};
@@ -648,6 +661,8 @@ PyGetSetDef g_getters[] = {
 PyMethodDef g_methods[] = {
     TW_FASTCALL("sql", method_sql, "($self, dialect=None, *, pretty=False)", ""),
     TW_NOARGS("to_dict", method_to_dict, ""),
+    TW_NOARGS("__copy__", method_copy, "A copy of the tree below this node, as a new root."),
+    TW_FASTCALL("__deepcopy__", method_deepcopy, "($self, memo)", "The same as __copy__()."),
     TW_FASTCALL("arg", method_arg, "($self, name)", ""),
     TW_NOARGS("is_leaf", method_is_leaf, ""),
     TW_NOARGS("root", method_root, ""),

@@ -205,6 +205,12 @@ std::optional<Dialect> dialect_argument(std::string_view name) {
   return dialect;
 }
 
+bool check_read_name(const char* function, std::optional<std::string_view> read) {
+  if (!read || !read->empty()) return true;
+  PyErr_Format(PyExc_ValueError, "%s() argument 'read' must not be an empty name", function);
+  return false;
+}
+
 std::optional<DialectType> dialect_type_argument(std::string_view name) {
   Result<DialectType> builtin = parse_dialect_name(name);
   if (builtin.ok()) return *builtin;

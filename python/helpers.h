@@ -70,6 +70,11 @@ bool optional_text_argument(const char* function, const char* name, PyObject* va
 // written through `message_text` (NUL as \0, a long name cut).
 std::optional<Dialect> dialect_argument(std::string_view name);
 
+// The `read` argument, when given, names the dialect the SQL text is in: an
+// empty name there would silently read as generic, so it raises `ValueError`
+// "{function}() argument 'read' must not be an empty name".
+bool check_read_name(const char* function, std::optional<std::string_view> read);
+
 // The dialect type that `dialect_argument` resolves `name` to, with the same
 // error. A built-in name is resolved without copying the dialect's shared
 // settings, whose reference counts every thread would otherwise write on

@@ -28,6 +28,7 @@ PyObject* py_optimize(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObje
       !optional_text_argument("optimize", "read", bound[2], read_name)) {
     return nullptr;
   }
+  if (!check_read_name("optimize", read_name)) return nullptr;
   // `read` wins over `dialect`.
   const std::string_view name = read_name ? *read_name : dialect_name ? *dialect_name : "generic";
   const std::optional<Dialect> dialect = dialect_argument(name);

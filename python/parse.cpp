@@ -170,6 +170,7 @@ bool read_parse_arguments(const char* function, PyObject* const* bound, ParseArg
       !optional_text_argument(function, "error_level", bound[3], error_level)) {
     return false;
   }
+  if (!check_read_name(function, read)) return false;
   const std::string_view name = read ? *read : dialect ? *dialect : std::string_view("generic");
   const std::optional<DialectType> resolved = dialect_type_argument(name);
   if (!resolved) return false;

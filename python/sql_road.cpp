@@ -49,11 +49,12 @@ namespace {
 
 // A non-negative integer argument or None (not given and None leave `out`
 // empty). A non-integer raises `TypeError`; a negative value fails the
-// interpreter's unsigned conversion (`OverflowError`).
+// interpreter's unsigned conversion (`OverflowError`). A bool is no count:
+// True would read as 1.
 bool optional_unsigned_argument(const char* function, const char* name, PyObject* value,
                                 std::optional<std::uint64_t>& out) {
   if (value == nullptr || value == Py_None) return true;
-  if (!PyLong_Check(value)) {
+  if (PyBool_Check(value) || !PyLong_Check(value)) {
     PyErr_Format(PyExc_TypeError, "%s() argument '%s' must be int or None, not %s", function, name,
                  Py_TYPE(value)->tp_name);
     return false;
@@ -225,6 +226,7 @@ PyObject* py_transpile(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObj
   if (!check_error_level(error_level)) return nullptr;
   std::optional<ErrorLevel> level;
   if (!read_unsupported_level(unsupported_level, level)) return nullptr;
+  if (!check_read_name("transpile", read)) return nullptr;
   const std::string_view read_name = read ? *read : std::string_view("generic");
   const std::optional<Dialect> from = dialect_argument(read_name);
   if (!from) return nullptr;

@@ -58,12 +58,12 @@ def test_classes_cannot_be_instantiated_and_kind_classes_not_subclassed():
 
 
 def test_no_empty_object_can_be_made_by_other_routes():
-    import copy
     import pickle
 
     node = tw.parse_one("SELECT a")
+    # Copies are whole trees (see test_copies.py); pickling is not offered.
     for make in (lambda: object.__new__(tw.Select), lambda: tw.Select.__new__(tw.Select),
-                 lambda: copy.copy(node), lambda: copy.deepcopy(node), lambda: pickle.dumps(node)):
+                 lambda: pickle.dumps(node)):
         with pytest.raises(TypeError):
             make()
 
@@ -112,7 +112,11 @@ def test_read_wins_over_dialect():
 ])
 def test_parse_resolves_dialect_names_as_the_registry_does(name, kind):
     # MySQL reads a double-quoted word as a string, the others as a name.
-    for function in (tw.parse_one, lambda sql, name: tw.parse(sql, dialect=name)[0]):
+    # The empty name is generic as `dialect`, but refused as `read`.
+    readers = [lambda sql, name: tw.parse(sql, dialect=name)[0]]
+    if name:
+        readers.append(tw.parse_one)
+    for function in readers:
         assert function('SELECT "a"', name).expressions[0].kind == kind
     with pytest.raises(ValueError, match="^Unknown dialect: My SQL$"):
         tw.parse('SELECT "a"', "My SQL")

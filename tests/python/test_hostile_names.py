@@ -214,9 +214,12 @@ def test_offset_of_a_delete_is_refused_not_dropped():
     assert tw.set_offset(tw.parse_one("x + 1"), 5).sql() == "x + 1"
 
 
-def test_empty_dialect_name_reads_as_generic():
-    # The empty name is the default dialect's name, as for every dialect argument.
-    assert tw.transpile("SELECT a FROM t", read="", write="") == ["SELECT a FROM t"]
+def test_empty_dialect_name_writes_as_generic_and_is_no_read_dialect():
+    # The empty name is the default dialect's name where SQL is written; the
+    # dialect SQL text is read in must be named (see test_refused_options.py).
+    assert tw.transpile("SELECT a FROM t", read="generic", write="") == ["SELECT a FROM t"]
+    with pytest.raises(ValueError, match="^transpile\\(\\) argument 'read' must not be an empty name$"):
+        tw.transpile("SELECT a FROM t", read="", write="")
     with pytest.raises(ValueError, match="^Unknown dialect:  $"):
         tw.transpile("SELECT 1", read=" ")
 

@@ -85,7 +85,7 @@ def test_statement_words_end_the_item_before_them():
     assert body[3]["command"]["this"] == "PRINT 'x'"
     # Only inside a body, and only for T-SQL: elsewhere the word stays a name.
     assert type(tw.parse_one("SELECT 1 COMMIT", read="tsql").expressions[0]) is tw.Alias
-    generic = tw.parse_one("CREATE PROCEDURE p AS BEGIN SELECT 1 COMMIT END", read="")
+    generic = tw.parse_one("CREATE PROCEDURE p AS BEGIN SELECT 1 COMMIT END", read="generic")
     first = generic.to_dict()["create_procedure"]["body"]["Statements"][0]
     assert list(first["select"]["expressions"][0]) == ["alias"]
 

@@ -147,8 +147,8 @@ def test_transpile_reports_what_the_target_cannot_express(read, write, sql, feat
 
 ROUND_TRIPS = [
     ("tsql", "COPY INTO t FROM 'a', 'b'"),
-    ("", "SELECT a /* l */ + /* o */ b /* t */"),
-    ("", "SELECT a + b /* t */"),
+    ("generic", "SELECT a /* l */ + /* o */ b /* t */"),
+    ("generic", "SELECT a + b /* t */"),
     ("mysql", "SELECT CAST('42' AS UNSIGNED) + 1"),
     ("redshift", "SELECT 'a\\\\b'"),
 ]

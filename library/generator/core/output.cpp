@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "dialects/mod.h"
+#include "generator/core/quoting.h"
 #include "generator/core/refusal.h"
 #include "text.h"
 #include "tokens/tokenizer_settings.h"
@@ -55,6 +56,12 @@ void write_keyword(Generator& g, std::string_view keyword) {
 }
 
 void write_function_name(Generator& g, std::string_view name) {
+  // A name no reader gives (plain data may carry any text) is one quoted
+  // name: it never becomes SQL of its own.
+  if (!is_word_run(name, " _$.@#:")) {
+    generate_name(g, name, true);
+    return;
+  }
   switch (g.s().function_name_case) {
     case FunctionNameCase::Upper:
       for (char c : name) g.output.push_back(fold_upper(c));

@@ -7,13 +7,16 @@
 #include <optional>
 #include <vector>
 
+#include "dialects/mod.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/core/dotted_name.h"
 #include "generator/core/output.h"
 #include "generator/core/reserved_words.h"
+#include "message_text.h"
 #include "text.h"
+#include "tokens/tokenizer.h"
 
 namespace tarnwick {
 
@@ -668,6 +671,63 @@ Result<bool> write_identifier_call_name(Generator& g, const ast::Function& call)
     generate_identifier(g, (*parts)[i]);
   }
   return true;
+}
+
+namespace {
+
+// Whether the tokens of a fragment stay inside one statement: no statement
+// end, no comment, and every bracket closed in order.
+bool one_fragment(const std::vector<Token>& tokens) {
+  std::vector<TokenType> open;
+  for (const Token& token : tokens) {
+    if (!token.comments().empty() || !token.trailing_comments().empty()) return false;
+    switch (token.token_type) {
+      case TokenType::Semicolon:
+        return false;
+      case TokenType::LParen:
+        open.push_back(TokenType::RParen);
+        break;
+      case TokenType::LBracket:
+        open.push_back(TokenType::RBracket);
+        break;
+      case TokenType::LBrace:
+        open.push_back(TokenType::RBrace);
+        break;
+      case TokenType::RParen:
+      case TokenType::RBracket:
+      case TokenType::RBrace:
+        if (open.empty() || open.back() != token.token_type) return false;
+        open.pop_back();
+        break;
+      default:
+        break;
+    }
+  }
+  return open.empty();
+}
+
+}  // namespace
+
+Status check_sql_fragment(const Generator& g, std::string_view text) {
+  // A run of plain words, the common case, needs no tokenizing.
+  if (is_word_run(text, " _")) return {};
+  const Dialect target = dialect_for_type(g.target().value_or(DialectType::Generic));
+  Result<std::vector<Token>> tokens = tokenize_sql(*target.tokenizer_settings, text);
+  if (!tokens.ok() || !one_fragment(*tokens)) {
+    return Error::generate("cannot write the text \"" + message_text(text) +
+                           "\" of a node as SQL: it is no single SQL fragment");
+  }
+  return {};
+}
+
+Status write_sql_fragment(Generator& g, std::string_view text, bool keyword) {
+  TW_CHECK(check_sql_fragment(g, text));
+  if (keyword) {
+    write_keyword(g, text);
+  } else {
+    write(g, text);
+  }
+  return {};
 }
 
 }  // namespace tarnwick

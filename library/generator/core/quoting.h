@@ -55,6 +55,18 @@ Status write_table_ref_name(Generator& g, const ast::TableRef& table);
 // Writes `text` between apostrophes with the target's string escapes.
 void write_escaped_string(Generator& g, std::string_view text);
 
+// Text a node holds as SQL of its own (a keyword, a clause the reader kept
+// as text): written as it stands when, read in the target, it is tokens with
+// no statement end, no comment and balanced brackets. Anything else fails
+// with a Generate error, so a text from plain data or a builder can neither
+// end the statement nor comment out the rest of it. A `keyword` is written
+// in the target's keyword case.
+Status write_sql_fragment(Generator& g, std::string_view text, bool keyword = false);
+
+// The check of `write_sql_fragment` alone, for a writer that rewrites parts
+// of such a text as it writes it.
+Status check_sql_fragment(const Generator& g, std::string_view text);
+
 // Whether `text` is made only of letters and digits (ASCII ones, and past
 // ASCII those of the Unicode letter, digit and mark classes) and the ASCII
 // characters of `punctuation`; malformed UTF-8 is not. An empty text is.

@@ -498,9 +498,9 @@ Status generate_alter_table_action(Generator& g, const ast::AlterTableAction& ac
     return {};
   }
   if (const auto* a = action.get_if<A::Raw>()) {
-    // An action the reader kept as its source text is written back as read.
-    write(g, a->sql);
-    return {};
+    // An action the reader kept as its source text is written back as read,
+    // when it is one fragment of the statement.
+    return write_sql_fragment(g, a->sql);
   }
   return not_implemented_error("this ALTER TABLE action");
 }

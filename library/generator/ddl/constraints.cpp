@@ -250,7 +250,7 @@ Status write_exclude(Generator& g, const TC::Exclude& ex) {
     write_space(g);
     write_keyword(g, "WITH");
     write_space(g);
-    write(g, el.operator_);
+    TW_CHECK(write_sql_fragment(g, el.operator_));
   }
   write_char(g, ')');
   if (!ex.include_columns.empty()) {

@@ -2,6 +2,7 @@
 // properties (INTO, TEMPORARY, VOLATILE, ON COMMIT, USING TEMPLATE, WITH
 // JOURNAL TABLE, REMOTE WITH CONNECTION, MATERIALIZED).
 #include <string>
+#include <string_view>
 
 #include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/ddl_utility.h"
@@ -140,8 +141,16 @@ Status generate_tidb_table_option(Generator& g, const ast::TiDBTableOption& opti
     TW_CHECK(note_unsupported(g, "MySQL ignores TiDB table-option executable comments"));
   const bool comment = form == TiDbOptionForm::IgnoredComment || option.executable_comment;
   if (comment) write(g, comment_opening(option));
+  const std::size_t start = g.output.size();
   TW_CHECK(write_tidb_plain(g, option, force));
-  if (comment) write(g, " */");
+  if (comment) {
+    // A name or string holding "*/" would close the comment early and leave
+    // the rest of it as SQL.
+    if (std::string_view(g.output).substr(start).find("*/") != std::string_view::npos) {
+      return Error::generate("cannot write a TiDB table option holding \"*/\" in an executable comment");
+    }
+    write(g, " */");
+  }
   return {};
 }
 

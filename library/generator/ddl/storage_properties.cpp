@@ -260,7 +260,7 @@ TW_WRITER(DictProperty) { return generate_dict_property(g, n); }
 TW_WRITER(StorageProperty) {
   if (!g.f().storage_properties_written)
     return unsupported_for_dialect_error(g, "HANA storage property has no verified target mapping");
-  write(g, n.name);
+  TW_CHECK(write_sql_fragment(g, n.name));
   for (const Expression& v : n.values) {
     write_space(g);
     TW_CHECK(generate_guarded(g, v));

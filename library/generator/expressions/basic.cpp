@@ -104,7 +104,7 @@ Status generate_alias(Generator& g, const Rec<Kind::Alias>& a) {
   write_space(g);
   if (!(g.f().table_alias_never_as && is_table_like(a.this_.kind()))) {
     if (g.f().alias_keyword_as_written && a.alias_keyword) {
-      write(g, *a.alias_keyword);
+      TW_CHECK(write_sql_fragment(g, *a.alias_keyword));
     } else {
       write_keyword(g, "AS");
     }
@@ -397,8 +397,7 @@ Status generate_var(Generator& g, const Rec<Kind::Var>& var) {
       }
     }
   }
-  write(g, text);
-  return {};
+  return write_sql_fragment(g, text);
 }
 
 }  // namespace tarnwick

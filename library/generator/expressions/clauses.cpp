@@ -119,12 +119,12 @@ Status generate_version(Generator& g, const Rec<Kind::Version>& version) {
       write_space(g);
     }
     if (id) {
-      write_keyword(g, id->name);
+      TW_CHECK(write_sql_fragment(g, id->name, true));
     } else {
       TW_CHECK(generate_guarded(g, version.this_));
     }
     write_space(g);
-    write_keyword(g, version.kind);
+    TW_CHECK(write_sql_fragment(g, version.kind, true));
   }
   if (version.expression) {
     write_space(g);
@@ -173,7 +173,7 @@ Status generate_fetch(Generator& g, const Rec<Kind::Fetch>& fetch) {
   write_keyword(g, "FETCH");
   if (!fetch.direction.empty()) {
     write_space(g);
-    write_keyword(g, fetch.direction);
+    TW_CHECK(write_sql_fragment(g, fetch.direction, true));
   }
   if (fetch.count) {
     write_space(g);

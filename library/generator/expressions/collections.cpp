@@ -259,12 +259,12 @@ Status generate_pivot_alias(Generator& g, const Rec<Kind::PivotAlias>& alias) {
 
 Status generate_historical_data(Generator& g, const Rec<Kind::HistoricalData>& data) {
   if (const auto* id = data.this_.get_if<Kind::Identifier>()) {
-    write(g, id->name);
+    TW_CHECK(write_sql_fragment(g, id->name));
   } else {
     TW_CHECK(generate_guarded(g, data.this_));
   }
   write(g, " (");
-  write(g, data.kind);
+  TW_CHECK(write_sql_fragment(g, data.kind));
   write(g, " => ");
   TW_CHECK(generate_guarded(g, data.expression));
   write_char(g, ')');

@@ -496,7 +496,7 @@ Result<bool> fits_on_one_line(const Generator& g, const std::vector<Expression>&
 
 Status write_behavior(Generator& g, const ast::SqlBehavior& b) {
   write_space(g);
-  write(g, b.kind);
+  TW_CHECK(write_sql_fragment(g, b.kind));
   if (b.value_) {
     write_space(g);
     TW_CHECK(generate_guarded(g, *b.value_));

@@ -1,4 +1,5 @@
 #include "generator/expressions/functions.h"
+#include "generator/core/quoting.h"
 
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/output.h"
@@ -32,13 +33,13 @@ Status generate_aggregate_filter(Generator& g, const Expression& condition) {
 Status generate_json_on_behavior(Generator& g, const ast::JsonOptions& options) {
   if (options.wrapper) {
     write_space(g);
-    write(g, *options.wrapper);
+    TW_CHECK(write_sql_fragment(g, *options.wrapper));
     write(g, " WRAPPER");
   }
   const auto behavior = [&](const std::optional<ast::SqlBehavior>& b, std::string_view words) -> Status {
     if (!b) return {};
     write_space(g);
-    write(g, b->kind);
+    TW_CHECK(write_sql_fragment(g, b->kind));
     if (b->value_) {
       write_space(g);
       TW_CHECK(generate_guarded(g, *b->value_));

@@ -80,16 +80,16 @@ Status write_path_function(Generator& g, std::string_view name, const ast::JsonE
   }
   if (node.wrapper_option) {
     write_space(g);
-    write_keyword(g, *node.wrapper_option);
+    TW_CHECK(write_sql_fragment(g, *node.wrapper_option, true));
   }
   if (node.quotes_option) {
     write_space(g);
-    write_keyword(g, *node.quotes_option);
+    TW_CHECK(write_sql_fragment(g, *node.quotes_option, true));
     if (node.on_scalar_string) write_keyword(g, " ON SCALAR STRING");
   }
   if (node.on_error) {
     write_space(g);
-    write_keyword(g, *node.on_error);
+    TW_CHECK(write_sql_fragment(g, *node.on_error, true));
   }
   if (node.returning) {
     write_keyword(g, " RETURNING ");
@@ -222,7 +222,7 @@ Status generate_json_object(Generator& g, const Rec<Kind::JsonObject>& node) {
     if (node.format_json) write_keyword(g, " FORMAT JSON");
     if (node.encoding) {
       write_keyword(g, " ENCODING ");
-      write(g, *node.encoding);
+      TW_CHECK(write_sql_fragment(g, *node.encoding));
     }
   }
   write_char(g, ')');

@@ -10,6 +10,7 @@
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/core/features.h"
 #include "generator/core/output.h"
+#include "generator/core/quoting.h"
 #include "generator/expressions/basic.h"
 #include "generator/expressions/functions.h"
 #include "generator/expressions/statement_functions.h"
@@ -238,7 +239,7 @@ Status generate_hierarchy(Generator& g, const Rec<Kind::Hierarchy>& node) {
   if (!g.f().call_json_options_and_hierarchy_forms) {
     return unsupported_for_dialect_error(g, "HANA hierarchy has no verified target mapping");
   }
-  write(g, node.name);
+  TW_CHECK(write_sql_fragment(g, node.name));
   write(g, "(SOURCE ");
   TW_CHECK(generate_guarded(g, node.source));
   if (node.start) {
@@ -261,12 +262,12 @@ Status generate_hierarchy(Generator& g, const Rec<Kind::Hierarchy>& node) {
     write(g, word);
     if (!(*text)->empty()) {
       write_space(g);
-      write(g, **text);
+      TW_CHECK(write_sql_fragment(g, **text));
     }
   }
   if (node.cache) {
     write_space(g);
-    write(g, *node.cache);
+    TW_CHECK(write_sql_fragment(g, *node.cache));
   }
   write_char(g, ')');
   return {};

@@ -137,7 +137,7 @@ Status generate_match_recognize(Generator& g, const Rec<Kind::MatchRecognize>& n
     c.start();
     write_keyword(g, "PATTERN");
     write(g, " (");
-    write(g, *node.pattern);
+    TW_CHECK(write_sql_fragment(g, *node.pattern));
     write_char(g, ')');
   }
   if (node.define && !node.define->empty()) {

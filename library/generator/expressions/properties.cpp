@@ -5,6 +5,7 @@
 #include "expressions/nodes/regex_digests_ml_merge.h"
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/output.h"
+#include "generator/core/quoting.h"
 #include "generator/expressions/basic.h"
 #include "generator/expressions/statement_functions.h"
 
@@ -22,7 +23,7 @@ Status generate_lock_property(Generator& g, const Rec<Kind::LockProperty>& node)
 
 Status generate_locking_property(Generator& g, const Rec<Kind::LockingProperty>& node) {
   write_keyword(g, "LOCKING ");
-  write(g, node.kind);
+  TW_CHECK(write_sql_fragment(g, node.kind));
   for (const auto* part : {&node.this_, &node.for_or_in, &node.lock_type}) {
     if (!*part) continue;
     write_space(g);

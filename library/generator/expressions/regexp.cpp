@@ -12,6 +12,7 @@
 #include "expressions/nodes/statements.h"
 #include "generator/core/builtin_calls.h"
 #include "generator/core/output.h"
+#include "generator/core/quoting.h"
 #include "generator/expressions/writers.h"
 
 namespace tarnwick {
@@ -67,7 +68,7 @@ Status write_hana(Generator& g, const ast::RegexOptions& o, const HanaSlots& s) 
     TW_CHECK(generate_guarded(g, *s.pattern));
     TW_CHECK(clause(g, " FLAG ", s.flags));
   } else {
-    write(g, o.source_name);
+    TW_CHECK(write_sql_fragment(g, o.source_name));
     write_char(g, '(');
     if (o.position_after) write(g, *o.position_after ? "AFTER " : "START ");
     TW_CHECK(generate_guarded(g, *s.pattern));

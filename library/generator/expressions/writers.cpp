@@ -234,7 +234,8 @@ TW_WRITER(Not) {
 TW_WRITER(JSONBContains) {
   TW_CHECK(generate_guarded(g, n.this_));
   write_space(g);
-  write(g, n.original_name ? std::string_view(*n.original_name) : std::string_view("?"));
+  TW_CHECK(
+      write_sql_fragment(g, n.original_name ? std::string_view(*n.original_name) : std::string_view("?")));
   write_space(g);
   return generate_guarded(g, n.expression);
 }

@@ -33,7 +33,7 @@ Status write_unit_call(Generator& g, std::string_view name, const ast::ThisExpre
   TW_CHECK(generate_guarded(g, n.expression));
   if (n.unit) {
     write(g, ", ");
-    write_keyword(g, *n.unit);
+    TW_CHECK(write_sql_fragment(g, *n.unit, true));
   }
   if (extra) {
     write(g, ", ");
@@ -150,7 +150,7 @@ TW_WRITER(TsOrDsAdd) {
   TW_CHECK(generate_guarded(g, n.expression));
   if (n.unit) {
     write(g, ", ");
-    write_keyword(g, *n.unit);
+    TW_CHECK(write_sql_fragment(g, *n.unit, true));
   }
   if (n.return_type) {
     write(g, ", ");
@@ -170,7 +170,7 @@ TW_WRITER(TimestampSub) {
   TW_CHECK(generate_guarded(g, n.expression));
   if (n.unit) {
     write_space(g);
-    write_keyword(g, *n.unit);
+    TW_CHECK(write_sql_fragment(g, *n.unit, true));
   }
   write_char(g, ')');
   return {};

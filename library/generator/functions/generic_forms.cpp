@@ -40,10 +40,20 @@ void write_aggregate_name(Generator& g, std::string_view name, const std::option
   }
 }
 
+// A call's name in the target's keyword case; a name no reader gives (plain
+// data may carry any text) is one quoted name, never SQL of its own.
+void write_call_keyword(Generator& g, std::string_view name) {
+  if (is_word_run(name, " _$.@#:")) {
+    write_keyword(g, name);
+  } else {
+    generate_name(g, name, true);
+  }
+}
+
 }  // namespace
 
 Status generate_unary_function(Generator& g, std::string_view name, const Expression& child) {
-  write_keyword(g, name);
+  write_call_keyword(g, name);
   write_char(g, '(');
   TW_CHECK(generate_guarded(g, child));
   write_char(g, ')');
@@ -52,7 +62,7 @@ Status generate_unary_function(Generator& g, std::string_view name, const Expres
 
 Status generate_binary_function(Generator& g, std::string_view name, const Expression& first,
                                 const Expression& second) {
-  write_keyword(g, name);
+  write_call_keyword(g, name);
   write_char(g, '(');
   TW_CHECK(generate_guarded(g, first));
   write(g, ", ");

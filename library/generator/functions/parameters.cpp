@@ -97,7 +97,7 @@ TW_WRITER(Parameter) {
       write_bare_name(g, n.name);
       if (n.expression) {
         write_char(g, ':');
-        write(g, *n.expression);
+        TW_CHECK(write_sql_fragment(g, *n.expression));
       }
       write_char(g, '}');
       return {};
@@ -106,7 +106,7 @@ TW_WRITER(Parameter) {
       write_bare_name(g, n.name);
       if (n.expression) {
         write(g, ": ");
-        write(g, *n.expression);
+        TW_CHECK(write_sql_fragment(g, *n.expression));
       }
       write_char(g, '}');
       return {};

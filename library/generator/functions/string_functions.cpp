@@ -66,7 +66,7 @@ TW_WRITER(CharFunc) {
     write_space(g);
     write_keyword(g, "USING");
     write_space(g);
-    write(g, *n.charset);
+    TW_CHECK(write_sql_fragment(g, *n.charset));
   }
   write_char(g, ')');
   return {};

@@ -114,7 +114,7 @@ Status generate_recursive_with_search(Generator& g, const Rec<Kind::RecursiveWit
   } else {
     write_keyword(g, "SEARCH");
     write_space(g);
-    write(g, node.kind);
+    TW_CHECK(write_sql_fragment(g, node.kind));
     write_space(g);
     write_keyword(g, "FIRST BY");
   }
@@ -730,7 +730,7 @@ Status generate_like(Generator& g, std::string_view op, const Rec<Kind::Like>& n
     write_operator();
     if (node.quantifier) {
       write_space(g);
-      write_keyword(g, *node.quantifier);
+      TW_CHECK(write_sql_fragment(g, *node.quantifier, true));
     }
     write_space(g);
     TW_CHECK(generate_guarded(g, node.right));
@@ -757,7 +757,7 @@ Status generate_like(Generator& g, std::string_view op, const Rec<Kind::Like>& n
   bool glued = false;
   if (node.quantifier) {
     write_space(g);
-    write_keyword(g, *node.quantifier);
+    TW_CHECK(write_sql_fragment(g, *node.quantifier, true));
     const auto& q = *node.quantifier;
     const bool any_or_some = word_equal(q, "any") || word_equal(q, "some");
     glued = any_or_some && node.right.is(Kind::Paren);
@@ -795,9 +795,9 @@ namespace tarnwick {
 
 Status generate_dict_range(Generator& g, const Rec<Kind::DictRange>& node) {
   if (const auto* id = node.this_.get_if<Kind::Identifier>()) {
-    write_keyword(g, id->name);
+    TW_CHECK(write_sql_fragment(g, id->name, true));
   } else if (const auto* v = node.this_.get_if<Kind::Var>()) {
-    write_keyword(g, v->this_);
+    TW_CHECK(write_sql_fragment(g, v->this_, true));
   } else {
     write_keyword(g, "RANGE");
   }
@@ -828,7 +828,7 @@ Status generate_with_operator(Generator& g, const Rec<Kind::WithOperator>& node)
   write_space(g);
   write_keyword(g, "WITH");
   write_space(g);
-  write_keyword(g, node.op);
+  TW_CHECK(write_sql_fragment(g, node.op, true));
   return {};
 }
 

@@ -212,7 +212,7 @@ Status generate_table(Generator& g, const ast::TableRef& t) {
   }
   if (t.system_time && !f.system_time_after_alias) {
     write_space(g);
-    write(g, *t.system_time);
+    TW_CHECK(write_sql_fragment(g, *t.system_time));
   }
   if (t.version) {
     write_space(g);
@@ -246,7 +246,7 @@ Status generate_table(Generator& g, const ast::TableRef& t) {
   }
   if (t.system_time && f.system_time_after_alias) {
     write_space(g);
-    write(g, *t.system_time);
+    TW_CHECK(write_sql_fragment(g, *t.system_time));
   }
   if (t.when && !t.changes && f.historical_after_alias) {
     write_space(g);
@@ -370,7 +370,7 @@ Status generate_subquery(Generator& g, const Rec<Kind::Subquery>& s) {
     // takes it, Oracle never; ClickHouse keeps the keyword as written.
     bool as = false;
     if (s.alias_keyword && g.f().settings_format_and_final_forms) {
-      write(g, *s.alias_keyword);
+      TW_CHECK(write_sql_fragment(g, *s.alias_keyword));
       write_space(g);
       as = true;
     } else if ((g.f().fetch_next_apply_and_option_forms || s.alias_explicit_as) &&
@@ -696,6 +696,7 @@ Status generate_join(Generator& g, const ast::Join& j) {
   }
   std::string hint;
   if (g.s().join_hints_supported && j.join_hint) {
+    TW_CHECK(check_sql_fragment(g, *j.join_hint));
     hint = " ";
     hint += *j.join_hint;
   }
@@ -1055,7 +1056,7 @@ Status generate_table_sample(Generator& g, const Rec<Kind::TableSample>& node) {
     write_keyword(g, g.s().tablesample_keyword);
     if (node.method) {
       write_space(g);
-      write_keyword(g, *node.method);
+      TW_CHECK(write_sql_fragment(g, *node.method, true));
     } else if (g.f().sample_default_bernoulli) {
       write_space(g);
       write_keyword(g, "BERNOULLI");

@@ -8,6 +8,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/core/output.h"
+#include "generator/core/quoting.h"
 #include "generator/core/sources.h"
 #include "generator/expressions/basic.h"
 #include "generator/expressions/functions.h"
@@ -89,7 +90,7 @@ Status generate_json_column_def(Generator& g, const Rec<Kind::JSONColumnDef>& no
   }
   if (node.kind) {
     write_space(g);
-    write(g, *node.kind);
+    TW_CHECK(write_sql_fragment(g, *node.kind));
   }
   if (node.format_json) {
     write_space(g);
@@ -97,7 +98,7 @@ Status generate_json_column_def(Generator& g, const Rec<Kind::JSONColumnDef>& no
   }
   if (node.encoding) {
     write(g, " ENCODING ");
-    write(g, *node.encoding);
+    TW_CHECK(write_sql_fragment(g, *node.encoding));
   }
   if (node.path) {
     write_space(g);

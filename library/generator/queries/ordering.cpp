@@ -375,7 +375,8 @@ void write_frame_word(Generator& g, std::string_view word, std::string_view lowe
                       const std::optional<std::string>& as_written) {
   if (g.s().lowercase_window_frame_keywords) {
     write(g, lower);
-  } else if (as_written) {
+  } else if (as_written && word_equal(*as_written, word)) {
+    // The word in the case the source wrote it; any other text is no such word.
     write(g, *as_written);
   } else {
     write_keyword(g, word);

@@ -594,7 +594,7 @@ Status write_for_option(Generator& g, const Expression& item) {
   const auto* option = item.get_if<Kind::QueryOption>();
   if (!option) return generate_guarded(g, item);
   if (const auto* v = option->this_.get_if<Kind::Var>()) {
-    write(g, v->this_);
+    TW_CHECK(write_sql_fragment(g, v->this_));
   } else {
     TW_CHECK(generate_guarded(g, option->this_));
   }
@@ -834,13 +834,13 @@ Status generate_select(Generator& g, const Select& s) {
   }
   for (const auto& m : s.operation_modifiers) {
     write_space(g);
-    write_keyword(g, m);
+    TW_CHECK(write_sql_fragment(g, m, true));
   }
   if (s.kind) {
     write_space(g);
     write_keyword(g, "AS");
     write_space(g);
-    write_keyword(g, *s.kind);
+    TW_CHECK(write_sql_fragment(g, *s.kind, true));
   }
   // Projections.
   if (!s.expressions.empty()) {
@@ -1086,7 +1086,7 @@ Status generate_select(Generator& g, const Select& s) {
   if (s.result_serialization) {
     const auto& rs = *s.result_serialization;
     write(g, " FOR ");
-    write(g, rs.format);
+    TW_CHECK(write_sql_fragment(g, rs.format));
     if (!rs.options.empty()) {
       write(g, " (");
       for (std::size_t i = 0; i < rs.options.size(); ++i) {
@@ -1115,7 +1115,7 @@ Status generate_select(Generator& g, const Select& s) {
   if (!s.for_json.empty() && f.for_json_clause) TW_CHECK(write_for_clause(g, "FOR JSON", s.for_json));
   if (s.option && tsql) {
     write_space(g);
-    write(g, *s.option);
+    TW_CHECK(write_sql_fragment(g, *s.option));
   }
   return {};
 }

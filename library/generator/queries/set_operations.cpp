@@ -240,11 +240,11 @@ Status generate_set_operation_node(Generator& g, Kind kind, const SetOp& n) {
     const SetOp& m = *chain[i];
     separator(g);
     if (m.side) {
-      write_keyword(g, *m.side);
+      TW_CHECK(write_sql_fragment(g, *m.side, true));
       write_space(g);
     }
     if (m.kind) {
-      write_keyword(g, *m.kind);
+      TW_CHECK(write_sql_fragment(g, *m.kind, true));
       write_space(g);
     }
     TW_CHECK(write_operator(g, kind, m));
@@ -302,7 +302,7 @@ Status generate_set_operation(Generator& g, const Rec<Kind::SetOperation>& node)
   TW_CHECK(generate_guarded(g, node.this_));
   write_space(g);
   if (node.kind) {
-    write_keyword(g, *node.kind);
+    TW_CHECK(write_sql_fragment(g, *node.kind, true));
     write_space(g);
   }
   write_keyword(g, node.distinct ? "DISTINCT" : "ALL");

@@ -534,11 +534,11 @@ Status write_vertica_interval(Generator& g, const VE::Interval& interval) {
   TW_CHECK(generate_guarded(g, interval.value_));
   if (interval.unit) {
     write_space(g);
-    write(g, *interval.unit);
+    TW_CHECK(write_sql_fragment(g, *interval.unit));
   }
   if (interval.end_unit) {
     write(g, " TO ");
-    write(g, *interval.end_unit);
+    TW_CHECK(write_sql_fragment(g, *interval.end_unit));
   }
   return {};
 }

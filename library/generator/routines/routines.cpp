@@ -120,8 +120,7 @@ void write_parameter_style(Generator& g, const Rec<Kind::CreateFunction>& f) {
 Status write_property(Generator& g, const Rec<Kind::CreateFunction>& f, PK kind, NullInputPlace null_input) {
   switch (kind) {
     case PK::Set:
-      generate_routine_set_options(g, f.set_options);
-      return {};
+      return generate_routine_set_options(g, f.set_options);
     case PK::As:
       return generate_function_body(g, f);
     case PK::Using:
@@ -221,7 +220,7 @@ Status write_properties(Generator& g, const Rec<Kind::CreateFunction>& f) {
   if (!determinism_first) generate_routine_determinism(g, f.deterministic);
   generate_null_input_behavior(g, f, NullInputPlace{});
   generate_routine_security(g, f.security);
-  generate_routine_set_options(g, f.set_options);
+  TW_CHECK(generate_routine_set_options(g, f.set_options));
   TW_CHECK(write_options_after_space(g, f.options));
   TW_CHECK(write_environment_after_space(g, f.environment));
   write_handler(g, f);
@@ -232,11 +231,11 @@ Status write_properties(Generator& g, const Rec<Kind::CreateFunction>& f) {
   return {};
 }
 
-void write_returns_text(Generator& g, const std::string& text) {
+Status write_returns_text(Generator& g, const std::string& text) {
   clause_separator(g);
   write_keyword(g, "RETURNS");
   write_space(g);
-  write(g, text);
+  return write_sql_fragment(g, text);
 }
 
 Status write_returns(Generator& g, const Rec<Kind::CreateFunction>& f) {
@@ -249,7 +248,7 @@ Status write_returns(Generator& g, const Rec<Kind::CreateFunction>& f) {
     }
     generate_sql_data_access(g, f.sql_data_access);
     if (f.returns_table_body) {
-      write_returns_text(g, *f.returns_table_body);
+      TW_CHECK(write_returns_text(g, *f.returns_table_body));
     } else if (f.return_type) {
       clause_separator(g);
       write_keyword(g, "RETURNS");
@@ -259,11 +258,13 @@ Status write_returns(Generator& g, const Rec<Kind::CreateFunction>& f) {
     return {};
   }
   if (g.f().routine_table_returns_only) {
-    if (f.returns_table_body && !f.returns_table_body->empty()) write_returns_text(g, *f.returns_table_body);
+    if (f.returns_table_body && !f.returns_table_body->empty()) {
+      TW_CHECK(write_returns_text(g, *f.returns_table_body));
+    }
     return {};
   }
   if (f.returns_table_body) {
-    write_returns_text(g, *f.returns_table_body);
+    TW_CHECK(write_returns_text(g, *f.returns_table_body));
   } else if (f.return_type) {
     clause_separator(g);
     write_keyword(g, "RETURNS");
@@ -499,20 +500,21 @@ void generate_sql_data_access(Generator& g, const std::optional<ast::SqlDataAcce
   }
 }
 
-void generate_routine_set_options(Generator& g, const std::vector<ast::FunctionSetOption>& options) {
+Status generate_routine_set_options(Generator& g, const std::vector<ast::FunctionSetOption>& options) {
   for (const ast::FunctionSetOption& o : options) {
     write_space(g);
     write_keyword(g, "SET");
     write_space(g);
-    write(g, o.name);
+    TW_CHECK(write_sql_fragment(g, o.name));
     if (const auto* v = std::get_if<ast::FunctionSetValue::Value>(&o.value_.value)) {
       write(g, v->use_to ? " TO " : " = ");
-      write(g, v->value_);
+      TW_CHECK(write_sql_fragment(g, v->value_));
     } else {
       write_space(g);
       write_keyword(g, "FROM CURRENT");
     }
   }
+  return {};
 }
 
 Status generate_routine_environment(Generator& g, const std::vector<Expression>& entries) {
@@ -677,7 +679,7 @@ Status generate_create_procedure(Generator& g, const Rec<Kind::CreateProcedure>&
     write_space(g);
     for (std::size_t i = 0; i < p.with_options.size(); ++i) {
       if (i) write(g, ", ");
-      write(g, p.with_options[i]);
+      TW_CHECK(write_sql_fragment(g, p.with_options[i]));
     }
   }
   if (!p.body) return {};

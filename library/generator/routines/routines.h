@@ -28,7 +28,7 @@ struct NullInputPlace {
 void generate_null_input_behavior(Generator& g, const Rec<Kind::CreateFunction>& f, NullInputPlace place);
 void generate_routine_security(Generator& g, const std::optional<ast::FunctionSecurity>& security);
 void generate_sql_data_access(Generator& g, const std::optional<ast::SqlDataAccess>& access);
-void generate_routine_set_options(Generator& g, const std::vector<ast::FunctionSetOption>& options);
+Status generate_routine_set_options(Generator& g, const std::vector<ast::FunctionSetOption>& options);
 // ENVIRONMENT (...) without a leading space; for a non-empty list.
 Status generate_routine_environment(Generator& g, const std::vector<Expression>& entries);
 void generate_using_resources(Generator& g, const std::vector<ast::FunctionUsingResource>& resources);

@@ -86,7 +86,7 @@ Status write_directory_insert(Generator& g, const Rec<Kind::Insert>& insert, con
   }
   if (dir.stored_as) {
     write_keyword(g, " STORED AS ");
-    write_keyword(g, *dir.stored_as);
+    TW_CHECK(write_sql_fragment(g, *dir.stored_as, true));
   }
   if (insert.query) {
     write_space(g);
@@ -136,7 +136,7 @@ Status write_insert_head(Generator& g, const Rec<Kind::Insert>& insert) {
   } else if (insert.conflict_action) {
     write_keyword(g, "INSERT OR");
     write_space(g);
-    write_keyword(g, *insert.conflict_action);
+    TW_CHECK(write_sql_fragment(g, *insert.conflict_action, true));
     write_space(g);
     write_keyword(g, "INTO");
   } else if (insert.ignore) {

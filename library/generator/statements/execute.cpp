@@ -58,7 +58,7 @@ Status generate_execute(Generator& g, const Rec<Kind::Execute>& execute) {
     // The WITH tail is kept as the text of its tokens, strings and quoted
     // names re-quoted when it was read.
     write_space(g);
-    write(g, *execute.suffix);
+    TW_CHECK(write_sql_fragment(g, *execute.suffix));
   }
   return {};
 }

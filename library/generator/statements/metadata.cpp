@@ -30,7 +30,7 @@ Status write_show_scope(Generator& g, const Rec<Kind::Show>& show) {
     write_space(g);
     write_keyword(g, "IN");
     write_space(g);
-    write_keyword(g, *show.scope_kind);
+    TW_CHECK(write_sql_fragment(g, *show.scope_kind, true));
     if (show.scope) {
       write_space(g);
       TW_CHECK(generate_guarded(g, *show.scope));
@@ -40,15 +40,12 @@ Status write_show_scope(Generator& g, const Rec<Kind::Show>& show) {
   return write_clause(g, "IN", show.scope);
 }
 
-void write_text_list(Generator& g, const std::vector<std::string>& texts, bool as_keywords) {
+Status write_text_list(Generator& g, const std::vector<std::string>& texts, bool as_keywords) {
   for (std::size_t i = 0; i < texts.size(); ++i) {
     if (i) write(g, ", ");
-    if (as_keywords) {
-      write_keyword(g, texts[i]);
-    } else {
-      write(g, texts[i]);
-    }
+    TW_CHECK(write_sql_fragment(g, texts[i], as_keywords));
   }
+  return {};
 }
 
 }  // namespace
@@ -61,7 +58,7 @@ Status generate_show(Generator& g, const Rec<Kind::Show>& show) {
     write_keyword(g, "TERSE");
     write_space(g);
   }
-  write_keyword(g, show.this_);
+  TW_CHECK(write_sql_fragment(g, show.this_, true));
   if (show.target) {
     write_space(g);
     TW_CHECK(generate_guarded(g, *show.target));
@@ -103,7 +100,7 @@ Status generate_show(Generator& g, const Rec<Kind::Show>& show) {
     write_space(g);
     write_keyword(g, "WITH PRIVILEGES");
     write_space(g);
-    write_text_list(g, show.privileges, true);
+    TW_CHECK(write_text_list(g, show.privileges, true));
   }
   return {};
 }
@@ -132,7 +129,7 @@ Status write_describe(Generator& g, const Rec<Kind::Describe>& describe) {
   }
   if (describe.style) {
     write_space(g);
-    write_keyword(g, *describe.style);
+    TW_CHECK(write_sql_fragment(g, *describe.style, true));
   }
   switch (g.f().describe_kind) {
     case DescribeKindForm::Never:
@@ -140,18 +137,19 @@ Status write_describe(Generator& g, const Rec<Kind::Describe>& describe) {
       // a table, not the schema db1.
       if (describe.kind && *describe.kind != "TABLE" && *describe.kind != "VIEW") {
         write_space(g);
-        write_keyword(g, *describe.kind);
+        TW_CHECK(write_sql_fragment(g, *describe.kind, true));
       }
       break;
     case DescribeKindForm::DefaultTable:
       if (explains_query) break;
       write_space(g);
-      write_keyword(g, describe.kind ? std::string_view(*describe.kind) : std::string_view("TABLE"));
+      TW_CHECK(write_sql_fragment(
+          g, describe.kind ? std::string_view(*describe.kind) : std::string_view("TABLE"), true));
       break;
     case DescribeKindForm::AsGiven:
       if (describe.kind) {
         write_space(g);
-        write_keyword(g, *describe.kind);
+        TW_CHECK(write_sql_fragment(g, *describe.kind, true));
       }
       break;
   }
@@ -160,7 +158,7 @@ Status write_describe(Generator& g, const Rec<Kind::Describe>& describe) {
   TW_CHECK(generate_guarded(g, describe.target));
   if (!describe.params.empty()) {
     write_char(g, '(');
-    write_text_list(g, describe.params, false);
+    TW_CHECK(write_text_list(g, describe.params, false));
     write_char(g, ')');
   }
   if (describe.partition) {
@@ -170,19 +168,19 @@ Status write_describe(Generator& g, const Rec<Kind::Describe>& describe) {
   if (describe.as_json) write_keyword(g, " AS JSON");
   for (const auto& [key, value] : describe.properties) {
     write_space(g);
-    write(g, key);
+    TW_CHECK(write_sql_fragment(g, key));
     write_char(g, '=');
-    write(g, value);
+    TW_CHECK(write_sql_fragment(g, value));
   }
   return {};
 }
 
 template <class Node>
-void write_privileges(Generator& g, const Node& node) {
+Status write_privileges(Generator& g, const Node& node) {
   for (std::size_t i = 0; i < node.privileges.size(); ++i) {
     if (i) write(g, ", ");
     const ast::Privilege& p = node.privileges[i];
-    write_keyword(g, p.name);
+    TW_CHECK(write_sql_fragment(g, p.name, true));
     if (!p.columns.empty()) {
       write_char(g, '(');
       for (std::size_t c = 0; c < p.columns.size(); ++c) {
@@ -194,18 +192,19 @@ void write_privileges(Generator& g, const Node& node) {
           name.name = column;
           generate_dotted_name(g, name);
         } else {
-          write(g, column);
+          TW_CHECK(write_sql_fragment(g, column));
         }
       }
       write_char(g, ')');
     }
   }
+  return {};
 }
 
 template <class Node>
-void write_securable(Generator& g, const Node& node) {
+Status write_securable(Generator& g, const Node& node) {
   if (node.kind) {
-    write_keyword(g, *node.kind);
+    TW_CHECK(write_sql_fragment(g, *node.kind, true));
     write_space(g);
   }
   const bool routine = node.kind && (*node.kind == "FUNCTION" || *node.kind == "PROCEDURE");
@@ -220,9 +219,10 @@ void write_securable(Generator& g, const Node& node) {
   }
   if (!node.function_params.empty()) {
     write_char(g, '(');
-    write_text_list(g, node.function_params, false);
+    TW_CHECK(write_text_list(g, node.function_params, false));
     write_char(g, ')');
   }
+  return {};
 }
 
 template <class Node>
@@ -253,9 +253,9 @@ Status generate_describe(Generator& g, const Rec<Kind::Describe>& describe) {
 
 Status generate_grant(Generator& g, const Rec<Kind::Grant>& grant) {
   write_keyword(g, "GRANT ");
-  write_privileges(g, grant);
+  TW_CHECK(write_privileges(g, grant));
   write_keyword(g, " ON ");
-  write_securable(g, grant);
+  TW_CHECK(write_securable(g, grant));
   write_keyword(g, " TO ");
   write_principals(g, grant);
   if (grant.grant_option) write_keyword(g, " WITH GRANT OPTION");
@@ -269,9 +269,9 @@ Status generate_grant(Generator& g, const Rec<Kind::Grant>& grant) {
 Status generate_revoke(Generator& g, const Rec<Kind::Revoke>& revoke) {
   write_keyword(g, "REVOKE ");
   if (revoke.grant_option) write_keyword(g, "GRANT OPTION FOR ");
-  write_privileges(g, revoke);
+  TW_CHECK(write_privileges(g, revoke));
   write_keyword(g, " ON ");
-  write_securable(g, revoke);
+  TW_CHECK(write_securable(g, revoke));
   write_keyword(g, " FROM ");
   write_principals(g, revoke);
   if (revoke.cascade) {

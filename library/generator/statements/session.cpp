@@ -121,7 +121,7 @@ Status write_set_item(Generator& g, const Rec<Kind::SetItem>& item) {
   if (variable) {
     if (g.f().set_variable_keyword) write_keyword(g, "VARIABLE ");
   } else if (item.kind) {
-    write_keyword(g, *item.kind);
+    TW_CHECK(write_sql_fragment(g, *item.kind, true));
     write_space(g);
   }
   auto special = write_special_set_item(g, item);

@@ -218,7 +218,7 @@ Status generate_refresh(Generator& g, const Rec<Kind::Refresh>& refresh) {
   write_keyword(g, "REFRESH");
   if (!refresh.kind.empty()) {
     write_space(g);
-    write_keyword(g, refresh.kind);
+    TW_CHECK(write_sql_fragment(g, refresh.kind, true));
   }
   write_space(g);
   return generate_guarded(g, refresh.this_);
@@ -246,7 +246,7 @@ TW_WRITER(Kill) {
   write_keyword(g, "KILL");
   write_space(g);
   if (n.kind) {
-    write_keyword(g, *n.kind);
+    TW_CHECK(write_sql_fragment(g, *n.kind, true));
     write_space(g);
   }
   return generate_guarded(g, n.this_);

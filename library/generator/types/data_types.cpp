@@ -204,26 +204,27 @@ void write_timestamp(Generator& g, const T::Timestamp& t) {
   }
 }
 
-void write_interval_type(Generator& g, const T::Interval& i) {
+Status write_interval_type(Generator& g, const T::Interval& i) {
   write_keyword(g, "INTERVAL");
   if (i.unit) {
     write_space(g);
-    write_keyword(g, *i.unit);
+    TW_CHECK(write_sql_fragment(g, *i.unit, true));
   }
   if (i.to) {
     write_space(g);
     write_keyword(g, "TO");
     write_space(g);
-    write_keyword(g, *i.to);
+    TW_CHECK(write_sql_fragment(g, *i.to, true));
   }
+  return {};
 }
 
 template <class Spatial>
-void write_spatial(Generator& g, const Spatial& s, bool geography) {
+Status write_spatial(Generator& g, const Spatial& s, bool geography) {
   const DataTypeFeatures& types = data_type_features(g.target());
   if (types.spatial_type_form == SpatialTypeForm::SridSuffix) {
     if (s.subtype) {
-      write_keyword(g, *s.subtype);
+      TW_CHECK(write_sql_fragment(g, *s.subtype, true));
     } else {
       write_keyword(g, "GEOMETRY");
     }
@@ -234,20 +235,21 @@ void write_spatial(Generator& g, const Spatial& s, bool geography) {
       write(g, " SRID ");
       write(g, std::to_string(*s.srid));
     }
-    return;
+    return {};
   }
   if (types.spatial_type_form == SpatialTypeForm::Geography || (geography && types.geography_type_bare)) {
     write_keyword(g, "GEOGRAPHY");
-    return;
+    return {};
   }
   write_keyword(g, geography ? "GEOGRAPHY" : types.geometry_type_word);
   if (s.subtype || s.srid) {
     write_char(g, '(');
-    if (s.subtype) write_keyword(g, *s.subtype);
+    if (s.subtype) TW_CHECK(write_sql_fragment(g, *s.subtype, true));
     if (s.subtype && s.srid) write(g, ", ");
     if (s.srid) write(g, std::to_string(*s.srid));
     write_char(g, ')');
   }
+  return {};
 }
 
 // ------------------------------------------------------------ composite types
@@ -587,9 +589,10 @@ bool write_quoted_type_name(Generator& g, std::string_view name) {
   return true;
 }
 
-void write_custom(Generator& g, const T::Custom& c) {
+Status write_custom(Generator& g, const T::Custom& c) {
   const std::string_view name = c.name;
-  if (write_quoted_type_name(g, name)) return;
+  TW_CHECK(check_sql_fragment(g, name));
+  if (write_quoted_type_name(g, name)) return {};
   const std::string whole = ascii_upper(name);
   const std::size_t paren = name.find('(');
   const std::string base = ascii_upper(name.substr(0, paren));
@@ -620,10 +623,10 @@ void write_custom(Generator& g, const T::Custom& c) {
       } else {
         write(g, suffix);
       }
-      return;
+      return {};
     }
     write(g, name);
-    return;
+    return {};
   }
   if (types.named_type_renames == NamedTypeRenames::Snowflake) {
     std::string_view word;
@@ -636,7 +639,7 @@ void write_custom(Generator& g, const T::Custom& c) {
       write_keyword(g, word);
       write(g, suffix);
     }
-    return;
+    return {};
   }
   if (types.named_type_renames == NamedTypeRenames::Fabric) {
     if (base == "NCHAR" || base == "NVARCHAR") {
@@ -645,7 +648,7 @@ void write_custom(Generator& g, const T::Custom& c) {
     } else {
       write(g, name);
     }
-    return;
+    return {};
   }
   if (types.named_type_renames == NamedTypeRenames::Dremio) {
     std::string_view word;
@@ -653,7 +656,7 @@ void write_custom(Generator& g, const T::Custom& c) {
     if (whole == "NCHAR") word = "VARCHAR";
     if (whole == "DATETIME" || whole == "TIMESTAMPNTZ") word = "TIMESTAMP";
     word.empty() ? write(g, name) : write_keyword(g, word);
-    return;
+    return {};
   }
   if (types.named_type_renames == NamedTypeRenames::Exasol) {
     std::string_view word;
@@ -667,28 +670,29 @@ void write_custom(Generator& g, const T::Custom& c) {
     if (whole == "DATETIME") word = "TIMESTAMP";
     if (whole == "MEDIUMINT") word = "INT";
     word.empty() ? write(g, name) : write_keyword(g, word);
-    return;
+    return {};
   }
   for (const TypeNameRename& rename : types.type_name_renames) {
     if (whole == rename.from) {
       write_keyword(g, rename.to);
-      return;
+      return {};
     }
   }
   std::optional<NamedRename> r;
   if (base.size() >= 3 && base.size() <= 16) r = renamed(g, base, !suffix.empty());
   if (!r) {
     write(g, name);
-    return;
+    return {};
   }
   write_keyword(g, r->upper_base ? std::string_view(base) : r->word);
   if (r->with_suffix) write(g, suffix);
+  return {};
 }
 
 Status write_hana(Generator& g, const T::Hana& h) {
   const ast::HanaDataType& type = h.hana_type;
   if (g.f().data_types_written_as_read) {
-    write(g, type.name);
+    TW_CHECK(write_sql_fragment(g, type.name));
     if (!type.parameters.empty()) {
       write_char(g, '(');
       for (std::size_t i = 0; i < type.parameters.size(); ++i) {
@@ -848,7 +852,7 @@ Status write_data_type(Generator& g, const ast::DataType& type) {
         } else if constexpr (std::is_same_v<V, T::Timestamp>) {
           write_timestamp(g, v);
         } else if constexpr (std::is_same_v<V, T::Interval>) {
-          write_interval_type(g, v);
+          return write_interval_type(g, v);
         } else if constexpr (std::is_same_v<V, T::Json>) {
           write_spelling(g, types.json_type_spelling);
         } else if constexpr (std::is_same_v<V, T::JsonB>) {
@@ -900,20 +904,20 @@ Status write_data_type(Generator& g, const ast::DataType& type) {
           write_char(g, ')');
           if (v.modifier) {
             write_space(g);
-            write_keyword(g, *v.modifier);
+            TW_CHECK(write_sql_fragment(g, *v.modifier, true));
           }
         } else if constexpr (std::is_same_v<V, T::Nullable>) {
           return write_nullable(g, v);
         } else if constexpr (std::is_same_v<V, T::Custom>) {
           if (auto unbounded = unbounded_for_max_length(g, v)) return write_data_type(g, *unbounded);
-          write_custom(g, v);
+          return write_custom(g, v);
         } else if constexpr (std::is_same_v<V, T::Geometry>) {
-          write_spatial(g, v, false);
+          return write_spatial(g, v, false);
         } else if constexpr (std::is_same_v<V, T::Geography>) {
-          write_spatial(g, v, true);
+          return write_spatial(g, v, true);
         } else if constexpr (std::is_same_v<V, T::CharacterSet>) {
           write_keyword(g, "CHAR CHARACTER SET ");
-          write(g, v.name);
+          return write_sql_fragment(g, v.name);
         } else if constexpr (std::is_same_v<V, T::Unknown>) {
           write(g, "UNKNOWN");
         } else if constexpr (std::is_same_v<V, T::Oracle>) {

@@ -42,8 +42,8 @@ Result<std::uint32_t> clamp_timestamp_precision(Generator& g, std::optional<std:
 // (vertica_types.cpp); any other target fails.
 Status write_vertica_data_type(Generator& g, const ast::VerticaDataType& type);
 // " unit" and " TO end" of a Vertica interval, each when present.
-void write_interval_qualifier(Generator& g, const std::optional<std::string>& unit,
-                              const std::optional<std::string>& end_unit);
+Status write_interval_qualifier(Generator& g, const std::optional<std::string>& unit,
+                                const std::optional<std::string>& end_unit);
 // "Nullable(name)" unless the wrapping is switched off.
 void write_clickhouse_nullable(Generator& g, std::string_view name);
 

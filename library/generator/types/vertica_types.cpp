@@ -43,16 +43,17 @@ Status write_collection(Generator& g, std::string_view open, const Collection& c
 
 }  // namespace
 
-void write_interval_qualifier(Generator& g, const std::optional<std::string>& unit,
-                              const std::optional<std::string>& end_unit) {
+Status write_interval_qualifier(Generator& g, const std::optional<std::string>& unit,
+                                const std::optional<std::string>& end_unit) {
   if (unit) {
     write_space(g);
-    write(g, *unit);
+    TW_CHECK(write_sql_fragment(g, *unit));
   }
   if (end_unit) {
     write(g, " TO ");
-    write(g, *end_unit);
+    TW_CHECK(write_sql_fragment(g, *end_unit));
   }
+  return {};
 }
 
 Status write_vertica_data_type(Generator& g, const ast::VerticaDataType& type) {
@@ -88,7 +89,7 @@ Status write_vertica_data_type(Generator& g, const ast::VerticaDataType& type) {
             write(g, std::to_string(*v.precision));
             write_char(g, ')');
           }
-          write_interval_qualifier(g, v.unit, v.end_unit);
+          TW_CHECK(write_interval_qualifier(g, v.unit, v.end_unit));
         }
         return {};
       },
