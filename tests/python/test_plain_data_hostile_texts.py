@@ -39,14 +39,13 @@ RAW_SQL = {("Raw", "sql"), ("Command", "this")}
 BODIES = ("body.Block.", "body.RawBlock.")
 
 # Known faults, recorded until mended (a fixed one fails here so the record
-# shrinks): literal bodies written in the target's raw, byte or triple-quoted
+# shrinks): literal bodies written in the target's raw or byte
 # form, and a Vertica hex literal, whose body cannot hold every text (no
 # second statement comes of them, but the SQL written does not tokenize);
 # and the call names of typed functions and aggregates.
 KNOWN = {
     ("Literal", "ByteString.0.str"): "a byte-string body ending the literal early",
     ("Literal", "RawString.0.str"): "a raw-string body ending the literal early",
-    ("Literal", "TripleQuotedString.0.str"): "a triple-quoted body holding one quote",
     ("Vertica", "Binary.hex.str"): "hex digits are not checked",
     # These do write a second statement.
     ("AggregateFunction", "name.str"): "a call name held as text is written as it stands",
@@ -74,7 +73,6 @@ KNOWN = {
     ("Stddev", "name.str"): "a call name held as text is written as it stands",
     ("StddevPop", "name.str"): "a call name held as text is written as it stands",
     ("StddevSamp", "name.str"): "a call name held as text is written as it stands",
-    ("StorageProperty", "name.str"): "a HANA storage property name is written as it stands",
     ("Sum", "name.str"): "a call name held as text is written as it stands",
     ("VarPop", "name.str"): "a call name held as text is written as it stands",
     ("VarSamp", "name.str"): "a call name held as text is written as it stands",
