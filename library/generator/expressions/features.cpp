@@ -19,6 +19,7 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       break;
     case D::PostgreSQL:
       f.keep_digit_separators = true;
+      f.hex_literals_are_bit_strings = true;
       f.bitwise_xor_operator = "#";
       f.date_literal = DateLiteralForm::Cast;
       f.timestamp_literal = TimestampLiteralForm::CastTimestamp;
