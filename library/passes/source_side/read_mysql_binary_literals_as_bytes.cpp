@@ -2,11 +2,11 @@
 // no operator reads as a number or a string (read_mysql_binary_literals_in_context)
 // stands for its bytes. PostgreSQL's X'41' and B'01' are bit strings: the
 // literal is written as the bytea of its bytes, CAST('\x41' AS BYTEA).
-// SQLite reads X'41' as those bytes but has no B'01': a bit literal is
-// written as the hexadecimal literal of its bytes (B'1' is X'01').
+// SQLite reads X'41' as those bytes but has no B'01' and no odd count of
+// digits: the literal is written as the hexadecimal literal of its whole
+// bytes (B'1' is X'01', 0x141 is X'0141').
 #include <optional>
 #include <string>
-#include <variant>
 
 #include "dialect_set.h"
 #include "expressions/nodes/data_type.h"
@@ -28,7 +28,7 @@ Result<Expression> read_bytes(Expression node, const StatementContext& c) {
   const std::optional<std::string> digits = mysql_literals::binary_literal_digits(node);
   if (!digits) return node;
   if (!generator_features(c.write_kind()).hex_literals_are_bit_strings) {
-    if (!std::holds_alternative<ast::Literal::BitString>(node.get<Kind::Literal>().value)) return node;
+    // Whole bytes: SQLite refuses X'141', which MySQL reads as 01 41.
     return Expression::make<Kind::Literal>(ast::Literal{ast::Literal::HexString{*digits}});
   }
   return duckdb_build::cast(make_string_literal("\\x" + *digits), DT{DT::VarBinary{}});
