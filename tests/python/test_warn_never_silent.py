@@ -49,6 +49,18 @@ def test_reported_at_every_level_below_raise(read, write, sql, piece):
     assert any(piece in note for note in notes), notes
 
 
+# Where raise refuses, warn writes the text written without a place for
+# notes (ignore's): the notes come on top.
+@pytest.mark.parametrize("read, write, sql", [
+    ("tsql", "mysql", "SELECT DATEDIFF(year, a, GETDATE()) FROM t"),
+    ("mysql", "bigquery", "SELECT date_format(d, '%Y-%q') FROM t"),
+    ("postgresql", "tsql", "SELECT a FROM t FOR UPDATE SKIP LOCKED"),
+])
+def test_warn_writes_the_text_ignore_writes(read, write, sql):
+    texts, _ = transpile_warned(sql, read, write)
+    assert texts == tw.transpile(sql, read=read, write=write, unsupported_level="ignore")
+
+
 @pytest.mark.parametrize("read, write, sql", [
     ("postgresql", "mysql", "SELECT a FROM t FOR UPDATE SKIP LOCKED"),
     ("duckdb", "snowflake", "SELECT * EXCLUDE (a) FROM t"),
