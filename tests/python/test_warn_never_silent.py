@@ -91,16 +91,6 @@ def test_listagg_overflow_truncate_stays_reported():
     assert notes
 
 
-# T-SQL's computed columns take no type: the type goes into the expression.
-@pytest.mark.parametrize("read, sql", [
-    ("postgresql", "CREATE TABLE t (a INT, b BIGINT GENERATED ALWAYS AS (a + 1) STORED)"),
-    ("mysql", "CREATE TABLE t (a INT, b BIGINT AS (a + 1))"),
-])
-def test_computed_column_type_kept_for_tsql(read, sql):
-    [text] = tw.transpile(sql, read=read, write="tsql", unsupported_level="raise")
-    assert "CAST(a + 1 AS BIGINT)" in text, text
-
-
 # --------------------------------------------------------------- the invariant
 
 EVERY_PAIR = [

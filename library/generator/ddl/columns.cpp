@@ -2,7 +2,6 @@
 // the source wrote them, numbering (identity / auto-increment) clauses and
 // computed columns.
 #include <string>
-#include <utility>
 
 #include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/data_type.h"
@@ -16,7 +15,6 @@
 #include "generator/ddl/ddl.h"
 #include "generator/types/data_types.h"
 #include "text.h"
-#include "tree/build.h"
 #include "tree/date_cast.h"
 
 namespace tarnwick {
@@ -632,34 +630,7 @@ Status generate_computed_column(Generator& g, const ast::ComputedColumn& cc) {
   }
 }
 
-namespace {
-
-// A computed column whose type the target's form has no place for: the
-// type goes into its expression, so the column keeps it (b INT AS (a + 1)
-// is written b AS (CAST(a + 1 AS INT))).
-bool computed_type_dropped(const Generator& g, const ast::ColumnDef& c) {
-  if (c.no_type || g.f().ddl.computed_column_keeps_type || !first_of<CC::ComputedColumn>(c)) return false;
-  if (std::holds_alternative<ast::DataType::Unknown>(c.data_type.value)) return false;
-  const auto* custom = std::get_if<ast::DataType::Custom>(&c.data_type.value);
-  return !(custom && custom->name.empty());
-}
-
-}  // namespace
-
 Status generate_column_def(Generator& g, const ast::ColumnDef& c) {
-  if (computed_type_dropped(g, c)) {
-    ast::ColumnDef typed = c;
-    typed.no_type = true;
-    for (auto& k : typed.constraints) {
-      auto* computed = k.get_if<CC::ComputedColumn>();
-      if (!computed) continue;
-      ast::Cast cast;
-      cast.this_ = std::move(computed->_0.expression);
-      cast.to = c.data_type;
-      computed->_0.expression = make_cast_node(std::move(cast));
-    }
-    return generate_column_def(g, typed);
-  }
   const DdlFeatures& f = g.f().ddl;
   generate_identifier(g, c.name);
   const auto serial = serial_replacement(g, c);
