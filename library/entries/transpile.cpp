@@ -15,6 +15,7 @@
 #include "parser/core/source_text.h"
 #include "parser/parse.h"
 #include "passes/checks.h"
+#include "passes/driver.h"
 #include "tokens/token.h"
 #include "tokens/tokenizer.h"
 #include "tree/budget.h"
@@ -136,7 +137,19 @@ Result<std::vector<std::string>> transpile_sql(const Dialect& read, std::string_
         TW_TRY(again->statements,
                parse_source_tokens(std::move(tokens), read.dialect_type, limits, &again->facts));
       }
-      if (i < again->statements.size() && within_keep_budget(again->facts[i])) {
+      if (i < again->statements.size() && !within_keep_budget(again->facts[i]) && context.gathers_notes()) {
+        // Too large for the kept run: the statement runs as it does without
+        // a place for notes (a check that looks as under raise stays out),
+        // and the refusal of the first run is its note.
+        StatementContext quiet = context;
+        quiet.notes = nullptr;
+        Result<std::string> quiet_out =
+            transpile_statement(StagePlan(quiet), std::move(again->statements[i]), again->facts[i]);
+        if (quiet_out.ok()) {
+          note_refusal(context, out.error());
+          out = std::move(quiet_out);
+        }
+      } else if (i < again->statements.size() && within_keep_budget(again->facts[i])) {
         if (!keeping) {
           StatementContext kept = context;
           kept.keep_refused = true;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "expressions/nodes/collections_json_access.h"
@@ -81,6 +82,10 @@ std::optional<Parts> string_agg_call_parts(Expression& inner) {
   // A LISTAGG's overflow clause has no place in the rebuilt call: the node
   // stays, and the writer keeps the clause or reports it.
   if (auto* l = inner.get_if<K::ListAgg>()) {
+    // ON OVERFLOW ERROR is what LISTAGG does without the clause.
+    if (l->on_overflow && std::holds_alternative<ast::ListAggOverflow::Error>(l->on_overflow->value)) {
+      l->on_overflow.reset();
+    }
     if (l->on_overflow) return std::nullopt;
     return separated_parts(*l);
   }

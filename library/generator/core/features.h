@@ -819,6 +819,11 @@ struct GeneratorFeatures {
   TimestampLiteralForm timestamp_literal = TimestampLiteralForm::Typed;
   DatetimeLiteralForm datetime_literal = DatetimeLiteralForm::Typed;
   HexStringForm hex_string = HexStringForm::LowerX;
+  // X'41' and B'01' are bit strings, not bytes (their text, arithmetic and
+  // comparisons are those of the bits).
+  bool hex_literals_are_bit_strings = false;
+  // SELECT * EXCEPT (...) / * EXCLUDE (...) has no form here: reported.
+  bool star_except_refused = false;
   bool hex_numbers_as_written = false;
   bool national_prefix = false;
   bool triple_quoted_as_plain_string = false;

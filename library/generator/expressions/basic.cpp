@@ -139,6 +139,9 @@ Status generate_star(Generator& g, const Rec<Kind::Star>& star) {
   }
   write_char(g, '*');
   if (star.except && !star.except->empty()) {
+    // Without the names of the source's columns the list cannot be spelled
+    // out: the construct is written as it stands, reported.
+    if (g.f().star_except_refused) TW_CHECK(refuse_or_report(g, "SELECT * EXCEPT / EXCLUDE (column list)"));
     write_space(g);
     const bool exclude = g.f().star_except_as_exclude;
     write_keyword(g, exclude ? "EXCLUDE" : "EXCEPT");

@@ -18,7 +18,9 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.array_literal_brackets = false;
       break;
     case D::PostgreSQL:
+      f.star_except_refused = true;
       f.keep_digit_separators = true;
+      f.hex_literals_are_bit_strings = true;
       f.bitwise_xor_operator = "#";
       f.date_literal = DateLiteralForm::Cast;
       f.timestamp_literal = TimestampLiteralForm::CastTimestamp;
@@ -39,6 +41,7 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.array_slice_and_datediff_lowering = VerticaLowering::Postgres;
       break;
     case D::MySQL:
+      f.star_except_refused = true;
       f.concat_form = ConcatForm::Call;
       f.date_literal = DateLiteralForm::Cast;
       f.timestamp_literal = TimestampLiteralForm::CastDatetime;
@@ -127,6 +130,7 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.json_object_comma_pairs = true;
       break;
     case D::SQLite:
+      f.star_except_refused = true;
       f.bitwise_xor_operator = "";
       f.int_div_form = IntDivForm::CastDivision;
       f.timestamp_literal = TimestampLiteralForm::CastTimestamp;
@@ -162,6 +166,7 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.unix_to_time = UnixToTimeForm::SparkCalls;
       break;
     case D::Trino:
+      f.star_except_refused = true;
       f.bitwise_calls = &kBitwiseWordCalls;
       f.date_add_unit_first = true;
       f.date_literal = DateLiteralForm::Cast;
@@ -190,6 +195,7 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.listagg_on_overflow = false;
       break;
     case D::Redshift:  // from postgresql
+      f.star_except_refused = false;
       f.keep_digit_separators = false;
       f.bitwise_xor_operator = "^";
       f.timestamp_literal = TimestampLiteralForm::CastTimestampKeepEpoch;
@@ -208,6 +214,7 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.array_slice_and_datediff_lowering = VerticaLowering::None;
       break;
     case D::TSQL:
+      f.star_except_refused = true;
       f.date_literal = DateLiteralForm::Cast;
       f.time_literal = TimeLiteralForm::CastTime;
       f.timestamp_literal = TimestampLiteralForm::CastDatetime2;
@@ -223,6 +230,7 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.grouping_id_for_many = true;
       break;
     case D::Oracle:
+      f.star_except_refused = true;
       f.bitwise_calls = &kBitandOnlyCalls;
       f.pivot_alias_as_identifier = false;
       f.date_literal = DateLiteralForm::ToDate;
@@ -279,7 +287,8 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.str_to_date = StrToDateForm::CastFormat;
       f.str_to_time = StrToTimeForm::CastFormat;
       break;
-    case D::Doris:                                    // from mysql
+    case D::Doris:  // from mysql
+      f.star_except_refused = false;
       f.json_path_calls = JsonPathCallForm::AsNamed;  // not verified for this target
       f.concat_form = ConcatForm::Operator;
       f.date_literal = DateLiteralForm::Typed;
@@ -292,7 +301,8 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.json_arrow_operators = false;
       f.json_object_comma_pairs = false;
       break;
-    case D::StarRocks:                                // from mysql
+    case D::StarRocks:  // from mysql
+      f.star_except_refused = false;
       f.json_path_calls = JsonPathCallForm::AsNamed;  // not verified for this target
       f.concat_form = ConcatForm::Operator;
       f.date_literal = DateLiteralForm::Typed;

@@ -2,6 +2,7 @@
 // own, with the per-name rewrites some targets need.
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "expressions/node_text.h"
 #include "expressions/nodes/collections_json_access.h"
@@ -511,7 +512,13 @@ Status generate_function(Generator& g, const Call& c) {
   const std::string_view name = c.name;
   const auto source = c.source_dialect ? c.source_dialect : g.s().source_dialect;
   const GeneratorFeatures& f = g.f();
-  if (f.elapsed_timestampdiff_refused) TW_CHECK(check_vertica_timestampdiff(c, source));
+  if (f.elapsed_timestampdiff_refused) {
+    // Below raise the call is written as it stands, reported.
+    if (Status refused = check_vertica_timestampdiff(c, source); !refused.ok()) {
+      if (refused.error().kind != ErrorKind::Unsupported) return refused;
+      TW_CHECK(refuse_or_report(g, refused.error().message));
+    }
+  }
   if (source_means(c.source_dialect, &ParserFeatures::semantics_need_verified_mapping) &&
       !f.source_function_mapping_skipped) {
     Result<HanaFunctionMapping> mapping = map_hana_source_function(c, g.target());

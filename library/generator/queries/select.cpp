@@ -1082,6 +1082,10 @@ Status generate_select(Generator& g, const Select& s) {
       separator(g);
       TW_CHECK(generate_lock(g, lock));
     }
+  } else if (!s.locks.empty()) {
+    // The rows would be read without the locks the source asks for.
+    TW_CHECK(note_unsupported(
+        g, "Row locking clauses (FOR UPDATE / FOR SHARE) are not supported by the target dialect"));
   }
   if (s.result_serialization) {
     const auto& rs = *s.result_serialization;

@@ -1,11 +1,18 @@
 // The cross-dialect normalization of the statement, strict exactly when the
-// unsupported level is at least raise. The nodes its rewrites copy count
-// against the call's AST-node budget.
+// unsupported level is at least raise, or under warn with a place for notes:
+// there a construct it declines fails the first run of the statement, and
+// the run that keeps refused constructs (entries/transpile.cpp) normalizes
+// leniently with the refusal as its note, so warn is never silent where
+// raise refuses. The nodes its rewrites copy count against the call's
+// AST-node budget.
 #include <cstdint>
 #include <optional>
+#include <utility>
 
+#include "error.h"
 #include "guard.h"
 #include "normalization/normalize.h"
+#include "passes/driver.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "transforms/untouched.h"
@@ -21,9 +28,17 @@ Result<Expression> normalize_row(Expression statement, const StatementContext& c
   const std::optional<std::uint64_t> budget = c.options.limits.max_ast_nodes
                                                   ? c.options.limits.max_ast_nodes
                                                   : ComplexityGuardOptions{}.max_ast_nodes;
+  const bool noted = c.gathers_notes();
+  if (noted && c.keep_refused) {
+    // The strict run on a copy names what the lenient run passes as it was.
+    Result<Expression> strict = normalize_between_dialects(Expression(statement), c.read_kind(),
+                                                           c.write_kind(), true, budget, nullptr);
+    if (!strict.ok() && strict.error().kind == ErrorKind::Unsupported) note_refusal(c, strict.error());
+  }
+  const bool strict = c.at_least_raise() || (noted && !c.keep_refused);
   bool edited = true;
   TW_TRY(Expression out, normalize_between_dialects(std::move(statement), c.read_kind(), c.write_kind(),
-                                                    c.at_least_raise(), budget, &edited));
+                                                    strict, budget, &edited));
   if (!edited) return untouched(std::move(out));
   return out;
 }

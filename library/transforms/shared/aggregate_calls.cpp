@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "expressions/nodes/core_functions.h"
@@ -38,6 +39,10 @@ Result<Expression> string_aggregate_as_call(Expression node, std::string_view di
       return string_call("STRING_AGG", node.get<K::StringAgg>());
     case K::ListAgg: {
       ast::ListAggFunc& l = node.get<K::ListAgg>();
+      // ON OVERFLOW ERROR is what LISTAGG does without the clause.
+      if (l.on_overflow && std::holds_alternative<ast::ListAggOverflow::Error>(l.on_overflow->value)) {
+        l.on_overflow.reset();
+      }
       if (l.on_overflow || l.max_length)
         return Error::unsupported("LISTAGG ON OVERFLOW", std::string(dialect));
       return string_call("LISTAGG", l);

@@ -155,13 +155,12 @@ TEST(GeneratorDateParts, VerticaTimestampDiff) {
     e.get<Kind::Function>().source_dialect = source;
     return sql_for(e, D::Vertica);
   };
-  const std::string refused =
-      "ERROR: " +
-      Error::unsupported("MySQL TIMESTAMPDIFF elapsed-unit semantics have no verified Vertica mapping",
-                         "vertica")
-          .to_string();
-  EXPECT_EQ(diff(false, D::MySQL), refused);
-  EXPECT_EQ(diff(false, D::TiDB), refused);
+  // Below raise the call is written as it stands, reported.
+  const std::string reported =
+      "/* MySQL TIMESTAMPDIFF elapsed-unit semantics have no verified Vertica mapping */"
+      "TIMESTAMPDIFF(SECOND, a, b)";
+  EXPECT_EQ(diff(false, D::MySQL), reported);
+  EXPECT_EQ(diff(false, D::TiDB), reported);
   EXPECT_EQ(diff(false, D::PostgreSQL), "TIMESTAMPDIFF(SECOND, a, b)");
   EXPECT_EQ(diff(true, D::MySQL).rfind("ERROR", 0), std::string::npos);
 }

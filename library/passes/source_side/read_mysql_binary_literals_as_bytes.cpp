@@ -1,0 +1,50 @@
+// Reading MySQL for PostgreSQL and SQLite: a hexadecimal or bit literal that
+// no operator reads as a number or a string (read_mysql_binary_literals_in_context)
+// stands for its bytes. PostgreSQL's X'41' and B'01' are bit strings: the
+// literal is written as the bytea of its bytes, CAST('\x41' AS BYTEA).
+// SQLite reads X'41' as those bytes but has no B'01' and no odd count of
+// digits: the literal is written as the hexadecimal literal of its whole
+// bytes (B'1' is X'01', 0x141 is X'0141').
+#include <optional>
+#include <string>
+
+#include "dialect_set.h"
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/queries.h"
+#include "generator/core/features.h"
+#include "transforms/duckdb/node_build.h"
+#include "transforms/mysql/binary_literals.h"
+#include "transforms/pass_row.h"
+#include "transforms/statement_context.h"
+#include "tree/build.h"
+
+namespace tarnwick {
+
+namespace {
+
+using DT = ast::DataType;
+
+Result<Expression> read_bytes(Expression node, const StatementContext& c) {
+  const std::optional<std::string> digits = mysql_literals::binary_literal_digits(node);
+  if (!digits) return node;
+  if (!generator_features(c.write_kind()).hex_literals_are_bit_strings) {
+    // Whole bytes: SQLite refuses X'141', which MySQL reads as 01 41.
+    return Expression::make<Kind::Literal>(ast::Literal{ast::Literal::HexString{*digits}});
+  }
+  return duckdb_build::cast(make_string_literal("\\x" + *digits), DT{DT::VarBinary{}});
+}
+
+}  // namespace
+
+TW_PASS_ROW(read_mysql_binary_literals_as_bytes){
+    .name = "read_mysql_binary_literals_as_bytes",
+    .stage = Stage::SourceSide,
+    .step = 114,
+    .action = Action::Node,
+    .read = DialectSet{DialectType::MySQL},
+    .write = DialectSet{DialectType::PostgreSQL, DialectType::SQLite},
+    .node = read_bytes,
+    .kinds = {Kind::Literal},
+};
+
+}  // namespace tarnwick
