@@ -39,7 +39,8 @@ Result<Expression> read_bytes(Expression node, const StatementContext& c) {
 TW_PASS_ROW(read_mysql_binary_literals_as_bytes){
     .name = "read_mysql_binary_literals_as_bytes",
     .stage = Stage::SourceSide,
-    .step = 114,
+    .after = {"read_mysql_binary_literals_in_context",
+              "a literal read as a number or a text in its context is not then taken for bytes"},
     .action = Action::Node,
     .read = DialectSet{DialectType::MySQL},
     .write = DialectSet{DialectType::PostgreSQL, DialectType::SQLite},

@@ -114,7 +114,8 @@ Result<Expression> read_in_context(Expression node, const StatementContext&) {
 TW_PASS_ROW(read_mysql_binary_literals_in_context){
     .name = "read_mysql_binary_literals_in_context",
     .stage = Stage::SourceSide,
-    .step = 113,
+    .after = {"report_duckdb_zero_divisors_for_mysql",
+              "MySQL's hex and bit literals are read after the stage's other rows"},
     .action = Action::Node,
     .read = DialectSet{DialectType::MySQL},
     .write = DialectSet{DialectType::PostgreSQL, DialectType::SQLite},
