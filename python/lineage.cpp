@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -33,19 +34,33 @@ PyObject* optional_text(const std::optional<std::string>& value) {
   return new_text(*value);
 }
 
-PyObject* node_dict(const LineageNode& node) {
-  PyRef dict(PyDict_New());
-  if (!dict) return nullptr;
-  PyRef children(PyList_New(0));
-  if (!children) return nullptr;
-  for (const LineageNode& child : node.downstream) {
-    PyRef item(node_dict(child));
-    if (!item || PyList_Append(children.get(), item.get()) != 0) return nullptr;
+// The addresses of the nodes' expressions and sources. Nodes share them
+// (a set operation's node holds its query, its branch nodes the operands
+// inside it, leaves their parent's source): each is built once, and every
+// node that holds it, or holds a tree around it, gets that one value.
+std::unordered_set<const Expression*> node_trees(const LineageNode& root) {
+  std::unordered_set<const Expression*> out;
+  std::vector<const LineageNode*> stack{&root};
+  while (!stack.empty()) {
+    const LineageNode* node = stack.back();
+    stack.pop_back();
+    out.insert(&node->expression.get());
+    out.insert(&node->source.get());
+    for (const LineageNode& child : node->downstream) stack.push_back(&child);
   }
+  return out;
+}
+
+// The dict of one node, its "downstream" list left empty for the caller.
+PyObject* node_fields(const LineageNode& node, SharedNodeValues& values, PyObject*& children) {
+  PyRef dict(PyDict_New());
+  PyRef list(PyList_New(0));
+  if (!dict || !list) return nullptr;
+  children = list.get();
   if (!set_new_item(dict.get(), "name", new_text(node.name)) ||
-      !set_new_item(dict.get(), "expression", plain_data_object(node.expression)) ||
-      !set_new_item(dict.get(), "source", plain_data_object(node.source)) ||
-      !set_new_item(dict.get(), "downstream", children.release()) ||
+      !set_new_item(dict.get(), "expression", plain_data_object(node.expression, values)) ||
+      !set_new_item(dict.get(), "source", plain_data_object(node.source, values)) ||
+      !set_new_item(dict.get(), "downstream", list.release()) ||
       !set_new_item(dict.get(), "source_name", new_text(node.source_name)) ||
       !set_new_item(dict.get(), "source_kind", new_text(lineage_source_kind_text(node.source_kind)))) {
     return nullptr;
@@ -64,6 +79,34 @@ PyObject* node_dict(const LineageNode& node) {
   }
   if (!set_new_item(dict.get(), "reference_node_name", new_text(node.reference_node_name))) return nullptr;
   return dict.release();
+}
+
+// The dict of a lineage tree. An explicit stack keeps any depth off the C
+// stack; a subtree that several nodes hold (the operands of a chain of set
+// operations) is one Python object, so the result grows with the tree, not
+// with the sum of what its nodes hold.
+PyObject* node_dict(const LineageNode& root) {
+  SharedNodeValues values;
+  values.wanted = node_trees(root);
+  PyObject* children = nullptr;
+  PyRef out(node_fields(root, values, children));
+  if (!out) return nullptr;
+  // (node, the list its dict goes into); children are pushed last first, so
+  // each list is filled in the tree's order.
+  std::vector<std::pair<const LineageNode*, PyObject*>> stack;
+  auto push_children = [&stack](const LineageNode& node, PyObject* list) {
+    for (auto it = node.downstream.rbegin(); it != node.downstream.rend(); ++it)
+      stack.emplace_back(&*it, list);
+  };
+  push_children(root, children);
+  while (!stack.empty()) {
+    const auto [node, list] = stack.back();
+    stack.pop_back();
+    PyRef dict(node_fields(*node, values, children));
+    if (!dict || PyList_Append(list, dict.get()) != 0) return nullptr;
+    push_children(*node, children);
+  }
+  return out.release();
 }
 
 PyObject* column_dict(const OutputColumn& column) {

@@ -32,7 +32,19 @@ bool PyObjectSink::open(PyObject* container) {
 bool PyObjectSink::close() {
   PyRef done = std::move(open_.back().container);
   open_.pop_back();
+  last_closed_ = done.get();
   return put(std::move(done));
+}
+
+std::optional<bool> PyObjectSink::reuse_node(const Expression& e) {
+  const auto it = shared_->built.find(&e);
+  if (it == shared_->built.end()) return std::nullopt;
+  return put(PyRef::borrow(it->second.get()));
+}
+
+bool PyObjectSink::node_written(const Expression& e) {
+  if (shared_->wanted.contains(&e)) shared_->built.emplace(&e, PyRef::borrow(last_closed_));
+  return true;
 }
 
 bool PyObjectSink::put(PyRef value) {
@@ -49,8 +61,9 @@ bool PyObjectSink::put(PyRef value) {
   return ok;
 }
 
-PyObject* plain_data_object(const Expression& e) {
-  PyObjectSink sink;
+namespace {
+
+PyObject* write_object(const Expression& e, PyObjectSink& sink) {
   const Status written = ast_json::write_plain_data(e, sink);
   if (!written.ok()) {
     if (!PyErr_Occurred())
@@ -58,6 +71,18 @@ PyObject* plain_data_object(const Expression& e) {
     return nullptr;
   }
   return sink.take();
+}
+
+}  // namespace
+
+PyObject* plain_data_object(const Expression& e) {
+  PyObjectSink sink;
+  return write_object(e, sink);
+}
+
+PyObject* plain_data_object(const Expression& e, SharedNodeValues& shared) {
+  PyObjectSink sink(&shared);
+  return write_object(e, sink);
 }
 
 }  // namespace tarnwick::python

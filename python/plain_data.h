@@ -10,6 +10,8 @@
 
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "ast_json/json_value.h"
@@ -19,8 +21,19 @@
 
 namespace tarnwick::python {
 
+// The values built for the nodes that several trees written one after the
+// other share (`wanted`, by address): each is built once, and every later
+// tree holds the same Python object there.
+struct SharedNodeValues {
+  std::unordered_set<const Expression*> wanted;
+  std::unordered_map<const Expression*, PyRef> built;
+};
+
 class PyObjectSink final : public ast_json::PlainDataSink {
  public:
+  PyObjectSink() = default;
+  explicit PyObjectSink(SharedNodeValues* shared) : shared_(shared) { set_shares_nodes(shared != nullptr); }
+
   bool begin_object() override { return open(PyDict_New()); }
   bool key(std::string_view k) override;
   bool end_object() override { return close(); }
@@ -34,6 +47,9 @@ class PyObjectSink final : public ast_json::PlainDataSink {
   bool string(std::string_view s) override;
   // A failure leaves the Python exception set; the caller returns it.
   Error failure() const override;
+
+  std::optional<bool> reuse_node(const Expression& e) override;
+  bool node_written(const Expression& e) override;
 
   // The finished value (a new reference), once one complete value is written.
   PyObject* take() { return root_.release(); }
@@ -49,12 +65,16 @@ class PyObjectSink final : public ast_json::PlainDataSink {
 
   std::vector<Frame> open_;
   PyRef root_;
+  SharedNodeValues* shared_ = nullptr;
+  PyObject* last_closed_ = nullptr;  // borrowed: held by its container or `root_`
 };
 
 // The plain-data form of a tree as a new Python object (what
 // `Expression.to_dict` gives); null with RuntimeError "Python conversion
 // error: ..." (or the interpreter's own exception) when it cannot be built.
 PyObject* plain_data_object(const Expression& e);
+// The same, reusing and recording the values of `shared`'s wanted nodes.
+PyObject* plain_data_object(const Expression& e, SharedNodeValues& shared);
 
 // The plain-data value of a Python object, the inverse of what
 // `PyObjectSink` builds: None, bool, int (64 bits, signed or unsigned),

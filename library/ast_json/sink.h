@@ -9,9 +9,14 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "error.h"
+
+namespace tarnwick {
+class Expression;
+}
 
 namespace tarnwick::ast_json {
 
@@ -32,6 +37,16 @@ class PlainDataSink {
   // The error behind the last `false`.
   virtual Error failure() const = 0;
 
+  // Sinks that write one value for several trees that share nodes (a node
+  // reached twice, by address) answer through these; the writer asks only
+  // when `shares_nodes()`. `reuse_node` puts the value already built for
+  // `e` and gives whether that succeeded, or gives none when there is no
+  // such value; `node_written` follows the complete value of a node.
+  virtual std::optional<bool> reuse_node(const Expression&) { return std::nullopt; }
+  virtual bool node_written(const Expression&) { return true; }
+  bool shares_nodes() const { return shares_nodes_; }
+  void set_shares_nodes(bool on) { shares_nodes_ = on; }
+
   // The array form, for tests of the reader: every record (and every
   // internally or adjacently tagged value) written as an array of all its
   // fields in declaration order instead of an object of keys.
@@ -40,6 +55,7 @@ class PlainDataSink {
 
  private:
   bool record_arrays_ = false;
+  bool shares_nodes_ = false;
 };
 
 }  // namespace tarnwick::ast_json

@@ -1,6 +1,7 @@
 #include "ast_json/writer.h"
 
 #include <array>
+#include <optional>
 
 #include "ast_json/json_sink.h"
 #include "ast_json/kinds.h"
@@ -38,7 +39,9 @@ bool write_node_entry(PlainDataSink& s, const Expression& e) {
 }
 
 bool write_node(PlainDataSink& s, const Expression& e) {
-  return s.begin_object() && write_node_entry(s, e) && s.end_object();
+  if (!s.shares_nodes()) return s.begin_object() && write_node_entry(s, e) && s.end_object();
+  if (const std::optional<bool> reused = s.reuse_node(e)) return *reused;
+  return s.begin_object() && write_node_entry(s, e) && s.end_object() && s.node_written(e);
 }
 
 }  // namespace detail

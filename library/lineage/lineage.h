@@ -41,9 +41,14 @@ struct LineageSetBranch {
   bool operator==(const LineageSetBranch&) const = default;
 };
 
+// A node's expression and source are shared, read-only nodes: those of
+// query levels point into the traced statement (the tree stays alive as
+// long as a node holds it), so a node copies no query, however many levels
+// above it hold the same one. Destruction and comparison walk the tree with
+// an explicit stack, so trees of any depth are handled.
 struct LineageNode {
-  Expression expression;  // what produces the column here
-  Expression source;      // the query or source read from (Null when omitted)
+  ScopeNode expression;  // what produces the column here
+  ScopeNode source;      // the query or source read from (Null when omitted)
   std::string name;
   std::vector<LineageNode> downstream;
   std::string source_name;          // the name the traced scope was entered by; empty at the root
@@ -55,7 +60,14 @@ struct LineageNode {
   // table column, but no table of that name is read (not written to Python).
   bool unresolved_qualifier = false;
 
-  bool operator==(const LineageNode&) const = default;
+  LineageNode() = default;
+  LineageNode(const LineageNode&) = default;
+  LineageNode(LineageNode&&) noexcept = default;
+  LineageNode& operator=(const LineageNode&) = default;
+  LineageNode& operator=(LineageNode&&) noexcept = default;
+  ~LineageNode();
+
+  friend bool operator==(const LineageNode& a, const LineageNode& b);
 };
 
 // The lineage kind of a scope source.

@@ -38,12 +38,6 @@ namespace {
 using D = DialectType;
 using Reason = ColumnResolutionReason;
 
-// The scope hops of one trace are bounded by the tree-depth guard of the
-// dialect's default limits (a CTE chain is traced one CTE per hop).
-std::uint64_t trace_depth_limit(std::optional<D> dialect) {
-  return *ComplexityGuardOptions::defaults_for(dialect.value_or(D::Generic)).max_ast_depth;
-}
-
 // The start of the failure of a trace that comes back to a CTE it is
 // already tracing (a recursive CTE read by its own query).
 constexpr std::string_view kCycleText = "circular CTE reference: CTE '";
@@ -104,8 +98,9 @@ const Expression& unwrap_query(const Expression& e) {
   return skip_wrappers<Kind::Subquery, Kind::Cte, Kind::Paren>(e);
 }
 
-// Failures of nested traces that end the whole trace: a broken depth limit
-// stops the walk rather than being reported as a shorter, complete tree.
+// Failures of nested traces that end the whole trace: a cycle or a broken
+// guard stops the walk rather than being reported as a shorter, complete
+// tree.
 bool ends_trace(const Error& e) {
   return e.kind == ErrorKind::Internal || e.is_guard_failure() ||
          (e.kind == ErrorKind::InvalidInput && e.message.starts_with(kCycleText));
@@ -116,7 +111,6 @@ struct Trace {
   std::optional<D> dialect;
   bool narrow;
   LineageNodeCopies copies = LineageNodeCopies::Whole;
-  std::uint64_t depth_limit = 0;
   // The scopes of the trace's current path, by arena index.
   mutable std::vector<bool> active{};
 };
@@ -219,10 +213,11 @@ LineageNode make_source_column_node(const std::string& key, const std::string& c
   node.name = key + "." + column;
   ast::Identifier table;
   table.name = key;
-  node.expression = make_lineage_column(column, &table);
+  Expression expression = make_lineage_column(column, &table);
   if (std::optional<ast::DataType> type = unnest_column_type(column, source)) {
-    set_inferred_type(node.expression, std::move(*type));
+    set_inferred_type(expression, std::move(*type));
   }
+  node.expression = std::move(expression);
   node.source = source.expression;
   apply_source_entry(node, key, source);
   return node;
@@ -788,7 +783,8 @@ void trace_star_children(const Trace& t, LineageNode& node, const FlatScope& fla
 
 Result<LineageNode> trace_projection(const Trace& t, std::string name, std::size_t scope,
                                      const Expression& query, const Expression& projection,
-                                     const std::string& source_name, const std::string& reference_name,
+                                     bool projection_in_query, const std::string& source_name,
+                                     const std::string& reference_name,
                                      const std::vector<std::size_t>& visible, unsigned depth);
 
 Result<LineageNode> trace_select(const Trace& t, const ColumnTarget& target, std::size_t scope,
@@ -804,24 +800,29 @@ Result<LineageNode> trace_select(const Trace& t, const ColumnTarget& target, std
   if (!index && !synthesized) return failure;
   const Expression& projection = index ? select.expressions[*index] : *synthesized;
   return trace_projection(t, target.name ? *target.name : projection_output_name(projection).value_or("?"),
-                          scope, query, projection, source_name, reference_name, visible, depth);
+                          scope, query, projection, index.has_value(), source_name, reference_name, visible,
+                          depth);
 }
 
 // The node of `projection` read as an output of the SELECT `query` of
-// `scope`, named `name`, and what it reads.
+// `scope`, named `name`, and what it reads. `query` lies in the scope's
+// tree, and so does `projection` when `projection_in_query`: the node then
+// shares both rather than copying them.
 Result<LineageNode> trace_projection(const Trace& t, std::string name, std::size_t scope,
                                      const Expression& query, const Expression& projection,
-                                     const std::string& source_name, const std::string& reference_name,
+                                     bool projection_in_query, const std::string& source_name,
+                                     const std::string& reference_name,
                                      const std::vector<std::size_t>& visible, unsigned depth) {
   const FlatScope& flat = t.arena.scopes[scope];
   const auto& select = query.get<Kind::Select>();
   LineageNode node;
   node.name = std::move(name);
-  node.expression = projection;
+  node.expression =
+      projection_in_query ? ScopeNode(flat.scope.expression, projection) : ScopeNode(projection);
   if (t.narrow) {
     node.source = narrow_select_source(query, projection);
   } else if (t.copies == LineageNodeCopies::Whole) {
-    node.source = query;
+    node.source = ScopeNode(flat.scope.expression, query);
   }
   set_node_source_info(node, flat, source_name, reference_name);
 
@@ -1035,8 +1036,8 @@ Result<LineageNode> trace_set_operation(const Trace& t, const ColumnTarget& targ
   }
   if (node.downstream.empty() && running) return Error::column_resolution(target, *running);
   if (node.downstream.empty() || t.copies == LineageNodeCopies::Whole) {
-    node.expression = query;
-    node.source = query;
+    node.expression = ScopeNode(flat.scope.expression, query);
+    node.source = node.expression;
   } else {
     node.expression = set_operation_node_copy(t, query);
   }
@@ -1048,13 +1049,13 @@ Result<LineageNode> trace_scope(const Trace& t, ColumnTarget target, std::size_t
                                 const std::string& reference_name, const std::vector<std::size_t>& received,
                                 unsigned depth);
 
-// One hop: bounded by the depth guard, refused when it comes back to a scope
-// of its own path, and on a fresh stack segment when the stack runs low.
+// One hop: refused when it comes back to a scope of its own path (so a
+// trace makes at most one hop per scope of the statement), and on a fresh
+// stack segment when the stack runs low.
 Result<LineageNode> trace_column(const Trace& t, ColumnTarget target, std::size_t scope,
                                  const std::string& scope_name, const std::string& source_name,
                                  const std::string& reference_name, const std::vector<std::size_t>& received,
                                  unsigned depth) {
-  if (depth > t.depth_limit) return Error::generate_guard(GuardCode::AstDepthExceeded, depth, t.depth_limit);
   if (t.active.size() < t.arena.scopes.size()) t.active.resize(t.arena.scopes.size(), false);
   if (t.active[scope]) {
     const auto* cte = t.arena.scopes[scope].scope.expression.get_if<Kind::Cte>();
@@ -1104,42 +1105,6 @@ Result<LineageNode> trace_scope(const Trace& t, ColumnTarget target, std::size_t
   }();
   if (out.ok() && renamed) out->name = *renamed;
   return out;
-}
-
-// A copy of the statement whose queries nested deeper than the trace can
-// reach are replaced by NULL, or none when no query nests that deep, so
-// that no scope is built that no trace can enter.
-std::optional<Expression> cut_unreachable_queries(const Expression& statement, std::uint64_t depth_limit) {
-  // A trace enters one scope level per hop, so past this many nested
-  // queries nothing is read.
-  const std::size_t reachable_levels = depth_limit + 2;
-  std::vector<std::pair<const Expression*, std::size_t>> stack{{&statement, 0}};
-  std::vector<const Expression*> children;
-  bool deep = false;
-  while (!stack.empty() && !deep) {
-    auto [node, level] = stack.back();
-    stack.pop_back();
-    if (is_query_node(*node) && ++level > reachable_levels) deep = true;
-    children.clear();
-    collect_children(*node, children);
-    for (const Expression* child : children) stack.emplace_back(child, level);
-  }
-  if (!deep) return std::nullopt;
-  Expression copy = statement;
-  std::vector<std::pair<Expression*, std::size_t>> work{{&copy, 0}};
-  std::vector<Expression*> slots;
-  while (!work.empty()) {
-    auto [node, level] = work.back();
-    work.pop_back();
-    if (is_query_node(*node) && ++level > reachable_levels) {
-      *node = Expression::unit(Kind::Null);
-      continue;
-    }
-    slots.clear();
-    collect_children_mut(*node, slots);
-    for (Expression* child : slots) work.emplace_back(child, level);
-  }
-  return copy;
 }
 
 }  // namespace
@@ -1215,8 +1180,7 @@ struct StatementLineage::Tree {
 StatementLineage::StatementLineage(const Expression& statement, std::optional<DialectType> dialect,
                                    bool narrow_sources, LineageNodeCopies copies)
     : tree_(std::make_unique<Tree>()) {
-  const std::optional<Expression> reachable = cut_unreachable_queries(statement, trace_depth_limit(dialect));
-  tree_->root = flatten_scope(tree_->arena, build_scope(reachable ? *reachable : statement));
+  tree_->root = flatten_scope(tree_->arena, build_scope(statement));
   tree_->dialect = dialect;
   tree_->narrow = narrow_sources;
   tree_->copies = copies;
@@ -1227,14 +1191,12 @@ StatementLineage& StatementLineage::operator=(StatementLineage&&) noexcept = def
 StatementLineage::~StatementLineage() = default;
 
 Result<LineageNode> StatementLineage::trace(const ColumnTarget& target) {
-  const Trace t{tree_->arena, tree_->dialect, tree_->narrow, tree_->copies,
-                trace_depth_limit(tree_->dialect)};
+  const Trace t{tree_->arena, tree_->dialect, tree_->narrow, tree_->copies};
   return trace_column(t, target, tree_->root, {}, {}, {}, {}, 0);
 }
 
 Result<LineageNode> StatementLineage::trace_added_projection(const Expression& projection) {
-  const Trace t{tree_->arena, tree_->dialect, tree_->narrow, tree_->copies,
-                trace_depth_limit(tree_->dialect)};
+  const Trace t{tree_->arena, tree_->dialect, tree_->narrow, tree_->copies};
   const std::size_t root = tree_->root;
   const FlatScope& flat = t.arena.scopes[root];
   const Expression& query = unwrap_query(flat.scope.expression);
@@ -1243,13 +1205,52 @@ Result<LineageNode> StatementLineage::trace_added_projection(const Expression& p
   std::erase(visible, root);
   t.active.assign(t.arena.scopes.size(), false);
   t.active[root] = true;
-  return trace_projection(t, projection_output_name(projection).value_or("?"), root, query, projection, {},
-                          {}, visible, 0);
+  return trace_projection(t, projection_output_name(projection).value_or("?"), root, query, projection, false,
+                          {}, {}, visible, 0);
 }
 
 Result<LineageNode> compute_lineage(const ColumnTarget& target, const Expression& statement,
                                     std::optional<DialectType> dialect, bool narrow_sources) {
   return StatementLineage(statement, dialect, narrow_sources).trace(target);
+}
+
+LineageNode::~LineageNode() {
+  if (downstream.empty()) return;
+  // Each node taken from the stack hands its children over first, so no
+  // destructor below this one reaches a node with children of its own.
+  std::vector<LineageNode> pending = std::move(downstream);
+  while (!pending.empty()) {
+    LineageNode last = std::move(pending.back());
+    pending.pop_back();
+    for (LineageNode& child : last.downstream) pending.push_back(std::move(child));
+    last.downstream.clear();
+  }
+}
+
+namespace {
+
+bool same_node(const ScopeNode& a, const ScopeNode& b) { return &a.get() == &b.get() || a == b; }
+
+bool same_fields(const LineageNode& a, const LineageNode& b) {
+  return a.name == b.name && a.source_name == b.source_name &&
+         a.reference_node_name == b.reference_node_name && a.source_alias == b.source_alias &&
+         a.set_branch == b.set_branch && a.source_kind == b.source_kind &&
+         a.unresolved_qualifier == b.unresolved_qualifier && a.downstream.size() == b.downstream.size() &&
+         same_node(a.expression, b.expression) && same_node(a.source, b.source);
+}
+
+}  // namespace
+
+bool operator==(const LineageNode& a, const LineageNode& b) {
+  std::vector<std::pair<const LineageNode*, const LineageNode*>> stack{{&a, &b}};
+  while (!stack.empty()) {
+    const auto [x, y] = stack.back();
+    stack.pop_back();
+    if (!same_fields(*x, *y)) return false;
+    for (std::size_t i = 0; i < x->downstream.size(); ++i)
+      stack.emplace_back(&x->downstream[i], &y->downstream[i]);
+  }
+  return true;
 }
 
 void collect_source_tables(const LineageNode& node, std::set<std::string>& names) {

@@ -184,10 +184,45 @@ def test_cte_chain_is_traced_to_its_table():
     assert (node["name"], node["source_kind"], node["source_name"]) == ("t.a", "table", "t")
 
 
-def test_cte_chain_past_the_depth_guard():
-    with pytest.raises(tw.GenerateError) as caught:
-        tw.lineage("a", cte_chain(600))
-    assert "E_GUARD_AST_DEPTH_EXCEEDED: value 513 exceeds configured limit 512" in str(caught.value)
+@pytest.mark.parametrize("length", [600, 5000])
+def test_long_cte_chain_is_traced_to_its_table(length):
+    node = tw.lineage("a", cte_chain(length))
+    hops = 0
+    while node["downstream"]:
+        (node,) = node["downstream"]
+        hops += 1
+    assert hops == length + 1
+    assert (node["name"], node["source_kind"], node["source_name"]) == ("t.a", "table", "t")
+
+
+def union_all_chain(n):
+    return " UNION ALL ".join(f"SELECT a FROM t{i}" for i in range(n))
+
+
+@pytest.mark.parametrize("with_schema", [False, True])
+def test_union_chain_branches_share_the_operands_of_their_parents(with_schema):
+    # Each level's node holds the rest of the chain: the dicts of those
+    # operands are one object, so the result grows with the query.
+    n = 400
+    sql = union_all_chain(n)
+    if with_schema:
+        schema = {"tables": [{"name": f"t{i}", "columns": [{"name": "a", "type": "INT"}]} for i in range(n)]}
+        node = tw.lineage_with_schema("a", sql, schema)
+    else:
+        node = tw.lineage("a", sql)
+    levels = 0
+    while len(node["downstream"]) == 2:
+        assert node["source"] is node["expression"]
+        left, right = node["downstream"]
+        operation = node["expression"]["union"]
+        assert left["source"] is operation["left"]
+        assert right["source"] is operation["right"]
+        assert right["expression"] is operation["right"]["select"]["expressions"][0]
+        assert right["set_branch"] == {"operator": "union", "ordinal": 1, "all": True}
+        node = left
+        levels += 1
+    assert levels == n - 1
+    assert node["source"]["select"]["from"]["expressions"][0]["table"]["name"]["name"] == "t0"
 
 
 @pytest.mark.parametrize(

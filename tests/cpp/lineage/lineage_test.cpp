@@ -22,7 +22,9 @@ Expression parse_unguarded(const std::string& sql) {
   return std::move(parsed->front());
 }
 
-TEST(LineageDeepInput, NestedSubqueriesStopAtTheDepthGuard) {
+// The trace, its comparison and its destruction each go one level per
+// nested query; none of them may stop short or run out of stack.
+TEST(LineageDeepInput, NestedSubqueriesAreTracedToTheirTable) {
   constexpr int kLevels = 10000;
   std::string sql;
   for (int i = 0; i < kLevels; ++i) sql += "SELECT a FROM (";
@@ -32,9 +34,25 @@ TEST(LineageDeepInput, NestedSubqueriesStopAtTheDepthGuard) {
   Result<Expression> prepared = qualify_for_lineage(statement, nullptr, std::nullopt, false);
   ASSERT_TRUE(prepared.ok());
   Result<LineageNode> node = compute_lineage(ColumnTarget{"a", std::nullopt}, *prepared, std::nullopt, false);
-  ASSERT_FALSE(node.ok());
-  EXPECT_EQ(node.error().guard, GuardCode::AstDepthExceeded);
-  EXPECT_EQ(node.error().message, "E_GUARD_AST_DEPTH_EXCEEDED: value 513 exceeds configured limit 512");
+  ASSERT_TRUE(node.ok()) << node.error().to_string();
+  const LineageNode* leaf = &*node;
+  int hops = 0;
+  while (!leaf->downstream.empty()) {
+    ASSERT_EQ(leaf->downstream.size(), 1U);
+    leaf = &leaf->downstream.front();
+    ++hops;
+  }
+  EXPECT_EQ(hops, kLevels + 1);
+  EXPECT_EQ(leaf->name, "t.a");
+  EXPECT_EQ(leaf->source_kind, LineageSourceKind::Table);
+  Result<LineageNode> again =
+      compute_lineage(ColumnTarget{"a", std::nullopt}, *prepared, std::nullopt, false);
+  ASSERT_TRUE(again.ok());
+  EXPECT_TRUE(*node == *again);
+  LineageNode* deepest = &*again;
+  while (!deepest->downstream.empty()) deepest = &deepest->downstream.front();
+  deepest->name = "t.b";
+  EXPECT_FALSE(*node == *again);
   Result<OutputColumns> columns = query_output_columns(*prepared, std::nullopt);
   ASSERT_TRUE(columns.ok());
   EXPECT_EQ(columns->columns.size(), 1U);
