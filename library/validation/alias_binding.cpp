@@ -62,6 +62,20 @@ AliasReferences find_references(const Expression& root, const AliasMap& aliases,
   return found;
 }
 
+// Whether `root` (not its nested queries) has an unqualified column whose
+// folded name is one of `names`.
+bool reads_any_name(const Expression& root, const std::unordered_set<std::string>& names,
+                    std::optional<DialectType> dialect) {
+  ScopeWalk walk(root);
+  while (const Expression* node = walk.next()) {
+    const auto* column = node->get_if<K::Column>();
+    if (column == nullptr || column->table) continue;
+    const std::string folded = fold_bound_name(column->name.name, column->name.quoted, dialect);
+    if (names.contains(folded)) return true;
+  }
+  return false;
+}
+
 void add_all(AliasReferences& into, const AliasReferences& from) {
   for (const auto& [key, type] : from) into.insert_or_assign(key, type);
 }
@@ -147,8 +161,33 @@ void bind_projection_aliases(Scope& scope, const std::vector<const Scope*>& oute
   select->expressions.clear();
   AliasMap aliases;
   AliasReferences recorded;
+  // The aliases whose types are still to be inferred, typed together by one
+  // probe: a query of this SELECT (its projections taken out) with their
+  // expressions as its projections. A projection that reads one of them
+  // has the probe run first, so its references get the inferred types.
+  std::vector<std::string> pending;
+  std::unordered_set<std::string> pending_names;
+  std::vector<Expression> probe_items;
+  auto type_pending = [&] {
+    if (pending.empty()) return;
+    Expression probe = Expression::make<K::Select>(*select);
+    auto& probe_select = probe.get<K::Select>();
+    if (with) probe_select.with = *with;
+    probe_select.expressions = std::move(probe_items);
+    annotate_query_types(probe, &schema, dialect);
+    const auto& typed = probe.get<K::Select>().expressions;
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+      std::optional<ast::DataType>& type = aliases.at(pending[i]);
+      if (!type) continue;  // the name was given again
+      if (const ast::DataType* inferred = stored_inferred_type(typed[i])) type = *inferred;
+    }
+    pending.clear();
+    pending_names.clear();
+    probe_items.clear();
+  };
   for (Expression& projection : projections) {
     if (kLaterProjections.contains(dialect)) {
+      if (!pending.empty() && reads_any_name(projection, pending_names, dialect)) type_pending();
       const AliasReferences found = find_references(projection, aliases, *source_columns, dialect);
       if (!found.empty()) {
         projection = rewrite_alias_references(std::move(projection), found);
@@ -163,21 +202,14 @@ void bind_projection_aliases(Scope& scope, const std::vector<const Scope*>& oute
       it->second.reset();
       continue;
     }
-    ast::DataType type{ast::DataType::Unknown{}};
     if (infer_types) {
-      // A query of this SELECT (its projections taken out) with the
-      // alias's expression as its only projection.
-      Expression probe = Expression::make<K::Select>(*select);
-      auto& probe_select = probe.get<K::Select>();
-      if (with) probe_select.with = *with;
-      probe_select.expressions.push_back(rewrite_alias_references(alias->this_, recorded));
-      annotate_query_types(probe, &schema, dialect);
-      if (const ast::DataType* inferred = stored_inferred_type(probe.get<K::Select>().expressions.front())) {
-        type = *inferred;
-      }
+      pending.push_back(name);
+      pending_names.insert(name);
+      probe_items.push_back(rewrite_alias_references(alias->this_, recorded));
     }
-    aliases.emplace(std::move(name), std::move(type));
+    aliases.emplace(std::move(name), ast::DataType{ast::DataType::Unknown{}});
   }
+  type_pending();
   select->expressions = std::move(projections);
 
   if (kWhereAliases.contains(dialect) && select->where_clause) {

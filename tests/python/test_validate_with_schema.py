@@ -509,3 +509,28 @@ def test_catalog_entries_that_differ_in_case_merge():
                              {"name": "f", "signatures": [{"minArity": 1, "maxArity": 1}, {"minArity": 3}]}]}
     assert check("SELECT f(1, 2)", check_types=True, function_catalog=catalog) == [
         ("E203", E, "Invalid arity for function 'f': got 2, expected 1, 3+")]
+
+
+STRING_ARITHMETIC = ("E212", E, "Arithmetic operation expects numeric-compatible operands, found string and integer")
+
+
+# The aliases of one SELECT are typed together; a projection that reads an
+# alias still waiting for its type, and the clauses after the list, see the
+# type of the alias's own expression.
+@pytest.mark.parametrize("sql, dialect, expected", [
+    ("SELECT a AS n, b AS s, d AS e, n + 1 AS m, s + 1 AS bad, m + 1 AS ok FROM t", "snowflake",
+     [STRING_ARITHMETIC]),
+    ("SELECT a AS n, b AS s, n + 1 AS m FROM t WHERE s + 1 > m", "snowflake", [STRING_ARITHMETIC]),
+    # An alias given twice names nothing.
+    ("SELECT b AS s, a AS s, s + 1 AS c FROM t", "duckdb", [("E201", E, "Unknown column 's' in table 't'")]),
+    ("SELECT a AS s, s + 1 AS c, b AS s2, s2 + 1 AS d FROM t", "duckdb", [STRING_ARITHMETIC]),
+])
+def test_alias_types_follow_each_alias(sql, dialect, expected):
+    assert check(sql, dialect=dialect, check_types=True) == expected
+
+
+def test_alias_types_over_a_wide_table():
+    n = 3000
+    schema = {"tables": [table("w", *[f"c{i}:{'VARCHAR' if i % 2 else 'INT'}" for i in range(2 * n)])]}
+    sql = "SELECT " + ", ".join(f"c{i} AS r{i}" for i in range(n)) + ", r1 + 1 AS x, r2 + 1 AS y FROM w"
+    assert check(sql, schema, "snowflake", check_types=True) == [STRING_ARITHMETIC]
