@@ -67,7 +67,91 @@ for entry in ROAD_ENTRIES:
         CASES[f"BM_{entry}_{family}"] = sizes
 
 
+# The Python roads: each entry called once through the module (built next
+# to the benchmark binary, in python/), the result written out as dicts and
+# lists included. Each body sees `n` and `tw` and leaves the text it passed
+# in `sql` and the call to time in `call`.
+UNION_ALL = 'sql = " UNION ALL ".join(f"SELECT a FROM t{i}" for i in range(n))\n'
+UNION_SCHEMA = 'schema = {"tables": [{"name": f"t{i}", "columns": [{"name": "a", "type": "INT"}]} for i in range(n)]}\n'
+CTE_CHAIN = ('sql = "WITH c0 AS (SELECT a FROM t)" + "".join(f", c{i} AS (SELECT a FROM c{i - 1})" '
+             'for i in range(1, n)) + f" SELECT a FROM c{n - 1}"\n')
+
+
+def star_ctes(ctes, columns):
+    return (f'schema = {{"tables": [{{"name": "t", "columns": [{{"name": f"c{{i}}", "type": "INT"}} '
+            f'for i in range({columns})]}}]}}\n'
+            f'sql = "WITH s0 AS (SELECT * FROM t)" + "".join(f", s{{i}} AS (SELECT * FROM s{{i - 1}})" '
+            f'for i in range(1, {ctes})) + f" SELECT c0 FROM s{{{ctes} - 1}}"\n')
+
+
+PYTHON_CASES = {
+    "PY_Lineage_UnionChain": ([64, 128, 256, 512], UNION_ALL + 'call = lambda: tw.lineage("a", sql)'),
+    "PY_LineageWithSchema_UnionChain": (
+        [64, 128, 256, 512], UNION_ALL + UNION_SCHEMA + 'call = lambda: tw.lineage_with_schema("a", sql, schema)'),
+    "PY_Lineage_LongCteChain": ([512, 1024, 2048, 4096], CTE_CHAIN + 'call = lambda: tw.lineage("a", sql)'),
+    "PY_ValidateWithSchemaWideTyped": (
+        [250, 500, 1000, 2000],
+        'schema = {"tables": [{"name": "t", "columns": [{"name": f"c{i}", "type": "INT"} for i in range(2 * n)]}]}\n'
+        'sql = "SELECT " + ", ".join(f"c{i} + 1 AS r{i}" for i in range(n)) + " FROM t"\n'
+        'call = lambda: tw.validate_with_schema(sql, schema, check_types=True, semantic=True)'),
+    # SELECT * CTEs over a wide table: 16 CTEs over N columns, N CTEs over
+    # 256 columns, and N CTEs over 16 N columns (both at once).
+    "PY_LineageWithSchema_StarCtesWidth": (
+        [512, 1024, 2048, 4096], star_ctes(16, "n") + 'call = lambda: tw.lineage_with_schema("c0", sql, schema)'),
+    "PY_LineageWithSchema_StarCtesChain": (
+        [16, 32, 64, 128], star_ctes("n", 256) + 'call = lambda: tw.lineage_with_schema("c0", sql, schema)'),
+    "PY_LineageWithSchema_StarCtesBoth": (
+        [8, 16, 32, 64], star_ctes("n", "16 * n") + 'call = lambda: tw.lineage_with_schema("c0", sql, schema)'),
+    "PY_OutputColumnsWithSchema_StarCtesWidth": (
+        [512, 1024, 2048, 4096], star_ctes(16, "n") + 'call = lambda: tw.output_columns_with_schema(sql, schema)'),
+    "PY_OutputColumnsWithSchema_StarCtesChain": (
+        [16, 32, 64, 128], star_ctes("n", 256) + 'call = lambda: tw.output_columns_with_schema(sql, schema)'),
+    "PY_OutputColumnsWithSchema_StarCtesBoth": (
+        [8, 16, 32, 64], star_ctes("n", "16 * n") + 'call = lambda: tw.output_columns_with_schema(sql, schema)'),
+}
+
+PYTHON_RUNNER = """
+import json, resource, sys, time
+sys.path.insert(0, {path!r})
+import _tarnwick_sql as tw
+n = {size}
+{body}
+best = None
+for _ in range(3):
+    start = time.perf_counter()
+    try:
+        call()
+    except tw.TarnwickError:
+        pass
+    took = time.perf_counter() - start
+    best = took if best is None else min(best, took)
+    if took > 1.0:
+        break
+rss = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss / 1024.0
+print(json.dumps({{"ms": best * 1000.0, "bytes": len(sql), "rss": rss}}))
+"""
+
+
+def run_python(binary, name, size, timeout):
+    path = os.path.join(os.path.dirname(os.path.abspath(binary)), "python")
+    body = PYTHON_CASES[name][1]
+    script = PYTHON_RUNNER.format(path=path, size=size, body=body)
+    proc = subprocess.Popen([sys.executable, "-c", script], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    timer = __import__("threading").Timer(timeout, lambda: proc.send_signal(signal.SIGKILL))
+    timer.start()
+    out, err = proc.communicate()
+    timer.cancel()
+    if proc.returncode == -signal.SIGKILL:
+        return None
+    if proc.returncode != 0:
+        raise SystemExit(f"{name}/{size} failed: {err.decode(errors='replace')[-500:]}")
+    report = json.loads(out)
+    return report["ms"], report["bytes"], report["rss"]
+
+
 def run_one(binary, name, size, timeout=300.0):
+    if name in PYTHON_CASES:
+        return run_python(binary, name, size, timeout)
     cmd = [binary, f"--benchmark_filter=^{name}/{size}(/iterations:1)?$", "--benchmark_format=json",
            "--benchmark_min_time=0.2"]
     proc = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
@@ -136,7 +220,9 @@ def main():
     if part == "nested":
         return
     pick = re.compile(part) if part not in ("all", "curves") else None
-    for name, sizes in CASES.items():
+    cases = dict(CASES)
+    cases.update({name: sizes for name, (sizes, _) in PYTHON_CASES.items()})
+    for name, sizes in cases.items():
         if pick and not pick.search(name):
             continue
         print(f"{name}")

@@ -58,6 +58,8 @@ struct FlatScope {
   std::vector<std::size_t> cte_children;
   std::vector<std::size_t> branch_children;
   std::optional<ProjectionNames> projection_names;
+  // The CTE children by alias name, in list order: built on first use.
+  mutable std::optional<std::unordered_map<std::string, std::vector<std::size_t>>> ctes_by_name;
 };
 
 struct ScopeArena {
@@ -115,15 +117,23 @@ struct Trace {
   mutable std::vector<bool> active{};
 };
 
+// The CTEs a scope sees: the CTE children of the scopes on the trace's
+// path, innermost first, as a chain of those lists (no list is copied per
+// hop). A scope of the path itself is never among them.
+struct VisibleCtes {
+  const FlatScope* owner = nullptr;  // whose CTE children; none: an empty link
+  const VisibleCtes* outer = nullptr;
+};
+
 struct Frame {
   std::size_t scope;
-  const std::vector<std::size_t>& visible;
+  const VisibleCtes& visible;
   unsigned depth;
 };
 
 Result<LineageNode> trace_column(const Trace& t, ColumnTarget target, std::size_t scope,
                                  const std::string& scope_name, const std::string& source_name,
-                                 const std::string& reference_name, const std::vector<std::size_t>& visible,
+                                 const std::string& reference_name, const VisibleCtes& visible,
                                  unsigned depth);
 
 LineageSourceKind classify_source_kind(const FlatScope& flat, ScopeKind kind, const std::string& source_name,
@@ -320,14 +330,33 @@ std::optional<std::size_t> derived_scope_of(const Trace& t, const FlatScope& fla
   return derived_scope_of_query(t, flat, *e);
 }
 
+// The first visible CTE named `name` that is not on the trace's path.
+std::optional<std::size_t> visible_cte(const Trace& t, const VisibleCtes& visible, const std::string& name) {
+  for (const VisibleCtes* link = &visible; link != nullptr; link = link->outer) {
+    const FlatScope* owner = link->owner;
+    if (owner == nullptr) continue;
+    if (!owner->ctes_by_name) {
+      auto& index = owner->ctes_by_name.emplace();
+      for (std::size_t child : owner->cte_children) {
+        if (const auto* cte = t.arena.scopes[child].scope.expression.get_if<Kind::Cte>())
+          index[cte->alias.name].push_back(child);
+      }
+    }
+    const auto it = owner->ctes_by_name->find(name);
+    if (it == owner->ctes_by_name->end()) continue;
+    for (std::size_t child : it->second) {
+      if (!t.active[child]) return child;
+    }
+  }
+  return std::nullopt;
+}
+
 std::optional<std::size_t> find_child_scope(const Trace& t, const Frame& f, const std::string& name) {
   const FlatScope& flat = t.arena.scopes[f.scope];
   for (std::size_t child : flat.cte_children) {
     if (is_cte_named(t.arena.scopes[child], name)) return child;
   }
-  for (std::size_t child : f.visible) {
-    if (is_cte_named(t.arena.scopes[child], name)) return child;
-  }
+  if (auto child = visible_cte(t, f.visible, name)) return child;
   if (const ScopeSource* source = flat.scope.sources.find(name); source && source->has_scope)
     return derived_scope_of(t, flat, *source);
   return std::nullopt;
@@ -613,11 +642,8 @@ std::optional<Error> trace_qualified_column(const Trace& t, LineageNode& parent,
     return stop;
   }
   // 3. A CTE.
-  bool cte_visible = flat.scope.cte_sources.contains(resolved);
-  if (!cte_visible) {
-    for (std::size_t child : f.visible)
-      cte_visible = cte_visible || is_cte_named(t.arena.scopes[child], resolved);
-  }
+  const bool cte_visible =
+      flat.scope.cte_sources.contains(resolved) || visible_cte(t, f.visible, resolved).has_value();
   if (cte_visible) {
     if (auto child = find_child_scope(t, f, resolved)) {
       if (trace_into(t, parent, f, *child, column, resolved, node_name, stop) || stop) return stop;
@@ -784,12 +810,12 @@ void trace_star_children(const Trace& t, LineageNode& node, const FlatScope& fla
 Result<LineageNode> trace_projection(const Trace& t, std::string name, std::size_t scope,
                                      const Expression& query, const Expression& projection,
                                      bool projection_in_query, const std::string& source_name,
-                                     const std::string& reference_name,
-                                     const std::vector<std::size_t>& visible, unsigned depth);
+                                     const std::string& reference_name, const VisibleCtes& visible,
+                                     unsigned depth);
 
 Result<LineageNode> trace_select(const Trace& t, const ColumnTarget& target, std::size_t scope,
                                  const Expression& query, const std::string& source_name,
-                                 const std::string& reference_name, const std::vector<std::size_t>& visible,
+                                 const std::string& reference_name, const VisibleCtes& visible,
                                  unsigned depth) {
   const auto& select = query.get<Kind::Select>();
   Error failure;
@@ -811,8 +837,8 @@ Result<LineageNode> trace_select(const Trace& t, const ColumnTarget& target, std
 Result<LineageNode> trace_projection(const Trace& t, std::string name, std::size_t scope,
                                      const Expression& query, const Expression& projection,
                                      bool projection_in_query, const std::string& source_name,
-                                     const std::string& reference_name,
-                                     const std::vector<std::size_t>& visible, unsigned depth) {
+                                     const std::string& reference_name, const VisibleCtes& visible,
+                                     unsigned depth) {
   const FlatScope& flat = t.arena.scopes[scope];
   const auto& select = query.get<Kind::Select>();
   LineageNode node;
@@ -936,8 +962,8 @@ Expression set_operation_node_copy(const Trace& t, const Expression& query) {
 Result<LineageNode> trace_set_operation(const Trace& t, const ColumnTarget& target, std::size_t scope,
                                         const Expression& query, std::optional<ScopeKind> kind_override,
                                         const std::string& scope_name, const std::string& source_name,
-                                        const std::string& reference_name,
-                                        const std::vector<std::size_t>& visible, unsigned depth) {
+                                        const std::string& reference_name, const VisibleCtes& visible,
+                                        unsigned depth) {
   const FlatScope& flat = t.arena.scopes[scope];
   const ast::Union& op = *set_operation_of(query);
   const bool star = target.name && fold(*target.name, t.dialect) == "*";
@@ -1046,7 +1072,7 @@ Result<LineageNode> trace_set_operation(const Trace& t, const ColumnTarget& targ
 
 Result<LineageNode> trace_scope(const Trace& t, ColumnTarget target, std::size_t scope,
                                 const std::string& scope_name, const std::string& source_name,
-                                const std::string& reference_name, const std::vector<std::size_t>& received,
+                                const std::string& reference_name, const VisibleCtes& received,
                                 unsigned depth);
 
 // One hop: refused when it comes back to a scope of its own path (so a
@@ -1054,7 +1080,7 @@ Result<LineageNode> trace_scope(const Trace& t, ColumnTarget target, std::size_t
 // stack segment when the stack runs low.
 Result<LineageNode> trace_column(const Trace& t, ColumnTarget target, std::size_t scope,
                                  const std::string& scope_name, const std::string& source_name,
-                                 const std::string& reference_name, const std::vector<std::size_t>& received,
+                                 const std::string& reference_name, const VisibleCtes& received,
                                  unsigned depth) {
   if (t.active.size() < t.arena.scopes.size()) t.active.resize(t.arena.scopes.size(), false);
   if (t.active[scope]) {
@@ -1072,12 +1098,12 @@ Result<LineageNode> trace_column(const Trace& t, ColumnTarget target, std::size_
 
 Result<LineageNode> trace_scope(const Trace& t, ColumnTarget target, std::size_t scope,
                                 const std::string& scope_name, const std::string& source_name,
-                                const std::string& reference_name, const std::vector<std::size_t>& received,
+                                const std::string& reference_name, const VisibleCtes& received,
                                 unsigned depth) {
   const FlatScope& flat = t.arena.scopes[scope];
-  std::vector<std::size_t> visible = flat.cte_children;
-  visible.insert(visible.end(), received.begin(), received.end());
-  std::erase(visible, scope);
+  // A scope without CTEs of its own passes on the chain it received.
+  const VisibleCtes own{&flat, &received};
+  const VisibleCtes& visible = flat.cte_children.empty() ? received : own;
   const Expression& query = unwrap_query(flat.scope.expression);
   // A CTE's column list renames its query's outputs by position.
   std::optional<std::string> renamed;
@@ -1201,8 +1227,7 @@ Result<LineageNode> StatementLineage::trace_added_projection(const Expression& p
   const FlatScope& flat = t.arena.scopes[root];
   const Expression& query = unwrap_query(flat.scope.expression);
   if (!query.is(Kind::Select)) return Error::invalid_input("column resolution requires a SELECT expression");
-  std::vector<std::size_t> visible = flat.cte_children;
-  std::erase(visible, root);
+  const VisibleCtes visible{&flat, nullptr};
   t.active.assign(t.arena.scopes.size(), false);
   t.active[root] = true;
   return trace_projection(t, projection_output_name(projection).value_or("?"), root, query, projection, false,
