@@ -81,11 +81,35 @@ PyObject* node_fields(const LineageNode& node, SharedNodeValues& values, PyObjec
   return dict.release();
 }
 
+// Pauses the cyclic collector while a result is built. A large result
+// (every level of a chain of wide queries) is millions of new dicts and
+// lists, and each collection the allocations set off walks all of them
+// again; they form no cycles, and no Python code runs meanwhile.
+class CollectorPause {
+ public:
+  CollectorPause() {
+#if PY_VERSION_HEX >= 0x030A0000
+    was_enabled_ = PyGC_Disable() == 1;
+#endif
+  }
+  ~CollectorPause() {
+#if PY_VERSION_HEX >= 0x030A0000
+    if (was_enabled_) PyGC_Enable();
+#endif
+  }
+  CollectorPause(const CollectorPause&) = delete;
+  CollectorPause& operator=(const CollectorPause&) = delete;
+
+ private:
+  bool was_enabled_ = false;
+};
+
 // The dict of a lineage tree. An explicit stack keeps any depth off the C
 // stack; a subtree that several nodes hold (the operands of a chain of set
 // operations) is one Python object, so the result grows with the tree, not
 // with the sum of what its nodes hold.
 PyObject* node_dict(const LineageNode& root) {
+  const CollectorPause pause;
   SharedNodeValues values;
   values.wanted = node_trees(root);
   PyObject* children = nullptr;

@@ -519,3 +519,16 @@ def test_insert_corpus_openlineage():
 )
 def test_pivot_lineage(target, sql, expected):
     assert shape(tw.lineage(target, sql, "snowflake")) == expected
+
+
+@pytest.mark.parametrize("enabled", [True, False])
+def test_lineage_leaves_the_collector_as_it_found_it(enabled):
+    import gc
+
+    was = gc.isenabled()
+    try:
+        gc.enable() if enabled else gc.disable()
+        assert tw.lineage("a", "SELECT a FROM t")["name"] == "a"
+        assert gc.isenabled() is enabled
+    finally:
+        gc.enable() if was else gc.disable()
