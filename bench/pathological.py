@@ -11,6 +11,10 @@ the table of nested constructs (BM_NestedTranspile: each family at each
 depth for every target, in milliseconds), `curves` only the curves; a regex
 picks the curves to run (and leaves out the table); with neither, both are
 printed. A size that runs past the timeout (default 300 s) ends its curve.
+
+The curves named PY_* run a Python entry through the module built next to
+the binary (its python/ folder), the result's dicts and lists included: the
+road a caller of the module pays for.
 """
 import json
 import math
