@@ -48,6 +48,7 @@ CASES = {
     "BM_OptimizeCteChain": [250, 500, 1000, 2000],
     "BM_TsqlNestedParens": [6250, 12500, 25000, 50000],
     "BM_TokenizeLongText": [1 << 17, 1 << 18, 1 << 19, 1 << 20],
+    "BM_AnalyzeUnionOneTable": [60, 120, 240, 480],
 }
 
 # The entry roads of pathological_bench.cpp: each entry over each family.
