@@ -435,10 +435,8 @@ Result<AnalyzeQueryReport> analyze_parsed_query(Expression statement, const Anal
   Result<std::vector<CteFact>> facts = cte_facts(ctx, ctx.written);
   if (!facts.ok()) return std::move(facts).error();
   report.cte_facts = std::move(*facts);
-  {
-    const Scope written_scope = build_scope(ctx.written);
-    report.star_projections = star_projections(ctx, ctx.written, written_scope);
-  }
+  const Scope written_scope = build_scope(ctx.written);
+  report.star_projections = star_projections(ctx, ctx.written, written_scope);
 
   Expression analysed = std::move(*query);
   if (ctx.schema) {
@@ -463,7 +461,6 @@ Result<AnalyzeQueryReport> analyze_parsed_query(Expression statement, const Anal
   ctx.set_operation_types = &set_operation_types;
 
   const Scope qualified_scope = build_scope(ctx.query);
-  const Scope written_scope = build_scope(ctx.written);
   mark_unresolved_columns(ctx, written_scope);
 
   report.shape = set_operation_of(ctx.query) ? QueryShape::SetOperation : QueryShape::Select;
