@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -117,10 +118,17 @@ class TraceSummaries {
   };
   explicit TraceSummaries(const ConfidenceMap& map) : map_(map) {}
   const Summary& of(const LineageNode& node);
+  // Keeps a trace for the rest of the call (the summaries know nodes by
+  // address).
+  const LineageNode* keep(LineageNode node) {
+    kept_.push_back(std::make_unique<LineageNode>(std::move(node)));
+    return kept_.back().get();
+  }
 
  private:
   const ConfidenceMap& map_;
   std::unordered_map<const LineageNode*, Summary> done_;
+  std::vector<std::unique_ptr<LineageNode>> kept_;
 };
 
 // Traces already made for the output columns of one query level (null

@@ -4,7 +4,6 @@
 #include "query_analysis/report/report.h"
 
 #include <algorithm>
-#include <memory>
 #include <utility>
 
 #include "binding/lambda_parameters.h"
@@ -291,6 +290,24 @@ GivenTraces branch_traces(const ast::Union& op, const GivenTraces& given, std::u
   return out;
 }
 
+// A branch that is itself a set operation and that the chain's trace
+// leaves without some column (a trace past the depth guard fails whole) is
+// traced once on its own, for its description and every level below it.
+void trace_missing(const AnalysisContext& ctx, const Expression& branch, GivenTraces& traces) {
+  const Expression& query = skip_wrappers<Kind::Subquery, Kind::Paren, Kind::Annotated>(branch);
+  if (!set_operation_of(query)) return;
+  const std::size_t n = projection_count(ctx, query);
+  if (traces.columns.size() < n) traces.columns.resize(n, nullptr);
+  const auto end = traces.columns.begin() + static_cast<std::ptrdiff_t>(n);
+  if (std::all_of(traces.columns.begin(), end, [](const LineageNode* c) { return c != nullptr; })) return;
+  StatementLineage lineage = lineage_of(ctx, query);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (traces.columns[i]) continue;
+    Result<LineageNode> column = lineage.trace(ColumnTarget{std::nullopt, i});
+    if (column.ok()) traces.columns[i] = traces.summaries->keep(std::move(*column));
+  }
+}
+
 // Each branch is described from the trace of the whole chain where it can
 // be: tracing every branch again would cost the length of the chain per
 // level.
@@ -299,8 +316,10 @@ void collect_set_operations(const AnalysisContext& ctx, const Expression& node, 
   const Expression& q = skip_parens(node.is(Kind::Subquery) ? node.get<Kind::Subquery>().this_ : node);
   const ast::Union* op = set_operation_of(q);
   if (!op) return;
-  const GivenTraces left_traces = branch_traces(*op, given, 0);
-  const GivenTraces right_traces = branch_traces(*op, given, 1);
+  GivenTraces left_traces = branch_traces(*op, given, 0);
+  GivenTraces right_traces = branch_traces(*op, given, 1);
+  trace_missing(ctx, op->left, left_traces);
+  trace_missing(ctx, op->right, right_traces);
   SetOperationInfo info;
   info.kind = set_operation_word(q.kind());
   info.all = op->all;
@@ -468,13 +487,11 @@ Result<AnalyzeQueryReport> analyze_parsed_query(Expression statement, const Anal
   // One trace per output column serves the query's projections and those
   // of every set-operation branch below it.
   StatementLineage lineage = lineage_of(ctx, ctx.query);
-  std::vector<std::unique_ptr<LineageNode>> traced;
   TraceSummaries summaries(ctx.confidence);
   GivenTraces given{&summaries, {}};
   for (std::size_t i = 0, n = projection_count(ctx, ctx.query); i < n; ++i) {
     Result<LineageNode> column = lineage.trace(ColumnTarget{std::nullopt, i});
-    traced.push_back(column.ok() ? std::make_unique<LineageNode>(std::move(*column)) : nullptr);
-    given.columns.push_back(traced.back().get());
+    given.columns.push_back(column.ok() ? summaries.keep(std::move(*column)) : nullptr);
   }
   report.projections = describe_projections(ctx, ctx.query, qualified_scope, &given);
   collect_relations(ctx, qualified_scope, report.relations);
