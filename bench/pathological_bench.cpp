@@ -63,6 +63,7 @@
 //   BM_OptimizeCteChain/N            a chain of N CTEs, the optimizer
 //   BM_TsqlNestedParens/N            SELECT ((...(1)...)) with N levels, written for T-SQL, no guards
 //   BM_TokenizeLongText/N            N bytes of SELECT a + a + ..., tokenize (the figure: peak memory)
+//   BM_AnalyzeUnionOneTable/N        SELECT a FROM t UNION ALL SELECT a FROM t ... N branches, query analysis
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
@@ -788,6 +789,14 @@ void BM_TokenizeLongText(benchmark::State& state) {
   run_sql_ladder(state, sql, road_tokenize);
 }
 
+// SELECT a FROM t UNION ALL SELECT a FROM t ... with N branches, query
+// analysis: one table, so the report grows linearly with the chain.
+void BM_AnalyzeUnionOneTable(benchmark::State& state) {
+  std::string sql = "SELECT a FROM t";
+  for (std::int64_t i = 1; i < state.range(0); ++i) sql += " UNION ALL SELECT a FROM t";
+  run_sql_ladder(state, sql, road_analyze);
+}
+
 // The other ladders, each over its own sizes.
 struct Ladder {
   const char* name;
@@ -801,9 +810,10 @@ constexpr Ladder kLadders[] = {
     {"BM_DiffInList", BM_DiffInList, 1024, 8192},
     {"BM_ValidateWithSchemaWideTyped", BM_ValidateWithSchemaWideTyped, 250, 2000},
     {"BM_QualifyTablesCteChain", BM_QualifyTablesCteChain, 250, 2000},
-    {"BM_OptimizeCteChain", BM_OptimizeCteChain, 250, 2000},
+    {"BM_OptimizeCteChain", BM_OptimizeCteChain, 250, 8000},
     {"BM_TsqlNestedParens", BM_TsqlNestedParens, 6250, 50000},
     {"BM_TokenizeLongText", BM_TokenizeLongText, 1 << 17, 1 << 20},
+    {"BM_AnalyzeUnionOneTable", BM_AnalyzeUnionOneTable, 60, 480},
 };
 
 [[maybe_unused]] const int kLaddersRegistered = [] {

@@ -1,9 +1,12 @@
 // Python functions that read SQL text: `tokenize`, `parse`, `parse_one` and
 // `parse_data_type`.
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "dialects/mod.h"
@@ -85,26 +88,79 @@ PyObject* text_list(const std::vector<std::string>& texts) {
   return list.release();
 }
 
-PyObject* span_dict(PyObject* names, const Span& span) {
+// The immutable values of one token list, each made once and shared by
+// every token that holds an equal one: the texts of short tokens (a long
+// text repeats a few words and operators) and the recent numbers (a token's
+// line, and a column equal to a nearby start or end). A shared `str` or
+// `int` reads as the same value as a fresh one, and the list takes a
+// fraction of the memory.
+class SharedValues {
+ public:
+  SharedValues() = default;
+  SharedValues(const SharedValues&) = delete;
+  SharedValues& operator=(const SharedValues&) = delete;
+  ~SharedValues() {
+    for (auto& entry : texts_) Py_DECREF(entry.second);
+    for (const NumberSlot& slot : numbers_) Py_XDECREF(slot.object);
+  }
+
+  // A new reference to the text, or null on an interpreter failure.
+  PyObject* text(std::string_view text) {
+    if (text.size() > kLongestSharedText) return new_text(text);
+    auto found = texts_.find(text);
+    if (found == texts_.end()) {
+      PyObject* made = new_text(text);
+      if (made == nullptr) return nullptr;
+      found = texts_.emplace(text, made).first;  // the view stays valid: the tokens outlive the list
+    }
+    Py_INCREF(found->second);
+    return found->second;
+  }
+
+  // A new reference to the number, or null on an interpreter failure.
+  PyObject* number(std::uint32_t value) {
+    NumberSlot& slot = numbers_[value % kNumberSlots];
+    if (slot.object == nullptr || slot.value != value) {
+      PyObject* made = PyLong_FromUnsignedLong(value);
+      if (made == nullptr) return nullptr;
+      Py_XDECREF(slot.object);
+      slot = {value, made};
+    }
+    Py_INCREF(slot.object);
+    return slot.object;
+  }
+
+ private:
+  static constexpr std::size_t kLongestSharedText = 32;
+  static constexpr std::size_t kNumberSlots = 64;
+  struct NumberSlot {
+    std::uint32_t value = 0;
+    PyObject* object = nullptr;
+  };
+  std::unordered_map<std::string_view, PyObject*> texts_;
+  std::array<NumberSlot, kNumberSlots> numbers_{};
+};
+
+PyObject* span_dict(PyObject* names, const Span& span, SharedValues& values) {
   PyRef dict(PyDict_New());
   if (!dict) return nullptr;
-  if (!set_item(dict.get(), PyTuple_GET_ITEM(names, kStart), PyLong_FromUnsignedLong(span.start)) ||
-      !set_item(dict.get(), PyTuple_GET_ITEM(names, kEnd), PyLong_FromUnsignedLong(span.end)) ||
-      !set_item(dict.get(), PyTuple_GET_ITEM(names, kLine), PyLong_FromUnsignedLong(span.line)) ||
-      !set_item(dict.get(), PyTuple_GET_ITEM(names, kColumn), PyLong_FromUnsignedLong(span.column))) {
+  if (!set_item(dict.get(), PyTuple_GET_ITEM(names, kStart), values.number(span.start)) ||
+      !set_item(dict.get(), PyTuple_GET_ITEM(names, kEnd), values.number(span.end)) ||
+      !set_item(dict.get(), PyTuple_GET_ITEM(names, kLine), values.number(span.line)) ||
+      !set_item(dict.get(), PyTuple_GET_ITEM(names, kColumn), values.number(span.column))) {
     return nullptr;
   }
   return dict.release();
 }
 
-PyObject* token_dict(PyObject* names, const Token& token) {
+PyObject* token_dict(PyObject* names, const Token& token, SharedValues& values) {
   PyRef dict(PyDict_New());
   if (!dict) return nullptr;
   PyObject* type_name =
       PyTuple_GET_ITEM(names, kFirstTypeName + static_cast<Py_ssize_t>(token_type_index(token.token_type)));
   if (PyDict_SetItem(dict.get(), PyTuple_GET_ITEM(names, kTokenType), type_name) < 0 ||
-      !set_item(dict.get(), PyTuple_GET_ITEM(names, kText), new_text(token.text())) ||
-      !set_item(dict.get(), PyTuple_GET_ITEM(names, kSpan), span_dict(names, token.span)) ||
+      !set_item(dict.get(), PyTuple_GET_ITEM(names, kText), values.text(token.text())) ||
+      !set_item(dict.get(), PyTuple_GET_ITEM(names, kSpan), span_dict(names, token.span, values)) ||
       !set_item(dict.get(), PyTuple_GET_ITEM(names, kComments), text_list(token.comments())) ||
       !set_item(dict.get(), PyTuple_GET_ITEM(names, kTrailingComments),
                 text_list(token.trailing_comments()))) {
@@ -137,10 +193,11 @@ PyObject* token_list(const std::vector<Token>& tokens) {
   PyObject* names = g_token_names.get(&create_token_names, "Failed to build the token names.");
   if (names == nullptr) return nullptr;
   const CollectorPause pause;
+  SharedValues values;
   PyRef list(PyList_New(static_cast<Py_ssize_t>(tokens.size())));
   if (!list) return raise_conversion_error();
   for (std::size_t i = 0; i < tokens.size(); ++i) {
-    PyObject* dict = token_dict(names, tokens[i]);
+    PyObject* dict = token_dict(names, tokens[i], values);
     if (dict == nullptr) return raise_conversion_error();
     PyList_SET_ITEM(list.get(), static_cast<Py_ssize_t>(i), dict);
   }

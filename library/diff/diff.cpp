@@ -6,6 +6,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -163,6 +164,22 @@ struct DiffTree {
   std::vector<std::vector<std::uint32_t>> children;
   std::vector<std::uint32_t> end;            // one past the last index of each subtree
   std::vector<std::uint32_t> leaves_before;  // leaves with a smaller index (n + 1 entries)
+  // A made Cte node holds its record without the record's query, which
+  // stays in the record (and is the node's child): copying every CTE with
+  // its query would copy nested WITH clauses once per level.
+  std::unordered_map<const Expression*, ast::Cte*> cte_records;
+
+  // The whole node a made Cte stands for (a copy); none for other nodes.
+  std::optional<Expression> whole_cte(std::uint32_t i) const {
+    auto it = cte_records.find(nodes[i]);
+    if (it == cte_records.end()) return std::nullopt;
+    return Expression::make<Kind::Cte>(*it->second);
+  }
+  // The node as an edit gives it.
+  Expression value(std::uint32_t i) const {
+    std::optional<Expression> whole = whole_cte(i);
+    return whole ? std::move(*whole) : *nodes[i];
+  }
 
   bool leaf(std::uint32_t i) const { return children[i].empty(); }
   std::uint32_t leaf_count(std::uint32_t i) const { return leaves_before[end[i]] - leaves_before[i]; }
@@ -182,7 +199,13 @@ void select_children(const ast::Select& select, DiffTree& tree,
   };
   auto slot = [&](const Expression& e) { out.emplace_back(owned(&e), false); };
   if (select.with) {
-    for (const ast::Cte& cte : select.with->ctes) made(Expression::make<Kind::Cte>(cte));
+    for (const ast::Cte& record : select.with->ctes) {
+      ast::Cte& cte = const_cast<ast::Cte&>(record);  // the tree owns its copy of the input
+      Expression query = std::exchange(cte.this_, Expression());
+      made(Expression::make<Kind::Cte>(cte));
+      cte.this_ = std::move(query);
+      tree.cte_records.emplace(&tree.made.back(), &cte);
+    }
   }
   for (const Expression& e : select.expressions) slot(e);
   if (select.from) {
@@ -203,6 +226,11 @@ void select_children(const ast::Select& select, DiffTree& tree,
 
 // The children of any node, in the order the difference visits them.
 void diff_children(const Expression& node, DiffTree& tree, std::vector<std::pair<Expression*, bool>>& out) {
+  if (auto cte = tree.cte_records.find(&node); cte != tree.cte_records.end()) {
+    // A CTE's one child is its query.
+    if (!cte->second->this_.is(Kind::Identifier)) out.emplace_back(&cte->second->this_, false);
+    return;
+  }
   if (node.is(Kind::Select)) {
     select_children(node.get<Kind::Select>(), tree, out);
   } else if (const ChildRow* row = child_row(node.kind())) {
@@ -353,7 +381,10 @@ class SideTexts {
   SideTexts(const DiffTree& tree, TextWriter& writer)
       : tree_(tree), writer_(writer), profiles_(tree.nodes.size()) {}
   const Profile& profile(std::uint32_t i) {
-    if (!profiles_[i]) profiles_[i] = std::make_unique<Profile>(make_profile(writer_.text(*tree_.nodes[i])));
+    if (!profiles_[i]) {
+      const std::optional<Expression> whole = tree_.whole_cte(i);
+      profiles_[i] = std::make_unique<Profile>(make_profile(writer_.text(whole ? *whole : *tree_.nodes[i])));
+    }
     return *profiles_[i];
   }
 
@@ -418,6 +449,13 @@ class OwnFields {
       Expression* slot = tree.nodes[child];
       lifted.emplace_back(slot, std::exchange(*slot, placeholder_));
     }
+    // A made Cte is keyed with its query in place (lifted out above, or an
+    // identifier, which is no child).
+    ast::Cte* cte_record = nullptr;
+    if (auto found = tree.cte_records.find(&node); found != tree.cte_records.end()) {
+      cte_record = found->second;
+      std::swap(node.get<Kind::Cte>().this_, cte_record->this_);
+    }
     // The records a Select's made nodes come from are theirs, not its own.
     std::vector<ast::Cte> ctes;
     std::vector<ast::Join> joins;
@@ -434,6 +472,7 @@ class OwnFields {
       std::swap(joins, select->joins);
       if (select->order_by) std::swap(order, select->order_by->expressions);
     }
+    if (cte_record) std::swap(node.get<Kind::Cte>().this_, cte_record->this_);
     for (auto it = lifted.rbegin(); it != lifted.rend(); ++it) *it->first = std::move(it->second);
     if (!json.ok()) return std::string();
     strip_span_members(*json);
@@ -864,10 +903,10 @@ class Differ {
   std::vector<DiffEdit> edits(const Matching& matching, const std::vector<bool>& moved, bool delta_only) {
     std::vector<DiffEdit> out;
     for (std::uint32_t s = 0; s < src_.nodes.size(); ++s) {
-      if (!matching.has_source(s)) out.push_back({DiffEditKind::Remove, *src_.nodes[s], Expression()});
+      if (!matching.has_source(s)) out.push_back({DiffEditKind::Remove, src_.value(s), Expression()});
     }
     for (std::uint32_t t = 0; t < tgt_.nodes.size(); ++t) {
-      if (!matching.has_target(t)) out.push_back({DiffEditKind::Insert, Expression(), *tgt_.nodes[t]});
+      if (!matching.has_target(t)) out.push_back({DiffEditKind::Insert, Expression(), tgt_.value(t)});
     }
     for (std::uint32_t s = 0; s < src_.nodes.size(); ++s) {
       const std::uint32_t t = matching.to_target[s];
@@ -880,7 +919,7 @@ class Differ {
       } else if (delta_only) {
         continue;
       }
-      out.push_back({kind, *src_.nodes[s], *tgt_.nodes[t]});
+      out.push_back({kind, src_.value(s), tgt_.value(t)});
     }
     return out;
   }

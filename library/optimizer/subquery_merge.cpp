@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -448,6 +449,17 @@ void inline_ctes(Expression& statement) {
   std::map<std::string, Expression> chosen;
   std::set<std::string> names_seen;
   const std::vector<ast::Cte>& ctes = select.with->ctes;
+  // The last CTE under each name, by either comparison of names.
+  std::unordered_map<std::string, std::size_t> last_by_key, last_by_upper;
+  for (std::size_t j = 0; j < ctes.size(); ++j) {
+    last_by_key[name_key(ctes[j].alias)] = j;
+    last_by_upper[ascii_upper(ctes[j].alias.name)] = j;
+  }
+  const auto named_at_or_after = [](const std::unordered_map<std::string, std::size_t>& last,
+                                    const std::string& name, std::size_t i) {
+    auto it = last.find(name);
+    return it != last.end() && it->second >= i;
+  };
   for (std::size_t i = 0; i < ctes.size(); ++i) {
     const ast::Cte& cte = ctes[i];
     const std::string key = name_key(cte.alias);
@@ -459,10 +471,9 @@ void inline_ctes(Expression& statement) {
     while (const Expression* node = tables.next()) {
       const auto* t = node->get_if<Kind::Table>();
       if (!t) continue;
-      for (std::size_t j = i; j < ctes.size() && !shadowed; ++j) {
-        shadowed = name_key(ctes[j].alias) == name_key(t->name) ||
-                   ascii_upper(ctes[j].alias.name) == ascii_upper(t->name.name);
-      }
+      shadowed = named_at_or_after(last_by_key, name_key(t->name), i) ||
+                 named_at_or_after(last_by_upper, ascii_upper(t->name.name), i);
+      if (shadowed) break;
     }
     if (shadowed) continue;
     const auto* q = cte.this_.get_if<Kind::Select>();

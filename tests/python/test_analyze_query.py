@@ -201,3 +201,21 @@ def test_set_operation_branch_types_are_those_of_the_branch_alone(n, dialect):
     if n > 1:
         assert [hints(b["projections"]) for b in longer["setOperations"][1]["branches"]] == \
             [hints(b["projections"]) for b in alone["setOperations"][0]["branches"]]
+
+
+SOURCE_BRANCHES = ["SELECT a, b FROM t0", "SELECT x.a, b FROM t1 AS x JOIN t0 ON x.a = t0.a", "SELECT 1, z.q FROM t2",
+                   "SELECT a, b FROM c", "(SELECT a, b FROM t3 UNION ALL SELECT b, a FROM t0)"]
+
+
+@pytest.mark.parametrize("n", [2, 5, 12])
+def test_set_operation_branch_sources_are_those_of_the_branch_alone(n):
+    # Every branch is described from the one trace of the whole chain: its
+    # sources and their confidence are those the prefix of the chain gives
+    # when it is analysed alone.
+    with_cte = "WITH c AS (SELECT a, b FROM t4) "
+    chain = lambda k: with_cte + " UNION ALL ".join(SOURCE_BRANCHES[i % 5] for i in range(k))
+    longer = tw.analyze_query(chain(n + 1))
+    alone = tw.analyze_query(chain(n))
+    assert longer["setOperations"][0]["branches"][0]["projections"] == alone["projections"]
+    right = tw.analyze_query(with_cte + SOURCE_BRANCHES[n % 5].strip("()"))
+    assert longer["setOperations"][0]["branches"][1]["projections"] == right["projections"]

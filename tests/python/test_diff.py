@@ -158,3 +158,18 @@ def placed(edits):
 )
 def test_repeated_leaves_match_in_a_fixed_order(sql1, sql2, expected):
     assert placed(tw.diff(sql1, sql2)) == expected
+
+
+def test_cte_edits_carry_the_whole_cte():
+    # A CTE is a node of its own whose child is its query: a renamed CTE is
+    # an update of it alone, a change deep in nested CTEs touches only the
+    # changed column, and a removed CTE is written with its query.
+    renamed = tw.diff("WITH a AS (SELECT x FROM t) SELECT x FROM a", "WITH b AS (SELECT x FROM t) SELECT x FROM b")
+    assert kinds(renamed) == [("remove", "table"), ("insert", "table"), ("update", "cte")]
+    nested = "WITH a AS (WITH c AS (SELECT {} FROM t) SELECT x FROM c) SELECT x FROM a"
+    assert kinds(tw.diff(nested.format("x"), nested.format("y"))) == [("remove", "column"), ("insert", "column")]
+    removed = tw.diff("WITH a AS (SELECT x FROM t) SELECT 1", "SELECT 1")
+    assert kinds(removed)[:3] == [("remove", "select"), ("remove", "cte"), ("remove", "select")]
+    cte = removed[1]["expression"]["cte"]
+    assert cte["alias"]["name"] == "a"
+    assert cte["this"]["select"]["expressions"][0]["column"]["name"]["name"] == "x"

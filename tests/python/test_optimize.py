@@ -30,6 +30,14 @@ import _tarnwick_sql as tw
     ("SELECT a FROM t UNION SELECT 1 + 1 ORDER BY 0 + 1", {}, "SELECT a FROM t UNION SELECT 2 ORDER BY 0 + 1"),
     ("SELECT (c).f FROM t", {"dialect": "postgres"}, "SELECT (c).f FROM t"),
     ("UPDATE t SET a = 2 * 2 WHERE b = 1 AND TRUE", {}, "UPDATE t SET a = 4 WHERE b = 1"),
+    # A CTE used once moves into the main SELECT unless its query reads a
+    # name that a CTE at or after it defines (in either case of the name).
+    ("WITH a AS (SELECT x FROM t), b AS (SELECT x FROM a) SELECT x FROM b", {},
+     "WITH a AS (SELECT x FROM t) SELECT x FROM (SELECT x FROM a) b"),
+    ("WITH a AS (SELECT x FROM b), b AS (SELECT x FROM t) SELECT x FROM a", {},
+     "WITH a AS (SELECT x FROM b), b AS (SELECT x FROM t) SELECT x FROM a"),
+    ("WITH a AS (SELECT x FROM A), b AS (SELECT x FROM t) SELECT x FROM a", {},
+     "WITH a AS (SELECT x FROM A), b AS (SELECT x FROM t) SELECT x FROM a"),
 ])
 def test_optimize(sql, kwargs, expected):
     assert tw.optimize(sql, **kwargs) == expected

@@ -173,3 +173,20 @@ def test_tokenize_from_eight_threads():
         thread.join()
     assert errors == []
     assert results == [len(expected)] * 8
+
+
+def test_repeated_tokens_are_independent_values():
+    # Equal texts and numbers may be one shared object, but every token has
+    # its own dictionaries and lists: changing one token changes no other.
+    sql = "SELECT a + a + a FROM t\nWHERE a = 'a' AND b = 'a'" + " + a" * 200
+    tokens = tw.tokenize(sql)
+    again = tw.tokenize(sql)
+    tokens[1]["comments"].append("x")
+    tokens[1]["span"]["line"] = 99
+    tokens[1]["text"] = "changed"
+    assert tokens[3]["comments"] == [] and tokens[3]["span"]["line"] == 1 and tokens[3]["text"] == "a"
+    assert tokens[2:] == again[2:]
+    for t in again:
+        start, end = t["span"]["start"], t["span"]["end"]
+        if t["token_type"] != "STRING":
+            assert sql[start:end] == t["text"]

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -104,8 +105,43 @@ void fold_lineage_confidence(const ConfidenceMap& map, const LineageNode& root, 
                              ResolutionConfidence& worst);
 ResolutionConfidence worst_confidence(const ConfidenceMap& map, const Expression& expression, bool& found);
 
+// The origins of a traced column and the confidence folded over its tree,
+// each node's computed once from its children's: the branches of a long
+// chain of set operations are described from the one trace of the chain,
+// in time bound by what the report holds.
+class TraceSummaries {
+ public:
+  struct Summary {
+    std::vector<ColumnOrigin> origins;  // as `lineage_origins` gives them
+    bool found = false;                 // as `fold_lineage_confidence` folds them
+    ResolutionConfidence worst = ResolutionConfidence::Resolved;
+  };
+  explicit TraceSummaries(const ConfidenceMap& map) : map_(map) {}
+  const Summary& of(const LineageNode& node);
+  // Keeps a trace for the rest of the call (the summaries know nodes by
+  // address).
+  const LineageNode* keep(LineageNode node) {
+    kept_.push_back(std::make_unique<LineageNode>(std::move(node)));
+    return kept_.back().get();
+  }
+
+ private:
+  const ConfidenceMap& map_;
+  std::unordered_map<const LineageNode*, Summary> done_;
+  std::vector<std::unique_ptr<LineageNode>> kept_;
+};
+
+// Traces already made for the output columns of one query level (null
+// where none is), with the summaries they are read through.
+struct GivenTraces {
+  TraceSummaries* summaries = nullptr;
+  std::vector<const LineageNode*> columns;
+};
+
+// The number of output columns `describe_projections` describes.
+std::size_t projection_count(const AnalysisContext& ctx, const Expression& query);
 std::vector<ProjectionInfo> describe_projections(const AnalysisContext& ctx, const Expression& query,
-                                                 const Scope& scope);
+                                                 const Scope& scope, const GivenTraces* given = nullptr);
 Nullability output_column_nullability(const AnalysisContext& ctx, const Expression& query, std::size_t i);
 NullabilityIndex build_nullability_index(const ValidationSchema& schema);
 bool natural_join_kind(ast::JoinKind kind);

@@ -200,6 +200,51 @@ void fold_lineage_confidence(const ConfidenceMap& map, const LineageNode& root, 
   }
 }
 
+const TraceSummaries::Summary& TraceSummaries::of(const LineageNode& root) {
+  if (auto it = done_.find(&root); it != done_.end()) return it->second;
+  // Post-order without recursion: a chain of set operations nests as deep
+  // as it is long.
+  std::vector<std::pair<const LineageNode*, bool>> stack{{&root, false}};
+  while (!stack.empty()) {
+    auto [node, children_done] = stack.back();
+    stack.pop_back();
+    if (done_.count(node)) continue;
+    if (!children_done) {
+      stack.emplace_back(node, true);
+      for (const LineageNode& child : node->downstream)
+        if (!done_.count(&child)) stack.emplace_back(&child, false);
+      continue;
+    }
+    Summary s;
+    // The fold reads the node itself, then its children's trees from the
+    // last to the first; a first finding stands unless an ambiguous one
+    // follows.
+    const auto take = [&s](bool here, ResolutionConfidence c) {
+      if (!here) return;
+      if (!s.found || c == ResolutionConfidence::Ambiguous) s.worst = c;
+      s.found = true;
+    };
+    bool here = false;
+    const ResolutionConfidence c = worst_confidence(map_, node->expression, here);
+    take(here, c);
+    for (auto it = node->downstream.rbegin(); it != node->downstream.rend(); ++it) {
+      const Summary& child = done_.at(&*it);
+      take(child.found, child.worst);
+    }
+    if (node->downstream.empty()) {
+      if (auto o = leaf_origin(*node)) s.origins.push_back(std::move(*o));
+    } else {
+      for (const LineageNode& child : node->downstream) {
+        const std::vector<ColumnOrigin>& from = done_.at(&child).origins;
+        s.origins.insert(s.origins.end(), from.begin(), from.end());
+      }
+      if (node->downstream.size() > 1) dedup_origins(s.origins);
+    }
+    done_.emplace(node, std::move(s));
+  }
+  return done_.at(&root);
+}
+
 namespace {
 
 // "DayOfYear" -> "day_of_year".
@@ -420,8 +465,13 @@ void check_against_schema(const AnalysisContext& ctx, std::vector<ColumnOrigin>&
 
 }  // namespace
 
+std::size_t projection_count(const AnalysisContext& ctx, const Expression& query_in) {
+  const Expression& query = skip_wrappers<Kind::Subquery, Kind::Paren, Kind::Annotated>(query_in);
+  return projection_items(query, ctx.rules).size();
+}
+
 std::vector<ProjectionInfo> describe_projections(const AnalysisContext& ctx, const Expression& query_in,
-                                                 const Scope& scope) {
+                                                 const Scope& scope, const GivenTraces* given) {
   const Expression& query = skip_wrappers<Kind::Subquery, Kind::Paren, Kind::Annotated>(query_in);
   const std::vector<Item> items = projection_items(query, ctx.rules);
   const std::vector<std::string> names = output_names(query, ctx.rules);
@@ -437,7 +487,8 @@ std::vector<ProjectionInfo> describe_projections(const AnalysisContext& ctx, con
       set_types = annotate_query_types(copy, ctx.schema, ctx.rules);
     }
   }
-  StatementLineage lineage = lineage_of(ctx, query);
+  // Built only for the columns no trace is given for.
+  std::optional<StatementLineage> lineage;
   std::vector<ProjectionInfo> out;
   for (std::size_t i = 0; i < items.size(); ++i) {
     const Expression& e = *items[i].expression;
@@ -450,13 +501,21 @@ std::vector<ProjectionInfo> describe_projections(const AnalysisContext& ctx, con
       p.name = projection_output_name(e);
     p.is_star = node.is(Kind::Star) || (node.is(Kind::Column) && node.get<Kind::Column>().name.name == "*");
 
-    Result<LineageNode> traced = lineage.trace(ColumnTarget{std::nullopt, i});
-    if (traced.ok()) {
-      p.upstream = lineage_origins(*traced);
-      bool folded = false;
-      ResolutionConfidence worst = ResolutionConfidence::Resolved;
-      fold_lineage_confidence(ctx.confidence, *traced, folded, worst);
-      if (folded) set_confidence(p.upstream, worst);
+    const LineageNode* known = given && i < given->columns.size() ? given->columns[i] : nullptr;
+    if (known) {
+      const TraceSummaries::Summary& summary = given->summaries->of(*known);
+      p.upstream = summary.origins;
+      if (summary.found) set_confidence(p.upstream, summary.worst);
+    } else {
+      if (!lineage) lineage.emplace(lineage_of(ctx, query));
+      Result<LineageNode> traced = lineage->trace(ColumnTarget{std::nullopt, i});
+      if (traced.ok()) {
+        p.upstream = lineage_origins(*traced);
+        bool folded = false;
+        ResolutionConfidence worst = ResolutionConfidence::Resolved;
+        fold_lineage_confidence(ctx.confidence, *traced, folded, worst);
+        if (folded) set_confidence(p.upstream, worst);
+      }
     }
     if (p.upstream.empty()) p.upstream = expression_origins(node, scope);
     bool found = false;

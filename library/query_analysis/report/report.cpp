@@ -272,11 +272,54 @@ const char* set_operation_word(Kind kind) {
   return kind == Kind::Union ? "union" : kind == Kind::Intersect ? "intersect" : "except";
 }
 
+// The node of branch `b` of a set operation's traced column, when the
+// branch traces the same ordinal as a trace of the branch alone would.
+const LineageNode* branch_trace(const ast::Union& op, const LineageNode* column, std::uint64_t b) {
+  if (!column || op.by_name || op.corresponding || !op.on_columns.empty() || op.side || op.kind)
+    return nullptr;
+  if (column->downstream.size() != 2) return nullptr;
+  const LineageNode& branch = column->downstream[b];
+  if (!branch.set_branch || branch.set_branch->ordinal != b || branch.downstream.empty()) return nullptr;
+  return &branch;
+}
+
+GivenTraces branch_traces(const ast::Union& op, const GivenTraces& given, std::uint64_t b) {
+  GivenTraces out{given.summaries, {}};
+  out.columns.reserve(given.columns.size());
+  for (const LineageNode* column : given.columns) out.columns.push_back(branch_trace(op, column, b));
+  return out;
+}
+
+// A branch that is itself a set operation and that the chain's trace
+// leaves without some column (a trace past the depth guard fails whole) is
+// traced once on its own, for its description and every level below it.
+void trace_missing(const AnalysisContext& ctx, const Expression& branch, GivenTraces& traces) {
+  const Expression& query = skip_wrappers<Kind::Subquery, Kind::Paren, Kind::Annotated>(branch);
+  if (!set_operation_of(query)) return;
+  const std::size_t n = projection_count(ctx, query);
+  if (traces.columns.size() < n) traces.columns.resize(n, nullptr);
+  const auto end = traces.columns.begin() + static_cast<std::ptrdiff_t>(n);
+  if (std::all_of(traces.columns.begin(), end, [](const LineageNode* c) { return c != nullptr; })) return;
+  StatementLineage lineage = lineage_of(ctx, query);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (traces.columns[i]) continue;
+    Result<LineageNode> column = lineage.trace(ColumnTarget{std::nullopt, i});
+    if (column.ok()) traces.columns[i] = traces.summaries->keep(std::move(*column));
+  }
+}
+
+// Each branch is described from the trace of the whole chain where it can
+// be: tracing every branch again would cost the length of the chain per
+// level.
 void collect_set_operations(const AnalysisContext& ctx, const Expression& node, const Scope& scope,
-                            std::vector<SetOperationInfo>& out) {
+                            const GivenTraces& given, std::vector<SetOperationInfo>& out) {
   const Expression& q = skip_parens(node.is(Kind::Subquery) ? node.get<Kind::Subquery>().this_ : node);
   const ast::Union* op = set_operation_of(q);
   if (!op) return;
+  GivenTraces left_traces = branch_traces(*op, given, 0);
+  GivenTraces right_traces = branch_traces(*op, given, 1);
+  trace_missing(ctx, op->left, left_traces);
+  trace_missing(ctx, op->right, right_traces);
   SetOperationInfo info;
   info.kind = set_operation_word(q.kind());
   info.all = op->all;
@@ -284,11 +327,12 @@ void collect_set_operations(const AnalysisContext& ctx, const Expression& node, 
   info.output_columns = named_outputs(q, ctx.rules);
   const Scope& left = !scope.union_scopes.empty() ? scope.union_scopes[0] : scope;
   const Scope& right = scope.union_scopes.size() > 1 ? scope.union_scopes[1] : scope;
-  info.branches.push_back({0, false, describe_projections(ctx, op->left, left)});
-  info.branches.push_back({1, !q.is(Kind::Union), describe_projections(ctx, op->right, right)});
+  info.branches.push_back({0, false, describe_projections(ctx, op->left, left, &left_traces)});
+  info.branches.push_back(
+      {1, !q.is(Kind::Union), describe_projections(ctx, op->right, right, &right_traces)});
   out.push_back(std::move(info));
-  collect_set_operations(ctx, op->left, left, out);
-  collect_set_operations(ctx, op->right, right, out);
+  collect_set_operations(ctx, op->left, left, left_traces, out);
+  collect_set_operations(ctx, op->right, right, right_traces, out);
 }
 
 // ---------------------------------------------------------------- stars
@@ -410,10 +454,8 @@ Result<AnalyzeQueryReport> analyze_parsed_query(Expression statement, const Anal
   Result<std::vector<CteFact>> facts = cte_facts(ctx, ctx.written);
   if (!facts.ok()) return std::move(facts).error();
   report.cte_facts = std::move(*facts);
-  {
-    const Scope written_scope = build_scope(ctx.written);
-    report.star_projections = star_projections(ctx, ctx.written, written_scope);
-  }
+  const Scope written_scope = build_scope(ctx.written);
+  report.star_projections = star_projections(ctx, ctx.written, written_scope);
 
   Expression analysed = std::move(*query);
   if (ctx.schema) {
@@ -438,19 +480,27 @@ Result<AnalyzeQueryReport> analyze_parsed_query(Expression statement, const Anal
   ctx.set_operation_types = &set_operation_types;
 
   const Scope qualified_scope = build_scope(ctx.query);
-  const Scope written_scope = build_scope(ctx.written);
   mark_unresolved_columns(ctx, written_scope);
 
   report.shape = set_operation_of(ctx.query) ? QueryShape::SetOperation : QueryShape::Select;
   collect_cte_names(ctx.query, report.ctes);
-  report.projections = describe_projections(ctx, ctx.query, qualified_scope);
+  // One trace per output column serves the query's projections and those
+  // of every set-operation branch below it.
+  StatementLineage lineage = lineage_of(ctx, ctx.query);
+  TraceSummaries summaries(ctx.confidence);
+  GivenTraces given{&summaries, {}};
+  for (std::size_t i = 0, n = projection_count(ctx, ctx.query); i < n; ++i) {
+    Result<LineageNode> column = lineage.trace(ColumnTarget{std::nullopt, i});
+    given.columns.push_back(column.ok() ? summaries.keep(std::move(*column)) : nullptr);
+  }
+  report.projections = describe_projections(ctx, ctx.query, qualified_scope, &given);
   collect_relations(ctx, qualified_scope, report.relations);
   if (report.relations.size() > 1) sort_relations(report.relations);
   collect_base_tables(ctx, qualified_scope, report.base_tables);
   if (report.base_tables.size() > 1)
     std::stable_sort(report.base_tables.begin(), report.base_tables.end(),
                      [](const RelationInfo& a, const RelationInfo& b) { return a.name < b.name; });
-  collect_set_operations(ctx, ctx.query, qualified_scope, report.set_operations);
+  collect_set_operations(ctx, ctx.query, qualified_scope, given, report.set_operations);
   report.column_uses = collect_column_uses(ctx, written_scope, qualified_scope);
   return report;
 }
