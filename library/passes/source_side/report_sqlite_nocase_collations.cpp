@@ -1,7 +1,8 @@
 // SQLite's COLLATE NOCASE outside a comparison (an ORDER BY key, a GROUP
 // BY, an IN list, a projection read by an outer comparison): the other
-// engines have no collation of that name and the comparison rows leave it,
-// so it is reported.
+// engines but DuckDB, which has a NOCASE collation of its own, have no
+// collation of that name and the comparison rows leave it, so it is
+// reported.
 #include <string>
 
 #include "dialect_set.h"
@@ -30,7 +31,7 @@ TW_PASS_ROW(report_sqlite_nocase_collations){
     .after = {"write_sqlite_nocase_comparisons", "the comparisons have lost their NOCASE by then"},
     .action = Action::Node,
     .read = DialectSet{DialectType::SQLite},
-    .write = DialectSet::all().without(DialectSet{DialectType::SQLite}),
+    .write = DialectSet::all().without(DialectSet{DialectType::SQLite, DialectType::DuckDB}),
     .node = node_row,
     .kinds = {K::Collation},
     .keeps_shape = true,

@@ -674,6 +674,8 @@ const ConstructRow kConstructRows[] = {
     {"array constructors", {K::Array, K::ArrayFunc}, any_node, kWithoutArrays},
     {"array and map subscripts", {K::Subscript}, any_node, kWithoutArrays},
     {"array slices", {K::ArraySlice}, any_node, kWithoutArrays},
+    // Written as SORT_ARRAY, a call these engines do not have.
+    {"sorting an array", {K::SortArray}, any_node, kWithoutArrays | kPostgresLike},
     // Row sampling: these engines have no sampling clause at all.
     {"TABLESAMPLE",
      {K::Table, K::Select, K::TableSample},
