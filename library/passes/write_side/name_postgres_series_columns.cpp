@@ -1,8 +1,11 @@
 // PostgreSQL's generate_series(1, 3) AS g in FROM names its one column g,
 // after the table (g * 2 is arithmetic on the value); unaliased, both are
 // generate_series. DuckDB's UNNEST(GENERATE_SERIES(...)) AS g names the
-// column unnest, so g there is the row, a STRUCT. The column is named as
-// PostgreSQL names it: AS g(g), AS generate_series(generate_series).
+// column unnest, so g there is the row, a STRUCT, and SQLite's series (or
+// the recursive CTE written for it) names its column value. The column is
+// named as PostgreSQL names it: AS g(g), AS generate_series(generate_series)
+// (for SQLite and MySQL, whose series rewrite takes an alias for the column,
+// only the unaliased series).
 #include <utility>
 
 #include "dialect_set.h"
@@ -28,6 +31,7 @@ bool is_call(const Expression& e, std::string_view name) {
 // UNNEST(GENERATE_SERIES(...)), as the normalization writes a series for
 // DuckDB.
 bool series_unnest(const Expression& e) {
+  if (is_call(e, "GENERATE_SERIES")) return false;
   if (const auto* u = e.get_if<K::Unnest>())
     return !u->alias && u->expressions.size() == 1 && is_call(u->expressions.front(), "GENERATE_SERIES");
   const auto* f = e.get_if<K::Function>();
@@ -40,7 +44,7 @@ void name_column(Expression& item) {
       a->column_aliases.push_back(a->alias);
     return;
   }
-  if (!series_unnest(item)) return;
+  if (!series_unnest(item) && !is_call(item, "GENERATE_SERIES")) return;
   item = make_alias(std::move(item), "generate_series");
   item.get<K::Alias>().column_aliases.push_back(make_identifier("generate_series"));
 }
@@ -55,14 +59,13 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 
 }  // namespace
 
-TW_PASS_ROW(name_series_columns_for_duckdb){
-    .name = "name_series_columns_for_duckdb",
+TW_PASS_ROW(name_postgres_series_columns){
+    .name = "name_postgres_series_columns",
     .stage = Stage::WriteSide,
-    .after = {"write_null_skipping_extremes_for_mysql",
-              "the recorded outcomes were made with the rows in this order"},
+    .after = {"drop_mysql_execution_hints", "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = kPostgresFamily,
-    .write = DialectSet{DialectType::DuckDB},
+    .write = DialectSet{DialectType::DuckDB, DialectType::SQLite, DialectType::MySQL},
     .node = node_row,
     .kinds = {K::Select},
 };
