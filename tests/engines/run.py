@@ -135,19 +135,24 @@ def read_controls():
     return controls
 
 
-def read_record(path=RECORD):
-    record = {}
+def record_lines(path):
+    """The (line number, text) of each line of a record that is not blank or a comment; none without the file."""
     if not os.path.exists(path):
-        return record
+        return
     with open(path, encoding="utf-8") as f:
         for number, line in enumerate(f, 1):
             text = line.strip()
-            if not text or text.startswith("#"):
-                continue
-            parts = text.split(None, 2)
-            if len(parts) != 3 or parts[1] not in TARGETS:
-                raise CaseError("known_failures.txt:%d: expected 'case target reason'" % number)
-            record[(parts[0], parts[1])] = parts[2]
+            if text and not text.startswith("#"):
+                yield number, text
+
+
+def read_record(path=RECORD):
+    record = {}
+    for number, text in record_lines(path):
+        parts = text.split(None, 2)
+        if len(parts) != 3 or parts[1] not in TARGETS:
+            raise CaseError("known_failures.txt:%d: expected 'case target reason'" % number)
+        record[(parts[0], parts[1])] = parts[2]
     return record
 
 
@@ -160,17 +165,11 @@ def silent_kind(cell):
 
 def read_silent(path):
     silent = {}
-    if not os.path.exists(path):
-        return silent
-    with open(path, encoding="utf-8") as f:
-        for number, line in enumerate(f, 1):
-            text = line.strip()
-            if not text or text.startswith("#"):
-                continue
-            parts = text.split()
-            if len(parts) != 3 or parts[1] not in TARGETS or parts[2] not in ("engine", "rows"):
-                raise CaseError("%s:%d: expected 'case target engine|rows'" % (os.path.basename(path), number))
-            silent[(parts[0], parts[1])] = parts[2]
+    for number, text in record_lines(path):
+        parts = text.split()
+        if len(parts) != 3 or parts[1] not in TARGETS or parts[2] not in ("engine", "rows"):
+            raise CaseError("%s:%d: expected 'case target engine|rows'" % (os.path.basename(path), number))
+        silent[(parts[0], parts[1])] = parts[2]
     return silent
 
 
