@@ -27,7 +27,11 @@ function of each engine (library/generator/builtin_functions/<engine>.txt); case
 holds a fixed sample of them, and --whole-sweep runs the whole sweep
 (sweep/<engine>.txt) against its own record, sweep/known_failures.txt. The
 summary counts, for the written cases and the sweep apart, the failing cells
-the transpile reported (it refused the construct) and the silent ones.
+the transpile reported (it refused the construct) and the silent ones. The
+silent cells (SQL written with no note that the engine refuses or reads
+otherwise) are recorded in silent_cells.txt (sweep/silent_cells.txt for the
+whole sweep), shrink-only: a cell that starts to fail with no note fails the
+run even when its failure is recorded, and --regenerate rewrites the list.
 """
 
 import argparse
@@ -48,6 +52,20 @@ RECORD = os.path.join(HERE, "known_failures.txt")
 # The whole sweep (sweep.py): its cases and its record, run with --whole-sweep.
 SWEEP_DIR = os.path.join(HERE, "sweep")
 SWEEP_RECORD = os.path.join(SWEEP_DIR, "known_failures.txt")
+# The failing cells that no note reported (the transpile wrote SQL that the
+# engine refuses or reads otherwise, and said nothing): shrink-only, so a
+# cell that starts to fail silently, recorded failure or not, fails the run.
+SILENT_RECORD = os.path.join(HERE, "silent_cells.txt")
+SWEEP_SILENT_RECORD = os.path.join(SWEEP_DIR, "silent_cells.txt")
+SILENT_HEADER = """\
+# Cells of the engine harness that fail with no note: the transpile, under
+# raise, gave SQL without reporting a construct, and the engine refused it
+# ("engine") or returned other rows ("rows"). Every such cell is here; a
+# new one fails the run, and so does one that is no longer silent (it holds
+# or is reported now) until this file is rewritten with
+#   /usr/bin/python3 tests/engines/run.py --regenerate [--whole-sweep]
+# (the reasons of these cells are in the failure record).
+"""
 REASONS = ("not built: normalization", "not built: dialect transform", "not built: writer", "fault: ")
 RECORD_HEADER = """\
 # Cells of the engine harness that fail today: case, target engine, reason.
@@ -69,7 +87,8 @@ def read_cases(only=None, folder=os.path.join(HERE, "cases")):
     cases = []
     seen = {}
     paths = sorted(glob.glob(os.path.join(folder, "*.txt")))
-    for path in [p for p in paths if os.path.abspath(p) != SWEEP_RECORD]:
+    records = (SWEEP_RECORD, SWEEP_SILENT_RECORD)
+    for path in [p for p in paths if os.path.abspath(p) not in records]:
         topic = os.path.splitext(os.path.basename(path))[0]
         with open(path, encoding="utf-8") as f:
             for number, line in enumerate(f, 1):
@@ -116,20 +135,68 @@ def read_controls():
     return controls
 
 
-def read_record(path=RECORD):
-    record = {}
+def record_lines(path):
+    """The (line number, text) of each line of a record that is not blank or a comment; none without the file."""
     if not os.path.exists(path):
-        return record
+        return
     with open(path, encoding="utf-8") as f:
         for number, line in enumerate(f, 1):
             text = line.strip()
-            if not text or text.startswith("#"):
-                continue
-            parts = text.split(None, 2)
-            if len(parts) != 3 or parts[1] not in TARGETS:
-                raise CaseError("known_failures.txt:%d: expected 'case target reason'" % number)
-            record[(parts[0], parts[1])] = parts[2]
+            if text and not text.startswith("#"):
+                yield number, text
+
+
+def read_record(path=RECORD):
+    record = {}
+    for number, text in record_lines(path):
+        parts = text.split(None, 2)
+        if len(parts) != 3 or parts[1] not in TARGETS:
+            raise CaseError("known_failures.txt:%d: expected 'case target reason'" % number)
+        record[(parts[0], parts[1])] = parts[2]
     return record
+
+
+def silent_kind(cell):
+    """How a failing cell fails with no note: "engine" or "rows"; None when it holds or was reported."""
+    if cell["holds"] or cell["detail"].startswith("transpile: "):
+        return None
+    return "rows" if cell["detail"].startswith("rows: ") else "engine"
+
+
+def read_silent(path):
+    silent = {}
+    for number, text in record_lines(path):
+        parts = text.split()
+        if len(parts) != 3 or parts[1] not in TARGETS or parts[2] not in ("engine", "rows"):
+            raise CaseError("%s:%d: expected 'case target engine|rows'" % (os.path.basename(path), number))
+        silent[(parts[0], parts[1])] = parts[2]
+    return silent
+
+
+def write_silent(cells, path):
+    lines = [SILENT_HEADER]
+    for cell in cells:
+        kind = silent_kind(cell)
+        if kind:
+            lines.append("%s %s %s\n" % (cell["case"]["name"], cell["target"], kind))
+    with open(path, "w", encoding="utf-8") as f:
+        f.writelines(lines)
+
+
+def silent_problems(cells, silent):
+    """The cells that fail silently and are not recorded so, and the recorded ones that no longer do."""
+    problems = []
+    for cell in cells:
+        key = (cell["case"]["name"], cell["target"])
+        kind = silent_kind(cell)
+        where = "%s -> %s" % key
+        if kind and kind != silent.get(key):
+            problems.append("%s fails with no note (%s; recorded silent: %s): %s\n      written: %s"
+                            % (where, kind, silent.get(key, "no"), cell["detail"], cell["sql"]))
+        elif not kind and key in silent:
+            problems.append("%s no longer fails silently (recorded: %s): update the record with "
+                            "/usr/bin/python3 tests/engines/run.py --regenerate" % (where, silent[key]))
+    return problems
 
 
 def write_record(cells, record, path=RECORD):
@@ -246,6 +313,7 @@ def main():
                              "instead of the cases")
     args = parser.parse_args()
     record_path = SWEEP_RECORD if args.whole_sweep else RECORD
+    silent_path = SWEEP_SILENT_RECORD if args.whole_sweep else SILENT_RECORD
 
     sys.path.insert(0, os.path.join(os.path.abspath(args.build), "python"))
     try:
@@ -258,6 +326,7 @@ def main():
         cases = read_cases(args.case, SWEEP_DIR if args.whole_sweep else os.path.join(HERE, "cases"))
         controls = [] if args.whole_sweep else read_controls()
         record = read_record(record_path)
+        silent = read_silent(silent_path)
     except CaseError as e:
         print("engines: %s" % e)
         return 2
@@ -300,6 +369,8 @@ def main():
             return 2
         write_record(cells, record, record_path)
         record = read_record(record_path)
+        write_silent(cells, silent_path)
+        silent = read_silent(silent_path)
 
     for cell in cells:
         key = (cell["case"]["name"], cell["target"])
@@ -313,6 +384,10 @@ def main():
         elif cell["holds"] and key in record:
             problems.append("%s now holds (recorded: %s): update the record with "
                             "/usr/bin/python3 tests/engines/run.py --regenerate" % (where, record[key]))
+    problems += silent_problems(cells, silent)
+    for key in sorted(silent):
+        if key[0] not in names and args.case is None:
+            problems.append("silent cell %s -> %s names no case" % key)
     for key, reason in sorted(record.items()):
         if not reason.startswith(REASONS):
             problems.append("recorded cell %s -> %s has no reason of the known kinds: %s" % (key + (reason,)))

@@ -473,6 +473,9 @@ bool sqlite_unknown_collation(const Expression& n) {
   const std::string& name = n.get<K::Collation>().collation;
   return !word_equal(name, "BINARY") && !word_equal(name, "NOCASE") && !word_equal(name, "RTRIM");
 }
+// A sort of an array left for the target: the node, or the SORT_ARRAY call
+// the normalization names another reader's sort (DuckDB's LIST_SORT).
+bool array_sort(const Expression& n) { return n.is(K::SortArray) || is_named(n, "SORT_ARRAY"); }
 bool regexp_predicate(const Expression& n) {
   return n.is(K::RegexpLike) || n.is(K::RegexpILike) || is_named(n, "regexp_like");
 }
@@ -674,6 +677,11 @@ const ConstructRow kConstructRows[] = {
     {"array constructors", {K::Array, K::ArrayFunc}, any_node, kWithoutArrays},
     {"array and map subscripts", {K::Subscript}, any_node, kWithoutArrays},
     {"array slices", {K::ArraySlice}, any_node, kWithoutArrays},
+    // Written as SORT_ARRAY, a call these engines do not have.
+    {"sorting an array (SORT_ARRAY)",
+     {K::SortArray, K::Function},
+     array_sort,
+     kWithoutArrays | kPostgresLike},
     // Row sampling: these engines have no sampling clause at all.
     {"TABLESAMPLE",
      {K::Table, K::Select, K::TableSample},

@@ -287,7 +287,8 @@ Result<Expression> number_series_sources(Expression node, const StatementContext
 TW_PASS_ROW(rewrite_number_series_sources){
     .name = "rewrite_number_series_sources",
     .stage = Stage::WriteSide,
-    .after = {"drop_mysql_execution_hints", "the recorded outcomes were made with the rows in this order"},
+    .after = {"name_postgres_series_columns",
+              "an unaliased series of PostgreSQL's has its column named by then"},
     .action = Action::Node,
     .write = DialectSet{DialectType::MySQL, DialectType::SQLite},
     .node = number_series_sources,

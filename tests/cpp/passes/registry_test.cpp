@@ -1227,13 +1227,15 @@ TEST(PassDriver, PlansFollowTheOptionsTheirRowsLookAt) {
 // take whole: joins and data types through their parents' typed steps,
 // clause and statement records whose children are names or whole queries
 // (NEXT VALUE FOR: a sequence name),
-// the constructs that are reported as they stand, and AT TIME ZONE, whose
+// the constructs that are reported as they stand, CHAR(... USING ...),
+// rewritten only where its codes are literals, and AT TIME ZONE, whose
 // rows read the type of its value as it was written.
 TEST(PassRegistry, KindsOfNodeRowsHaveTheirChildrenRewrittenFirst) {
   const KindSet taken_whole{Kind::Join,       Kind::DataType,       Kind::Values,     Kind::Pivot,
                             Kind::Show,       Kind::CreateIndex,    Kind::ColumnDef,  Kind::DropView,
                             Kind::Collation,  Kind::QueryTransform, Kind::XMLElement, Kind::XMLTable,
-                            Kind::ReturnStmt, Kind::Pragma,         Kind::AtTimeZone, Kind::NextValueFor};
+                            Kind::ReturnStmt, Kind::Pragma,         Kind::AtTimeZone, Kind::NextValueFor,
+                            Kind::CharFunc};
   std::set<std::string> missed;
   for (const PassRow* row : pass_rows()) {
     if (row->action != Action::Node || row->walk != NodeWalk::Rows) continue;
