@@ -25,6 +25,10 @@ is what the module can change.
 (kLockKeptBelowBytes in python/pyref.h) sits relative to the point from
 which giving up the lock pays.
 
+`--kept` prints instead the resident memory the process gains while it
+parses the corpus and keeps every result, against the C++ figure of the
+same trees (`resident gained` of build/tarnwick_bench_memory).
+
 The single-thread parse figure is set against the C++ parse of the same
 corpus (`BM_SelectParse` of build/tarnwick_bench, run by this script when the
 program is there; `--cpp-bench PATH` names another). Both sides are measured
@@ -198,6 +202,20 @@ def sizes(statements, rounds, thread_counts):
         report(f"{per_call:>3} per call ({mean:6.0f} bytes)", call, texts, len(statements), rounds, thread_counts)
 
 
+def resident_bytes():
+    with open("/proc/self/statm") as f:
+        return int(f.read().split()[1]) * os.sysconf("SC_PAGE_SIZE")
+
+
+def kept(statements):
+    """Resident memory gained while every parse result is kept."""
+    run_once(tw.parse, statements)  # one-time tables first, as the C++ program does
+    before = resident_bytes()
+    results = [tw.parse(sql) for sql in statements]
+    gained = resident_bytes() - before
+    print(f"parse, all {len(results)} results kept: resident gained {gained / 1e6:.2f} MB")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--rounds", type=int, default=3)
@@ -205,6 +223,7 @@ def main():
                         help="thread counts of the threaded runs, comma-separated; 0 skips them")
     parser.add_argument("--per-call", default="1,100", help="statements per call, comma-separated")
     parser.add_argument("--sizes", action="store_true", help="the speedup by call size (transpile)")
+    parser.add_argument("--kept", action="store_true", help="resident memory of the kept parse results")
     parser.add_argument("--only", default="", help="comma-separated entry names (parse, transpile, "
                         "'transpile duckdb->tsql', format_sql, noop)")
     parser.add_argument("--cpp-bench", default=str(DEFAULT_CPP_BENCH),
@@ -216,6 +235,9 @@ def main():
     statements = corpus()
     print(f"{len(statements)} statements; {os.cpu_count()} cores, load average "
           f"{os.getloadavg()[0]:.1f}", flush=True)
+    if args.kept:
+        kept(statements)
+        return
     if args.sizes:
         sizes(statements, args.rounds, thread_counts)
         return

@@ -2,7 +2,10 @@
 // allocations and bytes allocated per statement, and bytes kept per tree
 // (memory still held after the parse, while every result is alive), the
 // allocations per statement when each tree is freed before the next parse,
-// plus the sizes of the records that dominate the trees.
+// plus the sizes of the records that dominate the trees. For the kept trees
+// it also reports what they cost the process: the resident memory the
+// process gained while they were parsed, against the live bytes they hold,
+// and the bytes the C allocator holds free (mallinfo2) at that moment.
 //
 // The program counts with the counting allocator (counting_allocator.h),
 // which is why it is a program of its own and not part of the timed
@@ -16,6 +19,8 @@
 //   tarnwick_bench_memory [data_dir] [--sites N]
 #include <dlfcn.h>
 #include <execinfo.h>
+#include <malloc.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -62,6 +67,17 @@ void record_stack(std::size_t size) {
   s.depth = backtrace(s.frames, kFrames);
   s.size = size;
   g_recording = true;
+}
+
+// The resident bytes of the process.
+std::int64_t resident_bytes() {
+  long pages = 0;
+  long resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return static_cast<std::int64_t>(resident) * sysconf(_SC_PAGESIZE);
 }
 
 }  // namespace
@@ -165,6 +181,8 @@ int main(int argc, char** argv) {
   // trees.
   std::vector<Result<std::vector<Expression>>> trees;
   trees.reserve(statements.size());
+  const std::int64_t live_before = g_counters.live;
+  const std::int64_t resident_before = resident_bytes();
   for (const auto& sql : statements) {
     const AllocationCounters before = g_counters;
     trees.push_back(parse_sql(sql, DialectType::Generic));
@@ -175,6 +193,9 @@ int main(int argc, char** argv) {
     bytes += g_counters.bytes - before.bytes;
   }
   g_recording = false;
+  const std::int64_t resident_gain = resident_bytes() - resident_before;
+  const std::int64_t live_gain = g_counters.live - live_before;
+  const std::size_t allocator_free = mallinfo2().fordblks;
   trees.clear();
   // The same parses, each tree freed before the next one is parsed.
   std::uint64_t freed_allocations = 0;
@@ -190,6 +211,12 @@ int main(int argc, char** argv) {
   std::printf("bytes allocated / statement %.0f\n", static_cast<double>(bytes) / n);
   std::printf("bytes kept per tree         %.0f\n", static_cast<double>(kept) / n);
   std::printf("allocations, trees freed    %.2f\n", static_cast<double>(freed_allocations) / n);
+  std::printf("\nall trees kept\n");
+  std::printf("  resident gained           %.2f MB\n", static_cast<double>(resident_gain) / 1e6);
+  std::printf("  live bytes gained         %.2f MB\n", static_cast<double>(live_gain) / 1e6);
+  std::printf("  resident / live           %.2f\n",
+              live_gain > 0 ? static_cast<double>(resident_gain) / static_cast<double>(live_gain) : 0.0);
+  std::printf("  allocator's free bytes    %.2f MB\n", static_cast<double>(allocator_free) / 1e6);
   std::printf("\nrecord sizes (bytes)\n");
   std::printf("  Expression                %zu\n", sizeof(Expression));
   std::printf("  Result<Expression>        %zu\n", sizeof(Result<Expression>));

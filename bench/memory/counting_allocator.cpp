@@ -1,5 +1,6 @@
 #include "counting_allocator.h"
 
+#include <malloc.h>
 #include <algorithm>
 #include <cstdlib>
 #include <new>
@@ -47,14 +48,28 @@ void counted_free(void* p, std::size_t header) noexcept {
 
 void* counted_alloc(std::size_t n) { return counted_block(n, kHeader, false); }
 
-// Over-aligned blocks (the chunks that a parse cuts node records from) are
-// counted too; their header is one alignment long, so the block stays
-// aligned.
-std::size_t aligned_header(std::align_val_t a) { return std::max(static_cast<std::size_t>(a), kHeader); }
+// Over-aligned blocks (the slabs that a parse cuts node records from) are
+// counted too. A header in front would cost a whole alignment, which would
+// make the measured memory of the slabs larger than the program's own; the
+// requested size goes in the last bytes of the block the C allocator hands
+// out instead.
+std::size_t* aligned_size_slot(void* p) noexcept {
+  return reinterpret_cast<std::size_t*>(static_cast<char*>(p) + malloc_usable_size(p) - sizeof(std::size_t));
+}
 
 void* counted_aligned_alloc(std::size_t n, std::align_val_t a) {
-  const std::size_t header = aligned_header(a);
-  return counted_block(n, header, true);
+  const std::size_t align = std::max(static_cast<std::size_t>(a), sizeof(void*));
+  void* p = nullptr;
+  if (posix_memalign(&p, align, n + sizeof(std::size_t)) != 0) throw std::bad_alloc();
+  *aligned_size_slot(p) = n;
+  count(n);
+  return p;
+}
+
+void counted_aligned_free(void* p) noexcept {
+  if (!p) return;
+  g_counters.live -= static_cast<std::int64_t>(*aligned_size_slot(p));
+  std::free(p);
 }
 
 template <class... A>
@@ -84,14 +99,8 @@ void* operator new[](std::size_t n, std::align_val_t a) { return counted_aligned
 void* operator new(std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
   return or_null(counted_aligned_alloc, n, a);
 }
-void operator delete(void* p, std::align_val_t a) noexcept { counted_free(p, aligned_header(a)); }
-void operator delete[](void* p, std::align_val_t a) noexcept { counted_free(p, aligned_header(a)); }
-void operator delete(void* p, std::size_t, std::align_val_t a) noexcept {
-  counted_free(p, aligned_header(a));
-}
-void operator delete[](void* p, std::size_t, std::align_val_t a) noexcept {
-  counted_free(p, aligned_header(a));
-}
-void operator delete(void* p, std::align_val_t a, const std::nothrow_t&) noexcept {
-  counted_free(p, aligned_header(a));
-}
+void operator delete(void* p, std::align_val_t) noexcept { counted_aligned_free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { counted_aligned_free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { counted_aligned_free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { counted_aligned_free(p); }
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { counted_aligned_free(p); }

@@ -23,6 +23,11 @@ namespace {
 // with the low bits cleared; its head holds the count.
 constexpr std::size_t kChunkBytes = 8192;
 constexpr std::size_t kHeadBytes = 16;
+// Chunks are cut in order from slabs of this many, one heap block each: the
+// C allocator serves a block aligned to its own size from nearly twice the
+// size, which a slab pays once for many chunks.
+constexpr std::size_t kChunksPerSlab = 32;
+constexpr std::size_t kSlabBytes = kChunkBytes * kChunksPerSlab;
 // Larger records (few trees have one) take a heap block, so that one of them
 // does not leave most of a chunk unused.
 constexpr std::size_t kLargestPooled = 1024;
@@ -37,6 +42,12 @@ struct alignas(kHeadBytes) ChunkHead {
   // Records alive in the chunk, plus one while it is its thread's current
   // chunk. Only the owning thread adds; any thread may take away.
   std::atomic<std::uint32_t> refs;
+  // In the first chunk of a slab only: the slab's chunks handed out whose
+  // records are not all gone, plus one while it is its thread's current
+  // slab. Only the owning thread adds; any thread may take away.
+  std::atomic<std::uint32_t> chunks;
+  // The first chunk of the slab this chunk belongs to.
+  ChunkHead* slab;
 };
 static_assert(sizeof(ChunkHead) <= kHeadBytes);
 
@@ -62,25 +73,27 @@ ChunkHead* head_of(void* memory) noexcept {
   return reinterpret_cast<ChunkHead*>(reinterpret_cast<std::uintptr_t>(memory) & ~(kChunkBytes - 1));
 }
 
-void drop(ChunkHead* head) noexcept {
-  if (head->refs.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
-  unpoison(head, kChunkBytes);
-  head->~ChunkHead();
+// The slab is freed with its last chunk; a chunk whose records are gone
+// stays unused until then (its memory is never written again, so it costs
+// resident memory only as long as its pages were touched).
+void drop_slab(ChunkHead* slab) noexcept {
+  if (slab->chunks.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+  unpoison(slab, kSlabBytes);
+  slab->~ChunkHead();
   // Unsized: clang does not declare the sized form without -fsized-deallocation.
-  ::operator delete (static_cast<void*>(head), std::align_val_t{kChunkBytes});
+  ::operator delete (static_cast<void*>(slab), std::align_val_t{kChunkBytes});
 }
 
-ChunkHead* fresh_chunk() noexcept {
-  void* raw = ::operator new (kChunkBytes, std::align_val_t{kChunkBytes}, std::nothrow);
-  if (!raw) return nullptr;
-  auto* head = new (raw) ChunkHead{1};
-  poison(static_cast<char*>(raw) + kHeadBytes, kChunkBytes - kHeadBytes);
-  return head;
+void drop(ChunkHead* head) noexcept {
+  if (head->refs.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+  drop_slab(head->slab);
 }
 
 struct ThreadChunks {
   ChunkHead* current = nullptr;
   std::size_t used = 0;  // bytes of `current` handed out, its head included
+  ChunkHead* slab = nullptr;
+  std::size_t next_in_slab = kChunksPerSlab;  // the slab's first chunk not handed out
   unsigned scopes = 0;
 
   ThreadChunks() = default;
@@ -88,7 +101,9 @@ struct ThreadChunks {
   ThreadChunks& operator=(const ThreadChunks&) = delete;
   ~ThreadChunks() {
     if (current) drop(current);
+    if (slab) drop_slab(slab);
     current = nullptr;
+    slab = nullptr;
     scopes = 0;
   }
 
@@ -97,6 +112,29 @@ struct ThreadChunks {
   // that destroyed its records.
   bool current_is_empty() const noexcept {
     return current && current->refs.load(std::memory_order_acquire) == 1;
+  }
+
+  // The next chunk of the current slab, or of a fresh one.
+  ChunkHead* fresh_chunk() noexcept {
+    if (next_in_slab == kChunksPerSlab) {
+      void* raw = ::operator new (kSlabBytes, std::align_val_t{kChunkBytes}, std::nothrow);
+      if (!raw) return nullptr;
+      poison(raw, kSlabBytes);
+      unpoison(raw, kHeadBytes);
+      auto* first = new (raw) ChunkHead{{0}, {1}, nullptr};
+      first->slab = first;
+      if (slab) drop_slab(slab);
+      slab = first;
+      next_in_slab = 0;
+    }
+    char* raw = reinterpret_cast<char*>(slab) + next_in_slab++ * kChunkBytes;
+    slab->chunks.fetch_add(1, std::memory_order_relaxed);
+    if (raw == reinterpret_cast<char*>(slab)) {
+      slab->refs.store(1, std::memory_order_relaxed);
+      return slab;
+    }
+    unpoison(raw, kHeadBytes);
+    return new (raw) ChunkHead{{1}, {0}, slab};
   }
 
   // A chunk with room from its start: the current one if all its records

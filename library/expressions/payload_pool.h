@@ -5,10 +5,12 @@
 // thread) the records are cut in order from chunks of a few kilobytes that
 // the thread owns, in place of one heap block each. A chunk counts the
 // records cut from it that are still alive, plus one while it is its
-// thread's current chunk, and is freed when that count drops to zero: a
-// record moved into another tree keeps its chunk alive after the first tree
-// is freed, on whichever thread frees it last. A current chunk whose records
-// have all died is started over by its thread. Records made outside a parse,
+// thread's current chunk. Chunks are cut in order from slabs of many, one
+// heap block each; a slab counts its chunks whose records are not all gone,
+// plus one while it is its thread's current slab, and is freed when that
+// count drops to zero: a record moved into another tree keeps its slab alive
+// after the first tree is freed, on whichever thread frees it last. A current
+// chunk whose records have all died is started over by its thread. Records made outside a parse,
 // copies and large records take heap blocks as before; under AddressSanitizer
 // the memory of a destroyed pooled record is poisoned until it is handed out
 // again.

@@ -82,6 +82,34 @@ TEST(PooledRecords, TreesLargerThanAChunkStayWholeAfterTheParseIsReused) {
   EXPECT_TRUE(same_tree(copy, second[0]));
 }
 
+// Chunks come from slabs of many; kept trees span slabs and pin them in
+// scattered order, and the slabs are given back on another thread.
+TEST(PooledRecords, KeptTreesSpanningManySlabsStayWholeWhateverOrderTheyDieIn) {
+  std::vector<std::pair<std::string, Expression>> kept;
+  for (int i = 0; i < 60; ++i) {
+    auto trees = parse_all(wide_select(100 + i));
+    ASSERT_EQ(trees.size(), 1u);
+    std::string want = text_of(trees[0]);
+    kept.emplace_back(std::move(want), std::move(trees[0]));
+  }
+  // Every other tree dies, then every third of the rest, with parses between.
+  for (std::size_t step : {2u, 3u}) {
+    std::vector<std::pair<std::string, Expression>> rest;
+    for (std::size_t i = 0; i < kept.size(); ++i)
+      if (i % step != 0) rest.push_back(std::move(kept[i]));
+    kept = std::move(rest);
+    churn();
+    for (const auto& [want, tree] : kept) EXPECT_EQ(text_of(tree), want);
+  }
+  std::thread freeing([trees = std::move(kept)]() mutable { trees.clear(); });
+  for (int i = 0; i < 20; ++i) {
+    auto trees = parse_all(wide_select(120));
+    ASSERT_EQ(trees.size(), 1u);
+    EXPECT_EQ(text_of(trees[0]).substr(0, 14), "SELECT c0 + 0,");
+  }
+  freeing.join();
+}
+
 TEST(PooledRecords, AFailedParseLeavesEarlierTreesAndLaterParsesWhole) {
   auto kept = parse_all(wide_select(30));
   ASSERT_EQ(kept.size(), 1u);
