@@ -4,6 +4,8 @@ engine than in the reader hides a statement from parse, validate and
 analyze_query; a comment written for another target must end where the
 source's comment ended."""
 
+import re
+
 import pytest
 
 import _tarnwick_sql as tw
@@ -162,7 +164,7 @@ SIGN_TEXTS = [
     ("mysql", "SELECT 1 --x AS v"),
     ("mysql", "SELECT - -x, 1 - -1, 2 - (-y) AS v"),
     ("postgresql", 'SELECT a - -b, - -c, 1 - -2, d # e AS "w#1"'),
-    ("tsql", "SELECT [a#b], - -1 AS v"),
+    ("tsql", "SELECT [a#b], c#d, - -1 AS v"),
 ]
 
 
@@ -177,7 +179,7 @@ def test_no_target_reads_a_comment_into_signs_or_names(read, sql):
         for out in written:
             if "--" in out:
                 faults.append(f"{target}: {out!r} writes two minus signs together")
-            if target in HASH_COMMENTS and "#" in out.replace("`a#b`", "").replace("`w#1`", ""):
+            if target in HASH_COMMENTS and "#" in re.sub(r"`[^`]*`|'[^']*'|\"[^\"]*\"", "", out):
                 faults.append(f"{target}: {out!r} writes a bare #")
     assert faults == []
 
