@@ -134,27 +134,33 @@ HOSTILE_COMMENTS = [
 ]
 
 
-@pytest.mark.parametrize("read, sql", HOSTILE_COMMENTS)
-def test_written_comments_end_where_the_source_comment_ended(read, sql):
-    faults = []
+def written_for_every_target(read, sql):
+    """(target, statement text) for every target that writes `sql`."""
     for target in DIALECTS:
         try:
             written = tw.transpile(sql, read=read, write=target)
         except tw.TarnwickError:
             continue
         for out in written:
-            # The target must see one statement; its reader stands for its
-            # engine where the first test above holds them to agree.
-            if target in NESTING | NOT_NESTING:
-                try:
-                    back = tw.parse(out, read=target)
-                except tw.TarnwickError as e:
-                    faults.append(f"{target}: {out!r} does not read back: {e}")
-                    continue
-                if len(back) != 1:
-                    faults.append(f"{target}: {out!r} reads back as {len(back)} statements")
-            if "/*!" in out or "/*M!" in out:
-                faults.append(f"{target}: {out!r} writes an executable comment")
+            yield target, out
+
+
+@pytest.mark.parametrize("read, sql", HOSTILE_COMMENTS)
+def test_written_comments_end_where_the_source_comment_ended(read, sql):
+    faults = []
+    for target, out in written_for_every_target(read, sql):
+        # The target must see one statement; its reader stands for its
+        # engine where the first test above holds them to agree.
+        if target in NESTING | NOT_NESTING:
+            try:
+                back = tw.parse(out, read=target)
+            except tw.TarnwickError as e:
+                faults.append(f"{target}: {out!r} does not read back: {e}")
+                continue
+            if len(back) != 1:
+                faults.append(f"{target}: {out!r} reads back as {len(back)} statements")
+        if "/*!" in out or "/*M!" in out:
+            faults.append(f"{target}: {out!r} writes an executable comment")
     assert faults == []
 
 
@@ -171,16 +177,11 @@ SIGN_TEXTS = [
 @pytest.mark.parametrize("read, sql", SIGN_TEXTS)
 def test_no_target_reads_a_comment_into_signs_or_names(read, sql):
     faults = []
-    for target in DIALECTS:
-        try:
-            written = tw.transpile(sql, read=read, write=target)
-        except tw.TarnwickError:
-            continue
-        for out in written:
-            if "--" in out:
-                faults.append(f"{target}: {out!r} writes two minus signs together")
-            if target in HASH_COMMENTS and "#" in re.sub(r"`[^`]*`|'[^']*'|\"[^\"]*\"", "", out):
-                faults.append(f"{target}: {out!r} writes a bare #")
+    for target, out in written_for_every_target(read, sql):
+        if "--" in out:
+            faults.append(f"{target}: {out!r} writes two minus signs together")
+        if target in HASH_COMMENTS and "#" in re.sub(r"`[^`]*`|'[^']*'|\"[^\"]*\"", "", out):
+            faults.append(f"{target}: {out!r} writes a bare #")
     assert faults == []
 
 
