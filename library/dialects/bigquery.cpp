@@ -17,6 +17,7 @@ DialectRow dialect_row<DialectType::BigQuery>() {
   t.hex_number_literals = true;
   t.hex_literal_is_number = true;
   t.hash_comments = true;
+  t.hash_double_slash_comments = true;
   // Block comments end at the first */.
   t.nested_comments = false;
   DialectSettings& s = row.settings;

@@ -7,17 +7,18 @@ template <>
 DialectRow dialect_row<DialectType::ClickHouse>() {
   DialectRow row = start_row<DialectType::ClickHouse>();
   TokenizerSettings& t = row.tokenizer;
+  t.quotes.insert("$$", "$$");  // dollar-quoted strings
   t.string_escapes = {U'\'', U'\\'};
   t.identifier_backslash_escapes = true;
   t.identifiers_can_start_with_digit = true;
   t.hex_number_literals = true;
   t.hex_literal_is_number = true;
   t.hash_comments = true;
+  t.hash_double_slash_comments = true;
   t.dollar_variables = true;
   t.format_raw_data = true;
   t.number_underscores_removed = true;
   t.backslash_before_last_quote_literal = true;
-  t.unterminated_string_allowed = true;
   DialectSettings& s = row.settings;
   s.default_nulls = DefaultNullsOrder::Last;
   s.set_complexity_guard_options(ComplexityGuardOptions::defaults_for(DialectType::ClickHouse));

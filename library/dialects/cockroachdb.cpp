@@ -1,11 +1,14 @@
-// CockroachDB: the base lexical and generator settings, unchanged.
+// CockroachDB: the base lexical and generator settings with dollar-quoted
+// strings.
 #include "dialects/families.h"
 
 namespace tarnwick {
 
 template <>
 DialectRow dialect_row<DialectType::CockroachDB>() {
-  return start_row<DialectType::CockroachDB>();
+  DialectRow row = start_row<DialectType::CockroachDB>();
+  row.tokenizer.quotes.insert("$$", "$$");  // dollar-quoted strings
+  return row;
 }
 
 }  // namespace tarnwick

@@ -6,6 +6,7 @@ namespace tarnwick {
 template <>
 DialectRow dialect_row<DialectType::DataFusion>() {
   DialectRow row = start_row<DialectType::DataFusion>();
+  row.tokenizer.quotes.insert("$$", "$$");  // dollar-quoted strings
   DialectSettings& s = row.settings;
   s.multi_argument_count_distinct = false;
   s.join_hints_supported = false;

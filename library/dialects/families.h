@@ -11,13 +11,31 @@
 
 namespace tarnwick {
 
+// MySQL's strings, which the MySQL-compatible engines read too: `"`
+// delimits a string, and a backslash escapes as in MySQL.
+inline void mysql_strings(TokenizerSettings& t) {
+  t.identifier_quotes.erase(U'"');
+  t.quotes.insert("\"", "\"");
+  t.string_escapes = {U'\'', U'\\'};
+  t.escape_follow_chars = {U'0', U'b', U'n', U'r', U't', U'Z', U'%', U'_'};
+}
+
+// MySQL's line comments, where the engine's reader follows MySQL's: `#` to
+// the end of the line, and `--` only before a blank or a control character
+// (`--x` is two minus signs).
+inline void mysql_line_comments(TokenizerSettings& t) {
+  t.hash_comments = true;
+  t.dash_comment_needs_blank = true;
+}
+
 // The MySQL-compatible engines (Doris, StarRocks, SingleStore, TiDB): block
-// comments do not nest and identifiers are written in backquotes. MySQL
-// itself differs in more than it shares with them (double-quoted strings,
-// backslash escapes and its generator choices), so it is not their parent.
+// comments do not nest, strings are MySQL's and identifiers are written in
+// backquotes. MySQL itself differs in more than it shares with them (its
+// keywords, names and generator choices), so it is not their parent.
 inline DialectRow mysql_compatible_row() {
   DialectRow row;
   row.tokenizer.nested_comments = false;
+  mysql_strings(row.tokenizer);
   set_identifier_quotes(row.settings, U'`', U'`');
   return row;
 }

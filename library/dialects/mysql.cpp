@@ -7,11 +7,9 @@ template <>
 DialectRow dialect_row<DialectType::MySQL>() {
   DialectRow row = start_row<DialectType::MySQL>();
   TokenizerSettings& t = row.tokenizer;
-  t.identifier_quotes.erase(U'"');
-  t.quotes.insert("\"", "\"");
+  mysql_strings(t);
+  mysql_line_comments(t);
   t.keywords.insert("XOR", TokenType::Xor);
-  t.string_escapes = {U'\'', U'\\'};
-  t.escape_follow_chars = {U'0', U'b', U'n', U'r', U't', U'Z', U'%', U'_'};
   t.identifiers_can_start_with_digit = true;
   t.hex_number_literals = true;
   // Block comments end at the first */, and /*! ... */ bodies are code.

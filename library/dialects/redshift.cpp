@@ -7,6 +7,7 @@ template <>
 DialectRow dialect_row<DialectType::Redshift>() {
   DialectRow row = start_row<DialectType::Redshift>();
   TokenizerSettings& t = row.tokenizer;
+  t.quotes.insert("$$", "$$");  // dollar-quoted strings
   t.keywords.insert("MINUS", TokenType::Except);
   t.nested_comments = false;
   // Backslash escapes in strings (the generator doubles a backslash).

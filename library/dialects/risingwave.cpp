@@ -1,11 +1,14 @@
-// RisingWave: the base lexical and generator settings, unchanged.
+// RisingWave: the base lexical and generator settings with dollar-quoted
+// strings.
 #include "dialects/families.h"
 
 namespace tarnwick {
 
 template <>
 DialectRow dialect_row<DialectType::RisingWave>() {
-  return start_row<DialectType::RisingWave>();
+  DialectRow row = start_row<DialectType::RisingWave>();
+  row.tokenizer.quotes.insert("$$", "$$");  // dollar-quoted strings
+  return row;
 }
 
 }  // namespace tarnwick

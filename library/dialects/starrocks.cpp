@@ -7,8 +7,6 @@ template <>
 DialectRow dialect_row<DialectType::StarRocks>() {
   DialectRow row = start_row<DialectType::StarRocks>();
   TokenizerSettings& t = row.tokenizer;
-  t.identifier_quotes.erase(U'"');
-  t.quotes.insert("\"", "\"");
   t.keywords.insert("LARGEINT", TokenType::Int128);
   DialectSettings& s = row.settings;
   s.insert_overwrite_phrase = " OVERWRITE";

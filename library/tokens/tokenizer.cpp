@@ -96,8 +96,10 @@ inline std::uint32_t word_run16(const unsigned char* p) {
 #endif
 
 // The end of the run of word characters of `s` (`n` bytes) that starts at
-// `p`, stopping before `#-` and `#>`.
-TW_INLINE std::uint32_t byte_word_end(const unsigned char* s, std::uint32_t n, std::uint32_t p) {
+// `p`, stopping before `#-` and `#>`, and before every `#` when `hash_ends`
+// (where `#` opens a comment).
+TW_INLINE std::uint32_t byte_word_end(const unsigned char* s, std::uint32_t n, std::uint32_t p,
+                                      bool hash_ends) {
 #if defined(__SSE2__)
   // Sixteen bytes at a time while they are plain word characters. The last
   // bytes of the input are tested from a zero-padded copy (a zero byte ends
@@ -119,7 +121,7 @@ TW_INLINE std::uint32_t byte_word_end(const unsigned char* s, std::uint32_t n, s
   while (p < n) {
     const std::uint8_t cls = kAscii[s[p]];
     if (!(cls & kWord)) break;
-    if ((cls & kHashSign) && p + 1 < n && (s[p + 1] == '-' || s[p + 1] == '>')) break;
+    if ((cls & kHashSign) && (hash_ends || (p + 1 < n && (s[p + 1] == '-' || s[p + 1] == '>')))) break;
     ++p;
   }
   return p;
@@ -175,7 +177,8 @@ TW_INLINE bool utf8_alphanumeric_at(const unsigned char* p) {
 // The end of the word characters of well-formed UTF-8 `s` (`n` bytes) from
 // `p`: runs of ASCII word bytes (as `byte_word_end`), and letters and digits
 // past ASCII.
-TW_INLINE std::uint32_t utf8_word_end(const unsigned char* s, std::uint32_t n, std::uint32_t p) {
+TW_INLINE std::uint32_t utf8_word_end(const unsigned char* s, std::uint32_t n, std::uint32_t p,
+                                      bool hash_ends) {
 #if defined(__SSE2__)
   for (;;) {
     // Sixteen bytes at a time while they are ASCII word bytes or bytes past
@@ -211,13 +214,13 @@ TW_INLINE std::uint32_t utf8_word_end(const unsigned char* s, std::uint32_t n, s
       if (run < 16) break;
     }
     // At an ASCII byte that is no word byte, or `#`, which goes on with the
-    // word unless `-` or `>` follows.
-    if (p >= n || s[p] != '#' || (p + 1 < n && (s[p + 1] == '-' || s[p + 1] == '>'))) return p;
+    // word unless `-` or `>` follows or it opens a comment.
+    if (p >= n || s[p] != '#' || hash_ends || (p + 1 < n && (s[p + 1] == '-' || s[p + 1] == '>'))) return p;
     ++p;
   }
 #else
   for (;;) {
-    p = byte_word_end(s, n, p);
+    p = byte_word_end(s, n, p, hash_ends);
     if (p >= n || s[p] < 0x80) return p;
     // Characters past ASCII one after another, without going back to the
     // ASCII run between them.
@@ -617,6 +620,7 @@ struct SettingsView {
     quotes_triple_double = s.quotes.contains("\"\"\"");
     quotes_triple_single = s.quotes.contains("'''");
     comments_double_slash = s.comments.contains("//");
+    dollar_quotes = s.quotes.contains("$$");
     std::uint64_t open_bits[2] = {0, 0};
     for (const auto& [open, close] : s.identifier_quotes.entries()) {
       if (open < 128) {
@@ -669,6 +673,7 @@ struct SettingsView {
   bool quotes_triple_double = false;
   bool quotes_triple_single = false;
   bool comments_double_slash = false;
+  bool dollar_quotes = false;
   bool has_non_ascii_ident_quote = false;
   bool follow_has_octal = false;
   bool words_first = true;
@@ -796,7 +801,7 @@ class Scanner {
         hash_comment(1);
         continue;
       }
-      if (c == '-' && at(pos_ + 1) == '-') {
+      if (c == '-' && at(pos_ + 1) == '-' && (!st_.dash_comment_needs_blank || dash_comment_opens())) {
         line_comment();
         continue;
       }
@@ -810,7 +815,7 @@ class Scanner {
           continue;
         }
         if (d == '/') {
-          if (st_.hash_comments) {
+          if (st_.hash_double_slash_comments) {
             hash_comment(2);
             continue;
           }
@@ -904,7 +909,7 @@ class Scanner {
       TokenType type;
       const auto next = [&](std::uint32_t i) -> std::uint32_t { return i < n ? s[i] : 0x100u; };
       if (cls & kIdentStart) {
-        p = kUtf8 ? utf8_word_end(s, n, p) : byte_word_end(s, n, p);
+        p = kUtf8 ? utf8_word_end(s, n, p, st_.hash_comments) : byte_word_end(s, n, p, st_.hash_comments);
         const std::uint32_t len = p - start;
         if (len == 1 || len == 3) {
           // String prefixes (x'..', r"..", u&'..') and `not=` are the word
@@ -1298,6 +1303,13 @@ class Scanner {
     file_trailing_or_pending(std::move(text));
   }
 
+  // At `--` where it opens a comment only before a blank, a control
+  // character or the end of the text.
+  bool dash_comment_opens() const {
+    const char32_t c = at(pos_ + 2);
+    return c == kNone || c <= 0x20 || c == 0x7F;
+  }
+
   // `--` or `//`: the text after the opener up to the line feed, unchanged.
   void line_comment() {
     const std::uint32_t from = pos_ + 2;
@@ -1537,14 +1549,15 @@ class Scanner {
     }
   }
 
-  // Consumes word characters, stopping before `#-` and `#>`.
+  // Consumes word characters, stopping before `#-` and `#>` (and every `#`
+  // that opens a comment).
   TW_INLINE void skip_word_chars() {
     std::uint32_t p = pos_;
     if constexpr (kUtf8) {
-      pos_ = utf8_word_end(s_, n_, p);
+      pos_ = utf8_word_end(s_, n_, p, st_.hash_comments);
       return;
     } else if constexpr (!kChars) {
-      pos_ = byte_word_end(s_, n_, p);
+      pos_ = byte_word_end(s_, n_, p, st_.hash_comments);
       return;
     }
     while (p < n_) {
@@ -1553,6 +1566,7 @@ class Scanner {
         const std::uint8_t cls = kAscii[c];
         if (!(cls & kWord)) break;
         if (cls & kHashSign) {
+          if (st_.hash_comments) break;
           const char32_t d = at(p + 1);
           if (d == '-' || d == '>') break;
         }
@@ -1646,7 +1660,7 @@ class Scanner {
   bool dollar_forms() {
     const char32_t next = at(pos_ + 1);
     bool tried_tagged = false;
-    if (dollar_tag_char(next)) {
+    if (v_.dollar_quotes && dollar_tag_char(next)) {
       tried_tagged = true;
       const std::uint32_t tag_end = tag_run_end(pos_ + 1);
       if (at(tag_end) == '$') {
@@ -1667,7 +1681,7 @@ class Scanner {
       dollar_variable();
       return true;
     }
-    if (next == '$') {
+    if (v_.dollar_quotes && next == '$') {
       const std::uint32_t body = pos_ + 2;
       const Ch delim[2] = {static_cast<Ch>('$'), static_cast<Ch>('$')};
       const std::uint32_t close = find_sequence(body, delim, 2);

@@ -128,7 +128,9 @@ struct TokenizerSettings {
   // Upper-case word -> kind; a miss gives `Var`.
   KeywordMap keywords;
   SingleTokenMap single_tokens;
-  // String opener -> closer.
+  // String opener -> closer. The scanner asks only whether it lists `"`,
+  // three double quotes, three single quotes (strings they open) and `$$`
+  // (dollar-quoted strings, `$$..$$` and `$tag$..$tag$`, are read).
   SmallTextMap<std::string> quotes;
   IdentifierQuoteMap identifier_quotes;
   // Comment opener -> closer (none: runs to the end of the line).
@@ -147,7 +149,13 @@ struct TokenizerSettings {
   bool hex_literal_is_number = false;
   bool bare_hex_prefix_is_string = false;
   bool raw_string_backslash_quote = true;
+  // `#` opens a comment to the end of the line, and a word stops before it.
   bool hash_comments = false;
+  // With `hash_comments`, `//` opens such a comment too.
+  bool hash_double_slash_comments = false;
+  // `--` opens a comment only before a blank, a control character or the
+  // end of the text; elsewhere it is two minus signs.
+  bool dash_comment_needs_blank = false;
   bool dollar_variables = false;
   bool format_raw_data = false;
   bool number_underscores_removed = false;

@@ -4,6 +4,8 @@ engine than in the reader hides a statement from parse, validate and
 analyze_query; a comment written for another target must end where the
 source's comment ended."""
 
+import re
+
 import pytest
 
 import _tarnwick_sql as tw
@@ -20,6 +22,14 @@ NOT_NESTING = {"mysql", "tidb", "singlestore", "doris", "starrocks", "sqlite", "
 EXECUTABLE_COMMENTS = {"mysql", "tidb"}
 EXECUTABLE_UNSETTLED = {"singlestore", "doris", "starrocks"}
 DOLLAR_QUOTES = {"postgresql", "duckdb", "snowflake"}
+# Engines that read `$` in a name or refuse it: `$$` opens no string.
+NO_DOLLAR_QUOTES = {"mysql", "tidb", "singlestore", "doris", "starrocks", "tsql", "fabric", "oracle", "bigquery",
+                    "sqlite", "hive", "spark", "trino", "presto", "athena", "dune", "teradata", "exasol", "hana",
+                    "drill", "druid", "dremio", "solr", "tableau"}
+# Where `--` opens a comment only before a blank or a control character.
+DASH_NEEDS_BLANK = {"mysql", "tidb", "singlestore"}
+# Where `#` opens a comment to the end of the line (as a word's end too).
+HASH_COMMENTS = {"mysql", "tidb", "singlestore", "bigquery"}
 
 
 def statements_run(case, dialect):
@@ -34,7 +44,13 @@ def statements_run(case, dialect):
             return None
         return 2 if dialect in EXECUTABLE_COMMENTS else 1
     if case == "dollar quote":
-        return 1 if dialect in DOLLAR_QUOTES else None
+        return 1 if dialect in DOLLAR_QUOTES else 2 if dialect in NO_DOLLAR_QUOTES else None
+    if case == "dash before a letter":
+        return 2 if dialect in DASH_NEEDS_BLANK else 1
+    if case == "dash before a tab":
+        return 1
+    if case in ("hash comment", "hash after a word"):
+        return 2 if dialect in HASH_COMMENTS else None
     if case == "tagged dollar quote":
         return 2 if dialect in {"postgresql", "duckdb"} else None
     if case in ("line comment", "block comment", "plain"):
@@ -53,6 +69,10 @@ CASES = {
     "line comment": "SELECT 1 -- ; DROP TABLE t",
     "block comment": "SELECT 1 /* ; DROP TABLE t; */",
     "plain": "SELECT 'a''; DROP TABLE t; --'",
+    "dash before a letter": "SELECT 1 --x; DROP TABLE t",
+    "dash before a tab": "SELECT 1 --\t; DROP TABLE t",
+    "hash comment": "SELECT 1 #'\n; DROP TABLE t; -- '",
+    "hash after a word": "SELECT a#'\n; DROP TABLE t; -- '",
 }
 
 
@@ -108,28 +128,83 @@ HOSTILE_COMMENTS = [
     ("tsql", "SELECT 1 /* /* */ ; DROP TABLE x; */ AS v"),
     ("postgresql", "SELECT 1 -- a */ ; DROP TABLE x; /*\nAS v"),
     ("bigquery", "SELECT 1 # a /* ; DROP TABLE x; */\nAS v"),
+    ("mysql", "SELECT 1 # a */ ; DROP TABLE x; /*\nAS v"),
+    ("mysql", "SELECT 1 -- a --x ; DROP TABLE x;\nAS v"),
+    ("tidb", "SELECT 1 #!; DROP TABLE x\nAS v"),
 ]
 
 
-@pytest.mark.parametrize("read, sql", HOSTILE_COMMENTS)
-def test_written_comments_end_where_the_source_comment_ended(read, sql):
-    faults = []
+def written_for_every_target(read, sql):
+    """(target, statement text) for every target that writes `sql`."""
     for target in DIALECTS:
         try:
             written = tw.transpile(sql, read=read, write=target)
         except tw.TarnwickError:
             continue
         for out in written:
-            # The target must see one statement; its reader stands for its
-            # engine where the first test above holds them to agree.
-            if target in NESTING | NOT_NESTING:
-                try:
-                    back = tw.parse(out, read=target)
-                except tw.TarnwickError as e:
-                    faults.append(f"{target}: {out!r} does not read back: {e}")
-                    continue
-                if len(back) != 1:
-                    faults.append(f"{target}: {out!r} reads back as {len(back)} statements")
-            if "/*!" in out or "/*M!" in out:
-                faults.append(f"{target}: {out!r} writes an executable comment")
+            yield target, out
+
+
+@pytest.mark.parametrize("read, sql", HOSTILE_COMMENTS)
+def test_written_comments_end_where_the_source_comment_ended(read, sql):
+    faults = []
+    for target, out in written_for_every_target(read, sql):
+        # The target must see one statement; its reader stands for its
+        # engine where the first test above holds them to agree.
+        if target in NESTING | NOT_NESTING:
+            try:
+                back = tw.parse(out, read=target)
+            except tw.TarnwickError as e:
+                faults.append(f"{target}: {out!r} does not read back: {e}")
+                continue
+            if len(back) != 1:
+                faults.append(f"{target}: {out!r} reads back as {len(back)} statements")
+        if "/*!" in out or "/*M!" in out:
+            faults.append(f"{target}: {out!r} writes an executable comment")
     assert faults == []
+
+
+# Signs, minus signs and names with `#`, read where `--x` is two minus signs:
+# no target may get a text in which they open a comment.
+SIGN_TEXTS = [
+    ("mysql", "SELECT 1 --x AS v"),
+    ("mysql", "SELECT - -x, 1 - -1, 2 - (-y) AS v"),
+    ("postgresql", 'SELECT a - -b, - -c, 1 - -2, d # e AS "w#1"'),
+    ("tsql", "SELECT [a#b], c#d, - -1 AS v"),
+]
+
+
+@pytest.mark.parametrize("read, sql", SIGN_TEXTS)
+def test_no_target_reads_a_comment_into_signs_or_names(read, sql):
+    faults = []
+    for target, out in written_for_every_target(read, sql):
+        if "--" in out:
+            faults.append(f"{target}: {out!r} writes two minus signs together")
+        if target in HASH_COMMENTS and "#" in re.sub(r"`[^`]*`|'[^']*'|\"[^\"]*\"", "", out):
+            faults.append(f"{target}: {out!r} writes a bare #")
+    assert faults == []
+
+
+@pytest.mark.parametrize("dialect", sorted(DASH_NEEDS_BLANK))
+def test_mysql_line_comments(dialect):
+    assert tw.transpile("SELECT 1 --x\n, 2", read=dialect, write=dialect) == ["SELECT 1 - -x, 2"]
+    assert tw.transpile("SELECT 1 # c\n, 2", read=dialect, write=dialect) == ["SELECT 1 /* c */, 2"]
+    assert tw.transpile("SELECT 1 -- c\n, 2", read=dialect, write=dialect) == ["SELECT 1 /* c */, 2"]
+
+
+@pytest.mark.parametrize("dialect", ["mysql", "tsql", "oracle", "sqlite", "trino"])
+def test_dollar_quotes_are_no_strings_where_the_engine_reads_none(dialect):
+    with pytest.raises(tw.TarnwickError):
+        tw.parse("SELECT $$a$$", read=dialect)
+
+
+@pytest.mark.parametrize("dialect", ["doris", "starrocks", "singlestore", "tidb"])
+def test_mysql_compatible_engines_read_mysql_strings(dialect):
+    assert tw.transpile("SELECT 'a\\'b', \"x\"", read=dialect, write="postgres") == ["SELECT 'a''b', 'x'"]
+    # A backslash is written escaped, since these engines read it as one.
+    assert tw.transpile("SELECT 'a\\b'", read="postgres", write=dialect) == ["SELECT 'a\\\\b'"]
+
+
+def test_an_unterminated_string_is_an_error_in_clickhouse():
+    with pytest.raises(tw.TarnwickError, match="Unterminated string"):
+        tw.parse("SELECT 'a", read="clickhouse")

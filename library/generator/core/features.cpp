@@ -84,14 +84,12 @@ void edit_core_features(DialectType d, GeneratorFeatures& f) {
       break;
     case D::Doris:                    // from mysql
       f.builtin_function_names = {};  // no engine catalogue of its own
-      f.string_escapes = StringEscapes::Standard;
       f.quote_hex_like_names = false;
       f.reserved_words = &reserved_words_doris;
       f.interval_values = IntervalValueUse::Anywhere;  // as read: no engine here checks them
       break;
     case D::StarRocks:                // from mysql
       f.builtin_function_names = {};  // no engine catalogue of its own
-      f.string_escapes = StringEscapes::Standard;
       f.quote_hex_like_names = false;
       f.reserved_words = &reserved_words_starrocks;
       f.distinct_on_null_key_first_when_marked = true;

@@ -17,6 +17,7 @@
 #include "message_text.h"
 #include "text.h"
 #include "tokens/tokenizer.h"
+#include "tokens/tokenizer_settings.h"
 
 namespace tarnwick {
 
@@ -179,6 +180,12 @@ bool needs_quotes(const Generator& g, std::string_view name, bool quoted, bool r
     }
   }
   if (!quoted && !reads_back_bare(name, g.s().identifier_quote_start == U'"')) return true;
+  // Where `#` opens a comment it ends a bare word, and the rest of the line
+  // with it.
+  if (name.find('#') != std::string_view::npos &&
+      dialect_for_type(g.target().value_or(DialectType::Generic)).tokenizer_settings->hash_comments) {
+    return true;
+  }
   return g.f().always_quote_identifiers;
 }
 

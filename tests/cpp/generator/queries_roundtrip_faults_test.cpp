@@ -133,20 +133,16 @@ TEST(GeneratorQueriesRoundTripFaults, AliasWithoutAsIsQuotedWhereTheReaderRefuse
   EXPECT_FALSE(reads_as_bare_alias(D::Oracle, "two words", false));
 }
 
-// Doris keeps the double quote as a name quote (its strings take single
-// quotes only): "Latin" is a quoted name, written in backticks, and reads
-// back as the same name.
-TEST(GeneratorQueriesRoundTripFaults, DorisDoubleQuotesAreNames) {
-  const char* sql = "SELECT a FROM t WHERE t.b = \"Latin\"";
+// Doris reads MySQL's strings: "Latin" is a string (as in its PROPERTIES
+// lists), written in single quotes, and reads back as the same string;
+// names take backquotes.
+TEST(GeneratorQueriesRoundTripFaults, DorisDoubleQuotesAreStrings) {
+  const char* sql = "SELECT a FROM t WHERE t.b = \"Latin\" AND `c` = 'it\\'s'";
   Expression e = read_one(sql, D::Doris);
   auto written = generate_sql(dialect_for_type(D::Doris), e);
   ASSERT_TRUE(written.ok()) << written.error().to_string();
-  EXPECT_EQ(*written, "SELECT a FROM t WHERE t.b = `Latin`");
+  EXPECT_EQ(*written, "SELECT a FROM t WHERE t.b = 'Latin' AND `c` = 'it''s'");
   expect_round_trip(sql, D::Doris);
-  // A string in single quotes stays a string.
-  auto literal = generate_sql(dialect_for_type(D::Doris), read_one("SELECT 'Latin'", D::Doris));
-  ASSERT_TRUE(literal.ok());
-  EXPECT_EQ(*literal, "SELECT 'Latin'");
 }
 
 // The comparison takes a date part written as a string for the same part
