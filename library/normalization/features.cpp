@@ -42,6 +42,7 @@ constexpr void edit_row(D d, F& f) {
     case D::PostgreSQL:
       f.own_calls = kPostgresOwnCalls;
       f.date_minus_days_is_date = true;
+      f.date_difference_is_day_count = true;
       f.random_name = "RANDOM";
       f.true_division_operand = TrueDivisionOperand::DoublePrecision;
       f.group_concat_form = G::StringAgg;
@@ -129,6 +130,7 @@ constexpr void edit_row(D d, F& f) {
       f.json_path_keys_double_quoted = true;
       f.position_call = {"LOCATE", true, false};
       f.date_call_style = S::DateAddIntervalNodes;
+      f.days_between_dates_by_call = true;
       f.nulls_order_by_extra_key = true;
       f.integer_division_form = IntegerDivisionForm::DivOperator;
       f.straight_join_reserved = true;
@@ -245,6 +247,7 @@ constexpr void edit_row(D d, F& f) {
       f.number_series = {"", "GENERATE_SERIES"};
       f.arrow_json_paths_simplified = true;
       f.date_call_style = S::DateModifiers;
+      f.days_between_dates_by_call = true;
       f.array_call_style = A::SeriesWithStart;
       f.datediff_unit_last = true;
       f.strftime_format_first = true;
@@ -261,6 +264,7 @@ constexpr void edit_row(D d, F& f) {
       return;
     case D::DuckDB:
       f.concat_skips_nulls = true;
+      f.date_difference_is_day_count = true;
       f.regexp_flag_letters = RegexpFlagLetters::DotAllOptions;
       f.array_filter_name = "LIST_FILTER";
       f.random_name = "RANDOM";

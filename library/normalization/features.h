@@ -587,6 +587,12 @@ struct NormalizationFeatures {
   bool varchar2_types = false;
   // A DATE less a whole number of days is a DATE.
   bool date_minus_days_is_date = false;
+  // A DATE less a DATE is the count of days between them (elsewhere it is
+  // a difference of numbers, or of texts).
+  bool date_difference_is_day_count = false;
+  // Target: its DATE less a DATE is no count of days; the days between two
+  // dates are its day-difference call (DATEDIFF, JULIANDAY arithmetic).
+  bool days_between_dates_by_call = false;
   // MICROSECOND(x) and EXTRACT(MICROSECOND FROM x) count the fraction of
   // the second alone.
   bool microsecond_part_is_fraction_only = false;

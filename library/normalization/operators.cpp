@@ -22,8 +22,10 @@
 #include "normalization/dialect_sets.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"
+#include "normalization/intervals.h"
 #include "normalization/operators_internal.h"
 #include "normalization/route_rules.h"
+#include "normalization/scalar_rules.h"
 #include "text.h"
 #include "tree/build.h"
 
@@ -95,6 +97,13 @@ bool unguarded_division_between_dialects(Expression& node, const NormalizationCo
   const auto* f = node.get<K::Div>().right.get_if<K::Function>();
   return !c.same_pair() && !(f && word_equal(f->name, "NULLIF"));
 }
+// DATE less DATE, read where that counts the days between them.
+bool day_count_of_dates(Expression& node, const NormalizationContext& c) {
+  const auto& d = node.get<K::Sub>();
+  return source_row(c).date_difference_is_day_count &&
+         temporal_operand_class(d.left) == TemporalOperandClass::Date &&
+         temporal_operand_class(d.right) == TemporalOperandClass::Date;
+}
 bool dollar_style(Expression& node, const NormalizationContext&) {
   const auto style = node.get<K::Parameter>().style;
   return style == ast::ParameterStyle::Dollar || style == ast::ParameterStyle::DoubleDollar;
@@ -163,6 +172,10 @@ constexpr std::array kOperatorRowsAsWritten{
       .read = kClickHouseDivisionSources,
       .write = kClickHouse,
       .route = rule(A::ClickHouseDivision)},
+    R{.kind = K::Sub,
+      .write_field = &NormalizationFeatures::days_between_dates_by_call,
+      .when = day_count_of_dates,
+      .route = rule(A::DateDifferenceDays)},
     R{.kind = K::SafeDivide, .read = kBigQuery, .write = except(kBigQuery), .route = rule(A::SafeDivision)},
     R{.kind = K::Concat, .read = kPostgres, .write = kTsqlFamily, .route = rule(A::ConcatTextOperands)},
     R{.kind = K::Concat, .read = kPgRedshift, .write = kTrinoPresto, .route = rule(A::ConcatFunction)},
@@ -428,6 +441,14 @@ Result<Expression> at_parameter_style(Expression node, const NormalizationContex
 Result<Expression> any_array_exists_of(Expression node, const NormalizationContext&) {
   return any_array_exists(std::move(node));
 }
+// The days from b to a, as the target's DATEDIFF(a, b) is written.
+Result<Expression> date_difference_days(Expression node, const NormalizationContext& c) {
+  auto& d = node.get<K::Sub>();
+  std::vector<Expression> args;
+  args.push_back(std::move(d.left));
+  args.push_back(std::move(d.right));
+  return scalar::datediff_call(make_named_function("DATEDIFF", std::move(args)), c);
+}
 Result<Expression> concat_function_of(Expression node, const NormalizationContext&) {
   return concat_function(std::move(node));
 }
@@ -471,6 +492,7 @@ constexpr auto kActions = std::to_array<ActionRow<OperatorAction>>({
     {A::DropDefaultValueFrame, "operator.drop_default_value_frame", drop_default_value_frame},
     {A::AddDefaultValueFrame, "operator.add_default_value_frame", add_default_value_frame},
     {A::InfinityOnZeroDivision, "operator.infinity_on_zero_division", divide<A::InfinityOnZeroDivision>},
+    {A::DateDifferenceDays, "operator.date_difference_days", date_difference_days},
 });
 
 static_assert(actions_in_order(kActions));

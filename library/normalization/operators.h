@@ -50,6 +50,7 @@ enum class OperatorAction : std::uint8_t {
   DropDefaultValueFrame = 29,
   AddDefaultValueFrame = 30,
   InfinityOnZeroDivision = 31,
+  DateDifferenceDays = 32,
 };
 
 // The rows of the operator kinds (`Div`, `Xor`, `RegexpLike`, windows, ...);
