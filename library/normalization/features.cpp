@@ -43,6 +43,8 @@ constexpr void edit_row(D d, F& f) {
       f.own_calls = kPostgresOwnCalls;
       f.date_minus_days_is_date = true;
       f.date_difference_is_day_count = true;
+      f.aggregates_take_no_booleans = true;
+      f.boolean_text_is_word = true;
       f.random_name = "RANDOM";
       f.true_division_operand = TrueDivisionOperand::DoublePrecision;
       f.group_concat_form = G::StringAgg;
@@ -131,6 +133,8 @@ constexpr void edit_row(D d, F& f) {
       f.position_call = {"LOCATE", true, false};
       f.date_call_style = S::DateAddIntervalNodes;
       f.days_between_dates_by_call = true;
+      f.predicates_are_integers = true;
+      f.boolean_text_is_digit = true;
       f.nulls_order_by_extra_key = true;
       f.integer_division_form = IntegerDivisionForm::DivOperator;
       f.straight_join_reserved = true;
@@ -248,6 +252,7 @@ constexpr void edit_row(D d, F& f) {
       f.arrow_json_paths_simplified = true;
       f.date_call_style = S::DateModifiers;
       f.days_between_dates_by_call = true;
+      f.boolean_text_is_digit = true;
       f.array_call_style = A::SeriesWithStart;
       f.datediff_unit_last = true;
       f.strftime_format_first = true;
@@ -265,6 +270,8 @@ constexpr void edit_row(D d, F& f) {
     case D::DuckDB:
       f.concat_skips_nulls = true;
       f.date_difference_is_day_count = true;
+      f.boolean_text_is_word = true;
+      f.aggregates_take_no_booleans = true;
       f.regexp_flag_letters = RegexpFlagLetters::DotAllOptions;
       f.array_filter_name = "LIST_FILTER";
       f.random_name = "RANDOM";

@@ -593,6 +593,14 @@ struct NormalizationFeatures {
   // Target: its DATE less a DATE is no count of days; the days between two
   // dates are its day-difference call (DATEDIFF, JULIANDAY arithmetic).
   bool days_between_dates_by_call = false;
+  // A comparison is the integer 1 or 0 (its MAX is a number).
+  bool predicates_are_integers = false;
+  // Target: SUM, AVG, MAX and MIN take no boolean (DuckDB's AVG takes none).
+  bool aggregates_take_no_booleans = false;
+  // A boolean cast to text is 'true' or 'false'.
+  bool boolean_text_is_word = false;
+  // Target: a boolean cast to text is '1' or '0'.
+  bool boolean_text_is_digit = false;
   // MICROSECOND(x) and EXTRACT(MICROSECOND FROM x) count the fraction of
   // the second alone.
   bool microsecond_part_is_fraction_only = false;

@@ -104,6 +104,27 @@ bool day_count_of_dates(Expression& node, const NormalizationContext& c) {
          temporal_operand_class(d.left) == TemporalOperandClass::Date &&
          temporal_operand_class(d.right) == TemporalOperandClass::Date;
 }
+constexpr KindSet kPredicateKinds{K::And,     K::Or,        K::Not,    K::Eq,      K::Neq,        K::Lt,
+                                  K::Lte,     K::Gt,        K::Gte,    K::Like,    K::ILike,      K::In,
+                                  K::Between, K::IsNull,    K::IsTrue, K::IsFalse, K::Is,         K::Exists,
+                                  K::Glob,    K::SimilarTo, K::Any,    K::All,     K::RegexpLike, K::Boolean};
+bool is_predicate(const Expression& e) {
+  const Expression* x = &e;
+  while (const auto* p = x->get_if<K::Paren>()) x = &p->this_;
+  return kPredicateKinds.has(x->kind());
+}
+bool aggregate_of_predicate(Expression& node, const NormalizationContext& c) {
+  return !c.same_pair() && is_predicate(shared_record<ast::AggFunc>(node).this_);
+}
+bool is_string_type(const DT& t);
+bool predicate_cast_to_text(Expression& node, const NormalizationContext& c) {
+  const auto& cast = node.get<K::Cast>();
+  return source_row(c).boolean_text_is_word && is_predicate(cast.this_) && is_string_type(cast.to);
+}
+bool predicate_cast_to_digit(Expression& node, const NormalizationContext& c) {
+  const auto& cast = node.get<K::Cast>();
+  return source_row(c).boolean_text_is_digit && is_predicate(cast.this_) && is_string_type(cast.to);
+}
 bool dollar_style(Expression& node, const NormalizationContext&) {
   const auto style = node.get<K::Parameter>().style;
   return style == ast::ParameterStyle::Dollar || style == ast::ParameterStyle::DoubleDollar;
@@ -168,6 +189,13 @@ constexpr std::array kOperatorRowsAsWritten{
       .write = kNullOnZeroTargets,
       .when = unguarded_division_between_dialects,
       .route = rule(A::NullOnZeroDivision)},
+    // SQLite's quotient by zero is NULL; its quotient of integers truncates
+    // as the targets' does, so only the divisor changes.
+    R{.kind = K::Div,
+      .read = kSQLite,
+      .write = kNullOnZeroTargets,
+      .when = unguarded_division_between_dialects,
+      .route = rule(A::GuardZeroDivisor)},
     R{.kind = K::Div,
       .read = kClickHouseDivisionSources,
       .write = kClickHouse,
@@ -176,6 +204,30 @@ constexpr std::array kOperatorRowsAsWritten{
       .write_field = &NormalizationFeatures::days_between_dates_by_call,
       .when = day_count_of_dates,
       .route = rule(A::DateDifferenceDays)},
+    R{.kind = K::Sum,
+      .write_field = &NormalizationFeatures::aggregates_take_no_booleans,
+      .when = aggregate_of_predicate,
+      .route = rule(A::PredicateAggregate)},
+    R{.kind = K::Avg,
+      .write_field = &NormalizationFeatures::aggregates_take_no_booleans,
+      .when = aggregate_of_predicate,
+      .route = rule(A::PredicateAggregate)},
+    R{.kind = K::Max,
+      .write_field = &NormalizationFeatures::aggregates_take_no_booleans,
+      .when = aggregate_of_predicate,
+      .route = rule(A::PredicateAggregate)},
+    R{.kind = K::Min,
+      .write_field = &NormalizationFeatures::aggregates_take_no_booleans,
+      .when = aggregate_of_predicate,
+      .route = rule(A::PredicateAggregate)},
+    R{.kind = K::Cast,
+      .write_field = &NormalizationFeatures::boolean_text_is_digit,
+      .when = predicate_cast_to_text,
+      .route = rule(A::BooleanTextAsWord)},
+    R{.kind = K::Cast,
+      .write_field = &NormalizationFeatures::boolean_text_is_word,
+      .when = predicate_cast_to_digit,
+      .route = rule(A::BooleanTextAsDigit)},
     R{.kind = K::SafeDivide, .read = kBigQuery, .write = except(kBigQuery), .route = rule(A::SafeDivision)},
     R{.kind = K::Concat, .read = kPostgres, .write = kTsqlFamily, .route = rule(A::ConcatTextOperands)},
     R{.kind = K::Concat, .read = kPgRedshift, .write = kTrinoPresto, .route = rule(A::ConcatFunction)},
@@ -449,6 +501,38 @@ Result<Expression> date_difference_days(Expression node, const NormalizationCont
   args.push_back(std::move(d.right));
   return scalar::datediff_call(make_named_function("DATEDIFF", std::move(args)), c);
 }
+// SUM and AVG of a predicate count its true rows as 1; MAX and MIN are the
+// number where the source's predicates are numbers, else the boolean's
+// BOOL_OR and BOOL_AND. A NULL predicate stays NULL.
+Result<Expression> predicate_aggregate(Expression node, const NormalizationContext& c) {
+  auto& a = shared_record<ast::AggFunc>(node);
+  const bool extreme = node.is(K::Max) || node.is(K::Min);
+  if (extreme && !source_row(c).predicates_are_integers && !a.filter && !a.distinct) {
+    std::vector<Expression> args;
+    args.push_back(std::move(a.this_));
+    return make_named_function(node.is(K::Max) ? "BOOL_OR" : "BOOL_AND", std::move(args));
+  }
+  a.this_ = make_cast(std::move(a.this_), DT{DT::Int{std::nullopt, true}});
+  return node;
+}
+// CASE p WHEN TRUE THEN 'true' WHEN FALSE THEN 'false' END: the words of the
+// source's text of a boolean, NULL for NULL.
+Result<Expression> boolean_text_as_word(Expression node, const NormalizationContext&) {
+  auto& cast = node.get<K::Cast>();
+  ast::Case words;
+  words.operand = std::move(cast.this_);
+  words.whens.emplace_back(make_boolean(true), make_string_literal("true"));
+  words.whens.emplace_back(make_boolean(false), make_string_literal("false"));
+  return Expression::make<K::Case>(std::move(words));
+}
+// The source's '1' or '0': the predicate's number as text (a CHAR without
+// a length is a text of any length there, as the cast rows write it).
+Result<Expression> boolean_text_as_digit(Expression node, const NormalizationContext&) {
+  auto& cast = node.get<K::Cast>();
+  cast.this_ = make_cast(std::move(cast.this_), DT{DT::Int{std::nullopt, true}});
+  if (const auto* ch = cast.to.get_if<DT::Char>(); ch && !ch->length) cast.to = DT{DT::Text{}};
+  return node;
+}
 Result<Expression> concat_function_of(Expression node, const NormalizationContext&) {
   return concat_function(std::move(node));
 }
@@ -493,6 +577,10 @@ constexpr auto kActions = std::to_array<ActionRow<OperatorAction>>({
     {A::AddDefaultValueFrame, "operator.add_default_value_frame", add_default_value_frame},
     {A::InfinityOnZeroDivision, "operator.infinity_on_zero_division", divide<A::InfinityOnZeroDivision>},
     {A::DateDifferenceDays, "operator.date_difference_days", date_difference_days},
+    {A::GuardZeroDivisor, "operator.guard_zero_divisor", divide<A::GuardZeroDivisor>},
+    {A::PredicateAggregate, "operator.predicate_aggregate", predicate_aggregate},
+    {A::BooleanTextAsWord, "operator.boolean_text_as_word", boolean_text_as_word},
+    {A::BooleanTextAsDigit, "operator.boolean_text_as_digit", boolean_text_as_digit},
 });
 
 static_assert(actions_in_order(kActions));

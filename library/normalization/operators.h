@@ -51,6 +51,10 @@ enum class OperatorAction : std::uint8_t {
   AddDefaultValueFrame = 30,
   InfinityOnZeroDivision = 31,
   DateDifferenceDays = 32,
+  GuardZeroDivisor = 33,
+  PredicateAggregate = 34,
+  BooleanTextAsWord = 35,
+  BooleanTextAsDigit = 36,
 };
 
 // The rows of the operator kinds (`Div`, `Xor`, `RegexpLike`, windows, ...);

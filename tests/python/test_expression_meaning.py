@@ -20,6 +20,21 @@ CASES = [
     ("postgresql", "mysql", "SELECT d - DATE '2024-02-01'", "SELECT d - CAST('2024-02-01' AS DATE)"),
     ("postgresql", "duckdb", "SELECT DATE '2024-03-01' - DATE '2024-02-01'",
      "SELECT CAST('2024-03-01' AS DATE) - CAST('2024-02-01' AS DATE)"),
+    # SQLite's zero divisor gives NULL; its integer quotient truncates as PostgreSQL's does.
+    ("sqlite", "postgresql", "SELECT 1 / 0, n / (n - n) FROM nums",
+     "SELECT 1 / NULLIF(0, 0), n / NULLIF((n - n), 0) FROM nums"),
+    ("sqlite", "duckdb", "SELECT 1.5 / 0, 7 / NULLIF(n, 0)", "SELECT 1.5 / NULLIF(0, 0), 7 / NULLIF(n, 0)"),
+    ("sqlite", "sqlite", "SELECT 1 / 0", "SELECT 1 / 0"),
+    # Aggregates of predicates: the count of true rows; MAX is a number in MySQL, a boolean in DuckDB.
+    ("mysql", "postgresql", "SELECT SUM(n > 2), MAX(n > 2), AVG(a = b) FROM nums",
+     "SELECT SUM(CAST(n > 2 AS INT)), MAX(CAST(n > 2 AS INT)), AVG(CAST(a = b AS INT)) FROM nums"),
+    ("duckdb", "postgresql", "SELECT SUM(n > 2), MAX(n > 2), MIN(n IS NULL), SUM(n) FROM nums",
+     "SELECT SUM(CAST(n > 2 AS INT)), BOOL_OR(n > 2), BOOL_AND(n IS NULL), SUM(n) FROM nums"),
+    ("duckdb", "duckdb", "SELECT MAX(n > 2) FROM nums", "SELECT MAX(n > 2) FROM nums"),
+    # A boolean as text: 'true' in DuckDB and PostgreSQL, '1' in MySQL and SQLite.
+    ("duckdb", "mysql", "SELECT CAST(1 < 2 AS VARCHAR), CAST(n AS VARCHAR)",
+     "SELECT CASE 1 < 2 WHEN TRUE THEN 'true' WHEN FALSE THEN 'false' END, CAST(n AS CHAR)"),
+    ("mysql", "postgresql", "SELECT CAST(1 < 2 AS CHAR)", "SELECT CAST(CAST(1 < 2 AS INT) AS TEXT)"),
 ]
 
 
