@@ -45,6 +45,8 @@ constexpr void edit_row(D d, F& f) {
       f.date_difference_is_day_count = true;
       f.aggregates_take_no_booleans = true;
       f.boolean_text_is_word = true;
+      f.double_half_rounding = HalfRounding::HalfEven;
+      f.exponent_literals_are_exact = true;
       f.random_name = "RANDOM";
       f.true_division_operand = TrueDivisionOperand::DoublePrecision;
       f.group_concat_form = G::StringAgg;
@@ -135,6 +137,8 @@ constexpr void edit_row(D d, F& f) {
       f.days_between_dates_by_call = true;
       f.predicates_are_integers = true;
       f.boolean_text_is_digit = true;
+      f.double_half_rounding = HalfRounding::HalfEven;
+      f.decimal_default_scale_zero = true;
       f.nulls_order_by_extra_key = true;
       f.integer_division_form = IntegerDivisionForm::DivOperator;
       f.straight_join_reserved = true;
@@ -253,6 +257,7 @@ constexpr void edit_row(D d, F& f) {
       f.date_call_style = S::DateModifiers;
       f.days_between_dates_by_call = true;
       f.boolean_text_is_digit = true;
+      f.double_half_rounding = HalfRounding::HalfAway;
       f.array_call_style = A::SeriesWithStart;
       f.datediff_unit_last = true;
       f.strftime_format_first = true;
@@ -272,6 +277,7 @@ constexpr void edit_row(D d, F& f) {
       f.date_difference_is_day_count = true;
       f.boolean_text_is_word = true;
       f.aggregates_take_no_booleans = true;
+      f.double_half_rounding = HalfRounding::HalfAway;
       f.regexp_flag_letters = RegexpFlagLetters::DotAllOptions;
       f.array_filter_name = "LIST_FILTER";
       f.random_name = "RANDOM";

@@ -62,6 +62,9 @@ enum class RegexpFlagLetters : std::uint8_t {
   MatchType,
 };
 
+// How ROUND takes a double's half (Unknown: not known, left as written).
+enum class HalfRounding : std::uint8_t { Unknown, HalfAway, HalfEven };
+
 // The family of date calls a target is written with by the date rules of
 // other dialects: how a date is moved by an amount of a unit (DATEADD,
 // DATE_ADD, DATE_SUB, ADD_MONTHS, EOMONTH's offset), how a month end, a
@@ -601,6 +604,13 @@ struct NormalizationFeatures {
   bool boolean_text_is_word = false;
   // Target: a boolean cast to text is '1' or '0'.
   bool boolean_text_is_digit = false;
+  // ROUND of a double: a half away from zero or to the even neighbour.
+  HalfRounding double_half_rounding = HalfRounding::Unknown;
+  // A number literal with an exponent (2.5E0) is an exact number, no double.
+  bool exponent_literals_are_exact = false;
+  // A DECIMAL without precision is DECIMAL(10, 0): its cast rounds to a
+  // whole number.
+  bool decimal_default_scale_zero = false;
   // MICROSECOND(x) and EXTRACT(MICROSECOND FROM x) count the fraction of
   // the second alone.
   bool microsecond_part_is_fraction_only = false;

@@ -35,6 +35,16 @@ CASES = [
     ("duckdb", "mysql", "SELECT CAST(1 < 2 AS VARCHAR), CAST(n AS VARCHAR)",
      "SELECT CASE 1 < 2 WHEN TRUE THEN 'true' WHEN FALSE THEN 'false' END, CAST(n AS CHAR)"),
     ("mysql", "postgresql", "SELECT CAST(1 < 2 AS CHAR)", "SELECT CAST(CAST(1 < 2 AS INT) AS TEXT)"),
+    # ROUND of a double: halves away from zero in DuckDB and SQLite, to even in PostgreSQL and MySQL.
+    ("duckdb", "mysql", "SELECT round(CAST(x AS DOUBLE), 1), round(x), round(2.5)",
+     "SELECT CAST(ROUND(CAST(CAST(x AS DOUBLE) AS DECIMAL(65, 30)), 1) AS DOUBLE), ROUND(x), ROUND(2.5)"),
+    ("postgresql", "duckdb", "SELECT round(CAST(x AS DOUBLE PRECISION))",
+     "SELECT CASE WHEN ABS(CAST(x AS DOUBLE) - ROUND(CAST(x AS DOUBLE))) = 0.5 THEN 2 * ROUND(CAST(x AS DOUBLE) / 2)"
+     " ELSE ROUND(CAST(x AS DOUBLE)) END"),
+    # PostgreSQL reads 2.5E0 as an exact number, the others as a double.
+    ("postgresql", "sqlite", "SELECT round(-0.5E0)", "SELECT ROUND(-0.5E0)"),
+    ("mysql", "postgresql", "SELECT round(2.5E0)", "SELECT ROUND(CAST(2.5E0 AS DOUBLE PRECISION))"),
+    ("mysql", "postgresql", "SELECT round(CAST(x AS DOUBLE))", "SELECT ROUND(CAST(x AS DOUBLE PRECISION))"),
 ]
 
 
