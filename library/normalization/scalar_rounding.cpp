@@ -67,7 +67,8 @@ Result<Expression> round_call(Expression node, const NormalizationContext& c) {
   if (bare_exponent && source_row(c).exponent_literals_are_exact) {
     // An exact number there: the target rounds it away from zero as an
     // exact number too.
-    if (!target_row(c).exponent_literals_are_exact) a[0] = make_cast(std::move(a[0]), std::move(exact));
+    if (!target_row(c).exponent_literals_are_exact && to == M::HalfEven)
+      a[0] = make_cast(std::move(a[0]), std::move(exact));
     return node;
   }
   // The target would read the literal as an exact number: it is cast.
