@@ -31,6 +31,7 @@ enum class TypeAction : std::uint8_t {
   CharToText,
   CharToString,
   TimestampTzToTimestampCall,
+  WholeDecimalDefault,
 };
 
 // The rows of the type actions: casts (`Cast`, `SafeCast`) whose type

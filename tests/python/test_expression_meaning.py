@@ -45,6 +45,11 @@ CASES = [
     ("postgresql", "sqlite", "SELECT round(-0.5E0)", "SELECT ROUND(-0.5E0)"),
     ("mysql", "postgresql", "SELECT round(2.5E0)", "SELECT ROUND(CAST(2.5E0 AS DOUBLE PRECISION))"),
     ("mysql", "postgresql", "SELECT round(CAST(x AS DOUBLE))", "SELECT ROUND(CAST(x AS DOUBLE PRECISION))"),
+    # MySQL's DECIMAL is DECIMAL(10, 0).
+    ("mysql", "postgresql", "SELECT CAST(2.675 AS DECIMAL), CAST(x AS DECIMAL(6, 2))",
+     "SELECT CAST(2.675 AS DECIMAL(10, 0)), CAST(x AS DECIMAL(6, 2))"),
+    ("mysql", "duckdb", "SELECT CAST(x AS DECIMAL)", "SELECT CAST(x AS DECIMAL(10, 0))"),
+    ("mysql", "mysql", "SELECT CAST(x AS DECIMAL)", "SELECT CAST(x AS DECIMAL)"),
 ]
 
 
