@@ -284,9 +284,6 @@ bool to_decimal_without_precision(Expression& node, const NormalizationContext&)
   const auto* dec = cast_type(node).get_if<DT::Decimal>();
   return dec != nullptr && !dec->precision;
 }
-bool to_whole_default_decimal(Expression& node, const NormalizationContext& c) {
-  return !c.same_pair() && source_row(c).decimal_default_scale_zero && to_decimal_without_precision(node, c);
-}
 
 // The tests of the type fixes.
 bool truncation_call_changes_type(Expression& node, const NormalizationContext&) {
@@ -362,8 +359,6 @@ constexpr std::array kTypeRowsAsWritten{
       .read = kDuckDB,
       .when = to_decimal_without_precision,
       .route = rule(T::DuckdbDecimalDefault)},
-    // MySQL's DECIMAL is DECIMAL(10, 0): its cast rounds to a whole number.
-    R{.kind = K::Cast, .when = to_whole_default_decimal, .route = rule(T::WholeDecimalDefault)},
     R{.kind = K::Function,
       .read = kSnowflake,
       .write = kDuckDB,
@@ -502,15 +497,6 @@ Result<Expression> duckdb_decimal_default(Expression node, const NormalizationCo
   return node;
 }
 
-Result<Expression> whole_decimal_default(Expression node, const NormalizationContext&) {
-  if (!is_any_cast(node)) return node;
-  DT::Decimal dec;
-  dec.precision = 10;
-  dec.scale = 0;
-  shared_record<ast::Cast>(node).to = DT(dec);
-  return node;
-}
-
 Result<Expression> char_to_text(Expression node, const NormalizationContext&) {
   if (is_any_cast(node)) shared_record<ast::Cast>(node).to = DT(DT::Text{});
   return node;
@@ -545,7 +531,6 @@ constexpr auto kActions = std::to_array<ActionRow<TypeAction>>({
     {T::CharToText, "type.char_to_text", char_to_text},
     {T::CharToString, "type.char_to_string", char_to_string},
     {T::TimestampTzToTimestampCall, "type.timestamp_tz_to_timestamp_call", timestamp_tz_to_timestamp_call},
-    {T::WholeDecimalDefault, "type.whole_decimal_default", whole_decimal_default},
 });
 
 static_assert(actions_in_order(kActions));

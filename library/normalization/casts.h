@@ -31,7 +31,6 @@ enum class TypeAction : std::uint8_t {
   CharToText,
   CharToString,
   TimestampTzToTimestampCall,
-  WholeDecimalDefault,
 };
 
 // The rows of the type actions: casts (`Cast`, `SafeCast`) whose type

@@ -47,6 +47,7 @@ constexpr void edit_row(D d, F& f) {
       f.boolean_text_is_word = true;
       f.double_half_rounding = HalfRounding::HalfEven;
       f.exponent_literals_are_exact = true;
+      f.like_escapes_with_backslash = true;
       f.random_name = "RANDOM";
       f.true_division_operand = TrueDivisionOperand::DoublePrecision;
       f.group_concat_form = G::StringAgg;
@@ -139,6 +140,7 @@ constexpr void edit_row(D d, F& f) {
       f.boolean_text_is_digit = true;
       f.double_half_rounding = HalfRounding::HalfEven;
       f.decimal_default_scale_zero = true;
+      f.like_escapes_with_backslash = true;
       f.nulls_order_by_extra_key = true;
       f.integer_division_form = IntegerDivisionForm::DivOperator;
       f.straight_join_reserved = true;

@@ -606,6 +606,8 @@ struct NormalizationFeatures {
   bool boolean_text_is_digit = false;
   // ROUND of a double: a half away from zero or to the even neighbour.
   HalfRounding double_half_rounding = HalfRounding::Unknown;
+  // LIKE without ESCAPE takes a backslash as its escape character.
+  bool like_escapes_with_backslash = false;
   // A number literal with an exponent (2.5E0) is an exact number, no double.
   bool exponent_literals_are_exact = false;
   // A DECIMAL without precision is DECIMAL(10, 0): its cast rounds to a

@@ -125,6 +125,14 @@ bool predicate_cast_to_digit(Expression& node, const NormalizationContext& c) {
   const auto& cast = node.get<K::Cast>();
   return source_row(c).boolean_text_is_digit && is_predicate(cast.this_) && is_string_type(cast.to);
 }
+// A pattern with a backslash, read where LIKE has no escape character, for
+// a target whose LIKE takes the backslash as one.
+bool backslash_in_unescaped_pattern(Expression& node, const NormalizationContext& c) {
+  const auto& l = shared_record<ast::LikeOp>(node);
+  if (l.escape || source_row(c).like_escapes_with_backslash) return false;
+  const std::string* text = plain_string_text(l.right);
+  return text && text->find('\\') != std::string::npos;
+}
 bool dollar_style(Expression& node, const NormalizationContext&) {
   const auto style = node.get<K::Parameter>().style;
   return style == ast::ParameterStyle::Dollar || style == ast::ParameterStyle::DoubleDollar;
@@ -228,6 +236,14 @@ constexpr std::array kOperatorRowsAsWritten{
       .write_field = &NormalizationFeatures::boolean_text_is_word,
       .when = predicate_cast_to_digit,
       .route = rule(A::BooleanTextAsDigit)},
+    R{.kind = K::Like,
+      .write_field = &NormalizationFeatures::like_escapes_with_backslash,
+      .when = backslash_in_unescaped_pattern,
+      .route = rule(A::LikeBackslashesDoubled)},
+    R{.kind = K::ILike,
+      .write_field = &NormalizationFeatures::like_escapes_with_backslash,
+      .when = backslash_in_unescaped_pattern,
+      .route = rule(A::LikeBackslashesDoubled)},
     R{.kind = K::SafeDivide, .read = kBigQuery, .write = except(kBigQuery), .route = rule(A::SafeDivision)},
     R{.kind = K::Concat, .read = kPostgres, .write = kTsqlFamily, .route = rule(A::ConcatTextOperands)},
     R{.kind = K::Concat, .read = kPgRedshift, .write = kTrinoPresto, .route = rule(A::ConcatFunction)},
@@ -533,6 +549,22 @@ Result<Expression> boolean_text_as_digit(Expression node, const NormalizationCon
   if (const auto* ch = cast.to.get_if<DT::Char>(); ch && !ch->length) cast.to = DT{DT::Text{}};
   return node;
 }
+// Each backslash doubled: the target's escape character escapes itself, so
+// the pattern's backslashes are characters to match, as in the source
+// (MariaDB reads ESCAPE '' as the backslash).
+Result<Expression> like_backslashes_doubled(Expression node, const NormalizationContext&) {
+  auto& l = shared_record<ast::LikeOp>(node);
+  const std::string* text = plain_string_text(l.right);
+  if (!text) return node;
+  std::string doubled;
+  doubled.reserve(text->size() + 4);
+  for (char ch : *text) {
+    doubled += ch;
+    if (ch == '\\') doubled += ch;
+  }
+  l.right = make_string_literal(std::move(doubled));
+  return node;
+}
 Result<Expression> concat_function_of(Expression node, const NormalizationContext&) {
   return concat_function(std::move(node));
 }
@@ -581,6 +613,7 @@ constexpr auto kActions = std::to_array<ActionRow<OperatorAction>>({
     {A::PredicateAggregate, "operator.predicate_aggregate", predicate_aggregate},
     {A::BooleanTextAsWord, "operator.boolean_text_as_word", boolean_text_as_word},
     {A::BooleanTextAsDigit, "operator.boolean_text_as_digit", boolean_text_as_digit},
+    {A::LikeBackslashesDoubled, "operator.like_backslashes_doubled", like_backslashes_doubled},
 });
 
 static_assert(actions_in_order(kActions));

@@ -55,6 +55,7 @@ enum class OperatorAction : std::uint8_t {
   PredicateAggregate = 34,
   BooleanTextAsWord = 35,
   BooleanTextAsDigit = 36,
+  LikeBackslashesDoubled = 37,
 };
 
 // The rows of the operator kinds (`Div`, `Xor`, `RegexpLike`, windows, ...);

@@ -50,6 +50,10 @@ CASES = [
      "SELECT CAST(2.675 AS DECIMAL(10, 0)), CAST(x AS DECIMAL(6, 2))"),
     ("mysql", "duckdb", "SELECT CAST(x AS DECIMAL)", "SELECT CAST(x AS DECIMAL(10, 0))"),
     ("mysql", "mysql", "SELECT CAST(x AS DECIMAL)", "SELECT CAST(x AS DECIMAL)"),
+    # DuckDB's LIKE has no escape character: its backslashes are matched as themselves.
+    ("duckdb", "postgresql", r"SELECT 'a_b' LIKE 'a\_b', x ILIKE 'a%', x LIKE 'a!_' ESCAPE '!'",
+     r"SELECT 'a_b' LIKE 'a\\_b', x ILIKE 'a%', x LIKE 'a!_' ESCAPE '!'"),
+    ("duckdb", "duckdb", r"SELECT x LIKE 'a\_b'", r"SELECT x LIKE 'a\_b'"),
 ]
 
 
