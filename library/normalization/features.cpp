@@ -48,6 +48,7 @@ constexpr void edit_row(D d, F& f) {
       f.double_half_rounding = HalfRounding::HalfEven;
       f.exponent_literals_are_exact = true;
       f.like_escapes_with_backslash = true;
+      f.substring_start_before_one_counts_length = true;
       f.random_name = "RANDOM";
       f.true_division_operand = TrueDivisionOperand::DoublePrecision;
       f.group_concat_form = G::StringAgg;

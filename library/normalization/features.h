@@ -606,6 +606,10 @@ struct NormalizationFeatures {
   bool boolean_text_is_digit = false;
   // ROUND of a double: a half away from zero or to the even neighbour.
   HalfRounding double_half_rounding = HalfRounding::Unknown;
+  // SUBSTRING from a start before 1 counts its length from that start (the
+  // characters before the first are none); elsewhere a start below 1 counts
+  // from the end or gives ''.
+  bool substring_start_before_one_counts_length = false;
   // LIKE without ESCAPE takes a backslash as its escape character.
   bool like_escapes_with_backslash = false;
   // A number literal with an exponent (2.5E0) is an exact number, no double.

@@ -3,8 +3,10 @@
 #include "normalization/operators.h"
 #include "normalization/action_rows.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -133,6 +135,29 @@ bool backslash_in_unescaped_pattern(Expression& node, const NormalizationContext
   const std::string* text = plain_string_text(l.right);
   return text && text->find('\\') != std::string::npos;
 }
+// The value of an integer literal, negated or not.
+std::optional<std::int64_t> integer_literal(const Expression& e) {
+  const Expression* x = &e;
+  bool negative = false;
+  while (x->is(K::Neg) || x->is(K::Paren)) {
+    if (x->is(K::Neg)) negative = !negative;
+    x = &shared_record<ast::UnaryOp>(*x).this_;
+  }
+  const auto* lit = x->get_if<K::Literal>();
+  const auto* n = lit ? lit->get_if<ast::Literal::Number>() : nullptr;
+  if (!n) return std::nullopt;
+  auto v = parse_i64(n->_0);
+  if (!v || *v > (std::int64_t{1} << 40)) return std::nullopt;
+  return negative ? -*v : *v;
+}
+// A literal start before 1 (and a literal length, if any), read where the
+// length counts from that start.
+bool substring_before_first(Expression& node, const NormalizationContext& c) {
+  const auto& s = node.get<K::Substring>();
+  if (c.same_pair() || !source_row(c).substring_start_before_one_counts_length) return false;
+  const auto start = integer_literal(s.start);
+  return start && *start < 1 && (!s.length || integer_literal(*s.length));
+}
 bool dollar_style(Expression& node, const NormalizationContext&) {
   const auto style = node.get<K::Parameter>().style;
   return style == ast::ParameterStyle::Dollar || style == ast::ParameterStyle::DoubleDollar;
@@ -244,6 +269,7 @@ constexpr std::array kOperatorRowsAsWritten{
       .write_field = &NormalizationFeatures::like_escapes_with_backslash,
       .when = backslash_in_unescaped_pattern,
       .route = rule(A::LikeBackslashesDoubled)},
+    R{.kind = K::Substring, .when = substring_before_first, .route = rule(A::SubstringFromFirst)},
     R{.kind = K::SafeDivide, .read = kBigQuery, .write = except(kBigQuery), .route = rule(A::SafeDivision)},
     R{.kind = K::Concat, .read = kPostgres, .write = kTsqlFamily, .route = rule(A::ConcatTextOperands)},
     R{.kind = K::Concat, .read = kPgRedshift, .write = kTrinoPresto, .route = rule(A::ConcatFunction)},
@@ -565,6 +591,15 @@ Result<Expression> like_backslashes_doubled(Expression node, const Normalization
   l.right = make_string_literal(std::move(doubled));
   return node;
 }
+// The characters from p for n are those from 1 for p + n - 1 (none below 0).
+Result<Expression> substring_from_first(Expression node, const NormalizationContext&) {
+  auto& s = node.get<K::Substring>();
+  const std::int64_t start = *integer_literal(s.start);
+  s.start = make_number_literal(std::int64_t{1});
+  if (s.length)
+    s.length = make_number_literal(std::max<std::int64_t>(start + *integer_literal(*s.length) - 1, 0));
+  return node;
+}
 Result<Expression> concat_function_of(Expression node, const NormalizationContext&) {
   return concat_function(std::move(node));
 }
@@ -614,6 +649,7 @@ constexpr auto kActions = std::to_array<ActionRow<OperatorAction>>({
     {A::BooleanTextAsWord, "operator.boolean_text_as_word", boolean_text_as_word},
     {A::BooleanTextAsDigit, "operator.boolean_text_as_digit", boolean_text_as_digit},
     {A::LikeBackslashesDoubled, "operator.like_backslashes_doubled", like_backslashes_doubled},
+    {A::SubstringFromFirst, "operator.substring_from_first", substring_from_first},
 });
 
 static_assert(actions_in_order(kActions));

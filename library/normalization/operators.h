@@ -56,6 +56,7 @@ enum class OperatorAction : std::uint8_t {
   BooleanTextAsWord = 35,
   BooleanTextAsDigit = 36,
   LikeBackslashesDoubled = 37,
+  SubstringFromFirst = 38,
 };
 
 // The rows of the operator kinds (`Div`, `Xor`, `RegexpLike`, windows, ...);

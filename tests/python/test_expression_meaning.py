@@ -54,6 +54,10 @@ CASES = [
     ("duckdb", "postgresql", r"SELECT 'a_b' LIKE 'a\_b', x ILIKE 'a%', x LIKE 'a!_' ESCAPE '!'",
      r"SELECT 'a_b' LIKE 'a\\_b', x ILIKE 'a%', x LIKE 'a!_' ESCAPE '!'"),
     ("duckdb", "duckdb", r"SELECT x LIKE 'a\_b'", r"SELECT x LIKE 'a\_b'"),
+    # PostgreSQL's SUBSTRING from a start before 1 counts the length from there.
+    ("postgresql", "mysql", "SELECT substring(x FROM -2 FOR 4), substring(x FROM 0), substring(x FROM -5 FOR 2)",
+     "SELECT SUBSTRING(x, 1, 1), SUBSTRING(x, 1), SUBSTRING(x, 1, 0)"),
+    ("postgresql", "duckdb", "SELECT substring(x FROM n FOR 2)", "SELECT SUBSTRING(x FROM n FOR 2)"),
 ]
 
 
