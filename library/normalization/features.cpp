@@ -42,6 +42,13 @@ constexpr void edit_row(D d, F& f) {
     case D::PostgreSQL:
       f.own_calls = kPostgresOwnCalls;
       f.date_minus_days_is_date = true;
+      f.date_difference_is_day_count = true;
+      f.aggregates_take_no_booleans = true;
+      f.boolean_text_is_word = true;
+      f.double_half_rounding = HalfRounding::HalfEven;
+      f.exponent_literals_are_exact = true;
+      f.like_escapes_with_backslash = true;
+      f.substring_start_before_one_counts_length = true;
       f.random_name = "RANDOM";
       f.true_division_operand = TrueDivisionOperand::DoublePrecision;
       f.group_concat_form = G::StringAgg;
@@ -129,6 +136,12 @@ constexpr void edit_row(D d, F& f) {
       f.json_path_keys_double_quoted = true;
       f.position_call = {"LOCATE", true, false};
       f.date_call_style = S::DateAddIntervalNodes;
+      f.days_between_dates_by_call = true;
+      f.predicates_are_integers = true;
+      f.boolean_text_is_digit = true;
+      f.double_half_rounding = HalfRounding::HalfEven;
+      f.decimal_default_scale_zero = true;
+      f.like_escapes_with_backslash = true;
       f.nulls_order_by_extra_key = true;
       f.integer_division_form = IntegerDivisionForm::DivOperator;
       f.straight_join_reserved = true;
@@ -245,6 +258,9 @@ constexpr void edit_row(D d, F& f) {
       f.number_series = {"", "GENERATE_SERIES"};
       f.arrow_json_paths_simplified = true;
       f.date_call_style = S::DateModifiers;
+      f.days_between_dates_by_call = true;
+      f.boolean_text_is_digit = true;
+      f.double_half_rounding = HalfRounding::HalfAway;
       f.array_call_style = A::SeriesWithStart;
       f.datediff_unit_last = true;
       f.strftime_format_first = true;
@@ -261,6 +277,10 @@ constexpr void edit_row(D d, F& f) {
       return;
     case D::DuckDB:
       f.concat_skips_nulls = true;
+      f.date_difference_is_day_count = true;
+      f.boolean_text_is_word = true;
+      f.aggregates_take_no_booleans = true;
+      f.double_half_rounding = HalfRounding::HalfAway;
       f.regexp_flag_letters = RegexpFlagLetters::DotAllOptions;
       f.array_filter_name = "LIST_FILTER";
       f.random_name = "RANDOM";

@@ -62,6 +62,9 @@ enum class RegexpFlagLetters : std::uint8_t {
   MatchType,
 };
 
+// How ROUND takes a double's half (Unknown: not known, left as written).
+enum class HalfRounding : std::uint8_t { Unknown, HalfAway, HalfEven };
+
 // The family of date calls a target is written with by the date rules of
 // other dialects: how a date is moved by an amount of a unit (DATEADD,
 // DATE_ADD, DATE_SUB, ADD_MONTHS, EOMONTH's offset), how a month end, a
@@ -587,6 +590,33 @@ struct NormalizationFeatures {
   bool varchar2_types = false;
   // A DATE less a whole number of days is a DATE.
   bool date_minus_days_is_date = false;
+  // A DATE less a DATE is the count of days between them (elsewhere it is
+  // a difference of numbers, or of texts).
+  bool date_difference_is_day_count = false;
+  // Target: its DATE less a DATE is no count of days; the days between two
+  // dates are its day-difference call (DATEDIFF, JULIANDAY arithmetic).
+  bool days_between_dates_by_call = false;
+  // A comparison is the integer 1 or 0 (its MAX is a number).
+  bool predicates_are_integers = false;
+  // Target: SUM, AVG, MAX and MIN take no boolean (DuckDB's AVG takes none).
+  bool aggregates_take_no_booleans = false;
+  // A boolean cast to text is 'true' or 'false'.
+  bool boolean_text_is_word = false;
+  // Target: a boolean cast to text is '1' or '0'.
+  bool boolean_text_is_digit = false;
+  // ROUND of a double: a half away from zero or to the even neighbour.
+  HalfRounding double_half_rounding = HalfRounding::Unknown;
+  // SUBSTRING from a start before 1 counts its length from that start (the
+  // characters before the first are none); elsewhere a start below 1 counts
+  // from the end or gives ''.
+  bool substring_start_before_one_counts_length = false;
+  // LIKE without ESCAPE takes a backslash as its escape character.
+  bool like_escapes_with_backslash = false;
+  // A number literal with an exponent (2.5E0) is an exact number, no double.
+  bool exponent_literals_are_exact = false;
+  // A DECIMAL without precision is DECIMAL(10, 0): its cast rounds to a
+  // whole number.
+  bool decimal_default_scale_zero = false;
   // MICROSECOND(x) and EXTRACT(MICROSECOND FROM x) count the fraction of
   // the second alone.
   bool microsecond_part_is_fraction_only = false;

@@ -3,8 +3,10 @@
 #include "normalization/operators.h"
 #include "normalization/action_rows.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -22,8 +24,10 @@
 #include "normalization/dialect_sets.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"
+#include "normalization/intervals.h"
 #include "normalization/operators_internal.h"
 #include "normalization/route_rules.h"
+#include "normalization/scalar_rules.h"
 #include "text.h"
 #include "tree/build.h"
 
@@ -95,6 +99,65 @@ bool unguarded_division_between_dialects(Expression& node, const NormalizationCo
   const auto* f = node.get<K::Div>().right.get_if<K::Function>();
   return !c.same_pair() && !(f && word_equal(f->name, "NULLIF"));
 }
+// DATE less DATE, read where that counts the days between them.
+bool day_count_of_dates(Expression& node, const NormalizationContext& c) {
+  const auto& d = node.get<K::Sub>();
+  return source_row(c).date_difference_is_day_count &&
+         temporal_operand_class(d.left) == TemporalOperandClass::Date &&
+         temporal_operand_class(d.right) == TemporalOperandClass::Date;
+}
+constexpr KindSet kPredicateKinds{K::And,     K::Or,        K::Not,    K::Eq,      K::Neq,        K::Lt,
+                                  K::Lte,     K::Gt,        K::Gte,    K::Like,    K::ILike,      K::In,
+                                  K::Between, K::IsNull,    K::IsTrue, K::IsFalse, K::Is,         K::Exists,
+                                  K::Glob,    K::SimilarTo, K::Any,    K::All,     K::RegexpLike, K::Boolean};
+bool is_predicate(const Expression& e) {
+  const Expression* x = &e;
+  while (const auto* p = x->get_if<K::Paren>()) x = &p->this_;
+  return kPredicateKinds.has(x->kind());
+}
+bool aggregate_of_predicate(Expression& node, const NormalizationContext& c) {
+  return !c.same_pair() && is_predicate(shared_record<ast::AggFunc>(node).this_);
+}
+bool is_string_type(const DT& t);
+bool predicate_cast_to_text(Expression& node, const NormalizationContext& c) {
+  const auto& cast = node.get<K::Cast>();
+  return source_row(c).boolean_text_is_word && is_predicate(cast.this_) && is_string_type(cast.to);
+}
+bool predicate_cast_to_digit(Expression& node, const NormalizationContext& c) {
+  const auto& cast = node.get<K::Cast>();
+  return source_row(c).boolean_text_is_digit && is_predicate(cast.this_) && is_string_type(cast.to);
+}
+// A pattern with a backslash, read where LIKE has no escape character, for
+// a target whose LIKE takes the backslash as one.
+bool backslash_in_unescaped_pattern(Expression& node, const NormalizationContext& c) {
+  const auto& l = shared_record<ast::LikeOp>(node);
+  if (l.escape || source_row(c).like_escapes_with_backslash) return false;
+  const std::string* text = plain_string_text(l.right);
+  return text && text->find('\\') != std::string::npos;
+}
+// The value of an integer literal, negated or not.
+std::optional<std::int64_t> integer_literal(const Expression& e) {
+  const Expression* x = &e;
+  bool negative = false;
+  while (x->is(K::Neg) || x->is(K::Paren)) {
+    if (x->is(K::Neg)) negative = !negative;
+    x = &shared_record<ast::UnaryOp>(*x).this_;
+  }
+  const auto* lit = x->get_if<K::Literal>();
+  const auto* n = lit ? lit->get_if<ast::Literal::Number>() : nullptr;
+  if (!n) return std::nullopt;
+  auto v = parse_i64(n->_0);
+  if (!v || *v > (std::int64_t{1} << 40)) return std::nullopt;
+  return negative ? -*v : *v;
+}
+// A literal start before 1 (and a literal length, if any), read where the
+// length counts from that start.
+bool substring_before_first(Expression& node, const NormalizationContext& c) {
+  const auto& s = node.get<K::Substring>();
+  if (c.same_pair() || !source_row(c).substring_start_before_one_counts_length) return false;
+  const auto start = integer_literal(s.start);
+  return start && *start < 1 && (!s.length || integer_literal(*s.length));
+}
 bool dollar_style(Expression& node, const NormalizationContext&) {
   const auto style = node.get<K::Parameter>().style;
   return style == ast::ParameterStyle::Dollar || style == ast::ParameterStyle::DoubleDollar;
@@ -159,10 +222,54 @@ constexpr std::array kOperatorRowsAsWritten{
       .write = kNullOnZeroTargets,
       .when = unguarded_division_between_dialects,
       .route = rule(A::NullOnZeroDivision)},
+    // SQLite's quotient by zero is NULL; its quotient of integers truncates
+    // as the targets' does, so only the divisor changes.
+    R{.kind = K::Div,
+      .read = kSQLite,
+      .write = kNullOnZeroTargets,
+      .when = unguarded_division_between_dialects,
+      .route = rule(A::GuardZeroDivisor)},
     R{.kind = K::Div,
       .read = kClickHouseDivisionSources,
       .write = kClickHouse,
       .route = rule(A::ClickHouseDivision)},
+    R{.kind = K::Sub,
+      .write_field = &NormalizationFeatures::days_between_dates_by_call,
+      .when = day_count_of_dates,
+      .route = rule(A::DateDifferenceDays)},
+    R{.kind = K::Sum,
+      .write_field = &NormalizationFeatures::aggregates_take_no_booleans,
+      .when = aggregate_of_predicate,
+      .route = rule(A::PredicateAggregate)},
+    R{.kind = K::Avg,
+      .write_field = &NormalizationFeatures::aggregates_take_no_booleans,
+      .when = aggregate_of_predicate,
+      .route = rule(A::PredicateAggregate)},
+    R{.kind = K::Max,
+      .write_field = &NormalizationFeatures::aggregates_take_no_booleans,
+      .when = aggregate_of_predicate,
+      .route = rule(A::PredicateAggregate)},
+    R{.kind = K::Min,
+      .write_field = &NormalizationFeatures::aggregates_take_no_booleans,
+      .when = aggregate_of_predicate,
+      .route = rule(A::PredicateAggregate)},
+    R{.kind = K::Cast,
+      .write_field = &NormalizationFeatures::boolean_text_is_digit,
+      .when = predicate_cast_to_text,
+      .route = rule(A::BooleanTextAsWord)},
+    R{.kind = K::Cast,
+      .write_field = &NormalizationFeatures::boolean_text_is_word,
+      .when = predicate_cast_to_digit,
+      .route = rule(A::BooleanTextAsDigit)},
+    R{.kind = K::Like,
+      .write_field = &NormalizationFeatures::like_escapes_with_backslash,
+      .when = backslash_in_unescaped_pattern,
+      .route = rule(A::LikeBackslashesDoubled)},
+    R{.kind = K::ILike,
+      .write_field = &NormalizationFeatures::like_escapes_with_backslash,
+      .when = backslash_in_unescaped_pattern,
+      .route = rule(A::LikeBackslashesDoubled)},
+    R{.kind = K::Substring, .when = substring_before_first, .route = rule(A::SubstringFromFirst)},
     R{.kind = K::SafeDivide, .read = kBigQuery, .write = except(kBigQuery), .route = rule(A::SafeDivision)},
     R{.kind = K::Concat, .read = kPostgres, .write = kTsqlFamily, .route = rule(A::ConcatTextOperands)},
     R{.kind = K::Concat, .read = kPgRedshift, .write = kTrinoPresto, .route = rule(A::ConcatFunction)},
@@ -428,6 +535,71 @@ Result<Expression> at_parameter_style(Expression node, const NormalizationContex
 Result<Expression> any_array_exists_of(Expression node, const NormalizationContext&) {
   return any_array_exists(std::move(node));
 }
+// The days from b to a, as the target's DATEDIFF(a, b) is written.
+Result<Expression> date_difference_days(Expression node, const NormalizationContext& c) {
+  auto& d = node.get<K::Sub>();
+  std::vector<Expression> args;
+  args.push_back(std::move(d.left));
+  args.push_back(std::move(d.right));
+  return scalar::datediff_call(make_named_function("DATEDIFF", std::move(args)), c);
+}
+// SUM and AVG of a predicate count its true rows as 1; MAX and MIN are the
+// number where the source's predicates are numbers, else the boolean's
+// BOOL_OR and BOOL_AND. A NULL predicate stays NULL.
+Result<Expression> predicate_aggregate(Expression node, const NormalizationContext& c) {
+  auto& a = shared_record<ast::AggFunc>(node);
+  const bool extreme = node.is(K::Max) || node.is(K::Min);
+  if (extreme && !source_row(c).predicates_are_integers && !a.filter && !a.distinct) {
+    std::vector<Expression> args;
+    args.push_back(std::move(a.this_));
+    return make_named_function(node.is(K::Max) ? "BOOL_OR" : "BOOL_AND", std::move(args));
+  }
+  a.this_ = make_cast(std::move(a.this_), DT{DT::Int{std::nullopt, true}});
+  return node;
+}
+// CASE p WHEN TRUE THEN 'true' WHEN FALSE THEN 'false' END: the words of the
+// source's text of a boolean, NULL for NULL.
+Result<Expression> boolean_text_as_word(Expression node, const NormalizationContext&) {
+  auto& cast = node.get<K::Cast>();
+  ast::Case words;
+  words.operand = std::move(cast.this_);
+  words.whens.emplace_back(make_boolean(true), make_string_literal("true"));
+  words.whens.emplace_back(make_boolean(false), make_string_literal("false"));
+  return Expression::make<K::Case>(std::move(words));
+}
+// The source's '1' or '0': the predicate's number as text (a CHAR without
+// a length is a text of any length there, as the cast rows write it).
+Result<Expression> boolean_text_as_digit(Expression node, const NormalizationContext&) {
+  auto& cast = node.get<K::Cast>();
+  cast.this_ = make_cast(std::move(cast.this_), DT{DT::Int{std::nullopt, true}});
+  if (const auto* ch = cast.to.get_if<DT::Char>(); ch && !ch->length) cast.to = DT{DT::Text{}};
+  return node;
+}
+// Each backslash doubled: the target's escape character escapes itself, so
+// the pattern's backslashes are characters to match, as in the source
+// (MariaDB reads ESCAPE '' as the backslash).
+Result<Expression> like_backslashes_doubled(Expression node, const NormalizationContext&) {
+  auto& l = shared_record<ast::LikeOp>(node);
+  const std::string* text = plain_string_text(l.right);
+  if (!text) return node;
+  std::string doubled;
+  doubled.reserve(text->size() + 4);
+  for (char ch : *text) {
+    doubled += ch;
+    if (ch == '\\') doubled += ch;
+  }
+  l.right = make_string_literal(std::move(doubled));
+  return node;
+}
+// The characters from p for n are those from 1 for p + n - 1 (none below 0).
+Result<Expression> substring_from_first(Expression node, const NormalizationContext&) {
+  auto& s = node.get<K::Substring>();
+  const std::int64_t start = *integer_literal(s.start);
+  s.start = make_number_literal(std::int64_t{1});
+  if (s.length)
+    s.length = make_number_literal(std::max<std::int64_t>(start + *integer_literal(*s.length) - 1, 0));
+  return node;
+}
 Result<Expression> concat_function_of(Expression node, const NormalizationContext&) {
   return concat_function(std::move(node));
 }
@@ -471,6 +643,13 @@ constexpr auto kActions = std::to_array<ActionRow<OperatorAction>>({
     {A::DropDefaultValueFrame, "operator.drop_default_value_frame", drop_default_value_frame},
     {A::AddDefaultValueFrame, "operator.add_default_value_frame", add_default_value_frame},
     {A::InfinityOnZeroDivision, "operator.infinity_on_zero_division", divide<A::InfinityOnZeroDivision>},
+    {A::DateDifferenceDays, "operator.date_difference_days", date_difference_days},
+    {A::GuardZeroDivisor, "operator.guard_zero_divisor", divide<A::GuardZeroDivisor>},
+    {A::PredicateAggregate, "operator.predicate_aggregate", predicate_aggregate},
+    {A::BooleanTextAsWord, "operator.boolean_text_as_word", boolean_text_as_word},
+    {A::BooleanTextAsDigit, "operator.boolean_text_as_digit", boolean_text_as_digit},
+    {A::LikeBackslashesDoubled, "operator.like_backslashes_doubled", like_backslashes_doubled},
+    {A::SubstringFromFirst, "operator.substring_from_first", substring_from_first},
 });
 
 static_assert(actions_in_order(kActions));

@@ -50,6 +50,13 @@ enum class OperatorAction : std::uint8_t {
   DropDefaultValueFrame = 29,
   AddDefaultValueFrame = 30,
   InfinityOnZeroDivision = 31,
+  DateDifferenceDays = 32,
+  GuardZeroDivisor = 33,
+  PredicateAggregate = 34,
+  BooleanTextAsWord = 35,
+  BooleanTextAsDigit = 36,
+  LikeBackslashesDoubled = 37,
+  SubstringFromFirst = 38,
 };
 
 // The rows of the operator kinds (`Div`, `Xor`, `RegexpLike`, windows, ...);

@@ -121,6 +121,16 @@ Result<Expression> null_on_zero_division(Expression node, const NormalizationCon
   return make_div(std::move(x), std::move(y));
 }
 
+// x / NULLIF(y, 0): a zero divisor gives NULL, the quotient is the target's own.
+Result<Expression> guard_zero_divisor(Expression node) {
+  auto& d = node.get<K::Div>();
+  std::vector<Expression> args;
+  args.push_back(std::move(d.right));
+  args.push_back(make_number_literal(std::int64_t{0}));
+  d.right = make_named_function("NULLIF", std::move(args));
+  return node;
+}
+
 // DuckDB's quotient of doubles: a zero divisor gives x times infinity
 // (+/-infinity, NaN for 0 / 0, NULL for a NULL x), where PostgreSQL's
 // division raises an error.
@@ -210,6 +220,8 @@ Result<Expression> normalize_division(OperatorAction action, Expression node, co
       return null_on_zero_division(std::move(node), c);
     case A::InfinityOnZeroDivision:
       return infinity_on_zero_division(std::move(node), c);
+    case A::GuardZeroDivisor:
+      return guard_zero_divisor(std::move(node));
     case A::DivFunction:
       return div_function(std::move(node), c);
     default:

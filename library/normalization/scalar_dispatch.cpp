@@ -225,6 +225,7 @@ constexpr std::array kNameRules{
     NameRule{"REPLICATE", replicate_call},
     NameRule{"RIGHT", right_call},
     NameRule{"RLIKE", rlike_call},
+    NameRule{"ROUND", round_call},
     NameRule{"RTRIM", trim_side_call},
     NameRule{"SCHEMA_NAME", schema_name_call},
     NameRule{"SIZE", array_length_call},

@@ -74,6 +74,7 @@ Result<Expression> concat_skipping_nulls(Expression, const NormalizationContext&
 Result<Expression> null_result_of_sqlite(Expression, const NormalizationContext&);
 Result<Expression> format_call(Expression, const NormalizationContext&);
 Result<Expression> left_call(Expression, const NormalizationContext&);
+Result<Expression> round_call(Expression, const NormalizationContext&);
 Result<Expression> len_call(Expression, const NormalizationContext&);
 Result<Expression> locate_call(Expression, const NormalizationContext&);
 Result<Expression> trim_side_call(Expression, const NormalizationContext&);

@@ -1,8 +1,8 @@
 // Reading a dialect whose `/` of two integers truncates toward zero
 // (PostgreSQL, SQLite) for a target whose `/` gives the fraction (MySQL,
 // DuckDB): a division whose operands are both known integers (number
-// literals, COUNT, integer casts, columns typed by a schema, arithmetic of
-// these) becomes the target's integer division (DIV, //), which truncates
+// literals, COUNT, integer casts, columns typed by a schema, a difference
+// of two dates, arithmetic of these) becomes the target's integer division (DIV, //), which truncates
 // the same way. A division whose operand types are not known stays as
 // written: guessing would change the rows of the other case.
 #include <utility>
@@ -13,6 +13,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/helpers.h"
+#include "normalization/intervals.h"
 #include "transforms/pass_row.h"
 #include "tree/node_queries.h"
 
@@ -30,6 +31,15 @@ bool integer_operand(const Expression& e) {
     p = inner;
   }
   if (p->is(Kind::Count)) return true;
+  if (p->is(Kind::Add) || p->is(Kind::Sub) || p->is(Kind::Mul) || p->is(Kind::Mod)) {
+    const auto& op = shared_record<ast::BinaryOp>(*p);
+    // Both readers count the days between two dates as an integer (SQLite
+    // reads a DATE cast as a number).
+    if (p->is(Kind::Sub) && temporal_operand_class(op.left) == TemporalOperandClass::Date &&
+        temporal_operand_class(op.right) == TemporalOperandClass::Date)
+      return true;
+    return integer_operand(op.left) && integer_operand(op.right);
+  }
   return integer_division_operand_kind(*p) == NumericKind::Integer;
 }
 
