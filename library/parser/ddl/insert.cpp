@@ -358,6 +358,9 @@ Result<Expression> parse_insert(Parser& p) {
         return p.error_at_current("Only (*) is supported as a ClickHouse INSERT column pattern");
       }
       p.position += 3;
+    } else if (p.check_next(TokenType::RParen)) {
+      // () names no column: MySQL's INSERT INTO t () VALUES ().
+      p.position += 2;
     } else {
       p.bump();
       TW_TRY(insert.columns, parse_identifier_list(p));
@@ -455,6 +458,11 @@ Result<Expression> parse_insert(Parser& p) {
     }
   } else {
     TW_TRY(insert.query, parse_statement(p));
+  }
+  if (insert.columns.empty() && insert.values.size() == 1 && insert.values[0].empty()) {
+    // One empty row and no columns: a row of the columns' defaults.
+    insert.values.clear();
+    insert.default_values = true;
   }
   if (p.match(TokenType::Table)) {
     TW_TRY(ast::Identifier first, expect_plain_identifier(p));
