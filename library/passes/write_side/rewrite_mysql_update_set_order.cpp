@@ -131,7 +131,8 @@ Result<Expression> node_row(Expression node, const StatementContext& c) {
 TW_PASS_ROW(rewrite_mysql_update_set_order){
     .name = "rewrite_mysql_update_set_order",
     .stage = Stage::WriteSide,
-    .after = {"rewrite_mysql_upserts_as_insert_or", "the MySQL statement rows stand together"},
+    .after = {"write_null_skipping_extremes_for_mysql",
+              "a new row takes its place after the stage's last row"},
     .action = Action::Node,
     .node = node_row,
     .kinds = {Kind::Update},
