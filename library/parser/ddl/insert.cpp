@@ -459,11 +459,6 @@ Result<Expression> parse_insert(Parser& p) {
   } else {
     TW_TRY(insert.query, parse_statement(p));
   }
-  if (insert.columns.empty() && insert.values.size() == 1 && insert.values[0].empty()) {
-    // One empty row and no columns: a row of the columns' defaults.
-    insert.values.clear();
-    insert.default_values = true;
-  }
   if (p.match(TokenType::Table)) {
     TW_TRY(ast::Identifier first, expect_plain_identifier(p));
     ast::TableRef source;

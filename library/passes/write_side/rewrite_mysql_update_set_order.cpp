@@ -29,6 +29,7 @@ namespace tarnwick {
 
 namespace {
 
+using D = DialectType;
 using K = Kind;
 
 struct Assigned {
@@ -134,6 +135,10 @@ TW_PASS_ROW(rewrite_mysql_update_set_order){
     .after = {"write_null_skipping_extremes_for_mysql",
               "a new row takes its place after the stage's last row"},
     .action = Action::Node,
+    // MySQL on one side of the pair: the other pairs agree on the order.
+    .read = DialectSet{D::MySQL},
+    .write = DialectSet{D::MySQL},
+    .match = Match::Either,
     .node = node_row,
     .kinds = {Kind::Update},
 };
