@@ -46,6 +46,14 @@ enum class ExplodeUnnestForm : std::uint8_t {
   SequenceOrdinalities,  // SEQUENCE and WITH ORDINALITY, positions from one
 };
 
+// How a target writes an UPDATE or DELETE whose rows come from a join of
+// its table (UPDATE a JOIN b ON ... SET ..., DELETE a FROM a JOIN b ON ...).
+enum class JoinedDmlForm : std::uint8_t {
+  Joins,          // the joins as they are read
+  FromAndUsing,   // UPDATE a SET ... FROM b WHERE ..., DELETE FROM a USING b WHERE ...
+  FromAndExists,  // UPDATE ... FROM as above, DELETE FROM a WHERE EXISTS (SELECT 1 FROM b WHERE ...)
+};
+
 // Field defaults are the base values: a default-constructed record is the
 // record the generator uses without a dialect, and equals generic's record.
 // Texts point at static storage; copies share them.
@@ -102,8 +110,12 @@ struct DialectSettings {
   // A recursive CTE stops after a fixed number of levels unless the query
   // lifts the cap (OPTION (MAXRECURSION 0)).
   bool recursive_cte_depth_capped = false;
+  // The assignments of a single-table UPDATE run left to right: a value
+  // reads the new value of a column set before it (SET x = x + 1, y = x).
+  bool update_set_reads_new_values = false;
   OrderByAllForm order_by_all_form = OrderByAllForm::Missing;
   ExplodeUnnestForm explode_unnest_form = ExplodeUnnestForm::None;
+  JoinedDmlForm joined_dml_form = JoinedDmlForm::Joins;
   FunctionNameCase function_name_case = FunctionNameCase::Upper;
   // `FetchFirst`: FETCH FIRST n ROWS ONLY; otherwise LIMIT n.
   LimitStyle limit_style = LimitStyle::Limit;

@@ -19,6 +19,7 @@ DialectRow dialect_row<DialectType::DuckDB>() {
   s.join_hints_supported = false;
   s.struct_literal_braces = true;
   s.order_by_all_form = OrderByAllForm::Kept;
+  s.joined_dml_form = JoinedDmlForm::FromAndUsing;
   return row;
 }
 

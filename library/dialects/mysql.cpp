@@ -25,6 +25,7 @@ DialectRow dialect_row<DialectType::MySQL>() {
   // INTERVAL 5 DAY: MySQL reads no plural unit.
   s.plural_interval_units = false;
   s.nulls_follow_sort_direction = true;
+  s.update_set_reads_new_values = true;
   return row;
 }
 

@@ -22,6 +22,7 @@ DialectRow dialect_row<DialectType::PostgreSQL>() {
   s.multi_argument_count_distinct = false;
   s.join_hints_supported = false;
   s.one_sided_frame_as_between = true;
+  s.joined_dml_form = JoinedDmlForm::FromAndUsing;
   return row;
 }
 

@@ -13,6 +13,7 @@ DialectRow dialect_row<DialectType::SQLite>() {
   DialectSettings& s = row.settings;
   s.json_object_key_separator = ",";
   s.table_alias_columns_supported = false;
+  s.joined_dml_form = JoinedDmlForm::FromAndExists;
   return row;
 }
 

@@ -417,6 +417,31 @@ def _clock_fraction(text):
     return _FRACTION.sub(six, text, count=1)
 
 
+# The table a data change writes to, as its statement names it: INSERT INTO t,
+# REPLACE INTO t, UPDATE t, DELETE FROM t and MySQL's DELETE a FROM t.
+_CHANGED_TABLE = re.compile(
+    r"\s*(?:INSERT\s+(?:IGNORE\s+|OR\s+\w+\s+)?INTO|REPLACE\s+INTO|UPDATE|DELETE\s+(?:\w+\s+)?FROM)\s+(\w+)",
+    re.IGNORECASE)
+
+
+def changed_table(sql):
+    """The table a data change writes to, or None for any other statement."""
+    m = _CHANGED_TABLE.match(sql)
+    return m.group(1) if m else None
+
+
+def run_changed_rows(engine, sql, table):
+    """Runs a data change in a transaction that is rolled back and gives the
+    rows of its table as the change left them: what a case of a data change
+    compares, while every later case finds the fixture as it was loaded."""
+    engine.run("BEGIN")
+    try:
+        engine.run(sql)
+        return engine.run("SELECT * FROM %s" % table)
+    finally:
+        engine.run("ROLLBACK")
+
+
 def _is_data_change(sql):
     return sql.lstrip().split(None, 1)[0].upper() in ("INSERT", "REPLACE", "UPDATE", "DELETE") if sql.strip() else False
 

@@ -6,6 +6,9 @@ SQL statement. The source dialect's engine runs the statement as written and
 gives the expected rows; then, for each of the four engines (the source's
 own included), transpile(sql, read=source, write=target) runs there and its
 rows, normalized (engines.normalize_rows), must equal the expected ones.
+A data change (INSERT, REPLACE, UPDATE, DELETE) runs in a transaction that
+is rolled back; its rows are those of the table it changes, as the change
+left them, in any order.
 Every (case, target) pair is a cell. A case read in a dialect without an
 engine here (bigquery, ...) gives its expected rows itself, as JSON after
 " => " at the end of its line; its cells are the four engines. The cases of the topic "optimize" have
@@ -254,12 +257,22 @@ def run_cell(module, engine, case, target, expected):
     if len(statements) != 1:
         return False, "transpile gave %d statements" % len(statements), sql
     try:
-        rows = engines.normalize_rows(engine.run(statements[0]), case["ordered"])
+        rows = run_case_sql(engine, case, statements[0])
     except engines.EngineError as e:
         return False, "engine: %s" % e, sql
     if rows != expected:
         return False, "rows: expected %s, got %s" % (short(expected), short(rows)), sql
     return True, "", sql
+
+
+def run_case_sql(engine, case, sql):
+    """The normalized rows of one text of the case on an engine: of the
+    table a data change changes (engines.changed_table of the case's own
+    text), else of the statement."""
+    table = engines.changed_table(case["sql"])
+    if table is None:
+        return engines.normalize_rows(engine.run(sql), case["ordered"])
+    return engines.normalize_rows(engines.run_changed_rows(engine, sql, table), False)
 
 
 OPTIMIZE_TOPIC = "optimize"
@@ -275,7 +288,7 @@ def run_optimize_cell(module, engine, case, target, expected, transpiled):
     except Exception as e:
         return False, "optimize: %s: %s" % (type(e).__name__, e), None
     try:
-        rows = engines.normalize_rows(engine.run(sql), case["ordered"])
+        rows = run_case_sql(engine, case, sql)
     except engines.EngineError as e:
         return False, "engine: %s" % e, sql
     if rows != expected:
@@ -343,8 +356,8 @@ def main():
             for case in cases:
                 try:
                     given = case["rows"]
-                    expected = engines.normalize_rows(
-                        given if given is not None else running[case["source"]].run(case["sql"]), case["ordered"])
+                    expected = (engines.normalize_rows(given, case["ordered"]) if given is not None
+                                else run_case_sql(running[case["source"]], case, case["sql"]))
                 except engines.EngineError as e:
                     problems.append("case %s (%s): its source engine %s refuses it: %s"
                                     % (case["name"], case["where"], case["source"], e))

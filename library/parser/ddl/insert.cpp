@@ -358,6 +358,9 @@ Result<Expression> parse_insert(Parser& p) {
         return p.error_at_current("Only (*) is supported as a ClickHouse INSERT column pattern");
       }
       p.position += 3;
+    } else if (p.check_next(TokenType::RParen)) {
+      // () names no column: MySQL's INSERT INTO t () VALUES ().
+      p.position += 2;
     } else {
       p.bump();
       TW_TRY(insert.columns, parse_identifier_list(p));

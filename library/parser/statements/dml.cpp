@@ -154,6 +154,33 @@ Result<ast::Identifier> read_assignment_column(Parser& p) {
   return column;
 }
 
+// SET (a, b) = (x, y): one assignment per column. Every value reads the
+// row as it was, as the separate assignments do where this form is read.
+Status read_column_list_assignment(Parser& p, ast::Update& u) {
+  p.bump();  // (
+  std::vector<ast::Identifier> columns;
+  for (;;) {
+    TW_TRY(ast::Identifier column, read_assignment_column(p));
+    columns.push_back(std::move(column));
+    if (!p.match(TokenType::Comma)) break;
+  }
+  TW_CHECK(p.expect(TokenType::RParen));
+  TW_CHECK(p.expect(TokenType::Eq));
+  TW_TRY(Expression value, parse_expression_stacked(p));
+  std::vector<Expression> values;
+  if (auto* row = value.get_if<Kind::Tuple>()) {
+    values = std::move(row->expressions);
+  } else if (auto* one = value.get_if<Kind::Paren>(); one && columns.size() == 1) {
+    values.push_back(std::move(one->this_));
+  }
+  if (values.size() != columns.size()) {
+    return p.error_at_current("Expected one value per column of the parenthesized column list");
+  }
+  for (std::size_t i = 0; i < columns.size(); ++i)
+    u.set.emplace_back(std::move(columns[i]), std::move(values[i]));
+  return {};
+}
+
 Status read_update_from(Parser& p, ast::Update& u) {
   TW_TRY(std::vector<Expression> items, parse_from_list(p));
   ast::From from;
@@ -303,10 +330,14 @@ Result<Expression> parse_update(Parser& p) {
   }
   TW_CHECK(p.expect(TokenType::Set));
   for (;;) {
-    TW_TRY(ast::Identifier column, read_assignment_column(p));
-    TW_CHECK(p.expect(TokenType::Eq));
-    TW_TRY(Expression value, parse_expression_stacked(p));
-    u.set.emplace_back(std::move(column), std::move(value));
+    if (p.check(TokenType::LParen)) {
+      TW_CHECK(read_column_list_assignment(p, u));
+    } else {
+      TW_TRY(ast::Identifier column, read_assignment_column(p));
+      TW_CHECK(p.expect(TokenType::Eq));
+      TW_TRY(Expression value, parse_expression_stacked(p));
+      u.set.emplace_back(std::move(column), std::move(value));
+    }
     if (!p.match(TokenType::Comma)) break;
   }
   if (p.check(TokenType::Output)) {

@@ -1,0 +1,184 @@
+// MySQL's UPDATE and DELETE over a join of the target table, written for
+// targets that name the other tables in a FROM or USING list:
+//   UPDATE a JOIN b ON b.id = a.bid SET a.x = b.y WHERE w
+//     -> UPDATE a SET x = b.y FROM b WHERE b.id = a.bid AND w
+//   DELETE a FROM a JOIN b ON b.id = a.bid WHERE w
+//     -> DELETE FROM a USING b WHERE b.id = a.bid AND w
+//     -> DELETE FROM a WHERE EXISTS (SELECT 1 FROM b WHERE b.id = a.bid AND w)
+// The target row's `joined_dml_form` chooses; a single-table UPDATE there
+// loses the table's name before its set columns (SET t.x = 1 as SET x = 1). Every join must be an inner
+// one (its condition then moves to WHERE without changing the rows), and
+// the statement must change the target table alone; anything else is
+// refused by name, as the joins read as written are a syntax error there.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "dialects/mod.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/statements.h"
+#include "expressions/nodes/statements_operators_clauses.h"
+#include "text.h"
+#include "transforms/pass_row.h"
+#include "transforms/statement_context.h"
+#include "transforms/untouched.h"
+#include "tree/build.h"
+
+namespace tarnwick {
+
+namespace {
+
+using D = DialectType;
+using K = Kind;
+
+Error refuse(std::string what, const StatementContext& c) {
+  return Error::unsupported(std::move(what), std::string(dialect_name(c.write_kind())));
+}
+
+// An inner join whose condition, if any, is an ON condition.
+bool inner_join(const ast::Join& j) {
+  const bool inner =
+      j.kind == ast::JoinKind::Inner || j.kind == ast::JoinKind::Cross || j.kind == ast::JoinKind::Implicit;
+  return inner && j.using_.empty() && !j.match_condition && j.pivots.empty();
+}
+
+Expression grouped(Expression e) {
+  if (!e.is(K::Or)) return e;
+  ast::Paren p;
+  p.this_ = std::move(e);
+  return Expression::make<K::Paren>(std::move(p));
+}
+
+// The join conditions, then the statement's own condition, joined by AND.
+std::optional<Expression> conditions(std::vector<ast::Join>& joins, std::optional<ast::Where>& where) {
+  std::optional<Expression> all;
+  auto add = [&all](Expression e) {
+    e = grouped(std::move(e));
+    all = all ? make_and(std::move(*all), std::move(e)) : std::move(e);
+  };
+  for (ast::Join& j : joins) {
+    if (j.on) add(std::move(*j.on));
+  }
+  if (where) add(std::move(where->this_));
+  return all;
+}
+
+// The name a column of the target table is qualified with.
+std::string_view qualifier(const ast::TableRef& table, const std::optional<ast::Identifier>& alias) {
+  if (alias) return alias->name;
+  if (table.alias) return table.alias->name;
+  return table.name.name;
+}
+
+// The column an assignment sets, without a qualifier naming the target;
+// false when it names another table.
+bool own_column(ast::Identifier& column, std::string_view target) {
+  const auto dot = column.name.rfind('.');
+  if (dot == std::string::npos) return true;
+  if (!word_equal(std::string_view(column.name).substr(0, dot), target)) return false;
+  column.name.erase(0, dot + 1);
+  return true;
+}
+
+// UPDATE t SET t.x = 1: these targets name the set column alone.
+Result<Expression> unqualify_single_table(Expression node) {
+  auto& update = node.get<K::Update>();
+  const std::string target(qualifier(update.table, std::nullopt));
+  bool changed = false;
+  for (auto& [column, value] : update.set) {
+    const std::size_t size = column.name.size();
+    if (own_column(column, target) && column.name.size() != size) changed = true;
+  }
+  if (!changed) return untouched(std::move(node));
+  return node;
+}
+
+Result<Expression> rewrite_update(Expression node, const StatementContext& c) {
+  auto& update = node.get<K::Update>();
+  if (update.from_clause || !update.from_joins.empty()) return untouched(std::move(node));
+  if (update.table_joins.empty() && update.extra_tables.empty())
+    return unqualify_single_table(std::move(node));
+  for (const ast::Join& j : update.table_joins) {
+    if (!inner_join(j)) return refuse("UPDATE over an outer join or a join with USING", c);
+  }
+  const std::string target(qualifier(update.table, std::nullopt));
+  for (auto& [column, value] : update.set) {
+    if (!own_column(column, target)) return refuse("UPDATE that sets columns of more than one table", c);
+  }
+  if (update.order_by || update.limit) return refuse("UPDATE over a join with ORDER BY or LIMIT", c);
+  ast::ExpressionsRecord from;
+  for (ast::TableRef& t : update.extra_tables)
+    from.expressions.push_back(Expression::make<K::Table>(std::move(t)));
+  for (ast::Join& j : update.table_joins) from.expressions.push_back(std::move(j.this_));
+  std::optional<Expression> condition = conditions(update.table_joins, update.where_clause);
+  update.extra_tables.clear();
+  update.table_joins.clear();
+  update.from_clause = std::move(from);
+  update.where_clause.reset();
+  if (condition) update.where_clause.emplace(ast::Where{std::move(*condition)});
+  return node;
+}
+
+ast::TableRef source_ref(Expression source) {
+  if (auto* table = source.get_if<K::Table>()) return std::move(*table);
+  // A derived source: its expression stands as the first hint of a nameless
+  // reference.
+  ast::TableRef ref;
+  ref.hints.push_back(std::move(source));
+  return ref;
+}
+
+Result<Expression> rewrite_delete(Expression node, const StatementContext& c, JoinedDmlForm form) {
+  auto& del = node.get<K::Delete>();
+  if (del.tables.empty() || del.tables_from_using || !del.using_.empty()) return untouched(std::move(node));
+  const std::string target(qualifier(del.table, del.alias));
+  if (del.tables.size() != 1 || !word_equal(del.tables[0].name.name, target))
+    return refuse("DELETE from more than one table, or from a table it joins", c);
+  for (const ast::Join& j : del.joins) {
+    if (!inner_join(j)) return refuse("DELETE over an outer join or a join with USING", c);
+  }
+  if (del.order_by || del.limit) return refuse("DELETE over a join with ORDER BY or LIMIT", c);
+  del.tables.clear();
+  if (del.joins.empty()) return node;
+  std::vector<Expression> sources;
+  for (ast::Join& j : del.joins) sources.push_back(std::move(j.this_));
+  std::optional<Expression> condition = conditions(del.joins, del.where_clause);
+  del.joins.clear();
+  del.where_clause.reset();
+  if (form == JoinedDmlForm::FromAndUsing) {
+    for (Expression& s : sources) del.using_.push_back(source_ref(std::move(s)));
+    if (condition) del.where_clause.emplace(ast::Where{std::move(*condition)});
+    return node;
+  }
+  ast::Select rows;
+  rows.expressions.push_back(make_number_literal("1"));
+  rows.from.emplace();
+  rows.from->expressions = std::move(sources);
+  if (condition) rows.where_clause.emplace(ast::Where{std::move(*condition)});
+  ast::Exists exists;
+  exists.this_ = Expression::make<K::Select>(std::move(rows));
+  del.where_clause.emplace(ast::Where{Expression::make<K::Exists>(std::move(exists))});
+  return node;
+}
+
+Result<Expression> node_row(Expression node, const StatementContext& c) {
+  const JoinedDmlForm form = c.write.settings->joined_dml_form;
+  if (form == JoinedDmlForm::Joins) return untouched(std::move(node));
+  if (node.is(K::Update)) return rewrite_update(std::move(node), c);
+  return rewrite_delete(std::move(node), c, form);
+}
+
+}  // namespace
+
+TW_PASS_ROW(rewrite_mysql_joined_dml){
+    .name = "rewrite_mysql_joined_dml",
+    .stage = Stage::WriteSide,
+    .after = {"rewrite_mysql_update_set_order",
+              "the assignments read as MySQL reads them before the joins move"},
+    .action = Action::Node,
+    .read = DialectSet{D::MySQL},
+    .node = node_row,
+    .kinds = {Kind::Update, Kind::Delete},
+};
+
+}  // namespace tarnwick
