@@ -14,6 +14,7 @@ DialectRow dialect_row<DialectType::MySQL>() {
   t.escape_follow_chars = {U'0', U'b', U'n', U'r', U't', U'Z', U'%', U'_'};
   t.identifiers_can_start_with_digit = true;
   t.hex_number_literals = true;
+  t.double_ampersand_is_and = true;
   // Block comments end at the first */, and /*! ... */ bodies are code.
   t.nested_comments = false;
   t.executable_comments = true;
