@@ -1072,8 +1072,9 @@ bool split_quoted_table_path(const Parser& p, ast::TableRef& table) {
     rest.remove_prefix(dot + 1);
   }
   if (parts.size() > 3) return false;
+  // INFORMATION_SCHEMA views keep their own reading (one name and its alias).
   for (std::string_view part : parts) {
-    if (part.empty()) return false;
+    if (part.empty() || word_equal(part, "INFORMATION_SCHEMA")) return false;
   }
   // A part that reads as a plain name is written as one; the others stay
   // quoted (a dash, a leading digit).
