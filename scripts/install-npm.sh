@@ -1,13 +1,24 @@
 #!/usr/bin/env bash
-# Installs the npm packages of the real-engine leg (DuckDB's @duckdb/node-api,
-# pinned in tests/engines/package-lock.json) into tests/engines/node_modules,
-# which git ignores. Does nothing when that install matches the lock file.
+# Installs the npm packages of the test legs, each pinned in its folder's
+# package-lock.json, into that folder's node_modules (which git ignores):
+# - tests/engines: DuckDB's @duckdb/node-api, for the real-engine harness;
+# - tests/outside: dt-sql-parser (the target grammars) and sql-formatter (the
+#   built-in function lists) for the outside checks, with esbuild, which
+#   bundles dt-sql-parser into node_modules/.tw-grammars.mjs (its own
+#   modules import bare directories, which node does not load).
+# Does nothing for a folder whose install matches its lock file.
 set -euo pipefail
-cd "$(dirname "$0")/../tests/engines"
-stamp=node_modules/.tw-package-lock.sha256
-want=$(sha256sum package-lock.json | cut -d' ' -f1)
-if [[ -f "$stamp" && "$(cat "$stamp")" == "$want" ]]; then
-  exit 0
-fi
-npm ci --no-audit --no-fund --loglevel=error
-echo "$want" > "$stamp"
+cd "$(dirname "$0")/../tests"
+for folder in engines outside; do
+  stamp=$folder/node_modules/.tw-package-lock.sha256
+  want=$(sha256sum "$folder/package-lock.json" | cut -d' ' -f1)
+  if [[ -f "$stamp" && "$(cat "$stamp")" == "$want" ]]; then
+    continue
+  fi
+  (cd "$folder" && npm ci --no-audit --no-fund --loglevel=error)
+  if [[ $folder == outside ]]; then
+    (cd outside && node_modules/.bin/esbuild grammar_entry.mjs --bundle --platform=node --format=esm \
+      --log-level=warning --outfile=node_modules/.tw-grammars.mjs)
+  fi
+  echo "$want" > "$stamp"
+done

@@ -9,7 +9,10 @@
 #   2. engines: the real-engine harness over the release leg's module
 #      (tests/engines/run.py): transpiled SQL runs on PostgreSQL, MariaDB,
 #      SQLite and DuckDB, which the leg starts and stops itself, and must
-#      return the source's rows, cells that fail today being recorded;
+#      return the source's rows, cells that fail today being recorded; beside
+#      it the outside checks (tests/outside/run.py): the text written for
+#      targets without an engine here is read by their grammars and calls
+#      only names of their built-in function lists, findings recorded;
 #   3. tidy: clang-tidy 14 with .clang-tidy over the C++ files changed since
 #      the merge base with main (scripts/tidy.sh; its own build-tidy/, which
 #      is only configured: the compile commands and the generated headers);
@@ -86,7 +89,19 @@ for l in $legs; do
         echo "the engines leg needs the release leg's build (build/python): run TW_LEGS='release engines'" >&2
         exit 1
       fi
-      /usr/bin/python3 tests/engines/run.py --build build
+      # The outside checks (grammars and function lists of the targets
+      # without an engine here) run beside the harness.
+      /usr/bin/python3 tests/outside/run.py --build build > build/outside-checks.log 2>&1 &
+      outside=$!
+      engines_rc=0
+      /usr/bin/python3 tests/engines/run.py --build build || engines_rc=$?
+      outside_rc=0
+      wait "$outside" || outside_rc=$?
+      cat build/outside-checks.log
+      if ((engines_rc || outside_rc)); then
+        echo "engines leg failed (harness: exit ${engines_rc}, outside checks: exit ${outside_rc})" >&2
+        exit 1
+      fi
       echo "== engines leg passed in $((SECONDS - start)) s" ;;
     sanitize)
       # clang compiles the instrumented templates in less memory than GCC

@@ -12,6 +12,7 @@ DialectRow dialect_row<DialectType::MySQL>() {
   t.keywords.insert("XOR", TokenType::Xor);
   t.identifiers_can_start_with_digit = true;
   t.hex_number_literals = true;
+  t.double_ampersand_is_and = true;
   // Block comments end at the first */, and /*! ... */ bodies are code.
   t.nested_comments = false;
   t.executable_comments = true;

@@ -181,6 +181,19 @@ Result<Expression> struct_literal_for_target(Expression node, const Normalizatio
     return call("STRUCT", std::move(args));
   }
   if (c.to(norm::kTrinoPresto)) return row_with_type_cast(std::move(pairs));
+  if (c.to(norm::kHiveFamily)) {
+    // NAMED_STRUCT('name', value, ...); fields without names are the
+    // family's STRUCT(...), whose fields it names col1, col2, ...
+    const bool named = std::all_of(pairs.begin(), pairs.end(), [](const Pair& p) { return !p.name.empty(); });
+    if (!named) return call("STRUCT", values_of(std::move(pairs)));
+    std::vector<Expression> args;
+    args.reserve(2 * pairs.size());
+    for (Pair& p : pairs) {
+      args.push_back(make_string_literal(std::move(p.name)));
+      args.push_back(std::move(p.value));
+    }
+    return call("NAMED_STRUCT", std::move(args));
+  }
   return call("ROW", values_of(std::move(pairs)));
 }
 

@@ -439,6 +439,7 @@ constexpr void edit_row(D d, F& f) {
       return;
     case D::Oracle:
       f.own_calls = kOracleOwnCalls;
+      f.to_char_date_format_models = true;
       f.random_name = "DBMS_RANDOM.VALUE";
       f.ascii_test_with_chr_pattern = true;
       f.varchar2_types = true;

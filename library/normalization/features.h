@@ -556,6 +556,11 @@ struct NormalizationFeatures {
   bool concat_ws_varchar_operands = false;
   // TO_CHAR(x) with no format is CAST(x AS STRING).
   bool one_argument_to_char_is_string_cast = false;
+  // TO_CHAR(x, 'YYYY-MM-DD ...') reads a date-time format model in this
+  // dialect's tokens: a literal model whose every token has a strftime code
+  // is read as the formatting of a date-time, which each target writes in
+  // its own format notation.
+  bool to_char_date_format_models = false;
   // IS_ASCII(x) is a regular-expression match over the ASCII class (x ~ '^[...]*$').
   bool ascii_test_as_regex_match = false;
   // IS_ASCII(x) is REGEXP_LIKE over a pattern built with CHR.

@@ -3,6 +3,7 @@
 // literals holding control characters.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"
+#include "expressions/nodes/regex_digests_ml_merge.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/features.h"
@@ -22,6 +24,7 @@
 #include "normalization/scalar_builders.h"
 #include "normalization/scalar_rules.h"
 #include "text.h"
+#include "transforms/format_tokens.h"
 
 namespace tarnwick::scalar {
 
@@ -315,7 +318,47 @@ Result<Expression> char_call(Expression node, const NormalizationContext& c) {
   return renamed(std::move(node), "CHR");
 }
 
+namespace {
+
+// The strftime form of a date-time format model, or nothing where a letter
+// is left that no code stands for (HH, Month, quoted text, a number
+// model), where the code follows a session setting (D, WW) or where a
+// target writes it with another meaning (MI).
+std::optional<std::string> model_as_strftime(std::string_view model) {
+  std::string out = oracle_format_to_strftime(model);
+  bool code = false;
+  for (char ch : out) {
+    if (code) {
+      // %M (minutes) is held back: MySQL's DATE_FORMAT reads it as the
+      // month name, and its writer does not yet turn it into %i.
+      if (ch == 'u' || ch == 'U' || ch == 'M') return std::nullopt;
+      code = ch == '-';
+      continue;
+    }
+    if (ch == '%') {
+      code = true;
+    } else if ((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || ch == '"' ||
+               (ch >= '0' && ch <= '9')) {
+      return std::nullopt;
+    }
+  }
+  if (out == model) return std::nullopt;
+  return out;
+}
+
+}  // namespace
+
 Result<Expression> to_char_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) == 2 && source_row(c).to_char_date_format_models) {
+    const std::string* model = plain_string_text(args_of(node)[1]);
+    if (!model) return node;
+    std::optional<std::string> format = model_as_strftime(*model);
+    if (!format) return node;
+    Rec<K::TimeToStr> t;
+    t.this_ = std::move(args_of(node)[0]);
+    t.format = std::move(*format);
+    return Expression::make<K::TimeToStr>(std::move(t));
+  }
   if (arity(node) != 1 || !target_row(c).one_argument_to_char_is_string_cast) return node;
   return make_cast(std::move(args_of(node)[0]), custom_type("STRING"));
 }

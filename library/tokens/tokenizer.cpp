@@ -1519,7 +1519,7 @@ class Scanner {
         if (c1 == '>') return op(2, TokenType::ColonGt);
         return false;
       case '&':
-        if (c1 == '&') return op(2, TokenType::DAmp);
+        if (c1 == '&') return op(2, st_.double_ampersand_is_and ? TokenType::And : TokenType::DAmp);
         if (c1 == '<') return op(2, TokenType::AmpLt);
         if (c1 == '>') return op(2, TokenType::AmpGt);
         return false;

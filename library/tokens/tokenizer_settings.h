@@ -162,6 +162,8 @@ struct TokenizerSettings {
   bool backslash_before_last_quote_literal = false;
   bool unterminated_string_allowed = false;
   bool double_slash_div = false;
+  // "&&" is logical AND (elsewhere the array-overlap operator).
+  bool double_ampersand_is_and = false;
 
   bool has_backslash_escape() const {
     for (char32_t c : string_escapes)

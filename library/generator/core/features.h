@@ -935,6 +935,10 @@ struct GeneratorFeatures {
   bool date_add_amount_as_bigint = false;
   // CURRENT_USER, SESSION_USER and SYSTEM_USER keep their parentheses.
   bool user_functions_with_parens = false;
+  // CURRENT_DATE(), CURRENT_TIME(), CURRENT_TIMESTAMP(), LOCALTIME() and
+  // LOCALTIMESTAMP() without arguments are written without parentheses (the
+  // target's grammar reads these names only bare).
+  bool datetime_values_without_parens = false;
   // SELECT * EXCEPT (...) is written EXCLUDE (...).
   bool star_except_as_exclude = false;
   // An alias keeps the keyword its source wrote before it (else AS).

@@ -189,6 +189,7 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.uuid_string = UuidStringForm::CastUuidVarchar;
       f.struct_call_form = StructCallForm::TypedRow;
       f.date_add_amount_as_bigint = true;
+      f.datetime_values_without_parens = true;
       break;
     case D::Presto:  // from trino
       f.utc_time_and_to_timestamp_forms = false;

@@ -462,6 +462,13 @@ bool is_grouping_construct(std::string_view name) {
   return word_equal(name, "CUBE") || word_equal(name, "ROLLUP") || word_equal(name, "GROUPING SETS");
 }
 
+// The standard date-time values some grammars read only without parentheses.
+bool bare_datetime_value(std::string_view name) {
+  return word_equal(name, "CURRENT_DATE") || word_equal(name, "CURRENT_TIME") ||
+         word_equal(name, "CURRENT_TIMESTAMP") || word_equal(name, "LOCALTIME") ||
+         word_equal(name, "LOCALTIMESTAMP");
+}
+
 // Whether a call name may be written as it stands: the names the readers
 // give, made of letters, digits and `_ $ . @ # :`, the phrase GROUPING SETS,
 // and a name given by IDENTIFIER('...') over a string without quotes or
@@ -621,7 +628,8 @@ Status generate_function(Generator& g, const Call& c) {
   } else {
     write(g, rendered);
   }
-  if (c.no_parens && c.args.empty() && !c.distinct) {
+  if ((c.no_parens || (g.f().datetime_values_without_parens && bare_datetime_value(name))) &&
+      c.args.empty() && !c.distinct) {
     const bool needs_parens = (word_equal(name, "CURRENT_USER") || word_equal(name, "SESSION_USER") ||
                                word_equal(name, "SYSTEM_USER")) &&
                               g.f().user_functions_with_parens;

@@ -147,6 +147,7 @@ constexpr void bigquery(F& f) {
   f.typed_round_calls = true;
   f.trailing_date_unit_arguments = true;
   f.backtick_quoted_names = true;
+  f.quoted_table_paths = true;
 }
 
 constexpr void snowflake(F& f) {

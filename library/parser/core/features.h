@@ -272,6 +272,9 @@ struct ParserFeatures {
   // Quoted names rebuilt into statement text are quoted with backticks (the
   // dialects whose tokenizer reads "..." as a string).
   bool backtick_quoted_names = false;
+  // A quoted table name holding dots (`proj.dataset.table`) is the path of
+  // its two or three parts, each read as if quoted alone.
+  bool quoted_table_paths = false;
   // T-SQL SET STATISTICS (kept as text) and SET IDENTITY_INSERT t ON | OFF.
   bool set_statistics_and_identity_insert = false;
   // Inside a routine's BEGIN ... END statement list, a word that opens a

@@ -31,6 +31,7 @@
 #include "parser/queries/query.h"
 #include "parser/queries/query_records.h"
 #include "parser/types/data_types.h"
+#include "plain_name.h"
 
 namespace tarnwick {
 
@@ -97,6 +98,7 @@ Result<Expression> parse_table_name_from_first_part(Parser& p) {
   ast::TableRef& table = node.get<Kind::Table>();
   if (p.at_end()) {
     table.name = std::move(first);
+    split_quoted_table_path(p, table);
     return finish_table(p, std::move(node));
   }
   if (p.check(TokenType::LParen) && !at_parenthesised_table_hints(p)) {
@@ -106,6 +108,7 @@ Result<Expression> parse_table_name_from_first_part(Parser& p) {
   if (!p.check(TokenType::Dot)) {
     take_bigquery_adjacent_star(p, first);
     table.name = std::move(first);
+    split_quoted_table_path(p, table);
     return finish_table(p, std::move(node));
   }
   // Second part.
@@ -1054,6 +1057,40 @@ bool is_dashed_name_continuation(const Parser& p) {
   }
   const std::uint32_t dash_end = p.current()->span.end;
   return next->span.start == dash_end || next->span.start == dash_end + 1;
+}
+
+bool split_quoted_table_path(const Parser& p, ast::TableRef& table) {
+  ast::Identifier& whole = table.name;
+  if (!p.features().quoted_table_paths || !whole.quoted || whole.name.find('.') == std::string::npos)
+    return false;
+  std::vector<std::string_view> parts;
+  std::string_view rest = whole.name;
+  while (true) {
+    const std::size_t dot = rest.find('.');
+    parts.push_back(rest.substr(0, dot));
+    if (dot == std::string_view::npos) break;
+    rest.remove_prefix(dot + 1);
+  }
+  if (parts.size() > 3) return false;
+  // INFORMATION_SCHEMA views keep their own reading (one name and its alias).
+  for (std::string_view part : parts) {
+    if (part.empty() || word_equal(part, "INFORMATION_SCHEMA")) return false;
+  }
+  // A part that reads as a plain name is written as one; the others stay
+  // quoted (a dash, a leading digit).
+  auto part_name = [&](std::string_view text) {
+    ast::Identifier id;
+    id.name = std::string(text);
+    id.quoted = !stays_unquoted_name(text, false);
+    id.span = whole.span;
+    return id;
+  };
+  ast::Identifier name = part_name(parts.back());
+  if (parts.size() == 3) table.catalog = part_name(parts[0]);
+  table.schema = part_name(parts[parts.size() - 2]);
+  name.trailing_comments = std::move(whole.trailing_comments);
+  table.name = std::move(name);
+  return true;
 }
 
 Result<ast::Identifier> parse_table_name_part(Parser& p) {

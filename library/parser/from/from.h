@@ -155,6 +155,9 @@ Result<std::optional<ast::Sample>> parse_table_sample(Parser& p);
 // BigQuery dashed forms).
 Result<ast::Identifier> parse_table_name_part(Parser& p);
 bool is_dashed_name_continuation(const Parser& p);
+// A one-part table name, quoted and holding dots, as the parts of its path
+// where the dialect reads it so; false (the table unchanged) otherwise.
+bool split_quoted_table_path(const Parser& p, ast::TableRef& table);
 // OPENJSON( ... ) [WITH ( ... )], cursor after the "(".
 Result<Expression> parse_openjson(Parser& p);
 // The tokens [first, end) as SQL text with normalised spacing.

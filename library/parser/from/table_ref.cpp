@@ -42,6 +42,7 @@ Result<ast::TableRef> parse_table_ref(Parser& p) {
   TW_TRY(ast::Identifier first, parse_table_name_part(p));
   if (!p.check(TokenType::Dot)) {
     table.name = std::move(first);
+    split_quoted_table_path(p, table);
   } else {
     p.bump();
     const bool wildcards = p.features().table_name_wildcards;

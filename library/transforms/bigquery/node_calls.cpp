@@ -271,6 +271,15 @@ Result<Expression> rewrite(Expression node) {
       c.to = ast::DataType{ast::DataType::Decimal{}};
       return call("ROUND", {make_safe_cast_node(std::move(c))});
     }
+    case K::WithinGroup: {
+      // ARRAY_AGG(x) WITHIN GROUP (ORDER BY y): BigQuery orders inside the call.
+      auto& w = node.get<K::WithinGroup>();
+      auto* agg = w.this_.get_if<K::ArrayAgg>();
+      if (!agg || !agg->order_by.empty()) return node;
+      agg->order_by = std::move(w.order_by);
+      Expression out = std::move(w.this_);
+      return out;
+    }
     case K::Explode:
     case K::ExplodeOuter: {
       ast::UnnestFunc u;
@@ -338,6 +347,7 @@ TW_PASS_ROW(bigquery_node_calls){
               K::Random,
               K::Nvl,
               K::GroupConcat,
+              K::WithinGroup,
               K::ToNumber,
               K::Explode,
               K::ExplodeOuter},
