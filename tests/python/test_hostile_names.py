@@ -360,6 +360,34 @@ def test_old_plain_data_of_a_grant_still_reads():
     assert sql == "GRANT SELECT ON `s`.`t` TO u"
 
 
+@pytest.mark.parametrize("statement", ["GRANT SELECT ON t TO u", "REVOKE SELECT ON t FROM u"])
+def test_old_mysql_grant_tree_with_a_backtick_name_is_written_quoted_once(statement):
+    # An earlier reader kept a MySQL securable as its backtick text: exactly
+    # one backtick-quoted name is written as that one quoted name; any other
+    # text stays the unquoted name it always was.
+    data = tw.parse_one(statement).to_dict()
+    (key,) = data
+    cases = [
+        ("`t`", "mysql", "`t`"),
+        ("`t`", "postgres", '"t"'),
+        ("`Mixed Case`", "postgres", '"Mixed Case"'),
+        ("`a``b`", "mysql", "`a``b`"),
+        ("`a``b`", "postgres", '"a`b"'),
+        ("`t", "postgres", '"`t"'),
+        ("`t`x", "postgres", '"`t`x"'),
+        ("`a`b`", "postgres", '"`a`b`"'),
+        ("`db`.`t`", "postgres", '"`db`.`t`"'),
+    ]
+    for stored, target, written in cases:
+        data[key]["securable"] = {"name": stored, "quoted": False}
+        (sql,) = tw.generate(data, target)
+        assert sql == statement.replace(" t ", f" {written} "), (stored, target)
+    # A name marked quoted is the name itself, backticks and all.
+    data[key]["securable"] = {"name": "`t`", "quoted": True}
+    (sql,) = tw.generate(data, "postgres")
+    assert sql == statement.replace(" t ", ' "`t`" ')
+
+
 # One statement a kind that reads object names, each with quoted names.
 STATEMENTS = [
     ("postgres", 'GRANT SELECT ON "s"."t" TO "u"'),

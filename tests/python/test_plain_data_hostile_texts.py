@@ -41,42 +41,11 @@ BODIES = ("body.Block.", "body.RawBlock.")
 # Known faults, recorded until mended (a fixed one fails here so the record
 # shrinks): literal bodies written in the target's raw or byte
 # form, and a Vertica hex literal, whose body cannot hold every text (no
-# second statement comes of them, but the SQL written does not tokenize);
-# and the call names of typed functions and aggregates.
+# second statement comes of them, but the SQL written does not tokenize).
 KNOWN = {
     ("Literal", "ByteString.0.str"): "a byte-string body ending the literal early",
     ("Literal", "RawString.0.str"): "a raw-string body ending the literal early",
     ("Vertica", "Binary.hex.str"): "hex digits are not checked",
-    # These do write a second statement.
-    ("AggregateFunction", "name.str"): "a call name held as text is written as it stands",
-    ("AnyValue", "name.str"): "a call name held as text is written as it stands",
-    ("ApproxCountDistinct", "name.str"): "a call name held as text is written as it stands",
-    ("ApproxDistinct", "name.str"): "a call name held as text is written as it stands",
-    ("ArrayAgg", "name.str"): "a call name held as text is written as it stands",
-    ("ArrayConcatAgg", "name.str"): "a call name held as text is written as it stands",
-    ("Avg", "name.str"): "a call name held as text is written as it stands",
-    ("BitwiseAndAgg", "name.str"): "a call name held as text is written as it stands",
-    ("BitwiseOrAgg", "name.str"): "a call name held as text is written as it stands",
-    ("BitwiseXorAgg", "name.str"): "a call name held as text is written as it stands",
-    ("Count", "original_name.str"): "a call name held as text is written as it stands",
-    ("CountIf", "name.str"): "a call name held as text is written as it stands",
-    ("First", "name.str"): "a call name held as text is written as it stands",
-    ("IfFunc", "original_name.str"): "a call name held as text is written as it stands",
-    ("Last", "name.str"): "a call name held as text is written as it stands",
-    ("LogicalAnd", "name.str"): "a call name held as text is written as it stands",
-    ("LogicalOr", "name.str"): "a call name held as text is written as it stands",
-    ("Max", "name.str"): "a call name held as text is written as it stands",
-    ("Median", "name.str"): "a call name held as text is written as it stands",
-    ("Min", "name.str"): "a call name held as text is written as it stands",
-    ("Mode", "name.str"): "a call name held as text is written as it stands",
-    ("Skewness", "name.str"): "a call name held as text is written as it stands",
-    ("Stddev", "name.str"): "a call name held as text is written as it stands",
-    ("StddevPop", "name.str"): "a call name held as text is written as it stands",
-    ("StddevSamp", "name.str"): "a call name held as text is written as it stands",
-    ("Sum", "name.str"): "a call name held as text is written as it stands",
-    ("VarPop", "name.str"): "a call name held as text is written as it stands",
-    ("VarSamp", "name.str"): "a call name held as text is written as it stands",
-    ("Variance", "name.str"): "a call name held as text is written as it stands",
 }
 
 EXPR = {"column": {"name": {"name": "c", "quoted": False}}}

@@ -460,6 +460,9 @@ struct DdlFeatures {
   // A computed column is written without the column's type.
   bool computed_column_keeps_type = true;
   ComputedForm computed_form = ComputedForm::As;
+  // A STORED or VIRTUAL generated column is written AS (expr), PERSISTED
+  // when stored: the target reads no GENERATED ALWAYS AS column.
+  bool generated_as_persisted = false;
   std::string_view encode_keyword = "ENCODE";
   // COLLATE name instead of COLLATE=name as a table property.
   bool collate_property_with_space = false;

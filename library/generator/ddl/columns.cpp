@@ -591,6 +591,15 @@ Status generate_computed_column(Generator& g, const ast::ComputedColumn& cc) {
   const Expression e =
       f.computed_form == ComputedForm::YearCast ? year_of_date(cc.expression) : Expression(cc.expression);
   const std::optional<std::string>& kind = cc.persistence_kind;
+  if ((kind == "STORED" || kind == "VIRTUAL") && f.generated_as_persisted) {
+    write_keyword(g, "AS");
+    TW_CHECK(write_parenthesized(g, e));
+    if (cc.persisted) {
+      write_space(g);
+      write_keyword(g, "PERSISTED");
+    }
+    return {};
+  }
   if (kind == "STORED" || kind == "VIRTUAL") {
     write_keyword(g, "GENERATED ALWAYS AS");
     TW_CHECK(write_parenthesized(g, e));

@@ -125,6 +125,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.auto_increment = AutoIncrementForm::IdentityCall;
       f.computed_column_keeps_type = false;
       f.computed_form = ComputedForm::YearCast;
+      f.generated_as_persisted = true;
       f.not_for_replication = true;
       f.declare_int_as_integer = true;
       f.declare_type_keeps_as = false;
@@ -237,6 +238,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
     case D::Fabric:  // from tsql
       f.select_into_ctas = false;
       f.computed_column_keeps_type = true;
+      f.generated_as_persisted = false;
       f.declare_int_as_integer = false;
       f.declare_type_keeps_as = true;
       break;

@@ -12,6 +12,7 @@
 #include "generator/core/features.h"
 #include "generator/core/measure.h"
 #include "generator/core/output.h"
+#include "generator/core/quoting.h"
 #include "generator/functions/generic_forms.h"
 
 namespace tarnwick {
@@ -145,9 +146,10 @@ Status generate_if_func(Generator& g, const Rec<Kind::IfFunc>& node) {
     case IfForm::Call:
       break;
   }
-  // The call's name is written as chosen, whatever the keyword case.
-  write(g,
-        f.if_keeps_original_name && node.original_name ? std::string_view(*node.original_name) : f.if_name);
+  // The call's name is written as chosen, whatever the keyword case; a name
+  // held as text only when it is one SQL fragment.
+  TW_CHECK(write_sql_fragment(
+      g, f.if_keeps_original_name && node.original_name ? std::string_view(*node.original_name) : f.if_name));
   write_char(g, '(');
   TW_CHECK(generate_guarded(g, node.condition));
   write(g, ", ");

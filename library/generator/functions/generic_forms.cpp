@@ -21,23 +21,19 @@ void write_null_treatment(Generator& g, bool ignore) {
   write_keyword(g, ignore ? "IGNORE NULLS" : "RESPECT NULLS");
 }
 
-// The aggregate's name by the target's function-name case.
-void write_aggregate_name(Generator& g, std::string_view name, const std::optional<std::string>& stored) {
+// The aggregate's name by the target's function-name case. A name held as
+// text (plain data may carry any) is written only when it is one SQL
+// fragment, never a statement end.
+Status write_aggregate_name(Generator& g, std::string_view name, const std::optional<std::string>& stored) {
   switch (g.s().function_name_case) {
     case FunctionNameCase::Upper:
-      write(g, ascii_upper(name));
-      return;
+      return write_sql_fragment(g, ascii_upper(name));
     case FunctionNameCase::Lower:
-      write(g, ascii_lower(name));
-      return;
+      return write_sql_fragment(g, ascii_lower(name));
     case FunctionNameCase::AsWritten:
-      if (stored) {
-        write(g, *stored);
-      } else {
-        write(g, ascii_lower(name));
-      }
-      return;
+      return write_sql_fragment(g, stored ? std::string_view(*stored) : std::string_view(ascii_lower(name)));
   }
+  return {};
 }
 
 // A call's name in the target's keyword case; a name no reader gives (plain
@@ -149,7 +145,7 @@ Status generate_aggregate_call(Generator& g, std::string_view name, const ast::A
   if (g.f().aggregate_null_treatment_unsupported && r.ignore_nulls && *r.ignore_nulls) {
     return unsupported_for_dialect_error(g, "IGNORE NULLS of an aggregate");
   }
-  write_aggregate_name(g, name, r.name);
+  TW_CHECK(write_aggregate_name(g, name, r.name));
   write_char(g, '(');
   if (r.distinct) {
     write_keyword(g, "DISTINCT");

@@ -545,7 +545,8 @@ Status generate_count(Generator& g, const Rec<Kind::Count>& node) {
       write(g, "count");
       break;
     case FunctionNameCase::AsWritten:
-      write(g, node.original_name ? std::string_view(*node.original_name) : std::string_view("COUNT"));
+      TW_CHECK(write_sql_fragment(
+          g, node.original_name ? std::string_view(*node.original_name) : std::string_view("COUNT")));
       break;
   }
   write_char(g, '(');

@@ -1,4 +1,5 @@
 // SHOW, DESCRIBE, GRANT and REVOKE.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -201,6 +202,23 @@ Status write_privileges(Generator& g, const Node& node) {
   return {};
 }
 
+// The name inside a securable stored by an earlier reader as the MySQL text
+// of one backtick-quoted name ("`t`", backticks inside doubled); none for any
+// other text.
+std::optional<std::string> stored_backtick_name(const ast::Identifier& id) {
+  const std::string& text = id.name;
+  if (id.quoted || text.size() < 3 || text.front() != '`' || text.back() != '`') return std::nullopt;
+  std::string inner;
+  for (std::size_t i = 1; i + 1 < text.size(); ++i) {
+    if (text[i] == '`') {
+      if (i + 2 >= text.size() || text[i + 1] != '`') return std::nullopt;
+      ++i;
+    }
+    inner.push_back(text[i]);
+  }
+  return inner;
+}
+
 template <class Node>
 Status write_securable(Generator& g, const Node& node) {
   if (node.kind) {
@@ -208,9 +226,14 @@ Status write_securable(Generator& g, const Node& node) {
     write_space(g);
   }
   const bool routine = node.kind && (*node.kind == "FUNCTION" || *node.kind == "PROCEDURE");
-  // A quoted routine name is case-sensitive and keeps its spelling.
-  if (routine && g.f().grant_routine_name_upper && !node.securable.quoted &&
-      node.securable.name.find('"') == std::string::npos) {
+  // A quoted name (and a routine's) is case-sensitive and keeps its spelling.
+  if (std::optional<std::string> inner = stored_backtick_name(node.securable)) {
+    ast::Identifier quoted = node.securable;
+    quoted.name = std::move(*inner);
+    quoted.quoted = true;
+    generate_identifier(g, quoted);
+  } else if (routine && g.f().grant_routine_name_upper && !node.securable.quoted &&
+             node.securable.name.find('"') == std::string::npos) {
     ast::Identifier upper = node.securable;
     upper.name = ascii_upper(upper.name);
     generate_identifier(g, upper);

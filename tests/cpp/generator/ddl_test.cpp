@@ -255,8 +255,8 @@ TEST(GeneratorDdl, ColumnDefinitions) {
     c.constraint_order = {CK::ComputedColumn};
     cases.push_back({"generated stored", create(one_column(c)), D::MySQL,
                      "CREATE TABLE t (x INT GENERATED ALWAYS AS (a + b) STORED)"});
-    cases.push_back({"tsql computed drops type", create(one_column(c)), D::TSQL,
-                     "CREATE TABLE t (x GENERATED ALWAYS AS (a + b) STORED)"});
+    cases.push_back({"tsql stored column is a persisted computed one", create(one_column(c)), D::TSQL,
+                     "CREATE TABLE t (x AS (a + b) PERSISTED)"});
   }
   {
     auto c = column("x", T(T::Int{}));
