@@ -10,7 +10,6 @@
 
 #include "dialect_set.h"
 #include "dialect_type.h"
-#include "expressions/nodes/queries.h"
 #include "transforms/pass_row.h"
 #include "transforms/untouched.h"
 #include "tree/node_queries.h"

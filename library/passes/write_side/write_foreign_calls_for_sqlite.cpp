@@ -31,7 +31,11 @@
 
 #include "dialect_set.h"
 #include "expressions/node_text.h"
-#include "expressions/nodes.h"
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/leaves.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "text.h"
 #include "transforms/pass_row.h"
 #include "transforms/shared/name_lookup.h"
