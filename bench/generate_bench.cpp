@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "dialects/mod.h"
-#include "expressions/nodes/queries.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "expressions/walk.h"

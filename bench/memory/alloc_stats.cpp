@@ -36,6 +36,7 @@
 #include "counting_allocator.h"
 #include "error.h"
 #include "expressions/expression.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "parser/parse.h"

@@ -10,7 +10,7 @@
 #include "ast_json/read_kinds.h"
 #include "ast_json/read_text.h"
 #include "expressions/kinds.h"
-#include "expressions/nodes/queries.h"
+#include "expressions/nodes/leaves.h"
 #include "stack.h"
 #include "text.h"
 

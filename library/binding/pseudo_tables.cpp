@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <utility>
 
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/walk.h"

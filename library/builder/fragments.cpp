@@ -9,6 +9,7 @@
 #include "builder/clauses.h"
 #include "builder/mod.h"
 #include "builder/plan.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"

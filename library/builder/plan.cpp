@@ -13,6 +13,7 @@
 #include "builder/mod.h"
 #include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/ddl_utility.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/regex_digests_ml_merge.h"

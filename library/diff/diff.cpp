@@ -14,6 +14,7 @@
 
 #include "ast_json/json_value.h"
 #include "ast_json/writer.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/walk.h"

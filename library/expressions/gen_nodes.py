@@ -12,24 +12,21 @@ for the syntax) and writes, into the output folder:
                              precedence and fixed spelling, from the tags of the kind lines
   expressions/records_fwd.h  every type declared (not defined) and the record type of each kind
   expressions/nodes/F.h      the records, variants and enums of one family (catalogue file
-                             NN_F.nodes), with their field lists; types that other families
-                             use too are in nodes/shared_records.h
+                             NN_F.nodes), each record with its one field list (descriptions
+                             and member pointers, see expressions/field_list.h); types that
+                             other families use too are in nodes/shared_records.h
   expressions/nodes/F.cpp    the equality of the family's types
   expressions/nodes.h        every family
-  expressions/field_tables/F.h  per record of family F its field descriptions and member
-                             pointers as constants (`FieldTable<R>`), in the order of its field
-                             list; field_table.h includes every family's
   expressions/kind_ops_N.cpp the per-kind operation tables, in parts of about equal cost
   kind_parts/S.h, S_N.cpp    the parts of a per-kind table set S (--parts): each part file
-                             includes its kinds' families (with :field_tables, the field
-                             tables of the families they reach) and the set's header, then
+                             includes its kinds' families and the set's header, then
                              calls TW_S_PART(N, kinds...); S.h lists the parts (TW_S_PARTS)
   ast_json/write_rules.h     plain-data facts: per field its key, write rule, absence
                              rule and checked width; per record the name messages show;
                              variant tags and enum spellings
 
 Usage:
-  gen_nodes.py CATALOGUE_DIR OUT_DIR [--ops-files N] [--parts S=COUNT:HEADER[:field_tables] ...]
+  gen_nodes.py CATALOGUE_DIR OUT_DIR [--ops-files N] [--parts S=COUNT:HEADER ...]
                                           generate (files are rewritten only when changed)
   gen_nodes.py --check CATALOGUE_DIR     parse and check only, report errors
 """
@@ -1119,28 +1116,27 @@ class Emitter:
 
         return [member_and_info(i, f) for i, f in enumerate(fields)]
 
-    def field_block(self, owner: str, fields, indent: str, positional=False):
+    def field_block(self, owner: str, fields, indent: str, positional=False, record=None):
+        """The members of a record (`record`, by default `owner`, the
+        declaration the field types are resolved for) and its field list."""
+        record = record or owner
         lines = []
         for f in fields:
             member = f"_{f.name}" if positional else f.cpp_name
             init = "{}" if self.needs_value_init(f.type) else ""
             lines.append(f"{indent}{self.field_cpp_type(f, owner)} {member}{init};")
 
+        # The field list, written once: each field's description and its
+        # member, in declaration order; `TARNWICK_FIELD_LIST()`
+        # (expressions/field_list.h) derives `fields()`, `fields_of_both()`
+        # and `kFieldCount` from it, `FieldTable<R>` the constants.
         described = self.described_fields(fields, positional)
+        infos = ", ".join(info for _, info in described)
+        members = ", ".join(f"&{record}::{member}" for member, _ in described)
         lines.append("")
-        lines.append(f"{indent}template <class Self, class F>")
-        lines.append(f"{indent}static void fields([[maybe_unused]] Self& self, [[maybe_unused]] F&& f) {{")
-        for member, info in described:
-            lines.append(f"{indent}  f({info}, self.{member});")
-        lines.append(f"{indent}}}")
-        # The same list over two values at once, stopping at the first field
-        # for which `f` answers false (the comparisons that leave fields aside).
-        lines.append(f"{indent}template <class Self, class F>")
-        lines.append(f"{indent}static bool fields_of_both([[maybe_unused]] Self& a, [[maybe_unused]] Self& b, [[maybe_unused]] F&& f) {{")
-        terms = [f"f({info}, a.{member}, b.{member})" for member, info in described]
-        lines.append(f"{indent}  return " + (f" &&\n{indent}         ".join(terms) if terms else "true") + ";")
-        lines.append(f"{indent}}}")
-        lines.append(f"{indent}static constexpr std::size_t kFieldCount = {len(fields)};")
+        lines.append(f"{indent}static constexpr std::array<::tarnwick::FieldInfo, {len(described)}> kFieldInfo{{{{{infos}}}}};")
+        lines.append(f"{indent}using FieldMembers = ::tarnwick::detail::Members<{members}>;")
+        lines.append(f"{indent}TARNWICK_FIELD_LIST()")
         return lines
 
     # ------------------------------------------------ families and headers
@@ -1323,7 +1319,8 @@ class Emitter:
 
     def emit_family_h(self, fam: str) -> str:
         cat = self.cat
-        out = [BANNER, "#pragma once", "", '#include "expressions/records_fwd.h"']
+        out = [BANNER, "#pragma once", "", "#include <array>", "",
+               '#include "expressions/field_list.h"', '#include "expressions/records_fwd.h"']
         out += [f'#include "{self.family_header(d)}"' for d in sorted(self.family_deps[fam])]
         out += ["", "namespace tarnwick::ast {", ""]
         own = [d for d in cat.emitted() if self.family_of[d.name] == fam]
@@ -1355,7 +1352,7 @@ class Emitter:
                 for a in d.alts:
                     out.append(f"struct {d.name}_{a.cpp_name} {{")
                     out.append(f'  static constexpr std::string_view kName = "{a.name}";')
-                    out += self.field_block(d.name, a.fields, "  ", positional=a.positional)
+                    out += self.field_block(d.name, a.fields, "  ", positional=a.positional, record=f"{d.name}_{a.cpp_name}")
                     out += self.equality(f"{d.name}_{a.cpp_name}")
                     out.append("};")
                 out.append(f"struct {d.name} {{")
@@ -1438,56 +1435,6 @@ class Emitter:
         out = [BANNER, "#pragma once", ""]
         out += [f'#include "{self.family_header(f)}"' for f in self.families]
         out.append("")
-        return "\n".join(out)
-
-    @staticmethod
-    def field_tables_header(fam: str) -> str:
-        return f"expressions/field_tables/{fam}.h"
-
-    def emit_field_table_h(self) -> str:
-        """Every family's field tables, for the code that goes to the fields
-        of any record by name."""
-        out = [BANNER, "#pragma once", ""]
-        out += [f'#include "{self.field_tables_header(f)}"' for f in self.families]
-        out.append("")
-        return "\n".join(out)
-
-    @staticmethod
-    def emit_field_table_declare_h() -> str:
-        return "\n".join([BANNER, "#pragma once", "", "namespace tarnwick::ast {", "",
-                          "template <class R>", "struct FieldTable;", "",
-                          "}  // namespace tarnwick::ast", ""])
-
-    def emit_field_tables_h(self, fam: str) -> str:
-        """The field list of every record of one family as constants: per
-        field its description and a pointer to its member, in `fields()`
-        order, so code that goes to a field by its name finds it when it is
-        compiled. One header per family: the constants are evaluated in
-        every file that includes them, so a file includes the families it
-        uses."""
-        cat = self.cat
-        out = [BANNER, "#pragma once", "", "#include <array>", "#include <tuple>", "",
-               '#include "expressions/field_tables/declare.h"', f'#include "{self.family_header(fam)}"', "",
-               "namespace tarnwick::ast {", ""]
-
-        def table(name, fields, positional):
-            described = self.described_fields(fields, positional)
-            infos = ", ".join(info for _, info in described)
-            members = ", ".join(f"&{name}::{member}" for member, _ in described)
-            return ["template <>", f"struct FieldTable<{name}> {{",
-                    f"  static constexpr std::array<::tarnwick::FieldInfo, {len(described)}> kInfo{{{{{infos}}}}};",
-                    f"  static constexpr auto kMembers = std::make_tuple({members});", "};", ""]
-
-        for name in self.order:
-            d = cat.decls[name]
-            if self.family_of[name] != fam:
-                continue
-            if d.kind == "record":
-                out += table(d.name, d.fields, False)
-            elif d.kind == "variant":
-                for a in d.alts:
-                    out += table(f"{d.name}_{a.cpp_name}", a.fields, a.positional)
-        out += ["}  // namespace tarnwick::ast", ""]
         return "\n".join(out)
 
     def default_alternative(self, d: Decl) -> int:
@@ -1793,11 +1740,7 @@ class Emitter:
         out.append(run)
         return out
 
-    def part_includes(self, kinds, field_tables=False) -> list:
-        if field_tables:
-            # The field tables of every family the kinds' records reach.
-            fams = self.family_closure(self.kind_record_families(kinds))
-            return [f'#include "{self.field_tables_header(f)}"' for f in fams]
+    def part_includes(self, kinds) -> list:
         return [f'#include "{self.family_header(f)}"' for f in self.kind_record_families(kinds)]
 
     def emit_ops(self, kinds) -> str:
@@ -1824,11 +1767,10 @@ class Emitter:
         out.append("")
         return "\n".join(out)
 
-    def emit_part_cpp(self, name: str, header: str, index: int, kinds, field_tables=False) -> str:
-        """One part: the families of its kinds (with `field_tables`, the
-        field tables of the families they reach), the set's header, and the
+    def emit_part_cpp(self, name: str, header: str, index: int, kinds) -> str:
+        """One part: the families of its kinds, the set's header, and the
         set's `TW_<SET>_PART(index, kinds...)`, which defines the part."""
-        out = [BANNER] + self.part_includes(kinds, field_tables) + [f'#include "{header}"', ""]
+        out = [BANNER] + self.part_includes(kinds) + [f'#include "{header}"', ""]
         names = ", ".join(f"::tarnwick::Kind::{k.name}" for k in sorted(kinds, key=lambda k: k.number))
         out.append(f"{self.part_macro(name)}_PART({index}, {names})")
         out.append("")
@@ -1904,11 +1846,11 @@ def main(argv):
         if a == "--ops-files" and rest:
             OPS_FILES = int(rest.pop(0))
         elif a == "--parts" and rest:
-            m = re.match(r"^([a-z_]+)=([0-9]+):([^:]+)(:field_tables)?$", rest.pop(0))
+            m = re.match(r"^([a-z_]+)=([0-9]+):([^:]+)$", rest.pop(0))
             if not m:
-                print("--parts takes NAME=COUNT:HEADER[:field_tables]", file=sys.stderr)
+                print("--parts takes NAME=COUNT:HEADER", file=sys.stderr)
                 return 2
-            part_sets.append((m.group(1), int(m.group(2)), m.group(3), bool(m.group(4))))
+            part_sets.append((m.group(1), int(m.group(2)), m.group(3)))
         else:
             args.append(a)
     if len(args) != 2:
@@ -1929,24 +1871,20 @@ def main(argv):
     write_if_changed(os.path.join(base, "kind_traits.h"), em.emit_kind_traits_h())
     write_if_changed(os.path.join(base, "records_fwd.h"), em.emit_records_fwd_h())
     write_if_changed(os.path.join(base, "nodes.h"), em.emit_nodes_h())
-    write_if_changed(os.path.join(base, "field_table.h"), em.emit_field_table_h())
-    os.makedirs(os.path.join(base, "field_tables"), exist_ok=True)
-    write_if_changed(os.path.join(base, "field_tables", "declare.h"), em.emit_field_table_declare_h())
     for fam in em.families:
         write_if_changed(os.path.join(base, "nodes", f"{fam}.h"), em.emit_family_h(fam))
         write_if_changed(os.path.join(base, "nodes", f"{fam}.cpp"), em.emit_family_cpp(fam))
-        write_if_changed(os.path.join(base, "field_tables", f"{fam}.h"), em.emit_field_tables_h(fam))
     write_if_changed(os.path.join(base, "kind_ops_table.cpp"), em.emit_ops_table())
     for i, kinds in enumerate(em.kind_parts(OPS_FILES)):
         write_if_changed(os.path.join(base, f"kind_ops_{i}.cpp"), em.emit_ops(kinds))
     if part_sets:
         os.makedirs(os.path.join(out_dir, "kind_parts"), exist_ok=True)
-    for name, count, header, field_tables in part_sets:
+    for name, count, header in part_sets:
         parts = em.kind_parts(count)
         write_if_changed(os.path.join(out_dir, "kind_parts", f"{name}.h"), em.emit_part_list_h(name, parts))
         for i, kinds in enumerate(parts):
             write_if_changed(os.path.join(out_dir, "kind_parts", f"{name}_{i}.cpp"),
-                             em.emit_part_cpp(name, header, i, kinds, field_tables))
+                             em.emit_part_cpp(name, header, i, kinds))
     os.makedirs(os.path.join(out_dir, "ast_json"), exist_ok=True)
     write_if_changed(os.path.join(out_dir, "ast_json", "write_rules.h"), em.emit_write_rules_h())
     return 0

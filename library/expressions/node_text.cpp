@@ -5,7 +5,7 @@
 #include <variant>
 
 #include "expressions/nodes/collections_json_access.h"
-#include "expressions/nodes/queries.h"
+#include "expressions/nodes/leaves.h"
 #include "stack.h"
 
 namespace tarnwick {

@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "expressions/nodes/collections_json_access.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "expressions/walk.h"

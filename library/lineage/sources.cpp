@@ -1,5 +1,6 @@
 #include "lineage/sources.h"
 
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 

@@ -9,7 +9,7 @@
 
 #include "dialect_type.h"
 #include "error.h"
-#include "expressions/nodes.h"
+#include "expressions/nodes/ddl_utility.h"
 #include "normalization/context.h"
 
 namespace tarnwick {

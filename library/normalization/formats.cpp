@@ -4,7 +4,6 @@
 #include <utility>
 #include <vector>
 
-#include "expressions/nodes/queries.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/helpers.h"
 #include "text.h"

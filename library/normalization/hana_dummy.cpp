@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "expressions/nodes/collections_json_access.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/walk.h"

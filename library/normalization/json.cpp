@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "expressions/nodes/collections_json_access.h"
-#include "expressions/nodes/queries.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/features.h"

@@ -10,7 +10,6 @@
 #include <utility>
 
 #include "expressions/nodes/conversions_datetime_parts.h"
-#include "expressions/nodes/queries.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/features.h"

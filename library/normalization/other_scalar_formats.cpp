@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "expressions/nodes/queries.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/features.h"

@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "expressions/nodes/core_functions.h"
-#include "expressions/nodes/queries.h"
 #include "expressions/nodes/regex_digests_ml_merge.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/dialect_sets.h"

@@ -10,7 +10,7 @@
 #include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/encoding_json_path_maps.h"
-#include "expressions/nodes/queries.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/collections.h"
 #include "normalization/dialect_sets.h"

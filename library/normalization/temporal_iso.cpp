@@ -7,8 +7,8 @@
 #include <string>
 #include <utility>
 
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/properties.h"
-#include "expressions/nodes/queries.h"
 #include "expressions/nodes/regex_digests_ml_merge.h"
 #include "expressions/nodes/statements.h"
 #include "generator/expressions/date_formats.h"

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "expressions/expression.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "dialects/mod.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"

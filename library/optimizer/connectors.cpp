@@ -6,7 +6,10 @@
 #include <utility>
 #include <variant>
 
-#include "expressions/nodes.h"
+#include "expressions/nodes/leaves.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "optimizer/mod.h"
 #include "tree/build.h"
 

@@ -3,7 +3,8 @@
 #include <limits>
 #include <utility>
 
-#include "expressions/nodes.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
 #include "stack.h"
 #include "tree/build.h"
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "expressions/expression.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/walk.h"
 #include "optimizer/qualify_columns.h"

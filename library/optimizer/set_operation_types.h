@@ -15,6 +15,7 @@
 #include "dialect_type.h"
 #include "expressions/expression.h"
 #include "expressions/nodes/data_type.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/records_fwd.h"
 #include "optimizer/typed_column.h"
 

@@ -1,7 +1,7 @@
 #include "resolver/lookup_steps.h"
 
 #include "binding/name_case.h"
-#include "expressions/nodes/queries.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/shared_records.h"
 #include "text.h"
 #include "tree/iter.h"

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "dialect_set.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"

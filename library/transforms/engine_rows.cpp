@@ -21,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-#include "expressions/field_table.h"
+#include "expressions/field_list.h"
 #include "expressions/nodes.h"
 #include "expressions/record_ops.h"
 #include "expressions/record_traits.h"

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "transforms/engine.h"
 

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <variant>
 
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 

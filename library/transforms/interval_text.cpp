@@ -7,7 +7,7 @@
 #include <variant>
 
 #include "expressions/nodes/data_type.h"
-#include "expressions/nodes/queries.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/shared_records.h"
 #include "text.h"
 #include "tokens/unit_words.h"

@@ -1,6 +1,6 @@
 #include "transforms/list_folds.h"
 
-#include "expressions/nodes/queries.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "text.h"

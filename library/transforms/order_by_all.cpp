@@ -5,8 +5,8 @@
 
 #include "dialects/dialect_settings.h"
 #include "dialects/mod.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/properties.h"
-#include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "text.h"
 

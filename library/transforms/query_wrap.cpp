@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "text.h"
 #include "tree/aggregate_kinds.h"

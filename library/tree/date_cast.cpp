@@ -3,7 +3,7 @@
 #include <variant>
 
 #include "expressions/nodes/data_type.h"
-#include "expressions/nodes/queries.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "tree/build.h"
 

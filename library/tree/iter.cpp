@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/walk.h"
 

@@ -2,7 +2,7 @@
 
 #include <variant>
 
-#include "expressions/nodes/queries.h"
+#include "expressions/nodes/leaves.h"
 
 namespace tarnwick {
 

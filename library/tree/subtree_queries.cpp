@@ -6,6 +6,7 @@
 #include <string>
 #include <variant>
 
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"

@@ -10,6 +10,7 @@
 #include "binding/name_case.h"
 #include "dialect_set.h"
 #include "expressions/nodes/data_type.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"

@@ -13,7 +13,7 @@
 #include "dialect_type.h"
 #include "expressions/expression.h"
 #include "expressions/nodes/data_type.h"
-#include "expressions/nodes/queries.h"
+#include "expressions/nodes/leaves.h"
 #include "schema/schema_lookup.h"
 #include "scope/scope.h"
 

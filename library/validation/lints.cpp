@@ -14,6 +14,7 @@
 #include "binding/lambda_parameters.h"
 #include "binding/name_case.h"
 #include "dialect_set.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"

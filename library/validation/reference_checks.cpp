@@ -15,6 +15,7 @@
 #include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/ddl_utility.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/regex_digests_ml_merge.h"

@@ -49,8 +49,9 @@ kind 1 Query
     assert "std::optional<::tarnwick::ast::Clause> common;" in header
     assert "::tarnwick::OptionalBox<::tarnwick::ast::DataType> inferred_type;" in header
     # The field list, keys and walk marks do not change.
-    assert 'f(::tarnwick::FieldInfo::named("clause", true), self.clause);' in header
-    assert 'f(::tarnwick::FieldInfo::named("inferred_type", false), self.inferred_type);' in header
+    assert '::tarnwick::FieldInfo::named("clause", true), ' in header
+    assert '::tarnwick::FieldInfo::named("inferred_type", false)}};' in header
+    assert "Members<&Query::clause, " in header and "&Query::inferred_type>;" in header
 
 
 @pytest.mark.parametrize("field", ["x: Clause boxed", "x: [Expr] boxed", "x: bool boxed"])

@@ -158,24 +158,19 @@ def test_a_part_includes_the_families_of_its_kinds(tmp_path):
     assert em.emit_part_list_h("read_kinds", [[1], [2], [3]]).count("X(") == 3
 
 
-def test_field_tables_are_written_per_family(tmp_path):
-    em = emitter(tmp_path)
-    tables = em.emit_field_tables_h("queries")
-    # A family's tables need its own records only, and hold none of another family's.
-    assert re.findall(r'#include "expressions/(nodes|field_tables)/(\w+)\.h"', tables) == [
-        ("field_tables", "declare"), ("nodes", "queries")]
-    assert "struct FieldTable<Hint>" in tables
-    assert "struct FieldTable<Shared>" not in tables
-    assert "struct FieldTable<Shared>" in em.emit_field_tables_h("statements")
-    # All the tables together, for the code that works on every record.
-    every = re.findall(r'#include "expressions/field_tables/(\w+)\.h"', em.emit_field_table_h())
-    assert every == em.families
-
-
-def test_a_part_with_field_tables_includes_the_tables_its_kinds_reach(tmp_path):
-    em = emitter(tmp_path)
-    text = em.emit_part_cpp("field_table_kinds", "expressions/field_table_check.h", 0,
-                            [em.cat.kinds[2], em.cat.kinds[3]], field_tables=True)
-    # The statements family includes the shared records, so their tables come first.
-    assert re.findall(r'#include "expressions/field_tables/(\w+)\.h"', text) == ["shared_records", "statements"]
-    assert '#include "expressions/nodes/' not in text
+def test_an_alternative_lists_its_own_members(tmp_path):
+    em = emitter(tmp_path, {**FILES, "01_data_type.nodes": """
+record DataType
+    name: str
+variant Shape
+    Point(Expr, Expr)
+    Named
+        label: str
+"""})
+    header = em.emit_family_h("data_type")
+    # Positional values and named fields alike point into the alternative's
+    # own struct, not the variant's.
+    assert ("kFieldInfo{{::tarnwick::FieldInfo::position(0), ::tarnwick::FieldInfo::position(1)}};"
+            in header)
+    assert "Members<&Shape_Point::_0, &Shape_Point::_1>;" in header
+    assert "Members<&Shape_Named::label>;" in header

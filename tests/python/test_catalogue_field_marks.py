@@ -37,15 +37,15 @@ kind 1 Alias
     span
 """)
     info = "::tarnwick::FieldInfo::named"
-    assert f'f({info}("this", true), self.this_);' in header
-    assert f'f({info}("alias_explicit_as", true, ::tarnwick::Ignore::alias_spellings), ' \
-        "self.alias_explicit_as);" in header
-    assert f'f({info}("cast_form", true, ::tarnwick::Ignore::spellings), self.cast_form);' in header
-    assert f'f({info}("hidden", false, ::tarnwick::Ignore::positions), self.hidden);' in header
-    # The attribute's mark reaches its users; the pairwise list carries the same marks.
-    assert f'f({info}("span", true, ::tarnwick::Ignore::positions), self.span);' in header
-    assert f'f({info}("span", true, ::tarnwick::Ignore::positions), a.span, b.span)' in header
-    assert f'f({info}("this", true), a.this_, b.this_)' in header
+    # One list per record: the descriptions in field order, the members in the same order.
+    assert (f'kFieldInfo{{{{{info}("this", true), '
+            f'{info}("alias_explicit_as", true, ::tarnwick::Ignore::alias_spellings), '
+            f'{info}("cast_form", true, ::tarnwick::Ignore::spellings), '
+            f'{info}("hidden", false, ::tarnwick::Ignore::positions), '
+            # The attribute's mark reaches its users.
+            f'{info}("span", true, ::tarnwick::Ignore::positions)}}}};') in header
+    assert ("using FieldMembers = ::tarnwick::detail::Members<&Alias::this_, &Alias::alias_explicit_as, "
+            "&Alias::cast_form, &Alias::hidden, &Alias::span>;") in header
 
 
 @pytest.mark.parametrize("field, message", [

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "dialects/mod.h"
-#include "expressions/nodes/queries.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/core/dotted_name.h"

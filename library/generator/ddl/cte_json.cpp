@@ -1,7 +1,7 @@
 // A common table expression held as a node of its own, and the IS JSON
 // predicate and JSON type-constructor nodes.
 #include "expressions/nodes/encoding_json_path_maps.h"
-#include "expressions/nodes/queries.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/core/output.h"

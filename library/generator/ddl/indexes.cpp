@@ -2,7 +2,7 @@
 // definitions, and COMMENT ON.
 #include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/ddl_utility.h"
-#include "expressions/nodes/queries.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "generator/core/dotted_name.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/properties.h"
-#include "expressions/nodes/queries.h"
 #include "generator/core/output.h"
 
 namespace tarnwick {

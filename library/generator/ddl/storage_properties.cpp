@@ -5,7 +5,6 @@
 #include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/properties.h"
-#include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/core/output.h"

@@ -5,7 +5,7 @@
 #include <variant>
 
 #include "expressions/nodes/encoding_json_path_maps.h"
-#include "expressions/nodes/queries.h"
+#include "expressions/nodes/leaves.h"
 #include "generator/core/output.h"
 #include "generator/core/sources.h"
 #include "generator/expressions/basic.h"

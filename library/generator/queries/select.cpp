@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "expressions/nodes/columns_constraints.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "expressions/nodes/columns_constraints.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"

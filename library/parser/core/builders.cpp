@@ -6,7 +6,6 @@
 #include <cctype>
 
 #include "expressions/nodes/core_functions.h"
-#include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/statements_operators_clauses.h"

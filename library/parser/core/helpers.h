@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "expressions/expression.h"
-#include "expressions/nodes/queries.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/records_fwd.h"
 #include "parser/core/core.h"
 #include "parser/core/parser.h"

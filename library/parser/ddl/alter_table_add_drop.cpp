@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "expressions/nodes/ddl_utility.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/properties.h"
-#include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "parser/core/core.h"
 #include "parser/core/helpers.h"

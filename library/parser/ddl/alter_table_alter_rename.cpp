@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "expressions/nodes/ddl_utility.h"
-#include "expressions/nodes/queries.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/shared_records.h"
 #include "parser/core/core.h"
 #include "parser/ddl/alter_table.h"

@@ -8,7 +8,6 @@
 
 #include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/data_type.h"
-#include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "parser/core/core.h"
 #include "parser/core/helpers.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "expressions/nodes/ddl_utility.h"
-#include "expressions/nodes/queries.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "parser/core/core.h"

@@ -3,6 +3,7 @@
 #include "parser/ddl/other_statements.h"
 
 #include "expressions/nodes/ddl_utility.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"

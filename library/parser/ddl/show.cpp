@@ -1,7 +1,7 @@
 // SHOW statements.
 #include "parser/ddl/show.h"
 
-#include "expressions/nodes/queries.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "parser/core/core.h"

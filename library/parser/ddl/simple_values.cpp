@@ -6,7 +6,7 @@
 #include <tuple>
 #include <utility>
 
-#include "expressions/nodes/queries.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/core/core.h"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "expressions/nodes/queries.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/statements.h"
 #include "expressions/records_fwd.h"
 #include "parser/core/core.h"

@@ -3,6 +3,7 @@
 // attribute "!", the colon JSON path, the casts and SingleStore JSON keys
 // that may follow that path, and the Teradata FORMAT phrase.
 #include "expressions/nodes/data_type.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/regex_digests_ml_merge.h"

@@ -3,7 +3,6 @@
 // and the hierarchy generators HIERARCHY and HIERARCHY_SPANTREE.
 #include <array>
 
-#include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/statements_operators_clauses.h"

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "parser/from/from.h"

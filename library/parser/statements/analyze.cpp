@@ -4,8 +4,8 @@
 // HISTOGRAM, ALL / PREDICATE COLUMNS); also the column-or-literal reader of
 // their column lists.
 #include "expressions/nodes/columns_constraints.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/properties.h"
-#include "expressions/nodes/queries.h"
 #include "parser/core/core.h"
 #include "parser/ddl/raw_text.h"
 #include "parser/statements/internal.h"

@@ -7,8 +7,8 @@
 // (`append_quoted_text`), so input text can never end its quotes early.
 #include <cstddef>
 
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/properties.h"
-#include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/statements_operators_clauses.h"

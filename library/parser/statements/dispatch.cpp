@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "expressions/nodes/ddl_utility.h"
-#include "expressions/nodes/queries.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/statements_operators_clauses.h"

@@ -1,7 +1,6 @@
 // EXECUTE: a procedure call with named or positional parameters (an
 // optional return-status variable, the procedure, parameters and a WITH
 // tail), or the execution of a prepared statement with its argument list.
-#include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "parser/core/core.h"

@@ -2,6 +2,7 @@
 // (SELECT ...) DISTRIBUTE BY k SORT BY v. A subquery holds DISTRIBUTE BY,
 // SORT BY, CLUSTER BY, ORDER BY, LIMIT and OFFSET itself; FETCH and LIMIT
 // ... PERCENT need a SELECT, so the query becomes SELECT * FROM (...) AS _l_0.
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "parser/core/core.h"

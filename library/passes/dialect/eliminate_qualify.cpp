@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "expressions/kind_traits.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"

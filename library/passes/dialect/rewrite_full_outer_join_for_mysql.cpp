@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "expressions/nodes/columns_constraints.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"

@@ -21,7 +21,10 @@
 
 #include "dialect_set.h"
 #include "dialect_type.h"
-#include "expressions/nodes.h"
+#include "expressions/nodes/encoding_json_path_maps.h"
+#include "expressions/nodes/properties.h"
+#include "expressions/nodes/regex_digests_ml_merge.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/core/builtin_calls.h"
 #include "generator/core/features.h"
 #include "text.h"

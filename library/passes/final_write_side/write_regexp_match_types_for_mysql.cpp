@@ -22,7 +22,7 @@
 #include "dialect_type.h"
 #include "expressions/node_text.h"
 #include "expressions/nodes/core_functions.h"
-#include "expressions/nodes/queries.h"
+#include "expressions/nodes/leaves.h"
 #include "text.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"

@@ -27,8 +27,8 @@
 
 #include "dialect_set.h"
 #include "dialect_type.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/properties.h"
-#include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"

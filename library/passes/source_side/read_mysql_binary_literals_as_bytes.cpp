@@ -10,7 +10,7 @@
 
 #include "dialect_set.h"
 #include "expressions/nodes/data_type.h"
-#include "expressions/nodes/queries.h"
+#include "expressions/nodes/leaves.h"
 #include "generator/core/features.h"
 #include "transforms/duckdb/node_build.h"
 #include "transforms/mysql/binary_literals.h"

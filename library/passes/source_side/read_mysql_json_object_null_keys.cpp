@@ -7,7 +7,10 @@
 
 #include "dialect_set.h"
 #include "dialect_type.h"
-#include "expressions/nodes.h"
+#include "expressions/nodes/collections_json_access.h"
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/leaves.h"
+#include "expressions/nodes/shared_records.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "tree/build.h"

@@ -45,7 +45,6 @@
 #include "dialect_type.h"
 #include "expressions/node_text.h"
 #include "expressions/nodes/core_functions.h"
-#include "expressions/nodes/queries.h"
 #include "expressions/nodes/regex_digests_ml_merge.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"

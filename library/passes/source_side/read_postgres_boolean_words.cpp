@@ -7,7 +7,9 @@
 #include <optional>
 #include <string_view>
 
-#include "expressions/nodes.h"
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/leaves.h"
+#include "expressions/nodes/shared_records.h"
 #include "transforms/dialect_groups.h"
 #include "transforms/duckdb/node_build.h"
 #include "transforms/pass_row.h"

@@ -16,7 +16,10 @@
 #include <vector>
 
 #include "error.h"
-#include "expressions/nodes.h"
+#include "expressions/nodes/collections_json_access.h"
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/encoding_json_path_maps.h"
+#include "expressions/nodes/shared_records.h"
 #include "text.h"
 #include "transforms/dialect_groups.h"
 #include "transforms/duckdb/node_build.h"

@@ -16,7 +16,6 @@
 #include "dialect_set.h"
 #include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/core_functions.h"
-#include "expressions/nodes/queries.h"
 #include "transforms/duckdb/node_build.h"
 #include "transforms/json_literal_value.h"
 #include "transforms/pass_row.h"

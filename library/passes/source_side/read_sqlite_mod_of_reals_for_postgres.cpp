@@ -8,7 +8,6 @@
 
 #include "dialect_set.h"
 #include "expressions/nodes/data_type.h"
-#include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "transforms/duckdb/node_build.h"
 #include "transforms/pass_row.h"

@@ -10,7 +10,6 @@
 
 #include "dialect_set.h"
 #include "expressions/nodes/core_functions.h"
-#include "expressions/nodes/queries.h"
 #include "text.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"

@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "dialect_set.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/properties.h"
-#include "expressions/nodes/queries.h"
 #include "expressions/nodes/statements.h"
 #include "text.h"
 #include "transforms/pass_row.h"

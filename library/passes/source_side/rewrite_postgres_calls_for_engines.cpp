@@ -11,7 +11,7 @@
 
 #include "dialect_set.h"
 #include "expressions/nodes/core_functions.h"
-#include "expressions/nodes/queries.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/helpers.h"
 #include "text.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "dialect_set.h"
-#include "expressions/nodes/queries.h"
+#include "expressions/nodes/leaves.h"
 #include "text.h"
 #include "transforms/pass_row.h"
 #include "transforms/postgres/template_format.h"

@@ -16,7 +16,7 @@
 
 #include "dialect_set.h"
 #include "expressions/nodes/core_functions.h"
-#include "expressions/nodes/queries.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/features.h"
 #include "text.h"

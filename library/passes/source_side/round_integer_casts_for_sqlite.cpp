@@ -11,7 +11,7 @@
 #include <variant>
 #include <vector>
 
-#include "expressions/nodes/queries.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "text.h"

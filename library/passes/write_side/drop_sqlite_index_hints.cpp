@@ -10,7 +10,8 @@
 
 #include "dialect_set.h"
 #include "dialect_type.h"
-#include "expressions/nodes/queries.h"
+#include "expressions/nodes/properties.h"
+#include "expressions/nodes/shared_records.h"
 #include "transforms/pass_row.h"
 #include "transforms/untouched.h"
 #include "tree/node_queries.h"

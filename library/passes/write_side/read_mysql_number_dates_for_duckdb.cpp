@@ -15,7 +15,7 @@
 #include "dialect_set.h"
 #include "dialect_type.h"
 #include "expressions/nodes/conversions_datetime_parts.h"
-#include "expressions/nodes/queries.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/shared_records.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"

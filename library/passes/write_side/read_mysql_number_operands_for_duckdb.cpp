@@ -18,7 +18,6 @@
 #include "dialect_set.h"
 #include "dialect_type.h"
 #include "expressions/nodes/core_functions.h"
-#include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "normalization/helpers.h"
 #include "text.h"

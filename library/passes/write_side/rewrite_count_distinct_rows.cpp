@@ -11,7 +11,6 @@
 
 #include "dialects/mod.h"
 #include "expressions/nodes/core_functions.h"
-#include "expressions/nodes/queries.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/core/features.h"
 #include "transforms/pass_row.h"

@@ -21,7 +21,11 @@
 
 #include "dialect_type.h"
 #include "expressions/node_text.h"
-#include "expressions/nodes.h"
+#include "expressions/nodes/leaves.h"
+#include "expressions/nodes/regex_digests_ml_merge.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/features.h"
 #include "text.h"
 #include "transforms/bigquery/helpers.h"

@@ -37,7 +37,12 @@
 
 #include "dialect_set.h"
 #include "dialect_type.h"
-#include "expressions/nodes.h"
+#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/leaves.h"
+#include "expressions/nodes/properties.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/helpers.h"
 #include "text.h"
 #include "transforms/bigquery/helpers.h"

@@ -12,7 +12,9 @@
 
 #include "dialect_set.h"
 #include "dialect_type.h"
-#include "expressions/nodes.h"
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/helpers.h"
 #include "transforms/duckdb/node_build.h"
 #include "transforms/pass_row.h"

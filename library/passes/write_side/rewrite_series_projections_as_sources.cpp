@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "dialect_set.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "dialect_set.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/properties.h"
-#include "expressions/nodes/queries.h"
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "text.h"

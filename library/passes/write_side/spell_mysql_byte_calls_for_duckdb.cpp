@@ -21,7 +21,6 @@
 #include "dialect_set.h"
 #include "dialect_type.h"
 #include "expressions/nodes/properties.h"
-#include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "text.h"
 #include "transforms/duckdb/node_build.h"

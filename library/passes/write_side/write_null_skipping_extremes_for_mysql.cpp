@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "dialect_set.h"
-#include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "text.h"

@@ -5,7 +5,6 @@
 #include <string>
 #include <utility>
 
-#include "expressions/nodes/queries.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "text.h"
 #include "transforms/duckdb/node_build.h"

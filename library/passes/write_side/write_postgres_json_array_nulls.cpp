@@ -9,7 +9,8 @@
 
 #include "dialect_set.h"
 #include "dialect_type.h"
-#include "expressions/nodes.h"
+#include "expressions/nodes/encoding_json_path_maps.h"
+#include "expressions/nodes/shared_records.h"
 #include "text.h"
 #include "transforms/json_elements.h"
 #include "transforms/pass_row.h"

@@ -26,7 +26,10 @@
 
 #include "dialect_set.h"
 #include "expressions/node_text.h"
-#include "expressions/nodes.h"
+#include "expressions/nodes/collections_json_access.h"
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "text.h"
 #include "transforms/bigquery/helpers.h"
 #include "transforms/json_path_text.h"

@@ -12,7 +12,9 @@
 
 #include "dialect_set.h"
 #include "dialect_type.h"
-#include "expressions/nodes.h"
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/leaves.h"
+#include "expressions/nodes/shared_records.h"
 #include "text.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "expressions/column_use_paths.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"

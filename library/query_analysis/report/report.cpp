@@ -9,6 +9,7 @@
 #include "binding/lambda_parameters.h"
 #include "binding/name_case.h"
 #include "expressions/nodes/ddl_utility.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"

@@ -4,7 +4,7 @@
 #include <utility>
 #include <variant>
 
-#include "expressions/nodes/queries.h"
+#include "expressions/nodes/leaves.h"
 #include "text.h"
 #include "tree/build.h"
 #include "unicode_case.h"

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "expressions/nodes/core_functions.h"
-#include "expressions/nodes/queries.h"
 #include "text.h"
 #include "transforms/shared/unit_argument.h"
 #include "transforms/spark/family_calls.h"

@@ -10,7 +10,7 @@
 
 #include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/core_functions.h"
-#include "expressions/nodes/queries.h"
+#include "expressions/nodes/leaves.h"
 #include "transforms/databricks/function_calls.h"
 #include "transforms/pass_row.h"
 #include "transforms/shared/aggregate_calls.h"

@@ -6,7 +6,7 @@
 
 #include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/encoding_json_path_maps.h"
-#include "expressions/nodes/queries.h"
+#include "expressions/nodes/leaves.h"
 #include "transforms/duckdb/call_rules.h"
 #include "transforms/duckdb/node_build.h"
 #include "unicode_case.h"

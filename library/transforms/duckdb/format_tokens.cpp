@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "expressions/nodes/queries.h"
+#include "expressions/nodes/leaves.h"
 #include "text.h"
 #include "transforms/duckdb/duckdb_rewrites.h"
 #include "tree/build.h"

@@ -3,7 +3,10 @@
 #include <utility>
 
 #include "expressions/expression.h"
-#include "expressions/nodes.h"
+#include "expressions/nodes/leaves.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "text.h"
 #include "tree/build.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "expressions/nodes/data_type.h"
-#include "expressions/nodes/queries.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/shared_records.h"
 #include "text.h"
 #include "transforms/duckdb/duckdb_rewrites.h"

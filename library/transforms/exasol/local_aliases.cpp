@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "expressions/nodes/collections_json_access.h"
-#include "expressions/nodes/queries.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/statements.h"
 #include "stack.h"
 #include "text.h"

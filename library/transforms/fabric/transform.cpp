@@ -1,4 +1,11 @@
 #include "transforms/fabric/transform.h"
+#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/ddl_utility.h"
+#include "expressions/nodes/leaves.h"
+#include "expressions/nodes/regex_digests_ml_merge.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 
 #include <string_view>
 #include <utility>

@@ -15,7 +15,12 @@
 #include <variant>
 #include <vector>
 
-#include "expressions/nodes.h"
+#include "expressions/nodes/collections_json_access.h"
+#include "expressions/nodes/columns_constraints.h"
+#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/regex_digests_ml_merge.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "transforms/bigquery/helpers.h"
 #include "transforms/oracle/datetime_values.h"
 #include "transforms/pass_row.h"

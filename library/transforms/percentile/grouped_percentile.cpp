@@ -4,6 +4,7 @@
 
 #include "expressions/expression.h"
 #include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "expressions/records_fwd.h"

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "text.h"
 #include "transforms/postgres/name_table.h"

@@ -13,7 +13,13 @@
 #include <variant>
 #include <vector>
 
+#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/data_type.h"
 #include "expressions/nodes/encoding_json_path_maps.h"
+#include "expressions/nodes/leaves.h"
+#include "expressions/nodes/regex_digests_ml_merge.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "text.h"
 #include "transforms/bigquery/helpers.h"
 #include "transforms/postgres/name_table.h"

@@ -5,7 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "expressions/nodes.h"
+#include "expressions/nodes/leaves.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "text.h"
 #include "tree/build.h"
 

@@ -8,7 +8,8 @@
 
 #include "dialect_type.h"
 #include "expressions/expression.h"
-#include "expressions/nodes.h"
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/shared_records.h"
 
 namespace tarnwick {
 

@@ -1,4 +1,6 @@
 #include "transforms/postgres/name_table.h"
+#include "expressions/nodes/leaves.h"
+#include "expressions/nodes/shared_records.h"
 
 namespace tarnwick {
 

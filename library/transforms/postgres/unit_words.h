@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "expressions/nodes.h"
+#include "expressions/nodes/shared_records.h"
 
 namespace tarnwick {
 

@@ -1,6 +1,9 @@
 // One body for the three PostgreSQL-like targets; what differs between them
 // is the row of names each passes in.
 #include "transforms/postgres_family/transforms.h"
+#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 
 #include <array>
 #include <cstdint>

@@ -3,6 +3,9 @@
 #include <utility>
 #include <vector>
 
+#include "expressions/nodes/leaves.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
 #include "expressions/walk.h"
 #include "text.h"
 

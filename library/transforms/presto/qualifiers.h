@@ -3,7 +3,7 @@
 #pragma once
 
 #include "expressions/expression.h"
-#include "expressions/nodes.h"
+#include "expressions/nodes/shared_records.h"
 
 namespace tarnwick {
 

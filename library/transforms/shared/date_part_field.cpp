@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/properties.h"
-#include "expressions/nodes/queries.h"
 #include "tokens/date_part_words.h"
 #include "transforms/shared/name_lookup.h"
 #include "tree/date_time_field.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "expressions/nodes/ddl_utility.h"
-#include "expressions/nodes/queries.h"
+#include "expressions/nodes/leaves.h"
 #include "message_text.h"
 
 namespace tarnwick {

@@ -4,6 +4,9 @@
 #include <utility>
 
 #include "expressions/expression.h"
+#include "expressions/nodes/leaves.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "text.h"
 
 namespace tarnwick {

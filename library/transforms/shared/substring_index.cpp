@@ -7,7 +7,6 @@
 
 #include "expressions/node_text.h"
 #include "expressions/nodes/collections_json_access.h"
-#include "expressions/nodes/queries.h"
 #include "expressions/nodes/statements.h"
 #include "transforms/bigquery/helpers.h"
 #include "tree/build.h"

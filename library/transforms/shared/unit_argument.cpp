@@ -2,7 +2,8 @@
 
 #include <utility>
 
-#include "expressions/nodes.h"
+#include "expressions/nodes/leaves.h"
+#include "expressions/nodes/shared_records.h"
 #include "unicode_case.h"
 
 namespace tarnwick {

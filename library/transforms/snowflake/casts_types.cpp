@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "expressions/nodes/queries.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/shared_records.h"
 #include "text.h"
 #include "transforms/pass_row.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "expressions/nodes/queries.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "tokens/date_part_words.h"
 #include "transforms/snowflake/upper_key.h"

@@ -17,6 +17,7 @@
 #include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/encoding_json_path_maps.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"

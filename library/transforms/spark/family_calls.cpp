@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "expressions/nodes/core_functions.h"
-#include "expressions/nodes/queries.h"
+#include "expressions/nodes/leaves.h"
 #include "transforms/shared/name_lookup.h"
 #include "tree/build.h"
 

@@ -5,7 +5,7 @@
 
 #include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/core_functions.h"
-#include "expressions/nodes/queries.h"
+#include "expressions/nodes/leaves.h"
 #include "transforms/spark/family_calls.h"
 #include "tree/build.h"
 

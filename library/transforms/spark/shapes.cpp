@@ -5,7 +5,7 @@
 
 #include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/core_functions.h"
-#include "expressions/nodes/queries.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/statements.h"
 #include "transforms/shared/date_part_field.h"
 #include "tree/build.h"

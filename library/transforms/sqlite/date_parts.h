@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "expressions/expression.h"
-#include "expressions/nodes.h"
+#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/shared_records.h"
 
 namespace tarnwick {
 

@@ -1,4 +1,7 @@
 #include "transforms/sqlite/default_names.h"
+#include "expressions/nodes/ddl_utility.h"
+#include "expressions/nodes/leaves.h"
+#include "expressions/nodes/shared_records.h"
 
 #include <utility>
 

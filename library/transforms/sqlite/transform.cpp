@@ -20,7 +20,17 @@
 #include <vector>
 
 #include "expressions/node_text.h"
-#include "expressions/nodes.h"
+#include "expressions/nodes/collections_json_access.h"
+#include "expressions/nodes/conversions_datetime_parts.h"
+#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/ddl_utility.h"
+#include "expressions/nodes/leaves.h"
+#include "expressions/nodes/properties.h"
+#include "expressions/nodes/regex_digests_ml_merge.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "message_text.h"
 #include "text.h"
 #include "transforms/bigquery/helpers.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "expressions/expression.h"
-#include "expressions/nodes.h"
+#include "expressions/nodes/data_type.h"
 
 namespace tarnwick {
 

@@ -9,7 +9,7 @@
 
 #include "error.h"
 #include "expressions/expression.h"
-#include "expressions/nodes.h"
+#include "expressions/nodes/data_type.h"
 
 namespace tarnwick {
 

@@ -8,7 +8,7 @@
 
 #include "error.h"
 #include "expressions/expression.h"
-#include "expressions/nodes.h"
+#include "expressions/nodes/regex_digests_ml_merge.h"
 
 namespace tarnwick {
 

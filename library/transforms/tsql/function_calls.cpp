@@ -7,6 +7,14 @@
 #include <vector>
 
 #include "expressions/node_text.h"
+#include "expressions/nodes/conversions_datetime_parts.h"
+#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/encoding_json_path_maps.h"
+#include "expressions/nodes/leaves.h"
+#include "expressions/nodes/regex_digests_ml_merge.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "stack.h"
 #include "transforms/rewrite_trim/tsql_string_functions.h"
 #include "transforms/shared/reference_rewrites.h"

@@ -4,7 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "expressions/nodes.h"
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/leaves.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
 #include "stack.h"
 #include "transforms/rewrite_trim/tsql_string_functions.h"
 #include "transforms/tsql/node_forms.h"

@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "expressions/expression.h"
-#include "expressions/nodes.h"
+#include "expressions/nodes/data_type.h"
 
 namespace tarnwick::tsql {
 

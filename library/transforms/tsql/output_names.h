@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "expressions/expression.h"
-#include "expressions/nodes.h"
+#include "expressions/nodes/shared_records.h"
 
 namespace tarnwick {
 

@@ -2,7 +2,9 @@
 
 #include <utility>
 
-#include "expressions/nodes.h"
+#include "expressions/nodes/leaves.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
 #include "transforms/shared/case_forms.h"
 #include "tree/build.h"
 

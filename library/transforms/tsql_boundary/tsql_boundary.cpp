@@ -3,7 +3,11 @@
 #include <string_view>
 #include <utility>
 
-#include "expressions/nodes.h"
+#include "expressions/nodes/collections_json_access.h"
+#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/encoding_json_path_maps.h"
+#include "expressions/nodes/leaves.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "text.h"
 
 namespace tarnwick {

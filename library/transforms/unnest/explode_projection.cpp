@@ -7,6 +7,7 @@
 #include "dialects/dialect_settings.h"
 #include "dialects/mod.h"
 #include "expressions/nodes/collections_json_access.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"

@@ -7,6 +7,7 @@
 #include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/conversions_datetime_parts.h"
 #include "expressions/nodes/data_type.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"

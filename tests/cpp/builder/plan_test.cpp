@@ -11,6 +11,7 @@
 #include "builder/builtins.h"
 #include "builder/plan.h"
 #include "dialects/mod.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/regex_digests_ml_merge.h"
 #include "expressions/nodes/shared_records.h"

@@ -11,6 +11,7 @@
 #include "entries/diff.h"
 #include "entries/entries.h"
 #include "expressions/nodes/data_type.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "expressions/sql_text.h"

@@ -23,7 +23,7 @@
 #include <variant>
 #include <vector>
 
-#include "expressions/field_tables/declare.h"
+#include "expressions/field_list.h"
 #include "expressions/kinds.h"
 #include "expressions/record_traits.h"
 #include "expressions/records_fwd.h"

@@ -5,7 +5,6 @@
 #include <string>
 #include <utility>
 
-#include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "fixture_records.h"
 

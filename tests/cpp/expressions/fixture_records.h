@@ -19,7 +19,7 @@
 
 #include "ast_json/write_rules.h"
 #include "expressions/nodes/data_type.h"
-#include "expressions/nodes/queries.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/record_ops.h"
 #include "expressions/records_fwd.h"
 #include "fixture.h"

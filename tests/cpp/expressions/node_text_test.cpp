@@ -7,7 +7,7 @@
 
 #include "expressions/node_text.h"
 #include "expressions/nodes/collections_json_access.h"
-#include "expressions/nodes/queries.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/shared_records.h"
 
 namespace tarnwick {

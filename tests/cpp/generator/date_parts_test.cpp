@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "expressions/nodes/conversions_datetime_parts.h"
-#include "expressions/nodes/queries.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/core/records.h"

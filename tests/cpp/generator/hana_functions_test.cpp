@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "expressions/nodes/queries.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/expressions/date_formats.h"
 #include "generator/expressions/hana_functions.h"

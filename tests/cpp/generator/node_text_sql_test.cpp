@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "expressions/nodes/columns_constraints.h"
-#include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "support.h"

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "expressions/nodes/collections_json_access.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/regex_digests_ml_merge.h"
 #include "expressions/nodes/shared_records.h"

@@ -14,6 +14,7 @@
 #include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/ddl_utility.h"
 #include "expressions/nodes/encoding_json_path_maps.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/regex_digests_ml_merge.h"
 #include "expressions/nodes/statements_operators_clauses.h"

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "expressions/nodes/data_type.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/statements.h"
 #include "generator/core/generator.h"

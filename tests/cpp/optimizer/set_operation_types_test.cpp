@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "expressions/nodes/data_type.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/queries.h"
 #include "parser/parse.h"
 

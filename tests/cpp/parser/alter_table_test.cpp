@@ -15,7 +15,6 @@
 #include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/ddl_utility.h"
 #include "expressions/nodes/properties.h"
-#include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/core/generator.h"

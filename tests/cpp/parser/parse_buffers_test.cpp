@@ -13,6 +13,7 @@
 #include "ast_json/writer.h"
 #include "expressions/expression.h"
 #include "expressions/nodes/collections_json_access.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/core/parser.h"

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/queries.h"
 #include "parser/parse.h"
 #include "support/support.h"

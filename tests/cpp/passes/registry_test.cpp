@@ -15,6 +15,7 @@
 
 #include "entries/entries.h"
 #include "entries/transpile.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/statements_operators_clauses.h"

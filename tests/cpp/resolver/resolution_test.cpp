@@ -7,6 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "parser/parse.h"

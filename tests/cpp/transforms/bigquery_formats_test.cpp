@@ -6,7 +6,7 @@
 #include <variant>
 #include <vector>
 
-#include "expressions/nodes/queries.h"
+#include "expressions/nodes/leaves.h"
 #include "transforms/bigquery/cast_formats.h"
 #include "tree/build.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <variant>
 
-#include "expressions/nodes/queries.h"
+#include "expressions/nodes/leaves.h"
 #include "transforms/interval_text.h"
 
 namespace tarnwick {

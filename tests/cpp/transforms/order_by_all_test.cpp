@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/properties.h"
-#include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "transforms/order_by_all.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "entries/entries.h"
-#include "expressions/nodes/queries.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "generator/core/generator.h"

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/parse.h"

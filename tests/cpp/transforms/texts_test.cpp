@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "expressions/nodes/queries.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/shared_records.h"
 #include "parser/parse.h"
 #include "transforms/engine_texts.h"

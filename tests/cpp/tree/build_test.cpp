@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "expressions/nodes.h"
+#include "expressions/nodes/shared_records.h"
 #include "support/support.h"
 #include "tree/build.h"
 

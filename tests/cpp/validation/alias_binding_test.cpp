@@ -1,6 +1,11 @@
 // Projection aliases referenced outside their own expression: which
 // references of one SELECT are bound, with which type, per dialect.
 #include "validation/alias_binding.h"
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/leaves.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,9 @@
 // Which expressions Oracle's TRUNC(x) treats as date-time values.
 #include <gtest/gtest.h>
 
-#include "expressions/nodes.h"
+#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "support/support.h"
 #include "transforms/oracle/datetime_values.h"
 #include "tree/build.h"

@@ -7,7 +7,10 @@
 #include <variant>
 
 #include "entries/entries.h"
-#include "expressions/nodes.h"
+#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/core/generator.h"
 #include "transforms/engine.h"
 #include "transforms/shared/date_part_field.h"
