@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "dialects/mod.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/statements_operators_clauses.h"
