@@ -38,6 +38,9 @@ import queue
 import subprocess
 import sys
 import threading
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "python"))
+from case_statements import case_file_statements  # noqa: E402
 import time
 import warnings
 
@@ -110,30 +113,6 @@ def corpus_statements():
                           ("gretel_delete.txt", "mysql")):
         with open(os.path.join(DATA, name), encoding="utf-8") as f:
             out += [(dialect, line.rstrip("\n")) for line in f if line.strip()]
-    return out
-
-
-def case_file_statements():
-    """The SQL of every case of tests/data/cases, in its read dialect."""
-    out = []
-    for path in sorted(glob.glob(os.path.join(DATA, "cases", "*.txt"))):
-        current = None
-        with open(path, encoding="utf-8") as f:
-            lines = f.read().splitlines()
-        for line in lines:
-            if line.startswith(".. ") and current is not None:
-                current[1] += "\n" + line[3:]
-                continue
-            if current is not None:
-                out.append(tuple(current))
-                current = None
-            if line.startswith(("#", "=>", "!!", "..")) or not line.strip():
-                continue
-            fields = line.split(" | ", 4)
-            if len(fields) == 5:
-                current = [fields[1].strip(), fields[4]]
-        if current is not None:
-            out.append(tuple(current))
     return out
 
 

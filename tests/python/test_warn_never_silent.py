@@ -12,6 +12,7 @@ import warnings
 import pytest
 
 import _tarnwick_sql as tw
+from case_statements import case_file_statements
 
 DATA = pathlib.Path(__file__).resolve().parent.parent / "data"
 RECORD = DATA / "records" / "warn_notes.txt"
@@ -114,28 +115,6 @@ def corpus_statements():
         for line in (DATA / name).read_text(encoding="utf-8").splitlines():
             if line.strip():
                 out.append((dialect, line))
-    return out
-
-
-def case_file_statements():
-    """The SQL of every case of tests/data/cases, in its read dialect."""
-    out = []
-    for path in sorted((DATA / "cases").glob("*.txt")):
-        current = None
-        for line in path.read_text(encoding="utf-8").splitlines():
-            if line.startswith(".. ") and current is not None:
-                current[1] += "\n" + line[3:]
-                continue
-            if current is not None:
-                out.append(tuple(current))
-                current = None
-            if line.startswith(("#", "=>", "!!", "..")) or not line.strip():
-                continue
-            fields = line.split(" | ", 4)
-            if len(fields) == 5:
-                current = [fields[1].strip(), fields[4]]
-        if current is not None:
-            out.append(tuple(current))
     return out
 
 
