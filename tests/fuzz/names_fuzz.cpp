@@ -24,6 +24,7 @@
 #include "fuzz_names.h"
 #include "generator/core/generator.h"
 #include "optimizer/qualify_tables.h"
+#include "parser/core/features.h"
 #include "parser/parse.h"
 #include "transforms/rename_tables/rename_tables.h"
 
@@ -70,7 +71,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (name.front() == '"' && d.settings->identifier_quote_start == U'"') return 0;
   TW_FUZZ_CHECK(reread.ok(), *text);
   TW_FUZZ_CHECK(reread->size() == 1, *text);
-  const std::vector<std::string> written = fuzz::identifier_names(tree);
+  std::vector<std::string> written = fuzz::identifier_names(tree);
+  // A target whose engine reads a quoted table name holding dots as the path
+  // of its parts (BigQuery's `proj.dataset.table`) reads the new table name
+  // back as those parts, as the engine does.
+  if (road == 0 && parser_features(target).quoted_table_paths) {
+    std::vector<std::string> parts;
+    std::string_view rest = name;
+    for (std::size_t dot; (dot = rest.find('.')) != std::string_view::npos; rest.remove_prefix(dot + 1))
+      parts.emplace_back(rest.substr(0, dot));
+    parts.emplace_back(rest);
+    const bool split =
+        parts.size() > 1 && parts.size() <= 3 &&
+        std::none_of(parts.begin(), parts.end(), [](const std::string& x) { return x.empty(); });
+    if (split) {
+      std::erase(written, name);
+      written.insert(written.end(), parts.begin(), parts.end());
+    }
+  }
   const std::vector<std::string> read = fuzz::identifier_names(reread->front());
   // Compared without ASCII case: a target that folds bare names writes a
   // reserved one quoted in its folded case (Exasol's "UNIQUE" for unique),
