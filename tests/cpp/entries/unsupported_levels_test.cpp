@@ -4,7 +4,7 @@
 // it. So each statement of the corpora, transpiled to each of the 36 dialects at
 // ignore and at warn, must give its texts, or fail with one of the hard
 // errors listed below: a tree that cannot be written at all (the list is
-// the one of docs/ARCHITECTURE.md, "What stays a hard error").
+// the one of library/passes/README.md, "Unsupported levels").
 //
 // The statements that still fail so are recorded in
 // tests/data/records/unsupported_levels.txt (level, source, target,
@@ -151,7 +151,7 @@ TEST(UnsupportedLevels, CorpusBelowRaiseFailsOnlyWithHardErrorsMatchesTheRecord)
               if (texts.ok()) continue;
               const bool warn = level == ErrorLevel::Warn;
               if (warn) ++shard.failed_at_warn;
-              // The error's text is the reason it stays (docs/ARCHITECTURE.md
+              // The error's text is the reason it stays (library/passes/README.md
               // names the kinds of hard error).
               const std::string text = texts.error().to_string();
               std::string entry = warn ? "warn" : "ignore";
