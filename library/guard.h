@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "dialect_type.h"
 #include "error.h"
 
 namespace tarnwick {
@@ -36,17 +35,6 @@ struct ComplexityGuardOptions {
 #define TW_GUARD_LIMIT_ABSENT(field, key, default_value) std::nullopt,
     return ComplexityGuardOptions{TW_GUARD_LIMITS(TW_GUARD_LIMIT_ABSENT)};
 #undef TW_GUARD_LIMIT_ABSENT
-  }
-
-  // The defaults an entry fills in when the caller gives no limits: for
-  // ClickHouse the tree depth and call depth limits are raised to 4096 and 512.
-  static ComplexityGuardOptions defaults_for(DialectType dialect) {
-    ComplexityGuardOptions o;
-    if (dialect == DialectType::ClickHouse) {
-      o.max_ast_depth = 4096;
-      o.max_function_call_depth = 512;
-    }
-    return o;
   }
 
   bool operator==(const ComplexityGuardOptions&) const = default;

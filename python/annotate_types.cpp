@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ast_json/writer.h"
+#include "dialects/mod.h"
 #include "errors.h"
 #include "guard.h"
 #include "helpers.h"
@@ -78,7 +79,7 @@ PyObject* py_annotate_types(PyObject*, PyObject* const* args, Py_ssize_t nargs, 
     std::optional<SchemaInfo> tables;
     if (schema) tables.emplace(build_schema(*schema, type));
     Result<std::vector<Expression>> parsed =
-        parse_sql(text, type, ComplexityGuardOptions::defaults_for(type));
+        parse_sql(text, type, default_guard_options(type));
     if (!parsed.ok()) return parsed;
     for (Expression& statement : *parsed) {
       discard_query_annotation(statement, tables ? &*tables : nullptr, rules);

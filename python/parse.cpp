@@ -243,7 +243,7 @@ bool read_parse_arguments(const char* function, PyObject* const* bound, ParseArg
 // lock released.
 std::optional<std::vector<SharedNode>> parse_without_gil(const ParseArguments& arguments) {
   const ComplexityGuardOptions limits =
-      arguments.guard ? *arguments.guard : ComplexityGuardOptions::defaults_for(arguments.dialect);
+      arguments.guard ? *arguments.guard : default_guard_options(arguments.dialect);
   return call_library_for(arguments.sql.size(), map_error_parse, [&]() -> Result<std::vector<SharedNode>> {
     TW_TRY(std::vector<Expression> trees, parse_sql(arguments.sql, arguments.dialect, limits));
     const std::size_t share = arguments.sql.size() / std::max<std::size_t>(trees.size(), 1) + 1;
@@ -350,7 +350,7 @@ PyObject* py_tokenize(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObje
   // The size check and the token budget of the parse entries, at their
   // defaults: a huge text fails before its token list outgrows the budget.
   Result<std::vector<Token>> tokens =
-      tokenize_with_limits(*dialect, *sql, ComplexityGuardOptions::defaults_for(dialect->dialect_type));
+      tokenize_with_limits(*dialect, *sql, default_guard_options(dialect->dialect_type));
   if (!tokens.ok()) return map_error_parse(std::move(tokens).error());
   return token_list(*tokens);
 }

@@ -9,6 +9,7 @@
 #include "builder/clauses.h"
 #include "builder/mod.h"
 #include "builder/plan.h"
+#include "dialects/mod.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
@@ -59,7 +60,7 @@ bool nothing_else_left(Rec<Kind::Select> rest) {
 }  // namespace
 
 ComplexityGuardOptions builder_guard_limits(DialectType dialect) {
-  return ComplexityGuardOptions::defaults_for(dialect);
+  return default_guard_options(dialect);
 }
 
 Result<std::vector<Expression>> parse_expression_fragment(const Dialect& dialect, std::string_view text) {

@@ -21,7 +21,10 @@ DialectRow dialect_row<DialectType::ClickHouse>() {
   t.backslash_before_last_quote_literal = true;
   DialectSettings& s = row.settings;
   s.default_nulls = DefaultNullsOrder::Last;
-  s.set_complexity_guard_options(ComplexityGuardOptions::defaults_for(DialectType::ClickHouse));
+  s.localtime_takes_precision = true;
+  // Deeply nested expressions are common in generated ClickHouse queries.
+  s.max_ast_depth = 4096;
+  s.max_function_call_depth = 512;
   s.tablesample_keyword = "SAMPLE";
   s.identifier_may_start_with_digit = true;
   s.tablesample_size_parenthesized = false;

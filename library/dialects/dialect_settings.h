@@ -113,6 +113,8 @@ struct DialectSettings {
   // The assignments of a single-table UPDATE run left to right: a value
   // reads the new value of a column set before it (SET x = x + 1, y = x).
   bool update_set_reads_new_values = false;
+  // LOCALTIME takes a precision argument: LOCALTIME(3).
+  bool localtime_takes_precision = false;
   OrderByAllForm order_by_all_form = OrderByAllForm::Missing;
   ExplodeUnnestForm explode_unnest_form = ExplodeUnnestForm::None;
   JoinedDmlForm joined_dml_form = JoinedDmlForm::Joins;

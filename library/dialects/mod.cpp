@@ -113,6 +113,10 @@ Dialect dialect_for_type(DialectType type) {
   return d;
 }
 
+ComplexityGuardOptions default_guard_options(DialectType type) {
+  return kSlots[static_cast<std::size_t>(type)].settings().settings->complexity_guard_options();
+}
+
 StatementSettingsChooser statement_settings_chooser(DialectType type) {
   return kSlots[static_cast<std::size_t>(type)].chooser;
 }

@@ -10,6 +10,7 @@
 
 #include "dialect_type.h"
 #include "error.h"
+#include "guard.h"
 #include "tokens/tokenizer.h"
 
 namespace tarnwick {
@@ -35,6 +36,9 @@ struct Dialect {
 // The dialect of a type. Cannot fail; the first call for a dialect builds its
 // settings, every later call shares them.
 Dialect dialect_for_type(DialectType type);
+
+// The limits an entry checks when the caller gives none: the dialect row's.
+ComplexityGuardOptions default_guard_options(DialectType type);
 
 // The per-statement settings chooser of a dialect (athena's), or null; a
 // name lookup attaches it to the dialect it gives.

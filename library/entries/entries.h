@@ -27,7 +27,7 @@ Dialect dialect_of_type(DialectType type);
 // ClickHouse-adjusted for clickhouse.
 inline ComplexityGuardOptions effective_limits(const std::optional<ComplexityGuardOptions>& given,
                                                DialectType dialect) {
-  return given ? *given : ComplexityGuardOptions::defaults_for(dialect);
+  return given ? *given : default_guard_options(dialect);
 }
 
 // The tokens of `sql` (each owning its text) under the limits' input-size

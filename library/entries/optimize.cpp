@@ -1,3 +1,4 @@
+#include "dialects/mod.h"
 #include "entries/optimize.h"
 
 #include <utility>
@@ -12,7 +13,7 @@ namespace tarnwick {
 
 Result<std::string> optimize_sql(std::string_view sql, const Dialect& dialect) {
   const DialectType type = dialect.dialect_type;
-  Result<std::vector<Expression>> parsed = parse_sql(sql, type, ComplexityGuardOptions::defaults_for(type));
+  Result<std::vector<Expression>> parsed = parse_sql(sql, type, default_guard_options(type));
   if (!parsed.ok()) return std::move(parsed).error();
   OptimizerOptions options;
   options.single_source_only = true;

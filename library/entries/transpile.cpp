@@ -2,6 +2,7 @@
 // one tokenizing of the text (its tokens serve the pgvector check and the
 // parse), the parse with what it learns of each tree, then each statement
 // through the plan of the pair.
+#include "dialects/mod.h"
 #include "entries/transpile.h"
 
 #include <cstdint>
@@ -83,7 +84,7 @@ ComplexityGuardOptions transpile_limits(const ComplexityGuardOptions& limits, Di
   // side whose own defaults differ, the read side first.
   if (!(limits == ComplexityGuardOptions{})) return limits;
   for (const DialectType side : {read, write}) {
-    ComplexityGuardOptions own = ComplexityGuardOptions::defaults_for(side);
+    ComplexityGuardOptions own = default_guard_options(side);
     if (!(own == limits)) return own;
   }
   return limits;

@@ -284,7 +284,7 @@ Result<OpenLineageColumnLineage> build_openlineage_column_lineage(std::string_vi
   const SchemaLookup* lookup = schema ? &*schema : nullptr;
   TW_TRY(std::vector<Expression> statements,
          parse_sql(dialect_for_type(options.dialect), sql,
-                   ComplexityGuardOptions::defaults_for(options.dialect)));
+                   default_guard_options(options.dialect)));
   if (statements.size() != 1) {
     return option_error("OpenLineage generation expects exactly one statement, found " +
                         std::to_string(statements.size()));

@@ -360,7 +360,7 @@ Result<DataType> parse_data_type_by_name(Parser& p) {
 
 Result<DataType> parse_data_type(std::string_view sql, DialectType dialect,
                                  std::optional<ComplexityGuardOptions> limits) {
-  const ComplexityGuardOptions effective = limits ? *limits : ComplexityGuardOptions::defaults_for(dialect);
+  const ComplexityGuardOptions effective = limits ? *limits : default_guard_options(dialect);
   if (effective.max_input_bytes && sql.size() > *effective.max_input_bytes) {
     return Error::parse_guard(GuardCode::InputTooLarge, sql.size(), *effective.max_input_bytes);
   }

@@ -1,6 +1,5 @@
 // Reading Snowflake for another dialect: CURRENT_TIME calls become LOCALTIME,
-// keeping the precision only for ClickHouse, given the write dialect (from
-// the context).
+// keeping the precision where the write dialect's LOCALTIME takes one.
 #include "transforms/pass_row.h"
 #include "transforms/snowflake_source/snowflake_source.h"
 #include "transforms/statement_context.h"
@@ -12,7 +11,7 @@ using D = DialectType;
 namespace {
 
 Result<Expression> node_row(Expression node, const StatementContext& context) {
-  return rewrite_current_time_from_snowflake(std::move(node), context.write_kind());
+  return rewrite_current_time_from_snowflake(std::move(node), context.write.settings->localtime_takes_precision);
 }
 
 }  // namespace

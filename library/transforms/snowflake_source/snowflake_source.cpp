@@ -65,14 +65,13 @@ Expression build_int64_random_expression() {
   return cast_to(std::move(sum), ast::DataType{ast::DataType::BigInt{}});
 }
 
-Expression rewrite_current_time_from_snowflake(Expression node, DialectType target) {
-  const bool clickhouse = target == DialectType::ClickHouse;
+Expression rewrite_current_time_from_snowflake(Expression node, bool keeps_precision) {
   if (ast::Function* f = call_named(node, "CURRENT_TIME")) {
     ast::OptionalThisRecord local;
-    if (clickhouse && !f->args.empty()) local.this_ = std::move(f->args.front());
+    if (keeps_precision && !f->args.empty()) local.this_ = std::move(f->args.front());
     return Expression::make<Kind::Localtime>(std::move(local));
   }
-  if (auto* local = node.get_if<Kind::Localtime>(); local && local->this_ && !clickhouse)
+  if (auto* local = node.get_if<Kind::Localtime>(); local && local->this_ && !keeps_precision)
     local->this_.reset();
   return node;
 }

@@ -2,14 +2,14 @@
 // dialects (the random and REPEAT rewrites for DuckDB only).
 #pragma once
 
-#include "dialect_type.h"
 #include "expressions/expression.h"
 
 namespace tarnwick {
 
-// CURRENT_TIME(...) becomes LOCALTIME (keeping its precision only for
-// ClickHouse); a LOCALTIME with a precision loses it elsewhere.
-Expression rewrite_current_time_from_snowflake(Expression node, DialectType target);
+// CURRENT_TIME(...) becomes LOCALTIME, keeping its precision where the
+// target's LOCALTIME takes one (`keeps_precision`); a LOCALTIME with a
+// precision loses it elsewhere.
+Expression rewrite_current_time_from_snowflake(Expression node, bool keeps_precision);
 
 // REPEAT(' ', n) counts with a BIGINT: REPEAT(' ', CAST(n AS BIGINT)).
 Expression cast_repeat_count_for_duckdb(Expression node);

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "dialect_type.h"
+#include "dialects/mod.h"
 #include "entries/entries.h"
 #include "entries/transpile.h"
 #include "expressions/nodes/statements.h"
@@ -121,7 +122,7 @@ void run_corpus(const std::vector<CorpusStatement>& statements, CorpusRun& run) 
   for (const CorpusStatement& s : statements) {
     const Dialect read = dialect_of_type(s.dialect);
     Result<std::vector<Expression>> source =
-        parse_sql(read, s.sql, ComplexityGuardOptions::defaults_for(s.dialect));
+        parse_sql(read, s.sql, default_guard_options(s.dialect));
     if (!source.ok()) continue;
     ++tally.read;
     for (const Expression& root : *source) {
@@ -147,7 +148,7 @@ void run_corpus(const std::vector<CorpusStatement>& statements, CorpusRun& run) 
       bool all_read = true;
       for (const std::string& text : *texts) {
         Result<std::vector<Expression>> again =
-            parse_sql(write, text, ComplexityGuardOptions::defaults_for(target));
+            parse_sql(write, text, default_guard_options(target));
         if (again.ok()) {
           for (Expression& e : *again) written.push_back(std::move(e));
           continue;
@@ -235,7 +236,7 @@ TEST(CorpusTargets, QuotedNamesLostOrQuotedTwiceDiffer) {
   auto facts = [](std::string_view sql) {
     Result<std::vector<Expression>> trees =
         parse_sql(dialect_of_type(DialectType::PostgreSQL), sql,
-                  ComplexityGuardOptions::defaults_for(DialectType::PostgreSQL));
+                  default_guard_options(DialectType::PostgreSQL));
     EXPECT_TRUE(trees.ok()) << sql;
     return test_support::tree_facts(trees.ok() ? *trees : std::vector<Expression>{});
   };

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "dialects/mod.h"
 #include "entries/entries.h"
 #include "entries/format.h"
 #include "entries/transpile.h"
@@ -28,7 +29,7 @@ TEST(GuardLimits, DefaultsAndClickHouseAdjustment) {
   EXPECT_EQ(d.max_ast_depth, 512u);
   EXPECT_EQ(d.max_parenthesis_depth, 512u);
   EXPECT_EQ(d.max_function_call_depth, 64u);
-  const ComplexityGuardOptions ch = ComplexityGuardOptions::defaults_for(D::ClickHouse);
+  const ComplexityGuardOptions ch = default_guard_options(D::ClickHouse);
   EXPECT_EQ(ch.max_ast_depth, 4096u);
   EXPECT_EQ(ch.max_function_call_depth, 512u);
   EXPECT_EQ(ch.max_parser_depth, 1024u);

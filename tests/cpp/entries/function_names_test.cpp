@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "dialect_type.h"
+#include "dialects/mod.h"
 #include "entries/entries.h"
 #include "entries/transpile.h"
 #include "expressions/walk.h"
@@ -204,7 +205,7 @@ TEST(EngineCatalogueNames, CallsAreTakenOncePerCallAsTheTargetWritesThem) {
   };
   for (const CallCase& c : cases) {
     Result<std::vector<Expression>> trees =
-        parse_sql(dialect_of_type(c.read), c.sql, ComplexityGuardOptions::defaults_for(c.read));
+        parse_sql(dialect_of_type(c.read), c.sql, default_guard_options(c.read));
     ASSERT_TRUE(trees.ok()) << c.sql;
     std::vector<std::string> names;
     call_names(dialect_of_type(c.target), *trees, names);
@@ -248,7 +249,7 @@ TEST_P(EngineCatalogueNames, EveryWrittenCallIsInTheEngineCatalogueMatchesTheRec
     ++transpiled;
     for (const std::string& text : *texts) {
       Result<std::vector<Expression>> again =
-          parse_sql(write, text, ComplexityGuardOptions::defaults_for(target.dialect));
+          parse_sql(write, text, default_guard_options(target.dialect));
       if (!again.ok()) continue;  // the corpus record tests hold texts that do not read back
       names.clear();
       call_names(write, *again, names);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "dialect_type.h"
+#include "dialects/mod.h"
 #include "entries/entries.h"
 #include "entries/format.h"
 #include "entries/transpile.h"
@@ -49,7 +50,7 @@ std::string label(D source, D target) {
 void expect_reads_back(const std::string& text, D source, D target, const std::string& where) {
   const Dialect dialect = dialect_of_type(target);
   Result<std::vector<Expression>> again =
-      parse_sql(dialect, text, ComplexityGuardOptions::defaults_for(target));
+      parse_sql(dialect, text, default_guard_options(target));
   ASSERT_TRUE(again.ok()) << where << "\n  written: " << text
                           << "\n  read back: " << again.error().to_string();
   ASSERT_EQ(again->size(), 1u) << where << ": " << text;
@@ -87,7 +88,7 @@ TEST(RereadTargets, FormattedCaseInsensitiveMatchReadsBack) {
     if (!texts.ok()) continue;  // a reader without ~* refuses it at once
     ASSERT_EQ(texts->size(), 1u) << where;
     Result<std::vector<Expression>> again =
-        parse_sql(dialect_of_type(dialect), texts->front(), ComplexityGuardOptions::defaults_for(dialect));
+        parse_sql(dialect_of_type(dialect), texts->front(), default_guard_options(dialect));
     EXPECT_TRUE(again.ok()) << where << "\n  written: " << texts->front()
                             << "\n  read back: " << again.error().to_string();
   }
@@ -129,16 +130,16 @@ TEST(RereadTargets, CaseInsensitiveMatchTakesEachTargetsForm) {
 // attribute (refused as it stands), and "5! AS f" keeps its alias.
 TEST(RereadTargets, BangBeforeNumberOrKeywordIsNoModelAttribute) {
   const Dialect pg = dialect_of_type(D::PostgreSQL);
-  EXPECT_FALSE(parse_sql(pg, "SELECT 3 ! 3", ComplexityGuardOptions::defaults_for(D::PostgreSQL)).ok());
+  EXPECT_FALSE(parse_sql(pg, "SELECT 3 ! 3", default_guard_options(D::PostgreSQL)).ok());
   Result<std::vector<std::string>> texts = transpile_sql(pg, "SELECT 5! AS f", pg, TranspileOptions{});
   if (texts.ok()) {
     EXPECT_EQ(texts->front().find("\"AS\""), std::string::npos) << texts->front();
-    EXPECT_TRUE(parse_sql(pg, texts->front(), ComplexityGuardOptions::defaults_for(D::PostgreSQL)).ok())
+    EXPECT_TRUE(parse_sql(pg, texts->front(), default_guard_options(D::PostgreSQL)).ok())
         << texts->front();
   }
   Result<std::vector<Expression>> model =
       parse_sql(dialect_of_type(D::Snowflake), "SELECT m!predict(x) FROM t",
-                ComplexityGuardOptions::defaults_for(D::Snowflake));
+                default_guard_options(D::Snowflake));
   ASSERT_TRUE(model.ok()) << model.error().to_string();
 }
 

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "dialect_type.h"
+#include "dialects/mod.h"
 #include "entries/entries.h"
 #include "entries/transpile.h"
 #include "support/parallel.h"
@@ -137,7 +138,7 @@ TEST(UnsupportedLevels, CorpusBelowRaiseFailsOnlyWithHardErrorsMatchesTheRecord)
         for (std::size_t i = begin; i < end; ++i) {
           const CorpusStatement& s = statements[i];
           const Dialect source = dialect_of_type(s.dialect);
-          if (!parse_sql(source, s.sql, ComplexityGuardOptions::defaults_for(s.dialect)).ok()) continue;
+          if (!parse_sql(source, s.sql, default_guard_options(s.dialect)).ok()) continue;
           ++shard.read;
           for (std::size_t t = 0; t < kDialectCount; ++t) {
             const auto target = static_cast<DialectType>(t);
