@@ -444,3 +444,143 @@ def test_quoted_names_read_back_from_every_target(read, sql):
 )
 def test_quoted_call_and_argument_names_keep_their_quotes(sql, read, write, expected):
     assert tw.transpile(sql, read=read, write=write) == [expected]
+
+
+# Accounts (user@host) where the dialect names them, and the names the
+# statements hold, read back from the written SQL: each part keeps its text,
+# and MySQL-family targets are given both parts as strings.
+
+ACCOUNT_DIALECTS = ["mysql", "tidb", "singlestore", "doris", "starrocks"]
+NAME_DIALECTS = ACCOUNT_DIALECTS + ["postgres", "tsql", "snowflake"]
+
+# Quotes of each kind, the account and path separators, blanks, backslashes
+# (an escape in MySQL strings, not in its names) and the statement and
+# comment openers.
+HOSTILE_PARTS = ["a'b", 'a"b', "a`b", "a]b", "[a", "a.b", "a@b", "@", "a b", "a\\b", "a\\", "\\'", "a;b",
+                 "a; DROP USER x", "a -- b", "a--b", "a #b", "#", "'", '"', "%", "192.168.%"]
+
+
+def quoted_name(text, dialect):
+    """`text` as one quoted name of `dialect`, quoted by hand."""
+    if dialect in ACCOUNT_DIALECTS:
+        return "`" + text.replace("`", "``") + "`"
+    if dialect == "tsql":
+        return "[" + text.replace("]", "]]") + "]"
+    return '"' + text.replace('"', '""') + '"'
+
+
+def mysql_string(text, quote="'"):
+    return quote + text.replace("\\", "\\\\").replace(quote, quote * 2) + quote
+
+
+def account_names(sql, dialect):
+    """Each grantee of the one GRANT or REVOKE in `sql` as (user, host)."""
+    [tree] = tw.parse(sql, read=dialect)
+    (key,) = tree.to_dict()
+    return [(p["name"]["name"], (p.get("host") or {}).get("name", {}).get("name"))
+            for p in tree.to_dict()[key]["principals"]]
+
+
+@pytest.mark.parametrize("dialect", ACCOUNT_DIALECTS)
+@pytest.mark.parametrize("sql, accounts", [
+    ("GRANT SELECT ON t TO 'u'@'%'", [("u", "%")]),
+    ("GRANT SELECT ON t TO `u`@`h`", [("u", "h")]),
+    ("GRANT SELECT ON t TO u@localhost", [("u", "localhost")]),
+    ("GRANT SELECT ON t TO u@'10.0.0.%'", [("u", "10.0.0.%")]),
+    ("GRANT SELECT ON t TO 'u'@localhost", [("u", "localhost")]),
+    ('GRANT SELECT ON t TO "u"@"h"', [("u", "h")]),
+    ("GRANT SELECT ON t TO 'u' @ 'h'", [("u", "h")]),
+    ("GRANT SELECT ON t TO ''@'localhost'", [("", "localhost")]),
+    ("GRANT SELECT ON t TO 'u'", [("u", None)]),
+    ("GRANT SELECT ON t TO u", [("u", None)]),
+    ("GRANT SELECT ON t TO `a@b`", [("a@b", None)]),
+    ("GRANT SELECT ON t TO 'a''b'@'h\\\\x', `c``d`@`e` WITH GRANT OPTION", [("a'b", "h\\x"), ("c`d", "e")]),
+    ("REVOKE SELECT ON t FROM 'u'@'%', v", [("u", "%"), ("v", None)]),
+])
+def test_accounts_are_read_as_their_two_parts(dialect, sql, accounts):
+    assert account_names(sql, dialect) == accounts
+
+
+@pytest.mark.parametrize("sql, write, expected", [
+    ("GRANT SELECT ON t TO 'u'@'%'", "mysql", "GRANT SELECT ON t TO 'u'@'%'"),
+    ("GRANT SELECT ON t TO `u`@`h`", "mysql", "GRANT SELECT ON t TO 'u'@'h'"),
+    ("GRANT SELECT ON t TO u@localhost", "mysql", "GRANT SELECT ON t TO 'u'@'localhost'"),
+    ('GRANT SELECT ON t TO "u"@"h"', "mysql", "GRANT SELECT ON t TO 'u'@'h'"),
+    ("GRANT SELECT ON t TO 'u'", "mysql", "GRANT SELECT ON t TO 'u'"),
+    ("GRANT SELECT ON t TO u, `v`", "mysql", "GRANT SELECT ON t TO u, `v`"),
+    ("GRANT SELECT ON t TO 'u'@'%'", "starrocks", "GRANT SELECT ON t TO 'u'@'%'"),
+    # Quotes and backslashes inside a part are escaped, never copied raw.
+    ("GRANT SELECT ON t TO `a'b`@`h\\`", "mysql", "GRANT SELECT ON t TO 'a''b'@'h\\\\'"),
+    ("REVOKE ALL ON db.* FROM 'a\"b'@'%' CASCADE", "tidb", "REVOKE ALL ON db.* FROM 'a\"b'@'%' CASCADE"),
+    # A user alone is a name elsewhere.
+    ("GRANT SELECT ON t TO 'u'", "postgres", 'GRANT SELECT ON t TO "u"'),
+    ("GRANT SELECT ON t TO `a'b`", "tsql", "GRANT SELECT ON t TO [a'b]"),
+])
+def test_accounts_are_written_in_the_targets_form(sql, write, expected):
+    assert tw.transpile(sql, read="mysql", write=write, unsupported_level="raise") == [expected]
+
+
+@pytest.mark.parametrize("write", ["postgres", "tsql", "snowflake", "generic"])
+def test_account_with_a_host_is_reported_where_accounts_have_no_form(write):
+    sql = "GRANT SELECT ON t TO 'u'@'%'"
+    with pytest.raises(tw.TarnwickError, match="user@host"):
+        tw.transpile(sql, read="mysql", write=write, unsupported_level="raise")
+    (out,) = tw.transpile(sql, read="mysql", write=write)
+    assert "@" not in out.split("*/")[-1] and "user@host" in out
+
+
+def test_old_plain_data_of_a_grantee_still_reads():
+    # Trees stored before accounts were read hold the user name alone.
+    data = tw.parse_one("GRANT SELECT ON t TO u", read="mysql").to_dict()
+    (principal,) = data["grant"]["principals"]
+    assert sorted(principal) == ["is_group", "is_role", "is_share", "name"]
+    assert tw.generate(data, "mysql") == ["GRANT SELECT ON t TO u"]
+    account = tw.parse_one("GRANT SELECT ON t TO 'u'@'h'", read="mysql").to_dict()
+    assert tw.generate(account, "mysql") == ["GRANT SELECT ON t TO 'u'@'h'"]
+
+
+def statement_cases(dialect, part):
+    """(sql, reads accounts) statements of `dialect` holding `part` in each
+    place a name or an account part stands."""
+    n = quoted_name(part, dialect)
+    cases = [
+        (f"GRANT SELECT ON {n}.{n} TO {n}", False),
+        (f"REVOKE SELECT ON {n} FROM {n}", False),
+        (f"USE {n}", False),
+    ]
+    if dialect in ACCOUNT_DIALECTS:
+        s = mysql_string(part)
+        cases += [
+            (f"GRANT SELECT ON t TO {s}@{s}", True),
+            (f"GRANT SELECT ON t TO {n}@{n}, {s}", True),
+            (f"REVOKE SELECT ON t FROM {n}@{s}", True),
+            (f"REVOKE SELECT ON t FROM {mysql_string(part, chr(34))}@{n}", True),
+        ]
+    return cases
+
+
+def held_names(sql, dialect):
+    return sorted(identifier_names(tw.parse_one(sql, read=dialect).to_dict(), []))
+
+
+@pytest.mark.parametrize("read", NAME_DIALECTS)
+def test_statement_names_read_back_from_the_written_sql(read):
+    faults = []
+    for part in HOSTILE_PARTS:
+        for sql, accounts in statement_cases(read, part):
+            before = held_names(sql, read)
+            assert part in before, (sql, before)
+            for write in NAME_DIALECTS:
+                # An account with a host has no form outside the family: it
+                # is reported (see above), not read back.
+                if accounts and write not in ACCOUNT_DIALECTS:
+                    continue
+                try:
+                    (out,) = tw.transpile(sql, read=read, write=write, unsupported_level="raise")
+                except tw.TarnwickError as e:
+                    faults.append((sql, write, str(e)))
+                    continue
+                after = names_of(out, write)
+                if after is None or sorted(name for name, _ in after) != before:
+                    faults.append((sql, write, out, after))
+    assert faults == []

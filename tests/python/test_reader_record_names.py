@@ -34,7 +34,7 @@ def table(text):
 # Each record name, with the number of fields of its array-form text where
 # it has one.
 RECORDS = table("""
-    AddPartition 3, AggFunc 9, AggregateFunction 9, AIAgg 2, AIClassify 3, AlgorithmProperty 1, Alias 8,
+    AccountHost 2, AddPartition 3, AggFunc 9, AggregateFunction 9, AIAgg 2, AIClassify 3, AlgorithmProperty 1, Alias 8,
     Aliases 2, AllowedValuesProperty, AlterColumn 10, AlterIndex 3, AlterSequence 10, AlterSession,
     AlterSet, AlterSortKey, AlterTable 9, AlterView 7, Analyze, AnalyzeDelete, AnalyzeHistogram 4,
     AnalyzeListChainedRows, AnalyzeSample 2, AnalyzeStatistics 4, AnalyzeValidate 3, AnalyzeWith, Annotated
@@ -76,7 +76,7 @@ RECORDS = table("""
     12, FunctionEmits 2, FunctionParameter 5, FunctionSetOption 2, FunctionUsingResource 2, GapFill 7,
     GeneratedAsIdentity 7, GeneratedAsIdentityColumnConstraint, GeneratedAsRow 2,
     GeneratedAsRowColumnConstraint, GenerateDateArray, GenerateEmbedding 4, GenerateSeries,
-    GenerateTimestampArray, Get 3, Getbit 3, GetExtract 2, Grant 7, GrantPrincipal 4, GrantPrivilege 2,
+    GenerateTimestampArray, Get 3, Getbit 3, GetExtract 2, Grant 7, GrantPrincipal 6, GrantPrivilege 2,
     Group, GroupBy 4, GroupConcatFunc 7, Grouping, GroupingId, GroupingOptions 11, GroupingSets,
     HanaDataType 2, HashAgg 2, Having 2, HavingMax 3, Heredoc 2, HexEncode 2, HexStringExpr 2, Hierarchy 10,
     Hint 2, HistoricalData 3, Hll 2, Identifier 4, IfFunc 5, In 7, IncludeProperty 3, Index, IndexColumn 5,
@@ -163,7 +163,7 @@ KNOWN_DIFFERENCES = table("""
 
 
 def test_the_table_holds_every_record_once():
-    assert len(RECORDS) == 755
+    assert len(RECORDS) == 756
 
 
 def test_record_names_and_counts_match_the_declaration():

@@ -249,18 +249,6 @@ TW_WRITER(Cache) {
 
 // ------------------------------------------------------- statement pieces
 
-TW_WRITER(GrantPrincipal) {
-  if (n.is_role) {
-    write_keyword(g, "ROLE ");
-  } else if (n.is_group) {
-    write_keyword(g, "GROUP ");
-  } else if (n.is_share) {
-    write_keyword(g, "SHARE ");
-  }
-  generate_identifier(g, n.name);
-  return {};
-}
-
 TW_WRITER(GrantPrivilege) {
   TW_CHECK(generate_guarded(g, n.this_));
   if (n.expressions.empty()) return {};

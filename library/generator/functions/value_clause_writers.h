@@ -145,7 +145,6 @@ TW_WRITER(AlterSortKey);
 TW_WRITER(Put);
 TW_WRITER(Set);
 TW_WRITER(Cache);
-TW_WRITER(GrantPrincipal);
 TW_WRITER(GrantPrivilege);
 TW_WRITER(TableFromRows);
 TW_WRITER(IndexTableHint);

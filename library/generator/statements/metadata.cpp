@@ -12,6 +12,7 @@
 #include "generator/ddl/common.h"
 #include "generator/expressions/basic.h"
 #include "generator/statements/statements.h"
+#include "parser/core/statement_rules.h"
 #include "text.h"
 
 namespace tarnwick {
@@ -249,19 +250,12 @@ Status write_securable(Generator& g, const Node& node) {
 }
 
 template <class Node>
-void write_principals(Generator& g, const Node& node) {
+Status write_principals(Generator& g, const Node& node) {
   for (std::size_t i = 0; i < node.principals.size(); ++i) {
     if (i) write(g, ", ");
-    const ast::GrantPrincipal& p = node.principals[i];
-    if (p.is_role) {
-      write_keyword(g, "ROLE ");
-    } else if (p.is_group) {
-      write_keyword(g, "GROUP ");
-    } else if (p.is_share) {
-      write_keyword(g, "SHARE ");
-    }
-    generate_identifier(g, p.name);
+    TW_CHECK(generate_grant_principal(g, node.principals[i]));
   }
+  return {};
 }
 
 }  // namespace
@@ -274,13 +268,39 @@ Status generate_describe(Generator& g, const Rec<Kind::Describe>& describe) {
   return status;
 }
 
+Status generate_grant_principal(Generator& g, const ast::GrantPrincipal& principal) {
+  if (principal.is_role) {
+    write_keyword(g, "ROLE ");
+  } else if (principal.is_group) {
+    write_keyword(g, "GROUP ");
+  } else if (principal.is_share) {
+    write_keyword(g, "SHARE ");
+  }
+  const bool accounts = g.target() && statement_rules(*g.target()).account_names;
+  if (accounts && (principal.host || principal.name_as_string)) {
+    // Both parts as strings: the one form every reader of accounts takes
+    // for any text, whatever quote or "@" the text holds.
+    write_escaped_string(g, principal.name.name);
+    if (principal.host) {
+      write_char(g, '@');
+      write_escaped_string(g, principal.host->name.name);
+    }
+    return {};
+  }
+  // Elsewhere a grantee is a name alone: the user is written, and the host
+  // it no longer names is reported.
+  if (principal.host) TW_CHECK(report_unsupported_inline(g, "Account names with a host part (user@host)"));
+  generate_identifier(g, principal.name);
+  return {};
+}
+
 Status generate_grant(Generator& g, const Rec<Kind::Grant>& grant) {
   write_keyword(g, "GRANT ");
   TW_CHECK(write_privileges(g, grant));
   write_keyword(g, " ON ");
   TW_CHECK(write_securable(g, grant));
   write_keyword(g, " TO ");
-  write_principals(g, grant);
+  TW_CHECK(write_principals(g, grant));
   if (grant.grant_option) write_keyword(g, " WITH GRANT OPTION");
   if (grant.as_principal) {
     write_keyword(g, " AS ");
@@ -296,7 +316,7 @@ Status generate_revoke(Generator& g, const Rec<Kind::Revoke>& revoke) {
   write_keyword(g, " ON ");
   TW_CHECK(write_securable(g, revoke));
   write_keyword(g, " FROM ");
-  write_principals(g, revoke);
+  TW_CHECK(write_principals(g, revoke));
   if (revoke.cascade) {
     write_keyword(g, " CASCADE");
   } else if (revoke.restrict) {

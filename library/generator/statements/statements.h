@@ -35,6 +35,9 @@ Status generate_show(Generator& g, const Rec<Kind::Show>& show);
 Status generate_describe(Generator& g, const Rec<Kind::Describe>& describe);
 Status generate_grant(Generator& g, const Rec<Kind::Grant>& grant);
 Status generate_revoke(Generator& g, const Rec<Kind::Revoke>& revoke);
+// One grantee of GRANT or REVOKE: a ROLE, GROUP or SHARE word, then the
+// name, or an account (user@host) in the target's form.
+Status generate_grant_principal(Generator& g, const ast::GrantPrincipal& principal);
 
 // Transactions, SET, ANALYZE (session.cpp).
 Status generate_commit(Generator& g, const Rec<Kind::Commit>& commit);

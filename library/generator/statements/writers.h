@@ -26,6 +26,7 @@ inline TW_WRITER(Show) { return generate_show(g, n); }
 inline TW_WRITER(Describe) { return generate_describe(g, n); }
 inline TW_WRITER(Grant) { return generate_grant(g, n); }
 inline TW_WRITER(Revoke) { return generate_revoke(g, n); }
+inline TW_WRITER(GrantPrincipal) { return generate_grant_principal(g, n); }
 inline TW_WRITER(Commit) { return generate_commit(g, n); }
 inline TW_WRITER(Rollback) { return generate_rollback(g, n); }
 inline TW_WRITER(SetStatement) { return generate_set_statement(g, n); }

@@ -29,6 +29,7 @@ constexpr void edit_row(DialectType d, StatementRules& r) {
       return;
     case DialectType::MySQL:
       r.command_words = kMysqlCommandWords;
+      r.account_names = true;
       return;
     case DialectType::TSQL:
       r.command_words = kTsqlCommandWords;

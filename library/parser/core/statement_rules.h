@@ -45,6 +45,11 @@ struct StatementRules {
   // t, RESIGNAL, RAISERROR (...)): a statement opening with one is kept as
   // its text, never read as an expression.
   WordList command_words;
+  // A grantee of GRANT and REVOKE may be an account, user@host: the user a
+  // name or a string, then "@" and the host, a name or a string. The writer
+  // gives such a target both parts as strings ('u'@'h'); a target without
+  // accounts has no form for one with a host.
+  bool account_names = false;
 };
 
 // The row of a dialect; built once, never changed.

@@ -9,6 +9,7 @@
 #include "expressions/nodes/statements.h"
 #include "parser/core/core.h"
 #include "parser/core/joined_name.h"
+#include "parser/core/statement_rules.h"
 #include "parser/ddl/raw_text.h"
 #include "parser/statements/internal.h"
 #include "parser/statements/statements.h"
@@ -221,8 +222,55 @@ Result<std::vector<std::string>> read_function_params(Parser& p) {
   return params;
 }
 
+// One part of an account: a string ('u', and "u" where double quotes
+// delimit strings) is held quoted, marked as a string; anything else is a
+// name, quoted or bare.
+Result<ast::Identifier> read_account_part(Parser& p, bool& as_string) {
+  const Token* t = p.current();
+  as_string = t != nullptr && t->token_type == TokenType::String;
+  if (!as_string) return expect_identifier(p);
+  p.bump();
+  return identifier_from_token(*t, true);
+}
+
+Status read_account_host(Parser& p, ast::GrantPrincipal& principal) {
+  ast::AccountHost host;
+  TW_TRY(host.name, read_account_part(p, host.as_string));
+  principal.host = std::move(host);
+  return {};
+}
+
+// A grantee where the dialect names accounts: the user, then "@" and the
+// host. The tokenizer keeps "@" inside a bare word, so a bare u@localhost is
+// one word and a bare u before "@'h'" is the word "u@": either is split at
+// its first "@" (no bare user name holds one). 'u'@localhost gives the
+// variable token "@localhost".
+Status read_account(Parser& p, ast::GrantPrincipal& principal) {
+  TW_TRY(principal.name, read_account_part(p, principal.name_as_string));
+  if (!principal.name.quoted) {
+    const std::size_t at = principal.name.name.find('@');
+    if (at != std::string::npos && at > 0) {
+      std::string bare_host = principal.name.name.substr(at + 1);
+      principal.name.name.resize(at);
+      if (bare_host.empty()) return read_account_host(p, principal);
+      principal.host.emplace();
+      principal.host->name = make_identifier(std::move(bare_host));
+      return {};
+    }
+  }
+  if (p.match(TokenType::DAt)) return read_account_host(p, principal);
+  const Token* t = p.current();
+  if (t != nullptr && t->token_type == TokenType::Var && t->text().size() > 1 && t->text().front() == '@') {
+    principal.host.emplace();
+    principal.host->name = make_identifier(std::string(t->text().substr(1)));
+    p.bump();
+  }
+  return {};
+}
+
 Result<std::vector<ast::GrantPrincipal>> read_principals(Parser& p) {
   std::vector<ast::GrantPrincipal> principals;
+  const bool accounts = statement_rules(p).account_names;
   for (;;) {
     ast::GrantPrincipal principal;
     if (p.match(TokenType::Group)) {
@@ -233,7 +281,11 @@ Result<std::vector<ast::GrantPrincipal>> read_principals(Parser& p) {
     } else if (p.match_identifier("SHARE")) {
       principal.is_share = true;
     }
-    TW_TRY(principal.name, expect_identifier(p));
+    if (accounts && !principal.is_group && !principal.is_role && !principal.is_share) {
+      TW_CHECK(read_account(p, principal));
+    } else {
+      TW_TRY(principal.name, expect_identifier(p));
+    }
     principals.push_back(std::move(principal));
     if (!p.match(TokenType::Comma)) break;
   }
