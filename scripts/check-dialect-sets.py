@@ -23,10 +23,15 @@ written for) and a set that names the dialect of a table row
 A second count, of any size, is the inline set in a routine's body: a set
 written out or a union of named sets in the argument of `to(...)` or
 `from(...)` (`c.to(DialectSet{D::MySQL, D::Doris, D::StarRocks})`,
-`c.from(kHive | kSpark)`). Such a group stands for a behaviour (the targets
-that read Java-style date patterns) and belongs in a field of the dialect
-rows, so that a dialect joining the group is a row and not a search; the
-named groups of `dialect_sets.h` and `dialect_groups.h` are not counted.
+`c.from(kHive | kSpark)`), and a group of several dialects named by the
+rule files themselves (`constexpr DialectSet kNvl2Targets{D::Snowflake,
+D::Spark};`, or a union of names) that such an argument names or that is
+asked `kX.contains(...)`: a local name for an inline set. Such a group
+stands for a behaviour (the targets that read Java-style date patterns) and
+belongs in a field of the dialect rows, so that a dialect joining the group
+is a row and not a search; the shared named groups of `dialect_sets.h` and
+`dialect_groups.h` (families, pairs) are not counted, nor a group that only
+fills the dialect fields of rows.
 
 Each record holds, per file, how many such sets it has; it may only shrink: a
 file with more than its count fails, and so does a file whose count fell
@@ -45,6 +50,9 @@ RECORD_NAME = os.path.join("scripts", "one-member-dialect-sets.txt")
 INLINE_RECORD_NAME = os.path.join("scripts", "inline-dialect-sets.txt")
 TOPS = ("library", "python")
 ROW_FOLDERS = (os.path.join("library", "dialects") + os.sep,)
+# The shared named groups (families and the like) the rules may test.
+GROUP_FILES = (os.path.join("library", "normalization", "dialect_sets.h"),
+               os.path.join("library", "transforms", "dialect_groups.h"))
 # DialectSet{D::X}, DialectSet kName{DialectType::X}, DialectSet kName = {D::X}, DialectSet({D::X})
 ONE_MEMBER = re.compile(
     r"\bDialectSet\b\s*(?:\w+\s*)?(?:=\s*)?\(?\{\s*(?:\w+::)*(?:D|DialectType)::\w+\s*\}")
@@ -61,6 +69,10 @@ NAMED_CONTAINS = re.compile(r"(?<![\w])(?:\w+::)*(k\w+)\s*\.\s*contains\s*\(")
 MEMBER_CONTAINS = re.compile(r"\bcontains\s*\(\s*(?:\w+::)*(?:D|DialectType)::\w+\s*\)")
 # An inline set in a pair test's argument: written out, or a union of names.
 INLINE_SET = re.compile(r"\bDialectSet\s*\{|\|")
+# A named group declared by a file: written out (members counted), or a union.
+DECLARED_GROUP = re.compile(r"\bDialectSet\s+(k\w+)\s*(?:=\s*)?\{([^{}]*)\}", re.S)
+DECLARED_UNION = re.compile(r"\bDialectSet\s+(k\w+)\s*=\s*([^;{}]*\|[^;{}]*);", re.S)
+MEMBER = re.compile(r"(?:D|DialectType)::\w+")
 
 
 def sources(root):
@@ -82,16 +94,40 @@ def body_tests(line, one_member):
     return found
 
 
-def inline_tests(lines):
+def joined(lines):
+    return "".join(line if line.endswith("\n") else line + "\n" for _, line in lines)
+
+
+def local_groups(files):
+    """The names of the groups of several dialects that files outside the
+    dialect rows and the shared group headers declare."""
+    names = set()
+    for path, lines in files:
+        if path.startswith(ROW_FOLDERS) or path in GROUP_FILES:
+            continue
+        text = joined(lines)
+        names |= {name for name, body in DECLARED_GROUP.findall(text) if len(MEMBER.findall(body)) >= 2}
+        names |= {name for name, _ in DECLARED_UNION.findall(text)}
+    return names
+
+
+def inline_tests(lines, groups):
     """The lines of the inline sets of any size that pair tests are given,
-    an argument written over several lines counted at its first."""
-    text = "".join(line if line.endswith("\n") else line + "\n" for _, line in lines)
+    an argument written over several lines counted at its first, with one
+    per local group a pair test names or that is asked contains."""
+    text = joined(lines)
     starts = [n for n, _ in lines]
     found = []
     for match in PAIR_TEST.finditer(text):
+        line = starts[text.count("\n", 0, match.start())]
         if INLINE_SET.search(match.group(1)):
+            found.append(line)
+        else:
+            found += [line for name in SET_NAME.findall(match.group(1)) if name in groups]
+    for match in NAMED_CONTAINS.finditer(text):
+        if match.group(1) in groups:
             found.append(starts[text.count("\n", 0, match.start())])
-    return found
+    return sorted(found)
 
 
 def counts(root):
@@ -99,6 +135,7 @@ def counts(root):
     sets in pair tests."""
     files = list(sources(root))
     one_member = {name for _, lines in files for _, line in lines for name in DECLARED.findall(line)}
+    groups = local_groups(files) - one_member
     found, inline = {}, {}
     for path, lines in files:
         if path.startswith(ROW_FOLDERS):
@@ -108,7 +145,7 @@ def counts(root):
             written = [] if ROW_FIELD.match(line) else ONE_MEMBER.findall(TABLE_ROW_END.sub("", line))
             hits += [(n, line.strip()) for _ in written + body_tests(line, one_member)]
         text_of = dict(lines)
-        sets = [(n, text_of[n].strip()) for n in inline_tests(lines)]
+        sets = [(n, text_of[n].strip()) for n in inline_tests(lines, groups)]
         if hits:
             found[path] = hits
         if sets:

@@ -1,7 +1,8 @@
 // The action table of a rule category: one row per action, in the order of
 // the category's action enum, each with its name (as the pair's list of
-// rules and the messages spell it) and its routine. An action finds its row
-// by index, so the table is checked to stand in that order.
+// rules and the messages spell it), its routine and the node kinds it
+// takes. An action finds its row by index, so the table is checked to stand
+// in that order; the routing rows' codes are checked (by test) to name a row.
 #pragma once
 
 #include <array>
@@ -12,6 +13,7 @@
 #include "error.h"
 #include "expressions/expression.h"
 #include "normalization/context.h"
+#include "tree/kind_set.h"
 
 namespace tarnwick::norm {
 
@@ -22,6 +24,11 @@ struct ActionRow {
   Action action;
   std::string_view name;
   ActionRoutine routine;
+  // The kinds the action takes (empty: any node). A node of another kind
+  // comes back unchanged, or, for an action whose routing rows never hand
+  // it one, is the Internal error `invariant` (a broken router).
+  KindSet kinds = {};
+  const char* invariant = nullptr;
 };
 
 // Whether row i is the row of action i.
@@ -33,13 +40,19 @@ constexpr bool actions_in_order(const std::array<ActionRow<Action>, N>& rows) {
   return true;
 }
 
-// Runs the routine of `action`; an action past the table leaves the node.
+// Runs the routine of `action` on a node of a kind it takes; an action past
+// the table leaves the node.
 template <class Action, std::size_t N>
 Result<Expression> run_action(const std::array<ActionRow<Action>, N>& rows, Action action, Expression node,
                               const NormalizationContext& c) {
   const auto index = static_cast<std::size_t>(action);
   if (index >= N) return node;
-  return rows[index].routine(std::move(node), c);
+  const ActionRow<Action>& row = rows[index];
+  if (!row.kinds.empty() && !row.kinds.has(node.kind())) {
+    if (row.invariant != nullptr) return Error::internal(row.invariant);
+    return node;
+  }
+  return row.routine(std::move(node), c);
 }
 
 // The name of `action`, empty past the table.

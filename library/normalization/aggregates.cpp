@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "expressions/nodes/statements_operators_clauses.h"
+#include "normalization/action_rows.h"
 #include "normalization/aggregate_actions.h"
 #include "normalization/helpers.h"
 #include "tree/build.h"
@@ -23,16 +24,6 @@ using K = Kind;
 namespace {
 
 using namespace aggregate;
-
-struct ActionRow {
-  AggregateAction action;
-  std::string_view name;
-  // The kinds the action takes; empty: any node.
-  KindSet kinds;
-  // The Internal error for a node of another kind; nullptr: it comes back unchanged.
-  const char* invariant;
-  Action run;
-};
 
 constexpr const char* kWithinGroupOnly =
     "internal error: entered unreachable code: action only triggered for WithinGroup expressions";
@@ -49,99 +40,79 @@ constexpr KindSet kAnyCall{K::Function, K::AggregateFunction};
 constexpr KindSet kPlainCall{K::Function};
 
 using A = AggregateAction;
-constexpr std::array kActions{
-    ActionRow{A::SnowflakeArrayAggWithinGroup, "aggregate.snowflake_array_agg_within_group",
-              KindSet{K::WithinGroup}, kWithinGroupOnly, snowflake_array_agg_within_group},
-    ActionRow{A::SnowflakeArrayAggDropNulls, "aggregate.snowflake_array_agg_drop_nulls", kArrayAgg,
-              kArrayAggOnly, snowflake_array_agg_drop_nulls},
-    ActionRow{A::AnyValueHavingToArgNull, "aggregate.any_value_having_to_arg_null", KindSet{K::AnyValue},
-              nullptr, any_value_having_to_arg_null},
-    ActionRow{A::ApproxQuantilesToList, "aggregate.approx_quantiles_to_list", kAggregateCall, nullptr,
-              approx_quantiles_to_list},
-    ActionRow{A::StringAggForTarget, "aggregate.string_agg_for_target", KindSet{K::StringAgg, K::WithinGroup},
-              nullptr, string_agg_for_target},
-    ActionRow{A::GroupConcatForTarget, "aggregate.group_concat_for_target", KindSet{K::GroupConcat}, nullptr,
-              group_concat_for_target},
-    ActionRow{A::MaxByMinByForTarget, "aggregate.max_by_min_by_for_target", kAnyCall, nullptr,
-              max_by_min_by_for_target},
-    ActionRow{A::ArrayAggToCollectList, "aggregate.array_agg_to_collect_list",
-              KindSet{K::ArrayAgg, K::AggregateFunction}, nullptr, array_agg_to_collect_list},
-    ActionRow{A::ArrayAggAsGroupConcat, "aggregate.array_agg_as_group_concat", kArrayAgg, kArrayAggOnly,
-              array_agg_as_group_concat},
-    ActionRow{A::CollectListFilterToDuckdb, "aggregate.collect_list_filter_to_duckdb", kArrayAgg,
-              kArrayAggOnly, collect_list_filter_to_duckdb},
-    ActionRow{A::ArrayAggIgnoreNullsToFilter, "aggregate.array_agg_ignore_nulls_to_filter", kArrayAgg,
-              kArrayAggOnly, array_agg_ignore_nulls_to_filter},
-    ActionRow{A::PercentileContToQuantileCont, "aggregate.percentile_cont_to_quantile_cont", kAggregateCall,
-              nullptr, percentile_cont_to_quantile_cont},
-    ActionRow{A::CountDistinctTupleNullSafe, "aggregate.count_distinct_tuple_null_safe", KindSet{K::Count},
-              nullptr, count_distinct_tuple_null_safe},
-    ActionRow{A::VarianceToVarSamp, "aggregate.variance_to_var_samp", KindSet{K::Variance}, nullptr,
-              variance_to_var_samp},
-    ActionRow{A::StddevToStddevSamp, "aggregate.stddev_to_stddev_samp", KindSet{K::Stddev}, nullptr,
-              stddev_to_stddev_samp},
-    ActionRow{A::ApproxQuantileToApproxPercentile, "aggregate.approx_quantile_to_approx_percentile",
-              KindSet{K::ApproxQuantile}, nullptr, approx_quantile_to_approx_percentile},
-    ActionRow{A::BitwiseAggToSnowflake, "aggregate.bitwise_agg_to_snowflake",
-              KindSet{K::BitwiseAndAgg, K::BitwiseOrAgg, K::BitwiseXorAgg}, nullptr,
-              bitwise_agg_to_snowflake},
-    ActionRow{A::AnyValueIgnoreNulls, "aggregate.any_value_ignore_nulls", KindSet{K::AnyValue}, nullptr,
-              any_value_ignore_nulls},
+// One row per action, in the order of `AggregateAction` (checked below): its
+// name, its routine, the kinds it takes and, for the actions the router
+// hands only those kinds, the Internal error of another kind.
+constexpr auto kActions = std::to_array<norm::ActionRow<AggregateAction>>({
+    {A::SnowflakeArrayAggWithinGroup, "aggregate.snowflake_array_agg_within_group",
+     snowflake_array_agg_within_group, KindSet{K::WithinGroup}, kWithinGroupOnly},
+    {A::SnowflakeArrayAggDropNulls, "aggregate.snowflake_array_agg_drop_nulls",
+     snowflake_array_agg_drop_nulls, kArrayAgg, kArrayAggOnly},
+    {A::AnyValueHavingToArgNull, "aggregate.any_value_having_to_arg_null", any_value_having_to_arg_null,
+     KindSet{K::AnyValue}},
+    {A::ApproxQuantilesToList, "aggregate.approx_quantiles_to_list", approx_quantiles_to_list,
+     kAggregateCall},
+    {A::StringAggForTarget, "aggregate.string_agg_for_target", string_agg_for_target,
+     KindSet{K::StringAgg, K::WithinGroup}},
+    {A::GroupConcatForTarget, "aggregate.group_concat_for_target", group_concat_for_target,
+     KindSet{K::GroupConcat}},
+    {A::MaxByMinByForTarget, "aggregate.max_by_min_by_for_target", max_by_min_by_for_target, kAnyCall},
+    {A::ArrayAggToCollectList, "aggregate.array_agg_to_collect_list", array_agg_to_collect_list,
+     KindSet{K::ArrayAgg, K::AggregateFunction}},
+    {A::ArrayAggAsGroupConcat, "aggregate.array_agg_as_group_concat", array_agg_as_group_concat, kArrayAgg,
+     kArrayAggOnly},
+    {A::CollectListFilterToDuckdb, "aggregate.collect_list_filter_to_duckdb", collect_list_filter_to_duckdb,
+     kArrayAgg, kArrayAggOnly},
+    {A::ArrayAggIgnoreNullsToFilter, "aggregate.array_agg_ignore_nulls_to_filter",
+     array_agg_ignore_nulls_to_filter, kArrayAgg, kArrayAggOnly},
+    {A::PercentileContToQuantileCont, "aggregate.percentile_cont_to_quantile_cont",
+     percentile_cont_to_quantile_cont, kAggregateCall},
+    {A::CountDistinctTupleNullSafe, "aggregate.count_distinct_tuple_null_safe",
+     count_distinct_tuple_null_safe, KindSet{K::Count}},
+    {A::VarianceToVarSamp, "aggregate.variance_to_var_samp", variance_to_var_samp, KindSet{K::Variance}},
+    {A::StddevToStddevSamp, "aggregate.stddev_to_stddev_samp", stddev_to_stddev_samp, KindSet{K::Stddev}},
+    {A::ApproxQuantileToApproxPercentile, "aggregate.approx_quantile_to_approx_percentile",
+     approx_quantile_to_approx_percentile, KindSet{K::ApproxQuantile}},
+    {A::BitwiseAggToSnowflake, "aggregate.bitwise_agg_to_snowflake", bitwise_agg_to_snowflake,
+     KindSet{K::BitwiseAndAgg, K::BitwiseOrAgg, K::BitwiseXorAgg}},
+    {A::AnyValueIgnoreNulls, "aggregate.any_value_ignore_nulls", any_value_ignore_nulls,
+     KindSet{K::AnyValue}},
     // Any kind: the action itself finds where the aggregate's value sits.
-    ActionRow{A::FilterToIff, "aggregate.filter_to_iff", KindSet{}, nullptr, filter_to_iff},
-    ActionRow{A::ApproxCountDistinctToApproxDistinct, "aggregate.approx_count_distinct_to_approx_distinct",
-              KindSet{K::ApproxCountDistinct}, nullptr, approx_count_distinct_to_approx_distinct},
-    ActionRow{A::CollectListToArrayAgg, "aggregate.collect_list_to_array_agg", kAggregateCall, nullptr,
-              collect_list_to_array_agg},
-    ActionRow{A::CollectSetForTarget, "aggregate.collect_set_for_target", kAggregateCall, nullptr,
-              collect_set_for_target},
-    ActionRow{A::PercentileForTarget, "aggregate.percentile_for_target", kAggregateCall, nullptr,
-              percentile_for_target},
-    ActionRow{A::DuckdbQuantileForTarget, "aggregate.duckdb_quantile_for_target", kAggregateCall,
-              kAggregateFunctionOnly, duckdb_quantile_for_target},
-    ActionRow{A::CorrNanToNull, "aggregate.corr_nan_to_null", KindSet{}, nullptr, corr_nan_to_null},
-    ActionRow{A::FirstIgnoreNullsToAnyValue, "aggregate.first_ignore_nulls_to_any_value", KindSet{K::First},
-              nullptr, first_ignore_nulls_to_any_value},
-    ActionRow{A::PercentileWithinGroupToApprox, "aggregate.percentile_within_group_to_approx",
-              KindSet{K::WithinGroup}, nullptr, percentile_within_group_to_approx},
-    ActionRow{A::UniqToApproxCountDistinct, "aggregate.uniq_to_approx_count_distinct", kPlainCall, nullptr,
-              uniq_to_approx_count_distinct},
-    ActionRow{A::AnyToAnyValue, "aggregate.any_to_any_value", kPlainCall, nullptr, any_to_any_value},
-    ActionRow{A::SnowflakeMedianToClickhouse, "aggregate.snowflake_median_to_clickhouse", KindSet{K::Median},
-              kMedianOnly, snowflake_median_to_clickhouse},
-    ActionRow{A::BitwiseAggSigned, "aggregate.bitwise_agg_signed",
-              KindSet{K::BitwiseAndAgg, K::BitwiseOrAgg, K::BitwiseXorAgg}, nullptr, bitwise_agg_signed},
-    ActionRow{A::WindowOverSignedBitwise, "aggregate.window_over_signed_bitwise", KindSet{K::WindowFunction},
-              nullptr, window_over_signed_bitwise},
-};
+    {A::FilterToIff, "aggregate.filter_to_iff", filter_to_iff},
+    {A::ApproxCountDistinctToApproxDistinct, "aggregate.approx_count_distinct_to_approx_distinct",
+     approx_count_distinct_to_approx_distinct, KindSet{K::ApproxCountDistinct}},
+    {A::CollectListToArrayAgg, "aggregate.collect_list_to_array_agg", collect_list_to_array_agg,
+     kAggregateCall},
+    {A::CollectSetForTarget, "aggregate.collect_set_for_target", collect_set_for_target, kAggregateCall},
+    {A::PercentileForTarget, "aggregate.percentile_for_target", percentile_for_target, kAggregateCall},
+    {A::DuckdbQuantileForTarget, "aggregate.duckdb_quantile_for_target", duckdb_quantile_for_target,
+     kAggregateCall, kAggregateFunctionOnly},
+    {A::CorrNanToNull, "aggregate.corr_nan_to_null", corr_nan_to_null},
+    {A::FirstIgnoreNullsToAnyValue, "aggregate.first_ignore_nulls_to_any_value",
+     first_ignore_nulls_to_any_value, KindSet{K::First}},
+    {A::PercentileWithinGroupToApprox, "aggregate.percentile_within_group_to_approx",
+     percentile_within_group_to_approx, KindSet{K::WithinGroup}},
+    {A::UniqToApproxCountDistinct, "aggregate.uniq_to_approx_count_distinct", uniq_to_approx_count_distinct,
+     kPlainCall},
+    {A::AnyToAnyValue, "aggregate.any_to_any_value", any_to_any_value, kPlainCall},
+    {A::SnowflakeMedianToClickhouse, "aggregate.snowflake_median_to_clickhouse",
+     snowflake_median_to_clickhouse, KindSet{K::Median}, kMedianOnly},
+    {A::BitwiseAggSigned, "aggregate.bitwise_agg_signed", bitwise_agg_signed,
+     KindSet{K::BitwiseAndAgg, K::BitwiseOrAgg, K::BitwiseXorAgg}},
+    {A::WindowOverSignedBitwise, "aggregate.window_over_signed_bitwise", window_over_signed_bitwise,
+     KindSet{K::WindowFunction}},
+});
 
-// The table is indexed by code - 1: each row must sit at its own code.
-constexpr bool rows_in_code_order() {
-  for (std::size_t i = 0; i < kActions.size(); ++i) {
-    if (static_cast<std::size_t>(kActions[i].action) != i + 1) return false;
-  }
-  return true;
-}
-static_assert(rows_in_code_order());
+static_assert(norm::actions_in_order(kActions));
 
 }  // namespace
 
 Result<Expression> normalize_aggregate(AggregateAction action, Expression node,
                                        const NormalizationContext& c) {
-  const auto index = static_cast<std::size_t>(action);
-  if (index == 0 || index > kActions.size()) return node;
-  const ActionRow& row = kActions[index - 1];
-  if (!row.kinds.empty() && !row.kinds.has(node.kind())) {
-    if (row.invariant) return Error::internal(row.invariant);
-    return node;
-  }
-  return row.run(std::move(node), c);
+  return norm::run_action(kActions, action, std::move(node), c);
 }
 
-std::string_view aggregate_action_name(AggregateAction action) {
-  const auto index = static_cast<std::size_t>(action);
-  return index == 0 || index > kActions.size() ? std::string_view() : kActions[index - 1].name;
-}
+std::string_view aggregate_action_name(AggregateAction action) { return norm::action_name(kActions, action); }
 
 std::size_t aggregate_action_count() { return kActions.size(); }
 

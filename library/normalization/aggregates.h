@@ -16,7 +16,7 @@
 namespace tarnwick {
 
 enum class AggregateAction : std::uint8_t {
-  SnowflakeArrayAggWithinGroup = 1,
+  SnowflakeArrayAggWithinGroup,
   SnowflakeArrayAggDropNulls,
   AnyValueHavingToArgNull,
   ApproxQuantilesToList,
@@ -60,7 +60,7 @@ Result<Expression> normalize_aggregate(AggregateAction action, Expression node,
 // The action's name as `planned_stages` and messages spell it
 // ("aggregate.filter_to_iff").
 std::string_view aggregate_action_name(AggregateAction action);
-// The number of aggregate actions (numbered from 1).
+// The number of aggregate actions.
 std::size_t aggregate_action_count();
 
 }  // namespace tarnwick

@@ -13,6 +13,7 @@
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
+#include "normalization/action_rows.h"
 #include "tree/kind_set.h"
 
 namespace tarnwick {
@@ -23,94 +24,73 @@ using K = Kind;
 using A = CollectionAction;
 using namespace collection;
 
-struct ActionRow {
-  A action;
-  std::string_view name;
-  // The kinds the action rewrites; any other kind comes back unchanged.
-  KindSet kinds;
-  Action run;
-  // A node of another kind breaks the router's guarantee for this action.
-  bool other_kind_is_internal = false;
-};
-
 constexpr KindSet kCall{K::Function};
 constexpr KindSet kLengthKinds{K::ArrayLength, K::ArraySize, K::Cardinality};
 
-// One row per action, in route-code order.
-constexpr std::array<ActionRow, 24> kActions{{
-    {A::ArrayGenerateRangeForTarget, "collection.array_generate_range_for_target", kCall,
-     array_generate_range_for_target, true},
-    {A::ArrayLengthForTarget, "collection.array_length_for_target", kLengthKinds, array_length_for_target},
-    {A::ArrayCallToConstructor, "collection.array_call_to_constructor", KindSet{K::Function, K::ArrayFunc},
-     array_call_to_constructor},
-    {A::ElementAtForTarget, "collection.element_at_for_target", KindSet{K::ElementAt, K::Function},
-     element_at_for_target},
-    {A::ArrayOfStructSubqueryToAggregate, "collection.array_of_struct_subquery_to_aggregate", kCall,
-     array_of_struct_subquery_to_aggregate},
-    {A::SubscriptToZeroBased, "collection.subscript_to_zero_based", KindSet{K::Subscript},
-     subscript_to_zero_based},
-    {A::ArrayLiteralForTarget, "collection.array_literal_for_target", KindSet{K::Array, K::ArrayFunc},
-     array_literal_for_target},
-    {A::StructLiteralForTarget, "collection.struct_literal_for_target", KindSet{K::Struct, K::MapFunc},
-     struct_literal_for_target},
-    {A::StructCallForTarget, "collection.struct_call_for_target", kCall, struct_call_for_target},
-    {A::ArrayContainsForTarget, "collection.array_contains_for_target", KindSet{K::ArrayContains},
-     array_contains_for_target},
-    {A::MapFromArraysToCall, "collection.map_from_arrays_to_call", KindSet{K::MapFromArrays},
-     map_from_arrays_to_call},
-    {A::GenerateSeriesForTarget, "collection.generate_series_for_target", kCall, generate_series_for_target},
-    {A::ArraySumForTarget, "collection.array_sum_for_target", kCall, array_sum_for_target},
-    {A::ArraySizeCallToRepeatedCount, "collection.array_size_call_to_repeated_count", kCall,
-     array_size_to_repeated_count},
-    {A::ArrayAnyForTarget, "collection.array_any_for_target", kCall, array_any_for_target},
-    {A::ArrayRemoveForTarget, "collection.array_remove_for_target", KindSet{K::ArrayRemove},
-     array_remove_for_target},
-    {A::ArrayReverseToClickhouse, "collection.array_reverse_to_clickhouse", KindSet{K::ArrayReverse},
-     array_reverse_to_clickhouse},
-    {A::ArraySizeToRepeatedCount, "collection.array_size_to_repeated_count", KindSet{K::ArraySize},
-     array_size_to_repeated_count},
-    {A::ArrayExceptForTarget, "collection.array_except_for_target", KindSet{K::ArrayExcept},
-     array_except_for_target},
-    {A::ArrayPositionSwapArguments, "collection.array_position_swap_arguments", KindSet{K::ArrayPosition},
-     array_position_swap_arguments},
-    {A::ArrayDistinctKeepNull, "collection.array_distinct_keep_null", KindSet{K::ArrayDistinct},
-     array_distinct_keep_null},
-    {A::ArrayDistinctToClickhouse, "collection.array_distinct_to_clickhouse", KindSet{K::ArrayDistinct},
-     array_distinct_to_clickhouse},
-    {A::ArrayContainsNullAware, "collection.array_contains_null_aware", KindSet{K::ArrayContains},
-     array_contains_null_aware},
-    {A::ArrayPositionZeroBased, "collection.array_position_zero_based", KindSet{K::ArrayPosition},
-     array_position_zero_based},
-}};
+constexpr const char* kFunctionOnly =
+    "internal error: entered unreachable code: action only triggered for Function expressions";
 
-constexpr bool rows_in_code_order() {
-  for (std::size_t i = 0; i < kActions.size(); ++i) {
-    if (static_cast<std::size_t>(kActions[i].action) != i) return false;
-  }
-  return true;
-}
-static_assert(rows_in_code_order(), "the action table is indexed by route code");
+// One row per action, in the order of `CollectionAction` (checked below): its
+// name, its routine and the kinds it rewrites; any other kind comes back
+// unchanged, or, where the router hands the action calls only, is an
+// Internal error.
+constexpr auto kActions = std::to_array<norm::ActionRow<CollectionAction>>({
+    {A::ArrayGenerateRangeForTarget, "collection.array_generate_range_for_target",
+     array_generate_range_for_target, kCall, kFunctionOnly},
+    {A::ArrayLengthForTarget, "collection.array_length_for_target", array_length_for_target, kLengthKinds},
+    {A::ArrayCallToConstructor, "collection.array_call_to_constructor", array_call_to_constructor,
+     KindSet{K::Function, K::ArrayFunc}},
+    {A::ElementAtForTarget, "collection.element_at_for_target", element_at_for_target,
+     KindSet{K::ElementAt, K::Function}},
+    {A::ArrayOfStructSubqueryToAggregate, "collection.array_of_struct_subquery_to_aggregate",
+     array_of_struct_subquery_to_aggregate, kCall},
+    {A::SubscriptToZeroBased, "collection.subscript_to_zero_based", subscript_to_zero_based,
+     KindSet{K::Subscript}},
+    {A::ArrayLiteralForTarget, "collection.array_literal_for_target", array_literal_for_target,
+     KindSet{K::Array, K::ArrayFunc}},
+    {A::StructLiteralForTarget, "collection.struct_literal_for_target", struct_literal_for_target,
+     KindSet{K::Struct, K::MapFunc}},
+    {A::StructCallForTarget, "collection.struct_call_for_target", struct_call_for_target, kCall},
+    {A::ArrayContainsForTarget, "collection.array_contains_for_target", array_contains_for_target,
+     KindSet{K::ArrayContains}},
+    {A::MapFromArraysToCall, "collection.map_from_arrays_to_call", map_from_arrays_to_call,
+     KindSet{K::MapFromArrays}},
+    {A::GenerateSeriesForTarget, "collection.generate_series_for_target", generate_series_for_target, kCall},
+    {A::ArraySumForTarget, "collection.array_sum_for_target", array_sum_for_target, kCall},
+    {A::ArraySizeCallToRepeatedCount, "collection.array_size_call_to_repeated_count",
+     array_size_to_repeated_count, kCall},
+    {A::ArrayAnyForTarget, "collection.array_any_for_target", array_any_for_target, kCall},
+    {A::ArrayRemoveForTarget, "collection.array_remove_for_target", array_remove_for_target,
+     KindSet{K::ArrayRemove}},
+    {A::ArrayReverseToClickhouse, "collection.array_reverse_to_clickhouse", array_reverse_to_clickhouse,
+     KindSet{K::ArrayReverse}},
+    {A::ArraySizeToRepeatedCount, "collection.array_size_to_repeated_count", array_size_to_repeated_count,
+     KindSet{K::ArraySize}},
+    {A::ArrayExceptForTarget, "collection.array_except_for_target", array_except_for_target,
+     KindSet{K::ArrayExcept}},
+    {A::ArrayPositionSwapArguments, "collection.array_position_swap_arguments", array_position_swap_arguments,
+     KindSet{K::ArrayPosition}},
+    {A::ArrayDistinctKeepNull, "collection.array_distinct_keep_null", array_distinct_keep_null,
+     KindSet{K::ArrayDistinct}},
+    {A::ArrayDistinctToClickhouse, "collection.array_distinct_to_clickhouse", array_distinct_to_clickhouse,
+     KindSet{K::ArrayDistinct}},
+    {A::ArrayContainsNullAware, "collection.array_contains_null_aware", array_contains_null_aware,
+     KindSet{K::ArrayContains}},
+    {A::ArrayPositionZeroBased, "collection.array_position_zero_based", array_position_zero_based,
+     KindSet{K::ArrayPosition}},
+});
+
+static_assert(norm::actions_in_order(kActions));
 
 }  // namespace
 
 Result<Expression> normalize_collection_function(CollectionAction action, Expression node,
                                                  const NormalizationContext& c) {
-  const auto code = static_cast<std::size_t>(action);
-  if (code >= kActions.size()) return node;
-  const ActionRow& row = kActions[code];
-  if (!row.kinds.has(node.kind())) {
-    if (row.other_kind_is_internal) {
-      return Error::internal(
-          "internal error: entered unreachable code: action only triggered for Function expressions");
-    }
-    return node;
-  }
-  return row.run(std::move(node), c);
+  return norm::run_action(kActions, action, std::move(node), c);
 }
 
 std::string_view collection_action_name(CollectionAction action) {
-  const auto code = static_cast<std::size_t>(action);
-  return code < kActions.size() ? kActions[code].name : std::string_view();
+  return norm::action_name(kActions, action);
 }
 
 std::size_t collection_action_count() { return kActions.size(); }

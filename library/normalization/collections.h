@@ -54,9 +54,9 @@ enum class CollectionAction : std::uint8_t {
 };
 
 // The node rewritten by `action` for the context's dialect pair. A node of a
-// kind the action does not take comes back unchanged; an action code out of
-// range, or a node that breaks what the router guarantees, is an internal
-// error. Copies of repeated operands are counted against the run's budget;
+// kind the action does not take comes back unchanged (as does any node for
+// an action code out of range); a node that breaks what the router
+// guarantees is an internal error. Copies of repeated operands are counted against the run's budget;
 // a clause that a target cannot carry is refused under strict.
 Result<Expression> normalize_collection_function(CollectionAction action, Expression node,
                                                  const NormalizationContext& c);

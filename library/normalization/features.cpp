@@ -40,6 +40,9 @@ constexpr void edit_row(D d, F& f) {
       f.printf_format_renamed_only = true;
       return;
     case D::PostgreSQL:
+      f.mod_operator = true;
+      f.to_hex_lower_case = true;
+      f.xor_call_as_caret = true;
       f.own_calls = kPostgresOwnCalls;
       f.date_minus_days_is_date = true;
       f.date_difference_is_day_count = true;
@@ -81,6 +84,10 @@ constexpr void edit_row(D d, F& f) {
       f.date_format_from_other_codes = true;
       return;
     case D::Redshift:  // from postgresql
+      f.mod_operator = false;
+      f.sha2_call = true;
+      f.decode_call = true;
+      f.nvl2_call = true;
       f.own_calls = {};
       f.concat_skips_nulls = false;
       f.is_not_false_as_negation = true;
@@ -123,6 +130,16 @@ constexpr void edit_row(D d, F& f) {
       f.epoch_days_form = EpochDaysForm::PlusIntervalText;
       return;
     case D::MySQL:
+      f.parse_json_dropped = true;
+      f.hex_only_upper_case = true;
+      f.hex_digits_upper_case = true;
+      f.ascii_test_as_regexp_like_call = true;
+      f.char_call = true;
+      f.truncate_needs_digits = true;
+      f.trunc_as_truncate = true;
+      f.schema_name_as_schema_call = true;
+      f.current_schema_as_schema_call = true;
+      f.xor_call_as_operator = true;
       f.group_concat_form = G::SeparatorOnly;
       f.number_series = {"", "GENERATE_SERIES"};
       f.timestamp_casts_as_datetime = true;
@@ -158,6 +175,12 @@ constexpr void edit_row(D d, F& f) {
       f.datediff_of_days_only = true;
       return;
     case D::Doris:  // from mysql
+      f.hex_only_upper_case = false;
+      f.ascii_test_as_regexp_like_call = false;
+      f.char_call = false;
+      f.truncate_needs_digits = false;
+      f.trunc_as_truncate = false;
+      f.schema_name_as_schema_call = false;
       f.regexp_flag_letters = RegexpFlagLetters::Other;
       f.date_call_style = S::Other;
       f.nulls_order_by_extra_key = false;
@@ -183,6 +206,14 @@ constexpr void edit_row(D d, F& f) {
       f.datediff_of_days_only = false;
       return;
     case D::StarRocks:  // from mysql
+      f.map_of_alternating_arguments = true;
+      f.hex_only_upper_case = false;
+      f.ascii_test_as_regexp_like_call = false;
+      f.char_call = false;
+      f.truncate_needs_digits = false;
+      f.trunc_as_truncate = false;
+      f.current_version_kept = true;
+      f.schema_name_as_schema_call = false;
       f.regexp_flag_letters = RegexpFlagLetters::Other;
       f.date_call_style = S::Other;
       f.nulls_order_by_extra_key = false;
@@ -206,6 +237,8 @@ constexpr void edit_row(D d, F& f) {
       f.datediff_of_days_only = false;
       return;
     case D::SingleStore:  // from mysql
+      f.parse_json_dropped = false;
+      f.current_schema_as_schema_call = false;
       f.parses_dates_with_str_to_date = false;
       f.regexp_flag_letters = RegexpFlagLetters::Other;
       f.date_call_style = S::Other;
@@ -225,6 +258,11 @@ constexpr void edit_row(D d, F& f) {
       f.dateadd_needs_interval_unit = false;
       return;
     case D::TiDB:  // from mysql
+      f.parse_json_dropped = false;
+      f.char_call = false;
+      f.schema_name_as_schema_call = false;
+      f.current_schema_as_schema_call = false;
+      f.xor_call_as_operator = false;
       f.parses_dates_with_str_to_date = false;
       f.regexp_flag_letters = RegexpFlagLetters::Other;
       f.date_call_style = S::Other;
@@ -245,6 +283,10 @@ constexpr void edit_row(D d, F& f) {
       f.datediff_of_days_only = false;
       return;
     case D::SQLite:
+      f.parse_json_dropped = true;
+      f.hex_digits_upper_case = true;
+      f.char_call = true;
+      f.json_query_as_arrow = true;
       f.version_call_name = "SQLITE_VERSION";
       f.hex_of_bytes_is_hex = true;
       f.integer_division_form = IntegerDivisionForm::TruncatedRealQuotient;
@@ -276,6 +318,12 @@ constexpr void edit_row(D d, F& f) {
       f.datediff_of_days_only = true;
       return;
     case D::DuckDB:
+      f.regexp_extract_group_argument = true;
+      f.mod_operator = true;
+      f.aggregate_as_reduce = true;
+      f.map_of_key_and_value_arrays = true;
+      f.hex_digits_upper_case = true;
+      f.json_query_as_arrow = true;
       f.concat_skips_nulls = true;
       f.date_difference_is_day_count = true;
       f.boolean_text_is_word = true;
@@ -334,6 +382,7 @@ constexpr void edit_row(D d, F& f) {
       f.date_sub_from_hive = true;
       return;
     case D::BigQuery:
+      f.xor_call_as_caret = true;
       f.array_length_form = L::ArrayLengthNode;
       f.number_series = {"", "GENERATE_ARRAY"};
       f.position_call = {"INSTR", false, true};
@@ -363,6 +412,10 @@ constexpr void edit_row(D d, F& f) {
       f.date_sub_from_hive = true;
       return;
     case D::Snowflake:
+      f.mod_operator = true;
+      f.decode_call = true;
+      f.current_version_kept = true;
+      f.nvl2_call = true;
       f.current_schemas_call = true;
       f.regexp_extract_as_substr = true;
       f.json_call_style = JsonCallStyle::VariantCalls;
@@ -399,6 +452,8 @@ constexpr void edit_row(D d, F& f) {
       f.date_sub_from_hive = true;
       return;
     case D::TSQL:
+      f.mod_operator = true;
+      f.char_call = true;
       f.own_calls = kTsqlOwnCalls;
       f.any_value_name = "MAX";
       f.true_division_operand = TrueDivisionOperand::Float;
@@ -416,6 +471,7 @@ constexpr void edit_row(D d, F& f) {
       f.date_sub_from_hive = true;
       return;
     case D::Fabric:  // from tsql
+      f.char_call = false;
       // Fabric runs T-SQL's engine: it keeps T-SQL's division of integers
       // (a true division casts its dividend to FLOAT) and CHARINDEX. The
       // other T-SQL fields are undone on purpose: their rules write or read
@@ -438,6 +494,8 @@ constexpr void edit_row(D d, F& f) {
       f.datediff_unit_first_call = false;
       return;
     case D::Oracle:
+      f.decode_call = true;
+      f.nvl2_call = true;
       f.own_calls = kOracleOwnCalls;
       f.to_char_date_format_models = true;
       f.random_name = "DBMS_RANDOM.VALUE";
@@ -448,6 +506,11 @@ constexpr void edit_row(D d, F& f) {
       f.regexp_replace_replaces_all = true;
       return;
     case D::Hive:
+      f.mod_operator = true;
+      f.aggregate_as_reduce = true;
+      f.map_of_alternating_arguments = true;
+      f.hex_digits_upper_case = true;
+      f.array_concat_as_concat = true;
       f.any_value_name = "FIRST";
       f.group_concat_form = G::StringAgg;
       f.array_length_form = L::Size;
@@ -475,6 +538,10 @@ constexpr void edit_row(D d, F& f) {
       f.null_column_mark_dropped = true;
       return;
     case D::Spark:  // from hive
+      f.sha2_call = true;
+      f.aggregate_as_reduce = false;
+      f.decode_call = true;
+      f.nvl2_call = true;
       f.date_call_style = S::Other;
       f.array_call_style = A::Other;
       f.to_base64_name = {};
@@ -499,6 +566,8 @@ constexpr void edit_row(D d, F& f) {
       f.datediff_unit_first_call = true;
       return;
     case D::Databricks:  // from spark
+      f.sha2_call = false;
+      f.current_version_kept = true;
       f.date_add_with_unit = false;
       f.date_add_spelled_as_source = true;
       f.date_add_counts_days = false;
@@ -514,6 +583,13 @@ constexpr void edit_row(D d, F& f) {
       f.null_column_mark_dropped = false;
       return;
     case D::Trino:
+      f.regexp_extract_group_argument = true;
+      f.mod_operator = true;
+      f.aggregate_as_reduce = true;
+      f.map_of_key_and_value_arrays = true;
+      f.hex_digits_upper_case = true;
+      f.array_concat_as_concat = true;
+      f.trunc_as_truncate = true;
       f.any_value_name = "ARBITRARY";
       f.true_division_operand = TrueDivisionOperand::Double;
       f.group_concat_form = G::ListAggOfVarchar;
@@ -548,6 +624,9 @@ constexpr void edit_row(D d, F& f) {
       f.collect_set_as_distinct_array_agg = false;
       return;
     case D::Athena:  // from trino
+      f.aggregate_as_reduce = false;
+      f.map_of_key_and_value_arrays = false;
+      f.array_concat_as_concat = false;
       f.group_concat_form = G::Kept;
       f.concat_ws_null_arguments_guarded = false;
       f.text_timestamps_keep_fraction_digits = false;
@@ -557,6 +636,12 @@ constexpr void edit_row(D d, F& f) {
       f.epoch_ms_as_from_unixtime = false;
       return;
     case D::Dune:  // from trino
+      f.regexp_extract_group_argument = false;
+      f.mod_operator = false;
+      f.aggregate_as_reduce = false;
+      f.map_of_key_and_value_arrays = false;
+      f.array_concat_as_concat = false;
+      f.trunc_as_truncate = false;
       f.any_value_name = "ANY_VALUE";
       f.true_division_operand = TrueDivisionOperand::Kept;
       f.group_concat_form = G::Kept;
@@ -583,11 +668,15 @@ constexpr void edit_row(D d, F& f) {
       f.epoch_days_form = EpochDaysForm::DateAddInterval;
       return;
     case D::Teradata:
+      f.decode_call = true;
+      f.nvl2_call = true;
       f.true_division_operand = TrueDivisionOperand::DoublePrecision;
       f.array_any_filter = {"FILTER", false, "CARDINALITY"};
       f.position_call = {"INSTR", false, true};
       return;
     case D::ClickHouse:
+      f.map_of_alternating_arguments = true;
+      f.hex_digits_upper_case = true;
       f.regexp_whole_match_reference = "\\0";
       f.farm_fingerprint_name = "farmFingerprint64";
       f.case_sensitive_call_names = true;
@@ -619,6 +708,8 @@ constexpr void edit_row(D d, F& f) {
       f.dummy_is_one_row_table = true;
       return;
     case D::Vertica:
+      f.decode_call = true;
+      f.nvl2_call = true;
       f.nulls_placed_by_key_type = true;
       f.sysdate_name = "GETDATE";
       f.own_node_step = normalize_vertica_source_node;

@@ -411,6 +411,52 @@ struct NormalizationFeatures {
   bool date_sub_from_hive = false;
   // Target: a column marked NULL in CREATE TABLE drops the mark.
   bool null_column_mark_dropped = false;
+  // Target: NVL2 is its own call (the node is kept, a call of it renamed).
+  bool nvl2_call = false;
+  // Target: XOR(a, b, ...) is a ^ b ^ ... (its bitwise operator).
+  bool xor_call_as_caret = false;
+  // Target: XOR(a, b, ...) is its own XOR operator.
+  bool xor_call_as_operator = false;
+  // Target: CURRENT_SCHEMA() is SCHEMA().
+  bool current_schema_as_schema_call = false;
+  // Target: SCHEMA_NAME() of at most one argument is SCHEMA().
+  bool schema_name_as_schema_call = false;
+  // Target: CURRENT_VERSION() is its own call.
+  bool current_version_kept = false;
+  // Target: TRUNC(x[, digits]) is TRUNCATE.
+  bool trunc_as_truncate = false;
+  // Target: TRUNCATE takes its digit count without a default (0 is written).
+  bool truncate_needs_digits = false;
+  // Target: BigQuery's JSON_QUERY(j, path) is j -> path.
+  bool json_query_as_arrow = false;
+  // Target: ARRAY_CONCAT is CONCAT (of arrays).
+  bool array_concat_as_concat = false;
+  // Target: DECODE(x, search, result, ...) is its own call (not a CASE).
+  bool decode_call = false;
+  // Target: CHAR(n) is its own call (SQLite: the character of a code point), not CHR.
+  bool char_call = false;
+  // Target: the ASCII test is REGEXP_LIKE(x, '^[[:ascii:]]*$').
+  bool ascii_test_as_regexp_like_call = false;
+  // Source: HEX and TO_HEX write upper-case digits.
+  bool hex_digits_upper_case = false;
+  // Target: without TO_HEX, HEX writes a number's digits in upper case.
+  bool hex_only_upper_case = false;
+  // Target: TO_HEX writes lower-case digits.
+  bool to_hex_lower_case = false;
+  // Target: PARSE_JSON(x) is x (its JSON functions take text).
+  bool parse_json_dropped = false;
+  // Target: MAP(k1, v1, ...) is MAP(ARRAY[k1, ...], ARRAY[v1, ...]).
+  bool map_of_key_and_value_arrays = false;
+  // Source: MAP(k1, v1, ...) takes its keys and values in turn.
+  bool map_of_alternating_arguments = false;
+  // Target: AGGREGATE(array, start, merge) is REDUCE.
+  bool aggregate_as_reduce = false;
+  // Target: SHA256(x) and SHA512(x) are SHA2(x, bits).
+  bool sha2_call = false;
+  // Target: MOD(a, b) is a % b.
+  bool mod_operator = false;
+  // Target: REGEXP_EXTRACT takes the capture group as its third argument.
+  bool regexp_extract_group_argument = false;
   // Both: INT64, FLOAT64, BYTES, BOOL, NUMERIC and DATETIME are type names.
   bool int64_type_names = false;
   // Both: every floating type is the one FLOAT (a double).

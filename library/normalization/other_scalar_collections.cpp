@@ -23,9 +23,6 @@ using D = DialectType;
 using K = Kind;
 using DT = ast::DataType;
 
-constexpr DialectSet kDuckDBSQLite{D::DuckDB, D::SQLite};
-constexpr DialectSet kArrayConcatAsConcat{D::Hive, D::Spark, D::Databricks, D::Trino, D::Presto};
-
 // F(a1, F(a2, ... F(an-1, an))).
 Expression right_nested(std::string_view name, std::vector<Expression> args) {
   Expression acc = std::move(args.back());
@@ -40,7 +37,7 @@ Expression right_nested(std::string_view name, std::vector<Expression> args) {
 // path has no such form.
 Result<Expression> json_query_arm(ast::Function f, const NormalizationContext& c) {
   if (f.args.size() != 2) return rebuilt_call(std::move(f));
-  if (c.to(kDuckDBSQLite)) {
+  if (target_row(c).json_query_as_arrow) {
     ast::JsonExtractFunc j;
     j.this_ = std::move(f.args[0]);
     j.path = std::move(f.args[1]);
@@ -77,7 +74,7 @@ Result<Expression> array_concat_arm(ast::Function f, const NormalizationContext&
     return right_nested("ARRAY_CAT", std::move(f.args));
   }
   if (writes_array_calls(c, ArrayCallStyle::ListCalls)) return fresh_call("LIST_CONCAT", std::move(f.args));
-  if (c.to(kArrayConcatAsConcat)) return fresh_call("CONCAT", std::move(f.args));
+  if (target_row(c).array_concat_as_concat) return fresh_call("CONCAT", std::move(f.args));
   if (target_row(c).array_concat_of_two && n > 2) return right_nested("ARRAY_CONCAT", std::move(f.args));
   return fresh_call("ARRAY_CONCAT", std::move(f.args));
 }

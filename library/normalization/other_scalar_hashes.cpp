@@ -18,8 +18,6 @@ namespace tarnwick::other_scalar {
 namespace {
 using D = DialectType;
 using K = Kind;
-constexpr DialectSet kSparkRedshift{D::Spark, D::Redshift};
-
 Expression lower_of(Expression e) {
   ast::UnaryFunc u;
   u.this_ = std::move(e);
@@ -78,7 +76,7 @@ Result<Expression> sha256_arm(ast::Function f, const NormalizationContext& c) {
     return digest_call("SHA2_BINARY", std::move(f.args), 256);
   if (writes_digest_calls(c, DigestCallStyle::HexTextDigests))
     return fresh("UNHEX", fresh_call("SHA256", std::move(f.args)));
-  if (c.to(kSparkRedshift)) return digest_call("SHA2", std::move(f.args), 256);
+  if (target_row(c).sha2_call) return digest_call("SHA2", std::move(f.args), 256);
   return fresh_call("SHA256", std::move(f.args));
 }
 
@@ -86,7 +84,7 @@ Result<Expression> sha512_arm(ast::Function f, const NormalizationContext& c) {
   if (f.args.size() != 1) return rebuilt_call(std::move(f));
   if (writes_digest_calls(c, DigestCallStyle::BinaryDigestCalls))
     return digest_call("SHA2_BINARY", std::move(f.args), 512);
-  if (c.to(kSparkRedshift)) return digest_call("SHA2", std::move(f.args), 512);
+  if (target_row(c).sha2_call) return digest_call("SHA2", std::move(f.args), 512);
   return fresh_call("SHA512", std::move(f.args));
 }
 

@@ -20,9 +20,6 @@ namespace tarnwick::other_scalar {
 namespace {
 using D = DialectType;
 using K = Kind;
-constexpr DialectSet kModOperatorTargets{D::PostgreSQL, D::Snowflake, D::DuckDB,    D::Trino,
-                                         D::Presto,     D::TSQL,      D::Athena,    D::Fabric,
-                                         D::Hive,       D::Spark,     D::Databricks};
 }  // namespace
 
 Result<Expression> div_arm(ast::Function f, const NormalizationContext&) {
@@ -35,7 +32,7 @@ Result<Expression> div_arm(ast::Function f, const NormalizationContext&) {
 
 Result<Expression> mod_arm(ast::Function f, const NormalizationContext& c) {
   if (f.args.size() != 2) return rebuilt_call(std::move(f));
-  if (!c.to(kModOperatorTargets)) return fresh_call("MOD", std::move(f.args));
+  if (!target_row(c).mod_operator) return fresh_call("MOD", std::move(f.args));
   return make_binary<K::Mod>(paren_if_arithmetic(std::move(f.args[0])),
                              paren_if_arithmetic(std::move(f.args[1])));
 }

@@ -20,8 +20,6 @@ namespace {
 using D = DialectType;
 using K = Kind;
 
-constexpr DialectSet kGroupArgumentTargets{D::DuckDB, D::Trino, D::Presto, D::Athena};
-
 bool has_capture_group(const Expression& pattern) {
   const std::string* text = plain_string_text(pattern);
   return text && text->find('(') != std::string::npos && text->find(')') != std::string::npos;
@@ -53,7 +51,7 @@ Result<Expression> regexp_extract_arm(ast::Function f, const NormalizationContex
   if (!source_row(c).regexp_extract_third_is_position) return rebuilt_call(std::move(f));
   if (target_row(c).regexp_extract_as_substr) return fresh_call("REGEXP_SUBSTR", std::move(f.args));
   const std::size_t n = f.args.size();
-  if (!c.to(kGroupArgumentTargets) || n < 2 || n > 4) return rebuilt_call(std::move(f));
+  if (!target_row(c).regexp_extract_group_argument || n < 2 || n > 4) return rebuilt_call(std::move(f));
   Expression x = std::move(f.args[0]);
   Expression pattern = std::move(f.args[1]);
   Expression group = extract_group(pattern);

@@ -28,11 +28,6 @@ namespace {
 template <Kind Of>
 using Rec = typename ast::KindRecord<Of>::type;
 
-constexpr DialectSet kNvl2Targets{D::Snowflake,  D::Spark,    D::Redshift, D::Oracle,
-                                  D::Databricks, D::Teradata, D::Vertica};
-constexpr DialectSet kBitwiseXorTargets{D::BigQuery, D::PostgreSQL, D::Redshift};
-constexpr DialectSet kXorOperatorTargets{D::MySQL, D::Doris, D::StarRocks, D::SingleStore};
-
 constexpr DialectName kIsNanNames[] = {
     {DialectSet{D::PostgreSQL, D::BigQuery, D::Trino, D::Presto, D::Redshift, D::ClickHouse, D::Athena},
      "IS_NAN"},
@@ -83,13 +78,13 @@ Result<Expression> nvl2_rule(Expression node, const NormalizationContext& c) {
   Expression b = Expression::unit(K::Null);
   std::optional<Expression> otherwise;
   if (auto* n = node.get_if<K::Nvl2>()) {
-    if (c.to(kNvl2Targets)) return node;
+    if (target_row(c).nvl2_call) return node;
     a = std::move(n->this_);
     b = std::move(n->true_value);
     otherwise = std::move(n->false_value);
   } else if (auto* f = node.get_if<K::Function>()) {
     if (f->args.size() < 2 || f->args.size() > 3) return node;
-    if (c.to(kNvl2Targets)) return renamed(std::move(node), "NVL2");
+    if (target_row(c).nvl2_call) return renamed(std::move(node), "NVL2");
     a = std::move(f->args[0]);
     b = std::move(f->args[1]);
     if (f->args.size() == 3) otherwise = std::move(f->args[2]);
@@ -197,7 +192,7 @@ Result<Expression> bitwise_xor_of_call(Expression node, const NormalizationConte
 Result<Expression> xor_call(Expression node, const NormalizationContext& c) {
   auto& a = args_of(node);
   if (a.size() < 2) return node;
-  if (c.to(kBitwiseXorTargets) || c.to(kTrinoPresto)) {
+  if (target_row(c).xor_call_as_caret || c.to(kTrinoPresto)) {
     const bool calls = c.to(kTrinoPresto);
     Expression acc = std::move(a[0]);
     for (std::size_t i = 1; i < a.size(); ++i) {
@@ -206,7 +201,7 @@ Result<Expression> xor_call(Expression node, const NormalizationContext& c) {
     }
     return acc;
   }
-  if (c.to(kXorOperatorTargets)) {
+  if (target_row(c).xor_call_as_operator) {
     Rec<K::Xor> x;
     x.expressions = std::move(a);
     return Expression::make<K::Xor>(std::move(x));
@@ -219,12 +214,6 @@ Result<Expression> xor_call(Expression node, const NormalizationContext& c) {
 namespace tarnwick::scalar {
 
 namespace {
-
-constexpr DialectSet kTruncateTargets{D::MySQL, D::SingleStore, D::TiDB, D::Trino, D::Presto, D::Athena};
-constexpr DialectSet kTwoArgumentTruncate{D::MySQL, D::SingleStore, D::TiDB};
-constexpr DialectSet kSchemaCallTargets{D::MySQL, D::Doris, D::StarRocks};
-constexpr DialectSet kVersionKeep{D::Snowflake, D::Databricks, D::StarRocks};
-constexpr DialectSet kMySQLSingleStore{D::MySQL, D::SingleStore};
 
 bool is_integer_cast(const Expression& e) {
   const auto* cast = e.get_if<K::Cast>();
@@ -253,7 +242,7 @@ Result<Expression> current_schema_call(Expression node, const NormalizationConte
     out.get<K::Function>().no_parens = true;
     return out;
   }
-  if (c.to(kSchemaCallTargets)) return call("SCHEMA", {});
+  if (t.current_schema_as_schema_call) return call("SCHEMA", {});
   if (has_own_call(c, "SCHEMA_NAME")) return call("SCHEMA_NAME", {});
   if (t.current_schema_is_main) return make_string_literal("main");
   return node;
@@ -263,7 +252,7 @@ Result<Expression> schema_name_call(Expression node, const NormalizationContext&
   const NormalizationFeatures& t = target_row(c);
   if (t.current_schema_keyword) return Expression::make<K::CurrentSchema>(Rec<K::CurrentSchema>{});
   if (t.current_schema_is_main) return make_string_literal("main");
-  if (c.to(kMySQLSingleStore) && arity(node) <= 1) return call("SCHEMA", {});
+  if (t.schema_name_as_schema_call && arity(node) <= 1) return call("SCHEMA", {});
   return node;
 }
 
@@ -275,7 +264,7 @@ Result<Expression> current_schemas_call(Expression node, const NormalizationCont
 Result<Expression> current_version_call(Expression node, const NormalizationContext& c) {
   if (const std::string_view name = target_row(c).version_call_name; !name.empty())
     return renamed_in_place(std::move(node), name);
-  if (c.to(kVersionKeep)) return node;
+  if (target_row(c).current_version_kept) return node;
   return renamed_in_place(std::move(node), "VERSION");
 }
 
@@ -306,9 +295,9 @@ Result<Expression> is_null_call(Expression node, const NormalizationContext& c) 
 Result<Expression> trunc_call(Expression node, const NormalizationContext& c) {
   auto& a = args_of(node);
   if (a.size() > 2) return node;
-  if (c.to(kTruncateTargets)) {
+  if (target_row(c).trunc_as_truncate) {
     // The MySQL family's TRUNCATE takes its digit count without a default.
-    if (a.size() == 1 && c.to(kTwoArgumentTruncate)) a.push_back(number(0));
+    if (a.size() == 1 && target_row(c).truncate_needs_digits) a.push_back(number(0));
     return renamed_in_place(std::move(node), "TRUNCATE");
   }
   if (c.to(kSparkDatabricks)) {

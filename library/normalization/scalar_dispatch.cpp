@@ -11,6 +11,7 @@
 
 #include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/core_functions.h"
+#include "normalization/action_rows.h"
 #include "normalization/helpers.h"
 #include "normalization/name_rows.h"
 #include "normalization/other_scalar.h"
@@ -329,66 +330,50 @@ namespace {
 
 Result<Expression> keep_node(Expression node, const NormalizationContext&) { return node; }
 
-struct ScalarRow {
-  ScalarRule rule;
-  std::string_view name;
-  Rule run;
-};
-
 using R = ScalarRule;
-// One row per rule, in the order of `ScalarRule` (checked below).
-constexpr std::array kScalarRules{
-    ScalarRow{R::GreatestNullGuard, "scalar.greatest_null_guard", greatest_null_guard},
-    ScalarRow{R::RoundForClickHouse, "scalar.round_for_clickhouse", round_node_for_clickhouse},
-    ScalarRow{R::BigQueryCall, "scalar.bigquery_call", normalize_other_scalar_function},
+// One row per rule, in the order of `ScalarRule` (checked below): its name
+// as the planned rules and messages spell it, and its routine.
+constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
+    {R::GreatestNullGuard, "scalar.greatest_null_guard", greatest_null_guard},
+    {R::RoundForClickHouse, "scalar.round_for_clickhouse", round_node_for_clickhouse},
+    {R::BigQueryCall, "scalar.bigquery_call", normalize_other_scalar_function},
     // BigQuery's hex of a digest is written back by the generator as it was read.
-    ScalarRow{R::KeepBigQueryToHex, "scalar.keep_bigquery_to_hex", keep_node},
-    ScalarRow{R::LowerOverCase, "scalar.lower_over_case", lower_over_case},
-    ScalarRow{R::UpperOverLower, "scalar.upper_over_lower", upper_over_lower},
-    ScalarRow{R::LastDayWithUnit, "scalar.last_day_with_unit", last_day_node},
-    ScalarRow{R::ByName, "scalar.by_name", general_rule},
-    ScalarRow{R::NvlNode, "scalar.nvl", nvl_node},
-    ScalarRow{R::CurrentUserForSnowflake, "scalar.current_user_for_snowflake", current_user_node},
-    ScalarRow{R::EscapeStringLiteral, "scalar.escape_string_literal", escape_string_literal},
-    ScalarRow{R::IntervalUnitIntoText, "scalar.interval_unit_into_text", interval_unit_into_text},
-    ScalarRow{R::FilterForSnowflake, "scalar.filter_for_snowflake", filter_for_snowflake},
-    ScalarRow{R::StrPositionFromStart, "scalar.str_position_from_start", str_position_node},
-    ScalarRow{R::CurrentUserForSpark, "scalar.current_user_for_spark", current_user_node},
-    ScalarRow{R::ConcatCoalesced, "scalar.concat_coalesced", concat_coalesced},
-    ScalarRow{R::ConcatForTsql, "scalar.concat_for_tsql", concat_for_tsql},
-    ScalarRow{R::CubeRoot, "scalar.cube_root", cube_root_rule},
-    ScalarRow{R::MinMaxOfSeveral, "scalar.min_max_of_several", min_max_call},
-    ScalarRow{R::Nvl2, "scalar.nvl2", nvl2_rule},
-    ScalarRow{R::IfnullCall, "scalar.ifnull", ifnull_call},
-    ScalarRow{R::IsAsciiCall, "scalar.is_ascii", is_ascii_call},
-    ScalarRow{R::StrPositionCall, "scalar.str_position", str_position_call},
-    ScalarRow{R::DecodeToCase, "scalar.decode_to_case", decode_node},
-    ScalarRow{R::ConcatSkippingNulls, "scalar.concat_skipping_nulls", concat_skipping_nulls},
-    ScalarRow{R::NullResultOfSqlite, "scalar.null_result_of_sqlite", null_result_of_sqlite},
-    ScalarRow{R::BitwiseXorOfCall, "scalar.bitwise_xor_of_call", bitwise_xor_of_call},
-    ScalarRow{R::CodePointOfDuckdb, "scalar.code_point_of_duckdb", code_point_of_duckdb},
-};
+    {R::KeepBigQueryToHex, "scalar.keep_bigquery_to_hex", keep_node},
+    {R::LowerOverCase, "scalar.lower_over_case", lower_over_case},
+    {R::UpperOverLower, "scalar.upper_over_lower", upper_over_lower},
+    {R::LastDayWithUnit, "scalar.last_day_with_unit", last_day_node},
+    {R::ByName, "scalar.by_name", general_rule},
+    {R::NvlNode, "scalar.nvl", nvl_node},
+    {R::CurrentUserForSnowflake, "scalar.current_user_for_snowflake", current_user_node},
+    {R::EscapeStringLiteral, "scalar.escape_string_literal", escape_string_literal},
+    {R::IntervalUnitIntoText, "scalar.interval_unit_into_text", interval_unit_into_text},
+    {R::FilterForSnowflake, "scalar.filter_for_snowflake", filter_for_snowflake},
+    {R::StrPositionFromStart, "scalar.str_position_from_start", str_position_node},
+    {R::CurrentUserForSpark, "scalar.current_user_for_spark", current_user_node},
+    {R::ConcatCoalesced, "scalar.concat_coalesced", concat_coalesced},
+    {R::ConcatForTsql, "scalar.concat_for_tsql", concat_for_tsql},
+    {R::CubeRoot, "scalar.cube_root", cube_root_rule},
+    {R::MinMaxOfSeveral, "scalar.min_max_of_several", min_max_call},
+    {R::Nvl2, "scalar.nvl2", nvl2_rule},
+    {R::IfnullCall, "scalar.ifnull", ifnull_call},
+    {R::IsAsciiCall, "scalar.is_ascii", is_ascii_call},
+    {R::StrPositionCall, "scalar.str_position", str_position_call},
+    {R::DecodeToCase, "scalar.decode_to_case", decode_node},
+    {R::ConcatSkippingNulls, "scalar.concat_skipping_nulls", concat_skipping_nulls},
+    {R::NullResultOfSqlite, "scalar.null_result_of_sqlite", null_result_of_sqlite},
+    {R::BitwiseXorOfCall, "scalar.bitwise_xor_of_call", bitwise_xor_of_call},
+    {R::CodePointOfDuckdb, "scalar.code_point_of_duckdb", code_point_of_duckdb},
+});
 
-constexpr bool rows_in_rule_order() {
-  for (std::size_t i = 0; i < kScalarRules.size(); ++i) {
-    if (static_cast<std::size_t>(kScalarRules[i].rule) != i) return false;
-  }
-  return true;
-}
-static_assert(rows_in_rule_order());
+static_assert(norm::actions_in_order(kScalarRules));
 
 }  // namespace
 
 Result<Expression> normalize_scalar(ScalarRule rule, Expression node, const NormalizationContext& c) {
-  const auto index = static_cast<std::size_t>(rule);
-  if (index >= kScalarRules.size()) return node;
-  return kScalarRules[index].run(std::move(node), c);
+  return norm::run_action(kScalarRules, rule, std::move(node), c);
 }
 
-std::string_view scalar_rule_name(ScalarRule rule) {
-  const auto index = static_cast<std::size_t>(rule);
-  return index < kScalarRules.size() ? kScalarRules[index].name : std::string_view();
-}
+std::string_view scalar_rule_name(ScalarRule rule) { return norm::action_name(kScalarRules, rule); }
 
 std::size_t scalar_rule_count() { return kScalarRules.size(); }
 

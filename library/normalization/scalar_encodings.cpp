@@ -38,9 +38,6 @@ namespace {
 template <Kind Of>
 using Rec = typename ast::KindRecord<Of>::type;
 
-constexpr DialectSet kDecodeKeepTargets{D::Snowflake,  D::Spark,    D::Redshift, D::Oracle,
-                                        D::Databricks, D::Teradata, D::Vertica};
-
 Expression upper_of(Expression e) {
   Rec<K::Upper> u;
   u.this_ = std::move(e);
@@ -171,7 +168,7 @@ Result<Expression> decode_call(Expression node, const NormalizationContext& c) {
     if (c.to(kTrinoFamily)) return call("FROM_UTF8", std::move(a));
     return rebuilt_upper(std::move(node));
   }
-  if (a.size() < 3 || c.to(kDecodeKeepTargets)) return node;
+  if (a.size() < 3 || target_row(c).decode_call) return node;
   // DECODE(expr, s1, r1, ..., [default]): NULL matches NULL.
   Expression& operand = a[0];
   ast::Case out;
@@ -198,19 +195,8 @@ namespace tarnwick::scalar {
 
 namespace {
 
-// The targets whose CHAR(n) is their own call (SQLite: the character of a
-// code point, as CHR is elsewhere).
-constexpr DialectSet kCharKeepTargets{D::MySQL, D::TSQL, D::SingleStore, D::SQLite};
-constexpr DialectSet kRegexpLikeAsciiTargets{D::MySQL, D::SingleStore, D::TiDB};
 constexpr const char* kAsciiPattern = "^[[:ascii:]]*$";
 
-constexpr DialectSet kUpperCaseHexText{D::MySQL,  D::TiDB,   D::Doris, D::StarRocks,  D::SingleStore,
-                                       D::SQLite, D::DuckDB, D::Trino, D::Presto,     D::Athena,
-                                       D::Dune,   D::Hive,   D::Spark, D::Databricks, D::ClickHouse};
-// Targets without TO_HEX whose HEX writes a number's digits in upper case.
-constexpr DialectSet kUpperCaseHexOnly{D::MySQL, D::TiDB, D::SingleStore};
-// Targets whose TO_HEX writes lower-case digits.
-constexpr DialectSet kLowerCaseToHex{D::PostgreSQL, D::Redshift};
 constexpr std::array kToHexNames{
     DialectName{DialectSet{D::PostgreSQL, D::DuckDB, D::Trino, D::Presto, D::Redshift}, "TO_HEX"},
     DialectName{kHiveFamily, "HEX"},
@@ -258,12 +244,14 @@ Expression upper_case_similarity(Expression node, std::string_view name) {
 
 Result<Expression> hex_call(Expression node, const NormalizationContext& c) {
   if (arity(node) != 1) return node;
+  const bool upper_case_source = source_row(c).hex_digits_upper_case;
+  const NormalizationFeatures& t = target_row(c);
   // DuckDB's HEX writes upper-case digits, as these readers' HEX and TO_HEX
   // do; its call table writes a TO_HEX as LOWER(HEX(x)), the lower-case text
   // of PostgreSQL's and BigQuery's TO_HEX.
-  if (writes_digest_calls(c, DigestCallStyle::HexTextDigests) && c.from(kUpperCaseHexText))
+  if (writes_digest_calls(c, DigestCallStyle::HexTextDigests) && upper_case_source)
     return renamed(std::move(node), "HEX");
-  if (target_row(c).hex_of_text_as_encode && c.from(kUpperCaseHexText)) {
+  if (t.hex_of_text_as_encode && upper_case_source) {
     // TO_HEX there takes integers: the digits of a text's UTF-8 bytes, or of
     // bytes, come from ENCODE. An operand of unknown type stays a TO_HEX.
     const HexOperand operand = hex_operand(args_of(node)[0]);
@@ -274,12 +262,12 @@ Result<Expression> hex_call(Expression node, const NormalizationContext& c) {
       return upper_of(call("ENCODE", exprs(std::move(x), make_string_literal("hex"))));
     }
   }
-  if (c.to(kLowerCaseToHex) && c.from(kUpperCaseHexText)) return upper_of(renamed(std::move(node), "TO_HEX"));
+  if (t.to_hex_lower_case && upper_case_source) return upper_of(renamed(std::move(node), "TO_HEX"));
   // The upper-case TO_HEX of these readers takes bytes (Trino) or gives a
   // number's digits, which the target's passes write from its HEX.
-  if (target_row(c).hex_of_bytes_is_hex && c.from(kUpperCaseHexText)) return renamed(std::move(node), "HEX");
-  if (c.to(kUpperCaseHexOnly) && !c.from(kUpperCaseHexText)) return lower_of(renamed(std::move(node), "HEX"));
-  if (c.to(kUpperCaseHexOnly)) return renamed(std::move(node), "HEX");
+  if (t.hex_of_bytes_is_hex && upper_case_source) return renamed(std::move(node), "HEX");
+  if (t.hex_only_upper_case && !upper_case_source) return lower_of(renamed(std::move(node), "HEX"));
+  if (t.hex_only_upper_case) return renamed(std::move(node), "HEX");
   return one_argument_renamed(std::move(node), kToHexNames, c.target);
 }
 
@@ -315,7 +303,7 @@ Result<Expression> from_utf8_call(Expression node, const NormalizationContext& c
 }
 
 Result<Expression> char_call(Expression node, const NormalizationContext& c) {
-  if (arity(node) != 1 || c.to(kCharKeepTargets)) return node;
+  if (arity(node) != 1 || target_row(c).char_call) return node;
   return renamed(std::move(node), "CHR");
 }
 
@@ -408,7 +396,7 @@ Result<Expression> is_ascii_call(Expression node, const NormalizationContext& c)
     r.pattern = make_string_literal(kAsciiPattern);
     return make_paren(Expression::make<K::RegexpLike>(std::move(r)));
   }
-  if (c.to(kRegexpLikeAsciiTargets)) {
+  if (t.ascii_test_as_regexp_like_call) {
     return call("REGEXP_LIKE", exprs(std::move(x), make_string_literal(kAsciiPattern)));
   }
   if (t.ascii_test_as_glob) {

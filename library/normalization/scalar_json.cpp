@@ -111,8 +111,6 @@ constexpr std::array kJsonKeysNames{
     DialectName{kSnowflake, "OBJECT_KEYS"},
     DialectName{kSparkDatabricks, "JSON_OBJECT_KEYS"},
 };
-constexpr DialectSet kParseJsonDropTargets{D::MySQL, D::SQLite, D::Doris, D::StarRocks};
-
 // TO_VARIANT of the array of `elements`: Snowflake's JSON array.
 Expression variant_array(std::vector<Expression> elements) {
   Rec<K::ArrayFunc> a;
@@ -237,7 +235,7 @@ Result<Expression> json_query_call(Expression node, const NormalizationContext& 
 }
 
 Result<Expression> parse_json_call(Expression node, const NormalizationContext& c) {
-  if (arity(node) != 1 || !c.to(kParseJsonDropTargets)) return node;
+  if (arity(node) != 1 || !target_row(c).parse_json_dropped) return node;
   return std::move(args_of(node)[0]);
 }
 

@@ -28,9 +28,6 @@ namespace {
 template <Kind Of>
 using Rec = typename ast::KindRecord<Of>::type;
 
-constexpr DialectSet kMapPairSources{D::Hive, D::Spark, D::ClickHouse, D::Databricks, D::StarRocks};
-constexpr DialectSet kMapArrayTargets{D::DuckDB, D::Trino, D::Presto};
-
 Expression empty_array() { return call("ARRAY", {}); }
 
 Expression array_of(std::vector<Expression> elements) {
@@ -187,10 +184,10 @@ Result<Expression> map_call(Expression node, const NormalizationContext& c) {
     return call(writes_array_calls(c, ArrayCallStyle::ArrayConstructCalls) ? "OBJECT_CONSTRUCT" : "MAP",
                 std::move(*pairs));
   }
-  if (n % 2 != 0 || !c.from(kMapPairSources)) return node;
+  if (n % 2 != 0 || !source_row(c).map_of_alternating_arguments) return node;
   if (writes_array_calls(c, ArrayCallStyle::ArrayConstructCalls))
     return call("OBJECT_CONSTRUCT", std::move(a));
-  if (c.to(kMapArrayTargets)) {
+  if (target_row(c).map_of_key_and_value_arrays) {
     std::vector<Expression> keys;
     std::vector<Expression> values;
     for (std::size_t i = 0; i < n; ++i) (i % 2 == 0 ? keys : values).push_back(std::move(a[i]));
@@ -204,8 +201,6 @@ Result<Expression> map_call(Expression node, const NormalizationContext& c) {
 namespace tarnwick::scalar {
 
 namespace {
-
-constexpr DialectSet kReduceTargets{D::DuckDB, D::Hive, D::Trino, D::Presto};
 
 // x -> COALESCE(CAST(x AS TEXT), ''), its parameter named apart from every
 // name the other arguments use, so that none of them is captured.
@@ -226,7 +221,7 @@ Expression element_as_text_lambda(const Expression& arr, const Expression& sep) 
 Result<Expression> fold_call(Expression node, const NormalizationContext& c) {
   if (arity(node) < 3) return node;
   if (word_equal(node.get<K::Function>().name, "AGGREGATE")) {
-    return c.to(kReduceTargets) ? renamed(std::move(node), "REDUCE") : std::move(node);
+    return target_row(c).aggregate_as_reduce ? renamed(std::move(node), "REDUCE") : std::move(node);
   }
   return renamed(std::move(node), c.to(kSparkDatabricks) ? "AGGREGATE" : "REDUCE");
 }

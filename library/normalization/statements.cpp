@@ -15,6 +15,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/statements/statements.h"
+#include "normalization/action_rows.h"
 #include "normalization/categories.h"
 #include "normalization/create_table.h"
 #include "normalization/dialect_sets.h"
@@ -578,51 +579,34 @@ Result<Expression> table_of_like(Expression node, const NormalizationContext&) {
   return node;
 }
 
-struct RuleRow {
-  StatementRule rule;
-  std::string_view name;
-  Result<Expression> (*routine)(Expression node, const NormalizationContext& c);
-};
-
 // One row per rule, in the order of `StatementRule` (checked below): its
 // name as the planned rules and messages spell it, and its routine. A node
 // of a kind the rule does not take comes back unchanged.
-constexpr std::array kRules{
-    RuleRow{R::SetVariableKind, "statement.set_variable_kind", set_variable_kind},
-    RuleRow{R::ValuesColumnAliases, "statement.values_column_aliases", values_column_aliases},
-    RuleRow{R::UnqualifiedRenameTarget, "statement.unqualified_rename_target", unqualified_rename_target},
-    RuleRow{R::StripTempTablePrefix, "statement.strip_temp_table_prefix", strip_temp_table_prefix},
-    RuleRow{R::ReservoirSample, "statement.reservoir_sample", reservoir_sample},
-    RuleRow{R::DropColumnComments, "statement.drop_column_comments", drop_column_comments},
-    RuleRow{R::RenameTableProcedure, "statement.rename_table_procedure", rename_table_procedure},
-    RuleRow{R::StraightJoinColumn, "statement.straight_join_column", straight_join_column},
-    RuleRow{R::BareSampleSize, "statement.bare_sample_size", bare_sample_size},
-    RuleRow{R::LikeAsSelectLimitZero, "statement.like_as_select_limit_zero",
-            table_of_like<R::LikeAsSelectLimitZero>},
-    RuleRow{R::LikeSelectTopZeroInto, "statement.like_select_top_zero_into",
-            table_of_like<R::LikeSelectTopZeroInto>},
-    RuleRow{R::LikeAsSourceTable, "statement.like_as_source_table", table_of_like<R::LikeAsSourceTable>},
-};
+constexpr auto kRules = std::to_array<ActionRow<StatementRule>>({
+    {R::SetVariableKind, "statement.set_variable_kind", set_variable_kind},
+    {R::ValuesColumnAliases, "statement.values_column_aliases", values_column_aliases},
+    {R::UnqualifiedRenameTarget, "statement.unqualified_rename_target", unqualified_rename_target},
+    {R::StripTempTablePrefix, "statement.strip_temp_table_prefix", strip_temp_table_prefix},
+    {R::ReservoirSample, "statement.reservoir_sample", reservoir_sample},
+    {R::DropColumnComments, "statement.drop_column_comments", drop_column_comments},
+    {R::RenameTableProcedure, "statement.rename_table_procedure", rename_table_procedure},
+    {R::StraightJoinColumn, "statement.straight_join_column", straight_join_column},
+    {R::BareSampleSize, "statement.bare_sample_size", bare_sample_size},
+    {R::LikeAsSelectLimitZero, "statement.like_as_select_limit_zero",
+     table_of_like<R::LikeAsSelectLimitZero>},
+    {R::LikeSelectTopZeroInto, "statement.like_select_top_zero_into",
+     table_of_like<R::LikeSelectTopZeroInto>},
+    {R::LikeAsSourceTable, "statement.like_as_source_table", table_of_like<R::LikeAsSourceTable>},
+});
 
-constexpr bool rules_in_order() {
-  for (std::size_t i = 0; i < kRules.size(); ++i) {
-    if (static_cast<std::size_t>(kRules[i].rule) != i) return false;
-  }
-  return true;
-}
-static_assert(rules_in_order());
+static_assert(actions_in_order(kRules));
 
 }  // namespace
 
 Result<Expression> apply_statement_rule(StatementRule rule, Expression node, const NormalizationContext& c) {
-  const auto index = static_cast<std::size_t>(rule);
-  if (index >= kRules.size()) return node;
-  return kRules[index].routine(std::move(node), c);
+  return run_action(kRules, rule, std::move(node), c);
 }
 
-std::string_view statement_rule_name(StatementRule rule) {
-  const auto index = static_cast<std::size_t>(rule);
-  return index < kRules.size() ? kRules[index].name : std::string_view();
-}
+std::string_view statement_rule_name(StatementRule rule) { return action_name(kRules, rule); }
 
 }  // namespace tarnwick

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "expressions/nodes/regex_digests_ml_merge.h"
+#include "normalization/action_rows.h"
 #include "normalization/temporal_internal.h"
 #include "text.h"
 
@@ -17,63 +18,50 @@ namespace temporal {
 
 namespace {
 
-struct TemporalRow {
-  TemporalRule rule;
-  std::string_view name;
-  Action run;
-};
-
 using R = TemporalRule;
-// One row per rule, in the order of `TemporalRule` (checked below).
-constexpr std::array kRules{
-    TemporalRow{R::Iso8601ForDuckdb, "temporal.iso8601_for_duckdb", iso8601_for_duckdb},
-    TemporalRow{R::SecondsPartForTsql, "temporal.seconds_part_for_tsql", seconds_part_for_tsql},
-    TemporalRow{R::SnowflakeClockForClickhouse, "temporal.snowflake_clock_for_clickhouse",
-                snowflake_clock_for_clickhouse},
-    TemporalRow{R::ConvertTimezoneForRedshift, "temporal.convert_timezone_for_redshift",
-                convert_timezone_for_redshift},
-    TemporalRow{R::EpochSeconds, "temporal.epoch_seconds", epoch_seconds},
-    TemporalRow{R::EpochMillis, "temporal.epoch_millis", epoch_millis},
-    TemporalRow{R::DatepartUnitForSnowflake, "temporal.datepart_unit_for_snowflake",
-                datepart_unit_for_snowflake},
-    TemporalRow{R::AtTimeZoneCall, "temporal.at_time_zone_call", at_time_zone_call},
-    TemporalRow{R::DayOfWeek, "temporal.day_of_week", day_of_week},
-    TemporalRow{R::TruncWithUnit, "temporal.trunc_with_unit", trunc_with_unit},
-    TemporalRow{R::MonthsBetween, "temporal.months_between", months_between},
-    TemporalRow{R::AddMonths, "temporal.add_months", add_months},
-    TemporalRow{R::DateBinForDuckdb, "temporal.date_bin_for_duckdb", date_bin_for_duckdb},
-    TemporalRow{R::TsOrDsToDate, "temporal.ts_or_ds_to_date", ts_or_ds_to_date},
-    TemporalRow{R::TsOrDsToDateStr, "temporal.ts_or_ds_to_date_str", ts_or_ds_to_date_str},
-    TemporalRow{R::DateStrToDate, "temporal.date_str_to_date", date_str_to_date},
-    TemporalRow{R::TimeStrToDate, "temporal.time_str_to_date", time_str_to_date},
-    TemporalRow{R::TimeStrToTime, "temporal.time_str_to_time", time_str_to_time},
-    TemporalRow{R::DateToDateStr, "temporal.date_to_date_str", date_to_date_str},
-    TemporalRow{R::DateToDi, "temporal.date_to_di", date_to_di},
-    TemporalRow{R::DiToDate, "temporal.di_to_date", di_to_date},
-    TemporalRow{R::TsOrDiToDi, "temporal.ts_or_di_to_di", ts_or_di_to_di},
-    TemporalRow{R::UnixToStr, "temporal.unix_to_str", unix_to_str},
-    TemporalRow{R::UnixToTime, "temporal.unix_to_time", unix_to_time},
-    TemporalRow{R::UnixToTimeStr, "temporal.unix_to_time_str", unix_to_time_str},
-    TemporalRow{R::TimeToUnix, "temporal.time_to_unix", time_to_unix},
-    TemporalRow{R::TimeToStr, "temporal.time_to_str", time_to_str},
-    TemporalRow{R::StrToUnix, "temporal.str_to_unix", str_to_unix},
-    TemporalRow{R::GenericDateTrunc, "temporal.generic_date_trunc", generic_date_trunc},
-    TemporalRow{R::GenericTimestampTrunc, "temporal.generic_timestamp_trunc", generic_timestamp_trunc},
-    TemporalRow{R::GenericStrToDate, "temporal.generic_str_to_date", generic_str_to_date},
-    TemporalRow{R::TsOrDsAdd, "temporal.ts_or_ds_add", ts_or_ds_add},
-    TemporalRow{R::DateFromUnixDate, "temporal.date_from_unix_date", date_from_unix_date},
-    TemporalRow{R::TimeStrToUnix, "temporal.time_str_to_unix", time_str_to_unix},
-    TemporalRow{R::TimeToTimeStr, "temporal.time_to_time_str", time_to_time_str},
-    TemporalRow{R::WeekOfYearForSnowflake, "temporal.week_of_year_for_snowflake", week_of_year_for_snowflake},
-};
+// One row per rule, in the order of `TemporalRule` (checked below): its name
+// as the planned rules and messages spell it, and its routine.
+constexpr auto kRules = std::to_array<norm::ActionRow<TemporalRule>>({
+    {R::Iso8601ForDuckdb, "temporal.iso8601_for_duckdb", iso8601_for_duckdb},
+    {R::SecondsPartForTsql, "temporal.seconds_part_for_tsql", seconds_part_for_tsql},
+    {R::SnowflakeClockForClickhouse, "temporal.snowflake_clock_for_clickhouse",
+     snowflake_clock_for_clickhouse},
+    {R::ConvertTimezoneForRedshift, "temporal.convert_timezone_for_redshift", convert_timezone_for_redshift},
+    {R::EpochSeconds, "temporal.epoch_seconds", epoch_seconds},
+    {R::EpochMillis, "temporal.epoch_millis", epoch_millis},
+    {R::DatepartUnitForSnowflake, "temporal.datepart_unit_for_snowflake", datepart_unit_for_snowflake},
+    {R::AtTimeZoneCall, "temporal.at_time_zone_call", at_time_zone_call},
+    {R::DayOfWeek, "temporal.day_of_week", day_of_week},
+    {R::TruncWithUnit, "temporal.trunc_with_unit", trunc_with_unit},
+    {R::MonthsBetween, "temporal.months_between", months_between},
+    {R::AddMonths, "temporal.add_months", add_months},
+    {R::DateBinForDuckdb, "temporal.date_bin_for_duckdb", date_bin_for_duckdb},
+    {R::TsOrDsToDate, "temporal.ts_or_ds_to_date", ts_or_ds_to_date},
+    {R::TsOrDsToDateStr, "temporal.ts_or_ds_to_date_str", ts_or_ds_to_date_str},
+    {R::DateStrToDate, "temporal.date_str_to_date", date_str_to_date},
+    {R::TimeStrToDate, "temporal.time_str_to_date", time_str_to_date},
+    {R::TimeStrToTime, "temporal.time_str_to_time", time_str_to_time},
+    {R::DateToDateStr, "temporal.date_to_date_str", date_to_date_str},
+    {R::DateToDi, "temporal.date_to_di", date_to_di},
+    {R::DiToDate, "temporal.di_to_date", di_to_date},
+    {R::TsOrDiToDi, "temporal.ts_or_di_to_di", ts_or_di_to_di},
+    {R::UnixToStr, "temporal.unix_to_str", unix_to_str},
+    {R::UnixToTime, "temporal.unix_to_time", unix_to_time},
+    {R::UnixToTimeStr, "temporal.unix_to_time_str", unix_to_time_str},
+    {R::TimeToUnix, "temporal.time_to_unix", time_to_unix},
+    {R::TimeToStr, "temporal.time_to_str", time_to_str},
+    {R::StrToUnix, "temporal.str_to_unix", str_to_unix},
+    {R::GenericDateTrunc, "temporal.generic_date_trunc", generic_date_trunc},
+    {R::GenericTimestampTrunc, "temporal.generic_timestamp_trunc", generic_timestamp_trunc},
+    {R::GenericStrToDate, "temporal.generic_str_to_date", generic_str_to_date},
+    {R::TsOrDsAdd, "temporal.ts_or_ds_add", ts_or_ds_add},
+    {R::DateFromUnixDate, "temporal.date_from_unix_date", date_from_unix_date},
+    {R::TimeStrToUnix, "temporal.time_str_to_unix", time_str_to_unix},
+    {R::TimeToTimeStr, "temporal.time_to_time_str", time_to_time_str},
+    {R::WeekOfYearForSnowflake, "temporal.week_of_year_for_snowflake", week_of_year_for_snowflake},
+});
 
-constexpr bool rows_in_rule_order() {
-  for (std::size_t i = 0; i < kRules.size(); ++i) {
-    if (static_cast<std::size_t>(kRules[i].rule) != i) return false;
-  }
-  return true;
-}
-static_assert(rows_in_rule_order());
+static_assert(norm::actions_in_order(kRules));
 
 }  // namespace
 
@@ -101,15 +89,10 @@ Expression time_to_str_node(Expression x, std::string format) {
 
 Result<Expression> normalize_temporal_function(Expression node, TemporalRule rule,
                                                const NormalizationContext& c) {
-  const auto index = static_cast<std::size_t>(rule);
-  if (index >= temporal::kRules.size()) return node;
-  return temporal::kRules[index].run(std::move(node), c);
+  return norm::run_action(temporal::kRules, rule, std::move(node), c);
 }
 
-std::string_view temporal_rule_name(TemporalRule rule) {
-  const auto index = static_cast<std::size_t>(rule);
-  return index < temporal::kRules.size() ? temporal::kRules[index].name : std::string_view();
-}
+std::string_view temporal_rule_name(TemporalRule rule) { return norm::action_name(temporal::kRules, rule); }
 
 std::size_t temporal_rule_count() { return temporal::kRules.size(); }
 

@@ -21,7 +21,9 @@ ROW = ("constexpr PassRow kRow{\n    .write = DialectSet{DialectType::TSQL},\n};
 DIALECT_ROW = "constexpr DialectSet kOwn{D::MySQL};\n"
 
 
-# Tests of the pair in a rule's body, over sets declared in another file.
+# Tests of the pair in a rule's body, over sets declared in the shared
+# group header.
+SETS_H = "library/normalization/dialect_sets.h"
 SETS = "inline constexpr DialectSet kSQLite{D::SQLite};\ninline constexpr DialectSet kPair{D::Hive, D::Spark};\n"
 BODY_TESTS = [
     ("if (c.to(kSQLite)) return x;", 1),
@@ -81,8 +83,8 @@ def test_a_count_that_fell_asks_for_the_update_which_only_lowers(tmp_path):
 
 @pytest.mark.parametrize("line,expected", BODY_TESTS)
 def test_body_tests_of_one_member_sets(tmp_path, line, expected):
-    extra = {"library/norm/sets.h": SETS, "library/norm/rule.cpp": line + "\n"}
-    record = {"library/x/rules.cpp": 2, "library/norm/sets.h": 1}
+    extra = {SETS_H: SETS, "library/norm/rule.cpp": line + "\n"}
+    record = {"library/x/rules.cpp": 2, SETS_H: 1}
     if expected:
         record["library/norm/rule.cpp"] = expected
     inline = {"library/norm/rule.cpp": 1} if "|" in line else {}
@@ -101,7 +103,7 @@ INLINE_TESTS = [
     ("if (c.from(kPair | kOther)) return x;", 1),
     ("if (c.to(DialectSet{D::Hive, D::Spark}) || c.from(DialectSet{D::Hive, D::Spark})) return x;", 2),
     ("if (!c.to(DialectSet{D::Trino, D::Presto,\n                     D::Hive})) return x;", 1),  # over two lines
-    ("if (c.to(kPair)) return x;", 0),                         # a named group
+    ("if (c.to(kPair)) return x;", 0),                         # a shared named group
     ("constexpr DialectSet kGroup{D::Hive, D::Spark};", 0),    # naming a group
     ("// if (c.to(DialectSet{D::Hive, D::Spark})) return x;", 0),
     ("bool to(DialectSet set) const { return set.contains(target); }", 0),
@@ -110,8 +112,8 @@ INLINE_TESTS = [
 
 @pytest.mark.parametrize("line,expected", INLINE_TESTS)
 def test_inline_sets_in_pair_tests(tmp_path, line, expected):
-    extra = {"library/norm/sets.h": SETS, "library/norm/rule.cpp": line + "\n"}
-    record = {"library/x/rules.cpp": 2, "library/norm/sets.h": 1}
+    extra = {SETS_H: SETS, "library/norm/rule.cpp": line + "\n"}
+    record = {"library/x/rules.cpp": 2, SETS_H: 1}
     inline = {"library/norm/rule.cpp": expected} if expected else {}
     code, out = check(tree(tmp_path, record, extra, inline))
     assert code == 0, out
@@ -119,6 +121,33 @@ def test_inline_sets_in_pair_tests(tmp_path, line, expected):
         code, out = check(tree(tmp_path, record, extra, {"library/norm/rule.cpp": expected - 1}))
         assert code == 1 and f"library/norm/rule.cpp: {expected} (recorded {expected - 1})" in out
         assert "field that names it" in out
+
+
+# A group of several dialects that the rule files name themselves is an
+# inline set under a local name: each pair test naming it, and each
+# `contains` asked of it, counts; the dialect fields of rows do not.
+LOCAL = ("constexpr DialectSet kLocal{D::Hive,\n                             D::Spark};\n"
+         "constexpr DialectSet kUnion = kPair | kLocal;\n"
+         "constexpr DialectSet kOne{D::Hive};\n")
+LOCAL_TESTS = [
+    ("if (c.to(kLocal)) return x;", 1),
+    ("if (c.from(norm::kLocal) && c.to(kUnion)) return x;", 2),
+    ("return kLocal.contains(c.target);", 1),
+    ("if (c.to(kPair) || c.to(kOne)) return x;", 0),          # shared; one-member (counted apart)
+    ("R{.kind = K::Add, .write = kLocal, .route = r},", 0),    # a row's dialect field
+]
+
+
+@pytest.mark.parametrize("line,expected", LOCAL_TESTS)
+def test_local_groups_in_pair_tests(tmp_path, line, expected):
+    extra = {SETS_H: SETS, "library/norm/rule.cpp": LOCAL + line + "\n"}
+    record = {"library/x/rules.cpp": 2, SETS_H: 1, "library/norm/rule.cpp": 1 + ("kOne" in line)}
+    inline = {"library/norm/rule.cpp": expected} if expected else {}
+    code, out = check(tree(tmp_path, record, extra, inline))
+    assert code == 0, out
+    if expected:
+        code, out = check(tree(tmp_path, record, extra, {"library/norm/rule.cpp": expected - 1}))
+        assert code == 1 and f"library/norm/rule.cpp: {expected} (recorded {expected - 1})" in out
 
 
 def test_an_inline_count_that_fell_asks_for_the_update(tmp_path):

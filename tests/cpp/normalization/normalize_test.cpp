@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -126,7 +129,7 @@ TEST(Routes, NameEveryRuleOnce) {
     names.push_back(route_name({Category::Temporal, static_cast<std::uint8_t>(i)}));
     EXPECT_TRUE(names.back().starts_with("temporal.")) << names.back();
   }
-  for (std::size_t i = 1; i <= aggregate_action_count(); ++i) {
+  for (std::size_t i = 0; i < aggregate_action_count(); ++i) {
     names.push_back(route_name({Category::Aggregate, static_cast<std::uint8_t>(i)}));
     EXPECT_TRUE(names.back().starts_with("aggregate.")) << names.back();
   }
@@ -154,6 +157,51 @@ TEST(Routes, NameEveryRuleOnce) {
   std::vector<std::string> sorted = names;
   std::sort(sorted.begin(), sorted.end());
   EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "a name is used twice";
+}
+
+// Every rule of every category is reached: a routing row gives its route for
+// some pair of dialects, or the rule waits in the short list below with the
+// reason, and leaves it once a row reaches it. A routing row whose code
+// names no rule of its category is listed under a name without a category
+// prefix ("A 40"), which fails here too.
+TEST(Routes, ReachEveryRuleOrListItAsPending) {
+  // Rule name -> why no routing row reaches it yet.
+  const std::map<std::string_view, std::string_view> pending = {};
+  std::set<std::string> reached;
+  std::set<std::string> pair_rules;
+  for (std::size_t r = 0; r < kDialectCount; ++r) {
+    for (std::size_t w = 0; w < kDialectCount; ++w) {
+      for (std::string& name : normalization_rules_of_pair(static_cast<D>(r), static_cast<D>(w)))
+        reached.insert(std::move(name));
+      // The driver's own pair rules are listed by name, each once.
+      std::vector<std::string> own = pair_rules_of_pair(static_cast<D>(r), static_cast<D>(w));
+      std::sort(own.begin(), own.end());
+      EXPECT_EQ(std::adjacent_find(own.begin(), own.end()), own.end()) << "a pair rule's name is used twice";
+      pair_rules.insert(own.begin(), own.end());
+    }
+  }
+  EXPECT_TRUE(pair_rules.contains("pair.timestamp_literal"));
+  for (const std::string& name : reached)
+    EXPECT_NE(name.find('.'), std::string::npos) << "a routing row reaches no rule: " << name;
+  std::set<std::string, std::less<>> rules;
+  for (const Category category :
+       {Category::Scalar, Category::Temporal, Category::Aggregate, Category::Collection, Category::Json,
+        Category::Operator, Category::Type, Category::Statement}) {
+    for (std::size_t code = 0; code < 256; ++code) {
+      const std::string name = route_name({category, static_cast<std::uint8_t>(code)});
+      if (name.find('.') == std::string::npos) break;
+      rules.insert(name);
+      const auto waiting = pending.find(name);
+      if (waiting == pending.end()) {
+        EXPECT_TRUE(reached.contains(name)) << name << ": no routing row reaches it";
+      } else {
+        EXPECT_FALSE(reached.contains(name))
+            << name << " is reached now (" << waiting->second << "): take it off the pending list";
+      }
+    }
+  }
+  EXPECT_TRUE(rules.contains("scalar.nvl2"));
+  for (const auto& [name, why] : pending) EXPECT_TRUE(rules.contains(name)) << name << " is no rule";
 }
 
 // The list of a pair names each rule once, and only rules whose rows admit
