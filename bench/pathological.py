@@ -48,7 +48,7 @@ CASES = {
     "BM_LineageLongCteChain": [512, 1024, 2048, 4096],
     "BM_DiffInList": [1024, 2048, 4096, 8192],
     "BM_ValidateWithSchemaWideTyped": [250, 500, 1000, 2000],
-    "BM_QualifyTablesCteChain": [250, 500, 1000, 2000],
+    "BM_QualifyTablesCteChain": [250, 500, 1000, 2000, 4000, 8000, 16000, 32000],
     "BM_OptimizeCteChain": [250, 500, 1000, 2000, 4000, 8000],
     "BM_TsqlNestedParens": [6250, 12500, 25000, 50000],
     "BM_TokenizeLongText": [1 << 17, 1 << 18, 1 << 19, 1 << 20],

@@ -893,7 +893,7 @@ constexpr Ladder kLadders[] = {
     {"BM_LineageLongCteChain", BM_LineageLongCteChain, 512, 4096},
     {"BM_DiffInList", BM_DiffInList, 1024, 8192},
     {"BM_ValidateWithSchemaWideTyped", BM_ValidateWithSchemaWideTyped, 250, 2000},
-    {"BM_QualifyTablesCteChain", BM_QualifyTablesCteChain, 250, 2000},
+    {"BM_QualifyTablesCteChain", BM_QualifyTablesCteChain, 250, 32000},
     {"BM_OptimizeCteChain", BM_OptimizeCteChain, 250, 8000},
     {"BM_TsqlNestedParens", BM_TsqlNestedParens, 6250, 50000},
     {"BM_TokenizeLongText", BM_TokenizeLongText, 1 << 17, 1 << 20},
