@@ -48,11 +48,18 @@ CASES = {
     "BM_LineageLongCteChain": [512, 1024, 2048, 4096],
     "BM_DiffInList": [1024, 2048, 4096, 8192],
     "BM_ValidateWithSchemaWideTyped": [250, 500, 1000, 2000],
-    "BM_QualifyTablesCteChain": [250, 500, 1000, 2000],
+    "BM_QualifyTablesCteChain": [250, 500, 1000, 2000, 4000, 8000, 16000, 32000],
     "BM_OptimizeCteChain": [250, 500, 1000, 2000, 4000, 8000],
     "BM_TsqlNestedParens": [6250, 12500, 25000, 50000],
     "BM_TokenizeLongText": [1 << 17, 1 << 18, 1 << 19, 1 << 20],
     "BM_AnalyzeUnionOneTable": [60, 120, 240, 480],
+    "BM_AnalyzeNestedCtes": [128, 256, 512, 1024],
+    "BM_DiffNestedCtes": [128, 256, 512, 1024],
+    "BM_OutputColumnsWithSchemaNestedCtes": [128, 256, 512, 1024],
+    "BM_OutputColumnsWithSchemaUnreachedCtes": [16, 32, 64, 128],
+    "BM_QualifyTablesNestedCtes": [128, 256, 512, 1024],
+    "BM_OptimizeNestedCtes": [64, 128, 256, 512],
+    "BM_ValidateWithSchemaNestedCtes": [128, 256, 512, 1024],
 }
 
 # The entry roads of pathological_bench.cpp: each entry over each family.
@@ -80,6 +87,12 @@ UNION_ALL = 'sql = " UNION ALL ".join(f"SELECT a FROM t{i}" for i in range(n))\n
 UNION_SCHEMA = 'schema = {"tables": [{"name": f"t{i}", "columns": [{"name": "a", "type": "INT"}]} for i in range(n)]}\n'
 CTE_CHAIN = ('sql = "WITH c0 AS (SELECT a FROM t)" + "".join(f", c{i} AS (SELECT a FROM c{i - 1})" '
              'for i in range(1, n)) + f" SELECT a FROM c{n - 1}"\n')
+
+NESTED_CTES = 'sql = "WITH c AS (" * n + "SELECT a FROM t" + ") SELECT a FROM c" * n\n'
+TABLE_T = 'schema = {"tables": [{"name": "t", "columns": [{"name": "a", "type": "INT"}, {"name": "b", "type": "INT"}]}]}\n'
+UNLIMITED = ('unlimited = {k: None for k in ["maxParserDepth", "maxInputBytes", "maxTokens", "maxAstNodes", '
+             '"maxAstDepth", "maxParenthesisDepth", "maxFunctionCallDepth"]}\n')
+CHECKS = 'check_types=True, check_references=True, semantic=True'
 
 
 def star_ctes(ctes, columns):
@@ -113,6 +126,38 @@ PYTHON_CASES = {
         [16, 32, 64, 128], star_ctes("n", 256) + 'call = lambda: tw.output_columns_with_schema(sql, schema)'),
     "PY_OutputColumnsWithSchema_StarCtesBoth": (
         [8, 16, 32, 64], star_ctes("n", "16 * n") + 'call = lambda: tw.output_columns_with_schema(sql, schema)'),
+    # N SELECT * CTEs over 256 columns, each over the table; the outer
+    # query reads the first.
+    "PY_OutputColumnsWithSchema_UnreachedCtes": (
+        [16, 32, 64, 128],
+        star_ctes(1, 256) + 'sql = "WITH " + ", ".join(f"s{i} AS (SELECT * FROM t)" for i in range(n)) + '
+        '" SELECT c0 FROM s0"\n' + 'call = lambda: tw.output_columns_with_schema(sql, schema)'),
+    # The nested CTEs (each body a WITH of its own) and the CTE chains of
+    # the entries with CTE work; under the default guards where the entry
+    # takes no guards of the caller's.
+    "PY_OutputColumnsWithSchema_NestedCtes": (
+        [16, 32, 64, 128], NESTED_CTES + TABLE_T + 'call = lambda: tw.output_columns_with_schema(sql, schema)'),
+    "PY_AnalyzeQuery_NestedCtes": (
+        [128, 256, 512, 1024], NESTED_CTES + UNLIMITED + 'call = lambda: tw.analyze_query(sql, complexity_guard=unlimited)'),
+    "PY_AnalyzeQuery_CteChain": ([250, 500, 1000, 2000], CTE_CHAIN + 'call = lambda: tw.analyze_query(sql)'),
+    "PY_Diff_NestedCtes": ([16, 32, 64, 128], NESTED_CTES + 'call = lambda: tw.diff(sql, sql)'),
+    "PY_Diff_CteChain": ([250, 500, 1000, 2000], CTE_CHAIN + 'call = lambda: tw.diff(sql, sql)'),
+    "PY_QualifyTables_NestedCtes": (
+        [16, 32, 64, 128], NESTED_CTES + 'tree = tw.parse_one(sql)\ncall = lambda: tw.qualify_tables(tree)'),
+    "PY_QualifyTables_CteChain": (
+        [250, 500, 1000, 2000], CTE_CHAIN + 'tree = tw.parse_one(sql)\ncall = lambda: tw.qualify_tables(tree)'),
+    "PY_Optimize_NestedCtes": ([16, 32, 64, 128], NESTED_CTES + 'call = lambda: tw.optimize(sql)'),
+    "PY_Optimize_CteChain": ([250, 500, 1000, 2000], CTE_CHAIN + 'call = lambda: tw.optimize(sql)'),
+    "PY_ValidateWithSchema_NestedCtes": (
+        [128, 256, 512, 1024],
+        NESTED_CTES + TABLE_T + UNLIMITED +
+        f'call = lambda: tw.validate_with_schema(sql, schema, {CHECKS}, complexity_guard=unlimited)'),
+    "PY_ValidateWithSchema_CteChain": (
+        [250, 500, 1000, 2000], CTE_CHAIN + TABLE_T + f'call = lambda: tw.validate_with_schema(sql, schema, {CHECKS})'),
+    "PY_TranspileTsqlNestedParens": (
+        [6250, 12500, 25000, 50000],
+        'sql = "SELECT " + "(" * n + "1" + ")" * n\n' + UNLIMITED +
+        'call = lambda: tw.transpile(sql, write="tsql", complexity_guard=unlimited)'),
 }
 
 PYTHON_RUNNER = """

@@ -64,6 +64,15 @@
 //   BM_TsqlNestedParens/N            SELECT ((...(1)...)) with N levels, written for T-SQL, no guards
 //   BM_TokenizeLongText/N            N bytes of SELECT a + a + ..., tokenize (the figure: peak memory)
 //   BM_AnalyzeUnionOneTable/N        SELECT a FROM t UNION ALL SELECT a FROM t ... N branches, query analysis
+//   BM_AnalyzeNestedCtes/N           WITH c AS (WITH c AS (... SELECT a FROM t ...) SELECT a FROM c) ... N
+//                                    levels (NestedCtes of the roads) without guard limits, query analysis
+//   BM_DiffNestedCtes/N              the same tree diffed with itself
+//   BM_OutputColumnsWithSchemaNestedCtes/N  the same, output columns with a schema of t
+//   BM_QualifyTablesNestedCtes/N     the same, table qualification
+//   BM_OptimizeNestedCtes/N          the same, the optimizer
+//   BM_ValidateWithSchemaNestedCtes/N  the same, schema validation with every check
+//   BM_OutputColumnsWithSchemaUnreachedCtes/N  N SELECT * CTEs over a table of 256 columns, the outer query
+//                                    reading the first only, output columns with the schema
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
@@ -73,6 +82,7 @@
 #include <vector>
 
 #include "dialects/mod.h"
+#include "diff/diff.h"
 #include "entries/analyze_query.h"
 #include "entries/diff.h"
 #include "entries/entries.h"
@@ -83,13 +93,16 @@
 #include "entries/validate.h"
 #include "entries/validate_with_schema.h"
 #include "guard.h"
+#include "lineage/lineage.h"
 #include "openlineage/openlineage.h"
 #include "optimizer/annotate_types.h"
+#include "optimizer/optimizer.h"
 #include "optimizer/qualify_columns.h"
 #include "optimizer/qualify_tables.h"
 #include "parser/parse.h"
 #include "schema/build_schema.h"
 #include "schema/schema_info.h"
+#include "scope/output_columns.h"
 #include "tokens/tokenizer.h"
 
 namespace tarnwick {
@@ -789,6 +802,77 @@ void BM_TokenizeLongText(benchmark::State& state) {
   run_sql_ladder(state, sql, road_tokenize);
 }
 
+// The nested CTEs of the roads (each CTE's body a WITH of its own), past
+// the default guards: query analysis, the tree difference with itself,
+// output columns with a schema, table qualification, the optimizer and
+// schema validation.
+void BM_AnalyzeNestedCtes(benchmark::State& state) {
+  analyze_each_iteration(state, nested_ctes(state.range(0)));
+}
+
+void BM_DiffNestedCtes(benchmark::State& state) {
+  qualify_each_iteration(state, nested_ctes(state.range(0)),
+                         [](Expression tree) { return diff_with_options(tree, tree, true, DiffOptions{}); });
+}
+
+ValidationSchema table_t_schema() {
+  ValidationSchema schema;
+  SchemaTable table;
+  table.name = "t";
+  for (const char* name : {"a", "b"}) {
+    SchemaColumn column;
+    column.name = name;
+    column.type = "INT";
+    table.columns.push_back(column);
+  }
+  schema.tables.push_back(table);
+  return schema;
+}
+
+void BM_OutputColumnsWithSchemaNestedCtes(benchmark::State& state) {
+  const SchemaInfo schema = build_schema(table_t_schema(), std::nullopt);
+  qualify_each_iteration(state, nested_ctes(state.range(0)), [&schema](Expression tree) {
+    Result<Expression> prepared = qualify_for_lineage(tree, &schema, std::nullopt, true);
+    return prepared.ok() && query_output_columns(*prepared, std::nullopt).ok();
+  });
+}
+
+void BM_QualifyTablesNestedCtes(benchmark::State& state) {
+  qualify_each_iteration(state, nested_ctes(state.range(0)), [](Expression tree) {
+    return qualify_tables_statement(std::move(tree), QualifyTablesOptions{});
+  });
+}
+
+void BM_OptimizeNestedCtes(benchmark::State& state) {
+  qualify_each_iteration(state, nested_ctes(state.range(0)), [](Expression tree) {
+    OptimizerOptions options;
+    options.single_source_only = true;
+    return run_optimizer(std::move(tree), options, default_optimizer_rules());
+  });
+}
+
+void BM_ValidateWithSchemaNestedCtes(benchmark::State& state) {
+  const ValidationSchema schema = table_t_schema();
+  SchemaValidationOptions options;
+  options.check_types = options.check_references = options.semantic = true;
+  options.complexity_guard = ComplexityGuardOptions::unlimited();
+  run_sql_ladder(state, nested_ctes(state.range(0)), [&](const std::string& text) {
+    return validate_with_schema_core(text, dialect_for_type(DialectType::Generic), schema, options).valid;
+  });
+}
+
+// N SELECT * CTEs over a table of 256 columns, each reading the table, of
+// which the outer query reads the first: output columns with the schema.
+void BM_OutputColumnsWithSchemaUnreachedCtes(benchmark::State& state) {
+  const std::int64_t n = state.range(0);
+  const SchemaInfo schema = build_schema(wide_table_schema(256), std::nullopt);
+  std::string sql = "WITH s0 AS (SELECT * FROM t)";
+  for (std::int64_t i = 1; i < n; ++i) sql += ", s" + std::to_string(i) + " AS (SELECT * FROM t)";
+  sql += " SELECT c0 FROM s0";
+  run_sql_ladder(state, sql,
+                 [&](const std::string& text) { return output_columns_with_schema_ok(text, schema); });
+}
+
 // SELECT a FROM t UNION ALL SELECT a FROM t ... with N branches, query
 // analysis: one table, so the report grows linearly with the chain.
 void BM_AnalyzeUnionOneTable(benchmark::State& state) {
@@ -809,11 +893,18 @@ constexpr Ladder kLadders[] = {
     {"BM_LineageLongCteChain", BM_LineageLongCteChain, 512, 4096},
     {"BM_DiffInList", BM_DiffInList, 1024, 8192},
     {"BM_ValidateWithSchemaWideTyped", BM_ValidateWithSchemaWideTyped, 250, 2000},
-    {"BM_QualifyTablesCteChain", BM_QualifyTablesCteChain, 250, 2000},
+    {"BM_QualifyTablesCteChain", BM_QualifyTablesCteChain, 250, 32000},
     {"BM_OptimizeCteChain", BM_OptimizeCteChain, 250, 8000},
     {"BM_TsqlNestedParens", BM_TsqlNestedParens, 6250, 50000},
     {"BM_TokenizeLongText", BM_TokenizeLongText, 1 << 17, 1 << 20},
     {"BM_AnalyzeUnionOneTable", BM_AnalyzeUnionOneTable, 60, 480},
+    {"BM_AnalyzeNestedCtes", BM_AnalyzeNestedCtes, 128, 1024},
+    {"BM_DiffNestedCtes", BM_DiffNestedCtes, 128, 1024},
+    {"BM_OutputColumnsWithSchemaNestedCtes", BM_OutputColumnsWithSchemaNestedCtes, 128, 1024},
+    {"BM_OutputColumnsWithSchemaUnreachedCtes", BM_OutputColumnsWithSchemaUnreachedCtes, 16, 128},
+    {"BM_QualifyTablesNestedCtes", BM_QualifyTablesNestedCtes, 128, 1024},
+    {"BM_OptimizeNestedCtes", BM_OptimizeNestedCtes, 64, 512},
+    {"BM_ValidateWithSchemaNestedCtes", BM_ValidateWithSchemaNestedCtes, 128, 1024},
 };
 
 [[maybe_unused]] const int kLaddersRegistered = [] {

@@ -750,11 +750,19 @@ class Differ {
     }
   }
 
+  // Inner nodes are paired by the share of their leaves that went into
+  // each other's subtrees, greatest share first and, among equal shares,
+  // smaller source index, then smaller target index first. A share of 1
+  // (every leaf of the source went into a target that has no other leaf)
+  // is the greatest there is; the targets that give it to a source all have
+  // exactly the images of its leaves, so they are the one unary path of
+  // that leaf range, found through its key: equal subtrees (a nested WITH
+  // diffed with itself) are paired without scoring every node against
+  // every other of its kind. Only the sources left then are scored against
+  // every free target of their kind.
   void match_inner(Matching& matching) {
+    match_whole_subtrees(matching);
     auto groups = target_groups(false, true);
-    for (auto& group : groups) {
-      std::erase_if(group.second, [&](std::uint32_t t) { return matching.has_target(t); });
-    }
     std::vector<Candidate> candidates;
     std::vector<std::uint32_t> mapped;
     for (std::uint32_t k = static_cast<std::uint32_t>(src_.nodes.size()); k-- > 0;) {
@@ -770,6 +778,7 @@ class Differ {
       std::sort(mapped.begin(), mapped.end());
       const std::uint32_t leaves_s = src_.leaf_count(s);
       for (std::uint32_t t : group->second) {
+        if (matching.has_target(t)) continue;
         const std::uint32_t leaves_t = tgt_.leaf_count(t);
         const std::uint32_t most = std::max(leaves_s, leaves_t);
         if (most == 0) continue;
@@ -786,6 +795,83 @@ class Differ {
     }
     sort_candidates(candidates);
     matching.accept(candidates);
+  }
+
+  // The pairs of share 1, in source order, each source taking the first
+  // free target of its kind on its path.
+  void match_whole_subtrees(Matching& matching) {
+    const auto n = static_cast<std::uint32_t>(src_.nodes.size());
+    // The least and greatest target of the matched leaves below each
+    // source node, and how many they are.
+    std::vector<std::uint32_t> low(n, kNone);
+    std::vector<std::uint32_t> high(n, 0);
+    std::vector<std::uint32_t> count(n, 0);
+    for (std::uint32_t k = n; k-- > 0;) {
+      if (src_.leaf(k)) {
+        if (matching.has_source(k)) {
+          low[k] = high[k] = matching.to_target[k];
+          count[k] = 1;
+        }
+        continue;
+      }
+      for (std::uint32_t child : src_.children[k]) {
+        if (count[child] == 0) continue;
+        low[k] = std::min(low[k], low[child]);
+        high[k] = std::max(high[k], high[child]);
+        count[k] += count[child];
+      }
+    }
+    // The target nodes with the same leaves (the rank of the first, their
+    // number) lie on one unary path, at consecutive indexes.
+    const auto range_key = [](std::uint32_t first, std::uint32_t leaves) {
+      return (static_cast<std::uint64_t>(first) << 32) | leaves;
+    };
+    std::unordered_map<std::uint64_t, std::pair<std::uint32_t, std::uint32_t>> paths;
+    for (std::uint32_t t = 0; t < tgt_.nodes.size(); ++t) {
+      const auto [it, added] = paths.try_emplace(range_key(tgt_.leaves_before[t], tgt_.leaf_count(t)), t, t);
+      if (!added) it->second.second = t;
+    }
+    // The inner targets of each kind in index order, each with the next
+    // free one at or after it (followed with path halving).
+    struct Group {
+      std::vector<std::uint32_t> members;
+      std::vector<std::uint32_t> next_free;
+      std::size_t free_from(std::size_t i) {
+        while (next_free[i] != i) {
+          next_free[i] = next_free[next_free[i]];
+          i = next_free[i];
+        }
+        return i;
+      }
+    };
+    std::map<KindKey, Group> groups;
+    for (auto& [key, members] : target_groups(false, false)) {
+      Group& group = groups[key];
+      group.next_free.resize(members.size() + 1);
+      for (std::size_t i = 0; i < group.next_free.size(); ++i)
+        group.next_free[i] = static_cast<std::uint32_t>(i);
+      group.members = std::move(members);
+    }
+    for (std::uint32_t s = 0; s < n; ++s) {
+      if (src_.leaf(s) || matching.has_source(s)) continue;
+      const std::uint32_t leaves = src_.leaf_count(s);
+      if (count[s] != leaves) continue;
+      // The images are a run of consecutive target leaves.
+      if (tgt_.leaves_before[high[s] + 1] - tgt_.leaves_before[low[s]] != leaves) continue;
+      const auto path = paths.find(range_key(tgt_.leaves_before[low[s]], leaves));
+      if (path == paths.end()) continue;
+      const auto found = groups.find(src_keys_[s]);
+      if (found == groups.end()) continue;
+      Group& group = found->second;
+      const auto first = std::lower_bound(group.members.begin(), group.members.end(), path->second.first);
+      const auto last = std::upper_bound(first, group.members.end(), path->second.second);
+      const std::size_t i = group.free_from(static_cast<std::size_t>(first - group.members.begin()));
+      if (i >= static_cast<std::size_t>(last - group.members.begin())) continue;
+      const std::uint32_t t = group.members[i];
+      matching.to_target[s] = t;
+      matching.to_source[t] = s;
+      group.next_free[i] = static_cast<std::uint32_t>(i + 1);
+    }
   }
 
   // Matched children that leave the longest common order of their parents.

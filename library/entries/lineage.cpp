@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "entries/entries.h"
+#include "lineage/unread_ctes.h"
 
 namespace tarnwick {
 namespace {
@@ -40,7 +41,11 @@ Result<std::vector<std::string>> source_tables_of_sql(std::string_view sql, Dial
 
 Result<OutputColumns> output_columns_of_sql(std::string_view sql, DialectType dialect,
                                             const SchemaLookup* schema, bool use_schema) {
-  Result<Expression> query = prepared(sql, dialect, schema, use_schema);
+  Result<Expression> statement = parse_one_with_dialect_type(sql, dialect, std::nullopt);
+  if (!statement.ok()) return std::move(statement).error();
+  // The outputs are the query's own: the CTEs it does not read are not prepared.
+  drop_unread_ctes(*statement);
+  Result<Expression> query = qualify_for_lineage(*statement, schema, rules_of(dialect), use_schema);
   if (!query.ok()) return std::move(query).error();
   return query_output_columns(*query, rules_of(dialect));
 }

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "expressions/nodes/collections_json_access.h"
@@ -405,13 +406,14 @@ std::vector<std::string> query_source_names(const Expression& query) {
   // The registrations of build_scope in order (CTEs, FROM items, joins,
   // LATERAL VIEWs; a later one replaces an earlier one under its key), and
   // whether each key still holds a CTE entry of the WITH clause.
+  // A WITH of thousands of CTEs is looked up by key, not walked per entry.
   std::vector<std::pair<std::string, bool>> keys;
-  auto add = [&keys](std::string key, bool cte) {
-    for (auto& [k, is_cte] : keys) {
-      if (k == key) {
-        is_cte = cte;
-        return;
-      }
+  std::unordered_map<std::string, std::size_t> position;
+  auto add = [&keys, &position](std::string key, bool cte) {
+    const auto [at, added] = position.try_emplace(key, keys.size());
+    if (!added) {
+      keys[at->second].second = cte;
+      return;
     }
     keys.emplace_back(std::move(key), cte);
   };

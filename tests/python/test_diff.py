@@ -168,6 +168,9 @@ def test_cte_edits_carry_the_whole_cte():
     assert kinds(renamed) == [("remove", "table"), ("insert", "table"), ("update", "cte")]
     nested = "WITH a AS (WITH c AS (SELECT {} FROM t) SELECT x FROM c) SELECT x FROM a"
     assert kinds(tw.diff(nested.format("x"), nested.format("y"))) == [("remove", "column"), ("insert", "column")]
+    deep = "WITH c AS (" * 100 + "SELECT {} FROM t" + ") SELECT x FROM c" * 100
+    assert tw.diff(deep.format("x"), deep.format("x")) == []
+    assert kinds(tw.diff(deep.format("x"), deep.format("y"))) == [("remove", "column"), ("insert", "column")]
     removed = tw.diff("WITH a AS (SELECT x FROM t) SELECT 1", "SELECT 1")
     assert kinds(removed)[:3] == [("remove", "select"), ("remove", "cte"), ("remove", "select")]
     cte = removed[1]["expression"]["cte"]

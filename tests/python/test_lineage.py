@@ -156,6 +156,26 @@ def test_schema_variants_expand_stars():
         tw.lineage_with_schema("a", "SELECT a FROM t", {"tables": 3})
 
 
+@pytest.mark.parametrize(
+    "sql,expected",
+    [
+        # Only the CTEs the query reads, at any remove, are prepared; what
+        # the others hold does not matter.
+        ("WITH a AS (SELECT x FROM t), b AS (SELECT * FROM a), c AS (SELECT * FROM u) SELECT * FROM b", ["x"]),
+        ("WITH A AS (SELECT x FROM t), b AS (SELECT q.* FROM t) SELECT * FROM a", ["x"]),
+        ("WITH a AS (SELECT x FROM t), b AS (WITH i AS (SELECT * FROM a) SELECT * FROM i) SELECT * FROM b", ["x"]),
+        ("WITH a AS (SELECT y FROM t), b AS (SELECT x FROM t) SELECT * FROM t WHERE EXISTS (SELECT 1 FROM a)",
+         ["x", "y"]),
+        ("WITH a AS (SELECT x FROM t), b AS (SELECT * FROM a) SELECT x FROM t UNION SELECT x FROM b", ["x"]),
+        ("WITH a AS (SELECT x FROM t GROUP BY 5) SELECT * FROM u", ["z"]),
+    ],
+)
+def test_output_columns_with_schema_prepares_the_ctes_read(sql, expected):
+    schema = {"tables": [{"name": "t", "columns": [{"name": "x", "type": "INT"}, {"name": "y", "type": "INT"}]},
+                         {"name": "u", "columns": [{"name": "z", "type": "INT"}]}]}
+    assert [c.get("name") for c in tw.output_columns_with_schema(sql, schema)["columns"]] == expected
+
+
 def test_argument_and_statement_errors():
     with pytest.raises(tw.ParseError, match="Expected 1 statement, found 2"):
         tw.lineage("a", "SELECT a FROM t; SELECT b FROM u")
