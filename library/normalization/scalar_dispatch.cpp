@@ -311,7 +311,7 @@ Result<Expression> general_rule(Expression node, const NormalizationContext& c) 
     case K::JSONArrayAgg:
       return json_arrayagg_node(std::move(node), c);
     case K::CombinedParameterizedAgg:
-      return grouped_concat_node(std::move(node), c);
+      return parameterized_aggregate_node(std::move(node), c);
     case K::Rand:
       return bounded_random_node(std::move(node), c);
     case K::MapFromArrays: {

@@ -171,6 +171,9 @@ Result<Expression> json_group_array_call(Expression, const NormalizationContext&
 Result<Expression> json_group_object_call(Expression, const NormalizationContext&);
 Result<Expression> string_agg_call(Expression, const NormalizationContext&);
 Result<Expression> grouped_concat_node(Expression, const NormalizationContext&);
+// NAME(params)(args) for a target that does not read that form; the
+// groupConcat form through grouped_concat_node.
+Result<Expression> parameterized_aggregate_node(Expression, const NormalizationContext&);
 
 // ------------------------------------------------------------ conditionals, hashing, numbers
 Result<Expression> decode_node(Expression, const NormalizationContext&);

@@ -827,6 +827,11 @@ struct GeneratorFeatures {
   bool hex_literals_are_bit_strings = false;
   // SELECT * EXCEPT (...) / * EXCLUDE (...) has no form here: reported.
   bool star_except_refused = false;
+  // SELECT * REPLACE (expr AS name) and SELECT * RENAME (a AS b) have no form
+  // here: without the source's columns the star cannot be spelled out, so
+  // the construct is reported.
+  bool star_replace_refused = false;
+  bool star_rename_refused = false;
   bool hex_numbers_as_written = false;
   bool national_prefix = false;
   bool triple_quoted_as_plain_string = false;

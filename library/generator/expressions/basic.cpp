@@ -141,7 +141,8 @@ Status generate_star(Generator& g, const Rec<Kind::Star>& star) {
   write_char(g, '*');
   if (star.except && !star.except->empty()) {
     // Without the names of the source's columns the list cannot be spelled
-    // out: the construct is written as it stands, reported.
+    // out: the construct is written as it stands, reported (so are REPLACE
+    // and RENAME below).
     if (g.f().star_except_refused) TW_CHECK(refuse_or_report(g, "SELECT * EXCEPT / EXCLUDE (column list)"));
     write_space(g);
     const bool exclude = g.f().star_except_as_exclude;
@@ -151,6 +152,7 @@ Status generate_star(Generator& g, const Rec<Kind::Star>& star) {
     write_char(g, ')');
   }
   if (star.replace && !star.replace->empty()) {
+    if (g.f().star_replace_refused) TW_CHECK(refuse_or_report(g, "SELECT * REPLACE (expression AS column)"));
     write_space(g);
     write_keyword(g, "REPLACE");
     write(g, " (");
@@ -166,6 +168,7 @@ Status generate_star(Generator& g, const Rec<Kind::Star>& star) {
     write_char(g, ')');
   }
   if (star.rename && !star.rename->empty()) {
+    if (g.f().star_rename_refused) TW_CHECK(refuse_or_report(g, "SELECT * RENAME (column AS name)"));
     write_space(g);
     write_keyword(g, "RENAME");
     write(g, " (");

@@ -18,6 +18,8 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.array_literal_brackets = false;
       break;
     case D::PostgreSQL:
+      f.star_replace_refused = true;
+      f.star_rename_refused = true;
       f.star_except_refused = true;
       f.keep_digit_separators = true;
       f.hex_literals_are_bit_strings = true;
@@ -41,6 +43,8 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.array_slice_and_datediff_lowering = VerticaLowering::Postgres;
       break;
     case D::MySQL:
+      f.star_replace_refused = true;
+      f.star_rename_refused = true;
       f.star_except_refused = true;
       f.concat_form = ConcatForm::Call;
       f.date_literal = DateLiteralForm::Cast;
@@ -59,6 +63,7 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.aggregate_filter_as_case = true;
       break;
     case D::BigQuery:
+      f.star_rename_refused = true;
       f.pivot_alias_as_identifier = false;
       f.date_literal = DateLiteralForm::Cast;
       f.timestamp_literal = TimestampLiteralForm::CastTimestamp;
@@ -130,6 +135,8 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.json_object_comma_pairs = true;
       break;
     case D::SQLite:
+      f.star_replace_refused = true;
+      f.star_rename_refused = true;
       f.star_except_refused = true;
       f.bitwise_xor_operator = "";
       f.int_div_form = IntDivForm::CastDivision;
@@ -138,6 +145,9 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.json_object_comma_pairs = true;
       break;
     case D::Hive:
+      f.star_except_refused = true;
+      f.star_replace_refused = true;
+      f.star_rename_refused = true;
       f.keep_digit_separators = true;
       f.int_div_form = IntDivForm::DivKeyword;
       f.date_literal = DateLiteralForm::Cast;
@@ -166,6 +176,8 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.unix_to_time = UnixToTimeForm::SparkCalls;
       break;
     case D::Trino:
+      f.star_replace_refused = true;
+      f.star_rename_refused = true;
       f.star_except_refused = true;
       f.bitwise_calls = &kBitwiseWordCalls;
       f.date_add_unit_first = true;
@@ -215,6 +227,8 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.array_slice_and_datediff_lowering = VerticaLowering::None;
       break;
     case D::TSQL:
+      f.star_replace_refused = true;
+      f.star_rename_refused = true;
       f.star_except_refused = true;
       f.date_literal = DateLiteralForm::Cast;
       f.time_literal = TimeLiteralForm::CastTime;
@@ -231,6 +245,8 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.grouping_id_for_many = true;
       break;
     case D::Oracle:
+      f.star_replace_refused = true;
+      f.star_rename_refused = true;
       f.star_except_refused = true;
       f.bitwise_calls = &kBitandOnlyCalls;
       f.pivot_alias_as_identifier = false;
@@ -245,6 +261,7 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.listagg_on_overflow = true;
       break;
     case D::ClickHouse:
+      f.star_rename_refused = true;
       f.keep_digit_separators = true;
       f.int_div_form = IntDivForm::IntDivCall;
       f.lowercase_row_number = true;
@@ -263,6 +280,8 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.nested_lambda_parenthesized = true;
       break;
     case D::Databricks:  // from spark
+      // Databricks reads * EXCEPT (...), which Spark does not.
+      f.star_except_refused = false;
       f.identifier_table_names = true;
       f.timestamp_literal = TimestampLiteralForm::CastTimestampNtz;
       f.parse_json_form = ParseJsonForm::Call;

@@ -1,6 +1,6 @@
-// Reading ClickHouse for the engine-backed targets: toDate, toYear, toMonth,
-// toStartOfMonth and today() reach them as plain calls they have no
-// function for; each becomes its portable tree (a cast, an EXTRACT, the
+// Reading ClickHouse for another target: toDate, toYear, toMonth,
+// toStartOfMonth and today() reach it as plain calls it has no function
+// for; each becomes its portable tree (a cast, an EXTRACT, the
 // current date), which the target's own rewrites then spell. The month's
 // first day is the call DATE_TRUNC('MONTH', x) as a DATE, the shape the
 // targets' call rewrites take. Every node is offered, so the bounds of
@@ -45,8 +45,7 @@ TW_PASS_ROW(spell_clickhouse_date_calls){
               "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{DialectType::ClickHouse},
-    .write = DialectSet{DialectType::MySQL, DialectType::SQLite, DialectType::PostgreSQL,
-                        DialectType::DuckDB},
+    .write = DialectSet::all().without(DialectSet{DialectType::ClickHouse}),
     .node = spell_date_call,
     .kinds = {Kind::Function},
     .walk = NodeWalk::EveryNode,

@@ -19,8 +19,7 @@ Result<Expression> node_row(Expression node, const StatementContext& c) {
 TW_PASS_ROW(rewrite_unnest_for_hive_family){
     .name = "rewrite_unnest_for_hive_family",
     .stage = Stage::WriteSide,
-    .after = {"read_mysql_number_dates_for_duckdb",
-              "the recorded outcomes were made with the rows in this order"},
+    .after = {"rewrite_snowflake_flatten_as_unnest", "it writes the UNNEST sources that row makes"},
     .action = Action::Node,
     .write = kHiveFamily,
     .node = node_row,

@@ -1,7 +1,8 @@
 // The write-side transform of Databricks: generic calls by their name
 // (function_calls.cpp), string and array aggregates as COLLECT_LIST, date
-// arithmetic as DATE_ADD, typed literals inside casts, and the node
-// rewrites the Spark family shares.
+// arithmetic as DATE_ADD, typed literals inside casts, a table read at a
+// point in time as TIMESTAMP AS OF, and the node rewrites the Spark family
+// shares.
 #include <array>
 #include <charconv>
 #include <string>
@@ -157,6 +158,8 @@ Result<Expression> transform_for_databricks(Expression node) {
     }
     case K::SafeCast:
       return make_try_cast_node(std::move(node.get<K::SafeCast>()));
+    case K::Table:
+      return spark::time_travel_as_of(std::move(node), "databricks");
     default:
       return spark::rewrite_shared_node(std::move(node));
   }
@@ -173,7 +176,8 @@ TW_PASS_ROW(transform_for_databricks){
     .dialects = DialectSet{DialectType::Databricks},
     .node = node_only<transform_for_databricks>,
     .kinds = {K::Function, K::AggregateFunction, K::GroupConcat, K::StringAgg, K::ListAgg, K::Cast,
-              K::DateAdd, K::DateSub, K::SafeCast, K::Concat, K::IfNull, K::Nvl, K::Random, K::Unnest},
+              K::DateAdd, K::DateSub, K::SafeCast, K::Concat, K::IfNull, K::Nvl, K::Random, K::Unnest,
+              K::Table},
     .walk = NodeWalk::EveryNode,
 };
 

@@ -2,7 +2,8 @@
 // rewrite, string and logical aggregates as Spark's collection aggregates,
 // character casts as STRING, TRIM with characters in its standard form,
 // dollar parameters in brace form, variant JSON extraction as
-// GET_JSON_OBJECT, and the node rewrites the Spark family shares.
+// GET_JSON_OBJECT, a table read at a point in time as TIMESTAMP AS OF, and
+// the node rewrites the Spark family shares.
 #include <string>
 #include <utility>
 #include <vector>
@@ -142,6 +143,8 @@ Result<Expression> transform_for_spark(Expression node) {
       return variant_extract(std::move(node));
     case K::Select:
       return check_joined_arrays(std::move(node));
+    case K::Table:
+      return spark::time_travel_as_of(std::move(node), "spark");
     default:
       return spark::rewrite_shared_node(std::move(node));
   }
@@ -158,7 +161,8 @@ TW_PASS_ROW(transform_for_spark){
     .dialects = DialectSet{DialectType::Spark},
     .node = node_only<transform_for_spark>,
     .kinds = {K::Function, K::AggregateFunction, K::ArrayAgg, K::Cast, K::TryCast, K::SafeCast, K::Trim,
-              K::Parameter, K::JSONExtract, K::Select, K::Concat, K::IfNull, K::Nvl, K::Random, K::Unnest},
+              K::Parameter, K::JSONExtract, K::Select, K::Concat, K::IfNull, K::Nvl, K::Random, K::Unnest,
+              K::Table},
 };
 
 }  // namespace tarnwick

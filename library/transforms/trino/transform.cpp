@@ -2,8 +2,9 @@
 // write differently: null handling as COALESCE, date formatting and parsing
 // as DATE_FORMAT and DATE_PARSE, string positions as STRPOS, Hive-style
 // collections as ARRAY_AGG and CARDINALITY, ILIKE as LIKE of lower-cased
-// operands, EXPLODE as UNNEST. Athena shares the body; what it lacks is a
-// flag of its row.
+// operands, EXPLODE as UNNEST, a limited ARRAY_AGG as a SLICE of it and an
+// interval of a run-time amount as a product. Athena shares the body; what
+// it lacks is a flag of its row.
 #include "transforms/trino/transform.h"
 
 #include <array>
@@ -19,6 +20,7 @@
 #include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "transforms/dialect_groups.h"
 #include "transforms/pass_row.h"
@@ -241,6 +243,27 @@ Result<Expression> rewrite_call(const Target& t, Expression node) {
   return node;
 }
 
+// ARRAY_AGG(x ORDER BY y LIMIT n) as SLICE(ARRAY_AGG(x ORDER BY y), 1, n):
+// the engines' ARRAY_AGG takes no row limit, and the first n elements of
+// the ordered array are the rows the limit keeps.
+Result<Expression> slice_of(const Target& t, Expression node, std::optional<Expression>& limit) {
+  if (!limit) return node;
+  if (limit->is(K::Tuple))
+    return Error::unsupported("ARRAY_AGG with LIMIT offset, count", std::string(t.dialect));
+  Expression count = std::move(*limit);
+  limit.reset();
+  std::vector<Expression> args;
+  args.push_back(std::move(node));
+  args.push_back(make_number_literal("1"));
+  args.push_back(std::move(count));
+  return call("SLICE", std::move(args));
+}
+
+Result<Expression> limited_array_agg(const Target& t, Expression node) {
+  auto& a = node.get<K::ArrayAgg>();
+  return slice_of(t, std::move(node), a.limit);
+}
+
 // The aggregate under a new name with its arguments, DISTINCT and FILTER;
 // ORDER BY, LIMIT and IGNORE NULLS go.
 Expression renamed_aggregate(ast::AggregateFunction& old, std::string_view name) {
@@ -260,6 +283,7 @@ Result<Expression> rewrite_aggregate(const Target& t, Expression node) {
   if (name == "COUNT_IF")
     return make_count_if_sum(std::move(agg.args.front()), agg.distinct, std::move(agg.filter));
   if (name == "ANY_VALUE") return call("ARBITRARY", std::move(agg.args));
+  if (name == "ARRAY_AGG") return slice_of(t, std::move(node), agg.limit);
   if (name == "STRING_AGG" || name == "GROUP_CONCAT") {
     // With an order or a filter, the values are joined from an ARRAY_AGG
     // that keeps them.
@@ -301,6 +325,44 @@ Expression trino_interval(Expression node) {
   return node;
 }
 
+// INTERVAL (a + b) HOUR as (a + b) * INTERVAL '1' HOUR: Trino's interval
+// literal takes a quoted number only, and the product keeps the amount a
+// run-time value. Units Trino's intervals lack (WEEK, QUARTER, the
+// fractions of a second) keep their form.
+bool trino_interval_unit(ast::IntervalUnit unit) {
+  using U = ast::IntervalUnit;
+  return unit == U::Year || unit == U::Month || unit == U::Day || unit == U::Hour || unit == U::Minute ||
+         unit == U::Second;
+}
+
+std::optional<Expression> interval_of_expression(ast::Interval& i) {
+  if (!i.this_ || !i.unit || i.this_->is(K::Literal)) return std::nullopt;
+  auto* simple = i.unit->get_if<ast::IntervalUnitSpec::Simple>();
+  if (!simple || !trino_interval_unit(simple->unit)) return std::nullopt;
+  Expression amount = std::move(*i.this_);
+  if (!amount.is(K::Paren) && !amount.is(K::Column)) {
+    ast::Paren paren;
+    paren.this_ = std::move(amount);
+    amount = Expression::make<K::Paren>(std::move(paren));
+  }
+  ast::Interval one;
+  one.this_ = make_string_literal("1");
+  one.unit = ast::IntervalUnitSpec{ast::IntervalUnitSpec::Simple{simple->unit, false}};
+  return make_binary<K::Mul>(std::move(amount), Expression::make<K::Interval>(std::move(one)));
+}
+
+// An interval operand of + or - with a run-time amount as the product.
+// (Only there: an interval that a date call holds is read by its writer.)
+Expression interval_operands(Expression node) {
+  auto& op = node.is(K::Add) ? node.get<K::Add>() : node.get<K::Sub>();
+  for (Expression* side : {&op.left, &op.right}) {
+    auto* i = side->get_if<K::Interval>();
+    if (!i) continue;
+    if (std::optional<Expression> product = interval_of_expression(*i)) *side = std::move(*product);
+  }
+  return node;
+}
+
 Result<Expression> rewrite_node(const Target& t, Expression node) {
   switch (node.kind()) {
     case K::CountIf: {
@@ -310,6 +372,11 @@ Result<Expression> rewrite_node(const Target& t, Expression node) {
     }
     case K::Interval:
       return t.trino ? trino_interval(std::move(node)) : node;
+    case K::Add:
+    case K::Sub:
+      return interval_operands(std::move(node));
+    case K::ArrayAgg:
+      return limited_array_agg(t, std::move(node));
     case K::Trim: {
       auto& trim = node.get<K::Trim>();
       if (t.trino && trim.characters) trim.sql_standard_syntax = true;
@@ -347,7 +414,8 @@ TW_PASS_ROW(transform_for_trino){
     .dialects = kTrinoTransformDialects,
     .node = node_only<rewrite_trino_node>,
     .kinds = {K::ILike, K::IfNull, K::Nvl, K::Coalesce, K::SafeCast, K::Explode, K::ExplodeOuter, K::Interval,
-              K::GroupConcat, K::StringAgg, K::Trim, K::ListAgg, K::Function, K::AggregateFunction},
+              K::GroupConcat, K::StringAgg, K::Trim, K::ListAgg, K::Function, K::AggregateFunction,
+              K::ArrayAgg, K::Add, K::Sub},
 };
 
 }  // namespace tarnwick

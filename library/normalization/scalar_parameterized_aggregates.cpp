@@ -1,0 +1,56 @@
+// The parameterized aggregates NAME(params)(args) of the dialects that read
+// them (ClickHouse), for a target that does not: quantile(level)(x), an
+// approximate quantile of x whose level defaults to the median, is the
+// APPROX_PERCENTILE(x, level) of the targets that have that aggregate, and
+// is reported elsewhere; groupConcat goes on to its own rule.
+#include <utility>
+
+#include "dialect_set.h"
+#include "dialect_type.h"
+#include "expressions/nodes/conversions_datetime_parts.h"
+#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/leaves.h"
+#include "normalization/context.h"
+#include "normalization/scalar_rules.h"
+#include "parser/core/features.h"
+#include "text.h"
+#include "tree/build.h"
+
+namespace tarnwick::scalar {
+
+namespace {
+
+using K = Kind;
+using D = DialectType;
+
+// The targets whose APPROX_PERCENTILE(x, level) is an approximate quantile
+// of one level.
+constexpr DialectSet kApproxPercentileTargets{D::Trino, D::Presto,     D::Athena,
+                                              D::Spark, D::Databricks, D::Snowflake};
+
+Result<Expression> quantile_node(Expression node, const NormalizationContext& c) {
+  auto& q = node.get<K::CombinedParameterizedAgg>();
+  if (q.expressions.size() != 1 || q.params.size() > 1) {
+    return refusal(c, "quantile(level)(x) of several levels or values");
+  }
+  if (!c.to(kApproxPercentileTargets)) return refusal(c, "quantile(level)(x)");
+  ast::ApproxPercentileFunc p;
+  p.this_ = std::move(q.expressions[0]);
+  p.percentile = q.params.empty() ? make_number_literal("0.5") : std::move(q.params[0]);
+  return Expression::make<K::ApproxPercentile>(std::move(p));
+}
+
+}  // namespace
+
+Result<Expression> parameterized_aggregate_node(Expression node, const NormalizationContext& c) {
+  auto* agg = node.get_if<K::CombinedParameterizedAgg>();
+  const auto* name = agg ? agg->this_.get_if<K::Identifier>() : nullptr;
+  const bool kept = parser_features(c.target).parameterized_aggregates;
+  if (name && !kept && parser_features(c.source).parameterized_aggregates &&
+      word_equal(name->name, "QUANTILE")) {
+    return quantile_node(std::move(node), c);
+  }
+  return grouped_concat_node(std::move(node), c);
+}
+
+}  // namespace tarnwick::scalar
