@@ -49,6 +49,8 @@ constexpr void edit_row(D d, F& f) {
       f.aggregates_take_no_booleans = true;
       f.boolean_text_is_word = true;
       f.double_half_rounding = HalfRounding::HalfEven;
+      f.empty_fill_pad = EmptyFillPad::TextKept;
+      f.anchored_replace = AnchoredReplace::PlainAnchors;
       f.exponent_literals_are_exact = true;
       f.like_escapes_with_backslash = true;
       f.substring_start_before_one_counts_length = true;
@@ -157,6 +159,11 @@ constexpr void edit_row(D d, F& f) {
       f.predicates_are_integers = true;
       f.boolean_text_is_digit = true;
       f.double_half_rounding = HalfRounding::HalfEven;
+      f.empty_fill_pad = EmptyFillPad::Null;
+      f.anchored_replace = AnchoredReplace::CaseSensitiveFlag;
+      f.trim_strips_whole_string = true;
+      f.double_digits_half_even = true;
+      f.strcmp_call = true;
       f.decimal_default_scale_zero = true;
       f.like_escapes_with_backslash = true;
       f.nulls_order_by_extra_key = true;
@@ -303,6 +310,8 @@ constexpr void edit_row(D d, F& f) {
       f.days_between_dates_by_call = true;
       f.boolean_text_is_digit = true;
       f.double_half_rounding = HalfRounding::HalfAway;
+      f.empty_fill_pad = EmptyFillPad::TextKept;
+      f.text_numbers_read_by_prefix = true;
       f.array_call_style = A::SeriesWithStart;
       f.datediff_unit_last = true;
       f.strftime_format_first = true;
@@ -329,6 +338,8 @@ constexpr void edit_row(D d, F& f) {
       f.boolean_text_is_word = true;
       f.aggregates_take_no_booleans = true;
       f.double_half_rounding = HalfRounding::HalfAway;
+      f.empty_fill_pad = EmptyFillPad::Error;
+      f.anchored_replace = AnchoredReplace::PlainAnchors;
       f.regexp_flag_letters = RegexpFlagLetters::DotAllOptions;
       f.array_filter_name = "LIST_FILTER";
       f.random_name = "RANDOM";

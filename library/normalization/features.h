@@ -65,6 +65,17 @@ enum class RegexpFlagLetters : std::uint8_t {
 // How ROUND takes a double's half (Unknown: not known, left as written).
 enum class HalfRounding : std::uint8_t { Unknown, HalfAway, HalfEven };
 
+// What LPAD and RPAD give with an empty fill where the text is shorter than
+// the length (a longer text is cut to the length everywhere): the text as it
+// is, NULL, or an error (Unknown: not known, left as written).
+enum class EmptyFillPad : std::uint8_t { Unknown, TextKept, Null, Error };
+
+// How a target strips an anchored pattern with its REGEXP_REPLACE: not at
+// all, with ^ and $ that anchor at the ends of the text, or with a pattern
+// that asks for case-sensitive matching, (?-i), and ends in \z (its $ also
+// matches before a last line break).
+enum class AnchoredReplace : std::uint8_t { None, PlainAnchors, CaseSensitiveFlag };
+
 // The family of date calls a target is written with by the date rules of
 // other dialects: how a date is moved by an amount of a unit (DATEADD,
 // DATE_ADD, DATE_SUB, ADD_MONTHS, EOMONTH's offset), how a month end, a
@@ -657,6 +668,24 @@ struct NormalizationFeatures {
   bool boolean_text_is_digit = false;
   // ROUND of a double: a half away from zero or to the even neighbour.
   HalfRounding double_half_rounding = HalfRounding::Unknown;
+  // ROUND(x, d) of a double rounds x * 10^d to the even neighbour of a half
+  // and divides it back (elsewhere the half goes away from zero, or the
+  // double is rounded as an exact number).
+  bool double_digits_half_even = false;
+  // TRIM(LEADING | TRAILING | BOTH s FROM x) strips whole repeats of the
+  // text s; elsewhere it strips any of the characters of s.
+  bool trim_strips_whole_string = false;
+  // Target: how TRIM of the other kind is written (a REGEXP_REPLACE of the
+  // anchored repeats), where the trimmed text is not a literal.
+  AnchoredReplace anchored_replace = AnchoredReplace::None;
+  // LPAD and RPAD with an empty fill, where the text needs padding.
+  EmptyFillPad empty_fill_pad = EmptyFillPad::Unknown;
+  // A text read as a number (a CAST to an integer type, an operand of + - *)
+  // is its leading number, 0 where it has none: ' 12abc' is 12.
+  bool text_numbers_read_by_prefix = false;
+  // STRCMP(a, b) is a call of the dialect: -1, 0 or 1 as a sorts before,
+  // with or after b, NULL for a NULL operand.
+  bool strcmp_call = false;
   // SUBSTRING from a start before 1 counts its length from that start (the
   // characters before the first are none); elsewhere a start below 1 counts
   // from the end or gives ''.

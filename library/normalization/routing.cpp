@@ -27,6 +27,7 @@
 #include "normalization/node_rows.h"
 #include "normalization/operators.h"
 #include "normalization/route_rules.h"
+#include "normalization/scalar_rules.h"
 #include "normalization/statements.h"
 #include "normalization/temporal.h"
 #include "text.h"
@@ -470,6 +471,13 @@ constexpr std::array kNodeRowsAsWritten{
       .when = plain_to_number,
       .route = rule(SR::ByName)},
     R{.kind = K::ApproxQuantile, .write = kSnowflake, .route = rule(AA::ApproxQuantileToApproxPercentile)},
+    R{.kind = K::Trim, .when = scalar::trim_meaning_differs, .route = rule(SR::ByName)},
+    R{.kind = K::Lpad, .when = scalar::pad_fill_may_be_empty, .route = rule(SR::ByName)},
+    R{.kind = K::Rpad, .when = scalar::pad_fill_may_be_empty, .route = rule(SR::ByName)},
+    R{.kind = K::Cast, .when = scalar::text_literal_read_as_number, .route = rule(SR::ByName)},
+    R{.kind = K::Add, .when = scalar::text_literal_read_as_number, .route = rule(SR::ByName)},
+    R{.kind = K::Sub, .when = scalar::text_literal_read_as_number, .route = rule(SR::ByName)},
+    R{.kind = K::Mul, .when = scalar::text_literal_read_as_number, .route = rule(SR::ByName)},
 };
 
 bool escape_string_with_control_characters(Expression& node, const NormalizationContext&) {

@@ -194,6 +194,7 @@ constexpr std::array kNameRules{
     NameRule{"LOCATE", locate_call},
     NameRule{"LOGICAL_AND", logical_call},
     NameRule{"LOGICAL_OR", logical_call},
+    NameRule{"LPAD", pad_node},
     NameRule{"LTRIM", trim_side_call},
     NameRule{"MAKE_DATE", make_date_call},
     NameRule{"MAP", map_call},
@@ -227,6 +228,7 @@ constexpr std::array kNameRules{
     NameRule{"RIGHT", right_call},
     NameRule{"RLIKE", rlike_call},
     NameRule{"ROUND", round_call},
+    NameRule{"RPAD", pad_node},
     NameRule{"RTRIM", trim_side_call},
     NameRule{"SCHEMA_NAME", schema_name_call},
     NameRule{"SIZE", array_length_call},
@@ -239,6 +241,7 @@ constexpr std::array kNameRules{
     NameRule{"STARTSWITH", starts_with_call},
     NameRule{"STARTS_WITH", starts_with_call},
     NameRule{"STDDEV", sample_statistic_call},
+    NameRule{"STRCMP", strcmp_call},
     NameRule{"STRFTIME", strftime_call},
     NameRule{"STRING", string_call},
     NameRule{"STRING_AGG", string_agg_call},
@@ -314,6 +317,16 @@ Result<Expression> general_rule(Expression node, const NormalizationContext& c) 
       return parameterized_aggregate_node(std::move(node), c);
     case K::Rand:
       return bounded_random_node(std::move(node), c);
+    case K::Trim:
+      return trim_node(std::move(node), c);
+    case K::Lpad:
+    case K::Rpad:
+      return pad_node(std::move(node), c);
+    case K::Cast:
+    case K::Add:
+    case K::Sub:
+    case K::Mul:
+      return text_literal_number(std::move(node), c);
     case K::MapFromArrays: {
       auto& b = node.get<K::MapFromArrays>();
       return map_from_arrays_call(call("MAP_FROM_ARRAYS", exprs(std::move(b.this_), std::move(b.expression))),

@@ -3,6 +3,8 @@
 // the even neighbour (their exact numbers round away from zero everywhere).
 // Only an operand the text shows to be a double is rewritten; an operand of
 // unknown type is left as written. PostgreSQL reads 2.5E0 as an exact number.
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,6 +44,19 @@ Result<Expression> half_to_even(Expression x, const NormalizationContext& c) {
   return Expression::make<K::Case>(std::move(rounded));
 }
 
+// ROUND(x, d) as MySQL takes a double: x * 10^d rounded to the nearest
+// whole number, a half to the even one, divided back by 10^d:
+//   CASE WHEN ABS(s - ROUND(s)) = 0.5 THEN 2 * ROUND(s / 2) ELSE ROUND(s) END / 10^d
+// with s = x * 10^d (a half of s is exact, and s / 2 is then no half, so
+// the form holds whichever way the target's ROUND takes a half).
+Result<Expression> half_to_even_at_digits(Expression x, std::int64_t digits, const NormalizationContext& c) {
+  std::string scale(static_cast<std::size_t>(digits) + 1, '0');
+  scale.front() = '1';
+  Expression scaled = make_binary<K::Mul>(paren_if_arithmetic(std::move(x)), make_number_literal(scale));
+  TW_TRY(Expression rounded, half_to_even(std::move(scaled), c));
+  return make_binary<K::Div>(std::move(rounded), make_number_literal(scale));
+}
+
 // A number literal with an exponent (2.5E0): a double in most dialects, an
 // exact number in some.
 bool exponent_literal(const Expression& e) {
@@ -74,6 +89,11 @@ Result<Expression> round_call(Expression node, const NormalizationContext& c) {
   // The target would read the literal as an exact number: it is cast.
   if (bare_exponent && target_row(c).exponent_literals_are_exact)
     a[0] = make_cast(std::move(a[0]), DT{DT::Double{}});
+  if (n == 2 && source_row(c).double_digits_half_even && !target_row(c).double_digits_half_even) {
+    // Up to 15 digits: past them a double has no half of a digit.
+    const std::optional<std::int64_t> digits = literal_as_i64(a[1]);
+    if (digits && *digits >= 0 && *digits <= 15) return half_to_even_at_digits(std::move(a[0]), *digits, c);
+  }
   if (from == to) return node;
   if (from == M::HalfEven) {
     // A half of a digit after the point is no exact double: only the whole

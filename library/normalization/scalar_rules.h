@@ -86,6 +86,18 @@ Result<Expression> str_position_call(Expression, const NormalizationContext&);
 Result<Expression> str_position_node(Expression, const NormalizationContext&);
 Result<Expression> strpos_call(Expression, const NormalizationContext&);
 Result<Expression> substring_index_call(Expression, const NormalizationContext&);
+// TRIM of a text of several characters between whole-string and character
+// stripping, and whether a node is one.
+bool trim_meaning_differs(Expression& node, const NormalizationContext& c);
+Result<Expression> trim_node(Expression, const NormalizationContext&);
+// LPAD and RPAD whose fill may be empty, where the empty fill reads otherwise.
+bool pad_fill_may_be_empty(Expression& node, const NormalizationContext& c);
+Result<Expression> pad_node(Expression, const NormalizationContext&);
+// A text literal cast to a number type or an operand of + - *, read by its
+// leading number.
+bool text_literal_read_as_number(Expression& node, const NormalizationContext& c);
+Result<Expression> text_literal_number(Expression, const NormalizationContext&);
+Result<Expression> strcmp_call(Expression, const NormalizationContext&);
 
 // ------------------------------------------------------------ regular expressions and LIKE
 Result<Expression> like_call(Expression, const NormalizationContext&);
