@@ -92,9 +92,10 @@ ComplexityGuardOptions transpile_limits(const ComplexityGuardOptions& limits, Di
 
 Result<std::vector<std::string>> transpile_sql(const Dialect& read, std::string_view sql,
                                                const Dialect& write, const TranspileOptions& options,
-                                               std::vector<std::string>* notes) {
+                                               std::vector<std::string>* notes, ChangeTrace* trace) {
   StatementContext context{read, write, options};
   context.notes = notes;
+  context.trace = trace;
   context.options.limits = transpile_limits(options.limits, read.dialect_type, write.dialect_type);
   const ComplexityGuardOptions& limits = context.options.limits;
   // The size check comes before any other work.
@@ -117,6 +118,7 @@ Result<std::vector<std::string>> transpile_sql(const Dialect& read, std::string_
   if (read.dialect_type == write.dialect_type &&
       generator_features(write.dialect_type).own_trees_written_without_passes) {
     for (std::size_t i = 0; i < statements.size(); ++i) {
+      if (trace) trace->begin(i);
       TW_CHECK(run_check(target_support, ErrorLevel::Raise, statements[i], context));
       TW_TRY(std::string out, generate_transpiled(context, statements[i], facts[i]));
       texts.push_back(std::move(out));
@@ -126,6 +128,7 @@ Result<std::vector<std::string>> transpile_sql(const Dialect& read, std::string_
   const StagePlan plan(context);
   std::optional<StagePlan> keeping;
   for (std::size_t i = 0; i < statements.size(); ++i) {
+    if (trace) trace->begin(i);
     Result<std::string> out = transpile_statement(plan, std::move(statements[i]), facts[i]);
     if (!out.ok() && context.lenient() && out.error().kind == ErrorKind::Unsupported) {
       // Under ignore and warn a refused construct is written as it stands:
@@ -144,6 +147,7 @@ Result<std::vector<std::string>> transpile_sql(const Dialect& read, std::string_
         // and the refusal of the first run is its note.
         StatementContext quiet = context;
         quiet.notes = nullptr;
+        if (trace) trace->begin(i);
         Result<std::string> quiet_out =
             transpile_statement(StagePlan(quiet), std::move(again->statements[i]), again->facts[i]);
         if (quiet_out.ok()) {
@@ -158,6 +162,7 @@ Result<std::vector<std::string>> transpile_sql(const Dialect& read, std::string_
         }
         // A construct that cannot be written at all fails the kept run too:
         // then the first refusal, which names the construct, is the error.
+        if (trace) trace->begin(i);
         Result<std::string> kept_out =
             transpile_statement(*keeping, std::move(again->statements[i]), again->facts[i]);
         if (kept_out.ok()) out = std::move(kept_out);

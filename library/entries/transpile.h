@@ -11,6 +11,7 @@
 #include "error.h"
 #include "generator/core/generator.h"
 #include "passes/driver.h"
+#include "transforms/change_trace.h"
 #include "transforms/statement_context.h"
 
 namespace tarnwick {
@@ -19,10 +20,14 @@ namespace tarnwick {
 // dialects generic a statement only goes through the target-support checks
 // and generation. Under warn, with `notes`, the call's notes are appended
 // to it (see StatementContext::notes): what the target cannot express,
-// found by the checks and by generation, each once.
+// found by the checks and by generation, each once. With `trace`, the rows
+// and normalization rules that changed each statement are recorded in it,
+// statement by statement (for tests and developers; the Python layer does
+// not reach it).
 Result<std::vector<std::string>> transpile_sql(const Dialect& read, std::string_view sql,
                                                const Dialect& write, const TranspileOptions& options,
-                                               std::vector<std::string>* notes = nullptr);
+                                               std::vector<std::string>* notes = nullptr,
+                                               ChangeTrace* trace = nullptr);
 
 // The ClickHouse adjustment of a request's limits: when all seven are at
 // their defaults and either dialect is clickhouse, the tree depth and call

@@ -47,6 +47,7 @@
 #include "normalization/unnest_projections.h"
 #include "stack.h"
 #include "text.h"
+#include "transforms/change_trace.h"
 #include "transforms/engine.h"
 #include "tree/build.h"
 #include "tree/childless_kinds.h"
@@ -65,6 +66,17 @@ namespace {
 // A rewrite that applies gives its replacement (or an error); nullopt lets
 // the node pass on to the next rule.
 using Rewrite = std::optional<Result<Expression>>;
+
+// Hands `node` to the normalizer of `route`. With a trace, a rule that gives
+// back a node other than it was handed is recorded by its listed name.
+Result<Expression> run_route_traced(Route route, Expression node, const NormalizationContext& c,
+                                    ChangeTrace* trace) {
+  if (!trace) return run_route(route, std::move(node), c);
+  const Expression before = node;
+  Result<Expression> out = run_route(route, std::move(node), c);
+  if (out.ok() && !(*out == before)) trace->rule(route_name(route));
+  return out;
+}
 
 void replace_text(std::string& text, std::string_view from, std::string_view to) {
   std::string out;
@@ -327,13 +339,17 @@ static_assert(tests_decline_untouched(kPairRulesFirst));
 // The first rewrite of `rules` that `choice` admits for the pair and the
 // node's kind and that gives a node. A rewrite that gives nothing leaves
 // the node's kind as it was. `tried` is set when a rewrite was asked that
-// may edit a node it gives nothing for.
+// may edit a node it gives nothing for. With a trace, the rule that gave a
+// node is recorded.
 Rewrite first_pair_rewrite(std::span<const PairRule> rules, const RuleChoice& choice, Expression& node,
-                           const NormalizationContext& c, bool& tried) {
+                           const NormalizationContext& c, bool& tried, ChangeTrace* trace) {
   for (RuleBits bits = choice.admitted(c, node.kind()); bits != 0; bits &= bits - 1) {
     const PairRule& rule = rules[static_cast<std::size_t>(std::countr_zero(bits))];
     tried = tried || !rule.declines_untouched;
-    if (Rewrite r = rule.rewrite(node, c)) return r;
+    if (Rewrite r = rule.rewrite(node, c)) {
+      if (trace && r->ok()) trace->rule("pair." + std::string(rule.name));
+      return r;
+    }
   }
   return std::nullopt;
 }
@@ -982,13 +998,14 @@ Status place_nulls_for_mysql(std::vector<ast::Ordered>& items, bool add_keys, co
 // The rule of each element of an ORDER BY list (explicit NULL
 // placement, for other targets than MySQL); an element no row takes is
 // passed by without being made a node.
-Status order_items(std::vector<ast::Ordered>& items, const NormalizationContext& c, bool& routed) {
+Status order_items(std::vector<ast::Ordered>& items, const NormalizationContext& c, bool& routed,
+                   ChangeTrace* trace) {
   for (ast::Ordered& o : items) {
     if (!sort_key_may_route(o, c)) continue;
     Expression e = Expression::make<K::Ordered>(std::move(o));
     if (const Route r = sort_key_route(e, c); r.category != Category::None) {
       routed = true;
-      TW_TRY(e, run_route(r, std::move(e), c));
+      TW_TRY(e, run_route_traced(r, std::move(e), c, trace));
     }
     o = std::move(e.get<K::Ordered>());
   }
@@ -1062,11 +1079,11 @@ constexpr KindSet kOrderListOwners = [] {
 // aggregate, the window of a window function, the windows of a WINDOW
 // clause. `routed` is set when an element went to a normalizer (the others
 // come back as they were).
-Status order_lists(Expression& node, const NormalizationContext& c, bool& routed) {
-  if (const OwnOrder own = own_order_by(node); own.items) TW_CHECK(order_items(*own.items, c, routed));
-  if (auto* w = node.get_if<K::WindowFunction>()) TW_CHECK(order_items(w->over.order_by, c, routed));
+Status order_lists(Expression& node, const NormalizationContext& c, bool& routed, ChangeTrace* trace) {
+  if (const OwnOrder own = own_order_by(node); own.items) TW_CHECK(order_items(*own.items, c, routed, trace));
+  if (auto* w = node.get_if<K::WindowFunction>()) TW_CHECK(order_items(w->over.order_by, c, routed, trace));
   if (auto* windows = named_windows(node)) {
-    for (ast::NamedWindow& w : *windows) TW_CHECK(order_items(w.spec.order_by, c, routed));
+    for (ast::NamedWindow& w : *windows) TW_CHECK(order_items(w.spec.order_by, c, routed, trace));
   }
   return {};
 }
@@ -1351,7 +1368,7 @@ bool passed_by(const Expression& node) {
 // may edit the node counts as an edit even when it finds nothing to do.
 // `sort_keys`: whether a row of ORDER BY elements admits the pair.
 Result<Expression> normalize_node_noting(Expression node, const NormalizationContext& c, bool sort_keys,
-                                         bool& kept) {
+                                         bool& kept, ChangeTrace* trace) {
   kept = false;
   if (passed_by(node)) {
     kept = true;
@@ -1367,7 +1384,7 @@ Result<Expression> normalize_node_noting(Expression node, const NormalizationCon
   const bool extra_key = target_row(c).nulls_order_by_extra_key;
   const bool owns_order = kOrderListOwners.has(node.kind());
   if (!extra_key) {
-    if (owns_order && sort_keys) TW_CHECK(order_lists(node, c, may_edit));
+    if (owns_order && sort_keys) TW_CHECK(order_lists(node, c, may_edit, trace));
   } else if (owns_order && holds_order_lists(node)) {
     may_edit = true;
   }
@@ -1375,12 +1392,13 @@ Result<Expression> normalize_node_noting(Expression node, const NormalizationCon
     may_edit = true;
     normalize_type_names(shared_record<ast::Cast>(node).to, c);
   }
-  if (auto r = first_pair_rewrite(kPairRulesFirst, kPairRulesFirstChoice, node, c, may_edit))
+  if (auto r = first_pair_rewrite(kPairRulesFirst, kPairRulesFirstChoice, node, c, may_edit, trace))
     return std::move(*r);
-  if (auto r = first_pair_rewrite(kPairSteps, kPairStepsChoice, node, c, may_edit)) return std::move(*r);
+  if (auto r = first_pair_rewrite(kPairSteps, kPairStepsChoice, node, c, may_edit, trace))
+    return std::move(*r);
   if (extra_key) TW_CHECK(mysql_null_placement(node, c));
   const Route r = route(node, c);
-  if (r.category != Category::None) return run_route(r, std::move(node), c);
+  if (r.category != Category::None) return run_route_traced(r, std::move(node), c, trace);
   if (!last_step_kinds(c).has(node.kind())) {
     kept = !may_edit;
     return node;
@@ -1458,12 +1476,13 @@ Look look_at_tree(Expression& tree, const NormalizationContext& c, const PairPla
 
 class NodeDriver final : public NodeCallback {
  public:
-  NodeDriver(const NormalizationContext& c, const PairPlan& plan) : c_(c), sort_keys_(plan.sort_keys) {
+  NodeDriver(const NormalizationContext& c, const PairPlan& plan, ChangeTrace* trace)
+      : c_(c), sort_keys_(plan.sort_keys), trace_(trace) {
     look_only_at(plan.kinds);
   }
   Result<Expression> operator()(Expression node) override {
     bool kept = false;
-    Result<Expression> out = normalize_node_noting(std::move(node), c_, sort_keys_, kept);
+    Result<Expression> out = normalize_node_noting(std::move(node), c_, sort_keys_, kept, trace_);
     edited = edited || !kept;
     return out;
   }
@@ -1473,18 +1492,19 @@ class NodeDriver final : public NodeCallback {
  private:
   const NormalizationContext& c_;
   bool sort_keys_;
+  ChangeTrace* trace_;
 };
 
 }  // namespace
 
 Result<Expression> normalize_node(Expression node, const NormalizationContext& c) {
   bool kept = false;
-  return normalize_node_noting(std::move(node), c, pair_plan(c).sort_keys, kept);
+  return normalize_node_noting(std::move(node), c, pair_plan(c).sort_keys, kept, nullptr);
 }
 
 Result<Expression> normalize_between_dialects(Expression tree, DialectType source, DialectType target,
                                               bool strict, std::optional<std::uint64_t> node_budget,
-                                              bool* edited) {
+                                              bool* edited, ChangeTrace* trace) {
   NormalizationBudget budget{node_budget, 0};
   const NormalizationContext c{strict, source, target, &budget};
   bool statement_edited = false;
@@ -1499,14 +1519,14 @@ Result<Expression> normalize_between_dialects(Expression tree, DialectType sourc
     // An owner read after another is never above it: settled in reverse,
     // each list is settled after the lists below it, as the walk would.
     bool routed = false;
-    for (std::size_t i = look.count; i-- > 0;) TW_CHECK(order_lists(*look.owners[i], c, routed));
+    for (std::size_t i = look.count; i-- > 0;) TW_CHECK(order_lists(*look.owners[i], c, routed, trace));
     if (edited) *edited = statement_edited || routed;
     return tree;
   }
   // Every node is visited, each after its children (the ORDER BY elements
   // through the nodes that own their lists); only the nodes of the kinds the
   // pair may change are handed to the driver.
-  NodeDriver driver(c, plan);
+  NodeDriver driver(c, plan, trace);
   Result<Expression> out = stack::grow_stack(
       [&]() -> Result<Expression> { return transform_every_node(std::move(tree), driver); });
   if (edited) *edited = statement_edited || driver.edited;

@@ -13,6 +13,7 @@
 #include "error.h"
 #include "expressions/expression.h"
 #include "normalization/context.h"
+#include "transforms/change_trace.h"
 
 namespace tarnwick {
 
@@ -21,10 +22,11 @@ namespace tarnwick {
 // node through the transform engine. `node_budget` is the AST-node limit the
 // nodes copied by the rewrites are counted against (none: not counted).
 // With `edited`, set to false only when the tree comes back as it came.
+// With `trace`, the rules that rewrote a node are added to its `rules`.
 Result<Expression> normalize_between_dialects(Expression tree, DialectType source, DialectType target,
                                               bool strict,
                                               std::optional<std::uint64_t> node_budget = std::nullopt,
-                                              bool* edited = nullptr);
+                                              bool* edited = nullptr, ChangeTrace* trace = nullptr);
 
 // One node whose children are normalized: the first rule that applies gives
 // its replacement, which is not normalized again.

@@ -19,6 +19,7 @@
 #include "passes/rewrites.h"
 #include "passes/slot_check.h"
 #include "stack.h"
+#include "transforms/change_trace.h"
 #include "transforms/engine.h"
 #include "transforms/untouched.h"
 #include "tree/budget.h"
@@ -201,6 +202,9 @@ inline bool holds_needed(const RowKinds& needs, const Expression& statement, Tre
 // dialect's per-node transform leave alone the nodes that record a source
 // dialect and schema-qualified calls, and one of them at most handles a
 // node: a replacement is not transformed again.
+// With `Traced`, each row's node is also compared with a copy of it taken
+// before the row, so that the rows that changed a node are known exactly.
+template <bool Traced>
 class RowsCallback final : public NodeCallback {
  public:
   RowsCallback(std::span<const StagePlan::Entry> entries, const StagePlan::Contexts& contexts,
@@ -222,9 +226,17 @@ class RowsCallback final : public NodeCallback {
       if (!rows_[i].every_kind && !row.kinds.has(node.kind())) continue;
       const UntouchedWatch watch(node);
       const StatementContext& context = *contexts_[entry.context];
+      Expression before;
+      if constexpr (Traced) before = node;
       TW_TRY(node, rewrite_keeping_refusals(std::move(node), context,
                                             [&](Expression x) { return row.node(std::move(x), context); }));
-      if (!watch.was_untouched(node)) changed_rows |= i < 64 ? std::uint64_t{1} << i : ~std::uint64_t{0};
+      if (!watch.was_untouched(node)) {
+        const std::uint64_t bit = i < 64 ? std::uint64_t{1} << i : ~std::uint64_t{0};
+        changed_rows |= bit;
+        if constexpr (Traced) {
+          if (!(node == before)) differed_rows |= bit;
+        }
+      }
       if (dialect_transform_) break;
     }
     return node;
@@ -235,6 +247,10 @@ class RowsCallback final : public NodeCallback {
   // as it was.
   bool changed(std::size_t i) const { return (changed_rows >> (i < 64 ? i : 63)) & 1; }
   std::uint64_t changed_rows = 0;
+  // Traced: whether the row at `i` handed back a node that differs from the
+  // one it was handed.
+  bool differed(std::size_t i) const { return (differed_rows >> (i < 64 ? i : 63)) & 1; }
+  std::uint64_t differed_rows = 0;
 
  private:
   std::span<const StagePlan::Entry> entries_;
@@ -243,11 +259,25 @@ class RowsCallback final : public NodeCallback {
   bool dialect_transform_;
 };
 
+// The name a row is traced by: "pipeline.name" for a dialect pipeline's row.
+std::string entry_name(const StagePlan::Entry& entry) {
+  std::string name;
+  if (!entry.pipeline.empty()) {
+    name += entry.pipeline;
+    name += '.';
+  }
+  name += entry.row->name;
+  return name;
+}
+
 // Runs the node rows of the walk `step` (built, one walk mode) in one walk
 // over `statement`, which is left as they leave it (after a failure, it is
-// not to be read).
+// not to be read). `Traced`: the rows that changed a node are added to
+// `trace`.
+template <bool Traced>
 Status run_node_rows(std::span<const StagePlan::Entry> entries, const StagePlan::Contexts& contexts,
-                     const PlanSteps& plan, const PlanStep& step, Expression& statement, TreeFacts& facts) {
+                     const PlanSteps& plan, const PlanStep& step, Expression& statement, TreeFacts& facts,
+                     [[maybe_unused]] ChangeTrace* trace) {
   const std::span<const WalkRow> rows(plan.walk_rows.data() + step.rows_begin,
                                       step.rows_end - step.rows_begin);
   const PassRow& first = *entries[step.entry].row;
@@ -262,7 +292,7 @@ Status run_node_rows(std::span<const StagePlan::Entry> entries, const StagePlan:
     }
     if (!may) return {};
   }
-  RowsCallback callback(entries, contexts, rows, step, first.stage == Stage::DialectNodes);
+  RowsCallback<Traced> callback(entries, contexts, rows, step, first.stage == Stage::DialectNodes);
   // A walk whose kinds the root has may find them at the root only: the
   // kinds below the root, known with the facts, tell.
   const bool root_only = step.tree_nodes_only && facts.known && step.kinds.has(statement.kind()) &&
@@ -297,6 +327,10 @@ Status run_node_rows(std::span<const StagePlan::Entry> entries, const StagePlan:
   }
   if (changed) forget(facts);
   if (!result.ok()) return result;
+  if constexpr (Traced) {
+    for (std::size_t i = 0; i < rows.size(); ++i)
+      trace->row(entry_name(entries[rows[i].entry]), callback.differed(i));
+  }
   if (changed && measure) measure_again(statement, facts);
   // Unsupported findings the lenient steps kept are failures of the stage
   // from raise on, and notes below it (the child stays as the run left it).
@@ -393,12 +427,7 @@ PlanSteps make_steps(std::span<const StagePlan::Entry> entries) {
 
 std::string planned_name(const StagePlan::Entry& entry) {
   const PassRow& row = *entry.row;
-  std::string name;
-  if (!entry.pipeline.empty()) {
-    name += entry.pipeline;
-    name += '.';
-  }
-  name += row.name;
+  std::string name = entry_name(entry);
   if (row.pending) {
     name += " (pending)";
   } else if (!row.pending_parts.empty()) {
@@ -578,6 +607,7 @@ namespace {
 Result<Expression> run_entries(std::span<const StagePlan::Entry> entries, const StagePlan::Contexts& contexts,
                                const PlanSteps& plan, Expression statement, TreeFacts& facts,
                                const ComplexityGuardOptions& limits) {
+  ChangeTrace* const trace = contexts[StagePlan::kPairContext]->trace;
   for (const PlanStep& step : plan.steps) {
     // On known facts, a step that can have no work costs this test alone.
     if (facts.known && !has_work(step, facts.kinds)) continue;
@@ -600,7 +630,8 @@ Result<Expression> run_entries(std::span<const StagePlan::Entry> entries, const 
         if (step.needs && !holds_needed(plan.walk_rows[step.rows_begin].needs, statement, facts)) continue;
         if (facts.known && !has_work(step, facts.kinds)) continue;
       }
-      TW_CHECK(run_node_rows(entries, contexts, plan, step, statement, facts));
+      TW_CHECK(trace ? run_node_rows<true>(entries, contexts, plan, step, statement, facts, trace)
+                     : run_node_rows<false>(entries, contexts, plan, step, statement, facts, nullptr));
 #ifndef NDEBUG
       TW_CHECK(check_slots());
 #endif
@@ -623,10 +654,13 @@ Result<Expression> run_entries(std::span<const StagePlan::Entry> entries, const 
         break;
       case Action::Statement: {
         const UntouchedWatch watch(statement);
+        const Expression before = trace ? statement : Expression();
         TW_TRY(statement, rewrite_keeping_refusals(std::move(statement), context, [&](Expression x) {
                  return row.statement(std::move(x), context);
                }));
-        if (!row.keeps_shape && !watch.was_untouched(statement)) forget(facts);
+        const bool kept = watch.was_untouched(statement);
+        if (!row.keeps_shape && !kept) forget(facts);
+        if (trace) trace->row(entry_name(entry), !kept && !(statement == before));
         break;
       }
       case Action::Node:
@@ -647,7 +681,16 @@ Result<std::string> transpile_statement(const StagePlan& plan, Expression statem
   TW_TRY(statement, run_entries(plan.entries(), plan.contexts(), plan.steps(), std::move(statement), facts,
                                 context.options.limits));
   TW_TRY(std::string text, generate_transpiled(context, statement, facts));
-  for (const std::uint32_t i : plan.steps().text_entries) text = plan.entries()[i].row->text(std::move(text));
+  for (const std::uint32_t i : plan.steps().text_entries) {
+    const StagePlan::Entry& entry = plan.entries()[i];
+    if (!context.trace) {
+      text = entry.row->text(std::move(text));
+      continue;
+    }
+    std::string before = text;
+    text = entry.row->text(std::move(text));
+    context.trace->row(entry_name(entry), text != before);
+  }
   return text;
 }
 
@@ -692,16 +735,19 @@ Result<std::string> transpile_statement(const StatementContext& context, Express
 
 std::vector<std::string> planned_stages(const StatementContext& context) {
   const StagePlan plan(context);
+  // The rows on the text run after generation, wherever their stage
+  // places them (`transpile_statement`); the others in the plan's order.
+  auto on_text = [](const StagePlan::Entry& entry) {
+    return entry.row->action == Action::Text || entry.row->stage == Stage::Text;
+  };
   std::vector<std::string> names;
-  bool generated = false;
   for (const StagePlan::Entry& entry : plan.entries()) {
-    if (!generated && entry.row->stage == Stage::Text) {
-      names.emplace_back("generate");
-      generated = true;
-    }
-    names.push_back(planned_name(entry));
+    if (!on_text(entry)) names.push_back(planned_name(entry));
   }
-  if (!generated) names.emplace_back("generate");
+  names.emplace_back("generate");
+  for (const StagePlan::Entry& entry : plan.entries()) {
+    if (on_text(entry)) names.push_back(planned_name(entry));
+  }
   return names;
 }
 

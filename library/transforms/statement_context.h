@@ -8,6 +8,7 @@
 
 #include "dialects/mod.h"
 #include "dialects/transpile_options.h"
+#include "transforms/change_trace.h"
 
 namespace tarnwick {
 
@@ -28,6 +29,9 @@ struct StatementContext {
   // it refuses, the refusal becomes a note, and the statement goes on, so
   // the construct is written as it stands.
   bool keep_refused = false;
+  // Where the rows and normalization rules that changed each statement are
+  // recorded (tests and developers); none: nothing is recorded.
+  ChangeTrace* trace = nullptr;
 
   DialectType read_kind() const { return read.dialect_type; }
   DialectType write_kind() const { return write.dialect_type; }

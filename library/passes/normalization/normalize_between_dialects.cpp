@@ -38,7 +38,7 @@ Result<Expression> normalize_row(Expression statement, const StatementContext& c
   const bool strict = c.at_least_raise() || (noted && !c.keep_refused);
   bool edited = true;
   TW_TRY(Expression out, normalize_between_dialects(std::move(statement), c.read_kind(), c.write_kind(),
-                                                    strict, budget, &edited));
+                                                    strict, budget, &edited, c.trace));
   if (!edited) return untouched(std::move(out));
   return out;
 }

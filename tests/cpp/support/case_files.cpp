@@ -7,11 +7,9 @@
 #include <utility>
 
 #include "dialects/mod.h"
-#include "entries/entries.h"
-#include "entries/transpile.h"
 #include "generator/core/generator.h"
-#include "normalization/normalize.h"
 #include "parser/parse.h"
+#include "support/change_trace.h"
 
 namespace tarnwick::test_support {
 namespace {
@@ -20,6 +18,8 @@ constexpr std::string_view kSeparator = " | ";
 constexpr std::string_view kText = "=> ";
 constexpr std::string_view kError = "!! ";
 constexpr std::string_view kMore = ".. ";
+constexpr std::string_view kTrace = "trace: ";
+constexpr std::string_view kTraceJoin = ", ";
 
 // One case's place in its file: its lines [head, end), the outcome lines
 // starting at `outcome`.
@@ -120,6 +120,18 @@ ParsedFile parse_file(const std::filesystem::path& path, std::vector<std::string
       }
       continue;
     }
+    if (auto trace_line = after(text, kTrace)) {
+      if (!open) {
+        problem(i, "a trace line follows no case line");
+        continue;
+      }
+      if (open->outcome == 0) open->outcome = i;
+      CaseOutcome& expected = open->c.expected;
+      if (!expected.trace) expected.trace.emplace();
+      expected.trace->push_back(std::move(*trace_line));
+      last = nullptr;
+      continue;
+    }
     auto text_line = after(text, kText);
     auto error_line = after(text, kError);
     if (text_line || error_line) {
@@ -129,7 +141,9 @@ ParsedFile parse_file(const std::filesystem::path& path, std::vector<std::string
       }
       CaseOutcome& expected = open->c.expected;
       if (open->outcome == 0) open->outcome = i;
-      if (expected.error) {
+      if (expected.trace) {
+        problem(i, "case " + open->c.name + " has an outcome line after its trace");
+      } else if (expected.error) {
         problem(i, "case " + open->c.name + " has more after its error");
       } else if (error_line) {
         if (!expected.texts.empty()) problem(i, "case " + open->c.name + " has texts and an error");
@@ -229,60 +243,53 @@ std::vector<SqlCase> read_case_files(const std::filesystem::path& dir, std::vect
   return out;
 }
 
+namespace {
+
+std::string joined(const std::vector<std::string>& names) {
+  std::string out;
+  for (const std::string& name : names) {
+    if (!out.empty()) out += kTraceJoin;
+    out += name;
+  }
+  return out;
+}
+
+}  // namespace
+
 CaseOutcome run_case(const SqlCase& c) {
   CaseOutcome out;
   if (c.level == "generate") {
     auto trees = parse_sql(c.sql, c.read);
     if (!trees.ok()) {
       out.error = trees.error().to_string();
-      return out;
-    }
-    const Dialect target = dialect_for_type(c.write);
-    for (const Expression& tree : *trees) {
-      auto text = generate_sql(target, tree);
-      if (!text.ok()) {
-        out.texts.clear();
-        out.error = text.error().to_string();
-        return out;
+    } else {
+      const Dialect target = dialect_for_type(c.write);
+      for (const Expression& tree : *trees) {
+        auto text = generate_sql(target, tree);
+        if (!text.ok()) {
+          out.texts.clear();
+          out.error = text.error().to_string();
+          break;
+        }
+        out.texts.push_back(std::move(*text));
       }
-      out.texts.push_back(std::move(*text));
     }
+    // No row runs on the writer's own forms.
+    if (c.expected.trace) out.trace.emplace(out.error ? 0 : out.texts.size());
     return out;
   }
-  if (c.level == "normalize" || c.level == "normalize_strict") {
-    // Read, normalized for the write dialect (strict or lenient) and
-    // written, with no pass of the transpile around the normalization.
-    const Dialect read = dialect_of_type(c.read);
-    const Dialect write = dialect_of_type(c.write);
-    const ComplexityGuardOptions limits;
-    auto trees = parse_sql(read, c.sql, limits);
-    if (!trees.ok()) {
-      out.error = trees.error().to_string();
-      return out;
-    }
-    for (Expression& tree : *trees) {
-      auto normalized = normalize_between_dialects(std::move(tree), c.read, c.write,
-                                                   c.level == "normalize_strict", limits.max_ast_nodes);
-      auto text =
-          normalized.ok() ? generate_sql(write, *normalized) : Result<std::string>(normalized.error());
-      if (!text.ok()) {
-        out.texts.clear();
-        out.error = text.error().to_string();
-        return out;
-      }
-      out.texts.push_back(std::move(*text));
-    }
-    return out;
-  }
-  TranspileOptions options;
-  options.unsupported_level = error_level(c.level);
-  // The dialects as the public entries give them (with their per-statement
-  // settings chooser, where they have one).
-  auto texts = transpile_sql(dialect_of_type(c.read), c.sql, dialect_of_type(c.write), options);
-  if (texts.ok()) {
-    out.texts = std::move(*texts);
-  } else {
-    out.error = texts.error().to_string();
+  // Read, normalized for the write dialect (strict or lenient) and
+  // written, with no pass of the transpile around the normalization; or
+  // transpiled as the public entries run it (the dialects with their
+  // per-statement settings chooser, where they have one).
+  TracedRun run = c.level == "normalize" || c.level == "normalize_strict"
+                      ? traced_normalize(c.read, c.sql, c.write, c.level == "normalize_strict")
+                      : traced_transpile(c.read, c.sql, c.write, error_level(c.level));
+  out.texts = std::move(run.texts);
+  out.error = std::move(run.error);
+  if (c.expected.trace) {
+    out.trace.emplace();
+    for (const std::vector<std::string>& names : run.statements) out.trace->push_back(joined(names));
   }
   return out;
 }
@@ -293,6 +300,12 @@ std::vector<std::string> outcome_lines(const CaseOutcome& outcome) {
     add_lines(out, kError, *outcome.error);
   } else {
     for (const std::string& text : outcome.texts) add_lines(out, kText, text);
+  }
+  if (outcome.trace) {
+    for (const std::string& line : *outcome.trace) {
+      out.push_back(line.empty() ? std::string(kTrace.substr(0, kTrace.size() - 1))
+                                 : std::string(kTrace) + line);
+    }
   }
   return out;
 }

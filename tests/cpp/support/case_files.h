@@ -14,6 +14,16 @@
 //     => a statement written          (one line per statement written)
 //     !! the error                    (the exact text of the error)
 //
+// and, for a case that shows where its behaviour comes from, after them
+//
+//     trace: row, row: rule, ...      (one line per statement run)
+//
+// the pass rows that changed the statement and the normalization rules
+// that rewrote one of its nodes, in running order (support/change_trace.h;
+// for "normalize" cases the rules alone, for "generate" cases nothing). A
+// case without a trace line is not traced; "trace:" alone asks for one
+// (the regeneration fills it in).
+//
 // A line ".. text" continues the line above it (the SQL or an outcome) on a
 // new line. `name` is letters, digits and "_", unique within its file; the
 // test is named "<area>_<name>". `read` and `write` are dialect names.
@@ -39,6 +49,8 @@ namespace tarnwick::test_support {
 struct CaseOutcome {
   std::vector<std::string> texts;    // the statements written
   std::optional<std::string> error;  // or the error's text
+  // Of a traced case: per statement run, the names joined by ", ".
+  std::optional<std::vector<std::string>> trace;
 
   bool operator==(const CaseOutcome&) const = default;
 };
@@ -68,7 +80,8 @@ std::filesystem::path case_file_dir();
 // What the build gives for `c` today.
 CaseOutcome run_case(const SqlCase& c);
 
-// The outcome as the lines of a case file ("=> ...", "!! ...", ".. ...").
+// The outcome as the lines of a case file ("=> ...", "!! ...", ".. ...",
+// "trace: ...").
 std::vector<std::string> outcome_lines(const CaseOutcome& outcome);
 
 // Rewrites the outcome lines of every case of `file` with what the build
