@@ -52,7 +52,7 @@ def test_positions_that_need_no_key_get_none(sql):
     "SELECT * FROM t UNION SELECT a, b FROM u ORDER BY 1",
 ])
 def test_positions_that_name_no_column_are_refused(sql):
-    with pytest.raises(tw.UnsupportedError):
+    with pytest.raises(tw.TranspileError, match="^Unsupported: "):
         tw.transpile(sql, read="postgres", write="mysql", unsupported_level="raise")
 
 

@@ -83,5 +83,5 @@ REFUSED = [
 
 @pytest.mark.parametrize("read, write, sql", REFUSED, ids=[f"{r}-{w}:{s[:50]}" for r, w, s in REFUSED])
 def test_alias_references_the_target_cannot_be_given_are_refused(read, write, sql):
-    with pytest.raises(tw.UnsupportedError):
+    with pytest.raises(tw.TranspileError, match="^Unsupported: "):
         tw.transpile(sql, read=read, write=write, unsupported_level="raise")
