@@ -144,7 +144,8 @@ Result<Expression> node_row(Expression node, const StatementContext& c) {
 TW_PASS_ROW(widen_recursive_cte_anchor_strings){
     .name = "widen_recursive_cte_anchor_strings",
     .stage = Stage::WriteSide,
-    .after = {"rewrite_mysql_update_set_order", "a new row takes its place after the stage's last row"},
+    .after = {"write_empty_values_row_as_default_values",
+              "a new row takes its place after the stage's last row"},
     .action = Action::Node,
     // The targets whose recursive CTEs take their types from the anchor.
     .write = DialectSet{DialectType::MySQL, DialectType::TiDB, DialectType::SingleStore, DialectType::Doris,
