@@ -965,11 +965,81 @@ bool is_null_key_of(const ast::Ordered& key, const Expression& x) {
   return test && !test->not_ && same_tree(test->this_, x);
 }
 
+// The first SELECT of a query: the one that names a set operation's
+// output columns.
+const ast::Select* first_select(const Expression& query) {
+  const Expression* x = &query;
+  while (true) {
+    if (const auto* sub = x->get_if<K::Subquery>()) {
+      x = &sub->this_;
+    } else if (const auto* a = x->get_if<K::Annotated>()) {
+      x = &a->this_;
+    } else if (const auto* u = x->get_if<K::Union>()) {
+      x = &u->left;
+    } else if (const auto* i = x->get_if<K::Intersect>()) {
+      x = &i->left;
+    } else if (const auto* e = x->get_if<K::Except>()) {
+      x = &e->left;
+    } else {
+      return x->get_if<K::Select>();
+    }
+  }
+}
+
+// What a positional ORDER BY element of `owner` sorts by, as a key can
+// name it: a SELECT's item, a set operation's output column by the name
+// its first SELECT gives it; the element itself where it is no position.
+// None where a star comes before the item or the item has no such name.
+std::optional<Expression> positional_sort_key(const Expression& owner, const Expression& element) {
+  // A number that is no position is a constant key, never NULL.
+  const std::string* digits = number_text(element);
+  if (!digits || digits->empty() || digits->size() > 6) return element;
+  std::size_t position = 0;
+  for (char ch : *digits) {
+    if (ch < '0' || ch > '9') return element;
+    position = position * 10 + static_cast<std::size_t>(ch - '0');
+  }
+  // A parenthesised query's ORDER BY names its output columns, as a set
+  // operation's does.
+  const bool set_operation =
+      owner.is(K::Union) || owner.is(K::Intersect) || owner.is(K::Except) || owner.is(K::Subquery);
+  const ast::Select* select = set_operation ? first_select(owner) : owner.get_if<K::Select>();
+  if (!select) return std::nullopt;
+  if (position == 0 || position > select->expressions.size()) return element;
+  for (std::size_t i = 0; i < position; ++i) {
+    const Expression& item = select->expressions[i];
+    const auto* column = item.get_if<K::Column>();
+    if (item.is(K::Star) || (column && column->name.name == "*")) return std::nullopt;
+  }
+  const Expression& item = select->expressions[position - 1];
+  const auto* alias = item.get_if<K::Alias>();
+  const Expression& value = alias ? alias->this_ : item;
+  // A literal is never NULL: it needs no key.
+  if (never_null_key(value)) return value;
+  // A SELECT sorts by the item's expression itself (a DISTINCT one by the
+  // alias, which names what it selects).
+  if (!set_operation && !(alias && select->distinct)) return value;
+  if (alias) {
+    ast::Column name;
+    name.name = alias->alias;
+    return Expression::make<K::Column>(std::move(name));
+  }
+  if (const auto* column = item.get_if<K::Column>()) {
+    ast::Column name;
+    name.name = column->name;
+    return Expression::make<K::Column>(std::move(name));
+  }
+  return std::nullopt;
+}
+
 // MySQL has no NULLS FIRST/LAST: where the placement the source asks for
 // (written, or its default when the dialects differ) is not MySQL's own, a
 // key CASE WHEN x IS NULL THEN 1 ELSE 0 END goes before the element,
 // descending for NULLs first; every element then loses its NULLS clause.
-Status place_nulls_for_mysql(std::vector<ast::Ordered>& items, bool add_keys, const NormalizationContext& c) {
+// A positional element's x is what its position names in `owner`; where
+// that cannot be named, the placement is refused.
+Status place_nulls_for_mysql(std::vector<ast::Ordered>& items, bool add_keys, const NormalizationContext& c,
+                             const Expression* owner = nullptr) {
   std::vector<ast::Ordered> out;
   out.reserve(items.size());
   for (ast::Ordered& o : items) {
@@ -977,8 +1047,24 @@ Status place_nulls_for_mysql(std::vector<ast::Ordered>& items, bool add_keys, co
     if (!wanted && !c.same_pair() && !source_row(c).nulls_placed_by_key_type)
       wanted = default_nulls_first(c.source, o.desc);
     const bool positional = number_text(o.this_) != nullptr;
-    if (add_keys && wanted && *wanted != default_nulls_first(c.target, o.desc) && !positional &&
-        !never_null_key(o.this_) && !(!out.empty() && is_null_key_of(out.back(), o.this_))) {
+    if (add_keys && wanted && *wanted != default_nulls_first(c.target, o.desc) && positional && owner) {
+      std::optional<Expression> key = positional_sort_key(*owner, o.this_);
+      if (!key) {
+        return refusal(c, *wanted ? "'NULLS FIRST' of a position that names no column"
+                                  : "'NULLS LAST' of a position that names no column");
+      }
+      if (!never_null_key(*key) && !(!out.empty() && is_null_key_of(out.back(), *key))) {
+        TW_TRY(Expression x, c.copy(*key));
+        ast::Case cs;
+        cs.whens.emplace_back(make_is_null(std::move(x)), make_number_literal(std::int64_t{1}));
+        cs.else_ = make_number_literal(std::int64_t{0});
+        ast::Ordered null_key;
+        null_key.this_ = Expression::make<K::Case>(std::move(cs));
+        null_key.desc = *wanted;
+        out.push_back(std::move(null_key));
+      }
+    } else if (add_keys && wanted && *wanted != default_nulls_first(c.target, o.desc) && !positional &&
+               !never_null_key(o.this_) && !(!out.empty() && is_null_key_of(out.back(), o.this_))) {
       TW_TRY(Expression x, c.copy(o.this_));
       ast::Case cs;
       cs.whens.emplace_back(make_is_null(std::move(x)), make_number_literal(std::int64_t{1}));
@@ -1108,7 +1194,7 @@ bool order_lists_may_change(Expression& node, const NormalizationContext& c) {
 Status mysql_null_placement(Expression& node, const NormalizationContext& c) {
   const bool keys = kSortKeyOwners.has(node.kind()) || node.is(K::WindowFunction);
   if (const OwnOrder own = own_order_by(node); own.items) {
-    TW_CHECK(place_nulls_for_mysql(*own.items, own.clause && keys, c));
+    TW_CHECK(place_nulls_for_mysql(*own.items, own.clause && keys, c, &node));
   }
   if (auto* w = node.get_if<K::WindowFunction>()) TW_CHECK(place_nulls_for_mysql(w->over.order_by, true, c));
   if (auto* windows = named_windows(node)) {

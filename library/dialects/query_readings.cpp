@@ -1,0 +1,63 @@
+// The query-reading row of each dialect: a row starts from its parent's row
+// (every field at its default for a root) and sets the fields in which the
+// dialect differs. The alias readings of PostgreSQL, MySQL (as MariaDB
+// reads it), SQLite and DuckDB are those their engines show; the others
+// are the clauses their documentation names, read columns first. The
+// MySQL-compatible engines read as MySQL does.
+#include "dialects/query_readings.h"
+
+#include <array>
+#include <cstddef>
+
+namespace tarnwick {
+
+namespace {
+
+using D = DialectType;
+using R = AliasReading;
+
+constexpr void edit_row(D d, QueryReadings& q) {
+  switch (d) {
+    case D::PostgreSQL:
+      // GROUP BY reads an output column's name where no input column has it.
+      q.group_by_aliases = R::ColumnsFirst;
+      return;
+    case D::MySQL:
+      // WHERE sees no alias; HAVING reads one before the columns.
+      q.group_by_aliases = R::ColumnsFirst;
+      q.having_aliases = R::AliasesFirst;
+      q.recursive_cte_types_from_anchor = true;
+      return;
+    case D::SQLite:
+      q.where_aliases = R::ColumnsFirst;
+      q.group_by_aliases = R::ColumnsFirst;
+      q.having_aliases = R::ColumnsFirst;
+      return;
+    case D::DuckDB:
+      q.where_aliases = R::ColumnsFirst;
+      q.group_by_aliases = R::ColumnsFirst;
+      q.having_aliases = R::AliasesFirst;
+      return;
+    case D::Snowflake:
+      q.where_aliases = R::ColumnsFirst;
+      q.group_by_aliases = R::ColumnsFirst;
+      q.having_aliases = R::ColumnsFirst;
+      return;
+    case D::BigQuery:
+    case D::Spark:     // and Databricks, from spark
+    case D::Redshift:  // from postgresql
+      q.group_by_aliases = R::ColumnsFirst;
+      q.having_aliases = R::ColumnsFirst;
+      return;
+    default:
+      return;
+  }
+}
+
+constexpr std::array<QueryReadings, kDialectCount> kRows = build_dialect_rows(QueryReadings{}, edit_row);
+
+}  // namespace
+
+const QueryReadings& query_readings(DialectType dialect) { return kRows[static_cast<std::size_t>(dialect)]; }
+
+}  // namespace tarnwick

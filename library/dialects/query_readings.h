@@ -1,0 +1,33 @@
+// How a dialect reads the names and types of a query where the dialects
+// differ in meaning, not in spelling: which clauses see a select item's
+// alias, and where a recursive CTE takes its column types. One row per
+// dialect, built from its parent's row (query_readings.cpp).
+#pragma once
+
+#include <cstdint>
+
+#include "dialect_type.h"
+
+namespace tarnwick {
+
+// How a bare name in WHERE, GROUP BY or HAVING is read when a select
+// item's alias has that name.
+enum class AliasReading : std::uint8_t {
+  Columns,       // a column of the sources only: the clause sees no alias
+  ColumnsFirst,  // the alias where no source column has the name
+  AliasesFirst,  // the alias, even where a source column has the name
+};
+
+struct QueryReadings {
+  AliasReading where_aliases = AliasReading::Columns;
+  AliasReading group_by_aliases = AliasReading::Columns;
+  AliasReading having_aliases = AliasReading::Columns;
+  // A recursive CTE's columns take their types from its anchor alone,
+  // string lengths included: a string the recursive part makes longer than
+  // the anchor's does not fit its column.
+  bool recursive_cte_types_from_anchor = false;
+};
+
+const QueryReadings& query_readings(DialectType dialect);
+
+}  // namespace tarnwick
