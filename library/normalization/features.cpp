@@ -423,6 +423,7 @@ constexpr void edit_row(D d, F& f) {
       f.date_sub_from_hive = true;
       return;
     case D::Snowflake:
+      f.approx_percentile_of_one_level = true;
       f.mod_operator = true;
       f.decode_call = true;
       f.current_version_kept = true;
@@ -549,6 +550,7 @@ constexpr void edit_row(D d, F& f) {
       f.null_column_mark_dropped = true;
       return;
     case D::Spark:  // from hive
+      f.approx_percentile_of_one_level = true;
       f.sha2_call = true;
       f.aggregate_as_reduce = false;
       f.decode_call = true;
@@ -594,6 +596,7 @@ constexpr void edit_row(D d, F& f) {
       f.null_column_mark_dropped = false;
       return;
     case D::Trino:
+      f.approx_percentile_of_one_level = true;
       f.regexp_extract_group_argument = true;
       f.mod_operator = true;
       f.aggregate_as_reduce = true;
@@ -647,6 +650,7 @@ constexpr void edit_row(D d, F& f) {
       f.epoch_ms_as_from_unixtime = false;
       return;
     case D::Dune:  // from trino
+      f.approx_percentile_of_one_level = false;
       f.regexp_extract_group_argument = false;
       f.mod_operator = false;
       f.aggregate_as_reduce = false;

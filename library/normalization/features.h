@@ -452,6 +452,9 @@ struct NormalizationFeatures {
   bool hex_digits_upper_case = false;
   // Target: without TO_HEX, HEX writes a number's digits in upper case.
   bool hex_only_upper_case = false;
+  // Target: APPROX_PERCENTILE(x, level) is an approximate quantile of one
+  // level.
+  bool approx_percentile_of_one_level = false;
   // Target: TO_HEX writes lower-case digits.
   bool to_hex_lower_case = false;
   // Target: PARSE_JSON(x) is x (its JSON functions take text).

@@ -5,12 +5,11 @@
 // is reported elsewhere; groupConcat goes on to its own rule.
 #include <utility>
 
-#include "dialect_set.h"
-#include "dialect_type.h"
 #include "expressions/nodes/conversions_datetime_parts.h"
 #include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/leaves.h"
 #include "normalization/context.h"
+#include "normalization/features.h"
 #include "normalization/scalar_rules.h"
 #include "parser/core/features.h"
 #include "text.h"
@@ -21,19 +20,13 @@ namespace tarnwick::scalar {
 namespace {
 
 using K = Kind;
-using D = DialectType;
-
-// The targets whose APPROX_PERCENTILE(x, level) is an approximate quantile
-// of one level.
-constexpr DialectSet kApproxPercentileTargets{D::Trino, D::Presto,     D::Athena,
-                                              D::Spark, D::Databricks, D::Snowflake};
 
 Result<Expression> quantile_node(Expression node, const NormalizationContext& c) {
   auto& q = node.get<K::CombinedParameterizedAgg>();
   if (q.expressions.size() != 1 || q.params.size() > 1) {
     return refusal(c, "quantile(level)(x) of several levels or values");
   }
-  if (!c.to(kApproxPercentileTargets)) return refusal(c, "quantile(level)(x)");
+  if (!target_row(c).approx_percentile_of_one_level) return refusal(c, "quantile(level)(x)");
   ast::ApproxPercentileFunc p;
   p.this_ = std::move(q.expressions[0]);
   p.percentile = q.params.empty() ? make_number_literal("0.5") : std::move(q.params[0]);
