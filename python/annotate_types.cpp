@@ -78,8 +78,7 @@ PyObject* py_annotate_types(PyObject*, PyObject* const* args, Py_ssize_t nargs, 
   Result<std::vector<Expression>> statements = without_gil([&]() -> Result<std::vector<Expression>> {
     std::optional<SchemaInfo> tables;
     if (schema) tables.emplace(build_schema(*schema, type));
-    Result<std::vector<Expression>> parsed =
-        parse_sql(text, type, default_guard_options(type));
+    Result<std::vector<Expression>> parsed = parse_sql(text, type, default_guard_options(type));
     if (!parsed.ok()) return parsed;
     for (Expression& statement : *parsed) {
       discard_query_annotation(statement, tables ? &*tables : nullptr, rules);

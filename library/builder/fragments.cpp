@@ -59,9 +59,7 @@ bool nothing_else_left(Rec<Kind::Select> rest) {
 
 }  // namespace
 
-ComplexityGuardOptions builder_guard_limits(DialectType dialect) {
-  return default_guard_options(dialect);
-}
+ComplexityGuardOptions builder_guard_limits(DialectType dialect) { return default_guard_options(dialect); }
 
 Result<std::vector<Expression>> parse_expression_fragment(const Dialect& dialect, std::string_view text) {
   TW_TRY(Rec<Kind::Select> select,

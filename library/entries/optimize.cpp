@@ -1,5 +1,5 @@
-#include "dialects/mod.h"
 #include "entries/optimize.h"
+#include "dialects/mod.h"
 
 #include <utility>
 #include <vector>

@@ -2,8 +2,8 @@
 // one tokenizing of the text (its tokens serve the pgvector check and the
 // parse), the parse with what it learns of each tree, then each statement
 // through the plan of the pair.
-#include "dialects/mod.h"
 #include "entries/transpile.h"
+#include "dialects/mod.h"
 
 #include <cstdint>
 #include <optional>

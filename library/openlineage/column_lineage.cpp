@@ -283,8 +283,7 @@ Result<OpenLineageColumnLineage> build_openlineage_column_lineage(std::string_vi
   if (options.schema) schema.emplace(build_schema(*options.schema, options.dialect));
   const SchemaLookup* lookup = schema ? &*schema : nullptr;
   TW_TRY(std::vector<Expression> statements,
-         parse_sql(dialect_for_type(options.dialect), sql,
-                   default_guard_options(options.dialect)));
+         parse_sql(dialect_for_type(options.dialect), sql, default_guard_options(options.dialect)));
   if (statements.size() != 1) {
     return option_error("OpenLineage generation expects exactly one statement, found " +
                         std::to_string(statements.size()));

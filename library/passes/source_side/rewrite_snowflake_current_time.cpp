@@ -11,7 +11,8 @@ using D = DialectType;
 namespace {
 
 Result<Expression> node_row(Expression node, const StatementContext& context) {
-  return rewrite_current_time_from_snowflake(std::move(node), context.write.settings->localtime_takes_precision);
+  return rewrite_current_time_from_snowflake(std::move(node),
+                                             context.write.settings->localtime_takes_precision);
 }
 
 }  // namespace

@@ -121,8 +121,7 @@ void run_corpus(const std::vector<CorpusStatement>& statements, CorpusRun& run) 
   Tally& tally = run.tally;
   for (const CorpusStatement& s : statements) {
     const Dialect read = dialect_of_type(s.dialect);
-    Result<std::vector<Expression>> source =
-        parse_sql(read, s.sql, default_guard_options(s.dialect));
+    Result<std::vector<Expression>> source = parse_sql(read, s.sql, default_guard_options(s.dialect));
     if (!source.ok()) continue;
     ++tally.read;
     for (const Expression& root : *source) {
@@ -147,8 +146,7 @@ void run_corpus(const std::vector<CorpusStatement>& statements, CorpusRun& run) 
       std::vector<Expression> written;
       bool all_read = true;
       for (const std::string& text : *texts) {
-        Result<std::vector<Expression>> again =
-            parse_sql(write, text, default_guard_options(target));
+        Result<std::vector<Expression>> again = parse_sql(write, text, default_guard_options(target));
         if (again.ok()) {
           for (Expression& e : *again) written.push_back(std::move(e));
           continue;
@@ -234,9 +232,8 @@ void print_tally(std::string_view corpus, const CorpusRun& run) {
 // name quoted twice, is a difference; the same quoted names are none.
 TEST(CorpusTargets, QuotedNamesLostOrQuotedTwiceDiffer) {
   auto facts = [](std::string_view sql) {
-    Result<std::vector<Expression>> trees =
-        parse_sql(dialect_of_type(DialectType::PostgreSQL), sql,
-                  default_guard_options(DialectType::PostgreSQL));
+    Result<std::vector<Expression>> trees = parse_sql(dialect_of_type(DialectType::PostgreSQL), sql,
+                                                      default_guard_options(DialectType::PostgreSQL));
     EXPECT_TRUE(trees.ok()) << sql;
     return test_support::tree_facts(trees.ok() ? *trees : std::vector<Expression>{});
   };

@@ -248,8 +248,7 @@ TEST_P(EngineCatalogueNames, EveryWrittenCallIsInTheEngineCatalogueMatchesTheRec
     if (!texts.ok()) continue;
     ++transpiled;
     for (const std::string& text : *texts) {
-      Result<std::vector<Expression>> again =
-          parse_sql(write, text, default_guard_options(target.dialect));
+      Result<std::vector<Expression>> again = parse_sql(write, text, default_guard_options(target.dialect));
       if (!again.ok()) continue;  // the corpus record tests hold texts that do not read back
       names.clear();
       call_names(write, *again, names);

@@ -49,8 +49,7 @@ std::string label(D source, D target) {
 // round trip holds: written again there, the text is the same.
 void expect_reads_back(const std::string& text, D source, D target, const std::string& where) {
   const Dialect dialect = dialect_of_type(target);
-  Result<std::vector<Expression>> again =
-      parse_sql(dialect, text, default_guard_options(target));
+  Result<std::vector<Expression>> again = parse_sql(dialect, text, default_guard_options(target));
   ASSERT_TRUE(again.ok()) << where << "\n  written: " << text
                           << "\n  read back: " << again.error().to_string();
   ASSERT_EQ(again->size(), 1u) << where << ": " << text;
@@ -134,12 +133,10 @@ TEST(RereadTargets, BangBeforeNumberOrKeywordIsNoModelAttribute) {
   Result<std::vector<std::string>> texts = transpile_sql(pg, "SELECT 5! AS f", pg, TranspileOptions{});
   if (texts.ok()) {
     EXPECT_EQ(texts->front().find("\"AS\""), std::string::npos) << texts->front();
-    EXPECT_TRUE(parse_sql(pg, texts->front(), default_guard_options(D::PostgreSQL)).ok())
-        << texts->front();
+    EXPECT_TRUE(parse_sql(pg, texts->front(), default_guard_options(D::PostgreSQL)).ok()) << texts->front();
   }
-  Result<std::vector<Expression>> model =
-      parse_sql(dialect_of_type(D::Snowflake), "SELECT m!predict(x) FROM t",
-                default_guard_options(D::Snowflake));
+  Result<std::vector<Expression>> model = parse_sql(
+      dialect_of_type(D::Snowflake), "SELECT m!predict(x) FROM t", default_guard_options(D::Snowflake));
   ASSERT_TRUE(model.ok()) << model.error().to_string();
 }
 
