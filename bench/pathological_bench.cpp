@@ -475,20 +475,23 @@ bool road_validate(const std::string& sql) {
   return validate_sql(sql, dialect_for_type(DialectType::Generic), options).valid;
 }
 
+// Table t with the INT columns a and b.
+ValidationSchema table_t_schema() {
+  ValidationSchema schema;
+  SchemaTable table;
+  table.name = "t";
+  for (const char* name : {"a", "b"}) {
+    SchemaColumn column;
+    column.name = name;
+    column.type = "INT";
+    table.columns.push_back(column);
+  }
+  schema.tables.push_back(table);
+  return schema;
+}
+
 bool road_validate_with_schema(const std::string& sql) {
-  static const ValidationSchema schema = [] {
-    ValidationSchema s;
-    SchemaTable table;
-    table.name = "t";
-    for (const char* name : {"a", "b"}) {
-      SchemaColumn column;
-      column.name = name;
-      column.type = "INT";
-      table.columns.push_back(column);
-    }
-    s.tables.push_back(table);
-    return s;
-  }();
+  static const ValidationSchema schema = table_t_schema();
   SchemaValidationOptions options;
   options.check_types = options.check_references = options.semantic = true;
   return validate_with_schema_core(sql, dialect_for_type(DialectType::Generic), schema, options).valid;
@@ -813,20 +816,6 @@ void BM_AnalyzeNestedCtes(benchmark::State& state) {
 void BM_DiffNestedCtes(benchmark::State& state) {
   qualify_each_iteration(state, nested_ctes(state.range(0)),
                          [](Expression tree) { return diff_with_options(tree, tree, true, DiffOptions{}); });
-}
-
-ValidationSchema table_t_schema() {
-  ValidationSchema schema;
-  SchemaTable table;
-  table.name = "t";
-  for (const char* name : {"a", "b"}) {
-    SchemaColumn column;
-    column.name = name;
-    column.type = "INT";
-    table.columns.push_back(column);
-  }
-  schema.tables.push_back(table);
-  return schema;
 }
 
 void BM_OutputColumnsWithSchemaNestedCtes(benchmark::State& state) {
