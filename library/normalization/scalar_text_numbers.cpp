@@ -96,8 +96,8 @@ std::string leading_number(std::string_view s) {
     const bool fits = digits.size() < 19 || (digits.size() == 19 && digits <= "9223372036854775807");
     if (!fits) point = true;
   }
-  if (whole.empty()) whole = "0";
-  if (point && fraction.empty()) fraction = "0";
+  if (whole.empty()) whole.push_back('0');
+  if (point && fraction.empty()) fraction.push_back('0');
   std::string out = sign;
   out.append(whole);
   if (point) out.append(1, '.').append(fraction);
