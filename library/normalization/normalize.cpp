@@ -1047,14 +1047,18 @@ Status place_nulls_for_mysql(std::vector<ast::Ordered>& items, bool add_keys, co
     if (!wanted && !c.same_pair() && !source_row(c).nulls_placed_by_key_type)
       wanted = default_nulls_first(c.source, o.desc);
     const bool positional = number_text(o.this_) != nullptr;
-    if (add_keys && wanted && *wanted != default_nulls_first(c.target, o.desc) && positional && owner) {
-      std::optional<Expression> key = positional_sort_key(*owner, o.this_);
-      if (!key) {
-        return refusal(c, *wanted ? "'NULLS FIRST' of a position that names no column"
-                                  : "'NULLS LAST' of a position that names no column");
+    if (add_keys && wanted && *wanted != default_nulls_first(c.target, o.desc) && (!positional || owner)) {
+      std::optional<Expression> named;
+      if (positional) {
+        named = positional_sort_key(*owner, o.this_);
+        if (!named) {
+          return refusal(c, *wanted ? "'NULLS FIRST' of a position that names no column"
+                                    : "'NULLS LAST' of a position that names no column");
+        }
       }
-      if (!never_null_key(*key) && !(!out.empty() && is_null_key_of(out.back(), *key))) {
-        TW_TRY(Expression x, c.copy(*key));
+      const Expression& key = named ? *named : o.this_;
+      if (!never_null_key(key) && !(!out.empty() && is_null_key_of(out.back(), key))) {
+        TW_TRY(Expression x, c.copy(key));
         ast::Case cs;
         cs.whens.emplace_back(make_is_null(std::move(x)), make_number_literal(std::int64_t{1}));
         cs.else_ = make_number_literal(std::int64_t{0});
@@ -1063,16 +1067,6 @@ Status place_nulls_for_mysql(std::vector<ast::Ordered>& items, bool add_keys, co
         null_key.desc = *wanted;
         out.push_back(std::move(null_key));
       }
-    } else if (add_keys && wanted && *wanted != default_nulls_first(c.target, o.desc) && !positional &&
-               !never_null_key(o.this_) && !(!out.empty() && is_null_key_of(out.back(), o.this_))) {
-      TW_TRY(Expression x, c.copy(o.this_));
-      ast::Case cs;
-      cs.whens.emplace_back(make_is_null(std::move(x)), make_number_literal(std::int64_t{1}));
-      cs.else_ = make_number_literal(std::int64_t{0});
-      ast::Ordered key;
-      key.this_ = Expression::make<K::Case>(std::move(cs));
-      key.desc = *wanted;
-      out.push_back(std::move(key));
     }
     o.nulls_first.reset();
     out.push_back(std::move(o));
