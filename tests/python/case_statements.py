@@ -1,7 +1,9 @@
 """The SQL of every case in tests/data/cases, with the dialect it is read in.
 
 A case line is `name | read | write | level | sql`; a line that starts with
-".. " continues the SQL of the case above it.
+".. " continues the SQL of the case above it. The cases of the level `tree`
+are left out: each holds one expression for the expression reader, not a
+statement.
 """
 
 from pathlib import Path
@@ -23,7 +25,7 @@ def case_file_statements(cases=CASES):
             if line.startswith(("#", "=>", "!!", "..")) or not line.strip():
                 continue
             fields = line.split(" | ", 4)
-            if len(fields) == 5:
+            if len(fields) == 5 and fields[3].strip() != "tree":
                 current = [fields[1].strip(), fields[4]]
         if current is not None:
             out.append(tuple(current))

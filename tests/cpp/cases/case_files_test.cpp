@@ -71,7 +71,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, SqlCases, ::testing::ValuesIn(loaded().cases),
                            return info.param.area + "_" + info.param.name;
                          });
 
-// The round trips of one tree, each failure as a record entry.
+// The round trips of one tree, each failure as a record entry. The text
+// written is read back as the case read its SQL: a statement, or for a
+// "tree" case one expression.
 void round_trips(const SqlCase& c, std::size_t index, const Expression& tree, RecordFindings& found) {
   const std::string where =
       c.area + "/" + c.name + '\t' + std::string(dialect_name(c.read)) + '\t' + std::to_string(index + 1);
@@ -101,7 +103,7 @@ void round_trips(const SqlCase& c, std::size_t index, const Expression& tree, Re
             text.error().to_string());
     return;
   }
-  auto again = parse_one_sql(*text, c.read);
+  auto again = c.level == "tree" ? read_case_expression(c, *text) : parse_one_sql(*text, c.read);
   if (!again.ok()) {
     differs("re-parse fails", "wrote: " + *text + "\n    reparse: " + again.error().to_string());
     return;
@@ -130,7 +132,13 @@ TEST(CaseFiles, EveryCaseRoundTripMatchesTheRecord) {
   std::size_t cases = 0, trees = 0;
   for (const SqlCase& c : loaded().cases) {
     ++cases;
-    auto parsed = parse_sql(c.sql, c.read);
+    Result<std::vector<Expression>> parsed = std::vector<Expression>{};
+    if (c.level == "tree") {
+      auto one = read_case_expression(c, c.sql);
+      if (one.ok()) parsed->push_back(std::move(*one));
+    } else {
+      parsed = parse_sql(c.sql, c.read);
+    }
     if (!parsed.ok()) continue;  // a case of a refused text: its outcome says so
     for (std::size_t i = 0; i < parsed->size(); ++i) {
       ++trees;

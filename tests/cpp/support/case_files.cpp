@@ -10,6 +10,7 @@
 #include "generator/core/generator.h"
 #include "parser/parse.h"
 #include "support/change_trace.h"
+#include "support/support.h"
 
 namespace tarnwick::test_support {
 namespace {
@@ -55,7 +56,7 @@ bool is_name(std::string_view name) {
 
 bool is_level(std::string_view level) {
   for (std::string_view l :
-       {"ignore", "warn", "raise", "immediate", "generate", "normalize", "normalize_strict"}) {
+       {"ignore", "warn", "raise", "immediate", "generate", "normalize", "normalize_strict", "tree"}) {
     if (level == l) return true;
   }
   return false;
@@ -181,6 +182,17 @@ ParsedFile parse_file(const std::filesystem::path& path, std::vector<std::string
     if (!is_name(area)) problem(i, "a case file's name is letters, digits and _: " + area);
     if (!is_name(b.c.name)) problem(i, "a case name is letters, digits and _: " + b.c.name);
     if (!names.insert(b.c.name).second) problem(i, "case " + b.c.name + " is named twice");
+    if (b.c.level == "tree") {
+      // A tree case is read, never written: its write field repeats the
+      // read dialect ("none" in both for no dialect).
+      if (fields[1] != fields[2]) {
+        problem(i, "case " + b.c.name + ": a tree case's write is its read dialect, not " + fields[2]);
+      }
+      if (fields[1] == "none") {
+        b.c.without_dialect = true;
+        fields[1] = fields[2] = "generic";
+      }
+    }
     for (auto [field, out] : {std::pair{&fields[1], &b.c.read}, std::pair{&fields[2], &b.c.write}}) {
       auto dialect = parse_dialect_name(*field);
       if (dialect.ok()) {
@@ -193,7 +205,8 @@ ParsedFile parse_file(const std::filesystem::path& path, std::vector<std::string
       problem(
           i,
           "case " + b.c.name +
-              ": the level is ignore, warn, raise, immediate, generate, normalize or normalize_strict, not " +
+              ": the level is ignore, warn, raise, immediate, generate, normalize, normalize_strict or tree, "
+              "not " +
               b.c.level);
     }
     b.readable = b.usable = problems.size() == before;
@@ -221,6 +234,10 @@ void add_lines(std::vector<std::string>& out, std::string_view prefix, std::stri
 }
 
 }  // namespace
+
+Result<Expression> read_case_expression(const SqlCase& c, std::string_view sql) {
+  return parse_expr(sql, c.without_dialect ? std::nullopt : std::optional<DialectType>(c.read));
+}
 
 void PrintTo(const SqlCase& c, std::ostream* os) { *os << c.area << ".txt:" << c.line << " " << c.name; }
 
@@ -258,6 +275,17 @@ std::string joined(const std::vector<std::string>& names) {
 
 CaseOutcome run_case(const SqlCase& c) {
   CaseOutcome out;
+  if (c.level == "tree") {
+    auto tree = read_case_expression(c, c.sql);
+    if (tree.ok()) {
+      out.texts.push_back(tree_text(*tree));
+    } else {
+      out.error = tree.error().to_string();
+    }
+    // Nothing but the reader runs.
+    if (c.expected.trace) out.trace.emplace(1);
+    return out;
+  }
   if (c.level == "generate") {
     auto trees = parse_sql(c.sql, c.read);
     if (!trees.ok()) {

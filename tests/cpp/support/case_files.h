@@ -32,7 +32,12 @@
 // statement is written by the writer alone, with no rewrite of the
 // transpile passes (the cases of the writer's own forms), or "normalize" /
 // "normalize_strict": each statement read is given to the cross-dialect
-// normalization alone (lenient, or strict) and written for `write`.
+// normalization alone (lenient, or strict) and written for `write`, or
+// "tree": the SQL is one expression, read in `read` by the expression reader
+// alone (it must use up the input), and the outcome is its tree text
+// (support/support.h's `tree_text`) on one "=>" line, or the reading error;
+// `write` names the read dialect again, and "none" for both reads with no
+// dialect at all (the parser's own defaults).
 #pragma once
 
 #include <cstddef>
@@ -40,9 +45,12 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dialect_type.h"
+#include "error.h"
+#include "expressions/expression.h"
 
 namespace tarnwick::test_support {
 
@@ -61,6 +69,9 @@ struct SqlCase {
   std::size_t line = 0;  // where the case starts in its file
   DialectType read = DialectType::Generic;
   DialectType write = DialectType::Generic;
+  // A "tree" case read with no dialect ("none"; `read` is then generic for
+  // the round trips).
+  bool without_dialect = false;
   std::string level;
   std::string sql;
   CaseOutcome expected;
@@ -76,6 +87,9 @@ std::vector<SqlCase> read_case_files(const std::filesystem::path& dir, std::vect
 
 // The folder of the case files: tests/data/cases.
 std::filesystem::path case_file_dir();
+
+// The one expression of `sql` read as the "tree" case `c` reads its SQL.
+Result<Expression> read_case_expression(const SqlCase& c, std::string_view sql);
 
 // What the build gives for `c` today.
 CaseOutcome run_case(const SqlCase& c);
