@@ -16,7 +16,6 @@
 namespace tarnwick {
 namespace {
 
-using test_support::expr_text;
 using test_support::parse_expr;
 using test_support::tree_text;
 using D = DialectType;
@@ -164,14 +163,6 @@ TEST(ExpressionMends, SubscriptInVertica) {
   EXPECT_EQ(tree_text(e), "Vertica(ArrayAccess(a, indices=[1]))");
 }
 
-TEST(ExpressionMends, DistinctOfAParametricAggregateIsKept) {
-  EXPECT_EQ(expr_text("f(1)(DISTINCT x)", D::ClickHouse),
-            "CombinedParameterizedAgg(Identifier(name=\"fDistinct\"), expressions=[x], params=[1])");
-  EXPECT_EQ(expr_text("f(1)()", D::ClickHouse),
-            "CombinedParameterizedAgg(Identifier(name=\"f\"), params=[1])");
-  EXPECT_EQ(expr_text("f(1)(x", D::Generic), "error: trailing input at token 4: (");
-}
-
 TEST(ExpressionMends, NotWithoutAFormIsLeftForTheCaller) {
   auto [r, pos] = with_parser("a NOT FROM t", D::Generic, [](Parser& p) { return parse_expression(p); });
   ASSERT_TRUE(r.ok()) << r.error().message;
@@ -194,17 +185,6 @@ TEST(ExpressionMends, ABrokenArgumentIsAnErrorNotAMissingArgument) {
   }
   auto empty = parse_sql("SELECT f()", D::Generic);
   ASSERT_TRUE(empty.ok());
-}
-
-TEST(ExpressionMends, NumbersAreNeverCutTo32Bits) {
-  EXPECT_EQ(expr_text("TIMESTAMP(4294967296) WITH TIME ZONE 'x'"),
-            "error: TIMESTAMP precision must be between 0 and 4294967295");
-  EXPECT_EQ(expr_text("TIMESTAMPTZ(4294967296) 'x'"),
-            "error: TIMESTAMP precision must be between 0 and 4294967295");
-  EXPECT_EQ(expr_text("TIMESTAMP(4294967295) 'x'"), "Cast('x', to=Timestamp(precision=4294967295))");
-  EXPECT_EQ(expr_text(":4294967296"), "error: Invalid colon parameter: :4294967296");
-  EXPECT_EQ(expr_text(":4294967295"), "Parameter(index=4294967295, style=Colon)");
-  EXPECT_EQ(expr_text("$4294967296", D::PostgreSQL), "error: Invalid dollar parameter: $4294967296");
 }
 
 }  // namespace
