@@ -258,6 +258,47 @@ def test_call_names_the_readers_give_stay_bare():
         assert tw.transpile(sql, read=dialect, write="tsql" if "my f" in sql else dialect) == [expected]
 
 
+# Typed calls that hold their name as text: aggregates, COUNT and IF (as the
+# targets that write the name as it was written read it).
+TYPED_CALL_NAMES = [("SELECT SUM(x)", "sum", "name"), ("SELECT ARRAY_AGG(x)", "array_agg", "name"),
+                    ("SELECT COUNT(x)", "count", "original_name"), ("SELECT IF(a, 1, 2)", "if_func", "original_name")]
+
+
+@pytest.mark.parametrize("name", ["x; DROP TABLE t", "x(1) UNION SELECT 1 FROM u WHERE f", "a`b", 'a"b', "f\nDROP",
+                                  "SUM(1) + MAX"])
+@pytest.mark.parametrize("sql, key, field", TYPED_CALL_NAMES)
+def test_typed_call_name_from_plain_data_is_one_name(sql, key, field, name):
+    data = tw.parse_one(sql, read="clickhouse").to_dict()
+    data["select"]["expressions"][0][key][field] = name
+    written = 0
+    for dialect in DIALECTS:
+        (out,) = tw.generate(data, dialect)
+        [tree] = tw.parse(out, read=dialect)
+        call = tree.to_dict()["select"]["expressions"][0]
+        if "function" in call:
+            # The text is one quoted name (in the target's function-name
+            # case where it folds one); no other target writes it.
+            assert call["function"]["name"].lower() == name.lower() and call["function"]["quoted"], (dialect, out)
+            written += 1
+    assert written > 0
+
+
+@pytest.mark.parametrize("sql, key, field", TYPED_CALL_NAMES)
+def test_typed_call_name_that_is_no_name_is_refused(sql, key, field):
+    data = tw.parse_one(sql, read="clickhouse").to_dict()
+    for name in ["", "a\x00b"]:
+        data["select"]["expressions"][0][key][field] = name
+        with pytest.raises(tw.GenerateError, match="no name"):
+            tw.generate(data, "clickhouse")
+
+
+def test_typed_call_names_the_readers_give_are_written_as_read():
+    for sql, dialect in [("SELECT sum(x), CoUnT(y), myAgg(z) FILTER(WHERE y)", "clickhouse"),
+                         ("SELECT Sum(x), count(*), APPROX_COUNT_DISTINCT(z)", "bigquery"),
+                         ("SELECT sum(x), `IF`(a, 1, 2)", "drill")]:
+        assert tw.transpile(sql, read=dialect, write=dialect) == [sql]
+
+
 def test_star_given_as_a_table_or_db_name_is_one_quoted_name():
     # "*" stays bare only where it stands for every column.
     tree = tw.parse_one("SELECT t.a FROM t")
