@@ -429,6 +429,31 @@ def test_old_mysql_grant_tree_with_a_backtick_name_is_written_quoted_once(statem
     assert sql == statement.replace(" t ", ' "`t`" ')
 
 
+@pytest.mark.parametrize("statement, place", [("GRANT SELECT ON t TO u AS o", " TO u"),
+                                              ("GRANT SELECT ON t TO u AS o", " AS o"),
+                                              ("REVOKE SELECT ON t FROM u", " FROM u")])
+def test_old_mysql_grant_tree_with_a_backtick_grantee_is_written_quoted_once(statement, place):
+    # The same for a grantee, and the AS grantor, stored as backtick text.
+    data = tw.parse_one(statement).to_dict()
+    (key,) = data
+    cases = [
+        ("`u`", "mysql", "`u`"),
+        ("`u`", "postgres", '"u"'),
+        ("`a``b`", "tsql", "[a`b]"),
+        ("`u`x", "postgres", '"`u`x"'),
+        ("`a`@`h`", "postgres", '"`a`@`h`"'),
+    ]
+    for stored, target, written in cases:
+        record = copy.deepcopy(data)
+        name = {"name": stored, "quoted": False}
+        if place == " AS o":
+            record[key]["as_principal"] = name
+        else:
+            record[key]["principals"][0]["name"] = name
+        (sql,) = tw.generate(record, target)
+        assert sql == statement.replace(place, place[:-1] + written), (stored, target)
+
+
 # One statement a kind that reads object names, each with quoted names.
 STATEMENTS = [
     ("postgres", 'GRANT SELECT ON "s"."t" TO "u"'),

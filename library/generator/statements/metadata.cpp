@@ -224,6 +224,19 @@ std::optional<std::string> stored_backtick_name(const ast::Identifier& id) {
   return inner;
 }
 
+// A grantee's name: one stored by an earlier reader as the MySQL text of
+// one backtick-quoted name is that one quoted name.
+void generate_stored_name(Generator& g, const ast::Identifier& id) {
+  if (std::optional<std::string> inner = stored_backtick_name(id)) {
+    ast::Identifier quoted = id;
+    quoted.name = std::move(*inner);
+    quoted.quoted = true;
+    generate_identifier(g, quoted);
+    return;
+  }
+  generate_identifier(g, id);
+}
+
 template <class Node>
 Status write_securable(Generator& g, const Node& node) {
   if (node.kind) {
@@ -299,7 +312,7 @@ Status generate_grant_principal(Generator& g, const ast::GrantPrincipal& princip
   // Elsewhere a grantee is a name alone: the user is written, and the host
   // it no longer names is reported.
   if (principal.host) TW_CHECK(report_unsupported_inline(g, "Account names with a host part (user@host)"));
-  generate_identifier(g, principal.name);
+  generate_stored_name(g, principal.name);
   return {};
 }
 
@@ -362,7 +375,7 @@ Status generate_grant(Generator& g, const Rec<Kind::Grant>& grant) {
   if (grant.grant_option) write_keyword(g, " WITH GRANT OPTION");
   if (grant.as_principal) {
     write_keyword(g, " AS ");
-    generate_identifier(g, *grant.as_principal);
+    generate_stored_name(g, *grant.as_principal);
   }
   return {};
 }
