@@ -258,6 +258,47 @@ def test_call_names_the_readers_give_stay_bare():
         assert tw.transpile(sql, read=dialect, write="tsql" if "my f" in sql else dialect) == [expected]
 
 
+# Typed calls that hold their name as text: aggregates, COUNT and IF (as the
+# targets that write the name as it was written read it).
+TYPED_CALL_NAMES = [("SELECT SUM(x)", "sum", "name"), ("SELECT ARRAY_AGG(x)", "array_agg", "name"),
+                    ("SELECT COUNT(x)", "count", "original_name"), ("SELECT IF(a, 1, 2)", "if_func", "original_name")]
+
+
+@pytest.mark.parametrize("name", ["x; DROP TABLE t", "x(1) UNION SELECT 1 FROM u WHERE f", "a`b", 'a"b', "f\nDROP",
+                                  "SUM(1) + MAX"])
+@pytest.mark.parametrize("sql, key, field", TYPED_CALL_NAMES)
+def test_typed_call_name_from_plain_data_is_one_name(sql, key, field, name):
+    data = tw.parse_one(sql, read="clickhouse").to_dict()
+    data["select"]["expressions"][0][key][field] = name
+    written = 0
+    for dialect in DIALECTS:
+        (out,) = tw.generate(data, dialect)
+        [tree] = tw.parse(out, read=dialect)
+        call = tree.to_dict()["select"]["expressions"][0]
+        if "function" in call:
+            # The text is one quoted name (in the target's function-name
+            # case where it folds one); no other target writes it.
+            assert call["function"]["name"].lower() == name.lower() and call["function"]["quoted"], (dialect, out)
+            written += 1
+    assert written > 0
+
+
+@pytest.mark.parametrize("sql, key, field", TYPED_CALL_NAMES)
+def test_typed_call_name_that_is_no_name_is_refused(sql, key, field):
+    data = tw.parse_one(sql, read="clickhouse").to_dict()
+    for name in ["", "a\x00b"]:
+        data["select"]["expressions"][0][key][field] = name
+        with pytest.raises(tw.GenerateError, match="no name"):
+            tw.generate(data, "clickhouse")
+
+
+def test_typed_call_names_the_readers_give_are_written_as_read():
+    for sql, dialect in [("SELECT sum(x), CoUnT(y), myAgg(z) FILTER(WHERE y)", "clickhouse"),
+                         ("SELECT Sum(x), count(*), APPROX_COUNT_DISTINCT(z)", "bigquery"),
+                         ("SELECT sum(x), `IF`(a, 1, 2)", "drill")]:
+        assert tw.transpile(sql, read=dialect, write=dialect) == [sql]
+
+
 def test_star_given_as_a_table_or_db_name_is_one_quoted_name():
     # "*" stays bare only where it stands for every column.
     tree = tw.parse_one("SELECT t.a FROM t")
@@ -388,6 +429,31 @@ def test_old_mysql_grant_tree_with_a_backtick_name_is_written_quoted_once(statem
     assert sql == statement.replace(" t ", ' "`t`" ')
 
 
+@pytest.mark.parametrize("statement, place", [("GRANT SELECT ON t TO u AS o", " TO u"),
+                                              ("GRANT SELECT ON t TO u AS o", " AS o"),
+                                              ("REVOKE SELECT ON t FROM u", " FROM u")])
+def test_old_mysql_grant_tree_with_a_backtick_grantee_is_written_quoted_once(statement, place):
+    # The same for a grantee, and the AS grantor, stored as backtick text.
+    data = tw.parse_one(statement).to_dict()
+    (key,) = data
+    cases = [
+        ("`u`", "mysql", "`u`"),
+        ("`u`", "postgres", '"u"'),
+        ("`a``b`", "tsql", "[a`b]"),
+        ("`u`x", "postgres", '"`u`x"'),
+        ("`a`@`h`", "postgres", '"`a`@`h`"'),
+    ]
+    for stored, target, written in cases:
+        record = copy.deepcopy(data)
+        name = {"name": stored, "quoted": False}
+        if place == " AS o":
+            record[key]["as_principal"] = name
+        else:
+            record[key]["principals"][0]["name"] = name
+        (sql,) = tw.generate(record, target)
+        assert sql == statement.replace(place, place[:-1] + written), (stored, target)
+
+
 # One statement a kind that reads object names, each with quoted names.
 STATEMENTS = [
     ("postgres", 'GRANT SELECT ON "s"."t" TO "u"'),
@@ -508,7 +574,7 @@ def test_accounts_are_read_as_their_two_parts(dialect, sql, accounts):
     ('GRANT SELECT ON t TO "u"@"h"', "mysql", "GRANT SELECT ON t TO 'u'@'h'"),
     ("GRANT SELECT ON t TO 'u'", "mysql", "GRANT SELECT ON t TO 'u'"),
     ("GRANT SELECT ON t TO u, `v`", "mysql", "GRANT SELECT ON t TO u, `v`"),
-    ("GRANT SELECT ON t TO 'u'@'%'", "starrocks", "GRANT SELECT ON t TO 'u'@'%'"),
+    ("GRANT SELECT ON t TO 'u'@'%'", "starrocks", "GRANT SELECT ON t TO USER 'u'@'%'"),
     # Quotes and backslashes inside a part are escaped, never copied raw.
     ("GRANT SELECT ON t TO `a'b`@`h\\`", "mysql", "GRANT SELECT ON t TO 'a''b'@'h\\\\'"),
     ("REVOKE ALL ON db.* FROM 'a\"b'@'%' CASCADE", "tidb", "REVOKE ALL ON db.* FROM 'a\"b'@'%' CASCADE"),
@@ -583,4 +649,107 @@ def test_statement_names_read_back_from_the_written_sql(read):
                 after = names_of(out, write)
                 if after is None or sorted(name for name, _ in after) != before:
                     faults.append((sql, write, out, after))
+    assert faults == []
+
+
+# The statements of accounts (CREATE, ALTER, DROP and RENAME USER, SET
+# PASSWORD) are kept as text where accounts are named, each account read as
+# a grantee is and written as a grantee is written for the target.
+
+@pytest.mark.parametrize("sql, written", [
+    ("DROP USER `u`@`h`", "DROP USER 'u'@'h'"),
+    ("DROP USER IF EXISTS u@localhost, 'v', `w`", "DROP USER IF EXISTS 'u'@'localhost', 'v', `w`"),
+    ("drop user u", "DROP USER u"),
+    ("RENAME USER 'a'@'h' TO `b`@'%', c TO d@e", "RENAME USER 'a'@'h' TO 'b'@'%', c TO 'd'@'e'"),
+    ("SET PASSWORD FOR 'u'@'h' = 'x'", "SET PASSWORD FOR 'u'@'h' = 'x'"),
+    ("SET PASSWORD FOR u@h TO RANDOM", "SET PASSWORD FOR 'u'@'h' TO RANDOM"),
+    ("SET PASSWORD = 'x'", "SET PASSWORD = 'x'"),
+    ("CREATE USER 'u'@'%' IDENTIFIED BY 'p''w'", "CREATE USER 'u'@'%' IDENTIFIED BY 'p''w'"),
+    ("CREATE USER IF NOT EXISTS u@h IDENTIFIED BY 'x', v DEFAULT ROLE r@h, `s` PASSWORD EXPIRE",
+     "CREATE USER IF NOT EXISTS 'u'@'h' IDENTIFIED BY 'x', v DEFAULT ROLE 'r'@'h', `s` PASSWORD EXPIRE"),
+    ("CREATE USER `u`@`h` IDENTIFIED WITH caching_sha2_password BY 'x' REQUIRE SSL WITH MAX_QUERIES_PER_HOUR 10",
+     "CREATE USER 'u'@'h' IDENTIFIED WITH caching_sha2_password BY 'x' REQUIRE SSL WITH MAX_QUERIES_PER_HOUR 10"),
+    ("ALTER USER USER() IDENTIFIED BY 'x'", "ALTER USER USER() IDENTIFIED BY 'x'"),
+    ("ALTER USER IF EXISTS `u`@`h` ACCOUNT LOCK", "ALTER USER IF EXISTS 'u'@'h' ACCOUNT LOCK"),
+    ("ALTER USER 'u'@'h' DEFAULT ROLE ALL", "ALTER USER 'u'@'h' DEFAULT ROLE ALL"),
+    ("CREATE USER 'a''b'@'h\\\\x'", "CREATE USER 'a''b'@'h\\\\x'"),
+])
+@pytest.mark.parametrize("dialect", ["mysql", "tidb", "singlestore"])
+def test_account_statements_are_read_with_their_accounts(sql, written, dialect):
+    [tree] = tw.parse(sql, read=dialect)
+    assert tree.to_dict() == {"command": {"this": written}}
+    # The text reads back as itself, one statement.
+    assert tw.transpile(written, read=dialect, write=dialect) == [written]
+    assert tw.transpile(sql, read=dialect, write="mysql") == [written]
+
+
+@pytest.mark.parametrize("sql, write, expected", [
+    ("DROP USER 'u'@'h'", "postgres", None),
+    ("RENAME USER a TO 'b'@'h'", "tsql", None),
+    ("SET PASSWORD FOR u@h = 'x'", "snowflake", None),
+    ("CREATE USER `u`@`h` IDENTIFIED BY 'x'", "generic", None),
+    # Without a host an account is its user's name, quoted by the target.
+    ("DROP USER u", "postgres", "DROP USER u"),
+    ("DROP USER `a b`, 'c'", "postgres", 'DROP USER "a b", "c"'),
+])
+def test_account_statements_for_targets_without_accounts(sql, write, expected):
+    if expected is not None:
+        assert tw.transpile(sql, read="mysql", write=write, unsupported_level="raise") == [expected]
+        return
+    with pytest.raises(tw.TarnwickError, match="user@host"):
+        tw.transpile(sql, read="mysql", write=write, unsupported_level="raise")
+    (out,) = tw.transpile(sql, read="mysql", write=write)
+    assert "user@host" in out and "@" not in out.split("*/")[-1]
+
+
+def test_starrocks_user_grantees():
+    assert tw.transpile("GRANT SELECT ON t TO USER 'u'@'%', ROLE r", read="starrocks", write="starrocks") == [
+        "GRANT SELECT ON t TO USER 'u'@'%', ROLE r"]
+    assert tw.transpile("GRANT SELECT ON t TO USER u", read="starrocks", write="mysql") == [
+        "GRANT SELECT ON t TO u"]
+    assert tw.transpile("REVOKE SELECT ON t FROM 'u'@'h'", read="mysql", write="starrocks") == [
+        "REVOKE SELECT ON t FROM USER 'u'@'h'"]
+    # A user named user is still a user.
+    assert account_names("GRANT SELECT ON t TO USER user", "starrocks") == [("user", None)]
+    assert account_names("GRANT SELECT ON t TO user", "starrocks") == [("user", None)]
+
+
+def written_grantee(account, read, write):
+    """How GRANT writes `account` for `write`, as read in `read`."""
+    (out,) = tw.transpile(f"GRANT SELECT ON t TO {account}", read=read, write=write, unsupported_level="raise")
+    grantee = out.split(" TO ", 1)[1]
+    return grantee[len("USER "):] if grantee.startswith("USER ") else grantee
+
+
+def written_string(text, read, write):
+    (out,) = tw.transpile(f"SELECT {text}", read=read, write=write)
+    return out[len("SELECT "):]
+
+
+@pytest.mark.parametrize("read", ACCOUNT_DIALECTS)
+def test_accounts_in_account_statements_are_written_as_grantees(read):
+    faults = []
+    for part in HOSTILE_PARTS:
+        n, s = quoted_name(part, read), mysql_string(part)
+        accounts = [f"{s}@{s}", f"{n}@{n}", f"{n}@{s}", s, n]
+        for write in ACCOUNT_DIALECTS:
+            w = [written_grantee(a, read, write) for a in accounts]
+            ws = written_string(s, read, write)
+            cases = [
+                (f"DROP USER {accounts[0]}, {accounts[4]}", f"DROP USER {w[0]}, {w[4]}"),
+                (f"RENAME USER {accounts[1]} TO {accounts[2]}", f"RENAME USER {w[1]} TO {w[2]}"),
+                (f"SET PASSWORD FOR {accounts[3]} = {s}", f"SET PASSWORD FOR {w[3]} = {ws}"),
+                (f"CREATE USER {accounts[2]} IDENTIFIED BY {s} DEFAULT ROLE {accounts[1]}",
+                 f"CREATE USER {w[2]} IDENTIFIED BY {ws} DEFAULT ROLE {w[1]}"),
+                (f"ALTER USER {accounts[0]} IDENTIFIED BY {s}, {accounts[4]} ACCOUNT LOCK",
+                 f"ALTER USER {w[0]} IDENTIFIED BY {ws}, {w[4]} ACCOUNT LOCK"),
+            ]
+            for sql, expected in cases:
+                try:
+                    out = tw.transpile(sql, read=read, write=write, unsupported_level="raise")
+                except tw.TarnwickError as e:
+                    faults.append((sql, write, str(e)))
+                    continue
+                if out != [expected] or len(tw.parse(out[0], read=write)) != 1:
+                    faults.append((sql, write, out, expected))
     assert faults == []

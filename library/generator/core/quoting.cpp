@@ -727,6 +727,19 @@ Status check_sql_fragment(const Generator& g, std::string_view text) {
   return {};
 }
 
+Status write_call_name(Generator& g, std::string_view name) {
+  if (name.empty() || name.find('\0') != std::string_view::npos) {
+    return Error::generate("cannot write the text \"" + message_text(name) +
+                           "\" of a node as a call name: it is no name");
+  }
+  if (is_word_run(name, "_$.@#:")) {
+    write(g, name);
+  } else {
+    generate_name(g, name, true);
+  }
+  return {};
+}
+
 Status write_sql_fragment(Generator& g, std::string_view text, bool keyword) {
   TW_CHECK(check_sql_fragment(g, text));
   if (keyword) {

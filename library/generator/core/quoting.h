@@ -67,6 +67,13 @@ Status write_sql_fragment(Generator& g, std::string_view text, bool keyword = fa
 // of such a text as it writes it.
 Status check_sql_fragment(const Generator& g, std::string_view text);
 
+// A call's name held as text (an aggregate's, COUNT's, IF's), in the case
+// it is written in: as it stands when it is a name the readers give (letters,
+// digits and `_ $ . @ # :`), else one quoted name by the target's rules, so
+// that text from plain data is never SQL of its own. An empty name, or one
+// holding a NUL, can be no name and fails with a Generate error.
+Status write_call_name(Generator& g, std::string_view name);
+
 // Whether `text` is made only of letters and digits (ASCII ones, and past
 // ASCII those of the Unicode letter, digit and mark classes) and the ASCII
 // characters of `punctuation`; malformed UTF-8 is not. An empty text is.

@@ -93,7 +93,6 @@ inline TW_WRITER(ArrayIntersect) {
 // basic.h
 inline TW_WRITER(Star) { return generate_star(g, n); }
 inline TW_WRITER(Var) { return generate_var(g, n); }
-inline TW_WRITER(Command) { return generate_command(g, n); }
 inline TW_WRITER(IntDiv) { return generate_int_div(g, n); }
 inline TW_WRITER(Paren) { return generate_paren(g, n); }
 inline TW_WRITER(Alias) { return generate_alias(g, n); }

@@ -146,10 +146,13 @@ Status generate_if_func(Generator& g, const Rec<Kind::IfFunc>& node) {
     case IfForm::Call:
       break;
   }
-  // The call's name is written as chosen, whatever the keyword case; a name
-  // held as text only when it is one SQL fragment.
-  TW_CHECK(write_sql_fragment(
-      g, f.if_keeps_original_name && node.original_name ? std::string_view(*node.original_name) : f.if_name));
+  // The call's name is written as chosen, whatever the keyword case: the
+  // row's spelling as it stands, a name held as text as a name.
+  if (f.if_keeps_original_name && node.original_name) {
+    TW_CHECK(write_call_name(g, *node.original_name));
+  } else {
+    write(g, f.if_name);
+  }
   write_char(g, '(');
   TW_CHECK(generate_guarded(g, node.condition));
   write(g, ", ");

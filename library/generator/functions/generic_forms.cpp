@@ -22,16 +22,15 @@ void write_null_treatment(Generator& g, bool ignore) {
 }
 
 // The aggregate's name by the target's function-name case. A name held as
-// text (plain data may carry any) is written only when it is one SQL
-// fragment, never a statement end.
+// text (plain data may carry any) is written as a name, never as SQL.
 Status write_aggregate_name(Generator& g, std::string_view name, const std::optional<std::string>& stored) {
   switch (g.s().function_name_case) {
     case FunctionNameCase::Upper:
-      return write_sql_fragment(g, ascii_upper(name));
+      return write_call_name(g, ascii_upper(name));
     case FunctionNameCase::Lower:
-      return write_sql_fragment(g, ascii_lower(name));
+      return write_call_name(g, ascii_lower(name));
     case FunctionNameCase::AsWritten:
-      return write_sql_fragment(g, stored ? std::string_view(*stored) : std::string_view(ascii_lower(name)));
+      return write_call_name(g, stored ? std::string_view(*stored) : std::string_view(ascii_lower(name)));
   }
   return {};
 }

@@ -546,7 +546,7 @@ Status generate_count(Generator& g, const Rec<Kind::Count>& node) {
       write(g, "count");
       break;
     case FunctionNameCase::AsWritten:
-      TW_CHECK(write_sql_fragment(
+      TW_CHECK(write_call_name(
           g, node.original_name ? std::string_view(*node.original_name) : std::string_view("COUNT")));
       break;
   }

@@ -259,7 +259,7 @@ Status generate_aggregate_function(Generator& g, const Rec<Kind::AggregateFuncti
     // An aggregate copied across by its plain name: the target must have it.
     TW_CHECK(check_copied_call(g, node.name, node.source_dialect ? node.source_dialect : g.s().source_dialect,
                                CopiedCall::ByName));
-    TW_CHECK(write_sql_fragment(g, apply_function_name_case(g, node.name)));
+    TW_CHECK(write_call_name(g, apply_function_name_case(g, node.name)));
   }
   write_char(g, '(');
   if (node.distinct) {

@@ -2,7 +2,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/ddl_utility.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
@@ -12,7 +14,9 @@
 #include "generator/ddl/common.h"
 #include "generator/expressions/basic.h"
 #include "generator/statements/statements.h"
+#include "generator/statements/writers.h"
 #include "parser/core/statement_rules.h"
+#include "parser/statements/statements.h"
 #include "text.h"
 
 namespace tarnwick {
@@ -220,6 +224,19 @@ std::optional<std::string> stored_backtick_name(const ast::Identifier& id) {
   return inner;
 }
 
+// A grantee's name: one stored by an earlier reader as the MySQL text of
+// one backtick-quoted name is that one quoted name.
+void generate_stored_name(Generator& g, const ast::Identifier& id) {
+  if (std::optional<std::string> inner = stored_backtick_name(id)) {
+    ast::Identifier quoted = id;
+    quoted.name = std::move(*inner);
+    quoted.quoted = true;
+    generate_identifier(g, quoted);
+    return;
+  }
+  generate_identifier(g, id);
+}
+
 template <class Node>
 Status write_securable(Generator& g, const Node& node) {
   if (node.kind) {
@@ -253,7 +270,12 @@ template <class Node>
 Status write_principals(Generator& g, const Node& node) {
   for (std::size_t i = 0; i < node.principals.size(); ++i) {
     if (i) write(g, ", ");
-    TW_CHECK(generate_grant_principal(g, node.principals[i]));
+    const ast::GrantPrincipal& principal = node.principals[i];
+    if (g.target() && statement_rules(*g.target()).user_grantee_word && !principal.is_role &&
+        !principal.is_group && !principal.is_share) {
+      write_keyword(g, "USER ");
+    }
+    TW_CHECK(generate_grant_principal(g, principal));
   }
   return {};
 }
@@ -290,7 +312,56 @@ Status generate_grant_principal(Generator& g, const ast::GrantPrincipal& princip
   // Elsewhere a grantee is a name alone: the user is written, and the host
   // it no longer names is reported.
   if (principal.host) TW_CHECK(report_unsupported_inline(g, "Account names with a host part (user@host)"));
-  generate_identifier(g, principal.name);
+  generate_stored_name(g, principal.name);
+  return {};
+}
+
+TW_WRITER(Command) {
+  // A statement of accounts read where accounts are named (CREATE USER,
+  // DROP USER, SET PASSWORD ...) is kept as text; it is written again from
+  // its pieces, each account as a grantee is written for the target (an
+  // account with a host is reported where accounts have no form), strings
+  // and quoted names by the target's rules. Any other command, and one
+  // written with no read dialect, is its text.
+  const std::optional<DialectType> source = g.s().source_dialect;
+  std::optional<std::vector<AccountStatementPiece>> pieces;
+  if (source && statement_rules(*source).account_names) pieces = account_statement_pieces(n.this_, *source);
+  if (!pieces) return generate_command(g, n);
+  std::vector<RawToken> parts;
+  parts.reserve(pieces->size());
+  for (AccountStatementPiece& piece : *pieces) {
+    // Each piece is written in place, then taken back as text for the
+    // blank rules of command text.
+    const std::size_t mark = g.output.size();
+    switch (piece.form) {
+      case AccountStatementPiece::Form::Token:
+        write(g, piece.text);
+        break;
+      case AccountStatementPiece::Form::String:
+        write_escaped_string(g, piece.text);
+        break;
+      case AccountStatementPiece::Form::QuotedName:
+        generate_name(g, piece.text, true);
+        break;
+      case AccountStatementPiece::Form::Account: {
+        ast::GrantPrincipal account;
+        account.name.name = std::move(piece.text);
+        account.name.quoted = piece.user_quoted;
+        account.name_as_string = piece.user_as_string;
+        if (piece.host) {
+          account.host.emplace();
+          account.host->name.name = std::move(*piece.host);
+          account.host->name.quoted = piece.host_quoted;
+          account.host->as_string = piece.host_as_string;
+        }
+        TW_CHECK(generate_grant_principal(g, account));
+        break;
+      }
+    }
+    parts.push_back(RawToken{g.output.substr(mark), piece.type});
+    g.output.resize(mark);
+  }
+  write(g, join_raw_tokens(parts));
   return {};
 }
 
@@ -304,7 +375,7 @@ Status generate_grant(Generator& g, const Rec<Kind::Grant>& grant) {
   if (grant.grant_option) write_keyword(g, " WITH GRANT OPTION");
   if (grant.as_principal) {
     write_keyword(g, " AS ");
-    generate_identifier(g, *grant.as_principal);
+    generate_stored_name(g, *grant.as_principal);
   }
   return {};
 }

@@ -52,6 +52,9 @@ inline TW_WRITER(Install) { return generate_install(g, n); }
 
 // Defined in statements/utility.cpp.
 TW_WRITER(Kill);
+// Defined in statements/metadata.cpp: a statement of accounts is written
+// with its accounts, strings and names in the target's forms.
+TW_WRITER(Command);
 TW_WRITER(CreateSynonym);
 
 }  // namespace tarnwick

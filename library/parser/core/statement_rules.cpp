@@ -31,6 +31,9 @@ constexpr void edit_row(DialectType d, StatementRules& r) {
       r.command_words = kMysqlCommandWords;
       r.account_names = true;
       return;
+    case DialectType::StarRocks:
+      r.user_grantee_word = true;
+      return;
     case DialectType::TSQL:
       r.command_words = kTsqlCommandWords;
       r.parenthesised_table_hints = kTsqlTableHints;

@@ -49,7 +49,14 @@ struct StatementRules {
   // name or a string, then "@" and the host, a name or a string. The writer
   // gives such a target both parts as strings ('u'@'h'); a target without
   // accounts has no form for one with a host.
+  // The statements of accounts (CREATE, ALTER, DROP and RENAME USER, SET
+  // PASSWORD) are read too: kept as their text, each account in it written
+  // as a grantee is for such a target.
   bool account_names = false;
+  // A user grantee may be written after the word USER (TO USER u, beside
+  // TO ROLE r); such a target is given the word before every grantee that
+  // is no role.
+  bool user_grantee_word = false;
 };
 
 // The row of a dialect; built once, never changed.

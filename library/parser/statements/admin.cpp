@@ -240,6 +240,8 @@ Status read_account_host(Parser& p, ast::GrantPrincipal& principal) {
   return {};
 }
 
+}  // namespace
+
 // A grantee where the dialect names accounts: the user, then "@" and the
 // host. The tokenizer keeps "@" inside a bare word, so a bare u@localhost is
 // one word and a bare u before "@'h'" is the word "u@": either is split at
@@ -268,6 +270,25 @@ Status read_account(Parser& p, ast::GrantPrincipal& principal) {
   return {};
 }
 
+namespace {
+
+// After the current word, a grantee's user: not the end of the list, nor
+// the host of a user named by that word.
+bool user_follows(const Parser& p) {
+  const Token* next = p.token_at_offset(1);
+  if (next == nullptr) return false;
+  switch (next->token_type) {
+    case TokenType::Comma:
+    case TokenType::Semicolon:
+    case TokenType::Eof:
+    case TokenType::With:
+    case TokenType::DAt:
+      return false;
+    default:
+      return !(next->token_type == TokenType::Var && next->text().starts_with('@'));
+  }
+}
+
 Result<std::vector<ast::GrantPrincipal>> read_principals(Parser& p) {
   std::vector<ast::GrantPrincipal> principals;
   const bool accounts = statement_rules(p).account_names;
@@ -280,6 +301,9 @@ Result<std::vector<ast::GrantPrincipal>> read_principals(Parser& p) {
       principal.is_role = true;
     } else if (p.match_identifier("SHARE")) {
       principal.is_share = true;
+    } else if (statement_rules(p).user_grantee_word && p.check_identifier("USER") && user_follows(p)) {
+      // TO USER u: the word only says that a user follows.
+      p.bump();
     }
     if (accounts && !principal.is_group && !principal.is_role && !principal.is_share) {
       TW_CHECK(read_account(p, principal));

@@ -294,6 +294,7 @@ Result<Expression> parse_keyword_statement(Parser& p) {
   const ParserFeatures& f = p.features();
   const bool raw = f.raw_statement_fallback;
   if (f.upsert_and_table_store_statements && p.check_identifier("UPSERT")) return parse_upsert(p);
+  if (opens_account_statement(p)) return parse_account_statement(p);
 
   // Statement keywords that the main statement readers own.
   switch (p.peek_type()) {

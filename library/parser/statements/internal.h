@@ -70,9 +70,23 @@ Result<Expression> parse_truncate(Parser& p);
 // GRANT and REVOKE (cursor on the keyword).
 Result<Expression> parse_grant(Parser& p);
 Result<Expression> parse_revoke(Parser& p);
+// One account where the dialect names accounts (cursor on the user): the
+// user, a name or a string, then "@" and the host, a name or a string.
+Status read_account(Parser& p, ast::GrantPrincipal& principal);
 // TiDB SPLIT TABLE and FLASHBACK TABLE (cursor on the word).
 Result<Expression> parse_split_table(Parser& p);
 Result<Expression> parse_flashback_table(Parser& p);
+
+// ------------------------------------------------ accounts (accounts.cpp)
+
+// Where the dialect names accounts: a statement of accounts opens here
+// (CREATE [OR REPLACE] USER, ALTER USER, DROP USER, RENAME USER, SET
+// PASSWORD).
+bool opens_account_statement(const Parser& p);
+// That statement (cursor on its first word) as its pieces, and as a
+// `Command` of its text.
+Result<std::vector<AccountStatementPiece>> read_account_statement(Parser& p);
+Result<Expression> parse_account_statement(Parser& p);
 
 // ------------------------------------------------ DDL entry (ddl_entry.cpp)
 

@@ -3,10 +3,13 @@
 // (queries, hints, parenthesised statements) starts here.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "dialect_type.h"
 #include "error.h"
 #include "expressions/expression.h"
 #include "tokens/token_type.h"
@@ -20,6 +23,27 @@ struct Token;
 // token type, the word and the read dialect; a statement that no reader
 // claims is read as an expression statement with an optional alias.
 Result<Expression> parse_keyword_statement(Parser& p);
+
+// One piece of a statement of accounts (CREATE, ALTER, DROP or RENAME USER,
+// SET PASSWORD, where the dialect names accounts), kept as text: a token as
+// written, a string or a quoted name (`text` holds its content), or an
+// account (`text` is the user). `type` decides the blanks around it.
+struct AccountStatementPiece {
+  enum class Form : std::uint8_t { Token, String, QuotedName, Account };
+  Form form = Form::Token;
+  std::string text;
+  TokenType type = TokenType::Var;
+  // An account's parts, as a grantee holds them.
+  bool user_quoted = false;
+  bool user_as_string = false;
+  std::optional<std::string> host;
+  bool host_quoted = false;
+  bool host_as_string = false;
+};
+// The pieces of `text` read in `dialect` when it is one statement of
+// accounts; none for any other text.
+std::optional<std::vector<AccountStatementPiece>> account_statement_pieces(std::string_view text,
+                                                                           DialectType dialect);
 
 // Trailing DISTRIBUTE BY, SORT BY / CLUSTER BY, ORDER BY and LIMIT / OFFSET
 // / FETCH clauses after a parenthesised query, attached to its subquery (or
