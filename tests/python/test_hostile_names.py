@@ -753,3 +753,14 @@ def test_accounts_in_account_statements_are_written_as_grantees(read):
                 if out != [expected] or len(tw.parse(out[0], read=write)) != 1:
                     faults.append((sql, write, out, expected))
     assert faults == []
+
+
+def test_call_name_holding_hash_is_quoted_where_hash_opens_a_comment():
+    # Written bare, `f#x(c)` would leave the rest of the line to a comment.
+    data = tw.parse_one("SELECT foo(1)").to_dict()
+    data["select"]["expressions"][0]["function"]["name"] = "f#x"
+    for dialect in ("mysql", "tidb", "singlestore"):
+        (out,) = tw.generate(data, dialect)
+        [tree] = tw.parse(out, read=dialect)
+        call = tree.to_dict()["select"]["expressions"][0]["function"]
+        assert call["name"].lower() == "f#x" and call["quoted"], (dialect, out)

@@ -58,7 +58,7 @@ void write_keyword(Generator& g, std::string_view keyword) {
 void write_function_name(Generator& g, std::string_view name) {
   // A name no reader gives (plain data may carry any text) is one quoted
   // name: it never becomes SQL of its own.
-  if (!is_word_run(name, " _$.@#:")) {
+  if (!call_name_reads_bare(g, name, true)) {
     generate_name(g, name, true);
     return;
   }

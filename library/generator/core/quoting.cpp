@@ -158,6 +158,13 @@ bool word_bytes_only(std::string_view name) {
   return true;
 }
 
+// Where `#` opens a comment it ends a bare word, and the rest of the line
+// with it.
+bool hash_ends_word(const Generator& g, std::string_view name) {
+  return name.find('#') != std::string_view::npos &&
+         dialect_for_type(g.target().value_or(DialectType::Generic)).tokenizer_settings->hash_comments;
+}
+
 // A word no reader takes bare as a name (see clause_words).
 bool clause_word(std::string_view name) { return clause_words().contains(name); }
 
@@ -182,10 +189,7 @@ bool needs_quotes(const Generator& g, std::string_view name, bool quoted, bool r
   if (!quoted && !reads_back_bare(name, g.s().identifier_quote_start == U'"')) return true;
   // Where `#` opens a comment it ends a bare word, and the rest of the line
   // with it.
-  if (name.find('#') != std::string_view::npos &&
-      dialect_for_type(g.target().value_or(DialectType::Generic)).tokenizer_settings->hash_comments) {
-    return true;
-  }
+  if (hash_ends_word(g, name)) return true;
   return g.f().always_quote_identifiers;
 }
 
@@ -732,12 +736,16 @@ Status write_call_name(Generator& g, std::string_view name) {
     return Error::generate("cannot write the text \"" + message_text(name) +
                            "\" of a node as a call name: it is no name");
   }
-  if (is_word_run(name, "_$.@#:")) {
+  if (call_name_reads_bare(g, name)) {
     write(g, name);
   } else {
     generate_name(g, name, true);
   }
   return {};
+}
+
+bool call_name_reads_bare(const Generator& g, std::string_view name, bool blanks) {
+  return is_word_run(name, blanks ? " _$.@#:" : "_$.@#:") && !hash_ends_word(g, name);
 }
 
 Status write_sql_fragment(Generator& g, std::string_view text, bool keyword) {

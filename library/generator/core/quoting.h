@@ -74,6 +74,11 @@ Status check_sql_fragment(const Generator& g, std::string_view text);
 // holding a NUL, can be no name and fails with a Generate error.
 Status write_call_name(Generator& g, std::string_view name);
 
+// Whether a call's name held as text is one the readers give, so written
+// bare: letters, digits and `_ $ . @ # :` (and blanks where `blanks`), with
+// no `#` where the target reads `#` as opening a comment.
+bool call_name_reads_bare(const Generator& g, std::string_view name, bool blanks = false);
+
 // Whether `text` is made only of letters and digits (ASCII ones, and past
 // ASCII those of the Unicode letter, digit and mark classes) and the ASCII
 // characters of `punctuation`; malformed UTF-8 is not. An empty text is.

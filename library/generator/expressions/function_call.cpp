@@ -474,14 +474,14 @@ bool bare_datetime_value(std::string_view name) {
 // give, made of letters, digits and `_ $ . @ # :`, the phrase GROUPING SETS,
 // and a name given by IDENTIFIER('...') over a string without quotes or
 // backslashes.
-bool bare_call_name(std::string_view name) {
+bool bare_call_name(const Generator& g, std::string_view name) {
   if (name.empty() || word_equal(name, "GROUPING SETS")) return !name.empty();
   if (name.size() >= 14 && ascii_upper(name.substr(0, 12)) == "IDENTIFIER('" &&
       name.substr(name.size() - 2) == "')") {
     const std::string_view inner = name.substr(12, name.size() - 14);
     return inner.find_first_of("'\\") == std::string_view::npos;
   }
-  return is_word_run(name, "_$.@#:");
+  return call_name_reads_bare(g, name);
 }
 
 Status write_arguments_multiline(Generator& g, const std::vector<Expression>& args) {
@@ -601,7 +601,7 @@ Status generate_function(Generator& g, const Call& c) {
     ordinality = true;
   }
   const std::string_view called = ordinality ? name.substr(0, name.size() - 16) : name;
-  const bool bare = bare_call_name(called);
+  const bool bare = bare_call_name(g, called);
   // A call copied across by its plain name: the target must have it.
   if (bare && !renamed && !c.quoted && !c.no_parens && called.find('.') == std::string_view::npos &&
       !is_grouping_construct(called)) {

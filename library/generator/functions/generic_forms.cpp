@@ -38,7 +38,7 @@ Status write_aggregate_name(Generator& g, std::string_view name, const std::opti
 // A call's name in the target's keyword case; a name no reader gives (plain
 // data may carry any text) is one quoted name, never SQL of its own.
 void write_call_keyword(Generator& g, std::string_view name) {
-  if (is_word_run(name, " _$.@#:")) {
+  if (call_name_reads_bare(g, name, true)) {
     write_keyword(g, name);
   } else {
     generate_name(g, name, true);
