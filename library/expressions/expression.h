@@ -381,12 +381,39 @@ class Expression {
     return Expression(k, new Rec(std::forward<A>(args)...));
   }
 
+  friend class BorrowedExpression;
+
   Kind kind_ = Kind::Null;
   bool pooled_ = false;
   void* payload_ = nullptr;
 };
 // Trees are vectors of nodes: a node stays two words.
 static_assert(sizeof(Expression) == 2 * sizeof(void*));
+
+// A record that another tree keeps by value (a `Cte` of a WITH clause), read
+// as a node of its kind without copying it: the node neither owns nor frees
+// the record, so it must not outlive the tree that holds it, and it is only
+// ever read. Copying the node copies the record into a node of its own.
+class BorrowedExpression {
+ public:
+  template <Kind K>
+  static BorrowedExpression of(const typename ast::KindRecord<K>::type& record) noexcept {
+    return BorrowedExpression(K, &record);
+  }
+  BorrowedExpression(const BorrowedExpression&) = delete;
+  BorrowedExpression& operator=(const BorrowedExpression&) = delete;
+  ~BorrowedExpression() {
+    node_.kind_ = Kind::Null;
+    node_.payload_ = nullptr;
+  }
+
+  const Expression& get() const noexcept { return node_; }
+
+ private:
+  BorrowedExpression(Kind kind, const void* record) noexcept
+      : node_(kind, const_cast<void*>(record)) {}  // read only: `get` hands out a const node
+  Expression node_;
+};
 
 // Describes one field of a record to the generic operations: its plain-data
 // key and path segment (`name`), or its position within an alternative that

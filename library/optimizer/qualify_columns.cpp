@@ -126,15 +126,20 @@ std::string fold_cte_name(std::string_view name, const QualifyOptions& options) 
 }
 
 // `ctes` without the entries named like `name` (CTE folding), then `cte`
-// under its name as written.
-void put_visible_cte(SourceMap& ctes, const ast::Cte& cte, const QualifyOptions& options) {
+// under its name as written: a copy of the record while its body is still
+// to be qualified, else the record itself, which stays as it is while the
+// levels that see `ctes` are qualified (a copy would hold every WITH nested
+// in the body, at each level of such nesting).
+void put_visible_cte(SourceMap& ctes, const ast::Cte& cte, const QualifyOptions& options, bool qualified) {
   const std::string folded = fold_cte_name(cte.alias.name, options);
   SourceMap kept;
   for (const auto& [key, source] : ctes) {
     if (fold_cte_name(key, options) != folded) kept.insert_or_assign(key, source);
   }
-  kept.insert_or_assign(cte.alias.name, ScopeSource{Expression::make<Kind::Cte>(cte), std::nullopt,
-                                                    std::nullopt, true, SourceKind::Cte});
+  ScopeNode node = qualified ? ScopeNode::borrowed<Kind::Cte>(ScopeNode(), cte)
+                             : ScopeNode(Expression::make<Kind::Cte>(cte));
+  kept.insert_or_assign(cte.alias.name,
+                        ScopeSource{std::move(node), std::nullopt, std::nullopt, true, SourceKind::Cte});
   ctes = std::move(kept);
 }
 
@@ -155,10 +160,10 @@ void push_down_cte_columns(ast::Cte& cte) {
 std::optional<QualifyError> qualify_ctes(ast::With& with, SourceMap& ctes, const LevelInputs& in) {
   for (auto& cte : with.ctes) push_down_cte_columns(cte);
   for (auto& cte : with.ctes) {
-    if (with.recursive) put_visible_cte(ctes, cte, in.options);
+    if (with.recursive) put_visible_cte(ctes, cte, in.options, false);
     const LevelInputs body_inputs{in.schema, in.options, ctes, in.outer_scopes};
     if (auto error = qualify_nested_queries(cte.this_, body_inputs)) return error;
-    put_visible_cte(ctes, cte, in.options);
+    put_visible_cte(ctes, cte, in.options, true);
   }
   return std::nullopt;
 }

@@ -45,9 +45,11 @@ bool reads_table_named(const Expression& query, std::string_view name) {
   return false;
 }
 
+// `with` lies inside the tree of `scope`'s node: each CTE's node reads its
+// record there, so nested WITHs cost no copy of the bodies below them.
 void register_ctes(const ast::With& with, Scope& scope) {
   for (const auto& cte : with.ctes) {
-    const ScopeNode node(Expression::make<Kind::Cte>(cte));
+    const ScopeNode node = ScopeNode::borrowed<Kind::Cte>(scope.expression, cte);
     Scope cte_scope = Scope::create(scope, node, ScopeKind::Cte);
     const ast::Cte& own = node.get<Kind::Cte>();
     if (with.recursive && reads_table_named(own.this_, own.alias.name)) {
@@ -381,7 +383,7 @@ Scope build_select_scope(const Expression& select, const SourceMap& cte_sources,
   // scopes are not built.
   if (node->with) {
     for (const auto& cte : node->with->ctes)
-      root.add_cte_source(cte.alias.name, ScopeNode(Expression::make<Kind::Cte>(cte)));
+      root.add_cte_source(cte.alias.name, ScopeNode::borrowed<Kind::Cte>(root.expression, cte));
   }
   NameSet names;
   auto add = [&](const Expression& item) {

@@ -46,6 +46,22 @@ class ScopeNode {
       : node_(std::make_shared<const Expression>(std::move(node))) {}
   // `node`, which lies inside the tree that `owner` keeps alive.
   ScopeNode(const ScopeNode& owner, const Expression& node) : node_(owner.node_, &node) {}
+  // The record `record` of kind K (a `Cte` of a WITH clause), which lies
+  // inside the tree that `owner` keeps alive, as a node of that kind: the
+  // record is read where it lies, not copied.
+  template <Kind K>
+  static ScopeNode borrowed(const ScopeNode& owner, const typename ast::KindRecord<K>::type& record) {
+    struct Held {
+      Held(std::shared_ptr<const Expression> tree, const typename ast::KindRecord<K>::type& r)
+          : owner(std::move(tree)), node(BorrowedExpression::of<K>(r)) {}
+      std::shared_ptr<const Expression> owner;
+      BorrowedExpression node;
+    };
+    const std::shared_ptr<Held> held = std::make_shared<Held>(owner.node_, record);
+    ScopeNode out;
+    out.node_ = std::shared_ptr<const Expression>(held, &held->node.get());
+    return out;
+  }
   // A copy shares the node, never the right to change it.
   ScopeNode(const ScopeNode& o) : node_(o.node_) {}
   ScopeNode(ScopeNode&&) noexcept = default;

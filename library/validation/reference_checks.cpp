@@ -177,6 +177,26 @@ void scope_columns(const Expression& root, std::vector<const ast::Column*>& out)
   }
 }
 
+// The columns that a scope walk of `select` reaches through its ORDER BY
+// items: the walk of the SELECT read without its ORDER BY leaves exactly
+// these out, so the SELECT is read in place rather than copied without it.
+std::unordered_set<const ast::Column*> order_by_scope_columns(const ast::Select& select) {
+  std::unordered_set<const ast::Column*> out;
+  if (!select.order_by) return out;
+  for (const ast::Ordered& item : select.order_by->expressions) {
+    const Expression& e = item.this_;
+    // A query item is a scope of its own, which the walk does not enter.
+    if (e.is(K::Select) || e.is(K::Union) || e.is(K::Intersect) || e.is(K::Except) || e.is(K::Cte) ||
+        (e.is(K::Subquery) && e.get<K::Subquery>().alias)) {
+      continue;
+    }
+    std::vector<const ast::Column*> found;
+    scope_columns(e, found);
+    out.insert(found.begin(), found.end());
+  }
+  return out;
+}
+
 // The FROM items that give rows but register no source, so their columns
 // are not known: a table function with an alias (`generate_series(1, 3)
 // AS s(x)`), an unaliased call, UNNEST or LATERAL. A column may come from
@@ -327,7 +347,7 @@ void ReferenceChecker::check_scope(const Scope& scope, const std::vector<const S
 void ReferenceChecker::check_select_columns(Scope& scope, const std::vector<const Scope*>& outer,
                                             Diagnostics& out) {
   if (!scope.expression.is(K::Select)) return;
-  auto* select = scope.expression.own().get_if<K::Select>();
+  const auto* select = scope.expression.get_if<K::Select>();
   const std::optional<DialectType> dialect = flags_.dialect;
 
   // Output names, folded, and how often each is given.
@@ -363,12 +383,14 @@ void ReferenceChecker::check_select_columns(Scope& scope, const std::vector<cons
   // The columns to check: the SELECT without its ORDER BY first, then the
   // ORDER BY items in the dialect's mode.
   std::vector<std::pair<const ast::Column*, OrderMode>> columns;
-  std::optional<ast::OrderBy> order_by = std::move(select->order_by);
-  select->order_by.reset();
+  const auto& order_by = select->order_by;
   {
     std::vector<const ast::Column*> plain;
     scope_columns(scope.expression, plain);
-    for (const ast::Column* c : plain) columns.emplace_back(c, OrderMode::Plain);
+    const std::unordered_set<const ast::Column*> ordering = order_by_scope_columns(*select);
+    for (const ast::Column* c : plain) {
+      if (!ordering.contains(c)) columns.emplace_back(c, OrderMode::Plain);
+    }
   }
   OrderMode mode = OrderMode::Plain;
   switch (analysis_features(dialect).order_by_name_match) {
@@ -473,7 +495,6 @@ void ReferenceChecker::check_select_columns(Scope& scope, const std::vector<cons
                      strict_code("E201"), column_position(*column));
     }
   }
-  select->order_by = std::move(order_by);
 }
 
 void ReferenceChecker::check_target_columns(const ast::TableRef& table,

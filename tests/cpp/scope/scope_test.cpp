@@ -293,6 +293,39 @@ TEST(ScopeRecord, ScopesShareTheNodesTheyRecord) {
   EXPECT_TRUE(query.sources.find("s")->expression.is(Kind::Subquery));
 }
 
+// A CTE's node reads its record inside the statement, at every level of
+// WITHs nested in CTE bodies: no level copies the bodies below it. The
+// node reads as a CTE node, copies into a node of its own, and keeps the
+// statement alive.
+TEST(ScopeRecord, CteNodesReadTheirRecordsInTheStatement) {
+  std::string sql = "SELECT a FROM t";
+  for (int i = 0; i < 6; ++i) sql = "WITH c AS (" + sql + ") SELECT a FROM c";
+  Scope root = [&] { return build_scope(parse_one(sql)); }();
+  const Scope* level = &root;
+  const Expression* query = &*root.expression;
+  for (int depth = 0; depth < 6; ++depth) {
+    SCOPED_TRACE(depth);
+    ASSERT_EQ(level->cte_scopes.size(), 1u);
+    const ast::Cte& written = query->get<Kind::Select>().with->ctes[0];
+    const Scope& cte = level->cte_scopes[0];
+    EXPECT_TRUE(cte.expression.is(Kind::Cte));
+    EXPECT_EQ(&cte.expression.get<Kind::Cte>(), &written);
+    EXPECT_EQ(&level->cte_sources.find("c")->expression.get<Kind::Cte>(), &written);
+    query = &written.this_;
+    level = &cte;
+  }
+  const Expression copy = root.cte_scopes[0].expression.get();
+  EXPECT_TRUE(copy == root.cte_scopes[0].expression.get());
+  EXPECT_NE(&copy.get<Kind::Cte>(), &root.cte_scopes[0].expression.get<Kind::Cte>());
+  ScopeNode owned = root.cte_scopes[0].expression;
+  owned.own().get<Kind::Cte>().alias.name = "d";
+  EXPECT_EQ(root.cte_scopes[0].expression.get<Kind::Cte>().alias.name, "c");
+  const Scope inner = root.cte_scopes[0].cte_scopes[0];
+  root = Scope();
+  EXPECT_EQ(inner.expression.get<Kind::Cte>().alias.name, "c");
+  EXPECT_TRUE(inner.cte_scopes[0].expression.get<Kind::Cte>().this_.is(Kind::Select));
+}
+
 // Copies of a source map share one list; what one of them adds or replaces
 // afterwards is seen by it alone.
 TEST(ScopeRecord, SourceMapCopiesAreIndependentViews) {
