@@ -22,6 +22,9 @@ NOT_NESTING = {"mysql", "tidb", "singlestore", "doris", "starrocks", "sqlite", "
 EXECUTABLE_COMMENTS = {"mysql", "tidb"}
 EXECUTABLE_UNSETTLED = {"singlestore", "doris", "starrocks"}
 DOLLAR_QUOTES = {"postgresql", "duckdb", "snowflake"}
+# Of those, where `$tag$..$tag$` is a string too (Snowflake's `$name` is a
+# variable).
+TAGGED_DOLLAR_QUOTES = {"postgresql", "duckdb"}
 # Engines that read `$` in a name or refuse it: `$$` opens no string.
 NO_DOLLAR_QUOTES = {"mysql", "tidb", "singlestore", "doris", "starrocks", "tsql", "fabric", "oracle", "bigquery",
                     "sqlite", "hive", "spark", "trino", "presto", "athena", "dune", "teradata", "exasol", "hana",
@@ -30,6 +33,8 @@ NO_DOLLAR_QUOTES = {"mysql", "tidb", "singlestore", "doris", "starrocks", "tsql"
 DASH_NEEDS_BLANK = {"mysql", "tidb", "singlestore"}
 # Where `#` opens a comment to the end of the line (as a word's end too).
 HASH_COMMENTS = {"mysql", "tidb", "singlestore", "bigquery"}
+# Where `#` is an operator, so that a string after it is read on.
+HASH_OPERATOR = {"postgresql"}
 
 
 def statements_run(case, dialect):
@@ -50,9 +55,14 @@ def statements_run(case, dialect):
     if case == "dash before a tab":
         return 1
     if case in ("hash comment", "hash after a word"):
-        return 2 if dialect in HASH_COMMENTS else None
+        return 2 if dialect in HASH_COMMENTS else 1 if case == "hash comment" and dialect in HASH_OPERATOR else None
     if case == "tagged dollar quote":
-        return 2 if dialect in {"postgresql", "duckdb"} else None
+        return 2 if dialect in TAGGED_DOLLAR_QUOTES else None
+    if case == "tagged dollar hides statements":
+        # Where `$a$` opens no string, the engine runs all three.
+        if dialect in TAGGED_DOLLAR_QUOTES:
+            return 1
+        return 3 if dialect in NO_DOLLAR_QUOTES | (DOLLAR_QUOTES - TAGGED_DOLLAR_QUOTES) else None
     if case in ("line comment", "block comment", "plain"):
         return 1
     raise AssertionError(case)
@@ -66,6 +76,7 @@ CASES = {
     "versioned executable comment": "SELECT 1 /*!50000 ; DROP TABLE t */",
     "dollar quote": "SELECT $$ ; DROP TABLE t; $$",
     "tagged dollar quote": "SELECT $a$'$a$; DROP TABLE t; -- '",
+    "tagged dollar hides statements": "SELECT $a$; DROP TABLE t; $a$",
     "line comment": "SELECT 1 -- ; DROP TABLE t",
     "block comment": "SELECT 1 /* ; DROP TABLE t; */",
     "plain": "SELECT 'a''; DROP TABLE t; --'",
@@ -94,6 +105,36 @@ def test_the_reader_sees_the_statements_the_engine_runs():
             if seen != runs:
                 faults.append(f"{dialect} {case}: reads {seen}, engine runs {runs}")
     assert faults == []
+
+
+# What the reader makes of the forms above, token by token: the texts of
+# the tokens (comments are no tokens), for the dialects of each reading.
+TOKEN_TEXTS = [
+    ("SELECT 1--1", sorted(DASH_NEEDS_BLANK), ["SELECT", "1", "-", "-", "1"]),
+    ("SELECT 1--1", ["postgresql", "doris", "starrocks", "bigquery"], ["SELECT", "1"]),
+    ("SELECT 1 --\t2", sorted(DASH_NEEDS_BLANK), ["SELECT", "1"]),
+    ("SELECT a#b\n, c", sorted(HASH_COMMENTS), ["SELECT", "a", ",", "c"]),
+    ("SELECT a#b\n, c", ["tsql", "postgresql"], ["SELECT", "a#b", ",", "c"]),
+    ("SELECT $$a;b$$", sorted(DOLLAR_QUOTES), ["SELECT", "a;b"]),
+    ("SELECT $$a;b$$", ["mysql", "tidb", "singlestore"], ["SELECT", "$", "$", "a", ";", "b$$"]),
+    ("SELECT $t$a;b$t$", sorted(TAGGED_DOLLAR_QUOTES), ["SELECT", "t\x00a;b"]),
+    ("SELECT $t$a;b$t$", ["snowflake"], ["SELECT", "$", "t$a", ";", "b$t$"]),
+    ("SELECT 'a\\';', \"b\"", ["mysql", "doris", "starrocks", "singlestore", "tidb"], ["SELECT", "a';", ",", "b"]),
+    ("SELECT 'a\\', \"b\"", ["postgresql", "trino"], ["SELECT", "a\\", ",", "b"]),
+]
+
+
+@pytest.mark.parametrize("sql, dialects, texts", TOKEN_TEXTS)
+def test_token_texts(sql, dialects, texts):
+    faults = {}
+    for dialect in dialects:
+        try:
+            got = [t["text"] for t in tw.tokenize(sql, dialect)]
+        except tw.TarnwickError as e:
+            got = f"error: {e}"
+        if got != texts:
+            faults[dialect] = got
+    assert faults == {}
 
 
 @pytest.mark.parametrize("dialect", ["mysql", "tidb"])
@@ -208,3 +249,4 @@ def test_mysql_compatible_engines_read_mysql_strings(dialect):
 def test_an_unterminated_string_is_an_error_in_clickhouse():
     with pytest.raises(tw.TarnwickError, match="Unterminated string"):
         tw.parse("SELECT 'a", read="clickhouse")
+
