@@ -250,3 +250,75 @@ def test_an_unterminated_string_is_an_error_in_clickhouse():
     with pytest.raises(tw.TarnwickError, match="Unterminated string"):
         tw.parse("SELECT 'a", read="clickhouse")
 
+
+# String values that end a literal early where a writer gets its escapes
+# wrong: backslashes before the closing quote, quotes of every kind, comment
+# and statement markers, dollar delimiters and controls.
+HOSTILE_VALUES = ["a\\", "a\\'b", "x'; DROP TABLE t; --", 'a"b', "a$$b", "/* x", "*/ x", "# x", "-- x",
+                  "\\n", "a\nb", "a\tb"]
+
+
+def string_literals():
+    """(reader, literal, value) for each hostile value in the string forms
+    of the readers; value None where only the literal's end is checked."""
+    for value in HOSTILE_VALUES:
+        doubled = value.replace("'", "''")
+        yield "postgresql", f"'{doubled}'", value
+        yield "mysql", "'" + value.replace("\\", "\\\\").replace("'", "\\'") + "'", value
+        if "$$" not in value and not value.endswith("$"):
+            yield "postgresql", f"$${value}$$", value
+            yield "duckdb", f"$q${value}$q$", value
+        if "'" not in value and not value.endswith("\\"):
+            yield "bigquery", f"r'{value}'", value
+        # An escape string: where it is written, it must end where it did
+        # (its value is the targets' own reading of the escapes).
+        yield "postgresql", "E'" + value.replace("\\", "\\\\").replace("'", "\\'") + "'", None
+
+
+def string_values(tree):
+    """The values of the string literals of a statement, in tree order."""
+    out = []
+
+    def visit(value):
+        if isinstance(value, dict):
+            if value.get("literal_type") in ("string", "dollar_string", "raw_string"):
+                out.append(value["value"].split("\0")[-1])
+            for item in value.values():
+                visit(item)
+        elif isinstance(value, list):
+            for item in value:
+                visit(item)
+
+    visit(tree.to_dict())
+    return out
+
+
+# Targets whose writer and reader disagree on backslash escapes today
+# (recorded, shrink-only), for the values that hold a backslash or a
+# control character: Athena's reader takes a backslash as an escape in every
+# statement while its writer writes Trino's strings outside DDL; Drill's
+# writer escapes backslashes and controls that its reader keeps as written.
+ESCAPE_ROUND_TRIP_FAULTS = {"athena", "drill"}
+
+
+def test_strings_written_for_every_target_read_back_as_written():
+    # Each literal, followed by a string holding a statement, written for
+    # every target: the target reads one statement with both values.
+    tail = " ; DROP TABLE t; -- "
+    faults = []
+    for read, literal, value in string_literals():
+        sql = f"SELECT {literal} AS v, '{tail}' AS w"
+        (source,) = tw.parse(sql, read=read)
+        assert value is None or string_values(source) == [value, tail], sql
+        for target, out in written_for_every_target(read, sql):
+            if target in ESCAPE_ROUND_TRIP_FAULTS and (value is None or re.search(r"[\\\x00-\x1f]", value)):
+                continue
+            try:
+                back = tw.parse(out, read=target)
+            except tw.TarnwickError as e:
+                faults.append(f"{read} {literal!r} -> {target}: {out!r} does not read back: {e}")
+                continue
+            got = [string_values(b) for b in back]
+            if len(got) != 1 or got[0][-1:] != [tail] or (value is not None and got[0] != [value, tail]):
+                faults.append(f"{read} {literal!r} -> {target}: {out!r} reads back as {got}")
+    assert faults == []
