@@ -8,6 +8,8 @@ DialectRow dialect_row<DialectType::Snowflake>() {
   DialectRow row = start_row<DialectType::Snowflake>();
   TokenizerSettings& t = row.tokenizer;
   t.quotes.insert("$$", "$$");
+  // Only `$$` delimits a string: `$name` is a variable.
+  t.dollar_quote_tags = false;
   t.comments.insert("//", std::nullopt);
   t.string_escapes = {U'\'', U'\\'};
   t.escape_follow_chars = {U'\'', U'"', U'\\', U'b', U'f', U'n', U'r', U't', U'0',

@@ -1660,7 +1660,7 @@ class Scanner {
   bool dollar_forms() {
     const char32_t next = at(pos_ + 1);
     bool tried_tagged = false;
-    if (v_.dollar_quotes && dollar_tag_char(next)) {
+    if (v_.dollar_quotes && st_.dollar_quote_tags && dollar_tag_char(next)) {
       tried_tagged = true;
       const std::uint32_t tag_end = tag_run_end(pos_ + 1);
       if (at(tag_end) == '$') {

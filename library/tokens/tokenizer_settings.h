@@ -156,6 +156,9 @@ struct TokenizerSettings {
   // `--` opens a comment only before a blank, a control character or the
   // end of the text; elsewhere it is two minus signs.
   bool dash_comment_needs_blank = false;
+  // With `$$` in `quotes`: `$tag$..$tag$` opens a dollar-quoted string too
+  // (elsewhere only `$$..$$` does).
+  bool dollar_quote_tags = true;
   bool dollar_variables = false;
   bool format_raw_data = false;
   bool number_underscores_removed = false;

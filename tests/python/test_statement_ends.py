@@ -22,6 +22,9 @@ NOT_NESTING = {"mysql", "tidb", "singlestore", "doris", "starrocks", "sqlite", "
 EXECUTABLE_COMMENTS = {"mysql", "tidb"}
 EXECUTABLE_UNSETTLED = {"singlestore", "doris", "starrocks"}
 DOLLAR_QUOTES = {"postgresql", "duckdb", "snowflake"}
+# Of those, where `$tag$..$tag$` is a string too (Snowflake's `$name` is a
+# variable).
+TAGGED_DOLLAR_QUOTES = {"postgresql", "duckdb"}
 # Engines that read `$` in a name or refuse it: `$$` opens no string.
 NO_DOLLAR_QUOTES = {"mysql", "tidb", "singlestore", "doris", "starrocks", "tsql", "fabric", "oracle", "bigquery",
                     "sqlite", "hive", "spark", "trino", "presto", "athena", "dune", "teradata", "exasol", "hana",
@@ -30,6 +33,8 @@ NO_DOLLAR_QUOTES = {"mysql", "tidb", "singlestore", "doris", "starrocks", "tsql"
 DASH_NEEDS_BLANK = {"mysql", "tidb", "singlestore"}
 # Where `#` opens a comment to the end of the line (as a word's end too).
 HASH_COMMENTS = {"mysql", "tidb", "singlestore", "bigquery"}
+# Where `#` is an operator, so that a string after it is read on.
+HASH_OPERATOR = {"postgresql"}
 
 
 def statements_run(case, dialect):
@@ -50,9 +55,14 @@ def statements_run(case, dialect):
     if case == "dash before a tab":
         return 1
     if case in ("hash comment", "hash after a word"):
-        return 2 if dialect in HASH_COMMENTS else None
+        return 2 if dialect in HASH_COMMENTS else 1 if case == "hash comment" and dialect in HASH_OPERATOR else None
     if case == "tagged dollar quote":
-        return 2 if dialect in {"postgresql", "duckdb"} else None
+        return 2 if dialect in TAGGED_DOLLAR_QUOTES else None
+    if case == "tagged dollar hides statements":
+        # Where `$a$` opens no string, the engine runs all three.
+        if dialect in TAGGED_DOLLAR_QUOTES:
+            return 1
+        return 3 if dialect in NO_DOLLAR_QUOTES | (DOLLAR_QUOTES - TAGGED_DOLLAR_QUOTES) else None
     if case in ("line comment", "block comment", "plain"):
         return 1
     raise AssertionError(case)
@@ -66,6 +76,7 @@ CASES = {
     "versioned executable comment": "SELECT 1 /*!50000 ; DROP TABLE t */",
     "dollar quote": "SELECT $$ ; DROP TABLE t; $$",
     "tagged dollar quote": "SELECT $a$'$a$; DROP TABLE t; -- '",
+    "tagged dollar hides statements": "SELECT $a$; DROP TABLE t; $a$",
     "line comment": "SELECT 1 -- ; DROP TABLE t",
     "block comment": "SELECT 1 /* ; DROP TABLE t; */",
     "plain": "SELECT 'a''; DROP TABLE t; --'",
@@ -94,6 +105,36 @@ def test_the_reader_sees_the_statements_the_engine_runs():
             if seen != runs:
                 faults.append(f"{dialect} {case}: reads {seen}, engine runs {runs}")
     assert faults == []
+
+
+# What the reader makes of the forms above, token by token: the texts of
+# the tokens (comments are no tokens), for the dialects of each reading.
+TOKEN_TEXTS = [
+    ("SELECT 1--1", sorted(DASH_NEEDS_BLANK), ["SELECT", "1", "-", "-", "1"]),
+    ("SELECT 1--1", ["postgresql", "doris", "starrocks", "bigquery"], ["SELECT", "1"]),
+    ("SELECT 1 --\t2", sorted(DASH_NEEDS_BLANK), ["SELECT", "1"]),
+    ("SELECT a#b\n, c", sorted(HASH_COMMENTS), ["SELECT", "a", ",", "c"]),
+    ("SELECT a#b\n, c", ["tsql", "postgresql"], ["SELECT", "a#b", ",", "c"]),
+    ("SELECT $$a;b$$", sorted(DOLLAR_QUOTES), ["SELECT", "a;b"]),
+    ("SELECT $$a;b$$", ["mysql", "tidb", "singlestore"], ["SELECT", "$", "$", "a", ";", "b$$"]),
+    ("SELECT $t$a;b$t$", sorted(TAGGED_DOLLAR_QUOTES), ["SELECT", "t\x00a;b"]),
+    ("SELECT $t$a;b$t$", ["snowflake"], ["SELECT", "$", "t$a", ";", "b$t$"]),
+    ("SELECT 'a\\';', \"b\"", ["mysql", "doris", "starrocks", "singlestore", "tidb"], ["SELECT", "a';", ",", "b"]),
+    ("SELECT 'a\\', \"b\"", ["postgresql", "trino"], ["SELECT", "a\\", ",", "b"]),
+]
+
+
+@pytest.mark.parametrize("sql, dialects, texts", TOKEN_TEXTS)
+def test_token_texts(sql, dialects, texts):
+    faults = {}
+    for dialect in dialects:
+        try:
+            got = [t["text"] for t in tw.tokenize(sql, dialect)]
+        except tw.TarnwickError as e:
+            got = f"error: {e}"
+        if got != texts:
+            faults[dialect] = got
+    assert faults == {}
 
 
 @pytest.mark.parametrize("dialect", ["mysql", "tidb"])
@@ -208,3 +249,76 @@ def test_mysql_compatible_engines_read_mysql_strings(dialect):
 def test_an_unterminated_string_is_an_error_in_clickhouse():
     with pytest.raises(tw.TarnwickError, match="Unterminated string"):
         tw.parse("SELECT 'a", read="clickhouse")
+
+
+# String values that end a literal early where a writer gets its escapes
+# wrong: backslashes before the closing quote, quotes of every kind, comment
+# and statement markers, dollar delimiters and controls.
+HOSTILE_VALUES = ["a\\", "a\\'b", "x'; DROP TABLE t; --", 'a"b', "a$$b", "/* x", "*/ x", "# x", "-- x",
+                  "\\n", "a\nb", "a\tb"]
+
+
+def string_literals():
+    """(reader, literal, value) for each hostile value in the string forms
+    of the readers; value None where only the literal's end is checked."""
+    for value in HOSTILE_VALUES:
+        doubled = value.replace("'", "''")
+        yield "postgresql", f"'{doubled}'", value
+        yield "mysql", "'" + value.replace("\\", "\\\\").replace("'", "\\'") + "'", value
+        if "$$" not in value and not value.endswith("$"):
+            yield "postgresql", f"$${value}$$", value
+            yield "duckdb", f"$q${value}$q$", value
+        if "'" not in value and not value.endswith("\\"):
+            yield "bigquery", f"r'{value}'", value
+        # An escape string: where it is written, it must end where it did
+        # (its value is the targets' own reading of the escapes).
+        yield "postgresql", "E'" + value.replace("\\", "\\\\").replace("'", "\\'") + "'", None
+
+
+def string_values(tree):
+    """The values of the string literals of a statement, in tree order."""
+    out = []
+
+    def visit(value):
+        if isinstance(value, dict):
+            if value.get("literal_type") in ("string", "dollar_string", "raw_string"):
+                out.append(value["value"].split("\0")[-1])
+            for item in value.values():
+                visit(item)
+        elif isinstance(value, list):
+            for item in value:
+                visit(item)
+
+    visit(tree.to_dict())
+    return out
+
+
+# Targets whose writer and reader disagree on backslash escapes today
+# (recorded, shrink-only), for the values that hold a backslash or a
+# control character: Athena's reader takes a backslash as an escape in every
+# statement while its writer writes Trino's strings outside DDL; Drill's
+# writer escapes backslashes and controls that its reader keeps as written.
+ESCAPE_ROUND_TRIP_FAULTS = {"athena", "drill"}
+
+
+def test_strings_written_for_every_target_read_back_as_written():
+    # Each literal, followed by a string holding a statement, written for
+    # every target: the target reads one statement with both values.
+    tail = " ; DROP TABLE t; -- "
+    faults = []
+    for read, literal, value in string_literals():
+        sql = f"SELECT {literal} AS v, '{tail}' AS w"
+        (source,) = tw.parse(sql, read=read)
+        assert value is None or string_values(source) == [value, tail], sql
+        for target, out in written_for_every_target(read, sql):
+            if target in ESCAPE_ROUND_TRIP_FAULTS and (value is None or re.search(r"[\\\x00-\x1f]", value)):
+                continue
+            try:
+                back = tw.parse(out, read=target)
+            except tw.TarnwickError as e:
+                faults.append(f"{read} {literal!r} -> {target}: {out!r} does not read back: {e}")
+                continue
+            got = [string_values(b) for b in back]
+            if len(got) != 1 or got[0][-1:] != [tail] or (value is not None and got[0] != [value, tail]):
+                faults.append(f"{read} {literal!r} -> {target}: {out!r} reads back as {got}")
+    assert faults == []

@@ -836,14 +836,6 @@ struct GeneratorFeatures {
   bool national_prefix = false;
   bool triple_quoted_as_plain_string = false;
   EscapeStringForm escape_string = EscapeStringForm::UpperE;
-  // Dollar-quoted bodies: the apostrophe after a backslash (else doubled) and
-  // the backslash doubled.
-  bool dollar_body_backslash_quote = false;
-  bool dollar_body_double_backslash = false;
-  // Raw strings: control characters and the backslash escaped; the apostrophe
-  // after a backslash (else doubled).
-  bool raw_string_escapes_controls = false;
-  bool raw_string_backslash_quote = false;
   // HANA functions in the trino family's spelling: STRPOS with an
   // occurrence, DATE_FORMAT / DATE_PARSE, precise UTC timestamps.
   bool strpos_occurrence_and_date_parse_forms = false;

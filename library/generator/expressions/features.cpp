@@ -51,7 +51,6 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.timestamp_literal = TimestampLiteralForm::CastDatetime;
       f.national_prefix = true;
       f.escape_string = EscapeStringForm::Doubled;
-      f.raw_string_escapes_controls = true;
       f.parse_json_form = ParseJsonForm::Bare;
       f.begin_transaction_word = false;
       f.str_to_time = StrToTimeForm::StrToDate;
@@ -69,8 +68,6 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.timestamp_literal = TimestampLiteralForm::CastTimestamp;
       f.datetime_literal = DatetimeLiteralForm::CastDatetime;
       f.hex_numbers_as_written = true;
-      f.raw_string_escapes_controls = true;
-      f.raw_string_backslash_quote = true;
       f.log_base_last = true;
       f.str_to_time = StrToTimeForm::ParseTimestamp;
       f.unix_to_time = UnixToTimeForm::TimestampSeconds;
@@ -85,10 +82,6 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.colon_after_cast_member = true;
       f.date_literal = DateLiteralForm::Cast;
       f.timestamp_literal = TimestampLiteralForm::CastTimestamp;
-      f.dollar_body_backslash_quote = true;
-      f.dollar_body_double_backslash = true;
-      f.raw_string_escapes_controls = true;
-      f.raw_string_backslash_quote = true;
       f.array_without_keyword = true;
       f.align_struct_array_fields = true;
       f.str_to_time = StrToTimeForm::ToTimestampAsWritten;
@@ -152,8 +145,6 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.int_div_form = IntDivForm::DivKeyword;
       f.date_literal = DateLiteralForm::Cast;
       f.timestamp_literal = TimestampLiteralForm::CastTimestamp;
-      f.raw_string_escapes_controls = true;
-      f.raw_string_backslash_quote = true;
       f.begin_transaction_word = false;
       f.align_struct_array_fields = true;
       f.version_without_for = true;
@@ -213,8 +204,6 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.bitwise_xor_operator = "^";
       f.timestamp_literal = TimestampLiteralForm::CastTimestampKeepEpoch;
       f.escape_string = EscapeStringForm::UpperE;
-      f.raw_string_escapes_controls = true;
-      f.raw_string_backslash_quote = true;
       f.date_add_as_interval_arithmetic = false;
       f.unix_to_time = UnixToTimeForm::EpochInterval;
       f.json_arrow_operators = false;
@@ -269,8 +258,6 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.close_explain_parentheses = true;
       f.timestamp_literal = TimestampLiteralForm::CastNullableDateTime;
       f.hex_numbers_as_written = true;
-      f.dollar_body_double_backslash = true;
-      f.raw_string_escapes_controls = true;
       f.array_without_keyword = true;
       f.log_base_functions = true;
       f.json_object_comma_pairs = true;
@@ -314,7 +301,6 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.date_literal = DateLiteralForm::Typed;
       f.national_prefix = false;
       f.escape_string = EscapeStringForm::UpperE;
-      f.raw_string_escapes_controls = false;
       f.parse_json_form = ParseJsonForm::Call;
       f.str_to_unix = StrToUnixForm::UnixTimestamp;
       f.unix_to_time = UnixToTimeForm::FromUnixtime;
@@ -328,7 +314,6 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.date_literal = DateLiteralForm::Typed;
       f.national_prefix = false;
       f.escape_string = EscapeStringForm::UpperE;
-      f.raw_string_escapes_controls = false;
       f.parse_json_form = ParseJsonForm::Call;
       f.str_to_unix = StrToUnixForm::UnixTimestamp;
       f.unix_to_time = UnixToTimeForm::FromUnixtime;
@@ -404,8 +389,6 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       break;
     case D::Drill:
       f.timestamp_literal = TimestampLiteralForm::CastTimestamp;
-      f.raw_string_escapes_controls = true;
-      f.raw_string_backslash_quote = true;
       f.str_to_time = StrToTimeForm::ToTimestampPaddedTokens;
       break;
     case D::Dremio:

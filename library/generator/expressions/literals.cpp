@@ -131,60 +131,6 @@ void write_hex_number(Generator& g, std::string_view text) {
   write(g, text);
 }
 
-// Writes `text` between apostrophes with explicit escapes (literal forms
-// whose escaping is fixed by the literal kind rather than the target).
-void write_quoted_with(Generator& g, std::string_view text, bool backslash_quote, bool double_backslash,
-                       bool escape_controls) {
-  std::string& out = g.output;
-  out.push_back('\'');
-  for (char c : text) {
-    switch (c) {
-      case '\'':
-        out += backslash_quote ? "\\'" : "''";
-        continue;
-      case '\\':
-        out += double_backslash ? "\\\\" : "\\";
-        continue;
-      default:
-        break;
-    }
-    if (escape_controls) {
-      const char* esc = nullptr;
-      switch (c) {
-        case '\a':
-          esc = "\\a";
-          break;
-        case '\b':
-          esc = "\\b";
-          break;
-        case '\t':
-          esc = "\\t";
-          break;
-        case '\n':
-          esc = "\\n";
-          break;
-        case '\v':
-          esc = "\\v";
-          break;
-        case '\f':
-          esc = "\\f";
-          break;
-        case '\r':
-          esc = "\\r";
-          break;
-        default:
-          break;
-      }
-      if (esc) {
-        out += esc;
-        continue;
-      }
-    }
-    out.push_back(c);
-  }
-  out.push_back('\'');
-}
-
 void write_byte_string(Generator& g, std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
   std::string& out = g.output;
@@ -357,8 +303,10 @@ Status generate_typed_literal(Generator& g, const Rec<Kind::Literal>& literal) {
             out += f.escape_string == EscapeStringForm::LowerE ? "e'" : "E'";
           }
           for (std::size_t i = 0; i < text.size(); ++i) {
-            if (f.escape_string != EscapeStringForm::Doubled && text[i] == '\\' && i + 1 < text.size() &&
-                text[i + 1] == '\'') {
+            if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == '\'') {
+              // An escaped apostrophe is written doubled: after a backslash
+              // a target with backslash escapes would end the string at a
+              // second apostrophe.
               out += "''";
               ++i;
             } else if (text[i] == '\\' && i + 1 < text.size()) {
@@ -366,7 +314,6 @@ Status generate_typed_literal(Generator& g, const Rec<Kind::Literal>& literal) {
               // escapes, so it cannot escape the closing quote.
               out.push_back(text[i]);
               out.push_back(text[++i]);
-              if (text[i] == '\'') out.push_back('\'');
             } else if (text[i] == '\\') {
               out += "\\\\";
             } else {
@@ -379,10 +326,11 @@ Status generate_typed_literal(Generator& g, const Rec<Kind::Literal>& literal) {
           std::string_view text = v._0;
           const std::size_t nul = text.find('\0');
           const std::string_view body = nul == std::string_view::npos ? text : text.substr(nul + 1);
-          write_quoted_with(g, body, f.dollar_body_backslash_quote, f.dollar_body_double_backslash, false);
+          // The body is plain characters; the target's escapes keep every
+          // one of them, a backslash included, inside the literal.
+          write_escaped_string(g, body);
         } else if constexpr (std::is_same_v<V, L::RawString>) {
-          write_quoted_with(g, v._0, f.raw_string_backslash_quote, f.raw_string_escapes_controls,
-                            f.raw_string_escapes_controls);
+          write_escaped_string(g, v._0);
         }
         return {};
       },

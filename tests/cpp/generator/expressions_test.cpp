@@ -180,7 +180,16 @@ TEST(GeneratorLiterals, FramingByTarget) {
   cases.push_back({"national pg", lit(L::NationalString{"x"}), D::PostgreSQL, "'x'"});
   cases.push_back({"escape pg", lit(L::EscapeString{"it\\'s"}), D::PostgreSQL, "e'it''s'"});
   cases.push_back({"escape snowflake", lit(L::EscapeString{"it\\'s"}), D::Snowflake, "E'it''s'"});
-  cases.push_back({"escape mysql", lit(L::EscapeString{"it\\'s"}), D::MySQL, "'it\\''s'"});
+  // MySQL reads \' as an apostrophe: a second one after it would end the
+  // string.
+  cases.push_back({"escape mysql", lit(L::EscapeString{"it\\'s"}), D::MySQL, "'it''s'"});
+  cases.push_back({"escape mysql keeps other escapes", lit(L::EscapeString{"a\\\\"}), D::MySQL, "'a\\\\'"});
+  // Dollar-quoted and raw bodies are plain characters, written with the
+  // target's escapes.
+  cases.push_back({"dollar mysql", lit(L::DollarString{"a\\"}), D::MySQL, "'a\\\\'"});
+  cases.push_back({"dollar doris", lit(L::DollarString{"a\\"}), D::Doris, "'a\\\\'"});
+  cases.push_back({"raw mysql", lit(L::RawString{"a\\\a"}), D::MySQL, "'a\\\\\a'"});
+  cases.push_back({"raw redshift", lit(L::RawString{"a\\'"}), D::Redshift, "'a\\\\'''"});
   cases.push_back({"raw bq", lit(L::RawString{"a\tb"}), D::BigQuery, "'a\\tb'"});
   cases.push_back({"raw pg", lit(L::RawString{"a\tb"}), D::PostgreSQL, "'a\tb'"});
   cases.push_back({"dollar pg", lit(L::DollarString{std::string("fn\0it's", 7)}), D::PostgreSQL, "'it''s'"});
