@@ -21,6 +21,7 @@ constexpr void edit_row(D d, QueryReadings& q) {
     case D::PostgreSQL:
       // GROUP BY reads an output column's name where no input column has it.
       q.group_by_aliases = R::ColumnsFirst;
+      q.recursive_cte_anchor_type_exact = true;
       return;
     case D::MySQL:
       // WHERE sees no alias; HAVING reads one before the columns.

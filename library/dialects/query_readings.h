@@ -26,6 +26,10 @@ struct QueryReadings {
   // string lengths included: a string the recursive part makes longer than
   // the anchor's does not fit its column.
   bool recursive_cte_types_from_anchor = false;
+  // A recursive CTE's column has one type, which its anchor's value must
+  // have exactly: a text the recursive part builds by concatenation is TEXT,
+  // and an anchor of another string type (a VARCHAR(n) column) is refused.
+  bool recursive_cte_anchor_type_exact = false;
 };
 
 const QueryReadings& query_readings(DialectType dialect);

@@ -376,6 +376,7 @@ constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
     {R::NullResultOfSqlite, "scalar.null_result_of_sqlite", null_result_of_sqlite},
     {R::BitwiseXorOfCall, "scalar.bitwise_xor_of_call", bitwise_xor_of_call},
     {R::CodePointOfDuckdb, "scalar.code_point_of_duckdb", code_point_of_duckdb},
+    {R::RoundEvenOfDuckdb, "scalar.round_even_of_duckdb", round_even_of_duckdb},
 });
 
 static_assert(norm::actions_in_order(kScalarRules));

@@ -43,6 +43,7 @@ enum class ScalarRule : std::uint8_t {
   NullResultOfSqlite,
   BitwiseXorOfCall,
   CodePointOfDuckdb,
+  RoundEvenOfDuckdb,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule

@@ -69,6 +69,29 @@ bool exponent_literal(const Expression& e) {
 
 }  // namespace
 
+Result<Expression> round_even_of_duckdb(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 2) return node;
+  auto& a = args_of(node);
+  // Up to 15 digits, and none below the point: a whole number's own digits
+  // have no half.
+  const std::optional<std::int64_t> digits = literal_as_i64(a[1]);
+  if (!digits || *digits < 0 || *digits > 15) return node;
+  return half_to_even_at_digits(std::move(a[0]), *digits, c);
+}
+
+bool round_digits_written_half_even(const Expression& x, const Expression& digits,
+                                    const NormalizationContext& c) {
+  const M from = source_row(c).double_half_rounding;
+  const M to = target_row(c).double_half_rounding;
+  if (from == M::Unknown || to == M::Unknown) return false;
+  if (!source_row(c).double_digits_half_even || target_row(c).double_digits_half_even) return false;
+  if (infer_numeric_kind(x) != NumericKind::Float) return false;
+  if (exponent_literal(x) && source_row(c).exponent_literals_are_exact) return false;
+  // Up to 15 digits: past them a double has no half of a digit.
+  const std::optional<std::int64_t> n = literal_as_i64(digits);
+  return n && *n >= 0 && *n <= 15;
+}
+
 Result<Expression> round_call(Expression node, const NormalizationContext& c) {
   const std::size_t n = arity(node);
   if (n != 1 && n != 2) return node;
@@ -89,11 +112,8 @@ Result<Expression> round_call(Expression node, const NormalizationContext& c) {
   // The target would read the literal as an exact number: it is cast.
   if (bare_exponent && target_row(c).exponent_literals_are_exact)
     a[0] = make_cast(std::move(a[0]), DT{DT::Double{}});
-  if (n == 2 && source_row(c).double_digits_half_even && !target_row(c).double_digits_half_even) {
-    // Up to 15 digits: past them a double has no half of a digit.
-    const std::optional<std::int64_t> digits = literal_as_i64(a[1]);
-    if (digits && *digits >= 0 && *digits <= 15) return half_to_even_at_digits(std::move(a[0]), *digits, c);
-  }
+  if (n == 2 && round_digits_written_half_even(a[0], a[1], c))
+    return half_to_even_at_digits(std::move(a[0]), *literal_as_i64(a[1]), c);
   if (from == to) return node;
   if (from == M::HalfEven) {
     // A half of a digit after the point is no exact double: only the whole

@@ -75,6 +75,10 @@ Result<Expression> null_result_of_sqlite(Expression, const NormalizationContext&
 Result<Expression> format_call(Expression, const NormalizationContext&);
 Result<Expression> left_call(Expression, const NormalizationContext&);
 Result<Expression> round_call(Expression, const NormalizationContext&);
+// Whether `round_call` writes ROUND(x, digits) of a double as the source's
+// half-even form at those digits, whose own ROUND takes one argument.
+bool round_digits_written_half_even(const Expression& x, const Expression& digits,
+                                    const NormalizationContext&);
 Result<Expression> len_call(Expression, const NormalizationContext&);
 Result<Expression> locate_call(Expression, const NormalizationContext&);
 Result<Expression> trim_side_call(Expression, const NormalizationContext&);
@@ -220,6 +224,9 @@ Result<Expression> bounded_random_node(Expression, const NormalizationContext&);
 // ------------------------------------------------------------ encodings and characters
 Result<Expression> unicode_call(Expression, const NormalizationContext&);
 Result<Expression> code_point_of_duckdb(Expression, const NormalizationContext&);
+// DuckDB's ROUND_EVEN(x, d) (ROUNDBANKERS): x rounded at d digits, a half to
+// the even neighbour, for any number.
+Result<Expression> round_even_of_duckdb(Expression, const NormalizationContext&);
 Result<Expression> decode_call(Expression, const NormalizationContext&);
 Result<Expression> encode_call(Expression, const NormalizationContext&);
 Result<Expression> lower_over_case(Expression, const NormalizationContext&);

@@ -104,6 +104,7 @@ constexpr Row kRows[] = {
     TW_ROW(Hour, {S::Each, "this"}), TW_ROW(Minute, {S::Each, "this"}), TW_ROW(DayOfWeek, {S::Each, "this"}),
     TW_ROW(WeekOfYear, {S::Each, "this"}), TW_ROW(LastDay, {S::Each, "this"}),
     TW_ROW(StartsWith, {S::Each, "this"}, {S::Each, "expression"}), TW_ROW(ByteLength, {S::Each, "this"}),
+    TW_ROW(EndsWith, {S::Each, "this"}, {S::Each, "expression"}),
     TW_ROW(ArrayDistinct, {S::Each, "this"}), TW_ROW(Explode, {S::Each, "this"}),
     TW_ROW(Power, {S::Each, "this"}, {S::Each, "expression"}),
     TW_ROW(DateDiff, {S::Each, "this"}, {S::Each, "expression"}),

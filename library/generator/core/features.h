@@ -249,6 +249,9 @@ enum class TimeToStrForm : std::uint8_t {
   FormatDateTime,    // formatDateTime(x, '%Y')
   FormatDateFirst,   // FORMAT_DATE('%Y', x)
   ToCharStrftime,    // to_char(x, '%Y'), the format in %-codes
+  // STRFTIME('%Y', x), the format first; a format with a code SQLite's
+  // STRFTIME lacks (names of months and days, 12-hour clocks) is refused.
+  StrftimeFormatFirst,
 };
 
 // UNIX_TO_STR by target.

@@ -93,6 +93,18 @@ Status write_format_call(Generator& g, std::string_view name, const Expression& 
   return {};
 }
 
+// Whether every %-code of `format` is one SQLite's STRFTIME writes as the
+// strftime codes read: the numbers of the date and the clock, the day of
+// the year and of the week, and %%.
+bool strftime_codes_of_sqlite(std::string_view format) {
+  constexpr std::string_view kCodes = "YmdHMSjw%";
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    if (format[i] != '%') continue;
+    if (++i == format.size() || kCodes.find(format[i]) == std::string_view::npos) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 TW_WRITER(TimeToStr) {
@@ -141,6 +153,19 @@ TW_WRITER(TimeToStr) {
       return {};
     case TimeToStrForm::FormatDateFirst:
       write_keyword(g, "FORMAT_DATE");
+      write_char(g, '(');
+      write_escaped_string(g, format);
+      write(g, ", ");
+      TW_CHECK(generate_guarded(g, n.this_));
+      write_char(g, ')');
+      return {};
+    case TimeToStrForm::StrftimeFormatFirst:
+      if (!strftime_codes_of_sqlite(format)) {
+        // Below raise the call is written as it stands, after its note.
+        TW_CHECK(refuse_or_report(g, "TIME_TO_STR with format codes that STRFTIME lacks"));
+        break;
+      }
+      write_keyword(g, "STRFTIME");
       write_char(g, '(');
       write_escaped_string(g, format);
       write(g, ", ");

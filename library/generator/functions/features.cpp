@@ -208,6 +208,7 @@ void edit_function_features(DialectType d, GeneratorFeatures& f) {
       f.byte_length_name = "STRLEN";
       break;
     case D::SQLite:
+      f.time_to_str_form = TimeToStrForm::StrftimeFormatFirst;
       f.regexp_ilike_form = RegexpILikeForm::Refused;
       f.rand_fraction_form = RandFractionForm::ScaledInteger;
       f.if_name = "IIF";

@@ -8,7 +8,10 @@
 //   numbers as text.
 // - ROUND(x, n) exists for NUMERIC only: x is cast to NUMERIC unless it is
 //   known to be an exact number (an integer or decimal literal, a cast to
-//   an integer or decimal type). ROUND(x) takes every number as it is.
+//   an integer or decimal type), or where the normalization writes a
+//   double's half-even rounding at those digits for a source that rounds
+//   so (MySQL), whose ROUND takes one argument. ROUND(x) takes every number
+//   as it is.
 #include <string>
 #include <utility>
 
@@ -16,9 +19,12 @@
 #include "dialect_type.h"
 #include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/shared_records.h"
+#include "normalization/context.h"
+#include "normalization/scalar_rules.h"
 #include "text.h"
 #include "transforms/duckdb/node_build.h"
 #include "transforms/pass_row.h"
+#include "transforms/statement_context.h"
 #include "transforms/untouched.h"
 
 namespace tarnwick {
@@ -53,18 +59,20 @@ Result<Expression> group_concat_text(Expression node) {
   return node;
 }
 
-Result<Expression> round_numeric(Expression node) {
+Result<Expression> round_numeric(Expression node, const StatementContext& c) {
   auto& f = node.get<Kind::Function>();
   if (f.args.size() != 2 || f.quoted || !f.qualified_name.empty() || !word_equal(f.name, "ROUND"))
     return untouched(std::move(node));
   if (known_exact_number(f.args[0])) return untouched(std::move(node));
+  const NormalizationContext pair{.source = c.read_kind(), .target = c.write_kind()};
+  if (scalar::round_digits_written_half_even(f.args[0], f.args[1], pair)) return untouched(std::move(node));
   f.args[0] = cast(std::move(f.args[0]), DT{DT::Decimal{}});
   return node;
 }
 
-Result<Expression> cast_operands(Expression node, const StatementContext&) {
+Result<Expression> cast_operands(Expression node, const StatementContext& c) {
   if (node.is(Kind::GroupConcat)) return group_concat_text(std::move(node));
-  return round_numeric(std::move(node));
+  return round_numeric(std::move(node), c);
 }
 
 }  // namespace

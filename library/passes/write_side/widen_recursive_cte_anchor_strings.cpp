@@ -5,6 +5,11 @@
 // anchor's string literal, and any anchor value whose column the recursive
 // part builds by concatenation, is cast to a wide CHAR, so the column holds
 // what the recursive part makes, as on the source.
+//
+// A target whose recursive CTE column has exactly one type (PostgreSQL)
+// refuses an anchor of a VARCHAR(n) column where the recursive part's
+// concatenation makes a TEXT: there the anchor value of a column the
+// recursive part builds by concatenation is cast to TEXT.
 #include <cstdint>
 #include <utility>
 #include <variant>
@@ -101,6 +106,38 @@ ast::Cast* unsized_text_cast(Expression& e) {
   return nullptr;
 }
 
+// A cast to TEXT itself, which the exact-type target needs no other of.
+bool text_cast(const Expression& e) {
+  const auto* cast = e.get_if<K::Cast>();
+  return cast && std::holds_alternative<DT::Text>(cast->to.value);
+}
+
+// The exact-type target: each anchor value whose column grows by
+// concatenation is a TEXT (a string literal is one already).
+bool type_anchor_as_text(ast::Cte& cte) {
+  const ast::Select* recursive = recursive_part_of(cte.this_);
+  if (!recursive) return false;
+  ast::Select* anchor = anchor_of(cte.this_);
+  if (!anchor) return false;
+  bool changed = false;
+  for (std::size_t i = 0; i < anchor->expressions.size() && i < recursive->expressions.size(); ++i) {
+    Expression& value = unaliased(anchor->expressions[i]);
+    if (!is_concatenation(unaliased(recursive->expressions[i]))) continue;
+    if (is_text_literal(value) || text_cast(value)) continue;
+    if (ast::Cast* cast = unsized_text_cast(value)) {
+      cast->to = DT{DT::Text{}};
+      changed = true;
+      continue;
+    }
+    ast::Cast cast;
+    cast.this_ = std::move(value);
+    cast.to = DT{DT::Text{}};
+    value = make_cast_node(std::move(cast));
+    changed = true;
+  }
+  return changed;
+}
+
 bool widen_anchor(ast::Cte& cte) {
   const ast::Select* recursive = recursive_part_of(cte.this_);
   if (!recursive) return false;
@@ -128,13 +165,18 @@ bool widen_anchor(ast::Cte& cte) {
 }
 
 Result<Expression> node_row(Expression node, const StatementContext& c) {
-  if (!query_readings(c.write_kind()).recursive_cte_types_from_anchor) return untouched(std::move(node));
+  const QueryReadings& readings = query_readings(c.write_kind());
+  if (!readings.recursive_cte_types_from_anchor && !readings.recursive_cte_anchor_type_exact)
+    return untouched(std::move(node));
   ast::With* with = nullptr;
   if (auto* s = node.get_if<K::Select>(); s && s->with) with = &*s->with;
   if (auto* u = node.get_if<K::Union>(); u && u->with) with = &*u->with;
   if (!with || !with->recursive) return untouched(std::move(node));
   bool changed = false;
-  for (ast::Cte& cte : with->ctes) changed = widen_anchor(cte) || changed;
+  for (ast::Cte& cte : with->ctes) {
+    if (readings.recursive_cte_types_from_anchor) changed = widen_anchor(cte) || changed;
+    if (readings.recursive_cte_anchor_type_exact) changed = type_anchor_as_text(cte) || changed;
+  }
   if (!changed) return untouched(std::move(node));
   return node;
 }
@@ -147,9 +189,10 @@ TW_PASS_ROW(widen_recursive_cte_anchor_strings){
     .after = {"write_empty_values_row_as_default_values",
               "a new row takes its place after the stage's last row"},
     .action = Action::Node,
-    // The targets whose recursive CTEs take their types from the anchor.
+    // The targets whose recursive CTEs take their types from the anchor, or
+    // want the anchor's type exactly.
     .write = DialectSet{DialectType::MySQL, DialectType::TiDB, DialectType::SingleStore, DialectType::Doris,
-                        DialectType::StarRocks},
+                        DialectType::StarRocks, DialectType::PostgreSQL},
     .relation = Relation::Different,
     .node = node_row,
     .kinds = {Kind::Select, Kind::Union},

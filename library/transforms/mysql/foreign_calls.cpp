@@ -82,6 +82,13 @@ Expression starts_with(Expression text, Expression prefix) {
   return paren(make_binary<K::Eq>(as_binary(std::move(head)), as_binary(std::move(prefix))));
 }
 
+// ENDS_WITH(s, x) as (RIGHT(s, CHAR_LENGTH(x)) = x), compared as bytes as
+// STARTS_WITH is.
+Expression ends_with(Expression text, Expression suffix) {
+  Expression tail = call("RIGHT", make_expression_list(std::move(text), char_length(Expression(suffix))));
+  return paren(make_binary<K::Eq>(as_binary(std::move(tail)), as_binary(std::move(suffix))));
+}
+
 // COUNT_IF(c) as COUNT(CASE WHEN c THEN 1 END): 0 over no rows, as the
 // source counts, where a SUM would give NULL. A FILTER joins the condition.
 Result<Expression> count_if(Expression condition, bool distinct, std::optional<Expression> filter) {
@@ -724,6 +731,10 @@ Result<Expression> rewrite_foreign_construct_for_mysql(Expression node) {
     case K::StartsWith: {
       auto& b = node.get<K::StartsWith>();
       return starts_with(std::move(b.this_), std::move(b.expression));
+    }
+    case K::EndsWith: {
+      auto& b = node.get<K::EndsWith>();
+      return ends_with(std::move(b.this_), std::move(b.expression));
     }
     case K::CountIf: {
       auto& agg = node.get<K::CountIf>();

@@ -218,6 +218,7 @@ Result<Expression> rewrite(Expression node) {
     }
     case K::Select:
     case K::StartsWith:
+    case K::EndsWith:
     case K::RegexpSplit:
     case K::CombinedAggFunc:
     case K::CountIf:
@@ -329,6 +330,7 @@ TW_PASS_ROW(mysql_calls_casts_intervals){
               K::SessionUser,
               K::Select,
               K::StartsWith,
+              K::EndsWith,
               K::RegexpSplit,
               K::CombinedAggFunc,
               K::CountIf,

@@ -42,6 +42,17 @@ Expression unary_call(Expression& node, std::string_view name) {
   return call(name, make_expression_list(std::move(node.get<From>().this_)));
 }
 
+// An aggregate of one operand as a call of `name`; one with DISTINCT,
+// FILTER, an ORDER BY or a LIMIT keeps its node, which the generator
+// writes with them (a call of the name alone would drop them).
+template <Kind From>
+Expression aggregate_call(Expression& node, std::string_view name) {
+  const ast::AggFunc& a = node.get<From>();
+  if (a.distinct || a.filter || !a.order_by.empty() || a.limit || a.having_max || a.ignore_nulls)
+    return std::move(node);
+  return unary_call<From>(node, name);
+}
+
 // `this` then the optional format: TO_DATE / TO_TIMESTAMP.
 template <Kind From>
 Expression formatted_call(Expression& node, std::string_view name) {
@@ -421,17 +432,26 @@ Result<Expression> rewrite(Expression node) {
     case K::GroupConcat:
       return string_agg(std::move(node.get<K::GroupConcat>()));
     case K::Variance:
-      return unary_call<K::Variance>(node, "VAR_SAMP");
+      return aggregate_call<K::Variance>(node, "VAR_SAMP");
     case K::VarPop:
-      return unary_call<K::VarPop>(node, "VAR_POP");
+      return aggregate_call<K::VarPop>(node, "VAR_POP");
     case K::BitwiseAndAgg:
-      return unary_call<K::BitwiseAndAgg>(node, "BIT_AND");
+      return aggregate_call<K::BitwiseAndAgg>(node, "BIT_AND");
     case K::BitwiseOrAgg:
-      return unary_call<K::BitwiseOrAgg>(node, "BIT_OR");
+      return aggregate_call<K::BitwiseOrAgg>(node, "BIT_OR");
     case K::BitwiseXorAgg:
-      return unary_call<K::BitwiseXorAgg>(node, "BIT_XOR");
+      return aggregate_call<K::BitwiseXorAgg>(node, "BIT_XOR");
     case K::Unicode:
       return unary_call<K::Unicode>(node, "ASCII");
+    case K::EndsWith: {
+      // No ENDS_WITH: (RIGHT(s, LENGTH(x)) = x), '' for an empty x.
+      auto& b = node.get<K::EndsWith>();
+      Expression length = call("LENGTH", make_expression_list(Expression(b.expression)));
+      Expression tail = call("RIGHT", make_expression_list(std::move(b.this_), std::move(length)));
+      ast::Paren p;
+      p.this_ = make_binary<K::Eq>(std::move(tail), std::move(b.expression));
+      return Expression::make<K::Paren>(std::move(p));
+    }
     case K::IsNan: {
       ast::Function f;
       f.name = "ISNAN";
@@ -585,6 +605,7 @@ constexpr KindSet kRewrittenKinds{K::Function,
                                   K::BitwiseOrAgg,
                                   K::BitwiseXorAgg,
                                   K::Unicode,
+                                  K::EndsWith,
                                   K::IntDiv,
                                   K::MakeTimestamp,
                                   K::TimeToUnix,

@@ -182,6 +182,17 @@ Expression starts_with_of(Expression text, Expression prefix) {
   return spark::paren(make_binary<K::Eq>(std::move(head), std::move(prefix)));
 }
 
+// ENDS_WITH(s, x) as (SUBSTR(s, LENGTH(s) - LENGTH(x) + 1) = x): the tail of
+// s as long as x ('' for an empty x; a start before 1 gives a text shorter
+// than x, which never equals it).
+Expression ends_with_of(Expression text, Expression suffix) {
+  Expression start = make_binary<K::Add>(
+      make_binary<K::Sub>(spark::length_of(Expression(text)), spark::length_of(Expression(suffix))),
+      make_number_literal(std::int64_t{1}));
+  Expression tail = make_named_function("SUBSTR", make_expression_list(std::move(text), std::move(start)));
+  return spark::paren(make_binary<K::Eq>(std::move(tail), std::move(suffix)));
+}
+
 // OCTET_LENGTH(s): the bytes of the text's UTF-8 form.
 Expression octet_length_of(Expression text) {
   ast::DataType::Custom blob;
@@ -1201,6 +1212,10 @@ Result<Expression> rewrite(Expression node) {
       auto& b = node.get<K::StartsWith>();
       return starts_with_of(std::move(b.this_), std::move(b.expression));
     }
+    case K::EndsWith: {
+      auto& b = node.get<K::EndsWith>();
+      return ends_with_of(std::move(b.this_), std::move(b.expression));
+    }
     case K::ByteLength:
       return octet_length_of(std::move(node.get<K::ByteLength>().this_));
     case K::Year:
@@ -1262,22 +1277,22 @@ TW_PASS_ROW(sqlite_calls_nodes){
     .write = DialectSet{DialectType::SQLite},
     .dialects = DialectSet{DialectType::SQLite},
     .node = node_only<rewrite>,
-    .kinds = {K::CreateTable,   K::Pragma,        K::Random,
-              K::Rand,          K::Literal,       K::ILike,
-              K::Substring,     K::Trim,          K::Greatest,
-              K::Least,         K::DateTrunc,     K::Extract,
-              K::IfFunc,        K::Nvl,           K::DateDiff,
-              K::AnyValue,      K::StringAgg,     K::ListAgg,
-              K::CountIf,       K::Function,      K::AggregateFunction,
-              K::DayOfWeek,     K::Left,          K::Right,
-              K::Lpad,          K::Rpad,          K::Repeat,
-              K::Hour,          K::Minute,        K::LastDay,
-              K::WeekOfYear,    K::ConcatWs,      K::StartsWith,
-              K::ByteLength,    K::CreateIndex,   K::MakeDate,
-              K::DateFromParts, K::UnixTimestamp, K::StrToTime,
-              K::StrToDate,     K::TsOrDsToDate,  K::StrToUnix,
-              K::Year,          K::Month,         K::Day,
-              K::Coalesce},
+    .kinds = {K::CreateTable, K::Pragma,        K::Random,
+              K::Rand,        K::Literal,       K::ILike,
+              K::Substring,   K::Trim,          K::Greatest,
+              K::Least,       K::DateTrunc,     K::Extract,
+              K::IfFunc,      K::Nvl,           K::DateDiff,
+              K::AnyValue,    K::StringAgg,     K::ListAgg,
+              K::CountIf,     K::Function,      K::AggregateFunction,
+              K::DayOfWeek,   K::Left,          K::Right,
+              K::Lpad,        K::Rpad,          K::Repeat,
+              K::Hour,        K::Minute,        K::LastDay,
+              K::WeekOfYear,  K::ConcatWs,      K::StartsWith,
+              K::EndsWith,    K::ByteLength,    K::CreateIndex,
+              K::MakeDate,    K::DateFromParts, K::UnixTimestamp,
+              K::StrToTime,   K::StrToDate,     K::TsOrDsToDate,
+              K::StrToUnix,   K::Year,          K::Month,
+              K::Day,         K::Coalesce},
 };
 
 }  // namespace tarnwick

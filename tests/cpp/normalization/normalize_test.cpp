@@ -281,6 +281,8 @@ INSTANTIATE_TEST_SUITE_P(
     Normalization, Routes,
     ::testing::Values(
         RouteCase{"nvl2_three", "nvl2(a, b, c)", D::Generic, D::DuckDB, "scalar.nvl2"},
+        RouteCase{"round_even_duckdb", "round_even(x, 2)", D::DuckDB, D::PostgreSQL,
+                  "scalar.round_even_of_duckdb"},
         RouteCase{"nvl2_one", "nvl2(a)", D::Generic, D::DuckDB, "none"},
         RouteCase{"trunc_month_trino", "trunc(d, 'MONTH')", D::Snowflake, D::Trino,
                   "temporal.trunc_with_unit"},

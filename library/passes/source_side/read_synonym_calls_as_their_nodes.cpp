@@ -1,0 +1,90 @@
+// Calls that a source names by a synonym of a call its parser reads as a
+// node of its own, read as that node, so that every target's form of the
+// node serves them: DuckDB's PREFIX(s, x) and SUFFIX(s, x) are STARTS_WITH
+// and ENDS_WITH; MySQL's MID(s, p[, n]) is SUBSTRING(s, p[, n]).
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "dialect_set.h"
+#include "dialect_type.h"
+#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/statements_operators_clauses.h"
+#include "text.h"
+#include "transforms/pass_row.h"
+#include "transforms/statement_context.h"
+#include "transforms/untouched.h"
+
+namespace tarnwick {
+
+namespace {
+
+enum class Synonym : std::uint8_t { StartsWith, EndsWith, Substring };
+
+struct SynonymRow {
+  DialectType source;
+  std::string_view name;
+  Synonym node;
+};
+
+constexpr SynonymRow kSynonyms[] = {
+    {DialectType::DuckDB, "PREFIX", Synonym::StartsWith},
+    {DialectType::DuckDB, "SUFFIX", Synonym::EndsWith},
+    {DialectType::MySQL, "MID", Synonym::Substring},
+};
+
+template <Kind K>
+Expression binary_node(std::vector<Expression>& args) {
+  typename ast::KindRecord<K>::type r;
+  r.this_ = std::move(args[0]);
+  r.expression = std::move(args[1]);
+  return Expression::make<K>(std::move(r));
+}
+
+Result<Expression> read_synonym(Expression node, const StatementContext& c) {
+  auto& f = node.get<Kind::Function>();
+  if (f.quoted || !f.qualified_name.empty() || f.distinct) return untouched(std::move(node));
+  for (const SynonymRow& row : kSynonyms) {
+    if (row.source != c.read_kind() || !word_equal(f.name, row.name)) continue;
+    const std::size_t n = f.args.size();
+    switch (row.node) {
+      case Synonym::StartsWith:
+        if (n == 2) return binary_node<Kind::StartsWith>(f.args);
+        break;
+      case Synonym::EndsWith:
+        if (n == 2) return binary_node<Kind::EndsWith>(f.args);
+        break;
+      case Synonym::Substring:
+        if (n == 2 || n == 3) {
+          ast::KindRecord<Kind::Substring>::type s;
+          s.this_ = std::move(f.args[0]);
+          s.start = std::move(f.args[1]);
+          if (n == 3) s.length = std::move(f.args[2]);
+          return Expression::make<Kind::Substring>(std::move(s));
+        }
+        break;
+    }
+    break;
+  }
+  return untouched(std::move(node));
+}
+
+}  // namespace
+
+TW_PASS_ROW(read_synonym_calls_as_their_nodes){
+    .name = "read_synonym_calls_as_their_nodes",
+    .stage = Stage::SourceSide,
+    .after = {"rewrite_snowflake_repeat_space", "the node rows after it take the nodes it reads"},
+    .before = {"read_mysql_literal_arguments_for_pipe_engines",
+               "that row reads the positions of MySQL's SUBSTRING nodes, MID's among them"},
+    .action = Action::Node,
+    // The sources of the synonyms of kSynonyms.
+    .read = DialectSet{DialectType::DuckDB, DialectType::MySQL},
+    .relation = Relation::Different,
+    .node = read_synonym,
+    .kinds = {Kind::Function},
+};
+
+}  // namespace tarnwick
