@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -97,8 +98,26 @@ struct WalkRow {
   RowKinds needs;  // the kinds the row needs in the statement, if any
 };
 
+// For a plan of at most 64 steps, the steps that may have work on known
+// facts as bits (bit i: step i), by kind: a step has work where the
+// statement holds one of the kinds it tests (or it tests none) and one of
+// the kinds it needs (or it needs none), as `has_work` asks. The steps with
+// work on a statement's facts are then a few word operations per kind the
+// facts hold, not a test per step.
+struct StepMasks {
+  struct ByKind {
+    std::uint64_t tested = 0;  // the steps whose kinds test the kind meets
+    std::uint64_t needed = 0;  // the steps whose needs test the kind meets
+  };
+  bool made = false;
+  std::vector<ByKind> by_kind;  // one entry per kind
+  std::uint64_t untested = 0;   // the steps that test no kinds
+  std::uint64_t need_none = 0;  // the steps that need no kinds
+};
+
 struct PlanSteps {
   std::vector<PlanStep> steps;
+  StepMasks masks;
   std::vector<WalkRow> walk_rows;
   // The built rows on the generated text, in order.
   std::vector<std::uint32_t> text_entries;
@@ -138,6 +157,52 @@ inline bool meets(const KindTest& test, const KindSet& held) {
 inline bool has_work(const PlanStep& step, const KindSet& held) {
   if (step.needs && !meets(step.needs_test, held)) return false;
   return !step.tests_kinds || meets(step.kinds_test, held);
+}
+
+// The steps of `masks` with work on facts holding `held`.
+std::uint64_t steps_with_work(const StepMasks& masks, const KindSet& held) {
+  std::uint64_t tested = masks.untested;
+  std::uint64_t needed = masks.need_none;
+  for (std::size_t w = 0; w < kKindWords; ++w) {
+    for (std::uint64_t bits = held.word(w); bits; bits &= bits - 1) {
+      const StepMasks::ByKind& k = masks.by_kind[w * 64 + static_cast<std::size_t>(std::countr_zero(bits))];
+      tested |= k.tested;
+      needed |= k.needed;
+    }
+  }
+  return tested & needed;
+}
+
+// The masks of `steps`, where they are few enough for one word.
+StepMasks step_masks(const std::vector<PlanStep>& steps) {
+  StepMasks out;
+  if (steps.size() > 64) return out;
+  out.made = true;
+  out.by_kind.resize(kKindCount);
+  auto add = [&](const KindTest& test, std::uint64_t bit, std::uint64_t StepMasks::ByKind::*field) {
+    for (std::uint8_t i = 0; i < test.count; ++i) {
+      for (std::uint64_t bits = test.bits[i]; bits; bits &= bits - 1) {
+        const std::size_t kind =
+            std::size_t{test.index[i]} * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+        out.by_kind[kind].*field |= bit;
+      }
+    }
+  };
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    const PlanStep& step = steps[i];
+    const std::uint64_t bit = std::uint64_t{1} << i;
+    if (step.tests_kinds) {
+      add(step.kinds_test, bit, &StepMasks::ByKind::tested);
+    } else {
+      out.untested |= bit;
+    }
+    if (step.needs) {
+      add(step.needs_test, bit, &StepMasks::ByKind::needed);
+    } else {
+      out.need_none |= bit;
+    }
+  }
+  return out;
 }
 
 // Measures the tree as it is now, leaving its facts known (the kinds below
@@ -277,7 +342,7 @@ std::string entry_name(const StagePlan::Entry& entry) {
 template <bool Traced>
 Status run_node_rows(std::span<const StagePlan::Entry> entries, const StagePlan::Contexts& contexts,
                      const PlanSteps& plan, const PlanStep& step, Expression& statement, TreeFacts& facts,
-                     [[maybe_unused]] ChangeTrace* trace) {
+                     bool& forgot, [[maybe_unused]] ChangeTrace* trace) {
   const std::span<const WalkRow> rows(plan.walk_rows.data() + step.rows_begin,
                                       step.rows_end - step.rows_begin);
   const PassRow& first = *entries[step.entry].row;
@@ -325,7 +390,10 @@ Status run_node_rows(std::span<const StagePlan::Entry> entries, const StagePlan:
     }
     if (callback.changed(i) && !row.keeps_shape) changed = true;
   }
-  if (changed) forget(facts);
+  if (changed) {
+    forget(facts);
+    forgot = true;
+  }
   if (!result.ok()) return result;
   if constexpr (Traced) {
     for (std::size_t i = 0; i < rows.size(); ++i)
@@ -422,6 +490,7 @@ PlanSteps make_steps(std::span<const StagePlan::Entry> entries) {
     out.steps.push_back(step);
     i = end;
   }
+  out.masks = step_masks(out.steps);
   return out;
 }
 
@@ -608,9 +677,26 @@ Result<Expression> run_entries(std::span<const StagePlan::Entry> entries, const 
                                const PlanSteps& plan, Expression statement, TreeFacts& facts,
                                const ComplexityGuardOptions& limits) {
   ChangeTrace* const trace = contexts[StagePlan::kPairContext]->trace;
-  for (const PlanStep& step : plan.steps) {
-    // On known facts, a step that can have no work costs this test alone.
-    if (facts.known && !has_work(step, facts.kinds)) continue;
+  // On known facts the steps with work come from the masks, worked out once
+  // for the facts: they stay good until a rewrite makes the facts unknown
+  // (the facts are measured again only after that).
+  const std::size_t count = plan.steps.size();
+  bool masked = false;
+  std::uint64_t with_work = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (facts.known && plan.masks.made) {
+      if (!masked) {
+        with_work = steps_with_work(plan.masks, facts.kinds);
+        masked = true;
+      }
+      const std::uint64_t ahead = with_work >> i;
+      if (!ahead) break;
+      i += static_cast<std::size_t>(std::countr_zero(ahead));
+    } else if (facts.known && !has_work(plan.steps[i], facts.kinds)) {
+      // On known facts, a step that can have no work costs this test alone.
+      continue;
+    }
+    const PlanStep& step = plan.steps[i];
     const StagePlan::Entry& entry = entries[step.entry];
     const PassRow& row = *entry.row;
     const StatementContext& context = *contexts[entry.context];
@@ -630,8 +716,12 @@ Result<Expression> run_entries(std::span<const StagePlan::Entry> entries, const 
         if (step.needs && !holds_needed(plan.walk_rows[step.rows_begin].needs, statement, facts)) continue;
         if (facts.known && !has_work(step, facts.kinds)) continue;
       }
-      TW_CHECK(trace ? run_node_rows<true>(entries, contexts, plan, step, statement, facts, trace)
-                     : run_node_rows<false>(entries, contexts, plan, step, statement, facts, nullptr));
+      bool forgot = false;
+      Status walked =
+          trace ? run_node_rows<true>(entries, contexts, plan, step, statement, facts, forgot, trace)
+                : run_node_rows<false>(entries, contexts, plan, step, statement, facts, forgot, nullptr);
+      if (forgot) masked = false;
+      TW_CHECK(walked);
 #ifndef NDEBUG
       TW_CHECK(check_slots());
 #endif
@@ -659,7 +749,10 @@ Result<Expression> run_entries(std::span<const StagePlan::Entry> entries, const 
                  return row.statement(std::move(x), context);
                }));
         const bool kept = watch.was_untouched(statement);
-        if (!row.keeps_shape && !kept) forget(facts);
+        if (!row.keeps_shape && !kept) {
+          forget(facts);
+          masked = false;
+        }
         if (trace) trace->row(entry_name(entry), !kept && !(statement == before));
         break;
       }

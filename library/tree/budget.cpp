@@ -74,7 +74,11 @@ class TypeNesting final : public DataTypeHook {
 // that few targets write, held in fields rather than nodes, count as a kind
 // of their own: a CROSS or OUTER APPLY among the joins of a select, joined
 // table, UPDATE or DELETE as `Apply`, an ORDER BY key WITH FILL as
-// `WithFill`, and a byte-string literal as `ByteString`.
+// `WithFill`, a byte-string literal as `ByteString` and a hexadecimal or
+// bit-string literal as `HexStringExpr`. A select's FETCH
+// counts as `Fetch` and its DISTINCT ON as `Window` (the row number over
+// its keys that it means), and the WITH of an INSERT, UPDATE, DELETE or
+// PIVOT as `With`, as a query's does.
 template <class Query>
 void add_query_clause_kinds(const Query& q, KindSet& kinds) {
   if (q.order_by) {
@@ -101,6 +105,8 @@ void add_clause_kinds(const Expression& node, KindSet& kinds) {
       const ast::Select& s = node.get<Kind::Select>();
       add_query_clause_kinds(s, kinds);
       if (s.with) kinds.add(Kind::With);
+      if (s.fetch) kinds.add(Kind::Fetch);
+      if (s.distinct_on) kinds.add(Kind::Window);
       if (!s.joins.empty()) {
         kinds.add(Kind::Join);
         if (holds_straight_join(s.joins)) kinds.add(Kind::IndexTableHint);
@@ -133,18 +139,32 @@ void add_clause_kinds(const Expression& node, KindSet& kinds) {
       break;
     case Kind::Update: {
       const ast::Update& u = node.get<Kind::Update>();
+      if (u.with) kinds.add(Kind::With);
       add_apply_kind(u.table_joins, kinds);
       add_apply_kind(u.from_joins, kinds);
       break;
     }
-    case Kind::Delete:
-      add_apply_kind(node.get<Kind::Delete>().joins, kinds);
+    case Kind::Delete: {
+      const ast::Delete& d = node.get<Kind::Delete>();
+      if (d.with) kinds.add(Kind::With);
+      add_apply_kind(d.joins, kinds);
       break;
-    case Kind::Literal:
-      if (std::holds_alternative<ast::Literal::ByteString>(node.get<Kind::Literal>().value)) {
-        kinds.add(Kind::ByteString);
+    }
+    case Kind::Insert:
+      if (node.get<Kind::Insert>().with) kinds.add(Kind::With);
+      break;
+    case Kind::Pivot:
+      if (node.get<Kind::Pivot>().with) kinds.add(Kind::With);
+      break;
+    case Kind::Literal: {
+      const auto& value = node.get<Kind::Literal>().value;
+      if (std::holds_alternative<ast::Literal::ByteString>(value)) kinds.add(Kind::ByteString);
+      if (std::holds_alternative<ast::Literal::HexString>(value) ||
+          std::holds_alternative<ast::Literal::BitString>(value)) {
+        kinds.add(Kind::HexStringExpr);
       }
       break;
+    }
     case Kind::Table: {
       const std::vector<Expression>& hints = node.get<Kind::Table>().hints;
       if (!hints.empty() && holds_sqlite_index_hint(hints)) kinds.add(Kind::IndexTableHint);

@@ -1,9 +1,8 @@
 // MATERIALIZED and NOT MATERIALIZED hints of CTEs, which T-SQL and Fabric do
 // not have, dropped from every WITH clause of the statement. The row runs
 // only on statements that hold a WITH clause (the kinds of a statement show
-// those of queries; a DML statement's own WITH does not show, so those
-// kinds let the row run too), and rewrites only when a read of the tree
-// finds a hint.
+// those of queries, DML statements and pivots as `With`), and rewrites only
+// when a read of the tree finds a hint.
 #include <algorithm>
 
 #include "expressions/nodes/queries.h"
@@ -75,7 +74,7 @@ TW_PASS_ROW(drop_cte_materialized_hints){
     .action = Action::Statement,
     .dialects = DialectSet{D::TSQL, D::Fabric},
     .statement = statement_row,
-    .kinds = {Kind::With, Kind::Pivot, Kind::Insert, Kind::Update, Kind::Delete},
+    .kinds = {Kind::With},
     .keeps_shape = true,
 };
 

@@ -287,6 +287,8 @@ TW_PASS_ROW(inline_select_alias_references){
     .relation = Relation::Different,
     .node = node_row,
     .kinds = {Kind::Select},
+    // A select without an aliased item has no alias to read.
+    .needs = {Kind::Alias},
 };
 
 }  // namespace tarnwick

@@ -16,6 +16,7 @@
 #include "transforms/mysql/binary_literals.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
+#include "transforms/untouched.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -26,7 +27,7 @@ using DT = ast::DataType;
 
 Result<Expression> read_bytes(Expression node, const StatementContext& c) {
   const std::optional<std::string> digits = mysql_literals::binary_literal_digits(node);
-  if (!digits) return node;
+  if (!digits) return untouched(std::move(node));
   if (!generator_features(c.write_kind()).hex_literals_are_bit_strings) {
     // Whole bytes: SQLite refuses X'141', which MySQL reads as 01 41.
     return Expression::make<Kind::Literal>(ast::Literal{ast::Literal::HexString{*digits}});
@@ -46,6 +47,8 @@ TW_PASS_ROW(read_mysql_binary_literals_as_bytes){
     .write = DialectSet{DialectType::PostgreSQL, DialectType::SQLite},
     .node = read_bytes,
     .kinds = {Kind::Literal},
+    // The facts show a hexadecimal or bit literal as `HexStringExpr`.
+    .needs = {Kind::HexStringExpr},
 };
 
 }  // namespace tarnwick

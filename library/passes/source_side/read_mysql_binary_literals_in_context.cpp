@@ -21,6 +21,7 @@
 #include "transforms/mysql/binary_literals.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
+#include "transforms/untouched.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -29,83 +30,89 @@ namespace {
 
 using namespace mysql_literals;
 
-void as_number(Expression& operand) {
+// Each reading tells whether it replaced the literal.
+bool as_number(Expression& operand) {
   const std::optional<std::string> digits = binary_literal_digits(operand);
-  if (!digits) return;
-  if (const std::optional<std::uint64_t> value = digits_value(*digits)) {
-    operand = make_unsigned_number_literal(*value);
-  }
+  if (!digits) return false;
+  const std::optional<std::uint64_t> value = digits_value(*digits);
+  if (!value) return false;
+  operand = make_unsigned_number_literal(*value);
+  return true;
 }
 
-void as_text(Expression& argument) {
+bool as_text(Expression& argument) {
   const std::optional<std::string> digits = binary_literal_digits(argument);
-  if (!digits) return;
-  if (std::optional<std::string> text = digits_text(*digits))
-    argument = make_string_literal(std::move(*text));
+  if (!digits) return false;
+  std::optional<std::string> text = digits_text(*digits);
+  if (!text) return false;
+  argument = make_string_literal(std::move(*text));
+  return true;
 }
 
 template <Kind K>
-void binary_operands(Expression& node) {
+bool binary_operands(Expression& node) {
   auto& op = node.get<K>();
-  as_number(op.left);
-  as_number(op.right);
+  const bool left = as_number(op.left);
+  return as_number(op.right) || left;
 }
 
 Result<Expression> read_in_context(Expression node, const StatementContext&) {
+  bool read = false;
   switch (node.kind()) {
     case Kind::Add:
-      binary_operands<Kind::Add>(node);
+      read = binary_operands<Kind::Add>(node);
       break;
     case Kind::Sub:
-      binary_operands<Kind::Sub>(node);
+      read = binary_operands<Kind::Sub>(node);
       break;
     case Kind::Mul:
-      binary_operands<Kind::Mul>(node);
+      read = binary_operands<Kind::Mul>(node);
       break;
     case Kind::Div:
-      binary_operands<Kind::Div>(node);
+      read = binary_operands<Kind::Div>(node);
       break;
     case Kind::Mod:
-      binary_operands<Kind::Mod>(node);
+      read = binary_operands<Kind::Mod>(node);
       break;
     case Kind::BitwiseAnd:
-      binary_operands<Kind::BitwiseAnd>(node);
+      read = binary_operands<Kind::BitwiseAnd>(node);
       break;
     case Kind::BitwiseOr:
-      binary_operands<Kind::BitwiseOr>(node);
+      read = binary_operands<Kind::BitwiseOr>(node);
       break;
     case Kind::BitwiseXor:
-      binary_operands<Kind::BitwiseXor>(node);
+      read = binary_operands<Kind::BitwiseXor>(node);
       break;
     case Kind::BitwiseLeftShift:
-      binary_operands<Kind::BitwiseLeftShift>(node);
+      read = binary_operands<Kind::BitwiseLeftShift>(node);
       break;
     case Kind::BitwiseRightShift:
-      binary_operands<Kind::BitwiseRightShift>(node);
+      read = binary_operands<Kind::BitwiseRightShift>(node);
       break;
     case Kind::Neg:
-      as_number(node.get<Kind::Neg>().this_);
+      read = as_number(node.get<Kind::Neg>().this_);
       break;
     case Kind::BitwiseNot:
-      as_number(node.get<Kind::BitwiseNot>().this_);
+      read = as_number(node.get<Kind::BitwiseNot>().this_);
       break;
     case Kind::ConcatWs: {
       auto& c = node.get<Kind::ConcatWs>();
-      as_text(c.separator);
-      for (Expression& e : c.expressions) as_text(e);
+      read = as_text(c.separator);
+      for (Expression& e : c.expressions) read = as_text(e) || read;
       break;
     }
     case Kind::Function: {
       auto& f = node.get<Kind::Function>();
       if (f.quoted || !f.qualified_name.empty()) break;
       if (word_equal(f.name, "CONCAT") || word_equal(f.name, "CONCAT_WS")) {
-        for (Expression& e : f.args) as_text(e);
+        for (Expression& e : f.args) read = as_text(e) || read;
       }
       break;
     }
     default:
       break;
   }
+  if (!read) return untouched(std::move(node));
   return node;
 }
 
@@ -123,7 +130,8 @@ TW_PASS_ROW(read_mysql_binary_literals_in_context){
     .kinds = {Kind::Add, Kind::Sub, Kind::Mul, Kind::Div, Kind::Mod, Kind::BitwiseAnd, Kind::BitwiseOr,
               Kind::BitwiseXor, Kind::BitwiseLeftShift, Kind::BitwiseRightShift, Kind::Neg, Kind::BitwiseNot,
               Kind::ConcatWs, Kind::Function},
-    .needs = {Kind::Literal},
+    // The facts show a hexadecimal or bit literal as `HexStringExpr`.
+    .needs = {Kind::HexStringExpr},
 };
 
 }  // namespace tarnwick

@@ -7,6 +7,8 @@
 // would hand it. The rewrites look at SELECTs and calls, which nearly every
 // statement holds, for fields and names that few hold: the statement is
 // walked only where a read of the tree finds one of those.
+#include <array>
+#include <cstddef>
 #include <span>
 #include <utility>
 
@@ -30,43 +32,58 @@ using K = Kind;
 // COUNT_BIG keeps the width of another dialect's count.
 bool counts_as_count_big(const StatementContext& c) { return !kTsqlFamily.contains(c.read_kind()); }
 
-// Whether a read of the tree finds a node one of the rewrites may change.
-bool holds_work(const Expression& statement, bool counts) {
-  return walk_tree(statement, [counts](const Expression& e) {
+// What a read of the tree finds for each rewrite: a node it may change.
+struct Work {
+  bool dates = false;        // a DATE_BIN, an OVERLAPS or a FETCH ... WITH TIES
+  bool distinct_on = false;  // a DISTINCT ON
+  bool counts = false;       // a COUNT, where it becomes COUNT_BIG
+  bool any() const { return dates || distinct_on || counts; }
+};
+
+Work work_in(const Expression& statement, bool counts) {
+  Work work;
+  walk_tree(statement, [&](const Expression& e) {
     switch (e.kind()) {
       case K::DateBin:
       case K::Overlaps:
-        return WalkStep::Stop;
+        work.dates = true;
+        break;
       case K::Count:
-        return counts ? WalkStep::Stop : WalkStep::Continue;
+        work.counts = work.counts || counts;
+        break;
       case K::Function:
-        return word_equal(e.get<K::Function>().name, "date_bin") ? WalkStep::Stop : WalkStep::Continue;
+        work.dates = work.dates || word_equal(e.get<K::Function>().name, "date_bin");
+        break;
       case K::Select: {
         const ast::Select& s = e.get<K::Select>();
-        const bool ties = s.fetch && s.fetch->with_ties;
-        const bool distinct_on = s.distinct_on && !s.distinct_on->empty();
-        return ties || distinct_on ? WalkStep::Stop : WalkStep::Continue;
+        work.dates = work.dates || (s.fetch && s.fetch->with_ties);
+        work.distinct_on = work.distinct_on || (s.distinct_on && !s.distinct_on->empty());
+        break;
       }
       default:
-        return WalkStep::Continue;
+        break;
     }
+    const bool all = work.dates && work.distinct_on && (work.counts || !counts);
+    return all ? WalkStep::Stop : WalkStep::Continue;
   });
+  return work;
 }
 
 Result<Expression> date_bucket_node(Expression node, const StatementContext&) {
   return tsql_date_bin_and_select_callback(std::move(node));
 }
 
+// The walk hands each node only to the rewrites the read found work for:
+// the others would hand every node back untouched.
 Result<Expression> statement_row(Expression statement, const StatementContext& context) {
-  const bool counts = counts_as_count_big(context);
-  if (!holds_work(statement, counts)) return untouched(std::move(statement));
-  const NodeStep steps[] = {
-      {date_bucket_node, kDateBinAndSelectKinds},
-      {rewrite_distinct_on_node, KindSet{K::Select}},
-      {rewrite_count_as_count_big_node, KindSet{K::Count}},
-  };
-  return walk_with_node_callbacks(std::move(statement), context,
-                                  std::span<const NodeStep>(steps, counts ? 3 : 2));
+  const Work work = work_in(statement, counts_as_count_big(context));
+  if (!work.any()) return untouched(std::move(statement));
+  std::array<NodeStep, 3> steps{};
+  std::size_t n = 0;
+  if (work.dates) steps[n++] = {date_bucket_node, kDateBinAndSelectKinds};
+  if (work.distinct_on) steps[n++] = {rewrite_distinct_on_node, KindSet{K::Select}};
+  if (work.counts) steps[n++] = {rewrite_count_as_count_big_node, KindSet{K::Count}};
+  return walk_with_node_callbacks(std::move(statement), context, std::span<const NodeStep>(steps.data(), n));
 }
 
 }  // namespace
@@ -77,7 +94,9 @@ TW_PASS_ROW(rewrite_date_bucket_for_tsql){
     .action = Action::Statement,
     .write = kTsqlFamily,
     .statement = statement_row,
-    .kinds = kDateBinAndSelectKinds | KindSet{Kind::Count},
+    // What the read looks for, as the facts show it: a select's FETCH as
+    // `Fetch` and its DISTINCT ON as `Window`.
+    .kinds = {Kind::DateBin, Kind::Function, Kind::Overlaps, Kind::Count, Kind::Fetch, Kind::Window},
 };
 
 }  // namespace tarnwick
