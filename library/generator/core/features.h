@@ -1219,6 +1219,11 @@ struct GeneratorFeatures {
   bool string_agg_within_group = false;
   // GROUP_CONCAT(x, sep) instead of GROUP_CONCAT(x SEPARATOR sep).
   bool group_concat_comma_separator = false;
+  // A LIMIT inside an aggregate's parentheses is read (BigQuery's ARRAY_AGG
+  // and STRING_AGG, the MySQL family's GROUP_CONCAT); elsewhere it is
+  // reported, unless the tree was read in the target itself (or in no
+  // dialect given).
+  bool aggregate_limit = false;
   // GROUPING() ordering keys are dropped (no grouping sets).
   bool drops_grouping_order_keys = false;
 
