@@ -282,6 +282,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RouteCase{"nvl2_three", "nvl2(a, b, c)", D::Generic, D::DuckDB, "scalar.nvl2"},
         RouteCase{"nvl2_one", "nvl2(a)", D::Generic, D::DuckDB, "none"},
+        RouteCase{"named_struct_trino", "named_struct('a', 1)", D::Spark, D::Trino,
+                  "collection.struct_constructor_call_for_target"},
+        RouteCase{"named_struct_databricks", "named_struct('a', 1)", D::Spark, D::Databricks, "none"},
+        RouteCase{"struct_pack_spark", "struct_pack(a := 1)", D::DuckDB, D::Spark,
+                  "collection.struct_constructor_call_for_target"},
         RouteCase{"trunc_month_trino", "trunc(d, 'MONTH')", D::Snowflake, D::Trino,
                   "temporal.trunc_with_unit"},
         RouteCase{"trunc_digits", "trunc(x, 2)", D::Snowflake, D::Trino, "scalar.by_name"},
