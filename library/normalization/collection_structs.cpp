@@ -154,6 +154,8 @@ Result<Expression> sort_key_over_source(Expression key, const std::vector<Expres
   return key;
 }
 
+Result<Expression> struct_of_pairs(std::vector<Pair> pairs, const NormalizationContext& c);
+
 }  // namespace
 
 Result<Expression> struct_literal_for_target(Expression node, const NormalizationContext& c) {
@@ -173,6 +175,40 @@ Result<Expression> struct_literal_for_target(Expression node, const Normalizatio
     }
     pairs = pairs_of_map(m);
   }
+  return struct_of_pairs(std::move(pairs), c);
+}
+
+Result<Expression> struct_constructor_call_for_target(Expression node, const NormalizationContext& c) {
+  auto& f = node.get<K::Function>();
+  std::vector<Pair> pairs;
+  if (word_equal(f.name, "NAMED_STRUCT")) {
+    if (f.args.empty() || f.args.size() % 2 != 0) return node;
+    for (std::size_t i = 0; i < f.args.size(); i += 2) {
+      const std::string* name = plain_string_text(f.args[i]);
+      if (!name || name->empty()) return node;
+    }
+    pairs.reserve(f.args.size() / 2);
+    for (std::size_t i = 0; i < f.args.size(); i += 2) {
+      pairs.push_back(Pair{*plain_string_text(f.args[i]), std::move(f.args[i + 1])});
+    }
+  } else {
+    if (f.args.empty()) return node;
+    for (const Expression& a : f.args) {
+      if (!a.is(K::NamedArgument)) return node;
+    }
+    pairs.reserve(f.args.size());
+    for (Expression& a : f.args) {
+      auto& named = a.get<K::NamedArgument>();
+      pairs.push_back(Pair{std::move(named.name.name), std::move(named.value_)});
+    }
+  }
+  return struct_of_pairs(std::move(pairs), c);
+}
+
+namespace {
+
+// The struct of `pairs` as the target builds it.
+Result<Expression> struct_of_pairs(std::vector<Pair> pairs, const NormalizationContext& c) {
   if (writes_array_calls(c, ArrayCallStyle::GenerateArrayCalls)) {
     std::vector<Expression> args;
     args.reserve(pairs.size());
@@ -197,6 +233,8 @@ Result<Expression> struct_literal_for_target(Expression node, const Normalizatio
   }
   return call("ROW", values_of(std::move(pairs)));
 }
+
+}  // namespace
 
 Result<Expression> struct_call_for_target(Expression node, const NormalizationContext& c) {
   const bool duckdb = writes_array_calls(c, ArrayCallStyle::ListCalls);

@@ -78,6 +78,8 @@ constexpr auto kActions = std::to_array<norm::ActionRow<CollectionAction>>({
      KindSet{K::ArrayContains}},
     {A::ArrayPositionZeroBased, "collection.array_position_zero_based", array_position_zero_based,
      KindSet{K::ArrayPosition}},
+    {A::StructConstructorCallForTarget, "collection.struct_constructor_call_for_target",
+     struct_constructor_call_for_target, kCall},
 });
 
 static_assert(norm::actions_in_order(kActions));

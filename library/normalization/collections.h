@@ -51,6 +51,7 @@ enum class CollectionAction : std::uint8_t {
   ArrayDistinctToClickhouse = 21,
   ArrayContainsNullAware = 22,
   ArrayPositionZeroBased = 23,
+  StructConstructorCallForTarget = 24,
 };
 
 // The node rewritten by `action` for the context's dialect pair. A node of a
@@ -82,6 +83,10 @@ Result<Expression> array_size_to_repeated_count(Expression node, const Normaliza
 
 Result<Expression> array_of_struct_subquery_to_aggregate(Expression node, const NormalizationContext& c);
 Result<Expression> struct_literal_for_target(Expression node, const NormalizationContext& c);
+// Spark's NAMED_STRUCT('a', 1, ...) and DuckDB's STRUCT_PACK(a := 1, ...)
+// as the struct the target builds, as for a brace struct literal; a call
+// whose field names are not plain strings or named arguments stays.
+Result<Expression> struct_constructor_call_for_target(Expression node, const NormalizationContext& c);
 Result<Expression> struct_call_for_target(Expression node, const NormalizationContext& c);
 Result<Expression> map_from_arrays_to_call(Expression node, const NormalizationContext& c);
 

@@ -21,6 +21,10 @@ inline constexpr DialectSet kPgCockroach{D::PostgreSQL, D::CockroachDB};
 // occurrence and match parameters (Oracle's parameters are in the target's
 // letters by the time the normalization sees them).
 inline constexpr DialectSet kSnowflakeOracle{D::Snowflake, D::Oracle};
+// The targets that build a struct of named fields from a brace literal or
+// a constructor call of another dialect (collection_structs).
+inline constexpr DialectSet kStructLiteralTargets{D::BigQuery, D::Trino,      D::Presto,
+                                                  D::Spark,    D::Databricks, D::Hive};
 
 // Single dialects, for the read and write lists of the rule rows (a row of
 // one pair names its dialects here). A rule's body asks the dialect rows

@@ -65,8 +65,6 @@ constexpr DialectSet kCollectionArrayTargets{D::BigQuery,   D::Snowflake, D::Duc
                                              D::Spark,      D::Trino,     D::Presto,   D::ClickHouse,
                                              D::Databricks, D::Athena,    D::StarRocks};
 
-constexpr DialectSet kStructLiteralTargets{D::BigQuery, D::Trino,      D::Presto,
-                                           D::Spark,    D::Databricks, D::Hive};
 constexpr DialectSet kOneBasedSubscriptSources{D::PostgreSQL, D::DuckDB,   D::Trino,
                                                D::Presto,     D::Redshift, D::ClickHouse};
 constexpr DialectSet kZeroBasedSubscriptTargets{D::BigQuery, D::Hive, D::Spark, D::Databricks};

@@ -17,7 +17,11 @@ outside the project:
   target's list of functions, keywords or types, or in
   catalogue_additions.txt (real built-ins the lists lack, each with its
   documentation), or be a user's function: a call the source read as
-  unknown, whose name the source's own list does not hold.
+  unknown, whose name the source's own list does not hold. The same lists
+  are the library's data (library/generator/builtin_functions/, written by
+  refresh_lists.py; the run fails where they differ), from which the
+  generator reports a source's built-in copied by its name to a target
+  whose list lacks it.
 
 A transpile that warned (it reported what the target cannot express) is
 not checked. What fails today is known_failures.txt, shrink-only: a new
@@ -410,6 +414,12 @@ def main():
         print("outside checks: controls that do not hold:\n  " + "\n  ".join(wrong))
         return 1
     version, lists = read_catalogues()
+    import refresh_lists  # noqa: E402  (beside this script)
+    stale = refresh_lists.stale()
+    if stale:
+        print("outside checks: the library's lists are not sql-formatter's %s: %s; "
+              "run tests/outside/refresh_lists.py" % (version, ", ".join(stale)))
+        return 1
     statements = all_statements(tw)
     if args.only:
         statements = [s for s in statements if args.only in s[1]]

@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
-"""Writes the built-in function names of the engine-backed targets as C++.
+"""Writes the built-in function names of the targets as C++.
 
-Each <dialect>.txt beside this script is the catalogue of one engine, taken
-from the engine itself by tests/engines/refresh_catalogues.py: a header of
-"#" lines, then one name a line, lower case, and its operators as lines
-"operator <name>". The generated header holds, per catalogue, the sorted
+Each <dialect>.txt beside this script is the list of one dialect: the
+catalogue of an engine here, taken from the engine itself by
+tests/engines/refresh_catalogues.py, or, for a target without an engine
+here, the list tests/outside/refresh_lists.py writes. Each is a header of
+"#" lines, then one name a line, lower case, and an engine's operators as
+lines "operator <name>". The generated header holds, per catalogue, the sorted
 function names that a call can carry (a letter or underscore first, then
 letters, digits and underscores); operators and signs are left out. A file
 named <dialect>.<part>.txt adds the names of a server of the dialect that

@@ -34,46 +34,56 @@ void edit_core_features(DialectType d, GeneratorFeatures& f) {
     case D::PostgreSQL:
       f.reserved_words = &reserved_words_postgresql;
       f.builtin_function_names = builtin_functions::k_postgresql;
+      f.typed_calls_checked = true;
       break;
     case D::MySQL:
       f.builtin_function_names = builtin_functions::k_mysql;
+      f.typed_calls_checked = true;
       f.string_escapes = StringEscapes::MySql;
       f.quote_hex_like_names = true;
       f.reserved_words = &reserved_words_mysql;
       f.interval_values = IntervalValueUse::DateArithmetic;
       break;
     case D::BigQuery:
+      f.builtin_function_names = builtin_functions::k_bigquery;
       f.string_escapes = StringEscapes::BigQuery;
       f.name_escapes = NameEscapes::BigQuery;
       f.reserved_words = &reserved_words_bigquery;
       break;
     case D::Snowflake:
+      f.builtin_function_names = builtin_functions::k_snowflake;
       f.string_escapes = StringEscapes::Snowflake;
       break;
     case D::DuckDB:
       f.reserved_words = &reserved_words_duckdb;
       f.builtin_function_names = builtin_functions::k_duckdb;
+      f.typed_calls_checked = true;
       f.statement_start_timestamps_unverified = true;
       break;
     case D::SQLite:
       f.reserved_words = &reserved_words_sqlite;
       f.builtin_function_names = builtin_functions::k_sqlite;
+      f.typed_calls_checked = true;
       f.pgvector_distance_operators_refused = true;
       f.values_columns_numbered = true;
       f.interval_values = IntervalValueUse::Nowhere;
       break;
     case D::Hive:
+      f.builtin_function_names = builtin_functions::k_hive;
       f.string_escapes = StringEscapes::Hive;
       break;
     case D::Trino:
+      f.builtin_function_names = builtin_functions::k_trino;
       f.reserved_words = &reserved_words_trino;
       break;
-    case D::Redshift:                 // from postgresql
-      f.builtin_function_names = {};  // no engine catalogue of its own
+    case D::Redshift:  // from postgresql
+      f.builtin_function_names = builtin_functions::k_redshift;
+      f.typed_calls_checked = false;
       f.string_escapes = StringEscapes::Redshift;
       f.reserved_words = &reserved_words_redshift;
       break;
     case D::ClickHouse:
+      f.builtin_function_names = builtin_functions::k_clickhouse;
       f.string_escapes = StringEscapes::ClickHouse;
       f.name_escapes = NameEscapes::ClickHouse;
       f.round_trip_forms = true;
@@ -84,12 +94,14 @@ void edit_core_features(DialectType d, GeneratorFeatures& f) {
       break;
     case D::Doris:                    // from mysql
       f.builtin_function_names = {};  // no engine catalogue of its own
+      f.typed_calls_checked = false;
       f.quote_hex_like_names = false;
       f.reserved_words = &reserved_words_doris;
       f.interval_values = IntervalValueUse::Anywhere;  // as read: no engine here checks them
       break;
     case D::StarRocks:                // from mysql
       f.builtin_function_names = {};  // no engine catalogue of its own
+      f.typed_calls_checked = false;
       f.quote_hex_like_names = false;
       f.reserved_words = &reserved_words_starrocks;
       f.distinct_on_null_key_first_when_marked = true;
@@ -101,8 +113,9 @@ void edit_core_features(DialectType d, GeneratorFeatures& f) {
     case D::RisingWave:
       f.reserved_words = &reserved_words_postgresql;
       break;
-    case D::SingleStore:              // from mysql
-      f.builtin_function_names = {};  // no engine catalogue of its own
+    case D::SingleStore:  // from mysql
+      f.builtin_function_names = builtin_functions::k_singlestore;
+      f.typed_calls_checked = false;
       f.quote_hex_like_names = false;
       f.reserved_words = &reserved_words_singlestore;
       f.interval_values = IntervalValueUse::Anywhere;  // as read: no engine here checks them
@@ -110,16 +123,24 @@ void edit_core_features(DialectType d, GeneratorFeatures& f) {
     case D::CockroachDB:
       f.reserved_words = &reserved_words_postgresql;
       break;
-    case D::TiDB:                     // from mysql
-      f.builtin_function_names = {};  // no engine catalogue of its own
+    case D::TiDB:  // from mysql
+      f.builtin_function_names = builtin_functions::k_tidb;
+      f.typed_calls_checked = false;
       f.quote_hex_like_names = false;
       f.interval_values = IntervalValueUse::Anywhere;  // as read: no engine here checks them
       break;
     case D::TSQL:
+      f.builtin_function_names = builtin_functions::k_tsql;
       f.unistr_refused = true;
       break;
     case D::Fabric:  // from tsql
       f.unistr_refused = false;
+      break;
+    case D::Spark:  // from hive
+      f.builtin_function_names = builtin_functions::k_spark;
+      break;
+    case D::Oracle:
+      f.builtin_function_names = builtin_functions::k_oracle;
       break;
     case D::Druid:
       f.reserved_words = &reserved_words_default;
@@ -130,7 +151,8 @@ void edit_core_features(DialectType d, GeneratorFeatures& f) {
     case D::Tableau:
       f.reserved_words = &reserved_words_default;
       break;
-    case D::Dune:  // from trino
+    case D::Dune:                     // from trino
+      f.builtin_function_names = {};  // no list of its own
       f.reserved_words = &reserved_words_default;
       break;
     case D::Drill:

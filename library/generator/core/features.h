@@ -790,9 +790,17 @@ struct GeneratorFeatures {
   // The built-in function names of the target's engine (lower case, in byte
   // order), taken from the engine (builtin_functions/<dialect>.txt): a
   // built-in call of another dialect copied across by its plain name must
-  // be one of them, or it is reported (core/builtin_calls.h). Empty for
-  // the targets without an engine catalogue, which write such calls as read.
+  // be one of them, or it is reported (core/builtin_calls.h). For the
+  // targets without an engine here, the list sql-formatter keeps
+  // (tests/outside/refresh_lists.py). Empty for the targets with neither,
+  // which write such calls as read.
   std::span<const std::string_view> builtin_function_names = {};
+  // Whether that list is the engine's own, complete: every typed call
+  // written by a default name (check_typed_call) is checked against it.
+  // The curated lists of the targets checked from outside (tests/outside)
+  // miss real built-ins, so a typed call is checked against them only where
+  // the read dialect lists its name, as a call copied by name.
+  bool typed_calls_checked = false;
   // Trees read from this same dialect keep the forms its reader records:
   // names with other characters quoted (backquotes around a double quote),
   // an AND inside an OR parenthesized, quoted function names quoted, the
@@ -1206,6 +1214,11 @@ struct GeneratorFeatures {
   bool string_agg_within_group = false;
   // GROUP_CONCAT(x, sep) instead of GROUP_CONCAT(x SEPARATOR sep).
   bool group_concat_comma_separator = false;
+  // A LIMIT inside an aggregate's parentheses is read (BigQuery's ARRAY_AGG
+  // and STRING_AGG, the MySQL family's GROUP_CONCAT); elsewhere it is
+  // reported, unless the tree was read in the target itself (or in no
+  // dialect given).
+  bool aggregate_limit = false;
   // GROUPING() ordering keys are dropped (no grouping sets).
   bool drops_grouping_order_keys = false;
 

@@ -26,6 +26,7 @@
 #include "parser/core/features.h"
 #include "text.h"
 #include "tokens/text_functions.h"
+#include "tree/subtree_queries.h"
 
 namespace tarnwick {
 
@@ -603,8 +604,13 @@ Status generate_function(Generator& g, const Call& c) {
   const std::string_view called = ordinality ? name.substr(0, name.size() - 16) : name;
   const bool bare = bare_call_name(g, called);
   // A call copied across by its plain name: the target must have it.
+  // IDENTIFIER(...) is a name, not a call; ARRAY(subquery) and the
+  // date-time values are the grammar's, which the lists name as calls.
+  const bool array_of_query =
+      word_equal(called, "ARRAY") && c.args.size() == 1 && is_query_or_subquery(c.args[0]);
   if (bare && !renamed && !c.quoted && !c.no_parens && called.find('.') == std::string_view::npos &&
-      !is_grouping_construct(called)) {
+      !is_grouping_construct(called) && !word_equal(called, "IDENTIFIER") && !array_of_query &&
+      !bare_datetime_value(called)) {
     TW_CHECK(check_copied_call(g, called, source, CopiedCall::ByName));
   }
   if (!bare) {

@@ -452,13 +452,24 @@ Status generate_date_add_sub(Generator& g, const Rec<Kind::DateAdd>& node, std::
     write_escaped_string(g, amount);
     return {};
   }
-  write_keyword(g, name);
+  // The unit-first family has DATE_ADD only: a subtraction adds the
+  // negated amount.
+  const bool negated = g.f().date_add_unit_first && name == "DATE_SUB";
+  write_keyword(g, negated ? std::string_view("DATE_ADD") : name);
   write_char(g, '(');
   if (g.f().date_add_unit_first) {
     write_escaped_string(g, interval_unit_word(node.unit, false));
     write(g, ", ");
+    if (negated) write_char(g, '-');
     if (is_integer_expression(node.interval)) {
+      // "-(...)" unless a plain number or column follows: "--" would start a comment.
+      const auto* number = node.interval.get_if<Kind::Literal>();
+      const auto* digits = number ? std::get_if<ast::Literal::Number>(&number->value) : nullptr;
+      const bool bare =
+          (digits && !digits->_0.empty() && digits->_0.front() != '-') || node.interval.is(Kind::Column);
+      if (negated && !bare) write_char(g, '(');
       TW_CHECK(generate_guarded(g, node.interval));
+      if (negated && !bare) write_char(g, ')');
     } else {
       write_keyword(g, "CAST");
       write_char(g, '(');

@@ -184,6 +184,8 @@ Status generate_aggregate_call(Generator& g, std::string_view name, const ast::A
     }
   }
   if (r.limit) {
+    if (!g.f().aggregate_limit && g.s().source_dialect && !g.reads_own_dialect())
+      TW_CHECK(refuse_or_report(g, "LIMIT inside an aggregate"));
     write_space(g);
     write_keyword(g, "LIMIT");
     write_space(g);

@@ -18,6 +18,7 @@ void edit_query_features(DialectType d, GeneratorFeatures& f) {
       f.for_json_clause = true;
       f.apply_joins = true;
       f.connect_by = true;
+      f.aggregate_limit = true;
       break;
     case D::PostgreSQL:
       f.join_needs_condition = true;
@@ -36,6 +37,7 @@ void edit_query_features(DialectType d, GeneratorFeatures& f) {
       f.null_safe_spaceship = true;
       f.offset_rows_word = false;
       f.offset_only_limit = "18446744073709551615";
+      f.aggregate_limit = true;
       break;
     case D::BigQuery:
       f.join_needs_condition = true;
@@ -46,6 +48,7 @@ void edit_query_features(DialectType d, GeneratorFeatures& f) {
       f.cte_column_list = false;
       f.except_quantifier_always = true;
       f.system_time_after_alias = true;
+      f.aggregate_limit = true;
       break;
     case D::Snowflake:
       f.values_as_table = true;

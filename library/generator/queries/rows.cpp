@@ -302,6 +302,8 @@ Status generate_aggregate_function(Generator& g, const Rec<Kind::AggregateFuncti
     TW_CHECK(write_ordered_items(g, node.order_by));
   }
   if (node.limit) {
+    if (!f.aggregate_limit && g.s().source_dialect && !g.reads_own_dialect())
+      TW_CHECK(refuse_or_report(g, "LIMIT inside an aggregate"));
     write_space(g);
     write_keyword(g, "LIMIT");
     write_space(g);

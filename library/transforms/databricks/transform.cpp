@@ -15,6 +15,7 @@
 #include "transforms/databricks/function_calls.h"
 #include "transforms/pass_row.h"
 #include "transforms/shared/aggregate_calls.h"
+#include "transforms/shared/time_travel.h"
 #include "transforms/spark/shapes.h"
 #include "tree/build.h"
 
@@ -159,7 +160,7 @@ Result<Expression> transform_for_databricks(Expression node) {
     case K::SafeCast:
       return make_try_cast_node(std::move(node.get<K::SafeCast>()));
     case K::Table:
-      return spark::time_travel_as_of(std::move(node), "databricks");
+      return time_travel_as_of(std::move(node), "databricks");
     default:
       return spark::rewrite_shared_node(std::move(node));
   }

@@ -1,13 +1,14 @@
 // The write-side transform of Hive: generic calls by their name (the
 // family's root call table, `kHiveCalls`), ILIKE through LOWER, SAFE_CAST as
-// CAST, the string and array aggregates, and the node rewrites the Spark
-// family shares.
+// CAST, the string and array aggregates, time travel reported, and the node
+// rewrites the Spark family shares.
 #include <string>
 #include <utility>
 
 #include "expressions/nodes/core_functions.h"
 #include "transforms/pass_row.h"
 #include "transforms/shared/aggregate_calls.h"
+#include "transforms/shared/time_travel.h"
 #include "transforms/spark/family_calls.h"
 #include "transforms/spark/shapes.h"
 #include "tree/build.h"
@@ -62,6 +63,9 @@ Result<Expression> transform_for_hive(Expression node) {
     }
     case K::SafeCast:
       return make_cast_node(std::move(node.get<K::SafeCast>()));
+    case K::Table:
+      // Hive's tables keep no versions to read.
+      return refuse_time_travel(std::move(node), "hive");
     default:
       return spark::rewrite_shared_node(std::move(node));
   }
@@ -78,7 +82,7 @@ TW_PASS_ROW(transform_for_hive){
     .dialects = DialectSet{DialectType::Hive},
     .node = node_only<transform_for_hive>,
     .kinds = {K::Function, K::AggregateFunction, K::GroupConcat, K::StringAgg, K::ListAgg, K::ILike,
-              K::SafeCast, K::Concat, K::IfNull, K::Nvl, K::Random, K::Unnest},
+              K::SafeCast, K::Concat, K::IfNull, K::Nvl, K::Random, K::Unnest, K::Table},
     .walk = NodeWalk::EveryNode,
 };
 

@@ -19,6 +19,7 @@
 #include "text.h"
 #include "transforms/bigquery/helpers.h"
 #include "transforms/postgres/name_table.h"
+#include "transforms/shared/date_part_field.h"
 #include "transforms/tsql/node_forms.h"
 #include "tree/build.h"
 
@@ -318,6 +319,8 @@ Result<Expression> rewrite_presto_function(ast::Function f) {
       case Rule::DatePart:
         if (n == 2) {
           if (std::optional<Expression> epoch = epoch_part(a)) return std::move(*epoch);
+          if (std::optional<Expression> extract = date_part_as_whole_unit_extract(a))
+            return std::move(*extract);
         }
         break;
     }

@@ -3,6 +3,7 @@
 // Presto's percent codes. The Presto transform calls them.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,14 @@ std::string convert_presto_date_format(std::string_view format);
 // operands, IFNULL and NVL as COALESCE, SAFE_CAST as TRY_CAST, EXPLODE as
 // UNNEST. Any other node comes back unchanged.
 Expression rewrite_presto_family_node(Expression node);
+
+// ARRAY_AGG(x ORDER BY y LIMIT n) (`node`, whose row limit is `limit`) as
+// SLICE(ARRAY_AGG(x ORDER BY y), 1, n): the family's ARRAY_AGG takes no row
+// limit, and the first n elements of the ordered array are the rows the
+// limit keeps. A limit with an offset is `Unsupported` in `dialect`; a node
+// without a limit comes back unchanged.
+Result<Expression> limited_array_agg_as_slice(Expression node, std::optional<Expression>& limit,
+                                              std::string_view dialect);
 
 // A GROUP_CONCAT, STRING_AGG or LISTAGG node as ARRAY_JOIN(ARRAY_AGG(x),
 // separator): ARRAY_AGG keeps the DISTINCT, ORDER BY and FILTER, so the

@@ -96,6 +96,20 @@ Result<Expression> aggregate_as_array_join(ast::AggregateFunction agg, std::stri
       dialect);
 }
 
+Result<Expression> limited_array_agg_as_slice(Expression node, std::optional<Expression>& limit,
+                                              std::string_view dialect) {
+  if (!limit) return node;
+  if (limit->is(K::Tuple))
+    return Error::unsupported("ARRAY_AGG with LIMIT offset, count", std::string(dialect));
+  Expression count = std::move(*limit);
+  limit.reset();
+  std::vector<Expression> args;
+  args.push_back(std::move(node));
+  args.push_back(make_number_literal("1"));
+  args.push_back(std::move(count));
+  return make_named_function("SLICE", std::move(args));
+}
+
 Expression rewrite_presto_family_node(Expression node) {
   switch (node.kind()) {
     case K::ILike:

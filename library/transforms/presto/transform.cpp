@@ -19,6 +19,7 @@
 #include "transforms/presto/call_rewrites.h"
 #include "transforms/presto/qualifiers.h"
 #include "transforms/shared/name_lookup.h"
+#include "transforms/shared/time_travel.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -120,6 +121,12 @@ Result<Expression> rewrite(Expression node) {
       return delete_without_alias(std::move(node));
     case K::JSONExtract:
       return variant_extract(std::move(node));
+    case K::Table:
+      return time_travel_as_of(std::move(node), "presto", TimeTravelPoint::TimestampValue);
+    case K::ArrayAgg: {
+      auto& a = node.get<K::ArrayAgg>();
+      return limited_array_agg_as_slice(std::move(node), a.limit, "presto");
+    }
     default:
       return rewrite_presto_family_node(std::move(node));
   }
@@ -137,7 +144,7 @@ TW_PASS_ROW(transform_for_presto){
     .node = node_only<rewrite>,
     .kinds = {K::Function, K::AggregateFunction, K::IntDiv, K::GroupConcat, K::StringAgg, K::ListAgg,
               K::WithinGroup, K::Delete, K::JSONExtract, K::ILike, K::IfNull, K::Nvl, K::Coalesce,
-              K::SafeCast, K::Explode, K::ExplodeOuter},
+              K::SafeCast, K::Explode, K::ExplodeOuter, K::Table, K::ArrayAgg},
 };
 
 }  // namespace tarnwick

@@ -2,7 +2,10 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <variant>
 
+#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/properties.h"
 #include "tokens/date_part_words.h"
@@ -38,6 +41,21 @@ std::optional<ast::DateTimeField> date_part_field(const Expression& part) {
   F::Custom custom;
   custom._0 = std::string(upper.view());
   return F(std::move(custom));
+}
+
+std::optional<Expression> date_part_as_whole_unit_extract(std::vector<Expression>& args) {
+  if (args.size() != 2) return std::nullopt;
+  const std::optional<F> field = date_part_field(args[0]);
+  if (!field) return std::nullopt;
+  const auto& v = field->value;
+  const bool whole = std::holds_alternative<F::Year>(v) || std::holds_alternative<F::Quarter>(v) ||
+                     std::holds_alternative<F::Month>(v) || std::holds_alternative<F::Day>(v) ||
+                     std::holds_alternative<F::Hour>(v) || std::holds_alternative<F::Minute>(v);
+  if (!whole) return std::nullopt;
+  ast::ExtractFunc e;
+  e.this_ = std::move(args[1]);
+  e.field = *field;
+  return Expression::make<Kind::Extract>(std::move(e));
 }
 
 }  // namespace tarnwick

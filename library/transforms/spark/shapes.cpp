@@ -198,24 +198,4 @@ Expression rewrite_shared_node(Expression node) {
   }
 }
 
-Result<Expression> time_travel_as_of(Expression table, std::string_view dialect) {
-  auto& t = table.get<K::Table>();
-  if (!t.when || t.changes) return table;
-  ast::HistoricalData& when = *t.when;
-  const auto* point = when.this_.get_if<K::Identifier>();
-  const bool version_kind = word_equal(when.kind, "TIMESTAMP") || word_equal(when.kind, "VERSION");
-  if (!point || !word_equal(point->name, "AT") || !version_kind) {
-    const std::string word = point ? ascii_upper(point->name) : std::string("AT");
-    return Error::unsupported(concat("time travel ", word, " (", ascii_upper(when.kind), " => ...)"),
-                              std::string(dialect));
-  }
-  ast::Version version;
-  version.this_ = make_identifier_expression(ascii_upper(when.kind));
-  version.kind = "AS OF";
-  version.expression = std::move(when.expression);
-  t.when = std::nullopt;
-  t.version = std::move(version);
-  return table;
-}
-
 }  // namespace tarnwick::spark

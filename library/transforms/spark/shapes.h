@@ -83,12 +83,6 @@ Expression date_part_as_extract(Expression call);
 // unseeded `Rand`; `Unnest` as `Explode` of its first operand. Any other
 // node comes back as it is.
 Expression rewrite_shared_node(Expression node);
-// A table read at a point in time: AT (TIMESTAMP => t) as TIMESTAMP AS OF t
-// and AT (VERSION => n) as VERSION AS OF n, the version forms Spark and
-// Databricks read. Other points (OFFSET, STATEMENT, STREAM) and BEFORE name
-// no version they can read: reported as unsupported in `dialect`. A table
-// without one comes back as it is.
-Result<Expression> time_travel_as_of(Expression table, std::string_view dialect);
 
 // ------------------------------------------------------------ name tables
 constexpr std::uint8_t kAnyCount = 255;

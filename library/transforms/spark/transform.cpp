@@ -14,6 +14,7 @@
 #include "expressions/nodes/queries.h"
 #include "transforms/bigquery/helpers.h"
 #include "transforms/pass_row.h"
+#include "transforms/shared/time_travel.h"
 #include "transforms/spark/data_types.h"
 #include "transforms/spark/function_calls.h"
 #include "transforms/spark/shapes.h"
@@ -144,7 +145,7 @@ Result<Expression> transform_for_spark(Expression node) {
     case K::Select:
       return check_joined_arrays(std::move(node));
     case K::Table:
-      return spark::time_travel_as_of(std::move(node), "spark");
+      return time_travel_as_of(std::move(node), "spark");
     default:
       return spark::rewrite_shared_node(std::move(node));
   }

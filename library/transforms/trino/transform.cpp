@@ -26,7 +26,9 @@
 #include "transforms/pass_row.h"
 #include "transforms/postgres/aggregate_calls.h"
 #include "transforms/presto/call_rewrites.h"
+#include "transforms/shared/date_part_field.h"
 #include "transforms/shared/name_lookup.h"
+#include "transforms/shared/time_travel.h"
 #include "transforms/trino/interval_words.h"
 #include "tree/build.h"
 
@@ -47,6 +49,7 @@ constexpr Target kAthena{"athena", false};
 
 enum class Rule : std::uint8_t {
   Coalesce,        // exactly 2: COALESCE
+  DatePart,        // DATE_PART of a whole unit as EXTRACT
   Now,             // CURRENT_TIMESTAMP
   Length,          // exactly 1: LENGTH
   Random,          // RANDOM(), arguments dropped
@@ -79,6 +82,7 @@ constexpr std::array kCalls = {
     CallRow{"CHARINDEX", Rule::SwappedStrpos},
     CallRow{"COLLECT_LIST", Rule::ArrayAgg},
     CallRow{"COLLECT_SET", Rule::CollectSet},
+    CallRow{"DATE_PART", Rule::DatePart},
     CallRow{"GETDATE", Rule::Now},
     CallRow{"GET_JSON_OBJECT", Rule::JsonScalar},
     CallRow{"GROUP_CONCAT", Rule::Listagg},
@@ -157,6 +161,9 @@ Result<Expression> rewrite_call(const Target& t, Expression node) {
   switch (row->rule) {
     case Rule::Coalesce:
       if (n == 2) return coalesce(std::move(a));
+      break;
+    case Rule::DatePart:
+      if (std::optional<Expression> extract = date_part_as_whole_unit_extract(a)) return std::move(*extract);
       break;
     case Rule::Now:
       return Expression::make<K::CurrentTimestamp>(ast::CurrentTimestamp{});
@@ -243,20 +250,8 @@ Result<Expression> rewrite_call(const Target& t, Expression node) {
   return node;
 }
 
-// ARRAY_AGG(x ORDER BY y LIMIT n) as SLICE(ARRAY_AGG(x ORDER BY y), 1, n):
-// the engines' ARRAY_AGG takes no row limit, and the first n elements of
-// the ordered array are the rows the limit keeps.
 Result<Expression> slice_of(const Target& t, Expression node, std::optional<Expression>& limit) {
-  if (!limit) return node;
-  if (limit->is(K::Tuple))
-    return Error::unsupported("ARRAY_AGG with LIMIT offset, count", std::string(t.dialect));
-  Expression count = std::move(*limit);
-  limit.reset();
-  std::vector<Expression> args;
-  args.push_back(std::move(node));
-  args.push_back(make_number_literal("1"));
-  args.push_back(std::move(count));
-  return call("SLICE", std::move(args));
+  return limited_array_agg_as_slice(std::move(node), limit, t.dialect);
 }
 
 Result<Expression> limited_array_agg(const Target& t, Expression node) {
@@ -395,6 +390,8 @@ Result<Expression> rewrite_node(const Target& t, Expression node) {
       return rewrite_call(t, std::move(node));
     case K::AggregateFunction:
       return rewrite_aggregate(t, std::move(node));
+    case K::Table:
+      return time_travel_as_of(std::move(node), t.dialect, TimeTravelPoint::TimestampValue);
     default:
       return rewrite_presto_family_node(std::move(node));
   }
@@ -415,7 +412,7 @@ TW_PASS_ROW(transform_for_trino){
     .node = node_only<rewrite_trino_node>,
     .kinds = {K::ILike, K::IfNull, K::Nvl, K::Coalesce, K::SafeCast, K::Explode, K::ExplodeOuter, K::Interval,
               K::GroupConcat, K::StringAgg, K::Trim, K::ListAgg, K::Function, K::AggregateFunction,
-              K::ArrayAgg, K::Add, K::Sub},
+              K::ArrayAgg, K::Add, K::Sub, K::Table},
 };
 
 }  // namespace tarnwick

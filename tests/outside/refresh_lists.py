@@ -1,0 +1,97 @@
+#!/usr/bin/env python3
+"""Writes the built-in lists of the targets checked from outside as the
+library's data: library/generator/builtin_functions/<dialect>.txt, one name a
+line, for each dialect whose built-ins npm sql-formatter lists (the package
+pinned in package-lock.json, read by catalogue_dump.mjs): its functions,
+keywords and data types, with the real built-ins its list lacks
+(catalogue_additions.txt). The generator reports a built-in call of the read
+dialect, copied across by its name, that the target's list lacks.
+
+run.py fails when a committed list is not what this script writes.
+
+    /usr/bin/python3 tests/outside/refresh_lists.py [--check]
+"""
+
+import json
+import os
+import subprocess
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+LISTS = os.path.join(ROOT, "library", "generator", "builtin_functions")
+ADDITIONS = os.path.join(HERE, "catalogue_additions.txt")
+
+# sql-formatter's dialect -> the library's dialect whose list it is. The
+# other dialects of a family (databricks, presto, athena, fabric) take their
+# parent's list.
+DIALECTS = {"bigquery": "bigquery", "snowflake": "snowflake", "spark": "spark", "trino": "trino",
+            "transactsql": "tsql", "plsql": "oracle", "redshift": "redshift", "clickhouse": "clickhouse",
+            "hive": "hive", "singlestoredb": "singlestore", "tidb": "tidb"}
+
+
+def additions():
+    out = {}
+    with open(ADDITIONS, encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            if not line.strip() or line.startswith("#"):
+                continue
+            fields = line.split(None, 2)
+            if len(fields) != 3:
+                raise SystemExit("%s:%d: expected '<list> <NAME> <documentation>'" % (ADDITIONS, number))
+            out.setdefault(fields[0], set()).add(fields[1].lower())
+    return out
+
+
+def texts():
+    """{path: text} of every list this script writes."""
+    dump = subprocess.run(["node", os.path.join(HERE, "catalogue_dump.mjs")] + sorted(DIALECTS),
+                          check=True, capture_output=True, text=True)
+    data = json.loads(dump.stdout)
+    extra = additions()
+    out = {}
+    for name, dialect in sorted(DIALECTS.items()):
+        parts = data["dialects"][name]
+        names = {n.lower() for n in parts["functions"] + parts["keywords"] + parts["dataTypes"]}
+        names |= extra.get(name, set())
+        lines = ["# Built-in functions, keywords and data types of %s as npm sql-formatter %s lists them"
+                 % (dialect, data["version"]),
+                 "# (dist/esm/languages/%s/%s.functions.js and .keywords.js), with the built-ins of"
+                 % (name, name),
+                 "# tests/outside/catalogue_additions.txt that its list lacks; a curated list, not the",
+                 "# engine's own: the generator checks against it only the calls copied by their names",
+                 "# regenerate with: /usr/bin/python3 tests/outside/refresh_lists.py"]
+        lines += sorted(names, key=lambda n: n.encode("utf-8"))
+        out[os.path.join(LISTS, dialect + ".txt")] = "\n".join(lines) + "\n"
+    return out
+
+
+def stale():
+    """The committed lists that differ from what the package gives."""
+    wrong = []
+    for path, text in texts().items():
+        try:
+            with open(path, encoding="utf-8") as f:
+                if f.read() == text:
+                    continue
+        except FileNotFoundError:
+            pass
+        wrong.append(os.path.relpath(path, ROOT))
+    return wrong
+
+
+def main(argv):
+    if "--check" in argv:
+        wrong = stale()
+        for path in wrong:
+            print("stale: %s (run tests/outside/refresh_lists.py)" % path)
+        return 1 if wrong else 0
+    for path, text in texts().items():
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
+        print("wrote %s" % os.path.relpath(path, ROOT))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
