@@ -255,7 +255,7 @@ Expression date_add(Kind k, Expression amount) {
 TEST(GeneratorLiterals, DateArithmetic) {
   std::vector<TreeCase> cases;
   cases.push_back({"pg", date_add(Kind::DateSub, num("2")), D::PostgreSQL, "d - INTERVAL '2 MONTH'"});
-  cases.push_back({"trino", date_add(Kind::DateSub, num("2")), D::Trino, "DATE_SUB('MONTH', 2, d)"});
+  cases.push_back({"trino", date_add(Kind::DateSub, num("2")), D::Trino, "DATE_ADD('MONTH', -2, d)"});
   cases.push_back({"trino cast", date_add(Kind::DateAdd, bin<Kind::Div>(a(), num("2"))), D::Trino,
                    "DATE_ADD('MONTH', CAST(a / 2 AS BIGINT), d)"});
   cases.push_back({"mysql", date_add(Kind::DateSub, num("2")), D::MySQL, "DATE_SUB(d, INTERVAL 2 MONTH)"});
