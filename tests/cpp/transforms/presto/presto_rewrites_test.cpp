@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
         CallCase{"get_path", "v, ''", "JSON_EXTRACT(v, '$.')"},
         CallCase{"date_part", "epoch_millisecond, ts", "TO_UNIXTIME(CAST(ts AS TIMESTAMP)) * 1000"},
         CallCase{"date_part", "epoch_seconds, ts", "TO_UNIXTIME(CAST(ts AS TIMESTAMP))"},
-        CallCase{"date_part", "year, ts", "DATE_PART(year, ts)"}));
+        CallCase{"date_part", "year, ts", "EXTRACT(YEAR FROM ts)"}));
 
 TEST(PrestoDateFormat, ConvertsLowerCaseElementTokens) {
   EXPECT_EQ(convert_presto_date_format("yyyy-mm-dd hh24:mi:ss"), "%Y-%m-%d %H:%i:%s");
