@@ -307,6 +307,14 @@ Status generate_prefix_operator(Generator& g, const Expression& operand, std::st
       }
     }
     if (separate) write_space(g);
+    // A symbol binds tighter than any infix operator: a built tree's
+    // -(a + b) keeps its parentheses.
+    if (kind_precedence(operand.kind()) != 0) {
+      write_char(g, '(');
+      TW_CHECK(generate_guarded(g, operand));
+      write_char(g, ')');
+      return {};
+    }
   }
   return generate_guarded(g, operand);
 }
