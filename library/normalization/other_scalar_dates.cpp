@@ -364,6 +364,29 @@ Result<Expression> date_add_arm(ast::Function f, const NormalizationContext& c) 
   return rebuilt_call(std::move(f));
 }
 
+namespace {
+
+// The negation of a DATE_SUB amount: a whole literal with its sign turned,
+// else the amount negated (cast to BIGINT first where `as_bigint`, as the
+// Trino family's DATE_ADD takes only an integer and a text amount is read
+// as one there).
+Expression negated_amount(Expression amount, bool as_bigint) {
+  if (is_literal_amount(amount)) {
+    std::string text = literal_text_or_one(amount);
+    std::string_view digits = text;
+    const bool negative = !digits.empty() && digits.front() == '-';
+    if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) digits.remove_prefix(1);
+    const bool whole = !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
+    if (whole) return make_number_literal(negative ? std::string(digits) : "-" + std::string(digits));
+    if (as_bigint) amount = make_string_literal(std::move(text));
+  }
+  ast::UnaryOp neg;
+  neg.this_ = as_bigint ? make_cast(std::move(amount), DT{DT::BigInt{}}) : std::move(amount);
+  return Expression::make<K::Neg>(std::move(neg));
+}
+
+}  // namespace
+
 Result<Expression> date_sub_arm(ast::Function f, const NormalizationContext& c) {
   if (f.args.size() != 2) return rebuilt_call(std::move(f));
   Expression d = std::move(f.args[0]);
@@ -378,6 +401,17 @@ Result<Expression> date_sub_arm(ast::Function f, const NormalizationContext& c) 
   if (writes_date_calls(c, S::IntervalValueSums)) {
     return make_binary<K::Sub>(cast_string_literal_arg(std::move(d)),
                                unit_interval(std::move(s.amount), s.unit));
+  }
+  if (target_row(c).date_add_counts_days) {
+    if (s.unit == U::Day) return fresh("DATE_SUB", std::move(d), std::move(s.amount));
+    if (s.unit == U::Month) return fresh("ADD_MONTHS", std::move(d), negated_amount(std::move(s.amount), false));
+    // DATE_SUB there takes a number of days only.
+    return make_binary<K::Sub>(std::move(d), unit_interval(std::move(s.amount), s.unit));
+  }
+  if (c.to(norm::kTrinoFamily)) {
+    // The unit-first DATE_ADD of the negated amount: the family has no DATE_SUB.
+    Expression unit = make_string_literal(std::string(interval_unit_name(s.unit)));
+    return fresh("DATE_ADD", std::move(unit), negated_amount(std::move(s.amount), true), std::move(d));
   }
   return date_add_node(K::DateSub, std::move(d), std::move(s.amount), s.unit);
 }
