@@ -11,7 +11,8 @@ outside the project:
 - grammar: the text written for spark, databricks, hive, trino, presto and
   athena must be read by that target's ANTLR grammar (npm dt-sql-parser,
   bundled at install time; grammar_runner.mjs, a long-lived node process per
-  grammar fed JSON lines);
+  grammar fed JSON lines); a case file's bare expression (CAST(x AS INT)) is
+  checked as the one item of a SELECT;
 - functions: every name the text calls, written for a target that npm
   sql-formatter lists built-ins of (catalogue_dump.mjs), must be in that
   target's list of functions, keywords or types, or in
@@ -311,6 +312,20 @@ def find(tw, statements, lists):
     return grammar_cells, functions
 
 
+def bare_expression(tw, sql, read, trees):
+    """Whether `sql` is one expression, not a statement: what SELECT reads
+    as its one item."""
+    if len(trees) != 1 or trees[0] is None:
+        return False
+    try:
+        wrapped = tw.parse("SELECT " + sql, read=read)
+    except tw.TarnwickError:
+        return False
+    if len(wrapped) != 1 or type(wrapped[0]).__name__ != "Select" or len(wrapped[0].expressions) != 1:
+        return False
+    return wrapped[0].expressions[0].sql(dialect=read) == trees[0].sql(dialect=read)
+
+
 def find_serial(tw, statements, lists):
     """The texts for the grammars, {(grammar, text): [(target, read, sql)]},
     and the calls no catalogue holds, {(target, NAME): [reason, calls,
@@ -323,6 +338,9 @@ def find_serial(tw, statements, lists):
         except tw.TarnwickError:
             continue
         _, unknown = plain_names(trees)
+        # A case file's bare expression is checked as the item of a SELECT:
+        # the grammars read statements.
+        prefix = "SELECT " if bare_expression(tw, sql, read, trees) else ""
         source_list = lists.get(SOURCE_LISTS.get(read, ""), {"functions": set()})["functions"]
         for target in TARGETS:
             try:
@@ -333,7 +351,7 @@ def find_serial(tw, statements, lists):
                 continue
             for text in texts:
                 if target in GRAMMARS:
-                    grammar_cells.setdefault((GRAMMARS[target], text), []).append((target, read, sql))
+                    grammar_cells.setdefault((GRAMMARS[target], prefix + text), []).append((target, read, sql))
                 if target not in CATALOGUES:
                     continue
                 known = lists[CATALOGUES[target]]
