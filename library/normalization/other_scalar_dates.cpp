@@ -377,7 +377,12 @@ Expression negated_amount(Expression amount, bool as_bigint) {
     const bool negative = !digits.empty() && digits.front() == '-';
     if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) digits.remove_prefix(1);
     const bool whole = !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
-    if (whole) return make_number_literal(negative ? std::string(digits) : "-" + std::string(digits));
+    if (whole) {
+      std::string turned;
+      if (!negative) turned.push_back('-');
+      turned.append(digits);
+      return make_number_literal(std::move(turned));
+    }
     if (as_bigint) amount = make_string_literal(std::move(text));
   }
   ast::UnaryOp neg;
