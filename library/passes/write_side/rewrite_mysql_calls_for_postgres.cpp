@@ -245,7 +245,27 @@ Expression first_match_or_empty(ast::Function call) {
   return make_named_function("COALESCE", make_expression_list(std::move(match), std::move(empty)));
 }
 
+// The date-part calls PostgreSQL writes as EXTRACT, with their names.
+constexpr std::array<std::pair<Kind, std::string_view>, 7> kDateParts = {{{K::Year, "YEAR"},
+                                                                          {K::Quarter, "QUARTER"},
+                                                                          {K::Month, "MONTH"},
+                                                                          {K::Day, "DAY"},
+                                                                          {K::DayOfMonth, "DAYOFMONTH"},
+                                                                          {K::DayOfYear, "DAYOFYEAR"},
+                                                                          {K::Second, "SECOND"}}};
+
 Result<Expression> node_row(Expression node, const StatementContext&) {
+  // MySQL reads a number or any text as a date there; EXTRACT takes only a
+  // date or time value, so an operand the text does not show to be one is
+  // reported.
+  for (const auto& [kind, part] : kDateParts) {
+    if (node.kind() != kind) continue;
+    if (temporal_operand(shared_record<ast::UnaryFunc>(node).this_) != TemporalOperand::Unknown)
+      return untouched(std::move(node));
+    return Error::unsupported("the function " + std::string(part) +
+                                  " of an operand not known to be a date or time (MySQL reads a number as a date)",
+                              "postgresql");
+  }
   if (const auto* h = node.get_if<K::Hour>())
     return is_number_literal(h->this_) ? clock_part(true, h->this_) : untouched(std::move(node));
   if (const auto* m = node.get_if<K::Minute>()) {
@@ -294,8 +314,9 @@ TW_PASS_ROW(rewrite_mysql_calls_for_postgres){
     .read = DialectSet{DialectType::MySQL, DialectType::TiDB},
     .write = DialectSet{DialectType::PostgreSQL},
     .node = node_row,
-    .kinds = {Kind::Function, Kind::Hour, Kind::Minute, Kind::BitwiseAndAgg, Kind::BitwiseOrAgg,
-              Kind::BitwiseXorAgg},
+    .kinds = {Kind::Function, Kind::Hour,       Kind::Minute,     Kind::BitwiseAndAgg, Kind::BitwiseOrAgg,
+              Kind::BitwiseXorAgg, Kind::Year, Kind::Quarter, Kind::Month, Kind::Day, Kind::DayOfMonth,
+              Kind::DayOfYear, Kind::Second},
     .shares_walk = true,
 };
 

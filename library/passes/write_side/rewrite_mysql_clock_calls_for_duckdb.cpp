@@ -6,9 +6,13 @@
 // - HOUR(n), MINUTE(n) of a number literal: MySQL reads the number as the
 //   time [H]HMMSS, NULL when the minutes or seconds pass 59 (DuckDB has no
 //   HOUR of a number). Other operands keep the call.
+// - YEAR, QUARTER, MONTH, DAY, DAYOFMONTH, DAYOFYEAR, HOUR, MINUTE and
+//   SECOND of a text literal shaped as a date or timestamp: the text cast to
+//   TIMESTAMP (DuckDB cannot choose the call's type for a bare text).
 #include <optional>
 #include <string>
 #include <utility>
+#include <variant>
 
 #include "dialect_set.h"
 #include "dialect_type.h"
@@ -17,6 +21,7 @@
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/helpers.h"
 #include "transforms/duckdb/node_build.h"
+#include "transforms/interval_text.h"
 #include "transforms/pass_row.h"
 #include "transforms/shared/name_lookup.h"
 #include "transforms/statement_context.h"
@@ -77,7 +82,20 @@ Expression clock_part(bool hour, const Expression& x) {
   return Expression::make<K::Case>(std::move(valid));
 }
 
+bool is_date_part(Kind kind) {
+  return KindSet{K::Year, K::Quarter, K::Month, K::Day, K::DayOfMonth, K::DayOfYear, K::Hour, K::Minute, K::Second}
+      .has(kind);
+}
+
 Result<Expression> node_row(Expression node, const StatementContext&) {
+  if (is_date_part(node.kind())) {
+    Expression& x = shared_record<ast::UnaryFunc>(node).this_;
+    if (x.is(K::Literal) && std::holds_alternative<ast::Literal::String>(x.get<K::Literal>().value) &&
+        temporal_operand(x) != TemporalOperand::Unknown) {
+      x = cast_to(std::move(x), DT{DT::Timestamp{std::nullopt, false}});
+      return node;
+    }
+  }
   if (const auto* h = node.get_if<K::Hour>())
     return is_number_literal(h->this_) ? clock_part(true, h->this_) : node;
   if (const auto* m = node.get_if<K::Minute>())
@@ -99,7 +117,8 @@ TW_PASS_ROW(rewrite_mysql_clock_calls_for_duckdb){
     .read = DialectSet{DialectType::MySQL},
     .write = DialectSet{DialectType::DuckDB},
     .node = node_row,
-    .kinds = {Kind::Function, Kind::Hour, Kind::Minute},
+    .kinds = {Kind::Function, Kind::Hour, Kind::Minute, Kind::Year, Kind::Quarter, Kind::Month, Kind::Day,
+              Kind::DayOfMonth, Kind::DayOfYear, Kind::Second},
 };
 
 }  // namespace tarnwick

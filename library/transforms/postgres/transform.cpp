@@ -377,6 +377,26 @@ Expression clock_field(ast::DateTimeField field, Expression x) {
   return tsql::cast_to(make_extract(std::move(field), std::move(x)), ast::DataType::Int{});
 }
 
+// YEAR(x), MONTH(x), DAY(x), DAYOFYEAR(x), QUARTER(x): the field as an
+// integer, as HOUR above. A string literal operand is read as a timestamp
+// first: PostgreSQL's EXTRACT has no form for an untyped text.
+template <Kind From>
+Expression date_field(Expression& node, ast::DateTimeField field) {
+  Expression x = std::move(node.get<From>().this_);
+  if (x.is(K::Literal) && std::holds_alternative<ast::Literal::String>(x.get<K::Literal>().value))
+    x = tsql::cast_to(std::move(x), ast::DataType::Timestamp{});
+  return clock_field(std::move(field), std::move(x));
+}
+
+// SECOND(x): the whole seconds; EXTRACT's seconds carry the fraction.
+Expression whole_seconds(Expression& node) {
+  Expression x = std::move(node.get<K::Second>().this_);
+  if (x.is(K::Literal) && std::holds_alternative<ast::Literal::String>(x.get<K::Literal>().value))
+    x = tsql::cast_to(std::move(x), ast::DataType::Timestamp{});
+  Expression seconds = make_extract(ast::DateTimeField{ast::DateTimeField::Second{}}, std::move(x));
+  return tsql::cast_to(call("FLOOR", make_expression_list(std::move(seconds))), ast::DataType::Int{});
+}
+
 Result<Expression> rewrite(Expression node) {
   switch (node.kind()) {
     // JSON_TABLE came with PostgreSQL 17; a row script has no PostgreSQL form.
@@ -578,6 +598,20 @@ Result<Expression> rewrite(Expression node) {
     case K::Minute:
       return clock_field(ast::DateTimeField{ast::DateTimeField::Minute{}},
                          std::move(node.get<K::Minute>().this_));
+    case K::Year:
+      return date_field<K::Year>(node, ast::DateTimeField{ast::DateTimeField::Year{}});
+    case K::Quarter:
+      return date_field<K::Quarter>(node, ast::DateTimeField{ast::DateTimeField::Quarter{}});
+    case K::Month:
+      return date_field<K::Month>(node, ast::DateTimeField{ast::DateTimeField::Month{}});
+    case K::Day:
+      return date_field<K::Day>(node, ast::DateTimeField{ast::DateTimeField::Day{}});
+    case K::DayOfMonth:
+      return date_field<K::DayOfMonth>(node, ast::DateTimeField{ast::DateTimeField::Day{}});
+    case K::DayOfYear:
+      return date_field<K::DayOfYear>(node, ast::DateTimeField{ast::DateTimeField::DayOfYear{}});
+    case K::Second:
+      return whole_seconds(node);
     case K::TimestampTrunc: {
       auto& t = node.get<K::TimestampTrunc>();
       return call("DATE_TRUNC",
@@ -643,7 +677,14 @@ constexpr KindSet kRewrittenKinds{K::Function,
                                   K::WeekOfYear,
                                   K::TimestampTrunc,
                                   K::Hour,
-                                  K::Minute};
+                                  K::Minute,
+                                  K::Second,
+                                  K::Year,
+                                  K::Quarter,
+                                  K::Month,
+                                  K::Day,
+                                  K::DayOfMonth,
+                                  K::DayOfYear};
 
 // The kinds it is handed that have work only in rarer forms: a query, joined
 // table, UPDATE or DELETE with a CROSS or OUTER APPLY join (a query with an
