@@ -12,7 +12,8 @@ template <>
 DialectRow dialect_row<DialectType::Athena>() {
   DialectRow row = start_row<DialectType::Athena>();
   TokenizerSettings& t = row.tokenizer;
-  t.string_escapes = {U'\'', U'\\'};
+  // Queries run on an engine without backslash escapes in strings.
+  t.string_escapes = {U'\''};
   t.nested_comments = false;
   DialectSettings& s = row.settings;
   s.table_comment_with_equals = false;

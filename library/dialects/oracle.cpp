@@ -8,6 +8,7 @@ DialectRow dialect_row<DialectType::Oracle>() {
   DialectRow row = start_row<DialectType::Oracle>();
   TokenizerSettings& t = row.tokenizer;
   t.nested_comments = false;
+  t.alternative_quote_strings = true;
   DialectSettings& s = row.settings;
   s.tablesample_keyword = "SAMPLE";
   s.tablesample_before_alias = true;

@@ -1758,6 +1758,7 @@ class Scanner {
       if ((l == 'b' || l == 'e' || l == 'n' || l == 'x') && (q == '\'' || (q == '"' && v_.quotes_double)))
         return prefixed_string(first, q);
       if (l == 'u' && q == '&' && at(pos_ + 1) == '\'') return unicode_string();
+      if (l == 'q' && q == '\'' && st_.alternative_quote_strings) return alternative_quote_string();
     }
     if constexpr (kChars) {
       std::string text = slice(start_, pos_);
@@ -2336,6 +2337,48 @@ class Scanner {
       type = (quote == '"' || st_.b_prefix_bytes) ? TokenType::ByteString : TokenType::BitString;
     }
     add_owned(type, std::move(out));
+    return true;
+  }
+
+  // `q'[...]'` (at the quote): the character after the quote opens the
+  // body, its closing bracket (or itself) followed by a quote ends it, and
+  // nothing inside is an escape.
+  bool alternative_quote_string() {
+    ++pos_;  // quote
+    if (pos_ >= n_) return error_at_end("Unterminated string");
+    const char32_t open = s_[pos_];
+    if (open == ' ' || open == '\t' || open == '\n' || open == '\r' || open == '\'')
+      return error("Invalid alternative quote delimiter");
+    char32_t close = open;
+    switch (open) {
+      case '[':
+        close = ']';
+        break;
+      case '{':
+        close = '}';
+        break;
+      case '(':
+        close = ')';
+        break;
+      case '<':
+        close = '>';
+        break;
+      default:
+        break;
+    }
+    advance();
+    std::string out;
+    while (true) {
+      if (pos_ >= n_) return error_at_end("Unterminated string");
+      const char32_t c = s_[pos_];
+      if (c == close && at(pos_ + 1) == '\'') {
+        pos_ += 2;
+        break;
+      }
+      put_src(out, c);
+      advance();
+    }
+    add_owned(TokenType::String, std::move(out));
     return true;
   }
 

@@ -143,6 +143,9 @@ struct TokenizerSettings {
   // `/*! ... */` (and `/*M! ... */`, optionally with a version number) is
   // code the engine runs, not a comment.
   bool executable_comments = false;
+  // `q'[...]'`, `q'{...}'`, `q'(...)'`, `q'<...>'` and `q'#...#'` are
+  // strings whose body holds no escapes.
+  bool alternative_quote_strings = false;
   bool b_prefix_bytes = false;
   bool identifiers_can_start_with_digit = false;
   bool hex_number_literals = false;

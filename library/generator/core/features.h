@@ -84,7 +84,9 @@ enum class TimestampLiteralForm : std::uint8_t {
 };
 enum class DatetimeLiteralForm : std::uint8_t { Typed, CastDatetime, CastTimestamp };
 enum class HexStringForm : std::uint8_t { LowerX, UpperX, ZeroX };
-enum class EscapeStringForm : std::uint8_t { UpperE, LowerE, Doubled };
+// How a backslash-escape string (E'..') is written: with the prefix where
+// the target reads one, else as the target's plain string of its value.
+enum class EscapeStringForm : std::uint8_t { UpperE, LowerE, Plain };
 // Special cast syntaxes; the others use CAST(x AS t).
 enum class CastForm : std::uint8_t { Standard, SingleStoreArrow };
 // How a cast names its target type for the MySQL family, Snowflake, DuckDB.
@@ -846,7 +848,7 @@ struct GeneratorFeatures {
   bool hex_numbers_as_written = false;
   bool national_prefix = false;
   bool triple_quoted_as_plain_string = false;
-  EscapeStringForm escape_string = EscapeStringForm::UpperE;
+  EscapeStringForm escape_string = EscapeStringForm::Plain;
   // HANA functions in the trino family's spelling: STRPOS with an
   // occurrence, DATE_FORMAT / DATE_PARSE, precise UTC timestamps.
   bool strpos_occurrence_and_date_parse_forms = false;

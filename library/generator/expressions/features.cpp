@@ -14,6 +14,7 @@ using D = DialectType;
 void edit_expression_features(DialectType d, GeneratorFeatures& f) {
   switch (d) {
     case D::Generic:
+      f.escape_string = EscapeStringForm::UpperE;
       f.national_prefix = true;
       f.array_literal_brackets = false;
       break;
@@ -50,7 +51,6 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.date_literal = DateLiteralForm::Cast;
       f.timestamp_literal = TimestampLiteralForm::CastDatetime;
       f.national_prefix = true;
-      f.escape_string = EscapeStringForm::Doubled;
       f.parse_json_form = ParseJsonForm::Bare;
       f.begin_transaction_word = false;
       f.str_to_time = StrToTimeForm::StrToDate;
@@ -203,7 +203,7 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.keep_digit_separators = false;
       f.bitwise_xor_operator = "^";
       f.timestamp_literal = TimestampLiteralForm::CastTimestampKeepEpoch;
-      f.escape_string = EscapeStringForm::UpperE;
+      f.escape_string = EscapeStringForm::Plain;
       f.date_add_as_interval_arithmetic = false;
       f.unix_to_time = UnixToTimeForm::EpochInterval;
       f.json_arrow_operators = false;
@@ -300,7 +300,6 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.concat_form = ConcatForm::Operator;
       f.date_literal = DateLiteralForm::Typed;
       f.national_prefix = false;
-      f.escape_string = EscapeStringForm::UpperE;
       f.parse_json_form = ParseJsonForm::Call;
       f.str_to_unix = StrToUnixForm::UnixTimestamp;
       f.unix_to_time = UnixToTimeForm::FromUnixtime;
@@ -313,7 +312,6 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.concat_form = ConcatForm::Operator;
       f.date_literal = DateLiteralForm::Typed;
       f.national_prefix = false;
-      f.escape_string = EscapeStringForm::UpperE;
       f.parse_json_form = ParseJsonForm::Call;
       f.str_to_unix = StrToUnixForm::UnixTimestamp;
       f.unix_to_time = UnixToTimeForm::FromUnixtime;
@@ -334,7 +332,6 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.concat_form = ConcatForm::Operator;
       f.timestamp_literal = TimestampLiteralForm::Typed;
       f.national_prefix = false;
-      f.escape_string = EscapeStringForm::LowerE;
       f.begin_transaction_word = true;
       f.json_arrow_operators = false;
       f.json_object_comma_pairs = false;
@@ -406,6 +403,7 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.regexp_like_form = RegexpLikeForm::InfixKeyword;
       break;
     case D::Vertica:
+      f.escape_string = EscapeStringForm::UpperE;
       f.int_div_form = IntDivForm::DoubleSlash;
       f.listagg_using_parameters = true;
       f.aggregate_filter_as_case = true;
