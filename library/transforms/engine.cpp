@@ -196,6 +196,7 @@ constexpr std::array kSlotKinds = {
     Kind::Overlay,
     Kind::PercentileCont,
     Kind::PercentileDisc,
+    Kind::Quarter,
     Kind::Rand,
     Kind::RegexpExtractAll,
     Kind::RegexpSplit,

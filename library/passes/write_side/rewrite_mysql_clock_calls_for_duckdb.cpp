@@ -83,7 +83,8 @@ Expression clock_part(bool hour, const Expression& x) {
 }
 
 bool is_date_part(Kind kind) {
-  return KindSet{K::Year, K::Quarter, K::Month, K::Day, K::DayOfMonth, K::DayOfYear, K::Hour, K::Minute, K::Second}
+  return KindSet{K::Year,      K::Quarter, K::Month,  K::Day,   K::DayOfMonth,
+                 K::DayOfYear, K::Hour,    K::Minute, K::Second}
       .has(kind);
 }
 
@@ -100,6 +101,7 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
     return is_number_literal(h->this_) ? clock_part(true, h->this_) : node;
   if (const auto* m = node.get_if<K::Minute>())
     return is_number_literal(m->this_) ? clock_part(false, m->this_) : node;
+  if (!node.is(K::Function)) return node;
   auto& call = node.get<K::Function>();
   const UpperKey name(call.name);
   if (name.view() == "TO_SECONDS" && call.args.size() == 1) return to_seconds(std::move(call.args[0]));
