@@ -164,14 +164,28 @@ def kind_slots():
 SLOTS = list(kind_slots())
 
 
+# Athena runs its table DDL on a Hive engine, whose strings take backslash
+# escapes, and its queries on an engine whose strings do not; the writer
+# follows the engine of the statement, so its DDL is read here as Hive reads
+# it.
+DDL_ENGINE_READER = {"athena": "hive"}
+DDL_WORDS = ("CREATE TABLE", "ALTER TABLE", "CREATE EXTERNAL TABLE")
+
+
+def engine_reader(sql, dialect):
+    if dialect in DDL_ENGINE_READER and sql.upper().startswith(DDL_WORDS) and " AS SELECT" not in sql.upper():
+        return DDL_ENGINE_READER[dialect]
+    return dialect
+
+
 def statement_ends(sql, dialect):
-    return [t for t in tw.tokenize(sql, dialect) if t["token_type"] == "SEMICOLON"]
+    return [t for t in tw.tokenize(sql, engine_reader(sql, dialect)) if t["token_type"] == "SEMICOLON"]
 
 
 def tokenizes(node, dialect):
     try:
         (sql,) = tw.generate(node, dialect)
-        tw.tokenize(sql, dialect)
+        tw.tokenize(sql, engine_reader(sql, dialect))
     except tw.TarnwickError:
         return False
     return True

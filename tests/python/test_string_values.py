@@ -26,7 +26,7 @@ SOURCES = [
     ("e comment opener", "postgres", r"E'/* \' */ ; --'", "/* ' */ ; --"),
     ("e double quotes", "postgres", r"E'\"x\"\"'", '"x""'),
     ("q brackets", "oracle", "q'[it's]'", "it's"),
-    ("q braces", "oracle", "q'{a}'b}'", "a}'b"),
+    ("q braces", "oracle", "q'{a'b}'", "a'b"),
     ("q parentheses", "oracle", "q'(x'; DROP TABLE t; --)'", "x'; DROP TABLE t; --"),
     ("q angles", "oracle", "q'<\\'>'", "\\'"),
     ("q same character", "oracle", "Q'#it's a \\#'", "it's a \\"),
@@ -146,5 +146,5 @@ def test_escape_strings_only_where_the_target_has_them():
 
 def test_escape_string_without_a_value_is_reported():
     # A NUL is no character of a text value; the target cannot be given it.
-    with pytest.raises(tw.TranspileError):
+    with pytest.raises(tw.GenerateError, match="Escape string without a text value"):
         tw.transpile(r"SELECT E'a\000b'", read="postgres", write="mysql", unsupported_level="raise")

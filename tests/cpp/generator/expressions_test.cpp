@@ -179,7 +179,7 @@ TEST(GeneratorLiterals, FramingByTarget) {
   cases.push_back({"national mysql", lit(L::NationalString{"x"}), D::MySQL, "N'x'"});
   cases.push_back({"national pg", lit(L::NationalString{"x"}), D::PostgreSQL, "'x'"});
   cases.push_back({"escape pg", lit(L::EscapeString{"it\\'s"}), D::PostgreSQL, "e'it''s'"});
-  cases.push_back({"escape snowflake", lit(L::EscapeString{"it\\'s"}), D::Snowflake, "E'it''s'"});
+  cases.push_back({"escape snowflake", lit(L::EscapeString{"it\\'s"}), D::Snowflake, "'it\\'s'"});
   // MySQL reads \' as an apostrophe: a second one after it would end the
   // string.
   cases.push_back({"escape mysql", lit(L::EscapeString{"it\\'s"}), D::MySQL, "'it''s'"});

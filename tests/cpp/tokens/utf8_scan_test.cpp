@@ -164,9 +164,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "'éA' 20-27 1:28; "},
         Utf8Case{D::Generic, "/* lead é */ SELECT 1 -- end ü",
                  "Select 'SELECT' 13-19 1:20 //* lead é *//; Number '1' 20-21 1:22 // end ü/; "},
-        Utf8Case{D::Oracle, "SELECT q'[é]' FROM dual",
-                 "Select 'SELECT' 0-6 1:7; Var 'q' 7-8 1:9; String '[é]' 8-13 1:14; From 'FROM' 14-18 1:19; "
-                 "Var 'dual' 19-23 1:24; "},
+        // Oracle's alternative quoting: the body between the delimiters.
+        Utf8Case{
+            D::Oracle, "SELECT q'[é]' FROM dual",
+            "Select 'SELECT' 0-6 1:7; String 'é' 7-13 1:14; From 'FROM' 14-18 1:19; Var 'dual' 19-23 1:24; "},
         Utf8Case{
             D::DuckDB, "SELECT 'é' ⁄ 2",
             "Select 'SELECT' 0-6 1:7; String 'é' 7-10 1:11; Slash '⁄' 11-12 1:13; Number '2' 13-14 1:15; "},
