@@ -1,10 +1,12 @@
-// Reading MySQL for PostgreSQL and SQLite: a hexadecimal or bit literal that
-// no operator reads as a number or a string (read_mysql_binary_literals_in_context)
-// stands for its bytes. PostgreSQL's X'41' and B'01' are bit strings: the
-// literal is written as the bytea of its bytes, CAST('\x41' AS BYTEA).
-// SQLite reads X'41' as those bytes but has no B'01' and no odd count of
-// digits: the literal is written as the hexadecimal literal of its whole
-// bytes (B'1' is X'01', 0x141 is X'0141').
+// Reading MySQL for PostgreSQL, SQLite and DuckDB: a hexadecimal or bit
+// literal that no operator reads as a number or a string
+// (read_mysql_binary_literals_in_context) stands for its bytes. PostgreSQL's
+// X'41' and B'01' are bit strings: the literal is written as the bytea of its
+// bytes, CAST('\x41' AS BYTEA). SQLite has no B'01' and no odd count of
+// digits, and DuckDB's B'01' is the text of the digits: for both the literal
+// becomes the hexadecimal literal of its whole bytes (B'1' is X'01', 0x141 is
+// X'0141'), which SQLite reads as those bytes and DuckDB's writer gives as
+// the blob UNHEX('0141').
 #include <optional>
 #include <string>
 
@@ -44,7 +46,7 @@ TW_PASS_ROW(read_mysql_binary_literals_as_bytes){
               "a literal read as a number or a text in its context is not then taken for bytes"},
     .action = Action::Node,
     .read = DialectSet{DialectType::MySQL},
-    .write = DialectSet{DialectType::PostgreSQL, DialectType::SQLite},
+    .write = DialectSet{DialectType::PostgreSQL, DialectType::SQLite, DialectType::DuckDB},
     .node = read_bytes,
     .kinds = {Kind::Literal},
     // The facts show a hexadecimal or bit literal as `HexStringExpr`.

@@ -1,13 +1,15 @@
-// Reading MySQL for PostgreSQL and SQLite: a hexadecimal or bit literal
-// (X'41', 0x41, B'01') is a binary string that MySQL reads as a number where
-// an arithmetic or bit operator takes it (0x41 + 1 is 66) and as a string
-// where a concatenation takes it (CONCAT(X'41', 'b') is 'Ab'). The targets
-// read their own forms otherwise: PostgreSQL's X'41' and B'01' are bit
-// strings (no + with an integer), SQLite's X'41' is a blob (0 as a number)
-// and it has no B'01'. So a literal that is an operand of such an operator
-// becomes the number of its bytes, and one that is an argument of a
-// concatenation the text of its bytes (when they are well-formed UTF-8);
-// what is left is written as bytes by read_mysql_binary_literals_as_bytes.
+// Reading MySQL for PostgreSQL, SQLite and DuckDB: a hexadecimal or bit
+// literal (X'41', 0x41, B'01') is a binary string that MySQL reads as a
+// number where an arithmetic or bit operator takes it (0x41 + 1 is 66) and as
+// a string where a concatenation takes it (CONCAT(X'41', 'b') is 'Ab'). The
+// targets read their own forms otherwise: PostgreSQL's X'41' and B'01' are
+// bit strings (no + with an integer), SQLite's X'41' is a blob (0 as a
+// number) and it has no B'01', DuckDB's blob (UNHEX('41')) takes no + with an
+// integer and its B'01' is the text of the digits. So a literal that is an
+// operand of such an operator becomes the number of its bytes, and one that
+// is an argument of a concatenation the text of its bytes (when they are
+// well-formed UTF-8); what is left is written as bytes by
+// read_mysql_binary_literals_as_bytes.
 #include <optional>
 #include <string>
 #include <utility>
@@ -125,7 +127,7 @@ TW_PASS_ROW(read_mysql_binary_literals_in_context){
               "MySQL's hex and bit literals are read after the stage's other rows"},
     .action = Action::Node,
     .read = DialectSet{DialectType::MySQL},
-    .write = DialectSet{DialectType::PostgreSQL, DialectType::SQLite},
+    .write = DialectSet{DialectType::PostgreSQL, DialectType::SQLite, DialectType::DuckDB},
     .node = read_in_context,
     .kinds = {Kind::Add, Kind::Sub, Kind::Mul, Kind::Div, Kind::Mod, Kind::BitwiseAnd, Kind::BitwiseOr,
               Kind::BitwiseXor, Kind::BitwiseLeftShift, Kind::BitwiseRightShift, Kind::Neg, Kind::BitwiseNot,
