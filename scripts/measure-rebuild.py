@@ -162,6 +162,25 @@ def main():
         readers = sum(1 for paths in deps.values() if path in paths)
         print(f"    {os.path.relpath(path, gen)}  (read by {readers} units)")
     print(f"rebuild set of a one-field edit of {args.record}: {len(rebuilt)} of {len(deps)} compile units")
+    times = object_times(build)
+    total = sum(times.get(o, 0) for o in deps)
+    if total:
+        share = sum(times.get(o, 0) for o in rebuilt) / total
+        print(f"their share of the last build's object time (.ninja_log): {share:.0%}")
+
+
+def object_times(build):
+    """object -> milliseconds it took in the last build that compiled it."""
+    out = {}
+    try:
+        with open(os.path.join(build, ".ninja_log"), encoding="utf-8") as f:
+            for line in f:
+                parts = line.rstrip("\n").split("\t")
+                if len(parts) == 5 and parts[0].isdigit():
+                    out[parts[3]] = int(parts[1]) - int(parts[0])
+    except OSError:
+        pass
+    return out
 
 
 if __name__ == "__main__":
