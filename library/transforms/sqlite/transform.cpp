@@ -1228,6 +1228,20 @@ Result<Expression> rewrite(Expression node) {
       return date_part_of(ast::DateTimeField::Hour{}, std::move(node.get<K::Hour>().this_));
     case K::Minute:
       return date_part_of(ast::DateTimeField::Minute{}, std::move(node.get<K::Minute>().this_));
+    case K::DayOfMonth:
+      return date_part_of(ast::DateTimeField::Day{}, std::move(node.get<K::DayOfMonth>().this_));
+    case K::DayOfYear:
+      return date_part_of(ast::DateTimeField::DayOfYear{}, std::move(node.get<K::DayOfYear>().this_));
+    case K::Second:
+      // The call's seconds are whole; EXTRACT's keep their fraction.
+      return integer_cast(make_strftime_call("%S", std::move(node.get<K::Second>().this_)));
+    case K::Quarter: {
+      // (month + 2) / 3 of integers is the quarter.
+      Expression month = date_part_of(ast::DateTimeField::Month{}, std::move(node.get<K::Quarter>().this_));
+      return make_binary<K::Div>(
+          spark::paren(make_binary<K::Add>(std::move(month), make_number_literal(std::int64_t{2}))),
+          make_number_literal(std::int64_t{3}));
+    }
     case K::LastDay:
       return last_day_node(std::move(node.get<K::LastDay>()));
     case K::WeekOfYear:
@@ -1292,7 +1306,8 @@ TW_PASS_ROW(sqlite_calls_nodes){
               K::MakeDate,    K::DateFromParts, K::UnixTimestamp,
               K::StrToTime,   K::StrToDate,     K::TsOrDsToDate,
               K::StrToUnix,   K::Year,          K::Month,
-              K::Day,         K::Coalesce},
+              K::Day,         K::Coalesce,      K::DayOfMonth,
+              K::DayOfYear,   K::Second,        K::Quarter},
 };
 
 }  // namespace tarnwick
