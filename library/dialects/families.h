@@ -64,8 +64,7 @@ enum class RowStart : std::uint8_t { Parent, Base, MySqlCompatible, TsqlFamily }
 
 constexpr RowStart row_start(DialectType d) {
   switch (d) {
-    // Athena reads with Hive's escapes and keeps QUALIFY and the constant
-    // LIMIT as written, unlike Trino.
+    // Athena keeps QUALIFY and the constant LIMIT as written, unlike Trino.
     case DialectType::Athena:
     // Redshift shares none of PostgreSQL's lexical additions (dollar
     // quotes, replication commands) and nests no comments.

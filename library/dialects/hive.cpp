@@ -14,6 +14,8 @@ DialectRow dialect_row<DialectType::Hive>() {
   t.keywords.insert("REPAIR", TokenType::Command);
   t.keywords.insert("MSCK", TokenType::Command);
   t.string_escapes = {U'\'', U'\\'};
+  // A comment ends at the first */: comments do not nest.
+  t.nested_comments = false;
   t.number_suffixes.insert("L", "BIGINT");
   t.number_suffixes.insert("S", "SMALLINT");
   t.number_suffixes.insert("Y", "TINYINT");

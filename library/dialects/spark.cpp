@@ -7,6 +7,8 @@ template <>
 DialectRow dialect_row<DialectType::Spark>() {
   DialectRow row = start_row<DialectType::Spark>();
   row.tokenizer.raw_string_backslash_quote = false;
+  // Unlike Hive, a comment opened inside a comment must be closed too.
+  row.tokenizer.nested_comments = true;
   DialectSettings& s = row.settings;
   s.default_nulls = DefaultNullsOrder::Small;
   s.tablesample_seed_keyword = "REPEATABLE";

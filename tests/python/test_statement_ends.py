@@ -18,7 +18,8 @@ TRIPLE_QUOTED_STRINGS = {"bigquery"}
 NESTING = {"generic", "postgresql", "materialize", "risingwave", "cockroachdb", "duckdb", "tsql", "fabric",
            "spark", "databricks", "clickhouse", "datafusion"}
 NOT_NESTING = {"mysql", "tidb", "singlestore", "doris", "starrocks", "sqlite", "oracle", "snowflake", "trino",
-               "presto", "athena", "dune", "teradata", "vertica", "hana", "bigquery"}
+               "presto", "athena", "dune", "teradata", "vertica", "hana", "bigquery", "hive", "drill", "dremio",
+               "druid", "solr"}
 EXECUTABLE_COMMENTS = {"mysql", "tidb"}
 EXECUTABLE_UNSETTLED = {"singlestore", "doris", "starrocks"}
 DOLLAR_QUOTES = {"postgresql", "duckdb", "snowflake"}
