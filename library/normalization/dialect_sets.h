@@ -10,6 +10,7 @@ using D = DialectType;
 
 inline constexpr DialectSet kPgLike{D::PostgreSQL, D::Redshift, D::Materialize, D::RisingWave,
                                     D::CockroachDB};
+inline constexpr DialectSet kMySqlCompatible{D::MySQL, D::TiDB, D::SingleStore, D::StarRocks, D::Doris};
 inline constexpr DialectSet kTrinoFamily{D::Trino, D::Presto, D::Athena};
 inline constexpr DialectSet kHiveFamily{D::Hive, D::Spark, D::Databricks};
 inline constexpr DialectSet kTsqlFamily{D::TSQL, D::Fabric};

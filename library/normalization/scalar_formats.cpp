@@ -391,10 +391,9 @@ Result<Expression> strftime_call(Expression node, const NormalizationContext& c)
     FormatStyle style;
   };
   static constexpr Target kTargets[] = {
-      {kPgRedshift, "TO_CHAR", FormatStyle::Template},
-      {kHiveFamily, "DATE_FORMAT", FormatStyle::Java},
-      {kTrinoFamily, "DATE_FORMAT", FormatStyle::MySQL},
-      {kTsqlFamily, "FORMAT", FormatStyle::Java},
+      {kPgRedshift, "TO_CHAR", FormatStyle::Template},       {kHiveFamily, "DATE_FORMAT", FormatStyle::Java},
+      {kTrinoFamily, "DATE_FORMAT", FormatStyle::MySQL},     {kTsqlFamily, "FORMAT", FormatStyle::Java},
+      {kMySqlCompatible, "DATE_FORMAT", FormatStyle::MySQL}, {kTeradata, "TO_CHAR", FormatStyle::Template},
   };
   for (const Target& t : kTargets) {
     if (!c.to(t.dialects)) continue;

@@ -29,7 +29,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "DATE_FORMAT(ts :> TIME(6), '%s') :> INT, "
                   "DATE_FORMAT(ts :> TIME(6), '%f') :> INT"},
         WriteCase{"weekday", "SELECT weekday(d)", D::Generic, kS2, "SELECT (DAYOFWEEK(d) + 5) % 7"},
-        WriteCase{"strftime_swapped", "SELECT strftime('%Y', d)", D::Generic, kS2,
+        WriteCase{"strftime_swapped", "SELECT strftime('%Y', d)", D::SQLite, kS2,
                   "SELECT DATE_FORMAT(d, '%Y')"},
         WriteCase{"strftime_one_arg", "SELECT strftime('%Y')", D::Generic, kS2, "SELECT STRFTIME('%Y')"},
         WriteCase{"charindex", "SELECT charindex('a', s)", D::Generic, kS2, "SELECT INSTR(s, 'a')"},

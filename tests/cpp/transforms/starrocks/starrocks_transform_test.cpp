@@ -32,7 +32,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "SELECT DATE_ADD(d, INTERVAL 3 DAY), DATE_ADD(d, INTERVAL '3' MONTH), DATE_ADD(d, 3, 'x'), "
                   "DATE_SUB(d, INTERVAL 2 DAY)"},
         // CHARINDEX's start position is kept through LOCATE.
-        WriteCase{"string_search", "SELECT strftime('%Y', d), charindex('b', s), charindex('b', s, 3)",
+        WriteCase{"string_search", "SELECT strftime(d, '%Y'), charindex('b', s), charindex('b', s, 3)",
                   D::Generic, D::StarRocks, "SELECT DATE_FORMAT(d, '%Y'), INSTR(s, 'b'), LOCATE('b', s, 3)"},
         WriteCase{"null_handling", "SELECT nvl(a), nvl(a, b), isnull(a, b)", D::Generic, D::StarRocks,
                   "SELECT NVL(a), IFNULL(a, b), IFNULL(a, b)"},
