@@ -567,8 +567,12 @@ enum class DatePartDayNames : std::uint8_t {
   Long,         // DAYOFWEEK, DAYOFYEAR (snowflake, duckdb)
   TsqlWeekday,  // WEEKDAY, DOY (tsql, fabric)
   // No day units in EXTRACT (mysql): DOW as DAYOFWEEK(x) - 1, which counts
-  // from Sunday = 1, and DOY as DAYOFYEAR(x).
+  // from Sunday = 1, ISODOW as (DAYOFWEEK(x) + 5) % 7 + 1, and DOY as
+  // DAYOFYEAR(x).
   DayCalls,
+  // No day of the week in EXTRACT (hive): DOW and ISODOW from DAYOFWEEK(x)
+  // as for DayCalls; DOY as the short unit.
+  DayOfWeekCalls,
 };
 
 // How the epoch seconds of a time (a double with its fraction) are written.
