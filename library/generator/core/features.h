@@ -801,6 +801,11 @@ struct GeneratorFeatures {
   // (tests/outside/refresh_lists.py). Empty for the targets with neither,
   // which write such calls as read.
   std::span<const std::string_view> builtin_function_names = {};
+  // Names of that list (lower case, in byte order) the target has as words
+  // only, never as a function: a call copied across by one of them is
+  // reported as one the list lacks (trino's CURRENT_ROLE, a word its list
+  // keeps with the keywords).
+  std::span<const std::string_view> builtin_words_not_functions = {};
   // Whether that list is the engine's own, complete: every typed call
   // written by a default name (check_typed_call) is checked against it.
   // The curated lists of the targets checked from outside (tests/outside)
