@@ -40,7 +40,8 @@ Status check_copied_call(Generator& g, std::string_view name, std::optional<Dial
   // it only as a call by name, where the read dialect's list holds it.
   if (call == CopiedCall::Typed && !g.f().typed_calls_checked) call = CopiedCall::ByName;
   // Most calls are the target's own: one search settles them.
-  if (has_builtin_name(target_names, name)) return {};
+  if (has_builtin_name(target_names, name) && !has_builtin_name(g.f().builtin_words_not_functions, name))
+    return {};
   if (call == CopiedCall::ByName) {
     const std::span<const std::string_view> read_names = generator_features(*source).builtin_function_names;
     if (read_names.empty() || !has_builtin_name(read_names, name)) return {};

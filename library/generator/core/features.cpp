@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string_view>
 
 #include "generator/builtin_functions.h"
 #include "generator/core/reserved_words.h"
@@ -13,6 +14,9 @@ namespace tarnwick {
 namespace {
 
 using D = DialectType;
+
+// Words of trino's built-in list that it has no function of.
+constexpr std::string_view kTrinoWordsNotFunctions[] = {"current_role"};
 
 // All edits of one dialect, on a copy of its parent's row.
 void edit_row(DialectType d, GeneratorFeatures& f) {
@@ -74,6 +78,7 @@ void edit_core_features(DialectType d, GeneratorFeatures& f) {
       break;
     case D::Trino:
       f.builtin_function_names = builtin_functions::k_trino;
+      f.builtin_words_not_functions = kTrinoWordsNotFunctions;
       f.reserved_words = &reserved_words_trino;
       break;
     case D::Redshift:  // from postgresql

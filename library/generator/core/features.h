@@ -567,8 +567,12 @@ enum class DatePartDayNames : std::uint8_t {
   Long,         // DAYOFWEEK, DAYOFYEAR (snowflake, duckdb)
   TsqlWeekday,  // WEEKDAY, DOY (tsql, fabric)
   // No day units in EXTRACT (mysql): DOW as DAYOFWEEK(x) - 1, which counts
-  // from Sunday = 1, and DOY as DAYOFYEAR(x).
+  // from Sunday = 1, ISODOW as (DAYOFWEEK(x) + 5) % 7 + 1, and DOY as
+  // DAYOFYEAR(x).
   DayCalls,
+  // No day of the week in EXTRACT (hive): DOW and ISODOW from DAYOFWEEK(x)
+  // as for DayCalls; DOY as the short unit.
+  DayOfWeekCalls,
 };
 
 // How the epoch seconds of a time (a double with its fraction) are written.
@@ -797,6 +801,11 @@ struct GeneratorFeatures {
   // (tests/outside/refresh_lists.py). Empty for the targets with neither,
   // which write such calls as read.
   std::span<const std::string_view> builtin_function_names = {};
+  // Names of that list (lower case, in byte order) the target has as words
+  // only, never as a function: a call copied across by one of them is
+  // reported as one the list lacks (trino's CURRENT_ROLE, a word its list
+  // keeps with the keywords).
+  std::span<const std::string_view> builtin_words_not_functions = {};
   // Whether that list is the engine's own, complete: every typed call
   // written by a default name (check_typed_call) is checked against it.
   // The curated lists of the targets checked from outside (tests/outside)

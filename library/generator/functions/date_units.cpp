@@ -39,6 +39,7 @@ std::string_view fixed_unit_word(const TypedFunctionFeatures& f, const Field& fi
         return "WEEKDAY";
       case DatePartDayNames::Short:
       case DatePartDayNames::DayCalls:
+      case DatePartDayNames::DayOfWeekCalls:
         break;
     }
     return "DOW";
@@ -143,11 +144,44 @@ void write_date_part_unit(Generator& g, const Field& field) {
 
 namespace {
 
-// EXTRACT of a day part where EXTRACT has no day units: the day calls.
-// DAYOFWEEK counts from Sunday = 1, DOW from Sunday = 0.
+// The ISO day of the week, Monday = 1 to Sunday = 7, kept as the text of
+// its name.
+bool is_iso_day_of_week(const Field& field) {
+  const auto* c = std::get_if<Field::Custom>(&field.value);
+  return c && word_equal(c->_0, "ISODOW");
+}
+
+// Whether EXTRACT of `field` is written with the day calls, where the
+// target's EXTRACT lacks the part.
+bool written_as_day_call(const TypedFunctionFeatures& f, const Field& field) {
+  const bool day_of_week = std::holds_alternative<Field::DayOfWeek>(field.value) || is_iso_day_of_week(field);
+  switch (f.date_part_day_names) {
+    case DatePartDayNames::DayCalls:
+      return day_of_week || std::holds_alternative<Field::DayOfYear>(field.value);
+    case DatePartDayNames::DayOfWeekCalls:
+      return day_of_week;
+    case DatePartDayNames::Short:
+    case DatePartDayNames::Long:
+    case DatePartDayNames::TsqlWeekday:
+      break;
+  }
+  return false;
+}
+
+// EXTRACT of a day part where EXTRACT lacks it: the day calls.
+// DAYOFWEEK counts from Sunday = 1, DOW from Sunday = 0 and ISODOW from
+// Monday = 1 to Sunday = 7.
 Status write_extract_day_call(Generator& g, const Rec<Kind::Extract>& node) {
   if (std::holds_alternative<Field::DayOfYear>(node.field.value))
     return generate_unary_function(g, g.f().day_of_year_name, node.this_);
+  if (is_iso_day_of_week(node.field)) {
+    write(g, "((");
+    TW_CHECK(generate_unary_function(g, g.f().day_of_week_name, node.this_));
+    write(g, " + 5) ");
+    write(g, g.f().mod_operator);
+    write(g, " 7 + 1)");
+    return {};
+  }
   write_char(g, '(');
   TW_CHECK(generate_unary_function(g, g.f().day_of_week_name, node.this_));
   write(g, " - 1)");
@@ -159,11 +193,7 @@ Status write_extract_day_call(Generator& g, const Rec<Kind::Extract>& node) {
 Status generate_extract(Generator& g, const Rec<Kind::Extract>& node) {
   if (g.f().date_parts_as_datepart_functions)
     return write_tsql_date_part(g, tsql_date_part(node.field), node.this_);
-  if (g.f().typed.date_part_day_names == DatePartDayNames::DayCalls &&
-      (std::holds_alternative<Field::DayOfWeek>(node.field.value) ||
-       std::holds_alternative<Field::DayOfYear>(node.field.value))) {
-    return write_extract_day_call(g, node);
-  }
+  if (written_as_day_call(g.f().typed, node.field)) return write_extract_day_call(g, node);
   write_keyword(g, "EXTRACT");
   write_char(g, '(');
   if (g.f().typed.extract_lowercase_units) {

@@ -49,10 +49,12 @@ void edit_typed_features(DialectType d, TypedFunctionFeatures& f) {
       f.str_position = StrPositionForm::Locate;
       f.mod_function_as_operator = true;
       f.extract_lowercase_units = true;
+      f.date_part_day_names = DatePartDayNames::DayOfWeekCalls;
       f.approx_distinct_name = "APPROX_COUNT_DISTINCT";
       f.sysdate_timestamp_parens = true;
       break;
     case D::Spark:  // from hive
+      f.date_part_day_names = DatePartDayNames::Short;
       f.safe_arithmetic_try_names = true;
       break;
     case D::Trino:
