@@ -75,6 +75,7 @@ void edit_core_features(DialectType d, GeneratorFeatures& f) {
     case D::Hive:
       f.builtin_function_names = builtin_functions::k_hive;
       f.string_escapes = StringEscapes::Hive;
+      f.reserved_words = &reserved_words_hive;
       break;
     case D::Trino:
       f.builtin_function_names = builtin_functions::k_trino;
@@ -143,6 +144,7 @@ void edit_core_features(DialectType d, GeneratorFeatures& f) {
       break;
     case D::Spark:  // from hive
       f.builtin_function_names = builtin_functions::k_spark;
+      f.reserved_words = &reserved_words_spark;
       break;
     case D::Oracle:
       f.builtin_function_names = builtin_functions::k_oracle;

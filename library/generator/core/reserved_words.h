@@ -57,6 +57,8 @@ const ReservedWords& reserved_words_default();
 const ReservedWords& reserved_words_sqlite();
 const ReservedWords& reserved_words_redshift();
 const ReservedWords& reserved_words_starrocks();
+const ReservedWords& reserved_words_hive();
+const ReservedWords& reserved_words_spark();
 const ReservedWords& reserved_words_postgresql();
 const ReservedWords& reserved_words_duckdb();
 const ReservedWords& reserved_words_bigquery();
@@ -78,10 +80,9 @@ const ReservedWords& clause_words();
 const ReservedWords& table_syntax_words();
 
 // The set a target dialect quotes by (its feature row's `reserved_words`);
-// none for the targets without one (generic, snowflake, hive, spark, tsql,
-// oracle, clickhouse, databricks, solr, fabric) and for generation
-// without a target. Looked up once per dialect: the generator asks for
-// every name it writes.
+// none for the targets without one (generic, snowflake, tsql, oracle,
+// clickhouse, solr, fabric) and for generation without a target. Looked up
+// once per dialect: the generator asks for every name it writes.
 const ReservedWords* reserved_words_for_target(std::optional<DialectType> target);
 
 // Whether `name` (any case) is a reserved word of `target`. Names longer

@@ -16,6 +16,8 @@ TEST(ReservedWords, SetSizes) {
   EXPECT_EQ(reserved_words_sqlite().size(), 144u);
   EXPECT_EQ(reserved_words_redshift().size(), 157u);
   EXPECT_EQ(reserved_words_starrocks().size(), 151u);
+  EXPECT_EQ(reserved_words_hive().size(), 149u);
+  EXPECT_EQ(reserved_words_spark().size(), 6u);
   EXPECT_EQ(reserved_words_postgresql().size(), 135u);
   EXPECT_EQ(reserved_words_duckdb().size(), 146u);
   EXPECT_EQ(reserved_words_bigquery().size(), 134u);
@@ -33,14 +35,19 @@ TEST(ReservedWords, ByTarget) {
   };
   const Case cases[] = {
       {"table",
-       {D::SQLite, D::Redshift, D::StarRocks, D::Trino, D::DuckDB, D::Druid, D::Vertica, D::Athena},
+       {D::SQLite, D::Redshift, D::StarRocks, D::Trino, D::DuckDB, D::Druid, D::Vertica, D::Athena, D::Hive,
+        D::Spark, D::Databricks},
        {D::PostgreSQL, D::MySQL, D::TiDB, D::Doris, D::SingleStore, D::BigQuery}},
       {"values", {D::PostgreSQL, D::MySQL}, {D::DuckDB, D::BigQuery, D::Redshift}},
       {"key", {D::PostgreSQL, D::MySQL}, {D::DuckDB, D::BigQuery, D::Trino, D::Redshift}},
       {"SeLeCt",
-       {D::PostgreSQL, D::Hana},
-       {D::Generic, D::Snowflake, D::Hive, D::Spark, D::TSQL, D::Oracle, D::ClickHouse, D::Databricks,
-        D::Teradata, D::Solr, D::Fabric}},
+       {D::PostgreSQL, D::Hana, D::Hive, D::Spark, D::Databricks},
+       {D::Generic, D::Snowflake, D::TSQL, D::Oracle, D::ClickHouse, D::Teradata, D::Solr, D::Fabric}},
+      // Spark reads most of Hive's reserved words bare, and reserves one
+      // Hive reads bare.
+      {"date", {D::Hive}, {D::Spark, D::Databricks}},
+      {"Following", {D::Hive}, {D::Spark, D::Databricks}},
+      {"noscan", {D::Spark, D::Databricks}, {D::Hive}},
       {"all", {D::MySQL}, {D::SingleStore}},
       // A lookup compares whole names: a word's prefix, a word with a
       // letter more, and a word whose first byte is not the letter are
