@@ -409,7 +409,8 @@ Result<Expression> date_sub_arm(ast::Function f, const NormalizationContext& c) 
   }
   if (target_row(c).date_add_counts_days) {
     if (s.unit == U::Day) return fresh("DATE_SUB", std::move(d), std::move(s.amount));
-    if (s.unit == U::Month) return fresh("ADD_MONTHS", std::move(d), negated_amount(std::move(s.amount), false));
+    if (s.unit == U::Month)
+      return fresh("ADD_MONTHS", std::move(d), negated_amount(std::move(s.amount), false));
     // DATE_SUB there takes a number of days only.
     return make_binary<K::Sub>(std::move(d), unit_interval(std::move(s.amount), s.unit));
   }

@@ -44,7 +44,8 @@ Result<Expression> like_call(Expression node, const StatementContext&) {
     like.left = std::move(f.args[0]);
     like.right = std::move(f.args[1]);
     like.escape = std::move(f.args[2]);
-    Expression test = call.case_insensitive ? make_ilike_node(std::move(like)) : make_like_node(std::move(like));
+    Expression test =
+        call.case_insensitive ? make_ilike_node(std::move(like)) : make_like_node(std::move(like));
     if (!call.negated) return test;
     ast::Paren inner;
     inner.this_ = std::move(test);

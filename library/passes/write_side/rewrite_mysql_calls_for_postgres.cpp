@@ -262,9 +262,10 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
     if (node.kind() != kind) continue;
     if (temporal_operand(shared_record<ast::UnaryFunc>(node).this_) != TemporalOperand::Unknown)
       return untouched(std::move(node));
-    return Error::unsupported("the function " + std::string(part) +
-                                  " of an operand not known to be a date or time (MySQL reads a number as a date)",
-                              "postgresql");
+    return Error::unsupported(
+        "the function " + std::string(part) +
+            " of an operand not known to be a date or time (MySQL reads a number as a date)",
+        "postgresql");
   }
   if (const auto* h = node.get_if<K::Hour>())
     return is_number_literal(h->this_) ? clock_part(true, h->this_) : untouched(std::move(node));
@@ -314,7 +315,7 @@ TW_PASS_ROW(rewrite_mysql_calls_for_postgres){
     .read = DialectSet{DialectType::MySQL, DialectType::TiDB},
     .write = DialectSet{DialectType::PostgreSQL},
     .node = node_row,
-    .kinds = {Kind::Function, Kind::Hour,       Kind::Minute,     Kind::BitwiseAndAgg, Kind::BitwiseOrAgg,
+    .kinds = {Kind::Function, Kind::Hour, Kind::Minute, Kind::BitwiseAndAgg, Kind::BitwiseOrAgg,
               Kind::BitwiseXorAgg, Kind::Year, Kind::Quarter, Kind::Month, Kind::Day, Kind::DayOfMonth,
               Kind::DayOfYear, Kind::Second},
     .shares_walk = true,

@@ -83,7 +83,8 @@ Expression clock_part(bool hour, const Expression& x) {
 }
 
 bool is_date_part(Kind kind) {
-  return KindSet{K::Year, K::Quarter, K::Month, K::Day, K::DayOfMonth, K::DayOfYear, K::Hour, K::Minute, K::Second}
+  return KindSet{K::Year,      K::Quarter, K::Month,  K::Day,   K::DayOfMonth,
+                 K::DayOfYear, K::Hour,    K::Minute, K::Second}
       .has(kind);
 }
 

@@ -76,7 +76,8 @@ struct Bits {
   Expression bit(int k) const {
     if (kind == K::BitwiseXorAgg) {
       // SUM((x >> k) & 1) % 2, moved back to bit k.
-      Expression shifted = k == 0 ? Expression(x) : paren(make_binary<K::BitwiseRightShift>(Expression(x), number(k)));
+      Expression shifted =
+          k == 0 ? Expression(x) : paren(make_binary<K::BitwiseRightShift>(Expression(x), number(k)));
       Expression ones = aggregate("SUM", make_binary<K::BitwiseAnd>(std::move(shifted), number(1)));
       Expression parity = make_binary<K::Mod>(std::move(ones), number(2));
       if (k == 0) return parity;
@@ -128,7 +129,8 @@ void put_under_window(Expression& e, const ast::Over& over) {
     put_under_window(op->right, over);
     return true;
   };
-  if (binary(e.get_if<K::BitwiseOr>()) || binary(e.get_if<K::BitwiseLeftShift>()) || binary(e.get_if<K::Mod>()))
+  if (binary(e.get_if<K::BitwiseOr>()) || binary(e.get_if<K::BitwiseLeftShift>()) ||
+      binary(e.get_if<K::Mod>()))
     return;
   if (!e.is(K::AggregateFunction)) return;
   ast::WindowFunction w;
