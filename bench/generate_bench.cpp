@@ -29,8 +29,8 @@
 
 #include "dialects/mod.h"
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "expressions/walk.h"
 #include "generator/core/generator.h"
 #include "parser/parse.h"

@@ -1,8 +1,7 @@
 #include "binding/dml_select.h"
+#include "expressions/nodes/dml.h"
 #include "expressions/nodes/queries.h"
-#include "expressions/nodes/regex_digests_ml_merge.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 
 #include <utility>
 

@@ -4,12 +4,12 @@
 
 #include "expressions/kinds.h"
 #include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/dml.h"
 #include "expressions/nodes/encoding_json_path_maps.h"
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
-#include "expressions/nodes/regex_digests_ml_merge.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 
 namespace tarnwick {
 

@@ -11,9 +11,9 @@
 #include "builder/plan.h"
 #include "dialects/mod.h"
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/parse.h"
 
 namespace tarnwick {

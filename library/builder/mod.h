@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "error.h"
+#include "expressions/nodes/dml.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 
 namespace tarnwick {
 

@@ -3,9 +3,9 @@
 #include <utility>
 
 #include "entries/entries.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "expressions/records_fwd.h"
 #include "tokens/token.h"
 #include "tree/kind_set.h"

@@ -5,8 +5,8 @@
 
 #include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "expressions/walk.h"
 #include "scope/features.h"
 #include "text.h"

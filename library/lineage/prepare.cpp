@@ -5,10 +5,10 @@
 #include <utility>
 
 #include "expressions/nodes/ddl_utility.h"
+#include "expressions/nodes/dml.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "lineage/lineage.h"
 #include "lineage/sources.h"
 #include "optimizer/annotate_types.h"

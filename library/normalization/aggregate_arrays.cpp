@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/aggregate_actions.h"
 #include "normalization/collections.h"
 #include "normalization/dialect_sets.h"

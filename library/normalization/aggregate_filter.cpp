@@ -8,8 +8,8 @@
 
 #include "expressions/kind_traits.h"
 #include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/aggregate_actions.h"
 #include "normalization/helpers.h"
 #include "normalization/scalar_builders.h"

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "expressions/nodes/core_functions.h"
-#include "expressions/nodes/regex_digests_ml_merge.h"
+#include "expressions/nodes/more_functions.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/aggregate_actions.h"
 #include "normalization/builders.h"
 #include "normalization/dialect_sets.h"

@@ -12,8 +12,8 @@
 
 #include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/aggregate_actions.h"
 #include "normalization/builders.h"
 #include "normalization/dialect_sets.h"

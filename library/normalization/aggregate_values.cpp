@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/aggregate_actions.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/features.h"

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <utility>
 
-#include "expressions/nodes/statements_operators_clauses.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "normalization/action_rows.h"
 #include "normalization/aggregate_actions.h"
 #include "normalization/helpers.h"

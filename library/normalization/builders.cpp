@@ -7,10 +7,10 @@
 
 #include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/leaves.h"
-#include "expressions/nodes/regex_digests_ml_merge.h"
+#include "expressions/nodes/more_functions.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/helpers.h"
 #include "text.h"
 #include "transforms/engine.h"

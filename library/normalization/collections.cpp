@@ -10,9 +10,9 @@
 #include <utility>
 
 #include "expressions/nodes/collections_json_access.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/action_rows.h"
 #include "tree/kind_set.h"
 

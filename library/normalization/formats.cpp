@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "expressions/nodes/statements_operators_clauses.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "normalization/helpers.h"
 #include "text.h"
 #include "tree/build.h"

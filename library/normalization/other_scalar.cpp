@@ -8,7 +8,7 @@
 #include <array>
 #include <utility>
 
-#include "expressions/nodes/statements_operators_clauses.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "normalization/helpers.h"
 #include "normalization/other_scalar_arms.h"
 #include "text.h"

@@ -7,8 +7,8 @@
 
 #include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/core_functions.h"
-#include "expressions/nodes/regex_digests_ml_merge.h"
-#include "expressions/nodes/statements_operators_clauses.h"
+#include "expressions/nodes/more_functions.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"

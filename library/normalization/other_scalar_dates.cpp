@@ -11,8 +11,8 @@
 
 #include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/properties.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/builders.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/features.h"

@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "expressions/nodes/conversions_datetime_parts.h"
-#include "expressions/nodes/statements_operators_clauses.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"

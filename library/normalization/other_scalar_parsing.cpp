@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "expressions/nodes/core_functions.h"
-#include "expressions/nodes/regex_digests_ml_merge.h"
-#include "expressions/nodes/statements_operators_clauses.h"
+#include "expressions/nodes/more_functions.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/features.h"
 #include "normalization/formats.h"

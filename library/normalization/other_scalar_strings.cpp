@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/properties.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"

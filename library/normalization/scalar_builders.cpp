@@ -4,8 +4,8 @@
 #include <string>
 
 #include "expressions/kind_traits.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/helpers.h"
 #include "tree/build.h"
 #include "tree/kind_set.h"

@@ -4,7 +4,7 @@
 // STRCMP compares them.
 #include <utility>
 
-#include "expressions/nodes/statements_operators_clauses.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/scalar_rules.h"

@@ -12,7 +12,7 @@
 #include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/leaves.h"
-#include "expressions/nodes/regex_digests_ml_merge.h"
+#include "expressions/nodes/more_functions.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/features.h"
 #include "normalization/formats.h"

@@ -9,8 +9,8 @@
 
 #include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/encoding_json_path_maps.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/statements.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/scalar_rules.h"

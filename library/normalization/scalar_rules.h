@@ -14,7 +14,7 @@
 #include "dialect_set.h"
 #include "error.h"
 #include "expressions/expression.h"
-#include "expressions/nodes/statements_operators_clauses.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "normalization/context.h"
 #include "tree/build.h"
 

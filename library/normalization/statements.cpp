@@ -10,10 +10,11 @@
 #include <vector>
 
 #include "expressions/nodes/ddl_utility.h"
+#include "expressions/nodes/dml.h"
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/statements/statements.h"
 #include "normalization/action_rows.h"
 #include "normalization/categories.h"

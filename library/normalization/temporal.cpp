@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#include "expressions/nodes/regex_digests_ml_merge.h"
+#include "expressions/nodes/more_functions.h"
 #include "normalization/action_rows.h"
 #include "normalization/temporal_internal.h"
 #include "text.h"

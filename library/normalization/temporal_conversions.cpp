@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "expressions/nodes/core_functions.h"
-#include "expressions/nodes/regex_digests_ml_merge.h"
+#include "expressions/nodes/more_functions.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/features.h"
 #include "normalization/formats.h"

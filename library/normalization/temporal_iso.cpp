@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/more_functions.h"
 #include "expressions/nodes/properties.h"
-#include "expressions/nodes/regex_digests_ml_merge.h"
 #include "expressions/nodes/statements.h"
 #include "generator/expressions/date_formats.h"
 #include "normalization/dialect_sets.h"

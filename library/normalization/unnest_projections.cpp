@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "expressions/nodes/collections_json_access.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"

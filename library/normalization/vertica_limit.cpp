@@ -18,9 +18,9 @@
 
 #include "expressions/expression.h"
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "expressions/walk.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/features.h"

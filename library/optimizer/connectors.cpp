@@ -7,9 +7,9 @@
 #include <variant>
 
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "optimizer/mod.h"
 #include "tree/build.h"
 

@@ -6,10 +6,10 @@
 
 #include "binding/name_case.h"
 #include "expressions/nodes/data_type.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "optimizer/features.h"
 #include "optimizer/set_operation_types.h"
 #include "optimizer/temporal_text.h"

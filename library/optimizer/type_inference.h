@@ -13,7 +13,7 @@
 #include "dialect_type.h"
 #include "expressions/expression.h"
 #include "expressions/nodes/data_type.h"
-#include "expressions/nodes/statements_operators_clauses.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "optimizer/typed_column.h"
 #include "schema/schema_lookup.h"
 

@@ -4,7 +4,7 @@
 #include <variant>
 
 #include "expressions/nodes/data_type.h"
-#include "expressions/nodes/statements_operators_clauses.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "text.h"
 
 namespace tarnwick {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "dialect_type.h"
-#include "expressions/nodes/statements_operators_clauses.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "generator/core/noted_generation.h"
 #include "passes/registry.h"
 #include "passes/rewrites.h"

@@ -2,9 +2,9 @@
 
 #include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/columns_constraints.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "scope/output_columns.h"
 #include "scope/query_nodes.h"
 #include "scope/source_name.h"

@@ -3,8 +3,8 @@
 #include <variant>
 
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "expressions/sql_text.h"
 #include "unicode_case.h"
 

@@ -8,10 +8,10 @@
 
 #include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/data_type.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "transforms/slot_transforms.h"
 #include "tree/field_lookup.h"
 

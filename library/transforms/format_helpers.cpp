@@ -3,10 +3,10 @@
 #include <cstdint>
 
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "stack.h"
 #include "text.h"
 #include "tree/node_queries.h"

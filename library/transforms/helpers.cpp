@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "text.h"
 
 namespace tarnwick {

@@ -1,8 +1,8 @@
 #include "transforms/list_folds.h"
 
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "text.h"
 #include "tree/build.h"
 

@@ -5,9 +5,9 @@
 #include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "stack.h"
 #include "text.h"
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "stack.h"
 #include "text.h"
 #include "tree/build.h"

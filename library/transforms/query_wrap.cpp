@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "expressions/nodes/leaves.h"
-#include "expressions/nodes/statements_operators_clauses.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "text.h"
 #include "tree/aggregate_kinds.h"
 #include "tree/build.h"

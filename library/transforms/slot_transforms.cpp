@@ -6,8 +6,8 @@
 
 #include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/data_type.h"
+#include "expressions/nodes/dml.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "stack.h"
 
 namespace tarnwick {

@@ -10,10 +10,11 @@
 
 #include "expressions/expression.h"
 #include "expressions/nodes/data_type.h"
+#include "expressions/nodes/dml.h"
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "expressions/walk.h"
 #include "stack.h"
 #include "tree/childless_kinds.h"

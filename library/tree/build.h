@@ -14,8 +14,8 @@
 
 #include "expressions/expression.h"
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 
 namespace tarnwick {
 

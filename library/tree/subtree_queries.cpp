@@ -7,10 +7,10 @@
 #include <variant>
 
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "expressions/walk.h"
 #include "text.h"
 #include "tree/iter.h"

@@ -3,8 +3,8 @@
 // stored in its column.
 #include <string>
 
+#include "expressions/nodes/dml.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "unicode_case.h"
 #include "validation/type_checks.h"
 

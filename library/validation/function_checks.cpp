@@ -8,8 +8,8 @@
 #include <string>
 
 #include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "function_registry/registry.h"
 #include "text.h"
 #include "unicode_case.h"

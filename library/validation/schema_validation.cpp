@@ -5,8 +5,8 @@
 
 #include "binding/lambda_parameters.h"
 #include "binding/pseudo_tables.h"
+#include "expressions/nodes/dml.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "optimizer/annotate_types.h"
 #include "optimizer/qualify_columns.h"
 #include "schema/build_schema.h"

@@ -9,8 +9,8 @@
 
 #include "dialect_type.h"
 #include "expressions/expression.h"
+#include "expressions/nodes/dml.h"
 #include "expressions/nodes/queries.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "schema/value_type_class.h"
 #include "validation/diagnostic.h"
 #include "validation/function_catalog_index.h"

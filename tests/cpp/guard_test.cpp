@@ -11,8 +11,8 @@
 
 #include "error.h"
 #include "expressions/expression.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "expressions/walk.h"
 #include "parser/parse.h"
 #include "parser/types/data_types.h"

@@ -9,8 +9,8 @@
 
 #include "dialects/mod.h"
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/core/dotted_name.h"
 #include "generator/core/output.h"
 #include "generator/core/reserved_words.h"

@@ -1,7 +1,7 @@
 #include "generator/ddl/common.h"
 
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/core/generator.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"

@@ -2,8 +2,8 @@
 // predicate and JSON type-constructor nodes.
 #include "expressions/nodes/encoding_json_path_maps.h"
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/core/records.h"

@@ -4,9 +4,10 @@
 // clauses of a dictionary definition.
 #include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/dml.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/core/records.h"

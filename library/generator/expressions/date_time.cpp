@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "expressions/nodes/regex_digests_ml_merge.h"
+#include "expressions/nodes/more_functions.h"
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"

@@ -5,8 +5,8 @@
 
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/core/features.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"

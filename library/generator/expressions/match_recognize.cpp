@@ -2,8 +2,8 @@
 // area share.
 #include <string_view>
 
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/expressions/basic.h"

@@ -2,7 +2,7 @@
 // TRUNCATE function and MATCH ... AGAINST.
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/core_functions.h"
-#include "expressions/nodes/regex_digests_ml_merge.h"
+#include "expressions/nodes/more_functions.h"
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"

@@ -7,7 +7,7 @@
 
 #include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/leaves.h"
-#include "expressions/nodes/regex_digests_ml_merge.h"
+#include "expressions/nodes/more_functions.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "generator/core/builtin_calls.h"

@@ -1,6 +1,6 @@
 #include "generator/expressions/xml.h"
 
-#include "expressions/nodes/regex_digests_ml_merge.h"
+#include "expressions/nodes/more_functions.h"
 #include "generator/core/output.h"
 
 namespace tarnwick {

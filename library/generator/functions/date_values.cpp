@@ -9,7 +9,7 @@
 #include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/encoding_json_path_maps.h"
 #include "expressions/nodes/leaves.h"
-#include "expressions/nodes/regex_digests_ml_merge.h"
+#include "expressions/nodes/more_functions.h"
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/features.h"
 #include "generator/core/output.h"

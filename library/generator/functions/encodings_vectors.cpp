@@ -3,7 +3,7 @@
 // regular-expression calls.
 #include "expressions/nodes/conversions_datetime_parts.h"
 #include "expressions/nodes/encoding_json_path_maps.h"
-#include "expressions/nodes/regex_digests_ml_merge.h"
+#include "expressions/nodes/more_functions.h"
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/features.h"
 #include "generator/core/output.h"

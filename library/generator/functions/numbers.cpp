@@ -2,7 +2,7 @@
 // RANGE_N, TO_DECFLOAT, TO_BOOLEAN and RAND / RANDOM.
 #include "expressions/nodes/conversions_datetime_parts.h"
 #include "expressions/nodes/core_functions.h"
-#include "expressions/nodes/regex_digests_ml_merge.h"
+#include "expressions/nodes/more_functions.h"
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/features.h"
 #include "generator/core/output.h"

@@ -1,8 +1,8 @@
 // Forms that name or qualify something inside an expression: a call whose
 // name is an expression, a::b, @@variables, XML key options and model!attr.
 #include "expressions/nodes/encoding_json_path_maps.h"
+#include "expressions/nodes/more_functions.h"
 #include "expressions/nodes/properties.h"
-#include "expressions/nodes/regex_digests_ml_merge.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "generator/core/output.h"

@@ -4,7 +4,7 @@
 
 #include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/core_functions.h"
-#include "expressions/nodes/regex_digests_ml_merge.h"
+#include "expressions/nodes/more_functions.h"
 #include "generator/core/builtin_calls.h"
 #include "generator/core/features.h"
 #include "generator/core/output.h"

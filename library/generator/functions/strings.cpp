@@ -1,7 +1,7 @@
 // The position of a substring, in the six spellings of the targets.
 #include <string>
 
-#include "expressions/nodes/regex_digests_ml_merge.h"
+#include "expressions/nodes/more_functions.h"
 #include "generator/core/output.h"
 #include "generator/functions/typed_functions.h"
 

@@ -3,8 +3,8 @@
 // argument here), SUMMARIZE, SEMANTIC_VIEW, EMITS and PROJECTION.
 #include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/encoding_json_path_maps.h"
+#include "expressions/nodes/more_functions.h"
 #include "expressions/nodes/properties.h"
-#include "expressions/nodes/regex_digests_ml_merge.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "generator/core/output.h"

@@ -4,11 +4,11 @@
 
 #include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/core/output.h"
 #include "generator/queries/queries.h"
 #include "stack.h"

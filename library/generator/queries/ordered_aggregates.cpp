@@ -3,7 +3,7 @@
 // the FILTER clause after the call.
 #include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/core_functions.h"
-#include "expressions/nodes/regex_digests_ml_merge.h"
+#include "expressions/nodes/more_functions.h"
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/output.h"
 #include "generator/expressions/basic.h"

@@ -1,7 +1,6 @@
 #include "generator/statements/multitable_insert.h"
 
-#include "expressions/nodes/columns_constraints.h"
-#include "expressions/nodes/statements_operators_clauses.h"
+#include "expressions/nodes/dml.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/queries/queries.h"

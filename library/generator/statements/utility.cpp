@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "expressions/nodes/ddl_utility.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/statements.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/expressions/basic.h"

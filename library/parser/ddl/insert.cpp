@@ -4,14 +4,12 @@
 // INSERT FIRST, and MERGE (its WHEN clauses are read in merge_when.cpp).
 #include "parser/ddl/insert.h"
 
-#include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/dml.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/queries.h"
-#include "expressions/nodes/regex_digests_ml_merge.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/core/core.h"
 #include "parser/core/helpers.h"
 #include "parser/expressions/expressions.h"

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/dml.h"
 #include "expressions/nodes/leaves.h"
-#include "expressions/nodes/regex_digests_ml_merge.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/core/core.h"
 #include "parser/core/helpers.h"
 #include "parser/ddl/insert.h"

@@ -4,8 +4,8 @@
 #include "text.h"
 
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/core/core.h"
 
 namespace tarnwick {

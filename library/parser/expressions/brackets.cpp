@@ -9,9 +9,9 @@
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/encoding_json_path_maps.h"
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/core/token_sets.h"
 #include "parser/expressions/internal.h"
 

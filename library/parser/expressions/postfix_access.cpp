@@ -7,9 +7,9 @@
 #include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/encoding_json_path_maps.h"
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/expressions/internal.h"
 #include "parser/expressions/postfix.h"
 

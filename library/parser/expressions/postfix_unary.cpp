@@ -4,9 +4,9 @@
 // that may follow that path, and the Teradata FORMAT phrase.
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/more_functions.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"
-#include "expressions/nodes/regex_digests_ml_merge.h"
 #include "expressions/nodes/shared_records.h"
 #include "parser/expressions/internal.h"
 #include "parser/expressions/postfix.h"

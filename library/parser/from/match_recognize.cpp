@@ -9,9 +9,9 @@
 
 #include "expressions/expression.h"
 #include "expressions/kind_traits.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "expressions/walk.h"
 #include "parser/core/core.h"
 #include "parser/core/parser.h"

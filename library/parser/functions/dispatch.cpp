@@ -8,7 +8,7 @@
 #include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/leaves.h"
-#include "expressions/nodes/regex_digests_ml_merge.h"
+#include "expressions/nodes/more_functions.h"
 #include "expressions/nodes/shared_records.h"
 #include "function_registry/registry.h"
 #include "parser/functions/internal.h"

@@ -3,9 +3,9 @@
 // and the hierarchy generators HIERARCHY and HIERARCHY_SPANTREE.
 #include <array>
 
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/expressions/internal.h"
 #include "parser/functions/hana.h"
 

@@ -4,7 +4,7 @@
 // regular-expression node kinds; the HANA-only details are kept in the
 // node's RegexOptions.
 #include "expressions/nodes/core_functions.h"
-#include "expressions/nodes/regex_digests_ml_merge.h"
+#include "expressions/nodes/more_functions.h"
 #include "expressions/nodes/shared_records.h"
 #include "parser/expressions/internal.h"
 #include "parser/functions/call_operands.h"

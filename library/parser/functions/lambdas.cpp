@@ -4,9 +4,9 @@
 // (TRANSFORM(columns) [ROW FORMAT ...] USING 'script' [AS (...)] ...).
 #include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/data_type.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/ddl/table_options.h"
 #include "parser/functions/internal.h"
 #include "parser/statements/statements.h"

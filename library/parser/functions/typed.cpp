@@ -7,8 +7,8 @@
 #include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/conversions_datetime_parts.h"
 #include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/functions/internal.h"
 
 namespace tarnwick {

@@ -5,8 +5,8 @@
 #include "expressions/nodes/conversions_datetime_parts.h"
 #include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/functions/internal.h"
 
 namespace tarnwick {

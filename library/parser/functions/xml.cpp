@@ -1,9 +1,9 @@
 // The SQL/XML calls with an argument syntax of their own: XMLTABLE (also a
 // table factor in FROM), XMLELEMENT, XMLATTRIBUTES and XMLCOMMENT.
 #include "expressions/nodes/core_functions.h"
-#include "expressions/nodes/regex_digests_ml_merge.h"
+#include "expressions/nodes/more_functions.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/ddl/create_table.h"
 #include "parser/functions/internal.h"
 

@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/queries/internal.h"
 #include "tree/visit.h"
 

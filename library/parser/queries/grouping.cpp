@@ -9,8 +9,8 @@
 
 #include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/core/token_sets.h"
 #include "parser/queries/internal.h"
 

@@ -1,9 +1,9 @@
 // Ordering items, ORDER BY clauses and window specifications (declared in
 // core/core.h: every area reads them).
 #include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/core/core.h"
 #include "parser/expressions/expressions.h"
 #include "parser/queries/query.h"

@@ -8,9 +8,9 @@
 
 #include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/from/from.h"
 #include "parser/queries/internal.h"
 

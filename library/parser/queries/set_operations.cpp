@@ -10,10 +10,10 @@
 
 #include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/queries/internal.h"
 
 namespace tarnwick {

@@ -8,11 +8,11 @@
 
 #include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/ddl_utility.h"
+#include "expressions/nodes/dml.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
-#include "expressions/nodes/regex_digests_ml_merge.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/queries/internal.h"
 
 namespace tarnwick {

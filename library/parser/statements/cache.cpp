@@ -1,11 +1,11 @@
 // CACHE TABLE, UNCACHE TABLE and REFRESH. Table names keep their quoted
 // flag, so a quoted name is written back quoted.
 #include "expressions/nodes/ddl_utility.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/core/core.h"
 #include "parser/statements/internal.h"
 

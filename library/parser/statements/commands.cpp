@@ -8,10 +8,10 @@
 #include <cstddef>
 
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/core/core.h"
 #include "parser/ddl/create_objects.h"
 #include "parser/ddl/raw_text.h"

@@ -2,11 +2,11 @@
 // a stage).
 #include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/dml.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/core/core.h"
 #include "parser/ddl/raw_text.h"
 #include "parser/statements/internal.h"

@@ -10,9 +10,9 @@
 
 #include "expressions/nodes/ddl_utility.h"
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/core/core.h"
 #include "parser/core/statement_rules.h"
 #include "parser/ddl/insert.h"

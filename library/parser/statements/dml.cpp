@@ -3,10 +3,10 @@
 #include "parser/statements/dml.h"
 
 #include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/dml.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/core/core.h"
 #include "parser/ddl/insert.h"
 #include "parser/ddl/other_statements.h"

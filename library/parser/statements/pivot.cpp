@@ -1,9 +1,9 @@
 // The PIVOT and UNPIVOT statements (DuckDB): PIVOT source ON ... [INTO ...]
 // [USING ...] [GROUP BY ...].
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/core/core.h"
 #include "parser/queries/query.h"
 #include "parser/statements/internal.h"

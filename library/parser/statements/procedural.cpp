@@ -3,10 +3,10 @@
 // SUMMARIZE; and the ROW FORMAT reader of TRANSFORM calls.
 #include "expressions/nodes/conversions_datetime_parts.h"
 #include "expressions/nodes/ddl_utility.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/core/core.h"
 #include "parser/ddl/table_options.h"
 #include "parser/expressions/expressions.h"

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/statements.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/core/core.h"
 #include "parser/ddl/create_objects.h"
 #include "parser/ddl/raw_text.h"

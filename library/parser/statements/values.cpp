@@ -1,7 +1,7 @@
 // VALUES lists: rows of expressions, with or without parentheses, an
 // optional alias with column names, and set operations after the list.
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/core/core.h"
 #include "parser/queries/query.h"
 #include "parser/statements/dml.h"

@@ -5,9 +5,10 @@
 // when a read of the tree finds a hint.
 #include <algorithm>
 
+#include "expressions/nodes/dml.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "transforms/engine.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"

@@ -9,9 +9,9 @@
 
 #include "expressions/kind_traits.h"
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "expressions/walk.h"
 #include "transforms/pass_row.h"
 #include "transforms/query_wrap.h"

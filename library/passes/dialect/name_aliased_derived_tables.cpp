@@ -4,8 +4,8 @@
 #include <string>
 #include <utility>
 
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "transforms/pass_row.h"
 #include "tree/build.h"
 

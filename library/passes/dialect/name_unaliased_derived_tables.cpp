@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "passes/node_walk.h"
 #include "text.h"
 #include "transforms/pass_row.h"

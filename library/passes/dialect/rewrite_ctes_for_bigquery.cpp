@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "tree/build.h"

@@ -4,8 +4,9 @@
 // range holds either order of its bounds, so it tests both orders.
 #include <utility>
 
+#include "expressions/nodes/dml.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/statements.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "stack.h"
 #include "transforms/pass_row.h"
 #include "tree/build.h"

@@ -3,8 +3,8 @@
 // without repeated items (transforms/grouping/grouping_sets.h).
 #include <algorithm>
 
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "passes/node_walk.h"
 #include "text.h"
 #include "transforms/grouping/grouping_sets.h"

@@ -2,7 +2,7 @@
 // FILTER clause: the condition moves into the aggregate's argument as a
 // one-branch CASE (transforms/tsql/aggregate_filter.h).
 #include "expressions/nodes/core_functions.h"
-#include "expressions/nodes/statements_operators_clauses.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "passes/rewrites.h"
 #include "transforms/dialect_groups.h"
 #include "transforms/engine.h"

@@ -2,9 +2,9 @@
 // name] FROM OPENJSON(x) for T-SQL and Fabric (PostgreSQL-family sources),
 // after the grouping-set and TRIM rewrites.
 #include "expressions/nodes/encoding_json_path_maps.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "passes/rewrites.h"
 #include "text.h"
 #include "transforms/dialect_groups.h"

@@ -1,9 +1,9 @@
 // Writing DuckDB: when a top-level FROM item is a call of range(...) (or an
 // alias of one), every projection item goes through the `range` column fix.
 // Nested queries are not looked at.
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "passes/rewrites.h"
 #include "text.h"
 #include "transforms/duckdb/range_projection.h"

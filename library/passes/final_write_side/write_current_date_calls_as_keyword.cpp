@@ -5,7 +5,7 @@
 // (WHEN ... AND cond, UPDATE SET col = ...) are spelled too.
 #include "dialect_set.h"
 #include "dialect_type.h"
-#include "expressions/nodes/statements_operators_clauses.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "text.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "expressions/nodes/columns_constraints.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "passes/check_support.h"
 #include "passes/checks.h"
 #include "text.h"

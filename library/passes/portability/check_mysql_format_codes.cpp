@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "dialect_set.h"
-#include "expressions/nodes/statements_operators_clauses.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "normalization/helpers.h"
 #include "normalization/scalar_dates.h"
 #include "passes/check_support.h"

@@ -6,7 +6,7 @@
 // what neither reaches.
 #include <string>
 
-#include "expressions/nodes/statements_operators_clauses.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "normalization/helpers.h"
 #include "passes/check_support.h"
 #include "passes/checks.h"

@@ -8,9 +8,9 @@
 
 #include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/ddl_utility.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/core/features.h"
 #include "generator/expressions/date_parts.h"
 #include "parser/core/features.h"

@@ -8,11 +8,12 @@
 
 #include "expressions/kind_traits.h"
 #include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/dml.h"
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/core/features.h"
 #include "passes/check_support.h"
 #include "passes/checks.h"

@@ -5,9 +5,9 @@
 // unsupported level.
 #include <utility>
 
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/vertica.h"
 #include "transforms/normalize_helpers.h"
 #include "transforms/pass_row.h"

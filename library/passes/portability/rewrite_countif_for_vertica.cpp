@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "tree/build.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "dialect_set.h"
-#include "expressions/nodes/statements_operators_clauses.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "passes/check_support.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "dialect_set.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/helpers.h"
 #include "text.h"
 #include "transforms/pass_row.h"

@@ -22,7 +22,7 @@
 #include <utility>
 
 #include "expressions/nodes/data_type.h"
-#include "expressions/nodes/statements_operators_clauses.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "normalization/helpers.h"
 #include "passes/check_support.h"
 #include "passes/source_side/tsql_text_types.h"

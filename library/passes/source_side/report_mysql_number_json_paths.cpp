@@ -15,7 +15,7 @@
 #include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/encoding_json_path_maps.h"
 #include "expressions/nodes/leaves.h"
-#include "expressions/nodes/statements_operators_clauses.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "text.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"

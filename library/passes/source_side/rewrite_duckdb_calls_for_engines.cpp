@@ -15,9 +15,9 @@
 
 #include "dialect_set.h"
 #include "expressions/nodes/collections_json_access.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/core/features.h"
 #include "text.h"
 #include "transforms/duckdb/integer_width.h"

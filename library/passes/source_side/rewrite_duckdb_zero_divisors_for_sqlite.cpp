@@ -14,7 +14,7 @@
 
 #include "dialect_set.h"
 #include "dialect_type.h"
-#include "expressions/nodes/statements_operators_clauses.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "normalization/helpers.h"
 #include "transforms/duckdb/node_build.h"
 #include "transforms/pass_row.h"

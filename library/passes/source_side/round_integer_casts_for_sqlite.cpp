@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "text.h"
 #include "transforms/pass_row.h"
 #include "transforms/shared/integer_types.h"

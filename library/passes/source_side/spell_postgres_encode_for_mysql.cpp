@@ -8,7 +8,7 @@
 
 #include "dialect_set.h"
 #include "dialect_type.h"
-#include "expressions/nodes/statements_operators_clauses.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "text.h"
 #include "transforms/dialect_groups.h"
 #include "transforms/duckdb/node_build.h"

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "dialect_set.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/properties.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "passes/check_support.h"
 #include "transforms/bigquery/helpers.h"
 #include "transforms/pass_row.h"

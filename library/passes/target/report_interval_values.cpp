@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "dialect_type.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "expressions/walk.h"
 #include "generator/core/features.h"
 #include "passes/check_support.h"

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "dialect_set.h"
-#include "expressions/nodes/statements_operators_clauses.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 

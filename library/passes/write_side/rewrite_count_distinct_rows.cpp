@@ -11,7 +11,7 @@
 
 #include "dialects/mod.h"
 #include "expressions/nodes/core_functions.h"
-#include "expressions/nodes/statements_operators_clauses.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "generator/core/features.h"
 #include "transforms/pass_row.h"
 #include "transforms/shared/case_forms.h"

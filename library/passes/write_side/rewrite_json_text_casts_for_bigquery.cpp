@@ -7,7 +7,7 @@
 
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/encoding_json_path_maps.h"
-#include "expressions/nodes/statements_operators_clauses.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "generator/expressions/date_parts.h"
 #include "transforms/bigquery/helpers.h"
 #include "transforms/pass_row.h"

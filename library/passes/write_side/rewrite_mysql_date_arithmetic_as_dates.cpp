@@ -9,7 +9,7 @@
 
 #include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/data_type.h"
-#include "expressions/nodes/statements_operators_clauses.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "text.h"
 #include "transforms/interval_text.h"
 #include "transforms/pass_row.h"

@@ -15,9 +15,10 @@
 #include <vector>
 
 #include "dialects/mod.h"
+#include "expressions/nodes/dml.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/statements.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "text.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"

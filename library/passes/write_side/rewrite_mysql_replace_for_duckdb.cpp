@@ -7,7 +7,7 @@
 #include <string>
 
 #include "dialect_type.h"
-#include "expressions/nodes/statements_operators_clauses.h"
+#include "expressions/nodes/dml.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "dialects/mod.h"
+#include "expressions/nodes/dml.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/statements.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "expressions/walk.h"
 #include "stack.h"
 #include "text.h"

@@ -8,8 +8,7 @@
 #include <utility>
 
 #include "dialect_type.h"
-#include "expressions/nodes/columns_constraints.h"
-#include "expressions/nodes/statements_operators_clauses.h"
+#include "expressions/nodes/dml.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "transforms/upserts/conflict_clauses.h"

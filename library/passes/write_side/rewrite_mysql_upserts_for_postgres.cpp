@@ -4,8 +4,7 @@
 // reports it, as it reports REPLACE INTO.
 #include <utility>
 
-#include "expressions/nodes/columns_constraints.h"
-#include "expressions/nodes/statements_operators_clauses.h"
+#include "expressions/nodes/dml.h"
 #include "transforms/pass_row.h"
 #include "transforms/untouched.h"
 #include "tree/build.h"

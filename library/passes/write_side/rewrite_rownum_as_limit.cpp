@@ -12,9 +12,9 @@
 
 #include "expressions/node_text.h"
 #include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "expressions/walk.h"
 #include "passes/check_support.h"
 #include "transforms/pass_row.h"

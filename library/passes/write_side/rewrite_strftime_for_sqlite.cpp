@@ -15,9 +15,9 @@
 
 #include "dialect_set.h"
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/statements.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "text.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"

@@ -15,10 +15,10 @@
 
 #include "dialects/mod.h"
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "tree/build.h"

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "dialect_set.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/core/features.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"

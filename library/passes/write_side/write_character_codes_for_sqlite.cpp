@@ -23,8 +23,8 @@
 
 #include "dialect_set.h"
 #include "expressions/node_text.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/statements.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "text.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"

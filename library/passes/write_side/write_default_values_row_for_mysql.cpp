@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "expressions/nodes/statements_operators_clauses.h"
+#include "expressions/nodes/dml.h"
 #include "transforms/pass_row.h"
 #include "transforms/untouched.h"
 

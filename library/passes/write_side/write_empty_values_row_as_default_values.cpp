@@ -2,7 +2,7 @@
 // of the columns' defaults: the other targets say so with DEFAULT VALUES.
 #include <utility>
 
-#include "expressions/nodes/statements_operators_clauses.h"
+#include "expressions/nodes/dml.h"
 #include "transforms/pass_row.h"
 #include "transforms/untouched.h"
 

@@ -26,7 +26,7 @@
 
 #include "dialect_set.h"
 #include "expressions/node_text.h"
-#include "expressions/nodes/statements_operators_clauses.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "text.h"
 #include "transforms/bigquery/helpers.h"
 #include "transforms/pass_row.h"

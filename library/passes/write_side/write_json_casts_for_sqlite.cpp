@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "dialect_set.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/helpers.h"
 #include "transforms/pass_row.h"
 #include "tree/build.h"

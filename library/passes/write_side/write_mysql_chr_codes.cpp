@@ -16,7 +16,7 @@
 #include "dialect_type.h"
 #include "expressions/node_text.h"
 #include "expressions/nodes/data_type.h"
-#include "expressions/nodes/statements_operators_clauses.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "normalization/helpers.h"
 #include "transforms/pass_row.h"
 #include "transforms/shared/name_lookup.h"

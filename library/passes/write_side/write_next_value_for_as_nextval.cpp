@@ -13,7 +13,7 @@
 #include "dialect_type.h"
 #include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/leaves.h"
-#include "expressions/nodes/regex_digests_ml_merge.h"
+#include "expressions/nodes/more_functions.h"
 #include "expressions/nodes/shared_records.h"
 #include "text.h"
 #include "transforms/pass_row.h"

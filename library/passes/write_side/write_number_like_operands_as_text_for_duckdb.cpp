@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "expressions/nodes/statements_operators_clauses.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "text.h"
 #include "transforms/duckdb/node_build.h"
 #include "transforms/pass_row.h"

@@ -15,9 +15,9 @@
 
 #include "expressions/column_use_paths.h"
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "expressions/walk.h"
 #include "query_analysis/report/analysis.h"
 #include "resolver/resolver.h"

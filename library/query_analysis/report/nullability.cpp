@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "query_analysis/report/analysis.h"
 #include "resolver/resolver.h"
 #include "scope/from_sources.h"

@@ -2,7 +2,7 @@
 #include <string>
 #include <utility>
 
-#include "expressions/nodes/statements_operators_clauses.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "transforms/clickhouse/clickhouse_rewrites.h"
 #include "transforms/shared/name_lookup.h"
 #include "tree/build.h"

@@ -3,9 +3,9 @@
 #include <utility>
 #include <vector>
 
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "text.h"
 #include "transforms/clickhouse/clickhouse_rewrites.h"
 #include "transforms/shared/name_lookup.h"

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "expressions/nodes/core_functions.h"
-#include "expressions/nodes/regex_digests_ml_merge.h"
+#include "expressions/nodes/more_functions.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "transforms/pass_row.h"
 #include "transforms/shared/name_lookup.h"
 #include "tree/build.h"

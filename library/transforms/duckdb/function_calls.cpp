@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "expressions/nodes/statements_operators_clauses.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "text.h"
 #include "transforms/duckdb/call_rules.h"
 #include "transforms/duckdb/duckdb_rewrites.h"

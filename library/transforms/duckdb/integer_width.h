@@ -8,8 +8,8 @@
 
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 
 namespace tarnwick::duckdb_build {
 

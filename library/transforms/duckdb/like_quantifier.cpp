@@ -1,7 +1,7 @@
 #include "transforms/duckdb/like_quantifier.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 
 #include <string>
 #include <utility>

@@ -8,7 +8,7 @@
 
 #include "error.h"
 #include "expressions/expression.h"
-#include "expressions/nodes/statements_operators_clauses.h"
+#include "expressions/nodes/operators_clauses.h"
 
 namespace tarnwick {
 

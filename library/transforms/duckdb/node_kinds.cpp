@@ -12,7 +12,7 @@
 #include "expressions/nodes/conversions_datetime_parts.h"
 #include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/leaves.h"
-#include "expressions/nodes/regex_digests_ml_merge.h"
+#include "expressions/nodes/more_functions.h"
 #include "text.h"
 #include "transforms/duckdb/duckdb_rewrites.h"
 #include "transforms/duckdb/node_build.h"

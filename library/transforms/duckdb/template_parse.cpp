@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "expressions/sql_text.h"
 #include "parser/parse.h"
 #include "stack.h"

@@ -6,7 +6,7 @@
 #include <unordered_map>
 
 #include "expressions/expression.h"
-#include "expressions/nodes/statements_operators_clauses.h"
+#include "expressions/nodes/operators_clauses.h"
 
 namespace tarnwick {
 

@@ -3,9 +3,9 @@
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/ddl_utility.h"
 #include "expressions/nodes/leaves.h"
-#include "expressions/nodes/regex_digests_ml_merge.h"
+#include "expressions/nodes/more_functions.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 
 #include <string_view>
 #include <utility>

@@ -10,8 +10,8 @@
 
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/statements.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "transforms/bigquery/helpers.h"
 #include "transforms/mysql/function_calls.h"
 #include "tree/build.h"

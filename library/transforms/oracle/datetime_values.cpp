@@ -1,7 +1,7 @@
 #include "transforms/oracle/datetime_values.h"
 #include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 
 #include <array>
 #include <string_view>

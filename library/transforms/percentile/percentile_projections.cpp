@@ -3,8 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "transforms/percentile/ungrouped_percentile.h"
 #include "tree/aggregate_kinds.h"
 #include "tree/visit.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "text.h"
 #include "transforms/percentile/grouped_percentile.h"
 #include "tree/build.h"

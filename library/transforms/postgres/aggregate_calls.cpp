@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "expressions/nodes/leaves.h"
-#include "expressions/nodes/statements_operators_clauses.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "text.h"
 #include "transforms/postgres/name_table.h"
 #include "tree/build.h"

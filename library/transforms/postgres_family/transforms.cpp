@@ -2,8 +2,8 @@
 // is the row of names each passes in.
 #include "transforms/postgres_family/transforms.h"
 #include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 
 #include <array>
 #include <cstdint>

@@ -6,8 +6,8 @@
 
 #include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "transforms/presto/call_rewrites.h"
 #include "transforms/shared/ilike.h"
 #include "tree/build.h"

@@ -10,9 +10,10 @@
 
 #include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/dml.h"
 #include "expressions/nodes/encoding_json_path_maps.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "transforms/bigquery/helpers.h"
 #include "transforms/pass_row.h"
 #include "transforms/postgres/aggregate_calls.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "expressions/nodes/core_functions.h"
-#include "expressions/nodes/statements_operators_clauses.h"
+#include "expressions/nodes/operators_clauses.h"
 
 namespace tarnwick {
 

@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 
 namespace tarnwick {
 

@@ -5,7 +5,7 @@
 
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/leaves.h"
-#include "expressions/nodes/statements_operators_clauses.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "text.h"
 #include "tree/build.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "expressions/nodes/core_functions.h"
-#include "expressions/nodes/statements_operators_clauses.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "transforms/pass_row.h"
 #include "transforms/snowflake/shapes.h"
 #include "transforms/snowflake/upper_key.h"

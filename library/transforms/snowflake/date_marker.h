@@ -10,7 +10,7 @@
 
 #include "expressions/expression.h"
 #include "expressions/nodes/data_type.h"
-#include "expressions/nodes/statements_operators_clauses.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "tree/build.h"
 
 namespace tarnwick::snowflake {

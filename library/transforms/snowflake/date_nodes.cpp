@@ -11,8 +11,8 @@
 
 #include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/encoding_json_path_maps.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "text.h"
 #include "tokens/date_part_words.h"
 #include "transforms/pass_row.h"

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "expressions/nodes/leaves.h"
-#include "expressions/nodes/statements_operators_clauses.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "tokens/date_part_words.h"
 #include "transforms/snowflake/upper_key.h"
 #include "tree/build.h"

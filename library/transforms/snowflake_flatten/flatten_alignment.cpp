@@ -5,10 +5,10 @@
 
 #include "expressions/expression.h"
 #include "expressions/nodes/collections_json_access.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "expressions/records_fwd.h"
 #include "text.h"
 #include "transforms/engine.h"

@@ -6,9 +6,9 @@
 #include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "text.h"
 #include "tree/build.h"
 

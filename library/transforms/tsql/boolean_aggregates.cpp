@@ -3,8 +3,8 @@
 #include <string>
 #include <utility>
 
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "transforms/boolean_predicates/boolean_predicates.h"
 #include "transforms/tsql/node_forms.h"
 #include "tree/build.h"

@@ -7,10 +7,10 @@
 
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/leaves.h"
-#include "expressions/nodes/regex_digests_ml_merge.h"
+#include "expressions/nodes/more_functions.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "text.h"
 #include "transforms/format_tokens.h"
 #include "transforms/rewrite_trim/tsql_string_functions.h"

@@ -8,7 +8,7 @@
 
 #include "error.h"
 #include "expressions/expression.h"
-#include "expressions/nodes/regex_digests_ml_merge.h"
+#include "expressions/nodes/more_functions.h"
 
 namespace tarnwick {
 

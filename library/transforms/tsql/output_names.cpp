@@ -1,9 +1,9 @@
 #include "transforms/tsql/output_names.h"
 #include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 
 #include <string>
 #include <utility>

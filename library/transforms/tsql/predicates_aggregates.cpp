@@ -2,9 +2,9 @@
 #include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/data_type.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 
 #include <string>
 #include <string_view>

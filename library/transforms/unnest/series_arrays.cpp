@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "expressions/nodes/collections_json_access.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "expressions/walk.h"
 #include "transforms/unnest/unnest_rewrites.h"
 #include "tree/build.h"

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "expressions/nodes/columns_constraints.h"
+#include "expressions/nodes/dml.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/core/generator.h"
 #include "parser/parse.h"
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "expressions/nodes/dml.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/parse.h"
 #include "support/support.h"
 #include "tree/iter.h"

@@ -6,10 +6,9 @@
 
 #include "builder/clauses.h"
 #include "dialects/mod.h"
+#include "expressions/nodes/dml.h"
 #include "expressions/nodes/queries.h"
-#include "expressions/nodes/regex_digests_ml_merge.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/core/generator.h"
 #include "support/support.h"
 #include "tree/build.h"

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "builder/mod.h"
+#include "expressions/nodes/dml.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "support/support.h"
 #include "tree/build.h"
 

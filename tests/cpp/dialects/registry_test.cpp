@@ -14,9 +14,9 @@
 #include "dialects/mod.h"
 #include "dialects/settings_builders.h"
 #include "expressions/nodes/ddl_utility.h"
+#include "expressions/nodes/dml.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/statements.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "tokens/tokenizer.h"
 #include "tokens/tokenizer_settings.h"
 

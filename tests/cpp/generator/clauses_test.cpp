@@ -7,10 +7,10 @@
 
 #include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "support.h"
 
 namespace tarnwick::gen_test {

@@ -7,9 +7,9 @@
 
 #include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/encoding_json_path_maps.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "support.h"
 
 namespace tarnwick::gen_test {

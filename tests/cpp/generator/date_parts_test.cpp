@@ -9,8 +9,8 @@
 
 #include "expressions/nodes/conversions_datetime_parts.h"
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/core/records.h"
 #include "generator/expressions/date_parts.h"
 #include "support.h"

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string>
 
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/core/output.h"
 #include "support.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "support.h"
 
 namespace tarnwick::gen_test {

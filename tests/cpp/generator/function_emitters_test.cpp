@@ -18,8 +18,8 @@
 #include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/encoding_json_path_maps.h"
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/more_functions.h"
 #include "expressions/nodes/properties.h"
-#include "expressions/nodes/regex_digests_ml_merge.h"
 #include "generator/core/records.h"
 #include "support.h"
 

@@ -18,8 +18,8 @@
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/ddl_utility.h"
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "expressions/walk.h"
 
 namespace tw_test {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "expressions/nodes/leaves.h"
-#include "expressions/nodes/statements_operators_clauses.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "generator/expressions/date_formats.h"
 #include "generator/expressions/hana_functions.h"
 #include "support.h"

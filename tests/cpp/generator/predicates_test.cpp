@@ -12,10 +12,10 @@
 
 #include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/more_functions.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
-#include "expressions/nodes/regex_digests_ml_merge.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/core/records.h"
 #include "support.h"
 

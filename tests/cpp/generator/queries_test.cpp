@@ -13,10 +13,10 @@
 #include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/encoding_json_path_maps.h"
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/queries/queries.h"
 #include "support.h"
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "expressions/nodes/data_type.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "support.h"
 
 namespace tarnwick::gen_test {

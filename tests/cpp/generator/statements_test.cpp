@@ -6,13 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "expressions/nodes/columns_constraints.h"
+#include "expressions/nodes/dml.h"
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
-#include "expressions/nodes/regex_digests_ml_merge.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/core/features.h"
 #include "statements_support.h"
 

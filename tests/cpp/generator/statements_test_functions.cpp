@@ -12,11 +12,11 @@
 #include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/encoding_json_path_maps.h"
+#include "expressions/nodes/more_functions.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/properties.h"
-#include "expressions/nodes/regex_digests_ml_merge.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/expressions/statement_functions.h"
 #include "statements_support.h"
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/core/records.h"
 #include "generator/expressions/basic.h"
 #include "support.h"

@@ -12,7 +12,7 @@
 
 #include "entries/entries.h"
 #include "expressions/nodes/core_functions.h"
-#include "expressions/nodes/regex_digests_ml_merge.h"
+#include "expressions/nodes/more_functions.h"
 #include "generator/core/generator.h"
 #include "normalization/builders.h"
 #include "normalization/formats.h"

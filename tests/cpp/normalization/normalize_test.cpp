@@ -16,9 +16,9 @@
 
 #include "entries/entries.h"
 #include "entries/transpile.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/core/generator.h"
 #include "normalization/aggregates.h"
 #include "normalization/categories.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "dialects/mod.h"
-#include "expressions/nodes/statements_operators_clauses.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "generator/core/generator.h"
 #include "normalization/other_scalar.h"
 #include "support/support.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "optimizer/list_steps.h"
 #include "parser/parse.h"
 #include "transforms/helper_render.h"

@@ -10,8 +10,8 @@
 
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "optimizer/annotation_schemas.h"
 #include "parser/parse.h"
 #include "parser/types/data_types.h"

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "dialects/mod.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/core/core.h"
 #include "parser/expressions/expressions.h"
 #include "parser/parse.h"

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "dialects/mod.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/core/core.h"
 #include "parser/expressions/expressions.h"
 #include "parser/parse.h"

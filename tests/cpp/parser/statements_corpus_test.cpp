@@ -23,11 +23,11 @@
 #include "dialects/mod.h"
 #include "expressions/expression.h"
 #include "expressions/nodes/ddl_utility.h"
+#include "expressions/nodes/dml.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/parse.h"
 
 namespace tarnwick {

@@ -10,9 +10,9 @@
 
 #include "dialect_type.h"
 #include "expressions/nodes/columns_constraints.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/core/core.h"
 #include "parser/core/parser.h"
 #include "parser/ddl/simple_values.h"

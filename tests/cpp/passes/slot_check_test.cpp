@@ -5,9 +5,9 @@
 
 #include <utility>
 
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "passes/slot_check.h"
 #include "support/support.h"
 

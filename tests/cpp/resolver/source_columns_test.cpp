@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/parse.h"
 #include "resolver/map_schema.h"
 #include "resolver/resolver.h"

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "expressions/nodes/columns_constraints.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/parse.h"
 #include "scope/from_sources.h"
 

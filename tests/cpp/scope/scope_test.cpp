@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/parse.h"
 #include "scope/build.h"
 #include "scope/select_scope.h"

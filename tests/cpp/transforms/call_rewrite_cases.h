@@ -11,7 +11,7 @@
 #include "entries/entries.h"
 #include "error.h"
 #include "expressions/expression.h"
-#include "expressions/nodes/statements_operators_clauses.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "generator/core/generator.h"
 #include "support/support.h"
 

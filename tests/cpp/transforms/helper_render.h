@@ -7,8 +7,8 @@
 
 #include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "expressions/records_fwd.h"
 
 namespace tarnwick::testing_render {

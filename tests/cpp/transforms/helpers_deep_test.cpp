@@ -5,9 +5,9 @@
 #include <string>
 
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "passes/target/apply_checks.h"
 #include "support/support.h"
 #include "transforms/normalize_helpers.h"

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "helper_render.h"
 #include "parser/parse.h"
 #include "transforms/list_folds.h"

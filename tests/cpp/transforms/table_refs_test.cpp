@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "expressions/nodes/dml.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/parse.h"
 #include "transforms/engine_table_refs.h"
 

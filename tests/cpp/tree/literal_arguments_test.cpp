@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "expressions/nodes/statements_operators_clauses.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "support/support.h"
 #include "tree/build.h"
 #include "tree/date_cast.h"

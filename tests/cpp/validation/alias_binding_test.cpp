@@ -3,9 +3,9 @@
 #include "validation/alias_binding.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include "entries/transpile.h"
 #include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/conversions_datetime_parts.h"
-#include "expressions/nodes/regex_digests_ml_merge.h"
+#include "expressions/nodes/more_functions.h"
 #include "generator/core/generator.h"
 #include "passes/rewrites.h"
 #include "transforms/dialect_cases.h"

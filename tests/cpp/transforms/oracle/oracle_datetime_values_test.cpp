@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
 #include "support/support.h"
 #include "transforms/oracle/datetime_values.h"
 #include "tree/build.h"
