@@ -53,6 +53,7 @@ void edit_core_features(DialectType d, GeneratorFeatures& f) {
       f.string_escapes = StringEscapes::BigQuery;
       f.name_escapes = NameEscapes::BigQuery;
       f.reserved_words = &reserved_words_bigquery;
+      f.bare_dashed_names = true;
       break;
     case D::Snowflake:
       f.builtin_function_names = builtin_functions::k_snowflake;

@@ -724,6 +724,9 @@ struct GeneratorFeatures {
   NameEscapes name_escapes = NameEscapes::Doubled;
   bool lowercase_identifiers = false;
   bool always_quote_identifiers = false;
+  // The reader takes a name with a dash inside bare (BigQuery's project
+  // names); elsewhere such a name is quoted, a bare dash being a minus.
+  bool bare_dashed_names = false;
   // Names that read as malformed hexadecimal numbers (0xZZ) are quoted.
   bool quote_hex_like_names = false;
   // Unquoted reserved names are written in capitals (inside quotes).

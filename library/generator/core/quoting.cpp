@@ -180,6 +180,9 @@ bool needs_quotes(const Generator& g, std::string_view name, bool quoted, bool r
     return true;
   }
   if (plain) return g.f().always_quote_identifiers;
+  // A dash inside a bare name (BigQuery's project names) is a minus to the
+  // other readers. A leading one is ClickHouse's negative tuple index.
+  if (!g.f().bare_dashed_names && name.size() > 1 && name.find('-', 1) != std::string_view::npos) return true;
   if (!name.empty() && own_round_trip(g) && name[0] != '{' && name.find('(') == std::string_view::npos &&
       name.find(')') == std::string_view::npos && name != "?") {
     for (char c : name) {
