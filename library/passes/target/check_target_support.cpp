@@ -692,7 +692,7 @@ const ConstructRow kConstructRows[] = {
     {"TABLESAMPLE by row count",
      {K::Table, K::Select, K::TableSample},
      row_count_sample,
-     DialectSet{D::PostgreSQL}},
+     kTrinoLike | DialectSet{D::PostgreSQL}},
     {"ON CONFLICT", {K::Insert}, on_conflict_clause, DialectSet{D::Snowflake, D::BigQuery, D::Oracle}},
     {"FOR UPDATE and FOR SHARE locking reads",
      {K::Select},
@@ -710,11 +710,12 @@ const ConstructRow kConstructRows[] = {
      dml_limit,
      DialectSet{D::PostgreSQL, D::TSQL}},
     // What the rewrite into ORDER BY leaves: the clauses beside an ORDER BY,
-    // or on a subquery.
+    // or on a subquery. The Trino family has no rewrite: a sort within each
+    // partition is not one order of all rows.
     {"CLUSTER BY, DISTRIBUTE BY and SORT BY",
      {K::Select, K::Subquery},
      distribution_clauses,
-     DialectSet{D::PostgreSQL, D::MySQL, D::SQLite, D::DuckDB}},
+     kTrinoLike | DialectSet{D::PostgreSQL, D::MySQL, D::SQLite, D::DuckDB}},
     {"MERGE", {K::Merge}, any_node, DialectSet{D::MySQL, D::SQLite}},
     {"window frame EXCLUDE clauses", kFrameHolders, frame_exclude, DialectSet{D::MySQL}},
     {"CUBE, ROLLUP and GROUPING SETS",
@@ -729,6 +730,7 @@ const ConstructRow kConstructRows[] = {
      {K::RegexpLike, K::RegexpILike, K::Function},
      regexp_predicate,
      DialectSet{D::SQLite}},
+    {"IS JSON", {K::IsJson}, any_node, kHiveFamily},
     {"COPY GRANTS", {K::CreateTable, K::CreateView}, copy_grants, DialectSet{D::PostgreSQL}},
     {"PARTITION BY table properties",
      {K::PartitionedByProperty, K::PartitionByProperty},

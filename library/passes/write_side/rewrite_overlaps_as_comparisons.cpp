@@ -1,6 +1,8 @@
-// (s1, e1) OVERLAPS (s2, e2) for MariaDB, DuckDB and SQLite, which read no OVERLAPS
-// predicate: the comparisons of the periods' bounds that OVERLAPS defines
-// (transforms/tsql/overlaps.h).
+// (s1, e1) OVERLAPS (s2, e2) for MariaDB, DuckDB, SQLite, the Trino family and
+// the Hive family, which read no OVERLAPS predicate: the comparisons of the
+// periods' bounds that OVERLAPS defines (transforms/tsql/overlaps.h).
+#include "dialect_set.h"
+#include "transforms/dialect_groups.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "transforms/tsql/overlaps.h"
@@ -20,7 +22,9 @@ TW_PASS_ROW(rewrite_overlaps_as_comparisons){
     .stage = Stage::WriteSide,
     .after = {"map_text_types_to_varchar_max", "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
-    .write = DialectSet{DialectType::MySQL, DialectType::DuckDB, DialectType::SQLite},
+    .write = DialectSet{DialectType::MySQL, DialectType::DuckDB, DialectType::SQLite, DialectType::Trino,
+                        DialectType::Presto, DialectType::Athena, DialectType::Dune} |
+             kHiveFamily,
     .node = node_row,
     .kinds = {Kind::Overlaps},
 };

@@ -1,7 +1,7 @@
 // Writing a dialect whose SIMILAR TO takes a regular expression (DuckDB) or
-// that has none (MySQL, SQLite), from a dialect whose SIMILAR TO takes the
-// SQL pattern (% and _ as wildcards, the rest as regular-expression
-// operators, matched against the whole text): a literal pattern is
+// that has none (MySQL, SQLite, the Trino and Hive families), from a dialect
+// whose SIMILAR TO takes the SQL pattern (% and _ as wildcards, the rest as
+// regular-expression operators, matched against the whole text): a literal pattern is
 // translated to a regular expression anchored at both ends and tested with
 // the target's regular-expression match (a target without one reports it).
 // A pattern that is not a literal, or one with an ESCAPE clause, is
@@ -17,6 +17,7 @@
 #include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
+#include "transforms/dialect_groups.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "tree/build.h"
@@ -86,7 +87,9 @@ TW_PASS_ROW(rewrite_similar_to_as_regex_match){
     .action = Action::Node,
     .read = DialectSet{DialectType::PostgreSQL, DialectType::Redshift, DialectType::Materialize,
                        DialectType::RisingWave, DialectType::Generic},
-    .write = DialectSet{DialectType::DuckDB, DialectType::MySQL, DialectType::SQLite},
+    .write = DialectSet{DialectType::DuckDB, DialectType::MySQL, DialectType::SQLite, DialectType::Trino,
+                        DialectType::Presto, DialectType::Athena, DialectType::Dune} |
+             kHiveFamily,
     .node = regex_full_match,
     .kinds = {Kind::SimilarTo},
 };
