@@ -328,6 +328,7 @@ constexpr void edit_row(D d, F& f) {
       return;
     case D::DuckDB:
       f.regexp_extract_group_argument = true;
+      f.like_without_escape_has_none = true;
       f.mod_operator = true;
       f.aggregate_as_reduce = true;
       f.map_of_key_and_value_arrays = true;

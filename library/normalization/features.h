@@ -695,6 +695,9 @@ struct NormalizationFeatures {
   bool substring_start_before_one_counts_length = false;
   // LIKE without ESCAPE takes a backslash as its escape character.
   bool like_escapes_with_backslash = false;
+  // LIKE without ESCAPE has no escape character: a backslash in a pattern
+  // known only at run time matches itself.
+  bool like_without_escape_has_none = false;
   // A number literal with an exponent (2.5E0) is an exact number, no double.
   bool exponent_literals_are_exact = false;
   // A DECIMAL without precision is DECIMAL(10, 0): its cast rounds to a

@@ -128,12 +128,17 @@ bool predicate_cast_to_digit(Expression& node, const NormalizationContext& c) {
   const auto& cast = node.get<K::Cast>();
   return source_row(c).boolean_text_is_digit && is_predicate(cast.this_) && is_string_type(cast.to);
 }
-// A pattern with a backslash, read where LIKE has no escape character, for
-// a target whose LIKE takes the backslash as one.
+// A pattern that may hold a backslash (a string literal with one, or a
+// pattern known only at run time where the source's LIKE surely has no
+// escape character), read where LIKE does not escape with the backslash, for
+// a target whose LIKE takes the backslash as its escape.
 bool backslash_in_unescaped_pattern(Expression& node, const NormalizationContext& c) {
   const auto& l = shared_record<ast::LikeOp>(node);
   if (l.escape || source_row(c).like_escapes_with_backslash) return false;
-  const std::string* text = plain_string_text(l.right);
+  if (const std::string* text = plain_string_text(l.right)) return text->find('\\') != std::string::npos;
+  if (!source_row(c).like_without_escape_has_none) return false;
+  if (!l.right.is(K::Literal)) return true;
+  const std::string* text = string_like_text(l.right);
   return text && text->find('\\') != std::string::npos;
 }
 // The value of an integer literal, negated or not.
@@ -582,7 +587,12 @@ Result<Expression> boolean_text_as_digit(Expression node, const NormalizationCon
 Result<Expression> like_backslashes_doubled(Expression node, const NormalizationContext&) {
   auto& l = shared_record<ast::LikeOp>(node);
   const std::string* text = plain_string_text(l.right);
-  if (!text) return node;
+  if (!text) {
+    // Any other pattern has its backslashes doubled when the row is read.
+    l.right = make_named_function(
+        "REPLACE", {std::move(l.right), make_string_literal("\\"), make_string_literal("\\\\")});
+    return node;
+  }
   std::string doubled;
   doubled.reserve(text->size() + 4);
   for (char ch : *text) {

@@ -2,8 +2,8 @@
 table's USE / FORCE / IGNORE INDEX) on every target. The MySQL family reads
 them and generic keeps what it reads: both get the statement as written.
 Every other target refuses them, and since they steer only the plan, the
-cache or the scheduling, each gets the plain statement, with nothing
-reported."""
+cache or the scheduling, each gets the plain statement at every level;
+under warn a dropped index hint is noted."""
 
 import warnings
 
@@ -40,8 +40,27 @@ def test_each_target_gets_the_hints_or_the_plain_statement(sql, write, expected)
         warnings.simplefilter("always")
         texts = tw.transpile(sql, read="mysql", write=write, unsupported_level="warn")
     assert texts == [expected]
-    assert [str(w.message) for w in caught if w.category is tw.UnsupportedWarning] == []
+    messages = [str(w.message) for w in caught if w.category is tw.UnsupportedWarning]
+    noted = "INDEX" in sql and write not in KEPT
+    assert len(messages) == noted and all(m.startswith("index hint dropped for ") for m in messages)
     assert tw.transpile(sql, read="mysql", write=write, unsupported_level="raise") == [expected]
+
+
+# T-SQL's table hints and MySQL's index hints on an UPDATE: dropped with a
+# note naming the hint under warn, never refused.
+@pytest.mark.parametrize("read, sql, expected, note", [
+    ("tsql", "SELECT * FROM t WITH (NOLOCK) AS a", "SELECT * FROM t AS a", "table hint"),
+    ("tsql", "UPDATE t WITH (ROWLOCK) SET x = 1", "UPDATE t SET x = 1", "table hint"),
+    ("mysql", "UPDATE t USE INDEX (i) SET x = 1", "UPDATE t SET x = 1", "index hint"),
+])
+@pytest.mark.parametrize("write", ["postgres", "sqlite", "duckdb"])
+def test_dropped_hints_are_noted_not_refused(read, sql, expected, note, write):
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        assert tw.transpile(sql, read=read, write=write, unsupported_level="warn") == [expected]
+    messages = [str(w.message) for w in caught if w.category is tw.UnsupportedWarning]
+    assert len(messages) == 1 and messages[0].startswith(f"{note} dropped for ")
+    assert tw.transpile(sql, read=read, write=write, unsupported_level="raise") == [expected]
 
 
 # The other readers of the hints give the same: kept for their own family,

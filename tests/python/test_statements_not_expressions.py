@@ -58,7 +58,9 @@ def test_hints_are_kept_for_the_dialect_and_dropped_elsewhere(read, sql, word, w
     with warnings.catch_warnings(record=True) as caught:
         warnings.simplefilter("always")
         [text] = tw.transpile(sql, read=read, write=write, unsupported_level="warn")
-    assert [str(w.message) for w in caught if w.category is tw.UnsupportedWarning] == []
+    # A dropped hint is noted, naming the kind of hint; the rows stay the same.
+    noted = [] if kept else ["index hint" if read == "mysql" else "table hint"]
+    assert [str(w.message).split(" dropped")[0] for w in caught if w.category is tw.UnsupportedWarning] == noted
     if kept:
         assert word in text.upper()
         # The dialect reads what it is written back to the same text.

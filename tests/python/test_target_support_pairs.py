@@ -220,4 +220,6 @@ def test_under_warn(sql, read, write, expected):
         assert any(message(expected[2], write) in n for n in notes), notes
     else:
         assert texts == [expected]
-        assert notes == []
+        # A MySQL index hint is dropped with a note; nothing else is noted.
+        hinted = read == "mysql" and " INDEX (" in sql
+        assert len(notes) == hinted and all(n.startswith("index hint dropped for ") for n in notes), notes

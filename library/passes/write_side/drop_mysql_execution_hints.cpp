@@ -20,6 +20,7 @@
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
+#include "passes/driver.h"
 #include "passes/node_walk.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
@@ -66,6 +67,13 @@ bool index_hint_in(const std::vector<Expression>& hints) {
   return std::any_of(hints.begin(), hints.end(), [](const Expression& h) { return h.is(K::IndexTableHint); });
 }
 
+// The rows stay the same, so no level refuses the drop; warn notes it.
+void note_index_hint_dropped(const StatementContext& context) {
+  if (!context.gathers_notes()) return;
+  add_note(context, "index hint dropped for " + std::string(dialect_name(context.write_kind())) +
+                        ": it steers the plan only");
+}
+
 // Whether a node is, or holds, a hint that `drop_hints` drops (an index
 // hint is a node of its own, in the hints of a table reference).
 bool holds_hint(const Expression& node) {
@@ -95,6 +103,7 @@ Result<Expression> drop_hints(Expression node, const StatementContext& context) 
   } else if (auto* table = node.get_if<K::Table>()) {
     if (!index_hint_in(table->hints)) return untouched(std::move(node));
     std::erase_if(table->hints, [](const Expression& h) { return h.is(K::IndexTableHint); });
+    note_index_hint_dropped(context);
   } else if (auto* update = node.get_if<K::Update>()) {
     // The tables of an UPDATE are records of the statement, not nodes.
     bool found = index_hint_in(update->table.hints);
@@ -105,6 +114,7 @@ Result<Expression> drop_hints(Expression node, const StatementContext& context) 
     };
     drop(update->table);
     for (ast::TableRef& t : update->extra_tables) drop(t);
+    note_index_hint_dropped(context);
   }
   return node;
 }
