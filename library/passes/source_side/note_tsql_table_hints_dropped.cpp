@@ -10,8 +10,8 @@
 #include "expressions/nodes/dml.h"
 #include "expressions/nodes/queries.h"
 #include "passes/driver.h"
-#include "transforms/pass_row.h"
 #include "transforms/dialect_groups.h"
+#include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "transforms/untouched.h"
 
@@ -43,7 +43,8 @@ Result<Expression> node_row(Expression node, const StatementContext& context) {
 TW_PASS_ROW(note_tsql_table_hints_dropped){
     .name = "note_tsql_table_hints_dropped",
     .stage = Stage::SourceSide,
-    .before = {"rewrite_isnull_json_value", "it only notes; the first of the stage's rows reads the tree as parsed"},
+    .before = {"rewrite_isnull_json_value",
+               "it only notes; the first of the stage's rows reads the tree as parsed"},
     .action = Action::Node,
     .read = kTsqlFamily,
     .write = DialectSet::all().without(kTsqlFamily),
