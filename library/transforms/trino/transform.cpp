@@ -346,18 +346,6 @@ std::optional<Expression> interval_of_expression(ast::Interval& i) {
   return make_binary<K::Mul>(std::move(amount), Expression::make<K::Interval>(std::move(one)));
 }
 
-// An interval operand of + or - with a run-time amount as the product.
-// (Only there: an interval that a date call holds is read by its writer.)
-Expression interval_operands(Expression node) {
-  auto& op = node.is(K::Add) ? node.get<K::Add>() : node.get<K::Sub>();
-  for (Expression* side : {&op.left, &op.right}) {
-    auto* i = side->get_if<K::Interval>();
-    if (!i) continue;
-    if (std::optional<Expression> product = interval_of_expression(*i)) *side = std::move(*product);
-  }
-  return node;
-}
-
 Result<Expression> rewrite_node(const Target& t, Expression node) {
   switch (node.kind()) {
     case K::CountIf: {
@@ -366,10 +354,11 @@ Result<Expression> rewrite_node(const Target& t, Expression node) {
       return make_count_if_sum(std::move(c.this_), c.distinct, std::move(c.filter));
     }
     case K::Interval:
+      // Wherever it stands: a date plus it, a selected value, a call's
+      // argument.
+      if (std::optional<Expression> product = interval_of_expression(node.get<K::Interval>()))
+        return *product;
       return t.trino ? trino_interval(std::move(node)) : node;
-    case K::Add:
-    case K::Sub:
-      return interval_operands(std::move(node));
     case K::ArrayAgg:
       return limited_array_agg(t, std::move(node));
     case K::Trim: {
@@ -412,7 +401,7 @@ TW_PASS_ROW(transform_for_trino){
     .node = node_only<rewrite_trino_node>,
     .kinds = {K::ILike, K::IfNull, K::Nvl, K::Coalesce, K::SafeCast, K::Explode, K::ExplodeOuter, K::Interval,
               K::GroupConcat, K::StringAgg, K::Trim, K::ListAgg, K::Function, K::AggregateFunction,
-              K::ArrayAgg, K::Add, K::Sub, K::Table},
+              K::ArrayAgg, K::Table},
 };
 
 }  // namespace tarnwick
