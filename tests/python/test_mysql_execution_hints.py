@@ -46,15 +46,21 @@ def test_each_target_gets_the_hints_or_the_plain_statement(sql, write, expected)
     assert tw.transpile(sql, read="mysql", write=write, unsupported_level="raise") == [expected]
 
 
-# T-SQL's table hints and MySQL's index hints on an UPDATE: dropped with a
-# note naming the hint under warn, never refused.
+# T-SQL's table hints, MySQL's index hints on an UPDATE and SQLite's index
+# hints: dropped with a note naming the hint under warn, never refused.
 @pytest.mark.parametrize("read, sql, expected, note", [
     ("tsql", "SELECT * FROM t WITH (NOLOCK) AS a", "SELECT * FROM t AS a", "table hint"),
     ("tsql", "UPDATE t WITH (ROWLOCK) SET x = 1", "UPDATE t SET x = 1", "table hint"),
     ("mysql", "UPDATE t USE INDEX (i) SET x = 1", "UPDATE t SET x = 1", "index hint"),
+    # SQLite keeps its own hints: MySQL stands for a target without them.
+    ("sqlite", "SELECT * FROM t INDEXED BY i", "SELECT * FROM t", "index hint"),
+    ("sqlite", "SELECT * FROM t NOT INDEXED JOIN u INDEXED BY j ON t.x = u.x",
+     "SELECT * FROM t JOIN u ON t.x = u.x", "index hint"),
 ])
 @pytest.mark.parametrize("write", ["postgres", "sqlite", "duckdb"])
 def test_dropped_hints_are_noted_not_refused(read, sql, expected, note, write):
+    if write == read:
+        write = "mysql"
     with warnings.catch_warnings(record=True) as caught:
         warnings.simplefilter("always")
         assert tw.transpile(sql, read=read, write=write, unsupported_level="warn") == [expected]

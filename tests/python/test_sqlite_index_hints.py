@@ -1,7 +1,8 @@
 """SQLite's table index hints, INDEXED BY name and NOT INDEXED, on every
 target. SQLite runs them as written, the index name quoted where it needs
 quotes; generic keeps what it reads. They steer only SQLite's plan, so every
-other target gets the statement without them, with nothing reported."""
+other target gets the statement without them at every level, the drop noted
+under warn."""
 
 import warnings
 
@@ -64,7 +65,13 @@ def test_each_target_gets_the_hints_or_the_plain_statement(sql, write, expected)
         warnings.simplefilter("always")
         texts = tw.transpile(sql, read="sqlite", write=write, unsupported_level="warn")
     assert texts == [expected]
-    assert [str(w.message) for w in caught if w.category is tw.UnsupportedWarning] == []
+    notes = [str(w.message) for w in caught if w.category is tw.UnsupportedWarning]
+    # One note for the statement, however many hints it drops.
+    if write in KEPT:
+        assert notes == []
+    else:
+        assert len(notes) == 1 and notes[0].startswith("index hint dropped for "), notes
+        assert notes[0].endswith(": it steers the plan only")
     assert tw.transpile(sql, read="sqlite", write=write, unsupported_level="raise") == [expected]
 
 

@@ -1,10 +1,12 @@
 // Writing a target without SQLite's index hints: a table's INDEXED BY name
 // and NOT INDEXED are dropped. They steer the plan only (SQLite fails the
 // statement when the index cannot serve it, and otherwise returns the same
-// rows), and every other target refuses them as written. Every reader reads
-// them; SQLite and generic, which keeps every construct it reads, are
-// written them as read.
+// rows), and every other target refuses them as written, so no level
+// refuses the drop; under warn it is noted. Every reader reads them; SQLite
+// and generic, which keeps every construct it reads, are written them as
+// read.
 #include <cstddef>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -12,7 +14,9 @@
 #include "dialect_type.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/shared_records.h"
+#include "passes/driver.h"
 #include "transforms/pass_row.h"
+#include "transforms/statement_context.h"
 #include "transforms/untouched.h"
 #include "tree/node_queries.h"
 
@@ -26,7 +30,7 @@ using D = DialectType;
 constexpr DialectSet kHintsKept{D::Generic, D::SQLite};
 
 // Drops each hint with the index name that follows an INDEXED BY marker.
-Result<Expression> node_row(Expression node, const StatementContext&) {
+Result<Expression> node_row(Expression node, const StatementContext& context) {
   auto* table = node.get_if<K::Table>();
   if (table == nullptr || !holds_sqlite_index_hint(table->hints)) return untouched(std::move(node));
   std::vector<Expression> kept;
@@ -45,6 +49,10 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
     }
   }
   table->hints = std::move(kept);
+  if (context.gathers_notes()) {
+    add_note(context, "index hint dropped for " + std::string(dialect_name(context.write_kind())) +
+                          ": it steers the plan only");
+  }
   return node;
 }
 
