@@ -512,6 +512,7 @@ constexpr auto kActions = std::to_array<ActionRow<JsonAction>>({
     {A::TryCastJsonToTryParse, "json.try_cast_json_to_try_parse", json_function<A::TryCastJsonToTryParse>},
     {A::JsonToJsonParse, "json.json_to_json_parse", json_function<A::JsonToJsonParse>},
     {A::JsonValidToIsJson, "json.json_valid_to_is_json", json_function<A::JsonValidToIsJson>},
+    {A::IsJsonToJsonValid, "json.is_json_to_json_valid", json_function<A::IsJsonToJsonValid>},
     {A::CastJsonToToJson, "json.cast_json_to_to_json", json_function<A::CastJsonToToJson>},
     {A::CastToFromJson, "json.cast_to_from_json", json_function<A::CastToFromJson>},
     {A::ToJsonForTarget, "json.to_json_for_target", json_function<A::ToJsonForTarget>},

@@ -30,6 +30,7 @@ enum class JsonAction : std::uint8_t {
   TryCastJsonToTryParse,
   JsonToJsonParse,
   JsonValidToIsJson,
+  IsJsonToJsonValid,
   CastJsonToToJson,
   CastToFromJson,
   ToJsonForTarget,

@@ -39,6 +39,9 @@ constexpr DialectSet kToJsonTargets{D::BigQuery, D::DuckDB, D::Trino, D::Presto}
 constexpr DialectSet kJsonKeysTargets{D::Snowflake, D::Spark, D::Databricks};
 constexpr DialectSet kUnwrapParseTargets{D::MySQL, D::SQLite, D::Doris, D::StarRocks};
 constexpr DialectSet kParseTextTargets{D::Snowflake, D::Trino, D::Presto, D::Athena};
+// The targets without an IS JSON predicate whose JSON_VALID tells whether a
+// text is JSON of any kind, NULL for NULL.
+constexpr DialectSet kJsonValidTargets{D::MySQL, D::DuckDB, D::SQLite};
 
 std::vector<Expression> exprs_of(Expression a) {
   std::vector<Expression> v;
@@ -227,6 +230,11 @@ bool returning_between_dialects(Expression& node, const NormalizationContext& c)
 bool to_json(Expression& node, const NormalizationContext&) {
   return is_json_type(shared_record<ast::Cast>(node).to);
 }
+// IS JSON of any kind (no type or VALUE), with no demand on unique keys.
+bool untyped_is_json(Expression& node, const NormalizationContext&) {
+  const auto& test = node.get<K::IsJson>();
+  return (!test.json_type || word_equal(*test.json_type, "VALUE")) && !test.unique_keys;
+}
 bool text_to_json(Expression& node, const NormalizationContext&) {
   const auto& cast = shared_record<ast::Cast>(node);
   return is_json_type(cast.to) && plain_string_text(cast.this_) != nullptr;
@@ -267,6 +275,10 @@ constexpr std::array kJsonNodeRowsAsWritten{
       .write = kTsqlFamily,
       .when = returning_between_dialects,
       .route = rule(A::StripConstructorReturning)},
+    R{.kind = K::IsJson,
+      .write = kJsonValidTargets,
+      .when = untyped_is_json,
+      .route = rule(A::IsJsonToJsonValid)},
     R{.kind = K::Cast,
       .read = kDuckDB,
       .write = kSnowflake,
@@ -341,6 +353,12 @@ Result<Expression> normalize_json_function(JsonAction action, Expression node,
     case A::JsonValidToIsJson:
       return node.is(K::Function) && !node.get<K::Function>().args.empty() ? is_json_of(std::move(node))
                                                                            : std::move(node);
+    case A::IsJsonToJsonValid: {
+      if (!node.is(K::IsJson)) return node;
+      auto& test = node.get<K::IsJson>();
+      Expression valid = call("JSON_VALID", exprs_of(std::move(test.this_)));
+      return test.negated ? make_not(std::move(valid)) : valid;
+    }
     case A::CastJsonTextToParse:
       if (!node.is(K::Cast)) return node;
       return call(writes_json_calls(c, JsonCallStyle::VariantCalls) ? "PARSE_JSON" : "JSON_PARSE",

@@ -585,6 +585,13 @@ constexpr DialectSet kWithoutDuckdbPivots =
 // TOP ... PERCENT and TOP ... WITH TIES are read as nothing at all.
 constexpr DialectSet kTopModifiersTaken{D::Generic, D::TSQL, D::Fabric, D::Oracle, D::Teradata};
 
+// Targets with no IS JSON predicate. MySQL, DuckDB and SQLite are written
+// JSON_VALID for the test of any kind of JSON, so a typed or unique-keys
+// test is what reaches this row there.
+constexpr DialectSet kWithoutIsJson =
+    kHiveFamily | kTsqlFamily | DialectSet{D::MySQL,  D::TiDB,   D::SingleStore, D::Doris,     D::StarRocks,
+                                           D::DuckDB, D::SQLite, D::BigQuery,    D::Snowflake, D::ClickHouse};
+
 // Neither arrays nor maps, so no subscript or slice of one.
 constexpr DialectSet kWithoutArrays{D::MySQL,  D::TiDB,   D::SingleStore, D::SQLite, D::TSQL,
                                     D::Fabric, D::Oracle, D::Exasol,      D::Tableau};
@@ -730,7 +737,7 @@ const ConstructRow kConstructRows[] = {
      {K::RegexpLike, K::RegexpILike, K::Function},
      regexp_predicate,
      DialectSet{D::SQLite}},
-    {"IS JSON", {K::IsJson}, any_node, kHiveFamily},
+    {"IS JSON", {K::IsJson}, any_node, kWithoutIsJson},
     {"COPY GRANTS", {K::CreateTable, K::CreateView}, copy_grants, DialectSet{D::PostgreSQL}},
     {"PARTITION BY table properties",
      {K::PartitionedByProperty, K::PartitionByProperty},
