@@ -517,6 +517,7 @@ constexpr void edit_row(D d, F& f) {
       f.dbms_random_package = true;
       f.position_call = {"INSTR", false, true};
       f.regexp_replace_replaces_all = true;
+      f.date_sub_as_interval_or_add_months = true;
       return;
     case D::Hive:
       f.mod_operator = true;

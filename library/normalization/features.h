@@ -583,6 +583,9 @@ struct NormalizationFeatures {
   bool datetime_add_as_timestampadd = false;
   // DATEADD(unit, n, d) and DATEDIFF take a text date only cast to DATETIME2.
   bool dateadd_casts_text_to_datetime2 = false;
+  // A date is moved back by d - INTERVAL 'n' unit for days down to seconds
+  // and by ADD_MONTHS of the negated months for months and years.
+  bool date_sub_as_interval_or_add_months = false;
   // DATE_DIFF('unit', a, b) with the unit as a string and the later date first.
   bool date_diff_unit_text_later_first = false;
   // TIME(x) is cast to TIMESTAMP: the target has no time-of-day type.
