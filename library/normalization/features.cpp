@@ -150,6 +150,7 @@ constexpr void edit_row(D d, F& f) {
       f.bitwise_aggregates_unsigned = true;
       f.unix_time_calls_stop_at_1970 = true;
       f.add_months_is_month_interval = true;
+      f.adddate_takes_days_or_interval = true;
       f.yearweek_takes_mode = true;
       f.microsecond_part_is_fraction_only = true;
       f.json_path_keys_double_quoted = true;

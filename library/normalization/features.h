@@ -771,6 +771,9 @@ struct NormalizationFeatures {
   bool dateadd_gives_timestamps = false;
   // DATE_ADD(d, days) gives a DATE whatever the type of d.
   bool date_add_gives_dates = false;
+  // ADDDATE(d, x) and SUBDATE(d, x) move d by the interval x, or by x days
+  // when x is a plain amount.
+  bool adddate_takes_days_or_interval = false;
   // WEEK(d) and YEARWEEK(d) count ISO weeks; WEEKDAY(d) counts from Sunday
   // 0; MICROSECOND(x) counts the seconds too.
   bool iso_week_calls = false;
