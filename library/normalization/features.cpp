@@ -150,6 +150,7 @@ constexpr void edit_row(D d, F& f) {
       f.bitwise_aggregates_unsigned = true;
       f.unix_time_calls_stop_at_1970 = true;
       f.add_months_is_month_interval = true;
+      f.adddate_takes_days_or_interval = true;
       f.yearweek_takes_mode = true;
       f.microsecond_part_is_fraction_only = true;
       f.json_path_keys_double_quoted = true;
@@ -517,6 +518,7 @@ constexpr void edit_row(D d, F& f) {
       f.dbms_random_package = true;
       f.position_call = {"INSTR", false, true};
       f.regexp_replace_replaces_all = true;
+      f.date_sub_as_interval_or_add_months = true;
       return;
     case D::Hive:
       f.mod_operator = true;

@@ -583,6 +583,9 @@ struct NormalizationFeatures {
   bool datetime_add_as_timestampadd = false;
   // DATEADD(unit, n, d) and DATEDIFF take a text date only cast to DATETIME2.
   bool dateadd_casts_text_to_datetime2 = false;
+  // A date is moved back by d - INTERVAL 'n' unit for days down to seconds
+  // and by ADD_MONTHS of the negated months for months and years.
+  bool date_sub_as_interval_or_add_months = false;
   // DATE_DIFF('unit', a, b) with the unit as a string and the later date first.
   bool date_diff_unit_text_later_first = false;
   // TIME(x) is cast to TIMESTAMP: the target has no time-of-day type.
@@ -768,6 +771,9 @@ struct NormalizationFeatures {
   bool dateadd_gives_timestamps = false;
   // DATE_ADD(d, days) gives a DATE whatever the type of d.
   bool date_add_gives_dates = false;
+  // ADDDATE(d, x) and SUBDATE(d, x) move d by the interval x, or by x days
+  // when x is a plain amount.
+  bool adddate_takes_days_or_interval = false;
   // WEEK(d) and YEARWEEK(d) count ISO weeks; WEEKDAY(d) counts from Sunday
   // 0; MICROSECOND(x) counts the seconds too.
   bool iso_week_calls = false;

@@ -390,6 +390,49 @@ Expression negated_amount(Expression amount, bool as_bigint) {
   return Expression::make<K::Neg>(std::move(neg));
 }
 
+// d - INTERVAL 'n' unit for days down to seconds (n * INTERVAL '1' unit for
+// an amount that is no literal, as the interval literal takes only text),
+// ADD_MONTHS(d, -n) for months and ADD_MONTHS(d, -(n * 12)) for years; any
+// other unit has no such form and is refused.
+Result<Expression> interval_or_add_months_back(Expression d, IntervalSplit s, const NormalizationContext& c) {
+  // The text operand is read as a DATE there; the target reads a text by its
+  // session's date format, so it is given as a DATE literal.
+  if (const std::string* text = plain_string_text(d))
+    d = Expression::make<K::Literal>(ast::Literal(ast::Literal::Date{*text}));
+  switch (s.unit) {
+    case U::Day:
+    case U::Hour:
+    case U::Minute:
+    case U::Second: {
+      if (!is_literal_amount(s.amount)) {
+        Expression interval = make_binary<K::Mul>(paren_if_arithmetic(std::move(s.amount)),
+                                                  unit_interval(make_string_literal("1"), s.unit));
+        return make_binary<K::Sub>(std::move(d), std::move(interval));
+      }
+      // A negative whole amount is added: the interval's text takes no sign.
+      Expression turned = negated_amount(Expression(s.amount), false);
+      if (const std::string* t = number_text(turned); t && !t->starts_with('-')) {
+        return make_binary<K::Add>(std::move(d),
+                                   unit_interval(number_literal_as_string(std::move(turned)), s.unit));
+      }
+      return make_binary<K::Sub>(std::move(d),
+                                 unit_interval(number_literal_as_string(std::move(s.amount)), s.unit));
+    }
+    case U::Month:
+      return fresh("ADD_MONTHS", std::move(d), negated_amount(std::move(s.amount), false));
+    case U::Year:
+      if (!scaled_literal_overflows(s.amount, 12)) {
+        Expression months = multiply_by_constant(paren_if_arithmetic(std::move(s.amount)), 12);
+        return fresh("ADD_MONTHS", std::move(d), negated_amount(std::move(months), false));
+      }
+      break;
+    default:
+      break;
+  }
+  if (c.strict) return refusal(c, concat("DATE_SUB of an INTERVAL ", interval_unit_name(s.unit)));
+  return date_add_node(K::DateSub, std::move(d), std::move(s.amount), s.unit);
+}
+
 }  // namespace
 
 Result<Expression> date_sub_arm(ast::Function f, const NormalizationContext& c) {
@@ -419,6 +462,17 @@ Result<Expression> date_sub_arm(ast::Function f, const NormalizationContext& c) 
     Expression unit = make_string_literal(std::string(interval_unit_name(s.unit)));
     return fresh("DATE_ADD", std::move(unit), negated_amount(std::move(s.amount), true), std::move(d));
   }
+  // The DATEADD of the negated amount, as DATE_ADD is written there.
+  if (writes_date_calls(c, S::DateaddAsGiven)) {
+    return fresh("DATEADD", unit_identifier(interval_unit_name(s.unit)),
+                 negated_amount(std::move(s.amount), false), std::move(d));
+  }
+  if (c.to(norm::kTsqlFamily)) {
+    return fresh("DATEADD", unit_identifier(interval_unit_name(s.unit)),
+                 negated_amount(std::move(s.amount), false), cast_string_literal_to_datetime2(std::move(d)));
+  }
+  if (target_row(c).date_sub_as_interval_or_add_months)
+    return interval_or_add_months_back(std::move(d), std::move(s), c);
   return date_add_node(K::DateSub, std::move(d), std::move(s.amount), s.unit);
 }
 

@@ -458,6 +458,32 @@ Result<Expression> date_sub_call(Expression node, const NormalizationContext& c)
                                date_via_if_string(std::move(d), custom_type("DATETIME2"))));
 }
 
+namespace {
+
+// ADDDATE and SUBDATE of an interval or of a count of days (MySQL's), for
+// a target that has neither call: the date plus or minus the interval.
+Result<Expression> adddate_or_subdate(Expression node, const NormalizationContext& c, bool subtracts) {
+  if (arity(node) != 2 || !source_row(c).adddate_takes_days_or_interval ||
+      !writes_date_calls(c, S::UnitWordCalls))
+    return node;
+  auto& a = args_of(node);
+  Expression d = cast_date_literal(std::move(a[0]));
+  Expression amount =
+      a[1].is(K::Interval) ? std::move(a[1]) : value_interval(paren_if_arithmetic(std::move(a[1])), U::Day);
+  if (subtracts) return make_binary<K::Sub>(std::move(d), std::move(amount));
+  return make_binary<K::Add>(std::move(d), std::move(amount));
+}
+
+}  // namespace
+
+Result<Expression> adddate_call(Expression node, const NormalizationContext& c) {
+  return adddate_or_subdate(std::move(node), c, false);
+}
+
+Result<Expression> subdate_call(Expression node, const NormalizationContext& c) {
+  return adddate_or_subdate(std::move(node), c, true);
+}
+
 Result<Expression> add_months_call(Expression node, const NormalizationContext& c) {
   if (arity(node) != 2) return node;
   auto& a = args_of(node);

@@ -69,6 +69,7 @@ Result<Expression> kept_as_read(Expression node, const NormalizationContext&) { 
 // left as it was read and skips the driver's last step. Sorted by name
 // (checked below).
 constexpr std::array kNameRules{
+    NameRule{"ADDDATE", adddate_call},
     NameRule{"ADD_MONTHS", add_months_call},
     NameRule{"AGGREGATE", fold_call},
     NameRule{"APPROX_COUNT_DISTINCT", approx_count_distinct_call},
@@ -255,6 +256,7 @@ constexpr std::array kNameRules{
     NameRule{"STR_TO_DATE", str_to_date_call},
     NameRule{"STR_TO_MAP", str_to_map_call},
     NameRule{"STR_TO_TIME", str_to_time_call},
+    NameRule{"SUBDATE", subdate_call},
     NameRule{"SUBSTRINGINDEX", substring_index_call},
     NameRule{"SYSDATE", sysdate_call},
     NameRule{"TOMONDAY", tomonday_call},

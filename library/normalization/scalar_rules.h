@@ -250,6 +250,8 @@ Result<Expression> is_ascii_call(Expression, const NormalizationContext&);
 
 // ------------------------------------------------------------ dates, formats, epochs, CONVERT
 Result<Expression> add_months_call(Expression, const NormalizationContext&);
+Result<Expression> adddate_call(Expression, const NormalizationContext&);
+Result<Expression> subdate_call(Expression, const NormalizationContext&);
 Result<Expression> convert_call(Expression, const NormalizationContext&);
 Result<Expression> date_add_call(Expression, const NormalizationContext&);
 Result<Expression> date_diff_call(Expression, const NormalizationContext&);
