@@ -585,12 +585,14 @@ constexpr DialectSet kWithoutDuckdbPivots =
 // TOP ... PERCENT and TOP ... WITH TIES are read as nothing at all.
 constexpr DialectSet kTopModifiersTaken{D::Generic, D::TSQL, D::Fabric, D::Oracle, D::Teradata};
 
-// Targets with no IS JSON predicate. MySQL, DuckDB and SQLite are written
-// JSON_VALID for the test of any kind of JSON, so a typed or unique-keys
-// test is what reaches this row there.
+// Targets with no IS JSON predicate (Presto has only its IS_JSON_SCALAR
+// function; Trino took the predicate later). MySQL, DuckDB and SQLite are
+// written JSON_VALID for the test of any kind of JSON, so a typed or
+// unique-keys test is what reaches this row there.
 constexpr DialectSet kWithoutIsJson =
-    kHiveFamily | kTsqlFamily | DialectSet{D::MySQL,  D::TiDB,   D::SingleStore, D::Doris,     D::StarRocks,
-                                           D::DuckDB, D::SQLite, D::BigQuery,    D::Snowflake, D::ClickHouse};
+    kHiveFamily | kTsqlFamily | DialectSet{D::MySQL,     D::TiDB,       D::SingleStore, D::Doris,
+                                           D::StarRocks, D::DuckDB,     D::SQLite,      D::BigQuery,
+                                           D::Snowflake, D::ClickHouse, D::Presto};
 
 // Neither arrays nor maps, so no subscript or slice of one.
 constexpr DialectSet kWithoutArrays{D::MySQL,  D::TiDB,   D::SingleStore, D::SQLite, D::TSQL,
