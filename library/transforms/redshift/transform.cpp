@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "expressions/nodes.h"
+#include "transforms/interval_text.h"
 #include "transforms/pass_row.h"
 #include "transforms/postgres/aggregate_calls.h"
 #include "transforms/postgres/unit_words.h"
@@ -117,6 +118,7 @@ enum class Rule : std::uint8_t {
   Rename,       // same arguments, when the count condition holds
   Swapped,      // NAME(args[1], args[0]), further arguments dropped
   AddMonths,    // DATEADD(month, args[1], args[0])
+  DateAdd,      // DATE_ADD(d, n | INTERVAL n unit) as DATEADD(unit, n, d); else renamed
   RegexpLike,   // exactly 2
   ConvertTimezone,
   Convert,
@@ -136,7 +138,7 @@ constexpr std::array kCalls = {
     CallRow{"ADD_MONTHS", Rule::AddMonths, 2, 2, ""},
     CallRow{"CONVERT", Rule::Convert, 2, 2, ""},
     CallRow{"CONVERT_TIMEZONE", Rule::ConvertTimezone, 2, 2, ""},
-    CallRow{"DATE_ADD", Rule::Rename, 0, kAny, "DATEADD"},
+    CallRow{"DATE_ADD", Rule::DateAdd, 0, kAny, "DATEADD"},
     CallRow{"DATE_DIFF", Rule::Rename, 0, kAny, "DATEDIFF"},
     CallRow{"DATE_FORMAT", Rule::Rename, 2, kAny, "TO_CHAR"},
     CallRow{"FROM_BASE", Rule::Rename, 2, 2, "STRTOL"},
@@ -182,6 +184,17 @@ Expression rewrite_call(Expression node) {
       return call(row->name, make_expression_list(std::move(a[1]), std::move(a[0])));
     case Rule::AddMonths:
       return dateadd("month", std::move(a[1]), std::move(a[0]));
+    case Rule::DateAdd: {
+      if (n != 2) return call(row->name, std::move(a));
+      if (!a[1].is(K::Interval)) return dateadd("day", std::move(a[1]), std::move(a[0]));
+      // One DATEADD for each part of the interval.
+      std::optional<std::vector<IntervalPart>> parts = interval_parts(a[1]);
+      if (!parts || parts->empty()) return call(row->name, std::move(a));
+      Expression out = std::move(a[0]);
+      for (IntervalPart& part : *parts)
+        out = dateadd(interval_unit_word(part.unit), std::move(part.amount), std::move(out));
+      return out;
+    }
     case Rule::RegexpLike: {
       ast::RegexpFunc r;
       r.this_ = std::move(a[0]);

@@ -33,12 +33,16 @@ std::vector<Expression> list(E&&... e) {
   return v;
 }
 
+}  // namespace
+
 Expression unit_word(ast::IntervalUnit unit) {
   static constexpr std::string_view kNames[] = {"YEAR",        "QUARTER",     "MONTH",     "WEEK",
                                                 "DAY",         "HOUR",        "MINUTE",    "SECOND",
                                                 "MILLISECOND", "MICROSECOND", "NANOSECOND"};
   return make_identifier_expression(std::string(kNames[static_cast<std::size_t>(unit)]));
 }
+
+namespace {
 
 // An aggregate as a generic aggregate call of the T-SQL name: DISTINCT and
 // FILTER are carried (the FILTER goes into the argument later, as for every

@@ -5,9 +5,13 @@
 
 #include "error.h"
 #include "expressions/expression.h"
+#include "expressions/nodes/shared_records.h"
 #include "tree/kind_set.h"
 
 namespace tarnwick {
+
+// A date part's unit as T-SQL's DATEADD and DATEDIFF name it (DAY, MONTH, ...).
+Expression unit_word(ast::IntervalUnit unit);
 
 inline constexpr KindSet kTsqlBuiltinNodeKinds{
     Kind::Length,

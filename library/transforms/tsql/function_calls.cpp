@@ -16,10 +16,12 @@
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "stack.h"
+#include "transforms/interval_text.h"
 #include "transforms/rewrite_trim/tsql_string_functions.h"
 #include "transforms/shared/reference_rewrites.h"
 #include "transforms/shared/unit_argument.h"
 #include "transforms/tsql/boolean_aggregates.h"
+#include "transforms/tsql/builtin_nodes.h"
 #include "transforms/tsql/date_formats.h"
 #include "transforms/tsql/make_time.h"
 #include "transforms/tsql/node_forms.h"
@@ -363,6 +365,16 @@ Result<Expression> rewrite_tsql_function(ast::Function f) {
     case Rule::MakeTime:
       return make_time_as_timefromparts(std::move(a));
     case Rule::DateAdd:
+      if (upper.view() == "DATE_ADD" && n == 2 && a[1].is(Kind::Interval)) {
+        // DATE_ADD(d, INTERVAL n unit): one DATEADD for each part of the
+        // interval.
+        std::optional<std::vector<IntervalPart>> parts = interval_parts(a[1]);
+        if (!parts || parts->empty()) return Error::unsupported("DATE_ADD of this interval", "tsql");
+        Expression out = std::move(a[0]);
+        for (IntervalPart& part : *parts)
+          out = call("DATEADD", list(unit_word(part.unit), std::move(part.amount), std::move(out)));
+        return out;
+      }
       if (upper.view() == "DATE_ADD" && n == 2)
         return call("DATEADD", list(make_identifier_expression("DAY"), std::move(a[1]), std::move(a[0])));
       return call("DATEADD", normalize_unit_argument(std::move(a)));
