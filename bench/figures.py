@@ -7,7 +7,9 @@ Runs, over the shared corpora (one statement per call):
     one script, ASCII and with one non-ASCII line; bench/data's pair of
     inputs with a third of the lines past ASCII and the same lines left
     ASCII, by line and as one script, with their ratio per statement and
-    per byte), transpile duckdb->tsql,
+    per byte; the script with one character past ASCII in a name, a string
+    or a comment at its start, middle or end, against its ASCII twin),
+    transpile duckdb->tsql,
     mysql->postgresql and generic->generic; the median of interleaved rounds;
   * build/tarnwick_bench_memory: allocations and bytes kept per statement;
   * with --callgrind, the same workloads once under callgrind: instructions
@@ -118,6 +120,19 @@ def print_third_ratios(figures, unit):
               f"({wide:.0f} / {plain:.0f} {unit}), {per_byte:6.3f} a byte")
 
 
+def print_one_char_ratios(figures, unit):
+    """The script with one character past ASCII over its ASCII twin, for each
+    kind and place measured."""
+    prefix = "tokenize script 1 char "
+    for name in figures:
+        if not (name.startswith(prefix) and name.endswith(" non-ASCII")):
+            continue
+        pair = name[len(prefix):-len(" non-ASCII")]
+        wide, plain = figures[name], figures.get(prefix + pair + " ASCII")
+        if wide and plain:
+            print(f"  {'1 char ' + pair + ' / ASCII':<40} {wide / plain:6.3f} ({wide:.0f} / {plain:.0f} {unit})")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", default=os.path.join(ROOT, "build"))
@@ -133,6 +148,7 @@ def main():
     listing = timing(program, args.rounds, args.cpu, args.only)
     print(listing, end="")
     print_third_ratios(medians_of(listing), "ns")
+    print_one_char_ratios(medians_of(listing), "ns")
     if os.path.exists(memory) and not args.only:
         corpus = None
         for line in run([program, "--rounds", "1", "--only", "none"]).splitlines():
@@ -145,8 +161,9 @@ def main():
         print("\ninstructions per statement (callgrind):")
         counts = callgrind_counts(program, args.only)
         for name, value in counts.items():
-            print(f"  {name:<34} {value:12.0f}")
+            print(f"  {name:<48} {value:12.0f}")
         print_third_ratios(counts, "instructions")
+        print_one_char_ratios(counts, "instructions")
     print(f"machine: load average {os.getloadavg()[0]:.1f} at the end")
 
 

@@ -68,6 +68,7 @@ ROAD_ENTRIES = ["Analyze", "Validate", "ValidateWithSchema", "Lineage", "Diff", 
 ROAD_FAMILIES = {
     "JoinChain": [250, 500, 1000, 2000],
     "CteChain": [250, 500, 1000, 2000],
+    "StarOverCtes": [250, 500, 1000, 2000],
     "NestedCtes": [32, 64, 128, 256],
     "NestedDerived": [32, 64, 128, 256],
     "UnionChain": [125, 250, 500, 1000],

@@ -30,6 +30,7 @@
 // BM_<Entry>_<Family>/N:
 //   JoinChain/N      SELECT t0.a FROM t0 JOIN t1 ON t0.a = t1.a ... with N joins
 //   CteChain/N       WITH c0 AS (SELECT a FROM t), c1 AS (SELECT a FROM c0), ... N CTEs
+//   StarOverCtes/N   WITH c0 AS (SELECT 0 AS a), ... SELECT * FROM c0, c1, ... over N CTEs
 //   NestedCtes/N     WITH c AS (WITH c AS (... SELECT a FROM t ...) SELECT a FROM c) ... N levels
 //   NestedDerived/N  SELECT a FROM (SELECT a FROM (...) AS s) AS s with N levels
 //   UnionChain/N     SELECT a FROM t0 UNION ALL SELECT a FROM t1 ... with N branches
@@ -381,6 +382,16 @@ std::string chain_of_ctes(std::int64_t n, const std::string& p, const std::strin
 
 std::string cte_chain(std::int64_t n) { return chain_of_ctes(n, "c", "a", "a"); }
 
+// WITH c0 AS (SELECT 0 AS a), c1 AS (SELECT 1 AS a), ... SELECT * FROM c0, c1, ...
+std::string star_over_ctes(std::int64_t n) {
+  std::string s = "WITH ";
+  for (std::int64_t i = 0; i < n; ++i)
+    s += (i ? ", c" : "c") + std::to_string(i) + " AS (SELECT " + std::to_string(i) + " AS a)";
+  s += " SELECT * FROM ";
+  for (std::int64_t i = 0; i < n; ++i) s += (i ? ", c" : "c") + std::to_string(i);
+  return s;
+}
+
 std::string nested_ctes(std::int64_t n) {
   std::string s;
   for (std::int64_t i = 0; i < n; ++i) s += "WITH c AS (";
@@ -453,6 +464,7 @@ struct RoadFamily {
 constexpr RoadFamily kRoadFamilies[] = {
     {"JoinChain", join_chain, {250, 500, 1000, 2000}},
     {"CteChain", cte_chain, {250, 500, 1000, 2000}},
+    {"StarOverCtes", star_over_ctes, {250, 500, 1000, 2000}},
     {"NestedCtes", nested_ctes, {32, 64, 128, 256}},
     {"NestedDerived", nested_derived, {32, 64, 128, 256}},
     {"UnionChain", union_all_chain, {125, 250, 500, 1000}},

@@ -132,14 +132,22 @@ inline void append_utf8(std::string& out, char32_t c) {
   }
 }
 
+// What a backslash inside quoted text means to its reader: a plain
+// character, or the start of an escape (so it is doubled when written).
+enum class Backslashes : unsigned char { Plain, Escape };
+
 // The one quoting routine for text written back as SQL: `text` between
-// `quote` characters, each `quote` inside it doubled. Used for string
-// literals ('...') and for names quoted with " or ` when statement text is
-// rebuilt from tokens, and by the generator's standard string escapes.
-inline void append_quoted_text(std::string& out, std::string_view text, char quote) {
+// `quote` characters, each `quote` inside it doubled, and each backslash
+// doubled too for a reader that takes backslash escapes (so no backslash
+// can take the closing quote out of the text). Used for string literals
+// ('...') and for names quoted with " or ` when statement text is rebuilt
+// from tokens, and by the generator's standard and Redshift string escapes.
+// Works byte by byte: neither character is ever part of a UTF-8 sequence.
+inline void append_quoted_text(std::string& out, std::string_view text, char quote,
+                               Backslashes backslashes = Backslashes::Plain) {
   out.push_back(quote);
   for (char c : text) {
-    if (c == quote) out.push_back(quote);
+    if (c == quote || (c == '\\' && backslashes == Backslashes::Escape)) out.push_back(c);
     out.push_back(c);
   }
   out.push_back(quote);

@@ -10,6 +10,11 @@
 //   tokenize script 1 non-ASCII line
 //                          the same text with one accented name in its first
 //                          line (the rest of the text is unchanged)
+//   tokenize script 1 char <kind> <place> ASCII / non-ASCII
+//                          the same text with one character past ASCII in a
+//                          name, a string or a comment (kind) at its start,
+//                          middle or end (place), and its ASCII twin, which
+//                          differs by that character alone
 //   tokenize third non-ASCII, tokenize third ASCII
 //                          tokenize_source of each line of bench/data's
 //                          third_non_ascii.txt (a third of the lines hold
@@ -135,6 +140,63 @@ std::string accented(std::string line) {
     i = j + 1;
   }
   return "\xC3\xA9" + line;
+}
+
+// The script with one character past ASCII at its start, middle or end, in
+// a name, a string or a comment, and the same text with that character left
+// ASCII: the two differ by that character alone, so their ratio is what the
+// one character costs. A name takes an accented letter (`accented`); a
+// string, the first of the letters after a quote on the nearest line that
+// has one; a comment, one put at the head of the line (in both texts).
+struct OneCharPair {
+  std::string name;
+  SharedText ascii;
+  SharedText wide;
+};
+
+std::vector<OneCharPair> one_char_pairs(const std::string& script) {
+  std::vector<std::string> lines;
+  for (std::size_t b = 0; b < script.size();) {
+    const std::size_t e = script.find('\n', b);
+    lines.push_back(script.substr(b, e - b));
+    b = e == std::string::npos ? script.size() : e + 1;
+  }
+  const auto join = [&](std::size_t at, const std::string& line) {
+    std::string out;
+    out.reserve(script.size() + 32);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      out += i == at ? line : lines[i];
+      out += '\n';
+    }
+    return std::make_shared<const std::string>(std::move(out));
+  };
+  const auto share = [&] { return std::make_shared<const std::string>(script); };
+  // The first letter after a quote on `line`, or npos.
+  const auto string_letter = [](const std::string& line) {
+    for (std::size_t q = line.find('\''); q != std::string::npos; q = line.find('\'', q + 1)) {
+      if (q + 1 < line.size() && std::isalpha(static_cast<unsigned char>(line[q + 1]))) return q + 1;
+    }
+    return std::string::npos;
+  };
+  std::vector<OneCharPair> out;
+  const std::pair<const char*, std::size_t> places[] = {
+      {"start", 0}, {"middle", lines.size() / 2}, {"end", lines.size() - 1}};
+  for (const auto& [place, at] : places) {
+    out.push_back({std::string("name ") + place, share(), join(at, accented(lines[at]))});
+    // The nearest line with a letter after a quote, looking towards the
+    // middle of the text.
+    std::size_t line = at;
+    while (string_letter(lines[line]) == std::string::npos) {
+      if (at < lines.size() / 2 ? line + 1 >= lines.size() : line == 0) break;
+      line = at < lines.size() / 2 ? line + 1 : line - 1;
+    }
+    std::string quoted = lines[line];
+    if (const std::size_t k = string_letter(quoted); k != std::string::npos) quoted.replace(k, 1, "\xC3\xA9");
+    out.push_back({std::string("string ") + place, share(), join(line, quoted)});
+    out.push_back({std::string("comment ") + place, join(at, "/* note e */ " + lines[at]),
+                   join(at, "/* note \xC3\xA9 */ " + lines[at])});
+  }
+  return out;
 }
 
 }  // namespace
@@ -277,6 +339,19 @@ int main(int argc, char** argv) {
                          return r.ok() ? std::size_t{0} : std::size_t{1};
                        },
                        script_lines});
+  // One character past ASCII in the script, by place and kind, and its
+  // ASCII twin.
+  const std::vector<OneCharPair> one_char = one_char_pairs(script);
+  for (const OneCharPair& pair : one_char) {
+    for (const auto& [suffix, text] : {std::pair{" ASCII", pair.ascii}, std::pair{" non-ASCII", pair.wide}}) {
+      workloads.push_back({"tokenize script 1 char " + pair.name + suffix,
+                           [&generic, text] {
+                             auto r = tokenize_source(generic, text);
+                             return r.ok() ? std::size_t{0} : std::size_t{1};
+                           },
+                           script_lines});
+    }
+  }
   for (const auto& [name, input] :
        {std::pair{"third non-ASCII", &third_wide}, std::pair{"third ASCII", &third_ascii}}) {
     workloads.push_back({std::string("tokenize ") + name,
@@ -353,7 +428,7 @@ int main(int argc, char** argv) {
       w.run();
       CALLGRIND_TOGGLE_COLLECT;
       CALLGRIND_DUMP_STATS_AT(w.name.c_str());
-      std::printf("%-34s %8zu statements (counted under callgrind)\n", w.name.c_str(), w.statements);
+      std::printf("%-48s %8zu statements (counted under callgrind)\n", w.name.c_str(), w.statements);
     }
     return 0;
 #else
@@ -370,13 +445,13 @@ int main(int argc, char** argv) {
       w.ns_per_statement.push_back(1e9 * (t1 - t0) / static_cast<double>(w.statements));
     }
   }
-  std::printf("%-34s %10s %10s %10s %8s %7s\n", "workload", "median ns", "min ns", "max ns", "stmts",
+  std::printf("%-48s %10s %10s %10s %8s %7s\n", "workload", "median ns", "min ns", "max ns", "stmts",
               "failed");
   for (Workload& w : workloads) {
     std::vector<double> v = w.ns_per_statement;
     std::sort(v.begin(), v.end());
     const double median = v.size() % 2 ? v[v.size() / 2] : 0.5 * (v[v.size() / 2 - 1] + v[v.size() / 2]);
-    std::printf("%-34s %10.0f %10.0f %10.0f %8zu %7zu\n", w.name.c_str(), median, v.front(), v.back(),
+    std::printf("%-48s %10.0f %10.0f %10.0f %8zu %7zu\n", w.name.c_str(), median, v.front(), v.back(),
                 w.statements, w.failed);
   }
   return 0;

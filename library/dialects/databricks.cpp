@@ -9,7 +9,6 @@ DialectRow dialect_row<DialectType::Databricks>() {
   DialectRow row = start_row<DialectType::Databricks>();
   row.tokenizer.quotes.insert("$$", "$$");  // dollar-quoted strings
   DialectSettings& s = row.settings;
-  s.tablesample_before_alias = false;
   s.join_hints_supported = true;
   return row;
 }

@@ -77,6 +77,9 @@ struct DialectSettings {
   bool pretty = false;
   bool uppercase_keywords = true;
   bool identifier_may_start_with_digit = false;
+  // Whether a bare name may begin with "_" (Hive's names begin with a letter
+  // or a digit: "_x" is written between quotes there).
+  bool identifier_may_start_with_underscore = true;
   bool null_ordering_supported = true;
   bool null_treatment_inside_call = false;
   bool fold_constant_limit = false;
@@ -103,6 +106,9 @@ struct DialectSettings {
   bool struct_literal_braces = false;
   bool set_operation_all_supported = true;
   bool table_comment_with_equals = true;
+  // Comments can be written as /* ... */; where not, each is a -- line
+  // comment that ends with a line break.
+  bool block_comments = true;
   // NULLs sort first exactly when ascending and no NULLS FIRST / LAST can be
   // written per item: positional items drop the placement, so a source
   // placement that disagrees is refused.

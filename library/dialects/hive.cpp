@@ -27,9 +27,12 @@ DialectRow dialect_row<DialectType::Hive>() {
   set_identifier_quotes(s, U'`', U'`');
   s.struct_field_type_separator = ": ";
   s.identifier_may_start_with_digit = true;
+  s.identifier_may_start_with_underscore = false;
   s.tablesample_before_alias = true;
   s.join_hints_supported = false;
   s.table_comment_with_equals = false;
+  // Hive's grammar reads only -- comments.
+  s.block_comments = false;
   return row;
 }
 

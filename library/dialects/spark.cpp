@@ -14,6 +14,8 @@ DialectRow dialect_row<DialectType::Spark>() {
   s.tablesample_seed_keyword = "REPEATABLE";
   s.function_body_as_keyword = false;
   s.order_by_all_form = OrderByAllForm::KeptUnlessDistinctOn;
+  s.block_comments = true;
+  s.identifier_may_start_with_underscore = true;
   return row;
 }
 

@@ -1,6 +1,6 @@
 // Array and list aggregates between dialects that disagree on NULL values
-// (Snowflake's ARRAY_AGG and the Hive family's COLLECT_LIST skip them,
-// DuckDB's and Trino's ARRAY_AGG keep them), on NULL placement in DESC
+// (Snowflake's and Spark's ARRAY_AGG and the Hive family's COLLECT_LIST skip
+// them, DuckDB's and Trino's ARRAY_AGG keep them, BigQuery's fails on one), on NULL placement in DESC
 // orderings, on names and on where the ordering is written.
 #include <optional>
 #include <utility>
@@ -43,10 +43,21 @@ Result<ast::AggFunc> array_agg_skipping_nulls(ast::AggregateFunction& f, const N
 
 Result<Expression> snowflake_array_agg_within_group(Expression node, const NormalizationContext& c) {
   auto& w = node.get<K::WithinGroup>();
-  if (!w.this_.is(K::ArrayAgg)) return node;
+  ast::AggFunc a;
+  if (auto* array_agg = w.this_.get_if<K::ArrayAgg>()) {
+    a = std::move(*array_agg);
+  } else if (auto* collect = w.this_.get_if<K::AggregateFunction>();
+             collect && word_equal(collect->name, "COLLECT_LIST") && collect->args.size() == 1 &&
+             collect->order_by.empty() && !collect->limit) {
+    // The ARRAY_AGG a Hive-family target collected: the order goes back
+    // into it, for the target's transform to write or report.
+    a.this_ = std::move(collect->args.front());
+    a.distinct = collect->distinct;
+  } else {
+    return node;
+  }
   std::vector<ast::Ordered> keys = std::move(w.order_by);
   if (target_row(c).desc_keys_sort_nulls_last) make_desc_nulls_first(keys);
-  ast::AggFunc a = std::move(w.this_.get<K::ArrayAgg>());
   // Snowflake has no FILTER clause: a filter on the inner call is the one
   // its own rewrite added, and it is built again here.
   TW_TRY(Expression filter, not_null_filter(a.this_, false, c));
@@ -60,6 +71,13 @@ Result<Expression> snowflake_array_agg_drop_nulls(Expression node, const Normali
   auto& a = node.get<K::ArrayAgg>();
   TW_TRY(Expression filter, filter_skipping_nulls(std::move(a.filter), a.this_, false, c));
   a.filter = std::move(filter);
+  return node;
+}
+
+// A source's ARRAY_AGG that skips NULL values, for a target whose ARRAY_AGG
+// fails on one (BigQuery): the call says IGNORE NULLS.
+Result<Expression> array_agg_skipping_nulls_ignore_nulls(Expression node, const NormalizationContext&) {
+  node.get<K::ArrayAgg>().ignore_nulls = true;
   return node;
 }
 
@@ -104,8 +122,10 @@ Result<Expression> array_agg_ignore_nulls_to_filter(Expression node, const Norma
   // The call's own FILTER still selects the rows: both conditions hold.
   TW_TRY(Expression filter, filter_skipping_nulls(std::move(a.filter), a.this_, false, c));
   a.filter = std::move(filter);
-  // The first key's NULL values come first unless the query placed them.
-  if (!a.order_by.empty() && !a.order_by.front().nulls_first) a.order_by.front().nulls_first = true;
+  // The first key's NULL values come first ascending and last descending
+  // unless the query placed them.
+  if (!a.order_by.empty() && !a.order_by.front().nulls_first)
+    a.order_by.front().nulls_first = !a.order_by.front().desc;
   return node;
 }
 

@@ -19,6 +19,8 @@
 #include "normalization/dialect_sets.h"
 #include "normalization/features.h"
 #include "text.h"
+#include "transforms/shared/joined_aggregates.h"
+#include "tree/build.h"
 
 namespace tarnwick::aggregate {
 
@@ -67,18 +69,21 @@ void default_separator_if_absent(Parts& p) {
 }
 
 template <class R>
-std::optional<Parts> separated_parts(R& r) {
+std::optional<Parts> separated_parts(R& r, const NormalizationContext& c) {
+  if (!r.separator && source_row(c).within_group_joins_without_separator)
+    r.separator = make_string_literal("");
   if (!r.separator) return std::nullopt;
   return Parts{std::move(r.this_), std::move(r.separator), std::nullopt, r.distinct, std::move(r.filter)};
 }
 
 // The value and separator of a string_agg call inside WITHIN GROUP; none
-// when the call is of another kind or lacks either.
-std::optional<Parts> string_agg_call_parts(Expression& inner) {
+// when the call is of another kind or lacks either (a source whose such
+// aggregates join without a separator gives it as '').
+std::optional<Parts> string_agg_call_parts(Expression& inner, const NormalizationContext& c) {
   // The string aggregation nodes: the inner call may already have been
   // written for the target (the tree is rewritten bottom-up).
-  if (auto* s = inner.get_if<K::StringAgg>()) return separated_parts(*s);
-  if (auto* g = inner.get_if<K::GroupConcat>()) return separated_parts(*g);
+  if (auto* s = inner.get_if<K::StringAgg>()) return separated_parts(*s, c);
+  if (auto* g = inner.get_if<K::GroupConcat>()) return separated_parts(*g, c);
   // A LISTAGG's overflow clause has no place in the rebuilt call: the node
   // stays, and the writer keeps the clause or reports it.
   if (auto* l = inner.get_if<K::ListAgg>()) {
@@ -87,7 +92,7 @@ std::optional<Parts> string_agg_call_parts(Expression& inner) {
       l->on_overflow.reset();
     }
     if (l->on_overflow) return std::nullopt;
-    return separated_parts(*l);
+    return separated_parts(*l, c);
   }
   std::vector<Expression>* args = nullptr;
   bool distinct = false;
@@ -107,7 +112,7 @@ std::optional<Parts> string_agg_call_parts(Expression& inner) {
 
 Result<Expression> within_group_for_target(Expression node, const NormalizationContext& c) {
   auto& w = node.get<K::WithinGroup>();
-  std::optional<Parts> parts = string_agg_call_parts(w.this_);
+  std::optional<Parts> parts = string_agg_call_parts(w.this_, c);
   if (!parts) return node;
   Parts p = std::move(*parts);
   if (c.to(kTsqlFamily)) {
@@ -169,15 +174,18 @@ Result<Expression> group_concat_for_target(Expression node, const NormalizationC
     return build<K::ListAgg>(std::move(p));
   }
   if (form == G::ArrayJoinOfArrayAgg) {
+    // The join of a group without values is '', GROUP_CONCAT's NULL.
     ast::AggFunc a;
     a.this_ = concat_args_as_varchar(std::move(p.value));
+    const Expression value = a.this_;
+    const std::optional<Expression> filter = p.filter;
     a.filter = std::move(p.filter);
     if (p.order_by) a.order_by = std::move(*p.order_by);
     a.distinct = p.distinct;
     Rec<K::ArrayJoin> join;
     join.this_ = Expression::make<K::ArrayAgg>(std::move(a));
     join.separator = std::move(*p.separator);
-    return Expression::make<K::ArrayJoin>(std::move(join));
+    return null_without_values(Expression::make<K::ArrayJoin>(std::move(join)), value, filter);
   }
   // T-SQL: STRING_AGG has no DISTINCT (refused above under strict).
   p.value = concat_to_add_chain(std::move(p.value));

@@ -18,6 +18,7 @@ namespace tarnwick {
 enum class AggregateAction : std::uint8_t {
   SnowflakeArrayAggWithinGroup,
   SnowflakeArrayAggDropNulls,
+  ArrayAggSkippingNullsIgnoreNulls,
   AnyValueHavingToArgNull,
   ApproxQuantilesToList,
   StringAggForTarget,

@@ -61,12 +61,17 @@ constexpr DialectSet kConcatSkipsNulls{D::PostgreSQL, D::DuckDB, D::TSQL, D::Fab
 constexpr DialectSet kGenerateSeriesKeep{D::PostgreSQL, D::Redshift, D::TSQL, D::Fabric};
 constexpr DialectSet kBigQuerySnowflake{D::BigQuery, D::Snowflake};
 constexpr DialectSet kDuckDBTrinoPresto{D::DuckDB, D::Trino, D::Presto};
-constexpr DialectSet kDivFunctionTargets{D::BigQuery, D::DuckDB, D::SQLite, D::TSQL, D::Fabric, D::MySQL};
+// The targets of PostgreSQL's div() with no call of its own: each writes it
+// in its integer_division_form.
+constexpr DialectSet kDivFunctionTargets{D::BigQuery, D::DuckDB, D::SQLite, D::TSQL,
+                                         D::Fabric,   D::MySQL,  D::Oracle, D::Snowflake,
+                                         D::Redshift, D::Trino,  D::Presto, D::Athena};
 // The targets whose HEX, JSON_QUOTE and JSON_VALID are SQLite's but for
 // the NULL they give for NULL.
 constexpr DialectSet kSqliteNullResultTargets{D::MySQL, D::DuckDB};
 // The targets whose code-point call gives 0 for '', where DuckDB's gives -1.
-constexpr DialectSet kCodePointTargets{D::MySQL, D::PostgreSQL, D::SQLite};
+// The targets whose code point of '' is not DuckDB's -1 (0, or NULL).
+constexpr DialectSet kCodePointTargets = DialectSet{D::MySQL, D::PostgreSQL, D::SQLite} | kTrinoFamily;
 constexpr DialectSet kCollectSetTargets{D::Snowflake, D::DuckDB, D::Trino, D::Presto};
 
 constexpr std::uint8_t kAnyCount = 0xff;
@@ -301,6 +306,22 @@ constexpr std::array kOperatorCalls{
         .read = kSnowflake,
         .write = kSnowflake,
         .route = rule(OperatorAction::RegexpSubstrGroupZero)},
+    // PostgreSQL's two-argument call gives NULL where nothing matches,
+    // MariaDB's ''.
+    Row{.name = "REGEXP_SUBSTR",
+        .args = exactly(2),
+        .read = kPostgres,
+        .write = kMySQL,
+        .when = not_quoted,
+        .route = rule(OperatorAction::RegexpSubstrNullWhereNoMatch)},
+    // MySQL's two-argument call is read as giving '' where nothing matches,
+    // PostgreSQL's gives NULL.
+    Row{.name = "REGEXP_SUBSTR",
+        .args = exactly(2),
+        .read = DialectSet{D::MySQL, D::TiDB},
+        .write = kPostgres,
+        .when = not_quoted,
+        .route = rule(OperatorAction::RegexpSubstrEmptyWhereNoMatch)},
     Row{.name = "REGEXP_SUBSTR_ALL",
         .read = kSnowflake,
         .write = kDuckDB,
@@ -424,6 +445,11 @@ constexpr std::array kBigQueryCalls{
         .read = kBigQuery,
         .write = except(kBigQuery),
         .route = rule(ScalarRule::BigQueryCall)},
+    Row{.name = "LEFT",
+        .args = exactly(2),
+        .read = kBigQuery,
+        .write = kNoLeftRightTargets,
+        .route = rule(ScalarRule::ByName)},
     Row{.name = "MAKE_INTERVAL", .read = kBigQuery, .route = rule(ScalarRule::BigQueryCall)},
     Row{.name = "MD5",
         .read = kBigQuery,
@@ -461,6 +487,15 @@ constexpr std::array kBigQueryCalls{
         .read = kBigQuery,
         .write = except(kBigQuery),
         .route = rule(ScalarRule::BigQueryCall)},
+    Row{.name = "REGEXP_SUBSTR",
+        .read = kBigQuery,
+        .write = except(kBigQuery),
+        .route = rule(ScalarRule::BigQueryCall)},
+    Row{.name = "RIGHT",
+        .args = exactly(2),
+        .read = kBigQuery,
+        .write = kNoLeftRightTargets,
+        .route = rule(ScalarRule::ByName)},
     Row{.name = "ROUND",
         .read = kBigQuery,
         .write = except(kBigQuery),
@@ -577,6 +612,12 @@ constexpr std::array kBigQueryCalls{
 // The calls of every other reader that have a condition; a name without a
 // row here goes to the scalar rule by name when that rule has a row for it.
 constexpr std::array kCalls{
+    // ClickHouse's and(a, b, ...) and or(a, b, ...) are its logical operators.
+    Row{.name = "AND",
+        .args = at_least(2),
+        .read = kClickHouse,
+        .write = except(kClickHouse),
+        .route = rule(ScalarRule::ByName)},
     Row{.name = "ANY",
         .args = exactly(1),
         .read = kClickHouse,
@@ -687,6 +728,11 @@ constexpr std::array kCalls{
         .write = kStructLiteralTargets.without(kHiveFamily),
         .route = rule(CollectionAction::StructConstructorCallForTarget)},
     Row{.name = "NVL2", .args = between(2, 3), .route = rule(ScalarRule::Nvl2)},
+    Row{.name = "OR",
+        .args = at_least(2),
+        .read = kClickHouse,
+        .write = except(kClickHouse),
+        .route = rule(ScalarRule::ByName)},
     Row{.name = "STRUCT",
         .read = kSparkDatabricks,
         .write = except(kHiveFamily),

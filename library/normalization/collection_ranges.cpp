@@ -14,6 +14,7 @@
 
 #include "dialect_set.h"
 #include "expressions/nodes/collections_json_access.h"
+#include "expressions/nodes/conversions_datetime_parts.h"
 #include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/operators_clauses.h"
@@ -178,9 +179,15 @@ Result<Expression> array_generate_range_for_target(Expression node, const Normal
   };
   if (c.to(norm::kPgRedshift) || writes_array_calls(c, ArrayCallStyle::GenerateArrayCalls)) {
     TW_TRY(Expression last, inclusive_end(std::move(end), step, false, c));
-    return call(
-        writes_array_calls(c, ArrayCallStyle::GenerateArrayCalls) ? "GENERATE_ARRAY" : "GENERATE_SERIES",
-        with_step(std::move(start), std::move(last)));
+    if (writes_array_calls(c, ArrayCallStyle::GenerateArrayCalls))
+      return call("GENERATE_ARRAY", with_step(std::move(start), std::move(last)));
+    // The series node: written GENERATE_SERIES where the target has that
+    // call, reported where it has none (Redshift's runs on the leader alone).
+    ast::KindRecord<K::GenerateSeries>::type series;
+    series.start = std::move(start);
+    series.end = std::move(last);
+    series.step = std::move(step);
+    return Expression::make<K::GenerateSeries>(std::move(series));
   }
   if (writes_array_calls(c, ArrayCallStyle::ArrayConstructCalls))
     return call("ARRAY_GENERATE_RANGE", with_step(std::move(start), std::move(end)));

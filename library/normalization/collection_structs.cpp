@@ -48,8 +48,10 @@ std::optional<DT> field_type_of(const Expression& value) {
 }
 
 // ROW(values), cast to a ROW type naming the fields when every value's type
-// is known; a struct without fields has nothing to name.
-Expression row_with_type_cast(std::vector<Pair> pairs) {
+// is known; a struct without fields has nothing to name. Named fields whose
+// types are not all known would lose their names: that is reported (the
+// bare ROW is kept below raise).
+Result<Expression> row_with_type_cast(std::vector<Pair> pairs, const NormalizationContext& c) {
   DT::Struct type;
   type.nested = true;
   bool typed = !pairs.empty();
@@ -64,11 +66,16 @@ Expression row_with_type_cast(std::vector<Pair> pairs) {
     field.data_type = std::move(*t);
     type.fields_.push_back(std::move(field));
   }
+  const bool named = std::any_of(pairs.begin(), pairs.end(), [](const Pair& p) { return !p.name.empty(); });
   std::vector<Expression> values;
   values.reserve(pairs.size());
   for (Pair& p : pairs) values.push_back(std::move(p.value));
   Expression row = call("ROW", std::move(values));
-  if (!typed) return row;
+  if (!typed) {
+    if (named && c.strict)
+      return refusal(c, "named struct fields whose value types are not known (ROW drops the names)");
+    return row;
+  }
   return make_cast(std::move(row), DT{std::move(type)});
 }
 
@@ -217,7 +224,7 @@ Result<Expression> struct_of_pairs(std::vector<Pair> pairs, const NormalizationC
     }
     return call("STRUCT", std::move(args));
   }
-  if (c.to(norm::kTrinoPresto)) return row_with_type_cast(std::move(pairs));
+  if (c.to(norm::kTrinoPresto)) return row_with_type_cast(std::move(pairs), c);
   if (c.to(norm::kHiveFamily)) {
     // NAMED_STRUCT('name', value, ...); fields without names are the
     // family's STRUCT(...), whose fields it names col1, col2, ...
@@ -249,7 +256,7 @@ Result<Expression> struct_call_for_target(Expression node, const NormalizationCo
       pairs.push_back(Pair{std::string(), std::move(a)});
     }
   }
-  if (!duckdb) return row_with_type_cast(std::move(pairs));
+  if (!duckdb) return row_with_type_cast(std::move(pairs), c);
   ast::MapConstructor m;
   m.curly_brace_syntax = true;
   m.keys.reserve(pairs.size());

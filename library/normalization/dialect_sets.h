@@ -17,11 +17,15 @@ inline constexpr DialectSet kTsqlFamily{D::TSQL, D::Fabric};
 inline constexpr DialectSet kPgRedshift{D::PostgreSQL, D::Redshift};
 inline constexpr DialectSet kTrinoPresto{D::Trino, D::Presto};
 inline constexpr DialectSet kSparkDatabricks{D::Spark, D::Databricks};
+// The dialects whose ARRAY_AGG skips NULL values (Spark's is COLLECT_LIST).
+inline constexpr DialectSet kArrayAggSkipsNulls{D::Snowflake, D::Spark, D::Databricks};
 inline constexpr DialectSet kPgCockroach{D::PostgreSQL, D::CockroachDB};
 // The readers whose REGEXP_COUNT and REGEXP_SUBSTR take a position, an
 // occurrence and match parameters (Oracle's parameters are in the target's
 // letters by the time the normalization sees them).
 inline constexpr DialectSet kSnowflakeOracle{D::Snowflake, D::Oracle};
+// The targets without LEFT and RIGHT: they take a SUBSTR of the text.
+inline constexpr DialectSet kNoLeftRightTargets{D::Hive, D::Trino, D::Presto, D::Athena};
 // The targets that build a struct of named fields from a brace literal or
 // a constructor call of another dialect (collection_structs).
 inline constexpr DialectSet kStructLiteralTargets{D::BigQuery, D::Trino,      D::Presto,

@@ -24,9 +24,18 @@ constexpr std::string_view kTsqlOwnCalls[] = {
 };
 constexpr std::string_view kOracleOwnCalls[] = {"ADD_MONTHS", "UNISTR"};
 constexpr std::string_view kPostgresOwnCalls[] = {"STATEMENT_TIMESTAMP"};
+constexpr std::string_view kPostgresNumberTypes[] = {"smallint", "integer", "bigint",
+                                                     "numeric",  "real",    "double precision"};
 constexpr std::string_view kSnowflakeOwnCalls[] = {"ZEROIFNULL"};
 constexpr std::string_view kPrestoOwnCalls[] = {"LAST_DAY_OF_MONTH"};
 constexpr std::string_view kDorisOwnCalls[] = {"SPLIT_BY_STRING"};
+// The elements of a date-time format model that Snowflake's TO_CHAR writes
+// as Oracle's does (its DY and MON are written 'Tue' and 'Mar', AM follows
+// no letter case, and it has no FM, Q, WW, J or SSSSS).
+constexpr std::string_view kSnowflakeToCharElements[] = {
+    "YYYY", "YY",  "MM",  "DD",  "HH24", "HH12", "MI",  "SS",  "FF1", "FF2",
+    "FF3",  "FF4", "FF5", "FF6", "FF7",  "FF8",  "FF9", "TZH", "TZM",
+};
 
 constexpr void edit_row(D d, F& f) {
   using G = GroupConcatForm;
@@ -35,11 +44,14 @@ constexpr void edit_row(D d, F& f) {
   using A = ArrayCallStyle;
   switch (d) {
     case D::Generic:
+      f.string_aggregate_default_separator = ",";
       f.time_formats_spelled_out = true;
       f.concat_ws_null_arguments_give_null = true;
       f.printf_format_renamed_only = true;
       return;
     case D::PostgreSQL:
+      f.to_char_date_format_models = true;
+      f.to_char_model_reading = ToCharModelReading::FillPerElement;
       f.mod_operator = true;
       f.to_hex_lower_case = true;
       f.xor_call_as_caret = true;
@@ -54,6 +66,7 @@ constexpr void edit_row(D d, F& f) {
       f.exponent_literals_are_exact = true;
       f.like_escapes_with_backslash = true;
       f.substring_start_before_one_counts_length = true;
+      f.negative_left_right_count = NegativeLeftRightCount::FromOtherEnd;
       f.random_name = "RANDOM";
       f.true_division_operand = TrueDivisionOperand::DoublePrecision;
       f.group_concat_form = G::StringAgg;
@@ -64,6 +77,9 @@ constexpr void edit_row(D d, F& f) {
       f.regexp_whole_match_reference = "\\&";
       f.regexp_flag_letters = RegexpFlagLetters::PostgresFlags;
       f.hex_of_text_as_encode = true;
+      f.value_type_call = "PG_TYPEOF";
+      f.number_type_names = kPostgresNumberTypes;
+      f.bytes_type_name = "bytea";
       f.no_lateral_output_aliases = true;
       f.date_call_style = S::TextIntervalSums;
       f.array_call_style = A::CardinalityCalls;
@@ -86,6 +102,10 @@ constexpr void edit_row(D d, F& f) {
       f.date_format_from_other_codes = true;
       return;
     case D::Redshift:  // from postgresql
+      f.md5_call_gives_lower_hex_text = true;
+      f.bytes_hex_call = "TO_HEX";
+      f.integer_division_form = IntegerDivisionForm::DivOperator;
+      f.string_aggregate_default_separator = "";
       f.mod_operator = false;
       f.sha2_call = true;
       f.decode_call = true;
@@ -98,6 +118,9 @@ constexpr void edit_row(D d, F& f) {
       f.regexp_replace_fifth_is_parameters = true;
       f.regexp_whole_match_reference = {};
       f.hex_of_text_as_encode = false;
+      f.value_type_call = {};
+      f.number_type_names = {};
+      f.bytes_type_name = {};
       f.regexp_flag_letters = RegexpFlagLetters::Other;
       f.dateadd_gives_timestamps = true;
       f.no_lateral_output_aliases = false;
@@ -122,6 +145,7 @@ constexpr void edit_row(D d, F& f) {
       f.datediff_of_days_only = false;
       f.months_between_call = true;
       f.date_sub_from_hive = true;
+      f.clock_diff_form = ClockDiffForm::Missing;
       return;
     case D::Materialize:
     case D::RisingWave:
@@ -132,6 +156,7 @@ constexpr void edit_row(D d, F& f) {
       f.epoch_days_form = EpochDaysForm::PlusIntervalText;
       return;
     case D::MySQL:
+      f.negative_left_right_count = NegativeLeftRightCount::Empty;
       f.parse_json_dropped = true;
       f.hex_only_upper_case = true;
       f.hex_digits_upper_case = true;
@@ -328,6 +353,8 @@ constexpr void edit_row(D d, F& f) {
       f.datediff_of_days_only = true;
       return;
     case D::DuckDB:
+      f.string_aggregate_default_separator = ",";
+      f.negative_left_right_count = NegativeLeftRightCount::FromOtherEnd;
       f.regexp_extract_group_argument = true;
       f.like_without_escape_has_none = true;
       f.mod_operator = true;
@@ -395,6 +422,9 @@ constexpr void edit_row(D d, F& f) {
       f.date_sub_from_hive = true;
       return;
     case D::BigQuery:
+      f.string_aggregate_default_separator = ",";
+      f.regexp_extract_single_group = true;
+      f.regexp_extract_null_on_no_match = true;
       f.xor_call_as_caret = true;
       f.array_length_form = L::ArrayLengthNode;
       f.number_series = {"", "GENERATE_ARRAY"};
@@ -425,6 +455,14 @@ constexpr void edit_row(D d, F& f) {
       f.date_sub_from_hive = true;
       return;
     case D::Snowflake:
+      f.bytes_hex_call = "HEX_ENCODE";
+      f.integer_division_form = IntegerDivisionForm::DivOperator;
+      f.string_aggregate_default_separator = "";
+      f.to_char_model_reading = ToCharModelReading::Listed;
+      f.to_char_model_elements = kSnowflakeToCharElements;
+      f.regexp_substr_all_arguments = true;
+      f.regexp_extract_null_on_no_match = true;
+      f.within_group_joins_without_separator = true;
       f.approx_percentile_of_one_level = true;
       f.mod_operator = true;
       f.decode_call = true;
@@ -466,6 +504,7 @@ constexpr void edit_row(D d, F& f) {
       f.date_sub_from_hive = true;
       return;
     case D::TSQL:
+      f.to_char_models_by_own_transform = true;
       f.mod_operator = true;
       f.char_call = true;
       f.own_calls = kTsqlOwnCalls;
@@ -483,6 +522,8 @@ constexpr void edit_row(D d, F& f) {
       f.epoch_days_form = EpochDaysForm::DateAddUnitFirst;
       f.datediff_unit_first_call = true;
       f.date_sub_from_hive = true;
+      f.md5_call_gives_lower_hex_text = true;
+      f.clock_diff_form = ClockDiffForm::DatediffBigBoundaries;
       return;
     case D::Fabric:  // from tsql
       f.char_call = false;
@@ -508,10 +549,16 @@ constexpr void edit_row(D d, F& f) {
       f.datediff_unit_first_call = false;
       return;
     case D::Oracle:
+      f.bytes_hex_call = "RAWTOHEX";
+      f.integer_division_form = IntegerDivisionForm::DivOperator;
+      f.string_aggregate_default_separator = "";
+      f.regexp_extract_null_on_no_match = true;
+      f.within_group_joins_without_separator = true;
       f.decode_call = true;
       f.nvl2_call = true;
       f.own_calls = kOracleOwnCalls;
       f.to_char_date_format_models = true;
+      f.to_char_model_reading = ToCharModelReading::Same;
       f.random_name = "DBMS_RANDOM.VALUE";
       f.ascii_test_with_chr_pattern = true;
       f.varchar2_types = true;
@@ -519,14 +566,19 @@ constexpr void edit_row(D d, F& f) {
       f.position_call = {"INSTR", false, true};
       f.regexp_replace_replaces_all = true;
       f.date_sub_as_interval_or_add_months = true;
+      f.clock_diff_form = ClockDiffForm::Missing;
+      f.interval_move_form = IntervalMoveForm::DaySumsAndAddMonths;
       return;
     case D::Hive:
+      f.regexp_substr_all_arguments = true;
+      f.regexp_extract_empty_on_no_match = true;
       f.mod_operator = true;
       f.aggregate_as_reduce = true;
       f.map_of_alternating_arguments = true;
       f.hex_digits_upper_case = true;
       f.array_concat_as_concat = true;
       f.any_value_name = "FIRST";
+      f.desc_keys_sort_nulls_last = true;
       f.group_concat_form = G::StringAgg;
       f.array_length_form = L::Size;
       f.number_series = {"EXPLODE", "SEQUENCE"};
@@ -548,6 +600,8 @@ constexpr void edit_row(D d, F& f) {
       f.dateadd_needs_interval_unit = true;
       f.date_add_needs_interval_unit = true;
       f.date_add_as_day_and_month_calls = true;
+      f.interval_move_form = IntervalMoveForm::DayAndMonthCallsOrSums;
+      f.clock_diff_form = ClockDiffForm::Missing;
       f.date_format_from_trino_codes = true;
       f.date_parse_from_trino_codes = true;
       f.null_column_mark_dropped = true;
@@ -580,6 +634,8 @@ constexpr void edit_row(D d, F& f) {
       f.timestamp_millis_call = true;
       f.epoch_ms_as_from_unixtime = false;
       f.datediff_unit_first_call = true;
+      f.interval_move_form = IntervalMoveForm::DayAndMonthCallsOrTimestampadd;
+      f.clock_diff_form = ClockDiffForm::TimestampdiffCall;
       return;
     case D::Databricks:  // from spark
       f.sha2_call = false;
@@ -599,8 +655,12 @@ constexpr void edit_row(D d, F& f) {
       f.null_column_mark_dropped = false;
       return;
     case D::Trino:
+      f.code_point_call = CodePointCall::CodepointOfFirst;
+      f.bytes_hex_call = "TO_HEX";
+      f.integer_division_form = IntegerDivisionForm::DivOperator;
       f.approx_percentile_of_one_level = true;
       f.regexp_extract_group_argument = true;
+      f.regexp_substr_as_extract = true;
       f.mod_operator = true;
       f.aggregate_as_reduce = true;
       f.map_of_key_and_value_arrays = true;
@@ -628,6 +688,8 @@ constexpr void edit_row(D d, F& f) {
       f.date_format_from_other_codes = true;
       f.date_parse_from_trino_codes = true;
       f.date_sub_from_hive = true;
+      f.interval_move_form = IntervalMoveForm::UnitTextFirstCall;
+      f.clock_diff_form = ClockDiffForm::UnitTextDateDiff;
       return;
     case D::Presto:  // from trino
       f.own_calls = kPrestoOwnCalls;
@@ -720,6 +782,7 @@ constexpr void edit_row(D d, F& f) {
       f.array_remove_node = true;
       return;
     case D::Exasol:
+      f.group_concat_form = G::SeparatorOnly;
       f.regexp_search_widened_to_whole_text = true;
       return;
     case D::Hana:

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -62,6 +63,10 @@ enum class RegexpFlagLetters : std::uint8_t {
   MatchType,
 };
 
+// What LEFT(s, -k) and RIGHT(s, -k) give: '' (MySQL), or all but k
+// characters, counted from the other end (Unknown: an error, or not known).
+enum class NegativeLeftRightCount : std::uint8_t { Unknown, Empty, FromOtherEnd };
+
 // How ROUND takes a double's half (Unknown: not known, left as written).
 enum class HalfRounding : std::uint8_t { Unknown, HalfAway, HalfEven };
 
@@ -112,6 +117,50 @@ enum class DateCallStyle : std::uint8_t {
   UnitWordCalls,
   // TO_DATE(text, Java pattern); DATE_ADD(CAST(d AS DATE), INTERVAL n unit).
   JavaPatternToDate,
+};
+
+// How a target writes BigQuery's TIMESTAMP_DIFF, DATETIME_DIFF and TIME_DIFF
+// (a, b, unit) where its date calls have no form of their own.
+// How a target's TO_CHAR reads a source's date-time format model (Oracle's
+// elements, FM a toggle over the rest of the model).
+enum class ToCharModelReading : std::uint8_t {
+  None,            // it has no TO_CHAR that reads it: a model with no strftime form is refused
+  Same,            // as the source does
+  FillPerElement,  // alike, but FM is a prefix of the one element after it
+  Listed,          // alike for the elements of to_char_model_elements only
+};
+
+enum class ClockDiffForm : std::uint8_t {
+  // TIMESTAMPDIFF(unit, b, a): whole units elapsed.
+  TimestampdiffCall,
+  // DATE_DIFF('unit', b, a): whole units elapsed.
+  UnitTextDateDiff,
+  // DATEDIFF counts unit boundaries crossed: an elapsed count is
+  // DATEDIFF_BIG(MICROSECOND, b, a) / (microseconds of the unit), truncated
+  // toward zero; DATETIME_DIFF of a day or more, which counts boundaries
+  // too, is DATEDIFF_BIG(unit, b, a).
+  DatediffBigBoundaries,
+  // No such call: refused under strict, kept as read otherwise.
+  Missing,
+};
+
+// How a target writes MySQL's DATE_ADD and DATE_SUB of an INTERVAL whose
+// amount may be known only at run time (INTERVAL n DAY). Kept: as read.
+enum class IntervalMoveForm : std::uint8_t {
+  Kept,
+  // DATE_ADD(d, days) and DATE_SUB(d, days) (weeks as 7 days),
+  // ADD_MONTHS(d, months) (quarters and years as months); a time unit, or a
+  // timestamp operand, as d + INTERVAL (n) unit.
+  DayAndMonthCallsOrSums,
+  // The same day and month calls; a time unit, or a timestamp operand, as
+  // TIMESTAMPADD(unit, n, d).
+  DayAndMonthCallsOrTimestampadd,
+  // DATE_ADD('unit', n, d), the amount negated for DATE_SUB.
+  UnitTextFirstCall,
+  // d + n and d - n for days (weeks as 7 days), ADD_MONTHS(d, n) for months
+  // (quarters and years as months); no form for a time unit or a timestamp
+  // operand.
+  DaySumsAndAddMonths,
 };
 
 // The family of array calls a dialect has, which the array rules write for
@@ -180,7 +229,7 @@ enum class IntegerDivisionForm : std::uint8_t {
   DivCallAsNumeric,       // CAST(DIV(a, b) AS NUMERIC)
   FloorDivOfMultiple,     // a // b of integers, else ROUND((a - a % b) // b), as DECIMAL
   TruncatedRealQuotient,  // CAST(CAST(CAST(a AS REAL) / b AS INTEGER) AS REAL)
-  DivOperator,            // a DIV b
+  DivOperator,            // a DIV b: the integer division node, in the target's form
 };
 
 // A number series: an optional outer call (the set-returning wrapper)
@@ -288,6 +337,9 @@ enum class CodePointCall : std::uint8_t {
   Ascii,       // ASCII(x), or ASCII(UNISTR(x)) where UNISTR is the target's own
   Unicode,     // UNICODE(x)
   OrdOfUtf32,  // ORD(CONVERT(x USING utf32))
+  // CODEPOINT(CAST(SUBSTR(NULLIF(x, ''), 1, 1) AS VARCHAR(1))): the call
+  // takes one character alone, and gives NULL for '' as UNICODE does
+  CodepointOfFirst,
 };
 
 // A ROUND that rounds floats half away from zero, as a refusal names it:
@@ -333,6 +385,8 @@ struct NormalizationFeatures {
   // DATE_TRUNC's argument order where the unit is a string.
   DateTruncArguments date_trunc_arguments = DateTruncArguments::Other;
   DateCallStyle date_call_style = DateCallStyle::Other;
+  IntervalMoveForm interval_move_form = IntervalMoveForm::Kept;
+  ClockDiffForm clock_diff_form = ClockDiffForm::TimestampdiffCall;
   RegexpFlagLetters regexp_flag_letters = RegexpFlagLetters::Other;
   JsonCallStyle json_call_style = JsonCallStyle::Other;
   DigestCallStyle digest_call_style = DigestCallStyle::Other;
@@ -457,6 +511,9 @@ struct NormalizationFeatures {
   bool approx_percentile_of_one_level = false;
   // Target: TO_HEX writes lower-case digits.
   bool to_hex_lower_case = false;
+  // Target: the call that writes the hexadecimal digits of bytes, in either
+  // case (BigQuery's lower-case TO_HEX is its LOWER); none: HEX.
+  std::string_view bytes_hex_call;
   // Target: PARSE_JSON(x) is x (its JSON functions take text).
   bool parse_json_dropped = false;
   // Target: MAP(k1, v1, ...) is MAP(ARRAY[k1, ...], ARRAY[v1, ...]).
@@ -467,10 +524,27 @@ struct NormalizationFeatures {
   bool aggregate_as_reduce = false;
   // Target: SHA256(x) and SHA512(x) are SHA2(x, bits).
   bool sha2_call = false;
+  // Target: MD5(x), as the target's calls write it, gives the digest's
+  // lower-case hexadecimal text (TO_HEX over it would take the hex again).
+  bool md5_call_gives_lower_hex_text = false;
   // Target: MOD(a, b) is a % b.
   bool mod_operator = false;
   // Target: REGEXP_EXTRACT takes the capture group as its third argument.
   bool regexp_extract_group_argument = false;
+  // Source: REGEXP_SUBSTR and REGEXP_EXTRACT give NULL where nothing
+  // matches.
+  bool regexp_extract_null_on_no_match = false;
+  // Target: REGEXP_EXTRACT gives '' where nothing matches; `s RLIKE p` tests
+  // for a match anywhere in s.
+  bool regexp_extract_empty_on_no_match = false;
+  // Both: REGEXP_EXTRACT and REGEXP_SUBSTR give the pattern's capture group
+  // where it has one (and fail where it has more), the whole match where it
+  // has none.
+  bool regexp_extract_single_group = false;
+  // Target: REGEXP_SUBSTR(s, p, position, occurrence, parameters, group) is
+  // written in the target's own form, so another dialect's extraction is
+  // given as that call.
+  bool regexp_substr_all_arguments = false;
   // Both: INT64, FLOAT64, BYTES, BOOL, NUMERIC and DATETIME are type names.
   bool int64_type_names = false;
   // Both: every floating type is the one FLOAT (a double).
@@ -503,6 +577,12 @@ struct NormalizationFeatures {
   ByCallNames by_call_names;
   // STRING_AGG is written GROUP_CONCAT.
   bool string_agg_as_group_concat = false;
+  // Source: a string aggregate ordered by WITHIN GROUP (LISTAGG, STRING_AGG)
+  // joins without a separator when none is given.
+  bool within_group_joins_without_separator = false;
+  // Source: the separator LISTAGG and STRING_AGG join with when none is
+  // given; none: the dialect names no default (its call needs one).
+  std::optional<std::string_view> string_aggregate_default_separator;
   // APPROX_QUANTILE as the target spells it; empty: kept.
   std::string_view approx_quantile_name;
   // A DESC sort key puts NULLs last unless NULLS FIRST is written.
@@ -525,6 +605,14 @@ struct NormalizationFeatures {
   // 'hex'), a string's bytes CONVERT_TO(s, 'UTF8'); its TO_HEX takes integers
   // alone.
   bool hex_of_text_as_encode = false;
+  // Target: the call that names a value's type at run time, compared as
+  // text, and the names it gives the number types and the bytes type
+  // (PostgreSQL: PG_TYPEOF; 'smallint', ..., 'double precision'; 'bytea').
+  // A rule whose meaning follows its operand's type chooses by it where the
+  // type is not known as written; empty: the target has no such call.
+  std::string_view value_type_call;
+  std::span<const std::string_view> number_type_names;
+  std::string_view bytes_type_name;
   // Target: no TO_HEX; HEX writes the upper-case digits of bytes or of a
   // text's bytes (of a number, those of its text).
   bool hex_of_bytes_is_hex = false;
@@ -624,6 +712,16 @@ struct NormalizationFeatures {
   // is read as the formatting of a date-time, which each target writes in
   // its own format notation.
   bool to_char_date_format_models = false;
+  // How this dialect's TO_CHAR reads such a model: as a source, how its FM
+  // is read; as a target, how a model that has no strftime form is written
+  // when it is kept in a TO_CHAR call.
+  ToCharModelReading to_char_model_reading = ToCharModelReading::None;
+  // The elements (upper case; matched with letters folded) that this
+  // dialect's TO_CHAR reads as the source's model does, for `Listed`.
+  std::span<const std::string_view> to_char_model_elements;
+  // This dialect's own transform writes TO_CHAR(x, model) in its format
+  // notation (T-SQL's FORMAT, whose separators it escapes) or reports it.
+  bool to_char_models_by_own_transform = false;
   // IS_ASCII(x) is a regular-expression match over the ASCII class (x ~ '^[...]*$').
   bool ascii_test_as_regex_match = false;
   // IS_ASCII(x) is REGEXP_LIKE over a pattern built with CHR.
@@ -696,6 +794,8 @@ struct NormalizationFeatures {
   // characters before the first are none); elsewhere a start below 1 counts
   // from the end or gives ''.
   bool substring_start_before_one_counts_length = false;
+  // What LEFT(s, n) and RIGHT(s, n) give for a negative n.
+  NegativeLeftRightCount negative_left_right_count = NegativeLeftRightCount::Unknown;
   // LIKE without ESCAPE takes a backslash as its escape character.
   bool like_escapes_with_backslash = false;
   // LIKE without ESCAPE has no escape character: a backslash in a pattern
@@ -730,6 +830,9 @@ struct NormalizationFeatures {
   bool regexp_matches_search = false;
   // REGEXP_EXTRACT is written as REGEXP_SUBSTR.
   bool regexp_extract_as_substr = false;
+  // Target: there is no REGEXP_SUBSTR; its first match is REGEXP_EXTRACT(s,
+  // p[, group]), NULL where nothing matches as REGEXP_SUBSTR's is.
+  bool regexp_substr_as_extract = false;
   // REGEXP_EXTRACT's third argument is a position, not a group.
   bool regexp_extract_third_is_position = false;
   // ORDER BY takes no NULLS FIRST/LAST: a placement other than the

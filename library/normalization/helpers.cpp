@@ -49,6 +49,36 @@ Result<Expression> refuse_normalization(Expression node, bool strict, DialectTyp
   return Error::unsupported(std::move(message), std::string(dialect_name(target)));
 }
 
+CaptureGroups capture_groups(std::string_view pattern) {
+  CaptureGroups out;
+  out.non_capturing.reserve(pattern.size());
+  bool in_bracket = false;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    const char ch = pattern[i];
+    out.non_capturing.push_back(ch);
+    if (ch == '\\') {
+      if (i + 1 < pattern.size()) out.non_capturing.push_back(pattern[++i]);
+      continue;
+    }
+    if (in_bracket) {
+      if (ch == ']') in_bracket = false;
+      continue;
+    }
+    if (ch == '[') {
+      in_bracket = true;
+      // A ']' first in the expression (after a '^') is one of its members.
+      if (i + 1 < pattern.size() && pattern[i + 1] == '^') out.non_capturing.push_back(pattern[++i]);
+      if (i + 1 < pattern.size() && pattern[i + 1] == ']') out.non_capturing.push_back(pattern[++i]);
+      continue;
+    }
+    if (ch == '(' && (i + 1 >= pattern.size() || pattern[i + 1] != '?')) {
+      ++out.groups;
+      out.non_capturing += "?:";
+    }
+  }
+  return out;
+}
+
 // ------------------------------------------------------------ literal readers
 
 const std::string* plain_string_text(const Expression& e) {

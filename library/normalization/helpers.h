@@ -47,6 +47,14 @@ bool is_number_literal(const Expression& e, std::string_view text);
 std::optional<std::int64_t> parse_i64(std::string_view text);
 // A number literal read as a signed 64-bit value; a `Neg` of one negated.
 std::optional<std::int64_t> literal_as_i64(const Expression& e);
+// The capture groups of a regular expression: each `(` not escaped, not in
+// a bracket expression and not opening a `(?` group. `groups` is their
+// number; `non_capturing` the pattern with each of them written `(?:`.
+struct CaptureGroups {
+  int groups = 0;
+  std::string non_capturing;
+};
+CaptureGroups capture_groups(std::string_view pattern);
 
 // ------------------------------------------------------------ numeric classes
 enum class NumericKind : std::uint8_t { Float = 0, Decimal = 1, Integer = 2, Unknown = 3 };

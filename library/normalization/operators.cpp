@@ -661,6 +661,10 @@ constexpr auto kActions = std::to_array<ActionRow<OperatorAction>>({
     {A::BooleanTextAsDigit, "operator.boolean_text_as_digit", boolean_text_as_digit},
     {A::LikeBackslashesDoubled, "operator.like_backslashes_doubled", like_backslashes_doubled},
     {A::SubstringFromFirst, "operator.substring_from_first", substring_from_first},
+    {A::RegexpSubstrNullWhereNoMatch, "operator.regexp_substr_null_where_no_match",
+     regexp<A::RegexpSubstrNullWhereNoMatch>},
+    {A::RegexpSubstrEmptyWhereNoMatch, "operator.regexp_substr_empty_where_no_match",
+     regexp<A::RegexpSubstrEmptyWhereNoMatch>},
 });
 
 static_assert(actions_in_order(kActions));

@@ -57,6 +57,8 @@ enum class OperatorAction : std::uint8_t {
   BooleanTextAsDigit = 36,
   LikeBackslashesDoubled = 37,
   SubstringFromFirst = 38,
+  RegexpSubstrNullWhereNoMatch = 39,
+  RegexpSubstrEmptyWhereNoMatch = 40,
 };
 
 // The rows of the operator kinds (`Div`, `Xor`, `RegexpLike`, windows, ...);

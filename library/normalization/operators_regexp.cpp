@@ -2,6 +2,7 @@
 // functions take other arguments or match otherwise: positions emulated with
 // SUBSTRING, occurrences with REGEXP_EXTRACT_ALL and list access, whole-text
 // matches anchored, T-SQL's PATINDEX for patterns LIKE can read.
+#include <cstddef>
 #include <limits>
 #include <optional>
 #include <string>
@@ -181,8 +182,12 @@ Result<Expression> substr(Expression node, bool all, const NormalizationContext&
   auto& a = f.args;
   const std::size_t n = a.size();
   if (n <= 2) {
-    f.name = all ? "REGEXP_EXTRACT_ALL" : "REGEXP_EXTRACT";
-    return node;
+    if (n < 2 || all) {
+      f.name = all ? "REGEXP_EXTRACT_ALL" : "REGEXP_EXTRACT";
+      return node;
+    }
+    // No match is NULL in the source, '' in DuckDB's REGEXP_EXTRACT.
+    return extract_form(std::move(a[0]), std::move(a[1]), std::nullopt, std::nullopt, std::nullopt, false);
   }
   if (n <= 4) {
     std::optional<Expression> occ;
@@ -201,14 +206,13 @@ Result<Expression> substr(Expression node, bool all, const NormalizationContext&
     return extract_form(std::move(a[0]), std::move(pattern), std::move(a[2]), std::move(a[3]),
                         std::move(group), all);
   }
-  if (c.strict) {
-    return refusal(c, std::string("Snowflake ") + (all ? "REGEXP_SUBSTR_ALL" : "REGEXP_SUBSTR") +
-                          " with these regular-expression parameters cannot be preserved");
-  }
-  // Lenient: the plain extraction, parameters, position and occurrence dropped.
-  std::optional<Expression> group;
-  if (n >= 6) group = std::move(a[5]);
-  return extract_form(std::move(a[0]), std::move(pattern), std::nullopt, std::nullopt, std::move(group), all);
+  // Parameters the DuckDB form cannot carry: refused, and under lenient the
+  // call as read (dropping them, or the position and occurrence, would
+  // change the match).
+  a[1] = std::move(pattern);
+  return refuse_normalization(std::move(node), c.strict, c.target,
+                              std::string("Snowflake ") + (all ? "REGEXP_SUBSTR_ALL" : "REGEXP_SUBSTR") +
+                                  " with these regular-expression parameters cannot be preserved");
 }
 
 Result<Expression> substr_group_zero(Expression node) {
@@ -417,6 +421,45 @@ Result<Expression> extract_all_group(Expression node) {
   return call("REGEXP_SUBSTR_ALL", args_of(std::move(s), std::move(p)));
 }
 
+// REGEXP_SUBSTR(s, p) where p does not match s: NULL in the source, '' in
+// the target's (MariaDB's, where an empty match gives '' too). The match is
+// tested first with the target's own search:
+// CASE WHEN s REGEXP p THEN REGEXP_SUBSTR(s, p) END.
+Result<Expression> substr_null_where_no_match(Expression node, const NormalizationContext& c) {
+  const auto& a = node.get<K::Function>().args;
+  ast::RegexpFunc match;
+  TW_TRY(match.this_, c.copy(a[0]));
+  TW_TRY(match.pattern, c.copy(a[1]));
+  ast::Case substring;
+  substring.whens.emplace_back(Expression::make<K::RegexpLike>(std::move(match)), std::move(node));
+  return Expression::make<K::Case>(std::move(substring));
+}
+
+// REGEXP_SUBSTR(s, p) where p does not match s: '' in the source, NULL in
+// the target (both NULL for a NULL s or p):
+// COALESCE(REGEXP_SUBSTR(s, p), CASE WHEN s IS NOT NULL AND p IS NOT NULL
+// THEN '' END), with no test of a literal.
+Result<Expression> substr_empty_where_no_match(Expression node, const NormalizationContext& c) {
+  std::vector<Expression> known;
+  for (const Expression& a : node.get<K::Function>().args) {
+    if (a.is(K::Literal)) continue;
+    ast::IsNull test;
+    TW_TRY(test.this_, c.copy(a));
+    test.not_ = true;
+    known.push_back(Expression::make<K::IsNull>(std::move(test)));
+  }
+  Expression empty = make_empty_string_literal();
+  if (!known.empty()) {
+    Expression all = std::move(known[0]);
+    for (std::size_t i = 1; i < known.size(); ++i)
+      all = make_binary<K::And>(std::move(all), std::move(known[i]));
+    ast::Case test;
+    test.whens.emplace_back(std::move(all), std::move(empty));
+    empty = Expression::make<K::Case>(std::move(test));
+  }
+  return call("COALESCE", args_of(std::move(node), std::move(empty)));
+}
+
 // REGEXP_LIKE(text, pattern[, flags]) as the predicate node.
 Expression as_regexp_like(Expression node) {
   auto* f = node.get_if<K::Function>();
@@ -446,6 +489,10 @@ Result<Expression> normalize_regexp(OperatorAction action, Expression node, cons
       return substr(std::move(node), true, c);
     case A::RegexpSubstrGroupZero:
       return substr_group_zero(std::move(node));
+    case A::RegexpSubstrNullWhereNoMatch:
+      return substr_null_where_no_match(std::move(node), c);
+    case A::RegexpSubstrEmptyWhereNoMatch:
+      return substr_empty_where_no_match(std::move(node), c);
     case A::RegexpCount:
       return regexp_count(std::move(node), c);
     case A::RegexpInstr:

@@ -94,6 +94,7 @@ constexpr std::array kArms{
     ArmRow{"EDIT_DISTANCE", edit_distance_arm},
     ArmRow{"GENERATE_UUID", generate_uuid_arm},
     ArmRow{"MAKE_INTERVAL", make_interval_arm},
+    ArmRow{"REGEXP_SUBSTR", regexp_extract_arm},  // REGEXP_EXTRACT's synonym
     ArmRow{"SAFE_MULTIPLY", safe_multiply_arm},
     ArmRow{"SAFE_SUBTRACT", safe_subtract_arm},
     ArmRow{"TIMESTAMP_ADD", timestamp_add_arm},

@@ -1,6 +1,7 @@
 // Arms of the second half for BigQuery's clock differences and truncation:
 // TIMESTAMP_DIFF, DATETIME_DIFF and TIME_DIFF (a, b, unit), which count a - b
 // in units, and DATETIME_TRUNC and TIMESTAMP_TRUNC (x, unit[, zone]).
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -48,6 +49,63 @@ Expression date_trunc_for_diff(std::string_view unit, Expression e) {
   return fresh("DATE_TRUNC", make_string_literal(std::string(unit)), std::move(v));
 }
 
+std::string_view function_name(Clock clock) {
+  switch (clock) {
+    case Clock::Time:
+      return "TIME_DIFF";
+    case Clock::Datetime:
+      return "DATETIME_DIFF";
+    case Clock::Timestamp:
+      break;
+  }
+  return "TIMESTAMP_DIFF";
+}
+
+// The call as read, with its operands (which the caller took out).
+Expression call_as_read(ast::Function f, Expression a, Expression b) {
+  f.args[0] = std::move(a);
+  f.args[1] = std::move(b);
+  return Expression::make<K::Function>(std::move(f));
+}
+
+// The microseconds of a unit counted as elapsed time, by its name.
+struct ElapsedUnit {
+  std::string_view name;
+  std::int64_t microseconds;
+};
+constexpr ElapsedUnit kElapsedUnits[] = {
+    {"MICROSECOND", 1},     {"MILLISECOND", 1'000},  {"SECOND", 1'000'000},
+    {"MINUTE", 60'000'000}, {"HOUR", 3'600'000'000}, {"DAY", 86'400'000'000},
+};
+// The units DATETIME_DIFF counts as boundaries crossed (weeks from Sunday,
+// as DATEDIFF counts them).
+constexpr std::string_view kBoundaryUnits[] = {"DAY", "WEEK", "MONTH", "QUARTER", "YEAR"};
+
+// a - b in the unit for a target whose DATEDIFF counts unit boundaries
+// crossed. TIMESTAMP_DIFF and TIME_DIFF count whole units elapsed: the
+// microseconds between the two, divided down (integer division truncates
+// toward zero, as the source does). DATETIME_DIFF of a day or more counts
+// boundaries, as DATEDIFF does. Any other unit is refused under strict and
+// kept as read otherwise.
+Result<Expression> boundary_counted_difference(ast::Function f, Expression a, Expression b,
+                                               const std::string& unit, const NormalizationContext& c,
+                                               Clock clock) {
+  if (clock == Clock::Datetime) {
+    for (std::string_view u : kBoundaryUnits) {
+      if (u == unit) return fresh("DATEDIFF_BIG", unit_identifier(unit), std::move(b), std::move(a));
+    }
+  } else {
+    for (const ElapsedUnit& u : kElapsedUnits) {
+      if (u.name != unit) continue;
+      Expression count = fresh("DATEDIFF_BIG", unit_identifier("MICROSECOND"), std::move(b), std::move(a));
+      if (u.microseconds == 1) return count;
+      return make_binary<K::Div>(std::move(count), make_number_literal(u.microseconds));
+    }
+  }
+  return refuse_normalization(call_as_read(std::move(f), std::move(a), std::move(b)), c.strict, c.target,
+                              concat(function_name(clock), " of ", unit));
+}
+
 Result<Expression> clock_difference(ast::Function f, const NormalizationContext& c, Clock clock) {
   if (f.args.size() != 3) return rebuilt_call(std::move(f));
   Expression a = std::move(f.args[0]);
@@ -76,8 +134,17 @@ Result<Expression> clock_difference(ast::Function f, const NormalizationContext&
     return fresh("DATE_DIFF", make_string_literal(unit), duckdb_operand(std::move(b), clock),
                  duckdb_operand(std::move(a), clock));
   }
-  if (c.to(norm::kTrinoPresto))
-    return fresh("DATE_DIFF", make_string_literal(unit), std::move(b), std::move(a));
+  switch (target_row(c).clock_diff_form) {
+    case ClockDiffForm::UnitTextDateDiff:
+      return fresh("DATE_DIFF", make_string_literal(unit), std::move(b), std::move(a));
+    case ClockDiffForm::DatediffBigBoundaries:
+      return boundary_counted_difference(std::move(f), std::move(a), std::move(b), unit, c, clock);
+    case ClockDiffForm::Missing:
+      return refuse_normalization(call_as_read(std::move(f), std::move(a), std::move(b)), c.strict, c.target,
+                                  concat(function_name(clock), " of ", unit));
+    case ClockDiffForm::TimestampdiffCall:
+      break;
+  }
   return fresh("TIMESTAMPDIFF", unit_identifier(unit), std::move(b), std::move(a));
 }
 

@@ -19,6 +19,7 @@
 #include "normalization/helpers.h"
 #include "normalization/other_scalar_arms.h"
 #include "normalization/scalar_helpers.h"
+#include "normalization/scalar_rules.h"
 #include "text.h"
 #include "tokens/interval_units.h"
 #include "transforms/date_arithmetic/date_arithmetic.h"
@@ -359,6 +360,9 @@ Result<Expression> date_add_of_unit(ast::Function f, const NormalizationContext&
 }  // namespace
 
 Result<Expression> date_add_arm(ast::Function f, const NormalizationContext& c) {
+  // BigQuery's DATE_ADD keeps a DATE, as MySQL's does of a date.
+  if (f.args.size() == 2 && scalar::moves_by_calendar_interval(f.args[1], c))
+    return scalar::date_moved_by_calendar_interval(Expression::make<K::Function>(std::move(f)), c, false);
   if (f.args.size() == 2) return date_add_of_interval(std::move(f), c);
   if (f.args.size() == 3) return date_add_of_unit(std::move(f), c);
   return rebuilt_call(std::move(f));
@@ -437,6 +441,8 @@ Result<Expression> interval_or_add_months_back(Expression d, IntervalSplit s, co
 
 Result<Expression> date_sub_arm(ast::Function f, const NormalizationContext& c) {
   if (f.args.size() != 2) return rebuilt_call(std::move(f));
+  if (scalar::moves_by_calendar_interval(f.args[1], c))
+    return scalar::date_moved_by_calendar_interval(Expression::make<K::Function>(std::move(f)), c, true);
   Expression d = std::move(f.args[0]);
   IntervalSplit s = split_interval_argument(std::move(f.args[1]));
   if (writes_date_calls(c, S::TextIntervalSums)) {

@@ -31,26 +31,39 @@ Expression digest_call(std::string_view name, std::vector<Expression> args, std:
   return fresh_call(name, std::move(args));
 }
 
-// Snowflake's binary digest for each digest name TO_HEX recognises.
+// Snowflake's binary digest for each digest name TO_HEX recognises, and
+// the call that gives the digest's lower-case hexadecimal text.
 struct BinaryDigest {
   std::string_view digest;
   std::string_view binary;
+  std::string_view text;
   std::int64_t width;
 };
 constexpr std::array kSnowflakeBinaryDigests{
-    BinaryDigest{"MD5", "MD5_BINARY", 0},
-    BinaryDigest{"SHA1", "SHA1_BINARY", 0},
-    BinaryDigest{"SHA256", "SHA2_BINARY", 256},
-    BinaryDigest{"SHA512", "SHA2_BINARY", 512},
+    BinaryDigest{"MD5", "MD5_BINARY", "MD5", 0},
+    BinaryDigest{"SHA1", "SHA1_BINARY", "SHA1", 0},
+    BinaryDigest{"SHA256", "SHA2_BINARY", "SHA2", 256},
+    BinaryDigest{"SHA512", "SHA2_BINARY", "SHA2", 512},
 };
 
-const BinaryDigest* digest_of(const Expression& x) {
+// The digest row of a call by its digest name (`binary` false), or by its
+// binary name as the digest's arm wrote it (`binary` true; the width, if
+// any, is among its arguments).
+struct DigestCall {
+  const BinaryDigest* row = nullptr;
+  bool binary = false;
+};
+
+DigestCall digest_of(const Expression& x) {
   const auto* f = x.get_if<K::Function>();
-  if (!f) return nullptr;
+  if (!f) return {};
   for (const BinaryDigest& row : kSnowflakeBinaryDigests) {
-    if (f->name == row.digest) return &row;
+    if (f->name == row.digest) return {&row, false};
   }
-  return nullptr;
+  for (const BinaryDigest& row : kSnowflakeBinaryDigests) {
+    if (f->name == row.binary) return {&row, true};
+  }
+  return {};
 }
 
 }  // namespace
@@ -91,19 +104,19 @@ Result<Expression> sha512_arm(ast::Function f, const NormalizationContext& c) {
 Result<Expression> to_hex_arm(ast::Function f, const NormalizationContext& c) {
   if (f.args.size() != 1) return rebuilt_call(std::move(f));
   Expression x = std::move(f.args[0]);
-  const BinaryDigest* digest = digest_of(x);
+  const DigestCall found = digest_of(x);
+  const BinaryDigest* digest = found.row;
   if (writes_digest_calls(c, DigestCallStyle::ToHexOfBytes)) return fresh("TO_HEX", std::move(x));
   if (digest && writes_digest_calls(c, DigestCallStyle::BinaryDigestCalls)) {
-    std::vector<Expression> copied;
-    for (const Expression& a : x.get<K::Function>().args) {
-      TW_TRY(Expression copy, c.copy(a));
-      copied.push_back(std::move(copy));
-    }
-    return fresh("TO_CHAR", digest_call(digest->binary, std::move(copied), digest->width));
+    // The text digest gives the lower-case hex TO_HEX gives of the bytes.
+    std::vector<Expression> args = std::move(x.get<K::Function>().args);
+    return digest_call(digest->text, std::move(args), found.binary ? 0 : digest->width);
   }
-  if (digest && writes_digest_calls(c, DigestCallStyle::HexTextDigests)) return x;
-  if (c.to(norm::kTrinoPresto)) return lower_of(fresh("TO_HEX", std::move(x)));
-  return lower_of(fresh("HEX", std::move(x)));
+  if (digest && !found.binary && writes_digest_calls(c, DigestCallStyle::HexTextDigests)) return x;
+  if (digest && !found.binary && digest->digest == "MD5" && target_row(c).md5_call_gives_lower_hex_text)
+    return x;
+  const std::string_view hex = target_row(c).bytes_hex_call;
+  return lower_of(fresh(hex.empty() ? std::string_view("HEX") : hex, std::move(x)));
 }
 
 }  // namespace tarnwick::other_scalar

@@ -12,6 +12,7 @@
 #include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/other_scalar_arms.h"
+#include "normalization/scalar_rules.h"
 #include "tree/build.h"
 
 namespace tarnwick::other_scalar {
@@ -49,8 +50,30 @@ Expression lower_of(Expression e) {
 
 Result<Expression> regexp_extract_arm(ast::Function f, const NormalizationContext& c) {
   if (!source_row(c).regexp_extract_third_is_position) return rebuilt_call(std::move(f));
-  if (target_row(c).regexp_extract_as_substr) return fresh_call("REGEXP_SUBSTR", std::move(f.args));
   const std::size_t n = f.args.size();
+  if (target_row(c).regexp_substr_all_arguments && n >= 2 && n <= 4) {
+    // REGEXP_SUBSTR(s, p, position, occurrence, 'c', 1) for a literal pattern
+    // with one group; the call's own arguments for one without. Which of the
+    // two a pattern that is not a literal asks for is known only when the
+    // query runs.
+    if (!plain_string_text(f.args[1])) {
+      return refuse_normalization(rebuilt_call(std::move(f)), c.strict, c.target,
+                                  "BigQuery REGEXP_EXTRACT with a pattern that is not a literal (its capture "
+                                  "group, where it has one, is returned)");
+    }
+    if (const int groups = capture_groups(*plain_string_text(f.args[1])).groups; groups > 0) {
+      if (groups > 1) {
+        return refuse_normalization(rebuilt_call(std::move(f)), c.strict, c.target,
+                                    "BigQuery REGEXP_EXTRACT with more than one capture group");
+      }
+      if (n < 3) f.args.push_back(make_number_literal(std::int64_t{1}));
+      if (n < 4) f.args.push_back(make_number_literal(std::int64_t{1}));
+      f.args.push_back(make_string_literal("c"));
+      f.args.push_back(make_number_literal(std::int64_t{1}));
+    }
+    return scalar::regexp_substr_call(fresh_call("REGEXP_SUBSTR", std::move(f.args)), c);
+  }
+  if (target_row(c).regexp_extract_as_substr) return fresh_call("REGEXP_SUBSTR", std::move(f.args));
   if (!target_row(c).regexp_extract_group_argument || n < 2 || n > 4) return rebuilt_call(std::move(f));
   Expression x = std::move(f.args[0]);
   Expression pattern = std::move(f.args[1]);

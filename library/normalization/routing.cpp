@@ -86,7 +86,15 @@ constexpr DialectSet kBigQuerySnowflake{D::BigQuery, D::Snowflake};
 // when it writes DATEADD.
 constexpr DialectSet kIntervalTextTargets{D::PostgreSQL, D::Redshift};
 
-constexpr DialectSet kDuckDBTrinoPresto{D::DuckDB, D::Trino, D::Presto};
+// Targets whose ARRAY_AGG keeps NULL values and takes its order inside the
+// call, or, for the Hive family, whose transform writes the ordered
+// collection or reports it.
+constexpr DialectSet kArrayAggInnerOrderTargets{D::DuckDB, D::Trino, D::Presto,    D::Athena,
+                                                D::Hive,   D::Spark, D::Databricks};
+// Targets whose ARRAY_AGG has no IGNORE NULLS: a FILTER skips them.
+constexpr DialectSet kArrayAggIgnoreNullsTargets{D::DuckDB, D::Trino, D::Presto,
+                                                 D::Athena, D::Spark, D::Databricks};
+constexpr DialectSet kArrayAggNullKeepingTargets{D::DuckDB, D::Trino, D::Presto, D::Athena};
 constexpr DialectSet kMySqlSingleStore{D::MySQL, D::SingleStore};
 constexpr DialectSet kDayOfWeekTargets{D::DuckDB, D::Spark, D::Databricks};
 constexpr DialectSet kArrayContainsTargets{D::Trino, D::Presto, D::Snowflake};
@@ -134,7 +142,9 @@ bool count_distinct_tuple_of_fields(Expression& node, const NormalizationContext
 // percentile. The inner call may already be written for the target
 // (bottom-up).
 bool over_array_agg(Expression& node, const NormalizationContext&) {
-  return node.get<K::WithinGroup>().this_.is(K::ArrayAgg);
+  // For the Hive family the inner ARRAY_AGG is already a COLLECT_LIST call.
+  const Expression& inner = node.get<K::WithinGroup>().this_;
+  return inner.is(K::ArrayAgg) || call_named(inner, "COLLECT_LIST");
 }
 bool over_string_agg(Expression& node, const NormalizationContext&) {
   const Expression& inner = node.get<K::WithinGroup>().this_;
@@ -263,7 +273,7 @@ constexpr std::array kNodeRowsAsWritten{
     R{.kind = K::ApproxDistinct, .write = kSnowflake, .when = filtered, .route = rule(AA::FilterToIff)},
     R{.kind = K::WithinGroup,
       .read = kSnowflake,
-      .write = kDuckDBTrinoPresto,
+      .write = kArrayAggInnerOrderTargets,
       .when = over_array_agg,
       .route = rule(AA::SnowflakeArrayAggWithinGroup)},
     R{.kind = K::WithinGroup, .when = over_string_agg, .route = rule(AA::StringAggForTarget)},
@@ -335,6 +345,10 @@ constexpr std::array kNodeRowsAsWritten{
       .route = rule(SR::StrPositionFromStart)},
     R{.kind = K::GroupConcat, .route = rule(AA::GroupConcatForTarget)},
     R{.kind = K::StringAgg, .write = kStringAggTargets, .route = rule(AA::StringAggForTarget)},
+    R{.kind = K::ArrayAgg,
+      .write = kArrayAggIgnoreNullsTargets,
+      .when = ignoring_nulls,
+      .route = rule(AA::ArrayAggIgnoreNullsToFilter)},
     R{.kind = K::ArrayAgg, .write = kHiveFamily, .route = rule(AA::ArrayAggToCollectList)},
     R{.kind = K::ArrayAgg, .write = kMySqlSingleStore, .route = rule(AA::ArrayAggAsGroupConcat)},
     R{.kind = K::ArrayAgg, .write = kSnowflake, .when = filtered, .route = rule(AA::FilterToIff)},
@@ -344,14 +358,15 @@ constexpr std::array kNodeRowsAsWritten{
       .when = filtered,
       .route = rule(AA::CollectListFilterToDuckdb)},
     R{.kind = K::ArrayAgg,
-      .write = kDuckDB,
-      .when = ignoring_nulls,
-      .route = rule(AA::ArrayAggIgnoreNullsToFilter)},
-    R{.kind = K::ArrayAgg,
       .read = kSnowflake,
-      .write = kDuckDBTrinoPresto,
+      .write = kArrayAggNullKeepingTargets,
       .when = unfiltered,
       .route = rule(AA::SnowflakeArrayAggDropNulls)},
+    R{.kind = K::ArrayAgg,
+      .read = kArrayAggSkipsNulls,
+      .write = kBigQuery,
+      .when = nulls_unsaid,
+      .route = rule(AA::ArrayAggSkippingNullsIgnoreNulls)},
     R{.kind = K::Stddev, .write = kClickHouse, .route = rule(AA::StddevToStddevSamp)},
     R{.kind = K::Stddev, .write = kSnowflake, .when = filtered, .route = rule(AA::FilterToIff)},
     R{.kind = K::Variance, .write = kClickHouse, .route = rule(AA::VarianceToVarSamp)},

@@ -189,6 +189,23 @@ Result<Expression> bitwise_xor_of_call(Expression node, const NormalizationConte
   return make_cast(std::move(acc), ast::DataType{ast::DataType::BigInt{}});
 }
 
+// and(a, b, ...) / or(a, b, ...) as (a AND b AND ...) / (a OR b OR ...):
+// an operand that is not a simple term keeps its parentheses.
+Result<Expression> logical_operator_call(Expression node, const NormalizationContext&) {
+  auto& a = args_of(node);
+  if (a.size() < 2) return node;
+  const bool is_and = ascii_upper(node.get<K::Function>().name) == "AND";
+  auto operand = [](Expression e) {
+    return e.is(K::Paren) ? std::move(e) : paren_unless_simple(std::move(e));
+  };
+  Expression acc = operand(std::move(a[0]));
+  for (std::size_t i = 1; i < a.size(); ++i) {
+    Expression next = operand(std::move(a[i]));
+    acc = is_and ? make_and(std::move(acc), std::move(next)) : make_or(std::move(acc), std::move(next));
+  }
+  return make_paren(std::move(acc));
+}
+
 Result<Expression> xor_call(Expression node, const NormalizationContext& c) {
   auto& a = args_of(node);
   if (a.size() < 2) return node;

@@ -7,12 +7,17 @@
 #include "normalization/scalar_dates.h"
 
 #include <array>
+#include <cstdint>
+#include <limits>
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/statements.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"
@@ -415,20 +420,235 @@ Result<Expression> date_add_interval_for_postgres(Expression node) {
                              amount_text_interval(std::move(amount), interval_unit_keyword(unit)));
 }
 
+// MySQL's INTERVAL argument as parts of one unit each: a unit span
+// ('1:30' HOUR_MINUTE) gives one part a unit. Microseconds, which the shared
+// reader has no part for, are one part too. Nothing for a fraction or any
+// other text the parts cannot hold.
+std::optional<std::vector<IntervalPart>> moved_parts(const Expression& interval) {
+  if (std::optional<std::vector<IntervalPart>> parts = interval_parts(interval)) return parts;
+  const auto& iv = interval.get<K::Interval>();
+  if (!iv.this_ || !iv.unit) return std::nullopt;
+  const auto* simple = iv.unit->get_if<ast::IntervalUnitSpec::Simple>();
+  if (!simple || simple->unit != U::Microsecond) return std::nullopt;
+  std::vector<IntervalPart> parts;
+  const std::string* text = number_text(*iv.this_);
+  if (!text) text = plain_string_text(*iv.this_);
+  if (text) {
+    const std::optional<std::int64_t> v = parse_i64(*text);
+    if (!v) return std::nullopt;
+    parts.push_back({make_number_literal(*v), U::Microsecond, *v});
+  } else if (!iv.this_->is(K::Literal)) {
+    parts.push_back({*iv.this_, U::Microsecond, std::nullopt});
+  } else {
+    return std::nullopt;
+  }
+  return parts;
+}
+
+bool calendar_unit(U unit) { return whole_days_or_more(unit); }
+
+// A timestamp operand as the rules see it: also a timestamp literal already
+// given the target's timestamp type (TIMESTAMP_NTZ).
+bool timestamp_operand_of(const Expression& d) {
+  if (temporal_operand(d) == TemporalOperand::Timestamp) return true;
+  const auto* cast = d.get_if<K::Cast>();
+  const auto* custom = cast ? std::get_if<DT::Custom>(&cast->to.value) : nullptr;
+  return custom && custom->name.size() >= 9 &&
+         word_equal(std::string_view(custom->name).substr(0, 9), "TIMESTAMP");
+}
+
+// Weeks are counted in days and quarters and years in months by the day and
+// month calls and by the interval sums (their intervals have no week or
+// quarter).
+std::int64_t scale_into_days_or_months(U unit) {
+  return unit == U::Week ? 7 : unit == U::Quarter ? 3 : unit == U::Year ? 12 : 1;
+}
+
+// The years and months of a span ('1-2' YEAR_MONTH) as one amount of
+// months: month ends are clipped once, as in one sum. False when the sum
+// leaves 64 bits.
+bool merge_months(std::vector<IntervalPart>& parts) {
+  auto counts_months = [](U unit) { return unit == U::Year || unit == U::Quarter || unit == U::Month; };
+  std::int64_t months = 0;
+  std::size_t counted = 0;
+  for (const IntervalPart& p : parts) {
+    if (!counts_months(p.unit)) continue;
+    if (!p.value) return true;
+    std::int64_t scaled = 0;
+    if (__builtin_mul_overflow(*p.value, scale_into_days_or_months(p.unit), &scaled) ||
+        __builtin_add_overflow(months, scaled, &months))
+      return false;
+    ++counted;
+  }
+  if (counted < 2) return true;
+  std::vector<IntervalPart> merged;
+  merged.push_back({make_number_literal(months), U::Month, months});
+  for (IntervalPart& p : parts) {
+    if (!counts_months(p.unit)) merged.push_back(std::move(p));
+  }
+  parts = std::move(merged);
+  return true;
+}
+
+U day_or_month_unit(U unit) {
+  if (unit == U::Week) return U::Day;
+  if (unit == U::Quarter || unit == U::Year) return U::Month;
+  return unit;
+}
+
+// -amount: a whole literal with its sign turned, a negation undone, else
+// the negation of the amount.
+Expression negated(Expression amount, std::optional<std::int64_t> value) {
+  if (value) return make_number_literal(-*value);
+  if (auto* neg = amount.get_if<K::Neg>()) return std::move(neg->this_);
+  ast::UnaryOp op;
+  op.this_ = paren_if_arithmetic(std::move(amount));
+  return Expression::make<K::Neg>(std::move(op));
+}
+
+// The unit a part is written in, or none where the target has no call or
+// interval for it.
+std::optional<U> written_unit(IntervalMoveForm form, U unit, bool timestamp_operand) {
+  using F = IntervalMoveForm;
+  switch (form) {
+    case F::DayAndMonthCallsOrSums:
+      if (calendar_unit(unit)) return day_or_month_unit(unit);
+      if (unit == U::Hour || unit == U::Minute || unit == U::Second) return unit;
+      return std::nullopt;
+    case F::DayAndMonthCallsOrTimestampadd:
+      return calendar_unit(unit) && !timestamp_operand ? day_or_month_unit(unit) : unit;
+    case F::UnitTextFirstCall:
+      if (unit == U::Microsecond) return std::nullopt;
+      return unit;
+    case F::DaySumsAndAddMonths:
+      if (calendar_unit(unit) && !timestamp_operand) return day_or_month_unit(unit);
+      return std::nullopt;
+    case F::Kept:
+      break;
+  }
+  return std::nullopt;
+}
+
+// The date moved forward (or `back`) by one part, in the target's calls.
+Expression moved_by_part(Expression d, IntervalPart part, U unit, bool back, IntervalMoveForm form,
+                         bool timestamp_operand) {
+  using F = IntervalMoveForm;
+  const std::int64_t k = unit == part.unit ? 1 : scale_into_days_or_months(part.unit);
+  std::optional<std::int64_t> value = part.value;
+  Expression n = std::move(part.amount);
+  // The parentheses of INTERVAL (n + 1) DAY: each form below sets its own.
+  while (auto* paren = n.get_if<K::Paren>()) n = Expression(std::move(paren->this_));
+  if (k != 1) {
+    n = multiply_by_constant(paren_if_arithmetic(std::move(n)), k);
+    if (value) value = *value * k;
+  }
+  if (form == F::UnitTextFirstCall) {
+    if (back) n = negated(std::move(n), value);
+    return call("DATE_ADD", exprs(make_string_literal(std::string(interval_unit_keyword(unit))), std::move(n),
+                                  std::move(d)));
+  }
+  if (calendar_unit(part.unit) && !timestamp_operand) {
+    if (unit == U::Day && form == F::DaySumsAndAddMonths) {
+      // A product binds tighter than the sum.
+      if (!n.is(K::Mul)) n = paren_if_arithmetic(std::move(n));
+      if (back) return make_binary<K::Sub>(std::move(d), std::move(n));
+      return make_binary<K::Add>(std::move(d), std::move(n));
+    }
+    if (unit == U::Day) return call(back ? "DATE_SUB" : "DATE_ADD", exprs(std::move(d), std::move(n)));
+    if (back) n = negated(std::move(n), value);
+    return call("ADD_MONTHS", exprs(std::move(d), std::move(n)));
+  }
+  if (form == F::DayAndMonthCallsOrTimestampadd) {
+    if (back) n = negated(std::move(n), value);
+    return call("TIMESTAMPADD",
+                exprs(unit_identifier(interval_unit_keyword(unit)), std::move(n), std::move(d)));
+  }
+  // The interval takes a run-time amount only in parentheses.
+  Expression interval = value_interval(value ? std::move(n) : make_paren(std::move(n)), unit);
+  if (back) return make_binary<K::Sub>(std::move(d), std::move(interval));
+  return make_binary<K::Add>(std::move(d), std::move(interval));
+}
+
+// DATE_ADD(d, INTERVAL ...) or DATE_SUB(d, INTERVAL ...) read in MySQL.
+bool mysql_interval_argument(Expression& node, const NormalizationContext& c) {
+  return arity(node) == 2 && c.from(kMySQLLike) && args_of(node)[1].is(K::Interval);
+}
+
+// DATE_ADD(d, INTERVAL n unit) and DATE_SUB read in MySQL, for a target
+// whose date calls count days, months or a unit of their own: one call (or
+// sum) for each part of the interval. A unit the target cannot count is
+// refused under strict and kept as read otherwise.
+Result<Expression> date_moved_by_interval(Expression node, const NormalizationContext& c, bool back) {
+  const IntervalMoveForm form = target_row(c).interval_move_form;
+  auto& a = args_of(node);
+  const std::string what = back ? "DATE_SUB of this interval" : "DATE_ADD of this interval";
+  std::optional<std::vector<IntervalPart>> parts = moved_parts(a[1]);
+  if (!parts || parts->empty()) return keep_or_refuse(std::move(node), c, what);
+  if (!merge_months(*parts)) return keep_or_refuse(std::move(node), c, concat(what, " beyond 64 bits"));
+  const TemporalOperand operand = temporal_operand(a[0]);
+  bool calendar_only = true;
+  for (const IntervalPart& p : *parts) calendar_only = calendar_only && calendar_unit(p.unit);
+  // A sum with a time part is a timestamp: its days are added to one too.
+  const bool timestamp_operand = timestamp_operand_of(a[0]) || !calendar_only;
+  std::vector<U> units;
+  for (const IntervalPart& p : *parts) {
+    std::optional<U> unit = written_unit(form, p.unit, timestamp_operand);
+    if (!unit) return keep_or_refuse(std::move(node), c, concat(what, " in ", interval_unit_keyword(p.unit)));
+    const std::int64_t k = *unit == p.unit ? 1 : scale_into_days_or_months(p.unit);
+    std::int64_t product = 0;
+    if (p.value && (__builtin_mul_overflow(*p.value, k, &product) ||
+                    (back && product == std::numeric_limits<std::int64_t>::min())))
+      return keep_or_refuse(std::move(node), c, concat(what, " beyond 64 bits"));
+    units.push_back(*unit);
+  }
+  Expression d = std::move(a[0]);
+  // A text operand is given the type its shape says; a DATE operand of a
+  // time unit is a timestamp, as MySQL's sum is.
+  const bool whole_days = calendar_only && !timestamp_operand;
+  const std::string* text = plain_string_text(d);
+  if (text && form == IntervalMoveForm::DaySumsAndAddMonths)
+    // A cast of text there reads it by the session's date format.
+    d = Expression::make<K::Literal>(ast::Literal(ast::Literal::Date{*text}));
+  else if (is_string_literal(d))
+    d = make_cast(std::move(d), whole_days ? date_type() : timestamp_type());
+  else if (operand == TemporalOperand::Date && !calendar_only && form == IntervalMoveForm::UnitTextFirstCall)
+    d = make_cast(std::move(d), timestamp_type());
+  for (std::size_t i = 0; i < parts->size(); ++i)
+    d = moved_by_part(std::move(d), std::move((*parts)[i]), units[i], back, form, timestamp_operand);
+  return d;
+}
+
 }  // namespace
+
+bool moves_by_calendar_interval(const Expression& interval, const NormalizationContext& c) {
+  if (target_row(c).interval_move_form == IntervalMoveForm::Kept) return false;
+  const auto* iv = interval.get_if<K::Interval>();
+  const auto* simple = iv && iv->unit ? iv->unit->get_if<ast::IntervalUnitSpec::Simple>() : nullptr;
+  return simple && calendar_unit(simple->unit);
+}
+
+Result<Expression> date_moved_by_calendar_interval(Expression node, const NormalizationContext& c,
+                                                   bool back) {
+  return date_moved_by_interval(std::move(node), c, back);
+}
 
 Result<Expression> date_add_call(Expression node, const NormalizationContext& c) {
   if (arity(node) == 3) return date_add_with_unit(std::move(node), c);
   if (arity(node) != 2) return node;
-  if (c.from(kMySQLLike) && args_of(node)[1].is(K::Interval))
-    return writes_date_calls(c, S::TextIntervalSums) ? date_add_interval_for_postgres(std::move(node))
-                                                     : Result<Expression>(std::move(node));
+  if (mysql_interval_argument(node, c)) {
+    if (writes_date_calls(c, S::TextIntervalSums)) return date_add_interval_for_postgres(std::move(node));
+    if (target_row(c).interval_move_form != IntervalMoveForm::Kept)
+      return date_moved_by_interval(std::move(node), c, false);
+    return node;
+  }
   // An interval amount is not a count of days.
   if (!c.from(kDateAddTwoSources) || args_of(node)[1].is(K::Interval)) return node;
   return date_add_days(std::move(node), c);
 }
 
 Result<Expression> date_sub_call(Expression node, const NormalizationContext& c) {
+  if (mysql_interval_argument(node, c) && target_row(c).interval_move_form != IntervalMoveForm::Kept)
+    return date_moved_by_interval(std::move(node), c, true);
   if (arity(node) != 2 || !c.from(kHiveFamily)) return node;
   auto& a = args_of(node);
   constexpr DialectSet kAddedTargets{D::PostgreSQL, D::MySQL, D::SQLite};

@@ -1,7 +1,9 @@
 // Scalar rules for character codes and encodings: UNICODE, the case
 // conversions a BigQuery hexadecimal text leaves behind, and escape-string
 // literals holding control characters.
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -9,6 +11,7 @@
 #include <string_view>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/conversions_datetime_parts.h"
@@ -19,6 +22,7 @@
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"
+#include "generator/core/features.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"
@@ -51,14 +55,19 @@ Expression lower_of(Expression e) {
 }
 
 // What HEX reads its operand as, where the type is known: a string literal
-// or a cast to a character type is text, a cast to a binary type bytes.
-enum class HexOperand : std::uint8_t { Unknown, Text, Bytes };
+// or a cast to a character type is text, a cast to a binary type bytes, a
+// number literal without a fraction or a cast to an integer type an integer.
+enum class HexOperand : std::uint8_t { Unknown, Text, Bytes, Integer };
 
 HexOperand hex_operand(const Expression& x) {
   if (plain_string_text(x)) return HexOperand::Text;
+  if (const std::string* digits = number_text(x); digits && all_digits(*digits)) return HexOperand::Integer;
   const auto* cast = x.get_if<K::Cast>();
   if (!cast) return HexOperand::Unknown;
   const auto& v = cast->to.value;
+  if (std::holds_alternative<DT::TinyInt>(v) || std::holds_alternative<DT::SmallInt>(v) ||
+      std::holds_alternative<DT::Int>(v) || std::holds_alternative<DT::BigInt>(v))
+    return HexOperand::Integer;
   if (std::holds_alternative<DT::Char>(v) || std::holds_alternative<DT::VarChar>(v) ||
       std::holds_alternative<DT::String>(v) || std::holds_alternative<DT::Text>(v) ||
       std::holds_alternative<DT::TextWithLength>(v))
@@ -67,6 +76,34 @@ HexOperand hex_operand(const Expression& x) {
       std::holds_alternative<DT::Blob>(v))
     return HexOperand::Bytes;
   return HexOperand::Unknown;
+}
+
+// The upper-case hexadecimal digits of x's UTF-8 bytes (a text), or of its
+// bytes, through ENCODE.
+Expression encoded_hex(Expression x, HexOperand operand) {
+  if (operand == HexOperand::Text) x = call("CONVERT_TO", exprs(std::move(x), make_string_literal("UTF8")));
+  return upper_of(call("ENCODE", exprs(std::move(x), make_string_literal("hex"))));
+}
+
+// HEX of an operand whose type is not known as written, chosen by its type
+// at run time: a number's integer value (TO_HEX of its BIGINT, 64 bits for
+// a negative one; the target refuses a number with a fraction there, which
+// these readers refuse or read otherwise), bytes' own digits, any other
+// value's text's bytes. Each branch reads x through its text, so all take
+// a value of any type.
+Expression hex_by_value_type(Expression x, const NormalizationFeatures& t) {
+  auto type_of = [&] { return make_cast(call(t.value_type_call, exprs(Expression(x))), DT{DT::Text{}}); };
+  std::vector<Expression> integers;
+  for (std::string_view name : t.number_type_names)
+    integers.push_back(make_string_literal(std::string(name)));
+  Expression as_text = make_cast(Expression(x), DT{DT::Text{}});
+  ast::Case out;
+  out.whens.emplace_back(make_in(type_of(), std::move(integers)),
+                         upper_of(call("TO_HEX", exprs(make_cast(Expression(as_text), DT{DT::BigInt{}})))));
+  out.whens.emplace_back(make_in(type_of(), exprs(make_string_literal(std::string(t.bytes_type_name)))),
+                         encoded_hex(make_cast(Expression(as_text), DT{DT::VarBinary{}}), HexOperand::Bytes));
+  out.else_ = encoded_hex(std::move(as_text), HexOperand::Text);
+  return Expression::make<K::Case>(std::move(out));
 }
 
 // TO_HEX over the arguments of call `y`.
@@ -84,6 +121,11 @@ Result<Expression> unicode_call(Expression node, const NormalizationContext& c) 
     cv.this_ = std::move(x);
     cv.dest = make_identifier_expression("utf32");
     return call("ORD", exprs(Expression::make<K::ConvertToCharset>(std::move(cv))));
+  }
+  if (form == CodePointCall::CodepointOfFirst) {
+    Expression first = call(
+        "SUBSTR", exprs(call("NULLIF", exprs(std::move(x), make_string_literal(""))), number(1), number(1)));
+    return call("CODEPOINT", exprs(make_cast(std::move(first), DT{DT::VarChar{1}})));
   }
   if (has_own_call(c, "UNISTR")) return call("ASCII", exprs(call("UNISTR", exprs(std::move(x)))));
   return call("ASCII", exprs(std::move(x)));
@@ -253,14 +295,13 @@ Result<Expression> hex_call(Expression node, const NormalizationContext& c) {
     return renamed(std::move(node), "HEX");
   if (t.hex_of_text_as_encode && upper_case_source) {
     // TO_HEX there takes integers: the digits of a text's UTF-8 bytes, or of
-    // bytes, come from ENCODE. An operand of unknown type stays a TO_HEX.
+    // bytes, come from ENCODE. An operand of unknown type is told by its
+    // type at run time where the target can ask, else it stays a TO_HEX.
     const HexOperand operand = hex_operand(args_of(node)[0]);
-    if (operand != HexOperand::Unknown) {
-      Expression x = std::move(args_of(node)[0]);
-      if (operand == HexOperand::Text)
-        x = call("CONVERT_TO", exprs(std::move(x), make_string_literal("UTF8")));
-      return upper_of(call("ENCODE", exprs(std::move(x), make_string_literal("hex"))));
-    }
+    if (operand == HexOperand::Text || operand == HexOperand::Bytes)
+      return encoded_hex(std::move(args_of(node)[0]), operand);
+    if (operand == HexOperand::Unknown && !t.value_type_call.empty())
+      return hex_by_value_type(std::move(args_of(node)[0]), t);
   }
   if (t.to_hex_lower_case && upper_case_source) return upper_of(renamed(std::move(node), "TO_HEX"));
   // The upper-case TO_HEX of these readers takes bytes (Trino) or gives a
@@ -302,51 +343,409 @@ Result<Expression> from_utf8_call(Expression node, const NormalizationContext& c
   return with_utf8(std::move(node), "DECODE");
 }
 
+// CHAR(n) as CHR(n) where the target's CHAR is no such call; CHAR of
+// several codes as the CHR of each joined with ||, the CHR of a code known
+// only at run time made '' where it is NULL (CHAR skips a NULL code).
 Result<Expression> char_call(Expression node, const NormalizationContext& c) {
-  if (arity(node) != 1 || target_row(c).char_call) return node;
-  return renamed(std::move(node), "CHR");
+  if (arity(node) == 0 || target_row(c).char_call) return node;
+  if (arity(node) == 1) return renamed(std::move(node), "CHR");
+  std::optional<Expression> text;
+  for (Expression& code : args_of(node)) {
+    const bool literal = number_text(code) != nullptr;
+    Expression one = call("CHR", exprs(std::move(code)));
+    if (!literal) one = call("COALESCE", exprs(std::move(one), make_string_literal("")));
+    if (!text) {
+      text = std::move(one);
+      continue;
+    }
+    ast::KindRecord<K::DPipe>::type pipe;
+    pipe.this_ = std::move(*text);
+    pipe.expression = std::move(one);
+    text = Expression::make<K::DPipe>(std::move(pipe));
+  }
+  return std::move(*text);
 }
 
 namespace {
 
+// The elements of an Oracle date-time format model (upper case; matched
+// with letters folded, the longest first). TH, SP and their pairs are
+// suffixes of the element before them.
+constexpr std::string_view kModelElements[] = {
+    "SYYYY", "YYYY", "Y,YYY", "YYY",   "YY",  "Y",  "IYYY",  "IYY", "IY",   "I",    "RRRR", "RR",  "SCC",
+    "CC",    "Q",    "MM",    "MONTH", "MON", "RM", "WW",    "IW",  "W",    "DDD",  "DD",   "DAY", "DY",
+    "D",     "J",    "HH24",  "HH12",  "HH",  "MI", "SSSSS", "SS",  "FF1",  "FF2",  "FF3",  "FF4", "FF5",
+    "FF6",   "FF7",  "FF8",   "FF9",   "FF",  "AM", "A.M.",  "PM",  "P.M.", "AD",   "A.D.", "BC",  "B.C.",
+    "TZH",   "TZM",  "TZR",   "TZD",   "DS",  "DL", "TS",    "TH",  "SP",   "SPTH", "THSP",
+};
+
+bool is_model_suffix(std::string_view upper) {
+  return upper == "TH" || upper == "SP" || upper == "SPTH" || upper == "THSP";
+}
+
+bool folded_starts_with(std::string_view text, std::string_view upper) {
+  if (text.size() < upper.size()) return false;
+  for (std::size_t i = 0; i < upper.size(); ++i) {
+    char ch = text[i];
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    if (ch != upper[i]) return false;
+  }
+  return true;
+}
+
+// The element (upper case) that starts `text`, or empty.
+std::string_view model_element(std::string_view text) {
+  std::string_view best;
+  for (std::string_view e : kModelElements) {
+    if (e.size() > best.size() && folded_starts_with(text, e)) best = e;
+  }
+  return best;
+}
+
+bool is_letter(char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'); }
+
+// The pieces of a date-time model: each element with the fill mode that
+// holds over it (Oracle's FM turns the padding off, and back on, for the
+// rest of the model; PostgreSQL's, read with `fill_per_element`, is the
+// prefix of the one element after it), the text between them as it is. None for what is
+// not read as a date model here: a number model (a digit outside an
+// element), a letter that starts no element, an unterminated quote.
+struct ModelPiece {
+  std::string_view text;
+  std::string_view element;  // upper case; empty for literal text
+  bool unpadded = false;
+};
+
+std::optional<std::vector<ModelPiece>> model_pieces(std::string_view model, bool fill_per_element) {
+  std::vector<ModelPiece> pieces;
+  bool unpadded = false;
+  // Under the per-element reading, whether an FM waits for its element.
+  bool prefix = false;
+  std::size_t pos = 0;
+  while (pos < model.size()) {
+    const std::string_view rest = model.substr(pos);
+    if (rest[0] == '"') {
+      const std::size_t close = rest.find('"', 1);
+      if (close == std::string_view::npos) return std::nullopt;
+      pieces.push_back({rest.substr(0, close + 1), {}, unpadded});
+      prefix = false;
+      pos += close + 1;
+      continue;
+    }
+    if (folded_starts_with(rest, "FM")) {
+      if (fill_per_element) {
+        prefix = true;
+      } else {
+        unpadded = !unpadded;
+      }
+      pos += 2;
+      continue;
+    }
+    if (const std::string_view e = model_element(rest); !e.empty()) {
+      // A suffix (TH, SP) belongs to the element before it, whose fill
+      // mode it keeps.
+      const bool suffix_of_unpadded = is_model_suffix(e) && !pieces.empty() && pieces.back().unpadded;
+      pieces.push_back({rest.substr(0, e.size()), e, unpadded || prefix || suffix_of_unpadded});
+      prefix = false;
+      pos += e.size();
+      continue;
+    }
+    if (is_letter(rest[0]) || (rest[0] >= '0' && rest[0] <= '9')) return std::nullopt;
+    pieces.push_back({rest.substr(0, 1), {}, unpadded});
+    prefix = false;
+    ++pos;
+  }
+  return pieces;
+}
+
+// The model with its fill modes written for a TO_CHAR that reads FM as
+// `reading` says: before each element it holds over (`FillPerElement`),
+// or where the padding changes (`Same`, FM a toggle).
+std::string model_with_fill_modes(const std::vector<ModelPiece>& pieces, ToCharModelReading reading) {
+  std::string out;
+  bool unpadded = false;
+  for (const ModelPiece& p : pieces) {
+    if (!p.element.empty() && !is_model_suffix(p.element)) {
+      if (reading == ToCharModelReading::FillPerElement) {
+        if (p.unpadded) out += "FM";
+      } else if (p.unpadded != unpadded) {
+        out += "FM";
+        unpadded = p.unpadded;
+      }
+    }
+    out += p.text;
+  }
+  return out;
+}
+
+// Whether the target's notation has no code of the 12-hour clock that the
+// generator writes for %I.
+bool twelve_hour_missing(TimeToStrForm form) {
+  return form == TimeToStrForm::DateFormatTokens || form == TimeToStrForm::ToCharTokens ||
+         form == TimeToStrForm::ToCharTemplate || form == TimeToStrForm::TimeToStr;
+}
+
+// The codes the target's formatting call writes an unpadded number with,
+// after its '%': strftime's "-d" (which the generator writes as the
+// target's pattern letter or FM template where it has one), MySQL's and
+// Trino's e, c, k and l; empty where it has none (ClickHouse's %e is
+// padded with a blank). Unpadded minutes are held back: most formatting
+// calls have no such code.
+std::string_view unpadded_code(TimeToStrForm form, char letter) {
+  constexpr std::string_view kDashCodes[] = {"-d", "-m", "-H", "-I", "-S", "-j"};
+  std::string_view letters;
+  switch (form) {
+    case TimeToStrForm::DateFormat:
+      switch (letter) {
+        case 'd':
+          return "e";
+        case 'm':
+          return "c";
+        case 'H':
+          return "k";
+        case 'I':
+          return "l";
+        default:
+          return {};
+      }
+    case TimeToStrForm::FormatDateTime:
+    case TimeToStrForm::ToCharBasicCodes:
+    case TimeToStrForm::TimeToStr:
+      return {};
+    case TimeToStrForm::DateFormatTokens:
+    case TimeToStrForm::ToCharTokens:
+      letters = "dmHIS";  // Java's pattern letters
+      break;
+    case TimeToStrForm::ToCharTemplate:
+      letters = "dmHS";  // FMDD, FMMM, FMHH24 and FMSS
+      break;
+    default:
+      letters = "dmHISj";
+      break;
+  }
+  if (letters.find(letter) == std::string_view::npos) return {};
+  for (std::string_view code : kDashCodes) {
+    if (code[1] == letter) return code;
+  }
+  return {};
+}
+
+enum class NameCase : std::uint8_t { Kept, Upper, Lower };
+
+// How the target's formatting call writes the English names of days and
+// months: the codes of the abbreviated names (%a, %b) and of the full ones
+// (%A and %B in strftime; empty where none is known).
+struct NameCodes {
+  bool abbreviated = false;
+  char full_day = 0;
+  char full_month = 0;
+};
+
+NameCodes name_codes(TimeToStrForm form) {
+  switch (form) {
+    case TimeToStrForm::Strftime:
+    case TimeToStrForm::FormatDateFirst:
+    case TimeToStrForm::StrftimeFormatFirst:
+    case TimeToStrForm::ToCharStrftime:
+      return {true, 'A', 'B'};
+    case TimeToStrForm::DateFormat:
+      return {true, 'W', 'M'};
+    case TimeToStrForm::FormatDateTime:
+      return {true, 0, 0};
+    default:
+      return {};
+  }
+}
+
+// A day or month name element as its %-code (a and b, 1 and 2 for the
+// full names), with the letter case its spelling asks for; none for a spelling whose
+// case is mixed otherwise, or a full name padded to nine characters.
+std::optional<std::pair<char, NameCase>> name_element(const ModelPiece& p, NameCodes codes) {
+  const std::string_view e = p.element;
+  char code = 0;
+  if (e == "DY" || e == "MON") {
+    if (!codes.abbreviated) return std::nullopt;
+    code = e == "DY" ? 'a' : 'b';
+  } else if (e == "DAY" || e == "MONTH") {
+    if (!p.unpadded) return std::nullopt;
+    if ((e == "DAY" ? codes.full_day : codes.full_month) == 0) return std::nullopt;
+    // A digit, which starts no element, stands for the target's code of
+    // the full name until the codes are written.
+    code = e == "DAY" ? '1' : '2';
+  } else {
+    return std::nullopt;
+  }
+  const std::string_view t = p.text;
+  bool upper = true;
+  bool lower = true;
+  for (char ch : t.substr(1)) {
+    upper = upper && ch >= 'A' && ch <= 'Z';
+    lower = lower && ch >= 'a' && ch <= 'z';
+  }
+  const bool first_upper = t[0] >= 'A' && t[0] <= 'Z';
+  if (first_upper && upper) return std::pair{code, NameCase::Upper};
+  if (first_upper && lower) return std::pair{code, NameCase::Kept};
+  if (!first_upper && lower) return std::pair{code, NameCase::Lower};
+  return std::nullopt;
+}
+
+struct StrftimeModel {
+  std::string format;
+  NameCase names = NameCase::Kept;
+};
+
 // The strftime form of a date-time format model, or nothing where a letter
-// is left that no code stands for (HH, Month, quoted text, a number
-// model), where the code follows a session setting (D, WW) or where a
-// target writes it with another meaning (MI).
-std::optional<std::string> model_as_strftime(std::string_view model) {
-  std::string out = oracle_format_to_strftime(model);
+// is left that no code stands for (HH, a padded Month, quoted text, a
+// number model), where the code follows a session setting (D, WW) or for
+// unpadded minutes. Minutes are %M, or %i where the target's formatting
+// call reads %M as the month's name (`minutes_as_i`). Names of days and
+// months are written in the case of the model's spelling: a model whose
+// names are all upper case (or all lower case) is the target's name in
+// that case, which holds for the whole result because every other code
+// writes digits.
+std::optional<StrftimeModel> model_as_strftime(std::string_view model, bool fill_per_element,
+                                               TimeToStrForm form) {
+  const bool minutes_as_i = form == TimeToStrForm::DateFormat || form == TimeToStrForm::FormatDateTime;
+  const NameCodes codes = name_codes(form);
+  std::optional<std::vector<ModelPiece>> pieces = model_pieces(model, fill_per_element);
+  if (!pieces) return std::nullopt;
+  std::string per_element;
+  std::optional<NameCase> names;
+  for (const ModelPiece& p : *pieces) {
+    if (const auto name = name_element(p, codes)) {
+      if (names && *names != name->second) return std::nullopt;
+      names = name->second;
+      per_element += '%';
+      per_element += name->first;
+      continue;
+    }
+    if (p.unpadded && !p.element.empty() && !is_model_suffix(p.element)) per_element += "FM";
+    per_element += p.text;
+  }
+  std::string out = oracle_format_to_strftime(per_element);
+  std::string written;
   bool code = false;
+  bool any_code = false;
+  bool dash = false;
   for (char ch : out) {
     if (code) {
-      // %M (minutes) is held back: MySQL's DATE_FORMAT reads it as the
-      // month name, and its writer does not yet turn it into %i.
-      if (ch == 'u' || ch == 'U' || ch == 'M') return std::nullopt;
-      code = ch == '-';
+      if (ch == 'u' || ch == 'U' || ch == 'Z') return std::nullopt;
+      if (ch == '-' && !dash) {
+        dash = true;
+        continue;
+      }
+      code = false;
+      if (dash) {
+        dash = false;
+        const std::string_view unpadded = unpadded_code(form, ch);
+        if (unpadded.empty()) return std::nullopt;
+        written += unpadded;
+        continue;
+      }
+      if (ch == '1' || ch == '2') {
+        written.push_back(ch == '1' ? codes.full_day : codes.full_month);
+        continue;
+      }
+      // A TO_CHAR written from the basic codes takes no other, and the
+      // pattern letters and templates have no 12-hour clock.
+      if (form == TimeToStrForm::ToCharBasicCodes &&
+          std::string_view("YymdHMS").find(ch) == std::string_view::npos)
+        return std::nullopt;
+      if (ch == 'I' && twelve_hour_missing(form)) return std::nullopt;
+      if (ch == 'M' && minutes_as_i) ch = 'i';
+      written.push_back(ch);
       continue;
     }
     if (ch == '%') {
       code = true;
-    } else if ((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || ch == '"' ||
-               (ch >= '0' && ch <= '9')) {
+      any_code = true;
+    } else if (is_letter(ch) || ch == '"' || (ch >= '0' && ch <= '9')) {
       return std::nullopt;
     }
+    written.push_back(ch);
   }
-  if (out == model) return std::nullopt;
-  return out;
+  if (!any_code) return std::nullopt;
+  return StrftimeModel{std::move(written), names.value_or(NameCase::Kept)};
+}
+
+// Whether every element of the model is one the target's TO_CHAR reads
+// alike (a toggle of the fill mode is none).
+bool elements_listed(std::string_view model, bool fill_per_element,
+                     std::span<const std::string_view> listed) {
+  if (model.find("FM") != std::string_view::npos || model.find("fm") != std::string_view::npos ||
+      model.find("Fm") != std::string_view::npos || model.find("fM") != std::string_view::npos)
+    return false;
+  std::optional<std::vector<ModelPiece>> pieces = model_pieces(model, fill_per_element);
+  if (!pieces) return false;
+  for (const ModelPiece& p : *pieces) {
+    if (p.element.empty()) continue;
+    if (std::find(listed.begin(), listed.end(), p.element) == listed.end()) return false;
+  }
+  return true;
+}
+
+// TO_CHAR(x, model) of Oracle's or PostgreSQL's: the formatting of a
+// date-time where the model has a strftime form; kept where the target's
+// TO_CHAR reads the model alike (FM written as the target reads it, a
+// toggle or the prefix of one element); refused where the model would
+// reach a call that reads it otherwise (a number model, Q, J, SSSSS, a
+// padded name ...).
+Result<Expression> model_to_char(Expression node, const NormalizationContext& c) {
+  const NormalizationFeatures& t = target_row(c);
+  const ToCharModelReading source_reading = source_row(c).to_char_model_reading;
+  const bool fill_per_element = source_reading == ToCharModelReading::FillPerElement;
+  if (t.to_char_model_reading == source_reading || t.to_char_models_by_own_transform) return node;
+  const std::string* model = plain_string_text(args_of(node)[1]);
+  if (!model) {
+    if (t.to_char_model_reading != ToCharModelReading::None) return node;
+    return refuse_normalization(std::move(node), c.strict, c.target,
+                                "TO_CHAR with a format that is not a literal");
+  }
+  const TimeToStrForm form = generator_features(c.target).time_to_str_form;
+  // A target with no formatting call the writer knows would get
+  // TIME_TO_STR, which it does not have.
+  std::optional<StrftimeModel> format;
+  if (form != TimeToStrForm::TimeToStr) format = model_as_strftime(*model, fill_per_element, form);
+  if (format) {
+    Rec<K::TimeToStr> r;
+    r.this_ = std::move(args_of(node)[0]);
+    r.format = std::move(format->format);
+    Expression written = Expression::make<K::TimeToStr>(std::move(r));
+    if (format->names == NameCase::Kept) return written;
+    ast::UnaryFunc u;
+    u.this_ = std::move(written);
+    return format->names == NameCase::Upper ? Expression::make<K::Upper>(std::move(u))
+                                            : Expression::make<K::Lower>(std::move(u));
+  }
+  switch (t.to_char_model_reading) {
+    case ToCharModelReading::Same:
+    case ToCharModelReading::FillPerElement:
+      if (std::optional<std::vector<ModelPiece>> pieces = model_pieces(*model, fill_per_element)) {
+        std::string written = model_with_fill_modes(*pieces, t.to_char_model_reading);
+        if (written != *model) args_of(node)[1] = make_string_literal(std::move(written));
+      }
+      return node;
+    case ToCharModelReading::Listed:
+      if (elements_listed(*model, fill_per_element, t.to_char_model_elements)) return node;
+      break;
+    case ToCharModelReading::None:
+      break;
+  }
+  return refuse_normalization(std::move(node), c.strict, c.target,
+                              "TO_CHAR with the format '" + *model + "'");
 }
 
 }  // namespace
 
 Result<Expression> to_char_call(Expression node, const NormalizationContext& c) {
-  if (arity(node) == 2 && source_row(c).to_char_date_format_models) {
-    const std::string* model = plain_string_text(args_of(node)[1]);
-    if (!model) return node;
-    std::optional<std::string> format = model_as_strftime(*model);
-    if (!format) return node;
-    Rec<K::TimeToStr> t;
-    t.this_ = std::move(args_of(node)[0]);
-    t.format = std::move(*format);
-    return Expression::make<K::TimeToStr>(std::move(t));
+  const NormalizationFeatures& s = source_row(c);
+  if (arity(node) == 2 && s.to_char_date_format_models) return model_to_char(std::move(node), c);
+  // Oracle's TO_CHAR(x) writes a date in the session's NLS format (and a
+  // number in its own shortest form): no other engine's call is the same.
+  if (arity(node) == 1 && s.to_char_date_format_models &&
+      s.to_char_model_reading == ToCharModelReading::Same) {
+    if (target_row(c).to_char_model_reading == ToCharModelReading::Same) return node;
+    return refuse_normalization(std::move(node), c.strict, c.target, "TO_CHAR without a format");
   }
   if (arity(node) != 1 || !target_row(c).one_argument_to_char_is_string_cast) return node;
   return make_cast(std::move(args_of(node)[0]), custom_type("STRING"));

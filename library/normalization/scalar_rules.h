@@ -74,6 +74,7 @@ Result<Expression> concat_skipping_nulls(Expression, const NormalizationContext&
 Result<Expression> null_result_of_sqlite(Expression, const NormalizationContext&);
 Result<Expression> format_call(Expression, const NormalizationContext&);
 Result<Expression> left_call(Expression, const NormalizationContext&);
+Result<Expression> logical_operator_call(Expression, const NormalizationContext&);
 Result<Expression> round_call(Expression, const NormalizationContext&);
 // Whether `round_call` writes ROUND(x, digits) of a double as the source's
 // half-even form at those digits, whose own ROUND takes one argument.
@@ -258,6 +259,13 @@ Result<Expression> date_diff_call(Expression, const NormalizationContext&);
 Result<Expression> date_format_call(Expression, const NormalizationContext&);
 Result<Expression> date_parse_call(Expression, const NormalizationContext&);
 Result<Expression> date_sub_call(Expression, const NormalizationContext&);
+// DATE_ADD(d, INTERVAL n unit) and DATE_SUB (`back`) of a date, whose unit
+// counts days or more, for a target with a form of its own for them
+// (`interval_move_form`): one call or sum for the interval, as for MySQL's.
+// A fraction, or an amount beyond 64 bits, is refused under strict and kept
+// as read otherwise.
+bool moves_by_calendar_interval(const Expression& interval, const NormalizationContext&);
+Result<Expression> date_moved_by_calendar_interval(Expression node, const NormalizationContext&, bool back);
 Result<Expression> dateadd_call(Expression, const NormalizationContext&);
 Result<Expression> datediff_call(Expression, const NormalizationContext&);
 Result<Expression> datefromparts_call(Expression, const NormalizationContext&);

@@ -26,7 +26,6 @@ using namespace norm;
 
 namespace {
 
-constexpr DialectSet kSubstringTargets{D::Hive, D::Trino, D::Presto, D::Athena};
 constexpr DialectSet kTrinoSubstringTargets{D::Trino, D::Presto, D::Athena};
 constexpr DialectSet kTrimTargets{D::Hive, D::Spark, D::ClickHouse, D::Databricks};
 constexpr DialectSet kLocateTargets{D::DuckDB, D::Trino, D::Presto, D::Athena};
@@ -67,10 +66,50 @@ Result<Expression> position_from(Expression s, Expression sub, Expression pos, b
 
 }  // namespace
 
+// LEFT and RIGHT for the targets that have neither, as a SUBSTR of the
+// text. A count of 0 or less gives '' where the source reads it so
+// (SUBSTR(s, 1, 0): NULL stays NULL); a literal negative count read
+// otherwise (an error, or all but that many characters) is reported.
+// RIGHT takes -LEAST(n, LENGTH(s)) as its start: a start before the text
+// gives '' in Trino and Hive, so the count is held to the length.
+Result<Expression> left_right_as_substr(Expression node, bool from_right, const NormalizationContext& c) {
+  auto& a = args_of(node);
+  const bool negative_empty = source_row(c).negative_left_right_count == NegativeLeftRightCount::Empty;
+  const std::optional<std::int64_t> n = literal_as_i64(a[1]);
+  auto none_of = [](Expression s) { return call("SUBSTRING", exprs(std::move(s), number(1), number(0))); };
+  if (n && *n < 0) {
+    if (!negative_empty) {
+      if (c.strict) return refusal(c, "LEFT and RIGHT with a negative count");
+      return node;
+    }
+    return none_of(std::move(a[0]));
+  }
+  if (n && *n == 0) return none_of(std::move(a[0]));
+  if (!from_right) {
+    // Trino refuses a negative length: a run-time count is held at 0 where
+    // the source reads a negative one as ''.
+    Expression count = std::move(a[1]);
+    if (!n && negative_empty) count = call("GREATEST", exprs(std::move(count), number(0)));
+    return call("SUBSTRING", exprs(std::move(a[0]), number(1), std::move(count)));
+  }
+  TW_TRY(Expression length_of, c.copy(a[0]));
+  ast::UnaryOp neg;
+  if (n) {
+    neg.this_ = call("LEAST", exprs(std::move(a[1]), call("LENGTH", exprs(std::move(length_of)))));
+    return call("SUBSTRING", exprs(std::move(a[0]), Expression::make<K::Neg>(std::move(neg))));
+  }
+  TW_TRY(Expression tested, c.copy(a[1]));
+  TW_TRY(Expression empty_of, c.copy(a[0]));
+  neg.this_ = call("LEAST", exprs(std::move(a[1]), call("LENGTH", exprs(std::move(length_of)))));
+  Expression tail = call("SUBSTRING", exprs(std::move(a[0]), Expression::make<K::Neg>(std::move(neg))));
+  return case_when(make_binary<K::Lte>(std::move(tested), number(0)), none_of(std::move(empty_of)),
+                   std::move(tail));
+}
+
 Result<Expression> left_call(Expression node, const NormalizationContext& c) {
   if (arity(node) != 2) return node;
+  if (c.to(kNoLeftRightTargets)) return left_right_as_substr(std::move(node), false, c);
   auto& a = args_of(node);
-  if (c.to(kSubstringTargets)) return call("SUBSTRING", exprs(std::move(a[0]), number(1), std::move(a[1])));
   if (c.to(kSparkDatabricks) && c.from(kTsqlFamily))
     return call("LEFT", exprs(varchar_cast(std::move(a[0])), std::move(a[1])));
   return node;
@@ -78,13 +117,8 @@ Result<Expression> left_call(Expression node, const NormalizationContext& c) {
 
 Result<Expression> right_call(Expression node, const NormalizationContext& c) {
   if (arity(node) != 2) return node;
+  if (c.to(kNoLeftRightTargets)) return left_right_as_substr(std::move(node), true, c);
   auto& a = args_of(node);
-  if (c.to(kSubstringTargets)) {
-    TW_TRY(Expression s2, c.copy(a[0]));
-    Expression start = make_binary<K::Sub>(call("LENGTH", exprs(std::move(s2))),
-                                           make_paren(make_binary<K::Sub>(std::move(a[1]), number(1))));
-    return call("SUBSTRING", exprs(std::move(a[0]), std::move(start)));
-  }
   if (c.to(kSparkDatabricks) && c.from(kTsqlFamily))
     return call("RIGHT", exprs(varchar_cast(std::move(a[0])), std::move(a[1])));
   return node;

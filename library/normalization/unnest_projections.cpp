@@ -23,7 +23,7 @@ using namespace norm;
 
 namespace {
 
-constexpr DialectSet kFromOne{D::Trino, D::Presto};
+constexpr DialectSet kFromOne{D::Trino, D::Presto, D::Athena};
 
 // The spelling of the rewrite for one target.
 struct Spelling {

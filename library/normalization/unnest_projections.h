@@ -1,5 +1,5 @@
 // UNNEST calls in a projection list (one row per array element, PostgreSQL
-// and DuckDB) for BigQuery, Snowflake, Trino and Presto: a position series
+// and DuckDB) for BigQuery, Snowflake and the Trino family: a position series
 // as long as the longest array, one UNNEST per array joined with its
 // positions, and each projection as the element at the current position.
 #pragma once
@@ -17,7 +17,8 @@ namespace tarnwick {
 // The dialects whose projections unnest, and the targets that get the series.
 inline constexpr DialectSet kUnnestProjectionSources{DialectType::PostgreSQL, DialectType::DuckDB};
 inline constexpr DialectSet kUnnestProjectionTargets{DialectType::BigQuery, DialectType::Snowflake,
-                                                     DialectType::Trino, DialectType::Presto};
+                                                     DialectType::Trino, DialectType::Presto,
+                                                     DialectType::Athena};
 
 // The rebuilt SELECT, or none when the node is no such SELECT for the pair.
 std::optional<Result<Expression>> rewrite_unnest_projections(Expression& node, const NormalizationContext& c);

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -69,16 +70,6 @@ void add_derived_scope(const Expression& query, Scope& scope, SourceMap lateral 
                                 std::move(lateral), std::move(alias_columns));
   register_scope_contents(query, derived);
   scope.derived_table_scopes.push_back(std::move(derived));
-}
-
-// A CTE entry visible from `scope` under the table name `name`: exact name
-// first, then the first entry equal under ASCII case folding.
-const ScopeSource* visible_cte(const Scope& scope, const std::string& name) {
-  if (const auto* exact = scope.cte_sources.find(name)) return exact;
-  for (const auto& [key, source] : scope.cte_sources) {
-    if (word_equal(key, name)) return &source;
-  }
-  return nullptr;
 }
 
 bool is_derived_query(const Expression& e) {
@@ -331,6 +322,14 @@ NameSet tables_read_in_scope(const Expression& query) {
 }
 
 }  // namespace
+
+const ScopeSource* visible_cte(const Scope& scope, std::string_view name) {
+  if (const auto* exact = scope.cte_sources.find(name)) return exact;
+  for (const auto& [key, source] : scope.cte_sources) {
+    if (word_equal(key, name)) return &source;
+  }
+  return nullptr;
+}
 
 Scope build_scope(const Expression& statement, const SourceMap& cte_sources) {
   Scope root;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "expressions/expression.h"
@@ -21,6 +22,10 @@ Scope build_scope(const Expression& statement, const SourceMap& cte_sources = {}
 // the scope's sources, without the CTE entries that the query does not read
 // by name, and its visible CTEs; no child scopes.
 Scope build_query_scope(const Scope& scope);
+
+// The CTE entry visible from `scope` under the table name `name`: the exact
+// name first, then the first entry equal under ASCII case folding.
+const ScopeSource* visible_cte(const Scope& scope, std::string_view name);
 
 // The keys of `build_query_scope(build_scope(query))`'s sources, in the
 // same order; for a SELECT found without copying the query or building its

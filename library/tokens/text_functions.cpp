@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "text.h"
 #include "tokens/token_type.h"
 
 namespace tarnwick {
@@ -23,12 +24,7 @@ void copy_parenthesized_tokens(std::span<const Token> tokens, std::size_t& posit
     if (previous == TokenType::Comma) out.push_back(' ');
     if (token.token_type == TokenType::String) {
       // Re-quote with doubled quotes: the token holds the unquoted content.
-      out.push_back('\'');
-      for (char c : token.text()) {
-        if (c == '\'') out.push_back('\'');
-        out.push_back(c);
-      }
-      out.push_back('\'');
+      append_quoted_text(out, token.text(), '\'');
     } else {
       out += token.text();
     }

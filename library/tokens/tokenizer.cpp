@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -27,6 +28,7 @@
 #endif
 
 #include "text.h"
+#include "tokens/backslash_escapes.h"
 #include "tokens/token_buffer.h"
 #include "tokens/tokenizer_settings.h"
 #include "tokens/unicode.h"
@@ -36,8 +38,10 @@ namespace {
 
 #if defined(__GNUC__)
 #define TW_INLINE inline __attribute__((always_inline))
+#define TW_INLINE_LAMBDA __attribute__((always_inline))
 #else
 #define TW_INLINE inline
+#define TW_INLINE_LAMBDA
 #endif
 
 constexpr char32_t kNone = 0xFFFFFFFFu;  // "past the end" for look-ahead
@@ -247,41 +251,44 @@ TW_INLINE const unsigned char* zero_padded_tail(const unsigned char* end, std::u
 #endif
 
 // The continuation bytes of a well-formed UTF-8 text, counted so that a byte
-// offset on a character boundary becomes a character offset in a few steps
-// and no branch.
+// offset becomes a character offset in a few steps.
 //   - A text of fewer than `kFlatBytes` bytes: for each byte offset up to
 //     the end, the continuation bytes before it, in place (an ordinary
 //     statement allocates nothing and looks up an offset with one load).
 //   - A longer one: for each block of sixteen bytes the continuation bytes
-//     before it, and for each byte the ones before it within its block, up
-//     to just past the last multi-byte character (`cover`); an offset from
-//     there on has every continuation byte before it, and is looked up at
-//     `cover`.
+//     before it, and for each byte the ones before it within its block; and
+//     the zones, the runs of blocks that hold bytes past ASCII, in text
+//     order. Between two zones the count does not change, so a span there
+//     moves back by one count (`shift_long_spans`). The check fills the
+//     tables as it reads the text, sixty-four bytes of ASCII with five
+//     stores.
 class ContinuationCounts {
  public:
-  // `last_lead`: where the text's last multi-byte character begins.
+  // A run of blocks with bytes past ASCII: [begin, end), multiples of
+  // sixteen (`end` at most the text's length).
+  struct Zone {
+    std::uint32_t begin;
+    std::uint32_t end;
+  };
+
+  // `last_lead`: where the text's last multi-byte character begins. A long
+  // text is counted here only without SSE2 (with it, the check counts).
   ContinuationCounts(const unsigned char* s, std::uint32_t n, std::uint32_t last_lead)
-      : last_lead_(last_lead),
-        flat_(n < kFlatBytes),
-        cover_(flat_ ? n : std::min<std::uint32_t>(n, (last_lead + 4 + 15) & ~15u)) {
+      : n_(n), last_lead_(last_lead), flat_(n < kFlatBytes) {
     if (flat_) {
       count_flat(s, n);
     } else {
+      allocate_blocks();
       count_blocks(s, n);
     }
   }
 #if defined(__SSE2__)
-  // A long text's tables over the whole text, left for the UTF-8 check to
-  // fill as it reads each block (through a `Writer`) and to close
-  // (`finish`): one pass over the text instead of two.
-  explicit ContinuationCounts(std::uint32_t n)
-      : last_lead_(0),
-        flat_(false),
-        cover_(n),
-        heap_in_block_(new std::uint8_t[(std::size_t{n} / 16 + 1) * 16]),
-        heap_block_(new std::uint32_t[std::size_t{n} / 16 + 1]) {
-    in_block_ = heap_in_block_.get();
-    block_ = heap_block_.get();
+  // A long text's tables, left for the UTF-8 check to fill as it reads each
+  // block from `from` on (the bytes before it are ASCII; through a
+  // `Writer`) and to close (`finish`): one pass over the text instead of
+  // two.
+  ContinuationCounts(std::uint32_t n, std::uint32_t from) : n_(n), from_(from), last_lead_(0), flat_(false) {
+    allocate_blocks();
   }
   // The tables' places and the count so far, held by the check as a value so
   // that they stay in registers over its stores.
@@ -289,27 +296,40 @@ class ContinuationCounts {
     std::uint8_t* in_block;
     std::uint32_t* block;
     std::uint32_t total;
+    std::vector<Zone>* zones;
     // Block `at` (a multiple of sixteen) holds no continuation byte.
-    TW_INLINE void ascii_block(std::uint32_t at) {
+    TW_INLINE void ascii_block(std::uint32_t at) const {
       _mm_storeu_si128(reinterpret_cast<__m128i*>(in_block + at), _mm_setzero_si128());
       block[at / 16] = total;
     }
-    // Block `at` has continuation bytes where `cont` is all ones.
+    // The four blocks from `at` are ASCII.
+    TW_INLINE void ascii_blocks4(std::uint32_t at) const {
+      const __m128i zero = _mm_setzero_si128();
+      for (std::uint32_t k = 0; k < 64; k += 16)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(in_block + at + k), zero);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(block + at / 16), _mm_set1_epi32(static_cast<int>(total)));
+    }
+    // Block `at` has bytes past ASCII, continuation bytes where `cont` is
+    // all ones.
     TW_INLINE void mixed_block(std::uint32_t at, __m128i cont) {
       const __m128i before = prefix_before16(cont);
       _mm_storeu_si128(reinterpret_cast<__m128i*>(in_block + at), before);
       block[at / 16] = total;
       total += static_cast<std::uint32_t>(_mm_extract_epi16(_mm_sub_epi8(before, cont), 7)) >> 8;
+      if (!zones->empty() && zones->back().end == at) {
+        zones->back().end = at + 16;
+      } else {
+        zones->push_back({at, at + 16});
+      }
     }
   };
-  Writer writer() { return {in_block_, block_, 0}; }
+  Writer writer() { return {in_block_, block_, 0, &zones_}; }
   // Every block read through `w`: `last_lead` is where the last multi-byte
   // character begins. The end itself may begin a block of its own.
   void finish(const Writer& w, std::uint32_t last_lead) {
     total_ = w.total;
     last_lead_ = last_lead;
-    if (cover_ % 16 == 0) block_[cover_ / 16] = total_;
-    in_block_[cover_] = static_cast<std::uint8_t>(total_ - block_[cover_ / 16]);
+    close_blocks();
   }
 #endif
   ContinuationCounts(const ContinuationCounts&) = delete;
@@ -318,37 +338,30 @@ class ContinuationCounts {
   static constexpr std::uint32_t kFlatBytes = 1024;
 
   bool flat() const { return flat_; }
-  // The continuation bytes before offset `b` (a character boundary) of a
-  // short text (an offset past the end counts them all).
-  TW_INLINE std::uint32_t flat_before(std::uint32_t b) const { return flat_counts_[std::min(b, cover_)]; }
+  // The continuation bytes before offset `b` (at most the text's length) of
+  // a short text.
+  TW_INLINE std::uint32_t flat_before(std::uint32_t b) const { return flat_counts_[b]; }
   // The same for a long text.
+  // The same for a long text (the tables start at `from_`: no continuation
+  // byte comes before it).
   TW_INLINE std::uint32_t block_before(std::uint32_t b) const {
-    const std::uint32_t i = std::min(b, cover_);
-    return block_[i / 16] + in_block_[i];
+    return b < from_ ? 0 : block_[b / 16] + in_block_[b];
   }
   // The same for any text.
   TW_INLINE std::uint32_t before(std::uint32_t b) const { return flat_ ? flat_before(b) : block_before(b); }
-  // The tables of a short text (`kFlat`) or of a long one as values, for a
-  // loop that writes spans: a look-up through them needs no load of the
-  // tables' places after each store.
-  template <bool kFlat>
+  // The tables as values, for a loop that writes spans: a look-up through
+  // them needs no load of the tables' places after each store.
   struct Lookup {
     const std::uint16_t* flat;
-    const std::uint8_t* in_block;
     const std::uint32_t* block;
-    std::uint32_t cover;
-    TW_INLINE std::uint32_t operator()(std::uint32_t b) const {
-      const std::uint32_t i = std::min(b, cover);
-      if constexpr (kFlat) {
-        return flat[i];
-      } else {
-        return block[i / 16] + in_block[i];
-      }
-    }
+    const std::uint8_t* in_block;
+    std::uint32_t from;
   };
-  template <bool kFlat>
-  Lookup<kFlat> lookup() const {
-    return {flat_counts_, in_block_, block_, cover_};
+  Lookup lookup() const { return {flat_counts_, block_, in_block_, from_}; }
+  // A long text's count at the start of block `at` (a multiple of sixteen,
+  // at most the text's length).
+  std::uint32_t at_block(std::uint32_t at) const {
+    return at >= n_ ? total_ : at < from_ ? 0 : block_[at / 16];
   }
   // The continuation bytes of the characters that begin before `b`, for
   // any offset (one inside a character counts that character whole).
@@ -359,10 +372,10 @@ class ContinuationCounts {
   }
   std::uint32_t total() const { return total_; }
   std::uint32_t last_lead() const { return last_lead_; }
+  std::uint32_t length() const { return n_; }
+  const std::vector<Zone>& zones() const { return zones_; }
 
  private:
-  static constexpr std::uint32_t kInlineBytes = 256;
-
 #if defined(__SSE2__)
   // For each of 16 bytes, the continuation bytes before it among them, given
   // where they are (`cont`: all ones at each): a prefix sum moved one byte on.
@@ -419,102 +432,160 @@ class ContinuationCounts {
     total_ = total;
   }
 
+  // One count per block and one per byte, up to the block the end itself
+  // may begin. Only the entries from `from_` on are written and read: the
+  // lists are left uninitialized.
+  void allocate_blocks() {
+    const std::size_t blocks = std::size_t{n_} / 16 + 1;
+    heap_block_.reset(new std::uint32_t[blocks]);
+    heap_in_block_.reset(new std::uint8_t[blocks * 16]);
+    block_ = heap_block_.get();
+    in_block_ = heap_in_block_.get();
+  }
+
+  // The blocks and zones of a long text in one pass of its own.
   void count_blocks(const unsigned char* s, std::uint32_t n) {
-    // Up to `cover_` itself, which may begin a block of its own.
-    const std::uint32_t blocks = cover_ / 16 + 1;
-    if (blocks * 16 <= kInlineBytes) {
-      in_block_ = inline_in_block_;
-      block_ = inline_block_;
-    } else {
-      // Every entry is written below: the lists are left uninitialized.
-      heap_in_block_.reset(new std::uint8_t[std::size_t{blocks} * 16]);
-      heap_block_.reset(new std::uint32_t[blocks]);
-      in_block_ = heap_in_block_.get();
-      block_ = heap_block_.get();
-    }
     std::uint32_t total = 0;
-    std::uint32_t i = 0;
-#if defined(__SSE2__)
-    // A whole block while it can be read.
-    for (; i < cover_ && i + 16 <= n; i += 16) {
-      std::uint32_t count;
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(in_block_ + i), counts_before16(s + i, count));
-      block_[i / 16] = total;
-      total += count;
-    }
-#endif
-    for (; i < cover_; i += 16) {
-      block_[i / 16] = total;
+    for (std::uint32_t at = 0; at < n; at += 16) {
+      block_[at / 16] = total;
+      bool wide = false;
       std::uint8_t in = 0;
-      for (std::uint32_t k = i; k < std::min(i + 16, cover_); ++k) {
+      for (std::uint32_t k = at; k < std::min(at + 16, n); ++k) {
         in_block_[k] = in;
+        wide |= s[k] >= 0x80;
         in += (s[k] & 0xC0) == 0x80;
       }
       total += in;
+      if (!wide) continue;
+      if (!zones_.empty() && zones_.back().end == at) {
+        zones_.back().end = at + 16;
+      } else {
+        zones_.push_back({at, at + 16});
+      }
     }
-    // The count at `cover_`, every continuation byte, so that an offset past
-    // it is looked up there with no test.
-    if (cover_ % 16 == 0) block_[cover_ / 16] = total;
-    in_block_[cover_] = static_cast<std::uint8_t>(total - block_[cover_ / 16]);
     total_ = total;
+    close_blocks();
   }
 
+  // The count at the end, when the end begins a block, and zones that end
+  // at the text's end.
+  void close_blocks() {
+    if (n_ % 16 == 0) block_[n_ / 16] = total_;
+    in_block_[n_] = static_cast<std::uint8_t>(total_ - block_[n_ / 16]);
+    if (!zones_.empty()) zones_.back().end = std::min(zones_.back().end, n_);
+  }
+
+  std::uint32_t n_;
+  std::uint32_t from_ = 0;  // a long text's tables: the first block counted
   std::uint32_t last_lead_;
   bool flat_;
-  std::uint32_t cover_;  // flat: the text's length; else > last_lead_, past its character
   std::uint32_t total_ = 0;
   std::uint16_t flat_counts_[kFlatBytes + 16];  // room for the end's block
-  std::uint8_t* in_block_ = nullptr;
   std::uint32_t* block_ = nullptr;
-  std::uint8_t inline_in_block_[kInlineBytes];
-  std::uint32_t inline_block_[kInlineBytes / 16];
-  std::unique_ptr<std::uint8_t[]> heap_in_block_;
+  std::uint8_t* in_block_ = nullptr;
   std::unique_ptr<std::uint32_t[]> heap_block_;
+  std::unique_ptr<std::uint8_t[]> heap_in_block_;
+  std::vector<Zone> zones_;
 };
 
-// Turns spans counted in bytes into spans counted in characters: each looks
-// up its start, its end and the start of its line (columns count from the
-// end; the line's count is kept while spans stay on it). In a long text a
-// span on a line that begins after the last multi-byte character moves back
-// by all continuation bytes (`operator()`); `looked_up` converts any span
-// by the look-ups alone, as fits those that begin at or before that
-// character.
+// Turns spans counted in bytes into spans counted in characters by the
+// look-ups: each looks up its start, its end and the start of its line
+// (columns count from the end; the line's count is kept while spans stay on
+// it).
 template <bool kFlat>
 class SpanChars {
  public:
-  static constexpr bool kShortText = kFlat;
-  explicit SpanChars(const ContinuationCounts& counts)
-      : before_(counts.lookup<kFlat>()), last_(counts.last_lead()), total_(counts.total()) {}
-  TW_INLINE void operator()(Span& s) {
-    if constexpr (!kFlat) {
-      if (s.start > last_ && s.end + 1 - s.column > last_) {
-        s.start -= total_;
-        s.end -= total_;
-        return;
-      }
+  explicit SpanChars(const ContinuationCounts& counts) : tables_(counts.lookup()) {}
+  TW_INLINE std::uint32_t before(std::uint32_t b) const {
+    if constexpr (kFlat) {
+      return tables_.flat[b];
+    } else {
+      return b < tables_.from ? 0 : tables_.block[b / 16] + tables_.in_block[b];
     }
-    looked_up(s);
   }
-  TW_INLINE void looked_up(Span& s) {
+  // The count at the start of `s`'s line.
+  TW_INLINE std::uint32_t line_before(const Span& s) {
     const std::uint32_t line_start = s.end + 1 - s.column;
     if (line_start != line_start_) {
       line_start_ = line_start;
-      line_extra_ = before_(line_start);
+      line_extra_ = before(line_start);
     }
-    const std::uint32_t at_end = before_(s.end);
-    s.column += line_extra_ - at_end;
-    s.start -= before_(s.start);
+    return line_extra_;
+  }
+  TW_INLINE void operator()(Span& s) {
+    const std::uint32_t line_extra = line_before(s);
+    const std::uint32_t at_end = before(s.end);
+    s.column += line_extra - at_end;
+    s.start -= before(s.start);
     s.end -= at_end;
   }
 
  private:
-  ContinuationCounts::Lookup<kFlat> before_;
-  std::uint32_t last_;   // where the last multi-byte character begins
-  std::uint32_t total_;  // the text's continuation bytes
+  ContinuationCounts::Lookup tables_;
   // The start of the line last met and the continuation bytes before it.
   std::uint32_t line_start_ = 0;
   std::uint32_t line_extra_ = 0;
 };
+
+// Moves the spans of `tokens` from bytes to characters in a long text. A
+// span ends where the scan stood when its token was added, and the next
+// token begins there or later, so starts, ends and line starts never
+// decrease along the list. The tokens that end before the first zone are
+// left as they are (no continuation byte comes before them); in the gap
+// after each zone a token moves back by the gap's one count, and its column
+// changes only when its line began before the gap; the rest (tokens that
+// begin in a zone or reach past a gap) are looked up.
+void shift_long_spans(std::vector<Token>& tokens, const ContinuationCounts& counts) {
+  const std::vector<ContinuationCounts::Zone>& zones = counts.zones();
+  if (zones.empty()) return;
+  SpanChars<false> look(counts);
+  const std::size_t size = tokens.size();
+  std::size_t i = static_cast<std::size_t>(
+      std::partition_point(tokens.begin(), tokens.end(),
+                           [&](const Token& t) { return t.span.end <= zones.front().begin; }) -
+      tokens.begin());
+  for (std::size_t z = 0; z < zones.size() && i < size; ++z) {
+    const std::uint32_t gap_begin = zones[z].end;
+    const std::uint32_t gap_end = z + 1 < zones.size() ? zones[z + 1].begin : counts.length();
+    const std::uint32_t bias = counts.at_block(gap_begin);
+    for (; i < size && tokens[i].span.start < gap_begin; ++i) look(tokens[i].span);
+    for (; i < size && tokens[i].span.end <= gap_end; ++i) {
+      Span& s = tokens[i].span;
+      if (s.end + 1 - s.column >= gap_begin) break;
+      s.column -= bias - look.line_before(s);
+      s.start -= bias;
+      s.end -= bias;
+    }
+    // The tokens that end in the gap, found by steps that double and then
+    // halve, so that a gap of few tokens costs few steps.
+    std::size_t lo = i;  // the tokens before it end in the gap
+    std::size_t hi = i;  // it is the end, or a token that ends past the gap
+    for (std::size_t step = 1; hi < size && tokens[hi].span.end <= gap_end; step *= 2) {
+      lo = hi + 1;
+      hi = std::min(size, hi + step);
+    }
+    const std::size_t j =
+        static_cast<std::size_t>(std::partition_point(tokens.begin() + static_cast<std::ptrdiff_t>(lo),
+                                                      tokens.begin() + static_cast<std::ptrdiff_t>(hi),
+                                                      [&](const Token& t) { return t.span.end <= gap_end; }) -
+                                 tokens.begin());
+    // Start and end move back together: both are at least `bias`, so the
+    // one subtraction borrows nothing across them.
+    static_assert(offsetof(Span, end) == offsetof(Span, start) + sizeof(std::uint32_t));
+    const std::uint64_t both = (std::uint64_t{bias} << 32) | bias;
+    Token* const data = tokens.data();
+    const auto shift = [&](std::size_t k) {
+      std::uint64_t pair;
+      std::memcpy(&pair, &data[k].span.start, sizeof pair);
+      pair -= both;
+      std::memcpy(&data[k].span.start, &pair, sizeof pair);
+    };
+    for (; i + 8 <= j; i += 8) {
+      for (std::size_t k = 0; k < 8; ++k) shift(i + k);
+    }
+    for (; i < j; ++i) shift(i);
+  }
+}
 
 std::string trim(std::string s) {
   // Trims whitespace given as UTF-8; only whitespace characters are
@@ -677,9 +748,11 @@ struct SettingsView {
   bool has_non_ascii_ident_quote = false;
   bool follow_has_octal = false;
   bool words_first = true;
-  std::uint64_t plain_single[2] = {0, 0};
+  // Four words, so that any byte indexes them (the bits of bytes past ASCII
+  // stay clear).
+  std::uint64_t plain_single[4] = {0, 0, 0, 0};
   // One-character operator tokens the fast scan may read (see above).
-  std::uint64_t fast_operators[2] = {0, 0};
+  std::uint64_t fast_operators[4] = {0, 0, 0, 0};
   // Plain numbers can be read by the fast scan: no number suffixes, no digit
   // opens a quoted identifier.
   bool fast_numbers = false;
@@ -879,19 +952,9 @@ class Scanner {
     };
     while (p < n) {
       const std::uint32_t c = s[p];
-      // Past ASCII: an extra blank is skipped and a letter starts a word, as
-      // the general rules read them; anything else is left to those rules.
-      std::uint8_t cls = kAscii[c];
-      if (kUtf8 && c >= 0x80) {
-        const std::uint32_t len = utf8_sequence_length(static_cast<unsigned char>(c));
-        const char32_t ch = decode_utf8_at(s + p, len);
-        if (is_extra_blank(ch)) {
-          p += len;
-          continue;
-        }
-        if (!unicode::is_alphanumeric_non_ascii(ch)) break;
-        cls = kIdentStart;  // a letter past ASCII starts a word
-      }
+      // A byte past ASCII belongs to no class and to no list of characters
+      // below, so it is asked about only after every test for ASCII.
+      const std::uint8_t cls = kAscii[c];
       if (cls & kBlank) {
         ++p;
         continue;
@@ -988,6 +1051,31 @@ class Scanner {
         if (longer) break;
         ++p;
         type = st_.single_tokens.type_of(c);
+        text_end = p;
+      } else if (kUtf8 && c >= 0x80) {
+        // Past ASCII: an extra blank is skipped and a letter starts a word,
+        // read as the ASCII word above is; anything else is left to the
+        // general rules.
+        const std::uint32_t len = utf8_sequence_length(static_cast<unsigned char>(c));
+        const char32_t ch = decode_utf8_at(s + p, len);
+        if (is_extra_blank(ch)) {
+          p += len;
+          continue;
+        }
+        if (!unicode::is_alphanumeric_non_ascii(ch)) break;
+        p = utf8_word_end(s, n, p, st_.hash_comments);
+        const std::uint32_t word_len = p - start;
+        if (word_len == 1 || word_len == 3) {
+          const std::uint32_t q = next(p);
+          if (q == '\'' || q == '"' || q == '&' || q == '=') {
+            p = start;
+            break;
+          }
+        }
+        type = TokenType::Var;
+        if (word_len <= 128) {
+          if (auto kw = st_.keywords.find_ci_at(bytes_ + start, word_len, n - start)) type = *kw;
+        }
         text_end = p;
       } else {
         break;
@@ -1964,46 +2052,7 @@ class Scanner {
   // Which backslash escapes a body reads: the full set of the strings
   // (narrowed to the listed ones when `escape_follow_chars` lists any), or
   // the smaller set of a prefixed string's double-quoted body.
-  enum class Escapes : std::uint8_t { Full, PrefixedDouble };
-
-  // The character a one-character backslash escape of `set` stands for
-  // (\n, \Z, \%, ...), or -1 for a character that is no such escape.
-  static int simple_escape(char32_t c, Escapes set) {
-    switch (c) {
-      case '"':
-      case '\'':
-      case '\\':
-        return static_cast<int>(c);
-      case '0':
-        return '\0';
-      case 'n':
-        return '\n';
-      case 'r':
-        return '\r';
-      case 't':
-        return '\t';
-      default:
-        break;
-    }
-    if (set == Escapes::PrefixedDouble) return -1;
-    switch (c) {
-      case '%':
-      case '_':
-        return static_cast<int>(c);
-      case 'Z':
-        return '\x1A';
-      case 'a':
-        return '\a';
-      case 'b':
-        return '\b';
-      case 'f':
-        return '\f';
-      case 'v':
-        return '\v';
-      default:
-        return -1;
-    }
-  }
+  using Escapes = BackslashEscapeSet;
 
   // \x and up to two hexadecimal digits (at the first digit): the character
   // of their code, when at least `least` digits follow.
@@ -2030,7 +2079,7 @@ class Scanner {
     if (set == Escapes::PrefixedDouble || st_.escape_follow_chars.empty()) {
       // Every escape of the set is read; an unknown one keeps its backslash.
       // The full set takes \x with two digits, the smaller one with one or two.
-      if (const int e = simple_escape(c, set); e >= 0) {
+      if (const int e = backslash_escape_char(c, set); e >= 0) {
         out.push_back(static_cast<char>(e));
       } else if (c == 'x') {
         if (!put_hex(out, set == Escapes::Full ? 2 : 1)) out += "\\x";
@@ -2056,7 +2105,7 @@ class Scanner {
         return;
       }
     }
-    if (const int e = simple_escape(c, Escapes::Full); e >= 0) {
+    if (const int e = backslash_escape_char(c, Escapes::Full); e >= 0) {
       out.push_back(static_cast<char>(e));
       return;
     }
@@ -2540,24 +2589,19 @@ Result<std::vector<Token>> run_utf8_scanner(const SettingsView& view, std::strin
                                                 &continuations);
   if (!scanner.run()) return scanner.take_error();
   std::vector<Token> tokens = scanner.take_tokens();
-  const auto convert_all = [&](auto convert) {
-    // Tokens come in text order: those that begin past the last multi-byte
-    // character are the last ones, and only they may skip the look-ups.
-    std::size_t past_last = tokens.size();
-    if constexpr (!decltype(convert)::kShortText) {
-      while (past_last > 0 && tokens[past_last - 1].span.start > continuations.last_lead()) --past_last;
-    }
-    for (std::size_t i = 0; i < past_last; ++i) convert.looked_up(tokens[i].span);
-    for (std::size_t i = past_last; i < tokens.size(); ++i) convert(tokens[i].span);
+  const auto convert_summary = [&](auto convert) {
     if (summary) {
       for (Span& span : summary->paren_depth_spans) convert(span);
       for (Span& span : summary->function_depth_spans) convert(span);
     }
   };
   if (continuations.flat()) {
-    convert_all(SpanChars<true>(continuations));
+    SpanChars<true> convert(continuations);
+    for (Token& t : tokens) convert(t.span);
+    convert_summary(SpanChars<true>(continuations));
   } else {
-    convert_all(SpanChars<false>(continuations));
+    shift_long_spans(tokens, continuations);
+    convert_summary(SpanChars<false>(continuations));
   }
   return tokens;
 }
@@ -2599,19 +2643,21 @@ constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
 struct NoCounts {
 #if defined(__SSE2__)
   static TW_INLINE void ascii_block(std::uint32_t /*at*/) {}
+  static TW_INLINE void ascii_blocks4(std::uint32_t /*at*/) {}
   static TW_INLINE void mixed_block(std::uint32_t /*at*/, __m128i /*cont*/) {}
   NoCounts writer() const { return {}; }
   static void finish(NoCounts /*w*/, std::uint32_t /*last_lead*/) {}
 #endif
 };
 
-// Whether `text` is well-formed UTF-8 (the checks of `first_invalid_utf8`);
-// where its last multi-byte character begins goes to `last_lead` (left as it
-// is when there is none). With SSE2 each block read is handed to `counts`
-// (ContinuationCounts of a long text, or NoCounts); without it `counts` is
-// not used.
-//   - With SSE2, sixteen bytes are checked at a time while seventeen can be
-//     read: a block of ASCII is passed over; otherwise each byte is classed
+// Whether `text`, whose bytes before `from` are ASCII, is well-formed UTF-8
+// (the checks of `first_invalid_utf8`); where its last multi-byte character
+// begins goes to `last_lead` (left as it is when there is none). With SSE2
+// each block read is handed to `counts` (ContinuationCounts of a long text,
+// or NoCounts); without it `counts` is not used.
+//   - With SSE2, from the block of `from` on, sixteen bytes are checked at a
+//     time while seventeen can be read: ASCII is passed over (sixty-four
+//     bytes at a time where it can be); otherwise each byte is classed
 //     as a continuation byte or the lead of a sequence of two, three or
 //     four, the continuation bytes must be exactly those the leads expect (a
 //     sequence may run on into the next block), and the byte after each
@@ -2619,17 +2665,22 @@ struct NoCounts {
 //   - The bytes left are checked a sequence at a time, runs of ASCII
 //     skipped 32 or eight bytes at a time.
 template <class Counts>
-bool well_formed_utf8(std::string_view text, std::uint32_t& last_lead, [[maybe_unused]] Counts& counts) {
+bool well_formed_utf8(std::string_view text, std::size_t from, std::uint32_t& last_lead,
+                      [[maybe_unused]] Counts& counts) {
   const auto* s = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t n = text.size();
-  std::size_t i = 0;
+  std::size_t i = from & ~std::size_t{15};
 #if defined(__SSE2__)
   std::uint32_t carry = 0;  // bit k: byte k of the next block must continue a sequence
   auto tables = counts.writer();
-  // The sixteen bytes at `p` (seventeen readable), the text's from `at` on.
-  const auto block = [&](const unsigned char* p, std::size_t at) {
+  bool in_ascii = true;  // the last block read was ASCII
+  // The sixteen bytes at `p` (seventeen readable), the text's from `at` on;
+  // inlined at both its places, so that the check's state stays in
+  // registers.
+  const auto block = [&](const unsigned char* p, std::size_t at) TW_INLINE_LAMBDA {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     const auto high = static_cast<std::uint32_t>(_mm_movemask_epi8(v));
+    in_ascii = high == 0;
     if (high == 0) {
       tables.ascii_block(static_cast<std::uint32_t>(at));
       return carry == 0;
@@ -2670,7 +2721,23 @@ bool well_formed_utf8(std::string_view text, std::uint32_t& last_lead, [[maybe_u
       last_lead = static_cast<std::uint32_t>(at) + 31 - static_cast<std::uint32_t>(__builtin_clz(lead2));
     return true;
   };
+  // In a run of ASCII, where sixty-five bytes can be read, sixty-four are
+  // tested at once and passed over when they are ASCII (after a sequence
+  // that runs on into them, the text is not well-formed); otherwise, and in
+  // text past ASCII, where such a test would seldom pay, block by block.
   for (; i + 17 <= n; i += 16) {
+    if (in_ascii && i + 65 <= n) {
+      const auto load = [&](std::size_t k) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + k));
+      };
+      const __m128i any = _mm_or_si128(_mm_or_si128(load(0), load(16)), _mm_or_si128(load(32), load(48)));
+      if (_mm_movemask_epi8(any) == 0) {
+        if (carry != 0) return false;
+        tables.ascii_blocks4(static_cast<std::uint32_t>(i));
+        i += 48;
+        continue;
+      }
+    }
     if (!block(s + i, i)) return false;
   }
   // The last bytes from a zero-padded copy: a sequence cut off by the end
@@ -2723,6 +2790,49 @@ bool well_formed_utf8(std::string_view text, std::uint32_t& last_lead, [[maybe_u
   return true;
 }
 
+// The length of the text when it is all ASCII; otherwise a length that
+// stops at or before its first byte past ASCII (the start of the stretch
+// of 64, 16 or 8 bytes it was found in).
+std::size_t ascii_prefix(std::string_view text) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  std::size_t n = text.size();
+  std::size_t i = 0;
+  if (n >= 64) {
+    for (; i + 64 <= n; i += 64) {
+      std::uint64_t acc = 0;
+      for (int k = 0; k < 8; ++k) {
+        std::uint64_t w;
+        std::memcpy(&w, p + i + 8 * k, 8);
+        acc |= w;
+      }
+      if (acc & 0x8080808080808080ull) return i;
+    }
+    for (; i + 16 <= n; i += 16) {
+      std::uint64_t a, b;
+      std::memcpy(&a, p + i, 8);
+      std::memcpy(&b, p + i + 8, 8);
+      if ((a | b) & 0x8080808080808080ull) return i;
+    }
+  } else {
+    for (; i + 8 <= n; i += 8) {
+      std::uint64_t w;
+      std::memcpy(&w, p + i, 8);
+      if (w & 0x8080808080808080ull) return i;
+    }
+  }
+  // The last bytes: one or two words that end at the end of the text (the
+  // bytes they share with the words above are known to be ASCII).
+  if (i < n && n >= 8) {
+    std::uint64_t a = 0, b;
+    if (n >= 16) std::memcpy(&a, p + n - 16, 8);
+    std::memcpy(&b, p + n - 8, 8);
+    return ((a | b) & 0x8080808080808080ull) == 0 ? n : i;
+  }
+  for (; i < n; ++i)
+    if (p[i] >= 0x80) return i;
+  return n;
+}
+
 // Whether well-formed UTF-8 may be scanned as bytes: the byte scanner
 // compares bytes past ASCII with nothing, so identifier quotes, escape
 // characters and number suffixes must all be ASCII. Asked only of texts past
@@ -2743,17 +2853,19 @@ bool utf8_bytes_scannable(const SettingsView& view) {
 // A text with bytes past ASCII. Out of line, so that the ASCII road of
 // `scan` stays small.
 [[gnu::noinline]] Result<std::vector<Token>> scan_past_ascii(const SettingsView& view, std::string_view sql,
-                                                             bool ranges, TokenizerGuardSummary* summary,
+                                                             std::size_t from, bool ranges,
+                                                             TokenizerGuardSummary* summary,
                                                              std::optional<std::uint64_t> token_budget) {
   if (utf8_bytes_scannable(view)) {
     constexpr std::uint32_t kNoLead = 0xFFFFFFFFu;
     std::uint32_t last_lead = kNoLead;
     const auto n = static_cast<std::uint32_t>(sql.size());
+    const auto* bytes = reinterpret_cast<const unsigned char*>(sql.data());
 #if defined(__SSE2__)
     if (n >= ContinuationCounts::kFlatBytes) {
       // A long text's counts are kept as the check reads it.
-      ContinuationCounts counts(n);
-      if (well_formed_utf8(sql, last_lead, counts) && last_lead != kNoLead) {
+      ContinuationCounts counts(n, static_cast<std::uint32_t>(from & ~std::size_t{15}));
+      if (well_formed_utf8(sql, from, last_lead, counts) && last_lead != kNoLead) {
         if (ranges) return run_utf8_scanner<true>(view, sql, counts, summary, token_budget);
         return run_utf8_scanner<false>(view, sql, counts, summary, token_budget);
       }
@@ -2761,8 +2873,8 @@ bool utf8_bytes_scannable(const SettingsView& view) {
 #endif
     {
       NoCounts none;
-      if (well_formed_utf8(sql, last_lead, none) && last_lead != kNoLead) {
-        const ContinuationCounts counts(reinterpret_cast<const unsigned char*>(sql.data()), n, last_lead);
+      if (well_formed_utf8(sql, from, last_lead, none) && last_lead != kNoLead) {
+        const ContinuationCounts counts(bytes, n, last_lead);
         if (ranges) return run_utf8_scanner<true>(view, sql, counts, summary, token_budget);
         return run_utf8_scanner<false>(view, sql, counts, summary, token_budget);
       }
@@ -2796,56 +2908,19 @@ bool utf8_bytes_scannable(const SettingsView& view) {
 Result<std::vector<Token>> scan(const TokenizerSettings& settings, std::string_view sql, bool ranges,
                                 TokenizerGuardSummary* summary, std::optional<std::uint64_t> token_budget) {
   const SettingsView view(settings);
-  if (is_ascii_text(sql)) {
+  const std::size_t ascii = ascii_prefix(sql);
+  if (ascii == sql.size()) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(sql.data());
     if (ranges)
       return run_scanner<unsigned char, true>(view, bytes, sql.size(), sql.data(), summary, token_budget);
     return run_scanner<unsigned char, false>(view, bytes, sql.size(), sql.data(), summary, token_budget);
   }
-  return scan_past_ascii(view, sql, ranges, summary, token_budget);
+  return scan_past_ascii(view, sql, ascii, ranges, summary, token_budget);
 }
 
 }  // namespace
 
-bool is_ascii_text(std::string_view text) {
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  std::size_t n = text.size();
-  std::size_t i = 0;
-  if (n >= 64) {
-    for (; i + 64 <= n; i += 64) {
-      std::uint64_t acc = 0;
-      for (int k = 0; k < 8; ++k) {
-        std::uint64_t w;
-        std::memcpy(&w, p + i + 8 * k, 8);
-        acc |= w;
-      }
-      if (acc & 0x8080808080808080ull) return false;
-    }
-    for (; i + 16 <= n; i += 16) {
-      std::uint64_t a, b;
-      std::memcpy(&a, p + i, 8);
-      std::memcpy(&b, p + i + 8, 8);
-      if ((a | b) & 0x8080808080808080ull) return false;
-    }
-  } else {
-    for (; i + 8 <= n; i += 8) {
-      std::uint64_t w;
-      std::memcpy(&w, p + i, 8);
-      if (w & 0x8080808080808080ull) return false;
-    }
-  }
-  // The last bytes: one or two words that end at the end of the text (the
-  // bytes they share with the words above are known to be ASCII).
-  if (i < n && n >= 8) {
-    std::uint64_t a = 0, b;
-    if (n >= 16) std::memcpy(&a, p + n - 16, 8);
-    std::memcpy(&b, p + n - 8, 8);
-    return ((a | b) & 0x8080808080808080ull) == 0;
-  }
-  for (; i < n; ++i)
-    if (p[i] >= 0x80) return false;
-  return true;
-}
+bool is_ascii_text(std::string_view text) { return ascii_prefix(text) == text.size(); }
 
 bool token_before_paren_makes_call(TokenType t) {
   switch (t) {

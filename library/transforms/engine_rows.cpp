@@ -199,6 +199,7 @@ constexpr Row kRows[] = {
     TW_ROW(JSONExtract, {S::Each, "this"}, {S::Each, "expression"}),
     TW_ROW(JSONExtractScalar, {S::Each, "this"}, {S::Each, "expression"}),
     TW_ROW(StrToTime, {S::Each, "this"}),
+    TW_ROW(TimeToStr, {S::Each, "this"}),
     TW_ROW(UnixToTime, {S::Each, "this"}),
     TW_ROW(JsonObject, {S::Each, "pairs"}),
 };

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "binding/identifier_fold.h"
 #include "binding/name_case.h"
@@ -18,6 +20,7 @@
 #include "optimizer/annotate_types.h"
 #include "optimizer/inferred_types.h"
 #include "resolver/resolver.h"
+#include "scope/build.h"
 #include "tree/iter.h"
 
 namespace tarnwick {
@@ -115,12 +118,36 @@ std::optional<std::unordered_set<std::string>> source_column_set(const std::vect
   return names;
 }
 
-// The WITH clause of the scope's CTE sources, ordered by where their names
-// stand in the text.
-std::optional<ast::With> cte_clause(const Scope& scope) {
+// The names of the unqualified tables `root` reads, nested queries
+// included.
+void add_table_names(const Expression& root, std::vector<std::string_view>& names) {
+  DfsIter walk(root);
+  while (const Expression* node = walk.next()) {
+    const auto* table = node->get_if<K::Table>();
+    if (table && !table->schema && !table->catalog) names.push_back(table->name.name);
+  }
+}
+
+// The WITH clause of the scope's CTE sources that `select` reads, directly or
+// through other CTEs, ordered by where their names stand in the text. A CTE
+// no table of the probe names cannot change its types, and typing every
+// visible CTE for each SELECT that defines an alias would cost the length of
+// the WITH for each of its CTEs.
+std::optional<ast::With> cte_clause(const Scope& scope, const Expression& select) {
+  std::vector<std::string_view> pending;
+  add_table_names(select, pending);
+  std::unordered_set<std::string_view> seen;
+  std::unordered_set<const ast::Cte*> taken;
   std::vector<const ast::Cte*> ctes;
-  for (const auto& [name, source] : scope.cte_sources) {
-    if (const auto* cte = source.expression.get_if<K::Cte>()) ctes.push_back(cte);
+  while (!pending.empty()) {
+    const std::string_view name = pending.back();
+    pending.pop_back();
+    if (!seen.insert(name).second) continue;
+    const ScopeSource* source = visible_cte(scope, name);
+    const ast::Cte* cte = source ? source->expression.get_if<K::Cte>() : nullptr;
+    if (!cte || !taken.insert(cte).second) continue;
+    ctes.push_back(cte);
+    add_table_names(cte->this_, pending);
   }
   if (ctes.empty()) return std::nullopt;
   std::stable_sort(ctes.begin(), ctes.end(), [](const ast::Cte* a, const ast::Cte* b) {
@@ -157,7 +184,7 @@ void bind_projection_aliases(Scope& scope, const std::vector<const Scope*>& oute
       source_column_set(scopes, schema, dialect);
   if (!source_columns) return;
 
-  const std::optional<ast::With> with = infer_types ? cte_clause(scope) : std::nullopt;
+  const std::optional<ast::With> with = infer_types ? cte_clause(scope, scope.expression) : std::nullopt;
   std::vector<Expression> projections = std::move(select->expressions);
   select->expressions.clear();
   AliasMap aliases;

@@ -96,11 +96,13 @@ CASES = [
     ("duckdb", "sqlite", "SELECT a / 0, -a / 0.0, a / b, a / 2",
      "SELECT a * 9e999, -a * 9e999, CASE WHEN b = 0 THEN a * 9e999 ELSE CAST(a AS REAL) / b END, "
      "CAST(a AS REAL) / 2"),
-    # MySQL converts a call's operand to the type the call takes; DuckDB binds no such call.
+    # MySQL converts a call's operand to the type the call takes; DuckDB binds no such call
+    # (and writes a whole DOUBLE's text with a '.0' MySQL's has not).
     ("mysql", "duckdb", "SELECT BIT_COUNT(x), BIT_COUNT(7), BIT_COUNT(2.5), BIT_LENGTH(x), BIT_LENGTH('ab'), "
      "BIT_AND(x) FROM t",
      "SELECT BIT_COUNT(CAST(ROUND(x) AS BIGINT)), BIT_COUNT(7), BIT_COUNT(CAST(ROUND(2.5) AS BIGINT)), "
-     "BIT_LENGTH(CAST(x AS TEXT)), BIT_LENGTH('ab'), COALESCE((CAST(BIT_AND(CAST(ROUND(x) AS BIGINT)) AS INT128) "
+     "BIT_LENGTH(CASE WHEN TYPEOF(x) IN ('DOUBLE', 'FLOAT') THEN REGEXP_REPLACE(CAST(x AS TEXT), '\\.0$', '') "
+     "ELSE CAST(x AS TEXT) END), BIT_LENGTH('ab'), COALESCE((CAST(BIT_AND(CAST(ROUND(x) AS BIGINT)) AS INT128) "
      "+ 18446744073709551616) % 18446744073709551616, 18446744073709551615) FROM t"),
     # A number SQLite's json_extract takes from a literal document stays a number; a
     # string, or a document known only at run time, stays the text.
@@ -135,6 +137,8 @@ REPORTED = [
     ("postgresql", "sqlite", "SELECT string_to_array(s, NULL)", r"string_to_array \(arrays\)"),
     ("postgresql", "duckdb", "SELECT to_char(d, 'Month')", "TO_CHAR with the format 'Month'"),
     ("postgresql", "mysql", "SELECT to_char(d, 'YYYY Q')", "TO_CHAR with the format 'YYYY Q'"),
+    ("postgresql", "duckdb", "SELECT to_char(n, 'FM0000')", "TO_CHAR with the format 'FM0000'"),
+    ("postgresql", "mysql", "SELECT to_char(n, '999D99')", r"TO_CHAR with the format '999D99'"),
     ("duckdb", "mysql", "SELECT strftime(d, f)", "STRFTIME with a non-literal format"),
     ("duckdb", "mysql", "SELECT strftime(d, '%g')", "STRFTIME with the format '%g'"),
     ("duckdb", "sqlite", "SELECT strftime(d, '%b')", "STRFTIME with the format '%b'"),

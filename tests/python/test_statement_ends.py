@@ -19,7 +19,7 @@ NESTING = {"generic", "postgresql", "materialize", "risingwave", "cockroachdb", 
            "spark", "databricks", "clickhouse", "datafusion"}
 NOT_NESTING = {"mysql", "tidb", "singlestore", "doris", "starrocks", "sqlite", "oracle", "snowflake", "trino",
                "presto", "athena", "dune", "teradata", "vertica", "hana", "bigquery", "hive", "drill", "dremio",
-               "druid", "solr"}
+               "druid", "solr", "exasol", "redshift"}
 EXECUTABLE_COMMENTS = {"mysql", "tidb"}
 EXECUTABLE_UNSETTLED = {"singlestore", "doris", "starrocks"}
 DOLLAR_QUOTES = {"postgresql", "duckdb", "snowflake"}

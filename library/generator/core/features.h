@@ -66,8 +66,20 @@ inline constexpr BitwiseCalls kBitwiseWordCalls{"BITWISE_AND", "BITWISE_OR",    
 inline constexpr BitwiseCalls kBitandOnlyCalls{"BITAND", "", "", "", "", ""};
 inline constexpr BitwiseCalls kBitUnderscoreCalls{"BIT_AND", "BIT_OR",     "BIT_XOR",
                                                   "BIT_NOT", "BIT_LSHIFT", "BIT_RSHIFT"};
-// How the integer division node is written.
-enum class IntDivForm : std::uint8_t { DivCall, IntDivCall, DivKeyword, DoubleSlash, CastDivision };
+// How the integer division node (the quotient truncated toward zero) is
+// written. A target with no such operator or call divides the multiple of
+// the divisor below the dividend, a - a mod b, which is exact for integers
+// and decimals alike: by the remainder's call (MultipleOfModCall, MOD(a, b))
+// or its operator (MultipleOfModOperator, a % b).
+enum class IntDivForm : std::uint8_t {
+  DivCall,
+  IntDivCall,
+  DivKeyword,
+  DoubleSlash,
+  CastDivision,
+  MultipleOfModCall,
+  MultipleOfModOperator,
+};
 // Typed date, time and timestamp literals.
 enum class DateLiteralForm : std::uint8_t { Typed, Cast, ToDate };
 enum class TimeLiteralForm : std::uint8_t { Typed, CastTime, CastTime6 };
@@ -83,7 +95,9 @@ enum class TimestampLiteralForm : std::uint8_t {
   CastTimestampNtz,
 };
 enum class DatetimeLiteralForm : std::uint8_t { Typed, CastDatetime, CastTimestamp };
-enum class HexStringForm : std::uint8_t { LowerX, UpperX, ZeroX };
+// How a hexadecimal string is written: x'41', X'41', 0x41, or 0x41 with X''
+// for no bytes where a bare 0x is no literal.
+enum class HexStringForm : std::uint8_t { LowerX, UpperX, ZeroX, ZeroXOrQuotedEmpty };
 // How a backslash-escape string (E'..') is written: with the prefix where
 // the target reads one, else as the target's plain string of its value.
 enum class EscapeStringForm : std::uint8_t { UpperE, LowerE, Plain };
@@ -245,12 +259,14 @@ enum class TimeToStrForm : std::uint8_t {
   DateFormatTokens,  // DATE_FORMAT(x, 'yyyy')
   ToCharTokens,      // TO_CHAR(x, 'yyyy')
   ToCharExasol,      // TO_CHAR(x, 'YYYY') in Exasol's words
-  ToCharSnowflake,   // TO_CHAR(x, 'YYYY') from basic codes
-  TsqlFormat,        // FORMAT(x, 'yyyy'[, culture])
-  Strftime,          // STRFTIME(x, '%Y')
-  FormatDateTime,    // formatDateTime(x, '%Y')
-  FormatDateFirst,   // FORMAT_DATE('%Y', x)
-  ToCharStrftime,    // to_char(x, '%Y'), the format in %-codes
+  // TO_CHAR(x, 'YYYY') from the codes of year, month, day, hour, minute
+  // and second, which these templates spell alike; others are refused.
+  ToCharBasicCodes,
+  TsqlFormat,       // FORMAT(x, 'yyyy'[, culture])
+  Strftime,         // STRFTIME(x, '%Y')
+  FormatDateTime,   // formatDateTime(x, '%Y')
+  FormatDateFirst,  // FORMAT_DATE('%Y', x)
+  ToCharStrftime,   // to_char(x, '%Y'), the format in %-codes
   // STRFTIME('%Y', x), the format first; a format with a code SQLite's
   // STRFTIME lacks (names of months and days, 12-hour clocks) is refused.
   StrftimeFormatFirst,
@@ -566,13 +582,10 @@ enum class DatePartDayNames : std::uint8_t {
   Short,        // DOW, DOY
   Long,         // DAYOFWEEK, DAYOFYEAR (snowflake, duckdb)
   TsqlWeekday,  // WEEKDAY, DOY (tsql, fabric)
-  // No day units in EXTRACT (mysql): DOW as DAYOFWEEK(x) - 1, which counts
-  // from Sunday = 1, ISODOW as (DAYOFWEEK(x) + 5) % 7 + 1, and DOY as
+  // No day units in EXTRACT (mysql, hive): DOW as DAYOFWEEK(x) - 1, which
+  // counts from Sunday = 1, ISODOW as (DAYOFWEEK(x) + 5) % 7 + 1, and DOY as
   // DAYOFYEAR(x).
   DayCalls,
-  // No day of the week in EXTRACT (hive): DOW and ISODOW from DAYOFWEEK(x)
-  // as for DayCalls; DOY as the short unit.
-  DayOfWeekCalls,
 };
 
 // How the epoch seconds of a time (a double with its fraction) are written.
@@ -701,6 +714,10 @@ struct ValueFormFeatures {
   bool sequence_week_step_as_days = false;
   // An end-exclusive series is RANGE(...) (duckdb); elsewhere it is refused.
   bool exclusive_series_as_range = false;
+  // No call writes a series as an array (T-SQL's and Redshift's
+  // GENERATE_SERIES are row sources of numbers, the others have none): the
+  // series is reported, not copied.
+  bool series_reported = false;
   ArrayBracketForm array_bracket_form = ArrayBracketForm::Bare;
   // ARRAY(...) for a constructor read without brackets (the Hive family).
   bool array_constructor_parens = false;
@@ -1335,6 +1352,11 @@ struct GeneratorFeatures {
   // No DAYOFWEEK call (postgresql): a Sunday = 1 day of the week is written
   // EXTRACT(DOW FROM x) + 1.
   bool day_of_week_from_extract = false;
+  // The date parts the target has no call for (YEAR(x) and the like),
+  // written EXTRACT(part FROM x); as an INT where its EXTRACT gives a
+  // numeric or a float.
+  KindSet date_parts_by_extract = {};
+  bool date_part_extract_as_int = false;
   // ARRAY_SUM is arraySum, a case-sensitive name (clickhouse).
   bool array_sum_camel_case = false;
   // POSITION(string, substring[, start]) in place of POSITION(s IN t) (clickhouse).

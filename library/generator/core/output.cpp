@@ -141,6 +141,24 @@ void write_comment(Generator& g, std::string_view comment) {
     text = text.substr(2);
   }
   if (is_blank(text)) return;
+  if (!g.s().block_comments) {
+    // One -- comment a line; the line break ends the last.
+    g.output += "--";
+    std::size_t start = 0;
+    while (true) {
+      const std::size_t end = text.find_first_of("\r\n", start);
+      std::string_view line =
+          text.substr(start, end == std::string_view::npos ? text.size() - start : end - start);
+      while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
+      if (!line.empty() && line.front() != ' ') g.output.push_back(' ');
+      g.output += line;
+      if (end == std::string_view::npos) break;
+      g.output += "\n--";
+      start = end + 1;
+    }
+    g.output.push_back('\n');
+    return;
+  }
   // A nested comment whose inner /* and */ pair up stays as it is where the
   // target reads nested comments.
   if (balanced_comment_nesting(text) &&
@@ -185,13 +203,18 @@ Status report_unsupported(Generator& g, std::string_view message) {
   if (g.output.size() == start) return {};
   std::string note = g.output.substr(start);
   g.output.resize(start);
+  // A line comment's break is a separator, as the blanks after a block
+  // comment are.
+  while (!note.empty() && (note.back() == '\n' || note.back() == ' ')) note.pop_back();
   if (note_written_before(g.output, note)) {
     // The note stands already: it is not written a second time, and the
     // blanks after it were the separator before this one.
     while (!g.output.empty() && (g.output.back() == ' ' || g.output.back() == '\n')) g.output.pop_back();
+    if (!g.s().block_comments) g.output.push_back('\n');
     return {};
   }
   g.output += note;
+  if (!g.s().block_comments) g.output.push_back('\n');
   return {};
 }
 

@@ -23,10 +23,16 @@ namespace tarnwick {
 
 namespace {
 
+// One character at `s[i]`; a lead byte whose continuation bytes are not
+// all there is one byte of its own, so a quote or backslash after it is
+// never taken into it (and escaped as it must be).
 char32_t decode(std::string_view s, std::size_t& i) {
   const auto b0 = static_cast<unsigned char>(s[i]);
   std::size_t len = b0 < 0x80 ? 1 : (b0 >> 5) == 0x6 ? 2 : (b0 >> 4) == 0xE ? 3 : (b0 >> 3) == 0x1E ? 4 : 1;
   if (i + len > s.size()) len = 1;
+  for (std::size_t k = 1; k < len; ++k) {
+    if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) len = 1;
+  }
   char32_t cp = len == 1 ? b0 : len == 2 ? (b0 & 0x1F) : len == 3 ? (b0 & 0x0F) : (b0 & 0x07);
   for (std::size_t k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
   i += len;
@@ -168,6 +174,11 @@ bool hash_ends_word(const Generator& g, std::string_view name) {
 // A word no reader takes bare as a name (see clause_words).
 bool clause_word(std::string_view name) { return clause_words().contains(name); }
 
+// A name beginning with "_" where bare names begin with a letter or a digit.
+bool underscore_start_refused(const Generator& g, std::string_view name) {
+  return !name.empty() && name[0] == '_' && g.target() && !g.s().identifier_may_start_with_underscore;
+}
+
 // Whether a name is written between quotes; `reserved` is the answer of
 // is_reserved_word for it, asked once by the caller.
 // `plain` is word_bytes_only(name), asked once by the caller too.
@@ -179,6 +190,7 @@ bool needs_quotes(const Generator& g, std::string_view name, bool quoted, bool r
   if (!name.empty() && g.target() && is_ascii_digit(name[0]) && !g.s().identifier_may_start_with_digit) {
     return true;
   }
+  if (underscore_start_refused(g, name)) return true;
   if (plain) return g.f().always_quote_identifiers;
   // A dash inside a bare name (BigQuery's project names) is a minus to the
   // other readers. A leading one is ClickHouse's negative tuple index.
@@ -482,7 +494,7 @@ void generate_name(Generator& g, std::string_view name, bool quoted) {
 }
 
 void generate_alias_name(Generator& g, const ast::Identifier& id) {
-  const bool quote = id.quoted || is_reserved_word(g, id.name) ||
+  const bool quote = id.quoted || is_reserved_word(g, id.name) || underscore_start_refused(g, id.name) ||
                      (!word_bytes_only(id.name) && (!reads_back_bare(id.name) || bare_with_blank(id.name)));
   std::string lowered;
   std::string_view name = id.name;
@@ -537,9 +549,11 @@ void write_escaped_string(Generator& g, std::string_view text) {
   StringEscapes escapes = g.f().string_escapes;
   if (g.hive_syntax && g.f().ddl_syntax_switches_quoting) escapes = StringEscapes::Hive;
   std::string& out = g.output;
-  if (escapes == StringEscapes::Standard) {
-    // The common case: only apostrophes change.
-    append_quoted_text(out, text, '\'');
+  if (escapes == StringEscapes::Standard || escapes == StringEscapes::Redshift) {
+    // The common case: only apostrophes change; Redshift reads backslash
+    // escapes, so there a backslash is doubled too.
+    append_quoted_text(out, text, '\'',
+                       escapes == StringEscapes::Redshift ? Backslashes::Escape : Backslashes::Plain);
     return;
   }
   out.push_back('\'');
@@ -551,16 +565,6 @@ void write_escaped_string(Generator& g, std::string_view text) {
     const char32_t c = decode(text, i);
     if (c == '\'') {
       out += backslash_quote ? "\\'" : "''";
-      continue;
-    }
-    if (escapes == StringEscapes::Redshift) {
-      // Redshift reads backslash escapes: a backslash is doubled so that
-      // it can never take the apostrophe after it out of the literal.
-      if (c == '\\') {
-        out += "\\\\";
-      } else {
-        out.append(text.substr(start, i - start));
-      }
       continue;
     }
     const bool full_controls = escapes == StringEscapes::BigQuery || escapes == StringEscapes::ClickHouse;

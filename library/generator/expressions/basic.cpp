@@ -352,6 +352,28 @@ Status generate_keyword_call(Generator& g, std::string_view name, const Expressi
   return {};
 }
 
+// (a - MOD(a, b)) / b, or (a - a % b) / b: the dividend less its remainder
+// is a multiple of the divisor, so the division is exact and its quotient the
+// truncated one, whatever scale or rounding the target's division has.
+namespace {
+
+Status generate_int_div_of_multiple(Generator& g, const Rec<Kind::IntDiv>& div) {
+  write_char(g, '(');
+  TW_CHECK(generate_precedence_operand(g, Kind::Sub, div.this_, false));
+  write(g, " - ");
+  if (g.f().int_div_form == IntDivForm::MultipleOfModCall) {
+    TW_CHECK(generate_keyword_call(g, "MOD", div.this_, &div.expression));
+  } else {
+    TW_CHECK(generate_precedence_operand(g, Kind::Mod, div.this_, false));
+    write(g, " % ");
+    TW_CHECK(generate_precedence_operand(g, Kind::Mod, div.expression, true));
+  }
+  write(g, ") / ");
+  return generate_precedence_operand(g, Kind::Div, div.expression, true);
+}
+
+}  // namespace
+
 Status generate_int_div(Generator& g, const Rec<Kind::IntDiv>& div) {
   switch (g.f().int_div_form) {
     case IntDivForm::IntDivCall:
@@ -379,6 +401,9 @@ Status generate_int_div(Generator& g, const Rec<Kind::IntDiv>& div) {
       TW_CHECK(generate_precedence_operand(g, Kind::Div, div.expression, true));
       write(g, " AS INTEGER)");
       return {};
+    case IntDivForm::MultipleOfModCall:
+    case IntDivForm::MultipleOfModOperator:
+      return generate_int_div_of_multiple(g, div);
     case IntDivForm::DivCall:
       break;
   }

@@ -60,6 +60,10 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.int_div_form = IntDivForm::DivKeyword;
       f.regexp_like_form = RegexpLikeForm::InfixRegexp;
       f.aggregate_filter_as_case = true;
+      // 0x41 takes an odd count of digits (X'141' is refused) and is read as
+      // a number in arithmetic on every server of the family, where MariaDB
+      // reads X'41' there as the string 'A'.
+      f.hex_string = HexStringForm::ZeroXOrQuotedEmpty;
       break;
     case D::BigQuery:
       f.star_rename_refused = true;
@@ -78,6 +82,7 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.alias_column_lists = false;
       break;
     case D::Snowflake:
+      f.int_div_form = IntDivForm::MultipleOfModCall;
       f.pretty_connectors_on_new_lines = true;
       f.colon_after_cast_member = true;
       f.date_literal = DateLiteralForm::Cast;
@@ -143,6 +148,8 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.star_rename_refused = true;
       f.keep_digit_separators = true;
       f.int_div_form = IntDivForm::DivKeyword;
+      // Hive reads no << or >> (its SHIFTLEFT and SHIFTRIGHT came in 1.2).
+      f.shift_calls = true;
       f.date_literal = DateLiteralForm::Cast;
       f.timestamp_literal = TimestampLiteralForm::CastTimestamp;
       f.begin_transaction_word = false;
@@ -159,7 +166,6 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.user_functions_with_parens = true;
       break;
     case D::Spark:  // from hive
-      f.shift_calls = true;
       f.hex_string = HexStringForm::UpperX;
       f.parse_json_form = ParseJsonForm::Bare;
       f.str_to_time = StrToTimeForm::ToTimestampTokens;
@@ -167,6 +173,7 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.unix_to_time = UnixToTimeForm::SparkCalls;
       break;
     case D::Trino:
+      f.int_div_form = IntDivForm::MultipleOfModCall;
       f.star_replace_refused = true;
       f.star_rename_refused = true;
       f.star_except_refused = true;
@@ -199,6 +206,7 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.listagg_on_overflow = false;
       break;
     case D::Redshift:  // from postgresql
+      f.int_div_form = IntDivForm::MultipleOfModCall;
       f.star_except_refused = false;
       f.keep_digit_separators = false;
       f.bitwise_xor_operator = "^";
@@ -216,6 +224,7 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.array_slice_and_datediff_lowering = VerticaLowering::None;
       break;
     case D::TSQL:
+      f.int_div_form = IntDivForm::MultipleOfModOperator;
       f.star_replace_refused = true;
       f.star_rename_refused = true;
       f.star_except_refused = true;
@@ -234,6 +243,7 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.grouping_id_for_many = true;
       break;
     case D::Oracle:
+      f.int_div_form = IntDivForm::MultipleOfModCall;
       f.star_replace_refused = true;
       f.star_rename_refused = true;
       f.star_except_refused = true;
@@ -296,6 +306,7 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       break;
     case D::Doris:  // from mysql
       f.star_except_refused = false;
+      f.hex_string = HexStringForm::LowerX;           // not verified for this target
       f.json_path_calls = JsonPathCallForm::AsNamed;  // not verified for this target
       f.concat_form = ConcatForm::Operator;
       f.date_literal = DateLiteralForm::Typed;
@@ -308,6 +319,7 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       break;
     case D::StarRocks:  // from mysql
       f.star_except_refused = false;
+      f.hex_string = HexStringForm::LowerX;           // not verified for this target
       f.json_path_calls = JsonPathCallForm::AsNamed;  // not verified for this target
       f.concat_form = ConcatForm::Operator;
       f.date_literal = DateLiteralForm::Typed;

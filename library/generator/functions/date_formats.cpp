@@ -124,7 +124,7 @@ TW_WRITER(TimeToStr) {
       return write_format_call(g, "TO_CHAR", n.this_, convert_strftime_to_tokens(format, true));
     case TimeToStrForm::ToCharExasol:
       return write_format_call(g, "TO_CHAR", n.this_, convert_strftime_format(format));
-    case TimeToStrForm::ToCharSnowflake:
+    case TimeToStrForm::ToCharBasicCodes:
       if (!percent) return write_format_call(g, "TO_CHAR", n.this_, format);
       if (!has_only_basic_codes(format)) {
         return unsupported_for_dialect_error(g, "TO_CHAR with these format codes");

@@ -39,7 +39,6 @@ std::string_view fixed_unit_word(const TypedFunctionFeatures& f, const Field& fi
         return "WEEKDAY";
       case DatePartDayNames::Short:
       case DatePartDayNames::DayCalls:
-      case DatePartDayNames::DayOfWeekCalls:
         break;
     }
     return "DOW";
@@ -158,8 +157,6 @@ bool written_as_day_call(const TypedFunctionFeatures& f, const Field& field) {
   switch (f.date_part_day_names) {
     case DatePartDayNames::DayCalls:
       return day_of_week || std::holds_alternative<Field::DayOfYear>(field.value);
-    case DatePartDayNames::DayOfWeekCalls:
-      return day_of_week;
     case DatePartDayNames::Short:
     case DatePartDayNames::Long:
     case DatePartDayNames::TsqlWeekday:

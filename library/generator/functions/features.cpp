@@ -49,7 +49,7 @@ void edit_typed_features(DialectType d, TypedFunctionFeatures& f) {
       f.str_position = StrPositionForm::Locate;
       f.mod_function_as_operator = true;
       f.extract_lowercase_units = true;
-      f.date_part_day_names = DatePartDayNames::DayOfWeekCalls;
+      f.date_part_day_names = DatePartDayNames::DayCalls;
       f.approx_distinct_name = "APPROX_COUNT_DISTINCT";
       f.sysdate_timestamp_parens = true;
       break;
@@ -166,6 +166,8 @@ void edit_function_features(DialectType d, GeneratorFeatures& f) {
       f.variance_name = "VAR_SAMP";
       break;
     case D::BigQuery:
+      f.date_parts_by_extract = {Kind::Year, Kind::Month,  Kind::Day,   Kind::Quarter,
+                                 Kind::Hour, Kind::Minute, Kind::Second};
       f.regexp_ilike_form = RegexpILikeForm::InlineFlagCall;
       f.regexp_inline_flag_word = "REGEXP_CONTAINS";
       f.time_to_str_form = TimeToStrForm::FormatDateFirst;
@@ -177,7 +179,7 @@ void edit_function_features(DialectType d, GeneratorFeatures& f) {
       f.nvl_name = "COALESCE";
       break;
     case D::Snowflake:
-      f.time_to_str_form = TimeToStrForm::ToCharSnowflake;
+      f.time_to_str_form = TimeToStrForm::ToCharBasicCodes;
       f.to_number_default_precision_omitted = true;
       f.ends_with_name = "ENDSWITH";
       f.uuid_name = "UUID_STRING";
@@ -239,6 +241,7 @@ void edit_function_features(DialectType d, GeneratorFeatures& f) {
       f.nvl_name = "COALESCE";
       break;
     case D::Redshift:  // from postgresql
+      f.date_parts_by_extract = {Kind::Year, Kind::Month, Kind::Day, Kind::Quarter, Kind::Hour, Kind::Minute};
       f.nvl_name = "NVL";
       f.negated_is_null = NegatedIsNullForm::AsRead;
       break;
@@ -252,6 +255,8 @@ void edit_function_features(DialectType d, GeneratorFeatures& f) {
       f.rand_range_missing = true;
       break;
     case D::Oracle:
+      // EXTRACT takes no QUARTER, and no hour or minute of a DATE.
+      f.date_parts_by_extract = {Kind::Year, Kind::Month, Kind::Day};
       f.regexp_ilike_form = RegexpILikeForm::Call;
       f.time_to_str_form = TimeToStrForm::ToCharTemplate;
       f.rand_seed_dropped = true;
@@ -316,6 +321,7 @@ void edit_function_features(DialectType d, GeneratorFeatures& f) {
     case D::Vertica:
       f.regexp_ilike_form = RegexpILikeForm::Call;
       f.if_form = IfForm::CaseEmulation;
+      f.time_to_str_form = TimeToStrForm::ToCharBasicCodes;
       break;
     case D::Spark:
       f.unix_to_str_form = UnixToStrForm::FromUnixtime;
@@ -324,6 +330,8 @@ void edit_function_features(DialectType d, GeneratorFeatures& f) {
       f.named_struct_as_struct = true;
       break;
     case D::Materialize:
+      f.date_parts_by_extract = {Kind::Year, Kind::Month, Kind::Day, Kind::Quarter, Kind::Hour, Kind::Minute};
+      f.date_part_extract_as_int = true;
       f.regexp_ilike_form = RegexpILikeForm::Tilde;
       f.time_to_str_form = TimeToStrForm::ToCharTemplate;
       f.list_brackets = true;
@@ -333,15 +341,22 @@ void edit_function_features(DialectType d, GeneratorFeatures& f) {
       f.unix_to_str_form = UnixToStrForm::UnixToStr;
       break;
     case D::Teradata:
+      f.date_parts_by_extract = {Kind::Year, Kind::Month, Kind::Day, Kind::Hour, Kind::Minute};
+      f.time_to_str_form = TimeToStrForm::ToCharBasicCodes;
       f.regexp_ilike_form = RegexpILikeForm::Refused;
       f.rand_seed_dropped = true;
       f.if_form = IfForm::CaseEmulation;
       break;
     case D::RisingWave:
+      f.date_parts_by_extract = {Kind::Year, Kind::Month, Kind::Day, Kind::Quarter, Kind::Hour, Kind::Minute};
+      f.time_to_str_form = TimeToStrForm::ToCharBasicCodes;
+      f.date_part_extract_as_int = true;
       f.regexp_ilike_form = RegexpILikeForm::Tilde;
       f.if_form = IfForm::CaseEmulation;
       break;
     case D::CockroachDB:  // has IF(c, a, b) of its own
+      f.date_parts_by_extract = {Kind::Year, Kind::Month, Kind::Day, Kind::Quarter, Kind::Hour, Kind::Minute};
+      f.date_part_extract_as_int = true;
       f.regexp_ilike_form = RegexpILikeForm::Tilde;
       break;
     case D::Dremio:

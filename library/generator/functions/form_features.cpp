@@ -36,6 +36,7 @@ void edit_value_form_features(DialectType d, ValueFormFeatures& f) {
       f.array_of_query_parens = true;
       break;
     case D::Snowflake:
+      f.series_reported = true;
       f.current_timestamp_parens = true;
       f.sysdate_timestamp = SysdateTimestampForm::SysdateCall;
       f.current_user_parens = true;
@@ -75,13 +76,16 @@ void edit_value_form_features(DialectType d, ValueFormFeatures& f) {
       f.array_bracket_form = ArrayBracketForm::ArrayBrackets;
       break;
     case D::Redshift:  // from postgresql
+      f.series_reported = true;
       f.sysdate_timestamp = SysdateTimestampForm::SysdateKeyword;
       break;
     case D::Oracle:
+      f.series_reported = true;
       f.sysdate_timestamp = SysdateTimestampForm::SysdateKeyword;
       f.time_to_unix_form = TimeToUnixForm::OracleDateDifference;
       break;
     case D::ClickHouse:
+      f.series_reported = true;
       f.current_timestamp_parens = true;
       f.time_to_unix_name = "toUnixTimestamp";
       f.utc_timestamp_as_current_timestamp = true;
@@ -110,6 +114,7 @@ void edit_value_form_features(DialectType d, ValueFormFeatures& f) {
       break;
     case D::SingleStore:  // from mysql
     case D::TiDB:         // from mysql
+      f.series_reported = true;
       f.current_user_parens = false;
       f.ts_or_ds_to_date = TsOrDsToDateForm::Cast;
       f.ts_or_ds_to_date_formatted = TsOrDsToDateFormatted::CastOfStrToTime;
@@ -125,6 +130,7 @@ void edit_value_form_features(DialectType d, ValueFormFeatures& f) {
       f.sysdate_timestamp = SysdateTimestampForm::GetdateCall;
       break;
     case D::TSQL:
+      f.series_reported = true;
       f.time_to_unix_form = TimeToUnixForm::TsqlDatediffMicros;
       break;
     default:

@@ -55,6 +55,35 @@ Status generate_unary_function(Generator& g, std::string_view name, const Expres
   return {};
 }
 
+Status generate_date_part_call(Generator& g, Kind kind, std::string_view name, const Expression& child) {
+  // Only a call read in another dialect is rewritten: one read in the
+  // target's own dialect, or built with none, is written as it is.
+  const bool as_read = !g.s().source_dialect || g.s().source_dialect == g.target();
+  if (as_read || !g.f().date_parts_by_extract.has(kind)) {
+    TW_CHECK(check_typed_call(g, name));
+    return generate_unary_function(g, name, child);
+  }
+  const bool as_int = g.f().date_part_extract_as_int;
+  if (as_int) {
+    write_keyword(g, "CAST");
+    write_char(g, '(');
+  }
+  write_keyword(g, "EXTRACT");
+  write_char(g, '(');
+  write_keyword(g, name);
+  write_space(g);
+  write_keyword(g, "FROM");
+  write_space(g);
+  TW_CHECK(generate_guarded(g, child));
+  write_char(g, ')');
+  if (as_int) {
+    write_space(g);
+    write_keyword(g, "AS INT");
+    write_char(g, ')');
+  }
+  return {};
+}
+
 Status generate_binary_function(Generator& g, std::string_view name, const Expression& first,
                                 const Expression& second) {
   write_call_keyword(g, name);

@@ -13,6 +13,9 @@
 namespace tarnwick {
 
 Status generate_unary_function(Generator& g, std::string_view name, const Expression& child);
+// The date part `kind` of `child` as NAME(child), or as EXTRACT(NAME FROM
+// child) where the target has no such call.
+Status generate_date_part_call(Generator& g, Kind kind, std::string_view name, const Expression& child);
 Status generate_binary_function(Generator& g, std::string_view name, const Expression& first,
                                 const Expression& second);
 // NAME(x) where a stored name as written wins over `name`.

@@ -1,6 +1,7 @@
 // Series and date-array generators, array constructors, string splitting,
 // and the map and struct constructors.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "expressions/nodes/collections_json_access.h"
@@ -84,6 +85,13 @@ TW_WRITER(GenerateSeries) {
     // The series stops before its end: only RANGE says so.
     if (!f.exclusive_series_as_range) return unsupported_for_dialect_error(g, "an end-exclusive series");
     name = "RANGE";
+  }
+  if (f.series_reported) {
+    constexpr std::string_view kSeries = "a generated series (GENERATE_SERIES)";
+    if (g.s().unsupported_level >= ErrorLevel::Raise)
+      return unsupported_for_dialect_error(g, std::string(kSeries));
+    // Below raise the call is written after its note, one space apart.
+    TW_CHECK(report_unsupported_inline(g, kSeries));
   }
   write_keyword(g, name);
   write_char(g, '(');

@@ -42,13 +42,6 @@ namespace tarnwick {
   X(Asin, "ASIN")                         \
   X(Acos, "ACOS")                         \
   X(Atan, "ATAN")                         \
-  X(Year, "YEAR")                         \
-  X(Month, "MONTH")                       \
-  X(Day, "DAY")                           \
-  X(Hour, "HOUR")                         \
-  X(Minute, "MINUTE")                     \
-  X(Second, "SECOND")                     \
-  X(Quarter, "QUARTER")                   \
   X(Epoch, "EPOCH")                       \
   X(EpochMs, "EPOCH_MS")                  \
   X(ArrayLength, "ARRAY_LENGTH")          \
@@ -82,6 +75,20 @@ namespace tarnwick {
   }
 TW_UNARY_CALLS(TW_UNARY_CALL_WRITER)
 #undef TW_UNARY_CALL_WRITER
+
+// PART(x), or EXTRACT(PART FROM x) where the target has no such call.
+#define TW_DATE_PART_CALLS(X) \
+  X(Year, "YEAR")             \
+  X(Month, "MONTH")           \
+  X(Day, "DAY")               \
+  X(Hour, "HOUR")             \
+  X(Minute, "MINUTE")         \
+  X(Second, "SECOND")         \
+  X(Quarter, "QUARTER")
+#define TW_DATE_PART_CALL_WRITER(K, NAME) \
+  inline TW_WRITER(K) { return generate_date_part_call(g, Kind::K, NAME, n.this_); }
+TW_DATE_PART_CALLS(TW_DATE_PART_CALL_WRITER)
+#undef TW_DATE_PART_CALL_WRITER
 
 // NAME(x, y): the two-argument call form.
 #define TW_BINARY_CALLS(X)              \

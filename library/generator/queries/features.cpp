@@ -91,6 +91,8 @@ void edit_query_features(DialectType d, GeneratorFeatures& f) {
     case D::Hive:
       f.fetch_with_ties = false;
       f.fetch_as_limit = true;
+      // OFFSET takes a bare count (Spark's grammar has no ROWS word there).
+      f.offset_rows_word = false;
       f.cross_join_sources = true;
       f.table_alias_as = true;
       f.hint_comments = true;
@@ -114,7 +116,9 @@ void edit_query_features(DialectType d, GeneratorFeatures& f) {
       f.nulls_sort = NullsSort::Last;
       f.sample_body = SampleBodyForm::UnitAfterSize;
       f.lateral_view = LateralViewForm::Unnest;
+      // SUBSTR takes its start and length as arguments, never FROM / FOR.
       f.substr_name = true;
+      f.substring_form = SubstringForm::Commas;
       break;
     case D::Redshift:  // from postgresql
       f.fetch_as_limit = true;
@@ -162,8 +166,8 @@ void edit_query_features(DialectType d, GeneratorFeatures& f) {
       f.table_alias_as = false;
       break;
     case D::Athena:  // from trino
+      // Athena's queries put OFFSET before LIMIT, as Trino's do.
       f.fetch_as_limit = true;
-      f.offset_before_limit = false;
       f.table_alias_as = false;
       break;
     case D::Teradata:

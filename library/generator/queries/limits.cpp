@@ -208,7 +208,7 @@ Status generate_set_operation_limit(Generator& g, const std::optional<Expression
     const auto& fetch = limit->get<Kind::Fetch>();
     const bool as_limit = !fetch.with_ties && ((!fetch.percent && g.f().fetch_as_limit) ||
                                                (fetch.percent && g.f().percent_fetch_as_limit));
-    offset_first = !as_limit;
+    offset_first = !as_limit || g.f().offset_before_limit;
     offset_rows = !as_limit;
   } else if (fetch_style(g)) {
     offset_first = offset_rows = true;

@@ -952,6 +952,15 @@ Status generate_select(Generator& g, const Select& s) {
                               ((s.fetch->percent && f.percent_fetch_as_limit) ||
                                (!s.fetch->percent && (f.fetch_as_limit || f.offset_fetch_as_limit)));
   const bool limit_to_fetch = fetch_style(g) && !F;
+  // A FETCH the target writes as a LIMIT of its count.
+  auto write_fetch_as_limit = [&]() -> Status {
+    separator(g);
+    write_keyword(g, "LIMIT");
+    write_space(g);
+    TW_CHECK(generate_fetch_count(g, s.fetch->count));
+    if (s.fetch->percent) write_keyword(g, " PERCENT");
+    return {};
+  };
   if (f.offset_before_limit && O && !fetch_style(g)) {
     separator(g);
     write_keyword(g, "OFFSET");
@@ -972,6 +981,7 @@ Status generate_select(Generator& g, const Select& s) {
       }
       TW_CHECK(write_limit_comments(g, *s.limit));
     }
+    if (fetch_to_limit) TW_CHECK(write_fetch_as_limit());
   } else {
     if (L && !limit_to_fetch && !tsql) {
       separator(g);
@@ -997,13 +1007,7 @@ Status generate_select(Generator& g, const Select& s) {
       write_space(g);
       TW_CHECK(generate_guarded(g, s.top->this_));
     }
-    if (fetch_to_limit) {
-      separator(g);
-      write_keyword(g, "LIMIT");
-      write_space(g);
-      TW_CHECK(generate_fetch_count(g, s.fetch->count));
-      if (s.fetch->percent) write_keyword(g, " PERCENT");
-    }
+    if (fetch_to_limit) TW_CHECK(write_fetch_as_limit());
     if (O && !tsql && !L && !limit_from_top && !fetch_to_limit && !f.offset_only_limit.empty()) {
       // The target reads OFFSET only after a LIMIT: the largest count it takes.
       separator(g);

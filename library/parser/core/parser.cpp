@@ -393,18 +393,9 @@ std::size_t char_count(std::string_view s) {
 
 void Parser::append_string_sql(std::string& out, std::string_view text) const {
   const DialectType d = dialect().value_or(DialectType::Generic);
-  if (text.find('\\') != std::string_view::npos &&
-      dialect_for_type(d).tokenizer_settings->has_backslash_escape()) {
-    std::string doubled;
-    doubled.reserve(text.size() + 2);
-    for (char c : text) {
-      if (c == '\\') doubled.push_back('\\');
-      doubled.push_back(c);
-    }
-    append_quoted_text(out, doubled, '\'');
-    return;
-  }
-  append_quoted_text(out, text, '\'');
+  append_quoted_text(out, text, '\'',
+                     dialect_for_type(d).tokenizer_settings->has_backslash_escape() ? Backslashes::Escape
+                                                                                    : Backslashes::Plain);
 }
 
 std::string Parser::join_token_texts(std::size_t from, std::size_t to) const {

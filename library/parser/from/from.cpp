@@ -33,6 +33,7 @@
 #include "parser/queries/query_records.h"
 #include "parser/types/data_types.h"
 #include "plain_name.h"
+#include "text.h"
 
 namespace tarnwick {
 
@@ -1267,12 +1268,7 @@ std::string render_token_range(const Parser& p, std::size_t first, std::size_t e
       if (space) out += ' ';
     }
     if (t == TokenType::String) {
-      out += '\'';
-      for (char c : token.text()) {
-        if (c == '\'') out += '\'';
-        out += c;
-      }
-      out += '\'';
+      append_quoted_text(out, token.text(), '\'');
     } else if (is_keyword_token_type(t)) {
       out += ascii_upper(token.text());
     } else {

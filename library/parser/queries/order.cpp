@@ -14,6 +14,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "parser/queries/internal.h"
+#include "text.h"
 
 namespace tarnwick {
 
@@ -198,12 +199,7 @@ Result<Expression> parse_collate_suffix(Parser& p, Expression item) {
       (t.token_type != TokenType::String && is_keyword_token_type(t.token_type))) {
     collation = std::string(t.text());
   } else if (t.token_type == TokenType::String) {
-    collation.push_back('\'');
-    for (char c : t.text()) {
-      if (c == '\'') collation.push_back('\'');
-      collation.push_back(c);
-    }
-    collation.push_back('\'');
+    append_quoted_text(collation, t.text(), '\'');
   } else {
     return p.error_at_current("Expected collation after COLLATE");
   }

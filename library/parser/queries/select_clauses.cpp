@@ -13,6 +13,7 @@
 #include "parser/core/token_sets.h"
 #include "parser/from/from.h"
 #include "parser/queries/internal.h"
+#include "text.h"
 
 namespace tarnwick {
 
@@ -194,12 +195,7 @@ std::optional<std::string> parse_query_option_text(Parser& p) {
         break;
       case TokenType::String: {
         blank();
-        text.push_back('\'');
-        for (char c : t.text()) {
-          if (c == '\'') text.push_back('\'');
-          text.push_back(c);
-        }
-        text.push_back('\'');
+        append_quoted_text(text, t.text(), '\'');
         break;
       }
       default:

@@ -13,6 +13,7 @@
 #include "parser/core/core.h"
 #include "parser/core/parser.h"
 #include "parser/types/data_types.h"
+#include "text.h"
 
 namespace tarnwick {
 
@@ -259,12 +260,7 @@ Result<std::string> read_raw_type_arguments(Parser& p) {
       case T::String:
       case T::DollarString:
         if (space) out += ' ';
-        out += '\'';
-        for (char c : text) {
-          if (c == '\'') out += '\'';
-          out += c;
-        }
-        out += '\'';
+        append_quoted_text(out, text, '\'');
         space = true;
         break;
       case T::QuotedIdentifier:

@@ -105,8 +105,8 @@ TW_PASS_ROW(name_unaliased_derived_tables){
     .stage = Stage::DialectPasses,
     .after = {"name_aliased_derived_tables", "a dialect's pass list runs in this order"},
     .action = Action::Statement,
-    .write = DialectSet{D::PostgreSQL, D::Redshift, D::MySQL},
-    .dialects = DialectSet{D::PostgreSQL, D::Redshift, D::MySQL},
+    .write = DialectSet{D::PostgreSQL, D::Redshift, D::MySQL, D::Hive},
+    .dialects = DialectSet{D::PostgreSQL, D::Redshift, D::MySQL, D::Hive},
     .statement = statement_row,
     .kinds = kDerivedTables,
 };

@@ -22,7 +22,7 @@ TW_PASS_ROW(rewrite_explode_as_unnest){
     .stage = Stage::DialectPasses,
     .after = {"rewrite_unnest_for_snowflake", "a dialect's pass list runs in this order"},
     .action = Action::Statement,
-    .dialects = DialectSet{D::BigQuery, D::Trino, D::Presto},
+    .dialects = DialectSet{D::BigQuery, D::Trino, D::Presto, D::Athena},
     .statement = statement_row,
     .kinds = {Kind::Explode, Kind::ExplodeOuter, Kind::Function},
 };

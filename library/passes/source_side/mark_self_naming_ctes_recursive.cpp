@@ -54,7 +54,7 @@ Result<Expression> recursive_with(Expression node, const StatementContext&) {
 TW_PASS_ROW(mark_self_naming_ctes_recursive){
     .name = "mark_self_naming_ctes_recursive",
     .stage = Stage::SourceSide,
-    .after = {"rewrite_postgres_regexp_substr_for_mysql",
+    .after = {"spell_postgres_encode_for_mysql",
               "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{DialectType::SQLite},

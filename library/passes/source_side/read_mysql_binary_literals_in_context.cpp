@@ -1,21 +1,25 @@
 // Reading MySQL for PostgreSQL, SQLite and DuckDB: a hexadecimal or bit
 // literal (X'41', 0x41, B'01') is a binary string that MySQL reads as a
-// number where an arithmetic or bit operator takes it (0x41 + 1 is 66) and as
-// a string where a concatenation takes it (CONCAT(X'41', 'b') is 'Ab'). The
-// targets read their own forms otherwise: PostgreSQL's X'41' and B'01' are
-// bit strings (no + with an integer), SQLite's X'41' is a blob (0 as a
-// number) and it has no B'01', DuckDB's blob (UNHEX('41')) takes no + with an
-// integer and its B'01' is the text of the digits. So a literal that is an
-// operand of such an operator becomes the number of its bytes, and one that
-// is an argument of a concatenation the text of its bytes (when they are
-// well-formed UTF-8); what is left is written as bytes by
-// read_mysql_binary_literals_as_bytes.
+// number where an arithmetic or bit operator takes it (0x41 + 1 is 66) or a
+// comparison sets it against a number (0x41 = 65 holds), and as a string
+// where a concatenation takes it (CONCAT(X'41', 'b') is 'Ab') or a
+// comparison sets it against a string (X'41' = 'A' holds). The targets read
+// their own forms otherwise: PostgreSQL's X'41' and B'01' are bit strings
+// (no + with an integer), SQLite's X'41' is a blob (0 as a number, never
+// equal to a number or a text) and it has no B'01', DuckDB's blob
+// (UNHEX('41')) takes no + with an integer and its B'01' is the text of the
+// digits. So a literal read as a number becomes the number of its bytes (one
+// of more than 64 bits, beyond MySQL's BIGINT UNSIGNED, is reported), and one
+// read as a string the text of its bytes (when they are well-formed UTF-8);
+// what is left is written as bytes by read_mysql_binary_literals_as_bytes.
 #include <optional>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "dialect_set.h"
+#include "dialect_type.h"
 #include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
@@ -32,12 +36,16 @@ namespace {
 
 using namespace mysql_literals;
 
-// Each reading tells whether it replaced the literal.
-bool as_number(Expression& operand) {
+// Each reading tells whether it replaced the literal; `too_wide` is set for
+// a literal whose bytes give no 64-bit number.
+bool as_number(Expression& operand, bool& too_wide) {
   const std::optional<std::string> digits = binary_literal_digits(operand);
   if (!digits) return false;
   const std::optional<std::uint64_t> value = digits_value(*digits);
-  if (!value) return false;
+  if (!value) {
+    too_wide = true;
+    return false;
+  }
   operand = make_unsigned_number_literal(*value);
   return true;
 }
@@ -52,50 +60,93 @@ bool as_text(Expression& argument) {
 }
 
 template <Kind K>
-bool binary_operands(Expression& node) {
+bool binary_operands(Expression& node, bool& too_wide) {
   auto& op = node.get<K>();
-  const bool left = as_number(op.left);
-  return as_number(op.right) || left;
+  const bool left = as_number(op.left, too_wide);
+  return as_number(op.right, too_wide) || left;
 }
 
-Result<Expression> read_in_context(Expression node, const StatementContext&) {
+bool is_number_literal(const Expression& e) {
+  const auto* neg = e.get_if<Kind::Neg>();
+  const auto* literal = (neg ? neg->this_ : e).get_if<Kind::Literal>();
+  return literal && std::holds_alternative<ast::Literal::Number>(literal->value);
+}
+
+bool is_string_literal(const Expression& e) {
+  const auto* literal = e.get_if<Kind::Literal>();
+  return literal && std::holds_alternative<ast::Literal::String>(literal->value);
+}
+
+// A comparison reads a binary literal as the kind of its other operand when
+// that is a number or a string literal; against anything else (a column, a
+// call, another binary literal) it stays bytes.
+template <Kind K>
+bool compared_operands(Expression& node, bool& too_wide) {
+  auto& op = node.get<K>();
+  if (is_number_literal(op.right)) return as_number(op.left, too_wide);
+  if (is_number_literal(op.left)) return as_number(op.right, too_wide);
+  if (is_string_literal(op.right)) return as_text(op.left);
+  if (is_string_literal(op.left)) return as_text(op.right);
+  return false;
+}
+
+Result<Expression> read_in_context(Expression node, const StatementContext& c) {
   bool read = false;
+  bool too_wide = false;
   switch (node.kind()) {
     case Kind::Add:
-      read = binary_operands<Kind::Add>(node);
+      read = binary_operands<Kind::Add>(node, too_wide);
       break;
     case Kind::Sub:
-      read = binary_operands<Kind::Sub>(node);
+      read = binary_operands<Kind::Sub>(node, too_wide);
       break;
     case Kind::Mul:
-      read = binary_operands<Kind::Mul>(node);
+      read = binary_operands<Kind::Mul>(node, too_wide);
       break;
     case Kind::Div:
-      read = binary_operands<Kind::Div>(node);
+      read = binary_operands<Kind::Div>(node, too_wide);
       break;
     case Kind::Mod:
-      read = binary_operands<Kind::Mod>(node);
+      read = binary_operands<Kind::Mod>(node, too_wide);
       break;
     case Kind::BitwiseAnd:
-      read = binary_operands<Kind::BitwiseAnd>(node);
+      read = binary_operands<Kind::BitwiseAnd>(node, too_wide);
       break;
     case Kind::BitwiseOr:
-      read = binary_operands<Kind::BitwiseOr>(node);
+      read = binary_operands<Kind::BitwiseOr>(node, too_wide);
       break;
     case Kind::BitwiseXor:
-      read = binary_operands<Kind::BitwiseXor>(node);
+      read = binary_operands<Kind::BitwiseXor>(node, too_wide);
       break;
     case Kind::BitwiseLeftShift:
-      read = binary_operands<Kind::BitwiseLeftShift>(node);
+      read = binary_operands<Kind::BitwiseLeftShift>(node, too_wide);
       break;
     case Kind::BitwiseRightShift:
-      read = binary_operands<Kind::BitwiseRightShift>(node);
+      read = binary_operands<Kind::BitwiseRightShift>(node, too_wide);
       break;
     case Kind::Neg:
-      read = as_number(node.get<Kind::Neg>().this_);
+      read = as_number(node.get<Kind::Neg>().this_, too_wide);
       break;
     case Kind::BitwiseNot:
-      read = as_number(node.get<Kind::BitwiseNot>().this_);
+      read = as_number(node.get<Kind::BitwiseNot>().this_, too_wide);
+      break;
+    case Kind::Eq:
+      read = compared_operands<Kind::Eq>(node, too_wide);
+      break;
+    case Kind::Neq:
+      read = compared_operands<Kind::Neq>(node, too_wide);
+      break;
+    case Kind::Lt:
+      read = compared_operands<Kind::Lt>(node, too_wide);
+      break;
+    case Kind::Lte:
+      read = compared_operands<Kind::Lte>(node, too_wide);
+      break;
+    case Kind::Gt:
+      read = compared_operands<Kind::Gt>(node, too_wide);
+      break;
+    case Kind::Gte:
+      read = compared_operands<Kind::Gte>(node, too_wide);
       break;
     case Kind::ConcatWs: {
       auto& c = node.get<Kind::ConcatWs>();
@@ -114,6 +165,10 @@ Result<Expression> read_in_context(Expression node, const StatementContext&) {
     default:
       break;
   }
+  if (too_wide) {
+    return Error::unsupported("a MySQL hexadecimal or bit literal of more than 64 bits read as a number",
+                              std::string(dialect_name(c.write_kind())));
+  }
   if (!read) return untouched(std::move(node));
   return node;
 }
@@ -129,9 +184,26 @@ TW_PASS_ROW(read_mysql_binary_literals_in_context){
     .read = DialectSet{DialectType::MySQL},
     .write = DialectSet{DialectType::PostgreSQL, DialectType::SQLite, DialectType::DuckDB},
     .node = read_in_context,
-    .kinds = {Kind::Add, Kind::Sub, Kind::Mul, Kind::Div, Kind::Mod, Kind::BitwiseAnd, Kind::BitwiseOr,
-              Kind::BitwiseXor, Kind::BitwiseLeftShift, Kind::BitwiseRightShift, Kind::Neg, Kind::BitwiseNot,
-              Kind::ConcatWs, Kind::Function},
+    .kinds = {Kind::Add,
+              Kind::Sub,
+              Kind::Mul,
+              Kind::Div,
+              Kind::Mod,
+              Kind::BitwiseAnd,
+              Kind::BitwiseOr,
+              Kind::BitwiseXor,
+              Kind::BitwiseLeftShift,
+              Kind::BitwiseRightShift,
+              Kind::Neg,
+              Kind::BitwiseNot,
+              Kind::Eq,
+              Kind::Neq,
+              Kind::Lt,
+              Kind::Lte,
+              Kind::Gt,
+              Kind::Gte,
+              Kind::ConcatWs,
+              Kind::Function},
     // The facts show a hexadecimal or bit literal as `HexStringExpr`.
     .needs = {Kind::HexStringExpr},
 };

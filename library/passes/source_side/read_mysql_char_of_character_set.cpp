@@ -70,7 +70,9 @@ TW_PASS_ROW(read_mysql_char_of_character_set){
               "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{DialectType::MySQL, DialectType::TiDB},
-    .write = DialectSet{DialectType::PostgreSQL, DialectType::SQLite, DialectType::DuckDB},
+    .write = DialectSet{DialectType::PostgreSQL, DialectType::SQLite, DialectType::DuckDB, DialectType::Hive,
+                        DialectType::Spark, DialectType::Databricks, DialectType::Trino, DialectType::Presto,
+                        DialectType::Athena},
     .node = node_row,
     .kinds = {K::CharFunc},
 };

@@ -30,7 +30,11 @@
 //   count known only at run time '' when negative (DuckDB's counts back);
 // - a negative count n of SUBSTRING gives '' (PostgreSQL refuses it): 0;
 // - LEFT(s, -k) and RIGHT(s, -k) are '': LEFT(s, 0) (PostgreSQL's keep
-//   all but k characters).
+//   all but k characters); a count known only at run time is taken as 0
+//   when negative where the target's LEFT and RIGHT count back
+//   (`negative_left_right_count`, FromOtherEnd):
+//   LEFT(s, CASE WHEN n < 0 THEN 0 ELSE n END), a NULL count staying NULL
+//   (GREATEST(n, 0) would skip it and give '').
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -48,6 +52,7 @@
 #include "expressions/nodes/more_functions.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
+#include "normalization/features.h"
 #include "text.h"
 #include "transforms/duckdb/node_build.h"
 #include "transforms/pass_row.h"
@@ -286,7 +291,17 @@ Result<Expression> read_literals(Expression node, const StatementContext& c) {
       if (row.integer & bit(static_cast<int>(i))) as_integer(f.args[i]);
     }
     const bool left_or_right = row.name == "LEFT" || row.name == "RIGHT";
-    if (left_or_right && f.args.size() == 2 && negative_count(f.args[1])) f.args[1] = number(0);
+    if (left_or_right && f.args.size() == 2) {
+      if (negative_count(f.args[1])) {
+        f.args[1] = number(0);
+      } else if (!is_number_literal(f.args[1]) && !f.args[1].is(Kind::Literal) && !f.args[1].is(Kind::Null) &&
+                 normalization_features(c.write_kind()).negative_left_right_count ==
+                     NegativeLeftRightCount::FromOtherEnd) {
+        std::vector<std::tuple<Expression, Expression>> whens;
+        whens.emplace_back(make_binary<Kind::Lt>(Expression(f.args[1]), number(0)), number(0));
+        f.args[1] = searched_case(std::move(whens), std::move(f.args[1]));
+      }
+    }
     return node;
   }
   return untouched(std::move(node));

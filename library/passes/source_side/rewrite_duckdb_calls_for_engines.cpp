@@ -3,9 +3,10 @@
 // (ARRAY_APPEND; the others report arrays); arg_max / arg_min (max_by,
 // min_by), which need the row of the extreme value, and time_bucket, whose
 // buckets start at DuckDB's own origin, are reported. So is date_add(x, n)
-// of an amount that is no interval for a target whose DATE_ADD takes an
-// INTERVAL only (MySQL): DuckDB's moves a date by n days but adds two
-// numbers, as the operand's type says. BIT_COUNT of an integer literal or
+// of an amount that is no interval for a target whose date arithmetic takes
+// no plain number (MySQL's DATE_ADD an INTERVAL only, SQLite's date calls a
+// date): DuckDB's moves a date by n days but adds two numbers, as the
+// operand's type says. BIT_COUNT of an integer literal or
 // cast narrower than a BIGINT counts the bits of its two's complement in
 // that width, where MySQL's counts 64: the operand is masked to the width
 // (-7 & 4294967295).
@@ -84,7 +85,7 @@ Result<Expression> duckdb_call(Expression node, const StatementContext& c) {
   }
   if (extreme_row_name(f.name)) return extreme_row(f.name, c);
   if (word_equal(f.name, "date_add") && f.args.size() == 2 && plain_amount(f.args[1]) &&
-      generator_features(c.write_kind()).interval_values == IntervalValueUse::DateArithmetic) {
+      generator_features(c.write_kind()).interval_values != IntervalValueUse::Anywhere) {
     return Error::unsupported("DATE_ADD of an amount that is no interval",
                               std::string(dialect_name(c.write_kind())));
   }

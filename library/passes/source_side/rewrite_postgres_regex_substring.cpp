@@ -1,12 +1,14 @@
 // PostgreSQL's SUBSTRING(s, 'pattern') and SUBSTRING(s FROM 'pattern'):
 // a pattern given as text makes SUBSTRING a regular-expression match, whose
 // value is the first match, or, when the pattern has a parenthesised group,
-// what the first group matched; NULL when nothing matches. The targets'
-// extraction calls give '' for no match (DuckDB's, MariaDB's), so the call
-// stands under a CASE on the match.
+// what the first group matched; NULL when nothing matches. DuckDB's
+// extraction call gives '' for no match, so the call stands under a CASE on
+// the match. For MySQL the call is PostgreSQL's own regexp_substr(s, p),
+// NULL where nothing matches as here, whose meaning the normalization
+// carries to MySQL (MariaDB's gives '').
 //
 // PostgreSQL takes the longest match at the first place where one starts;
-// DuckDB's and MySQL's engines take the first one their backtracking finds.
+// the targets' engines (DuckDB's, MySQL's, the Trino family's) take the first one their backtracking finds.
 // The two agree when every repetition is greedy and of one character, one
 // class or one escape, and there are no alternatives: only such patterns
 // are written; others are reported, as are escapes whose meaning differs
@@ -16,8 +18,10 @@
 // $ (which MariaDB's engine also finds before a last newline).
 //
 // A target whose extraction call gives no group reports a pattern with a
-// group. (SQLite, without regular expressions, reports the call in its own
-// check of SUBSTRING.)
+// group. The Trino family's REGEXP_EXTRACT gives NULL for no match, so it
+// stands without the CASE, as does PostgreSQL's regexp_substr.
+// (SQLite, without regular expressions, reports the call in its own check
+// of SUBSTRING.)
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -42,17 +46,23 @@ namespace {
 using D = DialectType;
 using K = Kind;
 
-// How a target writes the extraction: its call, and whether the call takes
-// the number of the group whose match it gives.
+// How a target writes the extraction: its call, whether the call takes
+// the number of the group whose match it gives (written always, 0 for the
+// whole match: the dialects differ in the group they take without one), and
+// whether it gives NULL when nothing matches (then no CASE on the match is
+// written: the Trino family's REGEXP_EXTRACT, and for MySQL PostgreSQL's
+// regexp_substr, which the normalization gives MySQL's test of the match).
 struct ExtractionForm {
   DialectType target;
   std::string_view call;
   bool takes_group;
+  bool null_without_match = false;
 };
 
 constexpr ExtractionForm kForms[] = {
-    {D::DuckDB, "REGEXP_EXTRACT", true},
-    {D::MySQL, "REGEXP_SUBSTR", false},
+    {D::DuckDB, "REGEXP_EXTRACT", true},       {D::MySQL, "REGEXP_SUBSTR", false, true},
+    {D::Trino, "REGEXP_EXTRACT", true, true},  {D::Presto, "REGEXP_EXTRACT", true, true},
+    {D::Athena, "REGEXP_EXTRACT", true, true},
 };
 
 const ExtractionForm* form_for(DialectType target) {
@@ -214,6 +224,11 @@ Result<Expression> regex_substring(Expression node, const StatementContext& c) {
   if (shape.has_group && !form->takes_group)
     return reported("SUBSTRING with a regular expression of a parenthesised group", c);
   std::string written = std::move(shape.written);
+  if (form->null_without_match) {
+    std::vector<Expression> args = make_expression_list(std::move(s.this_), make_string_literal(written));
+    if (form->takes_group) args.push_back(make_number_literal(std::int64_t{shape.has_group ? 1 : 0}));
+    return make_named_function(form->call, std::move(args));
+  }
   Expression text = std::move(s.this_);
   ast::RegexpFunc matches;
   matches.this_ = text;
@@ -236,7 +251,7 @@ TW_PASS_ROW(rewrite_postgres_regex_substring){
     .after = {"rewrite_math_domains_as_nulls", "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{D::PostgreSQL},
-    .write = DialectSet{D::MySQL, D::DuckDB},
+    .write = DialectSet{D::MySQL, D::DuckDB, D::Trino, D::Presto, D::Athena},
     .node = regex_substring,
     .kinds = {K::Substring},
 };

@@ -1,8 +1,9 @@
 // Reading PostgreSQL's TO_CHAR(d, template) of a date for a target that
 // formats dates with strftime %-codes (DuckDB's STRFTIME, which the MySQL
 // and SQLite writers take further): the template is converted field by
-// field. A date template with a field that has no %-code is reported; a
-// number template (9, 0) is left to the calls of numbers.
+// field. A date template with a field that has no %-code is reported, and
+// so is a number template (9, 0) or one with no date field: none of these
+// targets has a TO_CHAR, and their date formatters would read it as text.
 #include <string>
 #include <utility>
 #include <variant>
@@ -29,8 +30,7 @@ Result<Expression> strftime_call(Expression node, const StatementContext& c) {
   const auto* text = lit ? std::get_if<ast::Literal::String>(&lit->value) : nullptr;
   if (!text) return node;
   TemplateFormat converted = template_format_to_strftime(text->_0);
-  if (converted.reading == TemplateReading::NotDate) return node;
-  if (converted.reading == TemplateReading::NoEquivalent) {
+  if (converted.reading != TemplateReading::Converted) {
     return Error::unsupported("TO_CHAR with the format '" + text->_0 + "'",
                               std::string(dialect_name(c.write_kind())));
   }

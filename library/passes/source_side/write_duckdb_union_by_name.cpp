@@ -119,7 +119,9 @@ TW_PASS_ROW(write_duckdb_union_by_name){
               "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{DialectType::DuckDB},
-    .write = DialectSet{DialectType::PostgreSQL, DialectType::MySQL, DialectType::SQLite},
+    .write = DialectSet{DialectType::PostgreSQL, DialectType::MySQL, DialectType::SQLite, DialectType::Hive,
+                        DialectType::Spark, DialectType::Databricks, DialectType::Trino, DialectType::Presto,
+                        DialectType::Athena},
     .node = node_row,
     .kinds = {K::Union},
 };

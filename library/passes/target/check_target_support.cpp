@@ -489,6 +489,15 @@ bool row_count_sample(const Expression& n) {
   const auto& sample = n.get<K::TableSample>();
   return sample.rows.has_value() || rows(sample.sample);
 }
+// COPY in its table-and-file form (Databricks reads only COPY INTO).
+bool copy_from_or_to_file(const Expression& n) { return !n.get<K::Copy>().is_into; }
+// An EXECUTE other than of a prepared statement without arguments: the
+// Trino family's EXECUTE runs a prepared statement, its arguments after
+// USING, and calls no procedure.
+bool execute_beyond_prepared(const Expression& n) {
+  const auto& e = n.get<K::Execute>();
+  return !e.prepared || !e.arguments.empty() || e.return_status || !e.parameters.empty() || e.suffix;
+}
 bool copy_grants(const Expression& n) {
   if (const auto* create = n.get_if<K::CreateTable>()) return create->copy_grants;
   return n.get<K::CreateView>().copy_grants;
@@ -523,6 +532,25 @@ bool identity_column(const Expression& n) {
   return false;
 }
 bool replace_into(const Expression& n) { return n.get<K::Insert>().is_replace; }
+// A series of values: SEQUENCE where GENERATE_SERIES is not the target's.
+bool value_series(const Expression& n) { return n.is(K::GenerateSeries) || is_named(n, "SEQUENCE"); }
+bool insert_ignore(const Expression& n) { return n.get<K::Insert>().ignore; }
+bool default_values(const Expression& n) { return n.get<K::Insert>().default_values; }
+// An UPDATE that reads other tables than its target (FROM, joins, a list).
+bool update_other_tables(const Expression& n) {
+  const auto& u = n.get<K::Update>();
+  return u.from_clause || !u.extra_tables.empty() || !u.table_joins.empty() || !u.from_joins.empty();
+}
+// A DELETE that names or reads other tables than its target.
+bool delete_other_tables(const Expression& n) {
+  const auto& d = n.get<K::Delete>();
+  return !d.using_.empty() || !d.tables.empty() || !d.joins.empty();
+}
+bool dml_target_alias(const Expression& n) {
+  if (const auto* u = n.get_if<K::Update>()) return u->table.alias.has_value();
+  const auto& d = n.get<K::Delete>();
+  return d.alias || d.table.alias;
+}
 // INTERVAL '1 day 02:00' (an interval given as one text, no unit keyword):
 // the MySQL family reads an amount and a unit only.
 bool interval_text_without_unit(const Expression& n) {
@@ -586,19 +614,37 @@ constexpr DialectSet kWithoutDuckdbPivots =
 constexpr DialectSet kTopModifiersTaken{D::Generic, D::TSQL, D::Fabric, D::Oracle, D::Teradata};
 
 // Targets with no IS JSON predicate (Presto has only its IS_JSON_SCALAR
-// function; Trino took the predicate later). MySQL, DuckDB and SQLite are
-// written JSON_VALID for the test of any kind of JSON, so a typed or
-// unique-keys test is what reaches this row there.
+// function; Trino took the predicate later; Redshift's IS_VALID_JSON and
+// Teradata's JSON_CHECK are calls of other meanings, not written for it).
+// MySQL, DuckDB and SQLite are written JSON_VALID for the test of any kind
+// of JSON, so a typed or unique-keys test is what reaches this row there.
 constexpr DialectSet kWithoutIsJson =
-    kHiveFamily | kTsqlFamily | DialectSet{D::MySQL,     D::TiDB,       D::SingleStore, D::Doris,
-                                           D::StarRocks, D::DuckDB,     D::SQLite,      D::BigQuery,
-                                           D::Snowflake, D::ClickHouse, D::Presto};
+    kHiveFamily | kTsqlFamily |
+    DialectSet{D::MySQL,   D::TiDB,     D::SingleStore, D::Doris,      D::StarRocks, D::DuckDB,
+               D::SQLite,  D::BigQuery, D::Snowflake,   D::ClickHouse, D::Presto,    D::Redshift,
+               D::Vertica, D::Teradata, D::Dremio,      D::Drill,      D::Druid};
 
 // Neither arrays nor maps, so no subscript or slice of one.
 constexpr DialectSet kWithoutArrays{D::MySQL,  D::TiDB,   D::SingleStore, D::SQLite, D::TSQL,
                                     D::Fabric, D::Oracle, D::Exasol,      D::Tableau};
 
+// The targets that read @name as a variable of the session or the batch
+// (DuckDB's transform reports it, where it is an absolute value).
+constexpr DialectSet kWithAtSignVariables =
+    kTsqlFamily |
+    DialectSet{D::Generic, D::MySQL, D::TiDB, D::SingleStore, D::Doris, D::StarRocks, D::DuckDB};
+
+// An unquoted @name without a table: a variable of the source.
+bool at_sign_variable(const Expression& n) {
+  const auto& c = n.get<K::Column>();
+  return !c.table && !c.name.quoted && c.name.name.size() > 1 && c.name.name.front() == '@';
+}
+
 const ConstructRow kConstructRows[] = {
+    {"user variables (@name)",
+     {K::Column},
+     at_sign_variable,
+     DialectSet::all().without(kWithAtSignVariables)},
     {"QUALIFY",
      {K::Select},
      qualify_clause,
@@ -740,7 +786,14 @@ const ConstructRow kConstructRows[] = {
      regexp_predicate,
      DialectSet{D::SQLite}},
     {"IS JSON", {K::IsJson}, any_node, kWithoutIsJson},
-    {"COPY GRANTS", {K::CreateTable, K::CreateView}, copy_grants, DialectSet{D::PostgreSQL}},
+    {"COPY GRANTS",
+     {K::CreateTable, K::CreateView},
+     copy_grants,
+     kTrinoLike | kHiveFamily | DialectSet{D::PostgreSQL}},
+    {"COPY statements", {K::Copy}, any_node, kTrinoLike | DialectSet{D::Hive, D::Spark}},
+    {"COPY statements", {K::Copy}, copy_from_or_to_file, DialectSet{D::Databricks}},
+    {"EXECUTE statements", {K::Execute}, any_node, kHiveFamily},
+    {"EXECUTE of a procedure or with arguments", {K::Execute}, execute_beyond_prepared, kTrinoLike},
     {"PARTITION BY table properties",
      {K::PartitionedByProperty, K::PartitionByProperty},
      any_node,
@@ -757,7 +810,27 @@ const ConstructRow kConstructRows[] = {
     {"COLLATE", {K::Collation}, code_point_collation, DialectSet{D::MySQL}},
     {"AT TIME ZONE", {K::AtTimeZone}, any_node, DialectSet{D::SQLite}},
     // REPLACE deletes the rows whose keys clash before it inserts.
-    {"REPLACE INTO", {K::Insert}, replace_into, DialectSet{D::PostgreSQL, D::TSQL, D::DuckDB}},
+    {"REPLACE INTO",
+     {K::Insert},
+     replace_into,
+     kTrinoLike | kHiveFamily | DialectSet{D::PostgreSQL, D::TSQL, D::DuckDB}},
+    // Hive has no SEQUENCE (Spark added it).
+    {"series of values (GENERATE_SERIES, SEQUENCE)",
+     {K::GenerateSeries, K::Function},
+     value_series,
+     DialectSet{D::Hive}},
+    {"INSERT IGNORE", {K::Insert}, insert_ignore, kTrinoLike | kHiveFamily},
+    {"INSERT ... DEFAULT VALUES", {K::Insert}, default_values, kTrinoLike | kHiveFamily},
+    // These engines' UPDATE and DELETE read their one target table alone.
+    {"UPDATE with FROM, joins or several tables", {K::Update}, update_other_tables, kTrinoLike | kHiveFamily},
+    {"DELETE with USING, joins or several tables",
+     {K::Delete},
+     delete_other_tables,
+     kTrinoLike | kHiveFamily},
+    {"aliases of the target of UPDATE and DELETE",
+     {K::Update, K::Delete},
+     dml_target_alias,
+     kTrinoLike | DialectSet{D::Hive}},
     {"INTERVAL given as a text without a unit",
      {K::Interval},
      interval_text_without_unit,

@@ -4,7 +4,14 @@
 //
 // - ASCII(s) and BIT_LENGTH(s) read s as a text: an operand other than a
 //   string literal is written as CAST(s AS TEXT), a number read by its
-//   digits (the cast of a text is the text itself);
+//   digits (the cast of a text is the text itself). DuckDB writes a whole
+//   DOUBLE or FLOAT with a '.0' that MySQL's text has not (2.0 is '2'
+//   there; a DECIMAL keeps its scale in both), so BIT_LENGTH, which counts
+//   every character, reads such a value's text without it:
+//     CASE WHEN TYPEOF(s) IN ('DOUBLE', 'FLOAT')
+//     THEN REGEXP_REPLACE(CAST(s AS TEXT), '\.0$', '') ELSE CAST(s AS TEXT) END
+//   (where the two write a value's text otherwise, in an exponent, it
+//   still differs);
 // - BIT_COUNT(n) and the bitwise aggregates read n as a 64-bit integer,
 //   rounded half away from zero: CAST(ROUND(n) AS BIGINT), which DuckDB's
 //   ROUND gives for a DOUBLE and a DECIMAL alike (an integer keeps its
@@ -13,7 +20,9 @@
 //
 // The row runs before ASCII is spelled as the first byte of the operand's
 // encoding (spell_mysql_ascii_first_byte), so the cast reaches ENCODE.
+#include <tuple>
 #include <utility>
+#include <vector>
 
 #include "dialect_set.h"
 #include "dialect_type.h"
@@ -24,6 +33,7 @@
 #include "transforms/duckdb/node_build.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
+#include "tree/build.h"
 #include "tree/kind_set.h"
 
 namespace tarnwick {
@@ -36,6 +46,18 @@ using DT = ast::DataType;
 Expression as_text(Expression s) {
   if (duckdb_build::string_text(s)) return s;
   return cast(std::move(s), DT{DT::Text{}});
+}
+
+// The text of s as MySQL writes it, as far as the length goes.
+Expression as_digits(Expression s) {
+  if (duckdb_build::string_text(s)) return s;
+  std::vector<std::tuple<Expression, Expression>> whens;
+  Expression floating =
+      make_in(call("TYPEOF", Expression(s)), {make_string_literal("DOUBLE"), make_string_literal("FLOAT")});
+  Expression trimmed = call("REGEXP_REPLACE", cast(Expression(s), DT{DT::Text{}}),
+                            make_string_literal("\\.0$"), make_string_literal(""));
+  whens.emplace_back(std::move(floating), std::move(trimmed));
+  return searched_case(std::move(whens), cast(std::move(s), DT{DT::Text{}}));
 }
 
 Expression as_integer(Expression n) {
@@ -51,8 +73,10 @@ Result<Expression> read_operands(Expression node, const StatementContext&) {
   }
   auto& f = node.get<Kind::Function>();
   if (f.quoted || !f.qualified_name.empty() || f.args.size() != 1) return node;
-  if (word_equal(f.name, "ASCII") || word_equal(f.name, "BIT_LENGTH")) {
+  if (word_equal(f.name, "ASCII")) {
     f.args[0] = as_text(std::move(f.args[0]));
+  } else if (word_equal(f.name, "BIT_LENGTH")) {
+    f.args[0] = as_digits(std::move(f.args[0]));
   } else if (word_equal(f.name, "BIT_COUNT")) {
     f.args[0] = as_integer(std::move(f.args[0]));
   }

@@ -23,7 +23,6 @@
 // read as MySQL reads them; so is the operand of ASCII and BIT_LENGTH.
 // - BIT_COUNT(n) and the bitwise aggregates read n as a 64-bit integer,
 //   rounded half away from zero; BIT_COUNT counts the bits of its BIT(64).
-// - REGEXP_SUBSTR(s, p) with no match is '' (NULL for a NULL s or p).
 // - POINT(x, y) builds a spatial value: reported. (MariaDB's ENCODE and
 //   DECODE (s, key), ciphers, are reported as the source is read:
 //   keep_mysql_call_meaning_for_pipe_engines.)
@@ -220,31 +219,6 @@ Expression first_character_bytes(Expression s) {
   return Expression::make<K::Case>(std::move(c));
 }
 
-// REGEXP_SUBSTR(s, p) with no match: MySQL's is '', PostgreSQL's NULL.
-// COALESCE(REGEXP_SUBSTR(s, p), CASE WHEN s IS NOT NULL AND p IS NOT NULL
-// THEN '' END), with no test of a literal.
-Expression first_match_or_empty(ast::Function call) {
-  std::vector<Expression> known;
-  for (const Expression& a : call.args) {
-    if (a.is(K::Literal)) continue;
-    ast::IsNull test;
-    test.this_ = Expression(a);
-    test.not_ = true;
-    known.push_back(Expression::make<K::IsNull>(std::move(test)));
-  }
-  Expression empty = make_empty_string_literal();
-  if (!known.empty()) {
-    Expression all = std::move(known[0]);
-    for (std::size_t i = 1; i < known.size(); ++i)
-      all = make_binary<K::And>(std::move(all), std::move(known[i]));
-    ast::Case c;
-    c.whens.emplace_back(std::move(all), std::move(empty));
-    empty = Expression::make<K::Case>(std::move(c));
-  }
-  Expression match = Expression::make<K::Function>(std::move(call));
-  return make_named_function("COALESCE", make_expression_list(std::move(match), std::move(empty)));
-}
-
 // The date-part calls PostgreSQL writes as EXTRACT, with their names.
 constexpr std::array<std::pair<Kind, std::string_view>, 7> kDateParts = {{{K::Year, "YEAR"},
                                                                           {K::Quarter, "QUARTER"},
@@ -299,7 +273,6 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
     call.args[0] = tsql::cast_to(rounded_integer(std::move(call.args[0]), DT::BigInt{}), DT::Bit{64});
     return node;
   }
-  if (name.view() == "REGEXP_SUBSTR" && call.args.size() == 2) return first_match_or_empty(std::move(call));
   if (name.view() == "POINT" && call.args.size() == 2) {
     return Error::unsupported("spatial values (POINT)", "postgresql");
   }

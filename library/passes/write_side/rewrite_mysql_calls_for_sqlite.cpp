@@ -15,10 +15,10 @@
 //   codes SQLite cannot write and formats that are no literal.
 // - TO_SECONDS(d): the seconds since the year 0, the epoch seconds plus the
 //   seconds from 0000-01-01 to 1970-01-01.
-// - HOUR(x), MINUTE(x) of a number: MySQL reads the number as the time
+// - HOUR(x), MINUTE(x), SECOND(x) of a number: MySQL reads the number as the time
 //   [H]HMMSS (NULL when the minutes or seconds pass 59), where SQLite's date
 //   functions would read a Julian day; a text keeps SQLite's reading.
-// - YEAR(c), MONTH(c), DAY(c) of a column or a number literal that holds a
+// - YEAR(c), QUARTER(c), MONTH(c), DAY(c), DAYOFMONTH(c) of a column or a number literal that holds a
 //   number: MySQL reads the whole part of a number that is not negative as
 //   a date: 0 the zero date, [YY]YYMMDD or [YY]YYMMDDHHMMSS (years 00 to 69
 //   in 2000, 70 to 99 in 1900) with a valid time of day; a zero month or
@@ -37,6 +37,8 @@
 #include "dialect_type.h"
 #include "expressions/node_text.h"
 #include "expressions/nodes.h"
+#include "expressions/nodes/shared_records.h"
+#include "normalization/helpers.h"
 #include "text.h"
 #include "transforms/bigquery/helpers.h"
 #include "transforms/pass_row.h"
@@ -258,14 +260,15 @@ Result<Expression> date_format(ast::Function& call) {
 // value the part SQLite's date functions read (the node is kept for the
 // SQLite transform).
 Expression clock_part(Expression node) {
-  const bool hour = node.is(K::Hour);
-  Expression x = hour ? node.get<K::Hour>().this_ : node.get<K::Minute>().this_;
+  Expression x = shared_record<ast::UnaryFunc>(node).this_;
   auto digits = [&] { return integer(make_named_function("ABS", make_expression_list(Expression(x)))); };
   auto below_60 = [](Expression e) { return make_binary<K::Lt>(std::move(e), number(60)); };
   Expression seconds_ok = below_60(make_binary<K::Mod>(digits(), number(100)));
   Expression minutes = make_binary<K::Mod>(make_binary<K::Div>(digits(), number(100)), number(100));
   Expression minutes_ok = below_60(Expression(minutes));
-  Expression part = hour ? make_binary<K::Div>(digits(), number(10000)) : std::move(minutes);
+  Expression part = node.is(K::Hour)     ? make_binary<K::Div>(digits(), number(10000))
+                    : node.is(K::Minute) ? std::move(minutes)
+                                         : make_binary<K::Mod>(digits(), number(100));
   ast::Case valid;
   valid.whens.emplace_back(make_binary<K::And>(std::move(seconds_ok), std::move(minutes_ok)),
                            std::move(part));
@@ -371,7 +374,14 @@ Expression part_of_number_date(const Expression& node, const Expression& x) {
                                        make_binary<K::Lte>(Expression(d), number(31))),
                               Expression::make<K::Paren>(std::move(grouped)));
   ast::Case value;
-  value.whens.emplace_back(std::move(valid), node.is(K::Year) ? y : node.is(K::Month) ? m : d);
+  Expression part =
+      node.is(K::Year)    ? y
+      : node.is(K::Month) ? m
+      // (month + 2) / 3 of integers is the quarter, 0 for a zero month.
+      : node.is(K::Quarter)
+          ? make_binary<K::Div>(spark::paren(make_binary<K::Add>(Expression(m), number(2))), number(3))
+          : d;
+  value.whens.emplace_back(std::move(valid), std::move(part));
   ast::Subquery scalar;
   scalar.this_ =
       select_of(make_expression_list(Expression::make<K::Case>(std::move(value))), std::move(parts));
@@ -382,9 +392,7 @@ Expression part_of_number_date(const Expression& node, const Expression& x) {
 // part of the date MySQL reads from it; for any other value the part
 // SQLite's date functions read (the node is kept for the SQLite transform).
 Expression date_part(Expression node) {
-  const Expression& x = node.is(K::Year)    ? node.get<K::Year>().this_
-                        : node.is(K::Month) ? node.get<K::Month>().this_
-                                            : node.get<K::Day>().this_;
+  const Expression& x = shared_record<ast::UnaryFunc>(node).this_;
   const auto* neg = x.get_if<K::Neg>();
   const bool number_literal = spark::number_text(neg ? neg->this_ : x) != nullptr;
   if (!x.is(K::Column) && !number_literal) return node;
@@ -403,8 +411,9 @@ Expression date_part(Expression node) {
 constexpr std::int64_t kSecondsBeforeEpoch = 62167219200;
 
 Result<Expression> node_row(Expression node, const StatementContext&) {
-  if (node.is(K::Hour) || node.is(K::Minute)) return clock_part(std::move(node));
-  if (node.is(K::Year) || node.is(K::Month) || node.is(K::Day)) return date_part(std::move(node));
+  if (KindSet{K::Hour, K::Minute, K::Second}.has(node.kind())) return clock_part(std::move(node));
+  if (KindSet{K::Year, K::Quarter, K::Month, K::Day, K::DayOfMonth}.has(node.kind()))
+    return date_part(std::move(node));
   auto& call = node.get<K::Function>();
   const UpperKey name(call.name);
   const std::string_view n = name.view();
@@ -429,7 +438,8 @@ TW_PASS_ROW(rewrite_mysql_calls_for_sqlite){
     .read = kMySQLDateSources,
     .write = DialectSet{DialectType::SQLite},
     .node = node_row,
-    .kinds = {Kind::Function, Kind::Hour, Kind::Minute, Kind::Year, Kind::Month, Kind::Day},
+    .kinds = {Kind::Function, Kind::Hour, Kind::Minute, Kind::Second, Kind::Year, Kind::Quarter, Kind::Month,
+              Kind::Day, Kind::DayOfMonth},
 };
 
 }  // namespace tarnwick

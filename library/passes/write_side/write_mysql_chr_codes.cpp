@@ -1,15 +1,27 @@
-// MySQL's CHR(n) reads n as an integer rounded half away from zero (a text
+// MySQL's CHR(n) (its CHAR(n); CHAR of several codes is the CHR of each,
+// joined) reads n as an integer rounded half away from zero (a text
 // by the number it starts with, 0 for none) and gives NULL for a negative
 // one; SQLite's CHAR truncates n and writes a replacement character for a
-// negative one, DuckDB's CHR takes an INTEGER only. Written as
+// negative one, DuckDB's and PostgreSQL's CHR take an INTEGER only. Written
+// as
 //   CASE WHEN ROUND(n) >= 0 THEN CHAR(ROUND(n)) END
 // (SQLite's and DuckDB's ROUND round half away from zero, SQLite's reads a
-// text as MySQL does), DuckDB's code cast to INTEGER; a whole number literal
-// that is not negative is the call of it.
+// text as MySQL does), the code cast to INTEGER where the call takes one; a
+// whole number literal that is not negative is the call of it.
+//
+// A target whose text cannot hold the character 0 (PostgreSQL, whose CHR(0)
+// is an error) writes a code of a number literal, negated or not, and
+// reports the code 0 and a code known only at run time, which may be 0 (a
+// NULL code stays as written: its character is NULL everywhere).
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <system_error>
 #include <utility>
 
 #include "dialect_set.h"
@@ -17,6 +29,7 @@
 #include "expressions/node_text.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/operators_clauses.h"
+#include "expressions/nodes/statements.h"
 #include "normalization/helpers.h"
 #include "transforms/pass_row.h"
 #include "transforms/shared/name_lookup.h"
@@ -30,17 +43,39 @@ namespace {
 using K = Kind;
 
 struct Target {
-  std::string_view call;  // the character of a code; empty for a dialect the row does not write
-  bool integer_code;      // the code is cast to INTEGER
+  std::string_view call;   // the character of a code; empty for a dialect the row does not write
+  bool integer_code;       // the code is cast to INTEGER
+  bool no_character_zero;  // the target's text holds no character 0
 };
 
 // One row per dialect, read by the write dialect's number.
 constexpr std::array<Target, kDialectCount> kTargets = [] {
   std::array<Target, kDialectCount> rows{};
-  rows[static_cast<std::size_t>(DialectType::SQLite)] = {"CHAR", false};
-  rows[static_cast<std::size_t>(DialectType::DuckDB)] = {"CHR", true};
+  rows[static_cast<std::size_t>(DialectType::SQLite)] = {"CHAR", false, false};
+  rows[static_cast<std::size_t>(DialectType::DuckDB)] = {"CHR", true, false};
+  rows[static_cast<std::size_t>(DialectType::PostgreSQL)] = {"CHR", true, true};
   return rows;
 }();
+
+// The code of a number literal, or of a negated one, rounded half away from
+// zero as MySQL rounds it; none for any other code.
+std::optional<double> constant_code(const Expression& e) {
+  const Expression* x = &e;
+  while (const auto* p = x->get_if<K::Paren>()) x = &p->this_;
+  bool negated = false;
+  if (const auto* n = x->get_if<K::Neg>()) {
+    negated = true;
+    x = &n->this_;
+    while (const auto* p = x->get_if<K::Paren>()) x = &p->this_;
+  }
+  const std::string* text = number_text(*x);
+  if (!text) return std::nullopt;
+  double value = 0;
+  const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
+  if (error != std::errc{} || end != text->data() + text->size()) return std::nullopt;
+  value = std::round(value);
+  return negated ? -value : value;
+}
 
 Expression rounded(Expression e) { return make_named_function("ROUND", make_expression_list(std::move(e))); }
 
@@ -51,6 +86,16 @@ Result<Expression> node_row(Expression node, const StatementContext& context) {
   if (call.quoted || !call.qualified_name.empty() || call.args.size() != 1) return node;
   if (UpperKey(call.name).view() != "CHR") return node;
   Expression& code = call.args[0];
+  if (target.no_character_zero) {
+    if (code.is(K::Null)) return node;
+    const std::optional<double> known = constant_code(code);
+    if (!known || *known == 0) {
+      return Error::unsupported(known
+                                    ? "CHR(0) (the text holds no character 0)"
+                                    : "CHR of a code known only at run time (the text holds no character 0)",
+                                std::string(dialect_name(context.write_kind())));
+    }
+  }
   if (const auto n = number_literal_value(code); n && *n >= 0)
     return make_named_function(target.call, make_expression_list(std::move(code)));
   Expression not_negative =
@@ -71,9 +116,12 @@ TW_PASS_ROW(write_mysql_chr_codes){
     .after = {"write_json_arrayagg_for_mysql", "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{DialectType::MySQL, DialectType::TiDB},
-    .write = DialectSet{DialectType::SQLite, DialectType::DuckDB},
+    .write = DialectSet{DialectType::SQLite, DialectType::DuckDB, DialectType::PostgreSQL},
     .node = node_row,
     .kinds = {Kind::Function},
+    // The CHR calls of CHAR's several codes, joined with || by the
+    // normalization, sit under nodes the per-kind rows do not open.
+    .walk = NodeWalk::EveryNode,
 };
 
 }  // namespace tarnwick

@@ -31,6 +31,8 @@ using NullabilityIndex = std::unordered_map<std::string, std::pair<bool, std::op
 using SourcePosition = std::pair<std::uint32_t, std::uint32_t>;
 using ConfidenceMap = std::map<SourcePosition, ResolutionConfidence>;
 
+class OutputNullability;
+
 struct AnalysisContext {
   DialectType dialect = DialectType::Generic;
   std::optional<DialectType> rules;  // the dialect for name rules; none for generic
@@ -53,6 +55,10 @@ struct AnalysisContext {
     std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
   };
   mutable std::unordered_map<std::string, std::string, NameHash, std::equal_to<>> folded_names;
+
+  // The nullability walk the report's projections share (made when first
+  // asked for): what it learns of one query's sources serves the others.
+  mutable std::shared_ptr<OutputNullability> output_nullability;
 
   const SchemaLookup& lookup() const {
     return schema ? static_cast<const SchemaLookup&>(*schema) : empty_schema;
@@ -143,7 +149,23 @@ struct GivenTraces {
 std::size_t projection_count(const AnalysisContext& ctx, const Expression& query);
 std::vector<ProjectionInfo> describe_projections(const AnalysisContext& ctx, const Expression& query,
                                                  const Scope& scope, const GivenTraces* given = nullptr);
-Nullability output_column_nullability(const AnalysisContext& ctx, const Expression& query, std::size_t i);
+// Whether output column i of a query can be NULL, through joins, CTEs,
+// derived tables and set operations. One object serves all the columns of a
+// report (`output_nullability_of`): what it learns of a SELECT's sources is
+// kept for the next column.
+class OutputNullability {
+ public:
+  explicit OutputNullability(const AnalysisContext& ctx);
+  OutputNullability(const OutputNullability&) = delete;
+  OutputNullability& operator=(const OutputNullability&) = delete;
+  ~OutputNullability();
+  Nullability of(const Expression& query, std::size_t i);
+
+ private:
+  class Walk;
+  std::unique_ptr<Walk> walk_;
+};
+OutputNullability& output_nullability_of(const AnalysisContext& ctx);
 NullabilityIndex build_nullability_index(const ValidationSchema& schema);
 bool natural_join_kind(ast::JoinKind kind);
 // A SELECT with one FROM item whose joins all merge the column by USING or

@@ -2,8 +2,15 @@
 // the map of unqualified columns that cannot be pinned to one source, and
 // whether an output column can be NULL through joins, CTEs, derived tables
 // and set operations.
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <optional>
 #include <set>
+#include <string>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
@@ -120,9 +127,16 @@ Nullability intersect_of(Nullability l, Nullability r) {
   return Nullability::Nullable;
 }
 
-class NullabilityWalk {
+}  // namespace
+
+// The walk keeps what it learns of each SELECT (its sources, which of them a
+// join makes nullable, the columns of each and which sources hold a name) and
+// of each set operation's aligned columns, so that the output columns after
+// the first read them instead of working them out again: a SELECT * over n
+// sources costs n lookups, not n for each of its n columns.
+class OutputNullability::Walk {
  public:
-  explicit NullabilityWalk(const AnalysisContext& ctx) : ctx_(ctx) {
+  explicit Walk(const AnalysisContext& ctx) : ctx_(ctx) {
     if (const ast::With* with = query_with(query_node_of(ctx.query))) withs_.push_back(with);
   }
 
@@ -149,7 +163,10 @@ class NullabilityWalk {
     const ast::Union* op = set_operation_of(query);
     if (!op) return Nullability::Unknown;
     std::optional<std::size_t> left = i, right = i;
-    const SetOperationColumns aligned = set_operation_output_columns(query, ctx_.rules);
+    auto found = aligned_.find(&query);
+    if (found == aligned_.end())
+      found = aligned_.emplace(&query, set_operation_output_columns(query, ctx_.rules)).first;
+    const SetOperationColumns& aligned = found->second;
     if (aligned.aligned) {
       if (i >= aligned.columns.size()) return Nullability::Unknown;
       left = aligned.columns[i].left_index;
@@ -205,13 +222,35 @@ class NullabilityWalk {
 
   struct Source {
     std::string key;
-    const Expression* expression;
+    const Expression* expression = nullptr;
+    // The query it stands for (a visible CTE or a derived table) and its
+    // columns, worked out when first asked for.
+    bool looked_up = false;
+    const Expression* query = nullptr;
+    std::optional<std::vector<std::string>> columns;
+  };
+
+  // What a SELECT's column lookups need, for one set of visible WITHs.
+  struct SelectFacts {
+    std::vector<Source> sources;
+    std::set<std::string> nullable;  // keys of the sources a join makes nullable
+    std::unordered_map<std::string, std::vector<std::size_t>> by_key;
+    // The sources holding each folded column name, once every source's
+    // columns are known; `opaque` when one source's columns are not.
+    bool indexed = false;
+    bool opaque = false;
+    std::unordered_map<std::string, std::vector<std::size_t>> by_column;
   };
 
   static std::vector<Source> sources_of(const ast::Select& select) {
     std::vector<Source> out;
     auto add = [&](const Expression& item) {
-      if (auto info = describe_from_source(item)) out.push_back({info->key, &skip_parens(item)});
+      if (auto info = describe_from_source(item)) {
+        Source source;
+        source.key = std::move(info->key);
+        source.expression = &skip_parens(item);
+        out.push_back(std::move(source));
+      }
     };
     if (select.from) {
       for (const Expression& item : select.from->expressions) add(item);
@@ -244,80 +283,130 @@ class NullabilityWalk {
     return out;
   }
 
-  // The query a source stands for: a visible CTE or a derived table.
-  const Expression* source_query(const Expression& source) const {
-    if (const auto* sub = source.get_if<Kind::Subquery>()) return &sub->this_;
-    const auto* table = source.get_if<Kind::Table>();
-    if (!table || table->schema || table->catalog) return nullptr;
-    const std::string name = normalize_identifier_name(table->name, ctx_.rules);
+  SelectFacts& facts_of(const ast::Select& select) {
+    auto key = std::make_pair(static_cast<const void*>(&select), withs_);
+    auto it = facts_.find(key);
+    if (it != facts_.end()) return it->second;
+    SelectFacts facts;
+    facts.sources = sources_of(select);
+    facts.nullable = nullable_sources(select);
+    for (std::size_t s = 0; s < facts.sources.size(); ++s) facts.by_key[facts.sources[s].key].push_back(s);
+    return facts_.emplace(std::move(key), std::move(facts)).first->second;
+  }
+
+  // A WITH's CTEs by normalized name: the first of each name, and the first
+  // of each name that has its own column list.
+  struct WithIndex {
+    std::unordered_map<std::string, const ast::Cte*> first;
+    std::unordered_map<std::string, const ast::Cte*> first_with_columns;
+  };
+
+  const WithIndex& index_of(const ast::With& with) const {
+    auto it = with_indexes_.find(&with);
+    if (it != with_indexes_.end()) return it->second;
+    WithIndex index;
+    for (const auto& cte : with.ctes) {
+      std::string name = normalize_identifier_name(cte.alias, ctx_.rules);
+      if (!cte.columns.empty()) index.first_with_columns.emplace(name, &cte);
+      index.first.emplace(std::move(name), &cte);
+    }
+    return with_indexes_.emplace(&with, std::move(index)).first->second;
+  }
+
+  // The CTE of a name visible here, the innermost WITH first (with_columns:
+  // the first such CTE that has its own column list).
+  const ast::Cte* visible_cte(const std::string& name, bool with_columns) const {
     for (auto it = withs_.rbegin(); it != withs_.rend(); ++it) {
-      for (const auto& cte : (*it)->ctes) {
-        if (normalize_identifier_name(cte.alias, ctx_.rules) == name) return &cte.this_;
-      }
+      const WithIndex& index = index_of(**it);
+      const auto& by_name = with_columns ? index.first_with_columns : index.first;
+      if (const auto found = by_name.find(name); found != by_name.end()) return found->second;
     }
     return nullptr;
   }
 
-  std::optional<std::vector<std::string>> source_columns(const Expression& source) const {
-    if (const Expression* query = source_query(source)) {
-      if (const auto* table = source.get_if<Kind::Table>()) {
-        const std::string name = normalize_identifier_name(table->name, ctx_.rules);
-        for (auto it = withs_.rbegin(); it != withs_.rend(); ++it) {
-          for (const auto& cte : (*it)->ctes) {
-            if (normalize_identifier_name(cte.alias, ctx_.rules) != name || cte.columns.empty()) continue;
-            std::vector<std::string> names;
-            for (const auto& c : cte.columns) names.push_back(c.name);
-            return names;
-          }
+  void look_up(Source& source) const {
+    if (source.looked_up) return;
+    source.looked_up = true;
+    const Expression& e = *source.expression;
+    if (const auto* sub = e.get_if<Kind::Subquery>()) {
+      source.query = &sub->this_;
+      source.columns = named_outputs(sub->this_, ctx_.rules);
+      return;
+    }
+    const auto* table = e.get_if<Kind::Table>();
+    if (!table) return;
+    if (!table->schema && !table->catalog) {
+      const std::string name = normalize_identifier_name(table->name, ctx_.rules);
+      if (const ast::Cte* cte = visible_cte(name, false)) {
+        source.query = &cte->this_;
+        // The CTE's own column list names its columns, else its query does
+        // (the first CTE of the name with a list, as a name may be shadowed).
+        if (const ast::Cte* listed = visible_cte(name, true)) {
+          std::vector<std::string> names;
+          for (const auto& col : listed->columns) names.push_back(col.name);
+          source.columns = std::move(names);
+          return;
         }
+        source.columns = named_outputs(cte->this_, ctx_.rules);
+        return;
       }
-      return named_outputs(*query, ctx_.rules);
     }
-    if (const auto* table = source.get_if<Kind::Table>(); table && ctx_.schema) {
-      TableColumns found = ctx_.schema->schema_find_table(table_dotted_name(*table));
-      const auto* names = std::get_if<std::vector<std::string>>(&found);
-      if (!names || std::find(names->begin(), names->end(), "*") != names->end()) return std::nullopt;
-      return *names;
+    if (!ctx_.schema) return;
+    TableColumns found = ctx_.schema->schema_find_table(table_dotted_name(*table));
+    const auto* names = std::get_if<std::vector<std::string>>(&found);
+    if (!names || std::find(names->begin(), names->end(), "*") != names->end()) return;
+    source.columns = *names;
+  }
+
+  void index_columns(SelectFacts& facts) const {
+    if (facts.indexed) return;
+    facts.indexed = true;
+    for (std::size_t s = 0; s < facts.sources.size(); ++s) {
+      Source& source = facts.sources[s];
+      look_up(source);
+      if (!source.columns) {
+        facts.opaque = true;
+        return;
+      }
+      for (const std::string& c : *source.columns) {
+        std::vector<std::size_t>& holders = facts.by_column[fold_name(ctx_, c)];
+        if (holders.empty() || holders.back() != s) holders.push_back(s);
+      }
     }
-    return std::nullopt;
   }
 
   std::optional<std::size_t> position_in(const std::vector<std::string>& columns,
                                          std::string_view name) const {
+    const std::string folded = fold_name(ctx_, name);
     for (std::size_t i = 0; i < columns.size(); ++i) {
-      if (fold_name(ctx_, columns[i]) == fold_name(ctx_, name)) return i;
+      if (fold_name(ctx_, columns[i]) == folded) return i;
     }
     return std::nullopt;
   }
 
   Nullability column(const ast::Select& select, const std::string& name, const ast::Identifier* qualifier,
                      int depth) {
-    const std::vector<Source> sources = sources_of(select);
-    const Source* found = nullptr;
+    SelectFacts& facts = facts_of(select);
+    const std::vector<std::size_t>* holders = nullptr;
     if (qualifier) {
-      const std::string key = normalize_identifier_name(*qualifier, ctx_.rules);
-      for (const Source& s : sources) {
-        if (s.key != key) continue;
-        if (found) return Nullability::Unknown;
-        found = &s;
-      }
+      const auto it = facts.by_key.find(normalize_identifier_name(*qualifier, ctx_.rules));
+      if (it != facts.by_key.end()) holders = &it->second;
     } else {
-      for (const Source& s : sources) {
-        const auto columns = source_columns(*s.expression);
-        if (!columns) return Nullability::Unknown;
-        if (!position_in(*columns, name)) continue;
-        if (found) return Nullability::Unknown;
-        found = &s;
-      }
+      index_columns(facts);
+      if (facts.opaque) return Nullability::Unknown;
+      const auto it = facts.by_column.find(fold_name(ctx_, name));
+      if (it != facts.by_column.end()) holders = &it->second;
     }
-    if (!found) return Nullability::Unknown;
-    if (nullable_sources(select).contains(found->key)) return Nullability::Nullable;
-    if (const Expression* query = source_query(*found->expression)) {
-      const auto columns = source_columns(*found->expression);
-      const auto at = columns ? position_in(*columns, name) : std::nullopt;
-      return at ? output(*query, *at, depth + 1) : Nullability::Unknown;
+    if (!holders || holders->empty()) return Nullability::Unknown;
+    if (holders->size() > 1) return Nullability::Unknown;
+    Source& found = facts.sources[holders->front()];
+    if (facts.nullable.contains(found.key)) return Nullability::Nullable;
+    look_up(found);
+    if (found.query) {
+      const auto at = found.columns ? position_in(*found.columns, name) : std::nullopt;
+      return at ? output(*found.query, *at, depth + 1) : Nullability::Unknown;
     }
-    const auto* table = found->expression->get_if<Kind::Table>();
+    const auto* table = found.expression->get_if<Kind::Table>();
     if (!table || !ctx_.nullability) return Nullability::Unknown;
     const auto it = ctx_.nullability->find(index_key(table_dotted_name(*table), name));
     if (it == ctx_.nullability->end()) return Nullability::Unknown;
@@ -329,13 +418,22 @@ class NullabilityWalk {
   const AnalysisContext& ctx_;
   std::vector<const ast::With*> withs_;
   std::set<std::pair<const Expression*, std::size_t>> active_;
+  std::map<std::pair<const void*, std::vector<const ast::With*>>, SelectFacts> facts_;
+  std::unordered_map<const Expression*, SetOperationColumns> aligned_;
+  mutable std::unordered_map<const ast::With*, WithIndex> with_indexes_;
 };
 
-}  // namespace
+OutputNullability::OutputNullability(const AnalysisContext& ctx) : walk_(std::make_unique<Walk>(ctx)) {}
 
-Nullability output_column_nullability(const AnalysisContext& ctx, const Expression& query, std::size_t i) {
-  NullabilityWalk walk(ctx);
-  return walk.output(query, i, 0);
+OutputNullability::~OutputNullability() = default;
+
+OutputNullability& output_nullability_of(const AnalysisContext& ctx) {
+  if (!ctx.output_nullability) ctx.output_nullability = std::make_shared<OutputNullability>(ctx);
+  return *ctx.output_nullability;
+}
+
+Nullability OutputNullability::of(const Expression& query, std::size_t i) {
+  return walk_->output(query, i, 0);
 }
 
 }  // namespace tarnwick

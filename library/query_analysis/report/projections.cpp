@@ -490,6 +490,7 @@ std::vector<ProjectionInfo> describe_projections(const AnalysisContext& ctx, con
   }
   // Built only for the columns no trace is given for.
   std::optional<StatementLineage> lineage;
+  OutputNullability& nullability = output_nullability_of(ctx);
   std::vector<ProjectionInfo> out;
   for (std::size_t i = 0; i < items.size(); ++i) {
     const Expression& e = *items[i].expression;
@@ -556,8 +557,7 @@ std::vector<ProjectionInfo> describe_projections(const AnalysisContext& ctx, con
       if (i < set_types->size() && !contains_unknown_type((*set_types)[i].data_type))
         p.type_hint = type_text(ctx, (*set_types)[i].data_type);
     }
-    p.nullability =
-        items[i].forced_nullable ? Nullability::Nullable : output_column_nullability(ctx, query, i);
+    p.nullability = items[i].forced_nullable ? Nullability::Nullable : nullability.of(query, i);
     out.push_back(std::move(p));
   }
   return out;

@@ -14,8 +14,8 @@ TW_PASS_ROW(transform_for_athena){
     .dialects = DialectSet{DialectType::Athena},
     .node = node_only<rewrite_athena_node>,
     .kinds = {Kind::ILike, Kind::IfNull, Kind::Nvl, Kind::Coalesce, Kind::SafeCast, Kind::Explode,
-              Kind::ExplodeOuter, Kind::CountIf, Kind::GroupConcat, Kind::StringAgg, Kind::Function,
-              Kind::AggregateFunction, Kind::ArrayAgg, Kind::Table},
+              Kind::ExplodeOuter, Kind::CountIf, Kind::GroupConcat, Kind::StringAgg, Kind::ListAgg,
+              Kind::Function, Kind::AggregateFunction, Kind::ArrayAgg, Kind::Table},
 };
 
 }  // namespace tarnwick

@@ -124,12 +124,27 @@ Result<Expression> regexp_replace(std::vector<Expression> args) {
 }
 
 // REGEXP_SUBSTR(s, p, position, occurrence, flags, group): REGEXP_EXTRACT
-// reads the first four; case-sensitive matching ('c') is what it does anyway.
+// reads the first four; case-sensitive matching ('c') is what it does anyway,
+// and 'i' (the last of the two decides) is an inline (?i) before a literal
+// pattern, which RE2 reads.
 Result<Expression> regexp_substr(std::vector<Expression> args) {
   if (args.size() > 4) {
     const std::string* flags = string_literal_text(args[4]);
-    if (args.size() > 5 || !flags || !(flags->empty() || *flags == "c"))
+    bool insensitive = false;
+    bool carried = args.size() == 5 && flags;
+    if (carried) {
+      for (char ch : *flags) {
+        if (ch == 'c' || ch == 'i') {
+          insensitive = ch == 'i';
+        } else {
+          carried = false;
+        }
+      }
+    }
+    const std::string* pattern = string_literal_text(args[1]);
+    if (!carried || (insensitive && !pattern))
       return bigquery_unsupported("REGEXP_SUBSTR with flags or a group");
+    if (insensitive) args[1] = make_string_literal("(?i)" + *pattern);
     args.resize(4);
   }
   return fresh("REGEXP_EXTRACT", std::move(args));

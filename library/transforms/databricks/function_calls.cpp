@@ -71,11 +71,9 @@ Result<Expression> get_json_object(Expression call) {
   return make_named_function("GET_JSON_OBJECT", std::move(a));
 }
 
+// As Spark's, reported in Databricks' name.
 Result<Expression> regexp_substr(Expression call) {
-  if (count(call) < 2) return call;
-  auto& a = record(call).args;
-  a.resize(2);
-  return make_named_function("REGEXP_EXTRACT", std::move(a));
+  return spark::regexp_substr_as_extract(std::move(call), true, "databricks");
 }
 
 // FROM_UTC_TIMESTAMP(t, zone): the first argument as a TIMESTAMP.

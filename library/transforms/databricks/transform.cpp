@@ -33,8 +33,6 @@ constexpr std::array<std::string_view, 11> kUnitWords = {
 
 std::string_view unit_word(Unit unit) { return kUnitWords[static_cast<std::size_t>(unit)]; }
 
-Error unsupported(std::string feature) { return Error::unsupported(std::move(feature), "databricks"); }
-
 // DATE_ADD(d, n) for days, DATE_ADD(UNIT, n, d) for any other unit.
 Expression date_add_call(Unit unit, Expression date, Expression amount) {
   std::vector<Expression> args;
@@ -75,7 +73,8 @@ Expression negated(Expression e) {
 }
 
 // The string and array aggregates as COLLECT_LIST; its DISTINCT and FILTER
-// stay with the collection. An ordering or a row limit cannot be carried.
+// stay with the collection, which is sorted for an ORDER BY where it can be
+// (`spark::sorted_collection`). A row limit cannot be carried.
 Result<Expression> rewrite_aggregate(Expression node) {
   ast::AggregateFunction& a = node.get<K::AggregateFunction>();
   if (a.args.empty()) return node;
@@ -83,20 +82,12 @@ Result<Expression> rewrite_aggregate(Expression node) {
   const std::string_view upper = name.view();
   const bool joins = upper == "STRING_AGG" || upper == "LISTAGG" || upper == "GROUP_CONCAT";
   if (joins || upper == "ARRAY_AGG") {
-    if (!a.order_by.empty() || a.limit) return unsupported(std::string(upper) + " with ORDER BY or LIMIT");
     std::optional<Expression> separator;
-    if (joins) {
-      separator = a.args.size() > 1 ? std::move(a.args.back())
-                                    : make_string_literal(std::string(spark::default_separator(upper)));
-    }
-    a.args.resize(1);
-    Expression collected =
-        make_aggregate_function_node("COLLECT_LIST", std::move(a.args), a.distinct, std::move(a.filter));
-    if (!joins) return collected;
-    std::vector<Expression> args;
-    args.push_back(std::move(collected));
-    args.push_back(std::move(*separator));
-    return make_named_function("ARRAY_JOIN", std::move(args));
+    if (joins && a.args.size() > 1) separator = std::move(a.args.back());
+    spark::Collected c{std::move(a.args.front()), std::move(a.order_by), a.distinct, std::move(a.filter),
+                       a.limit.has_value()};
+    if (!joins) return spark::sorted_collection(std::move(c), upper, "databricks");
+    return spark::joined_collection(std::move(c), std::move(separator), upper, "databricks");
   }
   if (upper == "APPROX_DISTINCT") {
     return make_aggregate_function_node("APPROX_COUNT_DISTINCT", std::move(a.args), a.distinct,
@@ -146,6 +137,12 @@ Result<Expression> transform_for_databricks(Expression node) {
       TW_TRY(Expression call, string_aggregate_as_call(std::move(node), "databricks"));
       return rewrite_aggregate(std::move(call));
     }
+    case K::ArrayAgg: {
+      ast::AggFunc& a = node.get<K::ArrayAgg>();
+      return spark::sorted_collection(spark::Collected{std::move(a.this_), std::move(a.order_by), a.distinct,
+                                                       std::move(a.filter), a.limit.has_value()},
+                                      "ARRAY_AGG", "databricks");
+    }
     case K::Cast:
       return rewrite_cast(std::move(node));
     case K::DateAdd: {
@@ -161,6 +158,8 @@ Result<Expression> transform_for_databricks(Expression node) {
       return make_try_cast_node(std::move(node.get<K::SafeCast>()));
     case K::Table:
       return time_travel_as_of(std::move(node), "databricks");
+    case K::JsonObject:
+      return spark::json_object_as_struct_json(std::move(node), "databricks");
     default:
       return spark::rewrite_shared_node(std::move(node));
   }
@@ -176,9 +175,9 @@ TW_PASS_ROW(transform_for_databricks){
     .write = DialectSet{DialectType::Databricks},  // the write side only: not when Databricks is read
     .dialects = DialectSet{DialectType::Databricks},
     .node = node_only<transform_for_databricks>,
-    .kinds = {K::Function, K::AggregateFunction, K::GroupConcat, K::StringAgg, K::ListAgg, K::Cast,
-              K::DateAdd, K::DateSub, K::SafeCast, K::Concat, K::IfNull, K::Nvl, K::Random, K::Unnest,
-              K::Table},
+    .kinds = {K::Function, K::AggregateFunction, K::GroupConcat, K::StringAgg, K::ListAgg, K::ArrayAgg,
+              K::Cast, K::DateAdd, K::DateSub, K::SafeCast, K::Concat, K::IfNull, K::Nvl, K::Random,
+              K::Unnest, K::Table, K::JsonObject},
     .walk = NodeWalk::EveryNode,
 };
 

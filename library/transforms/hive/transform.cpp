@@ -1,16 +1,19 @@
 // The write-side transform of Hive: generic calls by their name (the
 // family's root call table, `kHiveCalls`), ILIKE through LOWER, SAFE_CAST as
-// CAST, the string and array aggregates, time travel reported, and the node
-// rewrites the Spark family shares.
+// CAST, the string and array aggregates, time travel reported, an interval
+// text of one unit as a value and its unit keyword, and the node rewrites
+// the Spark family shares.
 #include <string>
 #include <utility>
 
+#include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/core_functions.h"
 #include "transforms/pass_row.h"
 #include "transforms/shared/aggregate_calls.h"
 #include "transforms/shared/time_travel.h"
 #include "transforms/spark/family_calls.h"
 #include "transforms/spark/shapes.h"
+#include "transforms/trino/interval_words.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -42,12 +45,39 @@ Result<Expression> rewrite_aggregate(Expression node) {
   return Expression::make<K::Function>(std::move(collect));
 }
 
+// INTERVAL '3 days' as INTERVAL '3' DAY: Hive's interval literal names its
+// unit with a keyword. Units Hive's intervals lack (below the second) and
+// texts of several units keep their form.
+Expression hive_interval(Expression node) {
+  auto& i = node.get<K::Interval>();
+  if (i.unit) return node;
+  const auto* literal = i.this_ ? i.this_->get_if<K::Literal>() : nullptr;
+  const auto* text = literal ? literal->get_if<ast::Literal::String>() : nullptr;
+  if (!text) return node;
+  auto split = split_two_word_interval(text->_0);
+  if (!split) return node;
+  const auto* simple = split->second.get_if<ast::IntervalUnitSpec::Simple>();
+  if (!simple || simple->unit == ast::IntervalUnit::Millisecond ||
+      simple->unit == ast::IntervalUnit::Microsecond)
+    return node;
+  i.this_ = make_string_literal(std::move(split->first));
+  i.unit = std::move(split->second);
+  return node;
+}
+
 Result<Expression> transform_for_hive(Expression node) {
   switch (node.kind()) {
     case K::Function:
       return spark::rewrite_family_call(spark::kHiveCalls, std::move(node));
     case K::AggregateFunction:
       return rewrite_aggregate(std::move(node));
+    case K::ArrayAgg: {
+      // IGNORE NULLS is what COLLECT_LIST does.
+      ast::AggFunc& a = node.get<K::ArrayAgg>();
+      a.ignore_nulls.reset();
+      TW_TRY(Expression call, aggregate_record_as_call("ARRAY_AGG", std::move(a), "hive"));
+      return rewrite_aggregate(std::move(call));
+    }
     case K::GroupConcat:
     case K::StringAgg:
     case K::ListAgg: {
@@ -63,9 +93,14 @@ Result<Expression> transform_for_hive(Expression node) {
     }
     case K::SafeCast:
       return make_cast_node(std::move(node.get<K::SafeCast>()));
+    case K::Interval:
+      return hive_interval(std::move(node));
     case K::Table:
       // Hive's tables keep no versions to read.
       return refuse_time_travel(std::move(node), "hive");
+    case K::JsonObject:
+      // Hive builds no JSON text from values (no TO_JSON).
+      return Error::unsupported("JSON_OBJECT", "hive");
     default:
       return spark::rewrite_shared_node(std::move(node));
   }
@@ -81,8 +116,9 @@ TW_PASS_ROW(transform_for_hive){
     .write = DialectSet{DialectType::Hive},  // the write side only: not when Hive is read
     .dialects = DialectSet{DialectType::Hive},
     .node = node_only<transform_for_hive>,
-    .kinds = {K::Function, K::AggregateFunction, K::GroupConcat, K::StringAgg, K::ListAgg, K::ILike,
-              K::SafeCast, K::Concat, K::IfNull, K::Nvl, K::Random, K::Unnest, K::Table},
+    .kinds = {K::Function, K::AggregateFunction, K::ArrayAgg, K::GroupConcat, K::StringAgg, K::ListAgg,
+              K::ILike, K::SafeCast, K::Concat, K::IfNull, K::Nvl, K::Random, K::Unnest, K::Table,
+              K::JsonObject, K::Interval},
     .walk = NodeWalk::EveryNode,
 };
 

@@ -20,6 +20,7 @@
 #include "transforms/bigquery/helpers.h"
 #include "transforms/postgres/name_table.h"
 #include "transforms/shared/date_part_field.h"
+#include "transforms/shared/joined_aggregates.h"
 #include "transforms/tsql/node_forms.h"
 #include "tree/build.h"
 
@@ -50,7 +51,6 @@ enum class Rule : std::uint8_t {
   ToTimestamp,
   ToChar,
   Strftime,
-  RegexpSubstr,
   GetPath,
   DatePart,
   SampleVariance,
@@ -86,7 +86,6 @@ constexpr std::array kCalls = {
     CallRow{"RAND", Rule::Random, ""},
     CallRow{"REGEXP", Rule::RegexpLike, ""},
     CallRow{"REGEXP_REPLACE", Rule::Replace, "REGEXP_REPLACE"},
-    CallRow{"REGEXP_SUBSTR", Rule::RegexpSubstr, ""},
     CallRow{"REPLACE", Rule::Replace, "REPLACE"},
     CallRow{"RLIKE", Rule::RegexpLike, ""},
     CallRow{"SIZE", Rule::Cardinality, ""},
@@ -139,34 +138,6 @@ Expression parse_or_cast(std::vector<Expression> a, ast::DataType type) {
   if (a.size() == 1) return tsql::cast_to(std::move(a[0]), std::move(type));
   a[1] = converted_format(std::move(a[1]));
   return call("DATE_PARSE", std::move(a));
-}
-
-bool is_number(const Expression& e, std::string_view text) {
-  const auto* literal = e.get_if<K::Literal>();
-  const auto* n = literal ? std::get_if<ast::Literal::Number>(&literal->value) : nullptr;
-  return n && n->_0 == text;
-}
-
-// REGEXP_SUBSTR(s, p [, position [, occurrence [, parameters [, group]]]]):
-// REGEXP_EXTRACT finds the first match from the start, so a position or
-// occurrence other than 1 and match parameters other than 'e' / 'c' have
-// no Presto form.
-Result<Expression> regexp_substr(std::vector<Expression> a) {
-  const std::size_t n = a.size();
-  if ((n >= 3 && !is_number(a[2], "1")) || (n >= 4 && !is_number(a[3], "1"))) {
-    return unsupported("REGEXP_SUBSTR from a position or occurrence other than 1");
-  }
-  if (n >= 5) {
-    const std::string* params = string_literal_text(a[4]);
-    if (!params || params->find_first_not_of("ec") != std::string::npos) {
-      return unsupported("REGEXP_SUBSTR with match parameters");
-    }
-  }
-  std::vector<Expression> args;
-  args.push_back(std::move(a[0]));
-  args.push_back(std::move(a[1]));
-  if (n >= 6) args.push_back(std::move(a[5]));
-  return call("REGEXP_EXTRACT", std::move(args));
 }
 
 // DATE_PART(epoch_second(s) / epoch_millisecond(s), ts).
@@ -276,9 +247,13 @@ Result<Expression> rewrite_presto_function(ast::Function f) {
           // ARRAY_JOIN takes its separator always: the call's last argument,
           // or the source function's default.
           Expression separator = n >= 2 ? std::move(a.back()) : make_string_literal(std::string(row->text));
+          // A group without values joins to '': NULL, as the source gives.
+          Expression value = a[0];
           std::vector<Expression> first;
           first.push_back(std::move(a[0]));
-          return call("ARRAY_JOIN", {array_agg(std::move(first), f.distinct), std::move(separator)});
+          return null_without_values(
+              call("ARRAY_JOIN", {array_agg(std::move(first), f.distinct), std::move(separator)}), value,
+              std::nullopt);
         }
         break;
       case Rule::ToDate:
@@ -304,9 +279,6 @@ Result<Expression> rewrite_presto_function(ast::Function f) {
       case Rule::Strftime:
         if (n > 2) return unsupported("STRFTIME with modifiers");
         if (n == 2) return call("DATE_FORMAT", {std::move(a[1]), std::move(a[0])});
-        break;
-      case Rule::RegexpSubstr:
-        if (n >= 2) return regexp_substr(std::move(a));
         break;
       case Rule::GetPath:
         if (n == 2) {

@@ -14,9 +14,9 @@
 namespace tarnwick {
 
 // The call as Presto writes it; a call no rule matches comes back
-// unchanged. What Presto cannot express (REGEXP_SUBSTR from a position or
-// occurrence other than 1, or with match parameters) is an `Unsupported`
-// error.
+// unchanged. What Presto cannot express (INSTR with a start position,
+// STRFTIME with modifiers) is an `Unsupported` error. (REGEXP_SUBSTR, which
+// the Trino family lacks, is the normalization's REGEXP_EXTRACT.)
 Result<Expression> rewrite_presto_function(ast::Function call);
 
 // yyyy, yy, hh24, hh, mi, mm, dd and ss (lower case only) as %Y, %y, %H,

@@ -10,6 +10,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "transforms/presto/call_rewrites.h"
 #include "transforms/shared/ilike.h"
+#include "transforms/shared/joined_aggregates.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -20,8 +21,9 @@ namespace {
 
 // ARRAY_JOIN(ARRAY_AGG(x), separator): ARRAY_AGG keeps the DISTINCT, ORDER
 // BY and FILTER of the string aggregate, so the joined values and their
-// order stay; ARRAY_JOIN takes its separator always. A LIMIT has no place
-// in ARRAY_AGG and is reported.
+// order stay; ARRAY_JOIN takes its separator always. A group without values
+// joins to '', so the join stands under `null_without_values`. A LIMIT has
+// no place in ARRAY_AGG and is reported.
 struct Joined {
   std::string_view name;
   Expression value;
@@ -35,6 +37,8 @@ struct Joined {
 
 Result<Expression> array_join(Joined j, std::string_view dialect) {
   if (j.has_limit) return Error::unsupported(std::string(j.name) + " with LIMIT", std::string(dialect));
+  const Expression value = j.value;
+  const std::optional<Expression> filter = j.filter;
   ast::AggregateFunction agg;
   agg.name = "ARRAY_AGG";
   agg.args.push_back(std::move(j.value));
@@ -45,7 +49,7 @@ Result<Expression> array_join(Joined j, std::string_view dialect) {
   args.push_back(Expression::make<K::AggregateFunction>(std::move(agg)));
   args.push_back(j.separator ? std::move(*j.separator)
                              : make_string_literal(std::string(j.default_separator)));
-  return make_named_function("ARRAY_JOIN", std::move(args));
+  return null_without_values(make_named_function("ARRAY_JOIN", std::move(args)), value, filter);
 }
 
 template <K Kind_>

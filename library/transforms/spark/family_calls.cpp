@@ -69,7 +69,10 @@ Result<Expression> position(Expression call) {
 
 Result<Expression> strpos(Expression call) { return strpos_as_locate(std::move(call)); }
 Result<Expression> charindex(Expression call) { return charindex_as_locate(std::move(call)); }
-Result<Expression> regexp_substr(Expression call) { return regexp_substr_as_extract(std::move(call)); }
+// Hive has no REGEXP_EXTRACT_ALL: an occurrence other than 1 is reported.
+Result<Expression> regexp_substr(Expression call) {
+  return regexp_substr_as_extract(std::move(call), false, "hive");
+}
 Result<Expression> date_part(Expression call) { return date_part_as_extract(std::move(call)); }
 
 // Hive's REGEXP_REPLACE takes three arguments and replaces every match.

@@ -76,8 +76,9 @@ Result<Expression> date_trunc(Expression call);            // DATE_TRUNC(unit, d
 Result<Expression> to_timestamp(Expression call);          // TO_TIMESTAMP(x) as a cast
 Result<Expression> concat_ws_aggregate(Expression call);   // a string aggregate as CONCAT_WS
 // Spark's rows.
-Result<Expression> array_join_aggregate(Expression call);  // a string aggregate as ARRAY_JOIN
-Result<Expression> regexp_replace_four(Expression call);   // REGEXP_REPLACE with a position
+Result<Expression> array_join_aggregate(Expression call);     // a string aggregate as ARRAY_JOIN
+Result<Expression> regexp_replace_four(Expression call);      // REGEXP_REPLACE with a position
+Result<Expression> regexp_substr_all_forms(Expression call);  // REGEXP_SUBSTR, later occurrences too
 Result<Expression> unix_timestamp(Expression call);
 Result<Expression> struct_call(Expression call);
 Result<Expression> named_struct(Expression call);
@@ -176,6 +177,7 @@ inline constexpr auto kSparkChanges = std::to_array<FamilyCall>({
     {"OBJECT_CONSTRUCT", calls::object_construct},
     {"PARSE_JSON", calls::parse_json},
     {"REGEXP_REPLACE", calls::regexp_replace_four},
+    {"REGEXP_SUBSTR", calls::regexp_substr_all_forms},
     {"ROW", "STRUCT"},
     {"STARTSWITH", "STARTSWITH"},
     {"STARTS_WITH", "STARTSWITH"},

@@ -108,6 +108,11 @@ Result<Expression> regexp_replace_four(Expression call) {
   return regexp_replace_trimmed(std::move(call), 4, "spark");
 }
 
+// Spark has REGEXP_EXTRACT_ALL and ELEMENT_AT for a later occurrence.
+Result<Expression> regexp_substr_all_forms(Expression call) {
+  return regexp_substr_as_extract(std::move(call), true, "spark");
+}
+
 // COLLECT_LIST takes one argument and gives an array: the string
 // aggregates join it with their separator.
 Result<Expression> array_join_aggregate(Expression call) {

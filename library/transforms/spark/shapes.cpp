@@ -1,16 +1,21 @@
 #include "transforms/spark/shapes.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/statements.h"
 #include "text.h"
+#include "transforms/shared/case_forms.h"
 #include "transforms/shared/date_part_field.h"
+#include "transforms/shared/joined_aggregates.h"
 #include "tree/build.h"
 
 namespace tarnwick::spark {
@@ -76,18 +81,85 @@ Expression array_join_of_collected(std::vector<Expression> args, bool distinct,
                                    std::string_view default_separator) {
   Expression separator =
       args.size() > 1 ? std::move(args.back()) : make_string_literal(std::string(default_separator));
+  Expression value = std::move(args.front());
   ast::Function collect = make_function("COLLECT_LIST", {});
-  collect.args.push_back(std::move(args.front()));
+  collect.args.push_back(Expression(value));
   collect.distinct = distinct;
   std::vector<Expression> joined;
   joined.push_back(Expression::make<K::Function>(std::move(collect)));
   joined.push_back(std::move(separator));
-  return make_named_function("ARRAY_JOIN", std::move(joined));
+  return null_without_values(make_named_function("ARRAY_JOIN", std::move(joined)), value, std::nullopt);
+}
+
+Result<Expression> sorted_collection(Collected c, std::string_view name, std::string_view dialect) {
+  if (c.limited) return Error::unsupported(std::string(name) + " with LIMIT", std::string(dialect));
+  if (c.order_by.empty()) {
+    return make_aggregate_function_node("COLLECT_LIST", make_expression_list(std::move(c.value)), c.distinct,
+                                        std::move(c.filter));
+  }
+  if (c.order_by.size() == 1) {
+    const ast::Ordered& key = c.order_by.front();
+    if (same_tree(key.this_, c.value)) {
+      Expression collected = make_aggregate_function_node(
+          "COLLECT_LIST", make_expression_list(std::move(c.value)), c.distinct, std::move(c.filter));
+      Expression sorted = make_named_function("ARRAY_SORT", make_expression_list(std::move(collected)));
+      if (!key.desc) return sorted;
+      return make_named_function("REVERSE", make_expression_list(std::move(sorted)));
+    }
+  }
+  // All keys one way: the values in structs of the keys and the value,
+  // sorted ascending and, for DESC, reversed. A NULL field sorts first, so
+  // a key whose NULL values go the other way (last ascending, first
+  // descending) is preceded by the field `key IS NULL`.
+  const bool desc = c.order_by.front().desc;
+  const bool one_way = std::all_of(c.order_by.begin(), c.order_by.end(),
+                                   [&](const ast::Ordered& key) { return key.desc == desc; });
+  if (!c.distinct && one_way) {
+    std::vector<Expression> fields;
+    std::size_t i = 0;
+    for (ast::Ordered& key : c.order_by) {
+      const std::string suffix = std::to_string(i++);
+      const bool nulls_first = key.nulls_first.value_or(!desc);
+      if (nulls_first == desc) {
+        fields.push_back(make_string_literal("n" + suffix));
+        ast::IsNull is_null;
+        is_null.this_ = Expression(key.this_);
+        fields.push_back(Expression::make<K::IsNull>(std::move(is_null)));
+      }
+      fields.push_back(make_string_literal("k" + suffix));
+      fields.push_back(std::move(key.this_));
+    }
+    fields.push_back(make_string_literal("v"));
+    fields.push_back(std::move(c.value));
+    Expression collected = make_aggregate_function_node(
+        "COLLECT_LIST", make_expression_list(make_named_function("NAMED_STRUCT", std::move(fields))), false,
+        std::move(c.filter));
+    Expression sorted = make_named_function("ARRAY_SORT", make_expression_list(std::move(collected)));
+    if (desc) sorted = make_named_function("REVERSE", make_expression_list(std::move(sorted)));
+    ast::LambdaExpr unwrap;
+    unwrap.parameters.push_back(make_identifier("e"));
+    unwrap.body = make_qualified_column("e", "v");
+    return make_named_function(
+        "TRANSFORM", make_expression_list(std::move(sorted), Expression::make<K::Lambda>(std::move(unwrap))));
+  }
+  return Error::unsupported(std::string(name) + " with ORDER BY", std::string(dialect));
+}
+
+Result<Expression> joined_collection(Collected c, std::optional<Expression> separator, std::string_view name,
+                                     std::string_view dialect) {
+  const Expression value = c.value;
+  const std::optional<Expression> filter = c.filter;
+  TW_TRY(Expression collected, sorted_collection(std::move(c), name, dialect));
+  if (!separator) separator = make_string_literal(std::string(default_separator(name)));
+  return null_without_values(
+      make_named_function("ARRAY_JOIN", make_expression_list(std::move(collected), std::move(*separator))),
+      value, filter);
 }
 
 Expression concat_ws_of_collected(std::string_view upper_name, std::vector<Expression> args, bool distinct) {
   Expression separator = args.size() > 1 ? std::move(args.back())
                                          : make_string_literal(std::string(default_separator(upper_name)));
+  const Expression value = args.front();
   ast::Cast text;
   text.this_ = std::move(args.front());
   text.to = ast::DataType(ast::DataType::Custom{"STRING"});
@@ -97,7 +169,7 @@ Expression concat_ws_of_collected(std::string_view upper_name, std::vector<Expre
   std::vector<Expression> joined;
   joined.push_back(std::move(separator));
   joined.push_back(Expression::make<K::Function>(std::move(collect)));
-  return make_named_function("CONCAT_WS", std::move(joined));
+  return null_without_values(make_named_function("CONCAT_WS", std::move(joined)), value, std::nullopt);
 }
 
 Expression pairs_to_struct(Expression call) {
@@ -112,6 +184,54 @@ Expression pairs_to_struct(Expression call) {
     fields.push_back(make_alias(std::move(f.args[i + 1]), *string_text(f.args[i])));
   }
   return make_named_function("STRUCT", std::move(fields));
+}
+
+namespace {
+
+// Whether a JSON_OBJECT value was written by `json_object_as_struct_json`
+// with the same null option: its struct goes into the outer one as it is.
+bool struct_json_of(const Expression& value, std::size_t option_count) {
+  const auto* f = value.get_if<K::Function>();
+  if (!f || f->quoted || f->name != "TO_JSON" || f->args.size() != 1 + option_count) return false;
+  const auto* inner = f->args[0].get_if<K::Function>();
+  return inner && !inner->quoted && inner->name == "NAMED_STRUCT";
+}
+
+}  // namespace
+
+Result<Expression> json_object_as_struct_json(Expression node, std::string_view dialect) {
+  auto& o = node.get<K::JsonObject>();
+  if (o.star || o.with_unique_keys || o.returning_type || o.format_json || o.encoding)
+    return Error::unsupported("JSON_OBJECT with these options", std::string(dialect));
+  std::vector<Expression> args;
+  args.reserve(2 * o.pairs.size());
+  for (auto& [key, value] : o.pairs) {
+    if (!string_text(key))
+      return Error::unsupported("JSON_OBJECT with a key that is not a text literal", std::string(dialect));
+    for (std::size_t i = 0; i < args.size(); i += 2) {
+      if (*string_text(args[i]) == *string_text(key))
+        return Error::unsupported("JSON_OBJECT with a repeated key", std::string(dialect));
+    }
+    args.push_back(std::move(key));
+    args.push_back(std::move(value));
+  }
+  // TO_JSON leaves out a NULL field; JSON_OBJECT writes it as null unless
+  // told ABSENT ON NULL.
+  const bool absent_on_null = o.null_handling && *o.null_handling == ast::JsonNullHandling::AbsentOnNull;
+  const std::size_t options = absent_on_null ? 0 : 1;
+  for (std::size_t i = 1; i < args.size(); i += 2) {
+    if (struct_json_of(args[i], options)) {
+      Expression inner = std::move(args[i].get<K::Function>().args[0]);
+      args[i] = std::move(inner);
+    }
+  }
+  std::vector<Expression> json;
+  json.push_back(make_named_function("NAMED_STRUCT", std::move(args)));
+  if (!absent_on_null) {
+    json.push_back(make_named_function(
+        "MAP", make_expression_list(make_string_literal("ignoreNullFields"), make_string_literal("false"))));
+  }
+  return make_named_function("TO_JSON", std::move(json));
 }
 
 Expression strpos_as_locate(Expression call) {
@@ -130,18 +250,80 @@ Expression charindex_as_locate(Expression call) {
   return make_named_function("LOCATE", std::move(f.args));
 }
 
-Expression regexp_substr_as_extract(Expression call) {
+namespace {
+
+// Whether a REGEXP_SUBSTR parameter string keeps its meaning in the family's
+// Java regular expressions: 'c' and 'i' (the last one decides, 'i' written
+// as an inline (?i) before a literal pattern) and 'e' (sets `group_one`).
+bool carry_parameters(const Expression& params, Expression& pattern, bool& group_one) {
+  const std::string* text = string_text(params);
+  if (!text) return false;
+  bool insensitive = false;
+  for (char ch : *text) {
+    if (ch == 'c' || ch == 'i') {
+      insensitive = ch == 'i';
+    } else if (ch == 'e') {
+      group_one = true;
+    } else {
+      return false;
+    }
+  }
+  if (!insensitive) return true;
+  const std::string* p = string_text(pattern);
+  if (!p) return false;
+  pattern = make_string_literal("(?i)" + *p);
+  return true;
+}
+
+// A number literal of a whole number from 2 up.
+bool later_occurrence(const Expression& e) {
+  const std::string* text = number_text(e);
+  if (!text || text->empty() || text->size() > 18) return false;
+  if (!std::all_of(text->begin(), text->end(), [](char ch) { return ch >= '0' && ch <= '9'; })) return false;
+  return std::stoll(*text) >= 2;
+}
+
+}  // namespace
+
+Result<Expression> regexp_substr_as_extract(Expression call, bool extract_all, std::string_view dialect) {
   ast::Function& f = call.get<K::Function>();
   const std::size_t n = f.args.size();
-  if (n < 2) return call;
-  std::vector<Expression> args;
-  args.push_back(std::move(f.args[0]));
-  args.push_back(std::move(f.args[1]));
-  if (n >= 6) {
-    const std::string* group = number_text(f.args[5]);
-    if (!group || *group != "1") args.push_back(std::move(f.args[5]));
+  if (n < 2 || n > 6) return call;
+  auto& a = f.args;
+  const auto is_one = [](const Expression& e) {
+    const std::string* text = number_text(e);
+    return text && *text == "1";
+  };
+  std::optional<Expression> occurrence;
+  if (n >= 4 && !is_one(a[3])) {
+    if (!extract_all || !later_occurrence(a[3]))
+      return Error::unsupported("REGEXP_SUBSTR with an occurrence", std::string(dialect));
+    occurrence = std::move(a[3]);
   }
-  return make_named_function("REGEXP_EXTRACT", std::move(args));
+  Expression pattern = std::move(a[1]);
+  bool group_one = false;
+  if (n >= 5 && !carry_parameters(a[4], pattern, group_one))
+    return Error::unsupported("REGEXP_SUBSTR with match parameters", std::string(dialect));
+  // Group 1 is REGEXP_EXTRACT's own default.
+  std::optional<Expression> group;
+  if (n >= 6 && !is_one(a[5])) {
+    group = std::move(a[5]);
+  } else if (n < 6 && !group_one) {
+    group = make_number_literal(std::int64_t{0});
+  }
+  Expression subject = std::move(a[0]);
+  if (n >= 3 && !is_one(a[2])) {
+    subject = make_named_function("SUBSTRING", make_expression_list(std::move(subject), std::move(a[2])));
+  }
+  std::vector<Expression> args = make_expression_list(std::move(subject), std::move(pattern));
+  if (group) args.push_back(std::move(*group));
+  if (!occurrence) return make_named_function("REGEXP_EXTRACT", std::move(args));
+  Expression all = make_named_function("REGEXP_EXTRACT_ALL", std::move(args));
+  Expression size = make_named_function("SIZE", make_expression_list(Expression(all)));
+  Expression enough = make_binary<K::Gte>(std::move(size), Expression(*occurrence));
+  Expression match =
+      make_named_function("ELEMENT_AT", make_expression_list(std::move(all), std::move(*occurrence)));
+  return make_case_when(std::move(enough), std::move(match));
 }
 
 Result<Expression> regexp_replace_trimmed(Expression call, std::size_t kept, std::string_view dialect) {

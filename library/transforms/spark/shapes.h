@@ -44,9 +44,34 @@ Expression ceil_of(Expression e);
 // ARRAY_JOIN(COLLECT_LIST(first), last) of at least one argument; arguments
 // between are dropped. ARRAY_JOIN needs a separator, so a single argument
 // is joined with `default_separator` (the default of the aggregate it
-// replaces). `distinct` is carried to COLLECT_LIST.
+// replaces). `distinct` is carried to COLLECT_LIST. The join of an empty
+// collection is '', so the call stands under `null_without_values`, as do
+// the joins of `joined_collection` and `concat_ws_of_collected`.
 Expression array_join_of_collected(std::vector<Expression> args, bool distinct,
                                    std::string_view default_separator);
+// The values of an aggregate collected into an array in the order of
+// `order_by`; COLLECT_LIST (with its DISTINCT) keeps none, so an
+// ordered collection is sorted after it is made. Ordered by the value
+// itself: ARRAY_SORT of the collection, REVERSE of that for DESC (the
+// collection leaves NULL values out, so their place does not matter).
+// Ordered by one other key, without DISTINCT: the values collected in
+// structs of the key and the value, sorted and taken out again, ascending
+// with NULL keys first or, reversed, descending with NULL keys last
+// (structs sort field by field; ties, which the source leaves open, go by
+// the value). Any other order, and a row limit, is reported as
+// "`name` with ORDER BY" (or LIMIT) for `dialect`.
+struct Collected {
+  Expression value;
+  std::vector<ast::Ordered> order_by;
+  bool distinct = false;
+  std::optional<Expression> filter;
+  bool limited = false;
+};
+Result<Expression> sorted_collection(Collected c, std::string_view name, std::string_view dialect);
+// ARRAY_JOIN of `sorted_collection`, with the separator, or the aggregate's
+// default one when there is none.
+Result<Expression> joined_collection(Collected c, std::optional<Expression> separator, std::string_view name,
+                                     std::string_view dialect);
 // The separator a string aggregate of this upper-cased name uses when it is
 // given none: "" for LISTAGG, "," for the others.
 std::string_view default_separator(std::string_view upper_name);
@@ -56,6 +81,10 @@ std::string_view default_separator(std::string_view upper_name);
 // the separator last (at least one argument; `default_separator` of the
 // aggregate's upper-cased name when there is no separator).
 Expression concat_ws_of_collected(std::string_view upper_name, std::vector<Expression> args, bool distinct);
+// JSON_OBJECT('k', v, ...) as TO_JSON(NAMED_STRUCT('k', v, ...)), NULL
+// values kept as null unless ABSENT ON NULL is asked; a key that is not a
+// text literal, a repeated key or a JSON_OBJECT option is reported.
+Result<Expression> json_object_as_struct_json(Expression node, std::string_view dialect);
 // The distinct flag of a generic call.
 inline bool call_distinct(const Expression& call) { return call.get<Kind::Function>().distinct; }
 // NAMED_STRUCT('a', x, 'b', y) as STRUCT(x AS a, y AS b); a key that is not a
@@ -65,9 +94,19 @@ Expression pairs_to_struct(Expression call);
 Expression strpos_as_locate(Expression call);
 // CHARINDEX(sub, s[, start]) as LOCATE(sub, s[, start]) (at least two).
 Expression charindex_as_locate(Expression call);
-// REGEXP_SUBSTR(s, p, position, occurrence, flags, group) as
-// REGEXP_EXTRACT(s, p[, group]), the group kept unless it is 1.
-Expression regexp_substr_as_extract(Expression call);
+// REGEXP_SUBSTR(s, p, position, occurrence, parameters, group) as
+// REGEXP_EXTRACT(s, p[, group]), the group given unless it is 1 (the
+// family's REGEXP_EXTRACT defaults to group 1, REGEXP_SUBSTR gives the whole
+// match, group 0):
+// a position other than 1 reads from SUBSTRING(s, position); a literal
+// occurrence n > 1, where `extract_all` (the target has REGEXP_EXTRACT_ALL
+// and ELEMENT_AT), is CASE WHEN SIZE(all) >= n THEN ELEMENT_AT(all, n) END
+// of all = REGEXP_EXTRACT_ALL(s, p, group) (no error past the last match
+// under ANSI mode); the parameters 'c', 'i' (the literal pattern prefixed
+// with (?i)) and 'e' (group 1 unless one is given); the group as the group
+// index. Any other occurrence or parameter is reported as unsupported in
+// `dialect`.
+Result<Expression> regexp_substr_as_extract(Expression call, bool extract_all, std::string_view dialect);
 // REGEXP_REPLACE(s, p, r, position, occurrence, flags) with its arguments
 // from `kept` on dropped, for a target whose REGEXP_REPLACE takes `kept`
 // arguments and replaces every match: the dropped ones must say just that

@@ -14,6 +14,7 @@
 #include "expressions/nodes/queries.h"
 #include "transforms/bigquery/helpers.h"
 #include "transforms/pass_row.h"
+#include "transforms/shared/aggregate_calls.h"
 #include "transforms/shared/time_travel.h"
 #include "transforms/spark/data_types.h"
 #include "transforms/spark/function_calls.h"
@@ -47,21 +48,21 @@ Result<Expression> null_keeping_list(ast::AggregateFunction& a) {
 }
 
 // The string aggregates join the collected values: COLLECT_LIST alone
-// returns an array, not the string they return. The collection cannot keep
-// an ordering, a row limit or a filter, so those are reported.
+// returns an array, not the string they return. The values are collected
+// in their order where a sorted collection gives it, with their FILTER.
 Result<Expression> rewrite_aggregate(Expression node) {
   ast::AggregateFunction& a = node.get<K::AggregateFunction>();
   if (a.args.empty()) return node;
   const UpperKey name(a.name);
   const std::string_view upper = name.view();
-  if (upper == "LISTAGG" || upper == "STRING_AGG" || upper == "GROUP_CONCAT") {
-    if (a.filter || !a.order_by.empty() || a.limit)
-      return unsupported(std::string(upper) + " with FILTER, ORDER BY or LIMIT");
-    return spark::array_join_of_collected(std::move(a.args), a.distinct, spark::default_separator(upper));
-  }
-  if (upper == "ARRAY_AGG") {
-    a.name = "COLLECT_LIST";
-    return node;
+  const bool joins = upper == "LISTAGG" || upper == "STRING_AGG" || upper == "GROUP_CONCAT";
+  if (joins || upper == "ARRAY_AGG") {
+    std::optional<Expression> separator;
+    if (joins && a.args.size() > 1) separator = std::move(a.args.back());
+    spark::Collected c{std::move(a.args.front()), std::move(a.order_by), a.distinct, std::move(a.filter),
+                       a.limit.has_value()};
+    if (!joins) return spark::sorted_collection(std::move(c), upper, "spark");
+    return spark::joined_collection(std::move(c), std::move(separator), upper, "spark");
   }
   if (upper == "LIST" && a.args.size() == 1) return null_keeping_list(a);
   if (upper == "LOGICAL_OR") {
@@ -71,14 +72,13 @@ Result<Expression> rewrite_aggregate(Expression node) {
   return node;
 }
 
-// ARRAY_AGG as COLLECT_LIST with its DISTINCT and FILTER; COLLECT_LIST has
-// no ordering or row limit of its own.
+// ARRAY_AGG as COLLECT_LIST with its DISTINCT and FILTER, sorted for its
+// ORDER BY where it can be.
 Result<Expression> collect_list(Expression node) {
   ast::AggFunc& a = node.get<K::ArrayAgg>();
-  if (!a.order_by.empty() || a.limit) return unsupported("ARRAY_AGG with ORDER BY or LIMIT");
-  std::vector<Expression> args;
-  args.push_back(std::move(a.this_));
-  return make_aggregate_function_node("COLLECT_LIST", std::move(args), a.distinct, std::move(a.filter));
+  return spark::sorted_collection(spark::Collected{std::move(a.this_), std::move(a.order_by), a.distinct,
+                                                   std::move(a.filter), a.limit.has_value()},
+                                  "ARRAY_AGG", "spark");
 }
 
 Expression variant_extract(Expression node) {
@@ -127,6 +127,12 @@ Result<Expression> transform_for_spark(Expression node) {
       return rewrite_aggregate(std::move(node));
     case K::ArrayAgg:
       return collect_list(std::move(node));
+    case K::GroupConcat:
+    case K::StringAgg:
+    case K::ListAgg: {
+      TW_TRY(Expression call, string_aggregate_as_call(std::move(node), "spark"));
+      return rewrite_aggregate(std::move(call));
+    }
     case K::Cast:
       return with_spark_type<K::Cast>(std::move(node));
     case K::TryCast:
@@ -146,6 +152,8 @@ Result<Expression> transform_for_spark(Expression node) {
       return check_joined_arrays(std::move(node));
     case K::Table:
       return time_travel_as_of(std::move(node), "spark");
+    case K::JsonObject:
+      return spark::json_object_as_struct_json(std::move(node), "spark");
     default:
       return spark::rewrite_shared_node(std::move(node));
   }
@@ -161,9 +169,16 @@ TW_PASS_ROW(transform_for_spark){
     .write = DialectSet{DialectType::Spark},  // the write side only: not when Spark is read
     .dialects = DialectSet{DialectType::Spark},
     .node = node_only<transform_for_spark>,
-    .kinds = {K::Function, K::AggregateFunction, K::ArrayAgg, K::Cast, K::TryCast, K::SafeCast, K::Trim,
-              K::Parameter, K::JSONExtract, K::Select, K::Concat, K::IfNull, K::Nvl, K::Random, K::Unnest,
-              K::Table},
+    .kinds = {K::Function,  K::AggregateFunction,
+              K::ArrayAgg,  K::GroupConcat,
+              K::StringAgg, K::ListAgg,
+              K::Cast,      K::TryCast,
+              K::SafeCast,  K::Trim,
+              K::Parameter, K::JSONExtract,
+              K::Select,    K::Concat,
+              K::IfNull,    K::Nvl,
+              K::Random,    K::Unnest,
+              K::Table,     K::JsonObject},
 };
 
 }  // namespace tarnwick

@@ -270,6 +270,22 @@ Expression renamed_aggregate(ast::AggregateFunction& old, std::string_view name)
   return Expression::make<K::AggregateFunction>(std::move(agg));
 }
 
+// LISTAGG takes its order in WITHIN GROUP, which it cannot go without: a
+// string aggregate that leaves the order open is ordered by its value, one
+// of the orders the source may give. LISTAGG keeps the NULL of a group of
+// NULL values, which ARRAY_JOIN of an ARRAY_AGG would make ''.
+Expression listagg_in_some_order(Expression node) {
+  auto& l = node.get<K::ListAgg>();
+  if (!l.separator) l.separator = make_string_literal(",");
+  if (!l.order_by || l.order_by->empty()) {
+    ast::Ordered key;
+    key.this_ = Expression(l.this_);
+    l.order_by = std::vector<ast::Ordered>{};
+    l.order_by->push_back(std::move(key));
+  }
+  return node;
+}
+
 Result<Expression> rewrite_aggregate(const Target& t, Expression node) {
   auto& agg = node.get<K::AggregateFunction>();
   if (agg.args.empty()) return node;
@@ -284,9 +300,11 @@ Result<Expression> rewrite_aggregate(const Target& t, Expression node) {
     // that keeps them.
     if (!agg.order_by.empty() || agg.filter || agg.limit)
       return aggregate_as_array_join(std::move(agg), name, t.dialect);
-    ast::Function listagg = make_function("LISTAGG", std::move(agg.args));
+    ast::ListAggFunc listagg;
+    listagg.this_ = std::move(agg.args.front());
+    if (agg.args.size() > 1) listagg.separator = std::move(agg.args.back());
     listagg.distinct = agg.distinct;
-    return Expression::make<K::Function>(std::move(listagg));
+    return listagg_in_some_order(Expression::make<K::ListAgg>(std::move(listagg)));
   }
   // VAR is the sample variance, as VARIANCE is.
   if (t.trino && (name == "VAR" || name == "VARIANCE")) return renamed_aggregate(agg, "VAR_SAMP");
@@ -366,11 +384,8 @@ Result<Expression> rewrite_node(const Target& t, Expression node) {
       if (t.trino && trim.characters) trim.sql_standard_syntax = true;
       return node;
     }
-    case K::ListAgg: {
-      auto& l = node.get<K::ListAgg>();
-      if (t.trino && !l.separator) l.separator = make_string_literal(",");
-      return node;
-    }
+    case K::ListAgg:
+      return listagg_in_some_order(std::move(node));
     case K::GroupConcat:
     case K::StringAgg:
       // Neither engine has these aggregates.

@@ -292,6 +292,8 @@ Result<Expression> unnest_to_explode_and_lateral_views(Expression node, DialectT
       ast::LateralView view;
       view.column_aliases = generator_columns(*parts, parts->column_aliases);
       view.table_alias = parts->alias;
+      // Hive reads no LATERAL VIEW without its table's name.
+      if (!view.table_alias) view.table_alias = make_identifier("unnest");
       view.this_ = std::move(*call);
       views.push_back(std::move(view));
     }

@@ -533,6 +533,11 @@ TEST(GeneratorStrings, EscapingByTarget) {
       {"", {D::Generic, D::BigQuery, D::ClickHouse}, "''"},
       {"é中", {D::Generic, D::MySQL, D::ClickHouse}, "'é中'"},
       {"x'; DROP TABLE t; --", {D::Generic}, "'x''; DROP TABLE t; --'"},
+      // A lead byte with no continuation bytes after it is a byte of its
+      // own: the apostrophe or backslash after it is still escaped.
+      {"\xc3'; --", {D::Hive, D::BigQuery, D::Snowflake}, "'\xc3\\'; --'"},
+      {"\xc3'; --", {D::MySQL, D::ClickHouse, D::Redshift, D::Generic}, "'\xc3''; --'"},
+      {"\xe4\\'", {D::MySQL, D::Redshift}, "'\xe4\\\\'''"},
   };
   for (const auto& c : cases) {
     for (D target : c.targets) {

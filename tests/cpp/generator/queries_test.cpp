@@ -162,7 +162,7 @@ TEST(GeneratorQueries, KeywordSeparatedArguments) {
     return Expression::make<Kind::Substring>(std::move(s));
   };
   EXPECT_EQ(sql_for(substring(true, true), D::TSQL), "SUBSTRING(x, 2, 3)");
-  EXPECT_EQ(sql_for(substring(true, true), D::Trino), "SUBSTR(x FROM 2 FOR 3)");
+  EXPECT_EQ(sql_for(substring(true, true), D::Trino), "SUBSTR(x, 2, 3)");
   EXPECT_EQ(sql_for(substring(false, false), D::PostgreSQL), "SUBSTRING(x FROM 2)");
   EXPECT_EQ(sql_for(substring(false, false), D::Oracle), "SUBSTR(x, 2)");
   EXPECT_EQ(sql_for(substring(false, false), D::Snowflake), "SUBSTRING(x, 2)");
@@ -582,7 +582,7 @@ TEST(GeneratorQueries, FeatureRowsByDialect) {
        false},
       {"offset_before_limit",
        [](const GeneratorFeatures& f) { return f.offset_before_limit; },
-       {D::Trino, D::Presto},
+       {D::Trino, D::Presto, D::Athena},
        false},
       {"cross_join_sources",
        [](const GeneratorFeatures& f) { return f.cross_join_sources; },

@@ -107,7 +107,12 @@ TEST(NormalizationFeatures, SwitchesAreOnWhereListed) {
       {"string_agg_as_group_concat",
        &N::string_agg_as_group_concat,
        {D::MySQL, D::Doris, D::StarRocks, D::SingleStore, D::SQLite}},
-      {"desc_keys_sort_nulls_last", &N::desc_keys_sort_nulls_last, {D::DuckDB}},
+      {"within_group_joins_without_separator",
+       &N::within_group_joins_without_separator,
+       {D::Snowflake, D::Oracle}},
+      {"desc_keys_sort_nulls_last",
+       &N::desc_keys_sort_nulls_last,
+       {D::DuckDB, D::Hive, D::Spark, D::Databricks}},
       {"calls_routed_by_source_table", &N::calls_routed_by_source_table, {D::BigQuery}},
       {"percentile_cont_value_and_fraction", &N::percentile_cont_value_and_fraction, {D::BigQuery}},
       {"regexp_replace_replaces_all",
@@ -171,6 +176,24 @@ TEST(NormalizationFeatures, SwitchesAreOnWhereListed) {
        {D::DuckDB, D::Trino, D::Presto, D::Athena}},
   };
   expect_switches(switches, normalization_features);
+}
+
+TEST(NormalizationFeatures, BytesHexCallsAreHeldWhereListed) {
+  const std::initializer_list<std::pair<std::string_view, std::vector<D>>> calls = {
+      {"TO_HEX", {D::Trino, D::Presto, D::Athena, D::Dune, D::Redshift}},
+      {"HEX_ENCODE", {D::Snowflake}},
+      {"RAWTOHEX", {D::Oracle}},
+  };
+  for (std::size_t i = 0; i < kDialectCount; ++i) {
+    const D d = static_cast<D>(i);
+    std::string_view expected;
+    for (const auto& [name, holders] : calls) {
+      for (D h : holders) {
+        if (h == d) expected = name;
+      }
+    }
+    EXPECT_EQ(normalization_features(d).bytes_hex_call, expected) << kDialectNames[i];
+  }
 }
 
 TEST(NormalizationFeatures, PartitionClausesAndTimestampLiteralCastsAreHeldWhereListed) {
@@ -284,13 +307,16 @@ TEST(NormalizationFeatures, JsonAndDigestCallStylesAreHeldWhereListed) {
 
 TEST(NormalizationFeatures, IntegerDivisionFormsAreHeldWhereListed) {
   using F = IntegerDivisionForm;
+  // The integer division node: MySQL's operator, the others' own forms of it.
+  const DialectSet node_writers{D::MySQL, D::Oracle, D::Snowflake, D::Redshift,
+                                D::Trino, D::Presto, D::Athena,    D::Dune};
   for (std::size_t i = 0; i < kDialectCount; ++i) {
     const D d = static_cast<D>(i);
-    const F expected = d == D::BigQuery ? F::DivCallAsNumeric
-                       : d == D::DuckDB ? F::FloorDivOfMultiple
-                       : d == D::SQLite ? F::TruncatedRealQuotient
-                       : d == D::MySQL  ? F::DivOperator
-                                        : F::Kept;
+    const F expected = d == D::BigQuery           ? F::DivCallAsNumeric
+                       : d == D::DuckDB           ? F::FloorDivOfMultiple
+                       : d == D::SQLite           ? F::TruncatedRealQuotient
+                       : node_writers.contains(d) ? F::DivOperator
+                                                  : F::Kept;
     EXPECT_EQ(normalization_features(d).integer_division_form, expected) << kDialectNames[i];
   }
 }
@@ -408,6 +434,11 @@ TEST(NormalizationFeatures, TextAndAggregateFormsAreHeldWhereListed) {
   using P = PrintfFormatForm;
   expect_held("printf_format_form", [](const N& f) { return f.printf_format_form; }, P::Kept,
               {{P::ToCharOfText, {D::Snowflake}}, {P::BracePlaceholders, {D::DuckDB}}});
+  using TC = ToCharModelReading;
+  expect_held("to_char_model_reading", [](const N& f) { return f.to_char_model_reading; }, TC::None,
+              {{TC::FillPerElement, {D::PostgreSQL, D::Redshift}},
+               {TC::Same, {D::Oracle}},
+               {TC::Listed, {D::Snowflake}}});
   using G = GroupedNumberForm;
   expect_held(
       "grouped_number_form", [](const N& f) { return f.grouped_number_form; }, G::Kept,
@@ -424,7 +455,9 @@ TEST(NormalizationFeatures, TextAndAggregateFormsAreHeldWhereListed) {
               {{SC::GroupConcat, {D::MySQL, D::SingleStore}}, {SC::ListAgg, {D::DuckDB}}});
   using CP = CodePointCall;
   expect_held("code_point_call", [](const N& f) { return f.code_point_call; }, CP::Ascii,
-              {{CP::Unicode, {D::DuckDB, D::SQLite}}, {CP::OrdOfUtf32, {D::MySQL}}});
+              {{CP::Unicode, {D::DuckDB, D::SQLite}},
+               {CP::OrdOfUtf32, {D::MySQL}},
+               {CP::CodepointOfFirst, {D::Trino, D::Presto, D::Athena, D::Dune}}});
 }
 
 using A = AnalysisFeatures;

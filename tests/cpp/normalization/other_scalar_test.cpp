@@ -62,9 +62,12 @@ INSTANTIATE_TEST_SUITE_P(
         DirectCase{"int64_for_bigquery", "INT64", "j", D::BigQuery, true, "CAST(j AS BIGINT)"},
         DirectCase{"countif_two_args_rebuilt", "COUNTIF", "a, b", D::DuckDB, true, "COUNTIF(a, b)"},
         DirectCase{"md5_two_args_rebuilt", "MD5", "a, b", D::Snowflake, true, "MD5(a, b)"},
-        DirectCase{"to_hex_text_digest_snowflake", "TO_HEX", "SHA1(s)", D::Snowflake, true, "TO_CHAR(SHA1_BINARY(s))"},
-        DirectCase{"to_hex_sha512_snowflake", "TO_HEX", "SHA512(s)", D::Snowflake, true,
-                   "TO_CHAR(SHA2_BINARY(s, 512))"},
+        DirectCase{"to_hex_text_digest_snowflake", "TO_HEX", "SHA1(s)", D::Snowflake, true, "SHA1(s)"},
+        DirectCase{"to_hex_sha512_snowflake", "TO_HEX", "SHA512(s)", D::Snowflake, true, "SHA2(s, 512)"},
+        // The digest as its arm wrote it, its width among the arguments.
+        DirectCase{"to_hex_binary_digest_snowflake", "TO_HEX", "SHA2_BINARY(s, 256)", D::Snowflake, true,
+                   "SHA2(s, 256)"},
+        DirectCase{"to_hex_md5_tsql", "TO_HEX", "MD5(s)", D::TSQL, true, "MD5(s)"},
         // Only a digest named exactly as normalized counts.
         DirectCase{"to_hex_lower_case_digest_duckdb", "TO_HEX", "sha256(s)", D::DuckDB, true, "LOWER(HEX(SHA256(s)))"},
         DirectCase{"to_hex_mysql", "TO_HEX", "c", D::MySQL, true, "LOWER(HEX(c))"},

@@ -443,5 +443,49 @@ TEST(Utf8Scan, LongTextsCountCharactersAtEveryPlaceOfTheLetter) {
   }
 }
 
+// Long texts whose characters past ASCII lie in several stretches with
+// ASCII between them of every size around the blocks the counts keep (none,
+// a few bytes, a block, sixty-four bytes and more, past a thousand): a
+// token wholly between two stretches, one on a line that began in an
+// earlier stretch, one that runs from a stretch across ASCII into the next
+// (a string over lines, a long line of names), parentheses before the first
+// stretch and after the last, and a text that begins or ends past ASCII.
+// Spans, columns, the guard summary and errors are those of the ASCII twin.
+TEST(Utf8Scan, LongTextsWithStretchesPastAsciiApart) {
+  const std::vector<std::string> wide = {"caf\xC3\xA9",   "'\xE4\xB8\xAD x'",     "/* \xE2\x82\xAC */",
+                                         "-- \xC3\xA9\n", "\"\xF0\x9F\x98\x80\"", "'\xC3\xA9\nab\n\xD0\xB6'",
+                                         "f(\xD0\xB6)"};
+  const std::vector<std::size_t> gaps = {0, 1, 5, 15, 16, 17, 63, 64, 65, 130, 1100};
+  const auto ascii = [](std::size_t len, std::size_t salt) {
+    std::string out;
+    while (out.size() < len) out += (out.size() + salt) % 37 == 0 ? "\n(a1)" : " zq_9";
+    out.resize(len);
+    if (!out.empty() && out.back() == '(') out.back() = ' ';
+    return out;
+  };
+  const Dialect d = dialect_for_type(DialectType::Generic);
+  std::size_t salt = 0;
+  for (const std::size_t lead : {std::size_t{0}, std::size_t{3}, std::size_t{70}, std::size_t{1200}}) {
+    for (const std::size_t gap : gaps) {
+      for (std::size_t first = 0; first < wide.size(); ++first) {
+        // Three stretches, the gap between each, and a tail.
+        std::string sql = "SELECT (g(1)) x" + ascii(lead, ++salt) + " ";
+        for (std::size_t k = 0; k < 3; ++k) {
+          sql += wide[(first + k) % wide.size()] + " ";
+          sql += ascii(gap, ++salt) + " ";
+        }
+        // A string from a stretch across ASCII to past ASCII again.
+        sql += "'\xC3\xA9" + ascii(gap, ++salt) + "\xC3\xA9' ";
+        for (const std::string& tail :
+             {std::string("(t)"), std::string("y \xC3\xA9"), std::string("'open")}) {
+          const std::string text = sql + ascii(gap, ++salt) + tail;
+          SCOPED_TRACE(test_support::case_label(DialectType::Generic, text));
+          ASSERT_EQ(describe_spans(d, text), describe_spans(d, ascii_twin(text)));
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tarnwick

@@ -79,6 +79,15 @@ TEST(AliasBinding, ReferencesByDialectAndClause) {
       // An alias given twice binds nothing.
       {"SELECT a AS x, b AS x FROM t GROUP BY x", D::PostgreSQL, false,
        "SELECT a AS x, b AS x FROM t GROUP BY x", 0},
+      // Typed through the CTEs the SELECT reads, directly or through another
+      // CTE, under any case of the name; a CTE it does not read is no part
+      // of the typing.
+      {"WITH a AS (SELECT CAST(1.5 AS DOUBLE) AS v), b AS (SELECT v FROM A), c AS (SELECT 'x' AS v) "
+       "SELECT v + 1 AS x FROM b GROUP BY x",
+       D::PostgreSQL, true,
+       "WITH a AS (SELECT CAST(1.5 AS DOUBLE) AS v), b AS (SELECT v FROM A), c AS (SELECT 'x' AS v) "
+       "SELECT v + 1 AS x FROM b GROUP BY CAST(x AS DOUBLE)",
+       1},
       // A source whose columns are not known switches binding off.
       {"SELECT a AS x FROM u GROUP BY x", D::PostgreSQL, false, "SELECT a AS x FROM u GROUP BY x", 0},
   };

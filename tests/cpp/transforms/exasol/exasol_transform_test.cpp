@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"string_aggregation",
                   "SELECT group_concat(DISTINCT x ORDER BY y), string_agg(x, '-'), approx_count_distinct(x)",
                   D::Generic, D::Exasol,
-                  "SELECT LISTAGG(DISTINCT x) WITHIN GROUP (ORDER BY y NULLS FIRST), LISTAGG(x, '-'), "
+                  "SELECT LISTAGG(DISTINCT x, ',') WITHIN GROUP (ORDER BY y NULLS FIRST), LISTAGG(x, '-'), "
                   "APPROXIMATE_COUNT_DISTINCT(x)"},
         WriteCase{"mysql_group_concat", "SELECT GROUP_CONCAT(DISTINCT x ORDER BY y SEPARATOR '-') FROM t",
                   D::MySQL, D::Exasol,

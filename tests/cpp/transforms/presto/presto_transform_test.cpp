@@ -33,21 +33,25 @@ INSTANTIATE_TEST_SUITE_P(
     StringAggregation, PrestoTransform,
     ::testing::Values(
         WriteCase{"group_concat_separator", "SELECT GROUP_CONCAT(x SEPARATOR '-') FROM t", D::MySQL,
-                  D::Presto, "SELECT ARRAY_JOIN(ARRAY_AGG(x), '-') FROM t"},
+                  D::Presto,
+                  "SELECT CASE WHEN COUNT(x) = 0 THEN NULL ELSE ARRAY_JOIN(ARRAY_AGG(x), '-') END FROM t"},
         WriteCase{"group_concat_default_separator", "SELECT GROUP_CONCAT(x) FROM t", D::MySQL, D::Presto,
-                  "SELECT ARRAY_JOIN(ARRAY_AGG(x), ',') FROM t"},
+                  "SELECT CASE WHEN COUNT(x) = 0 THEN NULL ELSE ARRAY_JOIN(ARRAY_AGG(x), ',') END FROM t"},
         WriteCase{"group_concat_keeps_distinct_and_order",
                   "SELECT GROUP_CONCAT(DISTINCT x ORDER BY x DESC SEPARATOR '-') FROM t", D::MySQL, D::Presto,
-                  "SELECT ARRAY_JOIN(ARRAY_AGG(DISTINCT x ORDER BY x DESC), '-') FROM t"},
+                  "SELECT CASE WHEN COUNT(x) = 0 THEN NULL ELSE ARRAY_JOIN(ARRAY_AGG(DISTINCT x ORDER BY x "
+                  "DESC), '-') END FROM t"},
         WriteCase{"string_agg_node", "SELECT string_agg(x, ',' ORDER BY y) FROM t", D::PostgreSQL, D::Presto,
-                  "SELECT ARRAY_JOIN(ARRAY_AGG(x ORDER BY y), ',') FROM t"},
+                  "SELECT CASE WHEN COUNT(x) = 0 THEN NULL ELSE ARRAY_JOIN(ARRAY_AGG(x ORDER BY y), ',') END "
+                  "FROM t"},
         WriteCase{"listagg_within_group_order",
                   "SELECT LISTAGG(x, '-') WITHIN GROUP (ORDER BY x DESC) FROM t", D::Oracle, D::Presto,
-                  "SELECT ARRAY_JOIN(ARRAY_AGG(x ORDER BY x DESC NULLS FIRST), '-') FROM t"},
+                  "SELECT CASE WHEN COUNT(x) = 0 THEN NULL ELSE ARRAY_JOIN(ARRAY_AGG(x ORDER BY x DESC NULLS "
+                  "FIRST), '-') END FROM t"},
         WriteCase{"listagg_default_separator", "SELECT LISTAGG(x) FROM t", D::Oracle, D::Presto,
-                  "SELECT ARRAY_JOIN(ARRAY_AGG(x), '') FROM t"},
+                  "SELECT CASE WHEN COUNT(x) = 0 THEN NULL ELSE ARRAY_JOIN(ARRAY_AGG(x), '') END FROM t"},
         WriteCase{"listagg_call", "SELECT listagg(x, ',') FROM t", D::Generic, D::Presto,
-                  "SELECT ARRAY_JOIN(ARRAY_AGG(x), ',') FROM t"}),
+                  "SELECT CASE WHEN COUNT(x) = 0 THEN NULL ELSE ARRAY_JOIN(ARRAY_AGG(x), ',') END FROM t"}),
     write_cases::case_name);
 
 INSTANTIATE_TEST_SUITE_P(

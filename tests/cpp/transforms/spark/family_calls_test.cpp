@@ -121,9 +121,10 @@ INSTANTIATE_TEST_SUITE_P(
         FamilyCase{"inherited_rule", "STRPOS", "s, 'a'", false, "SELECT LOCATE('a', s)",
                    "SELECT LOCATE('a', s)"},
         // Replaced: the string aggregates join differently.
-        FamilyCase{"replaced_rule", "LISTAGG", "x", false,
-                   "SELECT CONCAT_WS('', COLLECT_LIST(CAST(x AS STRING)))",
-                   "SELECT ARRAY_JOIN(COLLECT_LIST(x), '')"},
+        FamilyCase{
+            "replaced_rule", "LISTAGG", "x", false,
+            "SELECT CASE WHEN COUNT(x) = 0 THEN NULL ELSE CONCAT_WS('', COLLECT_LIST(CAST(x AS STRING))) END",
+            "SELECT CASE WHEN COUNT(x) = 0 THEN NULL ELSE ARRAY_JOIN(COLLECT_LIST(x), '') END"},
         FamilyCase{"rename_replaced_by_rule", "PARSE_JSON", "s", false, "SELECT FROM_JSON(s)", "SELECT s"},
         // Taken back: Spark writes the call as it is.
         FamilyCase{"taken_back_rule", "DATE_TRUNC", "'MONTH', d", false, "SELECT TRUNC(d, 'MONTH')",

@@ -17,28 +17,30 @@ TEST_P(SparkTransform, WritesTheExpectedSql) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, SparkTransform,
-    ::testing::Values(WriteCase{"concat_and_null_handling", "SELECT a || b, nvl(a, b)", D::Generic, D::Spark,
-                                "SELECT CONCAT(a, b), COALESCE(a, b)"},
-                      WriteCase{"random_and_unnest", "SELECT random(), UNNEST(arr)", D::Generic, D::Spark,
-                                "SELECT RAND(), EXPLODE(arr)"},
-                      WriteCase{"character_casts",
-                                "SELECT CAST(x AS VARCHAR), CAST(y AS VARCHAR(5)), SAFE_CAST(z AS STRING)",
-                                D::BigQuery, D::Spark,
-                                "SELECT CAST(x AS STRING), CAST(y AS VARCHAR(5)), TRY_CAST(z AS STRING)"},
-                      WriteCase{"collection_aggregates", "SELECT array_agg(DISTINCT x), logical_or(b)",
-                                D::Generic, D::Spark, "SELECT COLLECT_LIST(DISTINCT x), BOOL_OR(b)"},
-                      // COLLECT_LIST has no ordering: an ordered ARRAY_AGG is reported.
-                      WriteCase{"ordered_array_agg", "SELECT array_agg(x ORDER BY y)", D::Generic, D::Spark,
-                                "Unsupported: ARRAY_AGG with ORDER BY or LIMIT is not supported in spark"},
-                      WriteCase{"trim_characters", "SELECT TRIM(s, 'x'), LTRIM(s, 'y')", D::Snowflake,
-                                D::Spark, "SELECT TRIM('x' FROM s), TRIM(LEADING 'y' FROM s)"},
-                      WriteCase{"dollar_parameters", "SELECT $1, $2 FROM t WHERE x = ?", D::PostgreSQL,
-                                D::Spark, "SELECT ${1}, ${2} FROM t WHERE x = ?"},
-                      // A variant path gets the root; one that starts at the root keeps it.
-                      WriteCase{"variant_extraction", "SELECT col:a.b, col:a[0], col:['$.a']", D::Databricks,
-                                D::Spark,
-                                "SELECT GET_JSON_OBJECT(col, '$.a.b'), GET_JSON_OBJECT(col, '$.a[0]'), "
-                                "GET_JSON_OBJECT(col, '$[\"$.a\"]')"}),
+    ::testing::Values(
+        WriteCase{"concat_and_null_handling", "SELECT a || b, nvl(a, b)", D::Generic, D::Spark,
+                  "SELECT CONCAT(a, b), COALESCE(a, b)"},
+        WriteCase{"random_and_unnest", "SELECT random(), UNNEST(arr)", D::Generic, D::Spark,
+                  "SELECT RAND(), EXPLODE(arr)"},
+        WriteCase{"character_casts",
+                  "SELECT CAST(x AS VARCHAR), CAST(y AS VARCHAR(5)), SAFE_CAST(z AS STRING)", D::BigQuery,
+                  D::Spark, "SELECT CAST(x AS STRING), CAST(y AS VARCHAR(5)), TRY_CAST(z AS STRING)"},
+        WriteCase{"collection_aggregates", "SELECT array_agg(DISTINCT x), logical_or(b)", D::Generic,
+                  D::Spark, "SELECT COLLECT_LIST(DISTINCT x), BOOL_OR(b)"},
+        // COLLECT_LIST has no ordering: the values are sorted in structs
+        // behind their key; keys sorted two ways have no such form.
+        WriteCase{"ordered_array_agg", "SELECT array_agg(x ORDER BY y)", D::Generic, D::Spark,
+                  "SELECT TRANSFORM(ARRAY_SORT(COLLECT_LIST(NAMED_STRUCT('k0', y, 'v', x))), e -> e.v)"},
+        WriteCase{"array_agg_keys_two_ways", "SELECT array_agg(x ORDER BY y DESC, z)", D::Generic, D::Spark,
+                  "Unsupported: ARRAY_AGG with ORDER BY is not supported in spark"},
+        WriteCase{"trim_characters", "SELECT TRIM(s, 'x'), LTRIM(s, 'y')", D::Snowflake, D::Spark,
+                  "SELECT TRIM('x' FROM s), TRIM(LEADING 'y' FROM s)"},
+        WriteCase{"dollar_parameters", "SELECT $1, $2 FROM t WHERE x = ?", D::PostgreSQL, D::Spark,
+                  "SELECT ${1}, ${2} FROM t WHERE x = ?"},
+        // A variant path gets the root; one that starts at the root keeps it.
+        WriteCase{"variant_extraction", "SELECT col:a.b, col:a[0], col:['$.a']", D::Databricks, D::Spark,
+                  "SELECT GET_JSON_OBJECT(col, '$.a.b'), GET_JSON_OBJECT(col, '$.a[0]'), "
+                  "GET_JSON_OBJECT(col, '$[\"$.a\"]')"}),
     write_cases::case_name);
 
 class DremioTransform : public ::testing::TestWithParam<WriteCase> {};

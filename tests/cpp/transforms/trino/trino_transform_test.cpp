@@ -77,7 +77,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "SELECT GROUP_CONCAT(DISTINCT x ORDER BY y SEPARATOR '-') FROM t", D::MySQL, D::Trino,
                   "SELECT LISTAGG(DISTINCT x, '-') WITHIN GROUP (ORDER BY y NULLS FIRST) FROM t"},
         WriteCase{"string_agg_as_array_join", "SELECT string_agg(x, ',' ORDER BY y) FROM t", D::PostgreSQL,
-                  D::Athena, "SELECT ARRAY_JOIN(ARRAY_AGG(x ORDER BY y), ',') FROM t"},
+                  D::Athena,
+                  "SELECT CASE WHEN COUNT(x) = 0 THEN NULL ELSE ARRAY_JOIN(ARRAY_AGG(x ORDER BY y), ',') END "
+                  "FROM t"},
         WriteCase{"count_if_kept", "SELECT count_if(x > 1) FROM t", D::Generic, D::Trino,
                   "SELECT COUNT_IF(x > 1) FROM t"},
         WriteCase{"listagg_default_separator", "SELECT LISTAGG(x) WITHIN GROUP (ORDER BY x) FROM t",
