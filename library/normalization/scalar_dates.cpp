@@ -237,6 +237,15 @@ Result<Expression> dateadd_call(Expression node, const NormalizationContext& c) 
   const bool gives_timestamps = source_row(c).dateadd_gives_timestamps;
   // DATEADD of a DATE by whole days or more keeps the DATE in the source.
   const bool keeps_date = by_whole_days && !gives_timestamps && known_date(d);
+  // The targets whose sum of a date and an interval is a timestamp cannot
+  // give the source's type for an operand of unknown type (a column): the
+  // sum is written, and reported.
+  const bool sums = writes_date_calls(c, S::TextIntervalSums) || writes_date_calls(c, S::IntervalValueSums);
+  if (sums && c.strict && by_whole_days && !gives_timestamps &&
+      temporal_operand(d) == TemporalOperand::Unknown)
+    return refusal(c,
+                   "DATEADD by days or more of an operand not known to be a date or a timestamp (a DATE "
+                   "stays a DATE in the source)");
   if (writes_date_calls(c, S::TextIntervalSums))
     return as_date_if(keeps_date, make_binary<K::Add>(cast_if_string(std::move(d), timestamp_type()),
                                                       amount_text_interval(std::move(n), unit)));

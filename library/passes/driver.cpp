@@ -521,6 +521,12 @@ void note_refusal(const StatementContext& context, const Error& refusal) {
   if (context.gathers_notes()) add_note(context, refusal.to_string());
 }
 
+Status refuse_or_note(const StatementContext& context, Error refusal) {
+  if (!context.lenient()) return refusal;
+  note_refusal(context, refusal);
+  return {};
+}
+
 Status run_check(CheckFn check, ErrorLevel least_level, const Expression& statement,
                  const StatementContext& context) {
   if (least_level != ErrorLevel::Raise || !context.gathers_notes()) {

@@ -94,6 +94,10 @@ Status run_check(CheckFn check, ErrorLevel least_level, const Expression& statem
 void add_note(const StatementContext& context, std::string note);
 // A refusal kept under ignore or warn: under warn its text is a note.
 void note_refusal(const StatementContext& context, const Error& refusal);
+// For a rewrite that is written anyway, its meaning not sure on the target:
+// from raise on the refusal, below it its note (under warn) and success,
+// so the row goes on and writes its form.
+Status refuse_or_note(const StatementContext& context, Error refusal);
 
 // Generation for the write dialect, after the rows: a tree whose `facts`
 // show it within the generation limits is not measured again.

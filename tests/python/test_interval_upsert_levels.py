@@ -39,6 +39,25 @@ REFUSED = [
     ("mysql", "duckdb", "SELECT FROM_UNIXTIME(n, '%X-%V') FROM t",
      "SELECT CASE WHEN n >= 0 THEN STRFTIME(TO_TIMESTAMP(n), '%X-%V') END FROM t",
      "Unsupported: FROM_UNIXTIME with the format '%X-%V' is not supported in duckdb"),
+    # A date moved by days or more stays a DATE in the source and becomes a
+    # timestamp on the target; an operand of unknown type is written as the
+    # sum (right for a DATETIME) and reported.
+    ("mysql", "postgres", "SELECT TIMESTAMPADD(DAY, 3, d) FROM t", "SELECT d + 3 * INTERVAL '1 day' FROM t",
+     "Unsupported: TIMESTAMPADD by days or more of an operand not known to be a date or a timestamp "
+     "(a DATE stays a DATE in MySQL) is not supported in postgresql"),
+    ("mysql", "duckdb", "SELECT TIMESTAMPADD(DAY, 3, d) FROM t", "SELECT d + INTERVAL 3 DAY FROM t",
+     "Unsupported: TIMESTAMPADD by days or more of an operand not known to be a date or a timestamp "
+     "(a DATE stays a DATE in MySQL) is not supported in duckdb"),
+    ("mysql", "postgres", "SELECT ADD_MONTHS(d, 1) FROM t", "SELECT d + INTERVAL '1 MONTH' FROM t",
+     "Unsupported: MySQL's date arithmetic by days or more of an operand not known to be a date or a "
+     "timestamp (a DATE stays a DATE in MySQL) is not supported in postgresql"),
+    ("tsql", "duckdb", "SELECT DATEADD(month, 1, d) FROM t", "SELECT d + INTERVAL 1 MONTH FROM t",
+     "Unsupported: DATEADD by days or more of an operand not known to be a date or a timestamp "
+     "(a DATE stays a DATE in the source) is not supported in duckdb"),
+    # MySQL reads a number or a text as a date; the target's call fails on one.
+    ("mysql", "duckdb", "SELECT YEAR(d) FROM t", "SELECT YEAR(d) FROM t",
+     "Unsupported: the function YEAR of an operand not known to be a date or time "
+     "(MySQL reads a number as a date) is not supported in duckdb"),
     # SQLite has no interval type: an interval outside date arithmetic.
     ("postgres", "sqlite", "SELECT INTERVAL '2 days'", "SELECT INTERVAL '2 days'",
      "Unsupported: an INTERVAL value outside date arithmetic is not supported in sqlite"),

@@ -35,7 +35,8 @@ CASES = [
      "SELECT CAST(CAST(x AS DATE) - INTERVAL '2' WEEK AS DATE)"),
     ("mysql", "postgresql", "SELECT DATE_ADD(DATE '2024-01-31', INTERVAL 1 HOUR)",
      "SELECT CAST('2024-01-31' AS DATE) + INTERVAL '1 HOUR'"),
-    ("mysql", "postgresql", "SELECT DATE_ADD(d, INTERVAL 1 DAY)", "SELECT d + INTERVAL '1 DAY'"),
+    ("mysql", "postgresql", "SELECT DATE_ADD(CAST(d AS DATETIME), INTERVAL 1 DAY)",
+     "SELECT CAST(d AS TIMESTAMP) + INTERVAL '1 DAY'"),
     # STRING_AGG takes text only; a text argument is left alone.
     ("mysql", "postgresql", "SELECT GROUP_CONCAT(id)", "SELECT STRING_AGG(CAST(id AS TEXT), ',')"),
     ("mysql", "postgresql", "SELECT GROUP_CONCAT('x')", "SELECT STRING_AGG('x', ',')"),
@@ -60,8 +61,8 @@ CASES = [
     # (a day that does not exist, a negative number, a clock past 23:59:59: NULL).
     ("mysql", "duckdb",
      "SELECT DAY(20240229), MONTH(240105), YEAR(691231), YEAR(0), DAY(20230229), DAY(-1), "
-     "DAY(20240105123000), DAY(20240105250000), DAY(20240105.7), YEAR(d)",
-     "SELECT 29, 1, 2069, 0, NULL, NULL, 5, NULL, 5, YEAR(d)"),
+     "DAY(20240105123000), DAY(20240105250000), DAY(20240105.7), YEAR(CAST(d AS DATE))",
+     "SELECT 29, 1, 2069, 0, NULL, NULL, 5, NULL, 5, YEAR(CAST(d AS DATE))"),
     # An arrow's key that is not a plain name is quoted in the path.
     ("postgresql", "mysql", "SELECT j -> 'a-b', j #> '{a b,c}'",
      "SELECT JSON_EXTRACT(j, '$.\"a-b\"'), JSON_EXTRACT(j, '$.\"a b\".c')"),
@@ -92,6 +93,10 @@ REPORTED = [
     # MariaDB's path finds no quoted key that starts with '-'.
     ("postgresql", "mysql", "SELECT j ->> '-x'", "a JSON key starting with '-'"),
     ("postgresql", "mysql", "SELECT j #>> '{a,-x}'", "a JSON key starting with '-'"),
+    # A column of unknown type: a DATE stays a DATE (MySQL's sum), a number
+    # or a text is read as a date (its date parts).
+    ("mysql", "postgresql", "SELECT DATE_ADD(d, INTERVAL 1 DAY)", "date arithmetic by days or more of an operand"),
+    ("mysql", "duckdb", "SELECT YEAR(d)", "the function YEAR of an operand not known to be a date or time"),
 ]
 
 

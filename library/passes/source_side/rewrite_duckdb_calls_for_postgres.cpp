@@ -29,6 +29,9 @@
 // - row(...) selected as a value is DuckDB's STRUCT of unnamed fields,
 //   which PostgreSQL's record is not (its text is '(a,b)'): reported. In a
 //   comparison the two agree and it stays.
+// - second(d): PostgreSQL's EXTRACT(SECOND) of a date fails where DuckDB's
+//   SECOND gives 0; a date the tree shows as one is read as a timestamp. (A
+//   DATE column cannot be told from a TIMESTAMP one, whose call holds.)
 #include <array>
 #include <cstdint>
 #include <initializer_list>
@@ -40,6 +43,7 @@
 
 #include "dialect_set.h"
 #include "expressions/nodes.h"
+#include "expressions/nodes/shared_records.h"
 #include "normalization/helpers.h"
 #include "text.h"
 #include "transforms/duckdb/integer_width.h"
@@ -253,6 +257,13 @@ bool row_value(const Expression& item) {
 }
 
 Result<Expression> duckdb_call(Expression node, const StatementContext&) {
+  if (node.is(K::Second)) {
+    Expression& x = shared_record<ast::UnaryFunc>(node).this_;
+    if (x.is(K::Literal)) return node;
+    if (temporal_operand(x) == TemporalOperand::Date)
+      x = cast_to(std::move(x), DT{DT::Timestamp{std::nullopt, false}});
+    return node;
+  }
   if (const auto* select = node.get_if<K::Select>()) {
     for (const Expression& item : select->expressions) {
       if (row_value(item)) return unsupported("ROW as a value (DuckDB's STRUCT of unnamed fields)");
@@ -300,7 +311,7 @@ TW_PASS_ROW(rewrite_duckdb_calls_for_postgres){
     .read = DialectSet{D::DuckDB},
     .write = DialectSet{D::PostgreSQL},
     .node = duckdb_call,
-    .kinds = {Kind::Function, Kind::AggregateFunction, Kind::IfFunc, Kind::Select},
+    .kinds = {Kind::Function, Kind::AggregateFunction, Kind::IfFunc, Kind::Select, Kind::Second},
 };
 
 }  // namespace tarnwick

@@ -9,7 +9,8 @@
 //   a month's end lands on the new month's last day, as MySQL's does. The
 //   sum is cast back to DATE where d is known to be a date and the unit is
 //   whole days or more (MySQL's sum is a DATE there, PostgreSQL's a
-//   timestamp). A unit PostgreSQL has no step for is reported.
+//   timestamp) and reported where d's type is not known. A unit PostgreSQL
+//   has no step for is reported.
 // - INTERVAL(n, n1, n2, ...): the count of the bounds n is not below (the
 //   bounds in ascending order, as MySQL requires), -1 for a NULL n.
 // - ORD(s): the first character's UTF-8 bytes as one number, the first the
@@ -43,6 +44,7 @@
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/shared_records.h"
 #include "normalization/helpers.h"
+#include "passes/driver.h"
 #include "text.h"
 #include "transforms/bigquery/helpers.h"
 #include "transforms/interval_text.h"
@@ -136,7 +138,7 @@ std::optional<std::string> unit_word(const Expression& e) {
   return std::nullopt;
 }
 
-Result<Expression> timestampadd(ast::Function& f) {
+Result<Expression> timestampadd(ast::Function& f, const StatementContext& context) {
   const std::optional<std::string> word = unit_word(f.args[0]);
   const StepUnit* unit = nullptr;
   if (word) {
@@ -149,6 +151,13 @@ Result<Expression> timestampadd(ast::Function& f) {
   if (!unit) return Error::unsupported("TIMESTAMPADD with this unit", "postgresql");
   const TemporalOperand operand = temporal_operand(f.args[2]);
   const bool stays_date = unit->whole_days && operand == TemporalOperand::Date;
+  if (unit->whole_days && operand == TemporalOperand::Unknown) {
+    TW_CHECK(
+        refuse_or_note(context, Error::unsupported("TIMESTAMPADD by days or more of an operand not known "
+                                                   "to be a date or a timestamp (a DATE stays a DATE "
+                                                   "in MySQL)",
+                                                   "postgresql")));
+  }
   // A date text has no type of its own in PostgreSQL's arithmetic.
   if (string_literal_text(f.args[2]) && operand != TemporalOperand::Unknown) {
     f.args[2] =
@@ -228,15 +237,15 @@ constexpr std::array<std::pair<Kind, std::string_view>, 7> kDateParts = {{{K::Ye
                                                                           {K::DayOfYear, "DAYOFYEAR"},
                                                                           {K::Second, "SECOND"}}};
 
-Result<Expression> node_row(Expression node, const StatementContext&) {
+Result<Expression> node_row(Expression node, const StatementContext& context) {
   // MySQL reads a number or any text as a date there; EXTRACT takes only a
-  // date or time value, so a literal that is not one is reported. Other
-  // operands (a column of unknown type) keep the call.
+  // date or time value and fails on the engine for any other, so an operand
+  // not known to be one (a number or text literal, a column of unknown type)
+  // is reported.
   for (const auto& [kind, part] : kDateParts) {
     if (node.kind() != kind) continue;
     const Expression& operand = shared_record<ast::UnaryFunc>(node).this_;
-    if (!operand.is(K::Literal) || temporal_operand(operand) != TemporalOperand::Unknown)
-      return untouched(std::move(node));
+    if (temporal_operand(operand) != TemporalOperand::Unknown) return untouched(std::move(node));
     return Error::unsupported(
         "the function " + std::string(part) +
             " of an operand not known to be a date or time (MySQL reads a number as a date)",
@@ -257,7 +266,7 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
   if (call.quoted || !call.qualified_name.empty()) return untouched(std::move(node));
   const UpperKey name(call.name);
   if (name.view() == "TO_SECONDS" && call.args.size() == 1) return to_seconds(std::move(call.args[0]));
-  if (name.view() == "TIMESTAMPADD" && call.args.size() == 3) return timestampadd(call);
+  if (name.view() == "TIMESTAMPADD" && call.args.size() == 3) return timestampadd(call, context);
   if (name.view() == "INTERVAL") {
     if (std::optional<Expression> index = bound_index(call.args)) return std::move(*index);
     return untouched(std::move(node));

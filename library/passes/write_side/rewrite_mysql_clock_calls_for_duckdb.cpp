@@ -9,8 +9,17 @@
 // - YEAR, QUARTER, MONTH, DAY, DAYOFMONTH, DAYOFYEAR, HOUR, MINUTE and
 //   SECOND of a text literal shaped as a date or timestamp: the text cast to
 //   TIMESTAMP (DuckDB cannot choose the call's type for a bare text).
+// - YEAR, QUARTER, MONTH, DAY, DAYOFMONTH, DAYOFYEAR and SECOND of an
+//   operand not known to be a date or time (a column of unknown type, a
+//   number): MySQL reads a number or any text as a date, DuckDB's calls
+//   fail on the engine for them, so the call is reported.
+// - TIMESTAMPADD by days or more of an operand not known to be a date or a
+//   timestamp: a DATE stays a DATE in MySQL, DuckDB's sum is a timestamp;
+//   written as it stands and reported.
+#include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 
@@ -20,6 +29,8 @@
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "normalization/helpers.h"
+#include "normalization/scalar_dates.h"
+#include "passes/driver.h"
 #include "transforms/duckdb/node_build.h"
 #include "transforms/interval_text.h"
 #include "transforms/pass_row.h"
@@ -88,13 +99,36 @@ bool is_date_part(Kind kind) {
       .has(kind);
 }
 
-Result<Expression> node_row(Expression node, const StatementContext&) {
+// The date parts whose DuckDB calls take only a date or time value (HOUR
+// and MINUTE of a number are written above).
+constexpr std::array<std::pair<Kind, std::string_view>, 7> kDateParts = {{{K::Year, "YEAR"},
+                                                                          {K::Quarter, "QUARTER"},
+                                                                          {K::Month, "MONTH"},
+                                                                          {K::Day, "DAY"},
+                                                                          {K::DayOfMonth, "DAYOFMONTH"},
+                                                                          {K::DayOfYear, "DAYOFYEAR"},
+                                                                          {K::Second, "SECOND"}}};
+
+bool whole_days_or_more(std::string_view unit) {
+  if (unit.starts_with("SQL_TSI_")) unit.remove_prefix(8);
+  return unit == "YEAR" || unit == "QUARTER" || unit == "MONTH" || unit == "WEEK" || unit == "DAY";
+}
+
+Result<Expression> node_row(Expression node, const StatementContext& context) {
   if (is_date_part(node.kind())) {
     Expression& x = shared_record<ast::UnaryFunc>(node).this_;
     if (x.is(K::Literal) && std::holds_alternative<ast::Literal::String>(x.get<K::Literal>().value) &&
         temporal_operand(x) != TemporalOperand::Unknown) {
       x = cast_to(std::move(x), DT{DT::Timestamp{std::nullopt, false}});
       return node;
+    }
+    for (const auto& [kind, part] : kDateParts) {
+      if (node.kind() == kind && temporal_operand(x) == TemporalOperand::Unknown) {
+        return Error::unsupported("the function " + std::string(part) +
+                                      " of an operand not known to be a date or time (MySQL reads a number "
+                                      "as a date)",
+                                  "duckdb");
+      }
     }
   }
   if (const auto* h = node.get_if<K::Hour>())
@@ -105,6 +139,15 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
   auto& call = node.get<K::Function>();
   const UpperKey name(call.name);
   if (name.view() == "TO_SECONDS" && call.args.size() == 1) return to_seconds(std::move(call.args[0]));
+  if (name.view() == "TIMESTAMPADD" && call.args.size() == 3 &&
+      whole_days_or_more(scalar::unit_text(call.args[0])) &&
+      temporal_operand(call.args[2]) == TemporalOperand::Unknown) {
+    TW_CHECK(
+        refuse_or_note(context, Error::unsupported("TIMESTAMPADD by days or more of an operand not known "
+                                                   "to be a date or a timestamp (a DATE stays a DATE "
+                                                   "in MySQL)",
+                                                   "duckdb")));
+  }
   return node;
 }
 

@@ -3,6 +3,9 @@
 // be a date (a DATE literal, a cast to DATE, the current date) the sum is
 // cast back to DATE there, so the source's type holds (a recursive CTE over
 // dates keeps its column type, a comparison with a date text stays one).
+// Where its type is not known (a column) the sum is a DATE for a DATE and a
+// timestamp for a DATETIME in MySQL, a timestamp for both on the target:
+// it is written as it stands and reported.
 #include <optional>
 #include <utility>
 #include <vector>
@@ -10,6 +13,7 @@
 #include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/operators_clauses.h"
+#include "passes/driver.h"
 #include "text.h"
 #include "transforms/interval_text.h"
 #include "transforms/pass_row.h"
@@ -33,12 +37,14 @@ bool date_add_name(const Expression& e) {
          word_equal(f->name, "ADDDATE") || word_equal(f->name, "SUBDATE");
 }
 
-// The date operand and the interval of an addition or subtraction, in any
-// of the forms the tree holds them at this stage.
-bool moves_a_date_by_days(const Expression& node) {
+// What the operand of an addition or subtraction of whole days or more is
+// known to be, in any of the forms the tree holds them at this stage;
+// nothing for any other node.
+std::optional<TemporalOperand> moved_by_days(const Expression& node) {
   if (node.is(Kind::DateAdd) || node.is(Kind::DateSub)) {
     const auto& d = node.is(Kind::DateAdd) ? node.get<Kind::DateAdd>() : node.get<Kind::DateSub>();
-    return whole_days_or_more(d.unit) && temporal_operand(d.this_) == TemporalOperand::Date;
+    if (!whole_days_or_more(d.unit)) return std::nullopt;
+    return temporal_operand(d.this_);
   }
   const Expression* date = nullptr;
   const Expression* interval = nullptr;
@@ -52,19 +58,27 @@ bool moves_a_date_by_days(const Expression& node) {
     interval = &op.right;
     if (node.is(Kind::Add) && op.left.is(Kind::Interval)) std::swap(date, interval);
   } else {
-    return false;
+    return std::nullopt;
   }
-  if (!interval->is(Kind::Interval) || temporal_operand(*date) != TemporalOperand::Date) return false;
+  if (!interval->is(Kind::Interval)) return std::nullopt;
   const std::optional<std::vector<IntervalPart>> parts = interval_parts(*interval);
-  if (!parts || parts->empty()) return false;
+  if (!parts || parts->empty()) return std::nullopt;
   for (const IntervalPart& p : *parts) {
-    if (!whole_days_or_more(p.unit)) return false;
+    if (!whole_days_or_more(p.unit)) return std::nullopt;
   }
-  return true;
+  return temporal_operand(*date);
 }
 
-Result<Expression> node_row(Expression node, const StatementContext&) {
-  if (!moves_a_date_by_days(node)) return untouched(std::move(node));
+Result<Expression> node_row(Expression node, const StatementContext& context) {
+  const std::optional<TemporalOperand> operand = moved_by_days(node);
+  if (!operand || *operand == TemporalOperand::Timestamp) return untouched(std::move(node));
+  if (*operand == TemporalOperand::Unknown) {
+    TW_CHECK(refuse_or_note(context, Error::unsupported("MySQL's date arithmetic by days or more of an "
+                                                        "operand not known to be a date or a timestamp "
+                                                        "(a DATE stays a DATE in MySQL)",
+                                                        std::string(dialect_name(context.write_kind())))));
+    return untouched(std::move(node));
+  }
   ast::Cast cast;
   cast.this_ = std::move(node);
   cast.to = ast::DataType(ast::DataType::Date{});
