@@ -154,7 +154,24 @@ REPORTED = [
     ("duckdb", "postgresql", "SELECT time_bucket(INTERVAL '1 day', ts, TIMESTAMP '2024-01-01')", "TIME_BUCKET with an origin"),
     ("duckdb", "mysql", "SELECT a / 0", "a division by zero, which DuckDB gives as an infinity"),
     ("duckdb", "singlestore", "SELECT a / -0.0", "a division by zero, which DuckDB gives as an infinity"),
+    # DuckDB's NaN for every row, which no DOUBLE of these targets holds.
+    ("duckdb", "mysql", "SELECT acosh(0.5)", "ACOSH of a number below 1, which DuckDB gives as NaN"),
+    ("duckdb", "sqlite", "SELECT acosh(-(2))", "ACOSH of a number below 1, which DuckDB gives as NaN"),
+    ("duckdb", "sqlite", "SELECT corr(2, a) FROM t", "CORR of a constant, which DuckDB gives as NaN"),
+    ("duckdb", "mysql", "SELECT regr_slope(a, 2) OVER (ORDER BY a) FROM t",
+     "REGR_SLOPE of a constant x, which DuckDB gives as NaN"),
 ]
+
+# The same calls where the tree does not show a NaN: written with no report.
+NAN_NOT_SHOWN = [
+    ("duckdb", "mysql", "SELECT acosh(1), acosh(x) FROM t"),
+    ("duckdb", "sqlite", "SELECT corr(a, b), regr_slope(2, a) FROM t"),
+]
+
+
+@pytest.mark.parametrize("read,write,sql", NAN_NOT_SHOWN)
+def test_nan_not_shown_is_written(read, write, sql):
+    assert len(tw.transpile(sql, read=read, write=write, unsupported_level="raise")) == 1
 
 
 @pytest.mark.parametrize("read,write,sql,feature", REPORTED)
