@@ -47,7 +47,8 @@ bool cast_to_column_type(ast::ColumnDef& c) {
 bool cast_actions(std::vector<ast::AlterTableAction>& actions) {
   bool cast_any = false;
   for (ast::AlterTableAction& a : actions) {
-    if (auto* add = a.get_if<ast::AlterTableAction::AddColumn>()) cast_any |= cast_to_column_type(add->column);
+    if (auto* add = a.get_if<ast::AlterTableAction::AddColumn>())
+      cast_any |= cast_to_column_type(add->column);
     if (auto* modify = a.get_if<ast::AlterTableAction::ModifyColumn>())
       cast_any |= cast_to_column_type(modify->column);
   }
