@@ -28,10 +28,9 @@ bool declares_type(const ast::ColumnDef& c) {
   return !(custom && custom->name.empty());
 }
 
-// Whether the column's computed expressions were cast to its type.
-bool cast_to_column_type(ast::ColumnDef& c) {
-  if (!declares_type(c)) return false;
-  bool cast_any = false;
+// The column's computed expressions cast to its type.
+void cast_to_column_type(ast::ColumnDef& c) {
+  if (!declares_type(c)) return;
   for (CC& k : c.constraints) {
     auto* computed = k.get_if<CC::ComputedColumn>();
     if (!computed) continue;
@@ -39,20 +38,14 @@ bool cast_to_column_type(ast::ColumnDef& c) {
     cast.this_ = std::move(computed->_0.expression);
     cast.to = c.data_type;
     computed->_0.expression = make_cast_node(std::move(cast));
-    cast_any = true;
   }
-  return cast_any;
 }
 
-bool cast_actions(std::vector<ast::AlterTableAction>& actions) {
-  bool cast_any = false;
+void cast_actions(std::vector<ast::AlterTableAction>& actions) {
   for (ast::AlterTableAction& a : actions) {
-    if (auto* add = a.get_if<ast::AlterTableAction::AddColumn>())
-      cast_any |= cast_to_column_type(add->column);
-    if (auto* modify = a.get_if<ast::AlterTableAction::ModifyColumn>())
-      cast_any |= cast_to_column_type(modify->column);
+    if (auto* add = a.get_if<ast::AlterTableAction::AddColumn>()) cast_to_column_type(add->column);
+    if (auto* modify = a.get_if<ast::AlterTableAction::ModifyColumn>()) cast_to_column_type(modify->column);
   }
-  return cast_any;
 }
 
 Result<Expression> node_row(Expression node, const StatementContext& context) {
@@ -75,7 +68,7 @@ TW_PASS_ROW(cast_computed_columns_to_their_type){
     .after = {"write_number_like_operands_as_text_for_duckdb",
               "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
-    .write = DialectSet::all(),
+    .write = DialectSet{DialectType::TSQL},  // the targets whose computed form takes no type
     .node = node_row,
     .kinds = {Kind::CreateTable, Kind::ColumnDef, Kind::AlterTable},
 };
