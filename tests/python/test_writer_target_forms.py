@@ -156,3 +156,42 @@ def test_join_without_condition(write, expected):
     assert written("SELECT a FROM t JOIN u", "mysql", write) == expected
     # With a condition the join stays a join.
     assert written("SELECT a FROM t JOIN u ON t.x = u.x", "mysql", write) == "SELECT a FROM t JOIN u ON t.x = u.x"
+
+
+# T-SQL's computed columns take no type: the declared type is kept as a cast
+# of the expression, in the column's T-SQL spelling; YEAR keeps its date cast
+# under it, and a predicate under it is made a value. A column with no type
+# of its own is left as it came.
+COMPUTED_COLUMNS = [
+    ("postgres", "CREATE TABLE t (a INT, b INT GENERATED ALWAYS AS (a + 1) STORED)",
+     "CREATE TABLE t (a INTEGER, b AS (CAST(a + 1 AS INTEGER)) PERSISTED)"),
+    ("postgres", "CREATE TABLE t (a INT, b BIGINT GENERATED ALWAYS AS (a * 2) STORED)",
+     "CREATE TABLE t (a INTEGER, b AS (CAST(a * 2 AS BIGINT)) PERSISTED)"),
+    ("postgres", "CREATE TABLE t (a INT, b NUMERIC(10, 2) GENERATED ALWAYS AS (a / 3) STORED)",
+     "CREATE TABLE t (a INTEGER, b AS (CAST(a / 3 AS NUMERIC(10, 2))) PERSISTED)"),
+    ("postgres", "CREATE TABLE t (a TEXT, b TEXT GENERATED ALWAYS AS (UPPER(a)) STORED)",
+     "CREATE TABLE t (a VARCHAR(MAX), b AS (CAST(UPPER(a) AS VARCHAR(MAX))) PERSISTED)"),
+    ("postgres", "CREATE TABLE t (a INT, b BOOLEAN GENERATED ALWAYS AS (a > 1) STORED)",
+     "CREATE TABLE t (a INTEGER, b AS (CAST(CAST(CASE WHEN a > 1 THEN 1 WHEN NOT a > 1 THEN 0 ELSE NULL END"
+     " AS BIT) AS BIT)) PERSISTED)"),
+    ("postgres", "ALTER TABLE t ADD COLUMN b BIGINT GENERATED ALWAYS AS (a + 1) STORED",
+     "ALTER TABLE t ADD b AS (CAST(a + 1 AS BIGINT)) PERSISTED"),
+    ("mysql", "CREATE TABLE t (a INT, b BIGINT AS (a + 1))",
+     "CREATE TABLE t (a INTEGER, b AS (CAST(a + 1 AS BIGINT)))"),
+    ("mysql", "CREATE TABLE t (a DOUBLE, b DECIMAL(8, 2) AS (a * 2) VIRTUAL)",
+     "CREATE TABLE t (a FLOAT, b AS (CAST(a * 2 AS NUMERIC(8, 2))))"),
+    ("mysql", "CREATE TABLE t (a VARCHAR(10), b VARCHAR(20) GENERATED ALWAYS AS (CONCAT(a, 'x')) STORED)",
+     "CREATE TABLE t (a VARCHAR(10), b AS (CAST(CONCAT(a, 'x') AS VARCHAR(20))) PERSISTED)"),
+    ("mysql", "CREATE TABLE t (d DATE, y INT AS (YEAR(d)) STORED)",
+     "CREATE TABLE t (d DATE, y AS (CAST(YEAR(CAST(d AS DATE)) AS INTEGER)) PERSISTED)"),
+    ("sqlite", "CREATE TABLE t (a INT, b INT GENERATED ALWAYS AS (a + 1) STORED)",
+     "CREATE TABLE t (a INTEGER, b AS (CAST(a + 1 AS INTEGER)) PERSISTED)"),
+    ("duckdb", "CREATE TABLE t (a INT, b AS (a + 1))", "CREATE TABLE t (a INTEGER, b AS (a + 1))"),
+    ("tsql", "CREATE TABLE t (a INT, b AS (a + 1) PERSISTED)", "CREATE TABLE t (a INTEGER, b AS (a + 1) PERSISTED)"),
+]
+
+
+@pytest.mark.parametrize("read,sql,expected", COMPUTED_COLUMNS,
+                         ids=[f"{c[0]}-{i}" for i, c in enumerate(COMPUTED_COLUMNS)])
+def test_computed_column_keeps_its_type_for_tsql(read, sql, expected):
+    assert written(sql, read, "tsql") == expected

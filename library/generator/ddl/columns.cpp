@@ -2,6 +2,7 @@
 // the source wrote them, numbering (identity / auto-increment) clauses and
 // computed columns.
 #include <string>
+#include <utility>
 
 #include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/data_type.h"
@@ -479,8 +480,14 @@ bool is_cast_to_date(const Expression& e) {
   return c && std::holds_alternative<ast::DataType::Date>(c->to.value);
 }
 
-// T-SQL computes YEAR of a date: the argument is cast to DATE first.
+// T-SQL computes YEAR of a date: the argument is cast to DATE first. A cast
+// of the column's type around the call is looked through.
 Expression year_of_date(const Expression& e) {
+  if (const auto* cast = e.get_if<Kind::Cast>(); cast && is_year_call(cast->this_)) {
+    ast::Cast typed = *cast;
+    typed.this_ = year_of_date(cast->this_);
+    return Expression::make<Kind::Cast>(std::move(typed));
+  }
   if (const auto* fn = e.get_if<Kind::Function>()) {
     if (fn->name.size() == 4 && word_equal(fn->name, "year") && fn->args.size() == 1 &&
         !is_cast_to_date(fn->args[0])) {

@@ -34,8 +34,8 @@ Result<Expression> statement_row(Expression statement, const StatementContext& c
 TW_PASS_ROW(rewrite_tsql_queries){
     .name = "rewrite_tsql_queries",
     .stage = Stage::WriteSide,
-    .after = {"write_number_like_operands_as_text_for_duckdb",
-              "the recorded outcomes were made with the rows in this order"},
+    .after = {"cast_computed_columns_to_their_type",
+              "a predicate under a computed column's cast is made a value with the others"},
     .action = Action::Statement,
     .read = DialectSet::all().without(kTsqlFamily),
     .write = kTsqlFamily,

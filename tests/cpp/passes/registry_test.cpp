@@ -1229,14 +1229,15 @@ TEST(PassDriver, PlansFollowTheOptionsTheirRowsLookAt) {
 // clause and statement records whose children are names or whole queries
 // (NEXT VALUE FOR: a sequence name),
 // the constructs that are reported as they stand, CHAR(... USING ...),
-// rewritten only where its codes are literals, and AT TIME ZONE, whose
-// rows read the type of its value as it was written.
+// rewritten only where its codes are literals, AT TIME ZONE, whose
+// rows read the type of its value as it was written, and ALTER TABLE, whose
+// added and changed column definitions are taken whole as ColumnDef is.
 TEST(PassRegistry, KindsOfNodeRowsHaveTheirChildrenRewrittenFirst) {
   const KindSet taken_whole{Kind::Join,       Kind::DataType,       Kind::Values,     Kind::Pivot,
                             Kind::Show,       Kind::CreateIndex,    Kind::ColumnDef,  Kind::DropView,
                             Kind::Collation,  Kind::QueryTransform, Kind::XMLElement, Kind::XMLTable,
                             Kind::ReturnStmt, Kind::Pragma,         Kind::AtTimeZone, Kind::NextValueFor,
-                            Kind::CharFunc};
+                            Kind::CharFunc,   Kind::AlterTable};
   std::set<std::string> missed;
   for (const PassRow* row : pass_rows()) {
     if (row->action != Action::Node || row->walk != NodeWalk::Rows) continue;

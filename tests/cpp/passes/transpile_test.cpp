@@ -264,6 +264,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "rewrite_postgres_casts_for_tsql",
                    "rewrite_trim_functions_for_tsql",
                    "rewrite_row_comparisons_for_tsql",
+                   "cast_computed_columns_to_their_type",
                    "rewrite_tsql_queries",
                    "drop_sqlite_index_hints",
                    "rewrite_postgres_functions_for_tsql",
