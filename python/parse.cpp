@@ -88,29 +88,79 @@ PyObject* text_list(const std::vector<std::string>& texts) {
   return list.release();
 }
 
-PyObject* span_dict(PyObject* names, const Span& span) {
+// The immutable values of one token list, each made once and shared by
+// every token that holds an equal one: the texts of short tokens (a long
+// text repeats a few words and operators) and the recent numbers (a token's
+// line, and a column equal to a nearby start or end). A shared `str` or
+// `int` reads as the same value as a fresh one, and the list takes a
+// fraction of the memory.
+class SharedValues {
+ public:
+  SharedValues() = default;
+  SharedValues(const SharedValues&) = delete;
+  SharedValues& operator=(const SharedValues&) = delete;
+  ~SharedValues() {
+    for (auto& entry : texts_) Py_DECREF(entry.second);
+    for (const NumberSlot& slot : numbers_) Py_XDECREF(slot.object);
+  }
+
+  // A new reference to the text, or null on an interpreter failure.
+  PyObject* text(std::string_view text) {
+    if (text.size() > kLongestSharedText) return new_text(text);
+    auto found = texts_.find(text);
+    if (found == texts_.end()) {
+      PyObject* made = new_text(text);
+      if (made == nullptr) return nullptr;
+      found = texts_.emplace(text, made).first;  // the view stays valid: the tokens outlive the list
+    }
+    Py_INCREF(found->second);
+    return found->second;
+  }
+
+  // A new reference to the number, or null on an interpreter failure.
+  PyObject* number(std::uint32_t value) {
+    NumberSlot& slot = numbers_[value % kNumberSlots];
+    if (slot.object == nullptr || slot.value != value) {
+      PyObject* made = PyLong_FromUnsignedLong(value);
+      if (made == nullptr) return nullptr;
+      Py_XDECREF(slot.object);
+      slot = {value, made};
+    }
+    Py_INCREF(slot.object);
+    return slot.object;
+  }
+
+ private:
+  static constexpr std::size_t kLongestSharedText = 32;
+  static constexpr std::size_t kNumberSlots = 64;
+  struct NumberSlot {
+    std::uint32_t value = 0;
+    PyObject* object = nullptr;
+  };
+  std::unordered_map<std::string_view, PyObject*> texts_;
+  std::array<NumberSlot, kNumberSlots> numbers_{};
+};
+
+PyObject* span_dict(PyObject* names, const Span& span, SharedValues& values) {
   PyRef dict(PyDict_New());
   if (!dict) return nullptr;
-  if (!set_item(dict.get(), PyTuple_GET_ITEM(names, kStart), PyLong_FromUnsignedLong(span.start)) ||
-      !set_item(dict.get(), PyTuple_GET_ITEM(names, kEnd), PyLong_FromUnsignedLong(span.end)) ||
-      !set_item(dict.get(), PyTuple_GET_ITEM(names, kLine), PyLong_FromUnsignedLong(span.line)) ||
-      !set_item(dict.get(), PyTuple_GET_ITEM(names, kColumn), PyLong_FromUnsignedLong(span.column))) {
+  if (!set_item(dict.get(), PyTuple_GET_ITEM(names, kStart), values.number(span.start)) ||
+      !set_item(dict.get(), PyTuple_GET_ITEM(names, kEnd), values.number(span.end)) ||
+      !set_item(dict.get(), PyTuple_GET_ITEM(names, kLine), values.number(span.line)) ||
+      !set_item(dict.get(), PyTuple_GET_ITEM(names, kColumn), values.number(span.column))) {
     return nullptr;
   }
   return dict.release();
 }
 
-// A new dictionary of one token, or null with a Python error set.
-PyObject* token_dict(const Token& token) {
-  PyObject* names = g_token_names.get(&create_token_names, "Failed to build the token names.");
-  if (names == nullptr) return nullptr;
+PyObject* token_dict(PyObject* names, const Token& token, SharedValues& values) {
   PyRef dict(PyDict_New());
   if (!dict) return nullptr;
   PyObject* type_name =
       PyTuple_GET_ITEM(names, kFirstTypeName + static_cast<Py_ssize_t>(token_type_index(token.token_type)));
   if (PyDict_SetItem(dict.get(), PyTuple_GET_ITEM(names, kTokenType), type_name) < 0 ||
-      !set_item(dict.get(), PyTuple_GET_ITEM(names, kText), new_text(token.text())) ||
-      !set_item(dict.get(), PyTuple_GET_ITEM(names, kSpan), span_dict(names, token.span)) ||
+      !set_item(dict.get(), PyTuple_GET_ITEM(names, kText), values.text(token.text())) ||
+      !set_item(dict.get(), PyTuple_GET_ITEM(names, kSpan), span_dict(names, token.span, values)) ||
       !set_item(dict.get(), PyTuple_GET_ITEM(names, kComments), text_list(token.comments())) ||
       !set_item(dict.get(), PyTuple_GET_ITEM(names, kTrailingComments),
                 text_list(token.trailing_comments()))) {
@@ -137,144 +187,21 @@ class CollectorPause {
   bool was_enabled_;
 };
 
-// ------------------------------------------------------------ the token list
-
-// The result of `tokenize`: a read-only sequence of token dictionaries, each
-// made when it is read. It holds the scanner's tokens (their texts are views
-// of the input, which it keeps alive, or the few texts a token owns), so a
-// token costs its record while the list is held and a dictionary only while
-// the caller holds one. It reads as the list of those dictionaries: length,
-// indexes and slices (a slice is a list), iteration, equality with a list and
-// the repr; it pickles and copies as that list.
-struct TokenListObject {
-  PyObject_HEAD PyObject* sql;  // the input text the tokens' views point into
-  std::vector<Token> tokens;
-};
-
-const std::vector<Token>& tokens_of(PyObject* self) {
-  return reinterpret_cast<TokenListObject*>(self)->tokens;
-}
-
-Py_ssize_t token_count(PyObject* self) { return static_cast<Py_ssize_t>(tokens_of(self).size()); }
-
-PyObject* token_at(PyObject* self, Py_ssize_t i) {
-  if (i < 0 || i >= token_count(self)) {
-    PyErr_SetString(PyExc_IndexError, "list index out of range");
-    return nullptr;
-  }
-  return token_dict(tokens_of(self)[static_cast<std::size_t>(i)]);
-}
-
-// The dictionaries from `start`, `step` apart, as a new list.
-PyObject* token_slice(PyObject* self, Py_ssize_t start, Py_ssize_t step, Py_ssize_t length) {
+// The token list as a new list of dictionaries; on an interpreter failure,
+// `RuntimeError` "Python conversion error: {}".
+PyObject* token_list(const std::vector<Token>& tokens) {
+  PyObject* names = g_token_names.get(&create_token_names, "Failed to build the token names.");
+  if (names == nullptr) return nullptr;
   const CollectorPause pause;
-  PyRef list(PyList_New(length));
-  if (!list) return nullptr;
-  for (Py_ssize_t k = 0; k < length; ++k) {
-    PyObject* dict = token_dict(tokens_of(self)[static_cast<std::size_t>(start + k * step)]);
-    if (dict == nullptr) return nullptr;
-    PyList_SET_ITEM(list.get(), k, dict);
+  SharedValues values;
+  PyRef list(PyList_New(static_cast<Py_ssize_t>(tokens.size())));
+  if (!list) return raise_conversion_error();
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    PyObject* dict = token_dict(names, tokens[i], values);
+    if (dict == nullptr) return raise_conversion_error();
+    PyList_SET_ITEM(list.get(), static_cast<Py_ssize_t>(i), dict);
   }
   return list.release();
-}
-
-PyObject* token_list_as_list(PyObject* self) { return token_slice(self, 0, 1, token_count(self)); }
-
-PyObject* token_subscript(PyObject* self, PyObject* key) {
-  if (PyIndex_Check(key)) {
-    Py_ssize_t i = PyNumber_AsSsize_t(key, PyExc_IndexError);
-    if (i == -1 && PyErr_Occurred()) return nullptr;
-    if (i < 0) i += token_count(self);
-    return token_at(self, i);
-  }
-  if (PySlice_Check(key)) {
-    Py_ssize_t start = 0, stop = 0, step = 0;
-    if (PySlice_Unpack(key, &start, &stop, &step) < 0) return nullptr;
-    const Py_ssize_t length = PySlice_AdjustIndices(token_count(self), &start, &stop, step);
-    return token_slice(self, start, step, length);
-  }
-  PyErr_Format(PyExc_TypeError, "list indices must be integers or slices, not %.200s", Py_TYPE(key)->tp_name);
-  return nullptr;
-}
-
-// Equal to a list (or another token list) of equal dictionaries.
-PyObject* token_compare(PyObject* self, PyObject* other, int op) {
-  const bool other_tokens = Py_TYPE(other) == Py_TYPE(self);
-  if ((op != Py_EQ && op != Py_NE) || !(other_tokens || PyList_Check(other))) Py_RETURN_NOTIMPLEMENTED;
-  const Py_ssize_t n = token_count(self);
-  bool equal = n == (other_tokens ? token_count(other) : PyList_GET_SIZE(other));
-  for (Py_ssize_t i = 0; equal && i < n; ++i) {
-    PyRef mine(token_at(self, i));
-    if (!mine) return nullptr;
-    if (!other_tokens && i >= PyList_GET_SIZE(other)) {
-      equal = false;
-      break;
-    }
-    PyRef theirs(other_tokens ? token_at(other, i) : Py_NewRef(PyList_GET_ITEM(other, i)));
-    if (!theirs) return nullptr;
-    const int same = PyObject_RichCompareBool(mine.get(), theirs.get(), Py_EQ);
-    if (same < 0) return nullptr;
-    equal = same == 1;
-  }
-  return PyBool_FromLong((op == Py_EQ) == equal ? 1 : 0);
-}
-
-PyObject* token_repr(PyObject* self) {
-  PyRef list(token_list_as_list(self));
-  return list ? PyObject_Repr(list.get()) : nullptr;
-}
-
-PyObject* token_reduce(PyObject* self, PyObject*) {
-  PyRef list(token_list_as_list(self));
-  if (!list) return nullptr;
-  return Py_BuildValue("(O(O))", reinterpret_cast<PyObject*>(&PyList_Type), list.get());
-}
-
-void token_list_dealloc(PyObject* self) {
-  auto* object = reinterpret_cast<TokenListObject*>(self);
-  object->tokens.~vector();
-  Py_XDECREF(object->sql);
-  PyTypeObject* type = Py_TYPE(self);
-  type->tp_free(self);
-  Py_DECREF(type);
-}
-
-PyMethodDef g_token_list_methods[] = {
-    {"__reduce__", &token_reduce, METH_NOARGS, nullptr},
-    {nullptr, nullptr, 0, nullptr},
-};
-
-PyObject* create_token_list_type() {
-  PyType_Slot slots[] = {
-      {Py_sq_length, reinterpret_cast<void*>(&token_count)},
-      {Py_sq_item, reinterpret_cast<void*>(&token_at)},
-      {Py_mp_length, reinterpret_cast<void*>(&token_count)},
-      {Py_mp_subscript, reinterpret_cast<void*>(&token_subscript)},
-      {Py_tp_richcompare, reinterpret_cast<void*>(&token_compare)},
-      {Py_tp_repr, reinterpret_cast<void*>(&token_repr)},
-      {Py_tp_methods, g_token_list_methods},
-      {Py_tp_dealloc, reinterpret_cast<void*>(&token_list_dealloc)},
-      {0, nullptr},
-  };
-  PyType_Spec spec = {"tarnwick_sql.TokenList", static_cast<int>(sizeof(TokenListObject)), 0,
-                      Py_TPFLAGS_DEFAULT | Py_TPFLAGS_DISALLOW_INSTANTIATION | Py_TPFLAGS_SEQUENCE, slots};
-  return PyType_FromSpec(&spec);
-}
-
-constinit ProcessObject g_token_list_type;
-
-// The token list over `tokens`, whose texts are views of `sql` or their own.
-PyObject* token_list(PyObject* sql, std::vector<Token> tokens) {
-  PyObject* cls =
-      g_token_list_type.get(&create_token_list_type, "failed to create type object for `TokenList`");
-  if (cls == nullptr) return nullptr;
-  PyTypeObject* type = reinterpret_cast<PyTypeObject*>(cls);
-  PyObject* object = type->tp_alloc(type, 0);
-  if (object == nullptr) return nullptr;
-  auto* list = reinterpret_cast<TokenListObject*>(object);
-  list->sql = Py_NewRef(sql);
-  new (&list->tokens) std::vector<Token>(std::move(tokens));
-  return object;
 }
 
 // ------------------------------------------------------------ parse functions
@@ -404,8 +331,7 @@ PyObject* py_parse_data_type(PyObject*, PyObject* const* args, Py_ssize_t nargs,
 }
 
 // tokenize(sql, dialect="generic"). Keeps the interpreter lock for the whole
-// call: the list it returns holds the tokens and makes their dictionaries
-// as they are read. The input-size
+// call: the scan is cheap next to building the dictionaries. The input-size
 // check and the token budget of the parse entries bound the work.
 PyObject* py_tokenize(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
   static constexpr const char* kNames[] = {"sql", "dialect"};
@@ -426,7 +352,7 @@ PyObject* py_tokenize(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObje
   Result<std::vector<Token>> tokens =
       tokenize_with_limits(*dialect, *sql, default_guard_options(dialect->dialect_type));
   if (!tokens.ok()) return map_error_parse(std::move(tokens).error());
-  return token_list(bound[0], std::move(tokens).value());
+  return token_list(*tokens);
 }
 
 }  // namespace tarnwick::python

@@ -1,9 +1,6 @@
-"""Python tokenize: the token list and its dictionaries, arguments, errors and threads."""
+"""Python tokenize: the token dictionaries, arguments, errors and threads."""
 
-import copy
 import gc
-import json
-import pickle
 import threading
 
 import pytest
@@ -193,39 +190,3 @@ def test_repeated_tokens_are_independent_values():
         start, end = t["span"]["start"], t["span"]["end"]
         if t["token_type"] != "STRING":
             assert sql[start:end] == t["text"]
-
-
-def test_token_list_reads_as_the_list_of_its_dictionaries():
-    # The list makes each dictionary when it is read; it reads as the plain
-    # list of those dictionaries everywhere a caller looks.
-    sql = "SELECT a, 'it''s' /* c */ FROM t -- end\n WHERE é = 1"
-    tokens = tw.tokenize(sql)
-    plain = [tokens[i] for i in range(len(tokens))]
-    assert all(type(t) is dict for t in plain)
-    assert list(tokens) == plain and tokens == plain and plain == tokens and not tokens != plain
-    assert tokens[-1] == plain[-1] and tokens[-len(plain)] == plain[0]
-    assert tokens[1:4] == plain[1:4] and type(tokens[1:4]) is list
-    assert tokens[::-2] == plain[::-2] and tokens[5:2] == [] and tokens[:] == plain
-    assert list(reversed(tokens)) == plain[::-1]
-    assert plain[3] in tokens and {"text": "x"} not in tokens
-    assert repr(tokens) == repr(plain)
-    assert tokens != plain[:-1] and tokens != plain + [plain[0]] and tokens != tuple(plain)
-    assert tokens == tw.tokenize(sql) and tokens != tw.tokenize(sql + " x")
-    assert pickle.loads(pickle.dumps(tokens)) == plain and copy.copy(tokens) == plain
-    assert json.loads(json.dumps(list(tokens))) == plain
-    assert bool(tokens) and not tw.tokenize("")
-
-
-@pytest.mark.parametrize("key,error", [(99, IndexError), (-99, IndexError), (1 << 70, IndexError),
-                                       ("a", TypeError), (1.0, TypeError)])
-def test_token_list_bad_index(key, error):
-    tokens = tw.tokenize("SELECT 1")
-    with pytest.raises(error):
-        tokens[key]
-
-
-def test_token_list_outlives_its_input():
-    # The tokens' texts are views of the input, which the list keeps alive.
-    tokens = tw.tokenize("".join(["SELECT ", "name_", "x" * 40, ", 'é' FROM t"]))
-    gc.collect()
-    assert [t["text"] for t in tokens] == ["SELECT", "name_" + "x" * 40, ",", "é", "FROM", "t"]
