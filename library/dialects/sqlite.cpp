@@ -10,6 +10,8 @@ DialectRow dialect_row<DialectType::SQLite>() {
   t.identifier_quotes.insert(U'[', U']');
   t.nested_comments = false;
   t.hex_number_literals = true;
+  // 0x41 is the integer 65; X'41' is the blob.
+  t.hex_literal_is_number = true;
   DialectSettings& s = row.settings;
   s.json_object_key_separator = ",";
   s.table_alias_columns_supported = false;

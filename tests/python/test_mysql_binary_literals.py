@@ -46,10 +46,51 @@ def test_binary_literals_compared_with_a_literal_take_its_kind(sql, expected):
         assert tw.transpile(sql, read="mysql", write=write) == [expected]
 
 
-def test_binary_literals_compared_with_other_values_stay_bytes():
-    # A column or another binary literal gives no number or text context.
-    assert tw.transpile("SELECT c = 0x41, x'41' = b'01000001' FROM t", read="mysql", write="postgresql") == [
-        "SELECT c = CAST('\\x41' AS BYTEA), CAST('\\x41' AS BYTEA) = CAST('\\x41' AS BYTEA) FROM t"]
+def test_binary_literals_compared_with_each_other_stay_bytes():
+    assert tw.transpile("SELECT x'41' = b'01000001'", read="mysql", write="postgresql") == [
+        "SELECT CAST('\\x41' AS BYTEA) = CAST('\\x41' AS BYTEA)"]
+
+
+@pytest.mark.parametrize("sql", ["SELECT c = 0x41 FROM t", "SELECT 1 FROM t WHERE b'101' < COALESCE(c, d)"])
+@pytest.mark.parametrize("write", ["postgresql", "sqlite", "duckdb"])
+def test_binary_literals_compared_with_a_value_of_unknown_kind_are_reported(sql, write):
+    # MySQL reads the literal as a number or a string by the other side's kind.
+    with pytest.raises(tw.TranspileError, match="kind the text does not show"):
+        tw.transpile(sql, read="mysql", write=write, unsupported_level="raise")
+
+
+@pytest.mark.parametrize("sql, shown, write", [
+    ("SELECT CAST(c AS DECIMAL(10, 0)) = 0x41 FROM t", "65", "postgresql"),
+    ("SELECT 0x41 < CAST(c AS CHAR(3)) FROM t", "'A'", "sqlite"),
+])
+def test_binary_literals_compared_with_a_cast_take_its_kind(sql, shown, write):
+    [text] = tw.transpile(sql, read="mysql", write=write, unsupported_level="raise")
+    assert shown in text and "x'" not in text.lower() and "BYTEA" not in text, text
+
+
+@pytest.mark.parametrize("sql, expected", [
+    ("SELECT ABS(0x41), FLOOR(0x41), CEIL(0x41)", "ABS(65), FLOOR(65), CEIL(65)"),
+    ("SELECT SIGN(b'1'), EXP(0x01), POWER(0x02, 2)", "SIGN(1), EXP(1), POWER(2, 2)"),
+    ("SELECT ROUND(0x41), CEILING(b'11')", "ROUND(65), CEIL(3)"),
+])
+@pytest.mark.parametrize("write", ["postgresql", "sqlite", "duckdb"])
+def test_binary_literals_in_numeric_functions_are_numbers(sql, expected, write):
+    [text] = tw.transpile(sql, read="mysql", write=write)
+    assert expected in text and "x'" not in text.lower() and "BYTEA" not in text and "UNHEX" not in text, text
+
+
+@pytest.mark.parametrize("sql, postgresql, mysql", [
+    ("SELECT 0b101 + 0", "SELECT 5 + 0", "SELECT B'101' + 0"),
+    ("SELECT 0b01", "SELECT CAST('\\x01' AS BYTEA)", "SELECT B'01'"),
+    ("SELECT CONCAT(0b01000001, 'b')", "SELECT 'A' || 'b'", "SELECT CONCAT(B'01000001', 'b')"),
+    # Only a lower-case 0b and binary digits: the others are names.
+    ("SELECT 0b12, 0B1, 0b", "SELECT \"0b12\", \"0B1\", \"0b\"", "SELECT 0b12, 0B1, 0b"),
+    # A name that would read as one stays quoted.
+    ("SELECT `0b1` FROM t", "SELECT \"0b1\" FROM t", "SELECT `0b1` FROM t"),
+])
+def test_the_0b_form_is_a_bit_literal(sql, postgresql, mysql):
+    assert tw.transpile(sql, read="mysql", write="postgresql") == [postgresql]
+    assert tw.transpile(sql, read="mysql", write="mysql") == [mysql]
 
 
 @pytest.mark.parametrize("sql", ["SELECT 0x010000000000000000 + 0", "SELECT 0x010000000000000000 = 1"])
@@ -63,3 +104,12 @@ def test_mysql_writes_hex_strings_in_the_0x_form():
     # X'141' is refused by MySQL and MariaDB reads X'41' + 1 as 'A' + 1.
     assert tw.transpile("SELECT X'41' + 1, 0x141, X''", read="mysql", write="mysql") == ["SELECT 0x41 + 1, 0x141, X''"]
     assert tw.transpile("SELECT X'41'", read="sqlite", write="mysql") == ["SELECT 0x41"]
+
+
+@pytest.mark.parametrize("write, expected", [
+    ("mysql", "SELECT 65, 65 + 1, 0x41"),
+    ("postgresql", "SELECT 65, 65 + 1, CAST('\\x41' AS BYTEA)"),
+])
+def test_sqlite_hex_numbers_are_integers(write, expected):
+    # SQLite's 0x41 is the integer 65, its X'41' a blob.
+    assert tw.transpile("SELECT 0x41, 0x41 + 1, X'41'", read="sqlite", write=write) == [expected]

@@ -70,6 +70,7 @@ constexpr void mysql(F& f) {
   f.partition_after_table = true;
   f.charset_introducers = true;
   f.hex_like_names = true;
+  f.bit_value_names = true;
   f.digit_leading_names = true;
   f.bare_string_aliases = true;
   f.string_aliases_after_as = true;
@@ -95,6 +96,7 @@ constexpr void mysql_relative(F& f) {
   f.function_return_names_as_types = false;
   f.dpipe_is_or = false;
   f.hex_like_names = false;
+  f.bit_value_names = false;
   f.digit_leading_names = false;
   f.bare_string_aliases = false;
   f.string_aliases_after_as = false;

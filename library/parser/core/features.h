@@ -162,6 +162,9 @@ struct ParserFeatures {
   bool charset_introducers = false;
   // 0x... numbers that look like names are names.
   bool hex_like_names = false;
+  // 0b followed by binary digits (0b101, a name to the tokenizer) is the bit
+  // literal b'101'.
+  bool bit_value_names = false;
   // 0 directly followed by xFF is the hexadecimal string FF.
   bool hex_string_numbers = false;
   // A number directly followed by a name starting with "_" is one number (1_000).

@@ -736,6 +736,12 @@ bool is_literal_token(TT t) {
   }
 }
 
+// MySQL's 0b101: a lower-case 0b and binary digits (0B1 and 0b12 are names).
+bool is_bit_value_name(std::string_view text) {
+  if (text.size() <= 2 || text[0] != '0' || text[1] != 'b') return false;
+  return text.find_first_not_of("01", 2) == std::string_view::npos;
+}
+
 bool is_current_keyword(TT t) {
   return t == TT::CurrentDate || t == TT::CurrentDateTime || t == TT::CurrentTime ||
          t == TT::CurrentTimestamp;
@@ -912,6 +918,11 @@ namespace {
   // 8.
   if (t == TT::Star) return star_form(p);
   if (is_literal_token(t)) return parse_literal_token(p);
+  if (t == TT::Identifier && p.features().bit_value_names && is_bit_value_name(tok.text())) {
+    std::string bits(tok.text().substr(2));
+    p.bump();
+    return parse_json_extract_operators(p, literal(ast::Literal(ast::Literal::BitString{std::move(bits)})));
+  }
   if (is_name_token(t)) return dispatch_tail(p, true);
   if (t == TT::Row && p.check_next(TT::LParen)) return keyword_call(p, true);
   return dispatch_tail(p, p.check_identifier_like());

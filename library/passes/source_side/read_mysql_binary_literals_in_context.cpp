@@ -12,8 +12,13 @@
 // of more than 64 bits, beyond MySQL's BIGINT UNSIGNED, is reported), and one
 // read as a string the text of its bytes (when they are well-formed UTF-8);
 // what is left is written as bytes by read_mysql_binary_literals_as_bytes.
+// A numeric function (ABS, ROUND, SQRT ...) takes its arguments as numbers.
+// A comparison with an operand whose kind the text does not show (a column,
+// a call) is reported: MySQL reads the literal as that operand's kind, which
+// the targets cannot know.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -21,6 +26,7 @@
 #include "dialect_set.h"
 #include "dialect_type.h"
 #include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/data_type.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "text.h"
@@ -29,6 +35,7 @@
 #include "transforms/statement_context.h"
 #include "transforms/untouched.h"
 #include "tree/build.h"
+#include "tree/node_queries.h"
 
 namespace tarnwick {
 
@@ -59,6 +66,24 @@ bool as_text(Expression& argument) {
   return true;
 }
 
+// MySQL's functions that take every argument as a number (those the reader
+// keeps as calls; ABS, FLOOR and CEIL are their own kinds). SQRT, LN, LOG
+// and MOD are not among them: the rows before this one wrap their arguments
+// in domain guards.
+bool is_numeric_function(std::string_view name) {
+  static constexpr std::string_view kNames[] = {"ABS", "CEIL",  "CEILING", "EXP",  "FLOOR",
+                                                "POW", "POWER", "ROUND",   "SIGN", "TRUNCATE"};
+  for (std::string_view n : kNames) {
+    if (word_equal(name, n)) return true;
+  }
+  return false;
+}
+
+template <Kind K>
+bool first_argument(Expression& node, bool& too_wide) {
+  return as_number(node.get<K>().this_, too_wide);
+}
+
 template <Kind K>
 bool binary_operands(Expression& node, bool& too_wide) {
   auto& op = node.get<K>();
@@ -77,22 +102,54 @@ bool is_string_literal(const Expression& e) {
   return literal && std::holds_alternative<ast::Literal::String>(literal->value);
 }
 
+bool is_binary_literal(const Expression& e) { return binary_literal_digits(e).has_value(); }
+
+// The kind of a value as its text shows it: a literal, or a cast or an
+// annotation to a number or a text type.
+enum class ShownKind { Number, Text, Unknown };
+
+ShownKind shown_kind(const Expression& e) {
+  using DT = ast::DataType;
+  if (is_number_literal(e)) return ShownKind::Number;
+  if (is_string_literal(e)) return ShownKind::Text;
+  const DT* type = inferred_type_of(e);
+  if (const ast::Cast* cast = cast_record(e); !type && cast) type = &cast->to;
+  if (!type) return ShownKind::Unknown;
+  if (type->is<DT::TinyInt>() || type->is<DT::SmallInt>() || type->is<DT::Int>() || type->is<DT::BigInt>() ||
+      type->is<DT::Float>() || type->is<DT::Double>() || type->is<DT::Decimal>())
+    return ShownKind::Number;
+  if (type->is<DT::Char>() || type->is<DT::VarChar>() || type->is<DT::String>() || type->is<DT::Text>() ||
+      type->is<DT::TextWithLength>())
+    return ShownKind::Text;
+  return ShownKind::Unknown;
+}
+
 // A comparison reads a binary literal as the kind of its other operand when
-// that is a number or a string literal; against anything else (a column, a
-// call, another binary literal) it stays bytes.
+// the text shows it (a number or a string literal, a cast); against another
+// binary literal it stays bytes, and against an operand of a kind the text
+// does not show it is reported through `unknown_kind`.
 template <Kind K>
-bool compared_operands(Expression& node, bool& too_wide) {
+bool compared_operands(Expression& node, bool& too_wide, bool& unknown_kind) {
   auto& op = node.get<K>();
-  if (is_number_literal(op.right)) return as_number(op.left, too_wide);
-  if (is_number_literal(op.left)) return as_number(op.right, too_wide);
-  if (is_string_literal(op.right)) return as_text(op.left);
-  if (is_string_literal(op.left)) return as_text(op.right);
+  const bool left = is_binary_literal(op.left);
+  if (left == is_binary_literal(op.right)) return false;
+  Expression& literal = left ? op.left : op.right;
+  switch (shown_kind(left ? op.right : op.left)) {
+    case ShownKind::Number:
+      return as_number(literal, too_wide);
+    case ShownKind::Text:
+      return as_text(literal);
+    case ShownKind::Unknown:
+      unknown_kind = true;
+      return false;
+  }
   return false;
 }
 
 Result<Expression> read_in_context(Expression node, const StatementContext& c) {
   bool read = false;
   bool too_wide = false;
+  bool unknown_kind = false;
   switch (node.kind()) {
     case Kind::Add:
       read = binary_operands<Kind::Add>(node, too_wide);
@@ -130,23 +187,50 @@ Result<Expression> read_in_context(Expression node, const StatementContext& c) {
     case Kind::BitwiseNot:
       read = as_number(node.get<Kind::BitwiseNot>().this_, too_wide);
       break;
+    case Kind::Abs:
+      read = first_argument<Kind::Abs>(node, too_wide);
+      break;
+    case Kind::Sign:
+      read = first_argument<Kind::Sign>(node, too_wide);
+      break;
+    case Kind::Sqrt:
+      read = first_argument<Kind::Sqrt>(node, too_wide);
+      break;
+    case Kind::Exp:
+      read = first_argument<Kind::Exp>(node, too_wide);
+      break;
+    case Kind::Ln:
+      read = first_argument<Kind::Ln>(node, too_wide);
+      break;
+    case Kind::Floor:
+      read = first_argument<Kind::Floor>(node, too_wide);
+      break;
+    case Kind::Ceil:
+      read = first_argument<Kind::Ceil>(node, too_wide);
+      break;
+    case Kind::Round: {
+      read = first_argument<Kind::Round>(node, too_wide);
+      auto& decimals = node.get<Kind::Round>().decimals;
+      if (decimals) read = as_number(*decimals, too_wide) || read;
+      break;
+    }
     case Kind::Eq:
-      read = compared_operands<Kind::Eq>(node, too_wide);
+      read = compared_operands<Kind::Eq>(node, too_wide, unknown_kind);
       break;
     case Kind::Neq:
-      read = compared_operands<Kind::Neq>(node, too_wide);
+      read = compared_operands<Kind::Neq>(node, too_wide, unknown_kind);
       break;
     case Kind::Lt:
-      read = compared_operands<Kind::Lt>(node, too_wide);
+      read = compared_operands<Kind::Lt>(node, too_wide, unknown_kind);
       break;
     case Kind::Lte:
-      read = compared_operands<Kind::Lte>(node, too_wide);
+      read = compared_operands<Kind::Lte>(node, too_wide, unknown_kind);
       break;
     case Kind::Gt:
-      read = compared_operands<Kind::Gt>(node, too_wide);
+      read = compared_operands<Kind::Gt>(node, too_wide, unknown_kind);
       break;
     case Kind::Gte:
-      read = compared_operands<Kind::Gte>(node, too_wide);
+      read = compared_operands<Kind::Gte>(node, too_wide, unknown_kind);
       break;
     case Kind::ConcatWs: {
       auto& c = node.get<Kind::ConcatWs>();
@@ -159,6 +243,8 @@ Result<Expression> read_in_context(Expression node, const StatementContext& c) {
       if (f.quoted || !f.qualified_name.empty()) break;
       if (word_equal(f.name, "CONCAT") || word_equal(f.name, "CONCAT_WS")) {
         for (Expression& e : f.args) read = as_text(e) || read;
+      } else if (is_numeric_function(f.name)) {
+        for (Expression& e : f.args) read = as_number(e, too_wide) || read;
       }
       break;
     }
@@ -168,6 +254,12 @@ Result<Expression> read_in_context(Expression node, const StatementContext& c) {
   if (too_wide) {
     return Error::unsupported("a MySQL hexadecimal or bit literal of more than 64 bits read as a number",
                               std::string(dialect_name(c.write_kind())));
+  }
+  if (unknown_kind) {
+    return Error::unsupported(
+        "a MySQL hexadecimal or bit literal compared with a value of a kind the text does not show (MySQL "
+        "reads it as a number or a string by that kind)",
+        std::string(dialect_name(c.write_kind())));
   }
   if (!read) return untouched(std::move(node));
   return node;
@@ -196,6 +288,14 @@ TW_PASS_ROW(read_mysql_binary_literals_in_context){
               Kind::BitwiseRightShift,
               Kind::Neg,
               Kind::BitwiseNot,
+              Kind::Abs,
+              Kind::Sign,
+              Kind::Sqrt,
+              Kind::Exp,
+              Kind::Ln,
+              Kind::Floor,
+              Kind::Ceil,
+              Kind::Round,
               Kind::Eq,
               Kind::Neq,
               Kind::Lt,

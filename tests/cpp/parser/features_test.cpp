@@ -94,6 +94,7 @@ const std::vector<Feature> kFeatures = {
     TW_FEATURE(variadic_arguments),
     TW_FEATURE(charset_introducers),
     TW_FEATURE(hex_like_names),
+    TW_FEATURE(bit_value_names),
     TW_FEATURE(hex_string_numbers),
     TW_FEATURE(digit_group_numbers),
     TW_FEATURE(keyword_parameter_names),
