@@ -522,6 +522,7 @@ constexpr void edit_row(D d, F& f) {
       f.datediff_unit_first_call = true;
       f.date_sub_from_hive = true;
       f.md5_call_gives_lower_hex_text = true;
+      f.bytes_hex_as_lower_hex_node = true;
       f.clock_diff_form = ClockDiffForm::DatediffBigBoundaries;
       return;
     case D::Fabric:  // from tsql
