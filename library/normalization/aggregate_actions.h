@@ -45,6 +45,7 @@ Result<Expression> collect_set_for_target(Expression, const NormalizationContext
 // ------------------------------------------------------------ string aggregation
 Result<Expression> string_agg_for_target(Expression, const NormalizationContext&);
 Result<Expression> group_concat_for_target(Expression, const NormalizationContext&);
+Result<Expression> list_agg_for_target(Expression, const NormalizationContext&);
 
 // ------------------------------------------------------------ percentiles, quantiles, median
 Result<Expression> approx_quantiles_to_list(Expression, const NormalizationContext&);

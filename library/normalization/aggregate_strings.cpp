@@ -140,6 +140,22 @@ Result<Expression> string_agg_for_target(Expression node, const NormalizationCon
   return build<K::GroupConcat>(std::move(p));
 }
 
+// LISTAGG for a target without it: STRING_AGG, or GROUP_CONCAT where that
+// is the target's string aggregation. An overflow clause or byte limit has
+// no place in either: the node stays, and the writer reports it.
+Result<Expression> list_agg_for_target(Expression node, const NormalizationContext& c) {
+  auto& l = node.get<K::ListAgg>();
+  // ON OVERFLOW ERROR is what LISTAGG does without the clause.
+  if (l.on_overflow && std::holds_alternative<ast::ListAggOverflow::Error>(l.on_overflow->value)) {
+    l.on_overflow.reset();
+  }
+  if (l.on_overflow || l.max_length) return node;
+  Parts p = take_parts(l);
+  default_separator_if_absent(p);
+  if (target_row(c).string_agg_as_group_concat) return build<K::GroupConcat>(std::move(p));
+  return build<K::StringAgg>(std::move(p));
+}
+
 Result<Expression> group_concat_for_target(Expression node, const NormalizationContext& c) {
   auto& g = node.get<K::GroupConcat>();
   using G = GroupConcatForm;

@@ -58,6 +58,7 @@ constexpr auto kActions = std::to_array<norm::ActionRow<AggregateAction>>({
      KindSet{K::StringAgg, K::WithinGroup}},
     {A::GroupConcatForTarget, "aggregate.group_concat_for_target", group_concat_for_target,
      KindSet{K::GroupConcat}},
+    {A::ListAggForTarget, "aggregate.list_agg_for_target", list_agg_for_target, KindSet{K::ListAgg}},
     {A::MaxByMinByForTarget, "aggregate.max_by_min_by_for_target", max_by_min_by_for_target, kAnyCall},
     {A::ArrayAggToCollectList, "aggregate.array_agg_to_collect_list", array_agg_to_collect_list,
      KindSet{K::ArrayAgg, K::AggregateFunction}},

@@ -23,6 +23,7 @@ enum class AggregateAction : std::uint8_t {
   ApproxQuantilesToList,
   StringAggForTarget,
   GroupConcatForTarget,
+  ListAggForTarget,
   MaxByMinByForTarget,
   ArrayAggToCollectList,
   ArrayAggAsGroupConcat,

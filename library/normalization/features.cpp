@@ -305,7 +305,6 @@ constexpr void edit_row(D d, F& f) {
       f.number_series = {};
       f.json_path_keys_double_quoted = false;
       f.straight_join_reserved = false;
-      f.string_agg_as_group_concat = false;
       f.timestamp_literal_cast = TimestampLiteralCast::DatetimeCast;
       f.same_dialect_isnull_as_is_null = false;
       f.separator_parameter_concat = SeparatorParameterConcat::Kept;
@@ -523,6 +522,7 @@ constexpr void edit_row(D d, F& f) {
       f.datediff_unit_first_call = true;
       f.date_sub_from_hive = true;
       f.md5_call_gives_lower_hex_text = true;
+      f.bytes_hex_as_lower_hex_node = true;
       f.clock_diff_form = ClockDiffForm::DatediffBigBoundaries;
       return;
     case D::Fabric:  // from tsql

@@ -514,6 +514,10 @@ struct NormalizationFeatures {
   // Target: the call that writes the hexadecimal digits of bytes, in either
   // case (BigQuery's lower-case TO_HEX is its LOWER); none: HEX.
   std::string_view bytes_hex_call;
+  // Target: with no such call, the lower-case hexadecimal text of bytes is
+  // a LowerHex node, which the target's transform writes in its own form
+  // (T-SQL: CONVERT of the bytes with style 2).
+  bool bytes_hex_as_lower_hex_node = false;
   // Target: PARSE_JSON(x) is x (its JSON functions take text).
   bool parse_json_dropped = false;
   // Target: MAP(k1, v1, ...) is MAP(ARRAY[k1, ...], ARRAY[v1, ...]).

@@ -116,6 +116,11 @@ Result<Expression> to_hex_arm(ast::Function f, const NormalizationContext& c) {
   if (digest && !found.binary && digest->digest == "MD5" && target_row(c).md5_call_gives_lower_hex_text)
     return x;
   const std::string_view hex = target_row(c).bytes_hex_call;
+  if (hex.empty() && target_row(c).bytes_hex_as_lower_hex_node) {
+    ast::UnaryFunc lower_hex;
+    lower_hex.this_ = std::move(x);
+    return Expression::make<K::LowerHex>(std::move(lower_hex));
+  }
   return lower_of(fresh(hex.empty() ? std::string_view("HEX") : hex, std::move(x)));
 }
 

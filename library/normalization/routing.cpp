@@ -58,8 +58,10 @@ constexpr DialectSet kAtTimeZoneTargets{D::BigQuery, D::Snowflake,  D::Spark, D:
                                         D::Presto,   D::Databricks, D::Athena};
 constexpr DialectSet kNvl2Keep{D::Snowflake,  D::Spark,    D::Redshift, D::Oracle,
                                D::Databricks, D::Teradata, D::Vertica};
-constexpr DialectSet kStringAggTargets{D::MySQL, D::SQLite,    D::Spark,      D::Databricks,
-                                       D::Doris, D::StarRocks, D::SingleStore};
+constexpr DialectSet kStringAggTargets{D::MySQL, D::SQLite,    D::Spark,       D::Databricks,
+                                       D::Doris, D::StarRocks, D::SingleStore, D::TiDB};
+// Targets without LISTAGG that join strings with STRING_AGG or GROUP_CONCAT.
+constexpr DialectSet kListAggJoinTargets{D::BigQuery, D::SingleStore, D::TiDB};
 constexpr DialectSet kDecodeKeep{D::Snowflake, D::Oracle, D::Vertica};
 constexpr DialectSet kCollectionArrayTargets{D::BigQuery,   D::Snowflake, D::DuckDB,   D::Hive,
                                              D::Spark,      D::Trino,     D::Presto,   D::ClickHouse,
@@ -345,6 +347,7 @@ constexpr std::array kNodeRowsAsWritten{
       .route = rule(SR::StrPositionFromStart)},
     R{.kind = K::GroupConcat, .route = rule(AA::GroupConcatForTarget)},
     R{.kind = K::StringAgg, .write = kStringAggTargets, .route = rule(AA::StringAggForTarget)},
+    R{.kind = K::ListAgg, .write = kListAggJoinTargets, .route = rule(AA::ListAggForTarget)},
     R{.kind = K::ArrayAgg,
       .write = kArrayAggIgnoreNullsTargets,
       .when = ignoring_nulls,

@@ -182,6 +182,7 @@ constexpr std::array kSlotKinds = {
     Kind::JsonValue,
     Kind::Localtime,
     Kind::Localtimestamp,
+    Kind::LowerHex,
     Kind::MD5Digest,
     Kind::MakeDate,
     Kind::MakeInterval,

@@ -248,6 +248,7 @@ enum class JsonPathCallForm : std::uint8_t {
   PathFunctions,  // JSON_EXTRACT_PATH / JSON_EXTRACT_PATH_TEXT with key arguments
   PathTextOnly,   // JSON_EXTRACT_PATH_TEXT for both, with key arguments
   UnquoteScalar,  // JSON_EXTRACT, and JSON_UNQUOTE(JSON_EXTRACT(...)) for the scalar
+  QueryValue,     // JSON_QUERY, and JSON_VALUE for the scalar (oracle)
 };
 
 // How IF(c, a[, b]) is written.

@@ -258,6 +258,7 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.match_recognize = true;
       f.interval_expression_spans_bare = true;
       f.listagg_on_overflow = true;
+      f.json_path_calls = JsonPathCallForm::QueryValue;
       break;
     case D::ClickHouse:
       f.star_rename_refused = true;

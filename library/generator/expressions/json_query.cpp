@@ -45,6 +45,8 @@ std::string_view path_function_name(const Generator& g, std::string_view name) {
       return "JSON_EXTRACT_PATH_TEXT";
     case JsonPathCallForm::UnquoteScalar:
       return "JSON_EXTRACT";
+    case JsonPathCallForm::QueryValue:
+      return extract ? "JSON_QUERY" : "JSON_VALUE";
   }
   return name;
 }
@@ -62,7 +64,8 @@ Status write_path_function(Generator& g, std::string_view name, const ast::JsonE
   }
   TW_CHECK(generate_guarded(g, *document));
   const std::string* path_text = string_literal(node.path);
-  const bool key_arguments = written != name && g.f().json_path_calls != JsonPathCallForm::UnquoteScalar;
+  const bool key_arguments = written != name && (g.f().json_path_calls == JsonPathCallForm::PathFunctions ||
+                                                 g.f().json_path_calls == JsonPathCallForm::PathTextOnly);
   if (key_arguments && path_text) {
     bool wildcard = false;
     for (const std::string& key : split_json_path_keys(*path_text, &wildcard)) {

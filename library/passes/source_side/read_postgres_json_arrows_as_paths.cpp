@@ -1,11 +1,13 @@
-// Reading PostgreSQL for BigQuery: PostgreSQL's `->` and `->>` take one key
-// or array position and `#>` and `#>>` a text array of them, while
-// BigQuery's JSON_EXTRACT and JSON_EXTRACT_SCALAR take a JSONPath that
-// starts at `$` (a path without it is rejected). The keys become that path
-// ($.a, $[0]; a key that is not a plain name in brackets, $['a b']), and a
-// chain of extractions one path: data -> 'a' ->> 'zip' reads
-// JSON_EXTRACT_SCALAR(data, '$.a.zip'). Positions counted from the end and
-// keys the bracket form cannot hold are refused.
+// Reading PostgreSQL for BigQuery and Oracle: PostgreSQL's `->` and `->>`
+// take one key or array position and `#>` and `#>>` a text array of them,
+// while BigQuery's JSON_EXTRACT and JSON_EXTRACT_SCALAR and Oracle's
+// JSON_QUERY and JSON_VALUE take a JSONPath that starts at `$` (a path
+// without it is rejected). The keys become that path ($.a, $[0]; a key that
+// is not a plain name quoted as the target's path quotes it: $['a b'] for
+// BigQuery, $."a b" for Oracle), and a chain of extractions one path:
+// data -> 'a' ->> 'zip' reads JSON_EXTRACT_SCALAR(data, '$.a.zip').
+// Positions counted from the end and keys the quoted form cannot hold are
+// refused.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,9 +31,21 @@ bool is_name_char(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
+// How a target's JSONPath names a key that is not a plain name.
+struct KeyQuoting {
+  std::string_view open;
+  std::string_view close;
+  // Characters such a key may not hold (the path has no escape for them).
+  std::string_view refused;
+  std::string_view refusal;
+};
+
+constexpr KeyQuoting kBracketKeys{"['", "']", "'\\", "JSON keys that BigQuery's JSONPath cannot name"};
+constexpr KeyQuoting kDoubleQuotedKeys{".\"", "\"", "\"\\", "JSON keys that Oracle's JSONPath cannot name"};
+
 // Appends one key (or, with `index`, one position) to a JSONPath; false
-// when BigQuery's path cannot name the key.
-bool append_step(std::string& path, std::string_view key, bool index) {
+// when the target's path cannot name the key.
+bool append_step(std::string& path, std::string_view key, bool index, const KeyQuoting& q) {
   if (index) {
     if (!all_digits(key)) return false;
     path.push_back('[');
@@ -46,14 +60,14 @@ bool append_step(std::string& path, std::string_view key, bool index) {
     path.append(key);
     return true;
   }
-  if (key.find('\'') != std::string_view::npos || key.find('\\') != std::string_view::npos) return false;
-  path.append("['");
+  if (key.find_first_of(q.refused) != std::string_view::npos) return false;
+  path.append(q.open);
   path.append(key);
-  path.append("']");
+  path.append(q.close);
   return true;
 }
 
-bool append_text_array(std::string& path, const Expression& keys) {
+bool append_text_array(std::string& path, const Expression& keys, const KeyQuoting& q) {
   const std::string* text = plain_string_text(keys);
   if (text == nullptr) return false;
   // '{}' is the whole document, no key; a NULL element gives NULL, which
@@ -61,17 +75,17 @@ bool append_text_array(std::string& path, const Expression& keys) {
   std::optional<TextArrayPath> steps = parse_text_array_path(*text);
   if (!steps || steps->has_null) return false;
   for (const std::string& key : steps->keys) {
-    if (!append_step(path, key, all_digits(key))) return false;
+    if (!append_step(path, key, all_digits(key), q)) return false;
   }
   return true;
 }
 
 // The JSONPath steps of a PostgreSQL extraction's key argument appended to
 // `path`; false when they cannot be written.
-bool append_key_argument(std::string& path, const Expression& key, bool text_array) {
-  if (text_array) return append_text_array(path, key);
-  if (const std::string* number = number_text(key)) return append_step(path, *number, true);
-  if (const std::string* name = plain_string_text(key)) return append_step(path, *name, false);
+bool append_key_argument(std::string& path, const Expression& key, bool text_array, const KeyQuoting& q) {
+  if (text_array) return append_text_array(path, key, q);
+  if (const std::string* number = number_text(key)) return append_step(path, *number, true, q);
+  if (const std::string* name = plain_string_text(key)) return append_step(path, *name, false, q);
   return false;
 }
 
@@ -83,14 +97,14 @@ bool is_converted_extract(const Expression& e) {
   return text != nullptr && text->starts_with('$');
 }
 
-Error refusal(const Expression& key, const StatementContext& c) {
+Error refusal(const Expression& key, const StatementContext& c, const KeyQuoting& q) {
   if (std::optional<std::int64_t> n = literal_as_i64(key); n && *n < 0) {
     return refuse("JSON array positions counted from the end", c.write_kind());
   }
   if (plain_string_text(key) == nullptr && number_text(key) == nullptr) {
     return refuse("JSON keys that are not literals", c.write_kind());
   }
-  return refuse("JSON keys that BigQuery's JSONPath cannot name", c.write_kind());
+  return refuse(std::string(q.refusal), c.write_kind());
 }
 
 // The path a chain of extractions has reached: that of the inner
@@ -106,11 +120,11 @@ void drop_inner_extract(Expression& doc) {
   doc = std::move(inner_doc);
 }
 
-Result<Expression> arrows_as_path(Expression node, const StatementContext& c) {
+Result<Expression> arrows_as_path(Expression node, const StatementContext& c, const KeyQuoting& q) {
   if (auto* p = node.get_if<Kind::JsonExtractPath>()) {
     if (p->paths.size() != 1) return refuse("JSON paths of several text arrays", c.write_kind());
     std::string path = path_before(p->this_);
-    if (!append_text_array(path, p->paths.front())) return refusal(p->paths.front(), c);
+    if (!append_text_array(path, p->paths.front(), q)) return refusal(p->paths.front(), c, q);
     ast::JsonExtractFunc extract;
     extract.this_ = std::move(p->this_);
     drop_inner_extract(extract.this_);
@@ -120,12 +134,20 @@ Result<Expression> arrows_as_path(Expression node, const StatementContext& c) {
   auto& j = *static_cast<ast::JsonExtractFunc*>(node.payload());
   if (!j.arrow_syntax && !j.hash_arrow_syntax) return node;
   std::string path = path_before(j.this_);
-  if (!append_key_argument(path, j.path, j.hash_arrow_syntax)) return refusal(j.path, c);
+  if (!append_key_argument(path, j.path, j.hash_arrow_syntax, q)) return refusal(j.path, c, q);
   drop_inner_extract(j.this_);
   j.path = make_string_literal(std::move(path));
   j.arrow_syntax = false;
   j.hash_arrow_syntax = false;
   return node;
+}
+
+Result<Expression> arrows_as_bracket_path(Expression node, const StatementContext& c) {
+  return arrows_as_path(std::move(node), c, kBracketKeys);
+}
+
+Result<Expression> arrows_as_quoted_path(Expression node, const StatementContext& c) {
+  return arrows_as_path(std::move(node), c, kDoubleQuotedKeys);
 }
 
 }  // namespace
@@ -137,7 +159,18 @@ TW_PASS_ROW(read_postgres_json_arrows_as_paths){
     .action = Action::Node,
     .read = DialectSet{DialectType::PostgreSQL},
     .write = DialectSet{DialectType::BigQuery},
-    .node = arrows_as_path,
+    .node = arrows_as_bracket_path,
+    .kinds = {Kind::JsonExtract, Kind::JsonExtractScalar, Kind::JsonExtractPath},
+};
+
+TW_PASS_ROW(read_postgres_json_arrows_as_oracle_paths){
+    .name = "read_postgres_json_arrows_as_oracle_paths",
+    .stage = Stage::SourceSide,
+    .after = {"read_postgres_json_arrows_as_paths", "the same reading for another target, beside it"},
+    .action = Action::Node,
+    .read = DialectSet{DialectType::PostgreSQL},
+    .write = DialectSet{DialectType::Oracle},
+    .node = arrows_as_quoted_path,
     .kinds = {Kind::JsonExtract, Kind::JsonExtractScalar, Kind::JsonExtractPath},
 };
 

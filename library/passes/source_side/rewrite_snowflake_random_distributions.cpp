@@ -18,7 +18,7 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 TW_PASS_ROW(rewrite_snowflake_random_distributions){
     .name = "rewrite_snowflake_random_distributions",
     .stage = Stage::SourceSide,
-    .after = {"read_postgres_json_arrows_as_paths",
+    .after = {"read_postgres_json_arrows_as_oracle_paths",
               "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{D::Snowflake},

@@ -157,7 +157,7 @@ Result<Expression> node_row(Expression node, const StatementContext& context) {
 TW_PASS_ROW(rewrite_dateadd_for_sqlite){
     .name = "rewrite_dateadd_for_sqlite",
     .stage = Stage::WriteSide,
-    .after = {"rewrite_range_sources_as_series",
+    .after = {"rewrite_range_sources_as_sequences",
               "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .write = DialectSet{DialectType::SQLite},

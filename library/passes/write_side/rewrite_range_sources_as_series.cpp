@@ -6,6 +6,12 @@
 // up and b + 1 going down. The values are named `range`, as DuckDB names
 // them. Any other RANGE stays as read and is reported. (SQLite's series is
 // written by the normalization of RANGE.)
+//
+// For Trino, Presto and Athena the range is the UNNEST of a SEQUENCE, which
+// counts down without a step when stop < start and fails when the step
+// points away from stop: only a range of integer literals, whose last value
+// is known here, is written (an empty one as the UNNEST of an empty array);
+// any other is reported.
 #include <charconv>
 #include <cstdint>
 #include <limits>
@@ -15,11 +21,13 @@
 #include <vector>
 
 #include "dialect_set.h"
+#include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
+#include "passes/check_support.h"
 #include "text.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
@@ -98,27 +106,55 @@ std::optional<Expression> series_of_range(std::vector<Expression>& args) {
   return make_function_expression("GENERATE_SERIES", std::move(out));
 }
 
+// The UNNEST of a SEQUENCE of RANGE's arguments, all integer literals, or
+// none.
+std::optional<Expression> sequence_of_range(std::vector<Expression>& args) {
+  if (args.empty() || args.size() > 3) return std::nullopt;
+  const std::optional<std::int64_t> a =
+      args.size() == 1 ? std::optional<std::int64_t>(0) : integer_literal(args[0]);
+  const std::optional<std::int64_t> b = integer_literal(args.size() == 1 ? args[0] : args[1]);
+  const std::optional<std::int64_t> s =
+      args.size() == 3 ? integer_literal(args[2]) : std::optional<std::int64_t>(1);
+  if (!a || !b || !s || *s == 0) return std::nullopt;
+  ast::UnnestFunc unnest;
+  if (const std::optional<std::int64_t> last = last_value(*a, *b, *s)) {
+    std::vector<Expression> out;
+    out.push_back(make_number_literal(*a));
+    out.push_back(make_number_literal(*last));
+    out.push_back(make_number_literal(*s));
+    unnest.this_ = make_function_expression("SEQUENCE", std::move(out));
+  } else {
+    ast::ArrayConstructor empty;
+    empty.bracket_notation = true;
+    unnest.this_ = Expression::make<Kind::ArrayFunc>(std::move(empty));
+  }
+  return Expression::make<Kind::Unnest>(std::move(unnest));
+}
+
+using SourceOfRange = std::optional<Expression> (*)(std::vector<Expression>& args);
+
 ast::Function* range_call(Expression& e) {
   auto* f = e.get_if<Kind::Function>();
   if (!f || !word_equal(f->name, "RANGE") || !f->qualified_name.empty()) return nullptr;
   return f;
 }
 
-void rewrite_item(Expression& item) {
+// False when the item is a RANGE left as read.
+bool rewrite_item(Expression& item, SourceOfRange source_of) {
   auto* alias = item.get_if<Kind::Alias>();
   ast::Function* f = range_call(alias ? alias->this_ : item);
-  if (!f) return;
+  if (!f) return true;
   std::vector<Expression> kept = f->args;
-  std::optional<Expression> series = series_of_range(f->args);
+  std::optional<Expression> series = source_of(f->args);
   if (!series) {
     f->args = std::move(kept);
-    return;
+    return false;
   }
   if (alias) {
     alias->this_ = std::move(*series);
     if (alias->column_aliases.empty())
       alias->column_aliases.push_back(make_identifier(std::string(kValueName)));
-    return;
+    return true;
   }
   ast::Alias named;
   named.this_ = std::move(*series);
@@ -126,13 +162,26 @@ void rewrite_item(Expression& item) {
   named.column_aliases.push_back(make_identifier(std::string(kValueName)));
   named.alias_explicit_as = true;
   item = Expression::make<Kind::Alias>(std::move(named));
+  return true;
 }
 
 Result<Expression> range_sources(Expression node, const StatementContext&) {
   auto& select = node.get<Kind::Select>();
   if (select.from)
-    for (Expression& item : select.from->expressions) rewrite_item(item);
-  for (ast::Join& join : select.joins) rewrite_item(join.this_);
+    for (Expression& item : select.from->expressions) rewrite_item(item, series_of_range);
+  for (ast::Join& join : select.joins) rewrite_item(join.this_, series_of_range);
+  return node;
+}
+
+Result<Expression> range_sources_as_sequences(Expression node, const StatementContext& c) {
+  auto& select = node.get<Kind::Select>();
+  bool written = true;
+  if (select.from)
+    for (Expression& item : select.from->expressions)
+      written = rewrite_item(item, sequence_of_range) && written;
+  for (ast::Join& join : select.joins) written = rewrite_item(join.this_, sequence_of_range) && written;
+  if (!written)
+    return refuse("DuckDB's RANGE of bounds or a step that are not integer literals", c.write_kind());
   return node;
 }
 
@@ -147,6 +196,17 @@ TW_PASS_ROW(rewrite_range_sources_as_series){
     .read = DialectSet{DialectType::DuckDB},
     .write = DialectSet{DialectType::PostgreSQL, DialectType::MySQL},
     .node = range_sources,
+    .kinds = {Kind::Select},
+};
+
+TW_PASS_ROW(rewrite_range_sources_as_sequences){
+    .name = "rewrite_range_sources_as_sequences",
+    .stage = Stage::WriteSide,
+    .after = {"rewrite_range_sources_as_series", "the same reading for other targets, beside it"},
+    .action = Action::Node,
+    .read = DialectSet{DialectType::DuckDB},
+    .write = DialectSet{DialectType::Trino, DialectType::Presto, DialectType::Athena},
+    .node = range_sources_as_sequences,
     .kinds = {Kind::Select},
 };
 

@@ -31,6 +31,31 @@ Expression call(std::string_view name, std::vector<Expression> args) {
   return make_named_function(name, std::move(args));
 }
 
+Expression concatenated(Expression left, Expression right) {
+  ast::KindRecord<K::DPipe>::type r;
+  r.this_ = std::move(left);
+  r.expression = std::move(right);
+  return Expression::make<K::DPipe>(std::move(r));
+}
+
+Expression as_varchar(Expression e) {
+  return tsql::cast_to(std::move(e), ast::DataType{ast::DataType::VarChar{}});
+}
+
+// A date of year, month and day numbers, which Redshift builds with no
+// call: TO_DATE of their text 'y-m-d', strict, so that a day the month
+// lacks is an error as in DATEFROMPARTS and MAKE_DATE, not a roll-over
+// into the next month.
+Expression date_of_parts(Expression year, Expression month, Expression day) {
+  Expression text = concatenated(
+      concatenated(concatenated(concatenated(as_varchar(std::move(year)), make_string_literal("-")),
+                                as_varchar(std::move(month))),
+                   make_string_literal("-")),
+      as_varchar(std::move(day)));
+  return call("TO_DATE",
+              make_expression_list(std::move(text), make_string_literal("YYYY-MM-DD"), make_boolean(true)));
+}
+
 // CHARINDEX(substring, string): Redshift's position functions take no start
 // or occurrence, so either is reported rather than dropped.
 Result<Expression> charindex(ast::StrPosition p) {
@@ -122,6 +147,7 @@ enum class Rule : std::uint8_t {
   RegexpLike,   // exactly 2
   ConvertTimezone,
   Convert,
+  DateOfParts,  // DATEFROMPARTS(y, m, d), MAKE_DATE(y, m, d): the strict TO_DATE of 'y-m-d'
 };
 
 struct CallRow {
@@ -138,6 +164,7 @@ constexpr std::array kCalls = {
     CallRow{"ADD_MONTHS", Rule::AddMonths, 2, 2, ""},
     CallRow{"CONVERT", Rule::Convert, 2, 2, ""},
     CallRow{"CONVERT_TIMEZONE", Rule::ConvertTimezone, 2, 2, ""},
+    CallRow{"DATEFROMPARTS", Rule::DateOfParts, 3, 3, ""},
     CallRow{"DATE_ADD", Rule::DateAdd, 0, kAny, "DATEADD"},
     CallRow{"DATE_DIFF", Rule::Rename, 0, kAny, "DATEDIFF"},
     CallRow{"DATE_FORMAT", Rule::Rename, 2, kAny, "TO_CHAR"},
@@ -150,6 +177,7 @@ constexpr std::array kCalls = {
     CallRow{"JSON_EXTRACT", Rule::Rename, 2, kAny, "JSON_EXTRACT_PATH_TEXT"},
     CallRow{"JSON_EXTRACT_SCALAR", Rule::Rename, 2, kAny, "JSON_EXTRACT_PATH_TEXT"},
     CallRow{"LENGTH", Rule::Rename, 1, 1, "LEN"},
+    CallRow{"MAKE_DATE", Rule::DateOfParts, 3, 3, ""},
     CallRow{"NOW", Rule::GetDate, 0, kAny, ""},
     CallRow{"NVL", Rule::Coalesce, 2, kAny, ""},
     CallRow{"RAND", Rule::Random, 0, kAny, ""},
@@ -206,6 +234,8 @@ Expression rewrite_call(Expression node) {
                   make_expression_list(make_string_literal("UTC"), std::move(a[0]), std::move(a[1])));
     case Rule::Convert:
       return convert_call(std::move(node));
+    case Rule::DateOfParts:
+      return date_of_parts(std::move(a[0]), std::move(a[1]), std::move(a[2]));
   }
   return node;
 }
@@ -276,6 +306,15 @@ Result<Expression> rewrite(Expression node) {
       return listagg(std::move(node.get<K::GroupConcat>()));
     case K::StringAgg:
       return listagg(std::move(node.get<K::StringAgg>()));
+    case K::MakeDate: {
+      auto& m = node.get<K::MakeDate>();
+      return date_of_parts(std::move(m.year), std::move(m.month), std::move(m.day));
+    }
+    case K::DateFromParts: {
+      auto& m = node.get<K::DateFromParts>();
+      if (!m.year || !m.month || !m.day || m.allow_overflow) return node;
+      return date_of_parts(std::move(*m.year), std::move(*m.month), std::move(*m.day));
+    }
     default:
       return node;
   }
@@ -292,7 +331,8 @@ TW_PASS_ROW(transform_for_redshift){
     .dialects = DialectSet{DialectType::Redshift},
     .node = node_only<rewrite>,
     .kinds = {K::Function, K::AggregateFunction, K::DateAdd, K::AddMonths, K::IfNull, K::Nvl, K::Coalesce,
-              K::SafeCast, K::Convert, K::CountIf, K::Rand, K::StrPosition, K::GroupConcat, K::StringAgg},
+              K::SafeCast, K::Convert, K::CountIf, K::Rand, K::StrPosition, K::GroupConcat, K::StringAgg,
+              K::MakeDate, K::DateFromParts},
 };
 
 }  // namespace tarnwick

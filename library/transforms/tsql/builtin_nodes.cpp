@@ -251,6 +251,8 @@ Result<Expression> rewrite_tsql_builtin_node(Expression node) {
       return call("HASHBYTES", list(make_string_literal("SHA1"), std::move(node.get<K::SHA1Digest>().this_)));
     case K::MD5Digest:
       return call("HASHBYTES", list(make_string_literal("MD5"), std::move(node.get<K::MD5Digest>().this_)));
+    case K::LowerHex:
+      return tsql_binary_to_hex(std::move(node.get<K::LowerHex>().this_));
     case K::Unnest:
       return call("OPENJSON", list(std::move(node.get<K::Unnest>().this_)));
     case K::Explode:

@@ -54,6 +54,7 @@ inline constexpr KindSet kTsqlBuiltinNodeKinds{
     Kind::SHA,
     Kind::SHA1Digest,
     Kind::MD5Digest,
+    Kind::LowerHex,
     Kind::ArrayToString,
     Kind::Unnest,
     Kind::Explode,

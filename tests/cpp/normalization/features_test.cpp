@@ -106,7 +106,7 @@ TEST(NormalizationFeatures, SwitchesAreOnWhereListed) {
       {"arg_max_calls", &N::arg_max_calls, {D::DuckDB}},
       {"string_agg_as_group_concat",
        &N::string_agg_as_group_concat,
-       {D::MySQL, D::Doris, D::StarRocks, D::SingleStore, D::SQLite}},
+       {D::MySQL, D::Doris, D::StarRocks, D::SingleStore, D::TiDB, D::SQLite}},
       {"within_group_joins_without_separator",
        &N::within_group_joins_without_separator,
        {D::Snowflake, D::Oracle}},
