@@ -627,6 +627,13 @@ constexpr std::array kCalls{
     Row{.name = "ARRAY_ANY", .args = exactly(2), .route = rule(CollectionAction::ArrayAnyForTarget)},
     Row{.name = "ARRAY_SIZE", .write = kDrill, .route = rule(CollectionAction::ArraySizeCallToRepeatedCount)},
     Row{.name = "ARRAY_SUM", .route = rule(CollectionAction::ArraySumForTarget)},
+    // BIT_LENGTH of a text or a blob; a MySQL-family number is read as its
+    // text, with the scale of its type, which SQLite does not keep.
+    Row{.name = "BIT_LENGTH",
+        .args = exactly(1),
+        .read = except(kMySqlCompatible),
+        .write = kSQLite,
+        .route = rule(ScalarRule::BitLengthOfBytes)},
     Row{.name = "CBRT",
         .args = exactly(1),
         .read = kPgLike,
@@ -657,6 +664,7 @@ constexpr std::array kCalls{
         .write = kTsqlFamily,
         .route = rule(ScalarRule::ConcatForTsql)},
     Row{.name = "CONCAT_WS", .route = rule(ScalarRule::ByName)},
+    Row{.name = "COT", .args = exactly(1), .write = kSQLite, .route = rule(ScalarRule::CotOfTangent)},
     Row{.name = "DATE_BIN", .write = kDuckDB, .route = rule(TemporalRule::DateBinForDuckdb)},
     Row{.name = "DATE_FROM_UNIX_DATE", .args = exactly(1), .route = rule(TemporalRule::DateFromUnixDate)},
     Row{.name = "DATE_STR_TO_DATE", .args = exactly(1), .route = rule(TemporalRule::DateStrToDate)},

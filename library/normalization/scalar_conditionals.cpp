@@ -175,6 +175,16 @@ Result<Expression> cube_root_rule(Expression node, const NormalizationContext&) 
   return cube_root_as_power(std::move(f->args[0]));
 }
 
+// COT(x) for a target without COT (SQLite): 1.0 / TAN(x). A zero x,
+// where the sources differ (PostgreSQL's Infinity, an error elsewhere), is
+// taken apart before this rule.
+Result<Expression> cot_of_tangent(Expression node, const NormalizationContext&) {
+  auto* f = node.get_if<K::Function>();
+  if (!f || f->args.size() != 1) return node;
+  return make_binary<K::Div>(make_number_literal(std::string("1.0")),
+                             make_named_function("TAN", make_expression_list(std::move(f->args[0]))));
+}
+
 // XOR(a, b, ...) of a reader whose XOR call is bitwise (DuckDB's), for a
 // target whose XOR is the logical operator: the ^ operator's chain, as a
 // signed number.

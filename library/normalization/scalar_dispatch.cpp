@@ -370,6 +370,8 @@ constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
     {R::ConcatCoalesced, "scalar.concat_coalesced", concat_coalesced},
     {R::ConcatForTsql, "scalar.concat_for_tsql", concat_for_tsql},
     {R::CubeRoot, "scalar.cube_root", cube_root_rule},
+    {R::CotOfTangent, "scalar.cot_of_tangent", cot_of_tangent},
+    {R::BitLengthOfBytes, "scalar.bit_length_of_bytes", bit_length_of_bytes},
     {R::MinMaxOfSeveral, "scalar.min_max_of_several", min_max_call},
     {R::Nvl2, "scalar.nvl2", nvl2_rule},
     {R::IfnullCall, "scalar.ifnull", ifnull_call},

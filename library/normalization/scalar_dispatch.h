@@ -33,6 +33,8 @@ enum class ScalarRule : std::uint8_t {
   ConcatCoalesced,
   ConcatForTsql,
   CubeRoot,
+  CotOfTangent,
+  BitLengthOfBytes,
   MinMaxOfSeveral,
   Nvl2,
   IfnullCall,

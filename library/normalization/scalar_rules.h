@@ -205,6 +205,8 @@ Result<Expression> nvl2_rule(Expression, const NormalizationContext&);
 Result<Expression> current_user_node(Expression, const NormalizationContext&);
 Result<Expression> try_divide_call(Expression, const NormalizationContext&);
 Result<Expression> cube_root_rule(Expression, const NormalizationContext&);
+Result<Expression> cot_of_tangent(Expression, const NormalizationContext&);
+Result<Expression> bit_length_of_bytes(Expression, const NormalizationContext&);
 Result<Expression> uuid_call(Expression, const NormalizationContext&);
 Result<Expression> bitwise_xor_of_call(Expression, const NormalizationContext&);
 Result<Expression> xor_call(Expression, const NormalizationContext&);

@@ -540,4 +540,15 @@ Result<Expression> format_call(Expression node, const NormalizationContext& c) {
   return node;
 }
 
+// BIT_LENGTH(s) for a target without it (SQLite): 8 * LENGTH(CAST(s AS
+// BLOB)), the bits of the text's UTF-8 bytes (a blob's own bytes); NULL
+// stays NULL.
+Result<Expression> bit_length_of_bytes(Expression node, const NormalizationContext&) {
+  auto* f = node.get_if<K::Function>();
+  if (!f || f->args.size() != 1) return node;
+  Expression bytes =
+      make_named_function("LENGTH", make_expression_list(make_cast(std::move(f->args[0]), DT{DT::Blob{}})));
+  return make_binary<K::Mul>(make_number_literal(std::int64_t{8}), std::move(bytes));
+}
+
 }  // namespace tarnwick::scalar

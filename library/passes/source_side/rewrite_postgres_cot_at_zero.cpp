@@ -1,8 +1,11 @@
 // PostgreSQL's cot(0) is Infinity; DuckDB's and MySQL's COT stop the query
-// with an out-of-range error there. DuckDB has an infinite DOUBLE, so its
-// COT takes zero apart: CASE WHEN x = 0 THEN CAST('Infinity' AS DOUBLE)
-// ELSE COT(x) END. MySQL's DOUBLE holds no infinity: a COT of anything but
-// a number literal other than zero is reported there.
+// with an out-of-range error there, and SQLite's 1.0 / TAN(0) is NULL.
+// Where the target has an infinite DOUBLE its COT takes zero apart: CASE WHEN
+// x = 0 THEN <infinity> ELSE COT(x) END, the infinity written as
+// CAST('Infinity' AS DOUBLE) (DuckDB) or as the number literal 9e999, which
+// overflows to it (SQLite, which reads no 'Infinity' text). MySQL's DOUBLE
+// holds no infinity: a COT of anything but a number literal other than zero
+// is reported there.
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -28,16 +31,20 @@ namespace {
 using D = DialectType;
 using K = Kind;
 
+// How a target writes PostgreSQL's Infinity, the COT of zero.
+enum class Infinity : std::uint8_t { None, CastText, OverflowingLiteral };
+
 // How a target writes COT where its argument may be zero.
 struct ZeroForm {
   DialectType target;
-  // An infinite DOUBLE: zero is taken apart; else COT is reported.
-  bool has_infinity;
+  // With an infinity zero is taken apart; without one COT is reported.
+  Infinity infinity;
 };
 
 constexpr ZeroForm kForms[] = {
-    {D::DuckDB, true},
-    {D::MySQL, false},
+    {D::DuckDB, Infinity::CastText},
+    {D::MySQL, Infinity::None},
+    {D::SQLite, Infinity::OverflowingLiteral},
 };
 
 // A number literal other than zero (with or without a sign).
@@ -60,16 +67,20 @@ Result<Expression> cot_at_zero(Expression node, const StatementContext& c) {
   for (const ZeroForm& z : kForms)
     if (z.target == c.write_kind()) form = &z;
   if (!form) return node;
-  if (!form->has_infinity)
+  if (form->infinity == Infinity::None)
     return Error::unsupported("COT of a value that may be 0 (PostgreSQL's Infinity)",
                               std::string(dialect_name(c.write_kind())));
   Expression x = f.args[0];
-  ast::Cast infinity;
-  infinity.this_ = make_string_literal("Infinity");
-  infinity.to = ast::DataType{ast::DataType::Double{}};
+  Expression infinity = make_number_literal(std::string("9e999"));
+  if (form->infinity == Infinity::CastText) {
+    ast::Cast cast;
+    cast.this_ = make_string_literal("Infinity");
+    cast.to = ast::DataType{ast::DataType::Double{}};
+    infinity = make_cast_node(std::move(cast));
+  }
   ast::Case choice;
   choice.whens.emplace_back(make_binary<K::Eq>(std::move(x), make_number_literal(std::int64_t{0})),
-                            make_cast_node(std::move(infinity)));
+                            std::move(infinity));
   choice.else_ = std::move(node);
   return Expression::make<K::Case>(std::move(choice));
 }
@@ -83,7 +94,7 @@ TW_PASS_ROW(rewrite_postgres_cot_at_zero){
               "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{D::PostgreSQL},
-    .write = DialectSet{D::MySQL, D::DuckDB},
+    .write = DialectSet{D::MySQL, D::DuckDB, D::SQLite},
     .node = cot_at_zero,
     .kinds = {K::Function},
 };
