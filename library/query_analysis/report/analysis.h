@@ -116,15 +116,25 @@ ResolutionConfidence worst_confidence(const ConfidenceMap& map, const Expression
 // each node's computed once from its children's: the branches of a long
 // chain of set operations are described from the one trace of the chain,
 // in time bound by what the report holds.
+// A node's origins are a prefix of one list it shares with the nodes above
+// it that start from its origins (the left branch of a set operation), so a
+// chain appends each branch's origins once instead of copying all below.
+struct SharedOrigins;
 class TraceSummaries {
  public:
   struct Summary {
-    std::vector<ColumnOrigin> origins;  // as `lineage_origins` gives them
-    bool found = false;                 // as `fold_lineage_confidence` folds them
+    std::shared_ptr<SharedOrigins> list;  // the first `count` are this node's
+    std::size_t count = 0;
+    bool found = false;  // as `fold_lineage_confidence` folds them
     ResolutionConfidence worst = ResolutionConfidence::Resolved;
+    // As `lineage_origins` gives them.
+    std::vector<ColumnOrigin> origins() const;
   };
   explicit TraceSummaries(const ConfidenceMap& map) : map_(map) {}
   const Summary& of(const LineageNode& node);
+  // The origins read from the children's summaries so far (what a set
+  // operation's summary costs; the tests hold it linear in a chain).
+  std::size_t origins_read() const { return origins_read_; }
   // Keeps a trace for the rest of the call (the summaries know nodes by
   // address).
   const LineageNode* keep(LineageNode node) {
@@ -136,6 +146,7 @@ class TraceSummaries {
   const ConfidenceMap& map_;
   std::unordered_map<const LineageNode*, Summary> done_;
   std::vector<std::unique_ptr<LineageNode>> kept_;
+  std::size_t origins_read_ = 0;
 };
 
 // Traces already made for the output columns of one query level (null

@@ -201,6 +201,21 @@ void fold_lineage_confidence(const ConfidenceMap& map, const LineageNode& root, 
   }
 }
 
+// One list of distinct origins in the order first seen, only ever appended
+// to: a prefix of it stays what it was.
+struct SharedOrigins {
+  std::vector<ColumnOrigin> items;
+  std::unordered_set<ColumnOrigin, OriginHash> seen;
+  void append(const ColumnOrigin& o) {
+    if (seen.insert(o).second) items.push_back(o);
+  }
+};
+
+std::vector<ColumnOrigin> TraceSummaries::Summary::origins() const {
+  if (!list) return {};
+  return {list->items.begin(), list->items.begin() + static_cast<std::ptrdiff_t>(count)};
+}
+
 const TraceSummaries::Summary& TraceSummaries::of(const LineageNode& root) {
   if (auto it = done_.find(&root); it != done_.end()) return it->second;
   // Post-order without recursion: a chain of set operations nests as deep
@@ -233,13 +248,27 @@ const TraceSummaries::Summary& TraceSummaries::of(const LineageNode& root) {
       take(child.found, child.worst);
     }
     if (node->downstream.empty()) {
-      if (auto o = leaf_origin(*node)) s.origins.push_back(std::move(*o));
+      s.list = std::make_shared<SharedOrigins>();
+      if (auto o = leaf_origin(*node)) s.list->append(std::move(*o));
+      s.count = s.list->items.size();
     } else {
-      for (const LineageNode& child : node->downstream) {
-        const std::vector<ColumnOrigin>& from = done_.at(&child).origins;
-        s.origins.insert(s.origins.end(), from.begin(), from.end());
+      // The first child's origins, duplicates already removed, lead; the
+      // others add what is new. The first child's list is extended in place
+      // unless a node above it extended it already.
+      const Summary& first = done_.at(&node->downstream.front());
+      if (first.list->items.size() == first.count) {
+        s.list = first.list;
+      } else {
+        s.list = std::make_shared<SharedOrigins>();
+        for (std::size_t i = 0; i < first.count; ++i) s.list->append(first.list->items[i]);
+        origins_read_ += first.count;
       }
-      if (node->downstream.size() > 1) dedup_origins(s.origins);
+      for (auto it = std::next(node->downstream.begin()); it != node->downstream.end(); ++it) {
+        const Summary& child = done_.at(&*it);
+        for (std::size_t i = 0; i < child.count; ++i) s.list->append(child.list->items[i]);
+        origins_read_ += child.count;
+      }
+      s.count = s.list->items.size();
     }
     done_.emplace(node, std::move(s));
   }
@@ -506,7 +535,7 @@ std::vector<ProjectionInfo> describe_projections(const AnalysisContext& ctx, con
     const LineageNode* known = given && i < given->columns.size() ? given->columns[i] : nullptr;
     if (known) {
       const TraceSummaries::Summary& summary = given->summaries->of(*known);
-      p.upstream = summary.origins;
+      p.upstream = summary.origins();
       if (summary.found) set_confidence(p.upstream, summary.worst);
     } else {
       if (!lineage) lineage.emplace(lineage_of(ctx, query));
