@@ -207,6 +207,11 @@ constexpr Row kRows[] = {
     TW_ROW(TimeToStr, {S::Each, "this"}),
     TW_ROW(UnixToTime, {S::Each, "this"}),
     TW_ROW(JsonObject, {S::Each, "pairs"}),
+
+    // Kinds handed over whole. AT TIME ZONE: its rows read the type of its
+    // value as it was written (a cast to a zoned type, CURRENT_TIMESTAMP),
+    // which a rewrite of the value first would change.
+    TW_WHOLE(AtTimeZone),
 };
 // clang-format on
 #undef TW_AGG

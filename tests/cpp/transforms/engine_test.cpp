@@ -389,7 +389,8 @@ constexpr auto kFilledNodes = []<std::size_t... I>(std::index_sequence<I...>) {
 // Every kind of the catalogue, each child slot filled with a column of its
 // own: the walk hands every one of those columns to the callback, and then
 // the node. A kind with a per-kind row is handed over last too, but which of
-// its slots are visited is the row's to say (the row tests judge them).
+// its slots are visited is the row's to say (the row tests judge them); one
+// whose row takes it whole has none visited.
 TEST(TransformEngine, EveryKindOfTheCatalogueHasEachChildVisited) {
   std::vector<std::string> missed;
   std::size_t walked = 0;
@@ -410,6 +411,8 @@ TEST(TransformEngine, EveryKindOfTheCatalogueHasEachChildVisited) {
     for (const std::string& name : names) {
       if (std::find(seen.begin(), seen.end(), name) == seen.end()) gone += " " + name;
     }
+    if (!transform_reaches_children(kind) && !seen.empty())
+      missed.push_back(std::string(kind_name(kind)) + " is taken whole, but its children were seen");
     if (!has_transform_row(kind) && (!gone.empty() || seen.size() != names.size()))
       missed.push_back(std::string(kind_name(kind)) + " misses" + gone + " of " +
                        std::to_string(names.size()));
