@@ -349,21 +349,7 @@ Result<Expression> from_utf8_call(Expression node, const NormalizationContext& c
 Result<Expression> char_call(Expression node, const NormalizationContext& c) {
   if (arity(node) == 0 || target_row(c).char_call) return node;
   if (arity(node) == 1) return renamed(std::move(node), "CHR");
-  std::optional<Expression> text;
-  for (Expression& code : args_of(node)) {
-    const bool literal = number_text(code) != nullptr;
-    Expression one = call("CHR", exprs(std::move(code)));
-    if (!literal) one = call("COALESCE", exprs(std::move(one), make_string_literal("")));
-    if (!text) {
-      text = std::move(one);
-      continue;
-    }
-    ast::KindRecord<K::DPipe>::type pipe;
-    pipe.this_ = std::move(*text);
-    pipe.expression = std::move(one);
-    text = Expression::make<K::DPipe>(std::move(pipe));
-  }
-  return std::move(*text);
+  return make_char_codes_joined("CHR", std::move(args_of(node)));
 }
 
 namespace {

@@ -99,38 +99,6 @@ inline std::uint32_t word_run16(const unsigned char* p) {
 }
 #endif
 
-// The end of the run of word characters of `s` (`n` bytes) that starts at
-// `p`, stopping before `#-` and `#>`, and before every `#` when `hash_ends`
-// (where `#` opens a comment).
-TW_INLINE std::uint32_t byte_word_end(const unsigned char* s, std::uint32_t n, std::uint32_t p,
-                                      bool hash_ends) {
-#if defined(__SSE2__)
-  // Sixteen bytes at a time while they are plain word characters. The last
-  // bytes of the input are tested from a zero-padded copy (a zero byte ends
-  // a run), so a word at the end needs no byte loop.
-  while (p < n) {
-    std::uint32_t run;
-    if (p + 16 <= n) {
-      run = word_run16(s + p);
-    } else {
-      unsigned char tail[16] = {};
-      std::memcpy(tail, s + p, n - p);
-      run = word_run16(tail);
-    }
-    p += run;
-    if (run < 16) break;
-  }
-#endif
-  // Every byte value indexes the class table directly.
-  while (p < n) {
-    const std::uint8_t cls = kAscii[s[p]];
-    if (!(cls & kWord)) break;
-    if ((cls & kHashSign) && (hash_ends || (p + 1 < n && (s[p + 1] == '-' || s[p + 1] == '>')))) break;
-    ++p;
-  }
-  return p;
-}
-
 inline bool ascii_has(char32_t c, std::uint8_t cls) { return c < 128 && (kAscii[c] & cls) != 0; }
 inline bool is_digit(char32_t c) { return c >= '0' && c <= '9'; }
 inline bool is_octal(char32_t c) { return c >= '0' && c <= '7'; }
@@ -178,17 +146,20 @@ TW_INLINE bool utf8_alphanumeric_at(const unsigned char* p) {
   return unicode::is_alphanumeric_non_ascii(decode_utf8_at(p, utf8_sequence_length(*p)));
 }
 
-// The end of the word characters of well-formed UTF-8 `s` (`n` bytes) from
-// `p`: runs of ASCII word bytes (as `byte_word_end`), and letters and digits
-// past ASCII.
-TW_INLINE std::uint32_t utf8_word_end(const unsigned char* s, std::uint32_t n, std::uint32_t p,
-                                      bool hash_ends) {
-#if defined(__SSE2__)
+// The end of the run of word characters of `s` (`n` bytes) that starts at
+// `p`, stopping before `#-` and `#>`, and before every `#` when `hash_ends`
+// (where `#` opens a comment). With `kUtf8`, `s` is well-formed UTF-8 and
+// the letters and digits past ASCII go on with the word; without it every
+// byte past ASCII ends the word, and the ASCII text costs nothing more.
+template <bool kUtf8>
+TW_INLINE std::uint32_t word_end(const unsigned char* s, std::uint32_t n, std::uint32_t p, bool hash_ends) {
   for (;;) {
-    // Sixteen bytes at a time while they are ASCII word bytes or bytes past
-    // ASCII; the characters that begin in such a run are then asked in
-    // text order, and the first that is no letter ends the word. Text at the
-    // end is read from a zero-padded copy, as in `byte_word_end`.
+#if defined(__SSE2__)
+    // Sixteen bytes at a time while they are plain word bytes (or, in
+    // UTF-8, bytes past ASCII, whose characters that begin in the run are
+    // then asked in text order: the first that is no letter ends the word).
+    // The last bytes of the input are tested from a zero-padded copy (a zero
+    // byte ends a run), so a word at the end needs no byte loop.
     while (p < n) {
       __m128i v;
       if (p + 16 <= n) {
@@ -198,42 +169,62 @@ TW_INLINE std::uint32_t utf8_word_end(const unsigned char* s, std::uint32_t n, s
         std::memcpy(tail, s + p, n - p);
         v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tail));
       }
-      const auto high = static_cast<std::uint32_t>(_mm_movemask_epi8(v));
-      const std::uint32_t word = word_mask16(v) | high;
+      std::uint32_t word = word_mask16(v);
+      [[maybe_unused]] std::uint32_t high = 0;
+      if constexpr (kUtf8) {
+        high = static_cast<std::uint32_t>(_mm_movemask_epi8(v));
+        word |= high;
+      }
       const std::uint32_t stop = ~word & 0xFFFFu;
       const std::uint32_t run = stop == 0 ? 16u : static_cast<std::uint32_t>(__builtin_ctz(stop));
-      // Lead bytes (0xC0 and up) within the run; a run of ASCII has none
-      // to ask.
-      const std::uint32_t past_ascii = high & ((1u << run) - 1);
-      if (past_ascii != 0) {
-        const auto cont = static_cast<std::uint32_t>(
-            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(static_cast<char>(0xC0))),
-                                             _mm_set1_epi8(static_cast<char>(0x80)))));
-        for (std::uint32_t leads = past_ascii & ~cont; leads != 0; leads &= leads - 1) {
-          const auto k = static_cast<std::uint32_t>(__builtin_ctz(leads));
-          if (!utf8_alphanumeric_at(s + p + k)) return p + k;
+      if constexpr (kUtf8) {
+        // Lead bytes (0xC0 and up) within the run; a run of ASCII has none
+        // to ask.
+        const std::uint32_t past_ascii = high & ((1u << run) - 1);
+        if (past_ascii != 0) {
+          const auto cont = static_cast<std::uint32_t>(
+              _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(static_cast<char>(0xC0))),
+                                               _mm_set1_epi8(static_cast<char>(0x80)))));
+          for (std::uint32_t leads = past_ascii & ~cont; leads != 0; leads &= leads - 1) {
+            const auto k = static_cast<std::uint32_t>(__builtin_ctz(leads));
+            if (!utf8_alphanumeric_at(s + p + k)) return p + k;
+          }
         }
       }
       p += run;
       if (run < 16) break;
     }
-    // At an ASCII byte that is no word byte, or `#`, which goes on with the
-    // word unless `-` or `>` follows or it opens a comment.
-    if (p >= n || s[p] != '#' || hash_ends || (p + 1 < n && (s[p + 1] == '-' || s[p + 1] == '>'))) return p;
-    ++p;
-  }
-#else
-  for (;;) {
-    p = byte_word_end(s, n, p, hash_ends);
-    if (p >= n || s[p] < 0x80) return p;
-    // Characters past ASCII one after another, without going back to the
-    // ASCII run between them.
-    do {
-      if (!utf8_alphanumeric_at(s + p)) return p;
-      p += utf8_sequence_length(s[p]);
-    } while (p < n && s[p] >= 0x80);
-  }
+    if constexpr (kUtf8) {
+      // At an ASCII byte that is no word byte, or `#`, which goes on with
+      // the word unless `-` or `>` follows or it opens a comment.
+      if (p >= n || s[p] != '#' || hash_ends || (p + 1 < n && (s[p + 1] == '-' || s[p + 1] == '>'))) return p;
+      ++p;
+      continue;
+    }
 #endif
+    // ASCII word bytes one by one, and `#`, which goes on with the word
+    // unless `-` or `>` follows or it opens a comment. Every byte value
+    // indexes the class table directly.
+    while (p < n) {
+      const std::uint8_t cls = kAscii[s[p]];
+      if (!(cls & kWord)) break;
+      if ((cls & kHashSign) && (hash_ends || (p + 1 < n && (s[p + 1] == '-' || s[p + 1] == '>')))) return p;
+      ++p;
+    }
+    if constexpr (!kUtf8) {
+      return p;
+    } else {
+      if (p >= n || s[p] < 0x80) return p;
+#if !defined(__SSE2__)
+      // Characters past ASCII one after another, without going back to the
+      // ASCII run between them.
+      do {
+        if (!utf8_alphanumeric_at(s + p)) return p;
+        p += utf8_sequence_length(s[p]);
+      } while (p < n && s[p] >= 0x80);
+#endif
+    }
+  }
 }
 
 #if defined(__SSE2__)
@@ -972,7 +963,7 @@ class Scanner {
       TokenType type;
       const auto next = [&](std::uint32_t i) -> std::uint32_t { return i < n ? s[i] : 0x100u; };
       if (cls & kIdentStart) {
-        p = kUtf8 ? utf8_word_end(s, n, p, st_.hash_comments) : byte_word_end(s, n, p, st_.hash_comments);
+        p = word_end<kUtf8>(s, n, p, st_.hash_comments);
         const std::uint32_t len = p - start;
         if (len == 1 || len == 3) {
           // String prefixes (x'..', r"..", u&'..') and `not=` are the word
@@ -1063,7 +1054,7 @@ class Scanner {
           continue;
         }
         if (!unicode::is_alphanumeric_non_ascii(ch)) break;
-        p = utf8_word_end(s, n, p, st_.hash_comments);
+        p = word_end<true>(s, n, p, st_.hash_comments);
         const std::uint32_t word_len = p - start;
         if (word_len == 1 || word_len == 3) {
           const std::uint32_t q = next(p);
@@ -1641,11 +1632,8 @@ class Scanner {
   // that opens a comment).
   TW_INLINE void skip_word_chars() {
     std::uint32_t p = pos_;
-    if constexpr (kUtf8) {
-      pos_ = utf8_word_end(s_, n_, p, st_.hash_comments);
-      return;
-    } else if constexpr (!kChars) {
-      pos_ = byte_word_end(s_, n_, p, st_.hash_comments);
+    if constexpr (!kChars) {
+      pos_ = word_end<kUtf8>(s_, n_, p, st_.hash_comments);
       return;
     }
     while (p < n_) {

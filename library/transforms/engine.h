@@ -6,10 +6,11 @@
 // function calls, parentheses, aliases, ...) are opened on an explicit stack
 // of slots and their children rewritten where they sit (no child is moved
 // out and back, no list is allocated per node), so deep chains cost heap
-// entries, not native stack frames. The other kinds go through the per-kind
+// entries, not native stack frames: every kind of the catalogue that has no
+// per-kind row goes that way. The kinds with a row go through the per-kind
 // recursion (`transform_node`), whose rows say which of their slots are
-// visited; a kind without a row reaches the callback with its subtree
-// untouched.
+// visited; a row without steps hands its node to the callback with the
+// subtree untouched.
 //
 // `transform` consumes its input. `transform_in_place` rewrites a tree where
 // it stands and, on failure, leaves it as the run left it, without copying
@@ -19,6 +20,7 @@
 // The lenient steps of the per-kind recursion keep such a child and go on.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
 #include <type_traits>
@@ -153,12 +155,16 @@ bool can_transform_by_child_slots(const Expression& node);
 
 // The per-kind recursion, in place: transforms the children that the kind's
 // row visits, each through `transform_in_place`, then applies the callback
-// to the rebuilt node. Kinds without a row go to the callback unchanged.
+// to the rebuilt node. A node of a kind without a row goes to the callback
+// unchanged (the engine opens such kinds by their slots before it gets here).
 // Called by the engine only.
 Status transform_node(Expression& node, NodeCallback& callback);
 
-// Whether the per-kind recursion has a row for `kind`.
+// Whether the per-kind recursion has a row for `kind`; `kTransformRowKinds`
+// is the same by kind index, for the engine's loop. Every other kind is
+// opened by its child slots.
 bool has_transform_row(Kind kind);
+extern const std::array<bool, kKindCount> kTransformRowKinds;
 
 // Whether a record of `kind` can hold child expressions that a walk reaches.
 bool kind_holds_children(Kind kind);

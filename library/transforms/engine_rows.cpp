@@ -10,8 +10,9 @@
 // the step is compiled: a slot step goes down the members its path names,
 // a typed step takes the member of its name and type, and no field name is
 // compared while a tree is walked. Each row's steps are unrolled into one
-// runner per kind. A kind without a row is callback-only: its subtree
-// reaches the callback untouched.
+// runner per kind. A kind without a row never comes here: the engine opens
+// it by its child slots. A row without steps (TW_WHOLE) hands its node to
+// the callback with the subtree untouched.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -87,6 +88,10 @@ using S = Step;
     Kind::KIND, {         \
       { __VA_ARGS__ }     \
     }                     \
+  }
+#define TW_WHOLE(KIND) \
+  Row {                \
+    Kind::KIND, {}     \
   }
 #define TW_AGG(KIND)                                                                                        \
   TW_ROW(KIND, {S::Each, "this"}, {S::Each, "filter"}, {S::Each, "order_by.this"}, {S::Each, "having_max"}, \
@@ -202,9 +207,15 @@ constexpr Row kRows[] = {
     TW_ROW(TimeToStr, {S::Each, "this"}),
     TW_ROW(UnixToTime, {S::Each, "this"}),
     TW_ROW(JsonObject, {S::Each, "pairs"}),
+
+    // Kinds handed over whole. AT TIME ZONE: its rows read the type of its
+    // value as it was written (a cast to a zoned type, CURRENT_TIMESTAMP),
+    // which a rewrite of the value first would change.
+    TW_WHOLE(AtTimeZone),
 };
 // clang-format on
 #undef TW_AGG
+#undef TW_WHOLE
 #undef TW_ROW
 
 constexpr auto kRowIndex = [] {
@@ -522,7 +533,18 @@ constexpr auto kHoldsChildren = []<std::size_t... I>(std::index_sequence<I...>) 
 
 }  // namespace
 
+constinit const std::array<bool, kKindCount> kTransformRowKinds = [] {
+  std::array<bool, kKindCount> t{};
+  for (std::size_t k = 0; k < kKindCount; ++k) t[k] = kRowIndex[k] >= 0;
+  return t;
+}();
+
 bool has_transform_row(Kind kind) { return kRowIndex[static_cast<std::size_t>(kind)] >= 0; }
+
+bool transform_reaches_children(Kind kind) {
+  const auto row = kRowIndex[static_cast<std::size_t>(kind)];
+  return row < 0 || active_steps(kRows[static_cast<std::size_t>(row)]) > 0;
+}
 
 bool kind_holds_children(Kind kind) { return kHoldsChildren[static_cast<std::size_t>(kind)]; }
 

@@ -72,6 +72,26 @@ Expression make_coalesce(std::vector<Expression> expressions) {
   return Expression::make<Kind::Coalesce>(std::move(v));
 }
 
+Expression make_char_codes_joined(std::string_view name, std::vector<Expression> codes) {
+  std::optional<Expression> text;
+  for (Expression& code : codes) {
+    const auto* lit = code.get_if<Kind::Literal>();
+    const bool number = lit && lit->get_if<ast::Literal::Number>();
+    Expression one = make_named_function(name, make_expression_list(std::move(code)));
+    if (!number)
+      one = make_named_function("COALESCE", make_expression_list(std::move(one), make_string_literal("")));
+    if (!text) {
+      text = std::move(one);
+      continue;
+    }
+    ast::KindRecord<Kind::DPipe>::type pipe;
+    pipe.this_ = std::move(*text);
+    pipe.expression = std::move(one);
+    text = Expression::make<Kind::DPipe>(std::move(pipe));
+  }
+  return std::move(*text);
+}
+
 Expression make_boolean(bool value) {
   ast::Boolean b;
   b.value_ = value;

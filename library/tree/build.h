@@ -71,6 +71,12 @@ Expression make_factorial_call(Expression operand);
 Expression make_now64_call(Expression precision, std::vector<std::string> trailing_comments);
 Expression make_to_time64_call(Expression precision, std::vector<std::string> trailing_comments);
 
+// CHAR of several codes as one call `name(code)` a code, joined with || from
+// the left (one code: its call alone). CHAR skips a NULL code, so the call of
+// a code that is no number literal is made '' where it is NULL. `codes` is
+// not empty.
+Expression make_char_codes_joined(std::string_view name, std::vector<Expression> codes);
+
 // ------------------------------------------------------------ operators
 // A node of a binary-operator kind (`And`, `Or`, `Eq`, `Add`, ...) with empty
 // comment lists.

@@ -34,7 +34,6 @@ TW_PASS_ROW(write_current_date_calls_as_keyword){
     .relation = Relation::Different,
     .node = current_date_keyword,
     .kinds = {Kind::Function},
-    .walk = NodeWalk::EveryNode,
 };
 
 }  // namespace tarnwick

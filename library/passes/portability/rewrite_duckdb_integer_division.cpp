@@ -156,7 +156,6 @@ TW_PASS_ROW(rewrite_duckdb_integer_division){
     .relation = Relation::Different,
     .node = node_row,
     .kinds = {Kind::IntDiv},
-    .walk = NodeWalk::EveryNode,
 };
 
 }  // namespace tarnwick

@@ -46,19 +46,8 @@ Result<Expression> node_row(Expression node, const StatementContext& c) {
   if (!known || call.args.empty() || !ascii_codes(call.args))
     return Error::unsupported("CHAR(... USING " + *call.charset + ") of these codes",
                               std::string(dialect_name(c.write_kind())));
-  std::optional<Expression> text;
-  for (Expression& code : call.args) {
-    Expression one = make_named_function("CHAR", make_expression_list(std::move(code)));
-    if (!text) {
-      text = std::move(one);
-      continue;
-    }
-    ast::KindRecord<K::DPipe>::type pipe;
-    pipe.this_ = std::move(*text);
-    pipe.expression = std::move(one);
-    text = Expression::make<K::DPipe>(std::move(pipe));
-  }
-  return std::move(*text);
+  // The codes are number literals: no call of them is made '' for NULL.
+  return make_char_codes_joined("CHAR", std::move(call.args));
 }
 
 }  // namespace

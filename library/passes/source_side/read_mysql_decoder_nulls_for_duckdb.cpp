@@ -91,7 +91,6 @@ TW_PASS_ROW(read_mysql_decoder_nulls_for_duckdb){
     .write = DialectSet{DialectType::DuckDB},
     .node = decoder_null,
     .kinds = {K::Function, K::JsonKeys},
-    .walk = NodeWalk::EveryNode,
 };
 
 }  // namespace tarnwick

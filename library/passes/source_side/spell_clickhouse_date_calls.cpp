@@ -48,6 +48,8 @@ TW_PASS_ROW(spell_clickhouse_date_calls){
     .write = DialectSet::all().without(DialectSet{DialectType::ClickHouse}),
     .node = spell_date_call,
     .kinds = {Kind::Function},
+    // Every node: the WITH FILL bounds of an ordering item, which the row of
+    // ordering items does not open.
     .walk = NodeWalk::EveryNode,
 };
 

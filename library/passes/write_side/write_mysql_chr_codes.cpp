@@ -119,9 +119,6 @@ TW_PASS_ROW(write_mysql_chr_codes){
     .write = DialectSet{DialectType::SQLite, DialectType::DuckDB, DialectType::PostgreSQL},
     .node = node_row,
     .kinds = {Kind::Function},
-    // The CHR calls of CHAR's several codes, joined with || by the
-    // normalization, sit under nodes the per-kind rows do not open.
-    .walk = NodeWalk::EveryNode,
 };
 
 }  // namespace tarnwick

@@ -76,7 +76,6 @@ TW_PASS_ROW(write_mysql_json_type_names){
     .write = DialectSet{DialectType::SQLite, DialectType::DuckDB},
     .node = node_row,
     .kinds = {Kind::JsonType},
-    .walk = NodeWalk::EveryNode,
 };
 
 }  // namespace tarnwick

@@ -276,7 +276,6 @@ TW_PASS_ROW(transform_for_clickhouse){
               K::Typeof,
               K::MapFunc,
               K::Insert},
-    .walk = NodeWalk::EveryNode,
 };
 
 }  // namespace tarnwick

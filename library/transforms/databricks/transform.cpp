@@ -178,7 +178,6 @@ TW_PASS_ROW(transform_for_databricks){
     .kinds = {K::Function, K::AggregateFunction, K::GroupConcat, K::StringAgg, K::ListAgg, K::ArrayAgg,
               K::Cast, K::DateAdd, K::DateSub, K::SafeCast, K::Concat, K::IfNull, K::Nvl, K::Random,
               K::Unnest, K::Table, K::JsonObject},
-    .walk = NodeWalk::EveryNode,
 };
 
 }  // namespace tarnwick

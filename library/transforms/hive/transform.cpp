@@ -119,7 +119,6 @@ TW_PASS_ROW(transform_for_hive){
     .kinds = {K::Function, K::AggregateFunction, K::ArrayAgg, K::GroupConcat, K::StringAgg, K::ListAgg,
               K::ILike, K::SafeCast, K::Concat, K::IfNull, K::Nvl, K::Random, K::Unnest, K::Table,
               K::JsonObject, K::Interval},
-    .walk = NodeWalk::EveryNode,
 };
 
 }  // namespace tarnwick

@@ -136,7 +136,6 @@ TW_PASS_ROW(snowflake_aggregates){
     .dialects = DialectSet{DialectType::Snowflake},
     .node = snowflake::when_written<snowflake_aggregate>,
     .kinds = {K::VarSamp, K::GroupConcat, K::StringAgg, K::AggregateFunction},
-    .walk = NodeWalk::EveryNode,
 };
 
 }  // namespace tarnwick

@@ -89,7 +89,6 @@ TW_PASS_ROW(snowflake_casts_and_types){
     .dialects = DialectSet{DialectType::Snowflake},
     .node = snowflake::when_written<snowflake_cast_or_type>,
     .kinds = {K::DataType, K::Cast, K::TryCast, K::SafeCast, K::Literal},
-    .walk = NodeWalk::EveryNode,
 };
 
 }  // namespace tarnwick

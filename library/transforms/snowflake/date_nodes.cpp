@@ -195,7 +195,6 @@ TW_PASS_ROW(snowflake_date_nodes){
     .node = snowflake::when_written<snowflake_date_node>,
     .kinds = {K::DateAdd, K::DateSub, K::DateDiff, K::TimestampAdd, K::TimestampDiff, K::Extract, K::Interval,
               K::FromTimeZone},
-    .walk = NodeWalk::EveryNode,
 };
 
 }  // namespace tarnwick

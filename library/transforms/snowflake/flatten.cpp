@@ -216,7 +216,6 @@ TW_PASS_ROW(snowflake_flatten){
     .dialects = DialectSet{DialectType::Snowflake},
     .node = snowflake::when_written<snowflake_flatten>,
     .kinds = {K::Unnest, K::Explode, K::ExplodeOuter, K::Alias, K::Lateral, K::Select},
-    .walk = NodeWalk::EveryNode,
 };
 
 }  // namespace tarnwick

@@ -1021,7 +1021,6 @@ TW_PASS_ROW(snowflake_function_calls){
     .dialects = DialectSet{DialectType::Snowflake},
     .node = snowflake::when_written<snowflake::snowflake_function_call>,
     .kinds = {Kind::Function},
-    .walk = NodeWalk::EveryNode,
 };
 
 }  // namespace tarnwick

@@ -141,7 +141,6 @@ TW_PASS_ROW(snowflake_node_forms){
     .node = snowflake::when_written<snowflake_node_form>,
     .kinds = {K::MapFunc, K::Map, K::VarMap, K::Struct, K::JsonObject, K::StarMap, K::ArrayFunc,
               K::JSONPathRoot, K::IfNull, K::Nvl, K::Coalesce, K::IfFunc, K::In},
-    .walk = NodeWalk::EveryNode,
 };
 
 }  // namespace tarnwick

@@ -164,7 +164,6 @@ TW_PASS_ROW(snowflake_plain_calls){
     .dialects = DialectSet{DialectType::Snowflake},
     .node = snowflake::when_written<snowflake_plain_call>,
     .kinds = kRowKinds,
-    .walk = NodeWalk::EveryNode,
 };
 
 }  // namespace tarnwick

@@ -136,7 +136,6 @@ TW_PASS_ROW(snowflake_table_ddl){
     .dialects = DialectSet{DialectType::Snowflake},
     .node = snowflake::when_written<snowflake_table_ddl>,
     .kinds = {K::CreateTable, K::AlterTable},
-    .walk = NodeWalk::EveryNode,
 };
 
 }  // namespace tarnwick

@@ -31,7 +31,6 @@ TW_PASS_ROW(transform_for_solr){
     .dialects = DialectSet{DialectType::Solr},
     .node = node_only<transform_for_solr>,
     .kinds = {Kind::DPipe},
-    .walk = NodeWalk::EveryNode,
 };
 
 }  // namespace tarnwick

@@ -3,13 +3,22 @@
 // slot transforms.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "dialects/mod.h"
+#include "expressions/field_list.h"
+#include "expressions/nodes.h"
 #include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/dml.h"
@@ -17,6 +26,7 @@
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
+#include "expressions/record_traits.h"
 #include "generator/core/generator.h"
 #include "parser/parse.h"
 #include "support/support.h"
@@ -301,19 +311,116 @@ TEST(TransformEngine, TableOfAStatementIsRunForItsClausesAndForCallbacksOnTables
   }
 }
 
-TEST(TransformEngine, CallbackOnlyKindKeepsItsArgumentsAway) {
-  // RADIANS(a0) + a1: the callback sees the Radians node but not its argument.
-  ast::KindRecord<Kind::Radians>::type radians;
-  radians.this_ = and_chain(0);
-  ast::KindRecord<Kind::Add>::type add;
-  add.left = Expression::make<Kind::Radians>(std::move(radians));
-  ast::KindRecord<Kind::Column>::type b;
-  b.name.name = "a1";
-  add.right = Expression::make<Kind::Column>(std::move(b));
-  Recorder rec;
-  auto r = transform(Expression::make<Kind::Add>(std::move(add)), rec);
-  ASSERT_TRUE(r.ok());
-  EXPECT_EQ(rec.seen, (std::vector<std::string>{"Radians", "Column:a1", "Add"}));
+// Fills every expression slot that a walk reaches in a value (an absent
+// optional made present, one item in each list, the alternative a variant
+// holds) with a column of a name of its own, and lists the names. Records
+// that hold their own kind (a partition spec in a partition spec) are
+// filled three deep.
+struct SlotFiller {
+  static constexpr int kDepth = 3;
+  std::vector<std::string> names;
+  int depth = 0;
+
+  Expression column() {
+    ast::KindRecord<Kind::Column>::type c;
+    c.name.name = "c" + std::to_string(names.size());
+    names.push_back(c.name.name);
+    return Expression::make<Kind::Column>(std::move(c));
+  }
+
+  template <class T>
+  void fill(T& value) {
+    using U = std::remove_cvref_t<T>;
+    if constexpr (!detail::holds_expr<U>()) {
+      return;
+    } else if constexpr (std::is_same_v<U, Expression>) {
+      value = column();
+    } else if constexpr (detail::IsOptional<U>::value) {
+      if (depth >= kDepth) return;
+      if (!value) value = typename U::value_type{};
+      fill(*value);
+    } else if constexpr (detail::IsVector<U>::value) {
+      if (depth >= kDepth) return;
+      value.emplace_back();
+      fill(value.back());
+    } else if constexpr (detail::IsBox<U>::value) {
+      fill(*value);
+    } else if constexpr (detail::IsTuple<U>::value) {
+      std::apply([this](auto&... item) { (fill(item), ...); }, value);
+    } else if constexpr (detail::VariantRecord<U>) {
+      std::visit([this](auto& alternative) { fill(alternative); }, value.value);
+    } else {
+      ++depth;
+      U::fields(value, [this](const FieldInfo& info, auto& member) {
+        if (info.walk) fill(member);
+      });
+      --depth;
+    }
+  }
+};
+
+// A node of kind K with every child slot filled (nothing for a kind whose
+// record holds no child), and the names of the columns put in.
+template <Kind K>
+std::optional<std::pair<Expression, std::vector<std::string>>> filled_node() {
+  using R = typename ast::KindRecord<K>::type;
+  if constexpr (std::is_void_v<R>) {
+    return std::nullopt;
+  } else if constexpr (!detail::holds_expr<R>()) {
+    return std::nullopt;
+  } else {
+    SlotFiller filler;
+    if constexpr (std::is_same_v<R, Expression>) {
+      return std::pair{Expression::boxed(K, filler.column()), filler.names};
+    } else {
+      R record{};
+      filler.fill(record);
+      return std::pair{Expression::make<K>(std::move(record)), filler.names};
+    }
+  }
+}
+
+using FilledNodeFn = std::optional<std::pair<Expression, std::vector<std::string>>> (*)();
+constexpr auto kFilledNodes = []<std::size_t... I>(std::index_sequence<I...>) {
+  return std::array<FilledNodeFn, sizeof...(I)>{&filled_node<static_cast<Kind>(I)>...};
+}
+(std::make_index_sequence<kKindCount>{});
+
+// Every kind of the catalogue, each child slot filled with a column of its
+// own: the walk hands every one of those columns to the callback, and then
+// the node. A kind with a per-kind row is handed over last too, but which of
+// its slots are visited is the row's to say (the row tests judge them); one
+// whose row takes it whole has none visited.
+TEST(TransformEngine, EveryKindOfTheCatalogueHasEachChildVisited) {
+  std::vector<std::string> missed;
+  std::size_t walked = 0;
+  for (std::size_t k = 0; k < kKindCount; ++k) {
+    const Kind kind = static_cast<Kind>(k);
+    auto filled = kFilledNodes[k]();
+    if (!filled) continue;
+    auto& [node, names] = *filled;
+    Recorder rec;
+    auto r = transform(std::move(node), rec);
+    if (!r.ok()) {
+      missed.push_back(std::string(kind_name(kind)) + ": " + r.error().to_string());
+      continue;
+    }
+    ++walked;
+    const std::vector<std::string> seen = rec.columns();
+    std::string gone;
+    for (const std::string& name : names) {
+      if (std::find(seen.begin(), seen.end(), name) == seen.end()) gone += " " + name;
+    }
+    if (!transform_reaches_children(kind) && !seen.empty())
+      missed.push_back(std::string(kind_name(kind)) + " is taken whole, but its children were seen");
+    if (!has_transform_row(kind) && (!gone.empty() || seen.size() != names.size()))
+      missed.push_back(std::string(kind_name(kind)) + " misses" + gone + " of " +
+                       std::to_string(names.size()));
+    if (rec.seen.empty() || rec.seen.back() != kind_name(kind))
+      missed.push_back(std::string(kind_name(kind)) + ": not handed to the callback last");
+  }
+  EXPECT_GT(walked, 500u);
+  EXPECT_TRUE(missed.empty()) << missed.size() << " kinds: " << ::testing::PrintToString(missed);
 }
 
 TEST(TransformEngine, SlotPathDependsOnClauses) {
@@ -324,7 +431,8 @@ TEST(TransformEngine, SlotPathDependsOnClauses) {
   EXPECT_TRUE(can_transform_by_child_slots(parse_one("SELECT a UNION SELECT b")));
   EXPECT_TRUE(can_transform_by_child_slots(Expression::unit(Kind::Null)));
   EXPECT_TRUE(can_transform_by_child_slots(parse_one("SELECT *").get<Kind::Select>().expressions.front()));
-  EXPECT_FALSE(can_transform_by_child_slots(and_chain(0)));  // a Column
+  // Every kind without a per-kind row, a leaf as much as an operator.
+  EXPECT_TRUE(can_transform_by_child_slots(and_chain(0)));  // a Column
   // A derived table without an ORDER BY of its own takes the slot path.
   const Expression derived = parse_one("SELECT x FROM (SELECT a FROM t) AS q");
   EXPECT_TRUE(can_transform_by_child_slots(derived.get<Kind::Select>().from->expressions.front()));
