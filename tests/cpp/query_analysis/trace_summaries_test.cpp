@@ -80,7 +80,8 @@ TEST(TraceSummaries, ChainReadsEachBranchOnce) {
     TraceSummaries summaries(no_confidence);
     const std::vector<ColumnOrigin> origins = summaries.of(root).origins();
     EXPECT_EQ(origins.size(), one_table ? 1u : static_cast<std::size_t>(kBranches));
-    EXPECT_LE(summaries.origins_read(), static_cast<std::size_t>(2 * kBranches)) << "one table: " << one_table;
+    EXPECT_LE(summaries.origins_read(), static_cast<std::size_t>(2 * kBranches))
+        << "one table: " << one_table;
   }
 }
 
