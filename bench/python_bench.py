@@ -26,8 +26,9 @@ is what the module can change.
 which giving up the lock pays.
 
 `--kept` prints instead the resident memory the process gains while it
-parses the corpus and keeps every result, against the C++ figure of the
-same trees (`resident gained` of build/tarnwick_bench_memory).
+parses the corpus and keeps every result, the bytes the C allocator handed
+out meanwhile and the bytes it then holds free (mallinfo2): the figures of
+the same trees in C++ are those of build/tarnwick_bench_memory.
 
 The single-thread parse figure is set against the C++ parse of the same
 corpus (`BM_SelectParse` of build/tarnwick_bench, run by this script when the
@@ -47,6 +48,7 @@ corpus.
 """
 
 import argparse
+import ctypes
 import json
 import os
 import pathlib
@@ -207,13 +209,43 @@ def resident_bytes():
         return int(f.read().split()[1]) * os.sysconf("SC_PAGE_SIZE")
 
 
+class _Mallinfo2(ctypes.Structure):
+    _fields_ = [(name, ctypes.c_size_t) for name in (
+        "arena", "ordblks", "smblks", "hblks", "hblkhd", "usmblks", "fsmblks", "uordblks", "fordblks",
+        "keepcost")]
+
+
+def c_allocator():
+    """Bytes the C allocator has handed out (its heap and its mmapped blocks)
+    and bytes it holds free, or None where the C library has no mallinfo2."""
+    try:
+        libc = ctypes.CDLL(None)
+        mallinfo2 = libc.mallinfo2
+    except (OSError, AttributeError):
+        return None
+    mallinfo2.restype = _Mallinfo2
+    info = mallinfo2()
+    return info.uordblks + info.hblkhd, info.fordblks
+
+
 def kept(statements):
-    """Resident memory gained while every parse result is kept."""
+    """Resident memory gained while every parse result is kept, against the
+    bytes the C allocator handed out meanwhile (the trees; the module's
+    Python objects come from the interpreter's own arenas, but for the few
+    larger than its small-object limit), and the bytes it then holds free."""
     run_once(tw.parse, statements)  # one-time tables first, as the C++ program does
     before = resident_bytes()
+    allocator_before = c_allocator()
     results = [tw.parse(sql) for sql in statements]
     gained = resident_bytes() - before
-    print(f"parse, all {len(results)} results kept: resident gained {gained / 1e6:.2f} MB")
+    allocator_after = c_allocator()
+    print(f"parse, all {len(results)} results kept")
+    print(f"  resident gained           {gained / 1e6:.2f} MB")
+    if allocator_before and allocator_after:
+        live = allocator_after[0] - allocator_before[0]
+        print(f"  allocated bytes gained    {live / 1e6:.2f} MB")
+        print(f"  resident / those bytes    {gained / live if live > 0 else 0.0:.2f}")
+        print(f"  allocator's free bytes    {allocator_after[1] / 1e6:.2f} MB")
 
 
 def main():

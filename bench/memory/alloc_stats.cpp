@@ -39,6 +39,7 @@
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
+#include "expressions/payload_pool_slabs.h"
 #include "parser/parse.h"
 #include "select_corpus.h"
 #include "tokens/token.h"
@@ -197,6 +198,7 @@ int main(int argc, char** argv) {
   const std::int64_t resident_gain = resident_bytes() - resident_before;
   const std::int64_t live_gain = g_counters.live - live_before;
   const std::size_t allocator_free = mallinfo2().fordblks;
+  const std::size_t slabs = detail::pooled_slabs_held();
   trees.clear();
   // The same parses, each tree freed before the next one is parsed.
   std::uint64_t freed_allocations = 0;
@@ -218,6 +220,7 @@ int main(int argc, char** argv) {
   std::printf("  resident / live           %.2f\n",
               live_gain > 0 ? static_cast<double>(resident_gain) / static_cast<double>(live_gain) : 0.0);
   std::printf("  allocator's free bytes    %.2f MB\n", static_cast<double>(allocator_free) / 1e6);
+  std::printf("  pool slabs held           %zu\n", slabs);
   std::printf("\nrecord sizes (bytes)\n");
   std::printf("  Expression                %zu\n", sizeof(Expression));
   std::printf("  Result<Expression>        %zu\n", sizeof(Result<Expression>));

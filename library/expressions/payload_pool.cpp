@@ -1,4 +1,5 @@
 #include "expressions/payload_pool.h"
+#include "expressions/payload_pool_slabs.h"
 
 #include <atomic>
 #include <cstdint>
@@ -69,6 +70,8 @@ void unpoison(void* memory, std::size_t size) noexcept {
 #endif
 }
 
+std::atomic<std::size_t> g_slabs_held{0};
+
 ChunkHead* head_of(void* memory) noexcept {
   return reinterpret_cast<ChunkHead*>(reinterpret_cast<std::uintptr_t>(memory) & ~(kChunkBytes - 1));
 }
@@ -82,6 +85,7 @@ void drop_slab(ChunkHead* slab) noexcept {
   slab->~ChunkHead();
   // Unsized: clang does not declare the sized form without -fsized-deallocation.
   ::operator delete (static_cast<void*>(slab), std::align_val_t{kChunkBytes});
+  g_slabs_held.fetch_sub(1, std::memory_order_relaxed);
 }
 
 void drop(ChunkHead* head) noexcept {
@@ -119,6 +123,7 @@ struct ThreadChunks {
     if (next_in_slab == kChunksPerSlab) {
       void* raw = ::operator new (kSlabBytes, std::align_val_t{kChunkBytes}, std::nothrow);
       if (!raw) return nullptr;
+      g_slabs_held.fetch_add(1, std::memory_order_relaxed);
       poison(raw, kSlabBytes);
       unpoison(raw, kHeadBytes);
       auto* first = new (raw) ChunkHead{{0}, {1}, nullptr};
@@ -178,6 +183,8 @@ void pooled_release(void* memory, std::size_t size) noexcept {
   poison(memory, grains(size));
   drop(head_of(memory));
 }
+
+std::size_t pooled_slabs_held() noexcept { return g_slabs_held.load(std::memory_order_relaxed); }
 
 }  // namespace detail
 
