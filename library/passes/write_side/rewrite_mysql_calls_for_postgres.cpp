@@ -45,6 +45,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "normalization/helpers.h"
 #include "passes/driver.h"
+#include "passes/write_side/mysql_date_parts.h"
 #include "text.h"
 #include "transforms/bigquery/helpers.h"
 #include "transforms/interval_text.h"
@@ -228,21 +229,12 @@ Expression first_character_bytes(Expression s) {
   return Expression::make<K::Case>(std::move(c));
 }
 
-// The date-part calls PostgreSQL writes as EXTRACT, with their names.
-constexpr std::array<std::pair<Kind, std::string_view>, 7> kDateParts = {{{K::Year, "YEAR"},
-                                                                          {K::Quarter, "QUARTER"},
-                                                                          {K::Month, "MONTH"},
-                                                                          {K::Day, "DAY"},
-                                                                          {K::DayOfMonth, "DAYOFMONTH"},
-                                                                          {K::DayOfYear, "DAYOFYEAR"},
-                                                                          {K::Second, "SECOND"}}};
-
 Result<Expression> node_row(Expression node, const StatementContext& context) {
   // MySQL reads a number or any text as a date there; EXTRACT takes only a
   // date or time value and fails on the engine for any other, so an operand
   // not known to be one (a number or text literal, a column of unknown type)
   // is reported.
-  for (const auto& [kind, part] : kDateParts) {
+  for (const auto& [kind, part] : kMySqlDatePartCalls) {
     if (node.kind() != kind) continue;
     const Expression& operand = shared_record<ast::UnaryFunc>(node).this_;
     if (temporal_operand(operand) != TemporalOperand::Unknown) return untouched(std::move(node));

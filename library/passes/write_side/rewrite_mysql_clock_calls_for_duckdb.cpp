@@ -31,6 +31,7 @@
 #include "normalization/helpers.h"
 #include "normalization/scalar_dates.h"
 #include "passes/driver.h"
+#include "passes/write_side/mysql_date_parts.h"
 #include "transforms/duckdb/node_build.h"
 #include "transforms/interval_text.h"
 #include "transforms/pass_row.h"
@@ -99,16 +100,6 @@ bool is_date_part(Kind kind) {
       .has(kind);
 }
 
-// The date parts whose DuckDB calls take only a date or time value (HOUR
-// and MINUTE of a number are written above).
-constexpr std::array<std::pair<Kind, std::string_view>, 7> kDateParts = {{{K::Year, "YEAR"},
-                                                                          {K::Quarter, "QUARTER"},
-                                                                          {K::Month, "MONTH"},
-                                                                          {K::Day, "DAY"},
-                                                                          {K::DayOfMonth, "DAYOFMONTH"},
-                                                                          {K::DayOfYear, "DAYOFYEAR"},
-                                                                          {K::Second, "SECOND"}}};
-
 bool whole_days_or_more(std::string_view unit) {
   if (unit.starts_with("SQL_TSI_")) unit.remove_prefix(8);
   return unit == "YEAR" || unit == "QUARTER" || unit == "MONTH" || unit == "WEEK" || unit == "DAY";
@@ -122,7 +113,7 @@ Result<Expression> node_row(Expression node, const StatementContext& context) {
       x = cast_to(std::move(x), DT{DT::Timestamp{std::nullopt, false}});
       return node;
     }
-    for (const auto& [kind, part] : kDateParts) {
+    for (const auto& [kind, part] : kMySqlDatePartCalls) {
       if (node.kind() == kind && temporal_operand(x) == TemporalOperand::Unknown) {
         return Error::unsupported("the function " + std::string(part) +
                                       " of an operand not known to be a date or time (MySQL reads a number "
