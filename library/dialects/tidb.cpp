@@ -11,6 +11,10 @@ DialectRow dialect_row<DialectType::TiDB>() {
   // option readers.
   row.tokenizer.executable_comments = true;
   mysql_line_comments(row.tokenizer);
+  // MySQL's ORDER BY: no NULLS FIRST / LAST, NULLs first exactly when
+  // ascending.
+  row.settings.null_ordering_supported = false;
+  row.settings.nulls_follow_sort_direction = true;
   return row;
 }
 

@@ -132,12 +132,16 @@ Result<Expression> string_agg_for_target(Expression node, const NormalizationCon
   if (node.is(K::WithinGroup)) return within_group_for_target(std::move(node), c);
   if (!target_row(c).string_agg_as_group_concat && !c.to(kSparkDatabricks)) return node;
   auto& agg = node.get<K::StringAgg>();
-  // A LIMIT has no place in the rebuilt call: the call stays, and the
-  // target's writer reports it.
-  if (agg.limit) return node;
+  // A LIMIT has no place in LISTAGG: the call stays, and the target's
+  // writer reports it. GROUP_CONCAT carries it, and the writer reports it
+  // where the target's call reads none.
+  if (agg.limit && c.to(kSparkDatabricks)) return node;
+  std::optional<Expression> limit = std::move(agg.limit);
   Parts p = take_parts(agg);
   if (c.to(kSparkDatabricks)) return build<K::ListAgg>(std::move(p));
-  return build<K::GroupConcat>(std::move(p));
+  Expression out = build<K::GroupConcat>(std::move(p));
+  out.get<K::GroupConcat>().limit = std::move(limit);
+  return out;
 }
 
 // LISTAGG for a target without it: STRING_AGG, or GROUP_CONCAT where that

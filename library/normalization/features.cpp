@@ -299,7 +299,6 @@ constexpr void edit_row(D d, F& f) {
       f.parses_dates_with_str_to_date = false;
       f.regexp_flag_letters = RegexpFlagLetters::Other;
       f.date_call_style = S::Other;
-      f.nulls_order_by_extra_key = false;
       f.integer_division_form = IntegerDivisionForm::Kept;
       f.group_concat_form = G::Kept;
       f.number_series = {};

@@ -194,6 +194,8 @@ void edit_query_features(DialectType d, GeneratorFeatures& f) {
       f.null_safe_spaceship = false;
       break;
     case D::TiDB:  // from mysql
+      // GROUP_CONCAT reads no LIMIT.
+      f.aggregate_limit = false;
       f.fetch_with_ties = true;
       f.fetch_as_limit = false;
       f.offset_fetch_as_limit = true;

@@ -534,6 +534,24 @@ bool identity_column(const Expression& n) {
 bool replace_into(const Expression& n) { return n.get<K::Insert>().is_replace; }
 // A series of values: SEQUENCE where GENERATE_SERIES is not the target's.
 bool value_series(const Expression& n) { return n.is(K::GenerateSeries) || is_named(n, "SEQUENCE"); }
+// A call in FROM or a join, as in FROM EXPLODE(arr) or FROM RANGE(1, 5).
+bool call_source(const Expression& item) {
+  const auto* alias = item.get_if<K::Alias>();
+  const Expression& source = alias ? alias->this_ : item;
+  return source.is(K::Function) || source.is(K::Explode) || source.is(K::GenerateSeries);
+}
+bool table_function_source(const Expression& n) {
+  const auto& select = n.get<K::Select>();
+  if (select.from) {
+    for (const Expression& item : select.from->expressions) {
+      if (call_source(item)) return true;
+    }
+  }
+  for (const ast::Join& join : select.joins) {
+    if (call_source(join.this_)) return true;
+  }
+  return false;
+}
 bool insert_ignore(const Expression& n) { return n.get<K::Insert>().ignore; }
 bool default_values(const Expression& n) { return n.get<K::Insert>().default_values; }
 // An UPDATE that reads other tables than its target (FROM, joins, a list).
@@ -819,6 +837,9 @@ const ConstructRow kConstructRows[] = {
      {K::GenerateSeries, K::Function},
      value_series,
      DialectSet{D::Hive}},
+    // Hive's FROM reads tables and subqueries: a generator is written in
+    // the select list or a LATERAL VIEW.
+    {"table functions in FROM", {K::Select}, table_function_source, DialectSet{D::Hive}},
     {"INSERT IGNORE", {K::Insert}, insert_ignore, kTrinoLike | kHiveFamily},
     {"INSERT ... DEFAULT VALUES", {K::Insert}, default_values, kTrinoLike | kHiveFamily},
     // These engines' UPDATE and DELETE read their one target table alone.

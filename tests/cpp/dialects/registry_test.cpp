@@ -142,7 +142,7 @@ TEST(DialectSettingsRecord, RewriteChoicesPerDialect) {
   const std::vector<Choice> choices = {
       {"nulls_follow_sort_direction",
        [](const DialectSettings& s) { return s.nulls_follow_sort_direction; },
-       {D::MySQL}},
+       {D::MySQL, D::TiDB}},
       {"recursive_cte_depth_capped",
        [](const DialectSettings& s) { return s.recursive_cte_depth_capped; },
        {D::TSQL}},

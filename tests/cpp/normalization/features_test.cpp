@@ -72,7 +72,7 @@ TEST(NormalizationFeatures, SwitchesAreOnWhereListed) {
       {"to_timestamp_reads_epoch_seconds", &N::to_timestamp_reads_epoch_seconds, {D::DuckDB}},
       {"timestamp_literals_are_instants", &N::timestamp_literals_are_instants, {D::BigQuery}},
       {"nulls_placed_by_key_type", &N::nulls_placed_by_key_type, {D::Vertica}},
-      {"nulls_order_by_extra_key", &N::nulls_order_by_extra_key, {D::MySQL}},
+      {"nulls_order_by_extra_key", &N::nulls_order_by_extra_key, {D::MySQL, D::TiDB}},
       {"case_sensitive_call_names", &N::case_sensitive_call_names, {D::ClickHouse}},
       {"current_schema_is_main", &N::current_schema_is_main, {D::SQLite}},
       {"current_schema_keyword", &N::current_schema_keyword, {D::PostgreSQL}},
