@@ -962,16 +962,15 @@ class Scanner {
       std::uint32_t text_end;
       TokenType type;
       const auto next = [&](std::uint32_t i) -> std::uint32_t { return i < n ? s[i] : 0x100u; };
-      if (cls & kIdentStart) {
-        p = word_end<kUtf8>(s, n, p, st_.hash_comments);
+      // The word from start to p as a name or keyword token; false where it
+      // is a string prefix (x'..', r"..", u&'..') or `not=`, the word rule's.
+      const auto word_token = [&]() -> bool {
         const std::uint32_t len = p - start;
         if (len == 1 || len == 3) {
-          // String prefixes (x'..', r"..", u&'..') and `not=` are the word
-          // rule's.
           const std::uint32_t q = next(p);
           if (q == '\'' || q == '"' || q == '&' || q == '=') {
             p = start;
-            break;
+            return false;
           }
         }
         type = TokenType::Var;
@@ -979,6 +978,11 @@ class Scanner {
           if (auto kw = st_.keywords.find_ci_at(bytes_ + start, len, n - start)) type = *kw;
         }
         text_end = p;
+        return true;
+      };
+      if (cls & kIdentStart) {
+        p = word_end<kUtf8>(s, n, p, st_.hash_comments);
+        if (!word_token()) break;
       } else if ((v.plain_single[c >> 6] >> (c & 63)) & 1) {
         ++p;
         type = st_.single_tokens.type_of(c);
@@ -1055,19 +1059,7 @@ class Scanner {
         }
         if (!unicode::is_alphanumeric_non_ascii(ch)) break;
         p = word_end<true>(s, n, p, st_.hash_comments);
-        const std::uint32_t word_len = p - start;
-        if (word_len == 1 || word_len == 3) {
-          const std::uint32_t q = next(p);
-          if (q == '\'' || q == '"' || q == '&' || q == '=') {
-            p = start;
-            break;
-          }
-        }
-        type = TokenType::Var;
-        if (word_len <= 128) {
-          if (auto kw = st_.keywords.find_ci_at(bytes_ + start, word_len, n - start)) type = *kw;
-        }
-        text_end = p;
+        if (!word_token()) break;
       } else {
         break;
       }
