@@ -203,11 +203,11 @@ Expression postgres_month_end(Expression x) {
 
 // ------------------------------------------------------------ amounts added to dates
 
-namespace {
-
 bool whole_days_or_more(U unit) {
   return unit == U::Year || unit == U::Quarter || unit == U::Month || unit == U::Week || unit == U::Day;
 }
+
+namespace {
 
 // A DATE operand the tree shows as one (a DATE literal, a cast to DATE, the
 // current date); a date-shaped text is read as a timestamp by DATEADD.

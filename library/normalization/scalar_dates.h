@@ -28,6 +28,9 @@ std::optional<ast::IntervalUnit> interval_unit_of(std::string_view text);
 // The unit a text names, read as DAY when it names none.
 ast::IntervalUnit interval_unit_or_day(std::string_view text);
 std::string_view interval_unit_keyword(ast::IntervalUnit unit);
+// Whether the unit counts whole days or more (DAY, WEEK, MONTH, QUARTER,
+// YEAR): added to a DATE, such an amount keeps it a date in MySQL.
+bool whole_days_or_more(ast::IntervalUnit unit);
 Expression unit_identifier(std::string_view text);
 
 // ------------------------------------------------------------ intervals

@@ -102,7 +102,8 @@ bool is_date_part(Kind kind) {
 
 bool whole_days_or_more(std::string_view unit) {
   if (unit.starts_with("SQL_TSI_")) unit.remove_prefix(8);
-  return unit == "YEAR" || unit == "QUARTER" || unit == "MONTH" || unit == "WEEK" || unit == "DAY";
+  const auto named = scalar::interval_unit_of(unit);
+  return named && scalar::whole_days_or_more(*named);
 }
 
 Result<Expression> node_row(Expression node, const StatementContext& context) {

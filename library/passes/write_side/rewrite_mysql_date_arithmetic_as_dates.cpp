@@ -13,6 +13,7 @@
 #include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/operators_clauses.h"
+#include "normalization/scalar_dates.h"
 #include "passes/driver.h"
 #include "text.h"
 #include "transforms/interval_text.h"
@@ -25,10 +26,6 @@ namespace {
 
 using D = DialectType;
 using Unit = ast::IntervalUnit;
-
-bool whole_days_or_more(Unit u) {
-  return u == Unit::Year || u == Unit::Quarter || u == Unit::Month || u == Unit::Week || u == Unit::Day;
-}
 
 bool date_add_name(const Expression& e) {
   const auto* f = e.get_if<Kind::Function>();
@@ -43,7 +40,7 @@ bool date_add_name(const Expression& e) {
 std::optional<TemporalOperand> moved_by_days(const Expression& node) {
   if (node.is(Kind::DateAdd) || node.is(Kind::DateSub)) {
     const auto& d = node.is(Kind::DateAdd) ? node.get<Kind::DateAdd>() : node.get<Kind::DateSub>();
-    if (!whole_days_or_more(d.unit)) return std::nullopt;
+    if (!scalar::whole_days_or_more(d.unit)) return std::nullopt;
     return temporal_operand(d.this_);
   }
   const Expression* date = nullptr;
@@ -64,7 +61,7 @@ std::optional<TemporalOperand> moved_by_days(const Expression& node) {
   const std::optional<std::vector<IntervalPart>> parts = interval_parts(*interval);
   if (!parts || parts->empty()) return std::nullopt;
   for (const IntervalPart& p : *parts) {
-    if (!whole_days_or_more(p.unit)) return std::nullopt;
+    if (!scalar::whole_days_or_more(p.unit)) return std::nullopt;
   }
   return temporal_operand(*date);
 }
