@@ -79,6 +79,29 @@ def test_binary_literals_in_numeric_functions_are_numbers(sql, expected, write):
     assert expected in text and "x'" not in text.lower() and "BYTEA" not in text and "UNHEX" not in text, text
 
 
+# Every MySQL call that reads its arguments as numbers, those the targets
+# guard for their domain (SQRT, LN, LOG ...) included: the guard must see the
+# number, and no byte form may reach the call.
+NUMBER_CALLS = ["SQRT({})", "LN({})", "LOG({})", "LOG(2, {})", "LOG({}, 8)", "LOG10({})", "LOG2({})",
+                "MOD({}, 3)", "MOD(7, {})", "SIN({})", "COS({})", "TAN({})", "ASIN({})", "ACOS({})",
+                "ATAN({})", "ATAN2({}, 1)", "ATAN2(1, {})", "COT({})", "DEGREES({})", "RADIANS({})",
+                "POW({}, 2)", "POWER(2, {})", "EXP({})", "TRUNCATE({}, 1)"]
+
+
+@pytest.mark.parametrize("call", NUMBER_CALLS)
+@pytest.mark.parametrize("write", ["postgresql", "sqlite", "duckdb"])
+def test_binary_literals_in_every_number_call_are_numbers(call, write):
+    [text] = tw.transpile("SELECT " + call.format("0x41") + ", " + call.format("b'1'"), read="mysql", write=write,
+                          unsupported_level="ignore")
+    assert "65" in text and "x'" not in text.lower() and "BYTEA" not in text and "UNHEX" not in text, text
+
+
+@pytest.mark.parametrize("write", ["postgresql", "duckdb"])
+def test_hex_of_a_binary_literal_is_the_digits_of_its_bytes(write):
+    assert tw.transpile("SELECT HEX(0x41), HEX(b'1'), HEX(x'ff00'), HEX(0x141)", read="mysql", write=write) == [
+        "SELECT '41', '01', 'FF00', '0141'"]
+
+
 @pytest.mark.parametrize("sql, postgresql, mysql", [
     ("SELECT 0b101 + 0", "SELECT 5 + 0", "SELECT B'101' + 0"),
     ("SELECT 0b01", "SELECT CAST('\\x01' AS BYTEA)", "SELECT B'01'"),

@@ -42,8 +42,9 @@ Result<Expression> read_bytes(Expression node, const StatementContext& c) {
 TW_PASS_ROW(read_mysql_binary_literals_as_bytes){
     .name = "read_mysql_binary_literals_as_bytes",
     .stage = Stage::SourceSide,
-    .after = {"read_mysql_binary_literals_in_context",
-              "a literal read as a number or a text in its context is not then taken for bytes"},
+    .after = {"report_duckdb_zero_divisors_for_mysql",
+              "a literal read as a number or a text in its context (read_mysql_binary_literals_in_context, "
+              "earlier) is not then taken for bytes; the rows between see the literal as MySQL wrote it"},
     .action = Action::Node,
     .read = DialectSet{DialectType::MySQL},
     .write = DialectSet{DialectType::PostgreSQL, DialectType::SQLite, DialectType::DuckDB},

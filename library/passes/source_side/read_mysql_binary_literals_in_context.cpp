@@ -12,7 +12,8 @@
 // of more than 64 bits, beyond MySQL's BIGINT UNSIGNED, is reported), and one
 // read as a string the text of its bytes (when they are well-formed UTF-8);
 // what is left is written as bytes by read_mysql_binary_literals_as_bytes.
-// A numeric function (ABS, ROUND, SQRT ...) takes its arguments as numbers.
+// A numeric function (ABS, ROUND, SQRT, SIN, MOD ...) takes its arguments as
+// numbers; the row runs before the domain guards, which then see the number.
 // A comparison with an operand whose kind the text does not show (a column,
 // a call) is reported: MySQL reads the literal as that operand's kind, which
 // the targets cannot know.
@@ -66,13 +67,13 @@ bool as_text(Expression& argument) {
   return true;
 }
 
-// MySQL's functions that take every argument as a number (those the reader
-// keeps as calls; ABS, FLOOR and CEIL are their own kinds). SQRT, LN, LOG
-// and MOD are not among them: the rows before this one wrap their arguments
-// in domain guards.
+// MySQL's functions that take every argument as a number, where the reader
+// keeps them as calls (most are their own kinds, below).
 bool is_numeric_function(std::string_view name) {
-  static constexpr std::string_view kNames[] = {"ABS", "CEIL",  "CEILING", "EXP",  "FLOOR",
-                                                "POW", "POWER", "ROUND",   "SIGN", "TRUNCATE"};
+  static constexpr std::string_view kNames[] = {
+      "ABS",     "ACOS",  "ASIN", "ATAN", "CEIL",  "CEILING", "COS",     "COT", "DEGREES",
+      "EXP",     "FLOOR", "LN",   "LOG",  "LOG10", "LOG2",    "MOD",     "POW", "POWER",
+      "RADIANS", "ROUND", "SIGN", "SIN",  "SQRT",  "TAN",     "TRUNCATE"};
   for (std::string_view n : kNames) {
     if (word_equal(name, n)) return true;
   }
@@ -82,6 +83,13 @@ bool is_numeric_function(std::string_view name) {
 template <Kind K>
 bool first_argument(Expression& node, bool& too_wide) {
   return as_number(node.get<K>().this_, too_wide);
+}
+
+template <Kind K>
+bool both_arguments(Expression& node, bool& too_wide) {
+  auto& f = node.get<K>();
+  const bool first = as_number(f.this_, too_wide);
+  return as_number(f.expression, too_wide) || first;
 }
 
 template <Kind K>
@@ -208,6 +216,45 @@ Result<Expression> read_in_context(Expression node, const StatementContext& c) {
     case Kind::Ceil:
       read = first_argument<Kind::Ceil>(node, too_wide);
       break;
+    case Kind::Log: {
+      read = first_argument<Kind::Log>(node, too_wide);
+      auto& base = node.get<Kind::Log>().base;
+      if (base) read = as_number(*base, too_wide) || read;
+      break;
+    }
+    case Kind::Sin:
+      read = first_argument<Kind::Sin>(node, too_wide);
+      break;
+    case Kind::Cos:
+      read = first_argument<Kind::Cos>(node, too_wide);
+      break;
+    case Kind::Tan:
+      read = first_argument<Kind::Tan>(node, too_wide);
+      break;
+    case Kind::Asin:
+      read = first_argument<Kind::Asin>(node, too_wide);
+      break;
+    case Kind::Acos:
+      read = first_argument<Kind::Acos>(node, too_wide);
+      break;
+    case Kind::Atan:
+      read = first_argument<Kind::Atan>(node, too_wide);
+      break;
+    case Kind::Degrees:
+      read = first_argument<Kind::Degrees>(node, too_wide);
+      break;
+    case Kind::Radians:
+      read = first_argument<Kind::Radians>(node, too_wide);
+      break;
+    case Kind::Atan2:
+      read = both_arguments<Kind::Atan2>(node, too_wide);
+      break;
+    case Kind::Power:
+      read = both_arguments<Kind::Power>(node, too_wide);
+      break;
+    case Kind::ModFunc:
+      read = both_arguments<Kind::ModFunc>(node, too_wide);
+      break;
     case Kind::Round: {
       read = first_argument<Kind::Round>(node, too_wide);
       auto& decimals = node.get<Kind::Round>().decimals;
@@ -270,8 +317,8 @@ Result<Expression> read_in_context(Expression node, const StatementContext& c) {
 TW_PASS_ROW(read_mysql_binary_literals_in_context){
     .name = "read_mysql_binary_literals_in_context",
     .stage = Stage::SourceSide,
-    .after = {"report_duckdb_zero_divisors_for_mysql",
-              "MySQL's hex and bit literals are read after the stage's other rows"},
+    .after = {"read_postgres_boolean_words",
+              "the domain guards of the math functions, next, see the number a literal is read as"},
     .action = Action::Node,
     .read = DialectSet{DialectType::MySQL},
     .write = DialectSet{DialectType::PostgreSQL, DialectType::SQLite, DialectType::DuckDB},
@@ -296,6 +343,18 @@ TW_PASS_ROW(read_mysql_binary_literals_in_context){
               Kind::Floor,
               Kind::Ceil,
               Kind::Round,
+              Kind::Log,
+              Kind::Sin,
+              Kind::Cos,
+              Kind::Tan,
+              Kind::Asin,
+              Kind::Acos,
+              Kind::Atan,
+              Kind::Degrees,
+              Kind::Radians,
+              Kind::Atan2,
+              Kind::Power,
+              Kind::ModFunc,
               Kind::Eq,
               Kind::Neq,
               Kind::Lt,

@@ -11,13 +11,15 @@
 // (each branch reads x through its text, so both take a value of any
 // type; the normalization writes the HEX of a BIGINT as the target's call).
 // A literal's branch is known: a number literal takes the first (a whole
-// one needs no rounding), a string literal the second.
+// one needs no rounding), a string literal the second; a hexadecimal or bit
+// literal gives the digits of its bytes.
 //
 // What differs by target is a row of kTargets: how the type of a value is
 // named and tested, the DECIMAL the text is read as, how a text's bytes
 // become digits, and whether a negative whole literal needs a BIGINT to
 // give 64 bits.
 #include <array>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -32,6 +34,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "text.h"
 #include "transforms/duckdb/node_build.h"
+#include "transforms/mysql/binary_literals.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "transforms/untouched.h"
@@ -123,6 +126,8 @@ Result<Expression> read_hex(Expression node, const StatementContext& c) {
   if (!t) return untouched(std::move(node));
   Expression& x = f.args[0];
   if (x.is(Kind::Null)) return std::move(x);
+  if (const std::optional<std::string> bytes = mysql_literals::binary_literal_digits(x))
+    return make_string_literal(ascii_upper(*bytes));
   bool negative = false;
   if (const std::string* digits = literal_digits(x, negative)) {
     // A whole number as it is (where the target's own call gives fewer

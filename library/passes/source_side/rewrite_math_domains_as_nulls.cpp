@@ -133,7 +133,7 @@ Result<Expression> guard_domain(Expression node, const StatementContext&) {
 TW_PASS_ROW(rewrite_math_domains_as_nulls){
     .name = "rewrite_math_domains_as_nulls",
     .stage = Stage::SourceSide,
-    .after = {"read_postgres_boolean_words", "shares the walk of the node rows before it"},
+    .after = {"read_mysql_binary_literals_in_context", "shares the walk of the node rows before it"},
     .action = Action::Node,
     .read = DialectSet{D::SQLite, D::MySQL},
     .write = DialectSet{D::PostgreSQL, D::DuckDB},
