@@ -102,13 +102,13 @@ def test_hex_of_a_binary_literal_is_the_digits_of_its_bytes(write):
         "SELECT '41', '01', 'FF00', '0141'"]
 
 
-@pytest.mark.parametrize("write", ["mysql", "tidb", "singlestore"])
-def test_postgres_bit_strings_are_reported_for_mysql(write):
-    # MySQL's B'101' is the byte 0x05; PostgreSQL's is a string of three bits.
+@pytest.mark.parametrize("sql", ["SELECT B'101' | B'010'", "SELECT CAST(X'1F' AS INT)"])
+@pytest.mark.parametrize("write", ["mysql", "tidb", "singlestore", "sqlite", "duckdb"])
+def test_postgres_bit_strings_are_reported_where_they_would_be_bytes_or_text(sql, write):
+    # MySQL's B'101' is the byte 0x05, DuckDB's a text; PostgreSQL's is a string of three bits.
     with pytest.raises(tw.TranspileError, match="bit-string literal"):
-        tw.transpile("SELECT B'101' | B'010'", read="postgres", write=write, unsupported_level="raise")
-    assert tw.transpile("SELECT B'101'", read="postgres", write="postgres", unsupported_level="raise") == [
-        "SELECT B'101'"]
+        tw.transpile(sql, read="postgres", write=write, unsupported_level="raise")
+    assert tw.transpile(sql, read="postgres", write="postgres", unsupported_level="raise") == [sql.replace("X'", "x'")]
 
 
 @pytest.mark.parametrize("sql, postgresql, mysql", [

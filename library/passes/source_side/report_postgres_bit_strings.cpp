@@ -1,0 +1,47 @@
+// Reading PostgreSQL's bit-string literals, B'101' and X'1F' (a string of
+// three bits, of eight), for targets without them: MySQL and its kin read
+// both as the binary string of their bytes (0x05, the number 5 in
+// arithmetic), DuckDB reads B'101' as a text and X'1F' as a blob, SQLite has
+// no B'101' and reads X'1F' as a blob. PostgreSQL's value shows as its
+// digits ('101'), takes | & # and shifts bit by bit and casts to an integer
+// by its bits; no value of these targets keeps all of that, so the literal
+// is reported.
+#include <string>
+#include <variant>
+
+#include "dialect_set.h"
+#include "expressions/nodes/leaves.h"
+#include "normalization/dialect_sets.h"
+#include "transforms/pass_row.h"
+#include "transforms/statement_context.h"
+
+namespace tarnwick {
+
+namespace {
+
+Result<Expression> reported(Expression node, const StatementContext& c) {
+  const ast::Literal& literal = node.get<Kind::Literal>();
+  if (!std::holds_alternative<ast::Literal::BitString>(literal.value) &&
+      !std::holds_alternative<ast::Literal::HexString>(literal.value))
+    return node;
+  return Error::unsupported(
+      "a PostgreSQL bit-string literal (B'...' or X'...', a string of bits rather than bytes)",
+      std::string(dialect_name(c.write_kind())));
+}
+
+}  // namespace
+
+TW_PASS_ROW(report_postgres_bit_strings){
+    .name = "report_postgres_bit_strings",
+    .stage = Stage::SourceSide,
+    .after = {"report_duckdb_nan_results", "a report of the literal as the source wrote it"},
+    .action = Action::Node,
+    .read = DialectSet{DialectType::PostgreSQL},
+    // The targets the comment above names.
+    .write = norm::kMySqlCompatible | DialectSet{DialectType::SQLite, DialectType::DuckDB},
+    .node = reported,
+    .kinds = {Kind::Literal},
+    .keeps_shape = true,
+};
+
+}  // namespace tarnwick
