@@ -96,6 +96,32 @@ def test_binary_literals_in_every_number_call_are_numbers(call, write):
     assert "65" in text and "x'" not in text.lower() and "BYTEA" not in text and "UNHEX" not in text, text
 
 
+@pytest.mark.parametrize("sql, expected", [
+    ("SELECT CAST(0x41 AS SIGNED), CAST(b'101' AS UNSIGNED)", ["CAST(65 AS", "CAST(5 AS"]),
+    ("SELECT CAST(x'41' AS CHAR)", ["CAST('A' AS"]),
+    ("SELECT 0x41 IN (65, 66), 65 IN (0x41, 1)", ["65 IN (65, 66)", "65 IN (65, 1)"]),
+    ("SELECT x'41' IN ('A', 'B')", ["'A' IN ('A', 'B')"]),
+    ("SELECT 0x41 BETWEEN 60 AND 70, x'41' NOT BETWEEN 'A' AND 'B'", ["65 BETWEEN 60", "'A' NOT BETWEEN 'A'"]),
+    ("SELECT 0x41 DIV 2", ["65"]),
+])
+@pytest.mark.parametrize("write", ["postgresql", "sqlite", "duckdb"])
+def test_binary_literals_in_casts_in_lists_and_ranges_take_the_shown_kind(sql, expected, write):
+    [text] = tw.transpile(sql, read="mysql", write=write, unsupported_level="raise")
+    assert all(e in text for e in expected), text
+    assert "x'" not in text.lower() and "BYTEA" not in text and "UNHEX" not in text, text
+
+
+@pytest.mark.parametrize("sql", ["SELECT 0x41 IN (c, 1) FROM t", "SELECT 0x41 IN (SELECT c FROM t)",
+                                 "SELECT b'1' BETWEEN c AND 2 FROM t"])
+def test_binary_literals_in_lists_of_unshown_kinds_are_reported(sql):
+    with pytest.raises(tw.TranspileError, match="kind the text does not show"):
+        tw.transpile(sql, read="mysql", write="postgresql", unsupported_level="raise")
+
+
+def test_binary_literals_cast_to_bytes_stay_bytes():
+    assert tw.transpile("SELECT CAST(0x41 AS BINARY)", read="mysql", write="sqlite") == ["SELECT CAST(x'41' AS BLOB)"]
+
+
 @pytest.mark.parametrize("write", ["postgresql", "duckdb"])
 def test_hex_of_a_binary_literal_is_the_digits_of_its_bytes(write):
     assert tw.transpile("SELECT HEX(0x41), HEX(b'1'), HEX(x'ff00'), HEX(0x141)", read="mysql", write=write) == [

@@ -14,8 +14,10 @@
 // what is left is written as bytes by read_mysql_binary_literals_as_bytes.
 // A numeric function (ABS, ROUND, SQRT, SIN, MOD ...) takes its arguments as
 // numbers; the row runs before the domain guards, which then see the number.
+// A cast to a number or a text type reads it as that kind, and IN and
+// BETWEEN as the kind their other operands show.
 // A comparison with an operand whose kind the text does not show (a column,
-// a call) is reported: MySQL reads the literal as that operand's kind, which
+// a call, a subquery) is reported: MySQL reads the literal as that operand's kind, which
 // the targets cannot know.
 #include <optional>
 #include <string>
@@ -28,6 +30,7 @@
 #include "dialect_type.h"
 #include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/data_type.h"
+#include "expressions/nodes/encoding_json_path_maps.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "text.h"
@@ -71,9 +74,9 @@ bool as_text(Expression& argument) {
 // keeps them as calls (most are their own kinds, below).
 bool is_numeric_function(std::string_view name) {
   static constexpr std::string_view kNames[] = {
-      "ABS",     "ACOS",  "ASIN", "ATAN", "CEIL",  "CEILING", "COS",     "COT", "DEGREES",
-      "EXP",     "FLOOR", "LN",   "LOG",  "LOG10", "LOG2",    "MOD",     "POW", "POWER",
-      "RADIANS", "ROUND", "SIGN", "SIN",  "SQRT",  "TAN",     "TRUNCATE"};
+      "ABS",     "ACOS",    "BIT_COUNT", "ASIN", "ATAN", "CEIL",  "CEILING", "COS",     "COT",
+      "DEGREES", "EXP",     "FLOOR",     "LN",   "LOG",  "LOG10", "LOG2",    "MOD",     "POW",
+      "POWER",   "RADIANS", "ROUND",     "SIGN", "SIN",  "SQRT",  "TAN",     "TRUNCATE"};
   for (std::string_view n : kNames) {
     if (word_equal(name, n)) return true;
   }
@@ -116,20 +119,74 @@ bool is_binary_literal(const Expression& e) { return binary_literal_digits(e).ha
 // annotation to a number or a text type.
 enum class ShownKind { Number, Text, Unknown };
 
-ShownKind shown_kind(const Expression& e) {
+// The kind a type names; MySQL's SIGNED and UNSIGNED (read as names of
+// their own) are integers.
+ShownKind type_kind(const ast::DataType& type) {
   using DT = ast::DataType;
-  if (is_number_literal(e)) return ShownKind::Number;
-  if (is_string_literal(e)) return ShownKind::Text;
-  const DT* type = inferred_type_of(e);
-  if (const ast::Cast* cast = cast_record(e); !type && cast) type = &cast->to;
-  if (!type) return ShownKind::Unknown;
-  if (type->is<DT::TinyInt>() || type->is<DT::SmallInt>() || type->is<DT::Int>() || type->is<DT::BigInt>() ||
-      type->is<DT::Float>() || type->is<DT::Double>() || type->is<DT::Decimal>())
+  if (type.is<DT::TinyInt>() || type.is<DT::SmallInt>() || type.is<DT::Int>() || type.is<DT::BigInt>() ||
+      type.is<DT::Float>() || type.is<DT::Double>() || type.is<DT::Decimal>())
     return ShownKind::Number;
-  if (type->is<DT::Char>() || type->is<DT::VarChar>() || type->is<DT::String>() || type->is<DT::Text>() ||
-      type->is<DT::TextWithLength>())
+  if (const auto* custom = std::get_if<DT::Custom>(&type.value);
+      custom && (word_equal(custom->name, "SIGNED") || word_equal(custom->name, "UNSIGNED")))
+    return ShownKind::Number;
+  if (type.is<DT::Char>() || type.is<DT::VarChar>() || type.is<DT::String>() || type.is<DT::Text>() ||
+      type.is<DT::TextWithLength>())
     return ShownKind::Text;
   return ShownKind::Unknown;
+}
+
+ShownKind shown_kind(const Expression& e) {
+  if (is_number_literal(e)) return ShownKind::Number;
+  if (is_string_literal(e)) return ShownKind::Text;
+  const ast::DataType* type = inferred_type_of(e);
+  if (const ast::Cast* cast = cast_record(e); !type && cast) type = &cast->to;
+  return type ? type_kind(*type) : ShownKind::Unknown;
+}
+
+// A cast to a number or a text type reads its operand as that kind; to any
+// other type (BINARY ...) the bytes stay.
+bool cast_operand(Expression& node, bool& too_wide) {
+  auto& cast = node.get<Kind::Cast>();
+  switch (type_kind(cast.to)) {
+    case ShownKind::Number:
+      return as_number(cast.this_, too_wide);
+    case ShownKind::Text:
+      return as_text(cast.this_);
+    case ShownKind::Unknown:
+      break;
+  }
+  return false;
+}
+
+// IN and BETWEEN compare their operands as one kind: the binary literals
+// among them are read as the kind all the others show, stay bytes when all
+// are binary literals, and are reported through `unknown_kind` when the
+// others show no one kind.
+bool compared_group(const std::vector<Expression*>& operands, bool& too_wide, bool& unknown_kind) {
+  bool any_binary = false;
+  bool any_other = false;
+  std::optional<ShownKind> kind;
+  for (const Expression* e : operands) {
+    if (is_binary_literal(*e)) {
+      any_binary = true;
+      continue;
+    }
+    const ShownKind k = shown_kind(*e);
+    if (!any_other) kind = k;
+    if (k != *kind) kind = ShownKind::Unknown;
+    any_other = true;
+  }
+  if (!any_binary || !any_other) return false;
+  if (*kind == ShownKind::Unknown) {
+    unknown_kind = true;
+    return false;
+  }
+  bool read = false;
+  for (Expression* e : operands) {
+    if (!is_binary_literal(*e)) continue;
+    read = (*kind == ShownKind::Number ? as_number(*e, too_wide) : as_text(*e)) || read;
+  }
+  return read;
 }
 
 // A comparison reads a binary literal as the kind of its other operand when
@@ -279,6 +336,37 @@ Result<Expression> read_in_context(Expression node, const StatementContext& c) {
     case Kind::Gte:
       read = compared_operands<Kind::Gte>(node, too_wide, unknown_kind);
       break;
+    case Kind::Cast:
+      read = cast_operand(node, too_wide);
+      break;
+    case Kind::In: {
+      auto& in = node.get<Kind::In>();
+      if (in.query || in.unnest) {
+        // The kind of a query's column is not shown by the text.
+        unknown_kind = is_binary_literal(in.this_);
+        break;
+      }
+      std::vector<Expression*> operands{&in.this_};
+      for (Expression& e : in.expressions) operands.push_back(&e);
+      read = compared_group(operands, too_wide, unknown_kind);
+      break;
+    }
+    case Kind::Between: {
+      auto& b = node.get<Kind::Between>();
+      read = compared_group({&b.this_, &b.low, &b.high}, too_wide, unknown_kind);
+      break;
+    }
+    case Kind::IntDiv:
+      read = both_arguments<Kind::IntDiv>(node, too_wide);
+      break;
+    case Kind::Xor: {
+      // MySQL's logical XOR takes its operands as numbers (true when not 0).
+      auto& x = node.get<Kind::Xor>();
+      if (x.this_) read = as_number(*x.this_, too_wide);
+      if (x.expression) read = as_number(*x.expression, too_wide) || read;
+      for (Expression& e : x.expressions) read = as_number(e, too_wide) || read;
+      break;
+    }
     case Kind::ConcatWs: {
       auto& c = node.get<Kind::ConcatWs>();
       read = as_text(c.separator);
@@ -355,6 +443,11 @@ TW_PASS_ROW(read_mysql_binary_literals_in_context){
               Kind::Atan2,
               Kind::Power,
               Kind::ModFunc,
+              Kind::IntDiv,
+              Kind::Xor,
+              Kind::Cast,
+              Kind::In,
+              Kind::Between,
               Kind::Eq,
               Kind::Neq,
               Kind::Lt,
