@@ -103,6 +103,8 @@ def test_binary_literals_in_every_number_call_are_numbers(call, write):
     ("SELECT x'41' IN ('A', 'B')", ["'A' IN ('A', 'B')"]),
     ("SELECT 0x41 BETWEEN 60 AND 70, x'41' NOT BETWEEN 'A' AND 'B'", ["65 BETWEEN 60", "'A' NOT BETWEEN 'A'"]),
     ("SELECT 0x41 DIV 2", ["65"]),
+    ("SELECT CASE 0x41 WHEN 65 THEN 1 END, CASE x'41' WHEN 'A' THEN 1 END", ["CASE 65 WHEN 65", "CASE 'A' WHEN 'A'"]),
+    ("SELECT NULLIF(0x41, 65), NULLIF('A', x'41'), 0x41 <=> 65", ["NULLIF(65, 65)", "NULLIF('A', 'A')", "65 IS"]),
 ])
 @pytest.mark.parametrize("write", ["postgresql", "sqlite", "duckdb"])
 def test_binary_literals_in_casts_in_lists_and_ranges_take_the_shown_kind(sql, expected, write):
@@ -111,15 +113,21 @@ def test_binary_literals_in_casts_in_lists_and_ranges_take_the_shown_kind(sql, e
     assert "x'" not in text.lower() and "BYTEA" not in text and "UNHEX" not in text, text
 
 
-@pytest.mark.parametrize("sql", ["SELECT 0x41 IN (c, 1) FROM t", "SELECT 0x41 IN (SELECT c FROM t)",
-                                 "SELECT b'1' BETWEEN c AND 2 FROM t"])
-def test_binary_literals_in_lists_of_unshown_kinds_are_reported(sql):
-    with pytest.raises(tw.TranspileError, match="kind the text does not show"):
+@pytest.mark.parametrize("sql, reason", [
+    ("SELECT 0x41 IN (c, 1) FROM t", "kind the text does not show"),
+    ("SELECT 0x41 IN (SELECT c FROM t)", "kind the text does not show"),
+    ("SELECT b'1' BETWEEN c AND 2 FROM t", "kind the text does not show"),
+    ("SELECT CASE c WHEN 0x41 THEN 1 END FROM t", "kind the text does not show"),
+    ("SELECT GREATEST(0x41, 1), LEAST(b'1', 'a')", "GREATEST or LEAST"),
+])
+def test_binary_literals_in_comparisons_of_unshown_kinds_are_reported(sql, reason):
+    with pytest.raises(tw.TranspileError, match=reason):
         tw.transpile(sql, read="mysql", write="postgresql", unsupported_level="raise")
 
 
-def test_binary_literals_cast_to_bytes_stay_bytes():
-    assert tw.transpile("SELECT CAST(0x41 AS BINARY)", read="mysql", write="sqlite") == ["SELECT CAST(x'41' AS BLOB)"]
+def test_binary_literals_cast_to_bytes_or_among_themselves_stay_bytes():
+    assert tw.transpile("SELECT CAST(0x41 AS BINARY), GREATEST(0x41, 0x42)", read="mysql", write="sqlite",
+                        unsupported_level="raise") == ["SELECT CAST(x'41' AS BLOB), MAX(x'41', x'42')"]
 
 
 @pytest.mark.parametrize("write", ["postgresql", "duckdb"])

@@ -215,6 +215,7 @@ Result<Expression> read_in_context(Expression node, const StatementContext& c) {
   bool read = false;
   bool too_wide = false;
   bool unknown_kind = false;
+  bool mixed_kinds = false;
   switch (node.kind()) {
     case Kind::Add:
       read = binary_operands<Kind::Add>(node, too_wide);
@@ -356,6 +357,18 @@ Result<Expression> read_in_context(Expression node, const StatementContext& c) {
       read = compared_group({&b.this_, &b.low, &b.high}, too_wide, unknown_kind);
       break;
     }
+    case Kind::NullSafeEq:
+      read = compared_operands<Kind::NullSafeEq>(node, too_wide, unknown_kind);
+      break;
+    case Kind::Case: {
+      // A simple CASE compares its operand with each WHEN value.
+      auto& c = node.get<Kind::Case>();
+      if (!c.operand) break;
+      std::vector<Expression*> operands{&*c.operand};
+      for (auto& when : c.whens) operands.push_back(&std::get<0>(when));
+      read = compared_group(operands, too_wide, unknown_kind);
+      break;
+    }
     case Kind::IntDiv:
       read = both_arguments<Kind::IntDiv>(node, too_wide);
       break;
@@ -378,6 +391,15 @@ Result<Expression> read_in_context(Expression node, const StatementContext& c) {
       if (f.quoted || !f.qualified_name.empty()) break;
       if (word_equal(f.name, "CONCAT") || word_equal(f.name, "CONCAT_WS")) {
         for (Expression& e : f.args) read = as_text(e) || read;
+      } else if (word_equal(f.name, "NULLIF") && f.args.size() == 2) {
+        read = compared_group({&f.args[0], &f.args[1]}, too_wide, unknown_kind);
+      } else if (word_equal(f.name, "GREATEST") || word_equal(f.name, "LEAST")) {
+        // MySQL compares a binary literal with arguments of another kind
+        // as binary strings, and its result is one: no target form follows.
+        bool binary = false;
+        bool other = false;
+        for (const Expression& e : f.args) (is_binary_literal(e) ? binary : other) = true;
+        mixed_kinds = binary && other;
       } else if (is_numeric_function(f.name)) {
         for (Expression& e : f.args) read = as_number(e, too_wide) || read;
       }
@@ -394,6 +416,12 @@ Result<Expression> read_in_context(Expression node, const StatementContext& c) {
     return Error::unsupported(
         "a MySQL hexadecimal or bit literal compared with a value of a kind the text does not show (MySQL "
         "reads it as a number or a string by that kind)",
+        std::string(dialect_name(c.write_kind())));
+  }
+  if (mixed_kinds) {
+    return Error::unsupported(
+        "a MySQL hexadecimal or bit literal among the arguments of GREATEST or LEAST (MySQL compares them as "
+        "binary strings)",
         std::string(dialect_name(c.write_kind())));
   }
   if (!read) return untouched(std::move(node));
@@ -445,6 +473,8 @@ TW_PASS_ROW(read_mysql_binary_literals_in_context){
               Kind::ModFunc,
               Kind::IntDiv,
               Kind::Xor,
+              Kind::NullSafeEq,
+              Kind::Case,
               Kind::Cast,
               Kind::In,
               Kind::Between,
