@@ -539,6 +539,8 @@ constexpr auto kActions = std::to_array<ActionRow<JsonAction>>({
     {A::ArrayLengthForMysql, "json.array_length_for_mysql", json_document<A::ArrayLengthForMysql>},
     {A::ArrayLengthForPostgres, "json.array_length_for_postgres", json_document<A::ArrayLengthForPostgres>},
     {A::MergePatchAsPatch, "json.merge_patch_as_patch", json_document<A::MergePatchAsPatch>},
+    {A::MergePatchNullForNull, "json.merge_patch_null_for_null", json_document<A::MergePatchNullForNull>},
+    {A::LengthByType, "json.length_by_type", json_document<A::LengthByType>},
     {A::QuoteAsToJson, "json.quote_as_to_json", json_document<A::QuoteAsToJson>},
     {A::RemoveAsDeleteAtPath, "json.remove_as_delete_at_path", json_document<A::RemoveAsDeleteAtPath>},
     {A::TypeNamesFromTypeof, "json.type_names_from_typeof", json_document<A::TypeNamesFromTypeof>},

@@ -49,6 +49,8 @@ enum class JsonAction : std::uint8_t {
   ArrayLengthForMysql,
   ArrayLengthForPostgres,
   MergePatchAsPatch,
+  MergePatchNullForNull,
+  LengthByType,
   QuoteAsToJson,
   RemoveAsDeleteAtPath,
   TypeNamesFromTypeof,
