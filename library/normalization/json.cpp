@@ -494,6 +494,12 @@ Result<Expression> json_function(Expression node, const NormalizationContext& c)
   return normalize_json_function(a, std::move(node), c);
 }
 
+// The document actions (json_documents).
+template <JsonAction a>
+Result<Expression> json_document(Expression node, const NormalizationContext& c) {
+  return normalize_json_document(a, std::move(node), c);
+}
+
 // One row per action, in the order of `JsonAction` (checked below): its name
 // as the planned rules and messages spell it, and its routine.
 constexpr auto kActions = std::to_array<ActionRow<JsonAction>>({
@@ -530,6 +536,14 @@ constexpr auto kActions = std::to_array<ActionRow<JsonAction>>({
     {A::JsonKeysForTarget, "json.json_keys_for_target", json_function<A::JsonKeysForTarget>},
     {A::UnwrapParseJson, "json.unwrap_parse_json", json_function<A::UnwrapParseJson>},
     {A::TextArrayPathWithNullIsNull, "json.text_array_path_with_null_is_null", null_extraction},
+    {A::ArrayLengthForMysql, "json.array_length_for_mysql", json_document<A::ArrayLengthForMysql>},
+    {A::ArrayLengthForPostgres, "json.array_length_for_postgres", json_document<A::ArrayLengthForPostgres>},
+    {A::MergePatchAsPatch, "json.merge_patch_as_patch", json_document<A::MergePatchAsPatch>},
+    {A::MergePatchNullForNull, "json.merge_patch_null_for_null", json_document<A::MergePatchNullForNull>},
+    {A::LengthByType, "json.length_by_type", json_document<A::LengthByType>},
+    {A::QuoteAsToJson, "json.quote_as_to_json", json_document<A::QuoteAsToJson>},
+    {A::RemoveAsDeleteAtPath, "json.remove_as_delete_at_path", json_document<A::RemoveAsDeleteAtPath>},
+    {A::TypeNamesFromTypeof, "json.type_names_from_typeof", json_document<A::TypeNamesFromTypeof>},
 });
 
 static_assert(actions_in_order(kActions));

@@ -46,6 +46,14 @@ enum class JsonAction : std::uint8_t {
   JsonKeysForTarget,
   UnwrapParseJson,
   TextArrayPathWithNullIsNull,
+  ArrayLengthForMysql,
+  ArrayLengthForPostgres,
+  MergePatchAsPatch,
+  MergePatchNullForNull,
+  LengthByType,
+  QuoteAsToJson,
+  RemoveAsDeleteAtPath,
+  TypeNamesFromTypeof,
 };
 
 // The action's name as the planned rules and messages spell it
@@ -62,6 +70,10 @@ std::span<const norm::NodeRow> json_node_rows();
 
 // The call, cast and constructor actions of `normalize_json`.
 Result<Expression> normalize_json_function(JsonAction action, Expression node, const NormalizationContext& c);
+
+// The document actions (json_documents): array lengths, merge patches,
+// quoting, removal at paths and type names.
+Result<Expression> normalize_json_document(JsonAction action, Expression node, const NormalizationContext& c);
 
 // The node rewritten by `action`; a node of a kind the action does not take
 // comes back unchanged.

@@ -309,6 +309,17 @@ constexpr std::array kJsonNodeRowsAsWritten{
     R{.kind = K::ToJson, .write = kToJsonTargets, .route = rule(A::ToJsonForTarget)},
     R{.kind = K::JsonKeys, .write = kJsonKeysTargets, .route = rule(A::JsonKeysForTarget)},
     R{.kind = K::ParseJson, .write = kUnwrapParseTargets, .route = rule(A::UnwrapParseJson)},
+    R{.kind = K::JsonArrayLength, .read = kSQLite, .write = kMySQL, .route = rule(A::ArrayLengthForMysql)},
+    R{.kind = K::JsonArrayLength, .read = kDuckDB, .write = kMySQL, .route = rule(A::ArrayLengthForMysql)},
+    R{.kind = K::JsonArrayLength,
+      .read = kSQLite,
+      .write = kPostgres,
+      .route = rule(A::ArrayLengthForPostgres)},
+    R{.kind = K::JsonArrayLength,
+      .read = kDuckDB,
+      .write = kPostgres,
+      .route = rule(A::ArrayLengthForPostgres)},
+    R{.kind = K::JsonType, .read = kMySQL, .write = kPostgres, .route = rule(A::TypeNamesFromTypeof)},
 };
 
 }  // namespace
