@@ -183,16 +183,23 @@ struct KindOps {
 
 // Copy, comparison and destruction recurse through the whole subtree; they
 // move to a fresh stack segment when the stack runs low.
+// A record that holds no expression ends the recursion (its nested data
+// types look after their own stack): it is destroyed where it stands.
 template <class R>
 void destroy_record(void* p, bool pooled) noexcept {
-  stack::grow_stack([p, pooled] {
+  auto destroy = [p, pooled] {
     if (pooled) {
       static_cast<R*>(p)->~R();
       pooled_release(p, sizeof(R));
     } else {
       delete static_cast<R*>(p);
     }
-  });
+  };
+  if constexpr (holds_expr<R>()) {
+    stack::grow_stack(std::move(destroy));
+  } else {
+    destroy();
+  }
 }
 template <class R>
 void* clone_record(const void* p) {

@@ -357,11 +357,24 @@ inline bool at_model_attribute(const Parser& p) {
 // stack-extension facility, the recorded depth failure in place of the
 // body's result, the step released on every path. `body` returns a
 // Result<...> (anything constructible from an Error).
+// The stack's room is looked at on the first guarded level and then once
+// every `kGuardedLevelsPerStackCheck` levels (whenever the depth enters a
+// new band of that many levels, however it got there), not at every entry:
+// the frames of so few levels are far below the room the check leaves.
+inline constexpr std::uint64_t kGuardedLevelsPerStackCheck = 4;
+constexpr bool stack_check_due(std::uint64_t depth_before, std::uint64_t depth_after) {
+  constexpr std::uint64_t k = kGuardedLevelsPerStackCheck;
+  return (depth_before + k - 1) / k != (depth_after + k - 1) / k;
+}
+
 template <class F>
 auto guarded(Parser& p, F&& body) -> std::invoke_result_t<F&> {
+  const std::uint64_t before = p.guard_state->depth;
   auto step = p.enter_depth_guard(1);
   if (!step.ok()) return std::move(step).pass_error();
-  auto result = stack::grow_stack([&body]() { return body(); });
+  std::invoke_result_t<F&> result = stack_check_due(before, p.guard_state->depth)
+                                        ? stack::grow_stack([&body]() { return body(); })
+                                        : body();
   if (p.guard_state->has_failure()) return passed_depth_failure(*p.guard_state->failure());
   return result;
 }

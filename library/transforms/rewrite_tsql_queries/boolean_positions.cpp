@@ -14,6 +14,7 @@
 #include "tree/budget.h"
 #include "tree/build.h"
 #include "tree/kind_set.h"
+#include "tree/visit.h"
 
 namespace tarnwick {
 namespace {
@@ -45,6 +46,33 @@ class BooleanPositions final : public NodeCallback {
   }
 
   Result<Expression> operator()(Expression node) override {
+    fix_positions(node);
+    if (used_ > budget_) return Error::generate_guard(GuardCode::AstBudgetExceeded, used_, budget_);
+    return node;
+  }
+
+  // Whether a run would rewrite a position of `tree`, read without changing
+  // it. A node whose positions need no fix comes back from the callback as
+  // it was, so a tree in which no node has a position to fix is left as it
+  // stands by the whole run: it is spared the run.
+  bool finds_work(const Expression& tree) {
+    looking_ = true;
+    walk_tree(tree, [&](const Expression& node) {
+      // Read only: a look makes no change (`rewrite_here`).
+      fix_positions(const_cast<Expression&>(node));
+      return edited ? WalkStep::Stop : WalkStep::Continue;
+    });
+    looking_ = false;
+    const bool found = edited;
+    edited = false;
+    return found;
+  }
+
+  // Whether a position was rewritten.
+  bool edited = false;
+
+ private:
+  void fix_positions(Expression& node) {
     switch (node.kind()) {
       case Kind::Select:
         fix_select_positions(node.get<Kind::Select>());
@@ -59,17 +87,18 @@ class BooleanPositions final : public NodeCallback {
       default:
         break;
     }
-    if (used_ > budget_) return Error::generate_guard(GuardCode::AstBudgetExceeded, used_, budget_);
-    return node;
   }
 
-  // Whether a position was rewritten.
-  bool edited = false;
+  // Notes that the position at hand is to be rewritten, and whether to
+  // rewrite it now: a look only notes it.
+  bool rewrite_here() {
+    edited = true;
+    return !looking_;
+  }
 
- private:
   void as_condition(Expression& e) {
     if (is_boolean_predicate(e)) return;
-    edited = true;
+    if (!rewrite_here()) return;
     e = to_boolean_predicate(std::move(e));
   }
 
@@ -136,12 +165,12 @@ class BooleanPositions final : public NodeCallback {
     bool in_tested_parens = false;
     for (;;) {
       if (x->is(Kind::Boolean)) {
-        edited = true;
+        if (!rewrite_here()) return;
         *x = boolean_cast(std::move(*x));
         return;
       }
       if (!in_tested_parens && is_predicate(*x)) {
-        edited = true;
+        if (!rewrite_here()) return;
         *x = predicate_as_value(std::move(*x));
         return;
       }
@@ -227,12 +256,17 @@ class BooleanPositions final : public NodeCallback {
 
   std::uint64_t budget_;
   std::uint64_t used_ = 0;
+  bool looking_ = false;
 };
 
 }  // namespace
 
 Result<Expression> rewrite_booleans_in_query(Expression query, std::uint64_t node_budget, bool* edited) {
   BooleanPositions callback(node_budget);
+  if (!callback.finds_work(query)) {
+    if (edited) *edited = false;
+    return query;
+  }
   Result<Expression> out = transform_every_node(std::move(query), callback);
   if (edited) *edited = callback.edited;
   return out;

@@ -44,6 +44,32 @@ TEST(ExpressionDepth, HundredThousandTermSumIsALeftDeepChain) {
   }
 }
 
+// The parser looks at the stack's room only every few levels of its
+// recursion: a nest of thousands of levels still parses on a thread whose
+// stack is below the room a check leaves, whether each level is one guarded
+// step (parentheses) or several (scalar subqueries).
+TEST(ExpressionDepth, DeepNestsParseOnASmallStack) {
+  constexpr int kLevels = 3000;
+  std::string parens = "SELECT ";
+  std::string subqueries = "SELECT ";
+  for (int i = 0; i < kLevels; ++i) {
+    parens += "(";
+    subqueries += "(SELECT ";
+  }
+  parens += "1";
+  subqueries += "1";
+  for (int i = 0; i < kLevels; ++i) {
+    parens += ")";
+    subqueries += ")";
+  }
+  for (const std::string* sql : {&parens, &subqueries}) {
+    bool parsed = false;
+    test_support::run_on_small_stack(
+        [&] { parsed = parse_sql(*sql, D::Generic, ComplexityGuardOptions::unlimited()).ok(); });
+    EXPECT_TRUE(parsed) << sql->substr(0, 40);
+  }
+}
+
 TEST(ExpressionDepth, HundredThousandUnaryMinusSigns) {
   std::string sql;
   for (int i = 0; i < 100000; ++i) sql += "- ";

@@ -199,6 +199,11 @@ TEST(TsqlBooleans, SaysWhetherItRewrote) {
       {"SELECT a FROM t WHERE a", true},
       {"SELECT a = 1 FROM t", true},
       {"SELECT CASE WHEN b THEN 1 END FROM t", true},
+      // The one position to fix lies deep: under a call, a derived table, a CTE.
+      {"SELECT a FROM t WHERE f(CAST(a = 1 AS INT)) > 0", true},
+      {"SELECT s.a FROM (SELECT a FROM t WHERE a) AS s", true},
+      {"WITH c AS (SELECT a = 1 AS x FROM t) SELECT x FROM c", true},
+      {"SELECT s.a FROM (SELECT a FROM t WHERE a > 0) AS s WHERE s.a IN (SELECT b FROM u)", false},
   };
   for (const Case& c : cases) {
     const Expression parsed = parse_ok(c.sql);
