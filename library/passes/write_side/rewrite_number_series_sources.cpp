@@ -6,7 +6,9 @@
 // MariaDB silently), and types the CTE's column by its first row, so there
 // the series is written only when its bounds and step are number literals
 // (or integer arithmetic of them, 5 - 1) that give at most that many rows, its first value cast to a type
-// that holds every value; any other series in FROM is reported for both targets.
+// that holds every value; any other series in FROM is reported for both targets. A series under
+// LATERAL whose bounds read no column is the same series; one that reads the
+// columns of the items before it is reported (neither target has LATERAL).
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "dialect_set.h"
+#include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/leaves.h"
@@ -156,13 +159,21 @@ struct Item {
   std::optional<ast::Identifier> column;
 };
 
-// The series of a FROM item, bare or aliased; none for other items.
+// The series of a FROM item, bare, aliased or under LATERAL; none for other
+// items.
 std::optional<Item> series_item(const Expression& item, std::string_view unnamed_column) {
   Item out{&item, std::nullopt, std::nullopt};
   if (const auto* a = item.get_if<Kind::Alias>()) {
     out.series = &a->this_;
     if (!a->alias.name.empty()) out.alias = a->alias;
     if (!a->column_aliases.empty()) out.column = a->column_aliases.front();
+  } else if (const auto* l = item.get_if<Kind::Lateral>()) {
+    out.series = &l->this_;
+    if (l->alias && !l->alias->empty()) {
+      out.alias = make_identifier(*l->alias);
+      out.alias->quoted = l->alias_quoted;
+    }
+    if (!l->column_aliases.empty()) out.column = make_identifier(l->column_aliases.front());
   }
   if (!series_bounds(*out.series)) return std::nullopt;
   if (!out.column) out.column = out.alias ? *out.alias : make_identifier(std::string(unnamed_column));
@@ -179,7 +190,8 @@ Result<std::optional<Expression>> series_source(const Expression& item, const Se
     return Error::unsupported("GENERATE_SERIES of dates or times in FROM", where);
   if (references_columns(*bounds.start) || references_columns(*bounds.end) ||
       (bounds.step && references_columns(*bounds.step)))
-    return Error::unsupported("GENERATE_SERIES in FROM with bounds that read columns", where);
+    return Error::unsupported(
+        "GENERATE_SERIES in FROM with bounds that read columns (a series of each row needs LATERAL)", where);
   const Expression one = make_number_literal("1");
   const Expression& step = bounds.step ? *bounds.step : one;
   const std::optional<std::string> start_text = literal_number(*bounds.start);
