@@ -220,7 +220,8 @@ Expression series_per_row(Expression node, std::size_t at, const SeriesBounds& b
   anchor.with.reset();
   for (std::size_t i = 0; i < n; ++i) {
     Expression& item = anchor.expressions[i];
-    Expression value = i == at ? start : std::move(item.is(Kind::Alias) ? item.get<Kind::Alias>().this_ : item);
+    Expression value =
+        i == at ? start : std::move(item.is(Kind::Alias) ? item.get<Kind::Alias>().this_ : item);
     item = named(std::move(value), make_identifier(carried(i)));
   }
   anchor.expressions.push_back(named(stop, make_identifier(std::string(kStop))));
@@ -303,7 +304,8 @@ Result<Expression> series_projection(Expression node, const StatementContext& c)
     return joined_series(std::move(node), *at);
   if (!target->uncapped_recursion)
     return Error::unsupported(
-        "GENERATE_SERIES in the select list with bounds that read columns (a series of each row needs LATERAL)",
+        "GENERATE_SERIES in the select list with bounds that read columns (a series of each row needs "
+        "LATERAL)",
         where);
   for (const Expression& item : select.expressions)
     if (has_star(unaliased(item))) return node;
@@ -317,7 +319,9 @@ TW_PASS_ROW(rewrite_series_projections_over_rows){
     .name = "rewrite_series_projections_over_rows",
     .stage = Stage::WriteSide,
     .after = {"rewrite_series_projections_as_sources", "the same reading for a query with FROM, beside it"},
-    .before = {"rewrite_number_series_sources", "the series it joins to the rows are written out there"},
+    // and so before rewrite_number_series_sources, which writes out the
+    // series it joins to the rows
+    .before = {"write_json_casts_for_sqlite", "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{DialectType::PostgreSQL, DialectType::CockroachDB, DialectType::Materialize,
                        DialectType::RisingWave},
