@@ -9,6 +9,10 @@
 // that holds every value; any other series in FROM is reported for both targets. A series under
 // LATERAL whose bounds read no column is the same series; one that reads the
 // columns of the items before it is reported (neither target has LATERAL).
+// Where the target's day arithmetic over date texts gives the source's values
+// (SQLite), a series of date or timestamp literals by whole days or weeks is
+// the same CTE over DATETIME texts; any other series of dates or times
+// (by months: SQLite's carries past a month's end) is reported.
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -30,6 +34,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "stack.h"
+#include "text.h"
 #include "transforms/date_series/date_arrays.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
@@ -50,10 +55,13 @@ struct SeriesTarget {
   // The column of a series that names none: the name the target's other
   // rewrites read (SQLite's own series names its column value).
   std::string_view unnamed_column;
+  // Whether a series of dates or timestamps by whole days is written as
+  // the target's day arithmetic over date texts (DATETIME(d, '+3 days')).
+  bool day_text_series;
 };
 constexpr SeriesTarget kTargets[] = {
-    {DialectType::MySQL, 1000, true, "generate_series"},
-    {DialectType::SQLite, 0, false, "value"},
+    {DialectType::MySQL, 1000, true, "generate_series", false},
+    {DialectType::SQLite, 0, false, "value", true},
 };
 
 const SeriesTarget* target_row(DialectType d) {
@@ -153,6 +161,90 @@ Expression within(Expression value, const Expression& end, const Expression& ste
                                Expression::make<Kind::Paren>(std::move(right)));
 }
 
+// The text of a date or timestamp bound without a zone or a fraction of a
+// second (DATE '2024-01-31', TIMESTAMP '2024-01-31 10:00', '2024-01-31'::DATE),
+// or none.
+std::optional<std::string> date_text(const Expression& e) {
+  const Expression* v = &e;
+  if (const auto* c = v->get_if<Kind::Cast>()) {
+    if (!std::holds_alternative<ast::DataType::Date>(c->to.value) &&
+        !std::holds_alternative<ast::DataType::Timestamp>(c->to.value))
+      return std::nullopt;
+    v = &c->this_;
+  }
+  const auto* lit = v->get_if<Kind::Literal>();
+  if (!lit) return std::nullopt;
+  const std::string* text = nullptr;
+  if (const auto* d = std::get_if<ast::Literal::Date>(&lit->value)) text = &d->_0;
+  if (const auto* t = std::get_if<ast::Literal::Timestamp>(&lit->value)) text = &t->_0;
+  if (const auto* t = std::get_if<ast::Literal::String>(&lit->value); t && v != &e) text = &t->_0;
+  if (!text) return std::nullopt;
+  // YYYY-MM-DD, then HH:MM or HH:MM:SS after a space.
+  static constexpr std::string_view kShapes[] = {"dddd-dd-dd", "dddd-dd-dd dd:dd", "dddd-dd-dd dd:dd:dd"};
+  for (std::string_view shape : kShapes) {
+    if (text->size() != shape.size()) continue;
+    bool fits = true;
+    for (std::size_t i = 0; i < shape.size() && fits; ++i)
+      fits = shape[i] == 'd' ? ((*text)[i] >= '0' && (*text)[i] <= '9') : (*text)[i] == shape[i];
+    if (fits) return *text;
+  }
+  return std::nullopt;
+}
+
+// The whole days of an interval step of days or weeks (INTERVAL '3 days',
+// INTERVAL 2 WEEK), not 0; none for any other step.
+std::optional<std::int64_t> day_step(const Expression& step) {
+  if (const auto* n = step.get_if<Kind::Neg>(); n && n->this_.is(Kind::Interval)) {
+    const std::optional<std::int64_t> days = day_step(n->this_);
+    if (!days) return std::nullopt;
+    return -*days;
+  }
+  const auto* interval = step.get_if<Kind::Interval>();
+  if (!interval || !interval->this_) return std::nullopt;
+  const Expression* value = &*interval->this_;
+  bool negative = false;
+  if (const auto* n = value->get_if<Kind::Neg>()) {
+    value = &n->this_;
+    negative = true;
+  }
+  const auto* lit = value->get_if<Kind::Literal>();
+  if (!lit) return std::nullopt;
+  std::string_view text;
+  if (const auto* str = std::get_if<ast::Literal::String>(&lit->value)) text = str->_0;
+  if (const auto* num = std::get_if<ast::Literal::Number>(&lit->value)) text = num->_0;
+  std::string_view word;
+  if (interval->unit) {
+    const auto* simple = std::get_if<ast::IntervalUnitSpec::Simple>(&interval->unit->value);
+    if (!simple) return std::nullopt;
+    word = simple->unit == ast::IntervalUnit::Day    ? "day"
+           : simple->unit == ast::IntervalUnit::Week ? "week"
+                                                     : "";
+  } else {
+    const std::size_t space = text.find(' ');
+    if (space == std::string_view::npos) return std::nullopt;
+    word = text.substr(space + 1);
+    text = text.substr(0, space);
+  }
+  std::int64_t days = 0;
+  if (text.size() > 1 && text.front() == '-' && !negative) {
+    text.remove_prefix(1);
+    negative = true;
+  }
+  const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), days);
+  if (ec != std::errc() || ptr != text.data() + text.size() || days == 0 || days > 1000000)
+    return std::nullopt;
+  if (word_equal(word, "week") || word_equal(word, "weeks")) {
+    days *= 7;
+  } else if (!word_equal(word, "day") && !word_equal(word, "days")) {
+    return std::nullopt;
+  }
+  return negative ? -days : days;
+}
+
+Expression date_time_call(std::vector<Expression> args) {
+  return make_function_expression("DATETIME", std::move(args));
+}
+
 struct Item {
   const Expression* series;
   std::optional<ast::Identifier> alias;
@@ -180,14 +272,91 @@ std::optional<Item> series_item(const Expression& item, std::string_view unnamed
   return out;
 }
 
+// The derived table over a recursive CTE of one column: its first row
+// `first` where `first_within` holds, then `next` of each row while
+// `next_within` holds.
+Expression series_table(Expression first, Expression next, Expression first_within, Expression next_within,
+                        const ast::Identifier& column, const std::optional<ast::Identifier>& alias) {
+  ast::Select anchor;
+  ast::Alias named;
+  named.this_ = std::move(first);
+  named.alias = column;
+  named.alias_explicit_as = true;
+  anchor.expressions.push_back(Expression::make<Kind::Alias>(std::move(named)));
+  anchor.where_clause.emplace();
+  anchor.where_clause->this_ = std::move(first_within);
+
+  ast::Select recursive;
+  recursive.expressions.push_back(std::move(next));
+  recursive.from.emplace();
+  recursive.from->expressions.push_back(cte_table());
+  recursive.where_clause.emplace();
+  recursive.where_clause->this_ = std::move(next_within);
+
+  ast::Union body;
+  body.left = Expression::make<Kind::Select>(std::move(anchor));
+  body.right = Expression::make<Kind::Select>(std::move(recursive));
+  body.all = true;
+  ast::Cte cte;
+  cte.alias = make_identifier(std::string(kCte));
+  cte.this_ = Expression::make<Kind::Union>(std::move(body));
+  cte.columns.push_back(column);
+
+  ast::Select read;
+  read.expressions.push_back(make_column(column.name));
+  read.from.emplace();
+  read.from->expressions.push_back(cte_table());
+  read.with.emplace();
+  read.with->recursive = true;
+  read.with->ctes.push_back(std::move(cte));
+  ast::Subquery derived;
+  derived.this_ = Expression::make<Kind::Select>(std::move(read));
+  derived.alias = alias ? *alias : make_identifier(std::string(kCte));
+  derived.alias_explicit_as = true;
+  return Expression::make<Kind::Subquery>(std::move(derived));
+}
+
+// A series of dates by whole days as DATETIME texts: the start, then each
+// value plus the days while it does not pass the end. Each step adds to the
+// value before it, as the source's series does; the texts compare in time
+// order. None when the series is no such series.
+std::optional<Expression> day_series_table(const SeriesBounds& bounds, const Item& found) {
+  const std::optional<std::string> start = date_text(*bounds.start);
+  const std::optional<std::string> end = date_text(*bounds.end);
+  const std::optional<std::int64_t> days = bounds.step ? day_step(*bounds.step) : std::nullopt;
+  if (!start || !end || !days) return std::nullopt;
+  auto at = [](const std::string& text) {
+    std::vector<Expression> args;
+    args.push_back(make_string_literal(text));
+    return date_time_call(std::move(args));
+  };
+  std::vector<Expression> args;
+  args.push_back(make_column(found.column->name));
+  args.push_back(make_string_literal((*days > 0 ? "+" : "") + std::to_string(*days) + " days"));
+  Expression next = date_time_call(std::move(args));
+  const bool up = *days > 0;
+  auto within_end = [&](Expression value) {
+    return up ? make_binary<Kind::Lte>(std::move(value), at(*end))
+              : make_binary<Kind::Gte>(std::move(value), at(*end));
+  };
+  Expression next_within = within_end(next);
+  return series_table(at(*start), std::move(next), within_end(at(*start)), std::move(next_within),
+                      *found.column, found.alias);
+}
+
 Result<std::optional<Expression>> series_source(const Expression& item, const SeriesTarget& target) {
   std::optional<Item> found = series_item(item, target.unnamed_column);
   if (!found) return std::optional<Expression>();
   const SeriesBounds bounds = *series_bounds(*found->series);
   const std::string where(dialect_name(target.dialect));
-  const bool number_step = !bounds.step || !bounds.step->is(Kind::Interval);
-  if (!number_step || !is_number_or_clock_series(*found->series))
+  const Expression* unsigned_step = bounds.step;
+  if (unsigned_step && unsigned_step->is(Kind::Neg)) unsigned_step = &unsigned_step->get<Kind::Neg>().this_;
+  const bool number_step = !unsigned_step || !unsigned_step->is(Kind::Interval);
+  if (!number_step || !is_number_or_clock_series(*found->series)) {
+    if (target.day_text_series)
+      if (std::optional<Expression> days = day_series_table(bounds, *found)) return days;
     return Error::unsupported("GENERATE_SERIES of dates or times in FROM", where);
+  }
   if (references_columns(*bounds.start) || references_columns(*bounds.end) ||
       (bounds.step && references_columns(*bounds.step)))
     return Error::unsupported(
@@ -228,10 +397,6 @@ Result<std::optional<Expression>> series_source(const Expression& item, const Se
       }
     }
   }
-  const ast::Identifier& column = *found->column;
-  auto value = [&column] { return make_column(column.name); };
-
-  ast::Select anchor;
   Expression first = *bounds.start;
   if (start_type) {
     ast::Cast c;
@@ -239,43 +404,12 @@ Result<std::optional<Expression>> series_source(const Expression& item, const Se
     c.to = *start_type;
     first = Expression::make<Kind::Cast>(std::move(c));
   }
-  ast::Alias named;
-  named.this_ = std::move(first);
-  named.alias = column;
-  named.alias_explicit_as = true;
-  anchor.expressions.push_back(Expression::make<Kind::Alias>(std::move(named)));
-  anchor.where_clause.emplace();
-  anchor.where_clause->this_ = within(*bounds.start, *bounds.end, step, sign);
-
-  Expression next = make_binary<Kind::Add>(value(), step);
-  ast::Select recursive;
-  recursive.expressions.push_back(next);
-  recursive.from.emplace();
-  recursive.from->expressions.push_back(cte_table());
-  recursive.where_clause.emplace();
-  recursive.where_clause->this_ = within(std::move(next), *bounds.end, step, sign);
-
-  ast::Union body;
-  body.left = Expression::make<Kind::Select>(std::move(anchor));
-  body.right = Expression::make<Kind::Select>(std::move(recursive));
-  body.all = true;
-  ast::Cte cte;
-  cte.alias = make_identifier(std::string(kCte));
-  cte.this_ = Expression::make<Kind::Union>(std::move(body));
-  cte.columns.push_back(column);
-
-  ast::Select read;
-  read.expressions.push_back(value());
-  read.from.emplace();
-  read.from->expressions.push_back(cte_table());
-  read.with.emplace();
-  read.with->recursive = true;
-  read.with->ctes.push_back(std::move(cte));
-  ast::Subquery derived;
-  derived.this_ = Expression::make<Kind::Select>(std::move(read));
-  derived.alias = found->alias ? *found->alias : make_identifier(std::string(kCte));
-  derived.alias_explicit_as = true;
-  return std::optional<Expression>(Expression::make<Kind::Subquery>(std::move(derived)));
+  const ast::Identifier& column = *found->column;
+  Expression next = make_binary<Kind::Add>(make_column(column.name), step);
+  Expression next_within = within(next, *bounds.end, step, sign);
+  return std::optional<Expression>(series_table(std::move(first), std::move(next),
+                                                within(*bounds.start, *bounds.end, step, sign),
+                                                std::move(next_within), column, found->alias));
 }
 
 Result<Expression> number_series_sources(Expression node, const StatementContext& c) {
