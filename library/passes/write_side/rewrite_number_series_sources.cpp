@@ -9,10 +9,13 @@
 // that holds every value; any other series in FROM is reported for both targets. A series under
 // LATERAL whose bounds read no column is the same series; one that reads the
 // columns of the items before it is reported (neither target has LATERAL).
-// Where the target's day arithmetic over date texts gives the source's values
-// (SQLite), a series of date or timestamp literals by whole days or weeks is
-// the same CTE over DATETIME texts; any other series of dates or times
-// (by months: SQLite's carries past a month's end) is reported.
+// A series of zoneless date or timestamp literals is the same CTE where the
+// target's date arithmetic gives the source's values, each value the one
+// before it plus the step: for SQLite by whole days or weeks over DATETIME
+// texts (its months carry past a month's end, 2024-01-31 to 2024-03-02), for
+// MySQL by days, weeks, months or years with DATE_ADD (which keeps to a
+// month's last day, as the source does), under its cap on rows. Any other
+// series of dates or times is reported.
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -55,13 +58,16 @@ struct SeriesTarget {
   // The column of a series that names none: the name the target's other
   // rewrites read (SQLite's own series names its column value).
   std::string_view unnamed_column;
-  // Whether a series of dates or timestamps by whole days is written as
-  // the target's day arithmetic over date texts (DATETIME(d, '+3 days')).
-  bool day_text_series;
+  // How a series of dates or timestamps is written: by whole days as the
+  // target's day arithmetic over date texts (DATETIME(d, '+3 days')), or by
+  // days or months as DATETIME values the target adds the step to
+  // (DATE_ADD(d, INTERVAL 1 MONTH), which keeps to a month's last day as
+  // the source's series does).
+  enum class Dates { DayTexts, DateAdd } dates;
 };
 constexpr SeriesTarget kTargets[] = {
-    {DialectType::MySQL, 1000, true, "generate_series", false},
-    {DialectType::SQLite, 0, false, "value", true},
+    {DialectType::MySQL, 1000, true, "generate_series", SeriesTarget::Dates::DateAdd},
+    {DialectType::SQLite, 0, false, "value", SeriesTarget::Dates::DayTexts},
 };
 
 const SeriesTarget* target_row(DialectType d) {
@@ -167,8 +173,11 @@ Expression within(Expression value, const Expression& end, const Expression& ste
 std::optional<std::string> date_text(const Expression& e) {
   const Expression* v = &e;
   if (const auto* c = v->get_if<Kind::Cast>()) {
-    if (!std::holds_alternative<ast::DataType::Date>(c->to.value) &&
-        !std::holds_alternative<ast::DataType::Timestamp>(c->to.value))
+    // A zoneless timestamp may be named as MySQL names it (DATETIME) by then.
+    const auto* stamp = std::get_if<ast::DataType::Timestamp>(&c->to.value);
+    const auto* named = std::get_if<ast::DataType::Custom>(&c->to.value);
+    if (!std::holds_alternative<ast::DataType::Date>(c->to.value) && !(stamp && !stamp->timezone) &&
+        !(named && word_equal(named->name, "DATETIME")))
       return std::nullopt;
     v = &c->this_;
   }
@@ -191,13 +200,20 @@ std::optional<std::string> date_text(const Expression& e) {
   return std::nullopt;
 }
 
-// The whole days of an interval step of days or weeks (INTERVAL '3 days',
-// INTERVAL 2 WEEK), not 0; none for any other step.
-std::optional<std::int64_t> day_step(const Expression& step) {
+// A calendar step: whole days (weeks as 7) or whole months (years as 12).
+struct CalendarStep {
+  std::int64_t amount;
+  bool months;
+};
+
+// The calendar step of an interval of days, weeks, months or years
+// (INTERVAL '3 days', INTERVAL 2 WEEK, -INTERVAL 1 MONTH), not 0; none for
+// any other step.
+std::optional<CalendarStep> calendar_step(const Expression& step) {
   if (const auto* n = step.get_if<Kind::Neg>(); n && n->this_.is(Kind::Interval)) {
-    const std::optional<std::int64_t> days = day_step(n->this_);
-    if (!days) return std::nullopt;
-    return -*days;
+    std::optional<CalendarStep> inner = calendar_step(n->this_);
+    if (inner) inner->amount = -inner->amount;
+    return inner;
   }
   const auto* interval = step.get_if<Kind::Interval>();
   if (!interval || !interval->this_) return std::nullopt;
@@ -216,29 +232,82 @@ std::optional<std::int64_t> day_step(const Expression& step) {
   if (interval->unit) {
     const auto* simple = std::get_if<ast::IntervalUnitSpec::Simple>(&interval->unit->value);
     if (!simple) return std::nullopt;
-    word = simple->unit == ast::IntervalUnit::Day    ? "day"
-           : simple->unit == ast::IntervalUnit::Week ? "week"
-                                                     : "";
+    switch (simple->unit) {
+      case ast::IntervalUnit::Day:
+        word = "day";
+        break;
+      case ast::IntervalUnit::Week:
+        word = "week";
+        break;
+      case ast::IntervalUnit::Month:
+        word = "month";
+        break;
+      case ast::IntervalUnit::Year:
+        word = "year";
+        break;
+      default:
+        return std::nullopt;
+    }
   } else {
     const std::size_t space = text.find(' ');
     if (space == std::string_view::npos) return std::nullopt;
     word = text.substr(space + 1);
     text = text.substr(0, space);
   }
-  std::int64_t days = 0;
+  std::int64_t amount = 0;
   if (text.size() > 1 && text.front() == '-' && !negative) {
     text.remove_prefix(1);
     negative = true;
   }
-  const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), days);
-  if (ec != std::errc() || ptr != text.data() + text.size() || days == 0 || days > 1000000)
+  const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), amount);
+  if (ec != std::errc() || ptr != text.data() + text.size() || amount == 0 || amount > 1000000)
     return std::nullopt;
-  if (word_equal(word, "week") || word_equal(word, "weeks")) {
-    days *= 7;
-  } else if (!word_equal(word, "day") && !word_equal(word, "days")) {
-    return std::nullopt;
+  struct Unit {
+    std::string_view one;
+    std::int64_t times;
+    bool months;
+  };
+  static constexpr Unit kUnits[] = {
+      {"day", 1, false}, {"week", 7, false}, {"month", 1, true}, {"year", 12, true}};
+  for (const Unit& u : kUnits) {
+    const bool plural = word.size() == u.one.size() + 1 && (word.back() == 's' || word.back() == 'S');
+    if (!word_equal(plural ? word.substr(0, u.one.size()) : word, u.one)) continue;
+    return CalendarStep{(negative ? -amount : amount) * u.times, u.months};
   }
-  return negative ? -days : days;
+  return std::nullopt;
+}
+
+// The days since 1970-01-01 of a date text's date part, and its months since
+// year 0 (YYYY-MM-DD..., as date_text gives it).
+std::int64_t civil_days(std::string_view t) {
+  auto digits = [&t](std::size_t at, std::size_t n) {
+    std::int64_t v = 0;
+    for (std::size_t i = at; i < at + n; ++i) v = v * 10 + (t[i] - '0');
+    return v;
+  };
+  std::int64_t y = digits(0, 4);
+  const std::int64_t m = digits(5, 2);
+  const std::int64_t d = digits(8, 2);
+  y -= m <= 2 ? 1 : 0;
+  const std::int64_t era = y / 400;
+  const std::int64_t yoe = y - era * 400;
+  const std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+std::int64_t civil_months(std::string_view t) {
+  return ((t[0] - '0') * 1000 + (t[1] - '0') * 100 + (t[2] - '0') * 10 + (t[3] - '0')) * 12 +
+         (t[5] - '0') * 10 + (t[6] - '0');
+}
+
+// At least as many rows as a series of dates from `start` to `end` by
+// `step` gives.
+std::int64_t most_date_rows(const std::string& start, const std::string& end, const CalendarStep& step) {
+  const std::int64_t span =
+      step.months ? civil_months(end) - civil_months(start) : civil_days(end) - civil_days(start);
+  const std::int64_t steps = span / step.amount;
+  return steps < 0 ? 1 : steps + 2;
 }
 
 Expression date_time_call(std::vector<Expression> args) {
@@ -323,8 +392,9 @@ Expression series_table(Expression first, Expression next, Expression first_with
 std::optional<Expression> day_series_table(const SeriesBounds& bounds, const Item& found) {
   const std::optional<std::string> start = date_text(*bounds.start);
   const std::optional<std::string> end = date_text(*bounds.end);
-  const std::optional<std::int64_t> days = bounds.step ? day_step(*bounds.step) : std::nullopt;
-  if (!start || !end || !days) return std::nullopt;
+  const std::optional<CalendarStep> step = bounds.step ? calendar_step(*bounds.step) : std::nullopt;
+  if (!start || !end || !step || step->months) return std::nullopt;
+  const std::int64_t* days = &step->amount;
   auto at = [](const std::string& text) {
     std::vector<Expression> args;
     args.push_back(make_string_literal(text));
@@ -332,7 +402,10 @@ std::optional<Expression> day_series_table(const SeriesBounds& bounds, const Ite
   };
   std::vector<Expression> args;
   args.push_back(make_column(found.column->name));
-  args.push_back(make_string_literal((*days > 0 ? "+" : "") + std::to_string(*days) + " days"));
+  std::string modifier = std::to_string(*days);
+  if (*days > 0) modifier.insert(modifier.begin(), '+');
+  modifier += " days";
+  args.push_back(make_string_literal(std::move(modifier)));
   Expression next = date_time_call(std::move(args));
   const bool up = *days > 0;
   auto within_end = [&](Expression value) {
@@ -344,6 +417,40 @@ std::optional<Expression> day_series_table(const SeriesBounds& bounds, const Ite
                       *found.column, found.alias);
 }
 
+// A series of dates by days or months as DATETIME values, each the value
+// before it plus the step, while it does not pass the end; none when the
+// series is no such series. Refused past the target's cap on rows.
+Result<std::optional<Expression>> date_add_series_table(const SeriesBounds& bounds, const Item& found,
+                                                        const SeriesTarget& target) {
+  const std::optional<std::string> start = date_text(*bounds.start);
+  const std::optional<std::string> end = date_text(*bounds.end);
+  const std::optional<CalendarStep> step = bounds.step ? calendar_step(*bounds.step) : std::nullopt;
+  if (!start || !end || !step) return std::optional<Expression>();
+  if (target.max_rows != 0 && most_date_rows(*start, *end, *step) > target.max_rows)
+    return Error::unsupported("GENERATE_SERIES of more than " + std::to_string(target.max_rows) +
+                                  " rows in FROM (a recursive CTE stops there)",
+                              std::string(dialect_name(target.dialect)));
+  auto at = [](const std::string& text) {
+    ast::Cast c;
+    c.this_ = make_string_literal(text);
+    c.to = ast::DataType(ast::DataType::Timestamp{});
+    return Expression::make<Kind::Cast>(std::move(c));
+  };
+  ast::DateAddFunc add;
+  add.this_ = make_column(found.column->name);
+  add.interval = make_number_literal(step->amount);
+  add.unit = step->months ? ast::IntervalUnit::Month : ast::IntervalUnit::Day;
+  Expression next = Expression::make<Kind::DateAdd>(std::move(add));
+  const bool up = step->amount > 0;
+  auto within_end = [&](Expression value) {
+    return up ? make_binary<Kind::Lte>(std::move(value), at(*end))
+              : make_binary<Kind::Gte>(std::move(value), at(*end));
+  };
+  Expression next_within = within_end(next);
+  return std::optional<Expression>(series_table(at(*start), std::move(next), within_end(at(*start)),
+                                                std::move(next_within), *found.column, found.alias));
+}
+
 Result<std::optional<Expression>> series_source(const Expression& item, const SeriesTarget& target) {
   std::optional<Item> found = series_item(item, target.unnamed_column);
   if (!found) return std::optional<Expression>();
@@ -353,8 +460,12 @@ Result<std::optional<Expression>> series_source(const Expression& item, const Se
   if (unsigned_step && unsigned_step->is(Kind::Neg)) unsigned_step = &unsigned_step->get<Kind::Neg>().this_;
   const bool number_step = !unsigned_step || !unsigned_step->is(Kind::Interval);
   if (!number_step || !is_number_or_clock_series(*found->series)) {
-    if (target.day_text_series)
+    if (target.dates == SeriesTarget::Dates::DayTexts) {
       if (std::optional<Expression> days = day_series_table(bounds, *found)) return days;
+    } else {
+      TW_TRY(std::optional<Expression> dates, date_add_series_table(bounds, *found, target));
+      if (dates) return dates;
+    }
     return Error::unsupported("GENERATE_SERIES of dates or times in FROM", where);
   }
   if (references_columns(*bounds.start) || references_columns(*bounds.end) ||
