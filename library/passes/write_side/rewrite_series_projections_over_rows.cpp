@@ -1,7 +1,7 @@
 // Writing MySQL or SQLite from PostgreSQL: GENERATE_SERIES in the select
 // list of a query with FROM gives each source row once per value of its
 // series (SELECT id, GENERATE_SERIES(1, 3) AS n FROM people). Only a query
-// whose other outputs are plain values moves: no aggregate, window or
+// whose other outputs are plain values moves: no star, aggregate, window or
 // second series beside it, no grouping or DISTINCT.
 //
 // - A series whose bounds read no column is the same for every row: it joins
@@ -12,10 +12,9 @@
 //   Where the target's recursive CTEs have no cap on their rows (SQLite),
 //   the query becomes one whose anchor is the source's rows, each with the
 //   series' start, stop and step, and whose recursive step adds the step
-//   while the value does not pass the stop; a query with ORDER BY, LIMIT
-//   or a star is left as read. Elsewhere (MySQL caps its recursion, and
+//   while the value does not pass the stop; a query with ORDER BY or LIMIT
+//   is left as read. Elsewhere (MySQL caps its recursion, and
 //   MariaDB has no LATERAL) it is reported.
-#include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -296,6 +295,10 @@ Result<Expression> series_projection(Expression node, const StatementContext& c)
   const SeriesBounds bounds = *series_bounds(series);
   // A series of dates or times stays as read (and reported).
   if ((bounds.step && bounds.step->is(Kind::Interval)) || !is_number_or_clock_series(series)) return node;
+  // A star would read the joined series' column too, and names no column
+  // the CTE could carry.
+  for (const Expression& item : select.expressions)
+    if (has_star(unaliased(item))) return node;
   const int sign = step_sign(bounds.step);
   const std::string where(dialect_name(target->dialect));
   if (sign == 2) return Error::unsupported("GENERATE_SERIES with a step of zero", where);
@@ -307,8 +310,6 @@ Result<Expression> series_projection(Expression node, const StatementContext& c)
         "GENERATE_SERIES in the select list with bounds that read columns (a series of each row needs "
         "LATERAL)",
         where);
-  for (const Expression& item : select.expressions)
-    if (has_star(unaliased(item))) return node;
   if (select.order_by || select.limit || select.offset || select.fetch || select.top) return node;
   return series_per_row(std::move(node), *at, bounds, sign);
 }
