@@ -1,7 +1,7 @@
 // Reading DuckDB for PostgreSQL, MySQL or SQLite: the column of RANGE, GENERATE_SERIES
 // and UNNEST in FROM is named after the function (range, generate_series,
 // unnest), and a table alias without a column list keeps that name
-// (SELECT r.range FROM RANGE(3) AS r). Other dialects name the column after
+// (SELECT r.range FROM RANGE(3) AS r), under LATERAL too. Other dialects name the column after
 // the alias or after their own rewrite, so the name is written out as a
 // column alias: RANGE(3) AS _tarnwick_range(range), RANGE(3) AS r(range).
 #include <string>
@@ -10,6 +10,7 @@
 
 #include "dialect_set.h"
 #include "expressions/nodes/collections_json_access.h"
+#include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
@@ -37,6 +38,12 @@ std::string_view column_of(const Expression& e) {
 }
 
 void name_item(Expression& item) {
+  if (auto* lateral = item.get_if<Kind::Lateral>()) {
+    const std::string_view column = column_of(lateral->this_);
+    if (!column.empty() && lateral->column_aliases.empty() && lateral->alias && !lateral->alias->empty())
+      lateral->column_aliases.emplace_back(column);
+    return;
+  }
   if (auto* alias = item.get_if<Kind::Alias>()) {
     const std::string_view column = column_of(alias->this_);
     if (!column.empty() && alias->column_aliases.empty() && !alias->alias.name.empty())

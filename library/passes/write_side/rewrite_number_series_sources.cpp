@@ -6,7 +6,16 @@
 // MariaDB silently), and types the CTE's column by its first row, so there
 // the series is written only when its bounds and step are number literals
 // (or integer arithmetic of them, 5 - 1) that give at most that many rows, its first value cast to a type
-// that holds every value; any other series in FROM is reported for both targets.
+// that holds every value; any other series in FROM is reported for both targets. A series under
+// LATERAL whose bounds read no column is the same series; one that reads the
+// columns of the items before it is reported (neither target has LATERAL).
+// A series of zoneless date or timestamp literals is the same CTE where the
+// target's date arithmetic gives the source's values, each value the one
+// before it plus the step: for SQLite by whole days or weeks over DATETIME
+// texts (its months carry past a month's end, 2024-01-31 to 2024-03-02), for
+// MySQL by days, weeks, months or years with DATE_ADD (which keeps to a
+// month's last day, as the source does), under its cap on rows. Any other
+// series of dates or times is reported.
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -19,6 +28,7 @@
 #include <vector>
 
 #include "dialect_set.h"
+#include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/leaves.h"
@@ -27,6 +37,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "stack.h"
+#include "text.h"
 #include "transforms/date_series/date_arrays.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
@@ -47,10 +58,16 @@ struct SeriesTarget {
   // The column of a series that names none: the name the target's other
   // rewrites read (SQLite's own series names its column value).
   std::string_view unnamed_column;
+  // How a series of dates or timestamps is written: by whole days as the
+  // target's day arithmetic over date texts (DATETIME(d, '+3 days')), or by
+  // days or months as DATETIME values the target adds the step to
+  // (DATE_ADD(d, INTERVAL 1 MONTH), which keeps to a month's last day as
+  // the source's series does).
+  enum class Dates { DayTexts, DateAdd } dates;
 };
 constexpr SeriesTarget kTargets[] = {
-    {DialectType::MySQL, 1000, true, "generate_series"},
-    {DialectType::SQLite, 0, false, "value"},
+    {DialectType::MySQL, 1000, true, "generate_series", SeriesTarget::Dates::DateAdd},
+    {DialectType::SQLite, 0, false, "value", SeriesTarget::Dates::DayTexts},
 };
 
 const SeriesTarget* target_row(DialectType d) {
@@ -150,23 +167,288 @@ Expression within(Expression value, const Expression& end, const Expression& ste
                                Expression::make<Kind::Paren>(std::move(right)));
 }
 
+// The text of a date or timestamp bound without a zone or a fraction of a
+// second (DATE '2024-01-31', TIMESTAMP '2024-01-31 10:00', '2024-01-31'::DATE),
+// or none.
+std::optional<std::string> date_text(const Expression& e) {
+  const Expression* v = &e;
+  if (const auto* c = v->get_if<Kind::Cast>()) {
+    // A zoneless timestamp may be named as MySQL names it (DATETIME) by then.
+    const auto* stamp = std::get_if<ast::DataType::Timestamp>(&c->to.value);
+    const auto* named = std::get_if<ast::DataType::Custom>(&c->to.value);
+    if (!std::holds_alternative<ast::DataType::Date>(c->to.value) && !(stamp && !stamp->timezone) &&
+        !(named && word_equal(named->name, "DATETIME")))
+      return std::nullopt;
+    v = &c->this_;
+  }
+  const auto* lit = v->get_if<Kind::Literal>();
+  if (!lit) return std::nullopt;
+  const std::string* text = nullptr;
+  if (const auto* d = std::get_if<ast::Literal::Date>(&lit->value)) text = &d->_0;
+  if (const auto* t = std::get_if<ast::Literal::Timestamp>(&lit->value)) text = &t->_0;
+  if (const auto* t = std::get_if<ast::Literal::String>(&lit->value); t && v != &e) text = &t->_0;
+  if (!text) return std::nullopt;
+  // YYYY-MM-DD, then HH:MM or HH:MM:SS after a space.
+  static constexpr std::string_view kShapes[] = {"dddd-dd-dd", "dddd-dd-dd dd:dd", "dddd-dd-dd dd:dd:dd"};
+  for (std::string_view shape : kShapes) {
+    if (text->size() != shape.size()) continue;
+    bool fits = true;
+    for (std::size_t i = 0; i < shape.size() && fits; ++i)
+      fits = shape[i] == 'd' ? ((*text)[i] >= '0' && (*text)[i] <= '9') : (*text)[i] == shape[i];
+    if (fits) return *text;
+  }
+  return std::nullopt;
+}
+
+// A calendar step: whole days (weeks as 7) or whole months (years as 12).
+struct CalendarStep {
+  std::int64_t amount;
+  bool months;
+};
+
+// The calendar step of an interval of days, weeks, months or years
+// (INTERVAL '3 days', INTERVAL 2 WEEK, -INTERVAL 1 MONTH), not 0; none for
+// any other step.
+std::optional<CalendarStep> calendar_step(const Expression& step) {
+  if (const auto* n = step.get_if<Kind::Neg>(); n && n->this_.is(Kind::Interval)) {
+    std::optional<CalendarStep> inner = calendar_step(n->this_);
+    if (inner) inner->amount = -inner->amount;
+    return inner;
+  }
+  const auto* interval = step.get_if<Kind::Interval>();
+  if (!interval || !interval->this_) return std::nullopt;
+  const Expression* value = &*interval->this_;
+  bool negative = false;
+  if (const auto* n = value->get_if<Kind::Neg>()) {
+    value = &n->this_;
+    negative = true;
+  }
+  const auto* lit = value->get_if<Kind::Literal>();
+  if (!lit) return std::nullopt;
+  std::string_view text;
+  if (const auto* str = std::get_if<ast::Literal::String>(&lit->value)) text = str->_0;
+  if (const auto* num = std::get_if<ast::Literal::Number>(&lit->value)) text = num->_0;
+  std::string_view word;
+  if (interval->unit) {
+    const auto* simple = std::get_if<ast::IntervalUnitSpec::Simple>(&interval->unit->value);
+    if (!simple) return std::nullopt;
+    switch (simple->unit) {
+      case ast::IntervalUnit::Day:
+        word = "day";
+        break;
+      case ast::IntervalUnit::Week:
+        word = "week";
+        break;
+      case ast::IntervalUnit::Month:
+        word = "month";
+        break;
+      case ast::IntervalUnit::Year:
+        word = "year";
+        break;
+      default:
+        return std::nullopt;
+    }
+  } else {
+    const std::size_t space = text.find(' ');
+    if (space == std::string_view::npos) return std::nullopt;
+    word = text.substr(space + 1);
+    text = text.substr(0, space);
+  }
+  std::int64_t amount = 0;
+  if (text.size() > 1 && text.front() == '-' && !negative) {
+    text.remove_prefix(1);
+    negative = true;
+  }
+  const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), amount);
+  if (ec != std::errc() || ptr != text.data() + text.size() || amount == 0 || amount > 1000000)
+    return std::nullopt;
+  struct Unit {
+    std::string_view one;
+    std::int64_t times;
+    bool months;
+  };
+  static constexpr Unit kUnits[] = {
+      {"day", 1, false}, {"week", 7, false}, {"month", 1, true}, {"year", 12, true}};
+  for (const Unit& u : kUnits) {
+    const bool plural = word.size() == u.one.size() + 1 && (word.back() == 's' || word.back() == 'S');
+    if (!word_equal(plural ? word.substr(0, u.one.size()) : word, u.one)) continue;
+    return CalendarStep{(negative ? -amount : amount) * u.times, u.months};
+  }
+  return std::nullopt;
+}
+
+// The days since 1970-01-01 of a date text's date part, and its months since
+// year 0 (YYYY-MM-DD..., as date_text gives it).
+std::int64_t civil_days(std::string_view t) {
+  auto digits = [&t](std::size_t at, std::size_t n) {
+    std::int64_t v = 0;
+    for (std::size_t i = at; i < at + n; ++i) v = v * 10 + (t[i] - '0');
+    return v;
+  };
+  std::int64_t y = digits(0, 4);
+  const std::int64_t m = digits(5, 2);
+  const std::int64_t d = digits(8, 2);
+  y -= m <= 2 ? 1 : 0;
+  const std::int64_t era = y / 400;
+  const std::int64_t yoe = y - era * 400;
+  const std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+std::int64_t civil_months(std::string_view t) {
+  return ((t[0] - '0') * 1000 + (t[1] - '0') * 100 + (t[2] - '0') * 10 + (t[3] - '0')) * 12 +
+         (t[5] - '0') * 10 + (t[6] - '0');
+}
+
+// At least as many rows as a series of dates from `start` to `end` by
+// `step` gives.
+std::int64_t most_date_rows(const std::string& start, const std::string& end, const CalendarStep& step) {
+  const std::int64_t span =
+      step.months ? civil_months(end) - civil_months(start) : civil_days(end) - civil_days(start);
+  const std::int64_t steps = span / step.amount;
+  return steps < 0 ? 1 : steps + 2;
+}
+
+Expression date_time_call(std::vector<Expression> args) {
+  return make_function_expression("DATETIME", std::move(args));
+}
+
 struct Item {
   const Expression* series;
   std::optional<ast::Identifier> alias;
   std::optional<ast::Identifier> column;
 };
 
-// The series of a FROM item, bare or aliased; none for other items.
+// The series of a FROM item, bare, aliased or under LATERAL; none for other
+// items.
 std::optional<Item> series_item(const Expression& item, std::string_view unnamed_column) {
   Item out{&item, std::nullopt, std::nullopt};
   if (const auto* a = item.get_if<Kind::Alias>()) {
     out.series = &a->this_;
     if (!a->alias.name.empty()) out.alias = a->alias;
     if (!a->column_aliases.empty()) out.column = a->column_aliases.front();
+  } else if (const auto* l = item.get_if<Kind::Lateral>()) {
+    out.series = &l->this_;
+    if (l->alias && !l->alias->empty()) {
+      out.alias = make_identifier(*l->alias);
+      out.alias->quoted = l->alias_quoted;
+    }
+    if (!l->column_aliases.empty()) out.column = make_identifier(l->column_aliases.front());
   }
   if (!series_bounds(*out.series)) return std::nullopt;
   if (!out.column) out.column = out.alias ? *out.alias : make_identifier(std::string(unnamed_column));
   return out;
+}
+
+// The derived table over a recursive CTE of one column: its first row
+// `first` where `first_within` holds, then `next` of each row while
+// `next_within` holds.
+Expression series_table(Expression first, Expression next, Expression first_within, Expression next_within,
+                        const ast::Identifier& column, const std::optional<ast::Identifier>& alias) {
+  ast::Select anchor;
+  ast::Alias named;
+  named.this_ = std::move(first);
+  named.alias = column;
+  named.alias_explicit_as = true;
+  anchor.expressions.push_back(Expression::make<Kind::Alias>(std::move(named)));
+  anchor.where_clause.emplace();
+  anchor.where_clause->this_ = std::move(first_within);
+
+  ast::Select recursive;
+  recursive.expressions.push_back(std::move(next));
+  recursive.from.emplace();
+  recursive.from->expressions.push_back(cte_table());
+  recursive.where_clause.emplace();
+  recursive.where_clause->this_ = std::move(next_within);
+
+  ast::Union body;
+  body.left = Expression::make<Kind::Select>(std::move(anchor));
+  body.right = Expression::make<Kind::Select>(std::move(recursive));
+  body.all = true;
+  ast::Cte cte;
+  cte.alias = make_identifier(std::string(kCte));
+  cte.this_ = Expression::make<Kind::Union>(std::move(body));
+  cte.columns.push_back(column);
+
+  ast::Select read;
+  read.expressions.push_back(make_column(column.name));
+  read.from.emplace();
+  read.from->expressions.push_back(cte_table());
+  read.with.emplace();
+  read.with->recursive = true;
+  read.with->ctes.push_back(std::move(cte));
+  ast::Subquery derived;
+  derived.this_ = Expression::make<Kind::Select>(std::move(read));
+  derived.alias = alias ? *alias : make_identifier(std::string(kCte));
+  derived.alias_explicit_as = true;
+  return Expression::make<Kind::Subquery>(std::move(derived));
+}
+
+// A series of dates by whole days as DATETIME texts: the start, then each
+// value plus the days while it does not pass the end. Each step adds to the
+// value before it, as the source's series does; the texts compare in time
+// order. None when the series is no such series.
+std::optional<Expression> day_series_table(const SeriesBounds& bounds, const Item& found) {
+  const std::optional<std::string> start = date_text(*bounds.start);
+  const std::optional<std::string> end = date_text(*bounds.end);
+  const std::optional<CalendarStep> step = bounds.step ? calendar_step(*bounds.step) : std::nullopt;
+  if (!start || !end || !step || step->months) return std::nullopt;
+  const std::int64_t* days = &step->amount;
+  auto at = [](const std::string& text) {
+    std::vector<Expression> args;
+    args.push_back(make_string_literal(text));
+    return date_time_call(std::move(args));
+  };
+  std::vector<Expression> args;
+  args.push_back(make_column(found.column->name));
+  std::string modifier = std::to_string(*days);
+  if (*days > 0) modifier.insert(modifier.begin(), '+');
+  modifier += " days";
+  args.push_back(make_string_literal(std::move(modifier)));
+  Expression next = date_time_call(std::move(args));
+  const bool up = *days > 0;
+  auto within_end = [&](Expression value) {
+    return up ? make_binary<Kind::Lte>(std::move(value), at(*end))
+              : make_binary<Kind::Gte>(std::move(value), at(*end));
+  };
+  Expression next_within = within_end(next);
+  return series_table(at(*start), std::move(next), within_end(at(*start)), std::move(next_within),
+                      *found.column, found.alias);
+}
+
+// A series of dates by days or months as DATETIME values, each the value
+// before it plus the step, while it does not pass the end; none when the
+// series is no such series. Refused past the target's cap on rows.
+Result<std::optional<Expression>> date_add_series_table(const SeriesBounds& bounds, const Item& found,
+                                                        const SeriesTarget& target) {
+  const std::optional<std::string> start = date_text(*bounds.start);
+  const std::optional<std::string> end = date_text(*bounds.end);
+  const std::optional<CalendarStep> step = bounds.step ? calendar_step(*bounds.step) : std::nullopt;
+  if (!start || !end || !step) return std::optional<Expression>();
+  if (target.max_rows != 0 && most_date_rows(*start, *end, *step) > target.max_rows)
+    return Error::unsupported("GENERATE_SERIES of more than " + std::to_string(target.max_rows) +
+                                  " rows in FROM (a recursive CTE stops there)",
+                              std::string(dialect_name(target.dialect)));
+  auto at = [](const std::string& text) {
+    ast::Cast c;
+    c.this_ = make_string_literal(text);
+    c.to = ast::DataType(ast::DataType::Timestamp{});
+    return Expression::make<Kind::Cast>(std::move(c));
+  };
+  ast::DateAddFunc add;
+  add.this_ = make_column(found.column->name);
+  add.interval = make_number_literal(step->amount);
+  add.unit = step->months ? ast::IntervalUnit::Month : ast::IntervalUnit::Day;
+  Expression next = Expression::make<Kind::DateAdd>(std::move(add));
+  const bool up = step->amount > 0;
+  auto within_end = [&](Expression value) {
+    return up ? make_binary<Kind::Lte>(std::move(value), at(*end))
+              : make_binary<Kind::Gte>(std::move(value), at(*end));
+  };
+  Expression next_within = within_end(next);
+  return std::optional<Expression>(series_table(at(*start), std::move(next), within_end(at(*start)),
+                                                std::move(next_within), *found.column, found.alias));
 }
 
 Result<std::optional<Expression>> series_source(const Expression& item, const SeriesTarget& target) {
@@ -174,12 +456,22 @@ Result<std::optional<Expression>> series_source(const Expression& item, const Se
   if (!found) return std::optional<Expression>();
   const SeriesBounds bounds = *series_bounds(*found->series);
   const std::string where(dialect_name(target.dialect));
-  const bool number_step = !bounds.step || !bounds.step->is(Kind::Interval);
-  if (!number_step || !is_number_or_clock_series(*found->series))
+  const Expression* unsigned_step = bounds.step;
+  if (unsigned_step && unsigned_step->is(Kind::Neg)) unsigned_step = &unsigned_step->get<Kind::Neg>().this_;
+  const bool number_step = !unsigned_step || !unsigned_step->is(Kind::Interval);
+  if (!number_step || !is_number_or_clock_series(*found->series)) {
+    if (target.dates == SeriesTarget::Dates::DayTexts) {
+      if (std::optional<Expression> days = day_series_table(bounds, *found)) return days;
+    } else {
+      TW_TRY(std::optional<Expression> dates, date_add_series_table(bounds, *found, target));
+      if (dates) return dates;
+    }
     return Error::unsupported("GENERATE_SERIES of dates or times in FROM", where);
+  }
   if (references_columns(*bounds.start) || references_columns(*bounds.end) ||
       (bounds.step && references_columns(*bounds.step)))
-    return Error::unsupported("GENERATE_SERIES in FROM with bounds that read columns", where);
+    return Error::unsupported(
+        "GENERATE_SERIES in FROM with bounds that read columns (a series of each row needs LATERAL)", where);
   const Expression one = make_number_literal("1");
   const Expression& step = bounds.step ? *bounds.step : one;
   const std::optional<std::string> start_text = literal_number(*bounds.start);
@@ -216,10 +508,6 @@ Result<std::optional<Expression>> series_source(const Expression& item, const Se
       }
     }
   }
-  const ast::Identifier& column = *found->column;
-  auto value = [&column] { return make_column(column.name); };
-
-  ast::Select anchor;
   Expression first = *bounds.start;
   if (start_type) {
     ast::Cast c;
@@ -227,43 +515,12 @@ Result<std::optional<Expression>> series_source(const Expression& item, const Se
     c.to = *start_type;
     first = Expression::make<Kind::Cast>(std::move(c));
   }
-  ast::Alias named;
-  named.this_ = std::move(first);
-  named.alias = column;
-  named.alias_explicit_as = true;
-  anchor.expressions.push_back(Expression::make<Kind::Alias>(std::move(named)));
-  anchor.where_clause.emplace();
-  anchor.where_clause->this_ = within(*bounds.start, *bounds.end, step, sign);
-
-  Expression next = make_binary<Kind::Add>(value(), step);
-  ast::Select recursive;
-  recursive.expressions.push_back(next);
-  recursive.from.emplace();
-  recursive.from->expressions.push_back(cte_table());
-  recursive.where_clause.emplace();
-  recursive.where_clause->this_ = within(std::move(next), *bounds.end, step, sign);
-
-  ast::Union body;
-  body.left = Expression::make<Kind::Select>(std::move(anchor));
-  body.right = Expression::make<Kind::Select>(std::move(recursive));
-  body.all = true;
-  ast::Cte cte;
-  cte.alias = make_identifier(std::string(kCte));
-  cte.this_ = Expression::make<Kind::Union>(std::move(body));
-  cte.columns.push_back(column);
-
-  ast::Select read;
-  read.expressions.push_back(value());
-  read.from.emplace();
-  read.from->expressions.push_back(cte_table());
-  read.with.emplace();
-  read.with->recursive = true;
-  read.with->ctes.push_back(std::move(cte));
-  ast::Subquery derived;
-  derived.this_ = Expression::make<Kind::Select>(std::move(read));
-  derived.alias = found->alias ? *found->alias : make_identifier(std::string(kCte));
-  derived.alias_explicit_as = true;
-  return std::optional<Expression>(Expression::make<Kind::Subquery>(std::move(derived)));
+  const ast::Identifier& column = *found->column;
+  Expression next = make_binary<Kind::Add>(make_column(column.name), step);
+  Expression next_within = within(next, *bounds.end, step, sign);
+  return std::optional<Expression>(series_table(std::move(first), std::move(next),
+                                                within(*bounds.start, *bounds.end, step, sign),
+                                                std::move(next_within), column, found->alias));
 }
 
 Result<Expression> number_series_sources(Expression node, const StatementContext& c) {

@@ -4,7 +4,8 @@
 // 1, -3); an empty range a series with no row). With bounds that are not
 // integer literals and a step that is one (or none), the stop is b - 1 going
 // up and b + 1 going down. The values are named `range`, as DuckDB names
-// them. Any other RANGE stays as read and is reported. (SQLite's series is
+// them; under LATERAL the item's own column name stays. Any other RANGE
+// stays as read and is reported. (SQLite's series is
 // written by the normalization of RANGE.)
 //
 // For Trino, Presto and Athena the range is the UNNEST of a SEQUENCE, which
@@ -22,6 +23,7 @@
 
 #include "dialect_set.h"
 #include "expressions/nodes/collections_json_access.h"
+#include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
@@ -142,13 +144,20 @@ ast::Function* range_call(Expression& e) {
 // False when the item is a RANGE left as read.
 bool rewrite_item(Expression& item, SourceOfRange source_of) {
   auto* alias = item.get_if<Kind::Alias>();
-  ast::Function* f = range_call(alias ? alias->this_ : item);
+  auto* lateral = item.get_if<Kind::Lateral>();
+  ast::Function* f = range_call(alias ? alias->this_ : lateral ? lateral->this_ : item);
   if (!f) return true;
+  // A LATERAL item without a name for its column is left as read.
+  if (lateral && lateral->column_aliases.empty()) return false;
   std::vector<Expression> kept = f->args;
   std::optional<Expression> series = source_of(f->args);
   if (!series) {
     f->args = std::move(kept);
     return false;
+  }
+  if (lateral) {
+    lateral->this_ = std::move(*series);
+    return true;
   }
   if (alias) {
     alias->this_ = std::move(*series);
