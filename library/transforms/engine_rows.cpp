@@ -183,7 +183,7 @@ constexpr Row kRows[] = {
     TW_ROW(WithinGroup, {S::OrderedItems, "order_by"}),
     TW_ROW(StringAgg, {S::Each, "this"}, {S::OrderedItems, "order_by"}),
     TW_ROW(GroupConcat, {S::Each, "this"}), TW_ROW(ListAgg, {S::Each, "this"}), TW_ROW(ArrayAgg, {S::Each, "this"}),
-    TW_ROW(Ordered, {S::Each, "this"}),
+    TW_ROW(Ordered, {S::Each, "this"}, {S::EachUnder, "with_fill"}),
     TW_ROW(Cast, {S::Each, "this"}, {S::DataType, "to"}),
     TW_ROW(TryCast, {S::Each, "this"}, {S::DataType, "to"}),
     TW_ROW(SafeCast, {S::Each, "this"}, {S::DataType, "to"}),

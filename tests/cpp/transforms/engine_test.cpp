@@ -453,6 +453,58 @@ TEST(TransformEngine, LenientOrderItemKeepsValueAndRecordsUnsupported) {
   EXPECT_TRUE(items[0].this_.is(Kind::Column));
 }
 
+// The bounds of an ordering item's WITH FILL are rewritten wherever the
+// item stands: a query's ORDER BY (taken by its row once it has one), a
+// derived table's, a window's (the strict steps) and an ordering item that
+// stands as a node; a failure in a bound is kept as the lenient steps keep
+// one in the sort key.
+TEST(TransformEngine, WithFillBoundsAreRewrittenWhereverTheItemStands) {
+  struct Case {
+    const char* name;
+    const char* sql;
+    std::vector<std::string> columns;
+  };
+  const Case cases[] = {
+      {"a query's ORDER BY",
+       "SELECT a FROM t ORDER BY a WITH FILL FROM f TO g STEP s",
+       {"a", "a", "f", "g", "s"}},
+      {"a query with a join",
+       "SELECT a FROM t JOIN u ON k ORDER BY a WITH FILL FROM f TO g",
+       {"a", "k", "a", "f", "g"}},
+      {"a derived table's ORDER BY",
+       "SELECT x FROM (SELECT a FROM t ORDER BY a WITH FILL TO g) AS q",
+       {"x", "a", "a", "g"}},
+      {"a window's ORDER BY", "SELECT SUM(v) OVER (ORDER BY a WITH FILL FROM f) FROM t", {"v", "a", "f"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Recorder rec;
+    rec.suffix = "2";
+    auto r = transform(parse_one(c.sql, DialectType::ClickHouse), rec);
+    ASSERT_TRUE(r.ok()) << r.error().to_string();
+    EXPECT_EQ(rec.columns(), c.columns);
+    const std::string out = *generate_sql(dialect_for_type(DialectType::ClickHouse), *r);
+    for (const std::string& name : c.columns) EXPECT_NE(out.find(name + "2"), std::string::npos) << out;
+  }
+  // An ordering item as a node of its own: its row opens the bounds too.
+  ast::Ordered item;
+  item.this_ = parse_one("a");
+  item.with_fill.emplace();
+  item.with_fill->to = parse_one("g");
+  Recorder rec;
+  ASSERT_TRUE(transform(Expression::make<Kind::Ordered>(std::move(item)), rec).ok());
+  EXPECT_EQ(rec.columns(), (std::vector<std::string>{"a", "g"}));
+  // A failing bound is kept, and the run goes on to the next item.
+  Recorder failing;
+  failing.fail_on = "f";
+  failing.fail_kind = ErrorKind::Unsupported;
+  auto r = transform(parse_one("SELECT a FROM t ORDER BY a WITH FILL FROM f, b", DialectType::ClickHouse),
+                     failing);
+  ASSERT_TRUE(r.ok()) << r.error().to_string();
+  EXPECT_EQ(failing.columns(), (std::vector<std::string>{"a", "a", "f", "b"}));
+  EXPECT_EQ(failing.unsupported.size(), 1u);
+}
+
 TEST(TransformEngine, StrictWhereFailureFailsTheWholeRun) {
   Recorder rec;
   rec.fail_on = "w";
