@@ -150,6 +150,8 @@ Status transform_join_list(std::vector<ast::Join>& joins, NodeCallback& callback
   for (auto& join : joins) {
     TW_CHECK(transform_in_place(join.this_, callback));
     if (join.on) TW_CHECK(transform_in_place(*join.on, callback));
+    if (join.match_condition) TW_CHECK(transform_in_place(*join.match_condition, callback));
+    for (auto& pivot : join.pivots) TW_CHECK(transform_in_place(pivot, callback));
     TW_CHECK(call_on_wrapped<Kind::Join>(join, callback, kJoinKindMismatch));
   }
   return {};

@@ -218,10 +218,15 @@ struct ColumnCase {
 
 TEST(TransformEngine, PerKindRowsVisitTheirSlotsInOrder) {
   const std::vector<ColumnCase> cases = {
-      {"select with a join leaves limit",
+      // The fields no step names come after the steps, in field order.
+      {"select with a join rewrites limit after its steps",
        "SELECT x FROM t JOIN u ON c WHERE w LIMIT lim",
        DialectType::Generic,
-       {"x", "c", "w"}},
+       {"x", "c", "w", "lim"}},
+      {"an insert's target and its CTE after the row's steps",
+       "WITH c AS (SELECT c1) INSERT INTO t SELECT v FROM u",
+       DialectType::Generic,
+       {"v", "c1"}},
       {"select without a join rewrites limit",
        "SELECT x FROM t WHERE w LIMIT lim",
        DialectType::Generic,
@@ -446,7 +451,7 @@ TEST(TransformEngine, EveryKindOfTheCatalogueHasEachChildVisited) {
 // hand to the callback. A rule never sees a node in such a slot, so each is
 // a known gap (tests/data/records/unvisited_slots.txt): a new one fails, and
 // one that is now visited asks for the record to be rewritten.
-TEST(TransformEngine, SlotsThePerKindRowsLeaveUnvisitedAreRecorded) {
+TEST(TransformEngine, TheUnvisitedSlotListMatchesTheRecord) {
   test_support::RecordFindings found;
   found.comments = {"Child slots a per-kind row of the transform engine leaves unvisited (kind, field path).",
                     "Rewritten by TW_RECORD=1 (scripts/record-tests.sh); a new entry fails."};
