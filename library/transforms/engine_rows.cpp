@@ -10,9 +10,11 @@
 // the step is compiled: a slot step goes down the members its path names,
 // a typed step takes the member of its name and type, and no field name is
 // compared while a tree is walked. Each row's steps are unrolled into one
-// runner per kind. A kind without a row never comes here: the engine opens
-// it by its child slots. A row without steps (TW_WHOLE) hands its node to
-// the callback with the subtree untouched.
+// runner per kind, followed by every child slot of the fields that no step
+// names (a table's row, with its clause step, excepted). A kind without a
+// row never comes here: the engine opens it by its child slots. A row
+// without steps (TW_WHOLE) hands its node to the callback with the subtree
+// untouched.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -50,6 +52,7 @@ enum class Step : std::uint8_t {
   Output,         // OutputClause through transform_output_clause
   WithClause,     // With through transform_with_clause
   Clauses,        // the `when` and `changes` clause records of a table
+  Kept,           // a field left as it is, for the node's own rules to read whole
 };
 
 // A step and the dotted field path it takes, split once, when the table is
@@ -184,7 +187,9 @@ constexpr Row kRows[] = {
     TW_ROW(Table, {S::Clauses, ""}),
     TW_ROW(JoinedTable, {S::Each, "left"}, {S::JoinList, "joins"}, {S::Each, "lateral_views.this"}),
     TW_ROW(WindowFunction, {S::Each, "this"}, {S::Each, "over.partition_by"}, {S::OrderedStrict, "over"}),
-    TW_ROW(WithinGroup, {S::OrderedItems, "order_by"}),
+    // The aggregate under WITHIN GROUP is read whole by the rules of the
+    // ordered-set form (LISTAGG with its ordering).
+    TW_ROW(WithinGroup, {S::OrderedItems, "order_by"}, {S::Kept, "this"}),
     TW_ROW(StringAgg, {S::Each, "this"}, {S::OrderedItems, "order_by"}),
     TW_ROW(GroupConcat, {S::Each, "this"}), TW_ROW(ListAgg, {S::Each, "this"}), TW_ROW(ArrayAgg, {S::Each, "this"}),
     TW_ROW(Ordered, {S::Each, "this"}, {S::EachUnder, "with_fill"}),
@@ -473,6 +478,8 @@ Status run_step(Expression& node, R& record, NodeCallback& callback) {
     return {};
   } else if constexpr (rs.step == Step::WithClause) {
     if (auto* with = typed_field<ast::With, K, I>(record)) return transform_with_clause(*with, callback);
+    return {};
+  } else if constexpr (rs.step == Step::Kept) {
     return {};
   } else {
     static_assert(rs.step == Step::Clauses);
