@@ -44,12 +44,20 @@ constexpr void edit_row(D d, F& f) {
   using A = ArrayCallStyle;
   switch (d) {
     case D::Generic:
+      f.date_add_of_two_is_days = true;
+      f.format_is_printf_template = true;
       f.string_aggregate_default_separator = ",";
       f.time_formats_spelled_out = true;
       f.concat_ws_null_arguments_give_null = true;
       f.printf_format_renamed_only = true;
       return;
     case D::PostgreSQL:
+      f.date_sub_as_negated_date_add = true;
+      f.day_count_as_date_subtraction = true;
+      f.date_add_as_text_interval_sum = true;
+      f.seconds_of_time_node = true;
+      f.epoch_seconds_call = EpochSecondsCall::ToTimestamp;
+      f.search_from_start_by_substring = true;
       f.to_char_date_format_models = true;
       f.to_char_model_reading = ToCharModelReading::FillPerElement;
       f.mod_operator = true;
@@ -102,6 +110,16 @@ constexpr void edit_row(D d, F& f) {
       f.date_format_from_other_codes = true;
       return;
     case D::Redshift:  // from postgresql
+      f.date_sub_as_negated_date_add = false;
+      f.current_time_as_getdate = true;
+      f.day_count_as_datediff_of_unit = true;
+      f.day_count_as_date_subtraction = false;
+      f.datediff_operands_are_timestamps = true;
+      f.dateadd_and_datediff_of_unit = true;
+      f.date_add_as_text_interval_sum = false;
+      f.sysdate_kept = true;
+      f.seconds_of_time_node = false;
+      f.epoch_seconds_call = EpochSecondsCall::Other;
       f.md5_call_gives_lower_hex_text = true;
       f.bytes_hex_call = "TO_HEX";
       f.integer_division_form = IntegerDivisionForm::DivOperator;
@@ -148,7 +166,11 @@ constexpr void edit_row(D d, F& f) {
       f.clock_diff_form = ClockDiffForm::Missing;
       return;
     case D::Materialize:
+      f.day_count_as_date_subtraction = true;
+      [[fallthrough]];
     case D::RisingWave:
+      f.date_add_as_text_interval_sum = true;
+      f.search_from_start_by_substring = true;
       f.true_division_operand = TrueDivisionOperand::DoublePrecision;
       f.concat_skips_nulls = true;
       f.ascii_test_as_regex_match = true;
@@ -156,6 +178,14 @@ constexpr void edit_row(D d, F& f) {
       f.epoch_days_form = EpochDaysForm::PlusIntervalText;
       return;
     case D::MySQL:
+      f.date_sub_as_negated_date_add = true;
+      f.day_count_as_datediff = true;
+      f.date_add_interval_argument = true;
+      f.date_of_value_form = DateOfValueForm::DateCall;
+      f.seconds_of_time_node = true;
+      f.format_is_grouped_number = true;
+      f.concat_null_operand_gives_null = true;
+      f.search_from_low_start_finds_nothing = true;
       f.negative_left_right_count = NegativeLeftRightCount::Empty;
       f.parse_json_dropped = true;
       f.hex_only_upper_case = true;
@@ -208,6 +238,14 @@ constexpr void edit_row(D d, F& f) {
       f.datediff_of_days_only = true;
       return;
     case D::Doris:  // from mysql
+      f.date_sub_as_negated_date_add = false;
+      f.day_count_as_datediff = false;
+      f.date_add_interval_argument = false;
+      f.date_add_interval_value_call = true;
+      f.date_of_value_form = DateOfValueForm::ToDateCall;
+      f.to_date_of_one_is_date_of_value = true;
+      f.format_is_grouped_number = false;
+      f.concat_null_operand_gives_null = false;
       f.hex_only_upper_case = false;
       f.ascii_test_as_regexp_like_call = false;
       f.char_call = false;
@@ -239,6 +277,14 @@ constexpr void edit_row(D d, F& f) {
       f.datediff_of_days_only = false;
       return;
     case D::StarRocks:  // from mysql
+      f.date_sub_as_negated_date_add = false;
+      f.day_count_as_datediff = false;
+      f.date_add_interval_argument = false;
+      f.date_add_interval_value_call = true;
+      f.date_of_value_form = DateOfValueForm::ToDateCall;
+      f.to_date_of_one_is_date_of_value = true;
+      f.format_is_grouped_number = false;
+      f.concat_null_operand_gives_null = false;
       f.map_of_alternating_arguments = true;
       f.hex_only_upper_case = false;
       f.ascii_test_as_regexp_like_call = false;
@@ -270,6 +316,8 @@ constexpr void edit_row(D d, F& f) {
       f.datediff_of_days_only = false;
       return;
     case D::SingleStore:  // from mysql
+      f.date_sub_as_negated_date_add = false;
+      f.concat_null_operand_gives_null = false;
       f.parse_json_dropped = false;
       f.current_schema_as_schema_call = false;
       f.parses_dates_with_str_to_date = false;
@@ -291,6 +339,12 @@ constexpr void edit_row(D d, F& f) {
       f.dateadd_needs_interval_unit = false;
       return;
     case D::TiDB:  // from mysql
+      f.date_sub_as_negated_date_add = false;
+      f.day_count_as_datediff = false;
+      f.date_add_interval_argument = false;
+      f.date_of_value_form = DateOfValueForm::ToDateCall;
+      f.format_is_grouped_number = false;
+      f.concat_null_operand_gives_null = false;
       f.parse_json_dropped = false;
       f.char_call = false;
       f.schema_name_as_schema_call = false;
@@ -314,6 +368,8 @@ constexpr void edit_row(D d, F& f) {
       f.datediff_of_days_only = false;
       return;
     case D::SQLite:
+      f.date_sub_as_negated_date_add = true;
+      f.seconds_of_time_node = true;
       f.parse_json_dropped = true;
       f.hex_digits_upper_case = true;
       f.char_call = true;
@@ -351,6 +407,12 @@ constexpr void edit_row(D d, F& f) {
       f.datediff_of_days_only = true;
       return;
     case D::DuckDB:
+      f.datediff_unit_as_text = true;
+      f.iso_timestamp_with_time_zone = true;
+      f.date_of_value_form = DateOfValueForm::Cast;
+      f.epoch_seconds_call = EpochSecondsCall::ToTimestamp;
+      f.concat_ws_null_guard_by_case = true;
+      f.search_from_start_by_strpos = true;
       f.string_aggregate_default_separator = ",";
       f.negative_left_right_count = NegativeLeftRightCount::FromOtherEnd;
       f.regexp_extract_group_argument = true;
@@ -420,6 +482,8 @@ constexpr void edit_row(D d, F& f) {
       f.date_sub_from_hive = true;
       return;
     case D::BigQuery:
+      f.seconds_of_time_node = true;
+      f.strpos_occurrence_as_instr = true;
       f.string_aggregate_default_separator = ",";
       f.regexp_extract_single_group = true;
       f.regexp_extract_null_on_no_match = true;
@@ -453,6 +517,10 @@ constexpr void edit_row(D d, F& f) {
       f.date_sub_from_hive = true;
       return;
     case D::Snowflake:
+      f.datediff_operands_are_timestamps = true;
+      f.dateadd_and_datediff_of_unit = true;
+      f.date_add_of_unit_spelled_dateadd = true;
+      f.iso_timestamp_with_time_zone = true;
       f.bytes_hex_call = "HEX_ENCODE";
       f.integer_division_form = IntegerDivisionForm::DivOperator;
       f.string_aggregate_default_separator = "";
@@ -502,6 +570,10 @@ constexpr void edit_row(D d, F& f) {
       f.date_sub_from_hive = true;
       return;
     case D::TSQL:
+      f.datediff_operands_are_timestamps = true;
+      f.date_add_of_unit_spelled_dateadd = true;
+      f.date_of_value_form = DateOfValueForm::Cast;
+      f.seconds_of_time_node = true;
       f.to_char_models_by_own_transform = true;
       f.mod_operator = true;
       f.char_call = true;
@@ -525,6 +597,9 @@ constexpr void edit_row(D d, F& f) {
       f.clock_diff_form = ClockDiffForm::DatediffBigBoundaries;
       return;
     case D::Fabric:  // from tsql
+      f.datediff_operands_are_timestamps = false;
+      f.date_of_value_form = DateOfValueForm::ToDateCall;
+      f.seconds_of_time_node = false;
       f.char_call = false;
       // Fabric runs T-SQL's engine: it keeps T-SQL's division of integers
       // (a true division casts its dividend to FLOAT) and CHARINDEX. The
@@ -548,6 +623,10 @@ constexpr void edit_row(D d, F& f) {
       f.datediff_unit_first_call = false;
       return;
     case D::Oracle:
+      f.sysdate_kept = true;
+      f.date_of_value_form = DateOfValueForm::Cast;
+      f.seconds_of_time_node = true;
+      f.strpos_occurrence_as_instr = true;
       f.bytes_hex_call = "RAWTOHEX";
       f.integer_division_form = IntegerDivisionForm::DivOperator;
       f.string_aggregate_default_separator = "";
@@ -569,6 +648,12 @@ constexpr void edit_row(D d, F& f) {
       f.interval_move_form = IntervalMoveForm::DaySumsAndAddMonths;
       return;
     case D::Hive:
+      f.date_add_of_two_is_days = true;
+      f.datediff_reads_text_dates = true;
+      f.epoch_seconds_call = EpochSecondsCall::FromUnixtime;
+      f.concat_ws_null_guard_by_case = true;
+      f.side_trim_of_characters_as_trim = true;
+      f.search_from_low_start_finds_nothing = true;
       f.regexp_substr_all_arguments = true;
       f.regexp_extract_empty_on_no_match = true;
       f.mod_operator = true;
@@ -637,6 +722,9 @@ constexpr void edit_row(D d, F& f) {
       f.clock_diff_form = ClockDiffForm::TimestampdiffCall;
       return;
     case D::Databricks:  // from spark
+      f.datediff_reads_text_dates = false;
+      f.date_add_of_unit_spelled_dateadd = true;
+      f.concat_ws_null_guard_by_case = false;
       f.sha2_call = false;
       f.current_version_kept = true;
       f.date_add_with_unit = false;
@@ -654,6 +742,11 @@ constexpr void edit_row(D d, F& f) {
       f.null_column_mark_dropped = false;
       return;
     case D::Trino:
+      f.datediff_unit_as_text = true;
+      f.epoch_seconds_call = EpochSecondsCall::FromUnixtime;
+      f.format_is_printf_template = true;
+      f.concat_varchar_operands = true;
+      f.search_from_start_by_strpos = true;
       f.code_point_call = CodePointCall::CodepointOfFirst;
       f.bytes_hex_call = "TO_HEX";
       f.integer_division_form = IntegerDivisionForm::DivOperator;
@@ -714,6 +807,11 @@ constexpr void edit_row(D d, F& f) {
       f.epoch_ms_as_from_unixtime = false;
       return;
     case D::Dune:  // from trino
+      f.datediff_unit_as_text = false;
+      f.epoch_seconds_call = EpochSecondsCall::Other;
+      f.format_is_printf_template = false;
+      f.concat_varchar_operands = false;
+      f.search_from_start_by_strpos = false;
       f.approx_percentile_of_one_level = false;
       f.regexp_extract_group_argument = false;
       f.mod_operator = false;
@@ -741,12 +839,14 @@ constexpr void edit_row(D d, F& f) {
       f.date_sub_from_hive = false;
       return;
     case D::Drill:
+      f.date_add_interval_value_call = true;
       f.true_division_operand = TrueDivisionOperand::Double;
       f.date_call_style = S::JavaPatternToDate;
       f.shifted_search = {"STRPOS", "`IF`"};
       f.epoch_days_form = EpochDaysForm::DateAddInterval;
       return;
     case D::Teradata:
+      f.strpos_occurrence_as_instr = true;
       f.decode_call = true;
       f.nvl2_call = true;
       f.true_division_operand = TrueDivisionOperand::DoublePrecision;
@@ -754,6 +854,9 @@ constexpr void edit_row(D d, F& f) {
       f.position_call = {"INSTR", false, true};
       return;
     case D::ClickHouse:
+      f.seconds_of_time_node = true;
+      f.concat_null_operand_gives_null = true;
+      f.side_trim_of_characters_as_trim = true;
       f.map_of_alternating_arguments = true;
       f.hex_digits_upper_case = true;
       f.regexp_whole_match_reference = "\\0";
@@ -785,9 +888,11 @@ constexpr void edit_row(D d, F& f) {
       f.regexp_search_widened_to_whole_text = true;
       return;
     case D::Hana:
+      f.current_time_as_getdate = true;
       f.dummy_is_one_row_table = true;
       return;
     case D::Vertica:
+      f.day_count_as_datediff_of_unit = true;
       f.decode_call = true;
       f.nvl2_call = true;
       f.nulls_placed_by_key_type = true;

@@ -366,6 +366,13 @@ enum class EpochDaysForm : std::uint8_t {
   DateAddUnitFirst,  // DATEADD(DAY, n, epoch)
 };
 
+// The call that the seconds since the epoch are written with, where the
+// target has one of its own for them.
+enum class EpochSecondsCall : std::uint8_t { Other, FromUnixtime, ToTimestamp };
+
+// How the date of a value (Doris's TO_DATE of one argument) is written.
+enum class DateOfValueForm : std::uint8_t { ToDateCall, Cast, DateCall };
+
 struct NormalizationFeatures {
   // ------------------------------------------------------------ calls of the target
   // Calls of other dialects that the target has with the same name and
@@ -447,6 +454,56 @@ struct NormalizationFeatures {
   bool timestamp_trunc_unit_second = false;
   // Target: EPOCH_MS(x) is FROM_UNIXTIME(x / 1000).
   bool epoch_ms_as_from_unixtime = false;
+  // Target: TO_TIMESTAMP(seconds) and FROM_UNIXTIME(seconds) are written
+  // with this call (otherwise kept).
+  EpochSecondsCall epoch_seconds_call = EpochSecondsCall::Other;
+  // Target: TO_UNIXTIME(t) is the node of a timestamp's seconds since the
+  // epoch, which the target spells in a form of its own (UNIX_TIMESTAMP,
+  // DATE_PART('epoch', ...)).
+  bool seconds_of_time_node = false;
+  // Read: TO_DATE(x) of one argument is the date of a value.
+  bool to_date_of_one_is_date_of_value = false;
+  // Target: the date of a value (to_date_of_one_is_date_of_value).
+  DateOfValueForm date_of_value_form = DateOfValueForm::ToDateCall;
+  // Target: FROM_ISO8601_TIMESTAMP(x) is a cast to a timestamp with its
+  // time zone (otherwise without).
+  bool iso_timestamp_with_time_zone = false;
+  // Target: SYSDATE is kept as it was read.
+  bool sysdate_kept = false;
+  // Read: a date moved by a unit is spelled DATEADD (a target that writes
+  // the source's spelling keeps it).
+  bool date_add_of_unit_spelled_dateadd = false;
+  // Read: DATE_ADD(d, INTERVAL ...) and DATE_SUB(d, INTERVAL ...) move a
+  // date by the interval.
+  bool date_add_interval_argument = false;
+  // Read: DATE_ADD(d, n) of two arguments adds n days.
+  bool date_add_of_two_is_days = false;
+  // Read: DATEDIFF's dates arrive as text, a literal read as a date.
+  bool datediff_reads_text_dates = false;
+  // Read: DATEDIFF's operands are timestamps (cast to one where the
+  // target's call needs it).
+  bool datediff_operands_are_timestamps = false;
+  // Target: a date moved by days or by a unit is DATE_ADD(d, INTERVAL n
+  // unit).
+  bool date_add_interval_value_call = false;
+  // Target: a date moved by a unit is d + the amount as interval text.
+  bool date_add_as_text_interval_sum = false;
+  // Target: a date moved by a unit, ADD_MONTHS and MONTHS_BETWEEN are
+  // DATEADD(unit, n, d) and DATEDIFF(unit, a, b).
+  bool dateadd_and_datediff_of_unit = false;
+  // Target: Hive's DATE_SUB(d, n) is DATE_ADD by the negated count.
+  bool date_sub_as_negated_date_add = false;
+  // Target: GETDATE() is kept as the GETDATE call.
+  bool current_time_as_getdate = false;
+  // Target: DATEDIFF(unit, a, b) is DATE_DIFF('unit', a, b).
+  bool datediff_unit_as_text = false;
+  // Target: a count of days between two dates is their subtraction.
+  bool day_count_as_date_subtraction = false;
+  // Target: a count of days between two dates is DATEDIFF(DAY, b, a).
+  bool day_count_as_datediff_of_unit = false;
+  // Target: a count of days between two dates is DATEDIFF(a, b), and a
+  // date's day number DATEDIFF from year 0.
+  bool day_count_as_datediff = false;
   // Target: DATEADD with a unit it has no interval unit for is kept or
   // refused.
   bool dateadd_needs_interval_unit = false;
@@ -914,6 +971,30 @@ struct NormalizationFeatures {
   // LOCATE and STR_POSITION from a start have no call of the target: the
   // search runs over the rest of the text, in the target's STR_POSITION form.
   bool search_from_start_by_position_form = false;
+  // LOCATE and STR_POSITION from a start are STRPOS over the rest of the
+  // text, shifted back to a position in the whole.
+  bool search_from_start_by_strpos = false;
+  // Read: LOCATE and STR_POSITION from a start below 1 find nothing.
+  bool search_from_low_start_finds_nothing = false;
+  // A search from a position (STR_POSITION) is the position node over a
+  // SUBSTRING of the text.
+  bool search_from_start_by_substring = false;
+  // STRPOS(s, sub, occurrence) is INSTR(s, sub, 1, occurrence).
+  bool strpos_occurrence_as_instr = false;
+  // LTRIM(s, characters) and RTRIM(s, characters) are TRIM(LEADING/TRAILING
+  // characters FROM s).
+  bool side_trim_of_characters_as_trim = false;
+  // CONCAT's operands are cast to VARCHAR (it takes text only).
+  bool concat_varchar_operands = false;
+  // Read: CONCAT gives NULL for a NULL operand.
+  bool concat_null_operand_gives_null = false;
+  // CONCAT_WS is kept where the source's skips NULL arguments, and guarded
+  // by a CASE over them where the source's gives NULL.
+  bool concat_ws_null_guard_by_case = false;
+  // Read: FORMAT(x, d) is x grouped by thousands with d decimals, as text.
+  bool format_is_grouped_number = false;
+  // Read: FORMAT(template, ...) takes a printf template.
+  bool format_is_printf_template = false;
   ShiftedSearchForm shifted_search;
   // Read: SPLIT_PART counts part 0 as part 1, and an empty delimiter gives
   // the whole text for parts 1 and -1.

@@ -148,20 +148,6 @@ Expression try_cast(Expression e, DT t) {
 
 namespace {
 
-constexpr DialectSet kPgInterval{D::PostgreSQL, D::Materialize, D::RisingWave};
-constexpr DialectSet kMySQLLike{D::MySQL, D::SingleStore};
-constexpr DialectSet kDorisLike{D::Doris, D::StarRocks, D::Drill};
-constexpr DialectSet kSnowflakeRedshift{D::Snowflake, D::Redshift};
-constexpr DialectSet kHiveSpark{D::Hive, D::Spark};
-constexpr DialectSet kDateAddTwoSources{D::Generic, D::Hive, D::Spark, D::Databricks};
-constexpr DialectSet kDatabricksDateaddSources{D::Snowflake, D::TSQL, D::Databricks, D::Fabric};
-constexpr DialectSet kTimestampCastSources{D::Snowflake, D::Redshift, D::TSQL};
-constexpr DialectSet kRedshiftTsql{D::Redshift, D::TSQL};
-constexpr DialectSet kPgMaterialize{D::PostgreSQL, D::Materialize};
-constexpr DialectSet kRedshiftVertica{D::Redshift, D::Vertica};
-constexpr DialectSet kTrinoDuckdb{D::Trino, D::Presto, D::DuckDB, D::Athena};
-constexpr DialectSet kRedshiftHana{D::Redshift, D::Hana};
-
 struct Abbreviation {
   std::string_view text;
   std::string_view full;
@@ -305,7 +291,7 @@ Result<Expression> dateadd_call(Expression node, const NormalizationContext& c) 
     return call("DATEADD", exprs(unit_identifier(unit), std::move(n), std::move(d)));
   }
   if (t.date_add_spelled_as_source) {
-    return call(c.from(kDatabricksDateaddSources) ? "DATEADD" : "DATE_ADD",
+    return call(source_row(c).date_add_of_unit_spelled_dateadd ? "DATEADD" : "DATE_ADD",
                 exprs(unit_identifier(unit), std::move(n), std::move(d)));
   }
   return call("DATEADD", exprs(unit_identifier(unit), std::move(n), std::move(d)));
@@ -354,7 +340,8 @@ Result<Expression> date_add_days(Expression node, const NormalizationContext& c)
     if (java) d = make_cast(make_cast(std::move(d), custom_type("DATETIME2")), date_type());
     return call("DATEADD", exprs(unit_identifier("DAY"), std::move(n), std::move(d)));
   }
-  if (c.to(kDorisLike)) return call("DATE_ADD", exprs(std::move(d), value_interval(std::move(n), U::Day)));
+  if (target_row(c).date_add_interval_value_call)
+    return call("DATE_ADD", exprs(std::move(d), value_interval(std::move(n), U::Day)));
   return call("DATE_ADD", exprs(std::move(d), std::move(n)));
 }
 
@@ -371,18 +358,19 @@ Result<Expression> date_add_with_unit(Expression node, const NormalizationContex
   const std::string unit = unit_text(a[unit_last ? 2 : 0]);
   if (unit.empty()) return node;
   const std::optional<U> code = interval_unit_of(unit);
-  const bool needs_code = c.to(kPgInterval) || writes_date_calls(c, S::DateAddIntervalNodes) ||
-                          writes_date_calls(c, S::DatetimeIntervalCalls) || c.to(kDorisLike) ||
-                          writes_date_calls(c, S::IntervalValueSums) ||
-                          target_row(c).date_add_needs_interval_unit;
+  const bool needs_code =
+      target_row(c).date_add_as_text_interval_sum || writes_date_calls(c, S::DateAddIntervalNodes) ||
+      writes_date_calls(c, S::DatetimeIntervalCalls) || target_row(c).date_add_interval_value_call ||
+      writes_date_calls(c, S::IntervalValueSums) || target_row(c).date_add_needs_interval_unit;
   if (!code && needs_code) return keep_or_refuse(std::move(node), c, "DATE_ADD with the unit " + unit);
   Expression n = std::move(a[1]);
   Expression d = std::move(a[unit_last ? 0 : 2]);
-  if (c.to(kPgInterval)) return make_binary<K::Add>(std::move(d), amount_text_interval(std::move(n), unit));
+  if (target_row(c).date_add_as_text_interval_sum)
+    return make_binary<K::Add>(std::move(d), amount_text_interval(std::move(n), unit));
   if (writes_date_calls(c, S::DateAddIntervalNodes) || writes_date_calls(c, S::DatetimeIntervalCalls) ||
-      c.to(kDorisLike))
+      target_row(c).date_add_interval_value_call)
     return call("DATE_ADD", exprs(std::move(d), value_interval(std::move(n), *code)));
-  if (c.to(kSnowflakeRedshift) || has_own_call(c, "DATEADD"))
+  if (target_row(c).dateadd_and_datediff_of_unit || has_own_call(c, "DATEADD"))
     return call("DATEADD", exprs(unit_identifier(unit), std::move(n), std::move(d)));
   if (writes_date_calls(c, S::IntervalValueSums))
     return make_binary<K::Add>(std::move(d), value_interval(paren_if_arithmetic(std::move(n)), *code));
@@ -580,7 +568,7 @@ Expression moved_by_part(Expression d, IntervalPart part, U unit, bool back, Int
 
 // DATE_ADD(d, INTERVAL ...) or DATE_SUB(d, INTERVAL ...) read in MySQL.
 bool mysql_interval_argument(Expression& node, const NormalizationContext& c) {
-  return arity(node) == 2 && c.from(kMySQLLike) && args_of(node)[1].is(K::Interval);
+  return arity(node) == 2 && source_row(c).date_add_interval_argument && args_of(node)[1].is(K::Interval);
 }
 
 // DATE_ADD(d, INTERVAL n unit) and DATE_SUB read in MySQL, for a target
@@ -651,7 +639,7 @@ Result<Expression> date_add_call(Expression node, const NormalizationContext& c)
     return node;
   }
   // An interval amount is not a count of days.
-  if (!c.from(kDateAddTwoSources) || args_of(node)[1].is(K::Interval)) return node;
+  if (!source_row(c).date_add_of_two_is_days || args_of(node)[1].is(K::Interval)) return node;
   return date_add_days(std::move(node), c);
 }
 
@@ -660,14 +648,14 @@ Result<Expression> date_sub_call(Expression node, const NormalizationContext& c)
     return date_moved_by_interval(std::move(node), c, true);
   if (arity(node) != 2 || !c.from(kHiveFamily)) return node;
   auto& a = args_of(node);
-  constexpr DialectSet kAddedTargets{D::PostgreSQL, D::MySQL, D::SQLite};
-  if (!c.to(kAddedTargets) && !target_row(c).date_sub_from_hive)
+  if (!target_row(c).date_sub_as_negated_date_add && !target_row(c).date_sub_from_hive)
     return call("DATE_SUB", exprs(std::move(a[0]), std::move(a[1])));
   Expression d = std::move(a[0]);
   Expression m =
       make_binary<K::Mul>(paren_if_arithmetic(std::move(a[1])), make_number_literal(std::string("-1")));
   // Written as DATE_ADD by the negated count where that call has a form.
-  if (c.to(kAddedTargets)) return date_add_days(call("DATE_ADD", exprs(std::move(d), std::move(m))), c);
+  if (target_row(c).date_sub_as_negated_date_add)
+    return date_add_days(call("DATE_ADD", exprs(std::move(d), std::move(m))), c);
   if (writes_date_calls(c, S::DatetimeIntervalCalls))
     return call("DATE_ADD", exprs(date_via_if_string(std::move(d), custom_type("DATETIME")),
                                   value_interval(make_paren(std::move(m)), U::Day)));
@@ -724,7 +712,7 @@ Result<Expression> add_months_call(Expression node, const NormalizationContext& 
     return call("DATE_ADD", exprs(std::move(d), value_interval(std::move(n), U::Month)));
   if (writes_date_calls(c, S::DateaddOfTimestamps) && c.same_pair())
     return call("ADD_MONTHS", exprs(std::move(d), std::move(n)));
-  if (c.to(kSnowflakeRedshift))
+  if (target_row(c).dateadd_and_datediff_of_unit)
     return call("DATEADD", exprs(unit_identifier("MONTH"), std::move(n), std::move(d)));
   if (target_row(c).dateadd_casts_text_to_datetime2)
     return call("DATEADD", exprs(unit_identifier("MONTH"), std::move(n),
@@ -922,7 +910,7 @@ Result<Expression> eomonth_call(Expression node, const NormalizationContext& c) 
 
 Result<Expression> getdate_call(Expression node, const NormalizationContext& c) {
   if (arity(node) != 0 || has_own_call(c, "GETDATE")) return node;
-  if (c.to(kRedshiftHana)) return call("GETDATE", {});
+  if (target_row(c).current_time_as_getdate) return call("GETDATE", {});
   return Expression::make<K::CurrentTimestamp>(ast::CurrentTimestamp{});
 }
 
@@ -1060,7 +1048,7 @@ Result<Expression> date_diff_call(Expression node, const NormalizationContext& c
   if (unit.empty()) return node;
   Expression x = std::move(a[1]);
   Expression y = std::move(a[2]);
-  if (c.to(kTrinoDuckdb))
+  if (target_row(c).datediff_unit_as_text)
     return call("DATE_DIFF", exprs(make_string_literal(unit), std::move(x), std::move(y)));
   return call(writes_date_calls(c, S::UnitWordCalls) ? "DATE_DIFF" : "DATEDIFF",
               exprs(unit_identifier(unit), std::move(x), std::move(y)));
@@ -1087,7 +1075,7 @@ Result<Expression> datediff_days(Expression node, const NormalizationContext& c)
   Expression a = std::move(args[0]);
   Expression b = std::move(args[1]);
   const bool java = c.from(kHiveFamily);
-  if (c.to(kPgMaterialize))
+  if (target_row(c).day_count_as_date_subtraction)
     return make_paren(
         make_binary<K::Sub>(ensure_cast(std::move(a), date_type()), ensure_cast(std::move(b), date_type())));
   if (writes_date_calls(c, S::IntervalValueSums)) {
@@ -1107,7 +1095,7 @@ Result<Expression> datediff_days(Expression node, const NormalizationContext& c)
     Expression later = day(std::move(a));
     return call("DATE_DIFF", exprs(make_string_literal("DAY"), day(std::move(b)), std::move(later)));
   }
-  if (c.to(kRedshiftVertica))
+  if (target_row(c).day_count_as_datediff_of_unit)
     return call("DATEDIFF", exprs(unit_identifier("DAY"), std::move(b), std::move(a)));
   if (writes_date_calls(c, S::DateModifiers)) return sqlite_day_count(std::move(a), std::move(b));
   return call("DATEDIFF", exprs(std::move(a), std::move(b)));
@@ -1143,7 +1131,7 @@ Result<Expression> datediff_with_unit(Expression node, const NormalizationContex
   if (!unit_last && column_not_unit(args[0])) return node;
   const std::string unit = unit_text(args[unit_last ? 2 : 0]);
   if (unit.empty()) return node;
-  const bool java = c.from(kHiveSpark);
+  const bool java = source_row(c).datediff_reads_text_dates;
   if (writes_date_calls(c, S::DayAndMonthCalls) && unit != "WEEK" && unit != "MONTH" && unit != "DAY")
     return keep_or_refuse(std::move(node), c, "DATEDIFF with the unit " + unit);
   if (target_row(c).datediff_of_days_only && unit != "DAY")
@@ -1152,7 +1140,8 @@ Result<Expression> datediff_with_unit(Expression node, const NormalizationContex
   Expression b = std::move(args[unit_last ? 1 : 2]);
   if (writes_date_calls(c, S::DatetimeIntervalCalls)) {
     auto prep = [&](Expression e) {
-      if (c.from(kTimestampCastSources)) return ensure_cast(std::move(e), custom_type("DATETIME"));
+      if (source_row(c).datediff_operands_are_timestamps)
+        return ensure_cast(std::move(e), custom_type("DATETIME"));
       if (java) return cast_date_literal(std::move(e));
       return cast_if_string(std::move(e), custom_type("DATETIME"));
     };
@@ -1168,7 +1157,8 @@ Result<Expression> datediff_with_unit(Expression node, const NormalizationContex
     return call("DATEDIFF", exprs(unit_identifier(unit), std::move(first), prep(std::move(b))));
   }
   if (writes_date_calls(c, S::IntervalValueSums)) {
-    if (c.from(kRedshiftTsql)) {
+    // A source that counts date boundaries is read below.
+    if (source_row(c).datediff_operands_are_timestamps && !source_row(c).datediff_counts_date_boundaries) {
       Expression first = ensure_cast(std::move(a), timestamp_type());
       return call("DATE_DIFF", exprs(make_string_literal(unit), std::move(first),
                                      ensure_cast(std::move(b), timestamp_type())));
@@ -1206,7 +1196,7 @@ Result<Expression> datediff_with_unit(Expression node, const NormalizationContex
     return call("DATEDIFF", exprs(unit_identifier(unit), std::move(a), std::move(b)));
   if (c.to(kTrinoFamily)) {
     auto prep = [&](Expression e) {
-      if (c.from(kTimestampCastSources)) return ensure_cast(std::move(e), timestamp_type());
+      if (source_row(c).datediff_operands_are_timestamps) return ensure_cast(std::move(e), timestamp_type());
       if (java) return date_via_if_string(std::move(e), timestamp_type());
       return e;
     };
@@ -1219,7 +1209,7 @@ Result<Expression> datediff_with_unit(Expression node, const NormalizationContex
   if (writes_date_calls(c, S::TextIntervalSums))
     return make_paren(
         make_binary<K::Sub>(ensure_cast(std::move(b), date_type()), ensure_cast(std::move(a), date_type())));
-  if (c.to(kMySQLLike)) return call("DATEDIFF", exprs(std::move(b), std::move(a)));
+  if (target_row(c).day_count_as_datediff) return call("DATEDIFF", exprs(std::move(b), std::move(a)));
   if (java) {
     a = cast_date_literal(std::move(a));
     b = cast_date_literal(std::move(b));
@@ -1246,7 +1236,7 @@ Result<Expression> months_between_call(Expression node, const NormalizationConte
   if (args.size() != 2) return node;
   Expression a = std::move(args[0]);
   Expression b = std::move(args[1]);
-  if (c.to(kSnowflakeRedshift))
+  if (target_row(c).dateadd_and_datediff_of_unit)
     return call("DATEDIFF", exprs(unit_identifier("MONTH"), std::move(b), std::move(a)));
   if (c.to(kTrinoFamily))
     return call("DATE_DIFF", exprs(make_string_literal("MONTH"), std::move(b), std::move(a)));
@@ -1298,7 +1288,7 @@ Result<Expression> to_days_call(Expression node, const NormalizationContext& c) 
     return Expression::make<K::Interval>(std::move(interval));
   }
   Expression x = std::move(args_of(node)[0]);
-  if (c.to(kMySQLLike)) {
+  if (target_row(c).day_count_as_datediff) {
     Expression days = call("DATEDIFF", exprs(std::move(x), make_string_literal("0000-01-01")));
     return make_paren(make_binary<K::Add>(std::move(days), make_number_literal(std::int64_t{1})));
   }

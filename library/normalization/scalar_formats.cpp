@@ -260,17 +260,6 @@ Result<std::optional<Expression>> converted_format_arg(const Expression& format,
 
 namespace {
 
-constexpr DialectSet kJavaReadDateFormat{D::MySQL, D::Hive, D::Spark, D::Databricks, D::SingleStore};
-constexpr DialectSet kDorisStarRocks{D::Doris, D::StarRocks};
-constexpr DialectSet kDuckTsqlOracle{D::DuckDB, D::TSQL, D::Oracle};
-constexpr DialectSet kMySQLSingleStore{D::MySQL, D::SingleStore};
-constexpr DialectSet kMySQLFormatSources{D::MySQL, D::SingleStore, D::Doris, D::StarRocks, D::TiDB};
-constexpr DialectSet kSnowflakeDuckdb{D::Snowflake, D::DuckDB};
-constexpr DialectSet kTrinoPrestoSet{D::Trino, D::Presto};
-constexpr DialectSet kRedshiftOracle{D::Redshift, D::Oracle};
-constexpr DialectSet kFromUnixtimeNames{D::Hive, D::Spark, D::Trino, D::Presto, D::Databricks, D::Athena};
-constexpr DialectSet kPgDuck{D::PostgreSQL, D::DuckDB};
-
 // The format argument translated, or as it was where the notation does not
 // change; a non-literal or untranslatable format is refused under strict.
 Result<Expression> format_for(Expression format, FormatStyle from, FormatStyle to, std::string_view function,
@@ -309,7 +298,6 @@ Result<Expression> date_format_call(Expression node, const NormalizationContext&
       return call("STRFTIME", exprs(std::move(value), std::move(f)));
     return call("FORMAT_DATE", exprs(std::move(f), std::move(value)));
   }
-  if (c.to(kJavaReadDateFormat)) return node;
   if (!target_row(c).date_format_from_other_codes) return node;
   Expression value = std::move(a[0]);
   Expression format = std::move(a[1]);
@@ -334,7 +322,7 @@ Result<Expression> date_format_call(Expression node, const NormalizationContext&
   // Java-family sources write pattern letters, MySQL-family sources MySQL
   // codes; elsewhere a text with "%" is read as MySQL codes.
   const std::string* format_text = plain_string_text(format);
-  const bool percent = c.from(kMySQLFormatSources) ||
+  const bool percent = c.from(kMySqlCompatible) ||
                        (!c.from(kHiveFamily) && format_text && format_text->find('%') != std::string::npos);
   const FormatStyle from = percent ? FormatStyle::MySQL : FormatStyle::Java;
   TW_TRY(Expression f, format_for(std::move(format), from, to, "DATE_FORMAT", c));
@@ -431,7 +419,7 @@ Result<Expression> strptime_call(Expression node, const NormalizationContext& c)
 Result<Expression> str_to_date_call(Expression node, const NormalizationContext& c) {
   if (arity(node) != 2) return node;
   auto& a = args_of(node);
-  if (c.to(kTrinoPrestoSet)) {
+  if (c.to(kTrinoPresto)) {
     bool has_time = false;
     if (const std::string* t = plain_string_text(a[1])) {
       for (std::string_view token : {"%H", "%T", "%M", "%S", "%I", "%p"})
@@ -441,7 +429,7 @@ Result<Expression> str_to_date_call(Expression node, const NormalizationContext&
     return has_time ? std::move(parsed) : make_cast(std::move(parsed), date_type());
   }
   if (!c.to(kPgRedshift)) return node;
-  const FormatStyle from = c.from(kMySQLFormatSources) ? FormatStyle::MySQL : FormatStyle::Strftime;
+  const FormatStyle from = c.from(kMySqlCompatible) ? FormatStyle::MySQL : FormatStyle::Strftime;
   Expression x = std::move(a[0]);
   TW_TRY(Expression f, format_for(std::move(a[1]), from, FormatStyle::Template, "STR_TO_DATE", c));
   return make_cast(call("TO_DATE", exprs(std::move(x), std::move(f))), timestamp_type());
@@ -465,10 +453,15 @@ Result<Expression> to_date_call(Expression node, const NormalizationContext& c) 
   const std::size_t n = arity(node);
   if (n < 1 || n > 2) return node;
   auto& a = args_of(node);
-  if (n == 1 && c.from(kDorisStarRocks)) {
-    if (c.to(kDuckTsqlOracle)) return make_cast(std::move(a[0]), date_type());
-    if (c.to(kMySQLSingleStore)) return call("DATE", exprs(std::move(a[0])));
-    return call("TO_DATE", exprs(std::move(a[0])));
+  if (n == 1 && source_row(c).to_date_of_one_is_date_of_value) {
+    switch (target_row(c).date_of_value_form) {
+      case DateOfValueForm::Cast:
+        return make_cast(std::move(a[0]), date_type());
+      case DateOfValueForm::DateCall:
+        return call("DATE", exprs(std::move(a[0])));
+      case DateOfValueForm::ToDateCall:
+        return call("TO_DATE", exprs(std::move(a[0])));
+    }
   }
   if (!c.from(kHiveFamily)) return node;
   auto iso_date = [&](Expression x) -> Expression {
@@ -521,7 +514,8 @@ Result<Expression> to_timestamp_call(Expression node, const NormalizationContext
     if (!source_row(c).to_timestamp_reads_epoch_seconds) return node;
     if (writes_date_calls(c, S::DatetimeIntervalCalls))
       return call("TIMESTAMP_SECONDS", exprs(std::move(a[0])));
-    if (c.to(kFromUnixtimeNames)) return call("FROM_UNIXTIME", exprs(std::move(a[0])));
+    if (target_row(c).epoch_seconds_call == EpochSecondsCall::FromUnixtime)
+      return call("FROM_UNIXTIME", exprs(std::move(a[0])));
     return node;
   }
   if (n != 2 || !c.from(kHiveFamily) || !writes_date_calls(c, S::IntervalValueSums)) return node;
@@ -546,7 +540,7 @@ Result<Expression> formatdatetime_call(Expression node, const NormalizationConte
 Result<Expression> epoch_call(Expression node, const NormalizationContext& c) {
   if (arity(node) != 1) return node;
   if (c.to(kHiveFamily)) return renamed(std::move(node), "UNIX_TIMESTAMP");
-  if (c.to(kTrinoPrestoSet)) return renamed(std::move(node), "TO_UNIXTIME");
+  if (c.to(kTrinoPresto)) return renamed(std::move(node), "TO_UNIXTIME");
   return renamed(std::move(node), "EPOCH");
 }
 
@@ -565,7 +559,8 @@ Result<Expression> from_unixtime_call(Expression node, const NormalizationContex
   const std::size_t n = arity(node);
   auto& a = args_of(node);
   if (n == 1) {
-    if (c.to(kPgDuck)) return call("TO_TIMESTAMP", exprs(std::move(a[0])));
+    if (target_row(c).epoch_seconds_call == EpochSecondsCall::ToTimestamp)
+      return call("TO_TIMESTAMP", exprs(std::move(a[0])));
     if (writes_date_calls(c, S::DateaddAsGiven)) {
       ast::Literal epoch{ast::Literal::Timestamp{"epoch"}};
       Expression seconds =
@@ -580,13 +575,13 @@ Result<Expression> from_unixtime_call(Expression node, const NormalizationContex
   if (n != 2) return node;
   // MySQL formats with its own codes; DuckDB's TO_TIMESTAMP takes the
   // seconds alone, so the instant is formatted by STRFTIME.
-  if (c.from(kMySQLFormatSources) && writes_date_calls(c, S::IntervalValueSums)) {
+  if (c.from(kMySqlCompatible) && writes_date_calls(c, S::IntervalValueSums)) {
     TW_TRY(Expression f,
            format_for(std::move(a[1]), FormatStyle::MySQL, FormatStyle::Strftime, "FROM_UNIXTIME", c));
     return call("STRFTIME", exprs(call("TO_TIMESTAMP", exprs(std::move(a[0]))), std::move(f)));
   }
   // PostgreSQL formats the instant of TO_TIMESTAMP with TO_CHAR's template.
-  if (c.from(kMySQLFormatSources) && writes_date_calls(c, S::TextIntervalSums)) {
+  if (c.from(kMySqlCompatible) && writes_date_calls(c, S::TextIntervalSums)) {
     TW_TRY(Expression f,
            format_for(std::move(a[1]), FormatStyle::MySQL, FormatStyle::Template, "FROM_UNIXTIME", c));
     return call("TO_CHAR", exprs(call("TO_TIMESTAMP", exprs(std::move(a[0]))), std::move(f)));
@@ -611,7 +606,7 @@ Result<Expression> unix_timestamp_call(Expression node, const NormalizationConte
   auto& a = args_of(node);
   const bool java = c.from(kHiveFamily);
   if (n == 1) {
-    if (java && c.to(kTrinoPrestoSet)) {
+    if (java && c.to(kTrinoPresto)) {
       TW_TRY(Expression x2, c.copy(a[0]));
       Expression parsed =
           call("TRY", exprs(call("DATE_PARSE", exprs(make_cast(std::move(x2), DT{DT::VarChar{}}),
@@ -625,7 +620,7 @@ Result<Expression> unix_timestamp_call(Expression node, const NormalizationConte
     if (java && writes_date_calls(c, S::IntervalValueSums))
       return call("EPOCH",
                   exprs(call("STRPTIME", exprs(std::move(a[0]), make_string_literal("%Y-%m-%d %H:%M:%S")))));
-    if (!java && c.to(kTrinoPrestoSet)) return call("TO_UNIXTIME", exprs(std::move(a[0])));
+    if (!java && c.to(kTrinoPresto)) return call("TO_UNIXTIME", exprs(std::move(a[0])));
     // PostgreSQL's and DuckDB's epoch of a text literal (or NULL) needs it
     // read as a timestamp first: EXTRACT(EPOCH FROM '...') and EPOCH('...')
     // take no text.
@@ -648,13 +643,6 @@ Result<Expression> to_unix_timestamp_call(Expression node, const NormalizationCo
   return renamed(std::move(node), c.to(kHiveFamily) ? "UNIX_TIMESTAMP" : "TO_UNIX_TIMESTAMP");
 }
 
-// Targets that spell the seconds since the epoch of a timestamp in a form
-// of their own (UNIX_TIMESTAMP, DATE_PART('epoch', ...)): the call is taken
-// as the node, which their writers spell, instead of a name they lack.
-constexpr DialectSet kUnixSecondsOfTime{D::MySQL,  D::Doris,      D::StarRocks, D::SingleStore,
-                                        D::TiDB,   D::PostgreSQL, D::SQLite,    D::TSQL,
-                                        D::Oracle, D::BigQuery,   D::ClickHouse};
-
 Result<Expression> to_unixtime_call(Expression node, const NormalizationContext& c) {
   if (arity(node) != 1) return node;
   if (c.to(kHiveFamily)) return renamed(std::move(node), "UNIX_TIMESTAMP");
@@ -663,7 +651,7 @@ Result<Expression> to_unixtime_call(Expression node, const NormalizationContext&
     Expression micros = call("DATE_PART", exprs(make_var("EPOCH_MICROSECOND"), std::move(args_of(node)[0])));
     return make_binary<K::Div>(std::move(micros), make_number_literal(std::int64_t{1000000}));
   }
-  if (!c.to(kUnixSecondsOfTime)) return node;
+  if (!target_row(c).seconds_of_time_node) return node;
   ast::UnaryFunc r;
   r.this_ = std::move(args_of(node)[0]);
   return Expression::make<K::TimeToUnix>(std::move(r));
@@ -676,13 +664,13 @@ Result<Expression> from_iso8601_date_call(Expression node, const NormalizationCo
 
 Result<Expression> from_iso8601_timestamp_call(Expression node, const NormalizationContext& c) {
   if (arity(node) != 1 || !c.from(kTrinoFamily) || c.to(kTrinoFamily)) return node;
-  return timestamp_tz_cast(std::move(args_of(node)[0]), c.to(kSnowflakeDuckdb));
+  return timestamp_tz_cast(std::move(args_of(node)[0]), target_row(c).iso_timestamp_with_time_zone);
 }
 
 // ------------------------------------------------------------ time zones and the current time
 
 Result<Expression> sysdate_call(Expression node, const NormalizationContext& c) {
-  if (arity(node) != 0 || c.to(kRedshiftOracle)) return node;
+  if (arity(node) != 0 || target_row(c).sysdate_kept) return node;
   if (writes_date_calls(c, S::DateaddOfTimestamps)) {
     node.get<K::Function>().no_parens = false;
     return node;

@@ -26,26 +26,10 @@ using namespace norm;
 
 namespace {
 
-constexpr DialectSet kTrinoSubstringTargets{D::Trino, D::Presto, D::Athena};
-constexpr DialectSet kTrimTargets{D::Hive, D::Spark, D::ClickHouse, D::Databricks};
-constexpr DialectSet kLocateTargets{D::DuckDB, D::Trino, D::Presto, D::Athena};
-constexpr DialectSet kInstrTargets{D::BigQuery, D::Oracle, D::Teradata};
-constexpr DialectSet kMySQLFormatSources{D::MySQL, D::SingleStore};
-constexpr DialectSet kPrintfFormatSources{D::Generic, D::Trino, D::Presto, D::Athena};
-// The sources whose CONCAT gives NULL for a NULL operand.
-constexpr DialectSet kPostgresConcatPipe{D::ClickHouse, D::MySQL};
-constexpr DialectSet kConcatWsGuardTargets{D::DuckDB, D::Hive, D::Spark};
-
 constexpr DialectName kStartsWithNames[] = {
     {DialectSet{D::PostgreSQL, D::Trino, D::Presto, D::Redshift}, "STARTS_WITH"},
     {kSparkDatabricks, "STARTSWITH"},
 };
-
-// The dialects that spell the search LOCATE; a start below 1 finds nothing
-// there.
-constexpr DialectSet kLocateDialects{D::MySQL, D::Hive,      D::Spark,       D::Databricks,
-                                     D::Doris, D::StarRocks, D::SingleStore, D::TiDB};
-constexpr DialectSet kPgPositionTargets{D::PostgreSQL, D::Redshift, D::Materialize, D::RisingWave};
 
 Expression varchar_cast(Expression e) { return make_cast(std::move(e), DT{DT::VarChar{}}); }
 
@@ -140,14 +124,14 @@ Result<Expression> locate_call(Expression node, const NormalizationContext& c) {
     // as their position function over the rest of the text.
     return position_from(std::move(a[1]), std::move(a[0]), std::move(a[2]), true, c);
   }
-  if (!c.to(kLocateTargets)) return node;
+  if (!target_row(c).search_from_start_by_strpos) return node;
   // LOCATE(needle, haystack, start).
   return search_from(std::move(a[1]), std::move(a[0]), std::move(a[2]), std::nullopt, "STRPOS",
                      t.shifted_search.conditional, true, c);
 }
 
 Result<Expression> trim_side_call(Expression node, const NormalizationContext& c) {
-  if (arity(node) != 2 || !c.to(kTrimTargets)) return node;
+  if (arity(node) != 2 || !target_row(c).side_trim_of_characters_as_trim) return node;
   auto& f = node.get<K::Function>();
   ast::TrimFunc t;
   t.this_ = std::move(f.args[0]);
@@ -196,7 +180,7 @@ Result<Expression> starts_with_call(Expression node, const NormalizationContext&
 }
 
 Result<Expression> strpos_call(Expression node, const NormalizationContext& c) {
-  if (arity(node) != 3 || !c.to(kInstrTargets)) return node;
+  if (arity(node) != 3 || !target_row(c).strpos_occurrence_as_instr) return node;
   auto& a = args_of(node);
   return call("INSTR", exprs(std::move(a[0]), std::move(a[1]), number(1), std::move(a[2])));
 }
@@ -218,7 +202,7 @@ namespace {
 Result<Expression> position_search(Expression s, Expression sub, std::optional<Expression> pos,
                                    std::optional<Expression> occ, bool low_start_finds_nothing,
                                    const NormalizationContext& c) {
-  if (c.to(kPgPositionTargets)) {
+  if (target_row(c).search_from_start_by_substring) {
     ast::StrPosition sp;
     if (!pos) {
       sp.this_ = std::move(s);
@@ -281,12 +265,12 @@ Result<Expression> str_position_node(Expression node, const NormalizationContext
     // of the text, as the STR_POSITION rule writes it.
     Expression sub = sp->substr ? std::move(*sp->substr) : Expression::unit(K::Null);
     return position_from(std::move(sp->this_), std::move(sub), std::move(*sp->position),
-                         c.from(kLocateDialects), c);
+                         source_row(c).search_from_low_start_finds_nothing, c);
   }
-  if (!c.to(kLocateTargets)) return node;
+  if (!target_row(c).search_from_start_by_strpos) return node;
   Expression sub = sp->substr ? std::move(*sp->substr) : Expression::unit(K::Null);
   return search_from(std::move(sp->this_), std::move(sub), std::move(*sp->position), std::nullopt, "STRPOS",
-                     t.shifted_search.conditional, c.from(kLocateDialects), c);
+                     t.shifted_search.conditional, source_row(c).search_from_low_start_finds_nothing, c);
 }
 
 // ------------------------------------------------------------ concatenation
@@ -295,14 +279,14 @@ Result<Expression> concat_call(Expression node, const NormalizationContext& c) {
   const std::size_t n = arity(node);
   auto& a = args_of(node);
   if (n == 2) {
-    if (!(target_row(c).concat_of_two_as_pipe && c.from(kPostgresConcatPipe))) return node;
+    if (!(target_row(c).concat_of_two_as_pipe && source_row(c).concat_null_operand_gives_null)) return node;
     ast::DPipe p;
     p.this_ = std::move(a[0]);
     p.expression = std::move(a[1]);
     return Expression::make<K::DPipe>(std::move(p));
   }
   if (n != 1) return node;
-  if (c.to(kTrinoSubstringTargets)) return varchar_cast(std::move(a[0]));
+  if (target_row(c).concat_varchar_operands) return varchar_cast(std::move(a[0]));
   if (c.to(kSparkDatabricks)) {
     ast::VarArgFunc co;
     co.expressions = exprs(std::move(a[0]), make_empty_string_literal());
@@ -315,7 +299,7 @@ Result<Expression> concat_call(Expression node, const NormalizationContext& c) {
 Result<Expression> concat_coalesced(Expression node, const NormalizationContext& c) {
   std::vector<Expression> args;
   for (Expression& x : args_of(node)) {
-    Expression v = c.to(kTrinoSubstringTargets) ? varchar_cast(std::move(x)) : std::move(x);
+    Expression v = target_row(c).concat_varchar_operands ? varchar_cast(std::move(x)) : std::move(x);
     args.push_back(call("COALESCE", exprs(std::move(v), make_empty_string_literal())));
   }
   return call("CONCAT", std::move(args));
@@ -383,17 +367,17 @@ Result<Expression> concat_for_tsql(Expression node, const NormalizationContext& 
 Result<Expression> concat_ws_call(Expression node, const NormalizationContext& c) {
   if (arity(node) < 2) return node;
   const bool gives_null = source_row(c).concat_ws_null_arguments_give_null;
-  if (c.to(kConcatWsGuardTargets) && !gives_null) return node;
+  if (target_row(c).concat_ws_null_guard_by_case && !gives_null) return node;
   std::vector<Expression>& a = args_of(node);
   std::vector<Expression> tested;
   const NormalizationFeatures& t = target_row(c);
-  if ((c.to(kConcatWsGuardTargets) || t.concat_ws_null_arguments_guarded) && gives_null) {
+  if ((target_row(c).concat_ws_null_guard_by_case || t.concat_ws_null_arguments_guarded) && gives_null) {
     for (const Expression& x : a) {
       TW_TRY(Expression x2, c.copy(x));
       tested.push_back(std::move(x2));
     }
   }
-  if (c.to(kConcatWsGuardTargets)) {
+  if (target_row(c).concat_ws_null_guard_by_case) {
     return concat_ws_null_guard(std::move(tested), call("CONCAT_WS", std::move(a)));
   }
   if (!t.concat_ws_varchar_operands) return node;
@@ -509,7 +493,7 @@ Result<Expression> format_call(Expression node, const NormalizationContext& c) {
   const std::size_t n = arity(node);
   if (n < 2) return node;
   auto& a = args_of(node);
-  if (n == 2 && c.from(kMySQLFormatSources)) {
+  if (n == 2 && source_row(c).format_is_grouped_number) {
     if (target_row(c).grouped_number_form == GroupedNumberForm::Kept) return node;
     // A negated count reads as the negative number it is.
     const auto* neg = a[1].get_if<K::Neg>();
@@ -536,7 +520,7 @@ Result<Expression> format_call(Expression node, const NormalizationContext& c) {
     const bool date = t && looks_like_date_pattern(*t);
     return call(date ? "DATE_FORMAT" : "FORMAT_NUMBER", std::move(a));
   }
-  if (c.from(kPrintfFormatSources)) return format_template(std::move(node), c);
+  if (source_row(c).format_is_printf_template) return format_template(std::move(node), c);
   return node;
 }
 

@@ -368,9 +368,7 @@ Status run_node_rows(std::span<const StagePlan::Entry> entries, const StagePlan:
       // hand the callback the root alone: it is handed that without a walk.
       return stack::grow_stack([&]() -> Status { return callback.apply(statement); });
     }
-    Result<Expression> walked = first.walk == NodeWalk::EveryNode
-                                    ? transform_every_node(std::move(statement), callback)
-                                    : transform(std::move(statement), callback);
+    Result<Expression> walked = transform(std::move(statement), callback);
     if (!walked.ok()) return std::move(walked).error();
     statement = std::move(*walked);
     return {};
@@ -421,8 +419,8 @@ std::size_t node_group_end(std::span<const StagePlan::Entry> entries, std::size_
   for (; j < entries.size(); ++j) {
     const PassRow& row = *entries[j].row;
     if (row.pending && row.action == Action::Node) continue;
-    if (!built_node_row(row) || row.stage != first.stage || row.walk != first.walk ||
-        entries[j].pipeline != entries[i].pipeline || !row.needs.empty()) {
+    if (!built_node_row(row) || row.stage != first.stage || entries[j].pipeline != entries[i].pipeline ||
+        !row.needs.empty()) {
       break;
     }
     const bool same_transform = first.stage == Stage::DialectNodes && row.stage == Stage::DialectNodes;
@@ -473,7 +471,7 @@ PlanSteps make_steps(std::span<const StagePlan::Entry> entries) {
       const PassRow& member = *entries[j].row;
       if (member.pending) continue;
       const bool every_kind = member.kinds.empty();
-      const bool wrapped = row.walk == NodeWalk::Rows && member.kinds.intersects(kWrappedRecordKinds);
+      const bool wrapped = member.kinds.intersects(kWrappedRecordKinds);
       out.walk_rows.push_back(WalkRow{static_cast<std::uint32_t>(j), row_kinds(member.kinds), every_kind,
                                       wrapped, row_kinds(member.needs)});
       step.every_kind = step.every_kind || every_kind;

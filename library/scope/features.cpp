@@ -16,26 +16,69 @@ using D = DialectType;
 constexpr void edit_row(D d, F& f) {
   switch (d) {
     case D::PostgreSQL:
+      f.aliases_in_group_by = true;
       f.values_column_prefix = "column";
       f.primary_key_groups_its_table = true;
       return;
     case D::Redshift:  // from postgresql
+      f.aliases_in_later_projections = true;
+      f.aliases_in_having = true;
+      f.aliases_in_qualify = true;
       f.values_column_prefix = {};
       f.primary_key_groups_its_table = false;
       return;
     case D::Snowflake:
+      f.aliases_in_later_projections = true;
+      f.aliases_in_where = true;
+      f.aliases_in_group_by = true;
+      f.aliases_in_having = true;
+      f.aliases_in_qualify = true;
       f.unquoted_names_upper = true;
       f.values_column_prefix = "COLUMN";
       f.order_by_name_match = OrderByNameMatch::AliasFirst;
       return;
     case D::BigQuery:
+      f.aliases_in_group_by = true;
+      f.aliases_in_having = true;
+      f.aliases_in_qualify = true;
       f.unquoted_names_may_keep_case = true;
       f.sided_by_name_alignment = true;
       f.order_by_name_match = OrderByNameMatch::AliasFirst;
       f.safe_prefix_calls = true;
       return;
     case D::DuckDB:
+      f.aliases_in_later_projections = true;
+      f.aliases_in_where = true;
+      f.aliases_in_group_by = true;
+      f.aliases_in_having = true;
+      f.aliases_in_qualify = true;
       f.order_by_name_match = OrderByNameMatch::AliasFallback;
+      return;
+    case D::MySQL:
+      f.aliases_in_group_by = true;
+      f.aliases_in_having = true;
+      f.ungrouped_columns_taken = true;
+      return;
+    case D::Doris:  // from mysql
+    case D::StarRocks:
+    case D::SingleStore:
+    case D::TiDB:
+      f.aliases_in_group_by = false;
+      f.aliases_in_having = false;
+      f.ungrouped_columns_taken = false;
+      return;
+    case D::SQLite:
+      f.aliases_in_group_by = true;
+      f.aliases_in_having = true;
+      f.ungrouped_columns_taken = true;
+      return;
+    case D::Spark:  // from hive
+      f.aliases_in_later_projections = true;
+      f.aliases_in_group_by = true;
+      f.aliases_in_having = true;
+      return;
+    case D::Databricks:  // from spark
+      f.aliases_in_qualify = true;
       return;
     default:
       return;

@@ -39,6 +39,16 @@ struct AnalysisFeatures {
   OrderByNameMatch order_by_name_match = OrderByNameMatch::Plain;
   // SAFE.f(...) is a call of f that returns NULL on error.
   bool safe_prefix_calls = false;
+  // Where a name may be an output alias of the same SELECT: in the later
+  // projections, WHERE (and PREWHERE), GROUP BY, HAVING and QUALIFY.
+  bool aliases_in_later_projections = false;
+  bool aliases_in_where = false;
+  bool aliases_in_group_by = false;
+  bool aliases_in_having = false;
+  bool aliases_in_qualify = false;
+  // A column neither grouped nor aggregated is taken (any value of its
+  // group), not an error.
+  bool ungrouped_columns_taken = false;
 };
 
 // The row of a dialect; no dialect gives generic's row.

@@ -8,8 +8,9 @@
 // out and back, no list is allocated per node), so deep chains cost heap
 // entries, not native stack frames: every kind of the catalogue that has no
 // per-kind row goes that way. The kinds with a row go through the per-kind
-// recursion (`transform_node`), whose rows say which of their slots are
-// visited; a row without steps hands its node to the callback with the
+// recursion (`transform_node`), whose rows say how and in which order the
+// fields they name are visited, the fields no step names following in field
+// order; a row without steps hands its node to the callback with the
 // subtree untouched.
 //
 // `transform` consumes its input. `transform_in_place` rewrites a tree where

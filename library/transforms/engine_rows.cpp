@@ -10,9 +10,11 @@
 // the step is compiled: a slot step goes down the members its path names,
 // a typed step takes the member of its name and type, and no field name is
 // compared while a tree is walked. Each row's steps are unrolled into one
-// runner per kind. A kind without a row never comes here: the engine opens
-// it by its child slots. A row without steps (TW_WHOLE) hands its node to
-// the callback with the subtree untouched.
+// runner per kind, followed by every child slot of the fields that no step
+// names (a table's row, with its clause step, excepted). A kind without a
+// row never comes here: the engine opens it by its child slots. A row
+// without steps (TW_WHOLE) hands its node to the callback with the subtree
+// untouched.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -50,6 +52,7 @@ enum class Step : std::uint8_t {
   Output,         // OutputClause through transform_output_clause
   WithClause,     // With through transform_with_clause
   Clauses,        // the `when` and `changes` clause records of a table
+  Kept,           // a field left as it is, for the node's own rules to read whole
 };
 
 // A step and the dotted field path it takes, split once, when the table is
@@ -159,11 +162,15 @@ constexpr Row kRows[] = {
     TW_ROW(Select, {S::Each, "query_hints"}, {S::FirstError, "vertica"}, {S::Each, "expressions"},
            {S::Each, "from.expressions"}, {S::JoinList, "joins"}, {S::Each, "lateral_views.this"},
            {S::Each, "where_clause.this"}, {S::Each, "group_by.expressions"}, {S::Each, "having.this"},
-           {S::Lenient, "with.ctes.this"}, {S::OrderedItems, "order_by"}, {S::WindowOrders, "windows"},
+           {S::Lenient, "with.ctes.this"}, {S::Lenient, "with.search"}, {S::OrderedItems, "order_by"},
+           {S::WindowOrders, "windows"},
            {S::Each, "qualify.this"}),
-    TW_ROW(Union, {S::Each, "left"}, {S::Each, "right"}, {S::OrderedItems, "order_by"}, {S::Lenient, "with.ctes.this"}),
-    TW_ROW(Intersect, {S::Each, "left"}, {S::Each, "right"}, {S::OrderedItems, "order_by"}, {S::Lenient, "with.ctes.this"}),
-    TW_ROW(Except, {S::Each, "left"}, {S::Each, "right"}, {S::OrderedItems, "order_by"}, {S::Lenient, "with.ctes.this"}),
+    TW_ROW(Union, {S::Each, "left"}, {S::Each, "right"}, {S::OrderedItems, "order_by"}, {S::Lenient, "with.ctes.this"},
+           {S::Lenient, "with.search"}),
+    TW_ROW(Intersect, {S::Each, "left"}, {S::Each, "right"}, {S::OrderedItems, "order_by"}, {S::Lenient, "with.ctes.this"},
+           {S::Lenient, "with.search"}),
+    TW_ROW(Except, {S::Each, "left"}, {S::Each, "right"}, {S::OrderedItems, "order_by"}, {S::Lenient, "with.ctes.this"},
+           {S::Lenient, "with.search"}),
     TW_ROW(Subquery, {S::Each, "this"}, {S::OrderedList, "order_by"}),
     TW_ROW(With, {S::Lenient, "ctes.this"}),
     TW_ROW(Insert, {S::Each, "values"}, {S::Each, "query"}, {S::Each, "returning"}, {S::Each, "on_conflict"}),
@@ -180,10 +187,12 @@ constexpr Row kRows[] = {
     TW_ROW(Table, {S::Clauses, ""}),
     TW_ROW(JoinedTable, {S::Each, "left"}, {S::JoinList, "joins"}, {S::Each, "lateral_views.this"}),
     TW_ROW(WindowFunction, {S::Each, "this"}, {S::Each, "over.partition_by"}, {S::OrderedStrict, "over"}),
-    TW_ROW(WithinGroup, {S::OrderedItems, "order_by"}),
+    // The aggregate under WITHIN GROUP is read whole by the rules of the
+    // ordered-set form (LISTAGG with its ordering).
+    TW_ROW(WithinGroup, {S::OrderedItems, "order_by"}, {S::Kept, "this"}),
     TW_ROW(StringAgg, {S::Each, "this"}, {S::OrderedItems, "order_by"}),
     TW_ROW(GroupConcat, {S::Each, "this"}), TW_ROW(ListAgg, {S::Each, "this"}), TW_ROW(ArrayAgg, {S::Each, "this"}),
-    TW_ROW(Ordered, {S::Each, "this"}),
+    TW_ROW(Ordered, {S::Each, "this"}, {S::EachUnder, "with_fill"}),
     TW_ROW(Cast, {S::Each, "this"}, {S::DataType, "to"}),
     TW_ROW(TryCast, {S::Each, "this"}, {S::DataType, "to"}),
     TW_ROW(SafeCast, {S::Each, "this"}, {S::DataType, "to"}),
@@ -470,6 +479,8 @@ Status run_step(Expression& node, R& record, NodeCallback& callback) {
   } else if constexpr (rs.step == Step::WithClause) {
     if (auto* with = typed_field<ast::With, K, I>(record)) return transform_with_clause(*with, callback);
     return {};
+  } else if constexpr (rs.step == Step::Kept) {
+    return {};
   } else {
     static_assert(rs.step == Step::Clauses);
     // Each clause record goes through a full run wrapped as a node of its
@@ -508,14 +519,55 @@ Status run_steps(Expression& node, R& record, NodeCallback& callback, std::index
   return status;
 }
 
+// Whether one of a row's steps starts at the record's field `name`; a row
+// with a clause step (a table's) is its own list of what it visits.
+constexpr bool row_takes_field(const Row& row, std::string_view name) {
+  const std::size_t n = active_steps(row);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (row.steps[i].step == Step::Clauses) return true;
+    if (row.steps[i].depth > 0 && row.steps[i].names[0] == name) return true;
+  }
+  return false;
+}
+
+struct RestSlots : detail::NoPath {
+  SlotRun& run;
+  void expr(Expression& e) { run(e); }
+};
+
+// The fields of the record that no step of the row starts at, each child
+// slot of them by the strict rule, in field order: a row names only the
+// fields it treats specially, and a rule still sees every other child.
+template <Kind K, class R>
+Status run_rest(R& record, NodeCallback& callback) {
+  constexpr const Row& row = kRows[kRowIndex[static_cast<std::size_t>(K)]];
+  SlotRun run(callback, false);
+  if constexpr (requires { R::kFieldCount; }) {
+    each_field<R>([&](auto j) {
+      constexpr std::size_t kJ = decltype(j)::value;
+      constexpr FieldInfo kInfo = FieldsOf<R>::kInfo[kJ];
+      auto& member = field_at<kJ>(record);
+      if constexpr (detail::holds_expr<decltype(member)>() && kInfo.walk && !kInfo.is_positional() &&
+                    !row_takes_field(row, kInfo.name)) {
+        RestSlots ctx{{}, run};
+        detail::slots(ctx, member);
+      }
+    });
+  }
+  return run.take();
+}
+
 // The steps of one row over the node's record, typed by the row's kind and
-// unrolled: each step is its own code, with no choice made per node.
+// unrolled: each step is its own code, with no choice made per node; then
+// the fields no step names.
 template <Kind K>
 Status run_row(Expression& node, NodeCallback& callback) {
   using R = typename ast::KindRecord<K>::type;
   constexpr const Row& row = kRows[kRowIndex[static_cast<std::size_t>(K)]];
-  return run_steps<K>(node, *static_cast<R*>(node.payload()), callback,
-                      std::make_index_sequence<active_steps(row)>{});
+  R& record = *static_cast<R*>(node.payload());
+  TW_CHECK(run_steps<K>(node, record, callback, std::make_index_sequence<active_steps(row)>{}));
+  if constexpr (active_steps(row) > 0) return run_rest<K>(record, callback);
+  return {};
 }
 
 using RowRunner = Status (*)(Expression&, NodeCallback&);

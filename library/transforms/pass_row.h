@@ -67,10 +67,6 @@ enum class Action : std::uint8_t {
   Text,       // rewrites the generated text
 };
 
-// Which nodes the engine hands to a node callback: those its per-kind rows
-// reach (`transform`), or every node, each opened by its child slots.
-enum class NodeWalk : std::uint8_t { Rows, EveryNode };
-
 using CheckFn = Status (*)(const Expression& statement, const StatementContext& context);
 using StatementFn = Result<Expression> (*)(Expression statement, const StatementContext& context);
 using NodeFn = Result<Expression> (*)(Expression node, const StatementContext& context);
@@ -123,7 +119,6 @@ struct PassRow {
   // own function never looks. (A check or statement row names what it
   // needs in `kinds`.)
   KindSet needs = {};
-  NodeWalk walk = NodeWalk::Rows;
   // A node row that may share one walk with the node rows before it in its
   // stage (the default is a walk of its own over the whole tree as the rows
   // before it left it). The shared walk offers each node to every row of the

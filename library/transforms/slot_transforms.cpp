@@ -1,5 +1,6 @@
 #include "transforms/slot_transforms.h"
 
+#include <optional>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -98,9 +99,27 @@ Status transform_output_clause(ast::OutputClause& output, NodeCallback& callback
   return {};
 }
 
+namespace {
+
+// The bounds of an ordering item's WITH FILL, in slot order, by `run` (the
+// strict or the lenient rule).
+template <class Run>
+Status transform_fill_bounds(ast::Ordered& item, Run run) {
+  if (!item.with_fill) return {};
+  ast::WithFill& fill = *item.with_fill;
+  for (std::optional<Expression>* bound :
+       {&fill.from_, &fill.to, &fill.step, &fill.staleness, &fill.interpolate})
+    if (*bound) TW_CHECK(run(**bound));
+  return {};
+}
+
+}  // namespace
+
 Status transform_ordered_items(std::vector<ast::Ordered>& items, NodeCallback& callback) {
   for (auto& item : items) {
     TW_CHECK(transform_lenient(item.this_, callback));
+    TW_CHECK(
+        transform_fill_bounds(item, [&callback](Expression& e) { return transform_lenient(e, callback); }));
     if (!callback.looks_at(Kind::Ordered)) continue;
     // The callback sees a copy; the item is replaced only by an Ordered node.
     auto r = callback(Expression::make<Kind::Ordered>(ast::Ordered(item)));
@@ -120,6 +139,8 @@ Status transform_ordered_list(ast::OrderBy& order_by, NodeCallback& callback) {
 Status transform_ordered_items_strict(std::vector<ast::Ordered>& items, NodeCallback& callback) {
   for (auto& item : items) {
     TW_CHECK(transform_in_place(item.this_, callback));
+    TW_CHECK(
+        transform_fill_bounds(item, [&callback](Expression& e) { return transform_in_place(e, callback); }));
     TW_CHECK(call_on_wrapped<Kind::Ordered>(item, callback, kOrderedKindMismatch));
   }
   return {};
@@ -129,6 +150,8 @@ Status transform_join_list(std::vector<ast::Join>& joins, NodeCallback& callback
   for (auto& join : joins) {
     TW_CHECK(transform_in_place(join.this_, callback));
     if (join.on) TW_CHECK(transform_in_place(*join.on, callback));
+    if (join.match_condition) TW_CHECK(transform_in_place(*join.match_condition, callback));
+    for (auto& pivot : join.pivots) TW_CHECK(transform_in_place(pivot, callback));
     TW_CHECK(call_on_wrapped<Kind::Join>(join, callback, kJoinKindMismatch));
   }
   return {};

@@ -10,7 +10,6 @@
 
 #include "binding/identifier_fold.h"
 #include "binding/name_case.h"
-#include "dialect_set.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
@@ -21,21 +20,13 @@
 #include "optimizer/inferred_types.h"
 #include "resolver/resolver.h"
 #include "scope/build.h"
+#include "scope/features.h"
 #include "tree/iter.h"
 
 namespace tarnwick {
 namespace {
 
 using K = Kind;
-using D = DialectType;
-
-constexpr DialectSet kLaterProjections{D::Snowflake, D::DuckDB, D::Spark, D::Redshift, D::Databricks};
-constexpr DialectSet kWhereAliases{D::Snowflake, D::DuckDB};
-constexpr DialectSet kGroupByAliases{D::PostgreSQL, D::MySQL, D::BigQuery, D::Snowflake, D::DuckDB,
-                                     D::SQLite,     D::Spark, D::Redshift, D::Databricks};
-constexpr DialectSet kHavingAliases{D::MySQL,  D::BigQuery, D::Snowflake, D::DuckDB,
-                                    D::SQLite, D::Spark,    D::Redshift,  D::Databricks};
-constexpr DialectSet kQualifyAliases{D::BigQuery, D::Snowflake, D::DuckDB, D::Redshift, D::Databricks};
 
 bool is_unknown(const ast::DataType& type) {
   return std::holds_alternative<ast::DataType::Unknown>(type.value);
@@ -214,7 +205,7 @@ void bind_projection_aliases(Scope& scope, const std::vector<const Scope*>& oute
     probe_items.clear();
   };
   for (Expression& projection : projections) {
-    if (kLaterProjections.contains(dialect)) {
+    if (analysis_features(dialect).aliases_in_later_projections) {
       if (!pending.empty() && reads_any_name(projection, pending_names, dialect)) type_pending();
       const AliasReferences found = find_references(projection, aliases, *source_columns, dialect);
       if (!found.empty()) {
@@ -240,18 +231,18 @@ void bind_projection_aliases(Scope& scope, const std::vector<const Scope*>& oute
   type_pending();
   select->expressions = std::move(projections);
 
-  if (kWhereAliases.contains(dialect) && select->where_clause) {
+  if (analysis_features(dialect).aliases_in_where && select->where_clause) {
     bind_clause(select->where_clause->this_, aliases, *source_columns, dialect, references);
   }
-  if (kGroupByAliases.contains(dialect) && select->group_by) {
+  if (analysis_features(dialect).aliases_in_group_by && select->group_by) {
     for (Expression& item : select->group_by->expressions) {
       bind_clause(item, aliases, *source_columns, dialect, references);
     }
   }
-  if (kHavingAliases.contains(dialect) && select->having) {
+  if (analysis_features(dialect).aliases_in_having && select->having) {
     bind_clause(select->having->this_, aliases, *source_columns, dialect, references);
   }
-  if (kQualifyAliases.contains(dialect) && select->qualify) {
+  if (analysis_features(dialect).aliases_in_qualify && select->qualify) {
     bind_clause(select->qualify->this_, aliases, *source_columns, dialect, references);
   }
 }

@@ -13,7 +13,6 @@
 #include "binding/identifier_fold.h"
 #include "binding/lambda_parameters.h"
 #include "binding/name_case.h"
-#include "dialect_set.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
@@ -33,16 +32,6 @@ namespace tarnwick {
 namespace {
 
 using K = Kind;
-using D = DialectType;
-
-constexpr DialectSet kLateralAliases{D::Snowflake, D::DuckDB, D::Spark, D::Redshift, D::Databricks};
-constexpr DialectSet kWhereAliases{D::Snowflake, D::DuckDB};
-constexpr DialectSet kGroupByAliases{D::PostgreSQL, D::MySQL, D::BigQuery, D::Snowflake, D::DuckDB,
-                                     D::SQLite,     D::Spark, D::Redshift, D::Databricks};
-constexpr DialectSet kHavingAliases{D::MySQL,  D::BigQuery, D::Snowflake, D::DuckDB,
-                                    D::SQLite, D::Spark,    D::Redshift,  D::Databricks};
-constexpr DialectSet kQualifyAliases{D::BigQuery, D::Snowflake, D::DuckDB, D::Redshift, D::Databricks};
-constexpr DialectSet kTolerantGrouping{D::MySQL, D::SQLite};
 
 constexpr std::string_view kGroupingMessage = "Column must be grouped or used in an aggregate function";
 constexpr std::string_view kAggregateMessage =
@@ -539,7 +528,8 @@ void SelectLint::run() {
   std::unordered_set<std::string> ambiguous;
   const AliasMap none;
   for (const Expression& projection : select_.expressions) {
-    placement(projection, true, true, kLateralAliases.contains(rules_) && columns_known ? aliases : none);
+    placement(projection, true, true,
+              analysis_features(rules_).aliases_in_later_projections && columns_known ? aliases : none);
     const auto* alias = projection.get_if<K::Alias>();
     if (alias == nullptr) continue;
     const std::string name = fold(alias->alias);
@@ -559,23 +549,23 @@ void SelectLint::run() {
   // Past the projections, clauses see the aliases only when the sources'
   // columns are known, so that a source column is never taken for an alias.
   const AliasMap& clause_aliases = columns_known ? aliases : none;
-  auto map_if = [&](DialectSet set) -> const AliasMap& {
-    return set.contains(rules_) ? clause_aliases : none;
-  };
+  const AnalysisFeatures& rules = analysis_features(rules_);
+  auto map_if = [&](bool seen) -> const AliasMap& { return seen ? clause_aliases : none; };
 
-  if (select_.prewhere) placement(*select_.prewhere, false, false, map_if(kWhereAliases));
-  if (select_.where_clause) placement(select_.where_clause->this_, false, false, map_if(kWhereAliases));
+  if (select_.prewhere) placement(*select_.prewhere, false, false, map_if(rules.aliases_in_where));
+  if (select_.where_clause)
+    placement(select_.where_clause->this_, false, false, map_if(rules.aliases_in_where));
   for (const ast::Join& join : select_.joins) {
     if (join.on) placement(*join.on, false, false, none);
   }
   if (select_.group_by) {
     for (const Expression& item : select_.group_by->expressions) {
       const Expression* named = ordinal_projection(item);
-      placement(named ? *named : item, false, false, map_if(kGroupByAliases));
+      placement(named ? *named : item, false, false, map_if(rules.aliases_in_group_by));
     }
   }
-  if (select_.having) placement(select_.having->this_, true, false, map_if(kHavingAliases));
-  if (select_.qualify) placement(select_.qualify->this_, true, true, map_if(kQualifyAliases));
+  if (select_.having) placement(select_.having->this_, true, false, map_if(rules.aliases_in_having));
+  if (select_.qualify) placement(select_.qualify->this_, true, true, map_if(rules.aliases_in_qualify));
   if (select_.order_by) {
     for (const ast::Ordered& item : select_.order_by->expressions)
       placement(item.this_, true, true, clause_aliases);
@@ -626,22 +616,22 @@ void SelectLint::run() {
     }
     if (!functionally_dependent(keys)) {
       const bool tolerant =
-          kTolerantGrouping.contains(rules_) ||
+          analysis_features(rules_).ungrouped_columns_taken ||
           (analysis_features(rules_).primary_key_groups_its_table && tables_ == nullptr && select_.group_by);
       const std::string_view code = tolerant ? "W002" : "E230";
       const ValidationSeverity severity = tolerant ? ValidationSeverity::Warning : ValidationSeverity::Error;
       for (const Expression& projection : select_.expressions) {
         const Expression& scanned = projection.is(K::Alias) ? projection.get<K::Alias>().this_ : projection;
-        grouping_scan(scanned, kLateralAliases.contains(rules_), aliases, keys, groups, group_keys, code,
-                      severity);
+        grouping_scan(scanned, analysis_features(rules_).aliases_in_later_projections, aliases, keys, groups,
+                      group_keys, code, severity);
       }
       if (select_.having) {
-        grouping_scan(select_.having->this_, kHavingAliases.contains(rules_), aliases, keys, groups,
-                      group_keys, code, severity);
+        grouping_scan(select_.having->this_, analysis_features(rules_).aliases_in_having, aliases, keys,
+                      groups, group_keys, code, severity);
       }
       if (select_.qualify) {
-        grouping_scan(select_.qualify->this_, kQualifyAliases.contains(rules_), aliases, keys, groups,
-                      group_keys, code, severity);
+        grouping_scan(select_.qualify->this_, analysis_features(rules_).aliases_in_qualify, aliases, keys,
+                      groups, group_keys, code, severity);
       }
       if (select_.order_by) {
         for (const ast::Ordered& item : select_.order_by->expressions) {

@@ -3,8 +3,7 @@
 // for; each becomes its portable tree (a cast, an EXTRACT, the
 // current date), which the target's own rewrites then spell. The month's
 // first day is the call DATE_TRUNC('MONTH', x) as a DATE, the shape the
-// targets' call rewrites take. Every node is offered, so the bounds of
-// WITH FILL are spelled too.
+// targets' call rewrites take (the bounds of WITH FILL included).
 #include <optional>
 #include <string>
 #include <utility>
@@ -48,9 +47,6 @@ TW_PASS_ROW(spell_clickhouse_date_calls){
     .write = DialectSet::all().without(DialectSet{DialectType::ClickHouse}),
     .node = spell_date_call,
     .kinds = {Kind::Function},
-    // Every node: the WITH FILL bounds of an ordering item, which the row of
-    // ordering items does not open.
-    .walk = NodeWalk::EveryNode,
 };
 
 }  // namespace tarnwick

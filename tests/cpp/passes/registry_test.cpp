@@ -201,8 +201,7 @@ Result<Expression> apply_row(const PassRow& row, Expression statement, const Sta
     if (!row.kinds.empty() && !row.kinds.has(node.kind())) return node;
     return row.node(std::move(node), context);
   });
-  return row.walk == NodeWalk::EveryNode ? transform_every_node(std::move(statement), callback)
-                                         : transform(std::move(statement), callback);
+  return transform(std::move(statement), callback);
 }
 
 TreeFacts facts_of(const Expression& tree) {
@@ -285,8 +284,7 @@ TEST(PassRegistry, RowsThatMarkUntouchedChangedNothing) {
         if (!row->kinds.empty() && !row->kinds.has(node.kind())) return node;
         return one(std::move(node), [&](Expression x) { return row->node(std::move(x), context); });
       });
-      (void)(row->walk == NodeWalk::EveryNode ? transform_every_node(std::move(statement), callback)
-                                              : transform(std::move(statement), callback));
+      (void)transform(std::move(statement), callback);
       return any;
     };
     bool marks = false;
@@ -498,7 +496,7 @@ std::vector<std::vector<const PassRow*>> shared_walks(const StagePlan& plan) {
     const PassRow& x = *entries[a].row;
     const PassRow& y = *entries[b].row;
     return y.action == Action::Node && !y.pending && y.shares_walk && y.stage == x.stage &&
-           y.walk == x.walk && entries[a].pipeline == entries[b].pipeline;
+           entries[a].pipeline == entries[b].pipeline;
   };
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const PassRow& first = *entries[i].row;
@@ -650,8 +648,7 @@ TEST(PassDriver, KindsDecideWhetherAWalkIsTaken) {
                                .stage = Stage::WriteSide,
                                .action = Action::Node,
                                .node = count_any,
-                               .kinds = {Kind::IntDiv},
-                               .walk = NodeWalk::EveryNode};
+                               .kinds = {Kind::IntDiv}};
   constexpr PassRow on_data_types{.name = "on_data_types",
                                   .stage = Stage::WriteSide,
                                   .action = Action::Check,
@@ -698,21 +695,14 @@ TEST(PassDriver, KindsDecideWhetherAWalkIsTaken) {
 }
 
 // A walk whose kinds the tree holds at the root only hands the callback the
-// root alone; a nested node of those kinds is still handed over, in both
-// walk modes, and a row shown records (ordering items) is not decided on
-// the kinds of the tree's nodes.
+// root alone; a nested node of those kinds is still handed over, and a row shown records (ordering items) is
+// not decided on the kinds of the tree's nodes.
 TEST(PassDriver, RowsOnTheRootsKindSeeNestedNodesToo) {
   constexpr PassRow on_selects{.name = "on_selects",
                                .stage = Stage::WriteSide,
                                .action = Action::Node,
                                .node = count_any,
                                .kinds = {Kind::Select}};
-  constexpr PassRow on_selects_every_node{.name = "on_selects_every_node",
-                                          .stage = Stage::WriteSide,
-                                          .action = Action::Node,
-                                          .node = count_any,
-                                          .kinds = {Kind::Select},
-                                          .walk = NodeWalk::EveryNode};
   constexpr PassRow on_ordered{.name = "on_ordered",
                                .stage = Stage::WriteSide,
                                .action = Action::Node,
@@ -732,14 +722,12 @@ TEST(PassDriver, RowsOnTheRootsKindSeeNestedNodesToo) {
       {"INSERT INTO t SELECT a FROM u", 1, 1},
   };
   for (const Case& c : cases) {
-    for (const PassRow* row : {&on_selects, &on_selects_every_node}) {
-      g_calls = 0;
-      auto r = run_rows({row}, c.sql, D::PostgreSQL, D::PostgreSQL);
-      ASSERT_TRUE(r.ok()) << c.sql << ": " << r.error().to_string();
-      EXPECT_EQ(g_calls, c.calls) << c.sql << " / " << row->name;
-    }
     g_calls = 0;
-    auto r = run_rows({&on_ordered}, c.sql, D::PostgreSQL, D::PostgreSQL);
+    auto r = run_rows({&on_selects}, c.sql, D::PostgreSQL, D::PostgreSQL);
+    ASSERT_TRUE(r.ok()) << c.sql << ": " << r.error().to_string();
+    EXPECT_EQ(g_calls, c.calls) << c.sql;
+    g_calls = 0;
+    r = run_rows({&on_ordered}, c.sql, D::PostgreSQL, D::PostgreSQL);
     ASSERT_TRUE(r.ok()) << c.sql << ": " << r.error().to_string();
     EXPECT_EQ(g_calls, c.calls_with_ordered) << c.sql;
   }
@@ -1240,7 +1228,7 @@ TEST(PassRegistry, KindsOfNodeRowsHaveTheirChildrenRewrittenFirst) {
                             Kind::CharFunc,   Kind::AlterTable};
   std::set<std::string> missed;
   for (const PassRow* row : pass_rows()) {
-    if (row->action != Action::Node || row->walk != NodeWalk::Rows) continue;
+    if (row->action != Action::Node) continue;
     for (std::size_t k = 0; k < kKindCount; ++k) {
       const Kind kind = static_cast<Kind>(k);
       if (!row->kinds.has(kind) || !kind_holds_children(kind) || taken_whole.has(kind)) continue;

@@ -29,6 +29,7 @@
 #include "expressions/record_traits.h"
 #include "generator/core/generator.h"
 #include "parser/parse.h"
+#include "support/records.h"
 #include "support/support.h"
 #include "transforms/engine.h"
 #include "transforms/engine_table_only.h"
@@ -217,10 +218,15 @@ struct ColumnCase {
 
 TEST(TransformEngine, PerKindRowsVisitTheirSlotsInOrder) {
   const std::vector<ColumnCase> cases = {
-      {"select with a join leaves limit",
+      // The fields no step names come after the steps, in field order.
+      {"select with a join rewrites limit after its steps",
        "SELECT x FROM t JOIN u ON c WHERE w LIMIT lim",
        DialectType::Generic,
-       {"x", "c", "w"}},
+       {"x", "c", "w", "lim"}},
+      {"an insert's target and its CTE after the row's steps",
+       "WITH c AS (SELECT c1) INSERT INTO t SELECT v FROM u",
+       DialectType::Generic,
+       {"v", "c1"}},
       {"select without a join rewrites limit",
        "SELECT x FROM t WHERE w LIMIT lim",
        DialectType::Generic,
@@ -319,12 +325,17 @@ TEST(TransformEngine, TableOfAStatementIsRunForItsClausesAndForCallbacksOnTables
 struct SlotFiller {
   static constexpr int kDepth = 3;
   std::vector<std::string> names;
+  // The field path of each column put in (list indexes and tuple positions
+  // do not count).
+  std::vector<std::string> paths;
+  std::string path;
   int depth = 0;
 
   Expression column() {
     ast::KindRecord<Kind::Column>::type c;
     c.name.name = "c" + std::to_string(names.size());
     names.push_back(c.name.name);
+    paths.push_back(path);
     return Expression::make<Kind::Column>(std::move(c));
   }
 
@@ -352,7 +363,11 @@ struct SlotFiller {
     } else {
       ++depth;
       U::fields(value, [this](const FieldInfo& info, auto& member) {
-        if (info.walk) fill(member);
+        if (!info.walk) return;
+        const std::size_t size = path.size();
+        if (!info.is_positional()) path += (path.empty() ? "" : ".") + std::string(info.name);
+        fill(member);
+        path.resize(size);
       });
       --depth;
     }
@@ -361,8 +376,14 @@ struct SlotFiller {
 
 // A node of kind K with every child slot filled (nothing for a kind whose
 // record holds no child), and the names of the columns put in.
+struct FilledNode {
+  Expression node;
+  std::vector<std::string> names;
+  std::vector<std::string> paths;
+};
+
 template <Kind K>
-std::optional<std::pair<Expression, std::vector<std::string>>> filled_node() {
+std::optional<FilledNode> filled_node() {
   using R = typename ast::KindRecord<K>::type;
   if constexpr (std::is_void_v<R>) {
     return std::nullopt;
@@ -371,16 +392,17 @@ std::optional<std::pair<Expression, std::vector<std::string>>> filled_node() {
   } else {
     SlotFiller filler;
     if constexpr (std::is_same_v<R, Expression>) {
-      return std::pair{Expression::boxed(K, filler.column()), filler.names};
+      Expression node = Expression::boxed(K, filler.column());
+      return FilledNode{std::move(node), filler.names, filler.paths};
     } else {
       R record{};
       filler.fill(record);
-      return std::pair{Expression::make<K>(std::move(record)), filler.names};
+      return FilledNode{Expression::make<K>(std::move(record)), filler.names, filler.paths};
     }
   }
 }
 
-using FilledNodeFn = std::optional<std::pair<Expression, std::vector<std::string>>> (*)();
+using FilledNodeFn = std::optional<FilledNode> (*)();
 constexpr auto kFilledNodes = []<std::size_t... I>(std::index_sequence<I...>) {
   return std::array<FilledNodeFn, sizeof...(I)>{&filled_node<static_cast<Kind>(I)>...};
 }
@@ -398,7 +420,7 @@ TEST(TransformEngine, EveryKindOfTheCatalogueHasEachChildVisited) {
     const Kind kind = static_cast<Kind>(k);
     auto filled = kFilledNodes[k]();
     if (!filled) continue;
-    auto& [node, names] = *filled;
+    auto& [node, names, paths] = *filled;
     Recorder rec;
     auto r = transform(std::move(node), rec);
     if (!r.ok()) {
@@ -421,6 +443,35 @@ TEST(TransformEngine, EveryKindOfTheCatalogueHasEachChildVisited) {
   }
   EXPECT_GT(walked, 500u);
   EXPECT_TRUE(missed.empty()) << missed.size() << " kinds: " << ::testing::PrintToString(missed);
+}
+
+// The child slots that a per-kind row leaves unvisited, found over the
+// whole catalogue: each kind with a row, every child slot filled with a
+// column of its own, and the field path of each column the walk does not
+// hand to the callback. A rule never sees a node in such a slot, so each is
+// a known gap (tests/data/records/unvisited_slots.txt): a new one fails, and
+// one that is now visited asks for the record to be rewritten.
+TEST(TransformEngine, TheUnvisitedSlotListMatchesTheRecord) {
+  test_support::RecordFindings found;
+  found.comments = {"Child slots a per-kind row of the transform engine leaves unvisited (kind, field path).",
+                    "Rewritten by TW_RECORD=1 (scripts/record-tests.sh); a new entry fails."};
+  for (std::size_t k = 0; k < kKindCount; ++k) {
+    const Kind kind = static_cast<Kind>(k);
+    if (!has_transform_row(kind) || !transform_reaches_children(kind)) continue;
+    auto filled = kFilledNodes[k]();
+    if (!filled) continue;
+    auto& [node, names, paths] = *filled;
+    Recorder rec;
+    auto r = transform(std::move(node), rec);
+    ASSERT_TRUE(r.ok()) << kind_name(kind) << ": " << r.error().to_string();
+    const std::vector<std::string> seen = rec.columns();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (std::find(seen.begin(), seen.end(), names[i]) != seen.end()) continue;
+      found.entries[std::string(kind_name(kind)) + "\t" + test_support::record_field(paths[i])] =
+          "a rule never sees a node in this slot";
+    }
+  }
+  test_support::check_record("unvisited_slots.txt", found, "unvisited slot");
 }
 
 TEST(TransformEngine, SlotPathDependsOnClauses) {
@@ -451,6 +502,58 @@ TEST(TransformEngine, LenientOrderItemKeepsValueAndRecordsUnsupported) {
   const auto& items = r->get<Kind::Select>().order_by->expressions;
   ASSERT_EQ(items.size(), 2u);
   EXPECT_TRUE(items[0].this_.is(Kind::Column));
+}
+
+// The bounds of an ordering item's WITH FILL are rewritten wherever the
+// item stands: a query's ORDER BY (taken by its row once it has one), a
+// derived table's, a window's (the strict steps) and an ordering item that
+// stands as a node; a failure in a bound is kept as the lenient steps keep
+// one in the sort key.
+TEST(TransformEngine, WithFillBoundsAreRewrittenWhereverTheItemStands) {
+  struct Case {
+    const char* name;
+    const char* sql;
+    std::vector<std::string> columns;
+  };
+  const Case cases[] = {
+      {"a query's ORDER BY",
+       "SELECT a FROM t ORDER BY a WITH FILL FROM f TO g STEP s",
+       {"a", "a", "f", "g", "s"}},
+      {"a query with a join",
+       "SELECT a FROM t JOIN u ON k ORDER BY a WITH FILL FROM f TO g",
+       {"a", "k", "a", "f", "g"}},
+      {"a derived table's ORDER BY",
+       "SELECT x FROM (SELECT a FROM t ORDER BY a WITH FILL TO g) AS q",
+       {"x", "a", "a", "g"}},
+      {"a window's ORDER BY", "SELECT SUM(v) OVER (ORDER BY a WITH FILL FROM f) FROM t", {"v", "a", "f"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Recorder rec;
+    rec.suffix = "2";
+    auto r = transform(parse_one(c.sql, DialectType::ClickHouse), rec);
+    ASSERT_TRUE(r.ok()) << r.error().to_string();
+    EXPECT_EQ(rec.columns(), c.columns);
+    const std::string out = *generate_sql(dialect_for_type(DialectType::ClickHouse), *r);
+    for (const std::string& name : c.columns) EXPECT_NE(out.find(name + "2"), std::string::npos) << out;
+  }
+  // An ordering item as a node of its own: its row opens the bounds too.
+  ast::Ordered item;
+  item.this_ = parse_one("a");
+  item.with_fill.emplace();
+  item.with_fill->to = parse_one("g");
+  Recorder rec;
+  ASSERT_TRUE(transform(Expression::make<Kind::Ordered>(std::move(item)), rec).ok());
+  EXPECT_EQ(rec.columns(), (std::vector<std::string>{"a", "g"}));
+  // A failing bound is kept, and the run goes on to the next item.
+  Recorder failing;
+  failing.fail_on = "f";
+  failing.fail_kind = ErrorKind::Unsupported;
+  auto r = transform(parse_one("SELECT a FROM t ORDER BY a WITH FILL FROM f, b", DialectType::ClickHouse),
+                     failing);
+  ASSERT_TRUE(r.ok()) << r.error().to_string();
+  EXPECT_EQ(failing.columns(), (std::vector<std::string>{"a", "a", "f", "b"}));
+  EXPECT_EQ(failing.unsupported.size(), 1u);
 }
 
 TEST(TransformEngine, StrictWhereFailureFailsTheWholeRun) {
