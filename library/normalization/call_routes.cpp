@@ -27,6 +27,14 @@ using namespace norm;
 namespace {
 
 bool not_quoted(const ast::Function& f) { return !f.quoted; }
+// ENCODE(x, 'hex') and DECODE(x, 'hex'): the format a literal of that word.
+bool hex_format(const ast::Function& f) {
+  const std::string* format = f.args.size() == 2 ? plain_string_text(f.args[1]) : nullptr;
+  return format && word_equal(*format, "hex");
+}
+// A call of one column: a value a table holds, where an expression (a cast
+// of 'inf', an overflow) may be infinite in the source and not so written.
+bool of_a_column(const ast::Function& f) { return f.args.size() == 1 && f.args[0].is(Kind::Column); }
 bool first_is_string_literal(const ast::Function& f) {
   return !f.args.empty() && plain_string_text(f.args[0]) != nullptr;
 }
@@ -73,6 +81,18 @@ constexpr DialectSet kSqliteNullResultTargets{D::MySQL, D::DuckDB};
 // The targets whose code point of '' is not DuckDB's -1 (0, or NULL).
 constexpr DialectSet kCodePointTargets = DialectSet{D::MySQL, D::PostgreSQL, D::SQLite} | kTrinoFamily;
 constexpr DialectSet kCollectSetTargets{D::Snowflake, D::DuckDB, D::Trino, D::Presto};
+// The readers whose DAYNAME and MONTHNAME give the English names in full.
+constexpr DialectSet kEnglishDayNameReaders = kMySqlCompatible | DialectSet{D::DuckDB};
+// The readers of ISFINITE over numbers, dates and timestamps, and of
+// SHA256 of one argument.
+constexpr DialectSet kIsFiniteReaders{D::PostgreSQL, D::DuckDB};
+constexpr DialectSet kSha256Readers{D::PostgreSQL, D::DuckDB};
+// The targets whose numbers, dates and timestamps are never infinite.
+constexpr DialectSet kFiniteValueTargets{D::MySQL};
+// The targets of PostgreSQL's ENCODE(bytes, 'hex') as LOWER(HEX(bytes)),
+// and of its DECODE(text, 'hex') as UNHEX(text).
+constexpr DialectSet kHexEncodeTargets{D::MySQL, D::SQLite};
+constexpr DialectSet kUnhexTargets{D::MySQL, D::DuckDB};
 
 constexpr std::uint8_t kAnyCount = 0xff;
 struct ArgCount {
@@ -117,6 +137,11 @@ constexpr std::array kLeadingCalls{
         .args = at_least(2),
         .read = kSnowflake,
         .route = rule(CollectionAction::ArrayGenerateRangeForTarget)},
+    Row{.name = "BIN",
+        .args = exactly(1),
+        .read = kMySqlCompatible,
+        .write = kPostgres,
+        .route = rule(ScalarRule::BinaryDigitsOfBigint)},
     Row{.name = "CONVERT_TIMEZONE",
         .args = between(2, 3),
         .write = kRedshift,
@@ -158,6 +183,38 @@ constexpr std::array kLeadingCalls{
         .write = kSnowflake,
         .when = first_is_string_literal,
         .route = rule(TemporalRule::DatepartUnitForSnowflake)},
+    Row{.name = "DAYNAME",
+        .args = exactly(1),
+        .read = kEnglishDayNameReaders,
+        .write = kPostgres,
+        .route = rule(ScalarRule::DayOrMonthNameAsToChar)},
+    Row{.name = "DAYNAME",
+        .args = exactly(1),
+        .read = kEnglishDayNameReaders,
+        .write = kSQLite,
+        .route = rule(ScalarRule::DayOrMonthNameOfDayNumber)},
+    Row{.name = "DECODE",
+        .args = exactly(1),
+        .read = kDuckDB,
+        .write = kSQLite,
+        .route = rule(ScalarRule::Utf8BytesAsCast)},
+    Row{.name = "DECODE",
+        .args = exactly(2),
+        .read = kPostgres,
+        .write = kUnhexTargets,
+        .when = hex_format,
+        .route = rule(ScalarRule::HexFormatAsHexCalls)},
+    Row{.name = "ENCODE",
+        .args = exactly(1),
+        .read = kDuckDB,
+        .write = kSQLite,
+        .route = rule(ScalarRule::Utf8BytesAsCast)},
+    Row{.name = "ENCODE",
+        .args = exactly(2),
+        .read = kPostgres,
+        .write = kHexEncodeTargets,
+        .when = hex_format,
+        .route = rule(ScalarRule::HexFormatAsHexCalls)},
     Row{.name = "GREATEST",
         .args = at_least(2),
         .read = kBigQuerySnowflake,
@@ -167,6 +224,18 @@ constexpr std::array kLeadingCalls{
         .read = kSQLite,
         .write = kSqliteNullResultTargets,
         .route = rule(ScalarRule::NullResultOfSqlite)},
+    Row{.name = "ISFINITE",
+        .args = exactly(1),
+        .read = kIsFiniteReaders,
+        .write = kFiniteValueTargets,
+        .when = of_a_column,
+        .route = rule(ScalarRule::IsFiniteOfFiniteValues)},
+    Row{.name = "ISFINITE",
+        .args = exactly(1),
+        .read = kIsFiniteReaders,
+        .write = kSQLite,
+        .when = of_a_column,
+        .route = rule(ScalarRule::IsFiniteOfReals)},
     Row{.name = "JSON",
         .args = exactly(1),
         .read = kDuckDB,
@@ -201,6 +270,16 @@ constexpr std::array kLeadingCalls{
         .read = kSnowflake,
         .write = kClickHouse,
         .route = rule(TemporalRule::SnowflakeClockForClickhouse)},
+    Row{.name = "MONTHNAME",
+        .args = exactly(1),
+        .read = kEnglishDayNameReaders,
+        .write = kPostgres,
+        .route = rule(ScalarRule::DayOrMonthNameAsToChar)},
+    Row{.name = "MONTHNAME",
+        .args = exactly(1),
+        .read = kEnglishDayNameReaders,
+        .write = kSQLite,
+        .route = rule(ScalarRule::DayOrMonthNameOfDayNumber)},
     Row{.name = "ORD",
         .args = exactly(1),
         .read = kDuckDB,
@@ -221,11 +300,21 @@ constexpr std::array kLeadingCalls{
         .read = kDuckDB,
         .write = except(kDuckDB),
         .route = rule(ScalarRule::RoundEvenOfDuckdb)},
+    Row{.name = "SHA256",
+        .args = exactly(1),
+        .read = kSha256Readers,
+        .write = kMySQL,
+        .route = rule(ScalarRule::DigestAsSha2)},
     Row{.name = "TO_ISO8601",
         .read = kTrinoFamily,
         .write = kDuckDB,
         .when = not_quoted,
         .route = rule(TemporalRule::Iso8601ForDuckdb)},
+    Row{.name = "UNHEX",
+        .args = exactly(1),
+        .read = kMySqlCompatible,
+        .write = kPostgres,
+        .route = rule(ScalarRule::UnhexAsDecode)},
     Row{.name = "UNICODE",
         .args = exactly(1),
         .read = kDuckDB,

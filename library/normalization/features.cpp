@@ -100,8 +100,10 @@ constexpr void edit_row(D d, F& f) {
       f.dateadd_needs_interval_unit = true;
       f.datediff_of_days_only = true;
       f.date_format_from_other_codes = true;
+      f.sha256_gives_bytes = true;
       return;
     case D::Redshift:  // from postgresql
+      f.sha256_gives_bytes = false;
       f.md5_call_gives_lower_hex_text = true;
       f.bytes_hex_call = "TO_HEX";
       f.integer_division_form = IntegerDivisionForm::DivOperator;
@@ -314,6 +316,7 @@ constexpr void edit_row(D d, F& f) {
       f.datediff_of_days_only = false;
       return;
     case D::SQLite:
+      f.hex_of_null_is_empty = true;
       f.parse_json_dropped = true;
       f.hex_digits_upper_case = true;
       f.char_call = true;

@@ -46,6 +46,15 @@ enum class ScalarRule : std::uint8_t {
   BitwiseXorOfCall,
   CodePointOfDuckdb,
   RoundEvenOfDuckdb,
+  DayOrMonthNameAsToChar,
+  DayOrMonthNameOfDayNumber,
+  BinaryDigitsOfBigint,
+  UnhexAsDecode,
+  HexFormatAsHexCalls,
+  Utf8BytesAsCast,
+  DigestAsSha2,
+  IsFiniteOfFiniteValues,
+  IsFiniteOfReals,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule
