@@ -390,8 +390,12 @@ constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
     {R::HexFormatAsHexCalls, "scalar.hex_format_as_hex_calls", hex_format_as_hex_calls},
     {R::Utf8BytesAsCast, "scalar.utf8_bytes_as_cast", utf8_bytes_as_cast},
     {R::DigestAsSha2, "scalar.digest_as_sha2", digest_as_sha2},
-    {R::IsFiniteOfFiniteValues, "scalar.is_finite_of_finite_values", is_finite_of_finite_values},
-    {R::IsFiniteOfReals, "scalar.is_finite_of_reals", is_finite_of_reals},
+    {R::FloatClassOfFiniteValues, "scalar.float_class_of_finite_values", float_class_of_finite_values},
+    {R::FloatClassOfReals, "scalar.float_class_of_reals", float_class_of_reals},
+    {R::ChoiceByPosition, "scalar.choice_by_position", choice_by_position},
+    {R::SpacesAsRepeat, "scalar.spaces_as_repeat", spaces_as_repeat},
+    {R::DateFieldAsDatePart, "scalar.date_field_as_date_part", date_field_as_date_part},
+    {R::DateFieldFromYear, "scalar.date_field_from_year", date_field_from_year},
 });
 
 static_assert(norm::actions_in_order(kScalarRules));

@@ -53,8 +53,12 @@ enum class ScalarRule : std::uint8_t {
   HexFormatAsHexCalls,
   Utf8BytesAsCast,
   DigestAsSha2,
-  IsFiniteOfFiniteValues,
-  IsFiniteOfReals,
+  FloatClassOfFiniteValues,
+  FloatClassOfReals,
+  ChoiceByPosition,
+  SpacesAsRepeat,
+  DateFieldAsDatePart,
+  DateFieldFromYear,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule

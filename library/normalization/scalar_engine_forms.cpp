@@ -1,10 +1,11 @@
 // Built-ins one family has and another's engine lacks by name, written in
 // the target's own calls where those give the same values: the English
-// names of a weekday or month, MySQL's BIN and UNHEX, the 'hex' format of
-// PostgreSQL's ENCODE and DECODE, DuckDB's text-to-bytes ENCODE and DECODE,
-// SHA256 as SHA2 and ISFINITE where no value is infinite. The call rows
-// (call_routes) say for which pairs; a call outside the kinds a rule takes
-// is left for the target's report.
+// names of a weekday or month, MySQL's BIN, UNHEX, ELT and SPACE, the 'hex'
+// format of PostgreSQL's ENCODE and DECODE, DuckDB's text-to-bytes ENCODE
+// and DECODE and its date fields (ISODOW, ISOYEAR, CENTURY, ...), the SHA-2
+// digests as SHA2, and ISFINITE, ISINF and ISNAN where no value is infinite.
+// The call rows (call_routes) say for which pairs and argument kinds; a call
+// outside them is left for the target's report.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -31,6 +32,14 @@ constexpr std::array<std::string_view, 7> kWeekdays{"Sunday",   "Monday", "Tuesd
 constexpr std::array<std::string_view, 12> kMonths{"January",   "February", "March",    "April",
                                                    "May",       "June",     "July",     "August",
                                                    "September", "October",  "November", "December"};
+
+// a DIV b, the integer quotient.
+Expression int_div(Expression a, Expression b) {
+  ast::BinaryFunc d;
+  d.this_ = std::move(a);
+  d.expression = std::move(b);
+  return Expression::make<K::IntDiv>(std::move(d));
+}
 
 bool names_weekday(const Expression& node) { return word_equal(node.get<K::Function>().name, "DAYNAME"); }
 
@@ -120,32 +129,98 @@ Result<Expression> utf8_bytes_as_cast(Expression node, const NormalizationContex
   return make_cast(std::move(args_of(node)[0]), encode ? DT{DT::Blob{}} : DT{DT::Text{}});
 }
 
-// SHA256(x) as SHA2(x, 256), the lower-case hexadecimal text of the digest;
-// a source whose digest is bytes takes the bytes of that text.
+// SHA224, SHA256, SHA384 and SHA512 of x as SHA2(x, bits), the lower-case
+// hexadecimal text of the digest; a source whose digests are bytes takes
+// the bytes of that text.
 Result<Expression> digest_as_sha2(Expression node, const NormalizationContext& c) {
   if (arity(node) != 1) return node;
-  Expression text = call("SHA2", exprs(std::move(args_of(node)[0]), number(256)));
+  const std::string_view name = node.get<K::Function>().name;
+  std::int64_t bits = 0;
+  for (std::int64_t width : {224, 256, 384, 512}) {
+    if (word_equal(name, "SHA" + std::to_string(width))) bits = width;
+  }
+  if (bits == 0) return node;
+  Expression text = call("SHA2", exprs(std::move(args_of(node)[0]), number(bits)));
   if (!source_row(c).sha256_gives_bytes) return text;
   return call("UNHEX", exprs(std::move(text)));
 }
 
-// ISFINITE(x) of a column where no number or date is infinite: TRUE, NULL
-// for NULL.
-Result<Expression> is_finite_of_finite_values(Expression node, const NormalizationContext&) {
+// ISFINITE, ISINF and ISNAN of a column where no number or date is
+// infinite or NaN: TRUE (ISFINITE) or FALSE, NULL for NULL.
+Result<Expression> float_class_of_finite_values(Expression node, const NormalizationContext&) {
   if (arity(node) != 1) return node;
+  const bool finite = word_equal(node.get<K::Function>().name, "ISFINITE");
   Expression known = make_not(make_is_null(std::move(args_of(node)[0])));
-  return case_when(std::move(known), make_boolean(true), std::nullopt);
+  return case_when(std::move(known), make_boolean(finite), std::nullopt);
 }
 
-// ISFINITE(x) of a column where a REAL may be infinite (9e999 reads as infinity, a NaN
-// is stored as NULL) and a date is a text or a number: NOT IN gives NULL for
-// NULL, and a text is equal to no number.
-Result<Expression> is_finite_of_reals(Expression node, const NormalizationContext&) {
+// ISFINITE, ISINF and ISNAN of a column where a REAL may be infinite (9e999
+// reads as infinity) but a NaN is stored as NULL, and a date is a text or a
+// number: IN and NOT IN give NULL for NULL, and a text is equal to no
+// number.
+Result<Expression> float_class_of_reals(Expression node, const NormalizationContext&) {
   if (arity(node) != 1) return node;
+  const std::string_view name = node.get<K::Function>().name;
+  Expression x = std::move(args_of(node)[0]);
+  if (word_equal(name, "ISNAN"))
+    return case_when(make_not(make_is_null(std::move(x))), make_boolean(false), std::nullopt);
   ast::UnaryOp minus;
   minus.this_ = make_number_literal(std::string("9e999"));
-  return make_not_in(std::move(args_of(node)[0]), exprs(make_number_literal(std::string("9e999")),
-                                                        Expression::make<K::Neg>(std::move(minus))));
+  std::vector<Expression> infinities =
+      exprs(make_number_literal(std::string("9e999")), Expression::make<K::Neg>(std::move(minus)));
+  if (word_equal(name, "ISINF")) return make_in(std::move(x), std::move(infinities));
+  return make_not_in(std::move(x), std::move(infinities));
+}
+
+// MySQL's ELT(n, s1, s2, ...): the n-th text, NULL for an n out of range.
+// Each choice is a text, as MySQL's result is.
+Result<Expression> choice_by_position(Expression node, const NormalizationContext&) {
+  auto& a = args_of(node);
+  if (a.size() < 2) return node;
+  // A NULL position chooses nothing (and gives the CASE no type to compare).
+  if (a[0].is(K::Null)) return make_cast(std::move(a[0]), DT{DT::Text{}});
+  ast::Case choice;
+  choice.operand = std::move(a[0]);
+  for (std::size_t i = 1; i < a.size(); ++i) {
+    Expression text =
+        plain_string_text(a[i]) != nullptr ? std::move(a[i]) : make_cast(std::move(a[i]), DT{DT::Text{}});
+    choice.whens.emplace_back(number(static_cast<std::int64_t>(i)), std::move(text));
+  }
+  return Expression::make<K::Case>(std::move(choice));
+}
+
+// MySQL's SPACE(n): n spaces, '' for n below 1.
+Result<Expression> spaces_as_repeat(Expression node, const NormalizationContext&) {
+  if (arity(node) != 1) return node;
+  Expression count = make_cast(std::move(args_of(node)[0]), DT{DT::Int{}});
+  return call("REPEAT", exprs(make_string_literal(" "), std::move(count)));
+}
+
+// DuckDB's ISODOW, ISOYEAR, CENTURY, DECADE and MILLENNIUM of a date or
+// timestamp, BIGINTs: the same fields of DATE_PART, whose double holds
+// them exactly.
+Result<Expression> date_field_as_date_part(Expression node, const NormalizationContext&) {
+  if (arity(node) != 1) return node;
+  std::string field = ascii_lower(node.get<K::Function>().name);
+  Expression part =
+      call("DATE_PART", exprs(make_string_literal(std::move(field)), std::move(args_of(node)[0])));
+  return make_cast(std::move(part), DT{DT::BigInt{}});
+}
+
+// The same fields from MySQL's calls: WEEKDAY counts Monday 0, YEARWEEK in
+// mode 3 is the ISO year and week, and a century, decade or millennium is
+// counted from the year (years 1 to 100 the first century).
+Result<Expression> date_field_from_year(Expression node, const NormalizationContext&) {
+  if (arity(node) != 1) return node;
+  const std::string_view name = node.get<K::Function>().name;
+  Expression x = std::move(args_of(node)[0]);
+  if (word_equal(name, "ISODOW")) return make_binary<K::Add>(call("WEEKDAY", exprs(std::move(x))), number(1));
+  if (word_equal(name, "ISOYEAR"))
+    return int_div(call("YEARWEEK", exprs(std::move(x), number(3))), number(100));
+  Expression year = call("YEAR", exprs(std::move(x)));
+  if (word_equal(name, "DECADE")) return int_div(std::move(year), number(10));
+  const std::int64_t span = word_equal(name, "CENTURY") ? 100 : 1000;
+  return int_div(make_paren(make_binary<K::Add>(std::move(year), number(span - 1))), number(span));
 }
 
 }  // namespace tarnwick::scalar
