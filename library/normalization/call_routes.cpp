@@ -87,15 +87,14 @@ constexpr DialectSet kSqliteNullResultTargets{D::MySQL, D::DuckDB};
 constexpr DialectSet kCodePointTargets = DialectSet{D::MySQL, D::PostgreSQL, D::SQLite} | kTrinoFamily;
 constexpr DialectSet kCollectSetTargets{D::Snowflake, D::DuckDB, D::Trino, D::Presto};
 // The readers whose DAYNAME and MONTHNAME give the English names in full.
-constexpr DialectSet kEnglishDayNameReaders = kMySqlCompatible | DialectSet{D::DuckDB};
+constexpr DialectSet kEnglishDayNameReaders{D::MySQL,     D::TiDB,  D::SingleStore,
+                                            D::StarRocks, D::Doris, D::DuckDB};
 // The readers of ISFINITE over numbers, dates and timestamps, and of
 // SHA256 of one argument.
 constexpr DialectSet kIsFiniteReaders{D::PostgreSQL, D::DuckDB};
 // The targets of MySQL's ELT as a CASE of the positions.
 constexpr DialectSet kEltTargets{D::PostgreSQL, D::SQLite, D::DuckDB};
 constexpr DialectSet kSha256Readers{D::PostgreSQL, D::DuckDB};
-// The targets whose numbers, dates and timestamps are never infinite.
-constexpr DialectSet kFiniteValueTargets{D::MySQL};
 // The targets of PostgreSQL's DECODE(text, 'hex') as UNHEX(text) (its
 // ENCODE(bytes, 'hex') for MySQL is spelled by a pass before this).
 constexpr DialectSet kUnhexTargets{D::MySQL, D::DuckDB};
@@ -258,7 +257,7 @@ constexpr std::array kLeadingCalls{
     Row{.name = "ISFINITE",
         .args = exactly(1),
         .read = kIsFiniteReaders,
-        .write = kFiniteValueTargets,
+        .write_field = &NormalizationFeatures::values_never_infinite,
         .when = of_a_column,
         .route = rule(ScalarRule::FloatClassOfFiniteValues)},
     Row{.name = "ISFINITE",
@@ -270,7 +269,7 @@ constexpr std::array kLeadingCalls{
     Row{.name = "ISINF",
         .args = exactly(1),
         .read = kDuckDB,
-        .write = kFiniteValueTargets,
+        .write_field = &NormalizationFeatures::values_never_infinite,
         .when = of_a_column,
         .route = rule(ScalarRule::FloatClassOfFiniteValues)},
     Row{.name = "ISINF",
@@ -282,7 +281,7 @@ constexpr std::array kLeadingCalls{
     Row{.name = "ISNAN",
         .args = exactly(1),
         .read = kDuckDB,
-        .write = kFiniteValueTargets,
+        .write_field = &NormalizationFeatures::values_never_infinite,
         .when = of_a_column,
         .route = rule(ScalarRule::FloatClassOfFiniteValues)},
     Row{.name = "ISNAN",

@@ -158,6 +158,7 @@ constexpr void edit_row(D d, F& f) {
       f.epoch_days_form = EpochDaysForm::PlusIntervalText;
       return;
     case D::MySQL:
+      f.values_never_infinite = true;
       f.negative_left_right_count = NegativeLeftRightCount::Empty;
       f.parse_json_dropped = true;
       f.hex_only_upper_case = true;

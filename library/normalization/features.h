@@ -530,6 +530,8 @@ struct NormalizationFeatures {
   bool sha2_call = false;
   // Source: SHA256(x) gives the digest's bytes, not its hexadecimal text.
   bool sha256_gives_bytes = false;
+  // Target: no number, date or timestamp is infinite or NaN.
+  bool values_never_infinite = false;
   // Target: HEX(NULL) is '', not NULL.
   bool hex_of_null_is_empty = false;
   // Target: MD5(x), as the target's calls write it, gives the digest's
