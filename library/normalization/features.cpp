@@ -108,6 +108,7 @@ constexpr void edit_row(D d, F& f) {
       f.dateadd_needs_interval_unit = true;
       f.datediff_of_days_only = true;
       f.date_format_from_other_codes = true;
+      f.sha256_gives_bytes = true;
       return;
     case D::Redshift:  // from postgresql
       f.date_sub_as_negated_date_add = false;
@@ -120,6 +121,7 @@ constexpr void edit_row(D d, F& f) {
       f.sysdate_kept = true;
       f.seconds_of_time_node = false;
       f.epoch_seconds_call = EpochSecondsCall::Other;
+      f.sha256_gives_bytes = false;
       f.md5_call_gives_lower_hex_text = true;
       f.bytes_hex_call = "TO_HEX";
       f.integer_division_form = IntegerDivisionForm::DivOperator;
@@ -186,6 +188,7 @@ constexpr void edit_row(D d, F& f) {
       f.format_is_grouped_number = true;
       f.concat_null_operand_gives_null = true;
       f.search_from_low_start_finds_nothing = true;
+      f.values_never_infinite = true;
       f.negative_left_right_count = NegativeLeftRightCount::Empty;
       f.parse_json_dropped = true;
       f.hex_only_upper_case = true;
@@ -370,6 +373,7 @@ constexpr void edit_row(D d, F& f) {
     case D::SQLite:
       f.date_sub_as_negated_date_add = true;
       f.seconds_of_time_node = true;
+      f.hex_of_null_is_empty = true;
       f.parse_json_dropped = true;
       f.hex_digits_upper_case = true;
       f.char_call = true;

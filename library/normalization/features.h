@@ -585,6 +585,12 @@ struct NormalizationFeatures {
   bool aggregate_as_reduce = false;
   // Target: SHA256(x) and SHA512(x) are SHA2(x, bits).
   bool sha2_call = false;
+  // Source: SHA256(x) gives the digest's bytes, not its hexadecimal text.
+  bool sha256_gives_bytes = false;
+  // Target: no number, date or timestamp is infinite or NaN.
+  bool values_never_infinite = false;
+  // Target: HEX(NULL) is '', not NULL.
+  bool hex_of_null_is_empty = false;
   // Target: MD5(x), as the target's calls write it, gives the digest's
   // lower-case hexadecimal text (TO_HEX over it would take the hex again).
   bool md5_call_gives_lower_hex_text = false;

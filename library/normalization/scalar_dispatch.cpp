@@ -383,6 +383,19 @@ constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
     {R::BitwiseXorOfCall, "scalar.bitwise_xor_of_call", bitwise_xor_of_call},
     {R::CodePointOfDuckdb, "scalar.code_point_of_duckdb", code_point_of_duckdb},
     {R::RoundEvenOfDuckdb, "scalar.round_even_of_duckdb", round_even_of_duckdb},
+    {R::DayOrMonthNameAsToChar, "scalar.day_or_month_name_as_to_char", day_or_month_name_as_to_char},
+    {R::DayOrMonthNameOfDayNumber, "scalar.day_or_month_name_of_day_number", day_or_month_name_of_day_number},
+    {R::BinaryDigitsOfBigint, "scalar.binary_digits_of_bigint", binary_digits_of_bigint},
+    {R::UnhexAsDecode, "scalar.unhex_as_decode", unhex_as_decode},
+    {R::HexFormatAsHexCalls, "scalar.hex_format_as_hex_calls", hex_format_as_hex_calls},
+    {R::Utf8BytesAsCast, "scalar.utf8_bytes_as_cast", utf8_bytes_as_cast},
+    {R::DigestAsSha2, "scalar.digest_as_sha2", digest_as_sha2},
+    {R::FloatClassOfFiniteValues, "scalar.float_class_of_finite_values", float_class_of_finite_values},
+    {R::FloatClassOfReals, "scalar.float_class_of_reals", float_class_of_reals},
+    {R::ChoiceByPosition, "scalar.choice_by_position", choice_by_position},
+    {R::SpacesAsRepeat, "scalar.spaces_as_repeat", spaces_as_repeat},
+    {R::DateFieldAsDatePart, "scalar.date_field_as_date_part", date_field_as_date_part},
+    {R::DateFieldFromYear, "scalar.date_field_from_year", date_field_from_year},
 });
 
 static_assert(norm::actions_in_order(kScalarRules));

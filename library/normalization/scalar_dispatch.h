@@ -46,6 +46,19 @@ enum class ScalarRule : std::uint8_t {
   BitwiseXorOfCall,
   CodePointOfDuckdb,
   RoundEvenOfDuckdb,
+  DayOrMonthNameAsToChar,
+  DayOrMonthNameOfDayNumber,
+  BinaryDigitsOfBigint,
+  UnhexAsDecode,
+  HexFormatAsHexCalls,
+  Utf8BytesAsCast,
+  DigestAsSha2,
+  FloatClassOfFiniteValues,
+  FloatClassOfReals,
+  ChoiceByPosition,
+  SpacesAsRepeat,
+  DateFieldAsDatePart,
+  DateFieldFromYear,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule

@@ -227,6 +227,20 @@ Result<Expression> bounded_random_node(Expression, const NormalizationContext&);
 // ------------------------------------------------------------ encodings and characters
 Result<Expression> unicode_call(Expression, const NormalizationContext&);
 Result<Expression> code_point_of_duckdb(Expression, const NormalizationContext&);
+// scalar_engine_forms.cpp
+Result<Expression> day_or_month_name_as_to_char(Expression, const NormalizationContext&);
+Result<Expression> day_or_month_name_of_day_number(Expression, const NormalizationContext&);
+Result<Expression> binary_digits_of_bigint(Expression, const NormalizationContext&);
+Result<Expression> unhex_as_decode(Expression, const NormalizationContext&);
+Result<Expression> hex_format_as_hex_calls(Expression, const NormalizationContext&);
+Result<Expression> utf8_bytes_as_cast(Expression, const NormalizationContext&);
+Result<Expression> digest_as_sha2(Expression, const NormalizationContext&);
+Result<Expression> float_class_of_finite_values(Expression, const NormalizationContext&);
+Result<Expression> float_class_of_reals(Expression, const NormalizationContext&);
+Result<Expression> choice_by_position(Expression, const NormalizationContext&);
+Result<Expression> spaces_as_repeat(Expression, const NormalizationContext&);
+Result<Expression> date_field_as_date_part(Expression, const NormalizationContext&);
+Result<Expression> date_field_from_year(Expression, const NormalizationContext&);
 // DuckDB's ROUND_EVEN(x, d) (ROUNDBANKERS): x rounded at d digits, a half to
 // the even neighbour, for any number.
 Result<Expression> round_even_of_duckdb(Expression, const NormalizationContext&);

@@ -704,6 +704,11 @@ Result<Expression> check_foreign_call_for_mysql(Expression node) {
       if (name.view() == other)
         return unsupported("the function " + std::string(other) + " read in another dialect");
     }
+    // MariaDB's ENCODE(text, password) and DECODE(bytes, password) encrypt;
+    // the other readers' two-argument calls name a format or a character
+    // set (PostgreSQL's 'hex' is written as HEX and UNHEX before this).
+    if ((name.view() == "ENCODE" || name.view() == "DECODE") && f->args.size() == 2)
+      return unsupported(std::string(name.view()) + " of a format or character set");
     // BIN of a text gives its bits in DuckDB; MySQL reads the text as a number.
     if (name.view() == "BIN" && f->args.size() == 1 && !is_number(f->args[0]))
       return unsupported("BIN of a value that may be text");

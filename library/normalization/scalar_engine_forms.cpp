@@ -1,0 +1,226 @@
+// Built-ins one family has and another's engine lacks by name, written in
+// the target's own calls where those give the same values: the English
+// names of a weekday or month, MySQL's BIN, UNHEX, ELT and SPACE, the 'hex'
+// format of PostgreSQL's ENCODE and DECODE, DuckDB's text-to-bytes ENCODE
+// and DECODE and its date fields (ISODOW, ISOYEAR, CENTURY, ...), the SHA-2
+// digests as SHA2, and ISFINITE, ISINF and ISNAN where no value is infinite.
+// The call rows (call_routes) say for which pairs and argument kinds; a call
+// outside them is left for the target's report.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/operators_clauses.h"
+#include "expressions/nodes/properties.h"
+#include "normalization/features.h"
+#include "normalization/helpers.h"
+#include "normalization/scalar_rules.h"
+#include "text.h"
+
+namespace tarnwick::scalar {
+
+namespace {
+
+using K = Kind;
+using DT = ast::DataType;
+
+constexpr std::array<std::string_view, 7> kWeekdays{"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                                    "Thursday", "Friday", "Saturday"};
+constexpr std::array<std::string_view, 12> kMonths{"January",   "February", "March",    "April",
+                                                   "May",       "June",     "July",     "August",
+                                                   "September", "October",  "November", "December"};
+
+// a DIV b, the integer quotient.
+Expression int_div(Expression a, Expression b) {
+  ast::BinaryFunc d;
+  d.this_ = std::move(a);
+  d.expression = std::move(b);
+  return Expression::make<K::IntDiv>(std::move(d));
+}
+
+bool names_weekday(const Expression& node) { return word_equal(node.get<K::Function>().name, "DAYNAME"); }
+
+}  // namespace
+
+// DAYNAME(x) and MONTHNAME(x): TO_CHAR's 'Day' and 'Month' give the English
+// names (TM would follow the locale), FM drops the padding to nine letters.
+// The operand is a timestamp there, so a text reads as one.
+Result<Expression> day_or_month_name_as_to_char(Expression node, const NormalizationContext&) {
+  if (arity(node) != 1) return node;
+  const std::string_view pattern = names_weekday(node) ? "FMDay" : "FMMonth";
+  Expression x = make_cast(std::move(args_of(node)[0]), DT{DT::Timestamp{}});
+  return call("TO_CHAR", exprs(std::move(x), make_string_literal(std::string(pattern))));
+}
+
+// DAYNAME(x) and MONTHNAME(x) from the day number of JULIANDAY (the
+// Julian day starts at noon: + 1.5, whole days, mod 7 is 0 on a Sunday) or
+// the month digits of DATE(x): NULL, or a text no date, matches no arm and
+// gives NULL.
+Result<Expression> day_or_month_name_of_day_number(Expression node, const NormalizationContext&) {
+  if (arity(node) != 1) return node;
+  Expression x = std::move(args_of(node)[0]);
+  ast::Case names;
+  if (names_weekday(node)) {
+    Expression days =
+        make_binary<K::Add>(call("JULIANDAY", exprs(std::move(x))), make_number_literal(std::string("1.5")));
+    names.operand = make_binary<K::Mod>(make_cast(std::move(days), DT{DT::Int{}}), number(7));
+    for (std::size_t i = 0; i < kWeekdays.size(); ++i)
+      names.whens.emplace_back(number(static_cast<std::int64_t>(i)),
+                               make_string_literal(std::string(kWeekdays[i])));
+  } else {
+    names.operand = call("SUBSTR", exprs(call("DATE", exprs(std::move(x))), number(6), number(2)));
+    for (std::size_t i = 0; i < kMonths.size(); ++i) {
+      const char digits[] = {static_cast<char>('0' + (i + 1) / 10), static_cast<char>('0' + (i + 1) % 10),
+                             '\0'};
+      names.whens.emplace_back(make_string_literal(digits), make_string_literal(std::string(kMonths[i])));
+    }
+  }
+  return Expression::make<K::Case>(std::move(names));
+}
+
+// MySQL's BIN(n): the binary digits of n as a BIGINT, a negative one in its
+// 64-bit two's complement, 0 as '0'. The BIT(64) of the BIGINT has those
+// digits with leading zeros, which go but for the last digit.
+Result<Expression> binary_digits_of_bigint(Expression node, const NormalizationContext&) {
+  if (arity(node) != 1) return node;
+  Expression bits = make_cast(
+      make_cast(make_cast(std::move(args_of(node)[0]), DT{DT::BigInt{}}), DT{DT::Bit{std::uint32_t{64}}}),
+      DT{DT::Text{}});
+  return call("REGEXP_REPLACE",
+              exprs(std::move(bits), make_string_literal("^0+(.)"), make_string_literal("\\1")));
+}
+
+// MySQL's UNHEX(x) of the text of x: an odd count of digits reads as if led
+// by a 0, and a text that is not all hexadecimal digits gives NULL. The
+// pattern takes the even digits of '0' || text, with or without that 0 (no
+// match, NULL) for DECODE's 'hex', which takes an even count only.
+Result<Expression> unhex_as_decode(Expression node, const NormalizationContext&) {
+  if (arity(node) != 1) return node;
+  Expression text = make_cast(std::move(args_of(node)[0]), DT{DT::Text{}});
+  ast::DPipe led;
+  led.this_ = make_string_literal("0");
+  led.expression = std::move(text);
+  Expression digits = call("SUBSTRING", exprs(Expression::make<K::DPipe>(std::move(led)),
+                                              make_string_literal("^0?((?:[0-9A-Fa-f]{2})*)$")));
+  return call("DECODE", exprs(std::move(digits), make_string_literal("hex")));
+}
+
+// PostgreSQL's ENCODE(bytes, 'hex') and DECODE(text, 'hex'): the lower-case
+// digits of the bytes, and the bytes of the digits.
+Result<Expression> hex_format_as_hex_calls(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 2) return node;
+  Expression x = std::move(args_of(node)[0]);
+  if (!word_equal(node.get<K::Function>().name, "ENCODE")) return call("UNHEX", exprs(std::move(x)));
+  if (!target_row(c).hex_of_null_is_empty) return make_lower_call(call("HEX", exprs(std::move(x))));
+  // The target's HEX gives '' for NULL: NULL stays NULL.
+  TW_TRY(Expression tested, c.copy(x));
+  return case_when(make_not(make_is_null(std::move(tested))),
+                   make_lower_call(call("HEX", exprs(std::move(x)))), std::nullopt);
+}
+
+// DuckDB's ENCODE(text) and DECODE(bytes): a text's UTF-8 bytes and back,
+// which a cast to BLOB and to TEXT are.
+Result<Expression> utf8_bytes_as_cast(Expression node, const NormalizationContext&) {
+  if (arity(node) != 1) return node;
+  const bool encode = word_equal(node.get<K::Function>().name, "ENCODE");
+  return make_cast(std::move(args_of(node)[0]), encode ? DT{DT::Blob{}} : DT{DT::Text{}});
+}
+
+// SHA224, SHA256, SHA384 and SHA512 of x as SHA2(x, bits), the lower-case
+// hexadecimal text of the digest; a source whose digests are bytes takes
+// the bytes of that text.
+Result<Expression> digest_as_sha2(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 1) return node;
+  const std::string_view name = node.get<K::Function>().name;
+  std::int64_t bits = 0;
+  for (std::int64_t width : {224, 256, 384, 512}) {
+    if (word_equal(name, "SHA" + std::to_string(width))) bits = width;
+  }
+  if (bits == 0) return node;
+  Expression text = call("SHA2", exprs(std::move(args_of(node)[0]), number(bits)));
+  if (!source_row(c).sha256_gives_bytes) return text;
+  return call("UNHEX", exprs(std::move(text)));
+}
+
+// ISFINITE, ISINF and ISNAN of a column where no number or date is
+// infinite or NaN: TRUE (ISFINITE) or FALSE, NULL for NULL.
+Result<Expression> float_class_of_finite_values(Expression node, const NormalizationContext&) {
+  if (arity(node) != 1) return node;
+  const bool finite = word_equal(node.get<K::Function>().name, "ISFINITE");
+  Expression known = make_not(make_is_null(std::move(args_of(node)[0])));
+  return case_when(std::move(known), make_boolean(finite), std::nullopt);
+}
+
+// ISFINITE, ISINF and ISNAN of a column where a REAL may be infinite (9e999
+// reads as infinity) but a NaN is stored as NULL, and a date is a text or a
+// number: IN and NOT IN give NULL for NULL, and a text is equal to no
+// number.
+Result<Expression> float_class_of_reals(Expression node, const NormalizationContext&) {
+  if (arity(node) != 1) return node;
+  const std::string_view name = node.get<K::Function>().name;
+  Expression x = std::move(args_of(node)[0]);
+  if (word_equal(name, "ISNAN"))
+    return case_when(make_not(make_is_null(std::move(x))), make_boolean(false), std::nullopt);
+  ast::UnaryOp minus;
+  minus.this_ = make_number_literal(std::string("9e999"));
+  std::vector<Expression> infinities =
+      exprs(make_number_literal(std::string("9e999")), Expression::make<K::Neg>(std::move(minus)));
+  if (word_equal(name, "ISINF")) return make_in(std::move(x), std::move(infinities));
+  return make_not_in(std::move(x), std::move(infinities));
+}
+
+// MySQL's ELT(n, s1, s2, ...): the n-th text, NULL for an n out of range.
+// Each choice is a text, as MySQL's result is.
+Result<Expression> choice_by_position(Expression node, const NormalizationContext&) {
+  auto& a = args_of(node);
+  if (a.size() < 2) return node;
+  // A NULL position chooses nothing (and gives the CASE no type to compare).
+  if (a[0].is(K::Null)) return make_cast(std::move(a[0]), DT{DT::Text{}});
+  ast::Case choice;
+  choice.operand = std::move(a[0]);
+  for (std::size_t i = 1; i < a.size(); ++i) {
+    Expression text =
+        plain_string_text(a[i]) != nullptr ? std::move(a[i]) : make_cast(std::move(a[i]), DT{DT::Text{}});
+    choice.whens.emplace_back(number(static_cast<std::int64_t>(i)), std::move(text));
+  }
+  return Expression::make<K::Case>(std::move(choice));
+}
+
+// MySQL's SPACE(n): n spaces, '' for n below 1.
+Result<Expression> spaces_as_repeat(Expression node, const NormalizationContext&) {
+  if (arity(node) != 1) return node;
+  Expression count = make_cast(std::move(args_of(node)[0]), DT{DT::Int{}});
+  return call("REPEAT", exprs(make_string_literal(" "), std::move(count)));
+}
+
+// DuckDB's ISODOW, ISOYEAR, CENTURY, DECADE and MILLENNIUM of a date or
+// timestamp, BIGINTs: the same fields of DATE_PART, whose double holds
+// them exactly.
+Result<Expression> date_field_as_date_part(Expression node, const NormalizationContext&) {
+  if (arity(node) != 1) return node;
+  std::string field = ascii_lower(node.get<K::Function>().name);
+  Expression part =
+      call("DATE_PART", exprs(make_string_literal(std::move(field)), std::move(args_of(node)[0])));
+  return make_cast(std::move(part), DT{DT::BigInt{}});
+}
+
+// The same fields from MySQL's calls: WEEKDAY counts Monday 0, YEARWEEK in
+// mode 3 is the ISO year and week, and a century, decade or millennium is
+// counted from the year (years 1 to 100 the first century).
+Result<Expression> date_field_from_year(Expression node, const NormalizationContext&) {
+  if (arity(node) != 1) return node;
+  const std::string_view name = node.get<K::Function>().name;
+  Expression x = std::move(args_of(node)[0]);
+  if (word_equal(name, "ISODOW")) return make_binary<K::Add>(call("WEEKDAY", exprs(std::move(x))), number(1));
+  if (word_equal(name, "ISOYEAR"))
+    return int_div(call("YEARWEEK", exprs(std::move(x), number(3))), number(100));
+  Expression year = call("YEAR", exprs(std::move(x)));
+  if (word_equal(name, "DECADE")) return int_div(std::move(year), number(10));
+  const std::int64_t span = word_equal(name, "CENTURY") ? 100 : 1000;
+  return int_div(make_paren(make_binary<K::Add>(std::move(year), number(span - 1))), number(span));
+}
+
+}  // namespace tarnwick::scalar
