@@ -19,9 +19,7 @@
 #include "transforms/date_series/date_arrays.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
-#include "tree/aggregate_kinds.h"
 #include "tree/build.h"
-#include "tree/iter.h"
 
 namespace tarnwick {
 
@@ -31,39 +29,15 @@ constexpr std::string_view kSourceName = "_tarnwick_series_rows";
 // The output name of an unnamed series, as the source names it.
 constexpr std::string_view kUnnamedOutput = "generate_series";
 
-const Expression& unaliased(const Expression& e) {
-  if (const auto* a = e.get_if<Kind::Alias>()) return a->this_;
-  return e;
-}
-
-bool is_series(const Expression& e) { return series_bounds(e).has_value(); }
-
-// Whether an output beside the series could change with the rows: a series,
-// an aggregate or a window in it.
-bool reads_rows(const Expression& e) {
-  DfsIter walk(e);
-  while (const Expression* node = walk.next())
-    if (is_series(*node) || is_aggregate_kind(*node) || node->is(Kind::Window)) return true;
-  return false;
-}
-
 Result<Expression> series_projection(Expression node, const StatementContext&) {
   auto& select = node.get<Kind::Select>();
   if (select.from || !select.joins.empty() || select.where_clause || select.group_by || select.having ||
       select.qualify || select.distinct)
     return node;
-  std::optional<std::size_t> at;
-  for (std::size_t i = 0; i < select.expressions.size(); ++i) {
-    const Expression& item = select.expressions[i];
-    if (is_series(unaliased(item)) && !at) {
-      at = i;
-    } else if (reads_rows(item)) {
-      return node;
-    }
-  }
+  const std::optional<std::size_t> at = lone_series_output(select.expressions);
   if (!at) return node;
   Expression& item = select.expressions[*at];
-  if (!is_number_or_clock_series(unaliased(item))) return node;
+  if (!is_number_or_clock_series(unaliased_output(item))) return node;
   ast::Identifier name = make_identifier(std::string(kUnnamedOutput));
   Expression series;
   if (auto* a = item.get_if<Kind::Alias>()) {

@@ -32,7 +32,6 @@
 #include "transforms/date_series/date_arrays.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
-#include "tree/aggregate_kinds.h"
 #include "tree/build.h"
 #include "tree/iter.h"
 
@@ -62,22 +61,6 @@ const RowsTarget* target_row(DialectType d) {
   for (const RowsTarget& t : kTargets)
     if (t.dialect == d) return &t;
   return nullptr;
-}
-
-const Expression& unaliased(const Expression& e) {
-  if (const auto* a = e.get_if<Kind::Alias>()) return a->this_;
-  return e;
-}
-
-bool is_series(const Expression& e) { return series_bounds(e).has_value(); }
-
-// Whether an output beside the series could change with the rows: a series,
-// an aggregate or a window in it.
-bool reads_rows(const Expression& e) {
-  DfsIter walk(e);
-  while (const Expression* node = walk.next())
-    if (is_series(*node) || is_aggregate_kind(*node) || node->is(Kind::Window)) return true;
-  return false;
 }
 
 bool reads_columns(const Expression& e) {
@@ -281,24 +264,16 @@ Result<Expression> series_projection(Expression node, const StatementContext& c)
   if (!select.from || select.group_by || select.having || select.qualify || select.distinct ||
       select.distinct_on || select.windows || select.connect || select.into || !select.lateral_views.empty())
     return node;
-  std::optional<std::size_t> at;
-  for (std::size_t i = 0; i < select.expressions.size(); ++i) {
-    const Expression& item = select.expressions[i];
-    if (is_series(unaliased(item)) && !at) {
-      at = i;
-    } else if (reads_rows(item)) {
-      return node;
-    }
-  }
+  const std::optional<std::size_t> at = lone_series_output(select.expressions);
   if (!at) return node;
-  const Expression& series = unaliased(select.expressions[*at]);
+  const Expression& series = unaliased_output(select.expressions[*at]);
   const SeriesBounds bounds = *series_bounds(series);
   // A series of dates or times stays as read (and reported).
   if ((bounds.step && bounds.step->is(Kind::Interval)) || !is_number_or_clock_series(series)) return node;
   // A star would read the joined series' column too, and names no column
   // the CTE could carry.
   for (const Expression& item : select.expressions)
-    if (has_star(unaliased(item))) return node;
+    if (has_star(unaliased_output(item))) return node;
   const int sign = step_sign(bounds.step);
   const std::string where(dialect_name(target->dialect));
   if (sign == 2) return Error::unsupported("GENERATE_SERIES with a step of zero", where);

@@ -18,8 +18,10 @@
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "text.h"
+#include "tree/aggregate_kinds.h"
 #include "tree/build.h"
 #include "tree/date_cast.h"
+#include "tree/iter.h"
 
 namespace tarnwick {
 
@@ -357,6 +359,29 @@ Result<Expression> lift_generated_date_arrays(Expression root, DialectType diale
   // time.
   if (dialect_for_type(dialect).settings->recursive_cte_depth_capped) lift_recursion_cap(s);
   return root;
+}
+
+const Expression& unaliased_output(const Expression& output) {
+  if (const auto* a = output.get_if<Kind::Alias>()) return a->this_;
+  return output;
+}
+
+std::optional<std::size_t> lone_series_output(const std::vector<Expression>& outputs) {
+  const auto reads_rows = [](const Expression& e) {
+    DfsIter walk(e);
+    while (const Expression* node = walk.next())
+      if (series_bounds(*node) || is_aggregate_kind(*node) || node->is(Kind::Window)) return true;
+    return false;
+  };
+  std::optional<std::size_t> at;
+  for (std::size_t i = 0; i < outputs.size(); ++i) {
+    if (!at && series_bounds(unaliased_output(outputs[i]))) {
+      at = i;
+    } else if (reads_rows(outputs[i])) {
+      return std::nullopt;
+    }
+  }
+  return at;
 }
 
 }  // namespace tarnwick

@@ -5,7 +5,9 @@
 // interval until the end date is passed.
 #pragma once
 
+#include <cstddef>
 #include <optional>
+#include <vector>
 
 #include "dialect_type.h"
 #include "error.h"
@@ -36,5 +38,13 @@ std::optional<SeriesBounds> series_bounds(const Expression& series);
 // has no step and a number for a bound. Any other series is read as dates;
 // what is no series is not a number or clock series.
 bool is_number_or_clock_series(const Expression& series);
+
+// An output of a select list without its alias.
+const Expression& unaliased_output(const Expression& output);
+
+// The position of the one series among a select list's outputs (aliased or
+// not); none when there is no series, or when another output could change
+// with the rows: a second series, an aggregate or a window in it.
+std::optional<std::size_t> lone_series_output(const std::vector<Expression>& outputs);
 
 }  // namespace tarnwick
