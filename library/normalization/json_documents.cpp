@@ -41,22 +41,6 @@ namespace {
 template <Kind Of>
 using Rec = typename ast::KindRecord<Of>::type;
 
-std::vector<Expression> args_list(Expression a) {
-  std::vector<Expression> v;
-  v.push_back(std::move(a));
-  return v;
-}
-std::vector<Expression> args_list(Expression a, Expression b) {
-  std::vector<Expression> v;
-  v.push_back(std::move(a));
-  v.push_back(std::move(b));
-  return v;
-}
-
-Expression call_of(std::string_view name, std::vector<Expression> args) {
-  return make_named_function(name, std::move(args));
-}
-
 Expression when_then_else(Expression when, Expression then, std::optional<Expression> otherwise) {
   ast::Case c;
   c.whens.emplace_back(std::move(when), std::move(then));
@@ -79,9 +63,10 @@ Result<Expression> array_length_case(Expression value, std::string_view type_cal
   TW_TRY(Expression typed, c.copy(value));
   TW_TRY(Expression counted, c.copy(value));
   ast::Case length;
-  length.whens.emplace_back(make_binary<K::Eq>(call_of(type_call, args_list(std::move(typed))),
-                                               make_string_literal(std::string(array))),
-                            call_of(length_call, args_list(std::move(counted))));
+  length.whens.emplace_back(
+      make_binary<K::Eq>(make_named_function(type_call, make_expression_list(std::move(typed))),
+                         make_string_literal(std::string(array))),
+      make_named_function(length_call, make_expression_list(std::move(counted))));
   length.whens.emplace_back(make_not(make_is_null(std::move(value))), make_number_literal(std::int64_t{0}));
   return Expression::make<K::Case>(std::move(length));
 }
@@ -95,8 +80,9 @@ Result<Expression> array_length_for_mysql(Expression node, const NormalizationCo
   if (!f || f->args.size() != 2) return node;
   const std::string* path = plain_string_text(f->args[1]);
   if (!path || !plain_rooted_path(*path)) return node;
-  return array_length_case(call_of("JSON_EXTRACT", args_list(std::move(f->args[0]), std::move(f->args[1]))),
-                           "JSON_TYPE", "ARRAY", "JSON_LENGTH", c);
+  return array_length_case(
+      make_named_function("JSON_EXTRACT", make_expression_list(std::move(f->args[0]), std::move(f->args[1]))),
+      "JSON_TYPE", "ARRAY", "JSON_LENGTH", c);
 }
 
 // json_array_length(doc) for PostgreSQL, whose JSON_ARRAY_LENGTH stops the
@@ -117,7 +103,7 @@ Result<Expression> merge_patch_as_patch(Expression node, const NormalizationCont
   std::vector<Expression> args = std::move(f->args);
   Expression merged = std::move(args[0]);
   for (std::size_t i = 1; i < args.size(); ++i)
-    merged = call_of("JSON_PATCH", args_list(std::move(merged), std::move(args[i])));
+    merged = make_named_function("JSON_PATCH", make_expression_list(std::move(merged), std::move(args[i])));
   return merged;
 }
 
@@ -140,7 +126,7 @@ Result<Expression> merge_patch_null_for_null(Expression node, const Normalizatio
     }
     a = make_cast(std::move(a), DT{DT::Json{}});
   }
-  Expression merged = call_of("JSON_MERGE_PATCH", std::move(f->args));
+  Expression merged = make_named_function("JSON_MERGE_PATCH", std::move(f->args));
   if (!any_null) return merged;
   return when_then_else(std::move(*any_null), Expression::unit(K::Null), std::move(merged));
 }
@@ -168,18 +154,23 @@ Result<Expression> length_by_type(Expression node, const NormalizationContext& c
   TW_TRY(Expression elements, copy());
   TW_TRY(Expression members, copy());
   Expression member_count =
-      path_members ? call_of("JSONB_ARRAY_LENGTH",
-                             args_list(call_of("JSONB_PATH_QUERY_ARRAY",
-                                               args_list(make_cast(std::move(members), DT{DT::JsonB{}}),
+      path_members
+          ? make_named_function("JSONB_ARRAY_LENGTH",
+                                make_expression_list(make_named_function(
+                                    "JSONB_PATH_QUERY_ARRAY",
+                                    make_expression_list(make_cast(std::move(members), DT{DT::JsonB{}}),
                                                          make_string_literal("$.*")))))
-                   : call_of("LEN", args_list(call_of("JSON_KEYS", args_list(std::move(members)))));
+          : make_named_function("LEN", make_expression_list(make_named_function(
+                                           "JSON_KEYS", make_expression_list(std::move(members)))));
   ast::Case length;
-  length.whens.emplace_back(make_binary<K::Eq>(call_of(types.type_call, args_list(std::move(typed_array))),
-                                               make_string_literal(std::string(types.array))),
-                            call_of("JSON_ARRAY_LENGTH", args_list(std::move(elements))));
-  length.whens.emplace_back(make_binary<K::Eq>(call_of(types.type_call, args_list(std::move(typed_object))),
-                                               make_string_literal(std::string(types.object))),
-                            std::move(member_count));
+  length.whens.emplace_back(
+      make_binary<K::Eq>(make_named_function(types.type_call, make_expression_list(std::move(typed_array))),
+                         make_string_literal(std::string(types.array))),
+      make_named_function("JSON_ARRAY_LENGTH", make_expression_list(std::move(elements))));
+  length.whens.emplace_back(
+      make_binary<K::Eq>(make_named_function(types.type_call, make_expression_list(std::move(typed_object))),
+                         make_string_literal(std::string(types.object))),
+      std::move(member_count));
   length.whens.emplace_back(make_not(make_is_null(std::move(value))), make_number_literal(std::int64_t{1}));
   return Expression::make<K::Case>(std::move(length));
 }
@@ -192,7 +183,7 @@ Result<Expression> quote_as_to_json(Expression node, const NormalizationContext&
   auto* f = node.get_if<K::Function>();
   if (!f || f->args.size() != 1) return node;
   Expression text = make_cast(std::move(f->args[0]), DT{DT::Text{}});
-  return make_cast(call_of("TO_JSON", args_list(std::move(text))), DT{DT::Text{}});
+  return make_cast(make_named_function("TO_JSON", make_expression_list(std::move(text))), DT{DT::Text{}});
 }
 
 // The keys of a literal path as PostgreSQL's #- reads them ('$.a[0]' ->
@@ -265,7 +256,7 @@ Result<Expression> json_type_names_from_typeof(Expression node, const Normalizat
       make_binary<K::Like>(make_cast(std::move(written), DT{DT::Text{}}), make_string_literal("%.%")),
       make_string_literal("DOUBLE"), make_string_literal("INTEGER"));
   ast::Case named;
-  named.operand = call_of("JSON_TYPEOF", args_list(std::move(value)));
+  named.operand = make_named_function("JSON_TYPEOF", make_expression_list(std::move(value)));
   constexpr std::pair<std::string_view, std::string_view> kNames[] = {
       {"object", "OBJECT"},   {"array", "ARRAY"}, {"string", "STRING"},
       {"boolean", "BOOLEAN"}, {"null", "NULL"},
