@@ -411,6 +411,8 @@ bool on_conflict_clause(const Expression& n) {
 }
 bool locking_read(const Expression& n) { return !n.get<K::Select>().locks.empty(); }
 bool table_inheritance(const Expression& n) { return !n.get<K::CreateTable>().inherits.empty(); }
+bool table_clone(const Expression& n) { return n.get<K::CreateTable>().clone_source.has_value(); }
+bool clone_time_travel(const Expression& n) { return n.get<K::CreateTable>().clone_at_clause.has_value(); }
 // MySQL's index on the first characters of a column: name(10), which
 // another target reads as a call of a function NAME.
 bool index_key_prefix(const Expression& n) {
@@ -651,6 +653,11 @@ constexpr DialectSet kWithoutSequences = kTrinoLike | kHiveFamily;
 // another (CREATE TABLE ... INHERITS).
 constexpr DialectSet kWithoutTableInheritance =
     DialectSet::all().without(DialectSet{D::PostgreSQL, D::Generic});
+// Targets without CREATE TABLE ... CLONE, and those whose CLONE has no
+// Snowflake AT or BEFORE clause.
+constexpr DialectSet kWithoutTableClones =
+    DialectSet::all().without(DialectSet{D::Snowflake, D::BigQuery, D::Databricks, D::Generic});
+constexpr DialectSet kClonesWithoutTimeTravel{D::BigQuery, D::Databricks};
 // Targets without indexes on a column's first characters.
 constexpr DialectSet kWithoutIndexKeyPrefixes =
     DialectSet::all().without(DialectSet{D::MySQL, D::TiDB, D::SingleStore, D::Generic});
@@ -796,6 +803,8 @@ const ConstructRow kConstructRows[] = {
     {"NEXT VALUE FOR", {K::NextValueFor}, any_node, kWithoutSequences},
     {"CREATE TABLE ... INHERITS", {K::CreateTable}, table_inheritance, kWithoutTableInheritance},
     {"index key prefixes", {K::CreateIndex}, index_key_prefix, kWithoutIndexKeyPrefixes},
+    {"CREATE TABLE ... CLONE", {K::CreateTable}, table_clone, kWithoutTableClones},
+    {"AT and BEFORE of a CLONE", {K::CreateTable}, clone_time_travel, kClonesWithoutTimeTravel},
     // Oracle's JSON_QUERY gives NULL where the path reaches a scalar, which
     // the extractions of the other dialects (->, JSON_EXTRACT) return.
     {"JSON extraction of a value that may be a scalar", {K::JsonExtract}, any_node, DialectSet{D::Oracle}},
