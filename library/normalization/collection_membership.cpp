@@ -95,6 +95,10 @@ Result<Expression> array_reverse_to_clickhouse(Expression node, const Normalizat
   return call_of("arrayReverse", std::move(unary_operand(node)));
 }
 
+Result<Expression> array_reverse_as_reverse(Expression node, const NormalizationContext&) {
+  return call_of("REVERSE", std::move(unary_operand(node)));
+}
+
 Result<Expression> array_distinct_to_clickhouse(Expression node, const NormalizationContext&) {
   return call_of("arrayDistinct", std::move(unary_operand(node)));
 }

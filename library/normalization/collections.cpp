@@ -80,6 +80,8 @@ constexpr auto kActions = std::to_array<norm::ActionRow<CollectionAction>>({
      KindSet{K::ArrayPosition}},
     {A::StructConstructorCallForTarget, "collection.struct_constructor_call_for_target",
      struct_constructor_call_for_target, kCall},
+    {A::ArrayReverseAsReverse, "collection.array_reverse_as_reverse", array_reverse_as_reverse,
+     KindSet{K::ArrayReverse}},
 });
 
 static_assert(norm::actions_in_order(kActions));

@@ -52,6 +52,7 @@ enum class CollectionAction : std::uint8_t {
   ArrayContainsNullAware = 22,
   ArrayPositionZeroBased = 23,
   StructConstructorCallForTarget = 24,
+  ArrayReverseAsReverse = 25,
 };
 
 // The node rewritten by `action` for the context's dialect pair. A node of a
@@ -96,6 +97,8 @@ Result<Expression> array_position_swap_arguments(Expression node, const Normaliz
 Result<Expression> array_position_zero_based(Expression node, const NormalizationContext& c);
 Result<Expression> array_remove_for_target(Expression node, const NormalizationContext& c);
 Result<Expression> array_reverse_to_clickhouse(Expression node, const NormalizationContext& c);
+// ARRAY_REVERSE as REVERSE, which reverses an array as well as a string.
+Result<Expression> array_reverse_as_reverse(Expression node, const NormalizationContext& c);
 Result<Expression> array_distinct_keep_null(Expression node, const NormalizationContext& c);
 Result<Expression> array_distinct_to_clickhouse(Expression node, const NormalizationContext& c);
 Result<Expression> array_except_for_target(Expression node, const NormalizationContext& c);

@@ -447,6 +447,10 @@ constexpr std::array kNodeRowsAsWritten{
       .write = kDuckDB,
       .route = rule(CA::ArrayPositionZeroBased)},
     R{.kind = K::ArrayReverse, .write = kClickHouse, .route = rule(CA::ArrayReverseToClickhouse)},
+    // Trino's and Spark's REVERSE takes an array as well as a string.
+    R{.kind = K::ArrayReverse,
+      .write = kTrinoFamily | kSparkDatabricks,
+      .route = rule(CA::ArrayReverseAsReverse)},
     R{.kind = K::ArrayDistinct,
       .read = kSnowflake,
       .write = kDuckDB,

@@ -36,7 +36,7 @@ using namespace norm;
 
 namespace {
 
-constexpr DialectSet kCreateAsTargets{D::Snowflake, D::DuckDB};
+constexpr DialectSet kCreateAsTargets = DialectSet{D::Snowflake, D::DuckDB} | kTrinoFamily | kHiveFamily;
 constexpr DialectSet kPgFamily{D::PostgreSQL, D::Redshift};
 constexpr DialectSet kLimitZeroTargets{D::DuckDB, D::SQLite, D::Drill};
 constexpr DialectSet kViewColumnlessTargets{D::Trino, D::Presto};
@@ -64,8 +64,8 @@ Expression select_star_from(Expression source) {
 
 Expression table_of(ast::TableRef ref) { return Expression::make<K::Table>(std::move(ref)); }
 
-// SELECT ... INTO from T-SQL: CREATE TABLE ... AS for Snowflake and DuckDB,
-// a temporary INTO for the PostgreSQL family.
+// SELECT ... INTO from T-SQL: CREATE TABLE ... AS for Snowflake, DuckDB and
+// the Trino and Hive families, a temporary INTO for the PostgreSQL family.
 Expression select_into(Expression statement, const NormalizationContext& c) {
   auto& select = *statement.get_if<K::Select>();
   auto& into = *select.into;

@@ -4,8 +4,9 @@ library's data: library/generator/builtin_functions/<dialect>.txt, one name a
 line, for each dialect whose built-ins npm sql-formatter lists (the package
 pinned in package-lock.json, read by catalogue_dump.mjs): its functions,
 keywords and data types, with the real built-ins its list lacks
-(catalogue_additions.txt). The generator reports a built-in call of the read
-dialect, copied across by its name, that the target's list lacks.
+(catalogue_additions.txt). The generator reports a typed call, or a built-in
+call of the read dialect copied across by its name, that the target's list
+lacks; where a list lacks a real built-in that is written, it is added there.
 
 run.py fails when a committed list is not what this script writes.
 
@@ -58,8 +59,8 @@ def texts():
                  % (dialect, data["version"]),
                  "# (dist/esm/languages/%s/%s.functions.js and .keywords.js), with the built-ins of"
                  % (name, name),
-                 "# tests/outside/catalogue_additions.txt that its list lacks; a curated list, not the",
-                 "# engine's own: the generator checks against it only the calls copied by their names",
+                 "# tests/outside/catalogue_additions.txt that its list lacks; the generator reports",
+                 "# a typed call or a source's built-in copied by its name that is not in it",
                  "# regenerate with: /usr/bin/python3 tests/outside/refresh_lists.py"]
         lines += sorted(names, key=lambda n: n.encode("utf-8"))
         out[os.path.join(LISTS, dialect + ".txt")] = "\n".join(lines) + "\n"

@@ -21,8 +21,10 @@ outside the project:
   unknown, whose name the source's own list does not hold. The same lists
   are the library's data (library/generator/builtin_functions/, written by
   refresh_lists.py; the run fails where they differ), from which the
-  generator reports a source's built-in copied by its name to a target
-  whose list lacks it.
+  generator reports a typed call, or a source's built-in copied by its
+  name, written for a target whose list lacks it. A name before "(" that
+  no node of the text read back writes as a call (a clause's word: USING
+  btree (...), PARTITION BY LIST (...)) is no call.
 
 A transpile that warned (it reported what the target cannot express) is
 not checked. What fails today is known_failures.txt, shrink-only: a new
@@ -178,16 +180,17 @@ def read_catalogues():
 
 
 def written_calls(tw, text, target):
-    """The names `text` calls as written for `target`: an unquoted name
-    right before "(", not after "." (a qualified name is a user's routine)
-    and not the name of a table, column or alias of the text read back
-    (INSERT INTO t (a) calls nothing). Keywords before "(" (VALUES, IN,
-    CAST) are the grammar's, which the grammar check reads."""
+    """The names `text` calls as written for `target`, and the trees of the
+    text read back: an unquoted name right before "(", not after "." (a
+    qualified name is a user's routine) and not the name of a table, column
+    or alias of those trees (INSERT INTO t (a) calls nothing). Keywords
+    before "(" (VALUES, IN, CAST) are the grammar's, which the grammar check
+    reads."""
     try:
         tokens = tw.tokenize(text, target)
         trees = tw.parse(text, read=target)
     except tw.TarnwickError:
-        return []
+        return [], []
     names, _ = plain_names(trees)
     calls = []
     for i in range(len(tokens) - 1):
@@ -198,7 +201,23 @@ def written_calls(tw, text, target):
         name = tokens[i]["text"].upper()
         if name not in names:
             calls.append(name)
-    return calls
+    return calls, trees
+
+
+def called_in(trees, name, target):
+    """Whether a node of `trees` is written for `target` as a call of
+    `name`: a word of a clause before "(" (USING btree (...), PARTITION BY
+    LIST (...), ON CONFLICT (...), an index column's prefix name(10)) is
+    none, though the tokens alone cannot tell it from one."""
+    for tree in trees:
+        if tree is None:
+            continue
+        for node in tree.walk():
+            node = node[0] if isinstance(node, tuple) else node
+            head = node.sql(dialect=target).lstrip()
+            if head[:len(name)].upper() == name and head[len(name):].lstrip().startswith("("):
+                return True
+    return False
 
 
 def plain_names(trees):
@@ -355,11 +374,14 @@ def find_serial(tw, statements, lists):
                 if target not in CATALOGUES:
                     continue
                 known = lists[CATALOGUES[target]]
-                for name in written_calls(tw, text, target):
+                calls, written_trees = written_calls(tw, text, target)
+                for name in calls:
                     if name in known["functions"] or name in known["words"]:
                         continue
                     if name in unknown and name not in source_list:
                         continue  # a user's function, copied as called
+                    if not called_in(written_trees, name, target):
+                        continue  # a word of a clause, no call
                     reason = "copied built-in of the source" if name in unknown else "written by the transpile"
                     entry = functions.setdefault((target, name), [reason, 0, "%s | %s" % (read, sql)])
                     entry[1] += 1

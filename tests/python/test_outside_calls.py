@@ -27,7 +27,22 @@ spec.loader.exec_module(outside)
     ("spark", "SELECT `odd`(a), NVL(a, 1) FROM t", ["NVL"]),
 ])
 def test_written_calls(target, text, calls):
-    assert outside.written_calls(tw, text, target) == calls
+    assert outside.written_calls(tw, text, target)[0] == calls
+
+
+# The tokens alone take a clause's word before "(" for a call; the trees read
+# back tell them apart.
+@pytest.mark.parametrize("target, text, name, called", [
+    ("trino", "SELECT ARRAY_PREPEND(arr, 1), foo(x) FROM t", "ARRAY_PREPEND", True),
+    ("trino", "SELECT ARRAY_PREPEND(arr, 1), foo(x) FROM t", "FOO", True),
+    ("mysql", "CREATE INDEX i ON t (name(10), (LOWER(f)))", "NAME", False),
+    ("trino", "CREATE TABLE b (r VARCHAR, EXCLUDE USING btree (LOWER(r) WITH =))", "BTREE", False),
+    ("oracle", "CREATE TABLE s (y INT) PARTITION BY LIST (y) (PARTITION p VALUES (10))", "LIST", False),
+    ("spark", "INSERT INTO w (id) VALUES (1) ON CONFLICT (id) DO NOTHING", "CONFLICT", False),
+])
+def test_clause_words_are_no_calls(target, text, name, called):
+    calls, trees = outside.written_calls(tw, text, target)
+    assert (name in calls and outside.called_in(trees, name, target)) == called
 
 
 def test_unknown_calls_are_told_from_known_ones():

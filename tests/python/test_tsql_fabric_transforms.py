@@ -29,7 +29,9 @@ CASES = [
     ("SELECT COALESCE(a, b, c) FROM t", "generic", "tsql", "SELECT COALESCE(a, b, c) FROM t"),
     ("SELECT TO_NUMBER(x, 'FM999.00') FROM t", "generic", "tsql",
      "SELECT TRY_CONVERT(DECIMAL(18, 2), x) FROM t"),
-    ("SELECT TO_NUMBER(x, '99G999') FROM t", "generic", "tsql", "SELECT TO_NUMBER(x, '99G999') FROM t"),
+    # A format with no TRY_CONVERT form: T-SQL has no TO_NUMBER, which is reported.
+    ("SELECT TO_NUMBER(x, '99G999') FROM t", "generic", "tsql",
+     "SELECT /* the function TO_NUMBER */ TO_NUMBER(x, '99G999') FROM t"),
     ("SELECT LENGTH(s), LN(x), CHR(65), REPEAT(s, 3) FROM t", "generic", "tsql",
      "SELECT LEN(s), LOG(x), CHAR(65), REPLICATE(s, 3) FROM t"),
     ("SELECT * FROM t WHERE STARTS_WITH(s, p)", "generic", "tsql", "SELECT * FROM t WHERE LEFT(s, LEN(p)) = p"),
@@ -148,7 +150,8 @@ CASES = [
     ("SELECT CAST(x AS TIMESTAMP(3)) FROM t", "generic", "fabric", "SELECT CAST(x AS DATETIME2(3)) FROM t"),
     ("SELECT CAST(x AS NVARCHAR(MAX)) FROM t", "tsql", "fabric", "SELECT CAST(x AS VARCHAR(MAX)) FROM t"),
     ("SELECT CAST(x AS NVARCHAR(50)) FROM t", "tsql", "fabric", "SELECT CAST(x AS VARCHAR(50)) FROM t"),
-    ("SELECT ANY_VALUE(x) FROM t", "generic", "fabric", "SELECT ANY_VALUE(x) FROM t"),
+    # Not in the T-SQL family's list of built-ins: reported, not copied in silence.
+    ("SELECT ANY_VALUE(x) FROM t", "generic", "fabric", "SELECT /* the function ANY_VALUE */ ANY_VALUE(x) FROM t"),
     ("CREATE TABLE t (a TIMESTAMP(3), b VARCHAR, c TINYINT, d DECIMAL(10, 2))", "generic", "fabric",
      "CREATE TABLE t (a DATETIME2(6), b VARCHAR(1), c SMALLINT, d DECIMAL(10, 2))"),
     ("SELECT CAST(x AS TIMESTAMP WITH TIME ZONE) AT TIME ZONE 'UTC' FROM t", "postgres", "fabric",

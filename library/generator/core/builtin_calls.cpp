@@ -36,9 +36,6 @@ Status check_copied_call(Generator& g, std::string_view name, std::optional<Dial
                          CopiedCall call) {
   const std::span<const std::string_view> target_names = g.f().builtin_function_names;
   if (target_names.empty() || !source || source == g.target()) return {};
-  // A curated list misses real built-ins: a typed call is checked against
-  // it only as a call by name, where the read dialect's list holds it.
-  if (call == CopiedCall::Typed && !g.f().typed_calls_checked) call = CopiedCall::ByName;
   // Most calls are the target's own: one search settles them.
   if (has_builtin_name(target_names, name) && !has_builtin_name(g.f().builtin_words_not_functions, name))
     return {};

@@ -34,9 +34,6 @@ Status check_copied_call(Generator& g, std::string_view name, std::optional<Dial
 // The check of a typed call written by a name that is the same for every
 // target without a name of its own (its kind's name, or a feature's
 // default): the target must have a function of that name.
-// Where the target's list is not its engine's own
-// (`GeneratorFeatures::typed_calls_checked`), it is checked as a call by
-// name: only when the read dialect lists `name`.
 inline Status check_typed_call(Generator& g, std::string_view name) {
   return check_copied_call(g, name, g.s().source_dialect, CopiedCall::Typed);
 }

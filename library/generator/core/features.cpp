@@ -38,11 +38,9 @@ void edit_core_features(DialectType d, GeneratorFeatures& f) {
     case D::PostgreSQL:
       f.reserved_words = &reserved_words_postgresql;
       f.builtin_function_names = builtin_functions::k_postgresql;
-      f.typed_calls_checked = true;
       break;
     case D::MySQL:
       f.builtin_function_names = builtin_functions::k_mysql;
-      f.typed_calls_checked = true;
       f.string_escapes = StringEscapes::MySql;
       f.quote_hex_like_names = true;
       f.reserved_words = &reserved_words_mysql;
@@ -62,13 +60,11 @@ void edit_core_features(DialectType d, GeneratorFeatures& f) {
     case D::DuckDB:
       f.reserved_words = &reserved_words_duckdb;
       f.builtin_function_names = builtin_functions::k_duckdb;
-      f.typed_calls_checked = true;
       f.statement_start_timestamps_unverified = true;
       break;
     case D::SQLite:
       f.reserved_words = &reserved_words_sqlite;
       f.builtin_function_names = builtin_functions::k_sqlite;
-      f.typed_calls_checked = true;
       f.pgvector_distance_operators_refused = true;
       f.values_columns_numbered = true;
       f.interval_values = IntervalValueUse::Nowhere;
@@ -85,7 +81,6 @@ void edit_core_features(DialectType d, GeneratorFeatures& f) {
       break;
     case D::Redshift:  // from postgresql
       f.builtin_function_names = builtin_functions::k_redshift;
-      f.typed_calls_checked = false;
       f.string_escapes = StringEscapes::Redshift;
       f.reserved_words = &reserved_words_redshift;
       break;
@@ -101,14 +96,12 @@ void edit_core_features(DialectType d, GeneratorFeatures& f) {
       break;
     case D::Doris:                    // from mysql
       f.builtin_function_names = {};  // no engine catalogue of its own
-      f.typed_calls_checked = false;
       f.quote_hex_like_names = false;
       f.reserved_words = &reserved_words_doris;
       f.interval_values = IntervalValueUse::Anywhere;  // as read: no engine here checks them
       break;
     case D::StarRocks:                // from mysql
       f.builtin_function_names = {};  // no engine catalogue of its own
-      f.typed_calls_checked = false;
       f.quote_hex_like_names = false;
       f.reserved_words = &reserved_words_starrocks;
       f.distinct_on_null_key_first_when_marked = true;
@@ -122,7 +115,6 @@ void edit_core_features(DialectType d, GeneratorFeatures& f) {
       break;
     case D::SingleStore:  // from mysql
       f.builtin_function_names = builtin_functions::k_singlestore;
-      f.typed_calls_checked = false;
       f.quote_hex_like_names = false;
       f.reserved_words = &reserved_words_singlestore;
       f.interval_values = IntervalValueUse::Anywhere;  // as read: no engine here checks them
@@ -132,7 +124,6 @@ void edit_core_features(DialectType d, GeneratorFeatures& f) {
       break;
     case D::TiDB:  // from mysql
       f.builtin_function_names = builtin_functions::k_tidb;
-      f.typed_calls_checked = false;
       f.quote_hex_like_names = false;
       f.interval_values = IntervalValueUse::Anywhere;  // as read: no engine here checks them
       break;

@@ -816,23 +816,18 @@ struct GeneratorFeatures {
   bool values_columns_numbered = false;
   // The built-in function names of the target's engine (lower case, in byte
   // order), taken from the engine (builtin_functions/<dialect>.txt): a
-  // built-in call of another dialect copied across by its plain name must
-  // be one of them, or it is reported (core/builtin_calls.h). For the
-  // targets without an engine here, the list sql-formatter keeps
-  // (tests/outside/refresh_lists.py). Empty for the targets with neither,
-  // which write such calls as read.
+  // built-in call of another dialect copied across by its plain name, and
+  // every typed call written by a default name, must be one of them, or it
+  // is reported (core/builtin_calls.h). For the targets without an engine
+  // here, the list sql-formatter keeps with the real built-ins it lacks
+  // (tests/outside/refresh_lists.py, catalogue_additions.txt). Empty for
+  // the targets with neither, which write such calls as read.
   std::span<const std::string_view> builtin_function_names = {};
   // Names of that list (lower case, in byte order) the target has as words
   // only, never as a function: a call copied across by one of them is
   // reported as one the list lacks (trino's CURRENT_ROLE, a word its list
   // keeps with the keywords).
   std::span<const std::string_view> builtin_words_not_functions = {};
-  // Whether that list is the engine's own, complete: every typed call
-  // written by a default name (check_typed_call) is checked against it.
-  // The curated lists of the targets checked from outside (tests/outside)
-  // miss real built-ins, so a typed call is checked against them only where
-  // the read dialect lists its name, as a call copied by name.
-  bool typed_calls_checked = false;
   // Trees read from this same dialect keep the forms its reader records:
   // names with other characters quoted (backquotes around a double quote),
   // an AND inside an OR parenthesized, quoted function names quoted, the

@@ -756,6 +756,8 @@ Status write_body(Generator& g, const ast::CreateTable& t) {
       write_char(g, '(');
       TW_CHECK(write_system_versioning(g, *sv));
       write_char(g, ')');
+    } else if (const auto report = source_only_report(g, p.kind())) {
+      TW_CHECK(report_unsupported(g, *report));
     } else if (const auto* props = p.get_if<Kind::Properties>()) {
       write_space(g);
       if (f.table_properties == TablePropertiesForm::Properties) {

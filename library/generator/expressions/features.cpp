@@ -217,7 +217,7 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.json_arrow_operators = false;
       f.json_path_calls = JsonPathCallForm::PathTextOnly;
       f.json_path_drops_json_cast = true;
-      f.regexp_like_form = RegexpLikeForm::Call;
+      // Redshift has no REGEXP_LIKE; its ~ is PostgreSQL's.
       f.date_add_interval_as_operator = false;
       f.concat_calls_as_operator = true;
       f.date_unit_keyword_calls = true;

@@ -9,6 +9,7 @@
 #include "expressions/nodes/more_functions.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/shared_records.h"
+#include "generator/core/builtin_calls.h"
 #include "generator/core/features.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
@@ -263,6 +264,7 @@ TW_WRITER(ToNumber) {
   const std::string_view name = is_safe_variant(n.safe) ? "TRY_TO_NUMBER" : "TO_NUMBER";
   const bool defaults = g.f().to_number_default_precision_omitted && !n.format && !n.nlsparam &&
                         is_number_text(n.precision, "38") && (!n.scale || is_number_text(n.scale, "0"));
+  TW_CHECK(check_typed_call(g, name));
   write_keyword(g, name);
   write_char(g, '(');
   TW_CHECK(generate_guarded(g, n.this_));

@@ -11,6 +11,7 @@
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/more_functions.h"
 #include "expressions/nodes/shared_records.h"
+#include "generator/core/builtin_calls.h"
 #include "generator/core/features.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
@@ -212,7 +213,10 @@ TW_WRITER(Time) { return write_present_call(g, "TIME", {&n.this_}); }
 TW_WRITER(ToDate) { return write_present_call(g, "TO_DATE", {&n.this_, present(n.format)}); }
 TW_WRITER(ToTimestamp) { return write_present_call(g, "TO_TIMESTAMP", {&n.this_, present(n.format)}); }
 TW_WRITER(FromUnixtime) { return write_present_call(g, "FROM_UNIXTIME", {&n.this_, present(n.format)}); }
-TW_WRITER(MakeDate) { return write_present_call(g, "MAKE_DATE", {&n.year, &n.month, &n.day}); }
+TW_WRITER(MakeDate) {
+  TW_CHECK(check_typed_call(g, "MAKE_DATE"));
+  return write_present_call(g, "MAKE_DATE", {&n.year, &n.month, &n.day});
+}
 TW_WRITER(MakeTimestamp) {
   return write_present_call(g, "MAKE_TIMESTAMP",
                             {&n.year, &n.month, &n.day, &n.hour, &n.minute, &n.second, present(n.timezone)});

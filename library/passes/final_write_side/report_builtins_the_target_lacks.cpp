@@ -5,6 +5,11 @@
 // its own; for the readers without one, the built-ins they are known to
 // have are listed here, and each is reported as "the function NAME".
 //
+// For the targets checked from outside, whose curated lists miss real
+// built-ins, only JSON_TABLE and the XML constructs are checked here (the
+// second row); their calls are checked by the generator, against the list
+// with its additions.
+//
 // Known as built-ins of their readers:
 //   - the names of kReadBuiltins (the Hive family's PERCENTILE_APPROX and
 //     POSEXPLODE, REGEXP_COUNT and REGEXP_INSTR of Oracle, Snowflake and
@@ -114,6 +119,13 @@ Result<Expression> report(Expression node, const StatementContext& c) {
   }
 }
 
+// The targets with an engine catalogue (builtin_function_names).
+constexpr DialectSet kEngineCatalogues{D::PostgreSQL, D::MySQL, D::SQLite, D::DuckDB};
+// The targets with a curated list (tests/outside/refresh_lists.py).
+constexpr DialectSet kCuratedLists{D::BigQuery, D::Snowflake,  D::Spark, D::Databricks,  D::Trino,
+                                   D::Presto,   D::Athena,     D::TSQL,  D::Fabric,      D::Oracle,
+                                   D::Redshift, D::ClickHouse, D::Hive,  D::SingleStore, D::TiDB};
+
 }  // namespace
 
 TW_PASS_ROW(report_builtins_the_target_lacks){
@@ -122,11 +134,23 @@ TW_PASS_ROW(report_builtins_the_target_lacks){
     .after = {"write_regexp_match_types_for_mysql",
               "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
-    // The targets with an engine catalogue (builtin_function_names).
-    .write = DialectSet{D::PostgreSQL, D::MySQL, D::SQLite, D::DuckDB},
+    .write = kEngineCatalogues,
     .relation = Relation::Different,
     .node = report,
     .kinds = {K::Function, K::JSONTable, K::XMLElement, K::XMLTable, K::QueryTransform},
+    .keeps_shape = true,
+};
+
+TW_PASS_ROW(report_keyword_constructs_the_target_lacks){
+    .name = "report_keyword_constructs_the_target_lacks",
+    .stage = Stage::FinalWriteSide,
+    .after = {"spread_windows_over_joined_aggregates",
+              "a check of the finished tree, after the stage's rewrites"},
+    .action = Action::Node,
+    .write = kCuratedLists,
+    .relation = Relation::Different,
+    .node = report,
+    .kinds = {K::JSONTable, K::XMLElement, K::XMLTable},
     .keeps_shape = true,
 };
 

@@ -410,6 +410,16 @@ bool on_conflict_clause(const Expression& n) {
   return on && !on->duplicate.has_value();
 }
 bool locking_read(const Expression& n) { return !n.get<K::Select>().locks.empty(); }
+bool table_inheritance(const Expression& n) { return !n.get<K::CreateTable>().inherits.empty(); }
+bool table_clone(const Expression& n) { return n.get<K::CreateTable>().clone_source.has_value(); }
+bool clone_time_travel(const Expression& n) { return n.get<K::CreateTable>().clone_at_clause.has_value(); }
+// MySQL's index on the first characters of a column: name(10), which
+// another target reads as a call of a function NAME.
+bool index_key_prefix(const Expression& n) {
+  const auto& parts = n.get<K::CreateIndex>().key_parts;
+  return std::any_of(parts.begin(), parts.end(),
+                     [](const ast::IndexKeyPart& p) { return p.prefix_length.has_value(); });
+}
 // A join whose right side sees the columns of the left: LATERAL, or
 // CROSS/OUTER APPLY (written as a LATERAL join where APPLY is not read).
 bool lateral_join(const Expression& n) {
@@ -631,6 +641,26 @@ constexpr DialectSet kWithoutDuckdbPivots =
 // TOP ... PERCENT and TOP ... WITH TIES are read as nothing at all.
 constexpr DialectSet kTopModifiersTaken{D::Generic, D::TSQL, D::Fabric, D::Oracle, D::Teradata};
 
+// Targets with no GLOB and no regular expression written for it: MariaDB's
+// REGEXP (and that of the MySQL-compatible engines) follows the column's
+// collation, so GLOB's case-sensitive match has no faithful regular
+// expression there; the Java patterns of the Hive family and Trino give '.'
+// and '$' other meanings at a line break.
+constexpr DialectSet kWithoutGlob = kTrinoLike | kHiveFamily | DialectSet{D::MySQL, D::TiDB, D::SingleStore};
+// Targets without sequences, whose NEXT VALUE FOR names nothing.
+constexpr DialectSet kWithoutSequences = kTrinoLike | kHiveFamily;
+// Only PostgreSQL makes a table that inherits the columns and rows of
+// another (CREATE TABLE ... INHERITS).
+constexpr DialectSet kWithoutTableInheritance =
+    DialectSet::all().without(DialectSet{D::PostgreSQL, D::Generic});
+// Targets without CREATE TABLE ... CLONE, and those whose CLONE has no
+// Snowflake AT or BEFORE clause.
+constexpr DialectSet kWithoutTableClones =
+    DialectSet::all().without(DialectSet{D::Snowflake, D::BigQuery, D::Databricks, D::Generic});
+constexpr DialectSet kClonesWithoutTimeTravel{D::BigQuery, D::Databricks};
+// Targets without indexes on a column's first characters.
+constexpr DialectSet kWithoutIndexKeyPrefixes =
+    DialectSet::all().without(DialectSet{D::MySQL, D::TiDB, D::SingleStore, D::Generic});
 // Targets with no IS JSON predicate (Presto has only its IS_JSON_SCALAR
 // function; Trino took the predicate later; Redshift's IS_VALID_JSON and
 // Teradata's JSON_CHECK are calls of other meanings, not written for it).
@@ -766,7 +796,18 @@ const ConstructRow kConstructRows[] = {
      {K::Table, K::Select, K::TableSample},
      row_count_sample,
      kTrinoLike | DialectSet{D::PostgreSQL}},
-    {"ON CONFLICT", {K::Insert}, on_conflict_clause, DialectSet{D::Snowflake, D::BigQuery, D::Oracle}},
+    {"ON CONFLICT",
+     {K::Insert},
+     on_conflict_clause,
+     kTrinoLike | kHiveFamily | DialectSet{D::Snowflake, D::BigQuery, D::Oracle}},
+    {"NEXT VALUE FOR", {K::NextValueFor}, any_node, kWithoutSequences},
+    {"CREATE TABLE ... INHERITS", {K::CreateTable}, table_inheritance, kWithoutTableInheritance},
+    {"index key prefixes", {K::CreateIndex}, index_key_prefix, kWithoutIndexKeyPrefixes},
+    {"CREATE TABLE ... CLONE", {K::CreateTable}, table_clone, kWithoutTableClones},
+    {"AT and BEFORE of a CLONE", {K::CreateTable}, clone_time_travel, kClonesWithoutTimeTravel},
+    // Oracle's JSON_QUERY gives NULL where the path reaches a scalar, which
+    // the extractions of the other dialects (->, JSON_EXTRACT) return.
+    {"JSON extraction of a value that may be a scalar", {K::JsonExtract}, any_node, DialectSet{D::Oracle}},
     {"FOR UPDATE and FOR SHARE locking reads",
      {K::Select},
      locking_read,
@@ -796,9 +837,7 @@ const ConstructRow kConstructRows[] = {
      grouping_construct,
      DialectSet{D::SQLite, D::MySQL}},
     {"WITH ROLLUP and WITH CUBE", {K::Cube, K::Rollup}, grouping_marker, DialectSet{D::SQLite}},
-    // MariaDB's REGEXP follows the column's collation, so GLOB's case-
-    // sensitive match has no faithful regular expression there.
-    {"GLOB", {K::Glob}, any_node, DialectSet{D::MySQL}},
+    {"GLOB", {K::Glob}, any_node, kWithoutGlob},
     {"regular expression predicates",
      {K::RegexpLike, K::RegexpILike, K::Function},
      regexp_predicate,

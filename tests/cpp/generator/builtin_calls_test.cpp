@@ -32,11 +32,6 @@ TEST(BuiltinFunctionNames, ListsAreSortedAndSearchedWithoutCase) {
   // outside and the four dialects that take their parent's list
   // (databricks, presto, athena, fabric).
   EXPECT_EQ(listed, 19u);
-  // Only an engine's own list is complete enough to check typed calls.
-  for (const D d : {D::PostgreSQL, D::MySQL, D::SQLite, D::DuckDB})
-    EXPECT_TRUE(generator_features(d).typed_calls_checked) << dialect_name(d);
-  for (const D d : {D::Redshift, D::TiDB, D::SingleStore, D::Trino, D::Spark, D::Databricks, D::Fabric})
-    EXPECT_FALSE(generator_features(d).typed_calls_checked) << dialect_name(d);
   EXPECT_TRUE(has_builtin_name(generator_features(D::Athena).builtin_function_names, "approx_percentile"));
   EXPECT_FALSE(has_builtin_name(generator_features(D::Trino).builtin_function_names, "list_concat"));
   const auto pg = generator_features(D::PostgreSQL).builtin_function_names;

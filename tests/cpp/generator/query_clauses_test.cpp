@@ -453,7 +453,7 @@ TEST(GeneratorQueryClauses, RegexpLikeWithoutOptions) {
   for (const auto& c : std::vector<RegexpCase>{
            {false, D::PostgreSQL, "x ~ 'a.*'"},
            {true, D::PostgreSQL, "REGEXP_LIKE(x, 'a.*', 'i')"},
-           {false, D::Redshift, "REGEXP_LIKE(x, 'a.*')"},
+           {false, D::Redshift, "x ~ 'a.*'"},
            {false, D::ClickHouse, "match(x, 'a.*')"},
            {false, D::Exasol, "x REGEXP_LIKE 'a.*'"},
            {false, D::Databricks, "x RLIKE 'a.*'"},

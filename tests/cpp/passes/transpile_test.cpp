@@ -196,6 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "write_dialect_pipeline.name_unaliased_derived_tables",
                    "write_dialect_pipeline.rewrite_generate_date_array_sources",
                    "write_dialect_pipeline.transform_for_redshift",
+                   "report_keyword_constructs_the_target_lacks",
                    "generate"}},
         OrderCase{
             "bigquery_to_bigquery",
@@ -287,6 +288,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "check_interval_casts",
                    "cast_text_to_varchar_max",
                    "rewrite_tsql_order_by_offsets",
+                   "report_keyword_constructs_the_target_lacks",
                    "check_target_support",
                    "report_interval_values",
                    "generate"}},
@@ -321,6 +323,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "rewrite_json_array_elements_select",
                    "cast_text_to_varchar_max",
                    "rewrite_tsql_order_by_offsets",
+                   "report_keyword_constructs_the_target_lacks",
                    "generate"}},
         // tsql to fabric runs neither the COUNT_BIG (in rewrite_date_bucket_for_tsql) nor the query
         // rewrites.
@@ -352,6 +355,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "rewrite_aggregate_filters",
                    "cast_text_to_varchar_max",
                    "rewrite_tsql_order_by_offsets",
+                   "report_keyword_constructs_the_target_lacks",
                    "generate"}},
         OrderCase{"mysql_to_clickhouse_immediate",
                   D::MySQL,
@@ -378,6 +382,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "write_dialect_pipeline",
                    "write_dialect_pipeline.hoist_union_order_limit",
                    "write_dialect_pipeline.transform_for_clickhouse",
+                   "report_keyword_constructs_the_target_lacks",
                    "check_target_support",
                    "report_interval_values",
                    "generate"}}),
