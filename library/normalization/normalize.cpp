@@ -986,10 +986,59 @@ const ast::Select* first_select(const Expression& query) {
   }
 }
 
+// The names of the columns a lone star of `select` gives, where its one
+// FROM item shows them: the column list of its alias (which may name the
+// first columns only), or the names a derived table's first SELECT gives
+// every item (as the series rewrites write it). None for a table without
+// such a list, a join or an item without a name.
+struct StarColumns {
+  std::vector<ast::Identifier> names;
+  bool all = false;  // whether `names` are all the columns
+};
+
+std::optional<StarColumns> star_columns(const ast::Select& select) {
+  if (!select.from || select.from->expressions.size() != 1 || !select.joins.empty() ||
+      !select.lateral_views.empty())
+    return std::nullopt;
+  const Expression& item = select.from->expressions.front();
+  if (const auto* alias = item.get_if<K::Alias>(); alias && !alias->column_aliases.empty())
+    return StarColumns{alias->column_aliases};
+  const auto* derived = item.get_if<K::Subquery>();
+  if (!derived) return std::nullopt;
+  if (!derived->column_aliases.empty()) return StarColumns{derived->column_aliases};
+  const ast::Select* inner = first_select(derived->this_);
+  if (!inner) return std::nullopt;
+  StarColumns out{{}, true};
+  for (const Expression& x : inner->expressions) {
+    if (const auto* alias = x.get_if<K::Alias>()) {
+      out.names.push_back(alias->alias);
+    } else if (const auto* column = x.get_if<K::Column>(); column && column->name.name != "*") {
+      out.names.push_back(column->name);
+    } else {
+      return std::nullopt;
+    }
+  }
+  return out;
+}
+
+bool is_star(const Expression& item) {
+  const auto* column = item.get_if<K::Column>();
+  return item.is(K::Star) || (column && column->name.name == "*");
+}
+
+// A star that gives every column as it is (no EXCLUDE, REPLACE or RENAME).
+bool is_plain_star(const Expression& item) {
+  const auto* star = item.get_if<K::Star>();
+  if (!star) return is_star(item);
+  return !star->except && !star->replace && !star->rename;
+}
+
 // What a positional ORDER BY element of `owner` sorts by, as a key can
 // name it: a SELECT's item, a set operation's output column by the name
 // its first SELECT gives it; the element itself where it is no position.
-// None where a star comes before the item or the item has no such name.
+// A lone star's position names the column the FROM item shows there.
+// None where a star whose columns are not shown comes before the item or
+// the item has no such name.
 std::optional<Expression> positional_sort_key(const Expression& owner, const Expression& element) {
   // A number that is no position is a constant key, never NULL.
   const std::string* digits = number_text(element);
@@ -1005,11 +1054,19 @@ std::optional<Expression> positional_sort_key(const Expression& owner, const Exp
       owner.is(K::Union) || owner.is(K::Intersect) || owner.is(K::Except) || owner.is(K::Subquery);
   const ast::Select* select = set_operation ? first_select(owner) : owner.get_if<K::Select>();
   if (!select) return std::nullopt;
+  if (select->expressions.size() == 1 && is_plain_star(select->expressions.front())) {
+    const std::optional<StarColumns> columns = star_columns(*select);
+    if (!columns) return std::nullopt;
+    if (position == 0) return element;
+    if (position > columns->names.size())
+      return columns->all ? std::optional<Expression>(element) : std::nullopt;
+    ast::Column name;
+    name.name = columns->names[position - 1];
+    return Expression::make<K::Column>(std::move(name));
+  }
   if (position == 0 || position > select->expressions.size()) return element;
   for (std::size_t i = 0; i < position; ++i) {
-    const Expression& item = select->expressions[i];
-    const auto* column = item.get_if<K::Column>();
-    if (item.is(K::Star) || (column && column->name.name == "*")) return std::nullopt;
+    if (is_star(select->expressions[i])) return std::nullopt;
   }
   const Expression& item = select->expressions[position - 1];
   const auto* alias = item.get_if<K::Alias>();

@@ -239,6 +239,22 @@ const ast::Cast* cast_record(const Expression& node) {
   return node.get_if<K::SafeCast>();
 }
 
+bool shown_as_text(const Expression& node) {
+  if (const auto* lit = node.get_if<K::Literal>()) {
+    using L = ast::Literal;
+    return lit->get_if<L::String>() || lit->get_if<L::NationalString>() ||
+           lit->get_if<L::TripleQuotedString>() || lit->get_if<L::EscapeString>() ||
+           lit->get_if<L::DollarString>() || lit->get_if<L::RawString>();
+  }
+  if (const ast::Cast* cast = cast_record(node)) {
+    using DT = ast::DataType;
+    const DT& to = cast->to;
+    return to.is<DT::Char>() || to.is<DT::VarChar>() || to.is<DT::String>() || to.is<DT::Text>() ||
+           to.is<DT::TextWithLength>();
+  }
+  return node.is(K::DPipe) || node.is(K::Concat);
+}
+
 bool holds_straight_join(const std::vector<ast::Join>& joins) {
   for (const ast::Join& join : joins)
     if (join.kind == ast::JoinKind::Straight) return true;

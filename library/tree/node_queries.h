@@ -40,6 +40,9 @@ std::optional<DialectType> node_source_dialect(const Expression& node);
 // The record of a Cast, TryCast or SafeCast node (one record shape);
 // nullptr for other kinds.
 const ast::Cast* cast_record(const Expression& node);
+// Whether the text shows `node` as a character string: a string literal of
+// any quoting, a cast to a character type, or a concatenation (||, CONCAT).
+bool shown_as_text(const Expression& node);
 // Whether one of `joins` is MySQL's STRAIGHT_JOIN.
 bool holds_straight_join(const std::vector<ast::Join>& joins);
 // Whether one of `joins` is a CROSS APPLY or an OUTER APPLY.

@@ -19,6 +19,8 @@
 // A comparison with an operand whose kind the text does not show (a column,
 // a call, a subquery) is reported: MySQL reads the literal as that operand's kind, which
 // the targets cannot know.
+// UPPER and LOWER (UCASE, LCASE) leave a binary string as it is: the call of
+// a literal is the literal, whose bytes the targets would fold as text.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -340,6 +342,12 @@ Result<Expression> read_in_context(Expression node, const StatementContext& c) {
     case Kind::Cast:
       read = cast_operand(node, too_wide);
       break;
+    case Kind::Upper:
+      if (is_binary_literal(node.get<Kind::Upper>().this_)) return std::move(node.get<Kind::Upper>().this_);
+      break;
+    case Kind::Lower:
+      if (is_binary_literal(node.get<Kind::Lower>().this_)) return std::move(node.get<Kind::Lower>().this_);
+      break;
     case Kind::In: {
       auto& in = node.get<Kind::In>();
       if (in.query || in.unnest) {
@@ -476,6 +484,8 @@ TW_PASS_ROW(read_mysql_binary_literals_in_context){
               Kind::NullSafeEq,
               Kind::Case,
               Kind::Cast,
+              Kind::Upper,
+              Kind::Lower,
               Kind::In,
               Kind::Between,
               Kind::Eq,

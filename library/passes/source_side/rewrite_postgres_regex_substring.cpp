@@ -19,7 +19,9 @@
 //
 // A target whose extraction call gives no group reports a pattern with a
 // group. The Trino family's REGEXP_EXTRACT gives NULL for no match, so it
-// stands without the CASE, as does PostgreSQL's regexp_substr.
+// stands without the CASE, as does PostgreSQL's regexp_substr. A pattern
+// given as other text (a concatenation, a cast of a column, an escape
+// string) is reported: its shape is not known here.
 // (SQLite, without regular expressions, reports the call in its own check
 // of SUBSTRING.)
 #include <cstddef>
@@ -38,6 +40,7 @@
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "tree/build.h"
+#include "tree/node_queries.h"
 
 namespace tarnwick {
 
@@ -75,10 +78,21 @@ Error reported(std::string what, const StatementContext& c) {
   return Error::unsupported(std::move(what), std::string(dialect_name(c.write_kind())));
 }
 
-const std::string* string_literal(const Expression& e) {
-  const auto* lit = e.get_if<K::Literal>();
-  const auto* s = lit ? std::get_if<ast::Literal::String>(&lit->value) : nullptr;
-  return s ? &s->_0 : nullptr;
+// The pattern a literal writes: a quoted or dollar-quoted string, also
+// under a cast to a character type ('o.'::text). An escape string's
+// pattern is not read here (its backslashes are the literal's escapes
+// before they are the pattern's).
+const std::string* pattern_literal(const Expression& e) {
+  const Expression* x = &e;
+  while (const ast::Cast* cast = cast_record(*x)) {
+    if (!shown_as_text(*x)) return nullptr;
+    x = &cast->this_;
+  }
+  const auto* lit = x->get_if<K::Literal>();
+  if (!lit) return nullptr;
+  if (const auto* s = lit->get_if<ast::Literal::String>()) return &s->_0;
+  if (const auto* s = lit->get_if<ast::Literal::DollarString>()) return &s->_0;
+  return nullptr;
 }
 
 // The escapes that mean the same in the three engines.
@@ -207,10 +221,17 @@ PatternShape shape_of(std::string_view p) {
 
 Result<Expression> regex_substring(Expression node, const StatementContext& c) {
   auto& s = node.get<K::Substring>();
-  const std::string* pattern = string_literal(s.start);
-  if (!pattern) return node;
   // SUBSTRING(s FROM pattern FOR escape): a SIMILAR TO pattern.
-  if (s.length) return reported("SUBSTRING with a SIMILAR TO pattern and its escape", c);
+  if (s.length && shown_as_text(s.start))
+    return reported("SUBSTRING with a SIMILAR TO pattern and its escape", c);
+  const std::string* pattern = pattern_literal(s.start);
+  if (!pattern) {
+    // Text whose pattern the text does not show: its shape cannot be
+    // checked, nor its group seen.
+    if (shown_as_text(s.start))
+      return reported("SUBSTRING with a regular expression that is not a literal", c);
+    return node;
+  }
   const ExtractionForm* form = form_for(c.write_kind());
   if (!form) return node;
   PatternShape shape = shape_of(*pattern);

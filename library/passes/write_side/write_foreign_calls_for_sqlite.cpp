@@ -17,7 +17,8 @@
 //   scalar MAX / MIN give NULL when any argument is NULL, so each argument
 //   that may be NULL is COALESCE(x, the others...), NULL only when all are,
 //   and a NULL literal is left out.
-// - SUBSTRING(s, 'text'): a text where the position goes is a pattern
+// - SUBSTRING(s, 'text'), also of a cast to text or a concatenation: a
+//   text where the position goes is a pattern
 //   (PostgreSQL) or the number it starts with (MySQL), which SQLite's
 //   SUBSTR reads otherwise: reported.
 #include <cstdint>
@@ -44,6 +45,7 @@
 #include "transforms/statement_context.h"
 #include "tree/build.h"
 #include "tree/kind_set.h"
+#include "tree/node_queries.h"
 
 namespace tarnwick {
 
@@ -165,7 +167,7 @@ Result<Expression> write_call(Expression node, const StatementContext& c) {
       return boolean_of(std::move(cast.this_));
     }
     case K::Substring:
-      if (!text_literal(node.get<K::Substring>().start, false)) return node;
+      if (!shown_as_text(node.get<K::Substring>().start)) return node;
       return unsupported_here("SUBSTRING from a text position (a pattern or a number read from the text)");
     case K::JsonObject: {
       for (auto& [key, value] : node.get<K::JsonObject>().pairs) key = as_text(std::move(key));
