@@ -122,6 +122,9 @@ constexpr void edit_row(D d, F& f) {
       f.sha256_gives_bytes = true;
       return;
     case D::Redshift:  // from postgresql
+      f.generate_date_array_kept = true;
+      f.interval_date_add_as_dateadd = true;
+      f.unit_date_add_as_dateadd = true;
       f.between_symmetric_kept = false;
       f.regexp_replace_all_by_flag = false;
       f.json_key_list_calls_kept = false;
@@ -196,6 +199,8 @@ constexpr void edit_row(D d, F& f) {
       f.epoch_days_form = EpochDaysForm::PlusIntervalText;
       return;
     case D::MySQL:
+      f.generate_date_array_kept = true;
+      f.date_add_by_unit_interval = true;
       f.set_operation_quantifier = SetOperationQuantifier::DistinctDropped;
       f.date_sub_as_negated_date_add = true;
       f.day_count_as_datediff = true;
@@ -258,6 +263,10 @@ constexpr void edit_row(D d, F& f) {
       f.datediff_of_days_only = true;
       return;
     case D::Doris:  // from mysql
+      f.split_reads_plain_delimiter = true;
+      f.string_to_array_as_split_by_string = true;
+      f.generate_date_array_kept = false;
+      f.date_add_by_unit_interval = false;
       f.ilike_as_lower_like = true;
       f.date_sub_as_negated_date_add = false;
       f.day_count_as_datediff = false;
@@ -298,6 +307,10 @@ constexpr void edit_row(D d, F& f) {
       f.datediff_of_days_only = false;
       return;
     case D::StarRocks:  // from mysql
+      f.split_reads_plain_delimiter = true;
+      f.string_to_array_as_split_by_string = true;
+      f.generate_date_array_kept = false;
+      f.date_add_by_unit_interval = false;
       f.ilike_as_lower_like = true;
       f.date_sub_as_negated_date_add = false;
       f.day_count_as_datediff = false;
@@ -338,6 +351,8 @@ constexpr void edit_row(D d, F& f) {
       f.datediff_of_days_only = false;
       return;
     case D::SingleStore:  // from mysql
+      f.generate_date_array_kept = false;
+      f.date_add_by_unit_interval = false;
       f.set_operation_quantifier = SetOperationQuantifier::Kept;
       f.date_sub_as_negated_date_add = false;
       f.concat_null_operand_gives_null = false;
@@ -362,6 +377,8 @@ constexpr void edit_row(D d, F& f) {
       f.dateadd_needs_interval_unit = false;
       return;
     case D::TiDB:  // from mysql
+      f.generate_date_array_kept = false;
+      f.date_add_by_unit_interval = false;
       f.set_operation_quantifier = SetOperationQuantifier::Kept;
       f.date_sub_as_negated_date_add = false;
       f.day_count_as_datediff = false;
@@ -518,6 +535,7 @@ constexpr void edit_row(D d, F& f) {
       f.date_sub_from_hive = true;
       return;
     case D::BigQuery:
+      f.date_add_by_unit_interval = true;
       f.regexp_extract_writes_group_zero = true;
       f.set_operation_quantifier = SetOperationQuantifier::DistinctWritten;
       f.seconds_of_time_node = true;
@@ -555,6 +573,7 @@ constexpr void edit_row(D d, F& f) {
       f.date_sub_from_hive = true;
       return;
     case D::Snowflake:
+      f.unit_date_add_as_dateadd = true;
       f.select_into_as_create_table = true;
       f.nulls_placement = NullsPlacement::Largest;
       f.set_operation_quantifier = SetOperationQuantifier::DistinctDropped;
@@ -612,6 +631,7 @@ constexpr void edit_row(D d, F& f) {
       f.date_sub_from_hive = true;
       return;
     case D::TSQL:
+      f.generate_date_array_kept = true;
       f.array_length_with_dimension = true;
       f.offset_rows_mark_dropped = true;
       f.set_operation_quantifier = SetOperationQuantifier::DistinctDropped;
@@ -778,6 +798,7 @@ constexpr void edit_row(D d, F& f) {
       f.clock_diff_form = ClockDiffForm::TimestampdiffCall;
       return;
     case D::Databricks:  // from spark
+      f.interval_date_add_as_dateadd = true;
       f.datediff_reads_text_dates = false;
       f.date_add_of_unit_spelled_dateadd = true;
       f.concat_ws_null_guard_by_case = false;
@@ -798,6 +819,7 @@ constexpr void edit_row(D d, F& f) {
       f.null_column_mark_dropped = false;
       return;
     case D::Trino:
+      f.split_reads_plain_delimiter = true;
       f.unnest_series_by_sequence = true;
       f.array_slice_as_slice = true;
       f.view_columns_as_aliases = true;
@@ -875,6 +897,7 @@ constexpr void edit_row(D d, F& f) {
       f.epoch_ms_as_from_unixtime = false;
       return;
     case D::Dune:  // from trino
+      f.split_reads_plain_delimiter = false;
       f.unnest_series_by_sequence = false;
       f.array_slice_as_slice = false;
       f.view_columns_as_aliases = false;

@@ -652,6 +652,18 @@ struct NormalizationFeatures {
   std::string_view logical_xor_name;
   // A number series in the select list is an UNNEST source.
   bool series_projections_as_unnest = false;
+  // Read: SPLIT's delimiter is a plain text, not a pattern.
+  bool split_reads_plain_delimiter = false;
+  // STRING_TO_ARRAY and STR_SPLIT are SPLIT_BY_STRING.
+  bool string_to_array_as_split_by_string = false;
+  // GENERATE_DATE_ARRAY is kept as read.
+  bool generate_date_array_kept = false;
+  // DATE_ADD of an interval is DATE_ADD(d, INTERVAL n unit).
+  bool date_add_by_unit_interval = false;
+  // DATE_ADD of an interval is DATEADD(unit, n, d).
+  bool interval_date_add_as_dateadd = false;
+  // DATE_ADD(unit, n, d) is DATEADD(unit, n, d).
+  bool unit_date_add_as_dateadd = false;
   // The series of positions that pairs unnested arrays is UNNEST of
   // SEQUENCE(1, n), and each array is UNNEST WITH ORDINALITY.
   bool unnest_series_by_sequence = false;
