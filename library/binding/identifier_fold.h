@@ -10,7 +10,8 @@
 
 namespace tarnwick {
 
-// A name as the dialect's engine compares it: kept as written in mysql and
+// A name as the dialect's engine compares it (by the fields of its analysis
+// row, scope/features.h): kept as written in mysql and
 // clickhouse, and when quoted outside the dialects that lower-case quoted
 // names too (bigquery, duckdb, sqlite, hive, spark, trino, presto, redshift,
 // databricks); otherwise upper-cased in snowflake, oracle, exasol and hana

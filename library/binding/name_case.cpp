@@ -1,28 +1,17 @@
 #include "binding/name_case.h"
 
-#include "dialect_set.h"
 #include "expressions/nodes/shared_records.h"
 #include "scope/features.h"
 #include "text.h"
 #include "unicode_case.h"
 
 namespace tarnwick {
-namespace {
-
-using D = DialectType;
-
-// Dialects whose engines fold quoted names to lower case too.
-constexpr DialectSet kQuotedNamesLowered{D::BigQuery, D::DuckDB, D::SQLite,   D::Hive,      D::Spark,
-                                         D::Trino,    D::Presto, D::Redshift, D::Databricks};
-
-}  // namespace
-
 std::string normalize_name_case(std::string_view name, std::optional<DialectType> dialect, bool keep_unquoted,
                                 bool enabled) {
   if (!enabled) return std::string(name);
   const ast::Identifier id = parse_quoted_name(name);
-  if (id.quoted) return kQuotedNamesLowered.contains(dialect) ? unicode_lower(id.name) : id.name;
   const AnalysisFeatures& rules = analysis_features(dialect);
+  if (id.quoted) return rules.quoted_names_lowered ? unicode_lower(id.name) : id.name;
   if (rules.unquoted_names_may_keep_case && keep_unquoted) return id.name;
   if (rules.unquoted_names_upper) return unicode_upper(id.name);
   return unicode_lower(id.name);

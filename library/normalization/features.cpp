@@ -52,6 +52,17 @@ constexpr void edit_row(D d, F& f) {
       f.printf_format_renamed_only = true;
       return;
     case D::PostgreSQL:
+      f.array_length_with_dimension = true;
+      f.array_membership_by_operators = true;
+      f.series_projections_make_rows = true;
+      f.hashed_select_into_as_temporary = true;
+      f.between_symmetric_kept = true;
+      f.regexp_replace_all_by_flag = true;
+      f.json_key_list_calls_kept = true;
+      f.nulls_placement = NullsPlacement::Largest;
+      f.set_operation_quantifier = SetOperationQuantifier::DistinctDropped;
+      f.float_name_reads_double = true;
+      f.timestamp_literals_read_as_plain = true;
       f.date_sub_as_negated_date_add = true;
       f.day_count_as_date_subtraction = true;
       f.date_add_as_text_interval_sum = true;
@@ -111,6 +122,13 @@ constexpr void edit_row(D d, F& f) {
       f.sha256_gives_bytes = true;
       return;
     case D::Redshift:  // from postgresql
+      f.generate_date_array_kept = true;
+      f.interval_date_add_as_dateadd = true;
+      f.unit_date_add_as_dateadd = true;
+      f.between_symmetric_kept = false;
+      f.regexp_replace_all_by_flag = false;
+      f.json_key_list_calls_kept = false;
+      f.float_reads_double = true;
       f.date_sub_as_negated_date_add = false;
       f.current_time_as_getdate = true;
       f.day_count_as_datediff_of_unit = true;
@@ -168,6 +186,7 @@ constexpr void edit_row(D d, F& f) {
       f.clock_diff_form = ClockDiffForm::Missing;
       return;
     case D::Materialize:
+      f.json_key_list_calls_kept = true;
       f.day_count_as_date_subtraction = true;
       [[fallthrough]];
     case D::RisingWave:
@@ -180,6 +199,9 @@ constexpr void edit_row(D d, F& f) {
       f.epoch_days_form = EpochDaysForm::PlusIntervalText;
       return;
     case D::MySQL:
+      f.generate_date_array_kept = true;
+      f.date_add_by_unit_interval = true;
+      f.set_operation_quantifier = SetOperationQuantifier::DistinctDropped;
       f.date_sub_as_negated_date_add = true;
       f.day_count_as_datediff = true;
       f.date_add_interval_argument = true;
@@ -241,6 +263,11 @@ constexpr void edit_row(D d, F& f) {
       f.datediff_of_days_only = true;
       return;
     case D::Doris:  // from mysql
+      f.split_reads_plain_delimiter = true;
+      f.string_to_array_as_split_by_string = true;
+      f.generate_date_array_kept = false;
+      f.date_add_by_unit_interval = false;
+      f.ilike_as_lower_like = true;
       f.date_sub_as_negated_date_add = false;
       f.day_count_as_datediff = false;
       f.date_add_interval_argument = false;
@@ -280,6 +307,11 @@ constexpr void edit_row(D d, F& f) {
       f.datediff_of_days_only = false;
       return;
     case D::StarRocks:  // from mysql
+      f.split_reads_plain_delimiter = true;
+      f.string_to_array_as_split_by_string = true;
+      f.generate_date_array_kept = false;
+      f.date_add_by_unit_interval = false;
+      f.ilike_as_lower_like = true;
       f.date_sub_as_negated_date_add = false;
       f.day_count_as_datediff = false;
       f.date_add_interval_argument = false;
@@ -319,6 +351,9 @@ constexpr void edit_row(D d, F& f) {
       f.datediff_of_days_only = false;
       return;
     case D::SingleStore:  // from mysql
+      f.generate_date_array_kept = false;
+      f.date_add_by_unit_interval = false;
+      f.set_operation_quantifier = SetOperationQuantifier::Kept;
       f.date_sub_as_negated_date_add = false;
       f.concat_null_operand_gives_null = false;
       f.parse_json_dropped = false;
@@ -342,6 +377,9 @@ constexpr void edit_row(D d, F& f) {
       f.dateadd_needs_interval_unit = false;
       return;
     case D::TiDB:  // from mysql
+      f.generate_date_array_kept = false;
+      f.date_add_by_unit_interval = false;
+      f.set_operation_quantifier = SetOperationQuantifier::Kept;
       f.date_sub_as_negated_date_add = false;
       f.day_count_as_datediff = false;
       f.date_add_interval_argument = false;
@@ -371,6 +409,8 @@ constexpr void edit_row(D d, F& f) {
       f.datediff_of_days_only = false;
       return;
     case D::SQLite:
+      f.json_extract_by_arrows = true;
+      f.set_operation_quantifier = SetOperationQuantifier::DistinctDropped;
       f.date_sub_as_negated_date_add = true;
       f.seconds_of_time_node = true;
       f.hex_of_null_is_empty = true;
@@ -411,6 +451,15 @@ constexpr void edit_row(D d, F& f) {
       f.datediff_of_days_only = true;
       return;
     case D::DuckDB:
+      f.array_length_with_dimension = true;
+      f.select_into_as_create_table = true;
+      f.regexp_replace_all_by_flag = true;
+      f.regexp_extract_reads_group_zero = true;
+      f.regexp_extract_writes_group_zero = true;
+      f.regexp_substr_from_position_as_cut = true;
+      f.json_extract_by_arrows = true;
+      f.nulls_placement = NullsPlacement::AlwaysLast;
+      f.set_operation_quantifier = SetOperationQuantifier::DistinctDropped;
       f.datediff_unit_as_text = true;
       f.iso_timestamp_with_time_zone = true;
       f.date_of_value_form = DateOfValueForm::Cast;
@@ -486,6 +535,9 @@ constexpr void edit_row(D d, F& f) {
       f.date_sub_from_hive = true;
       return;
     case D::BigQuery:
+      f.date_add_by_unit_interval = true;
+      f.regexp_extract_writes_group_zero = true;
+      f.set_operation_quantifier = SetOperationQuantifier::DistinctWritten;
       f.seconds_of_time_node = true;
       f.strpos_occurrence_as_instr = true;
       f.string_aggregate_default_separator = ",";
@@ -521,6 +573,11 @@ constexpr void edit_row(D d, F& f) {
       f.date_sub_from_hive = true;
       return;
     case D::Snowflake:
+      f.unit_date_add_as_dateadd = true;
+      f.select_into_as_create_table = true;
+      f.nulls_placement = NullsPlacement::Largest;
+      f.set_operation_quantifier = SetOperationQuantifier::DistinctDropped;
+      f.timestamp_literals_read_as_plain = true;
       f.datediff_operands_are_timestamps = true;
       f.dateadd_and_datediff_of_unit = true;
       f.date_add_of_unit_spelled_dateadd = true;
@@ -574,6 +631,12 @@ constexpr void edit_row(D d, F& f) {
       f.date_sub_from_hive = true;
       return;
     case D::TSQL:
+      f.generate_date_array_kept = true;
+      f.array_length_with_dimension = true;
+      f.offset_rows_mark_dropped = true;
+      f.set_operation_quantifier = SetOperationQuantifier::DistinctDropped;
+      f.float_reads_double = true;
+      f.float_name_reads_double = true;
       f.datediff_operands_are_timestamps = true;
       f.date_add_of_unit_spelled_dateadd = true;
       f.date_of_value_form = DateOfValueForm::Cast;
@@ -601,6 +664,9 @@ constexpr void edit_row(D d, F& f) {
       f.clock_diff_form = ClockDiffForm::DatediffBigBoundaries;
       return;
     case D::Fabric:  // from tsql
+      f.set_operation_quantifier = SetOperationQuantifier::Kept;
+      f.float_reads_double = false;
+      f.float_name_reads_double = false;
       f.datediff_operands_are_timestamps = false;
       f.date_of_value_form = DateOfValueForm::ToDateCall;
       f.seconds_of_time_node = false;
@@ -627,6 +693,9 @@ constexpr void edit_row(D d, F& f) {
       f.datediff_unit_first_call = false;
       return;
     case D::Oracle:
+      f.offset_rows_mark_dropped = true;
+      f.nulls_placement = NullsPlacement::Largest;
+      f.set_operation_quantifier = SetOperationQuantifier::DistinctDropped;
       f.sysdate_kept = true;
       f.date_of_value_form = DateOfValueForm::Cast;
       f.seconds_of_time_node = true;
@@ -652,6 +721,8 @@ constexpr void edit_row(D d, F& f) {
       f.interval_move_form = IntervalMoveForm::DaySumsAndAddMonths;
       return;
     case D::Hive:
+      f.select_into_as_create_table = true;
+      f.set_operation_quantifier = SetOperationQuantifier::DistinctDropped;
       f.date_add_of_two_is_days = true;
       f.datediff_reads_text_dates = true;
       f.epoch_seconds_call = EpochSecondsCall::FromUnixtime;
@@ -695,6 +766,8 @@ constexpr void edit_row(D d, F& f) {
       f.null_column_mark_dropped = true;
       return;
     case D::Spark:  // from hive
+      f.array_slice_as_slice = true;
+      f.regexp_substr_from_position_as_cut = true;
       f.approx_percentile_of_one_level = true;
       f.sha2_call = true;
       f.aggregate_as_reduce = false;
@@ -726,6 +799,7 @@ constexpr void edit_row(D d, F& f) {
       f.clock_diff_form = ClockDiffForm::TimestampdiffCall;
       return;
     case D::Databricks:  // from spark
+      f.interval_date_add_as_dateadd = true;
       f.datediff_reads_text_dates = false;
       f.date_add_of_unit_spelled_dateadd = true;
       f.concat_ws_null_guard_by_case = false;
@@ -746,6 +820,16 @@ constexpr void edit_row(D d, F& f) {
       f.null_column_mark_dropped = false;
       return;
     case D::Trino:
+      f.select_into_as_create_table = true;
+      f.split_reads_plain_delimiter = true;
+      f.unnest_series_by_sequence = true;
+      f.array_slice_as_slice = true;
+      f.view_columns_as_aliases = true;
+      f.regexp_extract_reads_group_zero = true;
+      f.regexp_extract_writes_group_zero = true;
+      f.regexp_substr_from_position_as_cut = true;
+      f.nulls_placement = NullsPlacement::AlwaysLast;
+      f.set_operation_quantifier = SetOperationQuantifier::DistinctDropped;
       f.datediff_unit_as_text = true;
       f.epoch_seconds_call = EpochSecondsCall::FromUnixtime;
       f.format_is_printf_template = true;
@@ -799,6 +883,10 @@ constexpr void edit_row(D d, F& f) {
       f.collect_set_as_distinct_array_agg = false;
       return;
     case D::Athena:  // from trino
+      f.view_columns_as_aliases = false;
+      f.regexp_extract_reads_group_zero = false;
+      f.regexp_extract_writes_group_zero = false;
+      f.regexp_substr_from_position_as_cut = false;
       f.aggregate_as_reduce = false;
       f.map_of_key_and_value_arrays = false;
       f.array_concat_as_concat = false;
@@ -811,6 +899,15 @@ constexpr void edit_row(D d, F& f) {
       f.epoch_ms_as_from_unixtime = false;
       return;
     case D::Dune:  // from trino
+      f.split_reads_plain_delimiter = false;
+      f.unnest_series_by_sequence = false;
+      f.array_slice_as_slice = false;
+      f.view_columns_as_aliases = false;
+      f.regexp_extract_reads_group_zero = false;
+      f.regexp_extract_writes_group_zero = false;
+      f.regexp_substr_from_position_as_cut = false;
+      f.nulls_placement = NullsPlacement::Smallest;
+      f.set_operation_quantifier = SetOperationQuantifier::Kept;
       f.datediff_unit_as_text = false;
       f.epoch_seconds_call = EpochSecondsCall::Other;
       f.format_is_printf_template = false;
@@ -843,6 +940,8 @@ constexpr void edit_row(D d, F& f) {
       f.date_sub_from_hive = false;
       return;
     case D::Drill:
+      f.nulls_placement = NullsPlacement::AlwaysLast;
+      f.set_operation_quantifier = SetOperationQuantifier::DistinctDropped;
       f.date_add_interval_value_call = true;
       f.true_division_operand = TrueDivisionOperand::Double;
       f.date_call_style = S::JavaPatternToDate;
@@ -850,6 +949,7 @@ constexpr void edit_row(D d, F& f) {
       f.epoch_days_form = EpochDaysForm::DateAddInterval;
       return;
     case D::Teradata:
+      f.set_operation_quantifier = SetOperationQuantifier::DistinctDropped;
       f.strpos_occurrence_as_instr = true;
       f.decode_call = true;
       f.nvl2_call = true;
@@ -858,6 +958,8 @@ constexpr void edit_row(D d, F& f) {
       f.position_call = {"INSTR", false, true};
       return;
     case D::ClickHouse:
+      f.nulls_placement = NullsPlacement::AlwaysLast;
+      f.set_operation_quantifier = SetOperationQuantifier::DistinctWritten;
       f.seconds_of_time_node = true;
       f.concat_null_operand_gives_null = true;
       f.side_trim_of_characters_as_trim = true;
@@ -888,6 +990,7 @@ constexpr void edit_row(D d, F& f) {
       f.array_remove_node = true;
       return;
     case D::Exasol:
+      f.nulls_placement = NullsPlacement::AlwaysLast;
       f.group_concat_form = G::SeparatorOnly;
       f.regexp_search_widened_to_whole_text = true;
       return;
@@ -904,9 +1007,12 @@ constexpr void edit_row(D d, F& f) {
       f.own_node_step = normalize_vertica_source_node;
       return;
     case D::DataFusion:
+      f.nulls_placement = NullsPlacement::AlwaysLast;
       f.now_is_statement_timestamp = true;
       return;
     case D::Dremio:
+      f.between_symmetric_kept = true;
+      f.nulls_placement = NullsPlacement::AlwaysLast;
       f.date_add_needs_interval_unit = true;
       f.date_add_as_day_and_month_calls = true;
       return;

@@ -210,6 +210,25 @@ enum class JsonCallStyle : std::uint8_t {
   CamelCaseJsonCalls,
 };
 
+// Where a sort places NULLs by default.
+enum class NullsPlacement : std::uint8_t {
+  // As values smaller than any other: first ascending, last descending.
+  Smallest,
+  // As values larger than any other: last ascending, first descending.
+  Largest,
+  // Last in either direction.
+  AlwaysLast,
+};
+
+// How a set operation's quantifier is written for a target. Kept: as read.
+enum class SetOperationQuantifier : std::uint8_t {
+  Kept,
+  // DISTINCT is written where no quantifier was (a bare UNION is an error).
+  DistinctWritten,
+  // DISTINCT is dropped (the target reads no such keyword; bare is distinct).
+  DistinctDropped,
+};
+
 // The family of digest and hexadecimal calls a target is written with.
 // Other: the rule's general form.
 enum class DigestCallStyle : std::uint8_t {
@@ -633,6 +652,55 @@ struct NormalizationFeatures {
   std::string_view logical_xor_name;
   // A number series in the select list is an UNNEST source.
   bool series_projections_as_unnest = false;
+  // Read: SPLIT's delimiter is a plain text, not a pattern.
+  bool split_reads_plain_delimiter = false;
+  // STRING_TO_ARRAY and STR_SPLIT are SPLIT_BY_STRING.
+  bool string_to_array_as_split_by_string = false;
+  // GENERATE_DATE_ARRAY is kept as read.
+  bool generate_date_array_kept = false;
+  // DATE_ADD of an interval is DATE_ADD(d, INTERVAL n unit).
+  bool date_add_by_unit_interval = false;
+  // DATE_ADD of an interval is DATEADD(unit, n, d).
+  bool interval_date_add_as_dateadd = false;
+  // DATE_ADD(unit, n, d) is DATEADD(unit, n, d).
+  bool unit_date_add_as_dateadd = false;
+  // The series of positions that pairs unnested arrays is UNNEST of
+  // SEQUENCE(1, n), and each array is UNNEST WITH ORDINALITY.
+  bool unnest_series_by_sequence = false;
+  // ARRAY_SLICE is SLICE.
+  bool array_slice_as_slice = false;
+  // ARRAY_LENGTH is kept with every argument (a dimension after the array).
+  bool array_length_with_dimension = false;
+  // ARRAY_CONTAINS is = ANY of the array, and ARRAYS_OVERLAP the && operator
+  // over arrays.
+  bool array_membership_by_operators = false;
+  // Read: a number series in the select list makes rows (a set-returning call).
+  bool series_projections_make_rows = false;
+  // SELECT ... INTO t is CREATE TABLE t AS SELECT ....
+  bool select_into_as_create_table = false;
+  // SELECT ... INTO #t (a name that marks a temporary table) is SELECT ...
+  // INTO TEMPORARY t.
+  bool hashed_select_into_as_temporary = false;
+  // The ROWS word of OFFSET n ROWS is dropped as read (the target's own
+  // form is written).
+  bool offset_rows_mark_dropped = false;
+  // The column list of CREATE VIEW is written as aliases of its query's
+  // projections.
+  bool view_columns_as_aliases = false;
+  // BETWEEN SYMMETRIC is kept (otherwise ASYMMETRIC is dropped and
+  // SYMMETRIC is spelled out over both orders).
+  bool between_symmetric_kept = false;
+  // ILIKE is LIKE over LOWER of both operands.
+  bool ilike_as_lower_like = false;
+  // A source's REGEXP_REPLACE of every match is written with the 'g' flag.
+  bool regexp_replace_all_by_flag = false;
+  // Read: REGEXP_EXTRACT without a group gives the whole match (group 0).
+  bool regexp_extract_reads_group_zero = false;
+  // REGEXP_EXTRACT without a group gives the whole match (group 0).
+  bool regexp_extract_writes_group_zero = false;
+  // REGEXP_SUBSTR(s, p, position) is REGEXP_EXTRACT over SUBSTRING(s,
+  // position).
+  bool regexp_substr_from_position_as_cut = false;
   // STRAIGHT_JOIN is reserved: a column of that name is quoted.
   bool straight_join_reserved = false;
   // TRIM(chars FROM x) writes its position (BOTH) out.
@@ -813,6 +881,12 @@ struct NormalizationFeatures {
   // the type of the value at the path (PostgreSQL's type call takes the
   // value, DuckDB's the document and the path).
   JsonContainerTypes json_value_container_types;
+  // A JSON extraction is written with the arrows: -> for JSON, ->> for the
+  // scalar's text.
+  bool json_extract_by_arrows = false;
+  // JSON_EXTRACT_PATH and JSON_EXTRACT_PATH_TEXT over a list of keys are the
+  // target's own calls, kept as read.
+  bool json_key_list_calls_kept = false;
   // The keys of a JSON path text keep their double-quoted bracket form.
   bool json_path_keys_double_quoted = false;
   // An auto-increment INT column is BIGINT.
@@ -960,6 +1034,17 @@ struct NormalizationFeatures {
   bool like_call_pattern_first = false;
   // A TIMESTAMP literal names an instant (a text without a zone is UTC).
   bool timestamp_literals_are_instants = false;
+  // Where a sort places NULLs when the key says nothing.
+  NullsPlacement nulls_placement = NullsPlacement::Smallest;
+  // How a set operation's quantifier is written.
+  SetOperationQuantifier set_operation_quantifier = SetOperationQuantifier::Kept;
+  // Read: FLOAT (the parsed type) is a double-precision number.
+  bool float_reads_double = false;
+  // Read: a type kept by the name FLOAT is a double-precision number.
+  bool float_name_reads_double = false;
+  // Read: a TIMESTAMP literal is the target's plain TIMESTAMP where the
+  // target's literal names the zone kind (NTZ or TZ) otherwise.
+  bool timestamp_literals_read_as_plain = false;
   // Where NULLs sort is decided by each sort key's type: the read side
   // writes it out on every key, and a write spells every placement.
   bool nulls_placed_by_key_type = false;

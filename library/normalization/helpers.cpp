@@ -355,15 +355,13 @@ LiteralClass numeric_literal_class(const Expression& operand) {
 }
 
 std::optional<DT> float_type_for_source(const DT& type, DialectType source) {
-  static constexpr DialectSet kFloatIsDouble{DialectType::Redshift, DialectType::TSQL};
-  static constexpr DialectSet kCustomFloatIsDouble{DialectType::PostgreSQL, DialectType::Redshift,
-                                                   DialectType::TSQL};
+  const NormalizationFeatures& row = normalization_features(source);
   const DT real{DT::Float{std::nullopt, std::nullopt, true}};
   const DT dbl{DT::Double{}};
   const DT& t = without_nullable(type);
   if (const auto* f = std::get_if<DT::Float>(&t.value)) {
     if (f->real_spelling) return real;
-    if (kFloatIsDouble.contains(source)) return dbl;
+    if (row.float_reads_double) return dbl;
     return DT{DT::Float{}};
   }
   if (std::holds_alternative<DT::Double>(t.value)) return dbl;
@@ -371,7 +369,7 @@ std::optional<DT> float_type_for_source(const DT& type, DialectType source) {
     const std::string n = ascii_upper(c->name);
     if (n == "REAL" || n == "FLOAT4" || n == "FLOAT32") return real;
     if (n == "DOUBLE" || n == "FLOAT8" || n == "FLOAT64" || n == "DOUBLE PRECISION") return dbl;
-    if (n == "FLOAT" && kCustomFloatIsDouble.contains(source)) return dbl;
+    if (n == "FLOAT" && row.float_name_reads_double) return dbl;
   }
   return std::nullopt;
 }

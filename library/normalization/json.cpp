@@ -28,11 +28,19 @@ using namespace norm;
 
 namespace {
 
+// The targets of the arrow and path-call rows (the rules ask the target's row).
 constexpr DialectSet kArrowTargets{D::DuckDB, D::SQLite};
 constexpr DialectSet kPathFunctionTargets{D::PostgreSQL, D::Redshift};
 constexpr DialectSet kPostgresSources{D::PostgreSQL, D::Redshift, D::Materialize};
 constexpr DialectSet kQuotedPathTargets{D::MySQL, D::BigQuery};
 constexpr DialectSet kScalarTargets{D::PostgreSQL, D::Snowflake, D::DuckDB, D::SQLite, D::Redshift};
+
+// The target extracts by JSON_EXTRACT_PATH or JSON_EXTRACT_PATH_TEXT over
+// the path's keys.
+bool writes_path_calls(const NormalizationContext& c) {
+  return writes_json_calls(c, JsonCallStyle::ExtractPathCalls) ||
+         writes_json_calls(c, JsonCallStyle::ExtractPathTextCalls);
+}
 
 Expression call(std::string_view name, std::vector<Expression> args) {
   return make_function_expression(std::string(name), std::move(args));
@@ -113,7 +121,7 @@ Expression snowflake_doc_for_get_path(Expression doc) {
 
 Result<Expression> extract_to_path_function(Expression node, const NormalizationContext& c) {
   auto& j = *node.get_if<K::JsonExtract>();
-  if (c.to(kPathFunctionTargets)) {
+  if (writes_path_calls(c)) {
     const std::string_view name = writes_json_calls(c, JsonCallStyle::ExtractPathCalls)
                                       ? "JSON_EXTRACT_PATH"
                                       : "JSON_EXTRACT_PATH_TEXT";
@@ -171,7 +179,7 @@ Result<Expression> query_value_to_target(Expression node, const NormalizationCon
   // The path functions take the path's keys, not a JSON path text. JSON_QUERY
   // gives JSON, which PostgreSQL's JSON_EXTRACT_PATH keeps (Redshift has
   // only the text form).
-  if (c.to(kPathFunctionTargets)) {
+  if (writes_path_calls(c)) {
     const std::string_view name = is_query && writes_json_calls(c, JsonCallStyle::ExtractPathCalls)
                                       ? "JSON_EXTRACT_PATH"
                                       : "JSON_EXTRACT_PATH_TEXT";
@@ -194,7 +202,7 @@ Result<Expression> query_value_to_target(Expression node, const NormalizationCon
     }
     return call("GET_PATH", {std::move(doc), std::move(path)});
   }
-  if (c.to(kArrowTargets)) {
+  if (target_row(c).json_extract_by_arrows) {
     // JSON_QUERY gives JSON (->); JSON_VALUE gives the scalar as text (->>),
     // so a string comes without its quotes.
     ast::JsonExtractFunc out = std::move(j);
@@ -320,7 +328,7 @@ Result<Expression> arrow_scalar_to_clickhouse(Expression node) {
 
 Result<Expression> scalar_extract_for_target(Expression node, const NormalizationContext& c) {
   auto& j = *node.get_if<K::JsonExtractScalar>();
-  if (c.to(kPathFunctionTargets)) {
+  if (writes_path_calls(c)) {
     return call("JSON_EXTRACT_PATH_TEXT", with_doc(std::move(j.this_), string_keys(std::move(j.path))));
   }
   if (writes_json_calls(c, JsonCallStyle::VariantCalls)) {
@@ -329,7 +337,7 @@ Result<Expression> scalar_extract_for_target(Expression node, const Normalizatio
       path = make_string_literal(std::string(strip_json_path_root(*s)));
     return call("JSON_EXTRACT_PATH_TEXT", {std::move(j.this_), std::move(path)});
   }
-  if (c.to(kArrowTargets)) {
+  if (target_row(c).json_extract_by_arrows) {
     j.arrow_syntax = true;
     j.hash_arrow_syntax = false;
     j.on_scalar_string = false;

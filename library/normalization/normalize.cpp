@@ -670,12 +670,6 @@ Rewrite length_of_bytes(Expression& node, const NormalizationContext& c) {
 
 // ------------------------------------------------------------ group D
 
-constexpr DialectSet kSnowflakeTimestampSources{D::PostgreSQL, D::Snowflake, D::Redshift};
-constexpr DialectSet kDistinctSetOpTargets{D::BigQuery, D::ClickHouse};
-constexpr DialectSet kPlainSetOpTargets{D::PostgreSQL, D::MySQL,     D::Snowflake,  D::DuckDB, D::SQLite,
-                                        D::Hive,       D::Spark,     D::Trino,      D::Presto, D::Redshift,
-                                        D::TSQL,       D::Oracle,    D::Databricks, D::Athena, D::Teradata,
-                                        D::Doris,      D::StarRocks, D::Drill};
 bool is_floating_cast(const Expression& e) {
   return (e.is(K::Cast) || e.is(K::TryCast) || e.is(K::SafeCast)) &&
          is_floating_type(shared_record<ast::Cast>(e).to);
@@ -724,9 +718,9 @@ Rewrite timestamp_literal(Expression& node, const NormalizationContext& c) {
     keeping.precision = fraction;
     type = DT{keeping};
   } else if (form == L::NtzUnlessOwnOrInstant) {
-    type = c.from(kSnowflakeTimestampSources) ? timestamp
-           : instant                          ? custom_type("TIMESTAMPTZ")
-                                              : custom_type("TIMESTAMPNTZ");
+    type = source_row(c).timestamp_literals_read_as_plain ? timestamp
+           : instant                                      ? custom_type("TIMESTAMPTZ")
+                                                          : custom_type("TIMESTAMPNTZ");
   } else if (form == L::ZonedForInstantsAndOffsets) {
     type = instant || has_numeric_utc_offset(text) ? custom_type("TIMESTAMPTZ") : timestamp;
   } else if (form == L::NtzUnlessInstant) {
@@ -895,14 +889,16 @@ Rewrite delete_alias_with_as(Expression& node, const NormalizationContext& c) {
 bool quantifier_rewritten(const Expression& node, const NormalizationContext& c) {
   if (!is_set_operation_kind(node.kind())) return false;
   const auto& u = shared_record<ast::KindRecord<K::Union>::type>(node);
-  if (c.to(kDistinctSetOpTargets)) return !u.all && !u.distinct;
-  return u.distinct && c.to(kPlainSetOpTargets);
+  using Q = SetOperationQuantifier;
+  const Q form = target_row(c).set_operation_quantifier;
+  if (form == Q::DistinctWritten) return !u.all && !u.distinct;
+  return u.distinct && form == Q::DistinctDropped;
 }
 
 Rewrite set_operation_quantifier(Expression& node, const NormalizationContext& c) {
   if (!quantifier_rewritten(node, c)) return std::nullopt;
   auto& u = shared_record<ast::KindRecord<K::Union>::type>(node);
-  u.distinct = c.to(kDistinctSetOpTargets);
+  u.distinct = target_row(c).set_operation_quantifier == SetOperationQuantifier::DistinctWritten;
   return std::move(node);
 }
 

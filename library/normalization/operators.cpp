@@ -359,11 +359,14 @@ bool sort_key_may_route(const ast::Ordered& element, const NormalizationContext&
 // ------------------------------------------------------------ NULL ordering
 
 bool default_nulls_first(DialectType d, bool desc) {
-  static constexpr DialectSet kNullsLarge{D::PostgreSQL, D::Snowflake, D::Redshift, D::Oracle};
-  static constexpr DialectSet kNullsLast{D::DuckDB, D::Trino,  D::Presto, D::ClickHouse, D::Athena,
-                                         D::Drill,  D::Dremio, D::Exasol, D::DataFusion};
-  if (kNullsLarge.contains(d)) return desc;
-  if (kNullsLast.contains(d)) return false;
+  switch (normalization_features(d).nulls_placement) {
+    case NullsPlacement::Largest:
+      return desc;
+    case NullsPlacement::AlwaysLast:
+      return false;
+    case NullsPlacement::Smallest:
+      return !desc;
+  }
   return !desc;
 }
 

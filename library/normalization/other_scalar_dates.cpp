@@ -34,10 +34,6 @@ using DT = ast::DataType;
 using U = ast::IntervalUnit;
 using S = DateCallStyle;
 
-constexpr DialectSet kSnowflakeRedshift{D::Snowflake, D::Redshift};
-constexpr DialectSet kRedshiftDatabricks{D::Redshift, D::Databricks};
-constexpr DialectSet kMySQLBigQuery{D::MySQL, D::BigQuery};
-
 Expression date_add_node(Kind kind, Expression date, Expression amount, U unit) {
   ast::DateAddFunc d;
   d.this_ = std::move(date);
@@ -305,7 +301,7 @@ Result<Expression> date_add_of_interval(ast::Function f, const NormalizationCont
   if (writes_date_calls(c, S::TextIntervalSums)) {
     return make_binary<K::Add>(std::move(d), interval_text_times_amount(std::move(s.amount), name));
   }
-  if (c.to(kMySQLBigQuery)) {
+  if (target_row(c).date_add_by_unit_interval) {
     return fresh("DATE_ADD", std::move(d),
                  unit_interval(number_literal_as_string(std::move(s.amount)), s.unit));
   }
@@ -330,7 +326,7 @@ Result<Expression> date_add_of_interval(ast::Function f, const NormalizationCont
     return fresh("DATE_ADD", make_string_literal(std::string(name)),
                  make_cast(std::move(amount), DT{DT::BigInt{}}), std::move(d));
   }
-  if (c.to(kRedshiftDatabricks))
+  if (target_row(c).interval_date_add_as_dateadd)
     return fresh("DATEADD", unit_identifier(name), std::move(s.amount), std::move(d));
   if (c.to(norm::kTsqlFamily)) {
     return fresh("DATEADD", unit_identifier(name), std::move(s.amount),
@@ -345,7 +341,7 @@ Result<Expression> date_add_of_unit(ast::Function f, const NormalizationContext&
   Expression& d = f.args[2];
   if (c.to(norm::kTrinoFamily))
     return fresh("DATE_ADD", make_string_literal(unit_text), std::move(n), std::move(d));
-  if (c.to(kSnowflakeRedshift))
+  if (target_row(c).unit_date_add_as_dateadd)
     return fresh("DATEADD", unit_identifier(unit_text), std::move(n), std::move(d));
   if (target_row(c).dateadd_casts_text_to_datetime2) {
     return fresh("DATEADD", unit_identifier(unit_text), std::move(n),

@@ -24,10 +24,6 @@ using namespace norm;
 
 namespace {
 
-constexpr DialectSet kLowerLikeTargets{D::Doris, D::StarRocks};
-constexpr DialectSet kSymmetricTargets{D::PostgreSQL, D::Dremio};
-constexpr DialectSet kGlobalReplaceTargets{D::PostgreSQL, D::DuckDB};
-
 bool is_dbms_random_value(const ast::MethodCall& m) {
   if (!word_equal(m.method.name, "value") || !m.args.empty()) return false;
   const ast::Identifier* name = nullptr;
@@ -182,7 +178,7 @@ bool residual_may_change(const Expression& node, const NormalizationContext& c) 
   if (!kResidualKinds.has(node.kind())) return false;
   // Of the calls, only REGEXP_REPLACE is looked at below.
   if (const auto* f = node.get_if<K::Function>()) return word_equal(f->name, "REGEXP_REPLACE");
-  if (const auto* b = node.get_if<K::Between>()) return b->symmetric && !c.to(kSymmetricTargets);
+  if (const auto* b = node.get_if<K::Between>()) return b->symmetric && !target_row(c).between_symmetric_kept;
   return true;
 }
 
@@ -209,7 +205,7 @@ Result<Expression> apply_residual_rewrites(Expression node, const NormalizationC
       }
       return node;
     case K::ILike: {
-      if (!c.to(kLowerLikeTargets)) return node;
+      if (!target_row(c).ilike_as_lower_like) return node;
       auto& l = *node.get_if<K::ILike>();
       ast::LikeOp like;
       like.left = make_lower_call(std::move(l.left));
@@ -220,7 +216,7 @@ Result<Expression> apply_residual_rewrites(Expression node, const NormalizationC
     }
     case K::Between: {
       auto& b = *node.get_if<K::Between>();
-      if (!b.symmetric || c.to(kSymmetricTargets)) return node;
+      if (!b.symmetric || target_row(c).between_symmetric_kept) return node;
       if (!*b.symmetric) {
         b.symmetric.reset();
         return node;
@@ -244,7 +240,7 @@ Result<Expression> apply_residual_rewrites(Expression node, const NormalizationC
         if (kept) *kept = true;
         return node;
       }
-      if (source_row(c).regexp_replace_replaces_all && c.to(kGlobalReplaceTargets))
+      if (source_row(c).regexp_replace_replaces_all && target_row(c).regexp_replace_all_by_flag)
         return replace_every_match(std::move(node), c);
       // Elsewhere a fifth argument is an occurrence, or no argument at all.
       if (f.args.size() == 5 && source_row(c).regexp_replace_fifth_is_parameters &&

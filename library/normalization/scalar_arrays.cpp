@@ -27,8 +27,6 @@ using namespace norm;
 
 namespace {
 
-constexpr DialectSet kSliceTargets{D::Spark, D::Trino, D::Presto, D::Databricks, D::Athena};
-
 // A boolean literal's value; none for any other expression.
 std::optional<bool> boolean_value(const Expression& e) {
   if (const auto* b = e.get_if<K::Boolean>()) return b->value_;
@@ -77,7 +75,7 @@ Expression snowflake_sort_for_duckdb(std::vector<Expression>& a) {
 Result<Expression> array_slice_call(Expression node, const NormalizationContext& c) {
   auto& a = args_of(node);
   if (a.size() < 2) return node;
-  if (c.to(kSliceTargets)) return renamed_in_place(std::move(node), "SLICE");
+  if (target_row(c).array_slice_as_slice) return renamed_in_place(std::move(node), "SLICE");
   if (writes_array_calls(c, A::CamelCaseArrayCalls)) return renamed_in_place(std::move(node), "arraySlice");
   if (!(writes_array_calls(c, A::ListCalls) && reads_array_calls(c, A::ArrayConstructCalls) && a.size() == 3))
     return node;
@@ -124,9 +122,6 @@ namespace {
 
 template <Kind Of>
 using Rec = typename ast::KindRecord<Of>::type;
-
-constexpr DialectSet kArrayLengthTargets{D::PostgreSQL, D::DuckDB, D::Redshift, D::TSQL, D::Fabric};
-constexpr DialectSet kPgRedshiftArrays{D::PostgreSQL, D::Redshift};
 
 constexpr std::array kArrayConcatNames{
     DialectName{DialectSet{D::PostgreSQL, D::Snowflake}, "ARRAY_CAT"},
@@ -219,7 +214,7 @@ Result<Expression> array_length_call(Expression node, const NormalizationContext
   // PostgreSQL's ARRAY_LENGTH needs a dimension; CARDINALITY counts the
   // elements of a one-dimensional array and gives 0 for an empty one.
   if (writes_array_calls(c, A::CardinalityCalls) && a.size() == 1) return call("CARDINALITY", std::move(a));
-  if (c.to(kArrayLengthTargets)) return call("ARRAY_LENGTH", std::move(a));
+  if (target_row(c).array_length_with_dimension) return call("ARRAY_LENGTH", std::move(a));
   // The other targets count one array; a further argument is not dropped.
   if (a.size() != 1) return node;
   return call(name_for(c.target, kSingleLengthNames, "ARRAY_LENGTH"), exprs(std::move(a[0])));
@@ -273,7 +268,7 @@ Result<Expression> try_element_at_call(Expression node, const NormalizationConte
 Result<Expression> array_has_any_call(Expression node, const NormalizationContext& c) {
   auto& a = args_of(node);
   if (a.size() != 2) return node;
-  if (c.to(kPgRedshiftArrays)) {
+  if (target_row(c).array_membership_by_operators) {
     return make_binary<K::ArrayOverlaps>(as_array_func(std::move(a[0])), as_array_func(std::move(a[1])));
   }
   if (writes_array_calls(c, A::ListCalls))
@@ -297,7 +292,7 @@ Result<Expression> arrays_overlap_call(Expression node, const NormalizationConte
 Result<Expression> array_contains_call(Expression node, const NormalizationContext& c) {
   auto& a = args_of(node);
   if (a.size() != 2) return node;
-  if (c.to(kPgRedshiftArrays)) {
+  if (target_row(c).array_membership_by_operators) {
     // value = ANY(array) is NULL, not FALSE, for a NULL value.
     Expression value = std::move(a[1]);
     TW_TRY(Expression tested, c.copy(value));

@@ -29,9 +29,6 @@ namespace {
 template <Kind Of>
 using Rec = typename ast::KindRecord<Of>::type;
 
-constexpr DialectSet kArrowTargets{D::DuckDB, D::SQLite};
-constexpr DialectSet kKeyListTargets{D::PostgreSQL, D::Materialize};
-
 // JSON extraction as the typed node, which each target writes in its own
 // form (a call, the arrows, or the unquoted extract).
 Expression extract_node(Expression json, Expression path, bool scalar, bool arrows) {
@@ -126,7 +123,7 @@ Result<Expression> json_extract_call(Expression node, const NormalizationContext
   const bool scalar = word_equal(f.name, "JSON_EXTRACT_SCALAR");
   Expression j = std::move(f.args[0]);
   Expression p = std::move(f.args[1]);
-  if (c.to(kArrowTargets)) return arrow_extract(std::move(j), std::move(p), false);
+  if (target_row(c).json_extract_by_arrows) return arrow_extract(std::move(j), std::move(p), false);
   if (c.to(kHiveFamily)) {
     if (auto* t = j.get_if<K::Function>(); t && word_equal(t->name, "TRY") && t->args.size() == 1) {
       Expression inner = std::move(t->args[0]);
@@ -146,7 +143,7 @@ Result<Expression> json_extract_path_call(Expression node, const NormalizationCo
   if (f.args.size() < 2) return node;
   const bool text = word_equal(f.name, "JSON_EXTRACT_PATH_TEXT");
   std::vector<Expression>& a = f.args;
-  if (c.to(kKeyListTargets)) return rebuilt_upper(std::move(node));
+  if (target_row(c).json_key_list_calls_kept) return rebuilt_upper(std::move(node));
   if (writes_json_calls(c, JsonCallStyle::ExtractPathTextCalls))
     return call("JSON_EXTRACT_PATH_TEXT", std::move(a));
   if (writes_json_calls(c, JsonCallStyle::CamelCaseJsonCalls)) {
@@ -163,7 +160,8 @@ Result<Expression> json_extract_path_call(Expression node, const NormalizationCo
     return refuse_normalization(std::move(node), c.strict, c.target, "JSON key lists with non-literal keys");
   }
   Expression j = std::move(a[0]);
-  if (c.to(kArrowTargets)) return arrow_extract(std::move(j), make_string_literal(*path), text);
+  if (target_row(c).json_extract_by_arrows)
+    return arrow_extract(std::move(j), make_string_literal(*path), text);
   if (c.to(kHiveFamily)) return call("GET_JSON_OBJECT", exprs(std::move(j), make_string_literal(*path)));
   if (c.to(kTsqlFamily)) {
     TW_TRY(Expression j2, c.copy(j));

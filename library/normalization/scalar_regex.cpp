@@ -23,10 +23,6 @@ using namespace norm;
 
 namespace {
 
-constexpr DialectSet kGroupZeroSources{D::DuckDB, D::Trino, D::Presto};
-constexpr DialectSet kGroupZeroTargets{D::BigQuery, D::DuckDB, D::Trino, D::Presto};
-constexpr DialectSet kSubstrCutTargets{D::DuckDB, D::Spark, D::Trino, D::Presto, D::Databricks};
-
 constexpr DialectName kRegexpSplitNames[] = {
     {kDuckDB, "STR_SPLIT_REGEX"},
     {kHiveFamily, "SPLIT"},
@@ -190,8 +186,8 @@ Result<Expression> regexp_extract_call(Expression node, const NormalizationConte
     case 2: {
       if (target_row(c).regexp_extract_as_substr) return call("REGEXP_SUBSTR", std::move(a));
       // The group returned when none is given differs between dialects.
-      const bool source_zero = c.from(kGroupZeroSources);
-      const bool target_zero = c.to(kGroupZeroTargets);
+      const bool source_zero = source_row(c).regexp_extract_reads_group_zero;
+      const bool target_zero = target_row(c).regexp_extract_writes_group_zero;
       std::optional<Expression> test;
       if (keeps_null_on_no_match(c)) {
         TW_TRY(test, substr_match_test(a, c));
@@ -244,12 +240,12 @@ Result<Expression> regexp_substr_call(Expression node, const NormalizationContex
     if (test) return make_case_when(std::move(*test), std::move(node));
   }
   if (target_row(c).regexp_substr_as_extract) return substr_as_extract(std::move(node), c);
-  if (a.size() != 3 || !c.to(kSubstrCutTargets)) return node;
+  if (a.size() != 3 || !target_row(c).regexp_substr_from_position_as_cut) return node;
   std::vector<Expression> args =
       exprs(call("SUBSTRING", exprs(std::move(a[0]), std::move(a[2]))), std::move(a[1]));
   // REGEXP_SUBSTR gives the whole match; a target whose REGEXP_EXTRACT
   // defaults to group 1 is given group 0.
-  if (!c.to(kGroupZeroTargets)) args.push_back(number(0));
+  if (!target_row(c).regexp_extract_writes_group_zero) args.push_back(number(0));
   return call("REGEXP_EXTRACT", std::move(args));
 }
 

@@ -27,10 +27,6 @@ namespace {
 template <Kind Of>
 using Rec = typename ast::KindRecord<Of>::type;
 
-constexpr DialectSet kPlainSplitSources{D::Trino, D::Presto, D::Athena, D::Doris, D::StarRocks};
-constexpr DialectSet kDorisStarRocks{D::Doris, D::StarRocks};
-constexpr DialectSet kDateArrayCalls{D::MySQL, D::Redshift, D::TSQL, D::Fabric};
-
 constexpr DialectName kSplitToArrayNames[] = {
     {kPostgres, "STRING_TO_ARRAY"},
     {kDuckDB, "STR_SPLIT"},
@@ -53,7 +49,7 @@ Expression regex_split(Expression s, Expression d) {
 Result<Expression> split_call(Expression node, const NormalizationContext& c) {
   auto& a = args_of(node);
   if (a.size() != 2) return node;
-  if (c.from(kPlainSplitSources)) {
+  if (source_row(c).split_reads_plain_delimiter) {
     if (!c.to(kHiveFamily)) return node;
     return regex_split(std::move(a[0]), std::move(a[1]));
   }
@@ -118,7 +114,7 @@ Result<Expression> string_to_array_call(Expression node, const NormalizationCont
   if (a.size() < 2) return node;
   if (c.to(kPgRedshift)) return renamed(std::move(node), "STRING_TO_ARRAY");
   if (writes_array_calls(c, ArrayCallStyle::ListCalls)) return renamed(std::move(node), "STR_SPLIT");
-  if (c.to(kDorisStarRocks)) return renamed(std::move(node), "SPLIT_BY_STRING");
+  if (target_row(c).string_to_array_as_split_by_string) return renamed(std::move(node), "SPLIT_BY_STRING");
   if (c.to(kHiveFamily)) {
     // SPLIT has no text that stands for NULL parts.
     if (a.size() > 2) {
@@ -155,7 +151,7 @@ Result<Expression> struct_extract_call(Expression node, const NormalizationConte
 }
 
 Result<Expression> generate_date_array_call(Expression node, const NormalizationContext& c) {
-  if (c.to(kDateArrayCalls)) return rebuilt_upper(std::move(node));
+  if (target_row(c).generate_date_array_kept) return rebuilt_upper(std::move(node));
   return other_scalar::generate_date_array_arm(std::move(node.get<K::Function>()), c);
 }
 

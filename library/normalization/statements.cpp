@@ -36,11 +36,7 @@ using namespace norm;
 
 namespace {
 
-constexpr DialectSet kCreateAsTargets = DialectSet{D::Snowflake, D::DuckDB} | kTrinoFamily | kHiveFamily;
-constexpr DialectSet kPgFamily{D::PostgreSQL, D::Redshift};
 constexpr DialectSet kLimitZeroTargets{D::DuckDB, D::SQLite, D::Drill};
-constexpr DialectSet kViewColumnlessTargets{D::Trino, D::Presto};
-constexpr DialectSet kOffsetWithoutRows{D::TSQL, D::Oracle, D::Fabric};
 constexpr DialectSet kBareRenameTargets{D::PostgreSQL, D::BigQuery, D::DuckDB,
                                         D::Redshift,   D::Doris,    D::StarRocks};
 constexpr DialectSet kCommentlessSources{D::DuckDB, D::Hive, D::Spark, D::Databricks};
@@ -82,7 +78,7 @@ Expression select_into(Expression statement, const NormalizationContext& c) {
   const bool hashed = starts_with_hash(name.name.name);
   const bool temporary = hashed || into.temporary;
   strip_hashes(name.name.name);
-  if (c.to(kCreateAsTargets)) {
+  if (target_row(c).select_into_as_create_table) {
     ast::CreateTable create;
     create.name = std::move(name);
     create.temporary = temporary;
@@ -90,7 +86,7 @@ Expression select_into(Expression statement, const NormalizationContext& c) {
     create.as_select = std::move(statement);
     return Expression::make<K::CreateTable>(std::move(create));
   }
-  if (c.to(kPgFamily) && hashed && !into.temporary) {
+  if (target_row(c).hashed_select_into_as_temporary && hashed && !into.temporary) {
     ast::SelectInto replacement;
     replacement.this_ = table_of(std::move(name));
     replacement.expressions = std::move(into.expressions);
@@ -277,7 +273,7 @@ const ast::TableConstraint_Like* first_like(const ast::CreateTable& t) {
 
 Result<Expression> normalize_statement(Expression statement, const NormalizationContext& c, bool& edited) {
   if (auto* select = statement.get_if<K::Select>();
-      select && c.from(kPgFamily) && target_row(c).series_projections_as_unnest) {
+      select && source_row(c).series_projections_make_rows && target_row(c).series_projections_as_unnest) {
     edited = true;
     series_projections_to_unnest(*select);
   }
@@ -291,7 +287,8 @@ Result<Expression> normalize_statement(Expression statement, const Normalization
       strip_hashes(insert->table.name.name);
     }
   }
-  if (auto* select = statement.get_if<K::Select>(); select && select->offset && c.to(kOffsetWithoutRows)) {
+  if (auto* select = statement.get_if<K::Select>();
+      select && select->offset && target_row(c).offset_rows_mark_dropped) {
     edited = true;
     select->offset->rows.reset();
   }
@@ -300,7 +297,7 @@ Result<Expression> normalize_statement(Expression statement, const Normalization
     TW_CHECK(convert_create_table_properties(*table, c));
     adjust_create_table_columns(*table, c);
   }
-  if (auto* view = statement.get_if<K::CreateView>(); view && c.to(kViewColumnlessTargets)) {
+  if (auto* view = statement.get_if<K::CreateView>(); view && target_row(c).view_columns_as_aliases) {
     edited = true;
     move_view_columns(*view);
   }

@@ -9,7 +9,6 @@
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
-#include "normalization/dialect_sets.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "text.h"
@@ -19,11 +18,8 @@
 namespace tarnwick {
 
 using K = Kind;
-using namespace norm;
 
 namespace {
-
-constexpr DialectSet kFromOne{D::Trino, D::Presto, D::Athena};
 
 // The spelling of the rewrite for one target.
 struct Spelling {
@@ -113,8 +109,8 @@ Result<Expression> replace_unnest_call(const Expression& e, const Expression& re
 std::optional<Result<Expression>> rewrite_unnest_projections(Expression& node,
                                                              const NormalizationContext& c) {
   auto* select = node.get_if<K::Select>();
-  if (select == nullptr || !c.from(kUnnestProjectionSources) || !c.to(kUnnestProjectionTargets))
-    return std::nullopt;
+  // The pair is its registry row's (read and write).
+  if (select == nullptr) return std::nullopt;
   // The helper names must not meet a name the query already uses (a user
   // column named pos would otherwise be read as the series position).
   UsedNames used;
@@ -175,7 +171,7 @@ std::optional<Result<Expression>> rewrite_unnest_projections(Expression& node,
     u.this_ = call("GENERATE_ARRAY", {number(0), std::move(end)});
     u.alias = plain(series_position);
     series = Expression::make<K::Unnest>(std::move(u));
-  } else if (c.to(kFromOne)) {
+  } else if (target_row(c).unnest_series_by_sequence) {
     series = aliased_source(unnest_of(call("SEQUENCE", {number(1), std::move(end)})), series_source,
                             {series_position});
   } else {
@@ -196,7 +192,7 @@ std::optional<Result<Expression>> rewrite_unnest_projections(Expression& node,
       u.offset_alias = plain(r.position);
       u.with_ordinality = true;
       sources.push_back(Expression::make<K::Unnest>(std::move(u)));
-    } else if (c.to(kFromOne)) {
+    } else if (target_row(c).unnest_series_by_sequence) {
       ast::UnnestFunc u;
       u.this_ = std::move(array);
       u.with_ordinality = true;

@@ -21,6 +21,7 @@ constexpr void edit_row(D d, F& f) {
       f.primary_key_groups_its_table = true;
       return;
     case D::Redshift:  // from postgresql
+      f.quoted_names_lowered = true;
       f.aliases_in_later_projections = true;
       f.aliases_in_having = true;
       f.aliases_in_qualify = true;
@@ -28,6 +29,7 @@ constexpr void edit_row(D d, F& f) {
       f.primary_key_groups_its_table = false;
       return;
     case D::Snowflake:
+      f.compared_names_upper = true;
       f.aliases_in_later_projections = true;
       f.aliases_in_where = true;
       f.aliases_in_group_by = true;
@@ -38,6 +40,7 @@ constexpr void edit_row(D d, F& f) {
       f.order_by_name_match = OrderByNameMatch::AliasFirst;
       return;
     case D::BigQuery:
+      f.quoted_names_lowered = true;
       f.aliases_in_group_by = true;
       f.aliases_in_having = true;
       f.aliases_in_qualify = true;
@@ -47,6 +50,7 @@ constexpr void edit_row(D d, F& f) {
       f.safe_prefix_calls = true;
       return;
     case D::DuckDB:
+      f.quoted_names_lowered = true;
       f.aliases_in_later_projections = true;
       f.aliases_in_where = true;
       f.aliases_in_group_by = true;
@@ -55,6 +59,7 @@ constexpr void edit_row(D d, F& f) {
       f.order_by_name_match = OrderByNameMatch::AliasFallback;
       return;
     case D::MySQL:
+      f.compared_names_keep_case = true;
       f.aliases_in_group_by = true;
       f.aliases_in_having = true;
       f.ungrouped_columns_taken = true;
@@ -63,11 +68,13 @@ constexpr void edit_row(D d, F& f) {
     case D::StarRocks:
     case D::SingleStore:
     case D::TiDB:
+      f.compared_names_keep_case = false;
       f.aliases_in_group_by = false;
       f.aliases_in_having = false;
       f.ungrouped_columns_taken = false;
       return;
     case D::SQLite:
+      f.quoted_names_lowered = true;
       f.aliases_in_group_by = true;
       f.aliases_in_having = true;
       f.ungrouped_columns_taken = true;
@@ -79,6 +86,24 @@ constexpr void edit_row(D d, F& f) {
       return;
     case D::Databricks:  // from spark
       f.aliases_in_qualify = true;
+      return;
+    case D::Hive:
+      f.quoted_names_lowered = true;
+      return;
+    case D::Trino:
+      f.quoted_names_lowered = true;
+      return;
+    case D::Athena:  // from trino
+    case D::Dune:
+      f.quoted_names_lowered = false;
+      return;
+    case D::ClickHouse:
+      f.compared_names_keep_case = true;
+      return;
+    case D::Oracle:
+    case D::Exasol:
+    case D::Hana:
+      f.compared_names_upper = true;
       return;
     default:
       return;

@@ -28,6 +28,14 @@ struct AnalysisFeatures {
   bool unquoted_names_upper = false;
   // Unquoted names may keep the case they are written in (table names).
   bool unquoted_names_may_keep_case = false;
+  // Quoted names fold to lower case too.
+  bool quoted_names_lowered = false;
+  // The engine compares the names that sources, projections and lambda
+  // parameters expose as written, quoted or not.
+  bool compared_names_keep_case = false;
+  // The engine compares unquoted names of sources, projections and lambda
+  // parameters upper-cased.
+  bool compared_names_upper = false;
   // The BY NAME / CORRESPONDING forms of a set operation are read with their
   // sides (LEFT, FULL, INNER).
   bool sided_by_name_alignment = false;
