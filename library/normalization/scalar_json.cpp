@@ -177,15 +177,17 @@ namespace tarnwick::scalar {
 
 Result<Expression> json_extract_json_call(Expression node, const NormalizationContext& c) {
   auto& f = node.get<K::Function>();
-  if (f.args.size() < 2 || !source_row(c).json_paths_as_key_arguments) return node;
-  const bool bson = word_equal(f.name, "BSON_EXTRACT_BSON");
+  // The source's own dialect reads the key list as it stands.
+  if (f.args.size() < 2 || !source_row(c).json_paths_as_key_arguments || c.same_pair()) return node;
   std::vector<Expression>& a = f.args;
   const std::optional<std::string> path = path_of_keys(std::span(a).subspan(1), signed_index);
   if (!path) {
     // Dropping a run-time key would read another value.
     return refuse_normalization(std::move(node), c.strict, c.target, "JSON key lists with non-literal keys");
   }
-  return call(bson ? "JSONB_EXTRACT" : "JSON_EXTRACT", exprs(std::move(a[0]), make_string_literal(*path)));
+  // BSON is the binary form of the same document: either extraction is the
+  // JSON value at the path.
+  return call("JSON_EXTRACT", exprs(std::move(a[0]), make_string_literal(*path)));
 }
 
 Result<Expression> json_format_call(Expression node, const NormalizationContext& c) {
