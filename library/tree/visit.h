@@ -24,6 +24,8 @@
 
 #include "expressions/expression.h"
 #include "expressions/walk.h"
+#include "tree/childless_kinds.h"
+#include "tree/kind_set.h"
 
 namespace tarnwick {
 
@@ -104,7 +106,8 @@ template <class Visit>
 bool walk_trees(std::span<const Expression* const> roots, Visit&& visit) {
   return walk_trees_collecting(roots, std::forward<Visit>(visit),
                                [](const Expression& node, std::vector<const Expression*>& out) {
-                                 collect_children(node, out);
+                                 // A leaf (a column, a literal ...) has no record to ask.
+                                 if (!kChildlessKinds.has(node.kind())) collect_children(node, out);
                                  return true;
                                });
 }

@@ -1,6 +1,7 @@
 #include "transforms/boolean_predicates/boolean_predicates.h"
 
 #include <utility>
+#include <vector>
 
 #include "stack.h"
 #include "transforms/pass_steps.h"
@@ -100,6 +101,88 @@ struct Fix {
   }
 };
 
+// Whether `Fix` would change anything: the same positions read in place,
+// so that a statement with every condition a predicate already (most of
+// them) is not taken apart and put together again.
+struct Finds {
+  bool query(const Expression& e) const {
+    return stack::grow_stack([&] { return query_here(e); });
+  }
+  bool predicate(const Expression& e) const { return !is_boolean_predicate(e); }
+  bool condition(const Expression& e) const { return query(e) || predicate(e); }
+
+  bool joins(const std::vector<ast::Join>& list) const {
+    for (const ast::Join& join : list) {
+      if (query(join.this_)) return true;
+      if (join.on && condition(*join.on)) return true;
+      if (join.match_condition && condition(*join.match_condition)) return true;
+      for (const Expression& pivot : join.pivots) {
+        if (query(pivot)) return true;
+      }
+    }
+    return false;
+  }
+  template <class With>
+  bool ctes(const With& with) const {
+    if (!with) return false;
+    for (const ast::Cte& cte : with->ctes) {
+      if (query(cte.this_)) return true;
+    }
+    return false;
+  }
+  bool select(const ast::Select& s) const {
+    for (const Expression& item : s.expressions) {
+      if (query(item)) return true;
+    }
+    if (s.from) {
+      for (const Expression& item : s.from->expressions) {
+        if (query(item)) return true;
+      }
+    }
+    if (joins(s.joins)) return true;
+    if (s.where_clause && condition(s.where_clause->this_)) return true;
+    if (s.having && condition(s.having->this_)) return true;
+    return ctes(s.with);
+  }
+
+  bool query_here(const Expression& e) const {
+    switch (e.kind()) {
+      case Kind::Select:
+        return select(e.get<Kind::Select>());
+      case Kind::Union:
+      case Kind::Intersect:
+      case Kind::Except: {
+        const auto& op = *static_cast<const ast::Union*>(e.payload());
+        return query(op.left) || query(op.right) || ctes(op.with);
+      }
+      case Kind::Subquery:
+        return query(e.get<Kind::Subquery>().this_);
+      case Kind::Alias:
+        return query(e.get<Kind::Alias>().this_);
+      case Kind::Paren:
+        return query(e.get<Kind::Paren>().this_);
+      case Kind::Case: {
+        const auto& c = e.get<Kind::Case>();
+        if (c.operand && query(*c.operand)) return true;
+        for (const auto& [when, result] : c.whens) {
+          if (query(when) || (!c.operand && predicate(when)) || query(result)) return true;
+        }
+        return c.else_ && query(*c.else_);
+      }
+      case Kind::JoinedTable: {
+        const auto& j = e.get<Kind::JoinedTable>();
+        if (query(j.left) || joins(j.joins)) return true;
+        for (const ast::LateralView& view : j.lateral_views) {
+          if (query(view.this_)) return true;
+        }
+        return false;
+      }
+      default:
+        return false;
+    }
+  }
+};
+
 }  // namespace
 
 bool is_predicate_kind(const Expression& node) { return kPredicateKinds.has(node.kind()); }
@@ -115,6 +198,11 @@ Expression fix_query_boolean_predicates(Expression expression) {
 }
 
 Expression fix_statement_boolean_predicates(Expression statement, bool* edited) {
+  const bool bare_connector = statement.is(Kind::And) || statement.is(Kind::Or) || statement.is(Kind::Not);
+  if (!Finds{}.query(statement) && !(bare_connector && !is_boolean_predicate(statement))) {
+    if (edited) *edited = false;
+    return statement;
+  }
   Fix fix;
   Expression fixed = fix.query(std::move(statement));
   if (fixed.is(Kind::And) || fixed.is(Kind::Or) || fixed.is(Kind::Not))

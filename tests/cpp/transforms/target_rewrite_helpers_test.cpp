@@ -12,6 +12,7 @@
 #include "expressions/nodes.h"
 #include "generator/core/generator.h"
 #include "support/support.h"
+#include "transforms/boolean_predicates/boolean_predicates.h"
 #include "transforms/duckdb/like_quantifier.h"
 #include "transforms/duckdb/range_projection.h"
 #include "transforms/grouping/grouping_sets.h"
@@ -240,6 +241,54 @@ TEST(CaseForms, PredicatesAndTwoWayBounds) {
   auto select = test_support::parse_ok("SELECT 1", D::PostgreSQL);
   ast::Select s = set_single_item_clause(std::move(select.get<Kind::Select>()), make_column("t"));
   EXPECT_EQ(sql(Expression::make<Kind::Select>(std::move(s))), "SELECT 1 FROM t");
+}
+
+// Each condition position the statement fix reaches, with a value there and
+// with a predicate there: a statement whose conditions are all predicates
+// comes back as it was and unedited; one value anywhere is fixed.
+TEST(StatementBooleanPredicates, FixesEveryReachedPositionAndLeavesPredicatesAlone) {
+  struct Case {
+    const char* source;
+    const char* fixed;  // nullptr: left as it was
+  };
+  const Case cases[] = {
+      {"SELECT a FROM t WHERE flag", "SELECT a FROM t WHERE flag <> 0"},
+      {"SELECT a FROM t WHERE a = 1", nullptr},
+      {"SELECT a FROM t GROUP BY a HAVING MAX(b)", "SELECT a FROM t GROUP BY a HAVING MAX(b) <> 0"},
+      {"SELECT a FROM t JOIN u ON u.flag", "SELECT a FROM t JOIN u ON u.flag <> 0"},
+      {"SELECT a FROM t JOIN u ON u.id = t.id", nullptr},
+      {"SELECT a FROM t JOIN (SELECT * FROM v WHERE v.f) AS u ON u.id = t.id",
+       "SELECT a FROM t JOIN (SELECT * FROM v WHERE v.f <> 0) AS u ON u.id = t.id"},
+      {"SELECT a FROM (SELECT * FROM v WHERE v.f) AS s",
+       "SELECT a FROM (SELECT * FROM v WHERE v.f <> 0) AS s"},
+      {"SELECT (SELECT MAX(b) FROM v WHERE v.f) AS m", "SELECT (SELECT MAX(b) FROM v WHERE v.f <> 0) AS m"},
+      {"SELECT CASE WHEN f THEN 1 ELSE 0 END FROM t", "SELECT CASE WHEN f <> 0 THEN 1 ELSE 0 END FROM t"},
+      {"SELECT CASE f WHEN 1 THEN 1 ELSE 0 END FROM t", nullptr},
+      {"SELECT CASE WHEN a > 1 THEN 1 ELSE 0 END FROM t", nullptr},
+      {"WITH c AS (SELECT * FROM v WHERE v.f) SELECT * FROM c",
+       "WITH c AS (SELECT * FROM v WHERE v.f <> 0) SELECT * FROM c"},
+      {"SELECT a FROM t UNION SELECT a FROM u WHERE u.f",
+       "SELECT a FROM t UNION SELECT a FROM u WHERE u.f <> 0"},
+      {"SELECT a FROM t UNION SELECT a FROM u WHERE u.f = 1", nullptr},
+      // A function's arguments are not entered.
+      {"SELECT COALESCE((SELECT 1 FROM v WHERE v.f), 0)", nullptr},
+  };
+  for (const Case& c : cases) {
+    const Expression parsed = test_support::parse_ok(c.source, D::PostgreSQL);
+    bool edited = !c.fixed;
+    const Expression out = fix_statement_boolean_predicates(parsed, &edited);
+    EXPECT_EQ(edited, c.fixed != nullptr) << c.source;
+    EXPECT_EQ(sql(out), c.fixed ? c.fixed : c.source) << c.source;
+    if (!c.fixed) {
+      EXPECT_TRUE(out == parsed) << c.source;
+    }
+  }
+  // A bare connector statement is made a predicate as a whole.
+  bool edited = false;
+  EXPECT_EQ(sql(fix_statement_boolean_predicates(expr("a = 1 AND flag"), &edited)), "a = 1 AND flag <> 0");
+  EXPECT_TRUE(edited);
+  EXPECT_EQ(sql(fix_statement_boolean_predicates(expr("a = 1 AND b = 2"), &edited)), "a = 1 AND b = 2");
+  EXPECT_FALSE(edited);
 }
 
 TEST(ReferenceRewrites, RequalifyAndDerivedColumns) {
