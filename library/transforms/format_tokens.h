@@ -1,15 +1,34 @@
-// Date-format token conversions shared by the dialect rewrites: the
+// Date-format token conversions shared by the normalization rules, the
+// passes and the dialect transforms: the translation of a format between
+// the pattern notations (strftime, MySQL, Java letters, templates), the
 // Snowflake/Oracle-style tokens (YYYY-MM-DD HH24:MI:SS, FMMonth ...) in one
 // canonical spelling, the longest known token at a position, and the
 // conversions between those tokens and strftime codes.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace tarnwick {
+
+// The pattern notations: strftime ("%Y", "%M" minutes), MySQL ("%Y", "%i"
+// minutes), Java pattern letters ("yyyy"), templates ("YYYY", "HH24") and
+// Snowflake's tokens. JavaParse writes pattern letters without padding
+// ("d/M/yyyy"), which read one or two digits where the padded letters
+// demand two. Strftime, MySQL and Java are read; every notation is written.
+enum class FormatStyle : std::uint8_t { Strftime, MySQL, Java, Template, Snowflake, JavaParse };
+struct ConvertedFormat {
+  std::string text;
+  // False when a token had no equivalent in the target notation (it was
+  // copied as it was).
+  bool exact = true;
+};
+// A format text translated token by token: whole known tokens only, quoted
+// text kept as literal text in the target's notation.
+ConvertedFormat convert_format(std::string_view text, FormatStyle from, FormatStyle to);
 
 // Brings a Snowflake/Oracle-style format (YYYY-MM-DD HH24:MI:SS in any
 // letter case) to one canonical token spelling; text in double quotes is

@@ -10,8 +10,8 @@
 
 #include "dialect_set.h"
 #include "expressions/nodes/leaves.h"
-#include "normalization/scalar_dates.h"
 #include "text.h"
+#include "transforms/format_tokens.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "tree/build.h"
@@ -31,8 +31,7 @@ Result<Expression> date_format_call(Expression node, const StatementContext& c) 
     return Error::unsupported("STRFTIME with a non-literal format",
                               std::string(dialect_name(c.write_kind())));
   }
-  scalar::ConvertedFormat converted =
-      scalar::convert_format(text->_0, scalar::FormatStyle::Strftime, scalar::FormatStyle::MySQL);
+  ConvertedFormat converted = convert_format(text->_0, FormatStyle::Strftime, FormatStyle::MySQL);
   if (!converted.exact) {
     return Error::unsupported("STRFTIME with the format '" + text->_0 + "'",
                               std::string(dialect_name(c.write_kind())));

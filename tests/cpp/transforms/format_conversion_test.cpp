@@ -1,18 +1,15 @@
-// Date format patterns translated between styles. Date arithmetic, date
-// differences, format patterns and T-SQL CONVERT written for another
-// dialect through transpile are the cases of
-// tests/data/cases/normalization_date_calls.txt.
+// Date format patterns translated between the notations by the one
+// conversion the normalization rules, passes and dialect transforms share.
+// Format patterns written for another dialect through transpile are the
+// cases of tests/data/cases/normalization_date_calls.txt.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "normalization/scalar_dates.h"
+#include "transforms/format_tokens.h"
 
 namespace tarnwick {
 namespace {
-
-using scalar::convert_format;
-using scalar::FormatStyle;
 
 TEST(DateFormats, TranslateWholeTokensAndKeepLiteralText) {
   struct Row {
@@ -36,6 +33,16 @@ TEST(DateFormats, TranslateWholeTokensAndKeepLiteralText) {
       {"%% %Y", FormatStyle::MySQL, FormatStyle::Strftime, "%% %Y", true},
       {"yyyy QQQ", FormatStyle::Java, FormatStyle::Strftime, "%Y QQQ", false},
       {"%-d/%-m", FormatStyle::Strftime, FormatStyle::Template, "FMDD/FMMM", true},
+      // A run of one letter is one token: MMM is the month's short name,
+      // not MM and a letter M; EEEE is the weekday's name.
+      {"yyyy-MMM-dd", FormatStyle::Java, FormatStyle::Strftime, "%Y-%b-%d", true},
+      {"EEEE dd/MM/yy", FormatStyle::Java, FormatStyle::Strftime, "%A %d/%m/%y", true},
+      {"%a %b %j", FormatStyle::Strftime, FormatStyle::Java, "EEE MMM DDD", true},
+      {"%-m/%-d %-H:%M", FormatStyle::Strftime, FormatStyle::MySQL, "%c/%e %k:%i", true},
+      {"%-I:%M:%S %p", FormatStyle::Strftime, FormatStyle::MySQL, "%l:%i:%S %p", true},
+      {"%F %T", FormatStyle::Strftime, FormatStyle::JavaParse, "yyyy-M-d H:m:s", true},
+      {"%M %d, %Y %T", FormatStyle::MySQL, FormatStyle::Java, "MMMM dd, yyyy HH:mm:ss", true},
+      {"", FormatStyle::Strftime, FormatStyle::Java, "", true},
   };
   for (const Row& r : rows) {
     const auto out = convert_format(r.text, r.from, r.to);
