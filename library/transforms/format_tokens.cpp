@@ -7,6 +7,8 @@
 #include <span>
 #include <utility>
 
+#include "text.h"
+
 namespace tarnwick {
 
 namespace {
@@ -35,6 +37,99 @@ bool token_at(std::string_view text, std::size_t pos, std::string_view token) {
 }
 
 }  // namespace
+
+std::string replace_format_tokens(std::string_view format, std::span<const FormatTokenCode> tokens,
+                                  TokenCase match) {
+  std::string out;
+  out.reserve(format.size() + 8);
+  std::size_t pos = 0;
+  while (pos < format.size()) {
+    const std::string_view rest = format.substr(pos);
+    const FormatTokenCode* hit = nullptr;
+    for (const FormatTokenCode& row : tokens) {
+      if (match == TokenCase::Folded ? token_at(format, pos, row.token) : rest.starts_with(row.token)) {
+        hit = &row;
+        break;
+      }
+    }
+    if (hit) {
+      out += hit->code;
+      pos += hit->token.size();
+      continue;
+    }
+    // A stray byte is copied alone; no token starts inside a character.
+    const std::size_t n = std::max<std::size_t>(decode_utf8_char(format, pos).length, 1);
+    out += format.substr(pos, n);
+    pos += n;
+  }
+  return out;
+}
+
+namespace {
+
+struct ElementCode {
+  std::string_view element;
+  std::string_view strftime;
+  std::string_view mysql;
+};
+// Tried in this order at each position: YYYY before YY.
+constexpr ElementCode kTokenElements[] = {{"HH24", "%H", "%H"}, {"YYYY", "%Y", "%Y"}, {"MM", "%m", "%m"},
+                                          {"DD", "%d", "%d"},   {"MI", "%M", "%i"},   {"SS", "%S", "%s"}};
+constexpr ElementCode kHanaElements[] = {
+    {"YYYY", "%Y", "%Y"}, {"HH24", "%H", "%H"}, {"YY", "%y", "%y"}, {"MM", "%m", "%m"},
+    {"DD", "%d", "%d"},   {"MI", "%M", "%i"},   {"SS", "%S", "%s"},
+};
+
+bool is_ascii_alnum(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+bool is_hana_separator(char c) {
+  return c == '-' || c == '/' || c == ':' || c == ' ' || c == '.' || c == ',';
+}
+
+void append_literal(std::string& out, char c) {
+  if (c == '%') out += '%';
+  out += c;
+}
+
+}  // namespace
+
+std::optional<std::string> element_format_to_percent(std::string_view format, ElementNotation notation,
+                                                     bool mysql_style) {
+  const bool tokens = notation == ElementNotation::Tokens;
+  const std::span<const ElementCode> elements =
+      tokens ? std::span<const ElementCode>(kTokenElements) : std::span<const ElementCode>(kHanaElements);
+  std::string out;
+  out.reserve(format.size() + 4);
+  std::size_t i = 0;
+  while (i < format.size()) {
+    const char c = format[i];
+    if (tokens && c == '"') {
+      const std::size_t close = format.find('"', i + 1);
+      if (close == std::string_view::npos) return std::nullopt;
+      for (char q : format.substr(i + 1, close - i - 1)) append_literal(out, q);
+      i = close + 1;
+      continue;
+    }
+    const ElementCode* hit = nullptr;
+    for (const ElementCode& e : elements) {
+      if (tokens ? token_at(format, i, e.element) : format.substr(i).starts_with(e.element)) {
+        hit = &e;
+        break;
+      }
+    }
+    if (hit) {
+      out += mysql_style ? hit->mysql : hit->strftime;
+      i += hit->element.size();
+      continue;
+    }
+    if (is_ascii_alnum(c) || (!tokens && !is_hana_separator(c))) return std::nullopt;
+    append_literal(out, c);
+    ++i;
+  }
+  return out;
+}
 
 std::string normalize_format_tokens(std::string_view format) {
   std::string out;
@@ -161,28 +256,16 @@ constexpr std::string_view kKnownTokens[] = {
     "I",       "Y",      "y",     "D",     "d",     "W",     "J",
 };
 
-struct TokenCode {
-  std::string_view token;
-  std::string_view code;
+// Longest first, where one token begins another.
+constexpr FormatTokenCode kStrftimeCodes[] = {
+    {"TMMonth", "%B"}, {"FMHH24", "%-H"}, {"FMHH12", "%-I"}, {"FMDDD", "%-j"}, {"TMMon", "%b"},
+    {"TMDay", "%A"},   {"TMDy", "%a"},    {"YYYY", "%Y"},    {"yyyy", "%Y"},   {"HH24", "%H"},
+    {"HH12", "%I"},    {"FMDD", "%-d"},   {"FMMM", "%-m"},   {"FMMI", "%-M"},  {"FMSS", "%-S"},
+    {"DDD", "%j"},     {"ddd", "%j"},     {"YY", "%y"},      {"yy", "%y"},     {"MM", "%m"},
+    {"mm", "%m"},      {"DD", "%d"},      {"dd", "%d"},      {"MI", "%M"},     {"mi", "%M"},
+    {"SS", "%S"},      {"ss", "%S"},      {"US", "%f"},      {"OF", "%z"},     {"TZ", "%Z"},
+    {"WW", "%U"},      {"ww", "%U"},      {"D", "%u"},       {"d", "%u"},
 };
-
-constexpr TokenCode kStrftimeCodes[] = {
-    {"FMHH24", "%-H"}, {"FMHH12", "%-I"}, {"FMDDD", "%-j"}, {"TMMonth", "%B"}, {"TMMon", "%b"},
-    {"TMDay", "%A"},   {"TMDy", "%a"},    {"YYYY", "%Y"},   {"yyyy", "%Y"},    {"HH24", "%H"},
-    {"HH12", "%I"},    {"FMDD", "%-d"},   {"FMMM", "%-m"},  {"FMMI", "%-M"},   {"FMSS", "%-S"},
-    {"DDD", "%j"},     {"ddd", "%j"},     {"YY", "%y"},     {"yy", "%y"},      {"MM", "%m"},
-    {"mm", "%m"},      {"DD", "%d"},      {"dd", "%d"},     {"MI", "%M"},      {"mi", "%M"},
-    {"SS", "%S"},      {"ss", "%S"},      {"US", "%f"},     {"OF", "%z"},      {"TZ", "%Z"},
-    {"WW", "%U"},      {"ww", "%U"},      {"D", "%u"},      {"d", "%u"},
-};
-
-// The length of a UTF-8 character from its first byte (1 for a stray byte).
-std::size_t char_length(unsigned char c) {
-  if (c >= 0xF0 && c < 0xF8) return 4;
-  if (c >= 0xE0) return c < 0xF0 ? 3 : 1;
-  if (c >= 0xC0) return 2;
-  return 1;
-}
 
 }  // namespace
 
@@ -197,25 +280,7 @@ std::optional<std::size_t> longest_known_format_token(std::string_view text, std
 }
 
 std::string oracle_format_to_strftime(std::string_view format) {
-  std::string out;
-  out.reserve(format.size() + 8);
-  std::size_t pos = 0;
-  while (pos < format.size()) {
-    const TokenCode* best = nullptr;
-    const std::string_view rest = format.substr(pos);
-    for (const TokenCode& row : kStrftimeCodes) {
-      if (rest.starts_with(row.token) && (!best || row.token.size() > best->token.size())) best = &row;
-    }
-    if (best) {
-      out += best->code;
-      pos += best->token.size();
-      continue;
-    }
-    const std::size_t n = std::min(char_length(static_cast<unsigned char>(format[pos])), format.size() - pos);
-    out += format.substr(pos, n);
-    pos += n;
-  }
-  return out;
+  return replace_format_tokens(format, kStrftimeCodes, TokenCase::Exact);
 }
 
 namespace {

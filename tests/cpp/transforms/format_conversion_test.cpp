@@ -4,6 +4,7 @@
 // cases of tests/data/cases/normalization_date_calls.txt.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "transforms/format_tokens.h"
@@ -49,6 +50,50 @@ TEST(DateFormats, TranslateWholeTokensAndKeepLiteralText) {
     EXPECT_EQ(out.text, r.expected) << r.text;
     EXPECT_EQ(out.exact, r.exact) << r.text;
   }
+}
+
+TEST(DateFormats, TokenTablesReplaceTheFirstRowThatMatches) {
+  constexpr FormatTokenCode kRows[] = {
+      {"HH24", "%H"}, {"HH", "%I"}, {"MI", "%M"}, {"FF9", "%n"}, {"FF", "%f"}};
+  struct Row {
+    const char* text;
+    TokenCase match;
+    const char* expected;
+  };
+  const Row rows[] = {
+      {"HH24:MI", TokenCase::Exact, "%H:%M"},
+      {"HH:MI", TokenCase::Exact, "%I:%M"},
+      {"hh24:mi", TokenCase::Exact, "hh24:mi"},
+      {"hh24:mi", TokenCase::Folded, "%H:%M"},
+      {"SS.FF9 FF3", TokenCase::Exact, "SS.%n %f3"},
+      // A character is copied whole, and a stray byte alone: the token
+      // after it is still read.
+      {"HHÃ©MI", TokenCase::Exact, "%IÃ©%M"},
+      {"àMI", TokenCase::Exact, "à%M"},
+      {"", TokenCase::Folded, ""},
+  };
+  for (const Row& r : rows) EXPECT_EQ(replace_format_tokens(r.text, kRows, r.match), r.expected) << r.text;
+}
+
+TEST(TokenFormats, ToStrftime) {
+  struct Case {
+    const char* format;
+    bool mysql;
+    std::optional<std::string> expected;
+  };
+  const Case cases[] = {
+      {"YYYY-MM-DD HH24:MI:SS", false, "%Y-%m-%d %H:%M:%S"},
+      {"YYYY-MM-DD HH24:MI:SS", true, "%Y-%m-%d %H:%i:%s"},
+      {"DD \"of\" MM", false, "%d of %m"},
+      {"\"100%\" DD", false, "100%% %d"},
+      {"HH:MI", false, std::nullopt},
+      {"YY", false, std::nullopt},
+      {"100%", false, std::nullopt},
+      {"\"open", false, std::nullopt},
+      {"yyyy/mm", false, "%Y/%m"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(element_format_to_percent(c.format, ElementNotation::Tokens, c.mysql), c.expected) << c.format;
 }
 
 }  // namespace
