@@ -7,6 +7,7 @@
 #include "expressions/nodes/operators_clauses.h"
 #include "normalization/helpers.h"
 #include "text.h"
+#include "transforms/format_tokens.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -37,106 +38,12 @@ std::string apply(std::string_view text, std::initializer_list<Pair> pairs) {
   return out;
 }
 
-constexpr Pair kPatternToStrftime[] = {{"yyyy", "%Y"}, {"SSSSSS", "%f"}, {"EEEE", "%W"},
-                                       {"MM", "%m"},   {"dd", "%d"},     {"HH", "%H"},
-                                       {"mm", "%M"},   {"ss", "%S"},     {"yy", "%y"}};
-
 }  // namespace
 
 std::string apply_format_steps(std::string_view text, std::span<const FormatStep> steps) {
   std::string out(text);
   for (const FormatStep& p : steps) replace_all(out, p.first, p.second);
   return out;
-}
-
-std::string strftime_to_pattern_padded(std::string_view t) {
-  return apply(t, {{"%Y", "yyyy"},
-                   {"%m", "MM"},
-                   {"%d", "dd"},
-                   {"%H", "HH"},
-                   {"%M", "mm"},
-                   {"%S", "ss"},
-                   {"%f", "SSSSSS"},
-                   {"%y", "yy"},
-                   {"%-m", "M"},
-                   {"%-d", "d"},
-                   {"%-H", "H"},
-                   {"%-I", "h"},
-                   {"%I", "hh"},
-                   {"%p", "a"},
-                   {"%j", "DDD"},
-                   {"%a", "EEE"},
-                   {"%b", "MMM"},
-                   {"%F", "yyyy-MM-dd"},
-                   {"%T", "HH:mm:ss"}});
-}
-
-std::string strftime_to_pattern_unpadded(std::string_view t) {
-  return apply(t, {{"%Y", "yyyy"},
-                   {"%m", "M"},
-                   {"%d", "d"},
-                   {"%H", "H"},
-                   {"%M", "m"},
-                   {"%S", "s"},
-                   {"%f", "SSSSSS"},
-                   {"%y", "yy"},
-                   {"%-m", "M"},
-                   {"%-d", "d"},
-                   {"%-H", "H"},
-                   {"%-I", "h"},
-                   {"%I", "h"},
-                   {"%p", "a"},
-                   {"%F", "yyyy-M-d"},
-                   {"%T", "H:m:s"}});
-}
-
-std::string pattern_to_strftime(std::string_view t) {
-  std::string out(t);
-  for (const Pair& p : kPatternToStrftime) replace_all(out, p.first, p.second);
-  return out;
-}
-
-std::string pattern_to_mysql_format(std::string_view t) {
-  std::string out = pattern_to_strftime(t);
-  replace_all(out, "%M", "%i");
-  replace_all(out, "%S", "%s");
-  return out;
-}
-
-std::string mysql_to_pattern_padded(std::string_view t) {
-  return apply(t, {{"%Y", "yyyy"},
-                   {"%m", "MM"},
-                   {"%d", "dd"},
-                   {"%H", "HH"},
-                   {"%i", "mm"},
-                   {"%S", "ss"},
-                   {"%s", "ss"},
-                   {"%y", "yy"},
-                   {"%T", "HH:mm:ss"},
-                   {"%F", "yyyy-MM-dd"},
-                   {"%M", "MMMM"}});
-}
-
-std::string mysql_to_pattern_unpadded(std::string_view t) {
-  return apply(t, {{"%Y", "yyyy"},
-                   {"%m", "M"},
-                   {"%d", "d"},
-                   {"%H", "H"},
-                   {"%i", "m"},
-                   {"%S", "s"},
-                   {"%s", "s"},
-                   {"%y", "yy"},
-                   {"%T", "H:m:s"},
-                   {"%F", "yyyy-M-d"},
-                   {"%M", "MMMM"}});
-}
-
-std::string mysql_to_strftime(std::string_view t) {
-  return apply(t, {{"%i", "%M"}, {"%s", "%S"}, {"%T", "%H:%M:%S"}});
-}
-
-std::string mysql_to_strftime_short(std::string_view t) {
-  return apply(t, {{"%Y-%m-%d", "%F"}, {"%H:%i:%S", "%T"}, {"%H:%i:%s", "%T"}, {"%i", "%M"}, {"%s", "%S"}});
 }
 
 std::string mysql_time_to_t_shorthand(std::string_view t) {
@@ -151,20 +58,6 @@ std::string compact_strftime_format(std::string_view t) {
   return apply(t, {{"%H:%M:%S", "%T"}, {"%x", "%D"}});
 }
 
-std::string strftime_to_mysql_format(std::string_view t) {
-  // Runs that must not be renamed are held by markers first.
-  static constexpr Pair kMarked[] = {{"%-m", "\x01NOPADM\x01"},   {"%-d", "\x01NOPADD\x01"},
-                                     {"%-I", "\x01NOPADI\x01"},   {"%-H", "\x01NOPADH\x01"},
-                                     {"%H:%M:%S", "\x01HMS\x01"}, {"%Y-%m-%d", "\x01YMD\x01"}};
-  static constexpr std::string_view kBack[] = {"%c", "%e", "%l", "%k", "%T", "%Y-%m-%d"};
-  std::string out(t);
-  for (const Pair& p : kMarked) replace_all(out, p.first, p.second);
-  replace_all(out, "%M", "%i");
-  replace_all(out, "%S", "%s");
-  for (std::size_t i = 0; i < std::size(kMarked); ++i) replace_all(out, kMarked[i].second, kBack[i]);
-  return out;
-}
-
 bool is_iso_date_format(std::string_view t) { return t == "%F" || t == "%Y-%m-%d"; }
 
 bool is_mysql_default_datetime_format(std::string_view t) {
@@ -172,7 +65,8 @@ bool is_mysql_default_datetime_format(std::string_view t) {
 }
 
 Expression pattern_format_of_expression(const Expression& e) {
-  if (const std::string* s = plain_string_text(e)) return make_string_literal(strftime_to_pattern_padded(*s));
+  if (const std::string* s = plain_string_text(e))
+    return make_string_literal(convert_format(*s, FormatStyle::Strftime, FormatStyle::Java).text);
   if (const auto* f = e.get_if<Kind::Function>(); f && word_equal(f->name, "CONCAT")) {
     std::vector<Expression> args;
     args.reserve(f->args.size());

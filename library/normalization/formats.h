@@ -18,19 +18,10 @@ namespace tarnwick {
 using FormatStep = std::pair<std::string_view, std::string_view>;
 std::string apply_format_steps(std::string_view text, std::span<const FormatStep> steps);
 
-std::string strftime_to_pattern_padded(std::string_view text);
-std::string strftime_to_pattern_unpadded(std::string_view text);
-std::string pattern_to_strftime(std::string_view text);
-std::string pattern_to_mysql_format(std::string_view text);
-std::string mysql_to_pattern_padded(std::string_view text);
-std::string mysql_to_pattern_unpadded(std::string_view text);
-std::string mysql_to_strftime(std::string_view text);
-std::string mysql_to_strftime_short(std::string_view text);
 std::string mysql_time_to_t_shorthand(std::string_view text);
 std::string shorten_strftime_format(std::string_view text);
 // "%H:%M:%S" as "%T", then "%x" as "%D".
 std::string compact_strftime_format(std::string_view text);
-std::string strftime_to_mysql_format(std::string_view text);
 std::string strftime_to_snowflake_format(std::string_view text);
 
 bool is_iso_date_format(std::string_view text);

@@ -1,7 +1,7 @@
 // What the date rules (arithmetic, differences, formats, CONVERT) share:
 // unit arguments read as text and as interval units, the interval shapes
-// the targets write, the date and timestamp casts, and the format-text
-// translation between the four pattern notations.
+// the targets write, the date and timestamp casts, and format arguments
+// translated between the pattern notations (transforms/format_tokens.h).
 #pragma once
 
 #include <cstdint>
@@ -14,6 +14,7 @@
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/shared_records.h"
 #include "normalization/context.h"
+#include "transforms/format_tokens.h"
 
 namespace tarnwick::scalar {
 
@@ -61,18 +62,6 @@ Expression ensure_cast(Expression e, const ast::DataType& t);
 Expression try_cast(Expression e, ast::DataType t);
 
 // ------------------------------------------------------------ formats
-// JavaParse writes pattern letters without padding ("d/M/yyyy"), which
-// read one or two digits where the padded letters demand two.
-enum class FormatStyle : std::uint8_t { Strftime, MySQL, Java, Template, Snowflake, JavaParse };
-struct ConvertedFormat {
-  std::string text;
-  // False when a token had no equivalent in the target notation (it was
-  // copied as it was).
-  bool exact = true;
-};
-// A format text translated token by token: whole known tokens only, quoted
-// text kept as literal text in the target's notation.
-ConvertedFormat convert_format(std::string_view text, FormatStyle from, FormatStyle to);
 // The converted format of a string-literal argument as a new literal;
 // Unsupported under strict when the format is not a literal or holds a
 // token without an equivalent; otherwise the nearest form (none for a

@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <span>
+#include <utility>
+
+#include "text.h"
 
 namespace tarnwick {
 
@@ -32,6 +37,99 @@ bool token_at(std::string_view text, std::size_t pos, std::string_view token) {
 }
 
 }  // namespace
+
+std::string replace_format_tokens(std::string_view format, std::span<const FormatTokenCode> tokens,
+                                  TokenCase match) {
+  std::string out;
+  out.reserve(format.size() + 8);
+  std::size_t pos = 0;
+  while (pos < format.size()) {
+    const std::string_view rest = format.substr(pos);
+    const FormatTokenCode* hit = nullptr;
+    for (const FormatTokenCode& row : tokens) {
+      if (match == TokenCase::Folded ? token_at(format, pos, row.token) : rest.starts_with(row.token)) {
+        hit = &row;
+        break;
+      }
+    }
+    if (hit) {
+      out += hit->code;
+      pos += hit->token.size();
+      continue;
+    }
+    // A stray byte is copied alone; no token starts inside a character.
+    const std::size_t n = std::max<std::size_t>(decode_utf8_char(format, pos).length, 1);
+    out += format.substr(pos, n);
+    pos += n;
+  }
+  return out;
+}
+
+namespace {
+
+struct ElementCode {
+  std::string_view element;
+  std::string_view strftime;
+  std::string_view mysql;
+};
+// Tried in this order at each position: YYYY before YY.
+constexpr ElementCode kTokenElements[] = {{"HH24", "%H", "%H"}, {"YYYY", "%Y", "%Y"}, {"MM", "%m", "%m"},
+                                          {"DD", "%d", "%d"},   {"MI", "%M", "%i"},   {"SS", "%S", "%s"}};
+constexpr ElementCode kHanaElements[] = {
+    {"YYYY", "%Y", "%Y"}, {"HH24", "%H", "%H"}, {"YY", "%y", "%y"}, {"MM", "%m", "%m"},
+    {"DD", "%d", "%d"},   {"MI", "%M", "%i"},   {"SS", "%S", "%s"},
+};
+
+bool is_ascii_alnum(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+bool is_hana_separator(char c) {
+  return c == '-' || c == '/' || c == ':' || c == ' ' || c == '.' || c == ',';
+}
+
+void append_literal(std::string& out, char c) {
+  if (c == '%') out += '%';
+  out += c;
+}
+
+}  // namespace
+
+std::optional<std::string> element_format_to_percent(std::string_view format, ElementNotation notation,
+                                                     bool mysql_style) {
+  const bool tokens = notation == ElementNotation::Tokens;
+  const std::span<const ElementCode> elements =
+      tokens ? std::span<const ElementCode>(kTokenElements) : std::span<const ElementCode>(kHanaElements);
+  std::string out;
+  out.reserve(format.size() + 4);
+  std::size_t i = 0;
+  while (i < format.size()) {
+    const char c = format[i];
+    if (tokens && c == '"') {
+      const std::size_t close = format.find('"', i + 1);
+      if (close == std::string_view::npos) return std::nullopt;
+      for (char q : format.substr(i + 1, close - i - 1)) append_literal(out, q);
+      i = close + 1;
+      continue;
+    }
+    const ElementCode* hit = nullptr;
+    for (const ElementCode& e : elements) {
+      if (tokens ? token_at(format, i, e.element) : format.substr(i).starts_with(e.element)) {
+        hit = &e;
+        break;
+      }
+    }
+    if (hit) {
+      out += mysql_style ? hit->mysql : hit->strftime;
+      i += hit->element.size();
+      continue;
+    }
+    if (is_ascii_alnum(c) || (!tokens && !is_hana_separator(c))) return std::nullopt;
+    append_literal(out, c);
+    ++i;
+  }
+  return out;
+}
 
 std::string normalize_format_tokens(std::string_view format) {
   std::string out;
@@ -158,28 +256,16 @@ constexpr std::string_view kKnownTokens[] = {
     "I",       "Y",      "y",     "D",     "d",     "W",     "J",
 };
 
-struct TokenCode {
-  std::string_view token;
-  std::string_view code;
+// Longest first, where one token begins another.
+constexpr FormatTokenCode kStrftimeCodes[] = {
+    {"TMMonth", "%B"}, {"FMHH24", "%-H"}, {"FMHH12", "%-I"}, {"FMDDD", "%-j"}, {"TMMon", "%b"},
+    {"TMDay", "%A"},   {"TMDy", "%a"},    {"YYYY", "%Y"},    {"yyyy", "%Y"},   {"HH24", "%H"},
+    {"HH12", "%I"},    {"FMDD", "%-d"},   {"FMMM", "%-m"},   {"FMMI", "%-M"},  {"FMSS", "%-S"},
+    {"DDD", "%j"},     {"ddd", "%j"},     {"YY", "%y"},      {"yy", "%y"},     {"MM", "%m"},
+    {"mm", "%m"},      {"DD", "%d"},      {"dd", "%d"},      {"MI", "%M"},     {"mi", "%M"},
+    {"SS", "%S"},      {"ss", "%S"},      {"US", "%f"},      {"OF", "%z"},     {"TZ", "%Z"},
+    {"WW", "%U"},      {"ww", "%U"},      {"D", "%u"},       {"d", "%u"},
 };
-
-constexpr TokenCode kStrftimeCodes[] = {
-    {"FMHH24", "%-H"}, {"FMHH12", "%-I"}, {"FMDDD", "%-j"}, {"TMMonth", "%B"}, {"TMMon", "%b"},
-    {"TMDay", "%A"},   {"TMDy", "%a"},    {"YYYY", "%Y"},   {"yyyy", "%Y"},    {"HH24", "%H"},
-    {"HH12", "%I"},    {"FMDD", "%-d"},   {"FMMM", "%-m"},  {"FMMI", "%-M"},   {"FMSS", "%-S"},
-    {"DDD", "%j"},     {"ddd", "%j"},     {"YY", "%y"},     {"yy", "%y"},      {"MM", "%m"},
-    {"mm", "%m"},      {"DD", "%d"},      {"dd", "%d"},     {"MI", "%M"},      {"mi", "%M"},
-    {"SS", "%S"},      {"ss", "%S"},      {"US", "%f"},     {"OF", "%z"},      {"TZ", "%Z"},
-    {"WW", "%U"},      {"ww", "%U"},      {"D", "%u"},      {"d", "%u"},
-};
-
-// The length of a UTF-8 character from its first byte (1 for a stray byte).
-std::size_t char_length(unsigned char c) {
-  if (c >= 0xF0 && c < 0xF8) return 4;
-  if (c >= 0xE0) return c < 0xF0 ? 3 : 1;
-  if (c >= 0xC0) return 2;
-  return 1;
-}
 
 }  // namespace
 
@@ -194,25 +280,7 @@ std::optional<std::size_t> longest_known_format_token(std::string_view text, std
 }
 
 std::string oracle_format_to_strftime(std::string_view format) {
-  std::string out;
-  out.reserve(format.size() + 8);
-  std::size_t pos = 0;
-  while (pos < format.size()) {
-    const TokenCode* best = nullptr;
-    const std::string_view rest = format.substr(pos);
-    for (const TokenCode& row : kStrftimeCodes) {
-      if (rest.starts_with(row.token) && (!best || row.token.size() > best->token.size())) best = &row;
-    }
-    if (best) {
-      out += best->code;
-      pos += best->token.size();
-      continue;
-    }
-    const std::size_t n = std::min(char_length(static_cast<unsigned char>(format[pos])), format.size() - pos);
-    out += format.substr(pos, n);
-    pos += n;
-  }
-  return out;
+  return replace_format_tokens(format, kStrftimeCodes, TokenCase::Exact);
 }
 
 namespace {
@@ -275,6 +343,221 @@ std::optional<PercentFormat> snowflake_format_to_percent(std::string_view format
   }
   if (!any_token) return std::nullopt;
   return out;
+}
+
+// ------------------------------------------------------------ notation to notation
+
+namespace {
+
+// One date or time field and its token in each notation (strftime, MySQL,
+// Java, template, Snowflake); an empty token has no counterpart. Rows after the first
+// for a field are further spellings that are read but never written.
+struct FieldToken {
+  std::uint8_t field;
+  std::string_view token[5];
+};
+constexpr FieldToken kFieldTokens[] = {
+    {0, {"%Y", "%Y", "yyyy", "YYYY", "YYYY"}},
+    {1, {"%y", "%y", "yy", "YY", "YY"}},
+    {2, {"%m", "%m", "MM", "MM", "MM"}},
+    {3, {"%-m", "%c", "M", "FMMM", ""}},
+    {4, {"%B", "%M", "MMMM", "FMMonth", "MMMM"}},
+    {5, {"%b", "%b", "MMM", "Mon", "MON"}},
+    {6, {"%d", "%d", "dd", "DD", "DD"}},
+    {7, {"%-d", "%e", "d", "FMDD", ""}},
+    {8, {"%j", "%j", "DDD", "DDD", ""}},
+    {9, {"%A", "%W", "EEEE", "FMDay", ""}},
+    {10, {"%a", "%a", "EEE", "Dy", "DY"}},
+    {11, {"%H", "%H", "HH", "HH24", "HH24"}},
+    {12, {"%-H", "%k", "H", "FMHH24", ""}},
+    {13, {"%I", "%h", "hh", "HH12", "HH12"}},
+    {14, {"%-I", "%l", "h", "FMHH12", ""}},
+    {15, {"%M", "%i", "mm", "MI", "MI"}},
+    {16, {"%-M", "", "m", "FMMI", ""}},
+    {17, {"%S", "%S", "ss", "SS", "SS"}},
+    {18, {"%-S", "", "s", "FMSS", ""}},
+    {19, {"%f", "%f", "SSSSSS", "US", "FF6"}},
+    {20, {"%p", "%p", "a", "AM", "AM"}},
+    {21, {"%Z", "", "z", "TZ", ""}},
+    {22, {"%z", "", "Z", "OF", ""}},
+    {23, {"%G", "%x", "", "IYYY", ""}},
+    {24, {"%V", "%v", "", "IW", ""}},
+    {25, {"", "%D", "", "FMDDth", ""}},
+    {17, {"", "%s", "", "", ""}},
+    {13, {"", "%I", "", "", ""}},
+    {7, {"%e", "", "", "", ""}},
+};
+
+// Shorthands read as the tokens they stand for.
+struct Shorthand {
+  std::string_view token;
+  std::string_view expansion;  // in the same notation
+};
+constexpr Shorthand kShorthands[] = {{"%F", "%Y-%m-%d"}, {"%T", "%H:%M:%S"}};
+constexpr Shorthand kMySQLShorthands[] = {{"%T", "%H:%i:%S"}, {"%F", "%Y-%m-%d"}};
+
+std::size_t index_of(FormatStyle s) {
+  return s == FormatStyle::JavaParse ? index_of(FormatStyle::Java) : static_cast<std::size_t>(s);
+}
+
+// The field written in place of a padded one when parsing (two-digit
+// month, day, hours, minutes and seconds read as one or two digits).
+std::uint8_t parse_field(std::uint8_t field, FormatStyle to) {
+  if (to != FormatStyle::JavaParse) return field;
+  switch (field) {
+    case 2:
+    case 6:
+    case 11:
+    case 13:
+    case 15:
+    case 17:
+      return field + 1;
+    default:
+      return field;
+  }
+}
+
+const FieldToken* row_for_token(std::string_view token, FormatStyle from) {
+  for (const FieldToken& row : kFieldTokens) {
+    if (!row.token[index_of(from)].empty() && row.token[index_of(from)] == token) return &row;
+  }
+  return nullptr;
+}
+
+std::string_view token_for_field(std::uint8_t field, FormatStyle to) {
+  field = parse_field(field, to);
+  for (const FieldToken& row : kFieldTokens) {
+    if (row.field == field && !row.token[index_of(to)].empty()) return row.token[index_of(to)];
+  }
+  return {};
+}
+
+bool is_letter(char ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); }
+
+// Writes literal text in the target notation.
+class FormatWriter {
+ public:
+  explicit FormatWriter(FormatStyle to) : to_(to) {}
+  void literal(char ch) {
+    switch (to_) {
+      case FormatStyle::Strftime:
+      case FormatStyle::MySQL:
+        out_ += ch == '%' ? std::string_view("%%") : std::string_view(&ch, 1);
+        return;
+      case FormatStyle::Java:
+      case FormatStyle::JavaParse:
+        if (is_letter(ch)) return quoted(ch, '\'');
+        close();
+        out_ += ch == '\'' ? std::string_view("''") : std::string_view(&ch, 1);
+        return;
+      case FormatStyle::Template:
+      case FormatStyle::Snowflake:
+        if (is_letter(ch)) return quoted(ch, '"');
+        close();
+        out_ += ch;
+        return;
+    }
+  }
+  void token(std::string_view t) {
+    close();
+    out_ += t;
+  }
+  std::string finish() {
+    close();
+    return std::move(out_);
+  }
+
+ private:
+  void quoted(char ch, char quote) {
+    if (!open_) out_ += quote;
+    open_ = quote;
+    out_ += ch;
+  }
+  void close() {
+    if (open_) out_ += open_;
+    open_ = 0;
+  }
+  FormatStyle to_;
+  std::string out_;
+  char open_ = 0;
+};
+
+void emit_token(std::string_view token, FormatStyle from, FormatStyle to, FormatWriter& w, bool& exact);
+
+void emit_percent_text(std::string_view text, FormatStyle from, FormatStyle to, FormatWriter& w,
+                       bool& exact) {
+  for (std::size_t i = 0; i < text.size();) {
+    if (text[i] != '%' || i + 1 >= text.size()) {
+      if (text[i] == '%') exact = false;
+      w.literal(text[i++]);
+      continue;
+    }
+    if (text[i + 1] == '%') {
+      w.literal('%');
+      i += 2;
+      continue;
+    }
+    const std::size_t len = text[i + 1] == '-' && i + 2 < text.size() ? 3 : 2;
+    emit_token(text.substr(i, len), from, to, w, exact);
+    i += len;
+  }
+}
+
+void emit_token(std::string_view token, FormatStyle from, FormatStyle to, FormatWriter& w, bool& exact) {
+  for (const Shorthand& s : from == FormatStyle::MySQL ? std::span<const Shorthand>(kMySQLShorthands)
+                                                       : std::span<const Shorthand>(kShorthands)) {
+    if (from != FormatStyle::Java && s.token == token)
+      return emit_percent_text(s.expansion, from, to, w, exact);
+  }
+  if (const FieldToken* row = row_for_token(token, from)) {
+    if (std::string_view t = token_for_field(row->field, to); !t.empty()) return w.token(t);
+  }
+  exact = false;
+  w.token(token);
+}
+
+}  // namespace
+
+ConvertedFormat convert_format(std::string_view text, FormatStyle from, FormatStyle to) {
+  FormatWriter w(to);
+  bool exact = true;
+  if (from != FormatStyle::Java) {
+    emit_percent_text(text, from, to, w, exact);
+    return {w.finish(), exact};
+  }
+  for (std::size_t i = 0; i < text.size();) {
+    const char ch = text[i];
+    if (ch == '\'') {
+      // Quoted literal text; '' is one quote, inside or outside quotes.
+      if (i + 1 < text.size() && text[i + 1] == '\'') {
+        w.literal('\'');
+        i += 2;
+        continue;
+      }
+      for (++i; i < text.size(); ++i) {
+        if (text[i] == '\'' && i + 1 < text.size() && text[i + 1] == '\'') {
+          w.literal('\'');
+          ++i;
+        } else if (text[i] == '\'') {
+          break;
+        } else {
+          w.literal(text[i]);
+        }
+      }
+      ++i;
+      continue;
+    }
+    if (!is_letter(ch)) {
+      w.literal(ch);
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < text.size() && text[end] == ch) ++end;
+    emit_token(text.substr(i, end - i), from, to, w, exact);
+    i = end;
+  }
+  return {w.finish(), exact};
 }
 
 }  // namespace tarnwick

@@ -1,15 +1,64 @@
-// Date-format token conversions shared by the dialect rewrites: the
+// Date-format token conversions shared by the normalization rules, the
+// passes and the dialect transforms: the translation of a format between
+// the pattern notations (strftime, MySQL, Java letters, templates), the
 // Snowflake/Oracle-style tokens (YYYY-MM-DD HH24:MI:SS, FMMonth ...) in one
 // canonical spelling, the longest known token at a position, and the
 // conversions between those tokens and strftime codes.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 namespace tarnwick {
+
+// The pattern notations: strftime ("%Y", "%M" minutes), MySQL ("%Y", "%i"
+// minutes), Java pattern letters ("yyyy"), templates ("YYYY", "HH24") and
+// Snowflake's tokens. JavaParse writes pattern letters without padding
+// ("d/M/yyyy"), which read one or two digits where the padded letters
+// demand two. Strftime, MySQL and Java are read; every notation is written.
+enum class FormatStyle : std::uint8_t { Strftime, MySQL, Java, Template, Snowflake, JavaParse };
+struct ConvertedFormat {
+  std::string text;
+  // False when a token had no equivalent in the target notation (it was
+  // copied as it was).
+  bool exact = true;
+};
+// A format text translated token by token: whole known tokens only, quoted
+// text kept as literal text in the target's notation.
+ConvertedFormat convert_format(std::string_view text, FormatStyle from, FormatStyle to);
+
+// One token of a format notation and the text written for it.
+struct FormatTokenCode {
+  std::string_view token;
+  std::string_view code;
+};
+enum class TokenCase : std::uint8_t {
+  Exact,   // the token as the table spells it
+  Folded,  // the table spells it in upper case; ASCII letters match either case
+};
+// The format with each token replaced by its code: at each position the
+// first row of `tokens` that matches is taken (a table lists the longer of
+// two tokens where one begins the other first); any other character, a
+// whole UTF-8 character where one is well formed, is copied.
+std::string replace_format_tokens(std::string_view format, std::span<const FormatTokenCode> tokens,
+                                  TokenCase match);
+
+// The element notations read whole into percent codes: the token-style
+// formats (YYYY, MM, DD, HH24, MI, SS in any letter case; "quoted text";
+// any other character that is no letter or digit kept), and HANA's date
+// formats (the same elements and YY, in capitals, with - / : . , and spaces
+// between them and nothing else).
+enum class ElementNotation : std::uint8_t { Tokens, Hana };
+// The format in strftime codes, or MySQL's (%i minutes, %s seconds) under
+// `mysql_style`; none for an element the notation has no code for, an
+// unclosed quote, or a character the notation does not keep (a literal %
+// of a HANA format would be read as a code).
+std::optional<std::string> element_format_to_percent(std::string_view format, ElementNotation notation,
+                                                     bool mysql_style);
 
 // Brings a Snowflake/Oracle-style format (YYYY-MM-DD HH24:MI:SS in any
 // letter case) to one canonical token spelling; text in double quotes is

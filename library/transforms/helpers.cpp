@@ -1,6 +1,7 @@
 #include "transforms/helpers.h"
 
 #include <charconv>
+#include <optional>
 #include <utility>
 
 #include "expressions/nodes/core_functions.h"
@@ -88,50 +89,6 @@ bool is_iso_timestamp(std::string_view text) {
     if (!second || *second >= 60) return false;
   }
   return true;
-}
-
-std::optional<std::string> convert_tokens_to_strftime(std::string_view format, bool mysql_style) {
-  struct Token {
-    std::string_view word;
-    std::string_view code;
-    std::string_view mysql_code;
-  };
-  static constexpr Token kTokens[] = {{"HH24", "%H", "%H"}, {"YYYY", "%Y", "%Y"}, {"MM", "%m", "%m"},
-                                      {"DD", "%d", "%d"},   {"MI", "%M", "%i"},   {"SS", "%S", "%s"}};
-  std::string out;
-  std::size_t i = 0;
-  while (i < format.size()) {
-    const char c = format[i];
-    if (c == '"') {
-      const std::size_t close = format.find('"', i + 1);
-      if (close == std::string_view::npos) return std::nullopt;
-      for (char q : format.substr(i + 1, close - i - 1)) {
-        if (q == '%') out += '%';
-        out += q;
-      }
-      i = close + 1;
-      continue;
-    }
-    bool matched = false;
-    for (const Token& t : kTokens) {
-      if (word_equal(format.substr(i, t.word.size()), t.word)) {
-        out += mysql_style ? t.mysql_code : t.code;
-        i += t.word.size();
-        matched = true;
-        break;
-      }
-    }
-    if (matched) continue;
-    const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-    if (alnum) return std::nullopt;
-    if (c == '%') {
-      out += "%%";
-    } else {
-      out += c;
-    }
-    ++i;
-  }
-  return out;
 }
 
 ast_json::JsonValue take_first_json_element(ast_json::JsonValue::Array& array) {

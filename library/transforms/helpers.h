@@ -1,10 +1,9 @@
 // Small functions that rewrites, the optimizer and the generator share:
-// unique generated names, ISO date and timestamp texts, token-style date
-// formats as %-codes, and the single element of a one-element JSON array.
+// unique generated names, ISO date and timestamp texts, and the single
+// element of a one-element JSON array.
 // (Node constructors are tree/build.h.)
 #pragma once
 
-#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -23,9 +22,6 @@ bool is_iso_date(std::string_view text);
 // An ISO date, " " or "T", and a time HH:MM[:SS] with an optional fraction
 // and zone suffix.
 bool is_iso_timestamp(std::string_view text);
-// A token-style format (YYYY, MM, DD, HH24, MI, SS, "quoted text") as
-// %-codes; none for any other letter or digit, or an unclosed quote.
-std::optional<std::string> convert_tokens_to_strftime(std::string_view format, bool mysql_style);
 
 // Removes the first element of `array` (the later ones move up) and returns
 // it. Callers hand over arrays of exactly one element; an empty array gives

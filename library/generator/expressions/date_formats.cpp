@@ -177,41 +177,4 @@ std::string convert_format_model_to_tokens(std::string_view format) {
   return convert_format_model(format, true);
 }
 
-// HANA format elements with a verified equivalent, longest first so that
-// "HH24" wins over a shorter reading.
-struct HanaElement {
-  std::string_view element;
-  std::string_view strftime;
-  std::string_view mysql;
-};
-constexpr HanaElement kHanaElements[] = {
-    {"YYYY", "%Y", "%Y"}, {"HH24", "%H", "%H"}, {"YY", "%y", "%y"}, {"MM", "%m", "%m"},
-    {"DD", "%d", "%d"},   {"MI", "%M", "%i"},   {"SS", "%S", "%s"},
-};
-
-std::optional<std::string> convert_hana_date_format(std::string_view format, bool mysql_style) {
-  std::string out;
-  out.reserve(format.size() + 4);
-  std::size_t i = 0;
-  while (i < format.size()) {
-    const char c = format[i];
-    if (c == '-' || c == '/' || c == ':' || c == ' ' || c == '.' || c == ',') {
-      out += c;
-      ++i;
-      continue;
-    }
-    const HanaElement* match = nullptr;
-    for (const HanaElement& e : kHanaElements) {
-      if (format.substr(i, e.element.size()) == e.element) {
-        match = &e;
-        break;
-      }
-    }
-    if (!match) return std::nullopt;
-    out += mysql_style ? match->mysql : match->strftime;
-    i += match->element.size();
-  }
-  return out;
-}
-
 }  // namespace tarnwick

@@ -7,7 +7,6 @@
 // unknown codes pass through.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,12 +24,5 @@ std::string convert_strftime_format(std::string_view format);
 std::string convert_format_model_to_strftime(std::string_view format);
 // Format-model words to pattern letters.
 std::string convert_format_model_to_tokens(std::string_view format);
-
-// A HANA date-format text ("YYYY-MM-DD HH24:MI:SS") in %-notation: strftime
-// codes, or MySQL-style codes ("%i" minutes, "%s" seconds) when
-// `mysql_style`. None when the text holds an element without a verified
-// equivalent (quarters, month names, fractions, AM/PM, quoted parts, a
-// literal "%").
-std::optional<std::string> convert_hana_date_format(std::string_view format, bool mysql_style);
 
 }  // namespace tarnwick

@@ -11,10 +11,10 @@
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/expressions/basic.h"
-#include "generator/expressions/date_formats.h"
 #include "generator/expressions/functions.h"
 #include "generator/types/casts.h"
 #include "text.h"
+#include "transforms/format_tokens.h"
 
 namespace tarnwick {
 
@@ -194,7 +194,8 @@ Result<HanaFunctionMapping> map_hana_source_function(const Rec<Kind::Function>& 
     if (upper == "TO_TIMESTAMP" && !f.utc_time_and_to_timestamp_forms) return refused(upper, target);
     const std::string* format = plain_string_text(a[1]);
     if (!format) return refused(upper, target);
-    auto converted = convert_hana_date_format(*format, f.strpos_occurrence_and_date_parse_forms);
+    auto converted =
+        element_format_to_percent(*format, ElementNotation::Hana, f.strpos_occurrence_and_date_parse_forms);
     if (!converted) return refused(upper, target);
     if (to_text && !is_temporal(a[0])) return refused(upper, target);
     return M{M::Format{std::move(*converted), to_text, to_date}};

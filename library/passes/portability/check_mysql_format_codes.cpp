@@ -11,8 +11,8 @@
 #include "dialect_set.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "normalization/helpers.h"
-#include "normalization/scalar_dates.h"
 #include "passes/check_support.h"
+#include "transforms/format_tokens.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 
@@ -21,8 +21,6 @@ namespace tarnwick {
 namespace {
 
 using K = Kind;
-using scalar::convert_format;
-using scalar::FormatStyle;
 
 struct TargetNotation {
   DialectType target;

@@ -1,84 +1,34 @@
 // Date formats for DuckDB's STRPTIME and STRFTIME: element tokens (YYYY,
 // MM, HH24 ...) become percent codes, and the percent codes DuckDB reads
 // otherwise (%F, %T, %i) are spelled out.
-#include <array>
 #include <string>
 #include <string_view>
 
 #include "expressions/nodes/leaves.h"
-#include "text.h"
 #include "transforms/duckdb/duckdb_rewrites.h"
+#include "transforms/format_tokens.h"
 #include "tree/build.h"
 
 namespace tarnwick {
 
 namespace {
 
-struct FormatToken {
-  std::string_view token;
-  std::string_view code;
-};
-
 // Longer tokens first where one begins another (MONTH before MON, MMMM
 // before MM, HH24MISS before HH24 before HH, MISS before MI, YYYY before
-// YY), so the longest token at a position wins. FF takes its digit apart.
-constexpr std::array<FormatToken, 20> kTokens{{
-    {"HH24MISS", "%H%M%S"}, {"MMMM", "%B"}, {"MONTH", "%B"}, {"YYYY", "%Y"},   {"YY", "%y"}, {"MON", "%b"},
-    {"HH24", "%H"},         {"HH12", "%I"}, {"HH", "%I"},    {"MISS", "%M%S"}, {"MI", "%M"}, {"MM", "%m"},
-    {"DD", "%d"},           {"DY", "%a"},   {"SS", "%S"},    {"FF", ""},       {"PM", "%p"}, {"AM", "%p"},
-    {"TZH", "%z"},          {"TZM", ""},
-}};
-
-bool starts_with_folded(std::string_view text, std::string_view token) {
-  if (text.size() < token.size()) return false;
-  for (std::size_t i = 0; i < token.size(); ++i) {
-    if (fold_upper(text[i]) != token[i]) return false;
-  }
-  return true;
-}
-
-std::size_t utf8_length(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if ((lead >> 5) == 0x6) return 2;
-  if ((lead >> 4) == 0xE) return 3;
-  if ((lead >> 3) == 0x1E) return 4;
-  return 1;
-}
+// YY), so the longest token at a position wins. FF takes the digit after it
+// (seven or more: nanoseconds).
+constexpr FormatTokenCode kTokens[] = {
+    {"HH24MISS", "%H%M%S"}, {"MMMM", "%B"}, {"MONTH", "%B"}, {"YYYY", "%Y"},   {"YY", "%y"},  {"MON", "%b"},
+    {"HH24", "%H"},         {"HH12", "%I"}, {"HH", "%I"},    {"MISS", "%M%S"}, {"MI", "%M"},  {"MM", "%m"},
+    {"DD", "%d"},           {"DY", "%a"},   {"SS", "%S"},    {"FF0", "%f"},    {"FF1", "%f"}, {"FF2", "%f"},
+    {"FF3", "%f"},          {"FF4", "%f"},  {"FF5", "%f"},   {"FF6", "%f"},    {"FF7", "%n"}, {"FF8", "%n"},
+    {"FF9", "%n"},          {"FF", "%f"},   {"PM", "%p"},    {"AM", "%p"},     {"TZH", "%z"}, {"TZM", ""},
+};
 
 }  // namespace
 
 std::string convert_format_tokens(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    const std::string_view rest = text.substr(pos);
-    const FormatToken* hit = nullptr;
-    for (const FormatToken& t : kTokens) {
-      if (starts_with_folded(rest, t.token)) {
-        hit = &t;
-        break;
-      }
-    }
-    if (!hit) {
-      const std::size_t n = std::min(utf8_length(static_cast<unsigned char>(rest.front())), rest.size());
-      out.append(rest.substr(0, n));
-      pos += n;
-      continue;
-    }
-    pos += hit->token.size();
-    if (hit->token == "FF") {
-      if (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
-        out += text[pos] >= '7' ? "%n" : "%f";
-        ++pos;
-      } else {
-        out += "%f";
-      }
-      continue;
-    }
-    out.append(hit->code);
-  }
-  return out;
+  return replace_format_tokens(text, kTokens, TokenCase::Folded);
 }
 
 Expression convert_format_literal(Expression format) {

@@ -13,7 +13,7 @@
 #include "expressions/nodes/statements.h"
 #include "text.h"
 #include "transforms/bigquery/helpers.h"
-#include "transforms/helpers.h"
+#include "transforms/format_tokens.h"
 #include "transforms/json_path_brackets.h"
 #include "transforms/mysql/function_calls.h"
 #include "transforms/shared/name_lookup.h"
@@ -299,7 +299,7 @@ Result<Expression> build(const CallRow& row, Expression call, std::string_view d
       // with a token that has no code here is refused.
       const std::string* pattern = n == 2 ? string_literal_text(a[1]) : nullptr;
       std::optional<std::string> codes;
-      if (pattern) codes = convert_tokens_to_strftime(*pattern, true);
+      if (pattern) codes = element_format_to_percent(*pattern, ElementNotation::Tokens, true);
       if (!codes) return Error::unsupported(std::string(row.key) + " with this format", std::string(dialect));
       a[1] = make_string_literal(std::move(*codes));
       return renamed(row.text, std::move(a), false);

@@ -18,6 +18,7 @@
 
 #include "text.h"
 #include "transforms/bigquery/helpers.h"
+#include "transforms/format_tokens.h"
 #include "transforms/postgres/name_table.h"
 #include "transforms/shared/date_part_field.h"
 #include "transforms/shared/joined_aggregates.h"
@@ -98,14 +99,9 @@ constexpr std::array kCalls = {
 };
 static_assert(names_sorted<CallRow>(kCalls));
 
-struct FormatToken {
-  std::string_view token;
-  std::string_view code;
-};
-
 // Tried in this order at each position.
-constexpr FormatToken kFormatTokens[] = {{"yyyy", "%Y"}, {"yy", "%y"}, {"hh24", "%H"}, {"hh", "%H"},
-                                         {"mi", "%i"},   {"mm", "%m"}, {"dd", "%d"},   {"ss", "%s"}};
+constexpr FormatTokenCode kFormatTokens[] = {{"yyyy", "%Y"}, {"yy", "%y"}, {"hh24", "%H"}, {"hh", "%H"},
+                                             {"mi", "%i"},   {"mm", "%m"}, {"dd", "%d"},   {"ss", "%s"}};
 
 Error unsupported(std::string feature) { return Error::unsupported(std::move(feature), "presto"); }
 
@@ -157,26 +153,7 @@ std::optional<Expression> epoch_part(std::vector<Expression>& a) {
 }  // namespace
 
 std::string convert_presto_date_format(std::string_view format) {
-  std::string out;
-  out.reserve(format.size());
-  std::size_t i = 0;
-  while (i < format.size()) {
-    const std::string_view rest = format.substr(i);
-    bool matched = false;
-    for (const FormatToken& t : kFormatTokens) {
-      if (rest.starts_with(t.token)) {
-        out += t.code;
-        i += t.token.size();
-        matched = true;
-        break;
-      }
-    }
-    if (matched) continue;
-    const std::size_t length = std::max<std::size_t>(decode_utf8_char(format, i).length, 1);
-    out += format.substr(i, length);
-    i += length;
-  }
-  return out;
+  return replace_format_tokens(format, kFormatTokens, TokenCase::Exact);
 }
 
 Result<Expression> rewrite_presto_function(ast::Function f) {

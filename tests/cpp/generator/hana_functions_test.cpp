@@ -8,9 +8,9 @@
 
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
-#include "generator/expressions/date_formats.h"
 #include "generator/expressions/hana_functions.h"
 #include "support.h"
+#include "transforms/format_tokens.h"
 
 namespace tarnwick::gen_test {
 namespace {
@@ -214,14 +214,14 @@ TEST(HanaSourceFunctions, OutcomesAreWrittenPerTarget) {
 }
 
 TEST(HanaSourceFunctions, DateFormatConversion) {
-  EXPECT_EQ(convert_hana_date_format("YYYY-MM-DD", false), "%Y-%m-%d");
-  EXPECT_EQ(convert_hana_date_format("HH24:MI:SS", false), "%H:%M:%S");
-  EXPECT_EQ(convert_hana_date_format("HH24:MI:SS", true), "%H:%i:%s");
-  EXPECT_EQ(convert_hana_date_format("YY/MM/DD", false), "%y/%m/%d");
+  EXPECT_EQ(element_format_to_percent("YYYY-MM-DD", ElementNotation::Hana, false), "%Y-%m-%d");
+  EXPECT_EQ(element_format_to_percent("HH24:MI:SS", ElementNotation::Hana, false), "%H:%M:%S");
+  EXPECT_EQ(element_format_to_percent("HH24:MI:SS", ElementNotation::Hana, true), "%H:%i:%s");
+  EXPECT_EQ(element_format_to_percent("YY/MM/DD", ElementNotation::Hana, false), "%y/%m/%d");
   // Elements without a verified equivalent, and a literal percent sign that
   // would turn into a format code, are refused.
   for (const char* unknown : {"Q", "MON", "FF3", "HH24 AM", "\"at\" HH24", "YYYY%d", "yyyy"}) {
-    EXPECT_EQ(convert_hana_date_format(unknown, false), std::nullopt) << unknown;
+    EXPECT_EQ(element_format_to_percent(unknown, ElementNotation::Hana, false), std::nullopt) << unknown;
   }
 }
 

@@ -239,29 +239,9 @@ TEST(NormalizationFormats, TranslatorsApplyTheirPairsInOrder) {
     const char* in;
     const char* out;
   } cases[] = {
-      {strftime_to_pattern_padded, "%Y-%m-%d %H:%M:%S", "yyyy-MM-dd HH:mm:ss"},
-      {strftime_to_pattern_padded, "%-m/%-d/%y %-I:%M %p", "M/d/yy h:mm a"},
-      {strftime_to_pattern_padded, "%F %T.%f", "yyyy-MM-dd HH:mm:ss.SSSSSS"},
-      {strftime_to_pattern_padded, "%a %b %j", "EEE MMM DDD"},
-      {strftime_to_pattern_unpadded, "%F %T", "yyyy-M-d H:m:s"},
-      {strftime_to_pattern_unpadded, "%I:%M %p", "h:m a"},
-      {pattern_to_strftime, "yyyy-MM-dd HH:mm:ss.SSSSSS", "%Y-%m-%d %H:%M:%S.%f"},
-      {pattern_to_strftime, "EEEE dd/MM/yy", "%W %d/%m/%y"},
-      {pattern_to_strftime, "yyyy-MMM-dd", "%Y-%mM-%d"},
-      {pattern_to_mysql_format, "yyyy-MM-dd HH:mm:ss", "%Y-%m-%d %H:%i:%s"},
-      {mysql_to_pattern_padded, "%M %d, %Y %T", "MMMM dd, yyyy HH:mm:ss"},
-      {mysql_to_pattern_unpadded, "%F %T", "yyyy-M-d H:m:s"},
-      {strftime_to_mysql_format, "%Y-%m-%d %H:%M:%S", "%Y-%m-%d %T"},
-      {strftime_to_mysql_format, "%-m/%-d %-H:%M", "%c/%e %k:%i"},
-      {strftime_to_mysql_format, "%-I:%M:%S %p", "%l:%i:%s %p"},
-      {strftime_to_mysql_format, "%M:%S", "%i:%s"},
       {shorten_strftime_format, "%Y-%m-%d %H:%M:%S", "%F %T"},
       {shorten_strftime_format, "%Y-%m-%dT%H:%M:%S", "%FT%T"},
       {shorten_strftime_format, "%-d.%m.%Y", "%e.%m.%Y"},
-      {mysql_to_strftime_short, "%Y-%m-%d %H:%i:%s", "%F %T"},
-      {mysql_to_strftime_short, "%d/%m %H:%i", "%d/%m %H:%M"},
-      {mysql_to_strftime, "%Y-%m-%d %T", "%Y-%m-%d %H:%M:%S"},
-      {strftime_to_pattern_padded, "", ""},
   };
   for (const FormatCase& c : cases) EXPECT_EQ(c.fn(c.in), c.out) << c.in;
   EXPECT_FALSE(is_iso_date_format("%Y-%m-%d "));
@@ -271,8 +251,10 @@ TEST(NormalizationFormats, TranslatorsApplyTheirPairsInOrder) {
   EXPECT_EQ(sql_of(expand_format_shorthands(expr("'%FT%T'"))), "'%Y-%m-%dT%H:%M:%S'");
   EXPECT_EQ(sql_of(expand_format_shorthands(expr("c"))), "c");
   EXPECT_EQ(sql_of(expand_strftime_shorthands(expr("'%c %E6S'"))), "'%a %b %-d %H:%M:%S %Y %S.%f'");
-  EXPECT_EQ(sql_of(pattern_format_of_expression(expr("CONCAT('%Y', c, concat('%m'))"))),
-            "CONCAT('yyyy', c, CONCAT('MM'))");
+  // Each literal piece is converted as a whole literal format would be,
+  // its letters quoted as literal text.
+  EXPECT_EQ(sql_of(pattern_format_of_expression(expr("CONCAT('%Y', c, concat('%m at %-d'))"))),
+            "CONCAT('yyyy', c, CONCAT('MM ''at'' d'))");
 }
 
 TEST(NormalizationBuilders, ConcatChainsAndMinusOne) {

@@ -2,7 +2,6 @@
 // the single element of a JSON array.
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 
 #include "transforms/helpers.h"
@@ -55,27 +54,6 @@ TEST(IsoTimestamp, TimesZonesAndFractions) {
                           "2024-01-0", "2024-01-01 10:60"}) {
     EXPECT_FALSE(is_iso_timestamp(bad)) << bad;
   }
-}
-
-TEST(TokenFormats, ToStrftime) {
-  struct Case {
-    const char* format;
-    bool mysql;
-    std::optional<std::string> expected;
-  };
-  const Case cases[] = {
-      {"YYYY-MM-DD HH24:MI:SS", false, "%Y-%m-%d %H:%M:%S"},
-      {"YYYY-MM-DD HH24:MI:SS", true, "%Y-%m-%d %H:%i:%s"},
-      {"DD \"of\" MM", false, "%d of %m"},
-      {"\"100%\" DD", false, "100%% %d"},
-      {"HH:MI", false, std::nullopt},
-      {"YY", false, std::nullopt},
-      {"100%", false, std::nullopt},
-      {"\"open", false, std::nullopt},
-      {"yyyy/mm", false, "%Y/%m"},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(convert_tokens_to_strftime(c.format, c.mysql), c.expected) << c.format;
 }
 
 }  // namespace

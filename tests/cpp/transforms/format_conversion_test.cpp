@@ -1,0 +1,100 @@
+// Date format patterns translated between the notations by the one
+// conversion the normalization rules, passes and dialect transforms share.
+// Format patterns written for another dialect through transpile are the
+// cases of tests/data/cases/normalization_date_calls.txt.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "transforms/format_tokens.h"
+
+namespace tarnwick {
+namespace {
+
+TEST(DateFormats, TranslateWholeTokensAndKeepLiteralText) {
+  struct Row {
+    const char* text;
+    FormatStyle from;
+    FormatStyle to;
+    const char* expected;
+    bool exact;
+  };
+  const Row rows[] = {
+      {"yyyy-MM-dd HH:mm:ss", FormatStyle::Java, FormatStyle::Strftime, "%Y-%m-%d %H:%M:%S", true},
+      {"yyyy年MM月", FormatStyle::Java, FormatStyle::Strftime, "%Y年%m月", true},
+      {"MMMM d, yyyy", FormatStyle::Java, FormatStyle::MySQL, "%M %e, %Y", true},
+      {"yyyy-MM-dd'T'HH:mm", FormatStyle::Java, FormatStyle::Strftime, "%Y-%m-%dT%H:%M", true},
+      {"'at' HH 'o''clock'", FormatStyle::Java, FormatStyle::Template, "\"at\" HH24 \"o\"'\"clock\"", true},
+      {"100% %Y", FormatStyle::Strftime, FormatStyle::Java, "100% yyyy", false},
+      {"%d %B at %H:%M", FormatStyle::Strftime, FormatStyle::Java, "dd MMMM 'at' HH:mm", true},
+      {"%F %T", FormatStyle::Strftime, FormatStyle::MySQL, "%Y-%m-%d %H:%i:%S", true},
+      {"%Y-%m-%d %H:%i:%s", FormatStyle::MySQL, FormatStyle::Strftime, "%Y-%m-%d %H:%M:%S", true},
+      {"%M %Y", FormatStyle::MySQL, FormatStyle::Template, "FMMonth YYYY", true},
+      {"%% %Y", FormatStyle::MySQL, FormatStyle::Strftime, "%% %Y", true},
+      {"yyyy QQQ", FormatStyle::Java, FormatStyle::Strftime, "%Y QQQ", false},
+      {"%-d/%-m", FormatStyle::Strftime, FormatStyle::Template, "FMDD/FMMM", true},
+      // A run of one letter is one token: MMM is the month's short name,
+      // not MM and a letter M; EEEE is the weekday's name.
+      {"yyyy-MMM-dd", FormatStyle::Java, FormatStyle::Strftime, "%Y-%b-%d", true},
+      {"EEEE dd/MM/yy", FormatStyle::Java, FormatStyle::Strftime, "%A %d/%m/%y", true},
+      {"%a %b %j", FormatStyle::Strftime, FormatStyle::Java, "EEE MMM DDD", true},
+      {"%-m/%-d %-H:%M", FormatStyle::Strftime, FormatStyle::MySQL, "%c/%e %k:%i", true},
+      {"%-I:%M:%S %p", FormatStyle::Strftime, FormatStyle::MySQL, "%l:%i:%S %p", true},
+      {"%F %T", FormatStyle::Strftime, FormatStyle::JavaParse, "yyyy-M-d H:m:s", true},
+      {"%M %d, %Y %T", FormatStyle::MySQL, FormatStyle::Java, "MMMM dd, yyyy HH:mm:ss", true},
+      {"", FormatStyle::Strftime, FormatStyle::Java, "", true},
+  };
+  for (const Row& r : rows) {
+    const auto out = convert_format(r.text, r.from, r.to);
+    EXPECT_EQ(out.text, r.expected) << r.text;
+    EXPECT_EQ(out.exact, r.exact) << r.text;
+  }
+}
+
+TEST(DateFormats, TokenTablesReplaceTheFirstRowThatMatches) {
+  constexpr FormatTokenCode kRows[] = {
+      {"HH24", "%H"}, {"HH", "%I"}, {"MI", "%M"}, {"FF9", "%n"}, {"FF", "%f"}};
+  struct Row {
+    const char* text;
+    TokenCase match;
+    const char* expected;
+  };
+  const Row rows[] = {
+      {"HH24:MI", TokenCase::Exact, "%H:%M"},
+      {"HH:MI", TokenCase::Exact, "%I:%M"},
+      {"hh24:mi", TokenCase::Exact, "hh24:mi"},
+      {"hh24:mi", TokenCase::Folded, "%H:%M"},
+      {"SS.FF9 FF3", TokenCase::Exact, "SS.%n %f3"},
+      // A character is copied whole, and a stray byte alone: the token
+      // after it is still read.
+      {"HHÃ©MI", TokenCase::Exact, "%IÃ©%M"},
+      {"àMI", TokenCase::Exact, "à%M"},
+      {"", TokenCase::Folded, ""},
+  };
+  for (const Row& r : rows) EXPECT_EQ(replace_format_tokens(r.text, kRows, r.match), r.expected) << r.text;
+}
+
+TEST(TokenFormats, ToStrftime) {
+  struct Case {
+    const char* format;
+    bool mysql;
+    std::optional<std::string> expected;
+  };
+  const Case cases[] = {
+      {"YYYY-MM-DD HH24:MI:SS", false, "%Y-%m-%d %H:%M:%S"},
+      {"YYYY-MM-DD HH24:MI:SS", true, "%Y-%m-%d %H:%i:%s"},
+      {"DD \"of\" MM", false, "%d of %m"},
+      {"\"100%\" DD", false, "100%% %d"},
+      {"HH:MI", false, std::nullopt},
+      {"YY", false, std::nullopt},
+      {"100%", false, std::nullopt},
+      {"\"open", false, std::nullopt},
+      {"yyyy/mm", false, "%Y/%m"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(element_format_to_percent(c.format, ElementNotation::Tokens, c.mysql), c.expected) << c.format;
+}
+
+}  // namespace
+}  // namespace tarnwick
