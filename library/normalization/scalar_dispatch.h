@@ -59,6 +59,15 @@ enum class ScalarRule : std::uint8_t {
   SpacesAsRepeat,
   DateFieldAsDatePart,
   DateFieldFromYear,
+  BitCountInOperandWidth,
+  BitCountOf64Bits,
+  YearweekFromSundayOfSqlite,
+  IsoYearweekOfSqlite,
+  IsoYearweekOfDateParts,
+  EpochSecondsAsZonedDatetime,
+  EpochSecondsAsDatetimeText,
+  ReverseBySteps,
+  GcdOrLcmBySteps,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule

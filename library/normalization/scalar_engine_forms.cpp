@@ -3,11 +3,14 @@
 // names of a weekday or month, MySQL's BIN, UNHEX, ELT and SPACE, the 'hex'
 // format of PostgreSQL's ENCODE and DECODE, DuckDB's text-to-bytes ENCODE
 // and DECODE and its date fields (ISODOW, ISOYEAR, CENTURY, ...), the SHA-2
-// digests as SHA2, and ISFINITE, ISINF and ISNAN where no value is infinite.
+// digests as SHA2, ISFINITE, ISINF and ISNAN where no value is infinite, and
+// BIT_COUNT in integer arithmetic.
 // The call rows (call_routes) say for which pairs and argument kinds; a call
 // outside them is left for the target's report.
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -15,6 +18,7 @@
 #include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/properties.h"
+#include "expressions/nodes/statements.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/scalar_rules.h"
@@ -42,6 +46,102 @@ Expression int_div(Expression a, Expression b) {
 }
 
 bool names_weekday(const Expression& node) { return word_equal(node.get<K::Function>().name, "DAYNAME"); }
+
+// The set bits of v, a value of 0 to 2^32 - 1, by sums of neighbouring bit
+// counts (pairs, nibbles, bytes); no step leaves 64 bits.
+Result<Expression> set_bits_of_32(Expression v, const NormalizationContext& c) {
+  auto bits_and = [](Expression x, std::int64_t mask) {
+    return make_paren(make_binary<K::BitwiseAnd>(std::move(x), number(mask)));
+  };
+  auto shifted = [](Expression x, std::int64_t by) {
+    return make_paren(make_binary<K::BitwiseRightShift>(std::move(x), number(by)));
+  };
+  TW_TRY(Expression v_again, c.copy(v));
+  Expression pairs =
+      make_paren(make_binary<K::Sub>(std::move(v), bits_and(shifted(std::move(v_again), 1), 0x55555555)));
+  TW_TRY(Expression pairs_again, c.copy(pairs));
+  Expression nibbles = make_paren(make_binary<K::Add>(
+      bits_and(std::move(pairs), 0x33333333), bits_and(shifted(std::move(pairs_again), 2), 0x33333333)));
+  TW_TRY(Expression nibbles_again, c.copy(nibbles));
+  Expression bytes =
+      bits_and(make_binary<K::Add>(std::move(nibbles), shifted(std::move(nibbles_again), 4)), 0x0F0F0F0F);
+  Expression summed = bits_and(make_binary<K::Mul>(std::move(bytes), number(0x01010101)), 0xFFFFFFFF);
+  return make_paren(make_binary<K::BitwiseRightShift>(std::move(summed), number(24)));
+}
+
+// The set bits of the low `width` bits of the integer x (two's complement):
+// a width to 32 by one count of x masked, 64 by the counts of its two
+// halves (>> keeps the sign; the mask drops it).
+Result<Expression> set_bits(Expression x, int width, const NormalizationContext& c) {
+  x = make_paren(std::move(x));
+  if (width <= 32) {
+    const std::int64_t mask = (std::int64_t{1} << width) - 1;
+    return set_bits_of_32(make_paren(make_binary<K::BitwiseAnd>(std::move(x), number(mask))), c);
+  }
+  TW_TRY(Expression high, c.copy(x));
+  TW_TRY(Expression low_count,
+         set_bits_of_32(make_paren(make_binary<K::BitwiseAnd>(std::move(x), number(0xFFFFFFFF))), c));
+  Expression high_half = make_paren(make_binary<K::BitwiseAnd>(
+      make_paren(make_binary<K::BitwiseRightShift>(std::move(high), number(32))), number(0xFFFFFFFF)));
+  TW_TRY(Expression high_count, set_bits_of_32(std::move(high_half), c));
+  return make_binary<K::Add>(std::move(low_count), std::move(high_count));
+}
+
+// The width DuckDB counts a negative integer's bits in: its type's (an
+// integer literal is an INTEGER, or a BIGINT past 32 bits; a cast names
+// it); an operand already masked to its width ((x) & 65535) has no sign to
+// count. None for any other operand (DuckDB types arithmetic of a literal
+// by the literal's value).
+std::optional<int> integer_width_in_text(const Expression& x, DialectType source) {
+  if (const auto* masked = x.get_if<K::BitwiseAnd>(); masked && literal_as_i64(masked->right)) return 64;
+  const Expression* e = &x;
+  for (;;) {
+    if (const auto* n = e->get_if<K::Neg>()) {
+      e = &n->this_;
+    } else if (const auto* p = e->get_if<K::Paren>()) {
+      e = &p->this_;
+    } else {
+      break;
+    }
+  }
+  if (!e->is(K::Literal) && !e->is(K::Cast)) return std::nullopt;
+  const auto w = integer_operand_type(*e, source);
+  if (!w) return std::nullopt;
+  return 8 << w->rank;
+}
+
+// The value of an integer the text spells: a literal, negated, in
+// parentheses, cast to an integer type or rounded, or two of those joined
+// by &.
+std::optional<std::int64_t> integer_constant(const Expression& x) {
+  if (const auto* p = x.get_if<K::Paren>()) return integer_constant(p->this_);
+  if (const auto* cast = x.get_if<K::Cast>(); cast && integer_type_width(cast->to))
+    return integer_constant(cast->this_);
+  if (const auto* f = x.get_if<K::Function>(); f && f->args.size() == 1 && word_equal(f->name, "ROUND"))
+    return integer_constant(f->args[0]);
+  if (const auto* both = x.get_if<K::BitwiseAnd>()) {
+    const auto l = integer_constant(both->left);
+    const auto r = integer_constant(both->right);
+    if (!l || !r) return std::nullopt;
+    return *l & *r;
+  }
+  return literal_as_i64(x);
+}
+
+// The set bits of the low `width` bits of x, counted here when x is a
+// constant; none for a literal past 64 bits.
+Result<std::optional<Expression>> set_bits_of(Expression x, int width, const NormalizationContext& c) {
+  if (const auto v = integer_constant(x)) {
+    std::uint64_t bits = static_cast<std::uint64_t>(*v);
+    if (width < 64) bits &= (std::uint64_t{1} << width) - 1;
+    return std::optional<Expression>(number(static_cast<std::int64_t>(std::popcount(bits))));
+  }
+  const Expression* e = &x;
+  while (const auto* n = e->get_if<K::Neg>()) e = &n->this_;
+  if (e->is(K::Literal)) return std::optional<Expression>();
+  TW_TRY(Expression counted, set_bits(std::move(x), width, c));
+  return std::optional<Expression>(std::move(counted));
+}
 
 }  // namespace
 
@@ -221,6 +321,27 @@ Result<Expression> date_field_from_year(Expression node, const NormalizationCont
   if (word_equal(name, "DECADE")) return int_div(std::move(year), number(10));
   const std::int64_t span = word_equal(name, "CENTURY") ? 100 : 1000;
   return int_div(make_paren(make_binary<K::Add>(std::move(year), number(span - 1))), number(span));
+}
+
+// DuckDB's BIT_COUNT(x): the set bits of x in its integer type's width (a
+// negative INTEGER has 32 of them less its zeros), for an operand whose type
+// the text shows (a literal, a cast, arithmetic of those).
+Result<Expression> bit_count_in_operand_width(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 1) return node;
+  const auto width = integer_width_in_text(args_of(node)[0], c.source);
+  if (!width) return node;
+  TW_TRY(Expression x, c.copy(args_of(node)[0]));
+  TW_TRY(std::optional<Expression> counted, set_bits_of(std::move(x), *width, c));
+  return counted ? std::move(*counted) : node;
+}
+
+// MySQL's BIT_COUNT(n) of an integer: the set bits of its 64-bit two's
+// complement.
+Result<Expression> bit_count_of_64_bits(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 1) return node;
+  TW_TRY(Expression x, c.copy(args_of(node)[0]));
+  TW_TRY(std::optional<Expression> counted, set_bits_of(std::move(x), 64, c));
+  return counted ? std::move(*counted) : node;
 }
 
 }  // namespace tarnwick::scalar
