@@ -406,6 +406,9 @@ constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
     {R::EpochSecondsAsDatetimeText, "scalar.epoch_seconds_as_datetime_text", epoch_seconds_as_datetime_text},
     {R::ReverseBySteps, "scalar.reverse_by_steps", reverse_by_steps},
     {R::GcdOrLcmBySteps, "scalar.gcd_or_lcm_by_steps", gcd_or_lcm_by_steps},
+    {R::DateFieldOfSqliteDate, "scalar.date_field_of_sqlite_date", date_field_of_sqlite_date},
+    {R::BinaryDigitsOfConstant, "scalar.binary_digits_of_constant", binary_digits_of_constant},
+    {R::BitwiseXorOfAndOr, "scalar.bitwise_xor_of_and_or", bitwise_xor_of_and_or},
 });
 
 static_assert(norm::actions_in_order(kScalarRules));

@@ -68,6 +68,9 @@ enum class ScalarRule : std::uint8_t {
   EpochSecondsAsDatetimeText,
   ReverseBySteps,
   GcdOrLcmBySteps,
+  DateFieldOfSqliteDate,
+  BinaryDigitsOfConstant,
+  BitwiseXorOfAndOr,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule

@@ -1,12 +1,14 @@
 // Date built-ins one engine has and another lacks by name, written in the
 // target's own calls where those give the same values: MySQL's YEARWEEK
 // (weeks from Sunday) and DuckDB's (the ISO year and week) for SQLite and
-// PostgreSQL, and the timestamp of an epoch count of seconds
-// (TO_TIMESTAMP(n)) for MySQL and SQLite. The call rows (call_routes) say
+// PostgreSQL, DuckDB's date fields (ISODOW, ISOYEAR, CENTURY, ...) for
+// SQLite, and the timestamp of an epoch count of seconds (TO_TIMESTAMP(n))
+// for MySQL and SQLite. The call rows (call_routes) say
 // for which pairs and argument kinds; a call outside them is left for the
 // target's report.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "expressions/nodes/collections_json_access.h"
@@ -15,6 +17,7 @@
 #include "expressions/nodes/properties.h"
 #include "normalization/helpers.h"
 #include "normalization/scalar_rules.h"
+#include "text.h"
 
 namespace tarnwick::scalar {
 
@@ -75,10 +78,38 @@ Result<Expression> iso_yearweek_of_date_parts(Expression node, const Normalizati
   if (arity(node) != 1) return node;
   Expression d = std::move(args_of(node)[0]);
   TW_TRY(Expression again, c.copy(d));
-  Expression year = make_binary<K::Mul>(call("DATE_PART", exprs(make_string_literal("isoyear"), std::move(d))),
-                                        number(100));
+  Expression year = make_binary<K::Mul>(
+      call("DATE_PART", exprs(make_string_literal("isoyear"), std::move(d))), number(100));
   Expression week = call("DATE_PART", exprs(make_string_literal("week"), std::move(again)));
   return make_cast(make_binary<K::Add>(std::move(year), std::move(week)), DT{DT::BigInt{}});
+}
+
+// DuckDB's ISODOW, ISOYEAR, CENTURY, DECADE and MILLENNIUM of a date or
+// timestamp for SQLite: the ISO weekday from the Julian day number (a date's
+// JULIANDAY + 0.5 is whole, and 0 mod 7 on a Monday), the ISO year that of
+// the Thursday of the week, the others counted from the year (years 1 to
+// 100 the first century).
+Result<Expression> date_field_of_sqlite_date(Expression node, const NormalizationContext&) {
+  if (arity(node) != 1) return node;
+  const std::string_view name = node.get<K::Function>().name;
+  Expression d = std::move(args_of(node)[0]);
+  if (word_equal(name, "ISODOW")) {
+    Expression day =
+        make_cast(make_binary<K::Add>(call("JULIANDAY", exprs(call("DATE", exprs(std::move(d))))),
+                                      make_number_literal(std::string("0.5"))),
+                  DT{DT::Int{}});
+    return make_binary<K::Add>(make_binary<K::Mod>(std::move(day), number(7)), number(1));
+  }
+  Expression day = word_equal(name, "ISOYEAR")
+                       ? call("DATE", exprs(std::move(d), make_string_literal("-3 days"),
+                                            make_string_literal("weekday 4")))
+                       : call("DATE", exprs(std::move(d)));
+  Expression year = make_cast(call("SUBSTR", exprs(std::move(day), number(1), number(4))), DT{DT::Int{}});
+  if (word_equal(name, "ISOYEAR")) return year;
+  if (word_equal(name, "DECADE")) return make_binary<K::Div>(std::move(year), number(10));
+  const std::int64_t span = word_equal(name, "CENTURY") ? 100 : 1000;
+  return make_binary<K::Div>(make_paren(make_binary<K::Add>(std::move(year), number(span - 1))),
+                             number(span));
 }
 
 // TO_TIMESTAMP(n) of PostgreSQL and DuckDB: the instant n seconds from
@@ -113,14 +144,14 @@ Result<Expression> epoch_seconds_as_datetime_text(Expression node, const Normali
   TW_TRY(Expression micros_2, c.copy(micros));
   TW_TRY(Expression micros_3, c.copy(micros));
   TW_TRY(Expression micros_4, c.copy(micros));
-  Expression seconds =
-      make_binary<K::Div>(make_paren(make_binary<K::Sub>(std::move(micros), remainder(std::move(micros_2)))),
-                          number(1000000));
+  Expression seconds = make_binary<K::Div>(
+      make_paren(make_binary<K::Sub>(std::move(micros), remainder(std::move(micros_2)))), number(1000000));
   Expression text = call("DATETIME", exprs(std::move(seconds), make_string_literal("unixepoch")));
   TW_TRY(Expression text_2, c.copy(text));
   ast::DPipe with_fraction;
   with_fraction.this_ = std::move(text_2);
-  with_fraction.expression = call("PRINTF", exprs(make_string_literal(".%06d"), remainder(std::move(micros_3))));
+  with_fraction.expression =
+      call("PRINTF", exprs(make_string_literal(".%06d"), remainder(std::move(micros_3))));
   return case_when(make_binary<K::Eq>(remainder(std::move(micros_4)), number(0)), std::move(text),
                    Expression::make<K::DPipe>(std::move(with_fraction)));
 }

@@ -4,7 +4,7 @@
 // format of PostgreSQL's ENCODE and DECODE, DuckDB's text-to-bytes ENCODE
 // and DECODE and its date fields (ISODOW, ISOYEAR, CENTURY, ...), the SHA-2
 // digests as SHA2, ISFINITE, ISINF and ISNAN where no value is infinite, and
-// BIT_COUNT in integer arithmetic.
+// BIT_COUNT and XOR in integer arithmetic.
 // The call rows (call_routes) say for which pairs and argument kinds; a call
 // outside them is left for the target's report.
 #include <array>
@@ -191,6 +191,37 @@ Result<Expression> binary_digits_of_bigint(Expression node, const NormalizationC
       DT{DT::Text{}});
   return call("REGEXP_REPLACE",
               exprs(std::move(bits), make_string_literal("^0+(.)"), make_string_literal("\\1")));
+}
+
+// MySQL's BIN(n) of an integer literal: its binary digits, a negative one
+// in its 64-bit two's complement, 0 as '0'.
+Result<Expression> binary_digits_of_constant(Expression node, const NormalizationContext&) {
+  if (arity(node) != 1) return node;
+  const auto v = literal_as_i64(args_of(node)[0]);
+  if (!v) return node;
+  std::uint64_t bits = static_cast<std::uint64_t>(*v);
+  std::string digits;
+  do {
+    digits.insert(digits.begin(), static_cast<char>('0' + (bits & 1)));
+    bits >>= 1;
+  } while (bits != 0);
+  return make_string_literal(std::move(digits));
+}
+
+// DuckDB's XOR(a, b) of integers, where the target has no exclusive or:
+// the bits of a or b that are not in both, (a | b) & ~(a & b), which no
+// step takes out of the operands' range.
+Result<Expression> bitwise_xor_of_and_or(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 2) return node;
+  Expression a = paren_unless_simple(std::move(args_of(node)[0]));
+  Expression b = paren_unless_simple(std::move(args_of(node)[1]));
+  TW_TRY(Expression a_again, c.copy(a));
+  TW_TRY(Expression b_again, c.copy(b));
+  ast::UnaryOp not_both;
+  not_both.this_ = make_paren(make_binary<K::BitwiseAnd>(std::move(a_again), std::move(b_again)));
+  return make_paren(
+      make_binary<K::BitwiseAnd>(make_paren(make_binary<K::BitwiseOr>(std::move(a), std::move(b))),
+                                 Expression::make<K::BitwiseNot>(std::move(not_both))));
 }
 
 // MySQL's UNHEX(x) of the text of x: an odd count of digits reads as if led
