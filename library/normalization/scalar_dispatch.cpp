@@ -409,6 +409,7 @@ constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
     {R::DateFieldOfSqliteDate, "scalar.date_field_of_sqlite_date", date_field_of_sqlite_date},
     {R::BinaryDigitsOfConstant, "scalar.binary_digits_of_constant", binary_digits_of_constant},
     {R::BitwiseXorOfAndOr, "scalar.bitwise_xor_of_and_or", bitwise_xor_of_and_or},
+    {R::StorageClassOfSqlite, "scalar.storage_class_of_sqlite", storage_class_of_sqlite},
 });
 
 static_assert(norm::actions_in_order(kScalarRules));

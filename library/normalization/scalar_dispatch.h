@@ -71,6 +71,7 @@ enum class ScalarRule : std::uint8_t {
   DateFieldOfSqliteDate,
   BinaryDigitsOfConstant,
   BitwiseXorOfAndOr,
+  StorageClassOfSqlite,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule

@@ -3,10 +3,11 @@
 // names of a weekday or month, MySQL's BIN, UNHEX, ELT and SPACE, the 'hex'
 // format of PostgreSQL's ENCODE and DECODE, DuckDB's text-to-bytes ENCODE
 // and DECODE and its date fields (ISODOW, ISOYEAR, CENTURY, ...), the SHA-2
-// digests as SHA2, ISFINITE, ISINF and ISNAN where no value is infinite, and
-// BIT_COUNT and XOR in integer arithmetic.
-// The call rows (call_routes) say for which pairs and argument kinds; a call
-// outside them is left for the target's report.
+// digests as SHA2, ISFINITE, ISINF and ISNAN where no value is infinite,
+// BIT_COUNT and XOR in integer arithmetic, and SQLite's TYPEOF.
+// The call rows (call_routes; TYPEOF's node row in routing) say for which
+// pairs and argument kinds; a call outside them is left for the target's
+// report.
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/operators_clauses.h"
@@ -222,6 +224,54 @@ Result<Expression> bitwise_xor_of_and_or(Expression node, const NormalizationCon
   return make_paren(
       make_binary<K::BitwiseAnd>(make_paren(make_binary<K::BitwiseOr>(std::move(a), std::move(b))),
                                  Expression::make<K::BitwiseNot>(std::move(not_both))));
+}
+
+// SQLite's TYPEOF(x), the storage class of x ('integer', 'real', 'text',
+// 'blob' or 'null'), for PostgreSQL. A literal's is known here: a number
+// with a fraction or an exponent is a REAL, a boolean an INTEGER. A
+// column's follows from its type as SQLite stores a value of it: integers
+// and booleans as INTEGER, floats as REAL, bytes as BLOB, a decimal's whole
+// values as INTEGER and the others as REAL, anything else (texts, dates,
+// timestamps) as TEXT. (The column's text is read back as a decimal only in
+// the decimal's arm, so that every arm takes any type.)
+Result<Expression> storage_class_of_sqlite(Expression node, const NormalizationContext& c) {
+  auto* typeof_node = node.get_if<K::Typeof>();
+  if (typeof_node == nullptr) return node;
+  const Expression& x = typeof_node->this_;
+  const Expression* bare = &x;
+  while (const auto* n = bare->get_if<K::Neg>()) bare = &n->this_;
+  if (bare->is(K::Null)) return make_string_literal("null");
+  if (bare->is(K::Boolean)) return make_string_literal("integer");
+  if (plain_string_text(*bare) != nullptr) return make_string_literal("text");
+  if (const std::string* digits = number_text(*bare))
+    return make_string_literal(digits->find_first_of(".eE") == std::string::npos ? "integer" : "real");
+  if (!x.is(K::Column)) return node;
+  auto type_in = [&](std::vector<std::string_view> names) -> Result<Expression> {
+    TW_TRY(Expression operand, c.copy(x));
+    Expression type = make_cast(call("PG_TYPEOF", exprs(std::move(operand))), DT{DT::Text{}});
+    std::vector<Expression> list;
+    for (std::string_view n : names) list.push_back(make_string_literal(std::string(n)));
+    return make_in(std::move(type), std::move(list));
+  };
+  TW_TRY(Expression integers, type_in({"smallint", "integer", "bigint", "boolean"}));
+  TW_TRY(Expression floats, type_in({"real", "double precision"}));
+  TW_TRY(Expression bytes, type_in({"bytea"}));
+  TW_TRY(Expression decimals, type_in({"numeric"}));
+  TW_TRY(Expression null_test, c.copy(x));
+  TW_TRY(Expression value, c.copy(x));
+  Expression as_decimal = make_cast(make_cast(std::move(value), DT{DT::Text{}}), DT{DT::Decimal{}});
+  TW_TRY(Expression as_decimal_again, c.copy(as_decimal));
+  Expression whole =
+      make_binary<K::Eq>(std::move(as_decimal), call("TRUNC", exprs(std::move(as_decimal_again))));
+  ast::Case classes;
+  classes.whens.emplace_back(make_is_null(std::move(null_test)), make_string_literal("null"));
+  classes.whens.emplace_back(std::move(integers), make_string_literal("integer"));
+  classes.whens.emplace_back(std::move(floats), make_string_literal("real"));
+  classes.whens.emplace_back(std::move(bytes), make_string_literal("blob"));
+  classes.whens.emplace_back(std::move(decimals), case_when(std::move(whole), make_string_literal("integer"),
+                                                            make_string_literal("real")));
+  classes.else_ = make_string_literal("text");
+  return Expression::make<K::Case>(std::move(classes));
 }
 
 // MySQL's UNHEX(x) of the text of x: an odd count of digits reads as if led

@@ -253,6 +253,7 @@ Result<Expression> gcd_or_lcm_by_steps(Expression, const NormalizationContext&);
 Result<Expression> date_field_of_sqlite_date(Expression, const NormalizationContext&);
 Result<Expression> binary_digits_of_constant(Expression, const NormalizationContext&);
 Result<Expression> bitwise_xor_of_and_or(Expression, const NormalizationContext&);
+Result<Expression> storage_class_of_sqlite(Expression, const NormalizationContext&);
 // DuckDB's ROUND_EVEN(x, d) (ROUNDBANKERS): x rounded at d digits, a half to
 // the even neighbour, for any number.
 Result<Expression> round_even_of_duckdb(Expression, const NormalizationContext&);
