@@ -3,9 +3,8 @@
 // (weeks from Sunday) and DuckDB's (the ISO year and week) for SQLite and
 // PostgreSQL, DuckDB's date fields (ISODOW, ISOYEAR, CENTURY, ...) for
 // SQLite, and the timestamp of an epoch count of seconds (TO_TIMESTAMP(n))
-// for MySQL and SQLite. The call rows (call_routes) say
-// for which pairs and argument kinds; a call outside them is left for the
-// target's report.
+// for MySQL and SQLite. The call rows (call_routes) say for which pairs and
+// argument kinds; a call outside them is left for the target's report.
 #include <cstdint>
 #include <string>
 #include <string_view>
