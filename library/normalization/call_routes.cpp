@@ -39,6 +39,37 @@ bool hex_format(const ast::Function& f) {
 bool of_a_number(const ast::Function& f) {
   return f.args.size() == 1 && integer_division_operand_kind(f.args[0]) != NumericKind::Unknown;
 }
+// Calls whose operands are all integers the text shows; or none of them a
+// decimal or a float the text shows.
+bool of_integers(const ast::Function& f) {
+  for (const Expression& a : f.args)
+    if (integer_division_operand_kind(a) != NumericKind::Integer) return false;
+  return !f.args.empty();
+}
+bool of_no_fractions(const ast::Function& f) {
+  for (const Expression& a : f.args) {
+    const NumericKind k = integer_division_operand_kind(a);
+    if (k == NumericKind::Float || k == NumericKind::Decimal) return false;
+  }
+  return true;
+}
+// An operand the text shows to be a text (a string literal, a
+// concatenation, a cast to a text type) or NULL. (MySQL reads a number as
+// its text, which SQLite may hold otherwise: 12.50 as the REAL 12.5.)
+bool of_a_text(const ast::Function& f) {
+  if (f.args.size() != 1) return false;
+  const Expression& x = f.args[0];
+  if (plain_string_text(x) != nullptr || x.is(K::DPipe) || x.is(K::Null)) return true;
+  if (const auto* concat = x.get_if<K::Function>()) return word_equal(concat->name, "CONCAT");
+  if (const auto* cast = x.get_if<K::Cast>()) {
+    using DT = ast::DataType;
+    return cast->to.is<DT::Char>() || cast->to.is<DT::VarChar>() || cast->to.is<DT::Text>() ||
+           cast->to.is<DT::String>();
+  }
+  return false;
+}
+// A date operand that is not a number (MySQL reads 20240105 as a date).
+bool first_not_number(const ast::Function& f) { return !f.args.empty() && number_text(f.args[0]) == nullptr; }
 bool of_a_column(const ast::Function& f) { return f.args.size() == 1 && f.args[0].is(Kind::Column); }
 bool first_is_string_literal(const ast::Function& f) {
   return !f.args.empty() && plain_string_text(f.args[0]) != nullptr;
@@ -95,6 +126,10 @@ constexpr DialectSet kIsFiniteReaders{D::PostgreSQL, D::DuckDB};
 // The targets of MySQL's ELT as a CASE of the positions.
 constexpr DialectSet kEltTargets{D::PostgreSQL, D::SQLite, D::DuckDB};
 constexpr DialectSet kSha256Readers{D::PostgreSQL, D::DuckDB};
+// The readers of TO_TIMESTAMP(n) of epoch seconds; of REVERSE of a text
+// alone (MySQL's reverses the text of a number too).
+constexpr DialectSet kEpochTimestampReaders{D::PostgreSQL, D::DuckDB};
+constexpr DialectSet kTextReverseReaders{D::PostgreSQL, D::DuckDB};
 // The targets of PostgreSQL's DECODE(text, 'hex') as UNHEX(text) (its
 // ENCODE(bytes, 'hex') for MySQL is spelled by a pass before this).
 constexpr DialectSet kUnhexTargets{D::MySQL, D::DuckDB};
@@ -147,6 +182,22 @@ constexpr std::array kLeadingCalls{
         .read = kMySqlCompatible,
         .write = kPostgres,
         .route = rule(ScalarRule::BinaryDigitsOfBigint)},
+    Row{.name = "BIN",
+        .args = exactly(1),
+        .read = kMySqlCompatible,
+        .write = kSQLite,
+        .route = rule(ScalarRule::BinaryDigitsOfConstant)},
+    Row{.name = "BIT_COUNT",
+        .args = exactly(1),
+        .read = kDuckDB,
+        .write = kSQLite,
+        .route = rule(ScalarRule::BitCountInOperandWidth)},
+    Row{.name = "BIT_COUNT",
+        .args = exactly(1),
+        .read = kMySqlCompatible,
+        .write = kSQLite,
+        .when = of_integers,
+        .route = rule(ScalarRule::BitCountOf64Bits)},
     Row{.name = "CENTURY",
         .args = exactly(1),
         .read = kDuckDB,
@@ -157,6 +208,11 @@ constexpr std::array kLeadingCalls{
         .read = kDuckDB,
         .write = kMySQL,
         .route = rule(ScalarRule::DateFieldFromYear)},
+    Row{.name = "CENTURY",
+        .args = exactly(1),
+        .read = kDuckDB,
+        .write = kSQLite,
+        .route = rule(ScalarRule::DateFieldOfSqliteDate)},
     Row{.name = "CONVERT_TIMEZONE",
         .args = between(2, 3),
         .write = kRedshift,
@@ -218,6 +274,11 @@ constexpr std::array kLeadingCalls{
         .read = kDuckDB,
         .write = kMySQL,
         .route = rule(ScalarRule::DateFieldFromYear)},
+    Row{.name = "DECADE",
+        .args = exactly(1),
+        .read = kDuckDB,
+        .write = kSQLite,
+        .route = rule(ScalarRule::DateFieldOfSqliteDate)},
     Row{.name = "DECODE",
         .args = exactly(1),
         .read = kDuckDB,
@@ -245,6 +306,18 @@ constexpr std::array kLeadingCalls{
         .write = kSQLite,
         .when = hex_format,
         .route = rule(ScalarRule::HexFormatAsHexCalls)},
+    Row{.name = "GCD",
+        .args = exactly(2),
+        .read = kDuckDB,
+        .write = kSQLite,
+        .when = of_no_fractions,
+        .route = rule(ScalarRule::GcdOrLcmBySteps)},
+    Row{.name = "GCD",
+        .args = exactly(2),
+        .read = kPostgres,
+        .write = kSQLite,
+        .when = of_integers,
+        .route = rule(ScalarRule::GcdOrLcmBySteps)},
     Row{.name = "GREATEST",
         .args = at_least(2),
         .read = kBigQuerySnowflake,
@@ -300,6 +373,11 @@ constexpr std::array kLeadingCalls{
         .read = kDuckDB,
         .write = kMySQL,
         .route = rule(ScalarRule::DateFieldFromYear)},
+    Row{.name = "ISODOW",
+        .args = exactly(1),
+        .read = kDuckDB,
+        .write = kSQLite,
+        .route = rule(ScalarRule::DateFieldOfSqliteDate)},
     Row{.name = "ISOYEAR",
         .args = exactly(1),
         .read = kDuckDB,
@@ -310,6 +388,11 @@ constexpr std::array kLeadingCalls{
         .read = kDuckDB,
         .write = kMySQL,
         .route = rule(ScalarRule::DateFieldFromYear)},
+    Row{.name = "ISOYEAR",
+        .args = exactly(1),
+        .read = kDuckDB,
+        .write = kSQLite,
+        .route = rule(ScalarRule::DateFieldOfSqliteDate)},
     Row{.name = "JSON",
         .args = exactly(1),
         .read = kDuckDB,
@@ -397,6 +480,18 @@ constexpr std::array kLeadingCalls{
         .read = kSQLite,
         .write = kSqliteNullResultTargets,
         .route = rule(ScalarRule::NullResultOfSqlite)},
+    Row{.name = "LCM",
+        .args = exactly(2),
+        .read = kDuckDB,
+        .write = kSQLite,
+        .when = of_no_fractions,
+        .route = rule(ScalarRule::GcdOrLcmBySteps)},
+    Row{.name = "LCM",
+        .args = exactly(2),
+        .read = kPostgres,
+        .write = kSQLite,
+        .when = of_integers,
+        .route = rule(ScalarRule::GcdOrLcmBySteps)},
     Row{.name = "LEAST",
         .args = at_least(2),
         .read = kBigQuerySnowflake,
@@ -421,6 +516,11 @@ constexpr std::array kLeadingCalls{
         .read = kDuckDB,
         .write = kMySQL,
         .route = rule(ScalarRule::DateFieldFromYear)},
+    Row{.name = "MILLENNIUM",
+        .args = exactly(1),
+        .read = kDuckDB,
+        .write = kSQLite,
+        .route = rule(ScalarRule::DateFieldOfSqliteDate)},
     Row{.name = "MONTHNAME",
         .args = exactly(1),
         .read = kEnglishDayNameReaders,
@@ -436,6 +536,17 @@ constexpr std::array kLeadingCalls{
         .read = kDuckDB,
         .write = kCodePointTargets,
         .route = rule(ScalarRule::CodePointOfDuckdb)},
+    Row{.name = "REVERSE",
+        .args = exactly(1),
+        .read = kTextReverseReaders,
+        .write = kSQLite,
+        .route = rule(ScalarRule::ReverseBySteps)},
+    Row{.name = "REVERSE",
+        .args = exactly(1),
+        .read = kMySqlCompatible,
+        .write = kSQLite,
+        .when = of_a_text,
+        .route = rule(ScalarRule::ReverseBySteps)},
     Row{.name = "ROUND",
         .args = at_least(1),
         .read = kSnowflake,
@@ -482,6 +593,16 @@ constexpr std::array kLeadingCalls{
         .write = kDuckDB,
         .when = not_quoted,
         .route = rule(TemporalRule::Iso8601ForDuckdb)},
+    Row{.name = "TO_TIMESTAMP",
+        .args = exactly(1),
+        .read = kEpochTimestampReaders,
+        .write = kMySQL,
+        .route = rule(ScalarRule::EpochSecondsAsZonedDatetime)},
+    Row{.name = "TO_TIMESTAMP",
+        .args = exactly(1),
+        .read = kEpochTimestampReaders,
+        .write = kSQLite,
+        .route = rule(ScalarRule::EpochSecondsAsDatetimeText)},
     Row{.name = "UNHEX",
         .args = exactly(1),
         .read = kMySqlCompatible,
@@ -497,6 +618,28 @@ constexpr std::array kLeadingCalls{
         .read = kDuckDB,
         .write = kMySQL,
         .route = rule(ScalarRule::BitwiseXorOfCall)},
+    Row{.name = "XOR",
+        .args = exactly(2),
+        .read = kDuckDB,
+        .write = kSQLite,
+        .when = of_no_fractions,
+        .route = rule(ScalarRule::BitwiseXorOfAndOr)},
+    Row{.name = "YEARWEEK",
+        .args = exactly(1),
+        .read = kMySqlCompatible,
+        .write = kSQLite,
+        .when = first_not_number,
+        .route = rule(ScalarRule::YearweekFromSundayOfSqlite)},
+    Row{.name = "YEARWEEK",
+        .args = exactly(1),
+        .read = kDuckDB,
+        .write = kSQLite,
+        .route = rule(ScalarRule::IsoYearweekOfSqlite)},
+    Row{.name = "YEARWEEK",
+        .args = exactly(1),
+        .read = kDuckDB,
+        .write = kPostgres,
+        .route = rule(ScalarRule::IsoYearweekOfDateParts)},
     Row{.name = "_BQ_TO_HEX", .route = rule(ScalarRule::KeepBigQueryToHex)},
 };
 

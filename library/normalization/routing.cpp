@@ -471,6 +471,7 @@ constexpr std::array kNodeRowsAsWritten{
       .when = call_notation,
       .route = rule(CA::ArrayCallToConstructor)},
     R{.kind = K::Filter, .write = kSnowflake, .route = rule(SR::FilterForSnowflake)},
+    R{.kind = K::Typeof, .read = kSQLite, .write = kPostgres, .route = rule(SR::StorageClassOfSqlite)},
     R{.kind = K::LastDay,
       .read = kBigQuery,
       .write = except(kBigQuerySnowflake),

@@ -396,6 +396,20 @@ constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
     {R::SpacesAsRepeat, "scalar.spaces_as_repeat", spaces_as_repeat},
     {R::DateFieldAsDatePart, "scalar.date_field_as_date_part", date_field_as_date_part},
     {R::DateFieldFromYear, "scalar.date_field_from_year", date_field_from_year},
+    {R::BitCountInOperandWidth, "scalar.bit_count_in_operand_width", bit_count_in_operand_width},
+    {R::BitCountOf64Bits, "scalar.bit_count_of_64_bits", bit_count_of_64_bits},
+    {R::YearweekFromSundayOfSqlite, "scalar.yearweek_from_sunday_of_sqlite", yearweek_from_sunday_of_sqlite},
+    {R::IsoYearweekOfSqlite, "scalar.iso_yearweek_of_sqlite", iso_yearweek_of_sqlite},
+    {R::IsoYearweekOfDateParts, "scalar.iso_yearweek_of_date_parts", iso_yearweek_of_date_parts},
+    {R::EpochSecondsAsZonedDatetime, "scalar.epoch_seconds_as_zoned_datetime",
+     epoch_seconds_as_zoned_datetime},
+    {R::EpochSecondsAsDatetimeText, "scalar.epoch_seconds_as_datetime_text", epoch_seconds_as_datetime_text},
+    {R::ReverseBySteps, "scalar.reverse_by_steps", reverse_by_steps},
+    {R::GcdOrLcmBySteps, "scalar.gcd_or_lcm_by_steps", gcd_or_lcm_by_steps},
+    {R::DateFieldOfSqliteDate, "scalar.date_field_of_sqlite_date", date_field_of_sqlite_date},
+    {R::BinaryDigitsOfConstant, "scalar.binary_digits_of_constant", binary_digits_of_constant},
+    {R::BitwiseXorOfAndOr, "scalar.bitwise_xor_of_and_or", bitwise_xor_of_and_or},
+    {R::StorageClassOfSqlite, "scalar.storage_class_of_sqlite", storage_class_of_sqlite},
 });
 
 static_assert(norm::actions_in_order(kScalarRules));

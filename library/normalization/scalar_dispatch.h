@@ -59,6 +59,19 @@ enum class ScalarRule : std::uint8_t {
   SpacesAsRepeat,
   DateFieldAsDatePart,
   DateFieldFromYear,
+  BitCountInOperandWidth,
+  BitCountOf64Bits,
+  YearweekFromSundayOfSqlite,
+  IsoYearweekOfSqlite,
+  IsoYearweekOfDateParts,
+  EpochSecondsAsZonedDatetime,
+  EpochSecondsAsDatetimeText,
+  ReverseBySteps,
+  GcdOrLcmBySteps,
+  DateFieldOfSqliteDate,
+  BinaryDigitsOfConstant,
+  BitwiseXorOfAndOr,
+  StorageClassOfSqlite,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule

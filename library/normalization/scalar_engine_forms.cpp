@@ -3,18 +3,24 @@
 // names of a weekday or month, MySQL's BIN, UNHEX, ELT and SPACE, the 'hex'
 // format of PostgreSQL's ENCODE and DECODE, DuckDB's text-to-bytes ENCODE
 // and DECODE and its date fields (ISODOW, ISOYEAR, CENTURY, ...), the SHA-2
-// digests as SHA2, and ISFINITE, ISINF and ISNAN where no value is infinite.
-// The call rows (call_routes) say for which pairs and argument kinds; a call
-// outside them is left for the target's report.
+// digests as SHA2, ISFINITE, ISINF and ISNAN where no value is infinite,
+// BIT_COUNT and XOR in integer arithmetic, and SQLite's TYPEOF.
+// The call rows (call_routes; TYPEOF's node row in routing) say for which
+// pairs and argument kinds; a call outside them is left for the target's
+// report.
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/properties.h"
+#include "expressions/nodes/statements.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/scalar_rules.h"
@@ -42,6 +48,102 @@ Expression int_div(Expression a, Expression b) {
 }
 
 bool names_weekday(const Expression& node) { return word_equal(node.get<K::Function>().name, "DAYNAME"); }
+
+// The set bits of v, a value of 0 to 2^32 - 1, by sums of neighbouring bit
+// counts (pairs, nibbles, bytes); no step leaves 64 bits.
+Result<Expression> set_bits_of_32(Expression v, const NormalizationContext& c) {
+  auto bits_and = [](Expression x, std::int64_t mask) {
+    return make_paren(make_binary<K::BitwiseAnd>(std::move(x), number(mask)));
+  };
+  auto shifted = [](Expression x, std::int64_t by) {
+    return make_paren(make_binary<K::BitwiseRightShift>(std::move(x), number(by)));
+  };
+  TW_TRY(Expression v_again, c.copy(v));
+  Expression pairs =
+      make_paren(make_binary<K::Sub>(std::move(v), bits_and(shifted(std::move(v_again), 1), 0x55555555)));
+  TW_TRY(Expression pairs_again, c.copy(pairs));
+  Expression nibbles = make_paren(make_binary<K::Add>(
+      bits_and(std::move(pairs), 0x33333333), bits_and(shifted(std::move(pairs_again), 2), 0x33333333)));
+  TW_TRY(Expression nibbles_again, c.copy(nibbles));
+  Expression bytes =
+      bits_and(make_binary<K::Add>(std::move(nibbles), shifted(std::move(nibbles_again), 4)), 0x0F0F0F0F);
+  Expression summed = bits_and(make_binary<K::Mul>(std::move(bytes), number(0x01010101)), 0xFFFFFFFF);
+  return make_paren(make_binary<K::BitwiseRightShift>(std::move(summed), number(24)));
+}
+
+// The set bits of the low `width` bits of the integer x (two's complement):
+// a width to 32 by one count of x masked, 64 by the counts of its two
+// halves (>> keeps the sign; the mask drops it).
+Result<Expression> set_bits(Expression x, int width, const NormalizationContext& c) {
+  x = make_paren(std::move(x));
+  if (width <= 32) {
+    const std::int64_t mask = (std::int64_t{1} << width) - 1;
+    return set_bits_of_32(make_paren(make_binary<K::BitwiseAnd>(std::move(x), number(mask))), c);
+  }
+  TW_TRY(Expression high, c.copy(x));
+  TW_TRY(Expression low_count,
+         set_bits_of_32(make_paren(make_binary<K::BitwiseAnd>(std::move(x), number(0xFFFFFFFF))), c));
+  Expression high_half = make_paren(make_binary<K::BitwiseAnd>(
+      make_paren(make_binary<K::BitwiseRightShift>(std::move(high), number(32))), number(0xFFFFFFFF)));
+  TW_TRY(Expression high_count, set_bits_of_32(std::move(high_half), c));
+  return make_binary<K::Add>(std::move(low_count), std::move(high_count));
+}
+
+// The width DuckDB counts a negative integer's bits in: its type's (an
+// integer literal is an INTEGER, or a BIGINT past 32 bits; a cast names
+// it); an operand already masked to its width ((x) & 65535) has no sign to
+// count. None for any other operand (DuckDB types arithmetic of a literal
+// by the literal's value).
+std::optional<int> integer_width_in_text(const Expression& x, DialectType source) {
+  if (const auto* masked = x.get_if<K::BitwiseAnd>(); masked && literal_as_i64(masked->right)) return 64;
+  const Expression* e = &x;
+  for (;;) {
+    if (const auto* n = e->get_if<K::Neg>()) {
+      e = &n->this_;
+    } else if (const auto* p = e->get_if<K::Paren>()) {
+      e = &p->this_;
+    } else {
+      break;
+    }
+  }
+  if (!e->is(K::Literal) && !e->is(K::Cast)) return std::nullopt;
+  const auto w = integer_operand_type(*e, source);
+  if (!w) return std::nullopt;
+  return 8 << w->rank;
+}
+
+// The value of an integer the text spells: a literal, negated, in
+// parentheses, cast to an integer type or rounded, or two of those joined
+// by &.
+std::optional<std::int64_t> integer_constant(const Expression& x) {
+  if (const auto* p = x.get_if<K::Paren>()) return integer_constant(p->this_);
+  if (const auto* cast = x.get_if<K::Cast>(); cast && integer_type_width(cast->to))
+    return integer_constant(cast->this_);
+  if (const auto* f = x.get_if<K::Function>(); f && f->args.size() == 1 && word_equal(f->name, "ROUND"))
+    return integer_constant(f->args[0]);
+  if (const auto* both = x.get_if<K::BitwiseAnd>()) {
+    const auto l = integer_constant(both->left);
+    const auto r = integer_constant(both->right);
+    if (!l || !r) return std::nullopt;
+    return *l & *r;
+  }
+  return literal_as_i64(x);
+}
+
+// The set bits of the low `width` bits of x, counted here when x is a
+// constant; none for a literal past 64 bits.
+Result<std::optional<Expression>> set_bits_of(Expression x, int width, const NormalizationContext& c) {
+  if (const auto v = integer_constant(x)) {
+    std::uint64_t bits = static_cast<std::uint64_t>(*v);
+    if (width < 64) bits &= (std::uint64_t{1} << width) - 1;
+    return std::optional<Expression>(number(static_cast<std::int64_t>(std::popcount(bits))));
+  }
+  const Expression* e = &x;
+  while (const auto* n = e->get_if<K::Neg>()) e = &n->this_;
+  if (e->is(K::Literal)) return std::optional<Expression>();
+  TW_TRY(Expression counted, set_bits(std::move(x), width, c));
+  return std::optional<Expression>(std::move(counted));
+}
 
 }  // namespace
 
@@ -91,6 +193,85 @@ Result<Expression> binary_digits_of_bigint(Expression node, const NormalizationC
       DT{DT::Text{}});
   return call("REGEXP_REPLACE",
               exprs(std::move(bits), make_string_literal("^0+(.)"), make_string_literal("\\1")));
+}
+
+// MySQL's BIN(n) of an integer literal: its binary digits, a negative one
+// in its 64-bit two's complement, 0 as '0'.
+Result<Expression> binary_digits_of_constant(Expression node, const NormalizationContext&) {
+  if (arity(node) != 1) return node;
+  const auto v = literal_as_i64(args_of(node)[0]);
+  if (!v) return node;
+  std::uint64_t bits = static_cast<std::uint64_t>(*v);
+  std::string digits;
+  do {
+    digits.insert(digits.begin(), static_cast<char>('0' + (bits & 1)));
+    bits >>= 1;
+  } while (bits != 0);
+  return make_string_literal(std::move(digits));
+}
+
+// DuckDB's XOR(a, b) of integers, where the target has no exclusive or:
+// the bits of a or b that are not in both, (a | b) & ~(a & b), which no
+// step takes out of the operands' range.
+Result<Expression> bitwise_xor_of_and_or(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 2) return node;
+  Expression a = paren_unless_simple(std::move(args_of(node)[0]));
+  Expression b = paren_unless_simple(std::move(args_of(node)[1]));
+  TW_TRY(Expression a_again, c.copy(a));
+  TW_TRY(Expression b_again, c.copy(b));
+  ast::UnaryOp not_both;
+  not_both.this_ = make_paren(make_binary<K::BitwiseAnd>(std::move(a_again), std::move(b_again)));
+  return make_paren(
+      make_binary<K::BitwiseAnd>(make_paren(make_binary<K::BitwiseOr>(std::move(a), std::move(b))),
+                                 Expression::make<K::BitwiseNot>(std::move(not_both))));
+}
+
+// SQLite's TYPEOF(x), the storage class of x ('integer', 'real', 'text',
+// 'blob' or 'null'), for PostgreSQL. A literal's is known here: a number
+// with a fraction or an exponent is a REAL, a boolean an INTEGER. A
+// column's follows from its type as SQLite stores a value of it: integers
+// and booleans as INTEGER, floats as REAL, bytes as BLOB, a decimal's whole
+// values as INTEGER and the others as REAL, anything else (texts, dates,
+// timestamps) as TEXT. (The column's text is read back as a decimal only in
+// the decimal's arm, so that every arm takes any type.)
+Result<Expression> storage_class_of_sqlite(Expression node, const NormalizationContext& c) {
+  auto* typeof_node = node.get_if<K::Typeof>();
+  if (typeof_node == nullptr) return node;
+  const Expression& x = typeof_node->this_;
+  const Expression* bare = &x;
+  while (const auto* n = bare->get_if<K::Neg>()) bare = &n->this_;
+  if (bare->is(K::Null)) return make_string_literal("null");
+  if (bare->is(K::Boolean)) return make_string_literal("integer");
+  if (plain_string_text(*bare) != nullptr) return make_string_literal("text");
+  if (const std::string* digits = number_text(*bare))
+    return make_string_literal(digits->find_first_of(".eE") == std::string::npos ? "integer" : "real");
+  if (!x.is(K::Column)) return node;
+  auto type_in = [&](std::vector<std::string_view> names) -> Result<Expression> {
+    TW_TRY(Expression operand, c.copy(x));
+    Expression type = make_cast(call("PG_TYPEOF", exprs(std::move(operand))), DT{DT::Text{}});
+    std::vector<Expression> list;
+    for (std::string_view n : names) list.push_back(make_string_literal(std::string(n)));
+    return make_in(std::move(type), std::move(list));
+  };
+  TW_TRY(Expression integers, type_in({"smallint", "integer", "bigint", "boolean"}));
+  TW_TRY(Expression floats, type_in({"real", "double precision"}));
+  TW_TRY(Expression bytes, type_in({"bytea"}));
+  TW_TRY(Expression decimals, type_in({"numeric"}));
+  TW_TRY(Expression null_test, c.copy(x));
+  TW_TRY(Expression value, c.copy(x));
+  Expression as_decimal = make_cast(make_cast(std::move(value), DT{DT::Text{}}), DT{DT::Decimal{}});
+  TW_TRY(Expression as_decimal_again, c.copy(as_decimal));
+  Expression whole =
+      make_binary<K::Eq>(std::move(as_decimal), call("TRUNC", exprs(std::move(as_decimal_again))));
+  ast::Case classes;
+  classes.whens.emplace_back(make_is_null(std::move(null_test)), make_string_literal("null"));
+  classes.whens.emplace_back(std::move(integers), make_string_literal("integer"));
+  classes.whens.emplace_back(std::move(floats), make_string_literal("real"));
+  classes.whens.emplace_back(std::move(bytes), make_string_literal("blob"));
+  classes.whens.emplace_back(std::move(decimals), case_when(std::move(whole), make_string_literal("integer"),
+                                                            make_string_literal("real")));
+  classes.else_ = make_string_literal("text");
+  return Expression::make<K::Case>(std::move(classes));
 }
 
 // MySQL's UNHEX(x) of the text of x: an odd count of digits reads as if led
@@ -221,6 +402,27 @@ Result<Expression> date_field_from_year(Expression node, const NormalizationCont
   if (word_equal(name, "DECADE")) return int_div(std::move(year), number(10));
   const std::int64_t span = word_equal(name, "CENTURY") ? 100 : 1000;
   return int_div(make_paren(make_binary<K::Add>(std::move(year), number(span - 1))), number(span));
+}
+
+// DuckDB's BIT_COUNT(x): the set bits of x in its integer type's width (a
+// negative INTEGER has 32 of them less its zeros), for an operand whose type
+// the text shows (a literal, a cast, arithmetic of those).
+Result<Expression> bit_count_in_operand_width(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 1) return node;
+  const auto width = integer_width_in_text(args_of(node)[0], c.source);
+  if (!width) return node;
+  TW_TRY(Expression x, c.copy(args_of(node)[0]));
+  TW_TRY(std::optional<Expression> counted, set_bits_of(std::move(x), *width, c));
+  return counted ? std::move(*counted) : node;
+}
+
+// MySQL's BIT_COUNT(n) of an integer: the set bits of its 64-bit two's
+// complement.
+Result<Expression> bit_count_of_64_bits(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 1) return node;
+  TW_TRY(Expression x, c.copy(args_of(node)[0]));
+  TW_TRY(std::optional<Expression> counted, set_bits_of(std::move(x), 64, c));
+  return counted ? std::move(*counted) : node;
 }
 
 }  // namespace tarnwick::scalar

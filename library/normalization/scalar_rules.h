@@ -241,6 +241,19 @@ Result<Expression> choice_by_position(Expression, const NormalizationContext&);
 Result<Expression> spaces_as_repeat(Expression, const NormalizationContext&);
 Result<Expression> date_field_as_date_part(Expression, const NormalizationContext&);
 Result<Expression> date_field_from_year(Expression, const NormalizationContext&);
+Result<Expression> bit_count_in_operand_width(Expression, const NormalizationContext&);
+Result<Expression> bit_count_of_64_bits(Expression, const NormalizationContext&);
+Result<Expression> yearweek_from_sunday_of_sqlite(Expression, const NormalizationContext&);
+Result<Expression> iso_yearweek_of_sqlite(Expression, const NormalizationContext&);
+Result<Expression> iso_yearweek_of_date_parts(Expression, const NormalizationContext&);
+Result<Expression> epoch_seconds_as_zoned_datetime(Expression, const NormalizationContext&);
+Result<Expression> epoch_seconds_as_datetime_text(Expression, const NormalizationContext&);
+Result<Expression> reverse_by_steps(Expression, const NormalizationContext&);
+Result<Expression> gcd_or_lcm_by_steps(Expression, const NormalizationContext&);
+Result<Expression> date_field_of_sqlite_date(Expression, const NormalizationContext&);
+Result<Expression> binary_digits_of_constant(Expression, const NormalizationContext&);
+Result<Expression> bitwise_xor_of_and_or(Expression, const NormalizationContext&);
+Result<Expression> storage_class_of_sqlite(Expression, const NormalizationContext&);
 // DuckDB's ROUND_EVEN(x, d) (ROUNDBANKERS): x rounded at d digits, a half to
 // the even neighbour, for any number.
 Result<Expression> round_even_of_duckdb(Expression, const NormalizationContext&);
