@@ -120,7 +120,7 @@ Result<Expression> uuid_call(Expression node, const NormalizationContext& c) {
 }
 
 Result<Expression> is_nan_call(Expression node, const NormalizationContext& c) {
-  return renamed(std::move(node), name_for(c.target, kIsNanNames, "ISNAN"));
+  return renamed_builtin(std::move(node), name_for(c.target, kIsNanNames, "ISNAN"), c);
 }
 
 Result<Expression> hashbytes_call(Expression node, const NormalizationContext& c) {
