@@ -243,6 +243,7 @@ Status generate_last_day(Generator& g, const Rec<Kind::LastDay>& node) {
 }
 
 Status generate_date_diff(Generator& g, const Rec<Kind::DateDiff>& node) {
+  TW_CHECK(check_typed_call(g, "DATEDIFF"));
   write_keyword(g, "DATEDIFF");
   write_char(g, '(');
   if (node.unit) {
