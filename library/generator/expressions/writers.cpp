@@ -169,6 +169,7 @@ TW_WRITER(ParseJson) {
     case ParseJsonForm::Call:
       break;
   }
+  TW_CHECK(check_typed_call(g, g.f().parse_json_name));
   return generate_unary_call(g, g.f().parse_json_name, n.this_);
 }
 
