@@ -17,6 +17,10 @@ inline constexpr DialectSet kTsqlFamily{D::TSQL, D::Fabric};
 inline constexpr DialectSet kPgRedshift{D::PostgreSQL, D::Redshift};
 inline constexpr DialectSet kTrinoPresto{D::Trino, D::Presto};
 inline constexpr DialectSet kSparkDatabricks{D::Spark, D::Databricks};
+// The targets with an engine here: their lists of built-ins are the engine's
+// own and their transforms are proven on it, so a call renamed for one of
+// them is one its transform writes in a form the engine runs.
+inline constexpr DialectSet kEngineTargets{D::PostgreSQL, D::MySQL, D::SQLite, D::DuckDB};
 // The dialects whose ARRAY_AGG skips NULL values (Spark's is COLLECT_LIST).
 inline constexpr DialectSet kArrayAggSkipsNulls{D::Snowflake, D::Spark, D::Databricks};
 inline constexpr DialectSet kPgCockroach{D::PostgreSQL, D::CockroachDB};

@@ -81,7 +81,9 @@ Result<Expression> regexp_extract_arm(ast::Function f, const NormalizationContex
   const bool from_start = n == 2 || is_number_literal(f.args[2], "1");
   if (n == 4 && !(from_start && is_number_literal(f.args[3], "1"))) {
     Expression s = from_start ? std::move(x) : from_position(std::move(x), std::move(f.args[2]));
-    return fresh("ARRAY_EXTRACT",
+    // The occurrence-th match, NULL past the last one: Trino's ELEMENT_AT
+    // gives NULL past the end of the array as DuckDB's ARRAY_EXTRACT does.
+    return fresh(c.to(norm::kTrinoFamily) ? "ELEMENT_AT" : "ARRAY_EXTRACT",
                  fresh("REGEXP_EXTRACT_ALL", std::move(s), std::move(pattern), std::move(group)),
                  std::move(f.args[3]));
   }

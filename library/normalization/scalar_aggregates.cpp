@@ -115,7 +115,7 @@ Result<Expression> count_big_call(Expression node, const NormalizationContext& c
 
 Result<Expression> quantile_call(Expression node, const NormalizationContext& c) {
   if (arity(node) != 2) return node;
-  return renamed(std::move(node), name_for(c.target, kQuantileNames, "QUANTILE"));
+  return renamed_builtin(std::move(node), name_for(c.target, kQuantileNames, "QUANTILE"), c);
 }
 
 Result<Expression> quantile_cont_call(Expression node, const NormalizationContext& c) {
@@ -306,7 +306,7 @@ Result<Expression> approx_quantile_call(Expression node, const NormalizationCont
 Result<Expression> percentile_approx_call(Expression node, const NormalizationContext& c) {
   if (arity(node) < 2) return node;
   std::string own = node.get<K::Function>().name;
-  return renamed(std::move(node), name_for(c.target, kPercentileApproxNames, own));
+  return renamed_builtin(std::move(node), name_for(c.target, kPercentileApproxNames, own), c);
 }
 
 Result<Expression> logical_call(Expression node, const NormalizationContext& c) {

@@ -17,6 +17,7 @@
 #include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/scalar_rules.h"
+#include "normalization/target_builtins.h"
 #include "text.h"
 
 namespace tarnwick::scalar {
@@ -133,6 +134,7 @@ constexpr std::array kSingleLengthNames{
     DialectName{kTrinoPresto, "CARDINALITY"},
     DialectName{kHiveFamily, "SIZE"},
     DialectName{kClickHouse, "LENGTH"},
+    DialectName{kSnowflake, "ARRAY_SIZE"},
 };
 constexpr std::array kArrayMaxNames{
     DialectName{kDuckDB, "LIST_MAX"},
@@ -214,10 +216,14 @@ Result<Expression> array_length_call(Expression node, const NormalizationContext
   // PostgreSQL's ARRAY_LENGTH needs a dimension; CARDINALITY counts the
   // elements of a one-dimensional array and gives 0 for an empty one.
   if (writes_array_calls(c, A::CardinalityCalls) && a.size() == 1) return call("CARDINALITY", std::move(a));
-  if (target_row(c).array_length_with_dimension) return call("ARRAY_LENGTH", std::move(a));
+  const bool with_dimension = target_row(c).array_length_with_dimension;
   // The other targets count one array; a further argument is not dropped.
-  if (a.size() != 1) return node;
-  return call(name_for(c.target, kSingleLengthNames, "ARRAY_LENGTH"), exprs(std::move(a[0])));
+  if (!with_dimension && a.size() != 1) return node;
+  const std::string_view name = with_dimension ? std::string_view("ARRAY_LENGTH")
+                                               : name_for(c.target, kSingleLengthNames, "ARRAY_LENGTH");
+  if (target_lacks_builtin(c, name)) return node;
+  if (with_dimension) return call(name, std::move(a));
+  return call(name, exprs(std::move(a[0])));
 }
 
 Result<Expression> array_max_min_call(Expression node, const NormalizationContext& c) {
@@ -251,7 +257,7 @@ Result<Expression> has_call(Expression node, const NormalizationContext& c) {
 
 Result<Expression> list_sort_call(Expression node, const NormalizationContext& c) {
   if (arity(node) == 0) return node;
-  return renamed(std::move(node), name_for(c.target, kListSortNames, "SORT_ARRAY"));
+  return renamed_builtin(std::move(node), name_for(c.target, kListSortNames, "SORT_ARRAY"), c);
 }
 
 Result<Expression> try_element_at_call(Expression node, const NormalizationContext& c) {

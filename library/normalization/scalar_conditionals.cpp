@@ -16,6 +16,7 @@
 #include "normalization/scalar_builders.h"
 #include "normalization/scalar_helpers.h"
 #include "normalization/scalar_rules.h"
+#include "normalization/target_builtins.h"
 #include "text.h"
 
 namespace tarnwick::scalar {
@@ -120,7 +121,7 @@ Result<Expression> uuid_call(Expression node, const NormalizationContext& c) {
 }
 
 Result<Expression> is_nan_call(Expression node, const NormalizationContext& c) {
-  return renamed(std::move(node), name_for(c.target, kIsNanNames, "ISNAN"));
+  return renamed_builtin(std::move(node), name_for(c.target, kIsNanNames, "ISNAN"), c);
 }
 
 Result<Expression> hashbytes_call(Expression node, const NormalizationContext& c) {
@@ -129,6 +130,8 @@ Result<Expression> hashbytes_call(Expression node, const NormalizationContext& c
   const std::string* algorithm = plain_string_text(a[0]);
   if (!algorithm) return node;
   const std::string upper = ascii_upper(*algorithm);
+  // A digest the target's list lacks keeps the source's call, reported.
+  if (upper == "SHA1" && target_lacks_builtin(c, c.to(kSparkDatabricks) ? "SHA" : "SHA1")) return node;
   Expression value = std::move(a[1]);
   if (upper == "MD5") return call("MD5", exprs(std::move(value)));
   if (upper == "SHA1") return call(c.to(kSparkDatabricks) ? "SHA" : "SHA1", exprs(std::move(value)));

@@ -733,7 +733,9 @@ Result<Expression> datefromparts_call(Expression node, const NormalizationContex
   // Snowflake has no MAKE_DATE; its own transform writes DATE_FROM_PARTS.
   if (arity(node) != 3 || has_own_call(c, "DATEFROMPARTS") || writes_date_calls(c, S::DateaddOfTimestamps))
     return node;
-  return renamed(std::move(node), "MAKE_DATE");
+  // BigQuery's DATE(y, m, d).
+  if (writes_date_calls(c, S::DatetimeIntervalCalls)) return renamed(std::move(node), "DATE");
+  return renamed_builtin(std::move(node), "MAKE_DATE", c);
 }
 
 Result<Expression> make_date_call(Expression node, const NormalizationContext& c) {

@@ -16,6 +16,7 @@
 #include "normalization/name_rows.h"
 #include "normalization/other_scalar.h"
 #include "normalization/scalar_rules.h"
+#include "normalization/target_builtins.h"
 #include "text.h"
 
 namespace tarnwick {
@@ -37,6 +38,12 @@ Expression renamed(Expression call_node, std::string_view name) {
   Expression out = call(name, std::move(f.args));
   out.get<K::Function>().distinct = f.distinct;
   return out;
+}
+
+Result<Expression> renamed_builtin(Expression call_node, std::string_view name,
+                                   const NormalizationContext& c) {
+  if (target_lacks_builtin(c, name)) return call_node;
+  return renamed(std::move(call_node), name);
 }
 
 Expression renamed_in_place(Expression call_node, std::string_view name) {

@@ -15,6 +15,7 @@
 #include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/scalar_rules.h"
+#include "normalization/target_builtins.h"
 #include "text.h"
 #include "transforms/duckdb/duckdb_rewrites.h"
 
@@ -179,6 +180,9 @@ Result<Expression> json_extract_json_call(Expression node, const NormalizationCo
   auto& f = node.get<K::Function>();
   // The source's own dialect reads the key list as it stands.
   if (f.args.size() < 2 || !source_row(c).json_paths_as_key_arguments || c.same_pair()) return node;
+  // No target's transform rewrites the extraction call: one whose list
+  // lacks it (PostgreSQL) keeps the source's call, which is reported.
+  if (list_lacks_builtin(c.target, "JSON_EXTRACT")) return node;
   std::vector<Expression>& a = f.args;
   const std::optional<std::string> path = path_of_keys(std::span(a).subspan(1), signed_index);
   if (!path) {

@@ -213,7 +213,7 @@ Result<Expression> regexp_extract_call(Expression node, const NormalizationConte
 
 Result<Expression> regexp_split_call(Expression node, const NormalizationContext& c) {
   if (arity(node) != 2) return node;
-  return renamed(std::move(node), name_for(c.target, kRegexpSplitNames, "REGEXP_SPLIT"));
+  return renamed_builtin(std::move(node), name_for(c.target, kRegexpSplitNames, "REGEXP_SPLIT"), c);
 }
 
 Result<Expression> regexp_substr_call(Expression node, const NormalizationContext& c) {

@@ -53,6 +53,11 @@ Expression case_when(Expression cond, Expression then, std::optional<Expression>
 // A plain call of the input call's arguments under `name`; of the other
 // fields only DISTINCT is kept.
 Expression renamed(Expression call_node, std::string_view name);
+// The same where the target has a built-in of that name; for a target
+// checked only by a list of built-ins that lacks it, the call as read
+// (normalization/target_builtins.h).
+Result<Expression> renamed_builtin(Expression call_node, std::string_view name,
+                                   const NormalizationContext& c);
 // The call with only its name replaced (arguments and every other field kept).
 Expression renamed_in_place(Expression call_node, std::string_view name);
 // The call's name upper-cased, other fields dropped.

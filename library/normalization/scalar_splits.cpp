@@ -83,7 +83,7 @@ Result<Expression> split_to_array_call(Expression node, const NormalizationConte
   auto& a = args_of(node);
   if (a.empty() || a.size() > 2) return node;
   if (a.size() == 1) a.push_back(make_string_literal(","));
-  return renamed(std::move(node), name_for(c.target, kSplitToArrayNames, "SPLIT"));
+  return renamed_builtin(std::move(node), name_for(c.target, kSplitToArrayNames, "SPLIT"), c);
 }
 
 // SPLITBYREGEXP(pattern, s).

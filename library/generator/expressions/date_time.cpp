@@ -7,6 +7,7 @@
 
 #include "expressions/nodes/more_functions.h"
 #include "expressions/nodes/shared_records.h"
+#include "generator/core/builtin_calls.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/expressions/date_formats.h"
@@ -161,6 +162,7 @@ Status generate_str_to_time(Generator& g, const Rec<Kind::StrToTime>& node) {
     case StrToTimeForm::CastFormat:
       return write_teradata_format_cast(g, x, "TIMESTAMP", format);
     case StrToTimeForm::Generic:
+      TW_CHECK(check_typed_call(g, "STR_TO_TIME"));
       return write_call(g, "STR_TO_TIME", x, format);
   }
   return {};

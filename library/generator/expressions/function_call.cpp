@@ -276,6 +276,7 @@ Result<bool> try_rewrite(Generator& g, const Call& c) {
     switch (f.uuid_string) {
       case UuidStringForm::CastUuidString:
       case UuidStringForm::CastUuidVarchar:
+        TW_CHECK(check_typed_call(g, "UUID"));
         write_keyword(g, "CAST");
         write_char(g, '(');
         write_keyword(g, "UUID");
@@ -286,6 +287,7 @@ Result<bool> try_rewrite(Generator& g, const Call& c) {
         write_char(g, ')');
         return true;
       case UuidStringForm::GenRandomUuid:
+        TW_CHECK(check_typed_call(g, "GEN_RANDOM_UUID"));
         write_keyword(g, "GEN_RANDOM_UUID");
         write(g, "()");
         return true;
@@ -312,6 +314,7 @@ Result<bool> try_rewrite(Generator& g, const Call& c) {
       case UuidStringForm::Uuid:
         break;
     }
+    TW_CHECK(check_typed_call(g, "UUID"));
     write_keyword(g, "UUID");
     write(g, "()");
     return true;
@@ -608,7 +611,12 @@ Status generate_function(Generator& g, const Call& c) {
   // date-time values are the grammar's, which the lists name as calls.
   const bool array_of_query =
       word_equal(called, "ARRAY") && c.args.size() == 1 && is_query_or_subquery(c.args[0]);
-  if (bare && !renamed && !c.quoted && !c.no_parens && called.find('.') == std::string_view::npos &&
+  // A quoted name whose case says nothing (DuckDB's "jaro_similarity"(a, b))
+  // is written bare below: it calls the built-in as the bare name does.
+  const bool quoted_as_written =
+      c.quoted && ((f.round_trip_forms && g.reads_own_dialect()) ||
+                   quoted_call_name_keeps_case(source ? source : g.target(), name));
+  if (bare && !renamed && !quoted_as_written && !c.no_parens && called.find('.') == std::string_view::npos &&
       !is_grouping_construct(called) && !word_equal(called, "IDENTIFIER") && !array_of_query &&
       !bare_datetime_value(called)) {
     TW_CHECK(check_copied_call(g, called, source, CopiedCall::ByName));

@@ -8,6 +8,7 @@
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
+#include "generator/core/builtin_calls.h"
 #include "generator/core/features.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
@@ -201,6 +202,7 @@ Status generate_json_path_function(Generator& g, std::string_view name, const as
 }
 
 Status generate_json_object(Generator& g, const Rec<Kind::JsonObject>& node) {
+  TW_CHECK(check_typed_call(g, "JSON_OBJECT"));
   write_keyword(g, "JSON_OBJECT");
   write_char(g, '(');
   if (node.star) {
@@ -233,6 +235,7 @@ Status generate_json_object(Generator& g, const Rec<Kind::JsonObject>& node) {
 }
 
 Status generate_json_array_agg(Generator& g, const Rec<Kind::JSONArrayAgg>& node) {
+  TW_CHECK(check_typed_call(g, "JSON_ARRAYAGG"));
   write_keyword(g, "JSON_ARRAYAGG");
   write_char(g, '(');
   TW_CHECK(generate_guarded(g, node.this_));

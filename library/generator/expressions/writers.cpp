@@ -145,8 +145,14 @@ TW_WRITER(RowNumber) {
   return word_call(g, "ROW_NUMBER");
 }
 
-TW_WRITER(Random) { return word_call(g, "RANDOM"); }
-TW_WRITER(Pi) { return word_call(g, "PI"); }
+TW_WRITER(Random) {
+  TW_CHECK(check_typed_call(g, "RANDOM"));
+  return word_call(g, "RANDOM");
+}
+TW_WRITER(Pi) {
+  TW_CHECK(check_typed_call(g, "PI"));
+  return word_call(g, "PI");
+}
 
 TW_WRITER(ParseJson) {
   switch (g.f().parse_json_form) {
@@ -163,6 +169,7 @@ TW_WRITER(ParseJson) {
     case ParseJsonForm::Call:
       break;
   }
+  TW_CHECK(check_typed_call(g, g.f().parse_json_name));
   return generate_unary_call(g, g.f().parse_json_name, n.this_);
 }
 

@@ -7,6 +7,7 @@
 #include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/shared_records.h"
+#include "generator/core/builtin_calls.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/expressions/literals.h"
@@ -212,6 +213,7 @@ Status generate_date_trunc(Generator& g, const ast::DateTruncFunc& node) {
   if (g.f().date_trunc_as_datetrunc) {
     write(g, "dateTrunc");
   } else {
+    TW_CHECK(check_typed_call(g, "DATE_TRUNC"));
     write_keyword(g, "DATE_TRUNC");
   }
   write_char(g, '(');
@@ -223,6 +225,7 @@ Status generate_date_trunc(Generator& g, const ast::DateTruncFunc& node) {
 }
 
 Status generate_last_day(Generator& g, const Rec<Kind::LastDay>& node) {
+  TW_CHECK(check_typed_call(g, "LAST_DAY"));
   write_keyword(g, "LAST_DAY");
   write_char(g, '(');
   TW_CHECK(generate_guarded(g, node.this_));
@@ -240,6 +243,7 @@ Status generate_last_day(Generator& g, const Rec<Kind::LastDay>& node) {
 }
 
 Status generate_date_diff(Generator& g, const Rec<Kind::DateDiff>& node) {
+  TW_CHECK(check_typed_call(g, "DATEDIFF"));
   write_keyword(g, "DATEDIFF");
   write_char(g, '(');
   if (node.unit) {

@@ -369,6 +369,7 @@ TW_WRITER(TimeToUnix) {
       write(g, " '1970-01-01') * 86400");
       return {};
   }
+  TW_CHECK(check_typed_call(g, g.f().forms.time_to_unix_name));
   return write_present_call(g, g.f().forms.time_to_unix_name, {&n.this_});
 }
 

@@ -315,8 +315,9 @@ TW_WRITER(EndsWith) {
 TW_WRITER(Atan2) {
   // A stored name is kept when it is one SQL word.
   const bool stored = n.original_name && is_plain_word(*n.original_name);
-  return generate_binary_function(g, stored ? std::string_view(*n.original_name) : "ATAN2", n.this_,
-                                  n.expression);
+  const std::string_view name = stored ? std::string_view(*n.original_name) : "ATAN2";
+  TW_CHECK(check_typed_call(g, name));
+  return generate_binary_function(g, name, n.this_, n.expression);
 }
 
 TW_WRITER(DayOfWeek) {

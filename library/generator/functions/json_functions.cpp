@@ -7,6 +7,7 @@
 #include "expressions/nodes/encoding_json_path_maps.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/shared_records.h"
+#include "generator/core/builtin_calls.h"
 #include "generator/core/features.h"
 #include "generator/core/output.h"
 #include "generator/expressions/basic.h"
@@ -16,8 +17,9 @@
 namespace tarnwick {
 
 TW_WRITER(ParseJSON) {
-  return generate_call(g, is_safe_variant(n.safe) ? "TRY_PARSE_JSON" : "PARSE_JSON",
-                       {call_arg(n.this_), call_arg(n.expression)});
+  const std::string_view name = is_safe_variant(n.safe) ? "TRY_PARSE_JSON" : "PARSE_JSON";
+  TW_CHECK(check_typed_call(g, name));
+  return generate_call(g, name, {call_arg(n.this_), call_arg(n.expression)});
 }
 
 TW_WRITER(JSONExists) {

@@ -6,6 +6,7 @@
 
 #include "expressions/nodes/encoding_json_path_maps.h"
 #include "expressions/nodes/leaves.h"
+#include "generator/core/builtin_calls.h"
 #include "generator/core/output.h"
 #include "generator/core/sources.h"
 #include "generator/expressions/basic.h"
@@ -170,6 +171,7 @@ Status generate_json_value(Generator& g, const Rec<Kind::JSONValue>& node) {
 }
 
 Status generate_json_array(Generator& g, const Rec<Kind::JSONArray>& node) {
+  TW_CHECK(check_typed_call(g, "JSON_ARRAY"));
   write_keyword(g, "JSON_ARRAY");
   write_char(g, '(');
   TW_CHECK(generate_list(g, node.expressions));
@@ -185,6 +187,7 @@ Status generate_json_array(Generator& g, const Rec<Kind::JSONArray>& node) {
 
 Status generate_json_extract(Generator& g, const Rec<Kind::JSONExtract>& node) {
   if (!node.variant_extract) {
+    TW_CHECK(check_typed_call(g, "JSON_EXTRACT"));
     write_keyword(g, "JSON_EXTRACT");
     write_char(g, '(');
     TW_CHECK(generate_guarded(g, node.this_));
@@ -198,6 +201,7 @@ Status generate_json_extract(Generator& g, const Rec<Kind::JSONExtract>& node) {
     return {};
   }
   if (!g.f().typed.variant_extract_colon_path) {
+    TW_CHECK(check_typed_call(g, "GET_PATH"));
     write_keyword(g, "GET_PATH");
     write_char(g, '(');
     TW_CHECK(generate_guarded(g, node.this_));

@@ -6,6 +6,7 @@
 #include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
+#include "generator/core/builtin_calls.h"
 #include "generator/core/output.h"
 #include "generator/expressions/operators.h"
 #include "generator/functions/generic_forms.h"
@@ -161,7 +162,9 @@ Status generate_approx_distinct(Generator& g, const Rec<Kind::ApproxDistinct>& n
     return {};
   }
   if (f.approx_distinct_missing) return unsupported_for_dialect_error(g, "approximate distinct counts");
-  return generate_aggregate_call(g, count_spelling ? "APPROX_COUNT_DISTINCT" : f.approx_distinct_name, node);
+  const std::string_view name = count_spelling ? "APPROX_COUNT_DISTINCT" : f.approx_distinct_name;
+  TW_CHECK(check_typed_call(g, name));
+  return generate_aggregate_call(g, name, node);
 }
 
 }  // namespace tarnwick

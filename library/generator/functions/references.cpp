@@ -6,6 +6,7 @@
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/shared_records.h"
+#include "generator/core/builtin_calls.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/expressions/basic.h"
@@ -63,6 +64,7 @@ Status generate_array_slice(Generator& g, const Rec<Kind::ArraySlice>& node) {
 Status generate_array_agg(Generator& g, const Rec<Kind::ArrayAgg>& node) {
   if (node.name && !word_equal(*node.name, "array_agg"))
     return generate_aggregate_call(g, ascii_upper(*node.name), node);
+  TW_CHECK(check_typed_call(g, "ARRAY_AGG"));
   return generate_aggregate_call(g, "ARRAY_AGG", node);
 }
 

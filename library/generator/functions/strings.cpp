@@ -2,6 +2,7 @@
 #include <string>
 
 #include "expressions/nodes/more_functions.h"
+#include "generator/core/builtin_calls.h"
 #include "generator/core/output.h"
 #include "generator/functions/typed_functions.h"
 
@@ -61,9 +62,11 @@ Status generate_str_position(Generator& g, const Rec<Kind::StrPosition>& node) {
     case StrPositionForm::Strpos:
       break;
   }
-  write_keyword(g, form == StrPositionForm::Instr          ? "INSTR"
-                   : form == StrPositionForm::PositionCall ? "POSITION"
-                                                           : "STRPOS");
+  const std::string_view name = form == StrPositionForm::Instr          ? "INSTR"
+                                : form == StrPositionForm::PositionCall ? "POSITION"
+                                                                        : "STRPOS";
+  TW_CHECK(check_typed_call(g, name));
+  write_keyword(g, name);
   write_char(g, '(');
   TW_CHECK(generate_guarded(g, node.this_));
   TW_CHECK(write_optional_argument(g, node.substr));

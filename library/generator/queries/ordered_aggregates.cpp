@@ -5,6 +5,7 @@
 #include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/more_functions.h"
 #include "expressions/nodes/shared_records.h"
+#include "generator/core/builtin_calls.h"
 #include "generator/core/output.h"
 #include "generator/expressions/basic.h"
 #include "generator/expressions/functions.h"
@@ -33,6 +34,7 @@ void write_null_handling(Generator& g, const std::optional<ast::JsonNullHandling
 // without an ordering still orders by its value: the fraction alone names
 // no column, and a target rejects the call without WITHIN GROUP.
 Status generate_percentile(Generator& g, std::string_view name, const Rec<Kind::Percentile>& node) {
+  TW_CHECK(check_typed_call(g, name));
   write_keyword(g, name);
   write_char(g, '(');
   TW_CHECK(generate_guarded(g, node.percentile));
@@ -67,6 +69,7 @@ Status generate_quantile(Generator& g, const Rec<Kind::Quantile>& node) {
 }
 
 Status generate_json_array_agg(Generator& g, const Rec<Kind::JsonArrayAgg>& node) {
+  TW_CHECK(check_typed_call(g, "JSON_ARRAYAGG"));
   write_keyword(g, "JSON_ARRAYAGG");
   write_char(g, '(');
   TW_CHECK(generate_guarded(g, node.this_));

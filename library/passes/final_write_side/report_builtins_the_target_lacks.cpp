@@ -7,8 +7,9 @@
 //
 // For the targets checked from outside, whose curated lists miss real
 // built-ins, only JSON_TABLE and the XML constructs are checked here (the
-// second row); their calls are checked by the generator, against the list
-// with its additions.
+// second row), and Hive's script TRANSFORM outside the Hive family, which
+// alone runs one (the third); their calls are checked by the generator,
+// against the list with its additions.
 //
 // Known as built-ins of their readers:
 //   - the names of kReadBuiltins (the Hive family's PERCENTILE_APPROX and
@@ -151,6 +152,19 @@ TW_PASS_ROW(report_keyword_constructs_the_target_lacks){
     .relation = Relation::Different,
     .node = report,
     .kinds = {K::JSONTable, K::XMLElement, K::XMLTable},
+    .keeps_shape = true,
+};
+
+TW_PASS_ROW(report_script_transforms_the_target_lacks){
+    .name = "report_script_transforms_the_target_lacks",
+    .stage = Stage::FinalWriteSide,
+    .after = {"report_keyword_constructs_the_target_lacks",
+              "a check of the finished tree, beside the one before"},
+    .action = Action::Node,
+    .write = kCuratedLists.without(kHiveFamily),
+    .relation = Relation::Different,
+    .node = report,
+    .kinds = {K::QueryTransform},
     .keeps_shape = true,
 };
 

@@ -197,6 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "write_dialect_pipeline.rewrite_generate_date_array_sources",
                    "write_dialect_pipeline.transform_for_redshift",
                    "report_keyword_constructs_the_target_lacks",
+                   "report_script_transforms_the_target_lacks",
                    "generate"}},
         OrderCase{
             "bigquery_to_bigquery",
@@ -289,6 +290,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "cast_text_to_varchar_max",
                    "rewrite_tsql_order_by_offsets",
                    "report_keyword_constructs_the_target_lacks",
+                   "report_script_transforms_the_target_lacks",
                    "check_target_support",
                    "report_interval_values",
                    "generate"}},
@@ -324,6 +326,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "cast_text_to_varchar_max",
                    "rewrite_tsql_order_by_offsets",
                    "report_keyword_constructs_the_target_lacks",
+                   "report_script_transforms_the_target_lacks",
                    "generate"}},
         // tsql to fabric runs neither the COUNT_BIG (in rewrite_date_bucket_for_tsql) nor the query
         // rewrites.
@@ -356,6 +359,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "cast_text_to_varchar_max",
                    "rewrite_tsql_order_by_offsets",
                    "report_keyword_constructs_the_target_lacks",
+                   "report_script_transforms_the_target_lacks",
                    "generate"}},
         OrderCase{"mysql_to_clickhouse_immediate",
                   D::MySQL,
@@ -383,6 +387,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "write_dialect_pipeline.hoist_union_order_limit",
                    "write_dialect_pipeline.transform_for_clickhouse",
                    "report_keyword_constructs_the_target_lacks",
+                   "report_script_transforms_the_target_lacks",
                    "check_target_support",
                    "report_interval_values",
                    "generate"}}),
