@@ -8,6 +8,7 @@ DialectRow dialect_row<DialectType::PostgreSQL>() {
   DialectRow row = start_row<DialectType::PostgreSQL>();
   TokenizerSettings& t = row.tokenizer;
   t.quotes.insert("$$", "$$");
+  t.escape_string_prefix = true;  // E'...' escape strings
   t.keywords.insert("EXEC", TokenType::Command);
   t.keywords.insert("BASE_BACKUP", TokenType::Command);
   t.keywords.insert("CREATE_REPLICATION_SLOT", TokenType::Command);

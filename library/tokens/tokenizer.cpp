@@ -1822,8 +1822,9 @@ class Scanner {
     if (len == 1 && first < 128) {
       const char32_t l = fold_lower(first);
       const char32_t q = at(pos_);
-      if (l == 'r' && (q == '\'' || q == '"')) return raw_string(q);
-      if ((l == 'b' || l == 'e' || l == 'n' || l == 'x') && (q == '\'' || (q == '"' && v_.quotes_double)))
+      if (l == 'r' && st_.raw_string_prefix && (q == '\'' || q == '"')) return raw_string(q);
+      if ((l == 'b' || (l == 'e' && st_.escape_string_prefix) || l == 'n' || l == 'x') &&
+          (q == '\'' || (q == '"' && v_.quotes_double)))
         return prefixed_string(first, q);
       if (l == 'u' && q == '&' && at(pos_ + 1) == '\'') return unicode_string();
       if (l == 'q' && q == '\'' && st_.alternative_quote_strings) return alternative_quote_string();
