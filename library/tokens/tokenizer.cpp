@@ -1903,8 +1903,21 @@ class Scanner {
         return true;
       }
     }
+    if (runs_into_word()) return junk_after_number();
     plain_number();
     return true;
+  }
+
+  // The error spans the number and the word it runs into.
+  bool junk_after_number() {
+    skip_word_chars();
+    return error("Trailing junk after a number");
+  }
+
+  bool runs_into_word() const {
+    if (!st_.number_runs_into_word_refused) return false;
+    const char32_t c = char_at(pos_);
+    return c == '_' || ascii_has(c, kLetter) || (c >= 128 && c != kNone && unicode::is_alphabetic(c));
   }
 
   bool number_suffix() {
@@ -1998,6 +2011,7 @@ class Scanner {
       if (at(pos_) == '+' || at(pos_) == '-') ++pos_;
       skip_digits();
     }
+    if (runs_into_word()) return junk_after_number();
     plain_number();
     return true;
   }
