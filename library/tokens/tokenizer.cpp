@@ -1885,6 +1885,17 @@ class Scanner {
       pos_ = start_ + 1;  // back up to just after the 0
     }
     skip_digits();
+    if (st_.identifiers_can_start_with_digit && !st_.number_underscores_removed) {
+      // Where a name may start with digits and numbers hold no `_`, 1_000
+      // is a name, as 1_a is.
+      for (std::uint32_t i = start_; i < pos_; ++i) {
+        if (s_[i] == '_') {
+          skip_word_chars();
+          add_token(TokenType::Identifier, range(start_, pos_));
+          return true;
+        }
+      }
+    }
     if (at(pos_) == '.' && at(pos_ + 1) != '.') {
       ++pos_;
       skip_digits();

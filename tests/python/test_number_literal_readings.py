@@ -41,3 +41,15 @@ def test_numbers_running_into_words_read_as_the_engine_reads_them(read, sql, wri
         assert not tw.validate(sql, read).valid
     else:
         assert tw.transpile(sql, read=read, write=read) == [written]
+
+
+# 1_000: a name where names may start with digits and numbers hold no `_`
+# (MySQL reads the column 1_000), the number 1000 where `_` separates digits.
+@pytest.mark.parametrize("read, for_postgres", [
+    ("mysql", 'SELECT "1_000", "1_a" FROM t'),
+    ("spark", 'SELECT "1_000", "1_a" FROM t'),
+    ("clickhouse", 'SELECT 1000, "1_a" FROM t'),
+    ("duckdb", "SELECT 1000, 1 AS _a FROM t"),
+])
+def test_digits_with_underscores(read, for_postgres):
+    assert tw.transpile("SELECT 1_000, 1_a FROM t", read=read, write="postgres") == [for_postgres]
