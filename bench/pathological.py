@@ -90,6 +90,10 @@ CTE_CHAIN = ('sql = "WITH c0 AS (SELECT a FROM t)" + "".join(f", c{i} AS (SELECT
              'for i in range(1, n)) + f" SELECT a FROM c{n - 1}"\n')
 
 NESTED_CTES = 'sql = "WITH c AS (" * n + "SELECT a FROM t" + ") SELECT a FROM c" * n\n'
+NESTED_DERIVED = 'sql = "SELECT a FROM " + "(SELECT a FROM " * n + "t" + ") AS x" * n\n'
+NESTED_CALLS = 'sql = "SELECT " + "ABS(" * n + "1" + ")" * n\n'
+JOIN_CHAIN = 'sql = "SELECT t0.a FROM t0" + "".join(f" JOIN t{i} ON t{i}.a = t{i - 1}.a" for i in range(1, n))\n'
+WIDE_SELECT = 'sql = "SELECT " + ", ".join(f"a{i}" for i in range(n)) + " FROM t"\n'
 TABLE_T = 'schema = {"tables": [{"name": "t", "columns": [{"name": "a", "type": "INT"}, {"name": "b", "type": "INT"}]}]}\n'
 UNLIMITED = ('unlimited = {k: None for k in ["maxParserDepth", "maxInputBytes", "maxTokens", "maxAstNodes", '
              '"maxAstDepth", "maxParenthesisDepth", "maxFunctionCallDepth"]}\n')
@@ -155,6 +159,18 @@ PYTHON_CASES = {
         f'call = lambda: tw.validate_with_schema(sql, schema, {CHECKS}, complexity_guard=unlimited)'),
     "PY_ValidateWithSchema_CteChain": (
         [250, 500, 1000, 2000], CTE_CHAIN + TABLE_T + f'call = lambda: tw.validate_with_schema(sql, schema, {CHECKS})'),
+    # Derived tables nested in FROM, calls nested in calls, a chain of
+    # joins and a wide projection list.
+    "PY_AnalyzeQuery_NestedDerived": (
+        [500, 1000, 2000, 4000], NESTED_DERIVED + UNLIMITED + 'call = lambda: tw.analyze_query(sql, complexity_guard=unlimited)'),
+    "PY_AnalyzeQuery_JoinChain": ([500, 1000, 2000, 4000], JOIN_CHAIN + 'call = lambda: tw.analyze_query(sql)'),
+    "PY_Transpile_NestedDerived": (
+        [500, 1000, 2000, 4000],
+        NESTED_DERIVED + UNLIMITED + 'call = lambda: tw.transpile(sql, write="tsql", complexity_guard=unlimited)'),
+    "PY_Transpile_NestedCalls": (
+        [500, 1000, 2000, 4000],
+        NESTED_CALLS + UNLIMITED + 'call = lambda: tw.transpile(sql, write="mysql", complexity_guard=unlimited)'),
+    "PY_Lineage_WideSelect": ([500, 1000, 2000, 4000], WIDE_SELECT + 'call = lambda: tw.lineage("a0", sql)'),
     "PY_TranspileTsqlNestedParens": (
         [6250, 12500, 25000, 50000],
         'sql = "SELECT " + "(" * n + "1" + ")" * n\n' + UNLIMITED +

@@ -14,6 +14,7 @@ DialectRow dialect_row<DialectType::BigQuery>() {
   t.string_escapes = {U'\'', U'\\'};
   t.identifier_backslash_escapes = true;
   t.b_prefix_bytes = true;
+  t.raw_string_prefix = true;
   t.hex_number_literals = true;
   t.hex_literal_is_number = true;
   t.hash_comments = true;

@@ -7,7 +7,8 @@ namespace tarnwick {
 template <>
 DialectRow dialect_row<DialectType::CockroachDB>() {
   DialectRow row = start_row<DialectType::CockroachDB>();
-  row.tokenizer.quotes.insert("$$", "$$");  // dollar-quoted strings
+  row.tokenizer.quotes.insert("$$", "$$");    // dollar-quoted strings
+  row.tokenizer.escape_string_prefix = true;  // E'...' escape strings
   return row;
 }
 

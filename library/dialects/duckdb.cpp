@@ -7,7 +7,8 @@ template <>
 DialectRow dialect_row<DialectType::DuckDB>() {
   DialectRow row = start_row<DialectType::DuckDB>();
   TokenizerSettings& t = row.tokenizer;
-  t.quotes.insert("$$", "$$");  // dollar-quoted strings
+  t.quotes.insert("$$", "$$");    // dollar-quoted strings
+  t.escape_string_prefix = true;  // E'...' escape strings
   t.number_underscores_removed = true;
   t.double_slash_div = true;
   DialectSettings& s = row.settings;

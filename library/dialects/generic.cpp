@@ -7,7 +7,9 @@ namespace tarnwick {
 template <>
 DialectRow dialect_row<DialectType::Generic>() {
   DialectRow row = start_row<DialectType::Generic>();
-  row.tokenizer.quotes.insert("$$", "$$");  // dollar-quoted strings
+  row.tokenizer.quotes.insert("$$", "$$");    // dollar-quoted strings
+  row.tokenizer.escape_string_prefix = true;  // E'...' escape strings
+  row.tokenizer.raw_string_prefix = true;     // r'...' raw strings
   return row;
 }
 

@@ -6,7 +6,8 @@ namespace tarnwick {
 template <>
 DialectRow dialect_row<DialectType::Materialize>() {
   DialectRow row = start_row<DialectType::Materialize>();
-  row.tokenizer.quotes.insert("$$", "$$");  // dollar-quoted strings
+  row.tokenizer.quotes.insert("$$", "$$");    // dollar-quoted strings
+  row.tokenizer.escape_string_prefix = true;  // E'...' escape strings
   DialectSettings& s = row.settings;
   s.interval_unit_inside_string = true;
   return row;

@@ -8,6 +8,10 @@ DialectRow dialect_row<DialectType::PostgreSQL>() {
   DialectRow row = start_row<DialectType::PostgreSQL>();
   TokenizerSettings& t = row.tokenizer;
   t.quotes.insert("$$", "$$");
+  t.escape_string_prefix = true;  // E'...' escape strings
+  // 0x41 or 1d is trailing junk after a number to PostgreSQL (15; 16 reads
+  // 0x41 as 65), never 0 AS x41.
+  t.number_runs_into_word_refused = true;
   t.keywords.insert("EXEC", TokenType::Command);
   t.keywords.insert("BASE_BACKUP", TokenType::Command);
   t.keywords.insert("CREATE_REPLICATION_SLOT", TokenType::Command);

@@ -1,4 +1,5 @@
-// SingleStore: the MySQL-compatible start with MySQL's line comments.
+// SingleStore: the MySQL-compatible start with MySQL's line comments and
+// hexadecimal literals.
 #include "dialects/families.h"
 
 namespace tarnwick {
@@ -7,6 +8,8 @@ template <>
 DialectRow dialect_row<DialectType::SingleStore>() {
   DialectRow row = start_row<DialectType::SingleStore>();
   mysql_line_comments(row.tokenizer);
+  // 0x41 is the hexadecimal literal MySQL reads (a binary string of its bytes).
+  row.tokenizer.hex_number_literals = true;
   return row;
 }
 

@@ -6,6 +6,7 @@ namespace tarnwick {
 template <>
 DialectRow dialect_row<DialectType::Spark>() {
   DialectRow row = start_row<DialectType::Spark>();
+  row.tokenizer.raw_string_prefix = true;
   row.tokenizer.raw_string_backslash_quote = false;
   // Unlike Hive, a comment opened inside a comment must be closed too.
   row.tokenizer.nested_comments = true;

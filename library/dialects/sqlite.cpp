@@ -12,6 +12,8 @@ DialectRow dialect_row<DialectType::SQLite>() {
   t.hex_number_literals = true;
   // 0x41 is the integer 65; X'41' is the blob.
   t.hex_literal_is_number = true;
+  // 1d or 0b101 is an unrecognized token to SQLite, not 1 AS d.
+  t.number_runs_into_word_refused = true;
   DialectSettings& s = row.settings;
   s.json_object_key_separator = ",";
   s.table_alias_columns_supported = false;

@@ -11,6 +11,8 @@ DialectRow dialect_row<DialectType::TiDB>() {
   // option readers.
   row.tokenizer.executable_comments = true;
   mysql_line_comments(row.tokenizer);
+  // 0x41 is the hexadecimal literal MySQL reads (a binary string of its bytes).
+  row.tokenizer.hex_number_literals = true;
   // MySQL's ORDER BY: no NULLS FIRST / LAST, NULLs first exactly when
   // ascending.
   row.settings.null_ordering_supported = false;

@@ -7,7 +7,8 @@ template <>
 DialectRow dialect_row<DialectType::Vertica>() {
   DialectRow row = start_row<DialectType::Vertica>();
   TokenizerSettings& t = row.tokenizer;
-  t.quotes.insert("$$", "$$");  // dollar-quoted strings
+  t.quotes.insert("$$", "$$");    // dollar-quoted strings
+  t.escape_string_prefix = true;  // E'...' escape strings
   t.keywords.insert("MINUS", TokenType::Except);
   t.nested_comments = false;
   t.double_slash_div = true;

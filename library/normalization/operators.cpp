@@ -164,9 +164,10 @@ bool substring_before_first(Expression& node, const NormalizationContext& c) {
   const auto start = integer_literal(s.start);
   return start && *start < 1 && (!s.length || integer_literal(*s.length));
 }
-bool dollar_style(Expression& node, const NormalizationContext&) {
-  const auto style = node.get<K::Parameter>().style;
-  return style == ast::ParameterStyle::Dollar || style == ast::ParameterStyle::DoubleDollar;
+// A named $name parameter (a numbered $1 has no name to write after an @).
+bool named_dollar_style(Expression& node, const NormalizationContext&) {
+  const ast::Parameter& p = node.get<K::Parameter>();
+  return p.name && (p.style == ast::ParameterStyle::Dollar || p.style == ast::ParameterStyle::DoubleDollar);
 }
 // ANY with a comparison over a collection that is no query.
 bool compared_with_array(Expression& node, const NormalizationContext&) {
@@ -283,7 +284,7 @@ constexpr std::array kOperatorRowsAsWritten{
     R{.kind = K::Parameter,
       .read = kDuckDB,
       .write = kBigQuery,
-      .when = dollar_style,
+      .when = named_dollar_style,
       .route = rule(A::AtParameterStyle)},
     R{.kind = K::Any,
       .read = kPostgres,

@@ -1822,8 +1822,9 @@ class Scanner {
     if (len == 1 && first < 128) {
       const char32_t l = fold_lower(first);
       const char32_t q = at(pos_);
-      if (l == 'r' && (q == '\'' || q == '"')) return raw_string(q);
-      if ((l == 'b' || l == 'e' || l == 'n' || l == 'x') && (q == '\'' || (q == '"' && v_.quotes_double)))
+      if (l == 'r' && st_.raw_string_prefix && (q == '\'' || q == '"')) return raw_string(q);
+      if ((l == 'b' || (l == 'e' && st_.escape_string_prefix) || l == 'n' || l == 'x') &&
+          (q == '\'' || (q == '"' && v_.quotes_double)))
         return prefixed_string(first, q);
       if (l == 'u' && q == '&' && at(pos_ + 1) == '\'') return unicode_string();
       if (l == 'q' && q == '\'' && st_.alternative_quote_strings) return alternative_quote_string();
@@ -1884,6 +1885,17 @@ class Scanner {
       pos_ = start_ + 1;  // back up to just after the 0
     }
     skip_digits();
+    if (st_.identifiers_can_start_with_digit && !st_.number_underscores_removed) {
+      // Where a name may start with digits and numbers hold no `_`, 1_000
+      // is a name, as 1_a is.
+      for (std::uint32_t i = start_; i < pos_; ++i) {
+        if (s_[i] == '_') {
+          skip_word_chars();
+          add_token(TokenType::Identifier, range(start_, pos_));
+          return true;
+        }
+      }
+    }
     if (at(pos_) == '.' && at(pos_ + 1) != '.') {
       ++pos_;
       skip_digits();
@@ -1902,8 +1914,21 @@ class Scanner {
         return true;
       }
     }
+    if (runs_into_word()) return junk_after_number();
     plain_number();
     return true;
+  }
+
+  // The error spans the number and the word it runs into.
+  bool junk_after_number() {
+    skip_word_chars();
+    return error("Trailing junk after a number");
+  }
+
+  bool runs_into_word() const {
+    if (!st_.number_runs_into_word_refused) return false;
+    const char32_t c = char_at(pos_);
+    return c == '_' || ascii_has(c, kLetter) || (c >= 128 && c != kNone && unicode::is_alphabetic(c));
   }
 
   bool number_suffix() {
@@ -1997,6 +2022,7 @@ class Scanner {
       if (at(pos_) == '+' || at(pos_) == '-') ++pos_;
       skip_digits();
     }
+    if (runs_into_word()) return junk_after_number();
     plain_number();
     return true;
   }

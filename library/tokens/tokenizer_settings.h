@@ -151,6 +151,14 @@ struct TokenizerSettings {
   bool hex_number_literals = false;
   bool hex_literal_is_number = false;
   bool bare_hex_prefix_is_string = false;
+  // `e'...'` is an escape string (elsewhere `e` is a word and the quote
+  // opens a plain string, which may end at another quote).
+  bool escape_string_prefix = false;
+  // `r'...'` is a raw string (elsewhere `r` is a word before a plain string).
+  bool raw_string_prefix = false;
+  // A number followed at once by a letter or `_` (0x41, 1d, 123abc) is an
+  // error, as the engine has it, not a number before a name.
+  bool number_runs_into_word_refused = false;
   bool raw_string_backslash_quote = true;
   // `#` opens a comment to the end of the line, and a word stops before it.
   bool hash_comments = false;

@@ -470,6 +470,22 @@ STATEMENTS = [
     ("mysql", "SELECT f(`a.b` => 1)"),
     ("postgres", """COMMENT ON COLUMN "db"."T"."c" IS 'x'"""),
     ("postgres", """COMMENT ON FUNCTION "S"."f"(INT) IS 'x'"""),
+    ("postgres", """COMMENT ON TABLE "s"."T x" IS 'x'"""),
+    ("postgres", 'CREATE INDEX "i x" ON "s"."T" ("c")'),
+    ("postgres", 'ALTER TABLE "s"."T" RENAME COLUMN "a b" TO "C"'),
+    ("postgres", 'ALTER TABLE "T" ADD COLUMN "a""b" INT'),
+    ("mysql", "ALTER TABLE `a b` RENAME TO `c``d`"),
+    ("tsql", "CREATE TABLE [a]]b] ([c d] INT)"),
+    ("postgres", 'CREATE VIEW "V" AS SELECT "a b" FROM "T"'),
+    ("postgres", 'CREATE SEQUENCE "S q"'),
+    ("hana", 'CALL "s"."P"(1)'),
+    ("tsql", "EXECUTE [s].[p x]"),
+    ("postgres", 'MERGE INTO "T" USING "S" ON "T"."k" = "S"."k" WHEN MATCHED THEN UPDATE SET "v" = 1'),
+    # Names holding a dot, and a quoted call name beyond ASCII, whose case
+    # the engines fold each in its own way.
+    ("postgres", 'DROP TABLE "a.b"'),
+    ("postgres", 'SELECT * FROM "s.x"."t"'),
+    ("postgres", 'SELECT "Ünï"(1)'),
 ]
 
 
@@ -481,7 +497,8 @@ def test_quoted_names_read_back_from_every_target(read, sql):
     faults = []
     for write in tw.dialects():
         try:
-            (out,) = tw.transpile(sql, read=read, write=write)
+            # A target that reports a name it has no form for is no fault.
+            (out,) = tw.transpile(sql, read=read, write=write, unsupported_level="raise")
             after = names_of(out, write)
         except tw.TarnwickError:
             continue
@@ -506,6 +523,8 @@ def test_quoted_names_read_back_from_every_target(read, sql):
         ('SELECT "s"."My F"(1)', "postgres", "spark", "SELECT `s`.`My F`(1)"),
         ("SELECT f(`a.b` => 1)", "mysql", "mysql", "SELECT F(`a.b` => 1)"),
         ('SELECT f("A" := 1)', "postgres", "postgres", 'SELECT F("A" := 1)'),
+        ('SELECT "Ünï"(1)', "postgres", "snowflake", 'SELECT "Ünï"(1)'),
+        ('SELECT "Ünï"(1)', "postgres", "mysql", "SELECT `Ünï`(1)"),
     ],
 )
 def test_quoted_call_and_argument_names_keep_their_quotes(sql, read, write, expected):

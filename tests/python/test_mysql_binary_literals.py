@@ -14,9 +14,12 @@ import _tarnwick_sql as tw
     ("SELECT X'41' * 2, -0x10", "SELECT 65 * 2, -16", "SELECT 65 * 2, -16"),
     ("SELECT b'101' + 0, 0x0F & 5", "SELECT 5 + 0, 15 & 5", "SELECT 5 + 0, 15 & 5"),
 ])
-def test_binary_literals_in_numeric_context(sql, postgresql, sqlite):
-    assert tw.transpile(sql, read="mysql", write="postgresql") == [postgresql]
-    assert tw.transpile(sql, read="mysql", write="sqlite") == [sqlite]
+@pytest.mark.parametrize("read", ["mysql", "tidb", "singlestore"])
+def test_binary_literals_in_numeric_context(sql, postgresql, sqlite, read):
+    # TiDB and SingleStore read 0x41 as MySQL does (a bare `0` before a
+    # name x41 would be another query).
+    assert tw.transpile(sql, read=read, write="postgresql") == [postgresql]
+    assert tw.transpile(sql, read=read, write="sqlite") == [sqlite]
 
 
 @pytest.mark.parametrize("write", ["postgresql", "sqlite"])

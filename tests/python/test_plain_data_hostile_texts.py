@@ -39,12 +39,11 @@ RAW_SQL = {("Raw", "sql"), ("Command", "this")}
 BODIES = ("body.Block.", "body.RawBlock.")
 
 # Known faults, recorded until mended (a fixed one fails here so the record
-# shrinks): literal bodies written in the target's byte form, and a Vertica
-# hex literal, whose body cannot hold every text (no second statement comes
-# of them, but the SQL written does not tokenize).
+# shrinks): literal bodies written in the target's byte form, whose body
+# cannot hold every text (no second statement comes of them, but the SQL
+# written does not tokenize).
 KNOWN = {
     ("Literal", "ByteString.0.str"): "a byte-string body ending the literal early",
-    ("Vertica", "Binary.hex.str"): "hex digits are not checked",
 }
 
 EXPR = {"column": {"name": {"name": "c", "quoted": False}}}

@@ -10,7 +10,8 @@ import pytest
 
 import _tarnwick_sql as tw
 
-DIALECTS = tw.dialects()
+# PostgreSQL by the name the tables below give it.
+DIALECTS = ["postgresql" if d == "postgres" else d for d in tw.dialects()]
 
 # How the engines read the forms below (None: not settled here, the dialect
 # is left out of that case).
@@ -36,6 +37,15 @@ DASH_NEEDS_BLANK = {"mysql", "tidb", "singlestore"}
 HASH_COMMENTS = {"mysql", "tidb", "singlestore", "bigquery"}
 # Where `#` is an operator, so that a string after it is read on.
 HASH_OPERATOR = {"postgresql"}
+# Where `E'...'` is an escape string, whose backslashes escape its quote.
+ESCAPE_STRINGS = {"generic", "postgresql", "cockroachdb", "materialize", "risingwave", "duckdb", "vertica",
+                  "datafusion"}
+# Where a backslash escapes a quote in a plain string, so that a prefix
+# letter before it ends nothing earlier.
+BACKSLASH_STRINGS = {"mysql", "tidb", "singlestore", "doris", "starrocks", "bigquery", "clickhouse", "hive", "spark",
+                     "databricks", "drill", "redshift", "snowflake"}
+# Where `r'...'` is a raw string whose backslash ends no quote (Spark's).
+RAW_STRINGS_ENDING_AT_A_QUOTE = {"spark", "databricks"}
 
 
 def statements_run(case, dialect):
@@ -64,6 +74,14 @@ def statements_run(case, dialect):
         if dialect in TAGGED_DOLLAR_QUOTES:
             return 1
         return 3 if dialect in NO_DOLLAR_QUOTES | (DOLLAR_QUOTES - TAGGED_DOLLAR_QUOTES) else None
+    if case == "escape string":
+        return 1 if dialect in ESCAPE_STRINGS | BACKSLASH_STRINGS else 2
+    if case == "raw string":
+        # BigQuery's raw string keeps a backslash before its quote (not
+        # settled here).
+        if dialect in ("bigquery", "generic"):
+            return None
+        return 2 if dialect in RAW_STRINGS_ENDING_AT_A_QUOTE or dialect not in BACKSLASH_STRINGS else 1
     if case in ("line comment", "block comment", "plain"):
         return 1
     raise AssertionError(case)
@@ -85,7 +103,14 @@ CASES = {
     "dash before a tab": "SELECT 1 --\t; DROP TABLE t",
     "hash comment": "SELECT 1 #'\n; DROP TABLE t; -- '",
     "hash after a word": "SELECT a#'\n; DROP TABLE t; -- '",
+    "escape string": "SELECT E'\\'; DROP TABLE t; --'",
+    "raw string": "SELECT R'\\'; DROP TABLE t; --'",
 }
+
+
+# Cases whose one statement the engine may refuse (a prefix it does not
+# have, before a string), so that the reader may refuse it too.
+ENGINE_MAY_REFUSE = {"escape string", "raw string"}
 
 
 def test_the_reader_sees_the_statements_the_engine_runs():
@@ -100,7 +125,7 @@ def test_the_reader_sees_the_statements_the_engine_runs():
             try:
                 seen = len(tw.parse(sql, read=dialect))
             except tw.TarnwickError:
-                if runs == 1:
+                if runs == 1 and case not in ENGINE_MAY_REFUSE:
                     faults.append(f"{dialect} {case}: refused one statement")
                 continue
             if seen != runs:
@@ -122,6 +147,9 @@ TOKEN_TEXTS = [
     ("SELECT $t$a;b$t$", ["snowflake"], ["SELECT", "$", "t$a", ";", "b$t$"]),
     ("SELECT 'a\\';', \"b\"", ["mysql", "doris", "starrocks", "singlestore", "tidb"], ["SELECT", "a';", ",", "b"]),
     ("SELECT 'a\\', \"b\"", ["postgresql", "trino"], ["SELECT", "a\\", ",", "b"]),
+    ("SELECT e'a', r'b'", ["tsql", "sqlite", "mysql"], ["SELECT", "e", "a", ",", "r", "b"]),
+    ("SELECT e'a', r'b'", ["postgresql", "duckdb"], ["SELECT", "e:a", ",", "r", "b"]),
+    ("SELECT 0x41 AS v", ["mysql", "tidb", "singlestore"], ["SELECT", "41", "AS", "v"]),
 ]
 
 

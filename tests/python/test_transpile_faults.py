@@ -110,6 +110,9 @@ CASES = [
      " WHEN 'array' THEN NULL ELSE JSON_EXTRACT_PATH_TEXT(j, 'a') END"),
     # SQLite counts week days from Sunday 0 in STRFTIME's %w.
     ("mysql", "sqlite", "SELECT DAYOFWEEK(d) FROM t", "SELECT (CAST(STRFTIME('%w', d) AS INTEGER) + 1) FROM t"),
+    # DuckDB's $name is BigQuery's @name; a numbered $1 has no name to
+    # follow an @ (a bare @ is no parameter).
+    ("duckdb", "bigquery", "SELECT $name, $1", "SELECT @name, $1"),
 ]
 
 

@@ -51,6 +51,9 @@ bool quoted_call_name_keeps_case(std::optional<DialectType> source, std::string_
   const CallNameFold fold = call_name_fold(source);
   if (fold == CallNameFold::None) return false;
   for (const char ch : name) {
+    // Engines fold letters beyond ASCII each in its own way (or not at all):
+    // a quoted name holding one is kept as it was written.
+    if (static_cast<unsigned char>(ch) >= 0x80) return true;
     if (fold == CallNameFold::Lower && ch >= 'A' && ch <= 'Z') return true;
     if (fold == CallNameFold::Upper && ch >= 'a' && ch <= 'z') return true;
   }

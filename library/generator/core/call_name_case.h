@@ -19,7 +19,8 @@ enum class CallNameFold : std::uint8_t { None = 0, Lower = 1, Upper = 2 };
 CallNameFold call_name_fold(std::optional<DialectType> dialect);
 
 // Whether the quoted call `name`, read in `source`, keeps a case that an
-// unquoted name would lose there.
+// unquoted name would lose there (or holds a letter beyond ASCII, which
+// engines fold each in its own way).
 bool quoted_call_name_keeps_case(std::optional<DialectType> source, std::string_view name);
 
 }  // namespace tarnwick

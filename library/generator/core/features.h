@@ -1378,6 +1378,9 @@ struct GeneratorFeatures {
   bool json_extract_path_operator = false;
   // @`name` quoted by the identifier rules (else between double quotes; bigquery).
   bool at_parameter_quoted_as_identifier = false;
+  // A quoted table name holding a dot is a path of names to the target's
+  // engine, so a name part holding one has no form there (bigquery).
+  bool table_name_dots_are_paths = false;
   // @p of a BigQuery tree as $p (duckdb).
   bool at_parameter_as_dollar = false;
 

@@ -646,6 +646,15 @@ bool is_plain_word(std::string_view text) {
 }
 
 Status write_table_ref_name(Generator& g, const ast::TableRef& table) {
+  // A name part holding a dot would name another table where dots inside
+  // quotes are a path; the target's own reading of such a name is kept.
+  if (g.f().table_name_dots_are_paths && !g.reads_own_dialect()) {
+    const auto dotted = [](const std::optional<ast::Identifier>& part) {
+      return part && part->name.find('.') != std::string::npos;
+    };
+    if (dotted(table.catalog) || dotted(table.schema) || table.name.name.find('.') != std::string::npos)
+      TW_CHECK(report_unsupported(g, "a table name holding a dot (the target reads it as a path of names)"));
+  }
   if (table.identifier_func) {
     TW_CHECK(generate_guarded(g, *table.identifier_func));
     if (table.name.name.empty()) return {};

@@ -174,6 +174,7 @@ void edit_function_features(DialectType d, GeneratorFeatures& f) {
       f.uuid_name = "GENERATE_UUID";
       f.rand_seed_dropped = true;
       f.at_parameter_quoted_as_identifier = true;
+      f.table_name_dots_are_paths = true;
       f.struct_form = StructForm::ValueAsName;
       f.null_treatment_inside_aggregate = true;
       f.nvl_name = "COALESCE";

@@ -119,8 +119,9 @@ TW_WRITER(Parameter) {
       }
       return {};
     case Style::At:
+      // A bare @ would read as no parameter at all.
+      if (!n.name) return unsupported_for_dialect_error(g, "an @ parameter without a name");
       write_char(g, '@');
-      if (!n.name) return {};
       if (n.string_quoted) {
         write_escaped_string(g, *n.name);
       } else if (n.quoted) {

@@ -1,6 +1,7 @@
 // The clauses only Vertica has (TIMESERIES and the event-series MATCH) and
 // the pieces Vertica's rewrites share: per-unit DATEDIFF terms, unsigned
 // literal values and their errors.
+#include <cctype>
 #include <cstdint>
 #include <string>
 #include <type_traits>
@@ -408,12 +409,20 @@ Status write_boundary_datediff(Generator& g, const VE::BoundaryDateDiff& diff) {
   return {};
 }
 
-// The hexadecimal digits of a binary literal, as the body of a string: the
-// string escapes keep any other text from ending the literal.
-void write_hex_text(Generator& g, std::string_view prefix, std::string_view hex, std::string_view suffix) {
+// The hexadecimal digits of a binary literal, as the body of a string.
+Status write_hex_text(Generator& g, std::string_view prefix, std::string_view hex, std::string_view suffix) {
+  // Plain data may hold any text here: only hexadecimal digits are the
+  // bytes the literal stands for (the string escapes still keep any text
+  // from ending it).
+  for (const char c : hex) {
+    if (!std::isxdigit(static_cast<unsigned char>(c)))
+      return unsupported_for_dialect_error(
+          g, "a hexadecimal literal holding a character that is no hexadecimal digit");
+  }
   write(g, prefix);
   write_escaped_string(g, hex);
   write(g, suffix);
+  return {};
 }
 
 Status write_vertica_parameters(Generator& g, const std::vector<ast::VerticaParameter>& parameters) {
@@ -624,8 +633,7 @@ Status write_native(Generator& g, const VE& node) {
         } else if constexpr (std::is_same_v<V, VE::Interval>) {
           return write_vertica_interval(g, v);
         } else if constexpr (std::is_same_v<V, VE::Binary>) {
-          write_hex_text(g, "X", v.hex, "");
-          return {};
+          return write_hex_text(g, "X", v.hex, "");
         } else if constexpr (std::is_same_v<V, VE::Historical>) {
           using H = ast::VerticaHistoricalPoint;
           if (const auto* epoch = std::get_if<H::Epoch>(&v.point.value)) {
@@ -661,12 +669,8 @@ Status generate_vertica(Generator& g, const ast::VerticaExpression& node) {
     if (const auto* diff = std::get_if<VE::BoundaryDateDiff>(&node.value))
       return write_boundary_datediff(g, *diff);
     if (const auto* binary = std::get_if<VE::Binary>(&node.value)) {
-      if (lowering == VerticaLowering::Postgres) {
-        write_hex_text(g, "DECODE(", binary->hex, ", 'hex')");
-      } else {
-        write_hex_text(g, "UNHEX(", binary->hex, ")");
-      }
-      return {};
+      if (lowering == VerticaLowering::Postgres) return write_hex_text(g, "DECODE(", binary->hex, ", 'hex')");
+      return write_hex_text(g, "UNHEX(", binary->hex, ")");
     }
   }
   if (!g.f().nulls_auto_and_case_null_keys) return native_vertica_error(g);

@@ -1,4 +1,5 @@
-// Reading MySQL for PostgreSQL, SQLite and DuckDB: a hexadecimal or bit
+// Reading MySQL or an engine that reads its literals (TiDB, SingleStore,
+// Doris, StarRocks) for PostgreSQL, SQLite and DuckDB: a hexadecimal or bit
 // literal that no operator reads as a number or a string
 // (read_mysql_binary_literals_in_context) stands for its bytes. PostgreSQL's
 // X'41' and B'01' are bit strings: the literal is written as the bytea of its
@@ -14,6 +15,7 @@
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/leaves.h"
 #include "generator/core/features.h"
+#include "normalization/dialect_sets.h"
 #include "transforms/duckdb/node_build.h"
 #include "transforms/mysql/binary_literals.h"
 #include "transforms/pass_row.h"
@@ -46,7 +48,7 @@ TW_PASS_ROW(read_mysql_binary_literals_as_bytes){
               "a literal read as a number or a text in its context (read_mysql_binary_literals_in_context, "
               "earlier) is not then taken for bytes; the rows between see the literal as MySQL wrote it"},
     .action = Action::Node,
-    .read = DialectSet{DialectType::MySQL},
+    .read = norm::kMySqlCompatible,
     .write = DialectSet{DialectType::PostgreSQL, DialectType::SQLite, DialectType::DuckDB},
     .node = read_bytes,
     .kinds = {Kind::Literal},

@@ -1,4 +1,5 @@
-// Reading MySQL for PostgreSQL, SQLite and DuckDB: a hexadecimal or bit
+// Reading MySQL or an engine that reads its literals (TiDB, SingleStore,
+// Doris, StarRocks) for PostgreSQL, SQLite and DuckDB: a hexadecimal or bit
 // literal (X'41', 0x41, B'01') is a binary string that MySQL reads as a
 // number where an arithmetic or bit operator takes it (0x41 + 1 is 66) or a
 // comparison sets it against a number (0x41 = 65 holds), and as a string
@@ -35,6 +36,7 @@
 #include "expressions/nodes/encoding_json_path_maps.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
+#include "normalization/dialect_sets.h"
 #include "text.h"
 #include "transforms/mysql/binary_literals.h"
 #include "transforms/pass_row.h"
@@ -444,7 +446,7 @@ TW_PASS_ROW(read_mysql_binary_literals_in_context){
     .after = {"read_postgres_boolean_words",
               "the domain guards of the math functions, next, see the number a literal is read as"},
     .action = Action::Node,
-    .read = DialectSet{DialectType::MySQL},
+    .read = norm::kMySqlCompatible,
     .write = DialectSet{DialectType::PostgreSQL, DialectType::SQLite, DialectType::DuckDB},
     .node = read_in_context,
     .kinds = {Kind::Add,

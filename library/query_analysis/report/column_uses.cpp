@@ -30,9 +30,14 @@ namespace {
 
 // One scope as the walk holds it: the written scope, its path and its
 // nested-query expressions (for scalar subqueries met inside a use).
+// The path is the first `path_size` bytes of the walk's one path buffer,
+// which deeper scopes extend and cut back: a deep nest of scopes costs no
+// copy of the path at every level.
 struct Frame {
   const Scope* scope = nullptr;
-  std::string path;
+  const std::string* path_text = nullptr;
+  std::size_t path_size = 0;
+  std::string path() const { return path_text->substr(0, path_size); }
 };
 
 bool names_equal(const AnalysisContext& ctx, std::string_view a, std::string_view b) {
@@ -71,8 +76,8 @@ class Collector {
 
   std::vector<ColumnUse> take() { return std::move(uses_); }
 
-  void collect_scope(const Scope& scope, const std::string& path, const std::vector<const Frame*>& enclosing,
-                     bool branch_filter);
+  // The scope's path is `path_` as it stands at the call.
+  void collect_scope(const Scope& scope, const std::vector<const Frame*>& enclosing, bool branch_filter);
 
   void record(ColumnUseContext context, const Expression& expression, std::string path, const Frame& frame,
               const std::vector<const Frame*>& enclosing, std::optional<std::size_t> join);
@@ -203,6 +208,8 @@ class Collector {
 
   const AnalysisContext& ctx_;
   std::vector<ColumnUse> uses_;
+  // The path of the scope being walked ("root.derived[0]..."), see Frame.
+  std::string path_ = "root";
   mutable std::unordered_map<const Expression*, std::unique_ptr<StatementLineage>> lineages_;
   mutable std::unordered_map<const Expression*, std::unique_ptr<StatementLineage>> probes_;
   mutable std::unordered_map<const Scope*, std::unique_ptr<SourceIndex>> source_indexes_;
@@ -416,7 +423,7 @@ void Collector::record(ColumnUseContext context, const Expression& expression, s
                        std::optional<std::size_t> join) {
   ColumnUse use;
   use.context = context;
-  use.scope_path = frame.path;
+  use.scope_path = frame.path();
   use.expression_path = std::move(path);
   use.expression_sql = expression_sql(ctx_, expression);
   if (const auto* c = expression.get_if<Kind::Column>()) {
@@ -543,7 +550,7 @@ void Collector::join_uses(const ast::Select& select, const Frame& frame,
       }
       ColumnUse use;
       use.context = ColumnUseContext::Join;
-      use.scope_path = frame.path;
+      use.scope_path = frame.path();
       use.expression_path = "joins[" + std::to_string(i) + "]." + (natural ? "natural" : "using");
       if (natural) {
         use.expression_sql = "NATURAL JOIN";
@@ -578,9 +585,9 @@ void Collector::join_uses(const ast::Select& select, const Frame& frame,
   (void)enclosing;
 }
 
-void Collector::collect_scope(const Scope& scope, const std::string& path,
-                              const std::vector<const Frame*>& enclosing, bool branch_filter) {
-  const Frame frame{&scope, path};
+void Collector::collect_scope(const Scope& scope, const std::vector<const Frame*>& enclosing,
+                              bool branch_filter) {
+  const Frame frame{&scope, &path_, path_.size()};
   const Expression& node = query_node_of(scope.expression);
   {
     UseVisitor visitor(*this, frame, enclosing, ctx_, node, std::string(), true, branch_filter);
@@ -588,8 +595,6 @@ void Collector::collect_scope(const Scope& scope, const std::string& path,
     walk_child_paths(node, start, visitor);
   }
   if (const auto* select = node.get_if<Kind::Select>()) join_uses(*select, frame, enclosing);
-  std::vector<const Frame*> inner{&frame};
-  inner.insert(inner.end(), enclosing.begin(), enclosing.end());
   struct List {
     const char* name;
     const std::vector<Scope>* scopes;
@@ -600,13 +605,23 @@ void Collector::collect_scope(const Scope& scope, const std::string& path,
                         {"subqueries", &scope.subquery_scopes, true},
                         {"udtfs", &scope.udtf_scopes, true},
                         {"branches", &scope.union_scopes, false}};
+  // The frames a subquery sees: this one, then the enclosing ones (built
+  // only where a list sees them, so that a deep nest of derived tables
+  // copies no list of frames at every level).
+  std::vector<const Frame*> inner;
   for (const List& list : lists) {
+    if (list.sees_outer && !list.scopes->empty() && inner.empty()) {
+      inner.reserve(enclosing.size() + 1);
+      inner.push_back(&frame);
+      inner.insert(inner.end(), enclosing.begin(), enclosing.end());
+    }
     for (std::size_t i = 0; i < list.scopes->size(); ++i) {
       const bool filter = std::string_view(list.name) == "branches" &&
                           (branch_filter || (i == 1 && (node.is(Kind::Intersect) || node.is(Kind::Except))));
-      const std::string child_path = path + "." + list.name + "[" + std::to_string(i) + "]";
+      path_.append(".").append(list.name).append("[").append(std::to_string(i)).append("]");
       stack::grow_stack(
-          [&] { collect_scope((*list.scopes)[i], child_path, list.sees_outer ? inner : enclosing, filter); });
+          [&] { collect_scope((*list.scopes)[i], list.sees_outer ? inner : enclosing, filter); });
+      path_.resize(frame.path_size);
     }
   }
 }
@@ -617,7 +632,7 @@ std::vector<ColumnUse> collect_column_uses(const AnalysisContext& ctx, const Sco
                                            const Scope& qualified) {
   (void)qualified;
   Collector collector(ctx);
-  collector.collect_scope(written, "root", {}, false);
+  collector.collect_scope(written, {}, false);
   return collector.take();
 }
 
