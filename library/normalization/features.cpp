@@ -78,7 +78,69 @@ constexpr void edit_mysql_compatible_warehouse_row(F& f) {
   f.datediff_of_days_only = false;
 }
 
+// The behaviours several dialects share, each a field (children reset what
+// their parents set).
+constexpr void edit_shared_behaviours(D d, F& f) {
+  switch (d) {
+    case D::PostgreSQL:
+      f.random_is_fraction = true;
+      f.string_aggregate_nulls_written = true;
+      f.quantile_within_group = true;
+      f.clock_calls_as_keywords = true;
+      return;
+    case D::Redshift:  // from postgresql
+      f.clock_calls_as_keywords = false;
+      return;
+    case D::Snowflake:
+      f.string_aggregate_nulls_written = true;
+      f.array_call_as_brackets = true;
+      f.quantile_within_group = true;
+      return;
+    case D::DuckDB:
+      f.random_is_fraction = true;
+      f.string_aggregate_nulls_written = true;
+      f.array_call_as_brackets = true;
+      f.clock_calls_as_keywords = true;
+      return;
+    case D::MySQL:
+      f.random_is_fraction = true;
+      f.string_agg_call_as_group_concat = true;
+      return;
+    case D::TiDB:  // from mysql
+      f.string_agg_call_as_group_concat = false;
+      return;
+    case D::StarRocks:  // from mysql
+      f.array_call_as_brackets = true;
+      return;
+    case D::SQLite:
+      f.string_agg_call_as_group_concat = true;
+      return;
+    case D::Hive:
+      f.random_is_fraction = true;
+      return;
+    case D::BigQuery:
+    case D::ClickHouse:
+      f.random_is_fraction = true;
+      f.array_call_as_brackets = true;
+      return;
+    case D::Trino:
+      f.random_is_fraction = true;
+      f.clock_calls_as_keywords = true;
+      return;
+    case D::Athena:  // from trino
+      f.clock_calls_as_keywords = false;
+      return;
+    case D::Dune:  // from trino
+      f.random_is_fraction = false;
+      f.clock_calls_as_keywords = false;
+      return;
+    default:
+      return;
+  }
+}
+
 constexpr void edit_row(D d, F& f) {
+  edit_shared_behaviours(d, f);
   using G = GroupConcatForm;
   using L = ArrayLengthForm;
   using S = DateCallStyle;

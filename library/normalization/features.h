@@ -779,6 +779,21 @@ struct NormalizationFeatures {
   bool current_schemas_call = false;
   // A random whole number between two bounds is UNIFORM(low, high, RANDOM()).
   bool bounded_random_as_uniform = false;
+  // The unbounded random value is a fraction in [0, 1).
+  bool random_is_fraction = false;
+  // A string aggregation's ordering keys say NULLS FIRST / NULLS LAST: the
+  // target places NULLs otherwise than GROUP_CONCAT (first ascending, last
+  // descending).
+  bool string_aggregate_nulls_written = false;
+  // STRING_AGG(x, sep) called by name is the GROUP_CONCAT node.
+  bool string_agg_call_as_group_concat = false;
+  // ARRAY(...) called by name is a bracket literal.
+  bool array_call_as_brackets = false;
+  // QUANTILE_CONT / QUANTILE_DISC are ordered-set aggregates (WITHIN GROUP).
+  bool quantile_within_group = false;
+  // A clock call without arguments is the CURRENT_DATE / CURRENT_TIME /
+  // CURRENT_TIMESTAMP keyword.
+  bool clock_calls_as_keywords = false;
   // SYSDATE as the target spells it, where that is a call of another name;
   // empty: the current timestamp.
   std::string_view sysdate_name;
