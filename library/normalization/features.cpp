@@ -87,6 +87,9 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.string_aggregate_nulls_written = true;
       f.quantile_within_group = true;
       f.clock_calls_as_keywords = true;
+      f.date_trunc_unit_first = true;
+      f.date_trunc_weeks_start_monday = true;
+      f.interval_count_as_text = true;
       return;
     case D::Redshift:  // from postgresql
       f.clock_calls_as_keywords = false;
@@ -95,12 +98,18 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.string_aggregate_nulls_written = true;
       f.array_call_as_brackets = true;
       f.quantile_within_group = true;
+      f.date_trunc_unit_first = true;
+      f.date_trunc_weeks_start_monday = true;
       return;
     case D::DuckDB:
       f.random_is_fraction = true;
       f.string_aggregate_nulls_written = true;
       f.array_call_as_brackets = true;
       f.clock_calls_as_keywords = true;
+      f.date_trunc_unit_first = true;
+      f.date_trunc_weeks_start_monday = true;
+      f.datetime_diff_truncates_weeks_and_months = true;
+      f.interval_count_as_text = true;
       return;
     case D::MySQL:
       f.random_is_fraction = true;
@@ -117,22 +126,49 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       return;
     case D::Hive:
       f.random_is_fraction = true;
+      f.current_timestamp_series_cast = true;
+      return;
+    case D::Spark:  // from hive
+      f.date_trunc_unit_first = true;
+      f.date_trunc_weeks_start_monday = true;
       return;
     case D::BigQuery:
+      f.random_is_fraction = true;
+      f.array_call_as_brackets = true;
+      return;
     case D::ClickHouse:
       f.random_is_fraction = true;
       f.array_call_as_brackets = true;
+      f.date_trunc_unit_first = true;
+      f.date_trunc_weeks_start_monday = true;
       return;
     case D::Trino:
       f.random_is_fraction = true;
       f.clock_calls_as_keywords = true;
+      f.date_trunc_unit_first = true;
+      f.date_trunc_weeks_start_monday = true;
+      f.datetime_diff_truncates_weeks_and_months = true;
+      f.current_timestamp_series_cast = true;
       return;
     case D::Athena:  // from trino
       f.clock_calls_as_keywords = false;
+      f.date_trunc_unit_first = false;
+      f.date_trunc_weeks_start_monday = false;
+      f.datetime_diff_truncates_weeks_and_months = false;
       return;
     case D::Dune:  // from trino
       f.random_is_fraction = false;
       f.clock_calls_as_keywords = false;
+      f.date_trunc_unit_first = false;
+      f.date_trunc_weeks_start_monday = false;
+      f.datetime_diff_truncates_weeks_and_months = false;
+      f.current_timestamp_series_cast = false;
+      return;
+    case D::TSQL:
+      f.date_trunc_unit_first = true;
+      return;
+    case D::Fabric:  // from tsql
+      f.date_trunc_unit_first = false;
       return;
     default:
       return;
