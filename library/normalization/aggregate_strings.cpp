@@ -32,11 +32,6 @@ namespace {
 template <Kind Of>
 using Rec = typename ast::KindRecord<Of>::type;
 
-// Targets whose default NULL placement differs from GROUP_CONCAT's (NULL
-// values first when ascending, last when descending) and that write
-// NULLS FIRST / NULLS LAST.
-constexpr DialectSet kExplicitNullsTargets{D::PostgreSQL, D::Redshift, D::Snowflake, D::DuckDB};
-
 // The parts every string aggregation has.
 struct Parts {
   Expression value;
@@ -176,7 +171,7 @@ Result<Expression> group_concat_for_target(Expression node, const NormalizationC
   if (form == G::StringAgg) {
     p.value = concat_to_pipe_chain(std::move(p.value));
     default_separator_if_absent(p);
-    if (c.to(kExplicitNullsTargets) && p.order_by) {
+    if (target_row(c).string_aggregate_nulls_written && p.order_by) {
       for (ast::Ordered& key : *p.order_by) {
         if (!key.nulls_first) key.nulls_first = !key.desc;
       }

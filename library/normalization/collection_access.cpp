@@ -9,12 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "dialect_set.h"
 #include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/shared_records.h"
 #include "normalization/collections.h"
-#include "normalization/dialect_sets.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "text.h"
@@ -25,10 +23,6 @@ namespace tarnwick::collection {
 namespace {
 
 using K = Kind;
-using D = DialectType;
-
-// Targets whose ARRAY(...) call becomes a bracket literal.
-constexpr DialectSet kBracketArrayTargets{D::BigQuery, D::Snowflake, D::DuckDB, D::ClickHouse, D::StarRocks};
 
 template <Kind Target>
 Expression unary_node(Expression x) {
@@ -71,7 +65,7 @@ Result<Expression> array_size_to_repeated_count(Expression node, const Normaliza
 Result<Expression> array_call_to_constructor(Expression node, const NormalizationContext& c) {
   if (auto* f = node.get_if<K::Function>()) {
     if (!word_equal(f->name, "ARRAY")) return node;
-    return array_constructor(std::move(f->args), c.to(kBracketArrayTargets));
+    return array_constructor(std::move(f->args), target_row(c).array_call_as_brackets);
   }
   auto& a = node.get<K::ArrayFunc>();
   a.bracket_notation = true;

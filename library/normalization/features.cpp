@@ -37,7 +37,146 @@ constexpr std::string_view kSnowflakeToCharElements[] = {
     "FF3",  "FF4", "FF5", "FF6", "FF7",  "FF8",  "FF9", "TZH", "TZM",
 };
 
+// What Doris and StarRocks, MySQL-compatible warehouses both, change in
+// the MySQL row they start from; each row applies it before its own changes.
+constexpr void edit_mysql_compatible_warehouse_row(F& f) {
+  f.split_reads_plain_delimiter = true;
+  f.string_to_array_as_split_by_string = true;
+  f.generate_date_array_kept = false;
+  f.date_add_by_unit_interval = false;
+  f.ilike_as_lower_like = true;
+  f.date_sub_as_negated_date_add = false;
+  f.day_count_as_datediff = false;
+  f.date_add_interval_argument = false;
+  f.date_add_interval_value_call = true;
+  f.date_of_value_form = DateOfValueForm::ToDateCall;
+  f.to_date_of_one_is_date_of_value = true;
+  f.format_is_grouped_number = false;
+  f.concat_null_operand_gives_null = false;
+  f.hex_only_upper_case = false;
+  f.ascii_test_as_regexp_like_call = false;
+  f.char_call = false;
+  f.truncate_needs_digits = false;
+  f.trunc_as_truncate = false;
+  f.schema_name_as_schema_call = false;
+  f.regexp_flag_letters = RegexpFlagLetters::Other;
+  f.date_call_style = DateCallStyle::Other;
+  f.nulls_order_by_extra_key = false;
+  f.integer_division_form = IntegerDivisionForm::Kept;
+  f.bitwise_aggregates_unsigned = false;
+  f.number_series = {};
+  f.timestamp_casts_as_datetime = false;
+  f.json_path_keys_double_quoted = false;
+  f.straight_join_reserved = false;
+  f.same_dialect_isnull_as_is_null = false;
+  f.separator_parameter_concat = SeparatorParameterConcat::Kept;
+  f.code_point_call = CodePointCall::Ascii;
+  f.time_text_to_date_call = true;
+  f.unix_timestamp_of_text = true;
+  f.timestamp_trunc_unit_second = true;
+  f.dateadd_needs_interval_unit = false;
+  f.datediff_of_days_only = false;
+}
+
+// The behaviours several dialects share, each a field (children reset what
+// their parents set).
+constexpr void edit_shared_behaviours(D d, F& f) {
+  switch (d) {
+    case D::PostgreSQL:
+      f.random_is_fraction = true;
+      f.string_aggregate_nulls_written = true;
+      f.quantile_within_group = true;
+      f.clock_calls_as_keywords = true;
+      f.date_trunc_unit_first = true;
+      f.date_trunc_weeks_start_monday = true;
+      f.interval_count_as_text = true;
+      return;
+    case D::Redshift:  // from postgresql
+      f.clock_calls_as_keywords = false;
+      return;
+    case D::Snowflake:
+      f.string_aggregate_nulls_written = true;
+      f.array_call_as_brackets = true;
+      f.quantile_within_group = true;
+      f.date_trunc_unit_first = true;
+      f.date_trunc_weeks_start_monday = true;
+      return;
+    case D::DuckDB:
+      f.random_is_fraction = true;
+      f.string_aggregate_nulls_written = true;
+      f.array_call_as_brackets = true;
+      f.clock_calls_as_keywords = true;
+      f.date_trunc_unit_first = true;
+      f.date_trunc_weeks_start_monday = true;
+      f.datetime_diff_truncates_weeks_and_months = true;
+      f.interval_count_as_text = true;
+      return;
+    case D::MySQL:
+      f.random_is_fraction = true;
+      f.string_agg_call_as_group_concat = true;
+      return;
+    case D::TiDB:  // from mysql
+      f.string_agg_call_as_group_concat = false;
+      return;
+    case D::StarRocks:  // from mysql
+      f.array_call_as_brackets = true;
+      return;
+    case D::SQLite:
+      f.string_agg_call_as_group_concat = true;
+      return;
+    case D::Hive:
+      f.random_is_fraction = true;
+      f.current_timestamp_series_cast = true;
+      return;
+    case D::Spark:  // from hive
+      f.date_trunc_unit_first = true;
+      f.date_trunc_weeks_start_monday = true;
+      return;
+    case D::BigQuery:
+      f.random_is_fraction = true;
+      f.array_call_as_brackets = true;
+      return;
+    case D::ClickHouse:
+      f.random_is_fraction = true;
+      f.array_call_as_brackets = true;
+      f.date_trunc_unit_first = true;
+      f.date_trunc_weeks_start_monday = true;
+      return;
+    case D::Trino:
+      f.random_is_fraction = true;
+      f.clock_calls_as_keywords = true;
+      f.date_trunc_unit_first = true;
+      f.date_trunc_weeks_start_monday = true;
+      f.datetime_diff_truncates_weeks_and_months = true;
+      f.current_timestamp_series_cast = true;
+      return;
+    case D::Athena:  // from trino
+      f.clock_calls_as_keywords = false;
+      f.date_trunc_unit_first = false;
+      f.date_trunc_weeks_start_monday = false;
+      f.datetime_diff_truncates_weeks_and_months = false;
+      return;
+    case D::Dune:  // from trino
+      f.random_is_fraction = false;
+      f.clock_calls_as_keywords = false;
+      f.date_trunc_unit_first = false;
+      f.date_trunc_weeks_start_monday = false;
+      f.datetime_diff_truncates_weeks_and_months = false;
+      f.current_timestamp_series_cast = false;
+      return;
+    case D::TSQL:
+      f.date_trunc_unit_first = true;
+      return;
+    case D::Fabric:  // from tsql
+      f.date_trunc_unit_first = false;
+      return;
+    default:
+      return;
+  }
+}
+
 constexpr void edit_row(D d, F& f) {
+  edit_shared_behaviours(d, f);
   using G = GroupConcatForm;
   using L = ArrayLengthForm;
   using S = DateCallStyle;
@@ -263,92 +402,22 @@ constexpr void edit_row(D d, F& f) {
       f.datediff_of_days_only = true;
       return;
     case D::Doris:  // from mysql
-      f.split_reads_plain_delimiter = true;
-      f.string_to_array_as_split_by_string = true;
-      f.generate_date_array_kept = false;
-      f.date_add_by_unit_interval = false;
-      f.ilike_as_lower_like = true;
-      f.date_sub_as_negated_date_add = false;
-      f.day_count_as_datediff = false;
-      f.date_add_interval_argument = false;
-      f.date_add_interval_value_call = true;
-      f.date_of_value_form = DateOfValueForm::ToDateCall;
-      f.to_date_of_one_is_date_of_value = true;
-      f.format_is_grouped_number = false;
-      f.concat_null_operand_gives_null = false;
-      f.hex_only_upper_case = false;
-      f.ascii_test_as_regexp_like_call = false;
-      f.char_call = false;
-      f.truncate_needs_digits = false;
-      f.trunc_as_truncate = false;
-      f.schema_name_as_schema_call = false;
-      f.regexp_flag_letters = RegexpFlagLetters::Other;
-      f.date_call_style = S::Other;
-      f.nulls_order_by_extra_key = false;
-      f.integer_division_form = IntegerDivisionForm::Kept;
-      f.bitwise_aggregates_unsigned = false;
+      edit_mysql_compatible_warehouse_row(f);
       f.own_calls = kDorisOwnCalls;
       f.group_concat_form = G::Kept;
-      f.number_series = {};
-      f.timestamp_casts_as_datetime = false;
-      f.json_path_keys_double_quoted = false;
       f.date_trunc_arguments = DateTruncArguments::ValueThenUnitText;
       f.text_timestamps_as_datetime = true;
       f.one_argument_to_char_is_string_cast = true;
-      f.straight_join_reserved = false;
       f.timestamp_literal_cast = TimestampLiteralCast::TimestampCast;
-      f.same_dialect_isnull_as_is_null = false;
-      f.separator_parameter_concat = SeparatorParameterConcat::Kept;
-      f.code_point_call = CodePointCall::Ascii;
-      f.time_text_to_date_call = true;
-      f.unix_timestamp_of_text = true;
-      f.timestamp_trunc_unit_second = true;
-      f.dateadd_needs_interval_unit = false;
-      f.datediff_of_days_only = false;
       return;
     case D::StarRocks:  // from mysql
-      f.split_reads_plain_delimiter = true;
-      f.string_to_array_as_split_by_string = true;
-      f.generate_date_array_kept = false;
-      f.date_add_by_unit_interval = false;
-      f.ilike_as_lower_like = true;
-      f.date_sub_as_negated_date_add = false;
-      f.day_count_as_datediff = false;
-      f.date_add_interval_argument = false;
-      f.date_add_interval_value_call = true;
-      f.date_of_value_form = DateOfValueForm::ToDateCall;
-      f.to_date_of_one_is_date_of_value = true;
-      f.format_is_grouped_number = false;
-      f.concat_null_operand_gives_null = false;
+      edit_mysql_compatible_warehouse_row(f);
       f.map_of_alternating_arguments = true;
-      f.hex_only_upper_case = false;
-      f.ascii_test_as_regexp_like_call = false;
-      f.char_call = false;
-      f.truncate_needs_digits = false;
-      f.trunc_as_truncate = false;
       f.current_version_kept = true;
-      f.schema_name_as_schema_call = false;
-      f.regexp_flag_letters = RegexpFlagLetters::Other;
-      f.date_call_style = S::Other;
-      f.nulls_order_by_extra_key = false;
-      f.integer_division_form = IntegerDivisionForm::Kept;
-      f.bitwise_aggregates_unsigned = false;
-      f.number_series = {};
-      f.timestamp_casts_as_datetime = false;
-      f.json_path_keys_double_quoted = false;
       f.array_filter_name = "ARRAY_FILTER";
       f.date_trunc_arguments = DateTruncArguments::UnitTextThenValue;
       f.date_diff_unit_text_later_first = true;
-      f.straight_join_reserved = false;
       f.timestamp_literal_cast = TimestampLiteralCast::DatetimeCast;
-      f.same_dialect_isnull_as_is_null = false;
-      f.separator_parameter_concat = SeparatorParameterConcat::Kept;
-      f.code_point_call = CodePointCall::Ascii;
-      f.time_text_to_date_call = true;
-      f.unix_timestamp_of_text = true;
-      f.timestamp_trunc_unit_second = true;
-      f.dateadd_needs_interval_unit = false;
-      f.datediff_of_days_only = false;
       return;
     case D::SingleStore:  // from mysql
       f.generate_date_array_kept = false;

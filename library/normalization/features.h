@@ -779,6 +779,32 @@ struct NormalizationFeatures {
   bool current_schemas_call = false;
   // A random whole number between two bounds is UNIFORM(low, high, RANDOM()).
   bool bounded_random_as_uniform = false;
+  // The unbounded random value is a fraction in [0, 1).
+  bool random_is_fraction = false;
+  // A string aggregation's ordering keys say NULLS FIRST / NULLS LAST: the
+  // target places NULLs otherwise than GROUP_CONCAT (first ascending, last
+  // descending).
+  bool string_aggregate_nulls_written = false;
+  // STRING_AGG(x, sep) called by name is the GROUP_CONCAT node.
+  bool string_agg_call_as_group_concat = false;
+  // ARRAY(...) called by name is a bracket literal.
+  bool array_call_as_brackets = false;
+  // QUANTILE_CONT / QUANTILE_DISC are ordered-set aggregates (WITHIN GROUP).
+  bool quantile_within_group = false;
+  // A clock call without arguments is the CURRENT_DATE / CURRENT_TIME /
+  // CURRENT_TIMESTAMP keyword.
+  bool clock_calls_as_keywords = false;
+  // DATE_TRUNC takes its unit first (DATE_TRUNC('unit', x)); its weeks start
+  // on Monday (else on the session's first day of the week).
+  bool date_trunc_unit_first = false;
+  bool date_trunc_weeks_start_monday = false;
+  // A difference of DATETIMEs in weeks or months counts whole units only
+  // when both sides are truncated to the unit first.
+  bool datetime_diff_truncates_weeks_and_months = false;
+  // A count of a unit is the interval text 'n units' (INTERVAL '3 DAYS').
+  bool interval_count_as_text = false;
+  // CURRENT_TIMESTAMP as a series bound is cast to a plain TIMESTAMP.
+  bool current_timestamp_series_cast = false;
   // SYSDATE as the target spells it, where that is a call of another name;
   // empty: the current timestamp.
   std::string_view sysdate_name;

@@ -18,10 +18,8 @@
 namespace tarnwick::other_scalar {
 
 namespace {
-using D = DialectType;
 using K = Kind;
 
-constexpr DialectSet kWholeUnitTruncTargets{D::DuckDB, D::Trino, D::Presto};
 // The units whose DuckDB truncation keeps a time zone on both sides.
 constexpr std::string_view kZonedTruncUnits[] = {"DAY", "WEEK", "YEAR", "MONTH", "QUARTER"};
 
@@ -111,7 +109,8 @@ Result<Expression> clock_difference(ast::Function f, const NormalizationContext&
   Expression a = std::move(f.args[0]);
   Expression b = std::move(f.args[1]);
   const std::string unit = unit_text_or_day(f.args[2]);
-  if (clock == Clock::Datetime && (unit == "WEEK" || unit == "MONTH") && c.to(kWholeUnitTruncTargets)) {
+  if (clock == Clock::Datetime && (unit == "WEEK" || unit == "MONTH") &&
+      target_row(c).datetime_diff_truncates_weeks_and_months) {
     a = date_trunc_for_diff(unit, std::move(a));
     b = date_trunc_for_diff(unit, std::move(b));
   }

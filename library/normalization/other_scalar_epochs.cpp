@@ -11,7 +11,6 @@
 
 #include "expressions/nodes/conversions_datetime_parts.h"
 #include "expressions/nodes/operators_clauses.h"
-#include "normalization/dialect_sets.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/other_scalar_arms.h"
@@ -21,16 +20,8 @@
 namespace tarnwick::other_scalar {
 
 namespace {
-using D = DialectType;
 using K = Kind;
 using DT = ast::DataType;
-
-// DATE_TRUNC('U', x) with the unit first; each of these but T-SQL starts
-// its weeks on Monday.
-constexpr DialectSet kUnitFirstTrunc{D::PostgreSQL, D::Snowflake, D::DuckDB, D::Spark,      D::Trino,
-                                     D::Presto,     D::Redshift,  D::TSQL,   D::ClickHouse, D::Databricks};
-constexpr DialectSet kMondayWeekTrunc{D::PostgreSQL, D::Snowflake, D::DuckDB,     D::Spark,     D::Trino,
-                                      D::Presto,     D::Redshift,  D::ClickHouse, D::Databricks};
 
 // The day count a week unit adds before truncating to DuckDB's Monday
 // weeks; none for a week that starts on Monday.
@@ -139,11 +130,11 @@ Result<Expression> date_diff_arm(ast::Function f, const NormalizationContext& c)
 // keeps its meaning there.
 Result<Expression> date_trunc_arm(ast::Function f, const NormalizationContext& c) {
   if (f.args.size() != 2) return rebuilt_call(std::move(f));
-  if (!c.to(kUnitFirstTrunc)) return fresh_call("DATE_TRUNC", std::move(f.args));
+  if (!target_row(c).date_trunc_unit_first) return fresh_call("DATE_TRUNC", std::move(f.args));
   std::string unit = unit_text_or_day(f.args[1]);
   if (week_offset(unit)) {
     const bool monday = unit == "ISOWEEK" || unit == "WEEK(MONDAY)";
-    if (!monday || !c.to(kMondayWeekTrunc)) {
+    if (!monday || !target_row(c).date_trunc_weeks_start_monday) {
       if (c.strict) return refusal(c, "BigQuery DATE_TRUNC to a week that starts on another day");
       return rebuilt_call(std::move(f));
     }

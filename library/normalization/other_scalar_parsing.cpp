@@ -21,10 +21,7 @@
 namespace tarnwick::other_scalar {
 
 namespace {
-using D = DialectType;
 using K = Kind;
-
-constexpr DialectSet kClockKeywordTargets{D::PostgreSQL, D::DuckDB, D::Trino, D::Presto};
 
 // DuckDB's STRPTIME takes a missing year as 1900, BigQuery as 1970: the
 // value gets "1970 " in front and the format "%Y ".
@@ -90,7 +87,7 @@ Result<Expression> current_clock(ast::Function f, const NormalizationContext& c,
     // timestamp at the zone.
     return make_cast(make_at_time_zone(current_timestamp_node(), std::move(zone)), date_type());
   }
-  if (n == 0 && c.to(kClockKeywordTargets)) {
+  if (n == 0 && target_row(c).clock_calls_as_keywords) {
     switch (clock) {
       case Clock::Date:
         return Expression::unit(K::CurrentDate);

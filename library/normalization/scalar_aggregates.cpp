@@ -30,8 +30,6 @@ namespace {
 template <Kind Of>
 using Rec = typename ast::KindRecord<Of>::type;
 
-constexpr DialectSet kWithinGroupTargets{D::PostgreSQL, D::Snowflake, D::Redshift};
-
 constexpr DialectName kCollectSetNames[] = {
     {kSnowflake, "ARRAY_UNIQUE_AGG"},
     {kHiveFamily, "COLLECT_SET"},
@@ -121,7 +119,7 @@ Result<Expression> quantile_call(Expression node, const NormalizationContext& c)
 Result<Expression> quantile_cont_call(Expression node, const NormalizationContext& c) {
   auto& f = node.get<K::Function>();
   if (f.args.size() != 2) return node;
-  if (!c.to(kWithinGroupTargets)) return rebuilt_upper(std::move(node));
+  if (!target_row(c).quantile_within_group) return rebuilt_upper(std::move(node));
   const bool discrete = word_equal(f.name, "QUANTILE_DISC");
   return within_group(discrete, std::move(f.args[0]), std::move(f.args[1]), c);
 }
@@ -337,8 +335,6 @@ namespace tarnwick::scalar {
 
 namespace {
 
-constexpr DialectSet kGroupConcatCallTargets{D::MySQL, D::Doris, D::StarRocks, D::SingleStore, D::SQLite};
-
 template <Kind Of>
 Expression joined_strings(Expression value, std::optional<Expression> separator, bool distinct) {
   typename ast::KindRecord<Of>::type r;
@@ -355,7 +351,7 @@ Expression joined_strings(Expression value, std::optional<Expression> separator,
 Result<Expression> string_agg_call(Expression node, const NormalizationContext& c) {
   auto& f = node.get<K::Function>();
   if (f.args.size() < 2) return node;
-  if (c.to(kGroupConcatCallTargets))
+  if (target_row(c).string_agg_call_as_group_concat)
     return joined_strings<K::GroupConcat>(std::move(f.args[0]), std::move(f.args[1]), f.distinct);
   if (c.to(kPgRedshift))
     return joined_strings<K::StringAgg>(std::move(f.args[0]), std::move(f.args[1]), f.distinct);

@@ -357,13 +357,6 @@ Result<Expression> uniform_call(Expression node, const NormalizationContext& c) 
   return call("UNIFORM", exprs(std::move(a[0]), std::move(a[1]), call("RANDOM", std::move(seed))));
 }
 
-namespace {
-// Targets whose unbounded random value is a fraction in [0, 1).
-constexpr DialectSet kFractionRandomTargets{
-    D::Hive, D::Spark, D::Databricks, D::DuckDB, D::PostgreSQL, D::Redshift, D::MySQL,    D::SingleStore,
-    D::TiDB, D::Doris, D::StarRocks,  D::Trino,  D::Presto,     D::Athena,   D::BigQuery, D::ClickHouse};
-}  // namespace
-
 // RANDOM(l, u), a whole number from l to u: UNIFORM for Snowflake, and
 // l + CAST(FLOOR(RAND() * (u - l + 1)) AS BIGINT) where the unbounded value
 // is a fraction. The targets' own calls take no bounds.
@@ -374,7 +367,7 @@ Result<Expression> bounded_random_node(Expression node, const NormalizationConte
   Expression high = std::move(*r.upper);
   if (target_row(c).bounded_random_as_uniform)
     return call("UNIFORM", exprs(std::move(low), std::move(high), call("RANDOM", {})));
-  if (!c.to(kFractionRandomTargets)) {
+  if (!target_row(c).random_is_fraction) {
     r.lower = std::move(low);
     r.upper = std::move(high);
     return node;

@@ -1,10 +1,10 @@
 #include "normalization/temporal_builders.h"
+#include "normalization/features.h"
 
 #include <array>
 #include <string>
 #include <utility>
 
-#include "normalization/dialect_sets.h"
 #include "normalization/helpers.h"
 #include "normalization/other_scalar_arms.h"
 #include "parser/core/core.h"
@@ -15,11 +15,8 @@ namespace tarnwick {
 
 namespace {
 
-using D = DialectType;
 using K = Kind;
 using U = ast::IntervalUnit;
-
-constexpr DialectSet kUnitInTextTargets{D::PostgreSQL, D::DuckDB, D::Redshift};
 
 struct CountUnit {
   std::string_view singular;
@@ -50,7 +47,7 @@ Expression interval_from_count_text(DialectType target, Expression e) {
     if (u.singular == singular) unit = &u;
   }
   if (!unit) return e;
-  if (kUnitInTextTargets.contains(target)) {
+  if (normalization_features(target).interval_count_as_text) {
     std::string interval_text = count + " " + word;
     if (count != "1" && word.back() != 'S') interval_text += "S";
     ast::Interval iv;
@@ -61,13 +58,11 @@ Expression interval_from_count_text(DialectType target, Expression e) {
 }
 
 Expression cast_current_timestamp_for_dialect(DialectType target, Expression e) {
-  constexpr DialectSet kPlainTimestampSeries{D::Hive,   D::Spark,      D::Trino,
-                                             D::Presto, D::Databricks, D::Athena};
   // A reader keeps CURRENT_TIMESTAMP without parentheses as a call.
   const auto* f = e.get_if<K::Function>();
   const bool now =
       e.is(K::CurrentTimestamp) || (f && f->args.empty() && word_equal(f->name, "CURRENT_TIMESTAMP"));
-  if (!kPlainTimestampSeries.contains(target) || !now) return e;
+  if (!normalization_features(target).current_timestamp_series_cast || !now) return e;
   return make_cast(std::move(e), ast::DataType{ast::DataType::Timestamp{}});
 }
 

@@ -9,11 +9,11 @@
 
 #include "binding/dml_select.h"
 #include "binding/name_case.h"
-#include "dialect_set.h"
 #include "expressions/nodes.h"
 #include "expressions/walk.h"
 #include "expressions/with_record.h"
 #include "optimizer/annotation_schemas.h"
+#include "optimizer/features.h"
 #include "optimizer/inferred_types.h"
 #include "optimizer/set_operation_types.h"
 #include "scope/query_nodes.h"
@@ -28,9 +28,6 @@ namespace {
 using D = DialectType;
 using DT = ast::DataType;
 using Columns = std::vector<TypedColumn>;
-
-// Dialects whose WITH clauses may refer to themselves without RECURSIVE.
-constexpr DialectSet kRecursiveWithout{D::Snowflake, D::SQLite, D::TSQL, D::Oracle};
 
 // ------------------------------------------------------- children to annotate
 
@@ -467,7 +464,8 @@ class Annotator {
   }
 
   void register_with_ctes(ast::With& with, ScopeSchema& ctes, const SchemaLookup* outer) {
-    const bool recursive_mode = with.recursive || kRecursiveWithout.contains(dialect_);
+    const bool recursive_mode =
+        with.recursive || optimizer_features(dialect_).with_refers_to_itself_without_recursive;
     for (auto& cte : with.ctes) {
       const std::string name = quoted_identifier_text(cte.alias);
       Columns columns;

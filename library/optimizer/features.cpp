@@ -252,9 +252,80 @@ constexpr void column_types(DialectType d, F& f) {
   }
 }
 
+// How names compare and how a set operation types a decimal literal.
+constexpr void names_and_literals(DialectType d, F& f) {
+  using D = DialectType;
+  using R = IdentifierCaseRule;
+  using L = DecimalLiteralType;
+  switch (d) {
+    case D::MySQL:
+      f.qualify_name_case = R::keep;
+      f.decimal_literal_type = L::DecimalWithDigits;
+      return;
+    case D::Doris:  // from mysql
+    case D::StarRocks:
+      f.qualify_name_case = R::lower_unquoted;
+      f.decimal_literal_type = L::Inferred;
+      return;
+    case D::SingleStore:  // from mysql
+    case D::TiDB:
+      f.qualify_name_case = R::lower_unquoted;
+      return;
+    case D::ClickHouse:
+      f.qualify_name_case = R::keep;
+      return;
+    case D::Snowflake:
+    case D::Oracle:
+      f.qualify_name_case = R::upper_unquoted;
+      f.with_refers_to_itself_without_recursive = true;
+      return;
+    case D::Exasol:
+    case D::Hana:
+      f.qualify_name_case = R::upper_unquoted;
+      return;
+    case D::SQLite:
+      f.qualify_name_case = R::lower_all;
+      f.with_refers_to_itself_without_recursive = true;
+      return;
+    case D::BigQuery:
+    case D::DuckDB:
+    case D::Hive:
+      f.qualify_name_case = R::lower_all;
+      return;
+    case D::Redshift:  // from postgresql
+      f.qualify_name_case = R::lower_all;
+      f.decimal_literal_type = L::Inferred;
+      return;
+    case D::Trino:
+      f.qualify_name_case = R::lower_all;
+      f.decimal_literal_type = L::DecimalWithDigits;
+      return;
+    case D::Athena:  // from trino
+    case D::Dune:
+      f.qualify_name_case = R::lower_unquoted;
+      return;
+    case D::TSQL:
+      f.with_refers_to_itself_without_recursive = true;
+      f.decimal_literal_type = L::DecimalWithDigits;
+      return;
+    case D::Fabric:  // from tsql
+      f.with_refers_to_itself_without_recursive = false;
+      return;
+    case D::PostgreSQL:
+    case D::Materialize:
+    case D::RisingWave:
+    case D::CockroachDB:
+      f.decimal_literal_type = L::UnsizedDecimal;
+      return;
+    default:
+      return;
+  }
+}
+
 constexpr void edit_row(DialectType d, F& f) {
   reserved_words(d, f);
   column_types(d, f);
+  names_and_literals(d, f);
   switch (d) {
     // Case-insensitive default collations (MySQL's family, T-SQL's,
     // Teradata's): 'a' = 'A' holds.

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "dialect_type.h"
+#include "optimizer/identifier_case_rule.h"
 
 namespace tarnwick {
 
@@ -79,6 +80,13 @@ enum class StructUnion : std::uint8_t {
 enum class DefaultStringType : std::uint8_t { VarChar, Text, String };
 // How two arrays unify.
 enum class ArrayUnion : std::uint8_t { None, Unified, SameElement };
+// The type a set operation's column gives a number literal with a decimal
+// point (and no exponent).
+enum class DecimalLiteralType : std::uint8_t {
+  Inferred,           // the type inference gives
+  DecimalWithDigits,  // DECIMAL of its own digits
+  UnsizedDecimal,     // DECIMAL without precision and scale
+};
 
 struct OptimizerFeatures {
   // 'a' = 'b' and 'a' <> 'b' of two string literals compare their bytes (a
@@ -159,6 +167,13 @@ struct OptimizerFeatures {
   bool median_typed = false;
   // ARRAY(...) called without quotes constructs an array.
   bool array_call_constructs_array = false;
+
+  // ---- names and literals (qualify_tables, annotate_types, set_operation_types)
+  // How the tables a query names are compared.
+  IdentifierCaseRule qualify_name_case = IdentifierCaseRule::lower_unquoted;
+  // A WITH clause may refer to itself without RECURSIVE.
+  bool with_refers_to_itself_without_recursive = false;
+  DecimalLiteralType decimal_literal_type = DecimalLiteralType::Inferred;
 };
 
 // The row of a dialect; no dialect gives generic's row.

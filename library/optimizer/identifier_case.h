@@ -5,19 +5,10 @@
 // dialect at hand.
 #pragma once
 
-#include <cstdint>
-
 #include "expressions/nodes/shared_records.h"
+#include "optimizer/identifier_case_rule.h"
 
 namespace tarnwick {
-
-enum class IdentifierCaseRule : std::uint8_t {
-  lower_unquoted = 0,  // lower-cased unless quoted
-  upper_unquoted = 1,  // upper-cased unless quoted
-  keep = 2,            // unchanged
-  lower_all = 3,       // lower-cased, quoted or not
-  upper_all = 4,       // upper-cased, quoted or not
-};
 
 // The identifier with its name folded by full Unicode case mapping (so ß
 // upper-cases to SS and the length may change); the quoted flag, comments

@@ -1,10 +1,10 @@
 #include "optimizer/qualify_tables.h"
+#include "optimizer/features.h"
 
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "dialect_set.h"
 #include "expressions/walk.h"
 #include "plain_name.h"
 #include "scope/build.h"
@@ -14,7 +14,6 @@
 namespace tarnwick {
 namespace {
 
-using D = DialectType;
 using Names = std::set<std::string, std::less<>>;
 using Renames = std::map<std::string, std::string>;
 
@@ -201,19 +200,7 @@ Expression Qualifier::set_operation_side(Expression side, const Names& ctes) {
 }  // namespace
 
 IdentifierCaseRule qualify_case_rule(std::optional<DialectType> dialect) {
-  using R = IdentifierCaseRule;
-  // How each dialect compares the names it resolves: as written, upper-cased
-  // unless quoted, lower-cased whether quoted or not; the rest lower-case
-  // unquoted names.
-  static constexpr DialectSet kKeepCase{D::MySQL, D::ClickHouse};
-  static constexpr DialectSet kUpperUnquoted{D::Snowflake, D::Oracle, D::Exasol, D::Hana};
-  static constexpr DialectSet kLowerAll{D::BigQuery, D::DuckDB, D::SQLite,   D::Hive,      D::Spark,
-                                        D::Trino,    D::Presto, D::Redshift, D::Databricks};
-  if (!dialect) return R::lower_unquoted;
-  if (kKeepCase.contains(*dialect)) return R::keep;
-  if (kUpperUnquoted.contains(*dialect)) return R::upper_unquoted;
-  if (kLowerAll.contains(*dialect)) return R::lower_all;
-  return R::lower_unquoted;
+  return optimizer_features(dialect).qualify_name_case;
 }
 
 std::string next_unique_alias(QualifyContext& context) {

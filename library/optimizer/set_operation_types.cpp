@@ -1,11 +1,11 @@
 #include "optimizer/set_operation_types.h"
+#include "optimizer/features.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
 
 #include "binding/name_case.h"
-#include "dialect_set.h"
 #include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/leaves.h"
@@ -21,14 +21,7 @@
 namespace tarnwick {
 namespace {
 
-using D = DialectType;
 using DT = ast::DataType;
-
-// Dialects that type a number with a decimal point as DECIMAL with its
-// digits, and those that type it as DECIMAL without precision and scale.
-constexpr DialectSet kDecimalWithDigits{D::MySQL,       D::Trino, D::Presto, D::TSQL,  D::Athena,
-                                        D::SingleStore, D::TiDB,  D::Dune,   D::Fabric};
-constexpr DialectSet kDecimalWithoutDigits{D::PostgreSQL, D::Materialize, D::RisingWave, D::CockroachDB};
 
 std::string output_name(const Expression& item) {
   switch (item.kind()) {
@@ -179,6 +172,7 @@ std::vector<ProjectionType> projection_types(const std::vector<Expression>& sele
                                              std::optional<DialectType> dialect) {
   std::vector<ProjectionType> out;
   out.reserve(select_list.size());
+  const DecimalLiteralType decimal_type = optimizer_features(dialect).decimal_literal_type;
   for (const auto& item : select_list) {
     const Expression& e = projected_expression(item);
     ProjectionType projection{output_name(item), declared_type(e), SetOpConflict{}};
@@ -189,9 +183,9 @@ std::vector<ProjectionType> projection_types(const std::vector<Expression>& sele
                                 number->_0.find_first_of("eE") == std::string::npos;
     if (text) {
       projection.value_type = SetOpStringLiteral{text->_0};
-    } else if (decimal_number && kDecimalWithDigits.contains(dialect)) {
+    } else if (decimal_number && decimal_type == DecimalLiteralType::DecimalWithDigits) {
       projection.value_type = SetOpTyped{decimal_of_number(number->_0)};
-    } else if (decimal_number && kDecimalWithoutDigits.contains(dialect)) {
+    } else if (decimal_number && decimal_type == DecimalLiteralType::UnsizedDecimal) {
       projection.value_type = SetOpTyped{DT(DT::Decimal{})};
     } else if (e.is(Kind::Null)) {
       projection.value_type = SetOpNull{};

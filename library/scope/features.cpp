@@ -36,6 +36,7 @@ constexpr void edit_row(D d, F& f) {
       f.aliases_in_having = true;
       f.aliases_in_qualify = true;
       f.unquoted_names_upper = true;
+      f.union_by_name_only = true;
       f.values_column_prefix = "COLUMN";
       f.order_by_name_match = OrderByNameMatch::AliasFirst;
       return;
@@ -46,6 +47,7 @@ constexpr void edit_row(D d, F& f) {
       f.aliases_in_qualify = true;
       f.unquoted_names_may_keep_case = true;
       f.sided_by_name_alignment = true;
+      f.output_names_all_lowered = true;
       f.order_by_name_match = OrderByNameMatch::AliasFirst;
       f.safe_prefix_calls = true;
       return;
@@ -57,12 +59,16 @@ constexpr void edit_row(D d, F& f) {
       f.aliases_in_having = true;
       f.aliases_in_qualify = true;
       f.order_by_name_match = OrderByNameMatch::AliasFallback;
+      f.union_by_name_only = true;
+      f.output_names_all_lowered = true;
+      f.numbers_are_truth_values = true;
       return;
     case D::MySQL:
       f.compared_names_keep_case = true;
       f.aliases_in_group_by = true;
       f.aliases_in_having = true;
       f.ungrouped_columns_taken = true;
+      f.numbers_are_truth_values = true;
       return;
     case D::Doris:  // from mysql
     case D::StarRocks:
@@ -72,12 +78,14 @@ constexpr void edit_row(D d, F& f) {
       f.aliases_in_group_by = false;
       f.aliases_in_having = false;
       f.ungrouped_columns_taken = false;
+      f.numbers_are_truth_values = false;
       return;
     case D::SQLite:
       f.quoted_names_lowered = true;
       f.aliases_in_group_by = true;
       f.aliases_in_having = true;
       f.ungrouped_columns_taken = true;
+      f.numbers_are_truth_values = true;
       return;
     case D::Spark:  // from hive
       f.aliases_in_later_projections = true;

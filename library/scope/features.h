@@ -39,6 +39,13 @@ struct AnalysisFeatures {
   // The BY NAME / CORRESPONDING forms of a set operation are read with their
   // sides (LEFT, FULL, INNER).
   bool sided_by_name_alignment = false;
+  // Of the BY NAME forms only UNION BY NAME matches columns by name, and it
+  // keeps every column of both sides.
+  bool union_by_name_only = false;
+  // Output names are compared lower-cased, quoted or not.
+  bool output_names_all_lowered = false;
+  // A number stands where a truth value is expected (WHERE 1).
+  bool numbers_are_truth_values = false;
   // The prefix of the generated column names of an unnamed VALUES list
   // (column1, column2, ...); empty: its columns have no names.
   std::string_view values_column_prefix;

@@ -4,7 +4,6 @@
 #include <unordered_set>
 #include <utility>
 
-#include "dialect_set.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"
@@ -19,10 +18,6 @@ namespace {
 
 using D = DialectType;
 using SetErr = SetOperationColumnsErrorKind;
-
-constexpr DialectSet kAllNamesLowered{D::BigQuery, D::DuckDB};
-// Dialects where only UNION BY NAME matches by name, keeping every column.
-constexpr DialectSet kUnionByNameOnly{D::DuckDB, D::Snowflake};
 
 enum class Alignment : std::uint8_t { Strict, Inner, Left, Full };
 
@@ -225,7 +220,7 @@ SetOperationColumns align_by_name(Alignment mode, const Inputs& in, std::optiona
 std::optional<Alignment> alignment_of(const Expression& node, const ast::Union& op,
                                       std::optional<D> dialect) {
   if (!op.by_name && !op.corresponding) return std::nullopt;
-  if (kUnionByNameOnly.contains(dialect)) {
+  if (analysis_features(dialect).union_by_name_only) {
     if (node.is(Kind::Union) && op.by_name) return Alignment::Full;
     return std::nullopt;
   }
@@ -243,7 +238,7 @@ std::optional<Alignment> alignment_of(const Expression& node, const ast::Union& 
 }  // namespace
 
 std::string normalize_identifier_name(const ast::Identifier& id, std::optional<DialectType> dialect) {
-  if (kAllNamesLowered.contains(dialect)) return ascii_lower(id.name);
+  if (analysis_features(dialect).output_names_all_lowered) return ascii_lower(id.name);
   if (id.quoted) return id.name;
   return analysis_features(dialect).unquoted_names_upper ? ascii_upper(id.name) : ascii_lower(id.name);
 }

@@ -3,8 +3,29 @@
 #include <variant>
 
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/operators_clauses.h"
 
 namespace tarnwick {
+
+std::optional<SignedNumberLiteral> signed_number_literal(const Expression& e) {
+  const Expression* v = &e;
+  const auto* neg = e.get_if<Kind::Neg>();
+  if (neg) v = &neg->this_;
+  const auto* lit = v->get_if<Kind::Literal>();
+  const auto* number = lit ? std::get_if<ast::Literal::Number>(&lit->value) : nullptr;
+  if (!number) return std::nullopt;
+  return SignedNumberLiteral{&number->_0, neg != nullptr};
+}
+
+std::optional<std::int64_t> signed_whole_number(const Expression& e) {
+  const std::optional<SignedNumberLiteral> number = signed_number_literal(e);
+  if (!number) return std::nullopt;
+  const std::string& digits = *number->text;
+  if (digits.empty() || digits.size() > 18 || digits.find_first_not_of("0123456789") != std::string::npos)
+    return std::nullopt;
+  const std::int64_t v = std::stoll(digits);
+  return number->negative ? -v : v;
+}
 
 std::optional<std::uint32_t> unsigned_decimal_u32(std::string_view text) {
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);

@@ -1,10 +1,10 @@
 #include "validation/type_checks.h"
+#include "scope/features.h"
 
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "dialect_set.h"
 #include "expressions/nodes/dml.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
@@ -17,10 +17,6 @@ namespace {
 
 using C = ValueTypeClass;
 using K = Kind;
-using D = DialectType;
-
-// Where a number stands for a truth value.
-constexpr DialectSet kLenientBoolean{D::MySQL, D::DuckDB, D::SQLite};
 
 std::string name_of(C c) { return std::string(class_name(c)); }
 
@@ -37,7 +33,7 @@ class TypeChecker {
 
   bool accepts_boolean(C c) const {
     return c == C::Unknown || c == C::Boolean ||
-           (kLenientBoolean.contains(context_.dialect) && is_numeric_class(c));
+           (analysis_features(context_.dialect).numbers_are_truth_values && is_numeric_class(c));
   }
 
   void predicate(std::string_view label, const Expression& e) {

@@ -18,9 +18,95 @@ using D = DialectType;
 // Words of trino's built-in list that it has no function of.
 constexpr std::string_view kTrinoWordsNotFunctions[] = {"current_role"};
 
+// What the target has of the constructs the support check looks for, how
+// it places NULL keys and how it divides integers.
+void edit_construct_support(DialectType d, GeneratorFeatures& f) {
+  switch (d) {
+    case D::PostgreSQL:
+      f.distinct_on_written = true;
+      f.unnest_written = true;
+      f.integer_division_truncates = true;
+      break;
+    case D::DuckDB:
+      f.distinct_on_written = true;
+      f.unnest_written = true;
+      break;
+    case D::Redshift:  // from postgresql
+      f.distinct_on_written = false;
+      f.unnest_written = false;
+      f.integer_division_truncates = false;
+      f.descending_keys_nulls_first = true;
+      break;
+    case D::BigQuery:
+      f.unnest_written = true;
+      f.integer_division_truncates = true;
+      break;
+    case D::Trino:
+      f.unnest_written = true;
+      break;
+    case D::Dune:  // from trino
+      f.unnest_written = false;
+      break;
+    case D::Hive:
+      f.recursive_ctes_missing = true;
+      f.explode_written = true;
+      f.integer_division_truncates = true;
+      break;
+    case D::Spark:  // from hive
+      f.recursive_ctes_missing = false;
+      break;
+    case D::MySQL:
+      f.array_agg_missing = true;
+      f.nulls_first_unwritten = true;
+      f.integer_division_truncates = true;
+      break;
+    case D::Doris:  // from mysql
+    case D::TiDB:
+      f.array_agg_missing = false;
+      f.nulls_first_unwritten = false;
+      f.integer_division_truncates = false;
+      break;
+    case D::StarRocks:  // from mysql
+      f.array_agg_missing = false;
+      f.nulls_first_unwritten = false;
+      f.integer_division_truncates = false;
+      f.descending_keys_nulls_first = true;
+      break;
+    case D::SingleStore:  // from mysql
+      f.array_agg_missing = false;
+      f.integer_division_truncates = false;
+      break;
+    case D::SQLite:
+      f.array_agg_missing = true;
+      f.integer_division_truncates = true;
+      break;
+    case D::TSQL:
+      f.array_agg_missing = true;
+      f.nulls_first_unwritten = true;
+      break;
+    case D::Fabric:  // from tsql
+      f.recursive_ctes_missing = true;
+      break;
+    case D::Oracle:
+      f.array_agg_missing = true;
+      f.descending_keys_nulls_first = true;
+      break;
+    case D::Snowflake:
+      f.descending_keys_nulls_first = true;
+      break;
+    case D::ClickHouse:
+    case D::Vertica:
+      f.integer_division_truncates = true;
+      break;
+    default:
+      break;
+  }
+}
+
 // All edits of one dialect, on a copy of its parent's row.
 void edit_row(DialectType d, GeneratorFeatures& f) {
   edit_core_features(d, f);
+  edit_construct_support(d, f);
   edit_expression_features(d, f);
   edit_type_features(d, f);
   edit_routine_features(d, f);

@@ -808,6 +808,20 @@ struct GeneratorFeatures {
   IntervalValueUse interval_values = IntervalValueUse::Anywhere;
   // An EXPLODE of a tree read in this same dialect keeps its meaning.
   bool own_explode_kept = false;
+  // Constructs of other dialects the target has (or lacks), which the check
+  // of what it supports reports where it has none: recursive CTEs, DISTINCT
+  // ON, UNNEST, EXPLODE and ARRAY_AGG.
+  bool recursive_ctes_missing = false;
+  bool distinct_on_written = false;
+  bool unnest_written = false;
+  bool explode_written = false;
+  bool array_agg_missing = false;
+  // NULLS FIRST cannot be written (a key's NULLs are put first by an extra
+  // key); descending keys put their NULLs first as they stand.
+  bool nulls_first_unwritten = false;
+  bool descending_keys_nulls_first = false;
+  // Integer division rounds toward zero (-7 / 2 is -3).
+  bool integer_division_truncates = false;
   // A tree read in this same dialect is written as read: no pass of the
   // pair runs, only the check of what the target supports (entries/).
   bool own_trees_written_without_passes = false;

@@ -12,6 +12,7 @@
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
+#include "generator/core/features.h"
 #include "passes/rewrites.h"
 #include "text.h"
 #include "transforms/engine.h"
@@ -25,12 +26,6 @@ namespace tarnwick {
 namespace {
 
 using K = Kind;
-using D = DialectType;
-
-// The write dialects whose integer division keeps its meaning (it rounds
-// toward zero, as DuckDB's does: -7 // 2 is -3, as is MySQL's -7 DIV 2).
-constexpr DialectSet kKeepsIntegerDivision{D::PostgreSQL, D::BigQuery,   D::SQLite,  D::Hive, D::Spark,
-                                           D::ClickHouse, D::Databricks, D::Vertica, D::MySQL};
 
 enum class NumericClass { Integer, ExactDecimal, Approximate, Unknown };
 
@@ -128,7 +123,7 @@ Result<Expression> integer_division_node(Expression node, DialectType write) {
     cast.to = ast::DataType::Double{};
     return make_binary(K::Div, Expression::make<K::Cast>(std::move(cast)), std::move(divisor));
   }
-  if (!kKeepsIntegerDivision.contains(write)) {
+  if (!generator_features(write).integer_division_truncates) {
     return Error::unsupported("DuckDB integer // conversion", std::string(dialect_name(write)));
   }
   div->expression = std::move(divisor);

@@ -44,6 +44,7 @@
 #include "transforms/untouched.h"
 #include "tree/build.h"
 #include "tree/node_queries.h"
+#include "tree/number_literal.h"
 
 namespace tarnwick {
 
@@ -106,11 +107,7 @@ bool binary_operands(Expression& node, bool& too_wide) {
   return as_number(op.right, too_wide) || left;
 }
 
-bool is_number_literal(const Expression& e) {
-  const auto* neg = e.get_if<Kind::Neg>();
-  const auto* literal = (neg ? neg->this_ : e).get_if<Kind::Literal>();
-  return literal && std::holds_alternative<ast::Literal::Number>(literal->value);
-}
+bool is_number_literal(const Expression& e) { return signed_number_literal(e).has_value(); }
 
 bool is_string_literal(const Expression& e) {
   const auto* literal = e.get_if<Kind::Literal>();

@@ -18,6 +18,7 @@
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "tree/build.h"
+#include "tree/number_literal.h"
 
 namespace tarnwick {
 
@@ -56,18 +57,11 @@ const std::string* string_literal(const Expression& e) {
 }
 
 std::optional<double> number_literal(const Expression& e) {
-  const Expression* p = &e;
-  bool negative = false;
-  if (const auto* neg = e.get_if<Kind::Neg>()) {
-    p = &neg->this_;
-    negative = true;
-  }
-  const auto* lit = p->get_if<Kind::Literal>();
-  const auto* n = lit ? std::get_if<ast::Literal::Number>(&lit->value) : nullptr;
+  const std::optional<SignedNumberLiteral> n = signed_number_literal(e);
   if (!n) return std::nullopt;
   try {
-    const double v = std::stod(n->_0);
-    return negative ? -v : v;
+    const double v = std::stod(*n->text);
+    return n->negative ? -v : v;
   } catch (...) {
     return std::nullopt;
   }

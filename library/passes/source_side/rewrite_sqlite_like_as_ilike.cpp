@@ -23,6 +23,7 @@
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "tree/build.h"
+#include "tree/number_literal.h"
 
 namespace tarnwick {
 
@@ -68,15 +69,11 @@ std::optional<std::string> sqlite_number_text(const std::string& s) {
 
 // A number literal operand (with or without a minus sign) as its text.
 void read_number_as_text(Expression& x) {
-  const Expression* n = &x;
-  const auto* neg = x.get_if<Kind::Neg>();
-  if (neg) n = &neg->this_;
-  const auto* literal = n->get_if<Kind::Literal>();
-  const auto* number = literal ? std::get_if<ast::Literal::Number>(&literal->value) : nullptr;
+  const std::optional<SignedNumberLiteral> number = signed_number_literal(x);
   if (!number) return;
-  const std::optional<std::string> text = sqlite_number_text(number->_0);
+  const std::optional<std::string> text = sqlite_number_text(*number->text);
   if (!text) return;
-  x = make_string_literal((neg && *text != "0" && *text != "0.0" ? "-" : "") + *text);
+  x = make_string_literal((number->negative && *text != "0" && *text != "0.0" ? "-" : "") + *text);
 }
 
 Expression ilike_of_texts(ast::LikeOp op) {

@@ -46,13 +46,6 @@ using K = Kind;
 using D = DialectType;
 using Messages = std::vector<std::string>;
 
-// The dialect groups of the rules, each named by what its members share.
-constexpr DialectSet kWithoutRecursiveCtes{D::Hive, D::Fabric};
-constexpr DialectSet kWithDistinctOn{D::PostgreSQL, D::DuckDB};
-constexpr DialectSet kWithUnnest{D::PostgreSQL, D::BigQuery, D::DuckDB, D::Trino, D::Presto, D::Athena};
-constexpr DialectSet kWithExplode{D::Hive, D::Spark, D::Databricks};
-constexpr DialectSet kWithoutArrayAgg{D::MySQL, D::SQLite, D::TSQL, D::Oracle, D::Fabric};
-
 void add(Messages& m, const char* text) { push_unique_message(m, text); }
 
 // Whether the source's format-model conversions meet a target whose
@@ -944,15 +937,15 @@ struct RuleKinds {
     constexpr KindSet kCalls{K::Function, K::AggregateFunction};
     every_kind = format_model_rules(source, target) || kTsqlFamily.contains(target) ||
                  (kPostgresFamily.contains(source) && !kPostgresFamily.contains(target));
-    if (kWithoutRecursiveCtes.contains(target)) {
+    if (generator_features(target).recursive_ctes_missing) {
       kinds = kinds | KindSet{K::With,  K::Select, K::Union,  K::Intersect, K::Except,
                               K::Pivot, K::Insert, K::Update, K::Delete};
     }
-    if (!kWithDistinctOn.contains(target)) kinds.add(K::Select);
-    if (!kWithUnnest.contains(target)) kinds = kinds | kCalls | KindSet{K::Unnest};
-    if (!kWithExplode.contains(target)) {
+    if (!generator_features(target).distinct_on_written) kinds.add(K::Select);
+    if (!generator_features(target).unnest_written) kinds = kinds | kCalls | KindSet{K::Unnest};
+    if (!generator_features(target).explode_written) {
       kinds = kinds | kCalls | KindSet{K::Explode, K::ExplodeOuter};
-      if (kWithoutArrayAgg.contains(target)) kinds.add(K::ArrayAgg);
+      if (generator_features(target).array_agg_missing) kinds.add(K::ArrayAgg);
     }
   }
 
@@ -991,22 +984,23 @@ struct Walk {
     constructs.find(node, m);
     // Entry by dialect pair.
     if (format_model_rules(source, target)) snowflake_rules(node, m);
-    if (kWithoutRecursiveCtes.contains(target) && recursive_with(node)) add(m, "recursive CTEs");
+    if (generator_features(target).recursive_ctes_missing && recursive_with(node)) add(m, "recursive CTEs");
     if (kTsqlFamily.contains(target)) tsql_structural_rules(node, m);
     // DISTINCT ON, for every target that lacks it (generic included).
-    if (!kWithDistinctOn.contains(target)) {
+    if (!generator_features(target).distinct_on_written) {
       if (const auto* select = node.get_if<K::Select>()) {
         if (select->distinct_on && !select->distinct_on->empty()) add(m, "DISTINCT ON");
       }
     }
-    if (!kWithUnnest.contains(target) && (node.is(K::Unnest) || is_named(node, "unnest"))) add(m, "UNNEST");
-    if (!kWithExplode.contains(target)) {
+    if (!generator_features(target).unnest_written && (node.is(K::Unnest) || is_named(node, "unnest")))
+      add(m, "UNNEST");
+    if (!generator_features(target).explode_written) {
       if (node.is(K::Explode) || node.is(K::ExplodeOuter) || is_named(node, "explode") ||
           is_named(node, "EXPLODE_OUTER")) {
         if (source == target && generator_features(target).own_explode_kept) return;
         add(m, "EXPLODE");
       }
-      if (kWithoutArrayAgg.contains(target)) {
+      if (generator_features(target).array_agg_missing) {
         if (node.is(K::ArrayAgg) || is_named(node, "array_agg")) add(m, "ARRAY_AGG");
         if (kTsqlFamily.contains(target)) tsql_expression_rules(node, m);
       }

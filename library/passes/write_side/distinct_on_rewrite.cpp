@@ -18,19 +18,15 @@ using D = DialectType;
 
 namespace {
 
-// Targets that order descending keys with their NULLs first as they stand,
-// and targets that cannot write NULLS FIRST. A target may take the form of
-// the latter for the sources that mark their NULL key
+// A target that cannot write NULLS FIRST puts the NULL key first by an extra
+// key; a target may take that form for the sources that mark their NULL key
 // (`distinct_on_null_key_first_when_marked`).
-constexpr DialectSet kNullsFirstWhenDescending{D::Snowflake, D::Redshift, D::Oracle, D::StarRocks};
-constexpr DialectSet kWithoutNullsFirst{D::MySQL, D::TSQL, D::SingleStore, D::Fabric};
-
 DistinctOnNulls nulls_mode(DialectType write, DialectType read) {
-  if (kWithoutNullsFirst.contains(write)) return DistinctOnNulls::NullKeyFirst;
+  if (generator_features(write).nulls_first_unwritten) return DistinctOnNulls::NullKeyFirst;
   if (generator_features(write).distinct_on_null_key_first_when_marked &&
       parser_features(read).distinct_on_null_key_first)
     return DistinctOnNulls::NullKeyFirst;
-  if (kNullsFirstWhenDescending.contains(write)) return DistinctOnNulls::AsWritten;
+  if (generator_features(write).descending_keys_nulls_first) return DistinctOnNulls::AsWritten;
   return DistinctOnNulls::NullsFirst;
 }
 

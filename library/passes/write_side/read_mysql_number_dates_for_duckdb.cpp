@@ -20,6 +20,7 @@
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "tree/build.h"
+#include "tree/number_literal.h"
 
 namespace tarnwick {
 
@@ -101,14 +102,12 @@ const Expression& operand(const Expression& node) {
 
 Result<Expression> number_date_part(Expression node, const StatementContext&) {
   const Expression& x = operand(node);
-  const auto* neg = x.get_if<K::Neg>();
-  const auto* lit = (neg ? neg->this_ : x).get_if<K::Literal>();
-  const auto* number = lit ? std::get_if<ast::Literal::Number>(&lit->value) : nullptr;
+  const std::optional<SignedNumberLiteral> number = signed_number_literal(x);
   if (!number) return node;
-  const std::optional<std::int64_t> whole = whole_part(number->_0);
+  const std::optional<std::int64_t> whole = whole_part(*number->text);
   if (!whole) return node;
   // A negative number reads no date (-0 is 0).
-  const bool negative = neg && number->_0.find_first_not_of("0.") != std::string::npos;
+  const bool negative = number->negative && number->text->find_first_not_of("0.") != std::string::npos;
   const std::optional<Ymd> date = negative ? std::nullopt : number_date(*whole);
   if (!date) return Expression::unit(K::Null);
   switch (node.kind()) {

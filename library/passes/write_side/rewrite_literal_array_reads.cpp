@@ -28,6 +28,7 @@
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "tree/build.h"
+#include "tree/number_literal.h"
 
 namespace tarnwick {
 
@@ -73,19 +74,14 @@ std::vector<Expression>* literal_elements(Expression& e) {
 std::optional<std::int64_t> integer_literal(const Expression& e) {
   const Expression* v = &e;
   while (const auto* p = v->get_if<Kind::Paren>()) v = &p->this_;
-  bool negative = false;
-  if (const auto* n = v->get_if<Kind::Neg>()) {
-    v = &n->this_;
-    negative = true;
-  }
-  const auto* lit = v->get_if<Kind::Literal>();
-  const auto* text = lit ? std::get_if<ast::Literal::Number>(&lit->value) : nullptr;
-  if (!text) return std::nullopt;
+  const std::optional<SignedNumberLiteral> number = signed_number_literal(*v);
+  if (!number) return std::nullopt;
+  const std::string& text = *number->text;
   std::int64_t n = 0;
-  const char* end = text->_0.data() + text->_0.size();
-  const auto [ptr, ec] = std::from_chars(text->_0.data(), end, n);
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, n);
   if (ec != std::errc() || ptr != end) return std::nullopt;
-  return negative ? -n : n;
+  return number->negative ? -n : n;
 }
 
 Expression count_of(const std::vector<Expression>& elements) {

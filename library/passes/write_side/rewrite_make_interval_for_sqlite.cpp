@@ -20,6 +20,7 @@
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "tree/build.h"
+#include "tree/number_literal.h"
 
 namespace tarnwick {
 
@@ -44,19 +45,11 @@ constexpr std::array<Part, 7> kParts = {{
 
 // The text of a number literal, with its sign when negated.
 std::optional<std::string> number_text(const Expression& e) {
-  bool negative = false;
-  const Expression* value = &e;
-  if (const auto* neg = e.get_if<K::Neg>()) {
-    negative = true;
-    value = &neg->this_;
-  }
-  const auto* lit = value->get_if<K::Literal>();
-  if (!lit) return std::nullopt;
-  const auto* number = lit->get_if<ast::Literal::Number>();
-  if (!number || number->_0.empty()) return std::nullopt;
-  for (char c : number->_0)
+  const std::optional<SignedNumberLiteral> number = signed_number_literal(e);
+  if (!number || number->text->empty()) return std::nullopt;
+  for (char c : *number->text)
     if (!(c == '.' || (c >= '0' && c <= '9'))) return std::nullopt;
-  return (negative ? "-" : "") + number->_0;
+  return number->signed_text();
 }
 
 Result<Expression> interval_literal(Expression node, const StatementContext&) {

@@ -55,6 +55,7 @@
 #include "transforms/statement_context.h"
 #include "transforms/untouched.h"
 #include "tree/build.h"
+#include "tree/number_literal.h"
 
 namespace tarnwick {
 
@@ -95,16 +96,7 @@ Expression paren(Expression e) { return make_paren(std::move(e)); }
 
 Expression number(long long n) { return make_number_literal(static_cast<std::int64_t>(n)); }
 
-const std::string* literal_number_text(const Expression& e) {
-  const auto* literal = e.get_if<K::Literal>();
-  const auto* n = literal ? std::get_if<ast::Literal::Number>(&literal->value) : nullptr;
-  return n ? &n->_0 : nullptr;
-}
-
-bool is_number_literal(const Expression& e) {
-  if (const auto* neg = e.get_if<K::Neg>()) return literal_number_text(neg->this_) != nullptr;
-  return literal_number_text(e) != nullptr;
-}
+bool is_number_literal(const Expression& e) { return signed_number_literal(e).has_value(); }
 
 // HOUR / MINUTE of the number x read as [H]HMMSS; the digits are a BIGINT,
 // so PostgreSQL's division of them truncates.

@@ -43,6 +43,7 @@
 #include "transforms/statement_context.h"
 #include "tree/build.h"
 #include "tree/iter.h"
+#include "tree/number_literal.h"
 
 namespace tarnwick {
 
@@ -119,15 +120,8 @@ std::optional<std::int64_t> folded_integer(const Expression& e, int depth = 0) {
 // A number literal's text, with its sign when it is negated; integer
 // arithmetic of literals as its value.
 std::optional<std::string> literal_number(const Expression& e) {
-  const Expression* v = &e;
-  bool negative = false;
-  if (const auto* n = v->get_if<Kind::Neg>()) {
-    v = &n->this_;
-    negative = true;
-  }
-  const auto* lit = v->get_if<Kind::Literal>();
-  const auto* text = lit ? std::get_if<ast::Literal::Number>(&lit->value) : nullptr;
-  if (text) return negative ? "-" + text->_0 : text->_0;
+  if (const std::optional<SignedNumberLiteral> number = signed_number_literal(e))
+    return number->signed_text();
   if (std::optional<std::int64_t> folded = folded_integer(e)) return std::to_string(*folded);
   return std::nullopt;
 }

@@ -34,6 +34,7 @@
 #include "transforms/statement_context.h"
 #include "tree/build.h"
 #include "tree/iter.h"
+#include "tree/number_literal.h"
 
 namespace tarnwick {
 
@@ -85,18 +86,11 @@ Expression paren(Expression e) {
 // The sign of a number literal step (1 without one), 0 when it is not known.
 int step_sign(const Expression* step) {
   if (!step) return 1;
-  const Expression* v = step;
-  bool negative = false;
-  if (const auto* n = v->get_if<Kind::Neg>()) {
-    v = &n->this_;
-    negative = true;
-  }
-  const auto* lit = v->get_if<Kind::Literal>();
-  const auto* text = lit ? std::get_if<ast::Literal::Number>(&lit->value) : nullptr;
-  if (!text) return 0;
-  const double s = std::strtod(text->_0.c_str(), nullptr);
+  const std::optional<SignedNumberLiteral> number = signed_number_literal(*step);
+  if (!number) return 0;
+  const double s = std::strtod(number->text->c_str(), nullptr);
   if (s == 0) return 2;  // a step of zero
-  return (s > 0) != negative ? 1 : -1;
+  return (s > 0) != number->negative ? 1 : -1;
 }
 
 // value <= stop going up, value >= stop going down; both tests under the

@@ -25,6 +25,7 @@
 #include "transforms/mysql/family_calls.h"
 #include "transforms/pass_row.h"
 #include "tree/build.h"
+#include "tree/number_literal.h"
 
 namespace tarnwick {
 
@@ -70,21 +71,6 @@ bool text_interval(const Expression& e) {
   return i && !i->unit && i->this_ && i->this_->is(K::Literal);
 }
 
-std::optional<std::int64_t> whole_number_operand(const Expression& e) {
-  const Expression* x = &e;
-  bool negative = false;
-  if (const auto* neg = e.get_if<K::Neg>()) {
-    x = &neg->this_;
-    negative = true;
-  }
-  const auto* lit = x->get_if<K::Literal>();
-  const auto* n = lit ? std::get_if<ast::Literal::Number>(&lit->value) : nullptr;
-  if (!n || n->_0.empty() || n->_0.find_first_not_of("0123456789") != std::string::npos || n->_0.size() > 18)
-    return std::nullopt;
-  const std::int64_t v = std::stoll(n->_0);
-  return negative ? -v : v;
-}
-
 // PostgreSQL's date plus an interval is a timestamp; MySQL's stays a date.
 Expression as_timestamp(Expression e, bool date_operand) {
   if (!date_operand) return e;
@@ -96,7 +82,7 @@ Result<Expression> arithmetic(Expression node) {
   auto& op = subtract ? node.get<K::Sub>() : node.get<K::Add>();
   // date +/- n: n days, still a date.
   if (temporal_operand(op.left) == TemporalOperand::Date) {
-    if (const std::optional<std::int64_t> days = whole_number_operand(op.right)) {
+    if (const std::optional<std::int64_t> days = signed_whole_number(op.right)) {
       op.right = mysql_family::make_unit_interval(make_number_literal(*days), Unit::Day);
       return node;
     }

@@ -19,6 +19,7 @@
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
+#include "parser/core/features.h"
 #include "transforms/bigquery/helpers.h"
 #include "transforms/duckdb/duckdb_rewrites.h"
 #include "transforms/mysql/foreign_calls.h"
@@ -245,33 +246,23 @@ Result<Expression> rewrite(Expression node) {
   }
 }
 
-// The readers whose ADD_MONTHS takes a month's last day to the new month's
-// last day (Spark's, since 3.0, keeps the day number as MySQL does).
-constexpr DialectSet kAddMonthsToMonthEnd{DialectType::Oracle, DialectType::Snowflake, DialectType::Hive};
-// The readers whose FORMAT takes a .NET pattern.
-constexpr DialectSet kNetFormatReaders{DialectType::TSQL, DialectType::Fabric};
-// The readers whose FORMAT(x, d) rounds and groups a number as MySQL's
-// does; elsewhere FORMAT fills a text template (PostgreSQL's %s, DuckDB's
-// {}), which MySQL has no call for.
-constexpr DialectSet kNumberFormatReaders{DialectType::MySQL, DialectType::SingleStore, DialectType::TiDB,
-                                          DialectType::Doris, DialectType::StarRocks};
-
 // Read in another dialect: the JSON arrows as calls, which MariaDB runs as
 // MySQL does (it has no arrow operators), and a cast to JSON, a type
 // MariaDB lacks, as the document JSON_EXTRACT(x, '$') gives.
 Result<Expression> rewrite_in(Expression node, const StatementContext& c) {
   // The checks of a query's clauses are for queries read elsewhere.
   if (node.is(K::Select) && c.read_kind() == c.write_kind()) return node;
-  if (node.is(K::AddMonths) && kAddMonthsToMonthEnd.contains(c.read_kind()))
+  if (node.is(K::AddMonths) && parser_features(c.read_kind()).add_months_keeps_month_end)
     return add_months_keeping_month_end(std::move(node));
-  if (node.is(K::Function) && kNetFormatReaders.contains(c.read_kind()) &&
+  if (node.is(K::Function) && parser_features(c.read_kind()).format_takes_dotnet_pattern &&
       UpperKey(node.get<K::Function>().name).view() == "FORMAT")
     return net_format_as_date_format(std::move(node));
   if (c.read_kind() != c.write_kind()) {
     if (node.is(K::Function)) {
       TW_TRY(node, check_foreign_call_for_mysql(std::move(node)));
       if (const auto* f = node.get_if<K::Function>();
-          f && !kNumberFormatReaders.contains(c.read_kind()) && UpperKey(f->name).view() == "FORMAT")
+          f && !parser_features(c.read_kind()).format_rounds_and_groups_number &&
+          UpperKey(f->name).view() == "FORMAT")
         return unsupported("FORMAT of a text template");
     }
     TW_TRY(node, rewrite_foreign_meaning_for_mysql(std::move(node)));

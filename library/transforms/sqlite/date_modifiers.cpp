@@ -16,6 +16,7 @@
 #include "text.h"
 #include "transforms/interval_text.h"
 #include "tree/build.h"
+#include "tree/number_literal.h"
 
 namespace tarnwick {
 
@@ -184,21 +185,6 @@ bool day_within_every_month(const Expression& e) {
   return day >= 1 && day <= 28;
 }
 
-std::optional<std::int64_t> whole_number_operand(const Expression& e) {
-  const Expression* x = &e;
-  bool negative = false;
-  if (const auto* neg = e.get_if<K::Neg>()) {
-    x = &neg->this_;
-    negative = true;
-  }
-  const auto* lit = x->get_if<K::Literal>();
-  const auto* n = lit ? std::get_if<ast::Literal::Number>(&lit->value) : nullptr;
-  if (!n || n->_0.empty() || n->_0.size() > 18 || n->_0.find_first_not_of("0123456789") != std::string::npos)
-    return std::nullopt;
-  const std::int64_t v = std::stoll(n->_0);
-  return negative ? -v : v;
-}
-
 // The month modifier n + `more` months: '+3 months', or ((n) + 1) || ' months'.
 Expression months_modifier(const Step& months, std::int64_t more) {
   if (months.value) return make_string_literal(signed_text(*months.value + more, "months"));
@@ -319,7 +305,7 @@ Result<Expression> sqlite_date_arithmetic(Expression node, SqliteDateResult resu
   auto& op = subtract ? node.get<K::Sub>() : node.get<K::Add>();
   if (result == SqliteDateResult::Timestamp && temporal_operand(op.left) == TemporalOperand::Date) {
     // A date plus or minus a whole number of days is a date.
-    if (const std::optional<std::int64_t> days = whole_number_operand(op.right)) {
+    if (const std::optional<std::int64_t> days = signed_whole_number(op.right)) {
       std::vector<Expression> args;
       args.push_back(sqlite_value(std::move(op.left)));
       args.push_back(make_string_literal(signed_text(subtract ? -*days : *days, "days")));

@@ -1,4 +1,5 @@
-// Values read from call arguments: unsigned 32-bit numbers and DATE casts.
+// Values read from call arguments: signed number literals, unsigned 32-bit
+// numbers and DATE casts.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -34,6 +35,39 @@ TEST(NumberLiteralAsU32, ReadsOnlyUnsignedDecimalNumberLiterals) {
   }
   EXPECT_EQ(number_literal_as_u32(make_string_literal("10")), std::nullopt);
   EXPECT_EQ(number_literal_as_u32(make_column("x")), std::nullopt);
+}
+
+TEST(SignedNumberLiteral, ReadsOneNegationOfANumberLiteral) {
+  struct Case {
+    const char* input;
+    std::optional<std::string> text;  // signed_text(); none where no literal is read
+    std::optional<std::int64_t> whole;
+  };
+  const Case cases[] = {
+      {"5", "5", 5},
+      {"-5", "-5", -5},
+      {"-0", "-0", 0},
+      {"1.50", "1.50", {}},
+      {"-1.5", "-1.5", {}},
+      {"1e3", "1e3", {}},
+      {"999999999999999999", "999999999999999999", 999999999999999999},
+      {"-999999999999999999", "-999999999999999999", -999999999999999999},
+      {"1000000000000000000", "1000000000000000000", {}},  // 19 digits
+      {"- -5", {}, {}},
+      {"-(5)", {}, {}},
+      {"(5)", {}, {}},
+      {"'5'", {}, {}},
+      {"-'5'", {}, {}},
+      {"-x", {}, {}},
+      {"5 + 1", {}, {}},
+  };
+  for (const Case& c : cases) {
+    Result<Expression> input = parse_expr(c.input);
+    ASSERT_TRUE(input.ok()) << c.input;
+    const std::optional<SignedNumberLiteral> read = signed_number_literal(*input);
+    EXPECT_EQ(read ? std::optional<std::string>(read->signed_text()) : std::nullopt, c.text) << c.input;
+    EXPECT_EQ(signed_whole_number(*input), c.whole) << c.input;
+  }
 }
 
 TEST(CastToDate, DateLiteralsCastsAndOtherExpressions) {
