@@ -582,6 +582,12 @@ bool fill_of_order(const Expression& n) {
 bool like_escape(const Expression& n) {
   return (n.is(K::Like) ? n.get<K::Like>() : n.get<K::ILike>()).escape.has_value();
 }
+bool json_cast(const Expression& n) {
+  const ast::DataType& to = n.is(K::Cast)      ? n.get<K::Cast>().to
+                            : n.is(K::TryCast) ? n.get<K::TryCast>().to
+                                               : n.get<K::SafeCast>().to;
+  return to.get_if<ast::DataType::Json>() || to.get_if<ast::DataType::JsonB>();
+}
 bool keep_clause(const Expression& n) { return n.get<K::WindowFunction>().keep.has_value(); }
 bool replace_into(const Expression& n) { return n.get<K::Insert>().is_replace; }
 // A series of values: SEQUENCE where GENERATE_SERIES is not the target's.
@@ -936,7 +942,7 @@ const ConstructRow kConstructRows[] = {
     {"INTERVAL given as a text without a unit",
      {K::Interval},
      interval_text_without_unit,
-     DialectSet{D::MySQL, D::TiDB, D::SingleStore, D::Doris, D::StarRocks}},
+     DialectSet{D::MySQL, D::TiDB, D::SingleStore, D::Doris, D::StarRocks, D::Hive}},
     {"recursive CTEs without a column list",
      {K::With, K::Select, K::Union, K::Intersect, K::Except, K::Pivot, K::Insert, K::Update, K::Delete},
      recursive_cte_without_columns,
@@ -984,6 +990,8 @@ const ConstructRow kConstructRows[] = {
      DialectSet{D::Hive}},
     // Hive's LIKE takes no ESCAPE clause (a backslash escapes, always).
     {"LIKE ... ESCAPE", {K::Like, K::ILike}, like_escape, DialectSet{D::Hive}},
+    // Hive has no JSON type: JSON is a string there, read by its calls.
+    {"casts to the JSON type", {K::Cast, K::TryCast, K::SafeCast}, json_cast, DialectSet{D::Hive}},
     // Neither has statements of a transaction.
     {"transaction statements", {K::Transaction}, any_node, DialectSet{D::Hive, D::Spark}},
 };
