@@ -856,10 +856,11 @@ const ConstructRow kConstructRows[] = {
     // Oracle's JSON_QUERY gives NULL where the path reaches a scalar, which
     // the extractions of the other dialects (->, JSON_EXTRACT) return.
     {"JSON extraction of a value that may be a scalar", {K::JsonExtract}, any_node, DialectSet{D::Oracle}},
+    // No row locks in these engines (nor the clause in their grammars).
     {"FOR UPDATE and FOR SHARE locking reads",
      {K::Select},
      locking_read,
-     DialectSet{D::SQLite, D::BigQuery, D::Snowflake, D::Hive}},
+     kTrinoLike | kHiveFamily | DialectSet{D::SQLite, D::BigQuery, D::Snowflake}},
     {"LATERAL joins and subqueries", kJoinHolders | KindSet{K::Subquery}, lateral_join,
      DialectSet{D::SQLite, D::BigQuery, D::Hive}},
     {"LATERAL VIEW", {K::Select, K::JoinedTable, K::LateralView}, lateral_view, DialectSet{D::Oracle}},
