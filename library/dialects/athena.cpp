@@ -17,6 +17,8 @@ DialectRow dialect_row<DialectType::Athena>() {
   t.nested_comments = false;
   DialectSettings& s = row.settings;
   s.table_comment_with_equals = false;
+  // Its queries' grammar is Trino's: LIMIT takes a number only.
+  s.fold_constant_limit = true;
   s.explode_unnest_form = ExplodeUnnestForm::SequenceOrdinalities;
   return row;
 }

@@ -31,6 +31,8 @@ DialectRow dialect_row<DialectType::Hive>() {
   s.tablesample_before_alias = true;
   s.join_hints_supported = false;
   s.table_comment_with_equals = false;
+  // Hive's LIMIT takes numbers only.
+  s.fold_constant_limit = true;
   // Hive's grammar reads only -- comments.
   s.block_comments = false;
   return row;

@@ -26,8 +26,11 @@ outside the project:
   no node of the text read back writes as a call (a clause's word: USING
   btree (...), PARTITION BY LIST (...)) is no call.
 
-A transpile that warned (it reported what the target cannot express) is
-not checked. What fails today is known_failures.txt, shrink-only: a new
+A grammar finding of a construct the target reads beyond the grammar that
+checks it (grammar_gaps.txt: the target, a pattern of the text written, the
+target's documentation) takes that documentation as its reason, in place of
+the grammar's message. A transpile that warned (it reported what the target
+cannot express) is not checked. What fails today is known_failures.txt, shrink-only: a new
 finding fails the run; a recorded one no longer found fails it too and asks
 for --regenerate, which rewrites the record keeping the reasons of the lines
 that stay. The controls (controls.txt) prove the checkers reject what they
@@ -57,6 +60,7 @@ DATA = os.path.join(ROOT, "tests", "data")
 RECORD = os.path.join(HERE, "known_failures.txt")
 ADDITIONS = os.path.join(HERE, "catalogue_additions.txt")
 CONTROLS = os.path.join(HERE, "controls.txt")
+GAPS = os.path.join(HERE, "grammar_gaps.txt")
 
 # Target -> the grammar that reads it.
 GRAMMARS = {"spark": "spark", "databricks": "spark", "hive": "hive",
@@ -388,6 +392,29 @@ def find_serial(tw, statements, lists):
     return grammar_cells, functions
 
 
+def read_gaps():
+    """[(target, compiled pattern, reason)] of grammar_gaps.txt."""
+    import re
+    gaps = []
+    with open(GAPS, encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            if not line.strip() or line.startswith("#"):
+                continue
+            fields = line.rstrip("\n").split("\t")
+            if len(fields) != 3 or fields[0] not in GRAMMARS:
+                raise SystemExit("%s:%d: expected '<target>\\t<pattern>\\t<documentation>'" % (GAPS, number))
+            gaps.append((fields[0], re.compile(fields[1]), fields[2]))
+    return gaps
+
+
+def gap_reason(gaps, target, text):
+    """The reason of the first gap of `target` that `text` holds, or None."""
+    for gap_target, pattern, reason in gaps:
+        if gap_target == target and pattern.search(text):
+            return reason
+    return None
+
+
 def read_record():
     record = {}
     if not os.path.exists(RECORD):
@@ -407,11 +434,14 @@ def read_record():
     return record
 
 
-def write_record(findings, old):
+def write_record(findings, old, classified):
+    """Writes the findings, keeping the reasons of the lines that stay; a
+    grammar finding of a construct the target reads beyond its grammar
+    (grammar_gaps.txt) takes that reason."""
     lines = []
     for key in sorted(findings):
         if key[0] == "grammar":
-            reason = old.get(key) or findings[key]
+            reason = findings[key] if key in classified else old.get(key) or findings[key]
             lines.append("grammar\t%s\t%s\t%s\t%s" % (key[1], key[2], escape(key[3]), reason))
         else:
             reason = old[key] if key in old else findings[key]
@@ -466,12 +496,15 @@ def main():
     grammar_cells, functions = find(tw, statements, lists)
     answers = pool.check(list(grammar_cells))
 
-    findings = {}
+    findings, gaps, classified = {}, read_gaps(), set()
     for key, cells in grammar_cells.items():
         if not answers[key]:
             continue
         for target, read, sql in cells:
-            findings[("grammar", target, read, sql)] = "rejected: " + short(answers[key][0])
+            reason = gap_reason(gaps, target, key[1])
+            if reason:
+                classified.add(("grammar", target, read, sql))
+            findings[("grammar", target, read, sql)] = reason or "rejected: " + short(answers[key][0])
     for (target, name), (reason, count, example) in functions.items():
         findings[("function", target, name)] = "%s (%d calls)\t%s" % (reason, count, escape(example))
 
@@ -491,6 +524,8 @@ def main():
         print("  %-11s rejected by the grammar, no warning: %5s   calls of a built-in the target lacks, "
               "no warning: %5d" % (target, grammar if target in GRAMMARS else "-", calls))
 
+    print("  of the grammar findings, %d are of constructs the target reads beyond its grammar (%s)"
+          % (len(classified), os.path.basename(GAPS)))
     old = read_record()
     if args.only:
         # A part of the statements: compare only the grammar cells it covers.
@@ -498,7 +533,7 @@ def main():
         old = {k: v for k, v in old.items() if k in covered}
         findings = {k: v for k, v in findings.items() if k[0] == "grammar"}
     if args.regenerate:
-        write_record(findings, read_record())
+        write_record(findings, read_record(), classified)
         print("outside checks: wrote %s (%d lines)" % (os.path.relpath(RECORD, ROOT), len(findings)))
         return 0
     new = sorted(k for k in findings if k not in old)

@@ -95,9 +95,10 @@ enum class TimestampLiteralForm : std::uint8_t {
   CastTimestampNtz,
 };
 enum class DatetimeLiteralForm : std::uint8_t { Typed, CastDatetime, CastTimestamp };
-// How a hexadecimal string is written: x'41', X'41', 0x41, or 0x41 with X''
-// for no bytes where a bare 0x is no literal.
-enum class HexStringForm : std::uint8_t { LowerX, UpperX, ZeroX, ZeroXOrQuotedEmpty };
+// How a hexadecimal string is written: x'41', X'41', 0x41, 0x41 with X''
+// for no bytes where a bare 0x is no literal, or UNHEX('41') where the
+// grammar has no literal of bytes.
+enum class HexStringForm : std::uint8_t { LowerX, UpperX, ZeroX, ZeroXOrQuotedEmpty, UnhexCall };
 // How a backslash-escape string (E'..') is written: with the prefix where
 // the target reads one, else as the target's plain string of its value.
 enum class EscapeStringForm : std::uint8_t { UpperE, LowerE, Plain };
@@ -1222,6 +1223,10 @@ struct GeneratorFeatures {
   bool sample_seed_repeatable = false;
   SampleBodyForm sample_body = SampleBodyForm::Standard;
   LateralViewForm lateral_view = LateralViewForm::Native;
+  // LATERAL UNNEST(x) AS g(n) written without LATERAL (trino): the grammar
+  // reads LATERAL before a parenthesized query only, and an UNNEST sees the
+  // items before it already.
+  bool lateral_unnest_bare = false;
   // In the UNNEST form, INLINE(x) is UNNEST(x, max_depth => 2) in a derived
   // table, and only a one-argument ARRAY(...) becomes a bracketed array.
   bool lateral_view_inline_max_depth = false;

@@ -150,6 +150,8 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.int_div_form = IntDivForm::DivKeyword;
       // Hive reads no << or >> (its SHIFTLEFT and SHIFTRIGHT came in 1.2).
       f.shift_calls = true;
+      // Hive's grammar has no X'..' literal; UNHEX gives the same bytes.
+      f.hex_string = HexStringForm::UnhexCall;
       f.date_literal = DateLiteralForm::Cast;
       f.timestamp_literal = TimestampLiteralForm::CastTimestamp;
       f.begin_transaction_word = false;
@@ -285,8 +287,9 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.parse_json_form = ParseJsonForm::Call;
       break;
     case D::Athena:  // from trino
+      // Athena's engine (version 3, of Trino) has Trino's BITWISE_ calls and
+      // its grammar, which reads no bitwise operator.
       f.utc_time_and_to_timestamp_forms = false;
-      f.bitwise_calls = nullptr;
       f.date_add_unit_first = false;
       f.timestamp_literal = TimestampLiteralForm::CastTimestamp;
       f.align_struct_array_fields = false;

@@ -214,6 +214,12 @@ Status generate_typed_literal(Generator& g, const Rec<Kind::Literal>& literal) {
               write(g, "x");
               write_escaped_string(g, v._0);
               break;
+            case HexStringForm::UnhexCall:
+              write_keyword(g, "UNHEX");
+              write_char(g, '(');
+              write_escaped_string(g, v._0);
+              write_char(g, ')');
+              break;
           }
         } else if constexpr (std::is_same_v<V, L::HexNumber>) {
           write_hex_number(g, v._0);

@@ -116,6 +116,7 @@ void edit_query_features(DialectType d, GeneratorFeatures& f) {
       f.nulls_sort = NullsSort::Last;
       f.sample_body = SampleBodyForm::UnitAfterSize;
       f.lateral_view = LateralViewForm::Unnest;
+      f.lateral_unnest_bare = true;
       // SUBSTR takes its start and length as arguments, never FROM / FOR.
       f.substr_name = true;
       f.substring_form = SubstringForm::Commas;

@@ -99,6 +99,17 @@ Status generate_unnest(Generator& g, const Rec<Kind::Unnest>& node) {
   return {};
 }
 
+namespace {
+
+// An UNNEST node, or a call of UNNEST a rewrite built.
+bool unnest_source(const Expression& e) {
+  if (e.is(Kind::Unnest)) return true;
+  const auto* f = e.get_if<Kind::Function>();
+  return f && !f->quoted && f->qualified_name.empty() && word_equal(f->name, "UNNEST");
+}
+
+}  // namespace
+
 Status generate_lateral(Generator& g, const Rec<Kind::Lateral>& node) {
   if (node.view) {
     write_keyword(g, "LATERAL VIEW");
@@ -111,10 +122,14 @@ Status generate_lateral(Generator& g, const Rec<Kind::Lateral>& node) {
     }
     return {};
   }
-  write_keyword(g, "LATERAL");
-  write_space(g);
+  if (!(g.f().lateral_unnest_bare && unnest_source(node.this_) && !node.cross_apply)) {
+    write_keyword(g, "LATERAL");
+    write_space(g);
+  }
   TW_CHECK(generate_guarded(g, node.this_));
-  if (node.ordinality) write_keyword(g, " WITH ORDINALITY");
+  // An UNNEST that counts its positions writes WITH ORDINALITY itself.
+  const auto* unnest = node.this_.get_if<Kind::Unnest>();
+  if (node.ordinality && !(unnest && unnest->with_ordinality)) write_keyword(g, " WITH ORDINALITY");
   if (node.alias) {
     write_space(g);
     write_keyword(g, "AS");

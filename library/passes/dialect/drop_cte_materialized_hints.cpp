@@ -1,5 +1,6 @@
-// MATERIALIZED and NOT MATERIALIZED hints of CTEs, which T-SQL and Fabric do
-// not have, dropped from every WITH clause of the statement. The row runs
+// MATERIALIZED and NOT MATERIALIZED hints of CTEs, which only a few engines
+// read (the others' grammars reject the word), dropped from every WITH clause
+// of the statement: a hint of the planner, not of the rows. The row runs
 // only on statements that hold a WITH clause (the kinds of a statement show
 // those of queries, DML statements and pivots as `With`), and rewrites only
 // when a read of the tree finds a hint.
@@ -20,6 +21,9 @@ namespace tarnwick {
 namespace {
 
 using D = DialectType;
+
+// The engines that read the hints.
+constexpr DialectSet kHintReaders{D::Generic, D::PostgreSQL, D::CockroachDB, D::DuckDB, D::SQLite};
 
 // The WITH clause of a node of the row's kinds when it has one (a CREATE
 // TABLE's is a field of another name, left as it stands); `W` is `ast::With`
@@ -73,7 +77,8 @@ TW_PASS_ROW(drop_cte_materialized_hints){
     .stage = Stage::DialectPasses,
     .after = {"rewrite_generate_date_array_sources", "a dialect's pass list runs in this order"},
     .action = Action::Statement,
-    .dialects = DialectSet{D::TSQL, D::Fabric},
+    .write = DialectSet::all().without(kHintReaders),
+    .dialects = DialectSet::all().without(kHintReaders),
     .statement = statement_row,
     .kinds = {Kind::With},
     .keeps_shape = true,

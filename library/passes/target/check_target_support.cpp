@@ -534,6 +534,54 @@ bool identity_column(const Expression& n) {
   }
   return false;
 }
+bool column_default(const Expression& n) {
+  for (const ast::ColumnDef& column : n.get<K::CreateTable>().columns) {
+    if (column.default_) return true;
+  }
+  return false;
+}
+// A column with more than one of NULL, NOT NULL, DEFAULT, PRIMARY KEY,
+// UNIQUE, CHECK and REFERENCES.
+bool column_with_several_constraints(const Expression& n) {
+  using CK = ast::ColumnConstraintKind;
+  for (const ast::ColumnDef& column : n.get<K::CreateTable>().columns) {
+    int count = 0;
+    for (CK k : column.constraint_order) {
+      count += k == CK::NotNull || k == CK::Null || k == CK::Default || k == CK::PrimaryKey ||
+               k == CK::Unique || k == CK::Check || k == CK::References;
+    }
+    if (count > 1) return true;
+  }
+  return false;
+}
+// t AS x(a), (SELECT ...) AS x(a), (VALUES ...) AS x(a) left as read.
+bool source_column_aliases(const Expression& n) {
+  if (const auto* t = n.get_if<K::Table>()) return !t->column_aliases.empty();
+  if (const auto* q = n.get_if<K::Subquery>()) return !q->column_aliases.empty();
+  const auto& a = n.get<K::Alias>();
+  return !a.column_aliases.empty() &&
+         (a.this_.is(K::Table) || a.this_.is(K::Subquery) || a.this_.is(K::Values));
+}
+// A query's ORDER BY key WITH FILL (the keys are held in a field, not as
+// nodes).
+bool fill_of_order(const Expression& n) {
+  const auto* s = n.get_if<K::Select>();
+  const auto* u = n.get_if<K::Union>();
+  const auto& order_by = s ? s->order_by : u->order_by;
+  if (!order_by) return false;
+  return std::any_of(order_by->expressions.begin(), order_by->expressions.end(),
+                     [](const ast::Ordered& o) { return o.with_fill.has_value(); });
+}
+bool like_escape(const Expression& n) {
+  return (n.is(K::Like) ? n.get<K::Like>() : n.get<K::ILike>()).escape.has_value();
+}
+bool json_cast(const Expression& n) {
+  const ast::DataType& to = n.is(K::Cast)      ? n.get<K::Cast>().to
+                            : n.is(K::TryCast) ? n.get<K::TryCast>().to
+                                               : n.get<K::SafeCast>().to;
+  return to.get_if<ast::DataType::Json>() || to.get_if<ast::DataType::JsonB>();
+}
+bool keep_clause(const Expression& n) { return n.get<K::WindowFunction>().keep.has_value(); }
 bool replace_into(const Expression& n) { return n.get<K::Insert>().is_replace; }
 // A series of values: SEQUENCE where GENERATE_SERIES is not the target's.
 bool value_series(const Expression& n) { return n.is(K::GenerateSeries) || is_named(n, "SEQUENCE"); }
@@ -801,10 +849,11 @@ const ConstructRow kConstructRows[] = {
     // Oracle's JSON_QUERY gives NULL where the path reaches a scalar, which
     // the extractions of the other dialects (->, JSON_EXTRACT) return.
     {"JSON extraction of a value that may be a scalar", {K::JsonExtract}, any_node, DialectSet{D::Oracle}},
+    // No row locks in these engines (nor the clause in their grammars).
     {"FOR UPDATE and FOR SHARE locking reads",
      {K::Select},
      locking_read,
-     DialectSet{D::SQLite, D::BigQuery, D::Snowflake, D::Hive}},
+     kTrinoLike | kHiveFamily | DialectSet{D::SQLite, D::BigQuery, D::Snowflake}},
     {"LATERAL joins and subqueries", kJoinHolders | KindSet{K::Subquery}, lateral_join,
      DialectSet{D::SQLite, D::BigQuery, D::Hive}},
     {"LATERAL VIEW", {K::Select, K::JoinedTable, K::LateralView}, lateral_view, DialectSet{D::Oracle}},
@@ -887,7 +936,7 @@ const ConstructRow kConstructRows[] = {
     {"INTERVAL given as a text without a unit",
      {K::Interval},
      interval_text_without_unit,
-     DialectSet{D::MySQL, D::TiDB, D::SingleStore, D::Doris, D::StarRocks}},
+     DialectSet{D::MySQL, D::TiDB, D::SingleStore, D::Doris, D::StarRocks, D::Hive}},
     {"recursive CTEs without a column list",
      {K::With, K::Select, K::Union, K::Intersect, K::Except, K::Pivot, K::Insert, K::Update, K::Delete},
      recursive_cte_without_columns,
@@ -898,6 +947,47 @@ const ConstructRow kConstructRows[] = {
      DialectSet{D::Oracle}},
     // What the rewrite into a UNION of SELECTs leaves: rows without names.
     {"VALUES tables", {K::Values}, any_node, DialectSet{D::BigQuery}},
+    // Their grammars have no CREATE PROCEDURE; the body is in the source's
+    // language besides.
+    {"CREATE PROCEDURE", {K::CreateProcedure}, any_node, kTrinoLike | kHiveFamily},
+    {"SET QUERY_BAND",
+     {K::QueryBand},
+     any_node,
+     DialectSet::all().without(DialectSet{D::Generic, D::Teradata})},
+    {"ORDER BY ... WITH FILL",
+     {K::Select, K::Union},
+     fill_of_order,
+     DialectSet::all().without(DialectSet{D::Generic, D::ClickHouse})},
+    // MAX(a) KEEP (DENSE_RANK LAST ORDER BY b): the extreme among the rows
+    // that tie on the last key, which MAX_BY (one of them) is not.
+    {"KEEP (DENSE_RANK FIRST | LAST ...)",
+     {K::WindowFunction},
+     keep_clause,
+     DialectSet::all().without(DialectSet{D::Generic, D::Oracle})},
+    {"DUPLICATE KEY table models",
+     {K::DuplicateKeyProperty},
+     any_node,
+     DialectSet::all().without(DialectSet{D::Generic, D::Doris, D::StarRocks})},
+    {"CREATE TABLE ... PARTITION OF", {K::PartitionedOfProperty}, any_node, kTrinoLike | kHiveFamily},
+    // A column's definition there takes NOT NULL, COMMENT and properties.
+    {"column DEFAULT values", {K::CreateTable}, column_default, kTrinoLike},
+    // Hive's column takes one constraint.
+    {"several constraints on one column",
+     {K::CreateTable},
+     column_with_several_constraints,
+     DialectSet{D::Hive}},
+    // Hive's FROM item takes a name and no list of column names (a VALUES
+    // list that names its columns is written as a SELECT that names them).
+    {"column alias lists on tables and derived tables",
+     {K::Table, K::Subquery, K::Alias},
+     source_column_aliases,
+     DialectSet{D::Hive}},
+    // Hive's LIKE takes no ESCAPE clause (a backslash escapes, always).
+    {"LIKE ... ESCAPE", {K::Like, K::ILike}, like_escape, DialectSet{D::Hive}},
+    // Hive has no JSON type: JSON is a string there, read by its calls.
+    {"casts to the JSON type", {K::Cast, K::TryCast, K::SafeCast}, json_cast, DialectSet{D::Hive}},
+    // Neither has statements of a transaction.
+    {"transaction statements", {K::Transaction}, any_node, DialectSet{D::Hive, D::Spark}},
 };
 
 // The rows whose construct `target` cannot run, for one statement.

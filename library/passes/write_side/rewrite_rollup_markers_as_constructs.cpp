@@ -52,7 +52,8 @@ TW_PASS_ROW(rewrite_rollup_markers_as_constructs){
     .after = {"rewrite_boolean_literals_for_tsql",
               "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
-    .write = DialectSet{DialectType::PostgreSQL, DialectType::DuckDB, DialectType::SQLite},
+    .write = DialectSet{DialectType::PostgreSQL, DialectType::DuckDB, DialectType::SQLite, DialectType::Trino,
+                        DialectType::Presto, DialectType::Athena},
     .node = node_row,
     .kinds = {K::Select},
     // Only a statement that holds a marker has a SELECT to change.

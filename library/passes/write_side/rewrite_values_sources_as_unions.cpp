@@ -1,9 +1,9 @@
-// Writing MySQL, SQLite or BigQuery: a VALUES list in FROM that names its columns
+// Writing MySQL, SQLite, BigQuery or Hive: a VALUES list in FROM that names its columns
 // ((VALUES (1, 'a'), (2, 'b')) AS v(id, name)) becomes a derived table that
-// names them in a SELECT, as neither target reads a column list on a
+// names them in a SELECT, as none of them reads a column list on a
 // derived table. SQLite reads the VALUES list itself, with the columns
-// column1, column2 ...: the SELECT renames those. MySQL and BigQuery read
-// none in FROM:
+// column1, column2 ...: the SELECT renames those. MySQL, BigQuery and Hive
+// read none there:
 // the table is a UNION ALL of one SELECT per row, the first naming the
 // columns. The rows keep their order.
 #include <optional>
@@ -129,7 +129,7 @@ TW_PASS_ROW(rewrite_values_sources_as_unions){
     .after = {"write_duckdb_interval_builders_for_mysql",
               "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
-    .write = DialectSet{DialectType::MySQL, DialectType::SQLite, DialectType::BigQuery},
+    .write = DialectSet{DialectType::MySQL, DialectType::SQLite, DialectType::BigQuery, DialectType::Hive},
     .node = values_as_union,
     .kinds = {Kind::Subquery, Kind::Alias, Kind::Values},
 };

@@ -560,7 +560,8 @@ TEST(GeneratorSettings, RowsStartFromTheirParent) {
   EXPECT_EQ(generator_features(D::Spark).try_cast_keyword, "TRY_CAST");
   EXPECT_EQ(generator_features(D::Hive).try_cast_keyword, "CAST");
   EXPECT_NE(generator_features(D::Presto).bitwise_calls, nullptr);
-  EXPECT_EQ(generator_features(D::Athena).bitwise_calls, nullptr);
+  EXPECT_EQ(generator_features(D::Athena).bitwise_calls, generator_features(D::Trino).bitwise_calls);
+  EXPECT_EQ(generator_features(D::Dune).bitwise_calls, nullptr);
   EXPECT_EQ(generator_features(D::TiDB).concat_form, ConcatForm::Operator);
   EXPECT_EQ(generator_features(D::MySQL).concat_form, ConcatForm::Call);
   // The same row object is shared.
