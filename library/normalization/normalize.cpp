@@ -208,65 +208,6 @@ Rewrite now_as_current_timestamp(Expression& node, const NormalizationContext& c
   return Expression::make<K::CurrentTimestamp>(ast::KindRecord<K::CurrentTimestamp>::type{});
 }
 
-// The text argument of LOWER, UPPER, TRIM, LTRIM, RTRIM and REVERSE, for
-// a node of those calls; nullptr for any other node.
-Expression* text_call_argument(Expression& node) {
-  switch (node.kind()) {
-    case K::Upper:
-    case K::Lower:
-    case K::LTrim:
-    case K::RTrim:
-    case K::Reverse:
-      return &shared_record<ast::UnaryFunc>(node).this_;
-    case K::Trim:
-      return &node.get<K::Trim>().this_;
-    case K::Function: {
-      auto& f = node.get<K::Function>();
-      if (f.args.empty() || !f.qualified_name.empty()) return nullptr;
-      const bool text_call = word_equal(f.name, "LTRIM") || word_equal(f.name, "RTRIM") ||
-                             word_equal(f.name, "REVERSE") || word_equal(f.name, "TRIM_ORACLE");
-      return text_call ? &f.args[0] : nullptr;
-    }
-    default:
-      return nullptr;
-  }
-}
-
-// Whether the value is a text as written: a string literal, a cast to a
-// text type or a call that gives a text.
-bool known_text(const Expression& e) {
-  static constexpr KindSet kTextCalls{K::Upper,     K::Lower,   K::Trim,   K::LTrim,    K::RTrim, K::Reverse,
-                                      K::Concat,    K::ConcatWs, K::DPipe, K::Substring, K::Replace, K::Left,
-                                      K::Right,     K::Repeat,  K::Lpad,   K::Rpad,     K::Pad,   K::Initcap,
-                                      K::Translate, K::SubstringIndex};
-  const Expression& x = e.is(K::Paren) ? e.get<K::Paren>().this_ : e;
-  if (string_like_text(x) || x.is(K::Null)) return true;
-  if (x.is(K::Cast) || x.is(K::TryCast) || x.is(K::SafeCast)) return is_text_type(shared_record<ast::Cast>(x).to);
-  if (const auto* f = x.get_if<K::Function>(); f && f->qualified_name.empty()) {
-    static constexpr std::string_view kTextCallNames[] = {
-        "CHR",     "CONCAT",         "CONCAT_WS", "ENCODE", "HEX",       "INITCAP",   "LEFT",
-        "LOWER",   "LPAD",           "LTRIM",     "MD5",    "REPEAT",    "REPLACE",   "REGEXP_REPLACE",
-        "REVERSE", "RIGHT",          "RPAD",      "RTRIM",  "SPLIT_PART", "SUBSTR",   "SUBSTRING",
-        "TO_CHAR", "TO_HEX",         "TRANSLATE", "TRIM",   "UPPER"};
-    return std::ranges::any_of(kTextCallNames, [&](std::string_view n) { return word_equal(f->name, n); });
-  }
-  return kTextCalls.has(x.kind());
-}
-
-// A source whose text calls read a number or a date as its text, for a
-// target whose calls take a text only: the argument is cast to VARCHAR,
-// which leaves a text as it is and gives the text the source reads of any
-// other value (LOWER(score) of a DECIMAL(10, 2) is '12.50' on both). The
-// cast goes into the node, which the rules after this one still read.
-Rewrite text_call_argument_as_text(Expression& node, const NormalizationContext& c) {
-  if (!source_row(c).text_calls_read_values_as_text || !target_row(c).text_calls_take_text_only)
-    return std::nullopt;
-  Expression* arg = text_call_argument(node);
-  if (!arg || known_text(*arg)) return std::nullopt;
-  *arg = make_cast(std::move(*arg), ast::DataType{ast::DataType::VarChar{}});
-  return std::nullopt;
-}
-
 // A rewrite of one pair of dialects: the dialects read and written it
 // applies to, the kinds of node it looks at (none: every kind) and the
 // rewrite, which gives nothing for a node it does not change. The rows are
@@ -391,10 +332,6 @@ constexpr PairRule kPairRulesFirst[] = {
      .write = kDuckDB,
      .kinds = {K::Function},
      .rewrite = now_as_current_timestamp},
-    {.name = "text_call_argument_as_text",
-     .kinds = {K::Upper, K::Lower, K::Trim, K::LTrim, K::RTrim, K::Reverse, K::Function},
-     .rewrite = text_call_argument_as_text,
-     .different_pair = true},
 };
 
 constexpr RuleChoice kPairRulesFirstChoice(kPairRulesFirst);
@@ -1316,6 +1253,73 @@ Status mysql_null_placement(Expression& node, const NormalizationContext& c) {
 
 // ------------------------------------------------------------ the driver
 
+// The text argument of LOWER, UPPER, TRIM, LTRIM, RTRIM and REVERSE, for
+// a node of those calls; nullptr for any other node.
+Expression* text_call_argument(Expression& node) {
+  switch (node.kind()) {
+    case K::Upper:
+    case K::Lower:
+    case K::LTrim:
+    case K::RTrim:
+    case K::Reverse:
+      return &shared_record<ast::UnaryFunc>(node).this_;
+    case K::Trim:
+      return &node.get<K::Trim>().this_;
+    case K::Function: {
+      auto& f = node.get<K::Function>();
+      if (f.args.empty() || !f.qualified_name.empty()) return nullptr;
+      const bool text_call = word_equal(f.name, "LTRIM") || word_equal(f.name, "RTRIM") ||
+                             word_equal(f.name, "REVERSE") || word_equal(f.name, "TRIM_ORACLE");
+      return text_call ? &f.args[0] : nullptr;
+    }
+    default:
+      return nullptr;
+  }
+}
+
+// Whether the value is a text as written: a string literal, a cast to a
+// text type or a call that gives a text.
+bool known_text(const Expression& e) {
+  static constexpr KindSet kTextCalls{K::Upper,   K::Lower,  K::Trim,     K::LTrim,     K::RTrim,
+                                      K::Reverse, K::Concat, K::ConcatWs, K::DPipe,     K::Substring,
+                                      K::Replace, K::Left,   K::Right,    K::Repeat,    K::Lpad,
+                                      K::Rpad,    K::Pad,    K::Initcap,  K::Translate, K::SubstringIndex};
+  const Expression& x = e.is(K::Paren) ? e.get<K::Paren>().this_ : e;
+  if (string_like_text(x) || x.is(K::Null)) return true;
+  if (x.is(K::Cast) || x.is(K::TryCast) || x.is(K::SafeCast))
+    return is_text_type(shared_record<ast::Cast>(x).to);
+  if (const auto* f = x.get_if<K::Function>(); f && f->qualified_name.empty()) {
+    static constexpr std::string_view kTextCallNames[] = {
+        "CHR",     "CONCAT", "CONCAT_WS", "ENCODE", "HEX",        "INITCAP", "LEFT",
+        "LOWER",   "LPAD",   "LTRIM",     "MD5",    "REPEAT",     "REPLACE", "REGEXP_REPLACE",
+        "REVERSE", "RIGHT",  "RPAD",      "RTRIM",  "SPLIT_PART", "SUBSTR",  "SUBSTRING",
+        "TO_CHAR", "TO_HEX", "TRANSLATE", "TRIM",   "UPPER"};
+    return std::ranges::any_of(kTextCallNames, [&](std::string_view n) { return word_equal(f->name, n); });
+  }
+  return kTextCalls.has(x.kind());
+}
+
+// The kinds of the text calls whose argument the step below may cast.
+constexpr KindSet kTextCallKinds{K::Upper, K::Lower, K::Trim, K::LTrim, K::RTrim, K::Reverse, K::Function};
+
+// A source whose text calls read a number or a date as its text, for a
+// target whose calls take a text only: the argument is cast to VARCHAR,
+// which leaves a text as it is and gives the text the source reads of the
+// other values (LOWER(score) of a DECIMAL(10, 2) is '12.50' on both; a
+// whole DOUBLE aside, which DuckDB writes with a fraction). The rules after
+// the step read the call with the cast argument.
+bool text_calls_cast_arguments(const NormalizationContext& c) {
+  return !c.same_pair() && source_row(c).text_calls_read_values_as_text &&
+         target_row(c).text_calls_take_text_only;
+}
+
+// The argument of a text call that the step casts; nullptr for any other
+// node and for an argument that is a text as written.
+Expression* argument_to_cast(Expression& node) {
+  Expression* arg = text_call_argument(node);
+  return arg && !known_text(*arg) ? arg : nullptr;
+}
+
 // The driver's rewrites after the first pair rules, in order.
 constexpr PairRule kPairSteps[] = {
     {.name = "positional_struct_array",
@@ -1521,7 +1525,8 @@ PairPlan plan_of_pair(DialectType source, DialectType target) {
   plan.routed = routed_kinds_of_pair(c);
   plan.last_step = last_step_kinds(c);
   const KindSet others = plan.routed | plan.last_step | KindSet{K::Cast, K::TryCast, K::SafeCast} |
-                         pair_rule_kinds(kPairRulesFirst, c) | pair_rule_kinds(kPairSteps, c);
+                         pair_rule_kinds(kPairRulesFirst, c) | pair_rule_kinds(kPairSteps, c) |
+                         (text_calls_cast_arguments(c) ? kTextCallKinds : KindSet{});
   plan.kinds = others;
   if (plan.extra_key || plan.sort_keys) plan.kinds = plan.kinds | kOrderListOwners;
   if (plan.extra_key || !plan.sort_keys) return plan;
@@ -1589,6 +1594,12 @@ Result<Expression> normalize_node_noting(Expression node, const NormalizationCon
     may_edit = true;
     normalize_type_names(shared_record<ast::Cast>(node).to, c);
   }
+  if (text_calls_cast_arguments(c)) {
+    if (Expression* arg = argument_to_cast(node)) {
+      may_edit = true;
+      *arg = make_cast(std::move(*arg), ast::DataType{ast::DataType::VarChar{}});
+    }
+  }
   if (auto r = first_pair_rewrite(kPairRulesFirst, kPairRulesFirstChoice, node, c, may_edit, trace))
     return std::move(*r);
   if (auto r = first_pair_rewrite(kPairSteps, kPairStepsChoice, node, c, may_edit, trace))
@@ -1621,6 +1632,7 @@ bool may_change(const Expression& node, const NormalizationContext& c, const Pai
       return true;
   }
   if (kind == K::Cast || kind == K::TryCast || kind == K::SafeCast) return true;
+  if (text_calls_cast_arguments(c) && argument_to_cast(const_cast<Expression&>(node))) return true;
   if (pair_rule_may_apply(kPairRulesFirst, kPairRulesFirstChoice, node, c) ||
       pair_rule_may_apply(kPairSteps, kPairStepsChoice, node, c))
     return true;
