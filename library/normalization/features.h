@@ -1014,6 +1014,9 @@ struct NormalizationFeatures {
   // LOWER, UPPER, TRIM, LTRIM, RTRIM and REVERSE read a number, date or
   // time argument as its text.
   bool text_calls_read_values_as_text = false;
+  // EPOCH_MS(x) counts the milliseconds of a date or timestamp x, and reads
+  // a number x as milliseconds from the epoch: which one is x's type.
+  bool epoch_ms_by_operand_type = false;
   // DATEADD(unit, n, d) gives a timestamp whatever the type of d.
   bool dateadd_gives_timestamps = false;
   // DATE_ADD(d, days) gives a DATE whatever the type of d.
