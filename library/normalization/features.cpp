@@ -457,6 +457,7 @@ constexpr void edit_row(D d, F& f) {
       f.array_length_with_dimension = true;
       f.text_calls_take_text_only = true;
       f.epoch_ms_by_operand_type = true;
+      f.lengths_take_text_only = true;
       f.select_into_as_create_table = true;
       f.regexp_replace_all_by_flag = true;
       f.regexp_extract_reads_group_zero = true;

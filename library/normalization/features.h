@@ -1011,8 +1011,8 @@ struct NormalizationFeatures {
   bool to_days_is_interval = false;
   // NOW() is the statement-start timestamp.
   bool now_is_statement_timestamp = false;
-  // LOWER, UPPER, TRIM, LTRIM, RTRIM and REVERSE read a number, date or
-  // time argument as its text.
+  // LOWER, UPPER, TRIM, LTRIM, RTRIM, REVERSE and the lengths read a
+  // number, date or time argument as its text.
   bool text_calls_read_values_as_text = false;
   // EPOCH_MS(x) counts the milliseconds of a date or timestamp x, and reads
   // a number x as milliseconds from the epoch: which one is x's type.
@@ -1087,6 +1087,9 @@ struct NormalizationFeatures {
   // argument not known to be one is cast to VARCHAR for a source whose
   // calls read it as its text (text_calls_read_values_as_text).
   bool text_calls_take_text_only = false;
+  // With text_calls_take_text_only, the character and byte lengths too
+  // (LENGTH, OCTET_LENGTH) take a text only, a bytes value none of them.
+  bool lengths_take_text_only = false;
   // Read: CONCAT gives NULL for a NULL operand.
   bool concat_null_operand_gives_null = false;
   // CONCAT_WS is kept where the source's skips NULL arguments, and guarded

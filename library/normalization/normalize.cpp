@@ -1253,10 +1253,14 @@ Status mysql_null_placement(Expression& node, const NormalizationContext& c) {
 
 // ------------------------------------------------------------ the driver
 
-// The text argument of LOWER, UPPER, TRIM, LTRIM, RTRIM and REVERSE, for
-// a node of those calls; nullptr for any other node.
-Expression* text_call_argument(Expression& node) {
+// The text argument of LOWER, UPPER, TRIM, LTRIM, RTRIM and REVERSE, and
+// with `lengths` of the character and byte lengths, for a node of those
+// calls; nullptr for any other node.
+Expression* text_call_argument(Expression& node, bool lengths) {
   switch (node.kind()) {
+    case K::Length:
+    case K::ByteLength:
+      return lengths ? &shared_record<ast::UnaryFunc>(node).this_ : nullptr;
     case K::Upper:
     case K::Lower:
     case K::LTrim:
@@ -1270,7 +1274,9 @@ Expression* text_call_argument(Expression& node) {
       if (f.args.empty() || !f.qualified_name.empty()) return nullptr;
       const bool text_call = word_equal(f.name, "LTRIM") || word_equal(f.name, "RTRIM") ||
                              word_equal(f.name, "REVERSE") || word_equal(f.name, "TRIM_ORACLE");
-      return text_call ? &f.args[0] : nullptr;
+      const bool length_call = lengths && f.args.size() == 1 &&
+                               (word_equal(f.name, "OCTET_LENGTH") || word_equal(f.name, "LENGTHB"));
+      return text_call || length_call ? &f.args[0] : nullptr;
     }
     default:
       return nullptr;
@@ -1300,7 +1306,8 @@ bool known_text(const Expression& e) {
 }
 
 // The kinds of the text calls whose argument the step below may cast.
-constexpr KindSet kTextCallKinds{K::Upper, K::Lower, K::Trim, K::LTrim, K::RTrim, K::Reverse, K::Function};
+constexpr KindSet kTextCallKinds{K::Upper,   K::Lower,  K::Trim,       K::LTrim,   K::RTrim,
+                                 K::Reverse, K::Length, K::ByteLength, K::Function};
 
 // A source whose text calls read a number or a date as its text, for a
 // target whose calls take a text only: the argument is cast to VARCHAR,
@@ -1315,9 +1322,33 @@ bool text_calls_cast_arguments(const NormalizationContext& c) {
 
 // The argument of a text call that the step casts; nullptr for any other
 // node and for an argument that is a text as written.
-Expression* argument_to_cast(Expression& node) {
-  Expression* arg = text_call_argument(node);
-  return arg && !known_text(*arg) ? arg : nullptr;
+// Whether the value is bytes as written: a hex or byte string, a cast to a
+// bytes type or UNHEX, whose length the step leaves to the rules of bytes.
+bool known_bytes(const Expression& e) {
+  const Expression& x = e.is(K::Paren) ? e.get<K::Paren>().this_ : e;
+  if (const auto* lit = x.get_if<K::Literal>())
+    return lit->is<ast::Literal::HexString>() || lit->is<ast::Literal::ByteString>() ||
+           lit->is<ast::Literal::BitString>();
+  if (x.is(K::Cast) || x.is(K::TryCast) || x.is(K::SafeCast)) {
+    const ast::DataType& to = shared_record<ast::Cast>(x).to;
+    if (to.is<ast::DataType::Binary>() || to.is<ast::DataType::VarBinary>() || to.is<ast::DataType::Blob>())
+      return true;
+    const auto* custom = to.get_if<ast::DataType::Custom>();
+    return custom && (word_equal(custom->name, "BLOB") || word_equal(custom->name, "BYTEA"));
+  }
+  if (x.is(K::Unhex)) return true;
+  const auto* f = x.get_if<K::Function>();
+  return f && (word_equal(f->name, "UNHEX") || word_equal(f->name, "FROM_HEX"));
+}
+
+Expression* argument_to_cast(Expression& node, const NormalizationContext& c) {
+  Expression* arg = text_call_argument(node, target_row(c).lengths_take_text_only);
+  if (!arg || known_text(*arg)) return nullptr;
+  // A length of bytes counts them, which their text would not.
+  const auto* f = node.get_if<K::Function>();
+  const bool length = node.is(K::Length) || node.is(K::ByteLength) ||
+                      (f && (word_equal(f->name, "OCTET_LENGTH") || word_equal(f->name, "LENGTHB")));
+  return length && known_bytes(*arg) ? nullptr : arg;
 }
 
 // The driver's rewrites after the first pair rules, in order.
@@ -1595,7 +1626,7 @@ Result<Expression> normalize_node_noting(Expression node, const NormalizationCon
     normalize_type_names(shared_record<ast::Cast>(node).to, c);
   }
   if (text_calls_cast_arguments(c)) {
-    if (Expression* arg = argument_to_cast(node)) {
+    if (Expression* arg = argument_to_cast(node, c)) {
       may_edit = true;
       *arg = make_cast(std::move(*arg), ast::DataType{ast::DataType::VarChar{}});
     }
@@ -1632,7 +1663,7 @@ bool may_change(const Expression& node, const NormalizationContext& c, const Pai
       return true;
   }
   if (kind == K::Cast || kind == K::TryCast || kind == K::SafeCast) return true;
-  if (text_calls_cast_arguments(c) && argument_to_cast(const_cast<Expression&>(node))) return true;
+  if (text_calls_cast_arguments(c) && argument_to_cast(const_cast<Expression&>(node), c)) return true;
   if (pair_rule_may_apply(kPairRulesFirst, kPairRulesFirstChoice, node, c) ||
       pair_rule_may_apply(kPairSteps, kPairStepsChoice, node, c))
     return true;
