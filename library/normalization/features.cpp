@@ -54,6 +54,7 @@ constexpr void edit_row(D d, F& f) {
     case D::PostgreSQL:
       f.array_length_with_dimension = true;
       f.text_calls_take_text_only = true;
+      f.lengths_take_text_only = true;
       f.array_membership_by_operators = true;
       f.series_projections_make_rows = true;
       f.hashed_select_into_as_temporary = true;

@@ -1088,7 +1088,7 @@ struct NormalizationFeatures {
   // calls read it as its text (text_calls_read_values_as_text).
   bool text_calls_take_text_only = false;
   // With text_calls_take_text_only, the character and byte lengths too
-  // (LENGTH, OCTET_LENGTH) take a text only, a bytes value none of them.
+  // (LENGTH, OCTET_LENGTH) take no number and no date.
   bool lengths_take_text_only = false;
   // Read: CONCAT gives NULL for a NULL operand.
   bool concat_null_operand_gives_null = false;

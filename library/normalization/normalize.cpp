@@ -49,7 +49,6 @@
 #include "text.h"
 #include "transforms/change_trace.h"
 #include "transforms/engine.h"
-#include "transforms/rewrite_trim/tsql_string_functions.h"
 #include "tree/build.h"
 #include "tree/childless_kinds.h"
 #include "tree/kind_set.h"
@@ -1283,26 +1282,137 @@ Expression* text_call_argument(Expression& node, bool lengths) {
   }
 }
 
-// Whether the value is a text as written: a string literal, a cast to a
-// text type or a call that gives a text.
-bool known_text(const Expression& e) {
-  static constexpr KindSet kTextCalls{K::Upper,   K::Lower,  K::Trim,     K::LTrim,     K::RTrim,
-                                      K::Reverse, K::Concat, K::ConcatWs, K::DPipe,     K::Substring,
-                                      K::Replace, K::Left,   K::Right,    K::Repeat,    K::Lpad,
-                                      K::Rpad,    K::Pad,    K::Initcap,  K::Translate, K::SubstringIndex};
-  const Expression& x = e.is(K::Paren) ? e.get<K::Paren>().this_ : e;
-  if (string_like_text(x) || x.is(K::Null)) return true;
-  if (x.is(K::Cast) || x.is(K::TryCast) || x.is(K::SafeCast))
-    return is_text_type(shared_record<ast::Cast>(x).to);
-  if (const auto* f = x.get_if<K::Function>(); f && f->qualified_name.empty()) {
-    static constexpr std::string_view kTextCallNames[] = {
-        "CHR",     "CONCAT", "CONCAT_WS", "ENCODE", "HEX",        "INITCAP", "LEFT",
-        "LOWER",   "LPAD",   "LTRIM",     "MD5",    "REPEAT",     "REPLACE", "REGEXP_REPLACE",
-        "REVERSE", "RIGHT",  "RPAD",      "RTRIM",  "SPLIT_PART", "SUBSTR",  "SUBSTRING",
-        "TO_CHAR", "TO_HEX", "TRANSLATE", "TRIM",   "UPPER"};
-    return std::ranges::any_of(kTextCallNames, [&](std::string_view n) { return word_equal(f->name, n); });
+// What the text shows the argument of a text call to be: a value whose
+// text the call reads (a number or a date literal, arithmetic, a cast to a
+// type that is neither a text nor bytes, a call that gives a number or a
+// date), a truth value (a comparison, a test, TRUE), or nothing known (a
+// column, a parameter, a string, a text call, anything else).
+enum class ShownValue : std::uint8_t { Unknown, Value, Truth };
+
+// Of a cast to the type: a number's, a date's or a time's type is a value,
+// BOOLEAN a truth value; a text, bytes or any other type shows nothing.
+ShownValue shown_value_of_type(const ast::DataType& to) {
+  using DT = ast::DataType;
+  if (to.is<DT::Boolean>()) return ShownValue::Truth;
+  if (numeric_kind_of_type(to) != NumericKind::Unknown || to.is<DT::Date>() || to.is<DT::Time>() ||
+      to.is<DT::Timestamp>() || to.is<DT::UInt8>() || to.is<DT::UInt16>() || to.is<DT::UInt32>() ||
+      to.is<DT::UInt64>())
+    return ShownValue::Value;
+  const auto* custom = to.get_if<DT::Custom>();
+  const bool value = custom && (word_equal(custom->name, "SIGNED") || word_equal(custom->name, "UNSIGNED") ||
+                                word_equal(custom->name, "DATETIME"));
+  return value ? ShownValue::Value : ShownValue::Unknown;
+}
+
+ShownValue shown_value(const Expression& e) {
+  static constexpr KindSet kArithmetic{K::Add,
+                                       K::Sub,
+                                       K::Mul,
+                                       K::Div,
+                                       K::IntDiv,
+                                       K::Mod,
+                                       K::Neg,
+                                       K::BitwiseAnd,
+                                       K::BitwiseOr,
+                                       K::BitwiseXor,
+                                       K::BitwiseNot,
+                                       K::BitwiseLeftShift,
+                                       K::BitwiseRightShift};
+  static constexpr KindSet kNumberCalls{K::Abs,   K::Round,   K::Floor,  K::Ceil,       K::Sign,
+                                        K::Sqrt,  K::Exp,     K::Ln,     K::Log,        K::Count,
+                                        K::Sum,   K::Avg,     K::Length, K::ByteLength, K::StrPosition,
+                                        K::Ascii, K::Unicode, K::Power,  K::Rand,       K::Pi};
+  static constexpr KindSet kDateCalls{K::Year,
+                                      K::Quarter,
+                                      K::Month,
+                                      K::Week,
+                                      K::Day,
+                                      K::DayOfMonth,
+                                      K::DayOfWeek,
+                                      K::DayOfYear,
+                                      K::WeekOfYear,
+                                      K::Hour,
+                                      K::Minute,
+                                      K::Second,
+                                      K::Extract,
+                                      K::CurrentDate,
+                                      K::CurrentTime,
+                                      K::CurrentTimestamp,
+                                      K::CurrentDatetime,
+                                      K::DateAdd,
+                                      K::DateSub,
+                                      K::DateDiff,
+                                      K::DateTrunc,
+                                      K::TimestampTrunc,
+                                      K::TimestampAdd,
+                                      K::TimestampDiff,
+                                      K::TimeAdd,
+                                      K::LastDay,
+                                      K::StrToDate,
+                                      K::StrToTime,
+                                      K::UnixToTime,
+                                      K::TimeToUnix,
+                                      K::TsOrDsToDate,
+                                      K::UnixTimestamp};
+
+  static constexpr KindSet kTruths{
+      K::Eq,      K::Neq,    K::Gt,         K::Gte,         K::Lt,    K::Lte,     K::And,    K::Or,
+      K::Not,     K::Is,     K::In,         K::Like,        K::ILike, K::Between, K::Exists, K::RegexpLike,
+      K::Boolean, K::IsNull, K::NullSafeEq, K::NullSafeNeq, K::Xor,   K::IsTrue,  K::IsFalse};
+  // The calls of those kept by name.
+  static constexpr std::string_view kValueCallNames[] = {"ABS",
+                                                         "BIT_COUNT",
+                                                         "CEIL",
+                                                         "CEILING",
+                                                         "CHAR_LENGTH",
+                                                         "CRC32",
+                                                         "CURDATE",
+                                                         "CURRENT_TIMESTAMP",
+                                                         "CURTIME",
+                                                         "DATEDIFF",
+                                                         "DAYOFWEEK",
+                                                         "DAYOFYEAR",
+                                                         "FLOOR",
+                                                         "INSTR",
+                                                         "JULIANDAY",
+                                                         "LOCALTIMESTAMP",
+                                                         "LOCATE",
+                                                         "LOG10",
+                                                         "LOG2",
+                                                         "MOD",
+                                                         "NOW",
+                                                         "OCTET_LENGTH",
+                                                         "ORD",
+                                                         "PI",
+                                                         "POW",
+                                                         "POWER",
+                                                         "ROUND",
+                                                         "SIGN",
+                                                         "SQRT",
+                                                         "SYSDATE",
+                                                         "TO_DAYS",
+                                                         "TRUNCATE",
+                                                         "UNIX_TIMESTAMP",
+                                                         "WEEK",
+                                                         "WEEKDAY",
+                                                         "YEARWEEK"};
+  const Expression* x = &e;
+  while (const auto* p = x->get_if<K::Paren>()) x = &p->this_;
+  if (const auto* lit = x->get_if<K::Literal>()) {
+    using L = ast::Literal;
+    const bool value = lit->is<L::Number>() || lit->is<L::Date>() || lit->is<L::Time>() ||
+                       lit->is<L::Timestamp>() || lit->is<L::Datetime>();
+    return value ? ShownValue::Value : ShownValue::Unknown;
   }
-  return kTextCalls.has(x.kind());
+  if (const ast::Cast* cast = cast_record(*x)) return shown_value_of_type(cast->to);
+  if (kTruths.has(x->kind())) return ShownValue::Truth;
+  if ((kArithmetic | kNumberCalls | kDateCalls).has(x->kind())) return ShownValue::Value;
+  if (const auto* f = x->get_if<K::Function>(); f && f->qualified_name.empty()) {
+    const bool value =
+        std::ranges::any_of(kValueCallNames, [&](std::string_view n) { return word_equal(f->name, n); });
+    return value ? ShownValue::Value : ShownValue::Unknown;
+  }
+  return ShownValue::Unknown;
 }
 
 // The kinds of the text calls whose argument the step below may cast.
@@ -1310,45 +1420,34 @@ constexpr KindSet kTextCallKinds{K::Upper,   K::Lower,  K::Trim,       K::LTrim,
                                  K::Reverse, K::Length, K::ByteLength, K::Function};
 
 // A source whose text calls read a number or a date as its text, for a
-// target whose calls take a text only: the argument is cast to VARCHAR,
-// which leaves a text as it is and gives the text the source reads of the
-// other values (LOWER(score) of a DECIMAL(10, 2) is '12.50' on both; a
-// whole DOUBLE aside, which DuckDB writes with a fraction). The rules after
-// the step read the call with the cast argument.
+// target whose calls take a text only: an argument the text shows to be
+// a number, a date or a truth value is cast to VARCHAR, which gives the
+// text the source reads (LOWER(price * 2) of DECIMAL(10, 2) values is
+// '25.00' on both; a whole DOUBLE aside, which DuckDB writes with a
+// fraction). A column or a parameter of a type the text does not show is
+// kept as written. The rules after the step read the call with the cast
+// argument.
 bool text_calls_cast_arguments(const NormalizationContext& c) {
   return !c.same_pair() && source_row(c).text_calls_read_values_as_text &&
          target_row(c).text_calls_take_text_only;
 }
 
-// The argument of a text call that the step casts; nullptr for any other
-// node and for an argument that is a text as written.
-// Whether the value is bytes as written: a hex or byte string, a cast to a
-// bytes type or UNHEX, whose length the step leaves to the rules of bytes.
-bool known_bytes(const Expression& e) {
-  const Expression& x = e.is(K::Paren) ? e.get<K::Paren>().this_ : e;
-  if (const auto* lit = x.get_if<K::Literal>())
-    return lit->is<ast::Literal::HexString>() || lit->is<ast::Literal::ByteString>() ||
-           lit->is<ast::Literal::BitString>();
-  if (x.is(K::Cast) || x.is(K::TryCast) || x.is(K::SafeCast)) {
-    const ast::DataType& to = shared_record<ast::Cast>(x).to;
-    if (to.is<ast::DataType::Binary>() || to.is<ast::DataType::VarBinary>() || to.is<ast::DataType::Blob>())
-      return true;
-    const auto* custom = to.get_if<ast::DataType::Custom>();
-    return custom && (word_equal(custom->name, "BLOB") || word_equal(custom->name, "BYTEA"));
-  }
-  if (x.is(K::Unhex)) return true;
-  const auto* f = x.get_if<K::Function>();
-  return f && (word_equal(f->name, "UNHEX") || word_equal(f->name, "FROM_HEX"));
-}
-
+// The argument of a text call that the step casts: one the text shows to
+// be a number, a date or a truth value; nullptr for any other node and for
+// an argument that may be a text (a column whose type the text does not
+// show is kept as written, as a division of columns is).
 Expression* argument_to_cast(Expression& node, const NormalizationContext& c) {
   Expression* arg = text_call_argument(node, target_row(c).lengths_take_text_only);
-  if (!arg || known_text(*arg)) return nullptr;
-  // A length of bytes counts them, which their text would not.
-  const auto* f = node.get_if<K::Function>();
-  const bool length = node.is(K::Length) || node.is(K::ByteLength) ||
-                      (f && (word_equal(f->name, "OCTET_LENGTH") || word_equal(f->name, "LENGTHB")));
-  return length && known_bytes(*arg) ? nullptr : arg;
+  return arg && shown_value(*arg) != ShownValue::Unknown ? arg : nullptr;
+}
+
+// The text the source's call reads of the argument: a number's or a date's
+// is its cast to VARCHAR; a truth value reads as 1 or 0, where the
+// targets write true and false.
+Expression argument_as_text(Expression arg) {
+  if (shown_value(arg) == ShownValue::Truth)
+    arg = make_cast(std::move(arg), ast::DataType{ast::DataType::Int{}});
+  return make_cast(std::move(arg), ast::DataType{ast::DataType::VarChar{}});
 }
 
 // The driver's rewrites after the first pair rules, in order.
@@ -1628,7 +1727,7 @@ Result<Expression> normalize_node_noting(Expression node, const NormalizationCon
   if (text_calls_cast_arguments(c)) {
     if (Expression* arg = argument_to_cast(node, c)) {
       may_edit = true;
-      *arg = make_cast(std::move(*arg), ast::DataType{ast::DataType::VarChar{}});
+      *arg = argument_as_text(std::move(*arg));
     }
   }
   if (auto r = first_pair_rewrite(kPairRulesFirst, kPairRulesFirstChoice, node, c, may_edit, trace))

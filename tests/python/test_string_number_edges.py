@@ -13,13 +13,13 @@ CASES = [
     ("postgresql", "mysql", "SELECT TRIM(LEADING 'ab' FROM 'abbax'), TRIM(TRAILING 'ab' FROM 'xabba')",
      "SELECT 'x', 'x'"),
     ("mysql", "duckdb", "SELECT TRIM(TRAILING 'o.b' FROM name)",
-     r"SELECT REGEXP_REPLACE(CAST(name AS TEXT), '(?:o\.b)+$', '')"),
+     r"SELECT REGEXP_REPLACE(name, '(?:o\.b)+$', '')"),
     ("postgresql", "mysql", "SELECT TRIM(BOTH 'a]' FROM name)",
      r"SELECT REGEXP_REPLACE(REGEXP_REPLACE(name, '(?-i)^[a\\]]+', ''), '(?-i)[a\\]]+\\z', '')"),
     # One character, or none, reads the same everywhere (the column, whose
-    # type is not known, read as its text as MySQL reads it).
+    # type the text does not show, as written).
     ("mysql", "postgresql", "SELECT TRIM(LEADING 'x' FROM name), TRIM(BOTH '' FROM name)",
-     "SELECT TRIM(LEADING 'x' FROM CAST(name AS VARCHAR)), TRIM(BOTH '' FROM CAST(name AS VARCHAR))"),
+     "SELECT TRIM(LEADING 'x' FROM name), TRIM(BOTH '' FROM name)"),
     ("mysql", "mysql", "SELECT TRIM(LEADING 'ab' FROM name)", "SELECT TRIM(LEADING 'ab' FROM name)"),
     # LPAD and RPAD with an empty fill: the text cut to the length in PostgreSQL, NULL in MySQL
     # where it needs padding, an error in DuckDB.

@@ -440,9 +440,11 @@ TEST(NormalizationEdits, SaysWhenTheTreeMayHaveChanged) {
       {"SELECT t.a FROM t JOIN u ON t.id = u.id", D::DuckDB, D::TSQL, false},
       {"SELECT UPPER('a'), LOWER(UPPER(a)) FROM t", D::MySQL, D::SQLite, false},
       {"SELECT UPPER('a') FROM t", D::MySQL, D::PostgreSQL, false},
-      // MySQL's UPPER of a column reads a number as its text: the column
-      // is cast for PostgreSQL, whose UPPER takes a text only.
-      {"SELECT UPPER(a) FROM t", D::MySQL, D::PostgreSQL, true},
+      // MySQL's UPPER of a number reads its text: a sum is cast for
+      // PostgreSQL, whose UPPER takes a text only; a column, whose type the
+      // text does not show, is kept as written.
+      {"SELECT UPPER(a + 1) FROM t", D::MySQL, D::PostgreSQL, true},
+      {"SELECT UPPER(a) FROM t", D::MySQL, D::PostgreSQL, false},
       {"SELECT UPPER(a) FROM t", D::MySQL, D::SQLite, false},
       {"VALUES (1, 2)", D::Generic, D::TSQL, true},
       {"SELECT a FROM t ORDER BY a", D::Generic, D::PostgreSQL, true},
