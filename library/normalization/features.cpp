@@ -192,6 +192,8 @@ constexpr void edit_row(D d, F& f) {
       return;
     case D::PostgreSQL:
       f.array_length_with_dimension = true;
+      f.text_calls_take_text_only = true;
+      f.lengths_take_text_only = true;
       f.array_membership_by_operators = true;
       f.series_projections_make_rows = true;
       f.hashed_select_into_as_temporary = true;
@@ -339,6 +341,7 @@ constexpr void edit_row(D d, F& f) {
       return;
     case D::MySQL:
       f.generate_date_array_kept = true;
+      f.text_calls_read_values_as_text = true;
       f.date_add_by_unit_interval = true;
       f.set_operation_quantifier = SetOperationQuantifier::DistinctDropped;
       f.date_sub_as_negated_date_add = true;
@@ -478,6 +481,7 @@ constexpr void edit_row(D d, F& f) {
       f.datediff_of_days_only = false;
       return;
     case D::SQLite:
+      f.text_calls_read_values_as_text = true;
       f.json_extract_by_arrows = true;
       f.set_operation_quantifier = SetOperationQuantifier::DistinctDropped;
       f.date_sub_as_negated_date_add = true;
@@ -521,6 +525,9 @@ constexpr void edit_row(D d, F& f) {
       return;
     case D::DuckDB:
       f.array_length_with_dimension = true;
+      f.text_calls_take_text_only = true;
+      f.epoch_ms_by_operand_type = true;
+      f.lengths_take_text_only = true;
       f.select_into_as_create_table = true;
       f.regexp_replace_all_by_flag = true;
       f.regexp_extract_reads_group_zero = true;

@@ -1037,6 +1037,12 @@ struct NormalizationFeatures {
   bool to_days_is_interval = false;
   // NOW() is the statement-start timestamp.
   bool now_is_statement_timestamp = false;
+  // LOWER, UPPER, TRIM, LTRIM, RTRIM, REVERSE and the lengths read a
+  // number, date or time argument as its text.
+  bool text_calls_read_values_as_text = false;
+  // EPOCH_MS(x) counts the milliseconds of a date or timestamp x, and reads
+  // a number x as milliseconds from the epoch: which one is x's type.
+  bool epoch_ms_by_operand_type = false;
   // DATEADD(unit, n, d) gives a timestamp whatever the type of d.
   bool dateadd_gives_timestamps = false;
   // DATE_ADD(d, days) gives a DATE whatever the type of d.
@@ -1103,6 +1109,13 @@ struct NormalizationFeatures {
   bool side_trim_of_characters_as_trim = false;
   // CONCAT's operands are cast to VARCHAR (it takes text only).
   bool concat_varchar_operands = false;
+  // LOWER, UPPER, TRIM, LTRIM, RTRIM and REVERSE take a text only: an
+  // argument not known to be one is cast to VARCHAR for a source whose
+  // calls read it as its text (text_calls_read_values_as_text).
+  bool text_calls_take_text_only = false;
+  // With text_calls_take_text_only, the character and byte lengths too
+  // (LENGTH, OCTET_LENGTH) take no number and no date.
+  bool lengths_take_text_only = false;
   // Read: CONCAT gives NULL for a NULL operand.
   bool concat_null_operand_gives_null = false;
   // CONCAT_WS is kept where the source's skips NULL arguments, and guarded

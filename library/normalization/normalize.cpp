@@ -1252,6 +1252,204 @@ Status mysql_null_placement(Expression& node, const NormalizationContext& c) {
 
 // ------------------------------------------------------------ the driver
 
+// The text argument of LOWER, UPPER, TRIM, LTRIM, RTRIM and REVERSE, and
+// with `lengths` of the character and byte lengths, for a node of those
+// calls; nullptr for any other node.
+Expression* text_call_argument(Expression& node, bool lengths) {
+  switch (node.kind()) {
+    case K::Length:
+    case K::ByteLength:
+      return lengths ? &shared_record<ast::UnaryFunc>(node).this_ : nullptr;
+    case K::Upper:
+    case K::Lower:
+    case K::LTrim:
+    case K::RTrim:
+    case K::Reverse:
+      return &shared_record<ast::UnaryFunc>(node).this_;
+    case K::Trim:
+      return &node.get<K::Trim>().this_;
+    case K::Function: {
+      auto& f = node.get<K::Function>();
+      if (f.args.empty() || !f.qualified_name.empty()) return nullptr;
+      const bool text_call = word_equal(f.name, "LTRIM") || word_equal(f.name, "RTRIM") ||
+                             word_equal(f.name, "REVERSE") || word_equal(f.name, "TRIM_ORACLE");
+      const bool length_call = lengths && f.args.size() == 1 &&
+                               (word_equal(f.name, "OCTET_LENGTH") || word_equal(f.name, "LENGTHB"));
+      return text_call || length_call ? &f.args[0] : nullptr;
+    }
+    default:
+      return nullptr;
+  }
+}
+
+// What the text shows the argument of a text call to be: a value whose
+// text the call reads (a number or a date literal, arithmetic, a cast to a
+// type that is neither a text nor bytes, a call that gives a number or a
+// date), a truth value (a comparison, a test, TRUE), or nothing known (a
+// column, a parameter, a string, a text call, anything else).
+enum class ShownValue : std::uint8_t { Unknown, Value, Truth };
+
+// Of a cast to the type: a number's, a date's or a time's type is a value,
+// BOOLEAN a truth value; a text, bytes or any other type shows nothing.
+ShownValue shown_value_of_type(const ast::DataType& to) {
+  using DT = ast::DataType;
+  if (to.is<DT::Boolean>()) return ShownValue::Truth;
+  if (numeric_kind_of_type(to) != NumericKind::Unknown || to.is<DT::Date>() || to.is<DT::Time>() ||
+      to.is<DT::Timestamp>() || to.is<DT::UInt8>() || to.is<DT::UInt16>() || to.is<DT::UInt32>() ||
+      to.is<DT::UInt64>())
+    return ShownValue::Value;
+  const auto* custom = to.get_if<DT::Custom>();
+  const bool value = custom && (word_equal(custom->name, "SIGNED") || word_equal(custom->name, "UNSIGNED") ||
+                                word_equal(custom->name, "DATETIME"));
+  return value ? ShownValue::Value : ShownValue::Unknown;
+}
+
+ShownValue shown_value(const Expression& e) {
+  static constexpr KindSet kArithmetic{K::Add,
+                                       K::Sub,
+                                       K::Mul,
+                                       K::Div,
+                                       K::IntDiv,
+                                       K::Mod,
+                                       K::Neg,
+                                       K::BitwiseAnd,
+                                       K::BitwiseOr,
+                                       K::BitwiseXor,
+                                       K::BitwiseNot,
+                                       K::BitwiseLeftShift,
+                                       K::BitwiseRightShift};
+  static constexpr KindSet kNumberCalls{K::Abs,   K::Round,   K::Floor,  K::Ceil,       K::Sign,
+                                        K::Sqrt,  K::Exp,     K::Ln,     K::Log,        K::Count,
+                                        K::Sum,   K::Avg,     K::Length, K::ByteLength, K::StrPosition,
+                                        K::Ascii, K::Unicode, K::Power,  K::Rand,       K::Pi};
+  static constexpr KindSet kDateCalls{K::Year,
+                                      K::Quarter,
+                                      K::Month,
+                                      K::Week,
+                                      K::Day,
+                                      K::DayOfMonth,
+                                      K::DayOfWeek,
+                                      K::DayOfYear,
+                                      K::WeekOfYear,
+                                      K::Hour,
+                                      K::Minute,
+                                      K::Second,
+                                      K::Extract,
+                                      K::CurrentDate,
+                                      K::CurrentTime,
+                                      K::CurrentTimestamp,
+                                      K::CurrentDatetime,
+                                      K::DateAdd,
+                                      K::DateSub,
+                                      K::DateDiff,
+                                      K::DateTrunc,
+                                      K::TimestampTrunc,
+                                      K::TimestampAdd,
+                                      K::TimestampDiff,
+                                      K::TimeAdd,
+                                      K::LastDay,
+                                      K::StrToDate,
+                                      K::StrToTime,
+                                      K::UnixToTime,
+                                      K::TimeToUnix,
+                                      K::TsOrDsToDate,
+                                      K::UnixTimestamp};
+
+  static constexpr KindSet kTruths{
+      K::Eq,      K::Neq,    K::Gt,         K::Gte,         K::Lt,    K::Lte,     K::And,    K::Or,
+      K::Not,     K::Is,     K::In,         K::Like,        K::ILike, K::Between, K::Exists, K::RegexpLike,
+      K::Boolean, K::IsNull, K::NullSafeEq, K::NullSafeNeq, K::Xor,   K::IsTrue,  K::IsFalse};
+  // The calls of those kept by name.
+  static constexpr std::string_view kValueCallNames[] = {"ABS",
+                                                         "BIT_COUNT",
+                                                         "CEIL",
+                                                         "CEILING",
+                                                         "CHAR_LENGTH",
+                                                         "CRC32",
+                                                         "CURDATE",
+                                                         "CURRENT_TIMESTAMP",
+                                                         "CURTIME",
+                                                         "DATEDIFF",
+                                                         "DAYOFWEEK",
+                                                         "DAYOFYEAR",
+                                                         "FLOOR",
+                                                         "INSTR",
+                                                         "JULIANDAY",
+                                                         "LOCALTIMESTAMP",
+                                                         "LOCATE",
+                                                         "LOG10",
+                                                         "LOG2",
+                                                         "MOD",
+                                                         "NOW",
+                                                         "OCTET_LENGTH",
+                                                         "ORD",
+                                                         "PI",
+                                                         "POW",
+                                                         "POWER",
+                                                         "ROUND",
+                                                         "SIGN",
+                                                         "SQRT",
+                                                         "SYSDATE",
+                                                         "TO_DAYS",
+                                                         "TRUNCATE",
+                                                         "UNIX_TIMESTAMP",
+                                                         "WEEK",
+                                                         "WEEKDAY",
+                                                         "YEARWEEK"};
+  const Expression* x = &e;
+  while (const auto* p = x->get_if<K::Paren>()) x = &p->this_;
+  if (const auto* lit = x->get_if<K::Literal>()) {
+    using L = ast::Literal;
+    const bool value = lit->is<L::Number>() || lit->is<L::Date>() || lit->is<L::Time>() ||
+                       lit->is<L::Timestamp>() || lit->is<L::Datetime>();
+    return value ? ShownValue::Value : ShownValue::Unknown;
+  }
+  if (const ast::Cast* cast = cast_record(*x)) return shown_value_of_type(cast->to);
+  if (kTruths.has(x->kind())) return ShownValue::Truth;
+  if ((kArithmetic | kNumberCalls | kDateCalls).has(x->kind())) return ShownValue::Value;
+  if (const auto* f = x->get_if<K::Function>(); f && f->qualified_name.empty()) {
+    const bool value =
+        std::ranges::any_of(kValueCallNames, [&](std::string_view n) { return word_equal(f->name, n); });
+    return value ? ShownValue::Value : ShownValue::Unknown;
+  }
+  return ShownValue::Unknown;
+}
+
+// The kinds of the text calls whose argument the step below may cast.
+constexpr KindSet kTextCallKinds{K::Upper,   K::Lower,  K::Trim,       K::LTrim,   K::RTrim,
+                                 K::Reverse, K::Length, K::ByteLength, K::Function};
+
+// A source whose text calls read a number or a date as its text, for a
+// target whose calls take a text only: an argument the text shows to be
+// a number, a date or a truth value is cast to VARCHAR, which gives the
+// text the source reads (LOWER(price * 2) of DECIMAL(10, 2) values is
+// '25.00' on both; a whole DOUBLE aside, which DuckDB writes with a
+// fraction). A column or a parameter of a type the text does not show is
+// kept as written. The rules after the step read the call with the cast
+// argument.
+bool text_calls_cast_arguments(const NormalizationContext& c) {
+  return !c.same_pair() && source_row(c).text_calls_read_values_as_text &&
+         target_row(c).text_calls_take_text_only;
+}
+
+// The argument of a text call that the step casts: one the text shows to
+// be a number, a date or a truth value; nullptr for any other node and for
+// an argument that may be a text (a column whose type the text does not
+// show is kept as written, as a division of columns is).
+Expression* argument_to_cast(Expression& node, const NormalizationContext& c) {
+  Expression* arg = text_call_argument(node, target_row(c).lengths_take_text_only);
+  return arg && shown_value(*arg) != ShownValue::Unknown ? arg : nullptr;
+}
+
+// The text the source's call reads of the argument: a number's or a date's
+// is its cast to VARCHAR; a truth value reads as 1 or 0, where the
+// targets write true and false.
+Expression argument_as_text(Expression arg) {
+  if (shown_value(arg) == ShownValue::Truth)
+    arg = make_cast(std::move(arg), ast::DataType{ast::DataType::Int{}});
+  return make_cast(std::move(arg), ast::DataType{ast::DataType::VarChar{}});
+}
+
 // The driver's rewrites after the first pair rules, in order.
 constexpr PairRule kPairSteps[] = {
     {.name = "positional_struct_array",
@@ -1457,7 +1655,8 @@ PairPlan plan_of_pair(DialectType source, DialectType target) {
   plan.routed = routed_kinds_of_pair(c);
   plan.last_step = last_step_kinds(c);
   const KindSet others = plan.routed | plan.last_step | KindSet{K::Cast, K::TryCast, K::SafeCast} |
-                         pair_rule_kinds(kPairRulesFirst, c) | pair_rule_kinds(kPairSteps, c);
+                         pair_rule_kinds(kPairRulesFirst, c) | pair_rule_kinds(kPairSteps, c) |
+                         (text_calls_cast_arguments(c) ? kTextCallKinds : KindSet{});
   plan.kinds = others;
   if (plan.extra_key || plan.sort_keys) plan.kinds = plan.kinds | kOrderListOwners;
   if (plan.extra_key || !plan.sort_keys) return plan;
@@ -1525,6 +1724,12 @@ Result<Expression> normalize_node_noting(Expression node, const NormalizationCon
     may_edit = true;
     normalize_type_names(shared_record<ast::Cast>(node).to, c);
   }
+  if (text_calls_cast_arguments(c)) {
+    if (Expression* arg = argument_to_cast(node, c)) {
+      may_edit = true;
+      *arg = argument_as_text(std::move(*arg));
+    }
+  }
   if (auto r = first_pair_rewrite(kPairRulesFirst, kPairRulesFirstChoice, node, c, may_edit, trace))
     return std::move(*r);
   if (auto r = first_pair_rewrite(kPairSteps, kPairStepsChoice, node, c, may_edit, trace))
@@ -1557,6 +1762,7 @@ bool may_change(const Expression& node, const NormalizationContext& c, const Pai
       return true;
   }
   if (kind == K::Cast || kind == K::TryCast || kind == K::SafeCast) return true;
+  if (text_calls_cast_arguments(c) && argument_to_cast(const_cast<Expression&>(node), c)) return true;
   if (pair_rule_may_apply(kPairRulesFirst, kPairRulesFirstChoice, node, c) ||
       pair_rule_may_apply(kPairSteps, kPairStepsChoice, node, c))
     return true;

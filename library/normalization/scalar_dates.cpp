@@ -7,10 +7,12 @@
 #include "normalization/scalar_dates.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -988,12 +990,47 @@ Expression yearweek_from_sunday(Expression d) {
                    int_type);
 }
 
+// Whether a text is a date the source and the targets read alike:
+// YYYY-MM-DD of a day that is in its month, or that and HH:MM:SS.
+// MySQL reads other texts by its own rules ('20240105', '2024/1/5') and
+// gives NULL for one that is no day, where a cast to DATE stops the target.
+bool text_of_a_day(std::string_view text) {
+  if (text.size() < 10 || text[4] != '-' || text[7] != '-') return false;
+  for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+    if (text[i] < '0' || text[i] > '9') return false;
+  const auto number = [&](std::size_t at, std::size_t n) {
+    int v = 0;
+    for (std::size_t i = at; i < at + n; ++i) v = v * 10 + (text[i] - '0');
+    return v;
+  };
+  const int year = number(0, 4);
+  const int month = number(5, 2);
+  const int day = number(8, 2);
+  if (year == 0 || month < 1 || month > 12 || day < 1) return false;
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  constexpr std::array<int, 12> kDays{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const int days = kDays[static_cast<std::size_t>(month - 1)] + (month == 2 && leap ? 1 : 0);
+  if (day > days) return false;
+  if (text.size() == 10) return true;
+  // A time of day HH:MM:SS after a space.
+  if (text.size() != 19 || text[10] != ' ' || text[13] != ':' || text[16] != ':') return false;
+  for (std::size_t i : {11, 12, 14, 15, 17, 18})
+    if (text[i] < '0' || text[i] > '9') return false;
+  return number(11, 2) <= 23 && number(14, 2) <= 59 && number(17, 2) <= 59;
+}
+
 }  // namespace
 
 Result<Expression> week_and_microsecond_call(Expression node, const NormalizationContext& c) {
   if (arity(node) == 1 && source_row(c).yearweek_takes_mode && target_row(c).date_minus_days_is_date &&
-      ascii_upper(node.get<K::Function>().name) == "YEARWEEK")
+      ascii_upper(node.get<K::Function>().name) == "YEARWEEK") {
+    const std::string* text = string_like_text(args_of(node)[0]);
+    if (c.strict && text && !text_of_a_day(*text))
+      return refusal(c,
+                     "YEARWEEK of a text that is not a date as YYYY-MM-DD (the source reads other texts "
+                     "by its own rules and gives NULL for one that is no day)");
     return yearweek_from_sunday(std::move(args_of(node)[0]));
+  }
   if (arity(node) != 1 || !source_row(c).iso_week_calls || target_row(c).iso_week_calls) return node;
   const std::string name = ascii_upper(node.get<K::Function>().name);
   Expression d = std::move(args_of(node)[0]);

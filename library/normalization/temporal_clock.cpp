@@ -8,6 +8,8 @@
 #include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/conversions_datetime_parts.h"
 #include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"
@@ -15,6 +17,7 @@
 #include "text.h"
 #include "transforms/interval_text.h"
 #include "tree/build.h"
+#include "tree/kind_set.h"
 
 namespace tarnwick::temporal {
 
@@ -119,6 +122,22 @@ Result<Expression> epoch_seconds(Expression node, const NormalizationContext& c)
   return call(name, std::move(unary_operand(node)));
 }
 
+// Whether the operand is a number as written: a number literal, a cast (to
+// a type other than a date's or a time's, or the CASE a cast is read as), a
+// product, quotient, remainder or negation, or a sum or difference of such
+// numbers (a date plus a number is a date).
+bool shown_as_number(const Expression& x) {
+  static constexpr KindSet kNumbers{K::Cast, K::TryCast, K::Mul, K::Div, K::IntDiv, K::Mod, K::Neg};
+  if (kNumbers.has(x.kind()) || infer_numeric_kind(x) != NumericKind::Unknown) return true;
+  if (x.is(K::Paren)) return shown_as_number(x.get<K::Paren>().this_);
+  if (x.is(K::Add) || x.is(K::Sub)) {
+    const auto& op = shared_record<ast::BinaryOp>(x);
+    return shown_as_number(op.left) && shown_as_number(op.right);
+  }
+  const auto* by_case = x.get_if<K::Case>();
+  return by_case && by_case->else_ && shown_as_number(*by_case->else_);
+}
+
 Result<Expression> epoch_millis(Expression node, const NormalizationContext& c) {
   if (!node.is(K::EpochMs) || writes_date_calls(c, DateCallStyle::IntervalValueSums)) return node;
   Expression x = std::move(unary_operand(node));
@@ -128,6 +147,12 @@ Result<Expression> epoch_millis(Expression node, const NormalizationContext& c) 
   // EPOCH_MS of a date or timestamp counts its milliseconds; of a count,
   // it is the timestamp that many milliseconds from the epoch.
   const bool of_time = temporal_operand(x) != TemporalOperand::Unknown;
+  // Of an operand that shows neither (a column), the meaning is its type's.
+  if (c.strict && c.target != DialectType::Generic && !of_time && source_row(c).epoch_ms_by_operand_type &&
+      !shown_as_number(x))
+    return refusal(c,
+                   "EPOCH_MS of an operand whose type is not known (the source counts a date's or "
+                   "timestamp's milliseconds and reads a number as milliseconds from the epoch)");
   if (of_time && c.to(kPgRedshift)) {
     Expression seconds =
         Expression::make<K::Extract>(ast::ExtractFunc{std::move(x), ast::DateTimeField::Epoch{}});

@@ -16,7 +16,8 @@ CASES = [
      r"SELECT REGEXP_REPLACE(name, '(?:o\.b)+$', '')"),
     ("postgresql", "mysql", "SELECT TRIM(BOTH 'a]' FROM name)",
      r"SELECT REGEXP_REPLACE(REGEXP_REPLACE(name, '(?-i)^[a\\]]+', ''), '(?-i)[a\\]]+\\z', '')"),
-    # One character, or none, reads the same everywhere.
+    # One character, or none, reads the same everywhere (the column, whose
+    # type the text does not show, as written).
     ("mysql", "postgresql", "SELECT TRIM(LEADING 'x' FROM name), TRIM(BOTH '' FROM name)",
      "SELECT TRIM(LEADING 'x' FROM name), TRIM(BOTH '' FROM name)"),
     ("mysql", "mysql", "SELECT TRIM(LEADING 'ab' FROM name)", "SELECT TRIM(LEADING 'ab' FROM name)"),

@@ -9,7 +9,8 @@
 // operand's type says. BIT_COUNT of an integer literal or
 // cast narrower than a BIGINT counts the bits of its two's complement in
 // that width, where MySQL's counts 64: the operand is masked to the width
-// (-7 & 4294967295).
+// (-7 & 4294967295); of a column or any other operand the width is its
+// type's, which is not known, and the call is reported.
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -58,17 +59,35 @@ bool plain_amount(const Expression& e) {
   return !x->is(Kind::Interval) && !x->is(Kind::Function);
 }
 
-// BIT_COUNT of an operand of a known width below 64, masked to its bits.
-void mask_to_width(ast::Function& f) {
-  if (f.args.size() != 1 || !word_equal(f.name, "bit_count")) return;
+// Whether the operand is a bit string of its own width already, or a
+// choice of them by the operand's type (the forms PostgreSQL's reading
+// gives).
+bool bit_string(const Expression& e) {
+  const Expression* x = &e;
+  if (const auto* by_type = e.get_if<Kind::Case>(); by_type && by_type->else_) x = &*by_type->else_;
+  const auto* c = x->get_if<Kind::Cast>();
+  return c && c->to.is<ast::DataType::Bit>();
+}
+
+// BIT_COUNT of an operand of a known width below 64, masked to its bits;
+// of an operand whose width is not known, reported.
+Status mask_to_width(ast::Function& f, const StatementContext& c) {
+  if (f.args.size() != 1 || !word_equal(f.name, "bit_count")) return {};
   const int width = duckdb_build::integer_width(f.args.front());
+  if (width == 0 && !bit_string(f.args.front())) {
+    return Error::unsupported(
+        "BIT_COUNT of an operand whose integer type is not known (DuckDB counts a "
+        "negative value's bits in its type's width)",
+        std::string(dialect_name(c.write_kind())));
+  }
   // A number literal without a sign has no bits above its width to drop.
-  if (width == 0 || width == 64 || f.args.front().is(Kind::Literal)) return;
+  if (width == 0 || width == 64 || f.args.front().is(Kind::Literal)) return {};
   const std::uint64_t mask = (std::uint64_t{1} << width) - 1;
   ast::Paren operand;
   operand.this_ = std::move(f.args.front());
   f.args.front() = make_binary<Kind::BitwiseAnd>(Expression::make<Kind::Paren>(std::move(operand)),
                                                  make_unsigned_number_literal(mask));
+  return {};
 }
 
 Result<Expression> duckdb_call(Expression node, const StatementContext& c) {
@@ -89,7 +108,7 @@ Result<Expression> duckdb_call(Expression node, const StatementContext& c) {
     return Error::unsupported("DATE_ADD of an amount that is no interval",
                               std::string(dialect_name(c.write_kind())));
   }
-  mask_to_width(f);
+  TW_CHECK(mask_to_width(f, c));
   if (word_equal(f.name, "time_bucket")) {
     return Error::unsupported("TIME_BUCKET", std::string(dialect_name(c.write_kind())));
   }

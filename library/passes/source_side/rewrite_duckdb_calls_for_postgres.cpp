@@ -21,8 +21,9 @@
 //   the dates and timestamps too.
 // - bit_count(n) of an integer literal or of a cast to an integer type:
 //   BIT_COUNT of n as a BIT of the type's width (DuckDB counts the bits of
-//   a negative n in its two's complement). Of any other operand the width
-//   is not known and the call stays.
+//   a negative n in its two's complement). Of a column the width is chosen
+//   by its PG_TYPEOF on the engine (16, 32 or 64 bits); any other operand,
+//   whose type is not known, is reported.
 // - IF(c, a, b) whose condition is not a truth value (IF(id, 1, 10)): the
 //   condition cast to BOOLEAN, as DuckDB reads it.
 // - array_cat() and list_concat() of no list: NULL, as DuckDB gives.
@@ -223,14 +224,43 @@ Expression finite(Expression x) {
   return make_not_in(cast_to(std::move(x), DT{DT::Text{}}), std::move(infinite));
 }
 
-std::optional<Expression> bit_count(ast::Function& f) {
-  if (f.args.size() != 1 || !word_equal(f.name, "bit_count")) return std::nullopt;
-  const int width = duckdb_build::integer_width(f.args.front());
-  if (width == 0) return std::nullopt;
-  // PostgreSQL casts an INTEGER or a BIGINT to BIT(n), keeping its n lowest bits.
-  Expression n = cast_to(std::move(f.args.front()), width == 64 ? DT{DT::BigInt{}} : DT{DT::Int{}});
-  return make_named_function("BIT_COUNT",
-                             {cast_to(std::move(n), DT{DT::Bit{static_cast<std::uint32_t>(width)}})});
+// n as a BIT of `width` bits: PostgreSQL casts an INTEGER or a BIGINT to
+// BIT(width), keeping its lowest bits.
+Expression bits_of_width(Expression n, int width) {
+  Expression whole = cast_to(std::move(n), width == 64 ? DT{DT::BigInt{}} : DT{DT::Int{}});
+  return cast_to(std::move(whole), DT{DT::Bit{static_cast<std::uint32_t>(width)}});
+}
+
+// Whether the operand is a column, whose type PostgreSQL shares with
+// DuckDB's where both have it (an expression's may differ: DuckDB keeps a
+// SMALLINT plus 1 a SMALLINT).
+bool plain_column(const Expression& e) {
+  const Expression* x = &e;
+  while (const auto* p = x->get_if<K::Paren>()) x = &p->this_;
+  return x->is(K::Column);
+}
+
+Result<std::optional<Expression>> bit_count(ast::Function& f) {
+  if (f.args.size() != 1 || !word_equal(f.name, "bit_count")) return std::optional<Expression>{};
+  Expression& n = f.args.front();
+  if (const int width = duckdb_build::integer_width(n); width != 0)
+    return std::optional<Expression>{make_named_function("BIT_COUNT", {bits_of_width(std::move(n), width)})};
+  if (!plain_column(n))
+    return unsupported(
+        "BIT_COUNT of an operand whose integer type is not known (DuckDB counts a negative "
+        "value's bits in its type's width)");
+  // A column's width is its type's, chosen on the engine; the types that
+  // PostgreSQL has in common with DuckDB's integers.
+  auto typed = [&](std::string_view type) {
+    return make_binary<K::Eq>(cast_to(make_named_function("PG_TYPEOF", {Expression(n)}), DT{DT::Text{}}),
+                              make_string_literal(std::string(type)));
+  };
+  ast::Case by_type;
+  by_type.whens.emplace_back(typed("smallint"), bits_of_width(Expression(n), 16));
+  by_type.whens.emplace_back(typed("integer"), bits_of_width(Expression(n), 32));
+  by_type.else_ = bits_of_width(std::move(n), 64);
+  return std::optional<Expression>{
+      make_named_function("BIT_COUNT", {Expression::make<K::Case>(std::move(by_type))})};
 }
 
 // Whether the condition is a truth value as it stands.
@@ -296,7 +326,8 @@ Result<Expression> duckdb_call(Expression node, const StatementContext&) {
   if (f.args.empty() && named_any(f, {"array_cat", "array_concat", "list_cat", "list_concat"})) {
     return Expression::make<K::Null>();
   }
-  if (std::optional<Expression> bits = bit_count(f)) return std::move(*bits);
+  TW_TRY(std::optional<Expression> bits, bit_count(f));
+  if (bits) return std::move(*bits);
   return node;
 }
 
