@@ -990,6 +990,8 @@ Expression yearweek_from_sunday(Expression d) {
                    int_type);
 }
 
+}  // namespace
+
 // Whether a text is a date the source and the targets read alike:
 // YYYY-MM-DD of a day that is in its month, or that and HH:MM:SS.
 // MySQL reads other texts by its own rules ('20240105', '2024/1/5') and
@@ -1018,8 +1020,6 @@ bool text_of_a_day(std::string_view text) {
     if (text[i] < '0' || text[i] > '9') return false;
   return number(11, 2) <= 23 && number(14, 2) <= 59 && number(17, 2) <= 59;
 }
-
-}  // namespace
 
 Result<Expression> week_and_microsecond_call(Expression node, const NormalizationContext& c) {
   if (arity(node) == 1 && source_row(c).yearweek_takes_mode && target_row(c).date_minus_days_is_date &&

@@ -106,6 +106,10 @@ Result<Expression> pad_node(Expression, const NormalizationContext&);
 // A text literal cast to a number type or an operand of + - *, read by its
 // leading number.
 bool text_literal_read_as_number(Expression& node, const NormalizationContext& c);
+// Whether a text is a day as YYYY-MM-DD (and HH:MM:SS) that exists: MySQL
+// gives NULL for a text that is no day, where the targets' date calls read
+// it otherwise (SQLite's DATE('2023-02-29') is 1 March) or stop.
+bool text_of_a_day(std::string_view text);
 Result<Expression> text_literal_number(Expression, const NormalizationContext&);
 Result<Expression> strcmp_call(Expression, const NormalizationContext&);
 
