@@ -16,7 +16,6 @@
 #include "normalization/helpers.h"
 #include "normalization/scalar_rules.h"
 #include "text.h"
-#include "tree/iter.h"
 
 namespace tarnwick::scalar {
 
@@ -26,8 +25,9 @@ using K = Kind;
 
 // The names of a loop's CTE and of its columns: a stem ("_euclid", "_a",
 // "_b") with the first suffix ("", "_2", ...) under which none of them is a
-// name the operands use (a column or its table), so that a column of the
-// row the call is evaluated for is never read as the CTE's.
+// name the operands use, so that a column of the row the call is evaluated
+// for is never read as the CTE's. One suffix serves the whole loop, so its
+// names read as one set.
 struct LoopNames {
   std::string table;
   std::vector<std::string> columns;
@@ -36,21 +36,9 @@ struct LoopNames {
 
 LoopNames loop_names(std::string_view table, std::initializer_list<std::string_view> columns,
                      std::initializer_list<const Expression*> operands) {
-  std::vector<std::string> used;
-  for (const Expression* operand : operands) {
-    DfsIter walk(*operand);
-    while (const Expression* e = walk.next()) {
-      if (const auto* col = e->get_if<K::Column>()) {
-        used.push_back(ascii_lower(col->name.name));
-        if (col->table) used.push_back(ascii_lower(col->table->name));
-      }
-    }
-  }
-  auto taken = [&](const std::string& name) {
-    for (const std::string& u : used)
-      if (u == ascii_lower(name)) return true;
-    return false;
-  };
+  UsedNames used;
+  for (const Expression* operand : operands) collect_used_names(used, *operand);
+  const auto taken = [&](const std::string& name) { return used.contains(ascii_lower(name)); };
   for (int n = 1;; ++n) {
     auto suffixed = [n](std::string_view stem) {
       std::string name(stem);
