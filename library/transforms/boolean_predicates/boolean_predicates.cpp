@@ -1,10 +1,10 @@
 #include "transforms/boolean_predicates/boolean_predicates.h"
 
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "stack.h"
-#include "transforms/pass_steps.h"
 #include "transforms/shared/case_forms.h"
 #include "tree/build.h"
 #include "tree/predicate_kinds.h"
@@ -12,173 +12,115 @@
 namespace tarnwick {
 namespace {
 
-// One run over a statement's queries; `edited` tells whether it changed
-// anything.
-struct Fix {
-  bool edited = false;
+// The condition positions of a statement's queries, walked in one order for
+// both uses: `kRewrite` false only asks whether some condition is no
+// predicate (and stops at the first), so that a statement whose conditions
+// all are predicates already (most of them) is not taken apart; `kRewrite`
+// true makes each such condition a predicate in place.
+template <bool kRewrite>
+class ConditionWalk {
+  template <class T>
+  using Ref = std::conditional_t<kRewrite, T&, const T&>;
 
-  // The two rewrites as the shared steps take them.
-  auto fix_query() {
-    return [this](Expression e) { return query(std::move(e)); };
-  }
-  auto to_predicate() {
-    return [this](Expression e) { return predicate(std::move(e)); };
-  }
+ public:
+  // Read-only: a condition that is no predicate was found. Rewriting: the
+  // tree changed.
+  bool found = false;
 
-  Expression query(Expression e) {
-    return stack::grow_stack([&] { return query_here(std::move(e)); });
-  }
-
-  Expression predicate(Expression e) {
-    if (is_boolean_predicate(e)) return e;
-    edited = true;
-    return to_boolean_predicate(std::move(e));
+  void query(Ref<Expression> e) {
+    if (!kRewrite && found) return;
+    stack::grow_stack([&] { query_here(e); });
   }
 
-  void union_like(ast::Union& op) {
-    op.left = query(std::move(op.left));
-    op.right = query(std::move(op.right));
-    if (op.with) op.with->ctes = fix_cte_boolean_predicates(std::move(op.with->ctes), fix_query());
+  void predicate(Ref<Expression> e) {
+    if (is_boolean_predicate(e)) return;
+    found = true;
+    if constexpr (kRewrite) e = to_boolean_predicate(std::move(e));
   }
 
-  void select(ast::Select& select) {
-    for (Expression& item : select.expressions) item = query(std::move(item));
-    if (select.from) {
-      for (Expression& item : select.from->expressions) item = query(std::move(item));
-    }
-    select.joins = fix_join_boolean_predicates(std::move(select.joins), fix_query(), to_predicate());
-    if (select.where_clause)
-      select.where_clause->this_ = predicate(query(std::move(select.where_clause->this_)));
-    if (select.having) select.having->this_ = predicate(query(std::move(select.having->this_)));
-    if (select.with)
-      select.with->ctes = fix_cte_boolean_predicates(std::move(select.with->ctes), fix_query());
+  void condition(Ref<Expression> e) {
+    query(e);
+    predicate(e);
   }
 
-  Expression query_here(Expression expression) {
-    switch (expression.kind()) {
-      case Kind::Select: {
-        select(expression.get<Kind::Select>());
-        return expression;
-      }
-      case Kind::Union:
-      case Kind::Intersect:
-      case Kind::Except:
-        union_like(*static_cast<ast::Union*>(expression.payload()));
-        return expression;
-      case Kind::Subquery: {
-        auto& s = expression.get<Kind::Subquery>();
-        s.this_ = query(std::move(s.this_));
-        return expression;
-      }
-      case Kind::Alias: {
-        auto& a = expression.get<Kind::Alias>();
-        a.this_ = query(std::move(a.this_));
-        return expression;
-      }
-      case Kind::Paren: {
-        auto& p = expression.get<Kind::Paren>();
-        p.this_ = query(std::move(p.this_));
-        return expression;
-      }
-      case Kind::Case: {
-        auto& c = expression.get<Kind::Case>();
-        if (c.operand) c.operand = query(std::move(*c.operand));
-        c.whens =
-            fix_when_pair_booleans(std::move(c.whens), c.operand.has_value(), fix_query(), to_predicate());
-        if (c.else_) c.else_ = query(std::move(*c.else_));
-        return expression;
-      }
-      case Kind::JoinedTable: {
-        auto& j = expression.get<Kind::JoinedTable>();
-        j.left = query(std::move(j.left));
-        j.joins = fix_join_boolean_predicates(std::move(j.joins), fix_query(), to_predicate());
-        for (ast::LateralView& view : j.lateral_views) view.this_ = query(std::move(view.this_));
-        return expression;
-      }
-      default:
-        return expression;
-    }
-  }
-};
-
-// Whether `Fix` would change anything: the same positions read in place,
-// so that a statement with every condition a predicate already (most of
-// them) is not taken apart and put together again.
-struct Finds {
-  bool query(const Expression& e) const {
-    return stack::grow_stack([&] { return query_here(e); });
-  }
-  bool predicate(const Expression& e) const { return !is_boolean_predicate(e); }
-  bool condition(const Expression& e) const { return query(e) || predicate(e); }
-
-  bool joins(const std::vector<ast::Join>& list) const {
-    for (const ast::Join& join : list) {
-      if (query(join.this_)) return true;
-      if (join.on && condition(*join.on)) return true;
-      if (join.match_condition && condition(*join.match_condition)) return true;
-      for (const Expression& pivot : join.pivots) {
-        if (query(pivot)) return true;
-      }
-    }
-    return false;
-  }
-  template <class With>
-  bool ctes(const With& with) const {
-    if (!with) return false;
-    for (const ast::Cte& cte : with->ctes) {
-      if (query(cte.this_)) return true;
-    }
-    return false;
-  }
-  bool select(const ast::Select& s) const {
-    for (const Expression& item : s.expressions) {
-      if (query(item)) return true;
-    }
+  void select(Ref<ast::Select> s) {
+    for (auto& item : s.expressions) query(item);
     if (s.from) {
-      for (const Expression& item : s.from->expressions) {
-        if (query(item)) return true;
-      }
+      for (auto& item : s.from->expressions) query(item);
     }
-    if (joins(s.joins)) return true;
-    if (s.where_clause && condition(s.where_clause->this_)) return true;
-    if (s.having && condition(s.having->this_)) return true;
-    return ctes(s.with);
+    joins(s.joins);
+    if (s.where_clause) condition(s.where_clause->this_);
+    if (s.having) condition(s.having->this_);
+    ctes(s.with);
   }
 
-  bool query_here(const Expression& e) const {
+ private:
+  // Join tables and pivots are entered as queries; ON and MATCH_CONDITION
+  // are conditions.
+  void joins(Ref<std::vector<ast::Join>> list) {
+    for (auto& join : list) {
+      query(join.this_);
+      if (join.on) condition(*join.on);
+      if (join.match_condition) condition(*join.match_condition);
+      for (auto& pivot : join.pivots) query(pivot);
+    }
+  }
+
+  template <class With>
+  void ctes(With& with) {
+    if (!with) return;
+    for (auto& cte : with->ctes) query(cte.this_);
+  }
+
+  void query_here(Ref<Expression> e) {
     switch (e.kind()) {
       case Kind::Select:
-        return select(e.get<Kind::Select>());
+        select(e.template get<Kind::Select>());
+        return;
       case Kind::Union:
       case Kind::Intersect:
       case Kind::Except: {
-        const auto& op = *static_cast<const ast::Union*>(e.payload());
-        return query(op.left) || query(op.right) || ctes(op.with);
+        using U = std::conditional_t<kRewrite, ast::Union, const ast::Union>;
+        auto& op = *static_cast<U*>(e.payload());
+        query(op.left);
+        query(op.right);
+        ctes(op.with);
+        return;
       }
       case Kind::Subquery:
-        return query(e.get<Kind::Subquery>().this_);
+        query(e.template get<Kind::Subquery>().this_);
+        return;
       case Kind::Alias:
-        return query(e.get<Kind::Alias>().this_);
+        query(e.template get<Kind::Alias>().this_);
+        return;
       case Kind::Paren:
-        return query(e.get<Kind::Paren>().this_);
+        query(e.template get<Kind::Paren>().this_);
+        return;
       case Kind::Case: {
-        const auto& c = e.get<Kind::Case>();
-        if (c.operand && query(*c.operand)) return true;
-        for (const auto& [when, result] : c.whens) {
-          if (query(when) || (!c.operand && predicate(when)) || query(result)) return true;
+        // WHEN conditions are predicates only in a searched CASE; with an
+        // operand they are values, like the results.
+        auto& c = e.template get<Kind::Case>();
+        if (c.operand) query(*c.operand);
+        for (auto& [when, result] : c.whens) {
+          if (c.operand) {
+            query(when);
+          } else {
+            condition(when);
+          }
+          query(result);
         }
-        return c.else_ && query(*c.else_);
+        if (c.else_) query(*c.else_);
+        return;
       }
       case Kind::JoinedTable: {
-        const auto& j = e.get<Kind::JoinedTable>();
-        if (query(j.left) || joins(j.joins)) return true;
-        for (const ast::LateralView& view : j.lateral_views) {
-          if (query(view.this_)) return true;
-        }
-        return false;
+        auto& j = e.template get<Kind::JoinedTable>();
+        query(j.left);
+        joins(j.joins);
+        for (auto& view : j.lateral_views) query(view.this_);
+        return;
       }
       default:
-        return false;
+        return;
     }
   }
 };
@@ -187,28 +129,26 @@ struct Finds {
 
 bool is_predicate_kind(const Expression& node) { return kPredicateKinds.has(node.kind()); }
 
-void fix_select_boolean_predicates(ast::Select& select) {
-  Fix fix;
-  fix.select(select);
-}
+void fix_select_boolean_predicates(ast::Select& select) { ConditionWalk<true>{}.select(select); }
 
 Expression fix_query_boolean_predicates(Expression expression) {
-  Fix fix;
-  return fix.query(std::move(expression));
+  ConditionWalk<true>{}.query(expression);
+  return expression;
 }
 
 Expression fix_statement_boolean_predicates(Expression statement, bool* edited) {
   const bool bare_connector = statement.is(Kind::And) || statement.is(Kind::Or) || statement.is(Kind::Not);
-  if (!Finds{}.query(statement) && !(bare_connector && !is_boolean_predicate(statement))) {
+  ConditionWalk<false> finds;
+  finds.query(statement);
+  if (!finds.found && !(bare_connector && !is_boolean_predicate(statement))) {
     if (edited) *edited = false;
     return statement;
   }
-  Fix fix;
-  Expression fixed = fix.query(std::move(statement));
-  if (fixed.is(Kind::And) || fixed.is(Kind::Or) || fixed.is(Kind::Not))
-    fixed = fix.predicate(std::move(fixed));
-  if (edited) *edited = fix.edited;
-  return fixed;
+  ConditionWalk<true> fix;
+  fix.query(statement);
+  if (statement.is(Kind::And) || statement.is(Kind::Or) || statement.is(Kind::Not)) fix.predicate(statement);
+  if (edited) *edited = fix.found;
+  return statement;
 }
 
 }  // namespace tarnwick

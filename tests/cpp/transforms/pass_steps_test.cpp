@@ -120,46 +120,6 @@ TEST(StructFieldNames, PropagatesTheFirstNames) {
   }
 }
 
-TEST(BooleanSteps, ConditionsBecomePredicatesOnlyInConditionPositions) {
-  // Marks which rewrite reached which expression.
-  auto fix = [](Expression e) {
-    std::vector<Expression> args;
-    args.push_back(std::move(e));
-    ast::Function f;
-    f.name = "F";
-    f.args = std::move(args);
-    return Expression::make<Kind::Function>(std::move(f));
-  };
-  auto pred = [](Expression e) {
-    ast::Function f;
-    f.name = "P";
-    f.args.push_back(std::move(e));
-    return Expression::make<Kind::Function>(std::move(f));
-  };
-
-  auto tree = parse_one("SELECT 1 FROM a LEFT JOIN b ON TRUE CROSS JOIN c");
-  auto joins = fix_join_boolean_predicates(std::move(tree.get<Kind::Select>().joins), fix, pred);
-  ASSERT_EQ(joins.size(), 2u);
-  EXPECT_EQ(render(joins[0].this_), "F(<Table>)");
-  EXPECT_EQ(render(*joins[0].on), "P(F(<Boolean>))");
-  EXPECT_FALSE(joins[1].on.has_value());
-
-  auto searched = parse_one("SELECT CASE WHEN flag THEN 1 END").get<Kind::Select>().expressions.at(0);
-  auto whens = fix_when_pair_booleans(std::move(searched.get<Kind::Case>().whens), false, fix, pred);
-  EXPECT_EQ(render(std::get<0>(whens.at(0))), "P(F(flag))");
-  EXPECT_EQ(render(std::get<1>(whens.at(0))), "F(1)");
-
-  auto simple = parse_one("SELECT CASE x WHEN 1 THEN 2 END").get<Kind::Select>().expressions.at(0);
-  auto values = fix_when_pair_booleans(std::move(simple.get<Kind::Case>().whens), true, fix, pred);
-  EXPECT_EQ(render(std::get<0>(values.at(0))), "F(1)");
-
-  auto with = parse_one("WITH q AS (SELECT 1) SELECT * FROM q");
-  auto& ctes = with.get<Kind::Select>().with->ctes;
-  auto fixed = fix_cte_boolean_predicates(std::move(ctes), fix);
-  EXPECT_EQ(render(fixed.at(0).this_), "F(<Select>)");
-  EXPECT_EQ(fixed.at(0).alias.name, "q");
-}
-
 TEST(Combiners, LikeAnyChainIsLeftDeep) {
   auto col = [](const char* n) {
     ast::Column c;
