@@ -149,7 +149,7 @@ TOKEN_TEXTS = [
     ("SELECT 'a\\', \"b\"", ["postgresql", "trino"], ["SELECT", "a\\", ",", "b"]),
     ("SELECT e'a', r'b'", ["tsql", "sqlite", "mysql"], ["SELECT", "e", "a", ",", "r", "b"]),
     ("SELECT e'a', r'b'", ["postgresql", "duckdb"], ["SELECT", "e:a", ",", "r", "b"]),
-    ("SELECT 0x41 AS v", ["mysql", "tidb", "singlestore"], ["SELECT", "41", "AS", "v"]),
+    ("SELECT 0x41 AS v", ["mysql", "tidb", "singlestore", "doris", "starrocks"], ["SELECT", "41", "AS", "v"]),
 ]
 
 
