@@ -80,6 +80,12 @@ TW_WRITER(Parameter) {
       write_char(g, '?');
       return {};
     case Style::Dollar:
+      if (n.index && g.f().numbered_parameters_as_question) {
+        // The order is checked once the statement is written.
+        g.numbered_parameters.push_back(*n.index);
+        write_char(g, '?');
+        return {};
+      }
       if (n.index) {
         write(g, g.f().dollar_parameter_as_at_p ? "@P" : "$");
         write(g, std::to_string(*n.index));
