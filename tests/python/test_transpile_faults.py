@@ -121,6 +121,7 @@ CASES = [
     ("postgresql", "spark", "WITH c AS (SELECT $1 AS a) SELECT a FROM c WHERE a > $2",
      "WITH c AS (SELECT ? AS a) SELECT a FROM c WHERE a > ?"),
     ("duckdb", "databricks", "INSERT INTO t VALUES ($1, $2)", "INSERT INTO t VALUES (?, ?)"),
+    ("spark", "databricks", "SELECT ?, ? FROM t", "SELECT ?, ? FROM t"),
 ]
 
 
@@ -149,6 +150,8 @@ REFUSED = [
     ("postgresql", "databricks", "SELECT a FROM t WHERE x = $1 OR y = $1", "numbered parameters other than"),
     ("duckdb", "spark", "SELECT $2 FROM t", "numbered parameters other than"),
     ("postgresql", "spark", "WITH c AS (SELECT $2 AS a) SELECT a FROM c WHERE a > $1", "numbered parameters other"),
+    # A `?` of the source beside them would move their places.
+    ("generic", "databricks", "SELECT ?, $1", "numbered parameters other than"),
 ]
 
 

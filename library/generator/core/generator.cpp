@@ -4,6 +4,8 @@
 #include "generator/core/output.h"
 #include "generator/core/refusal.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,9 +33,10 @@ constexpr std::size_t kStatementReserve = 256;
 
 // Where numbered parameters were written as `?` (which the engine binds by
 // position), the numbers written must be 1, 2, ... in the order written,
-// each once, and every numbered parameter of the tree must be among them
-// (one written apart, by a nested generation, is not); otherwise the
-// statement binds its values to other places, and that is reported.
+// each once, with no `?` of the source among them, and every numbered
+// parameter of the tree must be among them (one written apart, by a nested
+// generation, is not); otherwise the statement binds its values to other
+// places, and that is reported.
 Status check_numbered_parameters(Generator& g, const Expression& statement) {
   std::size_t in_tree = 0;
   walk_tree(statement, [&](const Expression& node) {
@@ -42,6 +45,9 @@ Status check_numbered_parameters(Generator& g, const Expression& statement) {
       ++in_tree;
     return WalkStep::Continue;
   });
+  const auto numbered = [](std::uint32_t n) { return n != 0; };
+  if (in_tree == 0 && std::none_of(g.numbered_parameters.begin(), g.numbered_parameters.end(), numbered))
+    return {};
   bool in_order = g.numbered_parameters.size() == in_tree;
   for (std::size_t i = 0; in_order && i < g.numbered_parameters.size(); ++i)
     in_order = g.numbered_parameters[i] == i + 1;

@@ -77,6 +77,9 @@ TW_WRITER(Parameter) {
   }
   switch (style) {
     case Style::Question:
+      // Beside numbered parameters written as `?`, it would move their
+      // places: it counts as no number.
+      if (g.f().numbered_parameters_as_question) g.numbered_parameters.push_back(0);
       write_char(g, '?');
       return {};
     case Style::Dollar:
@@ -164,6 +167,8 @@ TW_WRITER(Parameter) {
 }
 
 TW_WRITER(Placeholder) {
+  // As a `?` parameter: no number of its own among numbered ones.
+  if (g.f().numbered_parameters_as_question) g.numbered_parameters.push_back(0);
   write_char(g, '?');
   if (n.index) write(g, std::to_string(*n.index));
   return {};
