@@ -7,6 +7,8 @@ template <>
 DialectRow dialect_row<DialectType::StarRocks>() {
   DialectRow row = start_row<DialectType::StarRocks>();
   TokenizerSettings& t = row.tokenizer;
+  // 0x41 is the hexadecimal literal MySQL reads (a binary string of its bytes).
+  t.hex_number_literals = true;
   t.keywords.insert("LARGEINT", TokenType::Int128);
   DialectSettings& s = row.settings;
   s.insert_overwrite_phrase = " OVERWRITE";

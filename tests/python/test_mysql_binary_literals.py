@@ -14,12 +14,21 @@ import _tarnwick_sql as tw
     ("SELECT X'41' * 2, -0x10", "SELECT 65 * 2, -16", "SELECT 65 * 2, -16"),
     ("SELECT b'101' + 0, 0x0F & 5", "SELECT 5 + 0, 15 & 5", "SELECT 5 + 0, 15 & 5"),
 ])
-@pytest.mark.parametrize("read", ["mysql", "tidb", "singlestore"])
+@pytest.mark.parametrize("read", ["mysql", "tidb", "singlestore", "doris", "starrocks"])
 def test_binary_literals_in_numeric_context(sql, postgresql, sqlite, read):
-    # TiDB and SingleStore read 0x41 as MySQL does (a bare `0` before a
-    # name x41 would be another query).
+    # The MySQL-compatible engines read 0x41 as MySQL does (a bare `0`
+    # before a name x41 would be another query).
     assert tw.transpile(sql, read=read, write="postgresql") == [postgresql]
     assert tw.transpile(sql, read=read, write="sqlite") == [sqlite]
+
+
+@pytest.mark.parametrize("read", ["doris", "starrocks"])
+def test_zero_x_literals_of_doris_and_starrocks(read):
+    # Text in a concatenation, bytes elsewhere, the literal again for the
+    # engine itself.
+    assert tw.transpile("SELECT CONCAT(0x41, 'b'), 0x41", read=read, write="postgresql") == [
+        "SELECT CONCAT('A', 'b'), CAST('\\x41' AS BYTEA)"]
+    assert tw.transpile("SELECT 0x41 AS v", read=read, write=read) == ["SELECT x'41' AS v"]
 
 
 @pytest.mark.parametrize("write", ["postgresql", "sqlite"])

@@ -149,7 +149,7 @@ TOKEN_TEXTS = [
     ("SELECT 'a\\', \"b\"", ["postgresql", "trino"], ["SELECT", "a\\", ",", "b"]),
     ("SELECT e'a', r'b'", ["tsql", "sqlite", "mysql"], ["SELECT", "e", "a", ",", "r", "b"]),
     ("SELECT e'a', r'b'", ["postgresql", "duckdb"], ["SELECT", "e:a", ",", "r", "b"]),
-    ("SELECT 0x41 AS v", ["mysql", "tidb", "singlestore"], ["SELECT", "41", "AS", "v"]),
+    ("SELECT 0x41 AS v", ["mysql", "tidb", "singlestore", "doris", "starrocks"], ["SELECT", "41", "AS", "v"]),
 ]
 
 
@@ -350,4 +350,43 @@ def test_strings_written_for_every_target_read_back_as_written():
             got = [string_values(b) for b in back]
             if len(got) != 1 or got[0][-1:] != [tail] or (value is not None and got[0] != [value, tail]):
                 faults.append(f"{read} {literal!r} -> {target}: {out!r} reads back as {got}")
+    assert faults == []
+
+
+# Every quote, comment and string opener or closer the dialects have, set
+# into statements around a second one: whatever a reader makes of the text,
+# each statement it writes for any target reads back there as one statement
+# (the target's reader standing for its engine, as above).
+MARKERS = ['"""', "'''", '"', "'", "`", "[", "]", "/*", "*/", "/*!", "/*+", "--", "-- ", "#", "//", "$$", "$a$",
+           "\\", "\n", "E'", "R'", "N'", "X'", "B'", "q'[", "]'", "{", "}", "@"]
+MARKER_TEMPLATES = ["SELECT {m}x{m}; DROP TABLE t; {m}", "SELECT 1 {m} ; DROP TABLE t; {m} AS v",
+                    "SELECT 'a{m}' ; DROP TABLE t", 'SELECT "{m}" AS v{m}', "SELECT 1 /* {m} */ ; DROP TABLE t",
+                    "SELECT 1 /* a {m} */ {m}; DROP TABLE t", "SELECT 1 /* a /* {m} */ ; DROP TABLE t; */ AS v",
+                    'SELECT {m}x"; DROP TABLE t; --{m}']
+
+
+def test_statements_written_for_every_target_keep_their_ends():
+    faults = []
+    for template in MARKER_TEMPLATES:
+        for marker in MARKERS:
+            sql = template.format(m=marker)
+            for read in DIALECTS:
+                try:
+                    seen = len(tw.parse(sql, read=read))
+                except tw.TarnwickError:
+                    continue
+                for target in DIALECTS:
+                    try:
+                        written = tw.transpile(sql, read=read, write=target, unsupported_level="ignore")
+                    except tw.TarnwickError:
+                        continue
+                    if len(written) != seen:
+                        faults.append(f"{read} -> {target} {sql!r}: {seen} statements written as {written!r}")
+                    for out in written:
+                        try:
+                            back = len(tw.parse(out, read=target))
+                        except tw.TarnwickError:
+                            continue
+                        if back != 1:
+                            faults.append(f"{read} -> {target} {sql!r}: {out!r} reads back as {back} statements")
     assert faults == []

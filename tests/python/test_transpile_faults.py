@@ -113,6 +113,15 @@ CASES = [
     # DuckDB's $name is BigQuery's @name; a numbered $1 has no name to
     # follow an @ (a bare @ is no parameter).
     ("duckdb", "bigquery", "SELECT $name, $1", "SELECT @name, $1"),
+    # Spark and Databricks bind `?` by position and no $1 or ${1}: numbered
+    # parameters that stand in the order of their numbers are written `?`,
+    # in the order of the text (a WITH before the query it serves).
+    ("postgresql", "spark", "SELECT $1, $2 FROM t WHERE x = $3", "SELECT ?, ? FROM t WHERE x = ?"),
+    ("postgresql", "databricks", "SELECT a FROM t WHERE x = $1 LIMIT $2", "SELECT a FROM t WHERE x = ? LIMIT ?"),
+    ("postgresql", "spark", "WITH c AS (SELECT $1 AS a) SELECT a FROM c WHERE a > $2",
+     "WITH c AS (SELECT ? AS a) SELECT a FROM c WHERE a > ?"),
+    ("duckdb", "databricks", "INSERT INTO t VALUES ($1, $2)", "INSERT INTO t VALUES (?, ?)"),
+    ("spark", "databricks", "SELECT ?, ? FROM t", "SELECT ?, ? FROM t"),
 ]
 
 
@@ -136,6 +145,13 @@ REFUSED = [
     ("duckdb", "duckdb", "SELECT j ->> '' FROM t", "an empty JSON key in a JSON path"),
     ("postgresql", "duckdb", "SELECT j -> '', j ->> 'a' FROM t", "an empty JSON key in a JSON path"),
     ("sqlite", "duckdb", "SELECT j ->> '' FROM t", "an empty JSON key in a JSON path"),
+    # `?` cannot bind a number out of its order, twice, or after a gap.
+    ("postgresql", "spark", "SELECT $2, $1", "numbered parameters other than"),
+    ("postgresql", "databricks", "SELECT a FROM t WHERE x = $1 OR y = $1", "numbered parameters other than"),
+    ("duckdb", "spark", "SELECT $2 FROM t", "numbered parameters other than"),
+    ("postgresql", "spark", "WITH c AS (SELECT $2 AS a) SELECT a FROM c WHERE a > $1", "numbered parameters other"),
+    # A `?` of the source beside them would move their places.
+    ("generic", "databricks", "SELECT ?, $1", "numbered parameters other than"),
 ]
 
 

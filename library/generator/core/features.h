@@ -1389,6 +1389,10 @@ struct GeneratorFeatures {
   bool map_literal_braces = false;
   // $1 as @P1 (tsql).
   bool dollar_parameter_as_at_p = false;
+  // $1, $2, ... as the positional `?`, which the target binds in the order
+  // written; numbers in any other order, or one used twice, are reported
+  // (spark, databricks).
+  bool numbered_parameters_as_question = false;
   TimeToStrForm time_to_str_form = TimeToStrForm::TimeToStr;
   UnixToStrForm unix_to_str_form = UnixToStrForm::UnixToStr;
   // TO_NUMBER(x) for TO_NUMBER(x, 38, 0), the target's default (snowflake).

@@ -4,12 +4,16 @@
 #include "generator/core/output.h"
 #include "generator/core/refusal.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "expressions/nodes/collections_json_access.h"
 #include "stack.h"
 #include "tree/budget.h"
+#include "tree/visit.h"
 
 namespace tarnwick {
 
@@ -26,6 +30,31 @@ Generator new_generator() { return Generator(std::make_shared<const DialectSetti
 namespace {
 
 constexpr std::size_t kStatementReserve = 256;
+
+// Where numbered parameters were written as `?` (which the engine binds by
+// position), the numbers written must be 1, 2, ... in the order written,
+// each once, with no `?` of the source among them, and every numbered
+// parameter of the tree must be among them (one written apart, by a nested
+// generation, is not); otherwise the statement binds its values to other
+// places, and that is reported.
+Status check_numbered_parameters(Generator& g, const Expression& statement) {
+  std::size_t in_tree = 0;
+  walk_tree(statement, [&](const Expression& node) {
+    if (const auto* p = node.get_if<Kind::Parameter>();
+        p && p->style == ast::ParameterStyle::Dollar && p->index)
+      ++in_tree;
+    return WalkStep::Continue;
+  });
+  const auto numbered = [](std::uint32_t n) { return n != 0; };
+  if (in_tree == 0 && std::none_of(g.numbered_parameters.begin(), g.numbered_parameters.end(), numbered))
+    return {};
+  bool in_order = g.numbered_parameters.size() == in_tree;
+  for (std::size_t i = 0; in_order && i < g.numbered_parameters.size(); ++i)
+    in_order = g.numbered_parameters[i] == i + 1;
+  if (in_order) return {};
+  if (g.s().unsupported_level < ErrorLevel::Raise) write_space(g);
+  return refuse_or_report(g, "numbered parameters other than $1, $2, ... in order, each once");
+}
 
 // The settings of one generation: the dialect's provider when it has one,
 // else its shared record.
@@ -117,6 +146,7 @@ Result<std::string> generate_statement(Generator& g, const Expression& expressio
   // regrown step by step while it is written.
   if (g.output.capacity() < kStatementReserve) g.output.reserve(kStatementReserve);
   g.unsupported_messages.clear();
+  g.numbered_parameters.clear();
   const DialectSettings& s = *g.settings;
   if (s.max_ast_nodes || s.max_ast_depth) {
     ComplexityGuardOptions limits = ComplexityGuardOptions::unlimited();
@@ -127,6 +157,7 @@ Result<std::string> generate_statement(Generator& g, const Expression& expressio
     }
   }
   TW_CHECK(generate_guarded(g, expression));
+  if (g.f().numbered_parameters_as_question) TW_CHECK(check_numbered_parameters(g, expression));
   if (s.unsupported_level == ErrorLevel::Raise && !g.unsupported_messages.empty()) {
     const std::size_t limit = s.max_unsupported == 0 ? 1 : static_cast<std::size_t>(s.max_unsupported);
     const auto& messages = g.unsupported_messages;

@@ -45,6 +45,9 @@ struct Generator {
   bool hive_syntax = false;
   // Set while the target type of a cast is written.
   bool in_cast_type = false;
+  // The numbers of the numbered parameters written as `?`, in the order
+  // written (targets with `numbered_parameters_as_question`).
+  std::vector<std::uint32_t> numbered_parameters;
 
   // A generator over `settings` with the feature row of its target.
   explicit Generator(std::shared_ptr<const DialectSettings> shared_settings);

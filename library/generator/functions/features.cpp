@@ -329,6 +329,7 @@ void edit_function_features(DialectType d, GeneratorFeatures& f) {
       f.starts_with_name = "STARTSWITH";
       f.ends_with_name = "ENDSWITH";
       f.named_struct_as_struct = true;
+      f.numbered_parameters_as_question = true;
       break;
     case D::Materialize:
       f.date_parts_by_extract = {Kind::Year, Kind::Month, Kind::Day, Kind::Quarter, Kind::Hour, Kind::Minute};

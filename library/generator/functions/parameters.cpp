@@ -77,9 +77,18 @@ TW_WRITER(Parameter) {
   }
   switch (style) {
     case Style::Question:
+      // Beside numbered parameters written as `?`, it would move their
+      // places: it counts as no number.
+      if (g.f().numbered_parameters_as_question) g.numbered_parameters.push_back(0);
       write_char(g, '?');
       return {};
     case Style::Dollar:
+      if (n.index && g.f().numbered_parameters_as_question) {
+        // The order is checked once the statement is written.
+        g.numbered_parameters.push_back(*n.index);
+        write_char(g, '?');
+        return {};
+      }
       if (n.index) {
         write(g, g.f().dollar_parameter_as_at_p ? "@P" : "$");
         write(g, std::to_string(*n.index));
@@ -158,6 +167,8 @@ TW_WRITER(Parameter) {
 }
 
 TW_WRITER(Placeholder) {
+  // As a `?` parameter: no number of its own among numbered ones.
+  if (g.f().numbered_parameters_as_question) g.numbered_parameters.push_back(0);
   write_char(g, '?');
   if (n.index) write(g, std::to_string(*n.index));
   return {};

@@ -92,11 +92,12 @@ Expression variant_extract(Expression node) {
   return make_named_function("GET_JSON_OBJECT", std::move(args));
 }
 
+// $name as the ${name} Spark substitutes. A numbered $1 stays: Spark binds
+// no ${1}, and the generator writes the positional `?` for it.
 Expression brace_parameter(Expression node) {
   ast::Parameter& p = node.get<K::Parameter>();
-  if (p.style != ast::ParameterStyle::Dollar) return node;
+  if (p.style != ast::ParameterStyle::Dollar || p.index) return node;
   p.style = ast::ParameterStyle::DollarBrace;
-  if (p.index) p.name = std::to_string(*p.index);
   return node;
 }
 

@@ -35,8 +35,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "Unsupported: ARRAY_AGG with ORDER BY is not supported in spark"},
         WriteCase{"trim_characters", "SELECT TRIM(s, 'x'), LTRIM(s, 'y')", D::Snowflake, D::Spark,
                   "SELECT TRIM('x' FROM s), TRIM(LEADING 'y' FROM s)"},
-        WriteCase{"dollar_parameters", "SELECT $1, $2 FROM t WHERE x = ?", D::PostgreSQL, D::Spark,
-                  "SELECT ${1}, ${2} FROM t WHERE x = ?"},
+        // Spark binds `?` by position and substitutes ${name}; it binds no ${1}.
+        WriteCase{"dollar_parameters", "SELECT $1, $2 FROM t WHERE x = 1", D::PostgreSQL, D::Spark,
+                  "SELECT ?, ? FROM t WHERE x = 1"},
+        WriteCase{"named_dollar_parameters", "SELECT $a FROM t", D::DuckDB, D::Spark, "SELECT ${a} FROM t"},
         // A variant path gets the root; one that starts at the root keeps it.
         WriteCase{"variant_extraction", "SELECT col:a.b, col:a[0], col:['$.a']", D::Databricks, D::Spark,
                   "SELECT GET_JSON_OBJECT(col, '$.a.b'), GET_JSON_OBJECT(col, '$.a[0]'), "
