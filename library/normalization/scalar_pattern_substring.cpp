@@ -203,7 +203,8 @@ Result<Expression> pattern_substring(Expression node, const NormalizationContext
     return refuse_normalization(std::move(node), c.strict, c.target, std::move(what));
   };
   // SUBSTRING(s FROM pattern FOR escape): a SIMILAR TO pattern.
-  if (s.length && shown_as_text(s.start)) return refused("SUBSTRING with a SIMILAR TO pattern and its escape");
+  if (s.length && shown_as_text(s.start))
+    return refused("SUBSTRING with a SIMILAR TO pattern and its escape");
   const std::string* pattern = pattern_literal(s.start);
   if (!pattern) {
     // Text whose pattern the text does not show: its shape cannot be
@@ -227,8 +228,8 @@ Result<Expression> pattern_substring(Expression node, const NormalizationContext
   auto extraction = [&](Expression text) {
     std::vector<Expression> args = make_expression_list(std::move(text), make_string_literal(written));
     if (takes_group) args.push_back(make_number_literal(std::int64_t{shape.has_group ? 1 : 0}));
-    return normalize_node(make_named_function(takes_group ? "REGEXP_EXTRACT" : "REGEXP_SUBSTR", std::move(args)),
-                          c);
+    return normalize_node(
+        make_named_function(takes_group ? "REGEXP_EXTRACT" : "REGEXP_SUBSTR", std::move(args)), c);
   };
   if (form != F::ExtractGroupUnderMatch) return extraction(std::move(s.this_));
   TW_TRY(Expression tested, c.copy(s.this_));

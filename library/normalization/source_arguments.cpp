@@ -79,7 +79,8 @@ using K = Kind;
 
 Expression number(std::int64_t n) { return make_number_literal(n); }
 
-Expression searched_case(std::vector<std::tuple<Expression, Expression>> whens, std::optional<Expression> else_) {
+Expression searched_case(std::vector<std::tuple<Expression, Expression>> whens,
+                         std::optional<Expression> else_) {
   ast::Case c;
   c.whens = std::move(whens);
   c.else_ = std::move(else_);
@@ -328,9 +329,10 @@ Result<Expression> substring_at_run_time(ast::SubstringFunc& s, const Normalizat
   TW_TRY(Expression start_zero, c.copy(s.start));
   TW_TRY(Expression text_one, c.copy(s.this_));
   TW_TRY(Expression start_one, c.copy(s.start));
-  Expression empty_when = make_or(
-      make_binary<K::Eq>(std::move(start_zero), number(0)),
-      make_binary<K::Lt>(make_binary<K::Add>(length_of(std::move(text_one)), std::move(start_one)), number(0)));
+  Expression empty_when =
+      make_or(make_binary<K::Eq>(std::move(start_zero), number(0)),
+              make_binary<K::Lt>(make_binary<K::Add>(length_of(std::move(text_one)), std::move(start_one)),
+                                 number(0)));
   // '' of a count known only at run time is NULL when the count is.
   Expression none = number(0);
   if (s.length && !is_number_literal(*s.length)) {
