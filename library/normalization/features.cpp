@@ -61,6 +61,8 @@ constexpr void edit_mysql_compatible_warehouse_row(F& f) {
   f.schema_name_as_schema_call = false;
   f.regexp_flag_letters = RegexpFlagLetters::Other;
   f.date_call_style = DateCallStyle::Other;
+  f.string_call_literals_converted = false;
+  f.pattern_substring_form = PatternSubstringForm::Other;
   f.nulls_order_by_extra_key = false;
   f.integer_division_form = IntegerDivisionForm::Kept;
   f.bitwise_aggregates_unsigned = false;
@@ -92,9 +94,13 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.interval_count_as_text = true;
       return;
     case D::Redshift:  // from postgresql
+      f.string_call_literals_typed = false;
+      f.substring_positions_from_first = false;
+      f.add_months_keeps_month_end = true;
       f.clock_calls_as_keywords = false;
       return;
     case D::Snowflake:
+      f.add_months_keeps_month_end = true;
       f.string_aggregate_nulls_written = true;
       f.array_call_as_brackets = true;
       f.quantile_within_group = true;
@@ -102,6 +108,9 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.date_trunc_weeks_start_monday = true;
       return;
     case D::DuckDB:
+      f.string_call_literals_typed = true;
+      f.substring_positions_from_first = true;
+      f.pattern_substring_form = PatternSubstringForm::ExtractGroupUnderMatch;
       f.random_is_fraction = true;
       f.string_aggregate_nulls_written = true;
       f.array_call_as_brackets = true;
@@ -116,19 +125,23 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.string_agg_call_as_group_concat = true;
       return;
     case D::TiDB:  // from mysql
+      f.pattern_substring_form = PatternSubstringForm::Other;
       f.string_agg_call_as_group_concat = false;
       return;
     case D::StarRocks:  // from mysql
       f.array_call_as_brackets = true;
       return;
     case D::SQLite:
+      f.string_call_literals_typed = true;
       f.string_agg_call_as_group_concat = true;
       return;
     case D::Hive:
+      f.add_months_keeps_month_end = true;
       f.random_is_fraction = true;
       f.current_timestamp_series_cast = true;
       return;
-    case D::Spark:  // from hive
+    case D::Spark:                           // from hive
+      f.add_months_keeps_month_end = false;  // since 3.0 the day number stays
       f.date_trunc_unit_first = true;
       f.date_trunc_weeks_start_monday = true;
       return;
@@ -143,6 +156,7 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.date_trunc_weeks_start_monday = true;
       return;
     case D::Trino:
+      f.pattern_substring_form = PatternSubstringForm::ExtractGroup;
       f.random_is_fraction = true;
       f.clock_calls_as_keywords = true;
       f.date_trunc_unit_first = true;
@@ -157,6 +171,7 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.datetime_diff_truncates_weeks_and_months = false;
       return;
     case D::Dune:  // from trino
+      f.pattern_substring_form = PatternSubstringForm::Other;
       f.random_is_fraction = false;
       f.clock_calls_as_keywords = false;
       f.date_trunc_unit_first = false;
@@ -191,6 +206,8 @@ constexpr void edit_row(D d, F& f) {
       f.printf_format_renamed_only = true;
       return;
     case D::PostgreSQL:
+      f.string_call_literals_typed = true;
+      f.substring_positions_from_first = true;
       f.array_length_with_dimension = true;
       f.text_calls_take_text_only = true;
       f.lengths_take_text_only = true;
@@ -340,6 +357,8 @@ constexpr void edit_row(D d, F& f) {
       f.epoch_days_form = EpochDaysForm::PlusIntervalText;
       return;
     case D::MySQL:
+      f.string_call_literals_converted = true;
+      f.pattern_substring_form = PatternSubstringForm::SubstrWholeMatch;
       f.generate_date_array_kept = true;
       f.text_calls_read_values_as_text = true;
       f.date_add_by_unit_interval = true;
@@ -423,6 +442,8 @@ constexpr void edit_row(D d, F& f) {
       f.timestamp_literal_cast = TimestampLiteralCast::DatetimeCast;
       return;
     case D::SingleStore:  // from mysql
+      f.string_call_literals_converted = false;
+      f.pattern_substring_form = PatternSubstringForm::Other;
       f.generate_date_array_kept = false;
       f.date_add_by_unit_interval = false;
       f.set_operation_quantifier = SetOperationQuantifier::Kept;
@@ -769,6 +790,8 @@ constexpr void edit_row(D d, F& f) {
       f.datediff_unit_first_call = false;
       return;
     case D::Oracle:
+      f.regexp_match_parameters = true;
+      f.add_months_keeps_month_end = true;
       f.offset_rows_mark_dropped = true;
       f.nulls_placement = NullsPlacement::Largest;
       f.set_operation_quantifier = SetOperationQuantifier::DistinctDropped;

@@ -63,6 +63,22 @@ enum class RegexpFlagLetters : std::uint8_t {
   MatchType,
 };
 
+// Target: how SUBSTRING(s, pattern) of a source whose SUBSTRING of a text
+// pattern is a regular-expression match (the first match, or what the
+// pattern's first parenthesised group matched; NULL where nothing matches)
+// is written.
+enum class PatternSubstringForm : std::uint8_t {
+  Other,  // not written here
+  // REGEXP_EXTRACT(s, p, group), '' where nothing matches: under a CASE on
+  // the match.
+  ExtractGroupUnderMatch,
+  // REGEXP_EXTRACT(s, p, group), NULL where nothing matches.
+  ExtractGroup,
+  // REGEXP_SUBSTR(s, p), the whole match only: a pattern with a group is
+  // reported.
+  SubstrWholeMatch,
+};
+
 // What LEFT(s, -k) and RIGHT(s, -k) give: '' (MySQL), or all but k
 // characters, counted from the other end (Unknown: an error, or not known).
 enum class NegativeLeftRightCount : std::uint8_t { Unknown, Empty, FromOtherEnd };
@@ -414,6 +430,12 @@ struct NormalizationFeatures {
   IntervalMoveForm interval_move_form = IntervalMoveForm::Kept;
   ClockDiffForm clock_diff_form = ClockDiffForm::TimestampdiffCall;
   RegexpFlagLetters regexp_flag_letters = RegexpFlagLetters::Other;
+  // Read: the match parameter of REGEXP_LIKE, REGEXP_COUNT, REGEXP_SUBSTR,
+  // REGEXP_INSTR and REGEXP_REPLACE takes 'i' and 'c' (the last deciding),
+  // 'n' (a dot that matches a newline), 'm' (lines for ^ and $) and 'x';
+  // a target with `regexp_flag_letters` gets them in its own letters.
+  bool regexp_match_parameters = false;
+  PatternSubstringForm pattern_substring_form = PatternSubstringForm::Other;
   JsonCallStyle json_call_style = JsonCallStyle::Other;
   DigestCallStyle digest_call_style = DigestCallStyle::Other;
   // TO_BASE64 and FROM_BASE64 as the target spells them; empty: kept.
@@ -961,6 +983,22 @@ struct NormalizationFeatures {
   // characters before the first are none); elsewhere a start below 1 counts
   // from the end or gives ''.
   bool substring_start_before_one_counts_length = false;
+  // Read: a string call converts a literal of the other type as it reads
+  // it: a number where a text is taken is the text of its digits
+  // (INSTR(s, 2) searches for '2'), a text where a count or a position is
+  // taken the integer its leading digits give, 0 where none come first
+  // (LEFT(s, '2x') is LEFT(s, 2)); SUBSTRING from 0 is '', from -k the last
+  // k characters ('' where the text is shorter), and a negative length ''.
+  bool string_call_literals_converted = false;
+  // Target: a string call takes literals of its own types only (no
+  // function for REPLACE(s, 1, 2), LEFT(s, 'a') refused or compared as a
+  // text): such literals of a `string_call_literals_converted` source are
+  // written as the values it reads.
+  bool string_call_literals_typed = false;
+  // Target: SUBSTRING from a start of 0 or below starts before the text or
+  // at its start, and a negative length is refused or counted back: a
+  // source's other positions are written out.
+  bool substring_positions_from_first = false;
   // What LEFT(s, n) and RIGHT(s, n) give for a negative n.
   NegativeLeftRightCount negative_left_right_count = NegativeLeftRightCount::Unknown;
   // LIKE without ESCAPE takes a backslash as its escape character.
@@ -986,6 +1024,11 @@ struct NormalizationFeatures {
   // day of a month not carried to the new month's), a fractional amount
   // rounded and a text amount read as its leading whole number.
   bool add_months_is_month_interval = false;
+  // Read: ADD_MONTHS takes a month's last day to the last day of the month
+  // it lands in (ADD_MONTHS('2024-02-29', 1) is '2024-03-31'); elsewhere
+  // the day number is kept, the shorter month's last day where it has none
+  // ('2024-03-29'; '2024-01-31' plus a month is '2024-02-29' either way).
+  bool add_months_keeps_month_end = false;
   // A select item cannot read another item's alias: a hidden output or a
   // WHERE that reads one would read an input column instead.
   bool no_lateral_output_aliases = false;

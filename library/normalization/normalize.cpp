@@ -43,6 +43,7 @@
 #include "normalization/operators.h"
 #include "normalization/operators_internal.h"
 #include "normalization/routing.h"
+#include "normalization/source_arguments.h"
 #include "normalization/type_names.h"
 #include "normalization/unnest_projections.h"
 #include "stack.h"
@@ -1590,6 +1591,8 @@ static_assert(tests_decline_untouched(kPairSteps));
 
 std::vector<std::string> pair_rules_of_pair(DialectType read, DialectType write) {
   std::vector<std::string> names;
+  if (!source_argument_kinds(NormalizationContext{false, read, write, nullptr}).empty())
+    names.emplace_back("pair.source_arguments");
   for (const std::span<const PairRule> rules :
        {std::span<const PairRule>(kPairRulesFirst), std::span<const PairRule>(kPairSteps)}) {
     for (const PairRule& rule : rules) {
@@ -1640,6 +1643,8 @@ struct PairPlan {
   // last step: `route` and the last step pass by a node of any other kind.
   KindSet routed;
   KindSet last_step;
+  // The kinds whose arguments are read as the source reads them.
+  KindSet source_arguments;
 };
 
 PairPlan plan_of_pair(DialectType source, DialectType target) {
@@ -1648,6 +1653,7 @@ PairPlan plan_of_pair(DialectType source, DialectType target) {
   plan.sort_keys = sort_keys_routed(c);
   plan.extra_key = target_row(c).nulls_order_by_extra_key;
   plan.own_step = source_row(c).own_node_step && !c.same_pair();
+  plan.source_arguments = source_argument_kinds(c);
   if (plan.own_step) {
     plan.kinds = kEveryKind;
     return plan;
@@ -1656,7 +1662,7 @@ PairPlan plan_of_pair(DialectType source, DialectType target) {
   plan.last_step = last_step_kinds(c);
   const KindSet others = plan.routed | plan.last_step | KindSet{K::Cast, K::TryCast, K::SafeCast} |
                          pair_rule_kinds(kPairRulesFirst, c) | pair_rule_kinds(kPairSteps, c) |
-                         (text_calls_cast_arguments(c) ? kTextCallKinds : KindSet{});
+                         plan.source_arguments | (text_calls_cast_arguments(c) ? kTextCallKinds : KindSet{});
   plan.kinds = others;
   if (plan.extra_key || plan.sort_keys) plan.kinds = plan.kinds | kOrderListOwners;
   if (plan.extra_key || !plan.sort_keys) return plan;
@@ -1711,6 +1717,14 @@ Result<Expression> normalize_node_noting(Expression node, const NormalizationCon
     may_edit = true;
     TW_TRY(node, own_step(std::move(node), c.target));
   }
+  // The arguments as the source reads them, before any other step reads
+  // them.
+  if (pair_plan(c).source_arguments.has(node.kind())) {
+    bool read = false;
+    TW_TRY(node, read_source_arguments(std::move(node), c, read));
+    if (read && trace) trace->rule("pair.source_arguments");
+    may_edit = may_edit || read;
+  }
   // The NULL placement of the node's ORDER BY lists, before any rule
   // rebuilds the node (MySQL's keys come after them, below).
   const bool extra_key = target_row(c).nulls_order_by_extra_key;
@@ -1762,6 +1776,7 @@ bool may_change(const Expression& node, const NormalizationContext& c, const Pai
       return true;
   }
   if (kind == K::Cast || kind == K::TryCast || kind == K::SafeCast) return true;
+  if (plan.source_arguments.has(kind)) return true;
   if (text_calls_cast_arguments(c) && argument_to_cast(const_cast<Expression&>(node), c)) return true;
   if (pair_rule_may_apply(kPairRulesFirst, kPairRulesFirstChoice, node, c) ||
       pair_rule_may_apply(kPairSteps, kPairStepsChoice, node, c))

@@ -22,6 +22,7 @@
 #include "normalization/call_routes.h"
 #include "normalization/casts.h"
 #include "normalization/dialect_sets.h"
+#include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/json.h"
 #include "normalization/node_rows.h"
@@ -33,6 +34,7 @@
 #include "text.h"
 #include "tree/field_lookup.h"
 #include "tree/kind_set.h"
+#include "tree/node_queries.h"
 
 namespace tarnwick {
 
@@ -179,6 +181,12 @@ bool lower_of_six_letter_call(Expression& node, const NormalizationContext&) {
   const auto* f = node.get<K::Lower>().this_.get_if<K::Function>();
   return f && f->name.size() == 6;
 }
+// A SUBSTRING whose start is a text, for a target that writes a pattern
+// substring.
+bool pattern_substring_target(Expression& node, const NormalizationContext& c) {
+  return target_row(c).pattern_substring_form != PatternSubstringForm::Other &&
+         shown_as_text(node.get<K::Substring>().start);
+}
 bool bounded(Expression& node, const NormalizationContext&) {
   const auto& r = node.get<K::Rand>();
   return r.lower && r.upper;
@@ -310,6 +318,11 @@ constexpr std::array kNodeRowsAsWritten{
       .read = kBigQuerySnowflake,
       .write = kClickHouse,
       .route = rule(SR::RoundForClickHouse)},
+    // PostgreSQL's SUBSTRING of a text pattern is a regular-expression match.
+    R{.kind = K::Substring,
+      .read = kPostgres,
+      .when = pattern_substring_target,
+      .route = rule(SR::PatternSubstring)},
     R{.kind = K::Cbrt, .read = kPgLike, .write = kTsqlFamily, .route = rule(SR::CubeRoot)},
     R{.kind = K::Rand, .write = except(kTeradata), .when = bounded, .route = rule(SR::ByName)},
     R{.kind = K::AtTimeZone, .write = kAtTimeZoneTargets, .route = rule(TR::AtTimeZoneCall)},

@@ -417,6 +417,7 @@ constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
     {R::BinaryDigitsOfConstant, "scalar.binary_digits_of_constant", binary_digits_of_constant},
     {R::BitwiseXorOfAndOr, "scalar.bitwise_xor_of_and_or", bitwise_xor_of_and_or},
     {R::StorageClassOfSqlite, "scalar.storage_class_of_sqlite", storage_class_of_sqlite},
+    {R::PatternSubstring, "scalar.pattern_substring", pattern_substring},
 });
 
 static_assert(norm::actions_in_order(kScalarRules));

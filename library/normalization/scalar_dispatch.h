@@ -72,6 +72,7 @@ enum class ScalarRule : std::uint8_t {
   BinaryDigitsOfConstant,
   BitwiseXorOfAndOr,
   StorageClassOfSqlite,
+  PatternSubstring,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule

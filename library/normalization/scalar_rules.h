@@ -120,6 +120,9 @@ Result<Expression> regexp_like_call(Expression, const NormalizationContext&);
 Result<Expression> regexp_matches_call(Expression, const NormalizationContext&);
 Result<Expression> regexp_split_call(Expression, const NormalizationContext&);
 Result<Expression> regexp_substr_call(Expression, const NormalizationContext&);
+// SUBSTRING of a text pattern as a regular-expression match
+// (scalar_pattern_substring).
+Result<Expression> pattern_substring(Expression, const NormalizationContext&);
 Result<Expression> rlike_call(Expression, const NormalizationContext&);
 
 // ------------------------------------------------------------ JSON

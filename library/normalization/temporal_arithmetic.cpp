@@ -1,15 +1,19 @@
 // Month arithmetic and date addition: MONTHS_BETWEEN (shared with the
-// scalar calls), ADD_MONTHS with Snowflake's end-of-month rule kept for
-// DuckDB, and the generic TS_OR_DS_ADD with its unit carried to every
-// target that takes one.
+// scalar calls), ADD_MONTHS with the source's way with a month's last day
+// (`add_months_keeps_month_end`) kept for each target, and the generic
+// TS_OR_DS_ADD with its unit carried to every target that takes one.
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
+#include "expressions/node_text.h"
 #include "expressions/nodes/collections_json_access.h"
+#include "expressions/nodes/operators_clauses.h"
+#include "expressions/nodes/properties.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"
@@ -19,6 +23,7 @@
 #include "normalization/scalar_helpers.h"
 #include "normalization/temporal_internal.h"
 #include "text.h"
+#include "tree/build.h"
 
 namespace tarnwick::temporal {
 
@@ -51,9 +56,9 @@ Expression month_interval(Expression n) {
   return unit_interval(std::move(n), U::Month);
 }
 
-// Snowflake keeps the last day of a month the last day: CASE WHEN d =
-// LAST_DAY(d) THEN LAST_DAY(d + m) ELSE d + m END, cast back to the type of
-// a cast operand.
+// A month's last day kept the last day, for an interval-sum target: CASE
+// WHEN d = LAST_DAY(d) THEN LAST_DAY(d + m) ELSE d + m END, cast back to the
+// type of a cast operand.
 Result<Expression> end_of_month_add(Expression d, Expression n, const NormalizationContext& c) {
   std::optional<DT> type;
   if (d.is(K::Cast)) type = d.get<K::Cast>().to;
@@ -72,6 +77,83 @@ Result<Expression> end_of_month_add(Expression d, Expression n, const Normalizat
   Expression result = Expression::make<K::Case>(std::move(cs));
   if (type) return make_cast(std::move(result), std::move(*type));
   return result;
+}
+
+// A month's last day kept the last day, for a target of DATE_ADD(d,
+// INTERVAL n MONTH) (whose day number stays): from a last day, the day after
+// is moved n months and a day taken back, which keeps the time of day too;
+// from any other day, DATE_ADD(d, INTERVAL n MONTH).
+Result<Expression> end_of_month_by_day_after(Expression d, Expression n, const NormalizationContext& c) {
+  auto one_day = [] { return unit_interval(make_number_literal(std::int64_t{1}), U::Day); };
+  TW_TRY(Expression tested, c.copy(d));
+  TW_TRY(Expression last, c.copy(d));
+  TW_TRY(Expression shifted, c.copy(d));
+  TW_TRY(Expression months, c.copy(n));
+  Expression at_end = make_binary<K::Eq>(call("DATE", std::move(tested)), call("LAST_DAY", std::move(last)));
+  Expression from_end = call("DATE_SUB",
+                             call("DATE_ADD", call("DATE_ADD", std::move(shifted), one_day()),
+                                  unit_interval(std::move(months), U::Month)),
+                             one_day());
+  ast::Case cs;
+  cs.whens.emplace_back(std::move(at_end), std::move(from_end));
+  cs.else_ = call("DATE_ADD", std::move(d), unit_interval(std::move(n), U::Month));
+  return Expression::make<K::Case>(std::move(cs));
+}
+
+// SQLite's date of a text or a value with its modifiers.
+Expression sqlite_date(Expression d, std::vector<std::string_view> modifiers) {
+  std::vector<Expression> args;
+  args.push_back(std::move(d));
+  for (std::string_view m : modifiers) args.push_back(make_string_literal(std::string(m)));
+  return make_named_function("DATE", std::move(args));
+}
+
+// The modifier of the count plus one month: '+3 months', or
+// ((n) + 1) || ' months' for a count that is no literal.
+Result<Expression> next_months_step(const Expression& count, const NormalizationContext& c) {
+  std::optional<std::int64_t> months = number_literal_value(count);
+  if (const auto* neg = count.get_if<K::Neg>()) {
+    months = number_literal_value(neg->this_);
+    if (months) months = -*months;
+  }
+  if (months) {
+    const std::int64_t next = *months + 1;
+    std::string step = std::to_string(next);
+    if (next >= 0) step.insert(step.begin(), '+');
+    return make_string_literal(step + " months");
+  }
+  TW_TRY(Expression amount, c.copy(count));
+  Expression sum = make_binary<K::Add>(make_paren(std::move(amount)), make_number_literal(std::int64_t{1}));
+  return make_binary<K::Concat>(make_paren(std::move(sum)), make_string_literal(" months"));
+}
+
+// A month's last day kept the last day, for SQLite, whose month addition
+// (written from the ADD_MONTHS node by its date modifiers) keeps the day
+// number: a value on its month's last day takes the last day of the month n
+// later, at its own time of day; any other value is the ADD_MONTHS node.
+Result<Expression> end_of_month_by_modifiers(Expression node, const NormalizationContext& c) {
+  const auto& m = node.get<K::AddMonths>();
+  TW_TRY(Expression tested, c.copy(m.this_));
+  TW_TRY(Expression month_end, c.copy(m.this_));
+  TW_TRY(Expression moved, c.copy(m.this_));
+  TW_TRY(Expression time, c.copy(m.this_));
+  TW_TRY(Expression step, next_months_step(m.expression, c));
+  Expression at_end =
+      make_binary<K::Eq>(call("DATE", std::move(tested)),
+                         sqlite_date(std::move(month_end), {"start of month", "+1 months", "-1 days"}));
+  ast::DPipe with_space;
+  with_space.this_ = make_named_function(
+      "DATE", make_expression_list(std::move(moved), make_string_literal("start of month"), std::move(step),
+                                   make_string_literal("-1 days")));
+  with_space.expression = make_string_literal(" ");
+  ast::DPipe with_time;
+  with_time.this_ = Expression::make<K::DPipe>(std::move(with_space));
+  with_time.expression = call("TIME", std::move(time));
+  ast::Case cs;
+  cs.whens.emplace_back(std::move(at_end),
+                        call("DATETIME", Expression::make<K::DPipe>(std::move(with_time))));
+  cs.else_ = std::move(node);
+  return Expression::make<K::Case>(std::move(cs));
 }
 
 struct UnitWord {
@@ -167,10 +249,6 @@ Result<Expression> months_between(Expression node, const NormalizationContext& c
   return months_between_for_target(std::move(node), c);
 }
 
-// The readers whose ADD_MONTHS moves a month's last day to the new month's
-// last day (2000-02-29 plus one month is 2000-03-31).
-constexpr DialectSet kMonthEndAddMonthsSources{D::Snowflake, D::Oracle, D::Redshift};
-
 Result<Expression> add_months(Expression node, const NormalizationContext& c) {
   auto* am = node.get_if<K::AddMonths>();
   if (!am) return node;
@@ -185,6 +263,29 @@ Result<Expression> add_months(Expression node, const NormalizationContext& c) {
     ast::DateAddFunc sum;
     sum.this_ = month_sum_operand(std::move(d));
     sum.interval = whole_month_amount(std::move(n));
+    sum.unit = U::Month;
+    return Expression::make<K::DateAdd>(std::move(sum));
+  }
+  // The source's way with a month's last day, where the target's month
+  // addition has the other. (A target's own ADD_MONTHS, and the forms
+  // below of the targets that write no case of their own, are written as
+  // they are.)
+  const bool month_end = source_row(c).add_months_keeps_month_end && !c.same_pair();
+  if (writes_date_calls(c, DateCallStyle::DateAddIntervalNodes)) {
+    if (month_end) return end_of_month_by_day_after(std::move(d), std::move(n), c);
+    return node;
+  }
+  if (writes_date_calls(c, DateCallStyle::DateModifiers)) {
+    if (month_end) return end_of_month_by_modifiers(std::move(node), c);
+    return node;
+  }
+  // PostgreSQL's form of the ADD_MONTHS node keeps a month's last day; the
+  // day number kept is d + INTERVAL n MONTH.
+  if (writes_date_calls(c, DateCallStyle::TextIntervalSums)) {
+    if (month_end || c.same_pair()) return node;
+    ast::DateAddFunc sum;
+    sum.this_ = std::move(d);
+    sum.interval = std::move(n);
     sum.unit = U::Month;
     return Expression::make<K::DateAdd>(std::move(sum));
   }
@@ -208,7 +309,7 @@ Result<Expression> add_months(Expression node, const NormalizationContext& c) {
                 other_scalar::cast_string_literal_to_datetime2(std::move(d)));
   }
   if (writes_date_calls(c, DateCallStyle::IntervalValueSums)) {
-    if (c.from(kMonthEndAddMonthsSources)) return end_of_month_add(std::move(d), std::move(n), c);
+    if (month_end) return end_of_month_add(std::move(d), std::move(n), c);
     return make_binary<K::Add>(scalar::cast_if_string(std::move(d), timestamp_type()),
                                unit_interval(std::move(n), U::Month));
   }

@@ -154,7 +154,6 @@ constexpr void bigquery(F& f) {
 }
 
 constexpr void snowflake(F& f) {
-  f.add_months_keeps_month_end = true;
   f.clock_follows_session_settings = true;
   f.median_kept_without_null_for_empty = true;
   f.format_model_conversions = true;
@@ -208,7 +207,6 @@ constexpr void sqlite(F& f) {
 }
 
 constexpr void hive(F& f) {
-  f.add_months_keeps_month_end = true;
   f.limit_offset_names = true;
   f.limit_offset_aliases = true;
   f.nested_character_as_string = true;
@@ -217,7 +215,6 @@ constexpr void hive(F& f) {
 }
 
 constexpr void spark(F& f) {
-  f.add_months_keeps_month_end = false;  // since 3.0 the day number stays, as MySQL's does
   f.intersect_binds_tighter = true;
   f.order_by_all = true;
   f.trim_characters_first = true;
@@ -263,7 +260,6 @@ constexpr void explain_options(F& f) {
 }
 
 constexpr void oracle(F& f) {
-  f.add_months_keeps_month_end = true;
   f.prior_operator = true;
   f.default_on_conversion_error = true;
   f.unique_is_distinct = true;

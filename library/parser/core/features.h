@@ -525,8 +525,6 @@ struct ParserFeatures {
   // FLATTEN, whose meaning some targets' spellings lose
   // (`format_model_conversions_refused`).
   bool format_model_conversions = false;
-  // ADD_MONTHS takes a month's last day to the new month's last day.
-  bool add_months_keeps_month_end = false;
   // FORMAT(x, pattern) takes a .NET pattern.
   bool format_takes_dotnet_pattern = false;
   // FORMAT(x, d) rounds x to d digits and groups its thousands; elsewhere

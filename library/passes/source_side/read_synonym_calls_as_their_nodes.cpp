@@ -77,8 +77,6 @@ TW_PASS_ROW(read_synonym_calls_as_their_nodes){
     .name = "read_synonym_calls_as_their_nodes",
     .stage = Stage::SourceSide,
     .after = {"rewrite_snowflake_repeat_space", "the node rows after it take the nodes it reads"},
-    .before = {"read_mysql_literal_arguments_for_pipe_engines",
-               "that row reads the positions of MySQL's SUBSTRING nodes, MID's among them"},
     .action = Action::Node,
     // The sources of the synonyms of kSynonyms.
     .read = DialectSet{DialectType::DuckDB, DialectType::MySQL},

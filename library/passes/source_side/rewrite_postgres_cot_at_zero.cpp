@@ -90,8 +90,7 @@ Result<Expression> cot_at_zero(Expression node, const StatementContext& c) {
 TW_PASS_ROW(rewrite_postgres_cot_at_zero){
     .name = "rewrite_postgres_cot_at_zero",
     .stage = Stage::SourceSide,
-    .after = {"rewrite_postgres_regex_substring",
-              "the recorded outcomes were made with the rows in this order"},
+    .after = {"rewrite_math_domains_as_nulls", "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{D::PostgreSQL},
     .write = DialectSet{D::MySQL, D::DuckDB, D::SQLite},

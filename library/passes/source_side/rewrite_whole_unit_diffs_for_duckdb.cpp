@@ -94,7 +94,8 @@ Result<Expression> whole_unit_diff(Expression node, const StatementContext&) {
 TW_PASS_ROW(rewrite_whole_unit_diffs_for_duckdb){
     .name = "rewrite_whole_unit_diffs_for_duckdb",
     .stage = Stage::SourceSide,
-    .after = {"read_oracle_match_parameters", "the recorded outcomes were made with the rows in this order"},
+    .after = {"write_tsql_date_formats_for_sqlite",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{DialectType::MySQL, DialectType::TiDB},
     .write = DialectSet{DialectType::DuckDB},

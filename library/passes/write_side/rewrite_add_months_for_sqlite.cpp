@@ -1,12 +1,11 @@
 // ADD_MONTHS(d, n) written for SQLite: d plus an interval of n months
 // through SQLite's date modifiers (transforms/sqlite/date_modifiers), which
-// keep a day past the target month's end at that month's last day. Oracle
-// and Snowflake move the last day of a month to the last day of the target
-// month too (2000-02-29 plus a month is 2000-03-31): for them a value on its
-// month's last day takes that day of the month n later, at its own time of
-// day. A month count that is no number literal is written into the
-// modifiers as text ((n) || ' months'). MySQL's ADD_MONTHS of a DATE is a
-// DATE, of a timestamp a timestamp.
+// keep a day past the target month's end at that month's last day. (A
+// source whose ADD_MONTHS takes a month's last day to the new month's last
+// day has that case written by the normalization, around this node.) A
+// month count that is no number literal is written into the modifiers as
+// text ((n) || ' months'). MySQL's ADD_MONTHS of a DATE is a DATE, of a
+// timestamp a timestamp.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -32,38 +31,9 @@ namespace {
 using D = DialectType;
 using K = Kind;
 
-// The readers whose ADD_MONTHS keeps a month's last day the last day.
-constexpr DialectSet kMonthEndStaysMonthEnd{D::Oracle, D::Snowflake};
 // The readers whose ADD_MONTHS of a DATE is a DATE (MySQL's, which the
 // generic reader's date calls follow), of a timestamp a timestamp.
 constexpr DialectSet kMonthsKeepTheOperandType{D::MySQL, D::Generic};
-
-Expression call1(std::string_view name, Expression x) {
-  return make_named_function(name, make_expression_list(std::move(x)));
-}
-
-// The modifier of the count plus `more` months: '+3 months', or
-// ((n) + 1) || ' months' for a count that is no literal.
-Expression months_step(std::optional<std::int64_t> literal, const Expression& count, std::int64_t more) {
-  if (literal) {
-    const std::int64_t months = *literal + more;
-    std::string step = std::to_string(months);
-    if (months >= 0) step.insert(step.begin(), '+');
-    step += " months";
-    return make_string_literal(std::move(step));
-  }
-  ast::Paren amount;
-  amount.this_ = Expression(count);
-  ast::Paren sum;
-  sum.this_ = make_binary<K::Add>(Expression::make<K::Paren>(std::move(amount)), make_number_literal(more));
-  return make_binary<K::Concat>(Expression::make<K::Paren>(std::move(sum)), make_string_literal(" months"));
-}
-
-Expression last_day_months_on(const Expression& d, Expression step) {
-  return make_named_function(
-      "DATE", make_expression_list(Expression(d), make_string_literal("start of month"), std::move(step),
-                                   make_string_literal("-1 days")));
-}
 
 Expression months_interval(std::optional<std::int64_t> months, const Expression& count) {
   ast::Interval interval;
@@ -84,22 +54,7 @@ Result<Expression> add_months(Expression node, const StatementContext& context) 
   const SqliteDateResult result = kMonthsKeepTheOperandType.contains(context.read_kind())
                                       ? SqliteDateResult::OfOperand
                                       : SqliteDateResult::Timestamp;
-  TW_TRY(Expression moved, sqlite_date_arithmetic(std::move(sum), result, target));
-  if (!kMonthEndStaysMonthEnd.contains(context.read_kind())) return moved;
-  const Expression& d = f.this_;
-  Expression at_end = make_binary<K::Eq>(call1("DATE", Expression(d)),
-                                         last_day_months_on(d, make_string_literal("+1 months")));
-  ast::DPipe with_space;
-  with_space.this_ = last_day_months_on(d, months_step(months, f.expression, 1));
-  with_space.expression = make_string_literal(" ");
-  ast::DPipe with_time;
-  with_time.this_ = Expression::make<K::DPipe>(std::move(with_space));
-  with_time.expression = call1("TIME", Expression(d));
-  ast::Case c;
-  c.whens.emplace_back(std::move(at_end),
-                       call1("DATETIME", Expression::make<K::DPipe>(std::move(with_time))));
-  c.else_ = std::move(moved);
-  return Expression::make<K::Case>(std::move(c));
+  return sqlite_date_arithmetic(std::move(sum), result, target);
 }
 
 }  // namespace

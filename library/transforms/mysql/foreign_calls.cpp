@@ -535,14 +535,6 @@ bool is_number(const Expression& e) {
   return lit && std::holds_alternative<ast::Literal::Number>(lit->value);
 }
 
-Expression month_interval(Expression amount) {
-  return mysql_family::make_unit_interval(std::move(amount), ast::IntervalUnit::Month);
-}
-
-Expression one_day() {
-  return mysql_family::make_unit_interval(make_number_literal(std::int64_t{1}), ast::IntervalUnit::Day);
-}
-
 // The .NET date tokens and MySQL's codes for them, longest first.
 struct NetToken {
   std::string_view token;
@@ -666,25 +658,6 @@ Result<Expression> rewrite_foreign_meaning_for_mysql(Expression node) {
     default:
       return node;
   }
-}
-
-Expression add_months_keeping_month_end(Expression node) {
-  auto& m = node.get<K::AddMonths>();
-  Expression date = std::move(m.this_);
-  Expression months = std::move(m.expression);
-  auto date_add = [](std::string_view name, Expression x, Expression interval) {
-    return call(name, make_expression_list(std::move(x), std::move(interval)));
-  };
-  Expression is_last_day = make_binary<K::Eq>(call("DATE", make_expression_list(Expression(date))),
-                                              call("LAST_DAY", make_expression_list(Expression(date))));
-  Expression from_last_day = date_add("DATE_SUB",
-                                      date_add("DATE_ADD", date_add("DATE_ADD", Expression(date), one_day()),
-                                               month_interval(Expression(months))),
-                                      one_day());
-  ast::Case c;
-  c.whens.emplace_back(std::move(is_last_day), std::move(from_last_day));
-  c.else_ = date_add("DATE_ADD", std::move(date), month_interval(std::move(months)));
-  return Expression::make<K::Case>(std::move(c));
 }
 
 Result<Expression> net_format_as_date_format(Expression node) {

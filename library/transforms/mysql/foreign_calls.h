@@ -30,13 +30,6 @@ Result<Expression> check_foreign_call_for_mysql(Expression node);
 // back unchanged.
 Result<Expression> rewrite_foreign_meaning_for_mysql(Expression node);
 
-// ADD_MONTHS(d, n) of a reader that keeps a month's last day on the last
-// day of the new month (Oracle: 2000-02-29 plus a month is 2000-03-31):
-// from a last day, the day after is moved n months and a day taken back,
-// which keeps the time of day too; from any other day, d + INTERVAL n
-// MONTH.
-Expression add_months_keeping_month_end(Expression add_months);
-
 // T-SQL's FORMAT(x, pattern) of a literal .NET date pattern (yyyy-MM-dd,
 // dd/MM/yy HH:mm ...) as DATE_FORMAT with MySQL's codes; any other
 // pattern (numbers, quoted texts, culture forms) is `Unsupported`.

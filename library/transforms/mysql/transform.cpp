@@ -252,8 +252,6 @@ Result<Expression> rewrite(Expression node) {
 Result<Expression> rewrite_in(Expression node, const StatementContext& c) {
   // The checks of a query's clauses are for queries read elsewhere.
   if (node.is(K::Select) && c.read_kind() == c.write_kind()) return node;
-  if (node.is(K::AddMonths) && parser_features(c.read_kind()).add_months_keeps_month_end)
-    return add_months_keeping_month_end(std::move(node));
   if (node.is(K::Function) && parser_features(c.read_kind()).format_takes_dotnet_pattern &&
       UpperKey(node.get<K::Function>().name).view() == "FORMAT")
     return net_format_as_date_format(std::move(node));
@@ -331,7 +329,6 @@ TW_PASS_ROW(mysql_calls_casts_intervals){
               K::JsonExtract,
               K::JsonExtractScalar,
               K::JsonExtractPath,
-              K::AddMonths,
               K::Ascii,
               K::Chr,
               K::Contains,

@@ -52,6 +52,13 @@ TEST(NormalizationFeatures, SwitchesAreOnWhereListed) {
       {"add_months_is_month_interval",
        &N::add_months_is_month_interval,
        {D::MySQL, D::Doris, D::StarRocks, D::SingleStore, D::TiDB}},
+      {"add_months_keeps_month_end",
+       &N::add_months_keeps_month_end,
+       {D::Oracle, D::Snowflake, D::Redshift, D::Hive}},
+      {"regexp_match_parameters", &N::regexp_match_parameters, {D::Oracle}},
+      {"string_call_literals_converted", &N::string_call_literals_converted, {D::MySQL, D::TiDB}},
+      {"string_call_literals_typed", &N::string_call_literals_typed, {D::PostgreSQL, D::DuckDB, D::SQLite}},
+      {"substring_positions_from_first", &N::substring_positions_from_first, {D::PostgreSQL, D::DuckDB}},
       {"concat_ws_null_arguments_guarded", &N::concat_ws_null_arguments_guarded, {D::Trino}},
       {"concat_ws_varchar_operands", &N::concat_ws_varchar_operands, {D::Trino, D::Presto, D::Athena}},
       {"ascii_test_as_regex_match",
@@ -272,6 +279,15 @@ TEST(NormalizationFeatures, RegexpFlagLettersAreHeldWhereListed) {
                                              {R::DotAllOptions, {D::DuckDB}},
                                              {R::MatchType, {D::MySQL}},
                                          });
+}
+
+TEST(NormalizationFeatures, PatternSubstringFormsAreHeldWhereListed) {
+  using P = PatternSubstringForm;
+  expect_styles(&N::pattern_substring_form, {
+                                                {P::ExtractGroupUnderMatch, {D::DuckDB}},
+                                                {P::ExtractGroup, {D::Trino, D::Presto, D::Athena}},
+                                                {P::SubstrWholeMatch, {D::MySQL}},
+                                            });
 }
 
 TEST(NormalizationFeatures, ArrayCallStylesAreHeldWhereListed) {

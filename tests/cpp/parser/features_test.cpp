@@ -264,7 +264,6 @@ const std::vector<Feature> kFeatures = {
     TW_FEATURE(clock_follows_session_settings),
     TW_FEATURE(median_kept_without_null_for_empty),
     TW_FEATURE(format_model_conversions),
-    TW_FEATURE(add_months_keeps_month_end),
     TW_FEATURE(format_takes_dotnet_pattern),
     TW_FEATURE(format_rounds_and_groups_number),
     TW_FEATURE(date_minus_column_untyped),

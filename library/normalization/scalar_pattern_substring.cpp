@@ -1,82 +1,56 @@
-// PostgreSQL's SUBSTRING(s, 'pattern') and SUBSTRING(s FROM 'pattern'):
-// a pattern given as text makes SUBSTRING a regular-expression match, whose
-// value is the first match, or, when the pattern has a parenthesised group,
-// what the first group matched; NULL when nothing matches. DuckDB's
-// extraction call gives '' for no match, so the call stands under a CASE on
-// the match. For MySQL the call is PostgreSQL's own regexp_substr(s, p),
-// NULL where nothing matches as here, whose meaning the normalization
-// carries to MySQL (MariaDB's gives '').
+// SUBSTRING(s, 'pattern') and SUBSTRING(s FROM 'pattern') of a source whose
+// SUBSTRING of a text pattern is a regular-expression match (PostgreSQL's):
+// its value is the first match, or, when the pattern has a parenthesised
+// group, what the first group matched; NULL when nothing matches. The
+// target's form is its `pattern_substring_form`: an extraction call that
+// gives '' for no match stands under a CASE on the match (DuckDB's); the
+// Trino family's REGEXP_EXTRACT gives NULL for no match and stands without
+// it; REGEXP_SUBSTR(s, p), the whole match only, is handed to the rule of
+// that call between the two dialects (which gives MySQL's the test of the
+// match). A pattern with a group is reported where the form gives the whole
+// match only.
 //
-// PostgreSQL takes the longest match at the first place where one starts;
-// the targets' engines (DuckDB's, MySQL's, the Trino family's) take the first one their backtracking finds.
-// The two agree when every repetition is greedy and of one character, one
-// class or one escape, and there are no alternatives: only such patterns
-// are written; others are reported, as are escapes whose meaning differs
-// (PostgreSQL's \b is a backspace, \m a word start), lookarounds and
-// embedded options. PostgreSQL's dot takes a newline and its $ is the end
-// of the text alone: the written pattern starts with (?s) and has \z for
-// $ (which MariaDB's engine also finds before a last newline).
+// The source takes the longest match at the first place where one starts;
+// the targets' engines (DuckDB's, MySQL's, the Trino family's) take the
+// first one their backtracking finds. The two agree when every repetition
+// is greedy and of one character, one class or one escape, and there are no
+// alternatives: only such patterns are written; others are reported, as are
+// escapes whose meaning differs (PostgreSQL's \b is a backspace, \m a word
+// start), lookarounds and embedded options. The source's dot takes a newline
+// and its $ is the end of the text alone: the written pattern starts with
+// (?s) and has \z for $ (which MariaDB's engine also finds before a last
+// newline).
 //
-// A target whose extraction call gives no group reports a pattern with a
-// group. The Trino family's REGEXP_EXTRACT gives NULL for no match, so it
-// stands without the CASE, as does PostgreSQL's regexp_substr. A pattern
-// given as other text (a concatenation, a cast of a column, an escape
-// string) is reported: its shape is not known here.
-// (SQLite, without regular expressions, reports the call in its own check
-// of SUBSTRING.)
+// A pattern given as other text (a concatenation, a cast of a column, an
+// escape string) is reported: its shape is not known here. (SQLite, without
+// regular expressions, reports the call in its own check of SUBSTRING.)
+//
+// The nodes written here go through the normalization of the pair as any
+// node of the tree does.
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
-#include <variant>
 #include <vector>
 
-#include "dialect_set.h"
-#include "dialect_type.h"
 #include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
-#include "transforms/pass_row.h"
-#include "transforms/statement_context.h"
+#include "normalization/features.h"
+#include "normalization/helpers.h"
+#include "normalization/normalize.h"
+#include "normalization/scalar_rules.h"
 #include "tree/build.h"
 #include "tree/node_queries.h"
 
-namespace tarnwick {
+namespace tarnwick::scalar {
 
 namespace {
 
-using D = DialectType;
 using K = Kind;
-
-// How a target writes the extraction: its call, whether the call takes
-// the number of the group whose match it gives (written always, 0 for the
-// whole match: the dialects differ in the group they take without one), and
-// whether it gives NULL when nothing matches (then no CASE on the match is
-// written: the Trino family's REGEXP_EXTRACT, and for MySQL PostgreSQL's
-// regexp_substr, which the normalization gives MySQL's test of the match).
-struct ExtractionForm {
-  DialectType target;
-  std::string_view call;
-  bool takes_group;
-  bool null_without_match = false;
-};
-
-constexpr ExtractionForm kForms[] = {
-    {D::DuckDB, "REGEXP_EXTRACT", true},       {D::MySQL, "REGEXP_SUBSTR", false, true},
-    {D::Trino, "REGEXP_EXTRACT", true, true},  {D::Presto, "REGEXP_EXTRACT", true, true},
-    {D::Athena, "REGEXP_EXTRACT", true, true},
-};
-
-const ExtractionForm* form_for(DialectType target) {
-  for (const ExtractionForm& f : kForms)
-    if (f.target == target) return &f;
-  return nullptr;
-}
-
-Error reported(std::string what, const StatementContext& c) {
-  return Error::unsupported(std::move(what), std::string(dialect_name(c.write_kind())));
-}
+using F = PatternSubstringForm;
 
 // The pattern a literal writes: a quoted or dollar-quoted string, also
 // under a cast to a character type ('o.'::text). An escape string's
@@ -95,7 +69,7 @@ const std::string* pattern_literal(const Expression& e) {
   return nullptr;
 }
 
-// The escapes that mean the same in the three engines.
+// The escapes that mean the same in the engines.
 bool plain_escape(char c) {
   return std::string_view("dDwWsStnr.\\()[]{}*+?|^$-/").find(c) != std::string_view::npos;
 }
@@ -143,7 +117,7 @@ std::optional<std::size_t> bound_end(std::string_view p, std::size_t i) {
 }
 
 struct PatternShape {
-  // Whether the first match of a backtracking engine is PostgreSQL's.
+  // Whether the first match of a backtracking engine is the source's.
   bool plain = true;
   bool has_group = false;
   // The pattern as the targets read it.
@@ -219,62 +193,54 @@ PatternShape shape_of(std::string_view p) {
   return s;
 }
 
-Result<Expression> regex_substring(Expression node, const StatementContext& c) {
+}  // namespace
+
+Result<Expression> pattern_substring(Expression node, const NormalizationContext& c) {
+  if (!node.is(K::Substring)) return node;
   auto& s = node.get<K::Substring>();
+  const F form = target_row(c).pattern_substring_form;
+  auto refused = [&](std::string what) {
+    return refuse_normalization(std::move(node), c.strict, c.target, std::move(what));
+  };
   // SUBSTRING(s FROM pattern FOR escape): a SIMILAR TO pattern.
   if (s.length && shown_as_text(s.start))
-    return reported("SUBSTRING with a SIMILAR TO pattern and its escape", c);
+    return refused("SUBSTRING with a SIMILAR TO pattern and its escape");
   const std::string* pattern = pattern_literal(s.start);
   if (!pattern) {
     // Text whose pattern the text does not show: its shape cannot be
     // checked, nor its group seen.
-    if (shown_as_text(s.start))
-      return reported("SUBSTRING with a regular expression that is not a literal", c);
+    if (shown_as_text(s.start)) return refused("SUBSTRING with a regular expression that is not a literal");
     return node;
   }
-  const ExtractionForm* form = form_for(c.write_kind());
-  if (!form) return node;
+  if (form == F::Other) return node;
   PatternShape shape = shape_of(*pattern);
   if (!shape.plain) {
-    return reported(
+    return refused(
         "SUBSTRING with a regular expression of alternatives, repeated groups, lazy repetitions, lookarounds "
-        "or "
-        "escapes that PostgreSQL reads otherwise",
-        c);
+        "or escapes that PostgreSQL reads otherwise");
   }
-  if (shape.has_group && !form->takes_group)
-    return reported("SUBSTRING with a regular expression of a parenthesised group", c);
+  const bool takes_group = form != F::SubstrWholeMatch;
+  if (shape.has_group && !takes_group)
+    return refused("SUBSTRING with a regular expression of a parenthesised group");
   std::string written = std::move(shape.written);
-  if (form->null_without_match) {
-    std::vector<Expression> args = make_expression_list(std::move(s.this_), make_string_literal(written));
-    if (form->takes_group) args.push_back(make_number_literal(std::int64_t{shape.has_group ? 1 : 0}));
-    return make_named_function(form->call, std::move(args));
-  }
-  Expression text = std::move(s.this_);
+  // The group whose match the call gives is written always, 0 for the
+  // whole match: the dialects differ in the group they take without one.
+  auto extraction = [&](Expression text) {
+    std::vector<Expression> args = make_expression_list(std::move(text), make_string_literal(written));
+    if (takes_group) args.push_back(make_number_literal(std::int64_t{shape.has_group ? 1 : 0}));
+    return normalize_node(
+        make_named_function(takes_group ? "REGEXP_EXTRACT" : "REGEXP_SUBSTR", std::move(args)), c);
+  };
+  if (form != F::ExtractGroupUnderMatch) return extraction(std::move(s.this_));
+  TW_TRY(Expression tested, c.copy(s.this_));
   ast::RegexpFunc matches;
-  matches.this_ = text;
+  matches.this_ = std::move(tested);
   matches.pattern = make_string_literal(written);
-  std::vector<Expression> args;
-  args.push_back(std::move(text));
-  args.push_back(make_string_literal(std::move(written)));
-  if (form->takes_group) args.push_back(make_number_literal(std::int64_t{shape.has_group ? 1 : 0}));
+  TW_TRY(Expression test, normalize_node(Expression::make<K::RegexpLike>(std::move(matches)), c));
+  TW_TRY(Expression value, extraction(std::move(s.this_)));
   ast::Case choice;
-  choice.whens.emplace_back(Expression::make<K::RegexpLike>(std::move(matches)),
-                            make_named_function(form->call, std::move(args)));
-  return Expression::make<K::Case>(std::move(choice));
+  choice.whens.emplace_back(std::move(test), std::move(value));
+  return normalize_node(Expression::make<K::Case>(std::move(choice)), c);
 }
 
-}  // namespace
-
-TW_PASS_ROW(rewrite_postgres_regex_substring){
-    .name = "rewrite_postgres_regex_substring",
-    .stage = Stage::SourceSide,
-    .after = {"rewrite_math_domains_as_nulls", "the recorded outcomes were made with the rows in this order"},
-    .action = Action::Node,
-    .read = DialectSet{D::PostgreSQL},
-    .write = DialectSet{D::MySQL, D::DuckDB, D::Trino, D::Presto, D::Athena},
-    .node = regex_substring,
-    .kinds = {K::Substring},
-};
-
-}  // namespace tarnwick
+}  // namespace tarnwick::scalar

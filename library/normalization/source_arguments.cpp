@@ -1,0 +1,467 @@
+// The arguments of a call as the source reads them (source_arguments.h).
+//
+// Match parameters (`regexp_match_parameters`, for a target with
+// `regexp_flag_letters`): the match parameter of REGEXP_LIKE, REGEXP_COUNT,
+// REGEXP_SUBSTR, REGEXP_INSTR and REGEXP_REPLACE ('i' and 'c', the last
+// deciding; 'n', a dot that matches a newline; 'm', lines for ^ and $) is
+// written in the target's letters, with the source's defaults spelled out
+// where the target's differ (PostgreSQL's dot matches a newline unless told
+// 'p'). A parameter that is not a literal, 'x', and 'm' for a target
+// without lines are reported.
+//
+// Literals of the other type (`string_call_literals_converted`, for a
+// target with `string_call_literals_typed`): the source converts a literal
+// given where a string call wants the other type as it reads the call; the
+// targets find no function for the pair of types (REPLACE(s, 1, 2)), refuse
+// the text as a number (LEFT(s, 'a')) or compare it as a text (SQLite's
+// LPAD form tests LENGTH(s) >= 'a'). The literal is written as the value
+// the source reads:
+//
+// - a number literal where a text is taken (the texts of REPLACE, INSTR,
+//   LOCATE, LPAD's padding, the patterns of the REGEXP_ calls) as the text
+//   of its digits: INSTR(s, 2) searches for '2';
+// - a string literal where a count or a position is taken (LEFT, RIGHT,
+//   LPAD, RPAD, REPEAT, SUBSTRING, LOCATE's start) as the integer its
+//   leading digits give, after blanks and a sign, or 0 when it starts with
+//   none: LEFT(s, 'a') is LEFT(s, 0), LEFT(s, '2x') is LEFT(s, 2).
+//
+// A literal read with a fraction or an exponent ('2.5', 1e3) is left as it
+// came.
+//
+// The positions and counts that a target with
+// `substring_positions_from_first` reads otherwise (SQLite's SUBSTRING
+// positions are the source's by the SQLite rows of the text positions,
+// which take the literal read here):
+//
+// - SUBSTRING(s, 0 [, n]) is '': SUBSTRING(s FROM 1 FOR 0) (the targets
+//   start at the first character);
+// - SUBSTRING(s, -k [, n]) starts k characters from the end, and is ''
+//   when s is shorter: CASE WHEN LENGTH(s) < k THEN '' ELSE
+//   SUBSTRING(s FROM LENGTH(s) - k + 1 [FOR n]) END (PostgreSQL starts
+//   before the text, DuckDB at its start when s is shorter);
+// - a position known only at run time gets both tests in a CASE, and a
+//   count known only at run time '' when negative (DuckDB's counts back);
+// - a negative count n of SUBSTRING gives '' (PostgreSQL refuses it): 0;
+// - LEFT(s, -k) and RIGHT(s, -k) are '': LEFT(s, 0) (PostgreSQL's keep
+//   all but k characters); a count known only at run time is taken as 0
+//   when negative where the target's LEFT and RIGHT count back
+//   (`negative_left_right_count`, FromOtherEnd):
+//   LEFT(s, CASE WHEN n < 0 THEN 0 ELSE n END), a NULL count staying NULL
+//   (GREATEST(n, 0) would skip it and give '').
+#include "normalization/source_arguments.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "expressions/node_text.h"
+#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/leaves.h"
+#include "expressions/nodes/more_functions.h"
+#include "expressions/nodes/operators_clauses.h"
+#include "expressions/nodes/shared_records.h"
+#include "normalization/features.h"
+#include "normalization/helpers.h"
+#include "text.h"
+#include "tree/build.h"
+
+namespace tarnwick {
+
+namespace {
+
+using K = Kind;
+
+Expression number(std::int64_t n) { return make_number_literal(n); }
+
+Expression searched_case(std::vector<std::tuple<Expression, Expression>> whens,
+                         std::optional<Expression> else_) {
+  ast::Case c;
+  c.whens = std::move(whens);
+  c.else_ = std::move(else_);
+  return Expression::make<K::Case>(std::move(c));
+}
+
+bool plain_call(const ast::Function& f) { return !f.quoted && f.qualified_name.empty(); }
+
+// ------------------------------------------------------------ match parameters
+
+using L = RegexpFlagLetters;
+
+struct ParameterPlace {
+  std::string_view name;
+  std::size_t index;  // the match parameter's argument
+};
+
+constexpr ParameterPlace kPlaces[] = {
+    {"REGEXP_COUNT", 3}, {"REGEXP_INSTR", 5}, {"REGEXP_LIKE", 2}, {"REGEXP_REPLACE", 5}, {"REGEXP_SUBSTR", 4},
+};
+
+bool reads_match_parameters(const NormalizationContext& c) {
+  return source_row(c).regexp_match_parameters && target_row(c).regexp_flag_letters != L::Other;
+}
+
+// The parameters in the target's letters, or what cannot be written.
+struct Flags {
+  std::optional<std::string> letters;
+  std::string refused;
+};
+
+Flags target_flags(const std::string& parameters, L letters) {
+  bool insensitive = false;
+  bool dot_all = false;
+  bool lines = false;
+  for (char ch : parameters) {
+    if (ch == 'i' || ch == 'c')
+      insensitive = ch == 'i';
+    else if (ch == 'n')
+      dot_all = true;
+    else if (ch == 'm')
+      lines = true;
+    else
+      return {std::nullopt, "the match parameter '" + std::string(1, ch) + "'"};
+  }
+  std::string out;
+  switch (letters) {
+    case L::PostgresFlags:
+      if (insensitive) out += 'i';
+      if (lines)
+        out += dot_all ? 'w' : 'n';
+      else if (!dot_all)
+        out += 'p';
+      return {out, {}};
+    case L::DotAllOptions:
+      if (lines) return {std::nullopt, "the match parameter 'm' (lines for ^ and $)"};
+      if (insensitive) out += 'i';
+      if (dot_all) out += 's';
+      return {out, {}};
+    case L::MatchType:
+      out += insensitive ? 'i' : 'c';
+      if (dot_all) out += 'n';
+      if (lines) out += 'm';
+      return {out, {}};
+    case L::Other:
+      break;
+  }
+  return {std::nullopt, "match parameters"};
+}
+
+Result<Expression> match_parameters(Expression node, const NormalizationContext& c, bool& changed) {
+  auto& f = node.get<K::Function>();
+  if (!plain_call(f)) return node;
+  for (const ParameterPlace& place : kPlaces) {
+    if (!word_equal(f.name, place.name)) continue;
+    if (f.args.size() <= place.index) return node;
+    Expression& parameter = f.args[place.index];
+    auto refused = [&](std::string what) {
+      return refuse_normalization(std::move(node), c.strict, c.target,
+                                  "Oracle " + std::string(place.name) + " with " + std::move(what));
+    };
+    const std::string* text = plain_string_text(parameter);
+    if (!text) return refused("match parameters that are not a literal");
+    Flags flags = target_flags(*text, target_row(c).regexp_flag_letters);
+    if (!flags.letters) return refused(std::move(flags.refused));
+    parameter = make_string_literal(std::move(*flags.letters));
+    changed = true;
+    return node;
+  }
+  return node;
+}
+
+// ------------------------------------------------------------ literals of the other type
+
+bool reads_converted_literals(const NormalizationContext& c) {
+  return source_row(c).string_call_literals_converted && target_row(c).string_call_literals_typed;
+}
+
+// The argument positions of a call that the source reads as a text and as
+// an integer, one bit per position.
+struct ArgumentTypes {
+  std::string_view name;  // upper case
+  std::uint8_t text = 0;
+  std::uint8_t integer = 0;
+};
+
+constexpr std::uint8_t bit(int i) { return static_cast<std::uint8_t>(1u << i); }
+
+constexpr std::array kCalls{
+    ArgumentTypes{"LEFT", bit(0), bit(1)},
+    ArgumentTypes{"LPAD", bit(0) | bit(2), bit(1)},
+    ArgumentTypes{"REGEXP_INSTR", bit(0) | bit(1), 0},
+    ArgumentTypes{"REGEXP_LIKE", bit(0) | bit(1), 0},
+    ArgumentTypes{"REGEXP_REPLACE", bit(0) | bit(1) | bit(2), 0},
+    ArgumentTypes{"REGEXP_SUBSTR", bit(0) | bit(1), 0},
+    ArgumentTypes{"REPEAT", bit(0), bit(1)},
+    ArgumentTypes{"REPLACE", bit(0) | bit(1) | bit(2), 0},
+    ArgumentTypes{"RIGHT", bit(0), bit(1)},
+    ArgumentTypes{"RPAD", bit(0) | bit(2), bit(1)},
+};
+
+bool is_zero(const Expression& e) {
+  const std::string* n = number_text(e);
+  return n && *n == "0";
+}
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The digits of a number literal, or of its negation, as the source writes
+// the number as a text; nullopt for an exponent or a hexadecimal literal.
+std::optional<std::string> number_as_text(const Expression& e) {
+  const Expression* x = &e;
+  std::string sign;
+  if (const auto* neg = e.get_if<K::Neg>()) {
+    x = &neg->this_;
+    sign = "-";
+  }
+  const std::string* digits = number_text(*x);
+  if (!digits || digits->empty()) return std::nullopt;
+  for (char c : *digits) {
+    if (!is_digit(c) && c != '.') return std::nullopt;
+  }
+  return sign + *digits;
+}
+
+// The integer the source reads from a text: blanks, a sign and the digits
+// that follow, 0 when no digit comes first; nullopt for a text whose digits
+// go on with a fraction or an exponent, or that does not fit 18 digits.
+std::optional<std::int64_t> text_as_integer(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r')) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  const std::size_t first = i;
+  std::int64_t value = 0;
+  while (i < text.size() && is_digit(text[i])) {
+    if (i - first >= 18) return std::nullopt;
+    value = value * 10 + (text[i] - '0');
+    ++i;
+  }
+  if (i == first) {
+    // No digit: a sign or a point before the text goes on is read otherwise.
+    if (first > 0 && (text[first - 1] == '-' || text[first - 1] == '+')) return std::nullopt;
+    if (i < text.size() && text[i] == '.') return std::nullopt;
+    return 0;
+  }
+  if (i < text.size() && (text[i] == '.' || text[i] == 'e' || text[i] == 'E')) return std::nullopt;
+  return negative ? -value : value;
+}
+
+// Each sets `changed` where it writes the literal anew.
+void as_text(Expression& e, bool& changed) {
+  if (std::optional<std::string> text = number_as_text(e)) {
+    e = make_string_literal(std::move(*text));
+    changed = true;
+  }
+}
+
+void as_integer(Expression& e, bool& changed) {
+  const std::string* text = plain_string_text(e);
+  if (!text) return;
+  std::optional<std::int64_t> n = text_as_integer(*text);
+  if (!n) return;
+  changed = true;
+  if (*n >= 0) {
+    e = make_number_literal(*n);
+    return;
+  }
+  ast::UnaryOp neg;
+  neg.this_ = make_number_literal(-*n);
+  e = Expression::make<K::Neg>(std::move(neg));
+}
+
+void as_text(std::optional<Expression>& e, bool& changed) {
+  if (e) as_text(*e, changed);
+}
+void as_integer(std::optional<Expression>& e, bool& changed) {
+  if (e) as_integer(*e, changed);
+}
+
+// The count k of a negative whole number literal -k.
+std::optional<std::int64_t> negative_count(const Expression& e) {
+  const auto* neg = e.get_if<K::Neg>();
+  if (!neg) return std::nullopt;
+  std::optional<std::int64_t> n = number_literal_value(neg->this_);
+  if (!n || *n <= 0) return std::nullopt;
+  return n;
+}
+
+Expression length_of(Expression s) {
+  ast::UnaryFunc u;
+  u.this_ = std::move(s);
+  return Expression::make<K::Length>(std::move(u));
+}
+
+Expression substring_of(Expression s, Expression start, std::optional<Expression> length) {
+  ast::SubstringFunc sub;
+  sub.this_ = std::move(s);
+  sub.start = std::move(start);
+  sub.length = std::move(length);
+  return Expression::make<K::Substring>(std::move(sub));
+}
+
+Result<Expression> substring_from_start(ast::SubstringFunc& s, const NormalizationContext& c) {
+  if (is_zero(s.start)) return substring_of(std::move(s.this_), number(1), number(0));
+  const std::int64_t k = *negative_count(s.start);
+  TW_TRY(Expression text, c.copy(s.this_));
+  TW_TRY(Expression tested, c.copy(s.this_));
+  Expression start =
+      make_binary<K::Add>(make_binary<K::Sub>(length_of(std::move(text)), make_number_literal(k)), number(1));
+  std::vector<std::tuple<Expression, Expression>> whens;
+  whens.emplace_back(make_binary<K::Lt>(length_of(std::move(tested)), make_number_literal(k)),
+                     make_empty_string_literal());
+  return searched_case(std::move(whens),
+                       substring_of(std::move(s.this_), std::move(start), std::move(s.length)));
+}
+
+bool is_number_literal(const Expression& e) { return number_text(e) || negative_count(e); }
+
+// A position known only at run time: '' for 0, before the start or a
+// negative count, and a negative position counted from the end.
+Result<Expression> substring_at_run_time(ast::SubstringFunc& s, const NormalizationContext& c) {
+  TW_TRY(Expression start_zero, c.copy(s.start));
+  TW_TRY(Expression text_one, c.copy(s.this_));
+  TW_TRY(Expression start_one, c.copy(s.start));
+  Expression empty_when =
+      make_or(make_binary<K::Eq>(std::move(start_zero), number(0)),
+              make_binary<K::Lt>(make_binary<K::Add>(length_of(std::move(text_one)), std::move(start_one)),
+                                 number(0)));
+  // '' of a count known only at run time is NULL when the count is.
+  Expression none = number(0);
+  if (s.length && !is_number_literal(*s.length)) {
+    TW_TRY(Expression length_tested, c.copy(*s.length));
+    TW_TRY(Expression length_none, c.copy(*s.length));
+    empty_when = make_or(std::move(empty_when), make_binary<K::Lt>(std::move(length_tested), number(0)));
+    none = make_binary<K::Mul>(number(0), std::move(length_none));
+  }
+  TW_TRY(Expression text_empty, c.copy(s.this_));
+  std::vector<std::tuple<Expression, Expression>> whens;
+  whens.emplace_back(std::move(empty_when), substring_of(std::move(text_empty), number(1), std::move(none)));
+  TW_TRY(Expression text_two, c.copy(s.this_));
+  TW_TRY(Expression start_two, c.copy(s.start));
+  TW_TRY(Expression start_test, c.copy(s.start));
+  TW_TRY(Expression text_end, c.copy(s.this_));
+  std::optional<Expression> length_end;
+  if (s.length) {
+    TW_TRY(Expression l, c.copy(*s.length));
+    length_end = std::move(l);
+  }
+  Expression from_end = make_binary<K::Add>(
+      make_binary<K::Add>(length_of(std::move(text_two)), std::move(start_two)), number(1));
+  whens.emplace_back(make_binary<K::Lt>(std::move(start_test), number(0)),
+                     substring_of(std::move(text_end), std::move(from_end), std::move(length_end)));
+  return searched_case(std::move(whens),
+                       substring_of(std::move(s.this_), std::move(s.start), std::move(s.length)));
+}
+
+Result<Expression> substring_literals(Expression node, const NormalizationContext& c, bool& changed) {
+  auto& s = node.get<K::Substring>();
+  as_text(s.this_, changed);
+  as_integer(s.start, changed);
+  as_integer(s.length, changed);
+  if (!target_row(c).substring_positions_from_first) return node;
+  if (s.length && negative_count(*s.length)) {
+    s.length = number(0);
+    changed = true;
+  }
+  changed = changed || is_zero(s.start) || negative_count(s.start) || !is_number_literal(s.start) ||
+            (s.length && !is_number_literal(*s.length));
+  if (is_zero(s.start) || negative_count(s.start)) return substring_from_start(s, c);
+  if (!is_number_literal(s.start)) return substring_at_run_time(s, c);
+  if (s.length && !is_number_literal(*s.length)) {
+    TW_TRY(Expression length, c.copy(*s.length));
+    TW_TRY(Expression text, c.copy(s.this_));
+    std::vector<std::tuple<Expression, Expression>> whens;
+    whens.emplace_back(make_binary<K::Lt>(std::move(length), number(0)),
+                       substring_of(std::move(text), number(1), number(0)));
+    return searched_case(std::move(whens), std::move(node));
+  }
+  return node;
+}
+
+Result<Expression> call_literals(Expression node, const NormalizationContext& c, bool& changed) {
+  auto& f = node.get<K::Function>();
+  if (!plain_call(f)) return node;
+  char upper[16] = {};
+  if (f.name.size() >= sizeof(upper)) return node;
+  const std::string_view name = fold_upper_into(f.name, upper);
+  for (const ArgumentTypes& row : kCalls) {
+    if (row.name != name) continue;
+    for (std::size_t i = 0; i < f.args.size() && i < 8; ++i) {
+      if (row.text & bit(static_cast<int>(i))) as_text(f.args[i], changed);
+      if (row.integer & bit(static_cast<int>(i))) as_integer(f.args[i], changed);
+    }
+    const bool left_or_right = row.name == "LEFT" || row.name == "RIGHT";
+    if (left_or_right && f.args.size() == 2) {
+      if (negative_count(f.args[1])) {
+        f.args[1] = number(0);
+        changed = true;
+      } else if (!is_number_literal(f.args[1]) && !f.args[1].is(K::Literal) && !f.args[1].is(K::Null) &&
+                 target_row(c).negative_left_right_count == NegativeLeftRightCount::FromOtherEnd) {
+        TW_TRY(Expression count, c.copy(f.args[1]));
+        std::vector<std::tuple<Expression, Expression>> whens;
+        whens.emplace_back(make_binary<K::Lt>(std::move(count), number(0)), number(0));
+        f.args[1] = searched_case(std::move(whens), std::move(f.args[1]));
+        changed = true;
+      }
+    }
+    return node;
+  }
+  return node;
+}
+
+Result<Expression> converted_literals(Expression node, const NormalizationContext& c, bool& changed) {
+  switch (node.kind()) {
+    case K::StrPosition: {
+      auto& p = node.get<K::StrPosition>();
+      as_text(p.this_, changed);
+      as_text(p.substr, changed);
+      as_integer(p.position, changed);
+      return node;
+    }
+    case K::Substring:
+      return substring_literals(std::move(node), c, changed);
+    case K::RegexpLike: {
+      auto& r = node.get<K::RegexpLike>();
+      as_text(r.this_, changed);
+      as_text(r.pattern, changed);
+      return node;
+    }
+    case K::Function:
+      return call_literals(std::move(node), c, changed);
+    default:
+      return node;
+  }
+}
+
+}  // namespace
+
+KindSet source_argument_kinds(const NormalizationContext& c) {
+  if (c.same_pair()) return {};
+  KindSet kinds;
+  if (reads_match_parameters(c)) kinds.add(K::Function);
+  if (reads_converted_literals(c)) {
+    kinds.add(K::Function);
+    kinds.add(K::StrPosition);
+    kinds.add(K::Substring);
+    kinds.add(K::RegexpLike);
+  }
+  return kinds;
+}
+
+Result<Expression> read_source_arguments(Expression node, const NormalizationContext& c, bool& changed) {
+  if (node.is(K::Function) && reads_match_parameters(c)) {
+    TW_TRY(node, match_parameters(std::move(node), c, changed));
+  }
+  if (reads_converted_literals(c)) return converted_literals(std::move(node), c, changed);
+  return node;
+}
+
+}  // namespace tarnwick
