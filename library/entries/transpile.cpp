@@ -5,6 +5,8 @@
 #include "entries/transpile.h"
 #include "dialects/mod.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -78,14 +80,30 @@ Status target_support(const Expression& statement, const StatementContext& c) {
 
 }  // namespace
 
+namespace {
+
+// Whether each dialect's own default limits differ from the library's,
+// worked out once: the dialect rows do not change once made.
+const std::array<bool, kDialectCount>& own_defaults_differ() {
+  static const std::array<bool, kDialectCount> differ = [] {
+    std::array<bool, kDialectCount> out{};
+    for (std::size_t d = 0; d < kDialectCount; ++d) {
+      out[d] = !(default_guard_options(static_cast<DialectType>(d)) == ComplexityGuardOptions{});
+    }
+    return out;
+  }();
+  return differ;
+}
+
+}  // namespace
+
 ComplexityGuardOptions transpile_limits(const ComplexityGuardOptions& limits, DialectType read,
                                         DialectType write) {
   // A caller that kept every limit at its default takes the defaults of a
   // side whose own defaults differ, the read side first.
   if (!(limits == ComplexityGuardOptions{})) return limits;
   for (const DialectType side : {read, write}) {
-    ComplexityGuardOptions own = default_guard_options(side);
-    if (!(own == limits)) return own;
+    if (own_defaults_differ()[static_cast<std::size_t>(side)]) return default_guard_options(side);
   }
   return limits;
 }

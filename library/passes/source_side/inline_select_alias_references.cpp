@@ -246,30 +246,36 @@ Result<Expression> node_row(Expression node, const StatementContext& c) {
     changed = changed || rw.changed || rw.dropped;
     return rw.dropped;
   };
-  // The items are rewritten on a copy, so that a refusal leaves the node
-  // as it came.
-  ast::Select copy = s;
+  // The clauses are rewritten on copies of their own (the rest of the
+  // select is only read), so that a refusal leaves the node as it came.
+  std::optional<ast::Where> where_copy;
+  std::optional<ast::GroupBy> group_copy;
+  std::optional<ast::Having> having_copy;
   if (where) {
-    TW_CHECK(
-        rewrite(copy.where_clause->this_, read.where_aliases, write.where_aliases, Clause::Where, false));
+    where_copy = *s.where_clause;
+    TW_CHECK(rewrite(where_copy->this_, read.where_aliases, write.where_aliases, Clause::Where, false));
   }
   if (group) {
+    group_copy = *s.group_by;
     std::vector<Expression> kept;
-    for (Expression& e : copy.group_by->expressions) {
+    for (Expression& e : group_copy->expressions) {
       TW_TRY(const bool dropped,
              rewrite(e, read.group_by_aliases, write.group_by_aliases, Clause::GroupBy, true));
       if (!dropped) kept.push_back(std::move(e));
     }
-    if (kept.empty() && !copy.group_by->expressions.empty()) {
+    if (kept.empty() && !group_copy->expressions.empty()) {
       return Error::unsupported("GROUP BY of nothing but a constant's alias", std::string(target));
     }
-    copy.group_by->expressions = std::move(kept);
+    group_copy->expressions = std::move(kept);
   }
   if (having) {
-    TW_CHECK(rewrite(copy.having->this_, read.having_aliases, write.having_aliases, Clause::Having, false));
+    having_copy = *s.having;
+    TW_CHECK(rewrite(having_copy->this_, read.having_aliases, write.having_aliases, Clause::Having, false));
   }
   if (!changed) return untouched(std::move(node));
-  s = std::move(copy);
+  if (where_copy) s.where_clause = std::move(where_copy);
+  if (group_copy) s.group_by = std::move(group_copy);
+  if (having_copy) s.having = std::move(having_copy);
   return node;
 }
 
