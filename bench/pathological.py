@@ -14,7 +14,12 @@ printed. A size that runs past the timeout (default 300 s) ends its curve.
 
 The curves named PY_* run a Python entry through the module built next to
 the binary (its python/ folder), the result's dicts and lists included: the
-road a caller of the module pays for.
+road a caller of the module pays for. Where what the entry returns grows
+faster than its input by the entry's own definition (a set-operation chain
+whose every level lists the sources of all the branches below it), the
+curve also counts the result's size and gives the ratio per doubling of the
+time per unit of the result: flat (1.0) means work linear in what is
+returned.
 """
 import json
 import math
@@ -92,12 +97,20 @@ CTE_CHAIN = ('sql = "WITH c0 AS (SELECT a FROM t)" + "".join(f", c{i} AS (SELECT
 NESTED_CTES = 'sql = "WITH c AS (" * n + "SELECT a FROM t" + ") SELECT a FROM c" * n\n'
 NESTED_DERIVED = 'sql = "SELECT a FROM " + "(SELECT a FROM " * n + "t" + ") AS x" * n\n'
 NESTED_CALLS = 'sql = "SELECT " + "ABS(" * n + "1" + ")" * n\n'
+NESTED_SCALAR = 'sql = "SELECT a FROM t WHERE a = " + "(SELECT a FROM t WHERE a = " * n + "1" + ")" * n\n'
 JOIN_CHAIN = 'sql = "SELECT t0.a FROM t0" + "".join(f" JOIN t{i} ON t{i}.a = t{i - 1}.a" for i in range(1, n))\n'
 WIDE_SELECT = 'sql = "SELECT " + ", ".join(f"a{i}" for i in range(n)) + " FROM t"\n'
 TABLE_T = 'schema = {"tables": [{"name": "t", "columns": [{"name": "a", "type": "INT"}, {"name": "b", "type": "INT"}]}]}\n'
 UNLIMITED = ('unlimited = {k: None for k in ["maxParserDepth", "maxInputBytes", "maxTokens", "maxAstNodes", '
              '"maxAstDepth", "maxParenthesisDepth", "maxFunctionCallDepth"]}\n')
 CHECKS = 'check_types=True, check_references=True, semantic=True'
+# The size of a report of analyze_query: the origins it lists and the
+# characters of the texts of its column uses.
+REPORT_SIZE = ('def output(report):\n'
+               '    def origins(projections): return sum(len(p["upstream"]) for p in projections)\n'
+               '    return (origins(report["projections"]) + sum(origins(b["projections"]) for s in '
+               'report["setOperations"] for b in s["branches"]) + sum(len(u["expressionSql"]) + '
+               'len(u["references"]) for u in report["columnUses"]))\n')
 
 
 def star_ctes(ctes, columns):
@@ -164,6 +177,18 @@ PYTHON_CASES = {
     "PY_AnalyzeQuery_NestedDerived": (
         [500, 1000, 2000, 4000], NESTED_DERIVED + UNLIMITED + 'call = lambda: tw.analyze_query(sql, complexity_guard=unlimited)'),
     "PY_AnalyzeQuery_JoinChain": ([500, 1000, 2000, 4000], JOIN_CHAIN + 'call = lambda: tw.analyze_query(sql)'),
+    "PY_AnalyzeQuery_JoinChainUnlimited": (
+        [1000, 2000, 4000, 8000], JOIN_CHAIN + UNLIMITED + 'call = lambda: tw.analyze_query(sql, complexity_guard=unlimited)'),
+    # A chain of n branches over n tables: each set operation's left branch
+    # lists the sources of every branch below it, n * n / 2 in all.
+    "PY_AnalyzeQuery_UnionChain": (
+        [250, 500, 1000, 2000],
+        UNION_ALL + UNLIMITED + REPORT_SIZE + 'call = lambda: tw.analyze_query(sql, complexity_guard=unlimited)'),
+    # Scalar subqueries nested in WHERE: each level's column use shows its
+    # condition, the text of every level below it included.
+    "PY_AnalyzeQuery_NestedScalarSubqueries": (
+        [125, 250, 500, 1000],
+        NESTED_SCALAR + UNLIMITED + REPORT_SIZE + 'call = lambda: tw.analyze_query(sql, complexity_guard=unlimited)'),
     "PY_Transpile_NestedDerived": (
         [500, 1000, 2000, 4000],
         NESTED_DERIVED + UNLIMITED + 'call = lambda: tw.transpile(sql, write="tsql", complexity_guard=unlimited)'),
@@ -184,10 +209,11 @@ import _tarnwick_sql as tw
 n = {size}
 {body}
 best = None
+result = None
 for _ in range(3):
     start = time.perf_counter()
     try:
-        call()
+        result = call()
     except tw.TarnwickError:
         pass
     took = time.perf_counter() - start
@@ -195,7 +221,8 @@ for _ in range(3):
     if took > 1.0:
         break
 rss = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss / 1024.0
-print(json.dumps({{"ms": best * 1000.0, "bytes": len(sql), "rss": rss}}))
+size = output(result) if "output" in globals() and result is not None else None
+print(json.dumps({{"ms": best * 1000.0, "bytes": len(sql), "rss": rss, "output": size}}))
 """
 
 
@@ -213,7 +240,7 @@ def run_python(binary, name, size, timeout):
     if proc.returncode != 0:
         raise SystemExit(f"{name}/{size} failed: {err.decode(errors='replace')[-500:]}")
     report = json.loads(out)
-    return report["ms"], report["bytes"], report["rss"]
+    return report["ms"], report["bytes"], report["rss"], report["output"]
 
 
 def run_one(binary, name, size, timeout=300.0):
@@ -236,7 +263,7 @@ def run_one(binary, name, size, timeout=300.0):
     if bench.get("error_occurred"):
         raise SystemExit(f"{name}/{size}: {bench.get('error_message')}")
     ms = bench["real_time"]  # the benchmarks report milliseconds
-    return ms, bench["bytes"], usage.ru_maxrss / 1024.0  # ru_maxrss is in KiB
+    return ms, bench["bytes"], usage.ru_maxrss / 1024.0, None  # ru_maxrss is in KiB
 
 
 NESTED_DEPTHS = [16, 30, 50]
@@ -293,18 +320,27 @@ def main():
         if pick and not pick.search(name):
             continue
         print(f"{name}")
-        print(f"  {'size':>8} {'bytes':>10} {'time ms':>10} {'ns/byte':>8} {'peak MB':>8} {'x/doubling':>10}")
+        sized = name in PYTHON_CASES and "def output(" in PYTHON_CASES[name][1]
+        extra = f" {'output':>10} {'per output':>10}" if sized else ""
+        print(f"  {'size':>8} {'bytes':>10} {'time ms':>10} {'ns/byte':>8} {'peak MB':>8} {'x/doubling':>10}{extra}")
         previous = None
         for size in sizes:
             run = run_one(binary, name, size, timeout)
             if run is None:
                 print(f"  {size:>8} {'':>10} {'> ' + str(int(timeout)) + ' s':>10}")
                 break
-            ms, nbytes, rss = run
+            ms, nbytes, rss, output = run
             ratio = per_doubling(previous, (size, ms))
-            print(f"  {size:>8} {int(nbytes):>10} {ms:>10.2f} {ms * 1e6 / nbytes:>8.2f} {rss:>8.1f} {ratio:>10}",
-                  flush=True)
-            previous = (size, ms)
+            line = f"  {size:>8} {int(nbytes):>10} {ms:>10.2f} {ms * 1e6 / nbytes:>8.2f} {rss:>8.1f} {ratio:>10}"
+            if sized:
+                # The time per unit of the result, per doubling of the size.
+                per_output = ""
+                if ratio and output and previous[2]:
+                    doublings = math.log2(size / previous[0])
+                    per_output = f"{(ms / output / (previous[1] / previous[2])) ** (1.0 / doublings):.2f}"
+                line += f" {output or 0:>10} {per_output:>10}"
+            print(line, flush=True)
+            previous = (size, ms, output)
         print()
 
 

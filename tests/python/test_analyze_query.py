@@ -174,6 +174,8 @@ UNLIMITED = {key: None for key in ["maxParserDepth", "maxInputBytes", "maxTokens
         "SELECT a FROM t WHERE " + " + ".join(["a"] * 20000) + " > 1",
         "SELECT " + "(" * 3000 + "a" + ")" * 3000 + " FROM t WHERE " + "(" * 3000 + "a" + ")" * 3000,
         "SELECT a FROM t WHERE a IN " + "(SELECT a FROM t WHERE a IN " * 200 + "(1)" + ")" * 200,
+        # Deeper than the thread's own stack holds the walk of the scopes.
+        "SELECT a FROM " + "(SELECT a FROM " * 20000 + "t WHERE a > 1" + ") AS x" * 20000,
     ],
 )
 def test_deep_queries_without_limits_give_a_report(sql):

@@ -206,6 +206,15 @@ class Collector {
     return it->second->trace(target);
   }
 
+  // The first column of a query nested in a use, traced once: its lineage
+  // is not kept, for the scope of that query is walked next and each level
+  // of a deep nest would keep a copy of every level below it.
+  Result<LineageNode> trace_nested_query(const Expression& query) const {
+    const ColumnTarget first{std::nullopt, 0};
+    if (auto it = lineages_.find(&query); it != lineages_.end()) return it->second->trace(first);
+    return lineage_of(ctx_, query).trace(first);
+  }
+
   const AnalysisContext& ctx_;
   std::vector<ColumnUse> uses_;
   // The path of the scope being walked ("root.derived[0]..."), see Frame.
@@ -391,7 +400,7 @@ std::vector<ColumnReference> Collector::use_references(const Expression& express
       const Expression& nested = query_node_of(*e);
       for (const Scope& child : scope.subquery_scopes) {
         if (!(query_node_of(child.expression) == nested)) continue;
-        Result<LineageNode> traced = trace_held_query(child.expression, ColumnTarget{std::nullopt, 0});
+        Result<LineageNode> traced = trace_nested_query(child.expression);
         if (traced.ok()) {
           for (ColumnReference& r : lineage_references(*traced, std::nullopt, false))
             out.push_back(std::move(r));

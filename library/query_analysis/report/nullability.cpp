@@ -101,7 +101,7 @@ void mark_scope(AnalysisContext& ctx, const Scope& scope) {
   }
   for (const auto* list : {&scope.cte_scopes, &scope.derived_table_scopes, &scope.subquery_scopes,
                            &scope.udtf_scopes, &scope.union_scopes}) {
-    for (const Scope& child : *list) mark_scope(ctx, child);
+    for (const Scope& child : *list) stack::grow_stack([&] { mark_scope(ctx, child); });
   }
 }
 

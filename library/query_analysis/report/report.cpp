@@ -4,6 +4,11 @@
 #include "query_analysis/report/report.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <iterator>
+#include <set>
+#include <tuple>
+#include <unordered_set>
 #include <utility>
 
 #include "binding/lambda_parameters.h"
@@ -203,27 +208,50 @@ RelationInfo relation_of(const AnalysisContext& ctx, const std::string& key, con
   return r;
 }
 
-void collect_relations(const AnalysisContext& ctx, const Scope& scope, std::vector<RelationInfo>& out) {
-  for (const auto& [key, source] : scope.sources) {
-    RelationInfo r = relation_of(ctx, key, source);
-    const bool seen = std::any_of(out.begin(), out.end(), [&](const RelationInfo& o) {
-      return o.kind == r.kind && o.name == r.name && o.alias == r.alias;
-    });
-    if (!seen) out.push_back(std::move(r));
+// The scopes below `root` in pre-order, each before its children, the
+// children in the order of `lists`; without recursion, as deep as the
+// query nests.
+using ScopeList = std::vector<Scope> Scope::*;
+
+std::vector<const Scope*> scopes_in_order(const Scope& root, std::initializer_list<ScopeList> lists) {
+  std::vector<const Scope*> out;
+  std::vector<const Scope*> pending{&root};
+  while (!pending.empty()) {
+    const Scope* scope = pending.back();
+    pending.pop_back();
+    out.push_back(scope);
+    for (auto list = std::rbegin(lists); list != std::rend(lists); ++list) {
+      const std::vector<Scope>& children = scope->**list;
+      for (auto it = children.rbegin(); it != children.rend(); ++it) pending.push_back(&*it);
+    }
   }
-  for (const Scope& branch : scope.union_scopes) collect_relations(ctx, branch, out);
+  return out;
 }
 
-void collect_base_tables(const AnalysisContext& ctx, const Scope& scope, std::vector<RelationInfo>& out) {
-  for (const auto& [key, source] : scope.sources) {
-    if (source.kind != SourceKind::Table || !source.expression.is(Kind::Table)) continue;
-    RelationInfo r = relation_of(ctx, key, source);
-    if (std::none_of(out.begin(), out.end(), [&](const RelationInfo& o) { return o.name == r.name; }))
-      out.push_back(std::move(r));
+// Each relation once by kind, name and alias, in the order first met.
+void collect_relations(const AnalysisContext& ctx, const Scope& root, std::vector<RelationInfo>& out) {
+  std::set<std::tuple<LineageSourceKind, std::string, std::optional<std::string>>> seen;
+  for (const Scope* scope : scopes_in_order(root, {&Scope::union_scopes})) {
+    for (const auto& [key, source] : scope->sources) {
+      const std::optional<TableRefInfo> info = table_ref_info(source.expression);
+      if (!seen.emplace(lineage_source_kind(source.kind), info ? info->dotted : key, alias_of(source)).second)
+        continue;
+      out.push_back(relation_of(ctx, key, source));
+    }
   }
-  for (const auto* list : {&scope.cte_scopes, &scope.union_scopes, &scope.udtf_scopes,
-                           &scope.derived_table_scopes, &scope.subquery_scopes}) {
-    for (const Scope& child : *list) collect_base_tables(ctx, child, out);
+}
+
+// Each base table once by name, in the order first met.
+void collect_base_tables(const AnalysisContext& ctx, const Scope& root, std::vector<RelationInfo>& out) {
+  std::unordered_set<std::string> seen;
+  const auto scopes = scopes_in_order(root, {&Scope::cte_scopes, &Scope::union_scopes, &Scope::udtf_scopes,
+                                             &Scope::derived_table_scopes, &Scope::subquery_scopes});
+  for (const Scope* scope : scopes) {
+    for (const auto& [key, source] : scope->sources) {
+      if (source.kind != SourceKind::Table || !source.expression.is(Kind::Table)) continue;
+      if (!seen.insert(table_dotted_name(source.expression.get<Kind::Table>())).second) continue;
+      out.push_back(relation_of(ctx, key, source));
+    }
   }
 }
 

@@ -300,6 +300,38 @@ TEST(AnalyzeQuery, CtesRelationsStarsAndSetOperations) {
   EXPECT_EQ(all.set_operations[0].output_columns, std::vector<std::string>{"a"});
 }
 
+// Relations are the FROM items of the query and its set-operation branches,
+// once by kind, name and alias; base tables the tables of every scope, once
+// by name; both sorted by name, an absent alias first.
+TEST(AnalyzeQuery, RelationsAndBaseTablesOnceEach) {
+  auto relations = [](const AnalyzeQueryReport& r) {
+    std::vector<std::string> out;
+    for (const RelationInfo& x : r.relations) out.push_back(x.name + (x.alias ? " " + *x.alias : ""));
+    return out;
+  };
+  auto base_tables = [](const AnalyzeQueryReport& r) {
+    std::vector<std::string> out;
+    for (const RelationInfo& x : r.base_tables) out.push_back(x.name);
+    return out;
+  };
+  const AnalyzeQueryReport joins = report_of(
+      "SELECT 1 FROM u JOIN t ON TRUE JOIN u ON TRUE JOIN t AS x ON TRUE JOIN u AS x ON TRUE "
+      "UNION ALL SELECT 1 FROM t AS x JOIN v ON TRUE");
+  EXPECT_EQ(relations(joins), (std::vector<std::string>{"t", "t x", "u", "u x", "v"}));
+  EXPECT_EQ(base_tables(joins), (std::vector<std::string>{"t", "u", "v"}));
+  const AnalyzeQueryReport nested = report_of(
+      "WITH c AS (SELECT a FROM s.w) SELECT a FROM c JOIN (SELECT a FROM u) AS d ON TRUE "
+      "WHERE a IN (SELECT a FROM s.w JOIN t ON TRUE)");
+  EXPECT_EQ(relations(nested), (std::vector<std::string>{"c", "d d"}));
+  EXPECT_EQ(base_tables(nested), (std::vector<std::string>{"s.w", "t", "u"}));
+  // A long chain of joins over a few tables keeps one entry per table.
+  std::string chain = "SELECT 1 FROM t0";
+  for (int i = 1; i < 3000; ++i) chain += " JOIN t" + std::to_string(i % 3) + " ON TRUE";
+  const AnalyzeQueryReport long_chain = report_of(chain);
+  EXPECT_EQ(relations(long_chain), (std::vector<std::string>{"t0", "t1", "t2"}));
+  EXPECT_EQ(base_tables(long_chain), (std::vector<std::string>{"t0", "t1", "t2"}));
+}
+
 TEST(AnalyzeQuery, Failures) {
   struct Case {
     const char* sql;
