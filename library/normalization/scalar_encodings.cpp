@@ -757,10 +757,14 @@ bool elements_listed(std::string_view model, bool fill_per_element,
 // reach a call that reads it otherwise (a number model, Q, J, SSSSS, a
 // padded name ...).
 Result<Expression> model_to_char(Expression node, const NormalizationContext& c) {
+  const NormalizationFeatures& s = source_row(c);
   const NormalizationFeatures& t = target_row(c);
-  const ToCharModelReading source_reading = source_row(c).to_char_model_reading;
+  const ToCharModelReading source_reading = s.to_char_source_model_reading != ToCharModelReading::None
+                                                ? s.to_char_source_model_reading
+                                                : s.to_char_model_reading;
   const bool fill_per_element = source_reading == ToCharModelReading::FillPerElement;
-  if (t.to_char_model_reading == source_reading || t.to_char_models_by_own_transform) return node;
+  if (c.same_pair() || t.to_char_model_reading == source_reading || t.to_char_models_by_own_transform)
+    return node;
   const std::string* model = plain_string_text(args_of(node)[1]);
   if (!model) {
     if (t.to_char_model_reading != ToCharModelReading::None) return node;
