@@ -773,9 +773,15 @@ Result<Expression> model_to_char(Expression node, const NormalizationContext& c)
   }
   const TimeToStrForm form = generator_features(c.target).time_to_str_form;
   // A target with no formatting call the writer knows would get
-  // TIME_TO_STR, which it does not have.
+  // TIME_TO_STR, which it does not have. A target whose TO_CHAR reads the
+  // source's elements keeps the call, its fill modes written as it reads
+  // them (the writer's template marks each unpadded element with FM, which
+  // Oracle reads as a toggle).
+  const bool reads_elements = t.to_char_model_reading == ToCharModelReading::Same ||
+                              t.to_char_model_reading == ToCharModelReading::FillPerElement;
   std::optional<StrftimeModel> format;
-  if (form != TimeToStrForm::TimeToStr) format = model_as_strftime(*model, fill_per_element, form);
+  if (form != TimeToStrForm::TimeToStr && !reads_elements)
+    format = model_as_strftime(*model, fill_per_element, form);
   if (format) {
     Rec<K::TimeToStr> r;
     r.this_ = std::move(args_of(node)[0]);
