@@ -348,6 +348,8 @@ constexpr void edit_row(D d, F& f) {
       f.day_count_as_date_subtraction = true;
       [[fallthrough]];
     case D::RisingWave:
+      f.to_char_date_format_models = true;
+      f.to_char_source_model_reading = ToCharModelReading::FillPerElement;
       f.date_add_as_text_interval_sum = true;
       f.search_from_start_by_substring = true;
       f.true_division_operand = TrueDivisionOperand::DoublePrecision;
@@ -1098,6 +1100,8 @@ constexpr void edit_row(D d, F& f) {
       f.dummy_is_one_row_table = true;
       return;
     case D::Vertica:
+      f.to_char_date_format_models = true;
+      f.to_char_source_model_reading = ToCharModelReading::FillPerElement;
       f.day_count_as_datediff_of_unit = true;
       f.decode_call = true;
       f.nvl2_call = true;

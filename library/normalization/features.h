@@ -899,6 +899,11 @@ struct NormalizationFeatures {
   // is read; as a target, how a model that has no strftime form is written
   // when it is kept in a TO_CHAR call.
   ToCharModelReading to_char_model_reading = ToCharModelReading::None;
+  // How this dialect's TO_CHAR reads a model as a source where that is not
+  // its reading as a target (`None`: the same): the PostgreSQL-derived
+  // engines read PostgreSQL's templates, though as targets their TO_CHAR is
+  // given only the fields every template spells alike.
+  ToCharModelReading to_char_source_model_reading = ToCharModelReading::None;
   // The elements (upper case; matched with letters folded) that this
   // dialect's TO_CHAR reads as the source's model does, for `Listed`.
   std::span<const std::string_view> to_char_model_elements;

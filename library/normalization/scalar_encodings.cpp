@@ -364,6 +364,10 @@ constexpr std::string_view kModelElements[] = {
     "FF6",   "FF7",  "FF8",   "FF9",   "FF",  "AM", "A.M.",  "PM",  "P.M.", "AD",   "A.D.", "BC",  "B.C.",
     "TZH",   "TZM",  "TZR",   "TZD",   "DS",  "DL", "TS",    "TH",  "SP",   "SPTH", "THSP",
 };
+// The further elements of PostgreSQL's templates: milliseconds, microseconds,
+// the seconds past midnight (where Oracle reads SSSS as two SS) and the
+// time zone's abbreviation.
+constexpr std::string_view kTemplateElements[] = {"MS", "US", "SSSS", "TZ"};
 
 bool is_model_suffix(std::string_view upper) {
   return upper == "TH" || upper == "SP" || upper == "SPTH" || upper == "THSP";
@@ -379,10 +383,15 @@ bool folded_starts_with(std::string_view text, std::string_view upper) {
   return true;
 }
 
-// The element (upper case) that starts `text`, or empty.
-std::string_view model_element(std::string_view text) {
+// The element (upper case) that starts `text`, or empty; PostgreSQL's
+// further elements under its reading (`templates`).
+std::string_view model_element(std::string_view text, bool templates) {
   std::string_view best;
   for (std::string_view e : kModelElements) {
+    if (e.size() > best.size() && folded_starts_with(text, e)) best = e;
+  }
+  if (!templates) return best;
+  for (std::string_view e : kTemplateElements) {
     if (e.size() > best.size() && folded_starts_with(text, e)) best = e;
   }
   return best;
@@ -392,8 +401,9 @@ bool is_letter(char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <=
 
 // The pieces of a date-time model: each element with the fill mode that
 // holds over it (Oracle's FM turns the padding off, and back on, for the
-// rest of the model; PostgreSQL's, read with `fill_per_element`, is the
-// prefix of the one element after it), the text between them as it is. None for what is
+// rest of the model; PostgreSQL's, read with `fill_per_element` (which
+// also reads its further elements), is the prefix of the one element after
+// it), the text between them as it is. None for what is
 // not read as a date model here: a number model (a digit outside an
 // element), a letter that starts no element, an unterminated quote.
 struct ModelPiece {
@@ -427,7 +437,7 @@ std::optional<std::vector<ModelPiece>> model_pieces(std::string_view model, bool
       pos += 2;
       continue;
     }
-    if (const std::string_view e = model_element(rest); !e.empty()) {
+    if (const std::string_view e = model_element(rest, fill_per_element); !e.empty()) {
       // A suffix (TH, SP) belongs to the element before it, whose fill
       // mode it keeps.
       const bool suffix_of_unpadded = is_model_suffix(e) && !pieces.empty() && pieces.back().unpadded;
@@ -580,77 +590,147 @@ struct StrftimeModel {
   NameCase names = NameCase::Kept;
 };
 
-// The strftime form of a date-time format model, or nothing where a letter
-// is left that no code stands for (HH, a padded Month, quoted text, a
-// number model), where the code follows a session setting (D, WW) or for
-// unpadded minutes. Minutes are %M, or %i where the target's formatting
-// call reads %M as the month's name (`minutes_as_i`). Names of days and
-// months are written in the case of the model's spelling: a model whose
-// names are all upper case (or all lower case) is the target's name in
-// that case, which holds for the whole result because every other code
-// writes digits.
+// Whether the target's formatting call takes its format as %-codes with
+// any other character as literal text (a literal % written %%); the
+// pattern-letter and template notations would read letters as fields.
+bool percent_notation(TimeToStrForm form) {
+  switch (form) {
+    case TimeToStrForm::Strftime:
+    case TimeToStrForm::DateFormat:
+    case TimeToStrForm::FormatDateFirst:
+    case TimeToStrForm::ToCharStrftime:
+    case TimeToStrForm::FormatDateTime:
+    case TimeToStrForm::StrftimeFormatFirst:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Whether the target's formatting call writes the (padded) strftime code
+// `code` as strftime does (`unpadded_code` says which unpadded ones it has): the numbers of the date and the
+// clock everywhere (the 12-hour clock where the notation has one); AM/PM, the fraction of the second and the
+// ISO year and week only where the call is known to have them (SQLite's ISO year and week are written by its
+// own transform).
+bool form_writes(TimeToStrForm form, char code) {
+  if (form == TimeToStrForm::ToCharBasicCodes)
+    return std::string_view("YymdHMS").find(code) != std::string_view::npos;
+  if (code == 'I') return !twelve_hour_missing(form);
+  if (std::string_view("YymdjHMS").find(code) != std::string_view::npos) return true;
+  std::string_view further;
+  switch (form) {
+    case TimeToStrForm::Strftime:
+      further = "pfgGV";
+      break;
+    case TimeToStrForm::DateFormat:
+      further = "pfGV";
+      break;
+    case TimeToStrForm::FormatDateFirst:
+    case TimeToStrForm::ToCharStrftime:
+      further = "pGV";
+      break;
+    case TimeToStrForm::FormatDateTime:
+      further = "p";
+      break;
+    case TimeToStrForm::StrftimeFormatFirst:
+      further = "GV";
+      break;
+    default:
+      break;
+  }
+  return further.find(code) != std::string_view::npos;
+}
+
+// The letter case an AM/PM element asks of the whole result: none for AM
+// or PM (every call writes them in capitals), lower case for am or pm;
+// none other is read.
+std::optional<std::optional<NameCase>> meridiem_case(std::string_view text) {
+  if (text == "AM" || text == "PM") return std::optional<NameCase>{};
+  if (text == "am" || text == "pm") return std::optional<NameCase>{NameCase::Lower};
+  return std::nullopt;
+}
+
+// The strftime form of a date-time format model, or nothing where an
+// element has no code the target's call writes alike (a padded Month, Q,
+// WW, D, J, SSSS, a time zone, a suffix, a number model), for an unpadded
+// element the call has no code for (unpadded minutes among them), and for
+// literal text a pattern-letter notation would read as fields. Each
+// element is looked up whole in the one table of element codes
+// (`model_element_code`); text in double quotes and the characters between
+// elements are literal text. Minutes are %M, or %i where the target's
+// formatting call reads %M as the month's name (`minutes_as_i`); MySQL's
+// codes of the ISO year and week are %x and %v. Names of days and months
+// (and am/pm) are written in the case of the model's spelling: a model
+// whose names are all upper case (or all lower case) is the target's name
+// in that case, which holds for the whole result where its literal text is
+// in that case too.
 std::optional<StrftimeModel> model_as_strftime(std::string_view model, bool fill_per_element,
                                                TimeToStrForm form) {
   const bool minutes_as_i = form == TimeToStrForm::DateFormat || form == TimeToStrForm::FormatDateTime;
+  const bool percent = percent_notation(form);
   const NameCodes codes = name_codes(form);
   std::optional<std::vector<ModelPiece>> pieces = model_pieces(model, fill_per_element);
   if (!pieces) return std::nullopt;
-  std::string per_element;
-  std::optional<NameCase> names;
-  for (const ModelPiece& p : *pieces) {
-    if (const auto name = name_element(p, codes)) {
-      if (names && *names != name->second) return std::nullopt;
-      names = name->second;
-      per_element += '%';
-      per_element += name->first;
-      continue;
-    }
-    if (p.unpadded && !p.element.empty() && !is_model_suffix(p.element)) per_element += "FM";
-    per_element += p.text;
-  }
-  std::string out = oracle_format_to_strftime(per_element);
   std::string written;
-  bool code = false;
+  std::optional<NameCase> names;
+  auto take_case = [&names](NameCase c) {
+    if (names && *names != c) return false;
+    names = c;
+    return true;
+  };
   bool any_code = false;
-  bool dash = false;
-  for (char ch : out) {
-    if (code) {
-      if (ch == 'u' || ch == 'U' || ch == 'Z') return std::nullopt;
-      if (ch == '-' && !dash) {
-        dash = true;
-        continue;
+  bool literal_upper = false;
+  bool literal_lower = false;
+  for (const ModelPiece& p : *pieces) {
+    if (p.element.empty()) {
+      std::string_view text = p.text;
+      if (text[0] == '"') {
+        // A backslash escapes a quote inside quoted text: not read here.
+        text = text.substr(1, text.size() - 2);
+        if (!percent || text.find('\\') != std::string_view::npos) return std::nullopt;
       }
-      code = false;
-      if (dash) {
-        dash = false;
-        const std::string_view unpadded = unpadded_code(form, ch);
-        if (unpadded.empty()) return std::nullopt;
-        written += unpadded;
-        continue;
+      for (char ch : text) {
+        // The other notations' writers copy a % that no code follows.
+        if (ch == '%' && percent) written += '%';
+        if (is_letter(ch) || (ch >= '0' && ch <= '9')) {
+          if (!percent) return std::nullopt;
+          literal_upper = literal_upper || (ch >= 'A' && ch <= 'Z');
+          literal_lower = literal_lower || (ch >= 'a' && ch <= 'z');
+        }
+        written += ch;
       }
-      if (ch == '1' || ch == '2') {
-        written.push_back(ch == '1' ? codes.full_day : codes.full_month);
-        continue;
-      }
-      // A TO_CHAR written from the basic codes takes no other, and the
-      // pattern letters and templates have no 12-hour clock.
-      if (form == TimeToStrForm::ToCharBasicCodes &&
-          std::string_view("YymdHMS").find(ch) == std::string_view::npos)
-        return std::nullopt;
-      if (ch == 'I' && twelve_hour_missing(form)) return std::nullopt;
-      if (ch == 'M' && minutes_as_i) ch = 'i';
-      written.push_back(ch);
       continue;
     }
-    if (ch == '%') {
-      code = true;
+    if (const auto name = name_element(p, codes)) {
+      if (!take_case(name->second)) return std::nullopt;
+      written += '%';
+      written += name->first == '1' ? codes.full_day : name->first == '2' ? codes.full_month : name->first;
       any_code = true;
-    } else if (is_letter(ch) || ch == '"' || (ch >= '0' && ch <= '9')) {
-      return std::nullopt;
+      continue;
     }
-    written.push_back(ch);
+    char code = model_element_code(p.element);
+    if (code == 0 || (!p.unpadded && !form_writes(form, code))) return std::nullopt;
+    if (code == 'p') {
+      const auto meridiem = meridiem_case(p.text);
+      if (!meridiem || p.unpadded) return std::nullopt;
+      if (*meridiem && !take_case(**meridiem)) return std::nullopt;
+    }
+    any_code = true;
+    written += '%';
+    if (p.unpadded) {
+      const std::string_view unpadded = unpadded_code(form, code);
+      if (unpadded.empty()) return std::nullopt;
+      written += unpadded;
+      continue;
+    }
+    if (code == 'M' && minutes_as_i) code = 'i';
+    if (form == TimeToStrForm::DateFormat && code == 'G') code = 'x';
+    if (form == TimeToStrForm::DateFormat && code == 'V') code = 'v';
+    written += code;
   }
   if (!any_code) return std::nullopt;
+  if ((names == NameCase::Upper && literal_lower) || (names == NameCase::Lower && literal_upper))
+    return std::nullopt;
   return StrftimeModel{std::move(written), names.value_or(NameCase::Kept)};
 }
 
@@ -677,10 +757,14 @@ bool elements_listed(std::string_view model, bool fill_per_element,
 // reach a call that reads it otherwise (a number model, Q, J, SSSSS, a
 // padded name ...).
 Result<Expression> model_to_char(Expression node, const NormalizationContext& c) {
+  const NormalizationFeatures& s = source_row(c);
   const NormalizationFeatures& t = target_row(c);
-  const ToCharModelReading source_reading = source_row(c).to_char_model_reading;
+  const ToCharModelReading source_reading = s.to_char_source_model_reading != ToCharModelReading::None
+                                                ? s.to_char_source_model_reading
+                                                : s.to_char_model_reading;
   const bool fill_per_element = source_reading == ToCharModelReading::FillPerElement;
-  if (t.to_char_model_reading == source_reading || t.to_char_models_by_own_transform) return node;
+  if (c.same_pair() || t.to_char_model_reading == source_reading || t.to_char_models_by_own_transform)
+    return node;
   const std::string* model = plain_string_text(args_of(node)[1]);
   if (!model) {
     if (t.to_char_model_reading != ToCharModelReading::None) return node;
@@ -689,9 +773,15 @@ Result<Expression> model_to_char(Expression node, const NormalizationContext& c)
   }
   const TimeToStrForm form = generator_features(c.target).time_to_str_form;
   // A target with no formatting call the writer knows would get
-  // TIME_TO_STR, which it does not have.
+  // TIME_TO_STR, which it does not have. A target whose TO_CHAR reads the
+  // source's elements keeps the call, its fill modes written as it reads
+  // them (the writer's template marks each unpadded element with FM, which
+  // Oracle reads as a toggle).
+  const bool reads_elements = t.to_char_model_reading == ToCharModelReading::Same ||
+                              t.to_char_model_reading == ToCharModelReading::FillPerElement;
   std::optional<StrftimeModel> format;
-  if (form != TimeToStrForm::TimeToStr) format = model_as_strftime(*model, fill_per_element, form);
+  if (form != TimeToStrForm::TimeToStr && !reads_elements)
+    format = model_as_strftime(*model, fill_per_element, form);
   if (format) {
     Rec<K::TimeToStr> r;
     r.this_ = std::move(args_of(node)[0]);

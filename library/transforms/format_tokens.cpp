@@ -267,7 +267,24 @@ constexpr FormatTokenCode kStrftimeCodes[] = {
     {"WW", "%U"},      {"ww", "%U"},      {"D", "%u"},       {"d", "%u"},
 };
 
+struct ModelElementCode {
+  std::string_view element;
+  char code;
+};
+constexpr ModelElementCode kModelElementCodes[] = {
+    {"YYYY", 'Y'}, {"YY", 'y'},  {"MM", 'm'},   {"DD", 'd'}, {"DDD", 'j'}, {"HH24", 'H'},
+    {"HH12", 'I'}, {"HH", 'I'},  {"MI", 'M'},   {"SS", 'S'}, {"MS", 'g'},  {"FF3", 'g'},
+    {"US", 'f'},   {"FF6", 'f'}, {"IYYY", 'G'}, {"IW", 'V'}, {"AM", 'p'},  {"PM", 'p'},
+};
+
 }  // namespace
+
+char model_element_code(std::string_view element) {
+  for (const ModelElementCode& row : kModelElementCodes) {
+    if (row.element == element) return row.code;
+  }
+  return 0;
+}
 
 std::optional<std::size_t> longest_known_format_token(std::string_view text, std::size_t pos) {
   if (pos > text.size()) return std::nullopt;

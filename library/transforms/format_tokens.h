@@ -77,6 +77,14 @@ std::optional<std::size_t> longest_known_format_token(std::string_view text, std
 // replaced by it (the longest match first); every other character is kept.
 std::string oracle_format_to_strftime(std::string_view format);
 
+// The strftime code (the letter after '%') of one element of a date-time
+// format model, as the model readers give it (upper case, padded): YYYY
+// 'Y', HH and HH12 'I', MS and FF3 'g' (milliseconds), US and FF6 'f'
+// (microseconds), IYYY and IW 'G' and 'V' (the ISO year and week), AM and
+// PM 'p' ...; 0 for an element that has none (a name, whose code follows
+// its spelling; Q, WW, D, J, SSSS, a time zone, a suffix).
+char model_element_code(std::string_view element);
+
 // A Snowflake date-time format (tokens in any letter case, literal text in
 // double quotes) as percent codes, and whether it shows a time of day.
 struct PercentFormat {

@@ -60,7 +60,7 @@ CASES = [
     ("postgresql", "duckdb", "SELECT to_char(d, 'DD/MM/YYYY HH24:MI:SS'), to_char(d, 'IYYY-\"W\"IW')",
      "SELECT STRFTIME(d, '%d/%m/%Y %H:%M:%S'), STRFTIME(d, '%G-W%V')"),
     ("postgresql", "mysql", "SELECT to_char(d, 'Mon DD, YYYY HH12:MI AM')",
-     "SELECT DATE_FORMAT(d, '%b %d, %Y %h:%i %p')"),
+     "SELECT DATE_FORMAT(d, '%b %d, %Y %I:%i %p')"),
     ("postgresql", "sqlite", "SELECT to_char(d, 'YYYY-MM-DD \"at\" HH24')", "SELECT STRFTIME('%Y-%m-%d at %H', d)"),
     ("duckdb", "postgresql", "SELECT strftime(d, '%G-W%V')", "SELECT TO_CHAR(d, 'IYYY-\"W\"IW')"),
     ("duckdb", "mysql", "SELECT strftime(d, '%G-W%V %H:%M')", "SELECT DATE_FORMAT(d, '%x-W%v %H:%i')"),

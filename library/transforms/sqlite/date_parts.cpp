@@ -2,9 +2,15 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
+#include "expressions/nodes/leaves.h"
+#include "expressions/nodes/operators_clauses.h"
+#include "expressions/nodes/properties.h"
 #include "expressions/nodes/statements.h"
 #include "text.h"
 #include "transforms/bigquery/helpers.h"
@@ -156,6 +162,96 @@ Expression make_strftime_call(std::string_view format, Expression x) {
   args.push_back(make_string_literal(std::string(format)));
   args.push_back(std::move(x));
   return make_named_function("STRFTIME", std::move(args));
+}
+
+bool sqlite_iso_week_codes_only(std::string_view format) {
+  constexpr std::string_view kCodes = "YmdHMSj%GV";
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    if (format[i] != '%') continue;
+    if (++i == format.size() || kCodes.find(format[i]) == std::string_view::npos) return false;
+  }
+  return true;
+}
+
+namespace {
+
+Expression strftime_of(std::string format, const Expression& date, bool thursday) {
+  std::vector<Expression> args;
+  args.push_back(make_string_literal(std::move(format)));
+  args.push_back(date);
+  if (thursday) {
+    args.push_back(make_string_literal("-3 days"));
+    args.push_back(make_string_literal("weekday 4"));
+  }
+  return make_named_function("STRFTIME", std::move(args));
+}
+
+}  // namespace
+
+Expression strftime_with_iso_week_pieces(std::string_view format, const Expression& value) {
+  Expression date = value;
+  if (const auto* lit = value.get_if<Kind::Literal>()) {
+    if (const auto* d = lit->get_if<ast::Literal::Date>()) date = make_string_literal(d->_0);
+    if (const auto* t = lit->get_if<ast::Literal::Timestamp>()) date = make_string_literal(t->_0);
+  }
+  std::optional<Expression> text;
+  std::string plain;
+  auto append = [&](Expression piece) {
+    if (!text) {
+      text = std::move(piece);
+      return;
+    }
+    ast::DPipe pipe;
+    pipe.this_ = std::move(*text);
+    pipe.expression = std::move(piece);
+    text = Expression::make<Kind::DPipe>(std::move(pipe));
+  };
+  auto flush = [&] {
+    // Text with no code stays text.
+    if (plain.find('%') == std::string::npos && !plain.empty()) {
+      append(make_string_literal(std::move(plain)));
+    } else if (!plain.empty()) {
+      append(strftime_of(std::move(plain), date, false));
+    }
+    plain.clear();
+  };
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    const bool code = format[i] == '%' && i + 1 < format.size();
+    if (code && format[i + 1] == 'G') {
+      flush();
+      append(strftime_of("%Y", date, true));
+      ++i;
+    } else if (code && format[i + 1] == 'V') {
+      flush();
+      ast::DataType::Int integer;
+      integer.integer_spelling = true;
+      ast::Cast day;
+      day.this_ = strftime_of("%j", date, true);
+      day.to = ast::DataType{integer};
+      ast::Paren sum;
+      sum.this_ = make_binary<Kind::Add>(Expression::make<Kind::Cast>(std::move(day)),
+                                         make_number_literal(std::int64_t{6}));
+      Expression week = make_binary<Kind::Div>(Expression::make<Kind::Paren>(std::move(sum)),
+                                               make_number_literal(std::int64_t{7}));
+      // Two digits, and NULL for a NULL date: SUBSTR('0' || week, -2).
+      ast::DPipe padded;
+      padded.this_ = make_string_literal("0");
+      ast::Paren whole;
+      whole.this_ = std::move(week);
+      padded.expression = Expression::make<Kind::Paren>(std::move(whole));
+      append(
+          make_named_function("SUBSTR", make_expression_list(Expression::make<Kind::DPipe>(std::move(padded)),
+                                                             make_number_literal(std::int64_t{-2}))));
+      ++i;
+    } else if (code) {
+      plain += format.substr(i, 2);
+      ++i;
+    } else {
+      plain.push_back(format[i]);
+    }
+  }
+  flush();
+  return std::move(*text);
 }
 
 Expression extract_as_strftime(ast::ExtractFunc extract) {

@@ -37,6 +37,19 @@ Expression date_trunc_as_strftime(ast::DateTruncFunc trunc);
 // STRFTIME('format', x).
 Expression make_strftime_call(std::string_view format, Expression x);
 
+// Whether every %-code of a strftime format is one SQLite's STRFTIME has
+// (%Y %m %d %H %M %S %j %%) or the ISO year or week (%G, %V), which
+// `strftime_with_iso_week_pieces` writes.
+bool sqlite_iso_week_codes_only(std::string_view format);
+
+// STRFTIME(format, value) with %G and %V written as pieces of their own,
+// joined to the rest by ||: the ISO year and week are those of the
+// Thursday of the date's week (Monday first), the date moved back 3 days
+// and on to a Thursday, its year and (day of the year + 6) / 7 in two
+// digits. A typed date literal is given as its text, which SQLite's date
+// functions read.
+Expression strftime_with_iso_week_pieces(std::string_view format, const Expression& value);
+
 // A cast to FLOAT, DOUBLE or a custom type named double / real.
 bool is_floating_cast(const Expression& e);
 

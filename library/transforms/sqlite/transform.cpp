@@ -1272,6 +1272,14 @@ Result<Expression> rewrite(Expression node) {
       // SQLite reads date texts in ISO form only: a text by a format of
       // its own has no reading there.
       return Error::unsupported("STR_TO_DATE (STR_TO_TIME) of a text by a format", std::string(kDialect));
+    case K::TimeToStr: {
+      // The ISO year and week, which STRFTIME has no code for, as pieces of
+      // their own; any other format is the writer's.
+      const auto& t = node.get<K::TimeToStr>();
+      const bool iso = t.format.find("%G") != std::string::npos || t.format.find("%V") != std::string::npos;
+      if (t.zone || t.culture || !iso || !sqlite_iso_week_codes_only(t.format)) return node;
+      return strftime_with_iso_week_pieces(t.format, t.this_);
+    }
     case K::Function:
       return spark::rewrite_by_name(std::move(node), kRenames, kRules);
     case K::AggregateFunction:
@@ -1307,7 +1315,8 @@ TW_PASS_ROW(sqlite_calls_nodes){
               K::StrToTime,   K::StrToDate,     K::TsOrDsToDate,
               K::StrToUnix,   K::Year,          K::Month,
               K::Day,         K::Coalesce,      K::DayOfMonth,
-              K::DayOfYear,   K::Second,        K::Quarter},
+              K::DayOfYear,   K::Second,        K::Quarter,
+              K::TimeToStr},
 };
 
 }  // namespace tarnwick
