@@ -1,7 +1,8 @@
 // Reading DuckDB calls that PostgreSQL, MySQL and SQLite do not have:
 // list_append as the array append the targets with arrays write
 // (ARRAY_APPEND; the others report arrays); arg_max / arg_min (max_by,
-// min_by), which need the row of the extreme value, and time_bucket, whose
+// min_by, and their _null and _nulls_last forms), which need the row of the
+// extreme value, and time_bucket, whose
 // buckets start at DuckDB's own origin, are reported. So is date_add(x, n)
 // of an amount that is no interval for a target whose date arithmetic takes
 // no plain number (MySQL's DATE_ADD an INTERVAL only, SQLite's date calls a
@@ -41,7 +42,8 @@ bool named_any(const ast::Function& f, std::initializer_list<std::string_view> n
 }
 
 bool extreme_row_name(std::string_view name) {
-  for (std::string_view n : {"arg_max", "arg_min", "argmax", "argmin", "max_by", "min_by"}) {
+  for (std::string_view n : {"arg_max", "arg_min", "argmax", "argmin", "max_by", "min_by", "arg_max_null",
+                             "arg_min_null", "arg_max_nulls_last", "arg_min_nulls_last"}) {
     if (word_equal(name, n)) return true;
   }
   return false;
