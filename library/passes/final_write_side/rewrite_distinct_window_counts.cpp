@@ -57,7 +57,8 @@ Expression dense_rank(const ast::Over& partition, const Expression& x, bool desc
 
 Expression any_null(const ast::Over& partition, const Expression& x) {
   ast::Case flag;
-  flag.whens.emplace_back(make_binary<K::Is>(x, Expression::unit(K::Null)), make_number_literal(std::int64_t{1}));
+  flag.whens.emplace_back(make_binary<K::Is>(x, Expression::unit(K::Null)),
+                          make_number_literal(std::int64_t{1}));
   flag.else_ = make_number_literal(std::int64_t{0});
   ast::KindRecord<K::Max>::type max;
   max.this_ = Expression::make<K::Case>(std::move(flag));

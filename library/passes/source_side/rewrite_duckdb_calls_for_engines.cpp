@@ -11,7 +11,9 @@
 // cast narrower than a BIGINT counts the bits of its two's complement in
 // that width, where MySQL's counts 64: the operand is masked to the width
 // (-7 & 4294967295); of a column or any other operand the width is its
-// type's, which is not known, and the call is reported.
+// type's, which is not known, and the call is reported. to_base64 (base64)
+// writes one line, where MySQL's TO_BASE64 breaks its text every 76
+// characters: REPLACE takes the breaks out.
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -111,6 +113,13 @@ Result<Expression> duckdb_call(Expression node, const StatementContext& c) {
                               std::string(dialect_name(c.write_kind())));
   }
   TW_CHECK(mask_to_width(f, c));
+  // DuckDB writes base64 in one line, MySQL's TO_BASE64 breaks it every 76
+  // characters: the breaks are taken out.
+  if (named_any(f, {"to_base64", "base64"}) && f.args.size() == 1) {
+    Expression lines = make_named_function("TO_BASE64", make_expression_list(std::move(f.args.front())));
+    return make_named_function("REPLACE", make_expression_list(std::move(lines), make_string_literal("\n"),
+                                                               make_string_literal("")));
+  }
   if (word_equal(f.name, "time_bucket")) {
     return Error::unsupported("TIME_BUCKET", std::string(dialect_name(c.write_kind())));
   }

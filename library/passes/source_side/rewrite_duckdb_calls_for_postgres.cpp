@@ -12,6 +12,8 @@
 //   and smaller units, 2000-01-03 (a Monday); a DATE stays a DATE. A width
 //   of months or years (DuckDB counts those from 2000-01-01, date_bin
 //   cannot) and the forms with an origin, offset or zone are reported.
+// - to_base64(b) and from_base64(s): ENCODE's base64 text without its line
+//   breaks, of a literal or a cast to bytes; DECODE(s, 'base64').
 // - to_days(n), to_hours(n), ... build an interval of n units: INTERVAL.
 // - make_timestamp(n), make_timestamp_ms(n), make_timestamptz(n): the
 //   timestamp n microseconds (milliseconds) from the epoch, the epoch plus
@@ -133,6 +135,36 @@ Expression extreme_row(ExtremeRow kind, Expression x, Expression y, std::optiona
   first.this_ = make_paren(Expression::make<K::ArrayAgg>(std::move(agg)));
   first.index = make_number_literal(std::int64_t{1});
   return Expression::make<K::Subscript>(std::move(first));
+}
+
+// to_base64(b): the base64 text of b's bytes in one line, where
+// PostgreSQL's ENCODE breaks it every 76 characters. DuckDB reads a string
+// literal as a BLOB by its characters (a backslash starts an escape, a
+// character beyond ASCII is refused): such a literal of ASCII characters is
+// the bytes of its text; a cast to a binary type is bytes already. Any other
+// operand's type is not known and the call is left to the report.
+std::optional<Expression> base64_text(ast::Function& f) {
+  if (f.args.size() != 1) return std::nullopt;
+  Expression& x = f.args.front();
+  Expression bytes;
+  if (const std::string* text = plain_string_text(x)) {
+    for (unsigned char ch : *text) {
+      if (ch == '\\' || ch >= 0x80) return std::nullopt;
+    }
+    bytes =
+        make_named_function("CONVERT_TO", make_expression_list(std::move(x), make_string_literal("UTF8")));
+  } else if (const auto* cast = x.get_if<K::Cast>();
+             cast && (cast->to.is<DT::Blob>() || cast->to.is<DT::VarBinary>())) {
+    bytes = std::move(x);
+  } else {
+    return std::nullopt;
+  }
+  Expression lines =
+      make_named_function("ENCODE", make_expression_list(std::move(bytes), make_string_literal("base64")));
+  Expression newline =
+      make_named_function("CHR", make_expression_list(make_number_literal(std::int64_t{10})));
+  return make_named_function(
+      "TRANSLATE", make_expression_list(std::move(lines), std::move(newline), make_string_literal("")));
 }
 
 bool months_or_more(Unit u) { return u == Unit::Year || u == Unit::Quarter || u == Unit::Month; }
@@ -345,6 +377,16 @@ Result<Expression> duckdb_call(Expression node, const StatementContext&) {
     return extreme_row(kind, std::move(f.args[0]), std::move(f.args[1]), std::nullopt);
   }
   if (word_equal(f.name, "time_bucket")) return time_bucket(f);
+  if (named_any(f, {"to_base64", "base64"})) {
+    if (std::optional<Expression> text = base64_text(f)) return std::move(*text);
+    return node;
+  }
+  // from_base64(s): the bytes s spells; both engines refuse a text that is
+  // not base64.
+  if (word_equal(f.name, "from_base64") && f.args.size() == 1) {
+    return make_named_function(
+        "DECODE", make_expression_list(std::move(f.args.front()), make_string_literal("base64")));
+  }
   if (std::optional<Expression> interval = interval_builder(f)) return std::move(*interval);
   if (std::optional<Expression> stamp = epoch_builder(f)) return std::move(*stamp);
   if (std::optional<Expression> offset = zone_field(f)) return std::move(*offset);
