@@ -323,7 +323,7 @@ constexpr std::array kNodeRowsAsWritten{
       .read = kPostgres,
       .when = pattern_substring_target,
       .route = rule(SR::PatternSubstring)},
-    R{.kind = K::Cbrt, .read = kPgLike, .write = kTsqlFamily, .route = rule(SR::CubeRoot)},
+    R{.kind = K::Cbrt, .read = kCubeRootReaders, .write = kNoCubeRootTargets, .route = rule(SR::CubeRoot)},
     R{.kind = K::Rand, .write = except(kTeradata), .when = bounded, .route = rule(SR::ByName)},
     R{.kind = K::AtTimeZone, .write = kAtTimeZoneTargets, .route = rule(TR::AtTimeZoneCall)},
     R{.kind = K::Nvl2, .write = except(kNvl2Keep), .route = rule(SR::Nvl2)},

@@ -59,12 +59,16 @@ Result<std::pair<Expression, Expression>> decode_pair_to_when(const Expression& 
   return std::pair<Expression, Expression>(std::move(cond), std::move(result));
 }
 
-Expression cube_root_as_power(Expression x) {
+Result<Expression> cube_root_as_power(Expression x, const NormalizationContext& c) {
+  TW_TRY(Expression again, c.copy(x));
   ast::KindRecord<K::Power>::type power;
-  power.this_ = make_cast(std::move(x), ast::DataType{ast::DataType::Double{}});
-  power.expression =
-      make_binary<K::Div>(make_number_literal(std::string("1.0")), make_number_literal(std::string("3.0")));
-  return Expression::make<K::Power>(std::move(power));
+  power.this_ = make_named_function(
+      "ABS", make_expression_list(make_cast(std::move(again), ast::DataType{ast::DataType::Double{}})));
+  // 1/3 to the last digit a double holds: a division of literals is a
+  // DECIMAL of few digits in some targets (MySQL's 1.0 / 3.0 is 0.33333).
+  power.expression = make_number_literal(std::string("0.33333333333333333"));
+  return make_binary<K::Mul>(make_named_function("SIGN", make_expression_list(std::move(x))),
+                             Expression::make<K::Power>(std::move(power)));
 }
 
 Expression iff_else_null(Expression value, Expression condition) {

@@ -26,8 +26,9 @@ Result<Expression> decode_to_case(Expression operand, std::vector<std::tuple<Exp
 Result<std::pair<Expression, Expression>> decode_pair_to_when(const Expression& operand, Expression search,
                                                               Expression result,
                                                               const NormalizationContext& c);
-// POWER(CAST(x AS DOUBLE), 1.0 / 3.0): the cube root for targets without CBRT.
-Expression cube_root_as_power(Expression x);
+// SIGN(x) * POWER(ABS(CAST(x AS DOUBLE)), 1/3): the cube root for targets
+// without CBRT, whose POWER of a negative base and a fraction is no number.
+Result<Expression> cube_root_as_power(Expression x, const NormalizationContext& c);
 // IFF(condition, value, NULL).
 Expression iff_else_null(Expression value, Expression condition);
 // A number literal of decimal digits (an optional "+") below 2^32.

@@ -169,13 +169,13 @@ Result<Expression> try_divide_call(Expression node, const NormalizationContext& 
   return Expression::make<K::IfFunc>(std::move(iff));
 }
 
-// The PostgreSQL family's CBRT, node or one-argument call, for T-SQL,
-// which has POWER only.
-Result<Expression> cube_root_rule(Expression node, const NormalizationContext&) {
-  if (auto* u = node.get_if<K::Cbrt>()) return cube_root_as_power(std::move(u->this_));
+// CBRT of the PostgreSQL family and DuckDB, node or one-argument call, for
+// the targets that have POWER only (T-SQL, MySQL, SQLite).
+Result<Expression> cube_root_rule(Expression node, const NormalizationContext& c) {
+  if (auto* u = node.get_if<K::Cbrt>()) return cube_root_as_power(std::move(u->this_), c);
   auto* f = node.get_if<K::Function>();
   if (!f || f->args.size() != 1) return node;
-  return cube_root_as_power(std::move(f->args[0]));
+  return cube_root_as_power(std::move(f->args[0]), c);
 }
 
 // COT(x) for a target without COT (SQLite): 1.0 / TAN(x). A zero x,

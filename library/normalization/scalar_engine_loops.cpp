@@ -1,7 +1,8 @@
-// Built-ins an engine lacks by name whose value takes a loop, written for
-// SQLite as a scalar subquery over a recursive CTE: REVERSE (a character a
-// step) and GCD and LCM (Euclid's steps over the integers). A recursive CTE
-// may read the columns of the row it is evaluated for there. The call rows
+// Built-ins an engine lacks by name whose value takes a loop, written as a
+// scalar subquery over a recursive CTE: REVERSE (a character a step, for
+// SQLite) and GCD and LCM (Euclid's steps over the integers, for SQLite and
+// MySQL). A recursive CTE may read the columns of the row it is evaluated
+// for there. The call rows
 // (call_routes) say for which pairs and argument kinds.
 #include <cstddef>
 #include <initializer_list>
@@ -131,7 +132,8 @@ Result<Expression> reverse_by_steps(Expression node, const NormalizationContext&
 
 // GCD(a, b) and LCM(a, b) of integers: Euclid's steps from (|a|, |b|) to
 // (a, b) -> (b, a % b) until b is 0; the GCD is that row's a (0 for two
-// zeros), the LCM |a| / gcd * |b| (0 when the GCD is). A NULL operand stops
+// zeros), the LCM |a| DIV gcd * |b| (0 when the GCD is; a whole quotient,
+// which MySQL's / would make a DECIMAL). A NULL operand stops
 // the steps before a 0 and gives NULL.
 Result<Expression> gcd_or_lcm_by_steps(Expression node, const NormalizationContext& c) {
   if (arity(node) != 2) return node;
@@ -143,7 +145,10 @@ Result<Expression> gcd_or_lcm_by_steps(Expression node, const NormalizationConte
   TW_TRY(Expression b_again, c.copy(b));
   Expression result = n.column(0);
   if (lcm) {
-    Expression quotient = make_binary<K::Div>(call("ABS", exprs(std::move(a_again))), n.column(0));
+    ast::BinaryFunc whole;
+    whole.this_ = call("ABS", exprs(std::move(a_again)));
+    whole.expression = n.column(0);
+    Expression quotient = Expression::make<K::IntDiv>(std::move(whole));
     result = case_when(make_binary<K::Eq>(n.column(0), number(0)), number(0),
                        make_binary<K::Mul>(std::move(quotient), call("ABS", exprs(std::move(b_again)))));
   }

@@ -1,7 +1,8 @@
 // PostgreSQL, MySQL and SQLite read neither DISTINCT in an aggregate used as
 // a window function (COUNT(DISTINCT x) OVER (...)) nor IGNORE NULLS on a
 // window function (LAST_VALUE(x IGNORE NULLS) OVER (...)); copied, each is
-// an error there. Both are reported. RESPECT NULLS, what the window
+// an error there. Both are reported (a count over a whole partition has a
+// form: rewrite_distinct_window_counts). RESPECT NULLS, what the window
 // functions do without a word, is left out.
 #include <string>
 
@@ -36,7 +37,7 @@ Result<Expression> node_row(Expression node, const StatementContext& c) {
 TW_PASS_ROW(report_window_forms_engines_lack){
     .name = "report_window_forms_engines_lack",
     .stage = Stage::FinalWriteSide,
-    .after = {"report_regexp_option_columns_for_duckdb", "the window rewrites before it are done"},
+    .after = {"rewrite_distinct_window_counts", "the DISTINCT counts it has a form for are rewritten"},
     .action = Action::Node,
     .write = DialectSet{DialectType::PostgreSQL, DialectType::MySQL, DialectType::SQLite},
     .relation = Relation::Different,

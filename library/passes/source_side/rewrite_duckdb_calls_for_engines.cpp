@@ -1,7 +1,8 @@
 // Reading DuckDB calls that PostgreSQL, MySQL and SQLite do not have:
 // list_append as the array append the targets with arrays write
 // (ARRAY_APPEND; the others report arrays); arg_max / arg_min (max_by,
-// min_by), which need the row of the extreme value, and time_bucket, whose
+// min_by, and their _null and _nulls_last forms), which need the row of the
+// extreme value, and time_bucket, whose
 // buckets start at DuckDB's own origin, are reported. So is date_add(x, n)
 // of an amount that is no interval for a target whose date arithmetic takes
 // no plain number (MySQL's DATE_ADD an INTERVAL only, SQLite's date calls a
@@ -10,7 +11,9 @@
 // cast narrower than a BIGINT counts the bits of its two's complement in
 // that width, where MySQL's counts 64: the operand is masked to the width
 // (-7 & 4294967295); of a column or any other operand the width is its
-// type's, which is not known, and the call is reported.
+// type's, which is not known, and the call is reported. to_base64 (base64)
+// writes one line, where MySQL's TO_BASE64 breaks its text every 76
+// characters: REPLACE takes the breaks out.
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -41,7 +44,8 @@ bool named_any(const ast::Function& f, std::initializer_list<std::string_view> n
 }
 
 bool extreme_row_name(std::string_view name) {
-  for (std::string_view n : {"arg_max", "arg_min", "argmax", "argmin", "max_by", "min_by"}) {
+  for (std::string_view n : {"arg_max", "arg_min", "argmax", "argmin", "max_by", "min_by", "arg_max_null",
+                             "arg_min_null", "arg_max_nulls_last", "arg_min_nulls_last"}) {
     if (word_equal(name, n)) return true;
   }
   return false;
@@ -109,6 +113,13 @@ Result<Expression> duckdb_call(Expression node, const StatementContext& c) {
                               std::string(dialect_name(c.write_kind())));
   }
   TW_CHECK(mask_to_width(f, c));
+  // DuckDB writes base64 in one line, MySQL's TO_BASE64 breaks it every 76
+  // characters: the breaks are taken out.
+  if (named_any(f, {"to_base64", "base64"}) && f.args.size() == 1) {
+    Expression lines = make_named_function("TO_BASE64", make_expression_list(std::move(f.args.front())));
+    return make_named_function("REPLACE", make_expression_list(std::move(lines), make_string_literal("\n"),
+                                                               make_string_literal("")));
+  }
   if (word_equal(f.name, "time_bucket")) {
     return Error::unsupported("TIME_BUCKET", std::string(dialect_name(c.write_kind())));
   }

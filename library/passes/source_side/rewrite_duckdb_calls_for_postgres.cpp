@@ -3,12 +3,17 @@
 //
 // - arg_max(x, y) / arg_min(x, y) (max_by, min_by): the x of the row with
 //   the greatest (least) y, over the rows where neither is NULL, as the
-//   first element of ARRAY_AGG(x ORDER BY y) over those rows. The form
-//   with a count of values is left to the report that follows.
+//   first element of ARRAY_AGG(x ORDER BY y) over those rows; arg_max_null
+//   and arg_min_null over the rows where y is not NULL (x may be), and
+//   arg_max_nulls_last and arg_min_nulls_last over every row, a NULL y
+//   ordered last. The form with a count of values is left to the report
+//   that follows.
 // - time_bucket(width, t): date_bin from DuckDB's origin of widths in days
 //   and smaller units, 2000-01-03 (a Monday); a DATE stays a DATE. A width
 //   of months or years (DuckDB counts those from 2000-01-01, date_bin
 //   cannot) and the forms with an origin, offset or zone are reported.
+// - to_base64(b) and from_base64(s): ENCODE's base64 text without its line
+//   breaks, of a literal or a cast to bytes; DECODE(s, 'base64').
 // - to_days(n), to_hours(n), ... build an interval of n units: INTERVAL.
 // - make_timestamp(n), make_timestamp_ms(n), make_timestamptz(n): the
 //   timestamp n microseconds (milliseconds) from the epoch, the epoch plus
@@ -79,32 +84,87 @@ Expression not_null(Expression e) {
   return Expression::make<K::IsNull>(std::move(n));
 }
 
-// 0 for a call that is not one of the extreme-row aggregates, 1 for the
-// greatest, -1 for the least.
-int extreme_row_direction(std::string_view name) {
-  for (std::string_view n : {"arg_max", "argmax", "max_by"}) {
-    if (word_equal(name, n)) return 1;
+// Which rows an extreme-row aggregate picks from: arg_max and its aliases
+// the rows where neither operand is NULL, the _null forms those where the
+// ordering value is not (the picked value may be NULL), the _nulls_last
+// forms every row, a NULL ordering value after every other.
+enum class ExtremeRows : std::uint8_t { BothKnown, OrderKnown, NullsLast };
+
+struct ExtremeRow {
+  int direction = 0;  // 0 for a call that is none of them, 1 the greatest, -1 the least
+  ExtremeRows rows = ExtremeRows::BothKnown;
+};
+
+ExtremeRow extreme_row_kind(std::string_view name) {
+  struct Named {
+    std::string_view name;
+    ExtremeRow row;
+  };
+  static constexpr Named kNames[] = {
+      {"arg_max", {1, ExtremeRows::BothKnown}},
+      {"argmax", {1, ExtremeRows::BothKnown}},
+      {"max_by", {1, ExtremeRows::BothKnown}},
+      {"arg_min", {-1, ExtremeRows::BothKnown}},
+      {"argmin", {-1, ExtremeRows::BothKnown}},
+      {"min_by", {-1, ExtremeRows::BothKnown}},
+      {"arg_max_null", {1, ExtremeRows::OrderKnown}},
+      {"arg_min_null", {-1, ExtremeRows::OrderKnown}},
+      {"arg_max_nulls_last", {1, ExtremeRows::NullsLast}},
+      {"arg_min_nulls_last", {-1, ExtremeRows::NullsLast}},
+  };
+  for (const Named& n : kNames) {
+    if (word_equal(name, n.name)) return n.row;
   }
-  for (std::string_view n : {"arg_min", "argmin", "min_by"}) {
-    if (word_equal(name, n)) return -1;
-  }
-  return 0;
+  return {};
 }
 
-Expression extreme_row(bool greatest, Expression x, Expression y, std::optional<Expression> filter) {
-  Expression rows = make_and(not_null(Expression(x)), not_null(Expression(y)));
-  if (filter) rows = make_and(std::move(*filter), std::move(rows));
+Expression extreme_row(ExtremeRow kind, Expression x, Expression y, std::optional<Expression> filter) {
+  std::optional<Expression> rows;
+  if (kind.rows == ExtremeRows::BothKnown) rows = make_and(not_null(Expression(x)), not_null(Expression(y)));
+  if (kind.rows == ExtremeRows::OrderKnown) rows = not_null(Expression(y));
+  if (filter) rows = rows ? make_and(std::move(*filter), std::move(*rows)) : std::move(*filter);
   ast::AggFunc agg;
   agg.this_ = std::move(x);
   agg.filter = std::move(rows);
   ast::Ordered by;
   by.this_ = std::move(y);
-  by.desc = greatest;
+  by.desc = kind.direction > 0;
+  if (kind.rows == ExtremeRows::NullsLast) by.nulls_first = false;
   agg.order_by.push_back(std::move(by));
   ast::Subscript first;
   first.this_ = make_paren(Expression::make<K::ArrayAgg>(std::move(agg)));
   first.index = make_number_literal(std::int64_t{1});
   return Expression::make<K::Subscript>(std::move(first));
+}
+
+// to_base64(b): the base64 text of b's bytes in one line, where
+// PostgreSQL's ENCODE breaks it every 76 characters. DuckDB reads a string
+// literal as a BLOB by its characters (a backslash starts an escape, a
+// character beyond ASCII is refused): such a literal of ASCII characters is
+// the bytes of its text; a cast to a binary type is bytes already. Any other
+// operand's type is not known and the call is left to the report.
+std::optional<Expression> base64_text(ast::Function& f) {
+  if (f.args.size() != 1) return std::nullopt;
+  Expression& x = f.args.front();
+  Expression bytes;
+  if (const std::string* text = plain_string_text(x)) {
+    for (unsigned char ch : *text) {
+      if (ch == '\\' || ch >= 0x80) return std::nullopt;
+    }
+    bytes =
+        make_named_function("CONVERT_TO", make_expression_list(std::move(x), make_string_literal("UTF8")));
+  } else if (const auto* cast = x.get_if<K::Cast>();
+             cast && (cast->to.is<DT::Blob>() || cast->to.is<DT::VarBinary>())) {
+    bytes = std::move(x);
+  } else {
+    return std::nullopt;
+  }
+  Expression lines =
+      make_named_function("ENCODE", make_expression_list(std::move(bytes), make_string_literal("base64")));
+  Expression newline =
+      make_named_function("CHR", make_expression_list(make_number_literal(std::int64_t{10})));
+  return make_named_function(
+      "TRANSLATE", make_expression_list(std::move(lines), std::move(newline), make_string_literal("")));
 }
 
 bool months_or_more(Unit u) { return u == Unit::Year || u == Unit::Quarter || u == Unit::Month; }
@@ -306,19 +366,27 @@ Result<Expression> duckdb_call(Expression node, const StatementContext&) {
     return node;
   }
   if (auto* agg = node.get_if<K::AggregateFunction>()) {
-    const int direction = extreme_row_direction(agg->name);
-    if (direction == 0 || agg->args.size() != 2 || agg->distinct || !agg->order_by.empty()) return node;
-    return extreme_row(direction > 0, std::move(agg->args[0]), std::move(agg->args[1]),
-                       std::move(agg->filter));
+    const ExtremeRow kind = extreme_row_kind(agg->name);
+    if (kind.direction == 0 || agg->args.size() != 2 || agg->distinct || !agg->order_by.empty()) return node;
+    return extreme_row(kind, std::move(agg->args[0]), std::move(agg->args[1]), std::move(agg->filter));
   }
   ast::Function& f = node.get<K::Function>();
   if (f.quoted || !f.qualified_name.empty()) return node;
-  const int direction = extreme_row_direction(f.name);
-  if (direction != 0) {
+  if (const ExtremeRow kind = extreme_row_kind(f.name); kind.direction != 0) {
     if (f.args.size() != 2 || f.distinct) return node;
-    return extreme_row(direction > 0, std::move(f.args[0]), std::move(f.args[1]), std::nullopt);
+    return extreme_row(kind, std::move(f.args[0]), std::move(f.args[1]), std::nullopt);
   }
   if (word_equal(f.name, "time_bucket")) return time_bucket(f);
+  if (named_any(f, {"to_base64", "base64"})) {
+    if (std::optional<Expression> text = base64_text(f)) return std::move(*text);
+    return node;
+  }
+  // from_base64(s): the bytes s spells; both engines refuse a text that is
+  // not base64.
+  if (word_equal(f.name, "from_base64") && f.args.size() == 1) {
+    return make_named_function(
+        "DECODE", make_expression_list(std::move(f.args.front()), make_string_literal("base64")));
+  }
   if (std::optional<Expression> interval = interval_builder(f)) return std::move(*interval);
   if (std::optional<Expression> stamp = epoch_builder(f)) return std::move(*stamp);
   if (std::optional<Expression> offset = zone_field(f)) return std::move(*offset);

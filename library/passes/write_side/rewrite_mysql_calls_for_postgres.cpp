@@ -19,7 +19,9 @@
 //   '0') AS BIT(64)) AS BIGINT) END.
 // - TO_BASE64(s): the base64 text of s's bytes in lines of 76 characters,
 //   as ENCODE(CONVERT_TO(s, 'UTF8'), 'base64') writes it.
-// MySQL reads the operand of both as a text: an operand other than a
+// - FROM_BASE64(s): DECODE(s, 'base64') of a padded base64 text (blanks
+//   passed over), NULL for any other text, which DECODE refuses.
+// MySQL reads the operand of these as a text: an operand other than a
 // string literal is written as CAST(s AS TEXT), so a number's digits are
 // read as MySQL reads them; so is the operand of ASCII and BIT_LENGTH.
 // - BIT_COUNT(n) and the bitwise aggregates read n as a 64-bit integer,
@@ -197,6 +199,27 @@ Expression as_text(Expression s) {
   return tsql::cast_to(std::move(s), DT::Text{});
 }
 
+// FROM_BASE64(s): the bytes of a padded base64 text, the blanks MariaDB
+// passes over taken out; NULL for any other text, where DECODE fails:
+// CASE WHEN t ~ '^(groups of four)$' THEN DECODE(t, 'base64') END, t the
+// text without blanks.
+Expression base64_bytes(Expression s) {
+  ast::RegexpReplaceFunc blanks;
+  blanks.this_ = as_text(std::move(s));
+  blanks.pattern = make_string_literal("[ \\t\\n\\x0B\\f\\r]");
+  blanks.replacement = make_string_literal("");
+  blanks.flags = make_string_literal("g");
+  Expression text = Expression::make<K::RegexpReplace>(std::move(blanks));
+  ast::RegexpFunc match;
+  match.this_ = text;
+  match.pattern = make_string_literal("^(?:[A-Za-z0-9+/]{4})*(?:[A-Za-z0-9+/]{2}==|[A-Za-z0-9+/]{3}=)?$");
+  ast::Case guard;
+  guard.whens.emplace_back(
+      Expression::make<K::RegexpLike>(std::move(match)),
+      make_named_function("DECODE", make_expression_list(std::move(text), make_string_literal("base64"))));
+  return Expression::make<K::Case>(std::move(guard));
+}
+
 // A number read as MySQL reads an integer operand: rounded half away from
 // zero, a DOUBLE too (PostgreSQL's cast of a DOUBLE PRECISION to an
 // integer rounds to the nearest even; its NUMERIC cast rounds as MySQL).
@@ -258,6 +281,7 @@ Result<Expression> node_row(Expression node, const StatementContext& context) {
   if (name.view() == "ORD" && call.args.size() == 1) return first_character_bytes(std::move(call.args[0]));
   if (name.view() == "TO_BASE64" && call.args.size() == 1)
     return encoded(utf8_bytes(as_text(std::move(call.args[0]))), "base64");
+  if (name.view() == "FROM_BASE64" && call.args.size() == 1) return base64_bytes(std::move(call.args[0]));
   if ((name.view() == "ASCII" || name.view() == "BIT_LENGTH") && call.args.size() == 1) {
     call.args[0] = as_text(std::move(call.args[0]));
     return node;
