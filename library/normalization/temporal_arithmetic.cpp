@@ -24,7 +24,6 @@ namespace tarnwick::temporal {
 
 namespace {
 
-using D = DialectType;
 using K = Kind;
 using DT = ast::DataType;
 using U = ast::IntervalUnit;
@@ -169,8 +168,6 @@ Result<Expression> months_between(Expression node, const NormalizationContext& c
 
 // The readers whose ADD_MONTHS moves a month's last day to the new month's
 // last day (2000-02-29 plus one month is 2000-03-31).
-constexpr DialectSet kMonthEndAddMonthsSources{D::Snowflake, D::Oracle, D::Redshift};
-
 Result<Expression> add_months(Expression node, const NormalizationContext& c) {
   auto* am = node.get_if<K::AddMonths>();
   if (!am) return node;
@@ -208,7 +205,7 @@ Result<Expression> add_months(Expression node, const NormalizationContext& c) {
                 other_scalar::cast_string_literal_to_datetime2(std::move(d)));
   }
   if (writes_date_calls(c, DateCallStyle::IntervalValueSums)) {
-    if (c.from(kMonthEndAddMonthsSources)) return end_of_month_add(std::move(d), std::move(n), c);
+    if (source_row(c).add_months_keeps_month_end) return end_of_month_add(std::move(d), std::move(n), c);
     return make_binary<K::Add>(scalar::cast_if_string(std::move(d), timestamp_type()),
                                unit_interval(std::move(n), U::Month));
   }

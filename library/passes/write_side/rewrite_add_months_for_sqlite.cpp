@@ -20,6 +20,7 @@
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
+#include "normalization/features.h"
 #include "transforms/pass_row.h"
 #include "transforms/sqlite/date_modifiers.h"
 #include "transforms/statement_context.h"
@@ -31,12 +32,6 @@ namespace {
 
 using D = DialectType;
 using K = Kind;
-
-// The readers whose ADD_MONTHS keeps a month's last day the last day.
-constexpr DialectSet kMonthEndStaysMonthEnd{D::Oracle, D::Snowflake};
-// The readers whose ADD_MONTHS of a DATE is a DATE (MySQL's, which the
-// generic reader's date calls follow), of a timestamp a timestamp.
-constexpr DialectSet kMonthsKeepTheOperandType{D::MySQL, D::Generic};
 
 Expression call1(std::string_view name, Expression x) {
   return make_named_function(name, make_expression_list(std::move(x)));
@@ -81,11 +76,11 @@ Result<Expression> add_months(Expression node, const StatementContext& context) 
   }
   const std::string target(dialect_name(context.write_kind()));
   Expression sum = make_binary<K::Add>(Expression(f.this_), months_interval(months, f.expression));
-  const SqliteDateResult result = kMonthsKeepTheOperandType.contains(context.read_kind())
-                                      ? SqliteDateResult::OfOperand
-                                      : SqliteDateResult::Timestamp;
+  const NormalizationFeatures& read = normalization_features(context.read_kind());
+  const SqliteDateResult result =
+      read.add_months_keeps_operand_type ? SqliteDateResult::OfOperand : SqliteDateResult::Timestamp;
   TW_TRY(Expression moved, sqlite_date_arithmetic(std::move(sum), result, target));
-  if (!kMonthEndStaysMonthEnd.contains(context.read_kind())) return moved;
+  if (!read.add_months_keeps_month_end) return moved;
   const Expression& d = f.this_;
   Expression at_end = make_binary<K::Eq>(call1("DATE", Expression(d)),
                                          last_day_months_on(d, make_string_literal("+1 months")));
