@@ -9,6 +9,7 @@ DialectRow dialect_row<DialectType::CockroachDB>() {
   DialectRow row = start_row<DialectType::CockroachDB>();
   row.tokenizer.quotes.insert("$$", "$$");    // dollar-quoted strings
   row.tokenizer.escape_string_prefix = true;  // E'...' escape strings
+  row.settings.date_number_arithmetic_in_days = true;
   return row;
 }
 

@@ -10,6 +10,7 @@ DialectRow dialect_row<DialectType::Databricks>() {
   row.tokenizer.quotes.insert("$$", "$$");  // dollar-quoted strings
   DialectSettings& s = row.settings;
   s.join_hints_supported = true;
+  s.date_number_arithmetic_in_days = false;
   return row;
 }
 

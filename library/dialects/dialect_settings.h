@@ -121,6 +121,11 @@ struct DialectSettings {
   bool update_set_reads_new_values = false;
   // LOCALTIME takes a precision argument: LOCALTIME(3).
   bool localtime_takes_precision = false;
+  // Read: a date plus or less a whole number moves it by that many days, and
+  // a date less a date is the count of days between them.
+  bool date_number_arithmetic_in_days = false;
+  // DISTINCT ON is read beside ORDER BY ALL.
+  bool distinct_on_beside_order_by_all = false;
   OrderByAllForm order_by_all_form = OrderByAllForm::Missing;
   ExplodeUnnestForm explode_unnest_form = ExplodeUnnestForm::None;
   JoinedDmlForm joined_dml_form = JoinedDmlForm::Joins;

@@ -10,6 +10,7 @@ DialectRow dialect_row<DialectType::Materialize>() {
   row.tokenizer.escape_string_prefix = true;  // E'...' escape strings
   DialectSettings& s = row.settings;
   s.interval_unit_inside_string = true;
+  s.date_number_arithmetic_in_days = true;
   return row;
 }
 

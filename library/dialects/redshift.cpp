@@ -17,6 +17,7 @@ DialectRow dialect_row<DialectType::Redshift>() {
   s.interval_unit_inside_string = true;
   s.locking_clauses_supported = false;
   s.outer_join_marker_supported = true;
+  s.date_number_arithmetic_in_days = true;
   return row;
 }
 

@@ -17,6 +17,7 @@ DialectRow dialect_row<DialectType::Spark>() {
   s.order_by_all_form = OrderByAllForm::KeptUnlessDistinctOn;
   s.block_comments = true;
   s.identifier_may_start_with_underscore = true;
+  s.date_number_arithmetic_in_days = true;
   return row;
 }
 

@@ -23,7 +23,8 @@ inline constexpr DialectSet kSparkDatabricks{D::Spark, D::Databricks};
 inline constexpr DialectSet kEngineTargets{D::PostgreSQL, D::MySQL, D::SQLite, D::DuckDB};
 // The readers with a CBRT, and the targets without one (their POWER of a
 // negative base and a fraction is no number).
-inline constexpr DialectSet kCubeRootReaders = kPgLike | DialectSet{D::DuckDB};
+inline constexpr DialectSet kCubeRootReaders{D::PostgreSQL, D::Redshift,    D::Materialize,
+                                             D::RisingWave, D::CockroachDB, D::DuckDB};
 inline constexpr DialectSet kNoCubeRootTargets{D::TSQL, D::Fabric, D::MySQL, D::SQLite};
 // The dialects whose ARRAY_AGG skips NULL values (Spark's is COLLECT_LIST).
 inline constexpr DialectSet kArrayAggSkipsNulls{D::Snowflake, D::Spark, D::Databricks};

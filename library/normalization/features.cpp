@@ -84,7 +84,17 @@ constexpr void edit_mysql_compatible_warehouse_row(F& f) {
 // their parents set).
 constexpr void edit_shared_behaviours(D d, F& f) {
   switch (d) {
+    case D::Generic:
+      f.add_months_keeps_operand_type = true;
+      f.varchar2_names_oracle_type = true;
+      return;
     case D::PostgreSQL:
+      f.dummy_relation_as_derived_table = true;
+      f.time_text_as_timestamp_cast = true;
+      f.timestampadd_as_interval_sum = true;
+      f.partitioned_limit_as_row_number = true;
+      f.greatest_least_skip_nulls = true;
+      f.to_hex_of_integers_lower_case = true;
       f.random_is_fraction = true;
       f.string_aggregate_nulls_written = true;
       f.quantile_within_group = true;
@@ -98,9 +108,29 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.substring_positions_from_first = false;
       f.add_months_keeps_month_end = true;
       f.clock_calls_as_keywords = false;
+      f.dummy_relation_as_derived_table = false;
+      f.timestampadd_as_interval_sum = false;
+      f.partitioned_limit_as_row_number = false;
+      f.to_hex_of_integers_lower_case = false;
+      return;
+    case D::Materialize:
+    case D::RisingWave:
+      f.dummy_relation_as_derived_table = true;
+      f.time_text_as_timestamp_cast = true;
+      f.timestampadd_as_interval_sum = true;
+      f.to_hex_of_integers_lower_case = true;
+      return;
+    case D::CockroachDB:
+      f.dummy_relation_as_derived_table = true;
+      f.timestampadd_as_interval_sum = true;
+      f.greatest_least_skip_nulls = true;
+      f.to_hex_of_integers_lower_case = true;
       return;
     case D::Snowflake:
       f.add_months_keeps_month_end = true;
+      f.make_interval_as_interval_text = true;
+      f.to_json_string_as_to_json = true;
+      f.time_text_as_timestamp_cast = true;
       f.string_aggregate_nulls_written = true;
       f.array_call_as_brackets = true;
       f.quantile_within_group = true;
@@ -111,6 +141,12 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.string_call_literals_typed = true;
       f.substring_positions_from_first = true;
       f.pattern_substring_form = PatternSubstringForm::ExtractGroupUnderMatch;
+      f.dummy_relation_as_derived_table = true;
+      f.make_interval_as_interval_text = true;
+      f.time_text_as_timestamp_cast = true;
+      f.partitioned_limit_as_row_number = true;
+      f.greatest_least_skip_nulls = true;
+      f.hex_of_number_is_integer_value = true;
       f.random_is_fraction = true;
       f.string_aggregate_nulls_written = true;
       f.array_call_as_brackets = true;
@@ -123,13 +159,29 @@ constexpr void edit_shared_behaviours(D d, F& f) {
     case D::MySQL:
       f.random_is_fraction = true;
       f.string_agg_call_as_group_concat = true;
+      f.convert_as_signed_and_char_casts = true;
+      f.add_months_keeps_operand_type = true;
+      f.date_format_with_percent_codes = true;
+      f.ascii_gives_first_byte = true;
+      f.hex_of_number_is_integer_value = true;
       return;
     case D::TiDB:  // from mysql
       f.pattern_substring_form = PatternSubstringForm::Other;
       f.string_agg_call_as_group_concat = false;
+      f.convert_as_signed_and_char_casts = false;
+      f.add_months_keeps_operand_type = false;
+      f.date_format_with_percent_codes = false;
+      return;
+    case D::SingleStore:  // from mysql
+      f.add_months_keeps_operand_type = false;
       return;
     case D::StarRocks:  // from mysql
       f.array_call_as_brackets = true;
+      [[fallthrough]];
+    case D::Doris:  // from mysql
+      f.convert_as_signed_and_char_casts = false;
+      f.add_months_keeps_operand_type = false;
+      f.unix_to_str_as_from_unixtime = true;
       return;
     case D::SQLite:
       f.string_call_literals_typed = true;
@@ -139,9 +191,13 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.add_months_keeps_month_end = true;
       f.random_is_fraction = true;
       f.current_timestamp_series_cast = true;
+      f.to_json_string_as_to_json = true;
+      f.unix_to_str_as_from_unixtime = true;
+      f.hex_of_number_is_integer_value = true;
       return;
     case D::Spark:                           // from hive
       f.add_months_keeps_month_end = false;  // since 3.0 the day number stays
+      f.greatest_least_skip_nulls = true;
       f.date_trunc_unit_first = true;
       f.date_trunc_weeks_start_monday = true;
       return;
@@ -157,6 +213,7 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       return;
     case D::Trino:
       f.pattern_substring_form = PatternSubstringForm::ExtractGroup;
+      f.dummy_relation_as_derived_table = true;
       f.random_is_fraction = true;
       f.clock_calls_as_keywords = true;
       f.date_trunc_unit_first = true;
@@ -164,7 +221,11 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.datetime_diff_truncates_weeks_and_months = true;
       f.current_timestamp_series_cast = true;
       return;
+    case D::Presto:  // from trino
+      f.time_text_as_timestamp_cast = true;
+      return;
     case D::Athena:  // from trino
+      f.time_text_as_timestamp_cast = true;
       f.clock_calls_as_keywords = false;
       f.date_trunc_unit_first = false;
       f.date_trunc_weeks_start_monday = false;
@@ -181,9 +242,13 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       return;
     case D::TSQL:
       f.date_trunc_unit_first = true;
+      f.getdate_is_statement_start = true;
       return;
     case D::Fabric:  // from tsql
       f.date_trunc_unit_first = false;
+      return;
+    case D::Oracle:
+      f.varchar2_names_oracle_type = true;
       return;
     default:
       return;

@@ -1249,6 +1249,44 @@ struct NormalizationFeatures {
   // (regexp_like_matches_whole_text) has its pattern anchored, its flags
   // written inline.
   bool regexp_like_anchored_for_whole_text = false;
+  // HANA's DUMMY table is a one-row derived table (SELECT 'X' AS DUMMY);
+  // elsewhere it is refused.
+  bool dummy_relation_as_derived_table = false;
+  // MAKE_INTERVAL is one interval literal of its parts' text.
+  bool make_interval_as_interval_text = false;
+  // TO_JSON_STRING is TO_JSON.
+  bool to_json_string_as_to_json = false;
+  // T-SQL's CONVERT is a cast to MySQL's types: text by DATE_FORMAT cast to
+  // CHAR, a two-argument CONVERT to an integer type a cast to SIGNED.
+  bool convert_as_signed_and_char_casts = false;
+  // Read: ADD_MONTHS of a DATE is a DATE, of a timestamp a timestamp.
+  bool add_months_keeps_operand_type = false;
+  // A date is formatted by DATE_FORMAT with %-codes (%Y%m%d).
+  bool date_format_with_percent_codes = false;
+  // UNIX_TO_STR of a format that is no literal is FROM_UNIXTIME(x, format).
+  bool unix_to_str_as_from_unixtime = false;
+  // A time text is a cast to TIMESTAMP (WITH TIME ZONE when the text has a
+  // zone), without a precision.
+  bool time_text_as_timestamp_cast = false;
+  // Read: a type named VARCHAR2 or NVARCHAR2 is Oracle's, a VARCHAR of its
+  // length.
+  bool varchar2_names_oracle_type = false;
+  // Vertica's TIMESTAMPADD is the timestamp plus an interval.
+  bool timestampadd_as_interval_sum = false;
+  // GETDATE and GETUTCDATE are the statement's start, as Vertica's are.
+  bool getdate_is_statement_start = false;
+  // Vertica's LIMIT n OVER (PARTITION BY ... ORDER BY ...) is a filter on
+  // ROW_NUMBER() that keeps Vertica's rows.
+  bool partitioned_limit_as_row_number = false;
+  // Read: ASCII gives the first byte of the character's UTF-8 form, and
+  // CHAR(n, ...) the bytes of each number.
+  bool ascii_gives_first_byte = false;
+  // Read: GREATEST and LEAST skip NULL arguments.
+  bool greatest_least_skip_nulls = false;
+  // Read: HEX of a number gives the digits of its integer value.
+  bool hex_of_number_is_integer_value = false;
+  // Read: TO_HEX takes integers only and writes lower case.
+  bool to_hex_of_integers_lower_case = false;
 };
 
 // The row of a dialect.

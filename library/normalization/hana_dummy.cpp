@@ -13,7 +13,7 @@
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/walk.h"
-#include "normalization/dialect_sets.h"
+#include "normalization/features.h"
 #include "stack.h"
 #include "text.h"
 #include "tree/build.h"
@@ -23,12 +23,9 @@
 namespace tarnwick {
 
 using K = Kind;
-using namespace norm;
 
 namespace {
 
-constexpr DialectSet kVerifiedTargets{D::PostgreSQL,  D::DuckDB,     D::Trino,       D::Presto, D::Athena,
-                                      D::Materialize, D::RisingWave, D::CockroachDB, D::Dune};
 // The kinds that own a WITH clause handled here.
 constexpr KindSet kWithOwners{K::Select, K::Union,  K::Intersect, K::Except,     K::Pivot,
                               K::Insert, K::Update, K::Delete,    K::CreateTable};
@@ -108,7 +105,7 @@ Status rewrite(Expression& node, bool shadowed, DialectType target) {
     }
   }
   if (auto* t = node.get_if<K::Table>(); t && names_relation(*t, shadowed)) {
-    if (!kVerifiedTargets.contains(target) || has_table_options(*t)) {
+    if (!normalization_features(target).dummy_relation_as_derived_table || has_table_options(*t)) {
       if (with) *with = std::move(taken);
       return Error::unsupported("HANA DUMMY relation with no verified target mapping", target_name);
     }

@@ -23,12 +23,9 @@
 namespace tarnwick::other_scalar {
 
 namespace {
-using D = DialectType;
 using K = Kind;
 using DT = ast::DataType;
 using U = ast::IntervalUnit;
-
-constexpr DialectSet kSnowflakeDuckDB{D::Snowflake, D::DuckDB};
 
 // Which of the three names a timestamp arithmetic call uses.
 enum class Clock : std::uint8_t { Timestamp, Datetime, Time };
@@ -169,7 +166,7 @@ Result<Expression> timestamp_sub_arm(ast::Function f, const NormalizationContext
 // minutes and seconds; an amount that is no number literal cannot be
 // written in interval text and is refused.
 Result<Expression> make_interval_arm(ast::Function f, const NormalizationContext& c) {
-  if (c.to(kSnowflakeDuckDB)) {
+  if (target_row(c).make_interval_as_interval_text) {
     std::string text;
     const std::string_view separator = writes_date_calls(c, DateCallStyle::DateaddOfTimestamps) ? ", " : " ";
     std::size_t position = 0;

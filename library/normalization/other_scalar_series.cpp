@@ -20,11 +20,8 @@
 namespace tarnwick::other_scalar {
 
 namespace {
-using D = DialectType;
 using K = Kind;
 using DT = ast::DataType;
-
-constexpr DialectSet kToJsonTargets{D::Hive, D::Spark, D::Databricks, D::Snowflake};
 
 Expression one_day() { return unit_interval(make_string_literal("1"), ast::IntervalUnit::Day); }
 
@@ -157,7 +154,7 @@ Result<Expression> json_value_array_arm(ast::Function f, const NormalizationCont
 }
 
 Result<Expression> to_json_string_arm(ast::Function f, const NormalizationContext& c) {
-  if (c.to(kToJsonTargets)) return fresh_call("TO_JSON", std::move(f.args));
+  if (target_row(c).to_json_string_as_to_json) return fresh_call("TO_JSON", std::move(f.args));
   const bool trino = c.to(norm::kTrinoPresto);
   if (!trino && !writes_array_calls(c, ArrayCallStyle::ListCalls))
     return fresh_call("TO_JSON_STRING", std::move(f.args));

@@ -26,8 +26,6 @@ using namespace norm;
 
 namespace {
 
-constexpr DialectSet kMySQLSingleStore{D::MySQL, D::SingleStore};
-
 // The style patterns (pattern letters) in the other notations.
 constexpr FormatStep kStyleToStrftime[] = {{"yyyy", "%Y"},   {"MM", "%m"},  {"dd", "%d"},
                                            {"HH", "%H"},     {"mm", "%M"},  {"ss", "%S"},
@@ -120,7 +118,7 @@ Result<Expression> convert_call(Expression node, const NormalizationContext& c) 
           exprs(std::move(value), make_string_literal(apply_format_steps(*pattern, kStyleToUnpadded))));
   }
   if (pattern && string_target) {
-    if (c.to(kMySQLSingleStore)) {
+    if (target_row(c).convert_as_signed_and_char_casts) {
       Expression text =
           call("DATE_FORMAT",
                exprs(std::move(value), make_string_literal(apply_format_steps(*pattern, kStyleToMySQL))));
@@ -152,7 +150,7 @@ Result<Expression> convert_call(Expression node, const NormalizationContext& c) 
       return cast_kind(try_form, std::move(text), *type);
     }
   }
-  if (a.size() == 2 && c.to(kMySQLSingleStore)) {
+  if (a.size() == 2 && target_row(c).convert_as_signed_and_char_casts) {
     if (type->is<DT::TinyInt>() || type->is<DT::SmallInt>() || type->is<DT::Int>() || type->is<DT::BigInt>())
       type = custom_type("SIGNED");
     else

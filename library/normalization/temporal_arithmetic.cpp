@@ -29,7 +29,6 @@ namespace tarnwick::temporal {
 
 namespace {
 
-using D = DialectType;
 using K = Kind;
 using DT = ast::DataType;
 using U = ast::IntervalUnit;

@@ -23,9 +23,6 @@ using K = Kind;
 using DT = ast::DataType;
 using namespace norm;
 
-constexpr DialectSet kStarRocksDoris{D::Doris, D::StarRocks};
-constexpr DialectSet kMySQLFamily{D::MySQL, D::Doris, D::StarRocks, D::SingleStore};
-
 // The string type a date is cast to, one table per action.
 enum class StringType : std::uint8_t { CustomString, Text, VarChar, VarCharMax };
 struct StringTypeRow {
@@ -124,7 +121,7 @@ Expression date_as_di(Expression x, const NormalizationContext& c) {
     text = call("DATE_FORMAT", std::move(x), string_lit("%Y%m%d"));
   } else if (writes_date_calls(c, DateCallStyle::JavaPatternToDate)) {
     text = call("TO_DATE", std::move(x), string_lit("yyyyMMdd"));
-  } else if (c.to(kMySQLFamily)) {
+  } else if (target_row(c).date_format_with_percent_codes) {
     // MySQL and PostgreSQL have no STRFTIME; their own formatting calls.
     text = call("DATE_FORMAT", std::move(x), string_lit("%Y%m%d"));
   } else if (c.to(kPgLike)) {
@@ -225,7 +222,7 @@ Result<Expression> unix_to_str(Expression node, const NormalizationContext& c) {
   }
   Expression& x = f->args[0];
   Expression& fmt = f->args[1];
-  if (c.to(kHiveFamily) || c.to(kStarRocksDoris)) return call("FROM_UNIXTIME", std::move(x), std::move(fmt));
+  if (target_row(c).unix_to_str_as_from_unixtime) return call("FROM_UNIXTIME", std::move(x), std::move(fmt));
   if (c.to(kTrinoFamily)) return call("DATE_FORMAT", call("FROM_UNIXTIME", std::move(x)), std::move(fmt));
   if (writes_date_calls(c, DateCallStyle::IntervalValueSums))
     return call("STRFTIME", call("TO_TIMESTAMP", std::move(x)), std::move(fmt));

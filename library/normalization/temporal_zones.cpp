@@ -19,14 +19,9 @@ namespace tarnwick::temporal {
 
 namespace {
 
-using D = DialectType;
 using K = Kind;
 using DT = ast::DataType;
 using namespace norm;
-
-constexpr DialectSet kPlainTimestampTargets{D::PostgreSQL, D::Snowflake,   D::DuckDB,
-                                            D::Redshift,   D::Materialize, D::RisingWave};
-constexpr DialectSet kPrestoAthena{D::Presto, D::Athena};
 
 // The number of characters after the first "." of a string literal, when
 // at least one follows it.
@@ -52,7 +47,8 @@ Expression time_string_cast(Expression x, const std::optional<std::string>& zone
                             const NormalizationContext& c) {
   const bool zoned = zone.has_value();
   if (writes_date_calls(c, DateCallStyle::DateModifiers)) return x;
-  if (c.to(kPlainTimestampTargets)) return make_cast(std::move(x), timestamp_type(std::nullopt, zoned));
+  if (target_row(c).time_text_as_timestamp_cast)
+    return make_cast(std::move(x), timestamp_type(std::nullopt, zoned));
   if (writes_date_calls(c, DateCallStyle::DateAddIntervalNodes)) {
     if (zoned) return call("TIMESTAMP", std::move(x));
     // MySQL keeps at most six fractional digits (DATETIME(7) does not parse).
@@ -67,7 +63,6 @@ Expression time_string_cast(Expression x, const std::optional<std::string>& zone
     const std::optional<std::uint32_t> n = fraction_length(x);
     return make_cast(std::move(x), timestamp_type(n, zoned));
   }
-  if (c.to(kPrestoAthena)) return make_cast(std::move(x), timestamp_type(std::nullopt, zoned));
   if (c.to(kTsqlFamily)) {
     if (!zoned) return make_cast(std::move(x), custom_type("DATETIME2"));
     // A text without offset read as UTC; in any other zone the wall-clock

@@ -3,7 +3,6 @@
 #include <string>
 #include <utility>
 
-#include "dialect_set.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/features.h"
 #include "stack.h"
@@ -15,8 +14,6 @@ using DT = ast::DataType;
 using namespace norm;
 
 namespace {
-
-constexpr DialectSet kOracleLike{D::Generic, D::Oracle};
 
 bool istarts_with(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && word_equal(text.substr(0, prefix.size()), prefix);
@@ -168,7 +165,7 @@ void tsql_type_name(DT& type, const NormalizationContext& c) {
 }
 
 void own_type_name(DT& type, const NormalizationContext& c) {
-  if (c.from(kOracleLike) && !target_row(c).varchar2_types) {
+  if (source_row(c).varchar2_names_oracle_type && !target_row(c).varchar2_types) {
     if (const auto* custom = type.get_if<DT::Custom>()) {
       const std::string& n = custom->name;
       if (word_equal(n, "varchar2") || word_equal(n, "nvarchar2") || istarts_with(n, "varchar2(") ||

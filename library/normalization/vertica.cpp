@@ -10,7 +10,6 @@
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
-#include "normalization/dialect_sets.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/scalar_dates.h"
@@ -26,12 +25,6 @@ namespace {
 using K = Kind;
 using U = ast::IntervalUnit;
 using C = SortKeyClass;
-using namespace norm;
-
-// TIMESTAMPADD is written as `ts + INTERVAL` for these targets.
-constexpr DialectSet kIntervalArithmeticTargets{D::PostgreSQL, D::Materialize, D::RisingWave, D::CockroachDB};
-// Targets whose GETDATE / GETUTCDATE already are Vertica's.
-constexpr DialectSet kStatementTimestampsKept{D::TSQL, D::Fabric};
 
 Error unsupported_for(std::string_view feature, DialectType target) {
   return Error::unsupported(std::string(feature), std::string(dialect_name(target)));
@@ -91,7 +84,7 @@ std::optional<Expression> vertica_current_timestamp(DialectType target, bool utc
     if (utc) now = make_at_time_zone(std::move(now), make_string_literal("UTC"));
     return make_cast(std::move(now), scalar::timestamp_type());
   }
-  if (kStatementTimestampsKept.contains(target) || !utc) return std::nullopt;
+  if (normalization_features(target).getdate_is_statement_start || !utc) return std::nullopt;
   Expression now = Expression::make<K::CurrentTimestamp>(ast::CurrentTimestamp{});
   return make_cast(make_at_time_zone(std::move(now), make_string_literal("UTC")), scalar::timestamp_type());
 }
@@ -124,7 +117,7 @@ Result<Expression> normalize_call(Expression node, DialectType target) {
   if (args.size() == 3 && word_equal(name, "TIMESTAMPADD")) {
     const std::optional<U> unit = vertica_datediff_unit(args[0]);
     if (!unit) return node;
-    if (kIntervalArithmeticTargets.contains(target)) {
+    if (normalization_features(target).timestampadd_as_interval_sum) {
       return add_interval_units(std::move(args[2]), std::move(args[1]), *unit);
     }
     ast::DateAddFunc add;

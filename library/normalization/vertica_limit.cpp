@@ -22,7 +22,6 @@
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/walk.h"
-#include "normalization/dialect_sets.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/vertica.h"
@@ -35,10 +34,6 @@ namespace tarnwick {
 namespace {
 
 using K = Kind;
-using namespace norm;
-
-// The targets whose ROW_NUMBER() form keeps Vertica's rows.
-constexpr DialectSet kPartitionedLimitTargets{D::PostgreSQL, D::DuckDB};
 
 // What the resolution of the ordering keys of one query shares.
 struct PartitionedLimitContext {
@@ -112,7 +107,7 @@ Result<Expression> resolve_partitioned_limit_order_key(PartitionedLimitContext& 
 
 // The conditions under which the rewrite returns Vertica's rows.
 bool rewritable(const ast::Select& s, DialectType target) {
-  if (!kPartitionedLimitTargets.contains(target)) return false;
+  if (!normalization_features(target).partitioned_limit_as_row_number) return false;
   if (!s.locks.empty() || s.into || s.offset) return false;
   if (!s.vertica || s.vertica->timeseries || s.vertica->match_clause || !s.vertica->limit_over) return false;
   const ast::Over& over = *s.vertica->limit_over;

@@ -3,7 +3,8 @@
 A case line is `name | read | write | level | sql`; a line that starts with
 ".. " continues the SQL of the case above it. The cases of the level `tree`
 are left out: each holds one expression for the expression reader, not a
-statement.
+statement; so are those of the level `items`, which check the statement
+reader's projection list, not a transpile.
 """
 
 from pathlib import Path
@@ -25,7 +26,7 @@ def case_file_statements(cases=CASES):
             if line.startswith(("#", "=>", "!!", "..")) or not line.strip():
                 continue
             fields = line.split(" | ", 4)
-            if len(fields) == 5 and fields[3].strip() != "tree":
+            if len(fields) == 5 and fields[3].strip() not in ("tree", "items"):
                 current = [fields[1].strip(), fields[4]]
         if current is not None:
             out.append(tuple(current))

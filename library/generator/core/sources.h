@@ -1,19 +1,13 @@
-// The read dialects whose trees carry meanings that the writers check or
-// keep: tested against the source dialect of a node or of a generation
-// (never against the target, whose choices are feature fields). What a
-// single source's trees mean is a field of its parser row
-// (`source_means`).
+// What the trees read in a dialect mean, for the writers that check or keep
+// it: a field of the parser row of the source dialect of a node or of a
+// generation (never of the target, whose choices are feature fields).
 #pragma once
 
 #include <optional>
 
-#include "dialect_set.h"
 #include "parser/core/features.h"
 
 namespace tarnwick {
-
-// Readers of TIMESTAMPDIFF with MySQL's elapsed-unit semantics.
-inline constexpr DialectSet kElapsedTimestampDiffSources{DialectType::MySQL, DialectType::TiDB};
 
 // Whether trees read in `source` carry the meaning `field` of its parser
 // row; false without a source.

@@ -118,8 +118,8 @@ Status generate_date_literal_as_cast(Generator& g, const Expression& e) {
 }
 
 Status check_vertica_timestampdiff(const Rec<Kind::Function>& call, std::optional<DialectType> dialect) {
-  if (kElapsedTimestampDiffSources.contains(dialect) && !call.quoted && call.qualified_name.empty() &&
-      word_equal(call.name, "timestampdiff")) {
+  if (source_means(dialect, &ParserFeatures::timestampdiff_counts_elapsed_units) && !call.quoted &&
+      call.qualified_name.empty() && word_equal(call.name, "timestampdiff")) {
     return Error::unsupported("MySQL TIMESTAMPDIFF elapsed-unit semantics have no verified Vertica mapping",
                               "vertica");
   }

@@ -3,8 +3,6 @@
 // expressions/ and the per-name rewrites of generic function calls.
 #include "generator/core/features.h"
 
-#include "dialect_set.h"
-
 namespace tarnwick {
 
 namespace {
@@ -19,6 +17,7 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.array_literal_brackets = false;
       break;
     case D::PostgreSQL:
+      f.triple_quoted_as_plain_string = true;
       f.star_replace_refused = true;
       f.star_rename_refused = true;
       f.star_except_refused = true;
@@ -44,6 +43,7 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.array_slice_and_datediff_lowering = VerticaLowering::Postgres;
       break;
     case D::MySQL:
+      f.triple_quoted_as_plain_string = true;
       f.star_replace_refused = true;
       f.star_rename_refused = true;
       f.star_except_refused = true;
@@ -66,6 +66,7 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.hex_string = HexStringForm::ZeroXOrQuotedEmpty;
       break;
     case D::BigQuery:
+      f.triple_quoted_as_plain_string = true;
       f.star_rename_refused = true;
       f.pivot_alias_as_identifier = false;
       f.date_literal = DateLiteralForm::Cast;
@@ -82,6 +83,7 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.alias_column_lists = false;
       break;
     case D::Snowflake:
+      f.triple_quoted_as_plain_string = true;
       f.int_div_form = IntDivForm::MultipleOfModCall;
       f.pretty_connectors_on_new_lines = true;
       f.colon_after_cast_member = true;
@@ -104,6 +106,7 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.table_functions_on_one_line = true;
       break;
     case D::DuckDB:
+      f.triple_quoted_as_plain_string = true;
       f.keep_digit_separators = true;
       f.int_div_form = IntDivForm::DoubleSlash;
       f.date_literal = DateLiteralForm::Cast;
@@ -133,6 +136,7 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.json_object_comma_pairs = true;
       break;
     case D::SQLite:
+      f.triple_quoted_as_plain_string = true;
       f.star_replace_refused = true;
       f.star_rename_refused = true;
       f.star_except_refused = true;
@@ -143,6 +147,7 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.json_object_comma_pairs = true;
       break;
     case D::Hive:
+      f.triple_quoted_as_plain_string = true;
       f.star_except_refused = true;
       f.star_replace_refused = true;
       f.star_rename_refused = true;
@@ -175,6 +180,7 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.unix_to_time = UnixToTimeForm::SparkCalls;
       break;
     case D::Trino:
+      f.triple_quoted_as_plain_string = true;
       f.int_div_form = IntDivForm::MultipleOfModCall;
       f.star_replace_refused = true;
       f.star_rename_refused = true;
@@ -226,6 +232,7 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.array_slice_and_datediff_lowering = VerticaLowering::None;
       break;
     case D::TSQL:
+      f.triple_quoted_as_plain_string = true;
       f.int_div_form = IntDivForm::MultipleOfModOperator;
       f.star_replace_refused = true;
       f.star_rename_refused = true;
@@ -245,6 +252,7 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.grouping_id_for_many = true;
       break;
     case D::Oracle:
+      f.triple_quoted_as_plain_string = true;
       f.int_div_form = IntDivForm::MultipleOfModCall;
       f.star_replace_refused = true;
       f.star_rename_refused = true;
@@ -263,6 +271,7 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.json_path_calls = JsonPathCallForm::QueryValue;
       break;
     case D::ClickHouse:
+      f.triple_quoted_as_plain_string = true;
       f.star_rename_refused = true;
       f.keep_digit_separators = true;
       f.int_div_form = IntDivForm::IntDivCall;
@@ -287,6 +296,7 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.parse_json_form = ParseJsonForm::Call;
       break;
     case D::Athena:  // from trino
+      f.triple_quoted_as_plain_string = false;
       // Athena's engine (version 3, of Trino) has Trino's BITWISE_ calls and
       // its grammar, which reads no bitwise operator.
       f.utc_time_and_to_timestamp_forms = false;
@@ -309,6 +319,7 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.str_to_time = StrToTimeForm::CastFormat;
       break;
     case D::Doris:  // from mysql
+      f.triple_quoted_as_plain_string = false;
       f.star_except_refused = false;
       f.hex_string = HexStringForm::LowerX;           // not verified for this target
       f.json_path_calls = JsonPathCallForm::AsNamed;  // not verified for this target
@@ -322,6 +333,7 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.json_object_comma_pairs = false;
       break;
     case D::StarRocks:  // from mysql
+      f.triple_quoted_as_plain_string = false;
       f.star_except_refused = false;
       f.hex_string = HexStringForm::LowerX;           // not verified for this target
       f.json_path_calls = JsonPathCallForm::AsNamed;  // not verified for this target
@@ -343,7 +355,8 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
     case D::RisingWave:
       f.escape_string = EscapeStringForm::LowerE;
       break;
-    case D::SingleStore:                              // from mysql
+    case D::SingleStore:  // from mysql
+      f.triple_quoted_as_plain_string = false;
       f.json_path_calls = JsonPathCallForm::AsNamed;  // not verified for this target
       f.concat_form = ConcatForm::Operator;
       f.timestamp_literal = TimestampLiteralForm::Typed;
@@ -359,6 +372,7 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.json_object_comma_pairs = true;
       break;
     case D::TiDB:  // from mysql
+      f.triple_quoted_as_plain_string = false;
       f.concat_form = ConcatForm::Operator;
       f.timestamp_literal = TimestampLiteralForm::Typed;
       f.national_prefix = false;
@@ -374,6 +388,7 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.log_base_last = true;
       break;
     case D::Dune:  // from trino
+      f.triple_quoted_as_plain_string = false;
       f.utc_time_and_to_timestamp_forms = false;
       f.bitwise_calls = nullptr;
       f.date_add_unit_first = false;
@@ -395,6 +410,7 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.date_add_amount_as_bigint = false;
       break;
     case D::Fabric:  // from tsql
+      f.triple_quoted_as_plain_string = false;
       f.time_literal = TimeLiteralForm::CastTime6;
       f.timestamp_literal = TimestampLiteralForm::Typed;
       f.national_prefix = false;
@@ -432,12 +448,6 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
     default:
       break;
   }
-  // PostgreSQL through Databricks (the dialects numbered 1 to 15) read a
-  // triple-quoted string as a plain one; the rule is not inherited.
-  constexpr DialectSet kTripleQuotedAsPlain{
-      D::PostgreSQL, D::MySQL,  D::BigQuery, D::Snowflake, D::DuckDB, D::SQLite,     D::Hive,      D::Spark,
-      D::Trino,      D::Presto, D::Redshift, D::TSQL,      D::Oracle, D::ClickHouse, D::Databricks};
-  f.triple_quoted_as_plain_string = kTripleQuotedAsPlain.contains(d);
 }
 
 }  // namespace tarnwick

@@ -65,6 +65,7 @@ constexpr void redshift(F& f) {
 
 constexpr void mysql(F& f) {
   f.format_rounds_and_groups_number = true;
+  f.timestampdiff_counts_elapsed_units = true;
   f.intersect_binds_tighter = true;
   f.dpipe_is_or = true;
   f.operation_modifiers = true;
@@ -95,6 +96,7 @@ constexpr void mysql(F& f) {
 // nor "||" as OR: the first step of each of their edits.
 constexpr void mysql_relative(F& f) {
   f.function_return_names_as_types = false;
+  f.timestampdiff_counts_elapsed_units = false;
   f.dpipe_is_or = false;
   f.hex_like_names = false;
   f.bit_value_names = false;
@@ -125,6 +127,7 @@ constexpr void singlestore(F& f) {
 
 constexpr void tidb(F& f) {
   mysql_relative(f);
+  f.timestampdiff_counts_elapsed_units = true;
   f.partition_after_table = false;
   f.charset_introducers = false;
   f.auto_random_table_options = true;

@@ -511,6 +511,9 @@ struct ParserFeatures {
   bool semantics_need_verified_mapping = false;
   // TO_DATE of a literal may give a year outside the T-SQL DATE range.
   bool to_date_years_unbounded = false;
+  // TIMESTAMPDIFF counts the whole units elapsed (MySQL's meaning), which no
+  // verified mapping writes for every target.
+  bool timestampdiff_counts_elapsed_units = false;
   // Native expressions, event-series queries, optimizer hints, some calls,
   // column encodings and unstructured statements read here have no verified
   // meaning in another dialect.

@@ -19,6 +19,7 @@
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
+#include "normalization/features.h"
 #include "transforms/pass_row.h"
 #include "transforms/sqlite/date_modifiers.h"
 #include "transforms/statement_context.h"
@@ -30,10 +31,6 @@ namespace {
 
 using D = DialectType;
 using K = Kind;
-
-// The readers whose ADD_MONTHS of a DATE is a DATE (MySQL's, which the
-// generic reader's date calls follow), of a timestamp a timestamp.
-constexpr DialectSet kMonthsKeepTheOperandType{D::MySQL, D::Generic};
 
 Expression months_interval(std::optional<std::int64_t> months, const Expression& count) {
   ast::Interval interval;
@@ -51,9 +48,9 @@ Result<Expression> add_months(Expression node, const StatementContext& context) 
   }
   const std::string target(dialect_name(context.write_kind()));
   Expression sum = make_binary<K::Add>(Expression(f.this_), months_interval(months, f.expression));
-  const SqliteDateResult result = kMonthsKeepTheOperandType.contains(context.read_kind())
-                                      ? SqliteDateResult::OfOperand
-                                      : SqliteDateResult::Timestamp;
+  const NormalizationFeatures& read = normalization_features(context.read_kind());
+  const SqliteDateResult result =
+      read.add_months_keeps_operand_type ? SqliteDateResult::OfOperand : SqliteDateResult::Timestamp;
   return sqlite_date_arithmetic(std::move(sum), result, target);
 }
 

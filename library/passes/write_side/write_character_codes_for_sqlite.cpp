@@ -25,6 +25,7 @@
 #include "expressions/node_text.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/statements.h"
+#include "normalization/features.h"
 #include "text.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
@@ -37,8 +38,11 @@ namespace {
 using K = Kind;
 using D = DialectType;
 
-constexpr DialectSet kCodePoint{D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave, D::DuckDB};
-constexpr DialectSet kFirstByte{D::MySQL, D::SingleStore, D::TiDB, D::Doris, D::StarRocks};
+// The readers whose ASCII is written here: those that give the character's
+// code point and those whose ASCII gives its first byte
+// (`ascii_gives_first_byte`).
+constexpr DialectSet kRead{D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave, D::DuckDB,
+                           D::MySQL,      D::SingleStore, D::TiDB,        D::Doris,      D::StarRocks};
 
 Expression call(std::string_view name, std::vector<Expression> args) {
   return make_named_function(name, std::move(args));
@@ -78,13 +82,13 @@ Result<Expression> mysql_char(Expression node) {
 
 Result<Expression> write_code(Expression node, const StatementContext& context) {
   auto& f = node.get<K::Function>();
-  if (word_equal(f.name, "CHAR") && !f.args.empty() && kFirstByte.contains(context.read_kind()))
-    return mysql_char(std::move(node));
+  const bool byte_codes = normalization_features(context.read_kind()).ascii_gives_first_byte;
+  if (word_equal(f.name, "CHAR") && !f.args.empty() && byte_codes) return mysql_char(std::move(node));
   if (f.args.size() != 1 || !word_equal(f.name, "ASCII")) return node;
   Expression text = std::move(f.args[0]);
   ast::Case c;
   c.whens.emplace_back(make_binary<K::Eq>(Expression(text), make_string_literal("")), number(0));
-  if (kFirstByte.contains(context.read_kind())) {
+  if (byte_codes) {
     ast::IsNull known;
     known.this_ = Expression(text);
     known.not_ = true;
@@ -103,7 +107,7 @@ TW_PASS_ROW(write_character_codes_for_sqlite){
     .after = {"rewrite_pivot_as_case_aggregates",
               "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
-    .read = kCodePoint | kFirstByte,
+    .read = kRead,
     .write = DialectSet{DialectType::SQLite},
     .relation = Relation::Different,
     .node = write_code,

@@ -39,6 +39,7 @@
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
+#include "normalization/features.h"
 #include "text.h"
 #include "transforms/pass_row.h"
 #include "transforms/shared/name_lookup.h"
@@ -119,11 +120,6 @@ Expression boolean_of(Expression x) {
   return Expression::make<K::Case>(std::move(c));
 }
 
-// The readers whose GREATEST and LEAST skip NULL arguments.
-constexpr DialectSet kNullSkippingExtremes{DialectType::PostgreSQL, DialectType::CockroachDB,
-                                           DialectType::Redshift,   DialectType::DuckDB,
-                                           DialectType::Spark,      DialectType::Databricks};
-
 void skip_nulls(std::vector<Expression>& args) {
   std::vector<Expression> kept;
   for (Expression& a : args) {
@@ -149,7 +145,7 @@ void skip_nulls(std::vector<Expression>& args) {
 Error unsupported_here(std::string feature) { return Error::unsupported(std::move(feature), "sqlite"); }
 
 Result<Expression> write_call(Expression node, const StatementContext& c) {
-  const bool skips_nulls = kNullSkippingExtremes.contains(c.read_kind());
+  const bool skips_nulls = normalization_features(c.read_kind()).greatest_least_skip_nulls;
   switch (node.kind()) {
     case K::Greatest:
       if (skips_nulls) skip_nulls(node.get<K::Greatest>().expressions);

@@ -27,6 +27,7 @@
 #include "dialect_set.h"
 #include "expressions/node_text.h"
 #include "expressions/nodes/operators_clauses.h"
+#include "normalization/features.h"
 #include "text.h"
 #include "transforms/bigquery/helpers.h"
 #include "transforms/pass_row.h"
@@ -40,13 +41,14 @@ namespace {
 using K = Kind;
 using D = DialectType;
 
-// The dialects whose HEX of a number writes its integer value.
-constexpr DialectSet kHexOfIntegerValue{D::MySQL,  D::SingleStore, D::TiDB, D::Doris,     D::StarRocks,
-                                        D::DuckDB, D::Spark,       D::Hive, D::Databricks};
-// The dialects whose TO_HEX takes an integer and writes lower case.
-constexpr DialectSet kLowerCaseToHex{D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave};
-// TO_HEX read elsewhere (DuckDB's) is the upper-case HEX.
-constexpr DialectSet kRead = kHexOfIntegerValue | kLowerCaseToHex;
+// The readers of the HEX and TO_HEX rewritten here: those whose HEX of a
+// number writes its integer value (`hex_of_number_is_integer_value`) and
+// those whose TO_HEX takes integers and writes lower case
+// (`to_hex_of_integers_lower_case`). TO_HEX read elsewhere among them
+// (DuckDB's) is the upper-case HEX.
+constexpr DialectSet kRead{D::MySQL,       D::SingleStore, D::TiDB,      D::Doris,      D::StarRocks,
+                           D::DuckDB,      D::Spark,       D::Hive,      D::Databricks, D::PostgreSQL,
+                           D::CockroachDB, D::Materialize, D::RisingWave};
 
 // A whole number literal, or its negation, as a value.
 std::optional<std::int64_t> literal_value(const Expression& e) {
@@ -100,11 +102,11 @@ Expression upper_digits(Expression x) {
 Result<Expression> write_hex(Expression node, const StatementContext& context) {
   auto& f = node.get<K::Function>();
   if (f.args.size() != 1) return node;
-  const DialectType read = context.read_kind();
-  const bool hex = word_equal(f.name, "HEX") && kHexOfIntegerValue.contains(read);
+  const NormalizationFeatures& read = normalization_features(context.read_kind());
+  const bool hex = word_equal(f.name, "HEX") && read.hex_of_number_is_integer_value;
   const bool to_hex = word_equal(f.name, "TO_HEX");
   if (!hex && !to_hex) return node;
-  const bool lower = to_hex && kLowerCaseToHex.contains(read);
+  const bool lower = to_hex && read.to_hex_of_integers_lower_case;
   if (std::optional<std::int64_t> n = literal_value(f.args[0])) return literal_digits(*n, lower, lower);
   if (lower) return printf_of("%x", std::move(f.args[0]));
   return upper_digits(std::move(f.args[0]));

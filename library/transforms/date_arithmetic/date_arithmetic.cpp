@@ -7,7 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "dialect_set.h"
+#include "dialects/dialect_settings.h"
+#include "dialects/mod.h"
 #include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/data_type.h"
@@ -20,11 +21,6 @@
 
 namespace tarnwick {
 namespace {
-
-using D = DialectType;
-
-constexpr DialectSet kPostgresFamilyReads{D::PostgreSQL,  D::Spark,      D::Redshift,
-                                          D::Materialize, D::RisingWave, D::CockroachDB};
 
 const std::string* string_text(const Expression& e) {
   const auto* lit = e.get_if<Kind::Literal>();
@@ -214,7 +210,7 @@ std::optional<Expression> rewrite_date_arithmetic(const Expression& node, Dialec
   const Expression& l = op.left;
   const Expression& r = op.right;
   if (interval_amount_and_unit(r)) return date_add_from_interval(l, r, sub);
-  if (!kPostgresFamilyReads.contains(read)) return std::nullopt;
+  if (!dialect_for_type(read).settings->date_number_arithmetic_in_days) return std::nullopt;
   if (sub) {
     if (is_date_valued(l) && is_date_valued(r)) return call("DATEDIFF", unit_argument(kDayUnit), r, l);
     if (is_date_valued(l) && is_integer_operand(r)) return date_add_days(l, r, true);

@@ -1,7 +1,9 @@
 // Date arithmetic written with + and - turned into explicit calls: a date
-// plus or minus an interval as DATEADD(unit, amount, date); for PostgreSQL-
-// family sources also a date minus a date as DATEDIFF(DAY, start, end) and
-// a date plus or minus a whole number as DATEADD(DAY, n, date).
+// plus or minus an interval as DATEADD(unit, amount, date); for the sources
+// whose date plus a number counts days (PostgreSQL's family, Spark:
+// `date_number_arithmetic_in_days` of their settings) also a date minus a
+// date as DATEDIFF(DAY, start, end) and a date plus or minus a whole number
+// as DATEADD(DAY, n, date).
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,5 @@
 #include "transforms/target_rewrite/order_by_all_rewrite.h"
 
-#include "dialect_set.h"
 #include "dialects/dialect_settings.h"
 #include "dialects/mod.h"
 #include "expressions/nodes.h"
@@ -14,11 +13,6 @@
 
 namespace tarnwick {
 namespace {
-
-using D = DialectType;
-
-// Targets that read DISTINCT ON beside ORDER BY ALL.
-constexpr DialectSet kDistinctOnWithOrderByAll{D::PostgreSQL, D::DuckDB};
 
 bool is_order_by_all(const std::optional<ast::OrderBy>& order_by) {
   if (!order_by || order_by->expressions.size() != 1) return false;
@@ -62,9 +56,10 @@ Status expand(std::optional<ast::OrderBy>& order_by, OutputWidth width, const Or
 }
 
 bool select_needs_expansion(const ast::Select& select, const OrderByAllRewrite& rewrite) {
-  const bool distinct_on_blocks = select.distinct_on && !select.distinct_on->empty() &&
-                                  !kDistinctOnWithOrderByAll.contains(rewrite.target);
-  switch (dialect_for_type(rewrite.target).settings->order_by_all_form) {
+  const DialectSettings& target = *dialect_for_type(rewrite.target).settings;
+  const bool distinct_on_blocks =
+      select.distinct_on && !select.distinct_on->empty() && !target.distinct_on_beside_order_by_all;
+  switch (target.order_by_all_form) {
     case OrderByAllForm::Missing:
       return true;
     case OrderByAllForm::Kept:

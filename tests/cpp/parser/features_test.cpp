@@ -260,6 +260,7 @@ const std::vector<Feature> kFeatures = {
     TW_FEATURE(pgvector_distance_operators),
     TW_FEATURE(semantics_need_verified_mapping),
     TW_FEATURE(to_date_years_unbounded),
+    TW_FEATURE(timestampdiff_counts_elapsed_units),
     TW_FEATURE(constructs_unverified_elsewhere),
     TW_FEATURE(clock_follows_session_settings),
     TW_FEATURE(median_kept_without_null_for_empty),

@@ -1,7 +1,9 @@
-// The projection list and its aliases (ClickHouse forms included), VALUES
-// rows, the WHEN clauses of MERGE, OUTPUT lists, INSERT ALL / INSERT FIRST
-// and CREATE INDEX: trees as tables of cases, the errors by their text, and
-// round trips through the generator.
+// Long projection lists, VALUES rows, the WHEN clauses of MERGE, OUTPUT
+// lists, INSERT ALL / INSERT FIRST and CREATE INDEX: trees as tables of
+// cases, the errors by their text, and round trips through the generator.
+// The projection items and their aliases (ClickHouse forms included), each
+// with its tree text, are the case file
+// tests/data/cases/parser_projection_items.txt.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -170,54 +172,6 @@ std::string index_text(const Expression& e) {
 }
 
 // ------------------------------------------------------------ projection
-
-class ProjectionItems : public ::testing::TestWithParam<TreeCase> {};
-
-TEST_P(ProjectionItems, ReadAsExpected) {
-  const TreeCase& c = GetParam();
-  EXPECT_EQ(parsed_items(c.sql, c.dialect), c.expected) << c.sql;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Lists, ProjectionItems,
-    ::testing::Values(
-        TreeCase{D::Generic, "SELECT FROM t", ""}, TreeCase{D::Generic, "SELECT a, FROM t", "a"},
-        TreeCase{D::Snowflake, "SELECT a, FROM t GROUP BY a", "a"},
-        TreeCase{D::Generic, "SELECT a b", "Alias(a, alias=b)"},
-        TreeCase{D::Generic, "SELECT a AS b", "Alias(a, alias=b, alias_explicit_as=true)"},
-        TreeCase{D::MySQL, "SELECT a 'x'", "Alias(a, alias=\"x\")"},
-        TreeCase{D::DuckDB, "SELECT a AS 'x'", "Alias(a, alias=\"x\", alias_explicit_as=true)"},
-        TreeCase{D::DuckDB, "SELECT a AS ''", "a"},
-        TreeCase{D::Generic, "SELECT a AS (b, c) FROM t",
-                 "Alias(a, alias=, column_aliases=[b, c], alias_explicit_as=true)"},
-        TreeCase{D::DuckDB, "SELECT x: 1", "Alias(1, alias=x)"},
-        TreeCase{D::Generic, "SELECT *, t.* AS x",
-                 "Star | Alias(Star(table=t), alias=x, alias_explicit_as=true)"},
-        TreeCase{D::Generic, "SELECT a /* c */", "Column(name=a, trailing_comments=[\"/* c */\"])"},
-        TreeCase{D::Generic, "SELECT 1 /* c */", "Annotated(1, trailing_comments=[\"/* c */\"])"},
-        TreeCase{D::Generic, "SELECT a LIMIT 10", "a"}, TreeCase{D::Hive, "SELECT a LIMIT 10", "a"},
-        TreeCase{D::Spark, "SELECT a OFFSET 1", "a"},
-        TreeCase{D::Hive, "SELECT a limit FROM t", "Alias(a, alias=limit)"},
-        TreeCase{D::ClickHouse, "SELECT a FORMAT JSON", "a"},
-        TreeCase{D::ClickHouse, "SELECT a as b",
-                 "Alias(a, alias=b, alias_explicit_as=true, alias_keyword=\"as\")"}));
-
-INSTANTIATE_TEST_SUITE_P(
-    ClickHouseForms, ProjectionItems,
-    ::testing::Values(TreeCase{D::ClickHouse, "SELECT from FROM t", "from"},
-                      TreeCase{D::ClickHouse, "SELECT from, b FROM t", "from | b"},
-                      TreeCase{D::ClickHouse, "SELECT a, from + 1 FROM t", "a | Add(left=from, right=1)"},
-                      TreeCase{D::ClickHouse, "SELECT * APPLY(sum) FROM t", "Apply(Star, expression=sum)"},
-                      TreeCase{D::ClickHouse, "SELECT * APPLY(sum) APPLY(toString) FROM t",
-                               "Apply(Apply(Star, expression=sum), expression=toString)"},
-                      TreeCase{D::ClickHouse, "SELECT * + 1 FROM t", "Add(left=Star, right=1)"},
-                      TreeCase{D::ClickHouse, "SELECT * IS NOT NULL FROM t", "IsNull(Star, not=true)"},
-                      TreeCase{D::ClickHouse, "SELECT * / 2 FROM t", "Div(left=Star, right=2)"},
-                      TreeCase{D::ClickHouse, "SELECT * IN (1, 2) FROM t", "In(Star, expressions=[1, 2])"},
-                      TreeCase{D::ClickHouse, "SELECT * LIKE '%a' FROM t", "Like(left=Star, right='%a')"},
-                      TreeCase{D::ClickHouse, "SELECT COLUMNS('a') APPLY(toString) FROM t",
-                               "Apply(Function(name=\"COLUMNS\", args=['a']), expression=toString)"},
-                      TreeCase{D::ClickHouse, "SELECT * EXCEPT (a) FROM t", "Star(except=[a])"}));
 
 TEST(Projection, LongListsGiveTheSameItemsAsShortOnes) {
   // 200 items lie beyond the 128-token threshold where the list is sized up

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "dialects/mod.h"
+#include "expressions/nodes/queries.h"
 #include "generator/core/generator.h"
 #include "parser/parse.h"
 #include "support/change_trace.h"
@@ -55,8 +56,8 @@ bool is_name(std::string_view name) {
 }
 
 bool is_level(std::string_view level) {
-  for (std::string_view l :
-       {"ignore", "warn", "raise", "immediate", "generate", "normalize", "normalize_strict", "tree"}) {
+  for (std::string_view l : {"ignore", "warn", "raise", "immediate", "generate", "normalize",
+                             "normalize_strict", "tree", "items"}) {
     if (level == l) return true;
   }
   return false;
@@ -182,13 +183,15 @@ ParsedFile parse_file(const std::filesystem::path& path, std::vector<std::string
     if (!is_name(area)) problem(i, "a case file's name is letters, digits and _: " + area);
     if (!is_name(b.c.name)) problem(i, "a case name is letters, digits and _: " + b.c.name);
     if (!names.insert(b.c.name).second) problem(i, "case " + b.c.name + " is named twice");
-    if (b.c.level == "tree") {
-      // A tree case is read, never written: its write field repeats the
-      // read dialect ("none" in both for no dialect).
+    if (b.c.level == "tree" || b.c.level == "items") {
+      // A tree or items case is read, never written: its write field
+      // repeats the read dialect ("none" in both for no dialect, in a tree
+      // case).
       if (fields[1] != fields[2]) {
-        problem(i, "case " + b.c.name + ": a tree case's write is its read dialect, not " + fields[2]);
+        problem(i, "case " + b.c.name + ": a " + b.c.level + " case's write is its read dialect, not " +
+                       fields[2]);
       }
-      if (fields[1] == "none") {
+      if (fields[1] == "none" && b.c.level == "tree") {
         b.c.without_dialect = true;
         fields[1] = fields[2] = "generic";
       }
@@ -205,7 +208,8 @@ ParsedFile parse_file(const std::filesystem::path& path, std::vector<std::string
       problem(
           i,
           "case " + b.c.name +
-              ": the level is ignore, warn, raise, immediate, generate, normalize, normalize_strict or tree, "
+              ": the level is ignore, warn, raise, immediate, generate, normalize, normalize_strict, tree or "
+              "items, "
               "not " +
               b.c.level);
     }
@@ -283,6 +287,23 @@ CaseOutcome run_case(const SqlCase& c) {
       out.error = tree.error().to_string();
     }
     // Nothing but the reader runs.
+    if (c.expected.trace) out.trace.emplace(1);
+    return out;
+  }
+  if (c.level == "items") {
+    auto statement = parse_one_sql(c.sql, c.read);
+    if (!statement.ok()) {
+      out.error = statement.error().to_string();
+    } else if (const auto* select = statement->get_if<Kind::Select>()) {
+      std::string items;
+      for (const Expression& item : select->expressions) {
+        if (!items.empty()) items += " | ";
+        items += tree_text(item);
+      }
+      out.texts.push_back(items.empty() ? "(no items)" : std::move(items));
+    } else {
+      out.texts.emplace_back(statement->kind_name());
+    }
     if (c.expected.trace) out.trace.emplace(1);
     return out;
   }

@@ -37,7 +37,11 @@
 // alone (it must use up the input), and the outcome is its tree text
 // (support/support.h's `tree_text`) on one "=>" line, or the reading error;
 // `write` names the read dialect again, and "none" for both reads with no
-// dialect at all (the parser's own defaults).
+// dialect at all (the parser's own defaults); or "items": the SQL is one
+// statement read in `read`, and the outcome, on one "=>" line, is the tree
+// texts of a SELECT's projection items joined by " | " ("(no items)" for
+// none), the kind name of any other statement, or the reading error
+// (`write` names the read dialect again).
 #pragma once
 
 #include <cstddef>
