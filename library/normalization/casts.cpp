@@ -8,9 +8,11 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "normalization/dialect_sets.h"
@@ -279,6 +281,9 @@ bool to_char_without_length(Expression& node, const NormalizationContext&) {
   const auto* ch = cast_type(node).get_if<DT::Char>();
   return ch != nullptr && !ch->length;
 }
+bool to_integer_cast_word(Expression& node, const NormalizationContext&) {
+  return custom_named(cast_type(node), "SIGNED") || custom_named(cast_type(node), "UNSIGNED");
+}
 bool to_decimal_without_precision(Expression& node, const NormalizationContext&) {
   const auto* dec = cast_type(node).get_if<DT::Decimal>();
   return dec != nullptr && !dec->precision;
@@ -344,6 +349,10 @@ constexpr std::array kTypeRowsAsWritten{
       .when = to_plain_timestamp,
       .route = rule(T::TimestampToNtz)},
     // The source's own type spellings.
+    R{.kind = K::Cast,
+      .source_only_field = &NormalizationFeatures::integer_cast_words,
+      .when = to_integer_cast_word,
+      .route = rule(T::IntegerCastWords)},
     R{.kind = K::Cast,
       .read = kHiveFamily,
       .write = kHiveFamily,
@@ -513,6 +522,50 @@ Result<Expression> timestamp_tz_to_timestamp_call(Expression node, const Normali
   return make_function_expression("TIMESTAMP", {std::move(shared_record<ast::Cast>(node).this_)});
 }
 
+// The digits of a number or text literal that is a whole number without a
+// sign or blanks, leading zeros dropped; empty otherwise.
+std::string_view whole_number_digits(const Expression& e) {
+  const auto* literal = through_parens(e).get_if<K::Literal>();
+  if (!literal) return {};
+  std::string_view t;
+  if (const auto* n = std::get_if<ast::Literal::Number>(&literal->value)) t = n->_0;
+  if (const auto* s = std::get_if<ast::Literal::String>(&literal->value)) t = s->_0;
+  if (t.empty() || t.find_first_not_of("0123456789") != std::string_view::npos) return {};
+  while (t.size() > 1 && t.front() == '0') t.remove_prefix(1);
+  return t;
+}
+
+// SIGNED and UNSIGNED, the source's 64-bit integers, as the target's types:
+// SIGNED is the BIGINT node, which each target spells as its own (INT64,
+// Int64, ...); UNSIGNED the unsigned 64-bit type where the target has one.
+// Elsewhere a wider signed type would take the negative values the source
+// wraps (CAST(-1 AS UNSIGNED) is 18446744073709551615): a literal that is a
+// whole number within the type's range keeps its value as DECIMAL(20, 0),
+// and any other operand is refused.
+Result<Expression> integer_cast_words(Expression node, const NormalizationContext& c) {
+  if (!node.is(K::Cast)) return node;
+  auto& cast = shared_record<ast::Cast>(node);
+  if (custom_named(cast.to, "SIGNED")) {
+    cast.to = DT(DT::BigInt{});
+    return node;
+  }
+  if (!custom_named(cast.to, "UNSIGNED")) return node;
+  if (target_row(c).unsigned_integer_types) {
+    cast.to = DT(DT::UInt64{});
+    return node;
+  }
+  constexpr std::string_view kMax = "18446744073709551615";
+  const std::string_view digits = whole_number_digits(cast.this_);
+  if (!digits.empty() && (digits.size() < kMax.size() || (digits.size() == kMax.size() && digits <= kMax))) {
+    DT::Decimal numeric;
+    numeric.precision = 20;
+    numeric.scale = 0;
+    cast.to = DT(numeric);
+    return node;
+  }
+  return refuse_normalization(std::move(node), c.strict, c.target, "the unsigned integer type UNSIGNED");
+}
+
 // One row per action, in the order of `TypeAction` (checked below): its name
 // as the planned rules and messages spell it, and its routine.
 constexpr auto kActions = std::to_array<ActionRow<TypeAction>>({
@@ -530,6 +583,7 @@ constexpr auto kActions = std::to_array<ActionRow<TypeAction>>({
     {T::CharToText, "type.char_to_text", char_to_text},
     {T::CharToString, "type.char_to_string", char_to_string},
     {T::TimestampTzToTimestampCall, "type.timestamp_tz_to_timestamp_call", timestamp_tz_to_timestamp_call},
+    {T::IntegerCastWords, "type.integer_cast_words", integer_cast_words},
 });
 
 static_assert(actions_in_order(kActions));

@@ -1,7 +1,8 @@
 // Casts that mean the same in the target: Spark's lenient CAST as TRY_CAST,
 // PostgreSQL's rounding of a float cast to an integer, DATETIME where the
 // target's TIMESTAMP means another thing, CAST ... FORMAT as a parse call,
-// and the type spellings that differ between engines.
+// MySQL's SIGNED and UNSIGNED as the target's 64-bit integers, and the type
+// spellings that differ between engines.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +32,7 @@ enum class TypeAction : std::uint8_t {
   CharToText,
   CharToString,
   TimestampTzToTimestampCall,
+  IntegerCastWords,
 };
 
 // The rows of the type actions: casts (`Cast`, `SafeCast`) whose type

@@ -264,6 +264,7 @@ constexpr void edit_row(D d, F& f) {
   switch (d) {
     case D::Generic:
       f.date_add_of_two_is_days = true;
+      f.integer_cast_words = true;
       f.format_is_printf_template = true;
       f.string_aggregate_default_separator = ",";
       f.time_formats_spelled_out = true;
@@ -427,6 +428,7 @@ constexpr void edit_row(D d, F& f) {
       f.string_call_literals_converted = true;
       f.pattern_substring_form = PatternSubstringForm::SubstrWholeMatch;
       f.generate_date_array_kept = true;
+      f.integer_cast_words = true;
       f.text_calls_read_values_as_text = true;
       f.date_add_by_unit_interval = true;
       f.set_operation_quantifier = SetOperationQuantifier::DistinctDropped;
@@ -669,7 +671,7 @@ constexpr void edit_row(D d, F& f) {
       f.external_tables_missing = true;
       f.zoned_instants_as_timestamptz = true;
       f.bare_decimal_is_narrow = true;
-      f.unsigned_tinyint_type = true;
+      f.unsigned_integer_types = true;
       f.capped_levenshtein_name = "";
       f.uuid_cast_to_text = true;
       f.round_half_even_name = "ROUND_EVEN";
@@ -1125,6 +1127,7 @@ constexpr void edit_row(D d, F& f) {
       return;
     case D::ClickHouse:
       f.nulls_placement = NullsPlacement::AlwaysLast;
+      f.unsigned_integer_types = true;
       f.set_operation_quantifier = SetOperationQuantifier::DistinctWritten;
       f.seconds_of_time_node = true;
       f.concat_null_operand_gives_null = true;

@@ -467,8 +467,13 @@ struct NormalizationFeatures {
   // A DECIMAL without precision is narrow (18, 3): an unbounded NUMERIC is
   // written DECIMAL(38, 9).
   bool bare_decimal_is_narrow = false;
-  // UTINYINT holds an unsigned TINYINT (0 to 255).
-  bool unsigned_tinyint_type = false;
+  // Target: unsigned integer types (UTINYINT to UBIGINT, UInt8 to UInt64):
+  // T-SQL's TINYINT is the unsigned 8-bit one, MySQL's UNSIGNED the 64-bit.
+  bool unsigned_integer_types = false;
+  // Both: CAST's integer types are the words SIGNED and UNSIGNED (an INTEGER
+  // or INT after them read with them), the 64-bit integers; a target
+  // without them casts to its own 64-bit integer types.
+  bool integer_cast_words = false;
   // Target: a date read from a text by a percent-code format is
   // STR_TO_DATE(text, format), the format's unpadded day and month and its
   // whole time written as the target's %e, %c and %T.

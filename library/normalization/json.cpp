@@ -3,6 +3,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -326,6 +328,58 @@ Result<Expression> arrow_scalar_to_clickhouse(Expression node) {
   return clickhouse_json_extract_nullable_string(std::move(j.this_), std::move(keys));
 }
 
+// x #> '{a,b,0}' and its key-argument form, the JSON value at the path, as
+// JSONExtractRaw(x, 'a', 'b', 1): a position (all digits, no leading zero;
+// PostgreSQL's reading where the value there is an array) counts from 1.
+// A signed number or one with leading zeros (a position from the end, or a
+// key) and a path known only at run time are refused.
+Result<Expression> path_to_clickhouse_raw(Expression node, const NormalizationContext& c) {
+  auto* p = node.get_if<K::JsonExtractPath>();
+  if (!p) return node;
+  std::vector<std::string> elements;
+  bool literal = !p->text_array;
+  if (literal && p->paths.size() == 1 && plain_string_text(p->paths.front())) {
+    std::optional<TextArrayPath> parsed = parse_text_array_path(*plain_string_text(p->paths.front()));
+    literal = parsed.has_value();
+    if (parsed) elements = std::move(parsed->keys);
+  } else {
+    for (const Expression& key : p->paths) {
+      const std::string* text = plain_string_text(key);
+      if (!text) text = number_text(key);
+      if (!text) literal = false;
+      if (!literal) break;
+      elements.push_back(*text);
+    }
+  }
+  if (!literal) {
+    return refuse_normalization(std::move(node), c.strict, c.target,
+                                "a JSON path extraction whose path is not a literal text array");
+  }
+  std::vector<Expression> keys;
+  for (std::string& element : elements) {
+    std::string_view digits = element;
+    if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) digits.remove_prefix(1);
+    const bool number = !digits.empty() && all_digits(digits);
+    if (number && (digits.size() != element.size() || (digits.size() > 1 && digits.front() == '0'))) {
+      return refuse_normalization(
+          std::move(node), c.strict, c.target,
+          "a text-array JSON path element that is a signed number or has leading zeros, a position of an "
+          "array or a key of an object");
+    }
+    if (number) {
+      const std::optional<std::int64_t> position = parse_i64(element);
+      if (!position || *position == INT64_MAX) {
+        return refuse_normalization(std::move(node), c.strict, c.target,
+                                    "a text-array JSON path position past the largest BIGINT");
+      }
+      keys.push_back(make_number_literal(std::int64_t{*position + 1}));
+    } else {
+      keys.push_back(make_string_literal(std::move(element)));
+    }
+  }
+  return call("JSONExtractRaw", with_doc(std::move(p->this_), std::move(keys)));
+}
+
 Result<Expression> scalar_extract_for_target(Expression node, const NormalizationContext& c) {
   auto& j = *node.get_if<K::JsonExtractScalar>();
   if (writes_path_calls(c)) {
@@ -410,6 +464,7 @@ constexpr std::array kJsonExtractionRowsAsWritten{
       .when = text_array_path_with_null,
       .route = rule(A::TextArrayPathWithNullIsNull)},
     R{.kind = K::JsonExtractPath, .write = kTsqlFamily, .route = rule(A::ExtractToSqlServerFunctions)},
+    R{.kind = K::JsonExtractPath, .write = kClickHouse, .route = rule(A::PathToClickHouseRaw)},
     R{.kind = K::JsonQuery, .route = rule(A::QueryValueToTargetFunction)},
     R{.kind = K::JsonValue, .route = rule(A::QueryValueToTargetFunction)},
     R{.kind = K::JsonExtract, .write = kTsqlFamily, .route = rule(A::ExtractToSqlServerFunctions)},
@@ -539,6 +594,7 @@ constexpr auto kActions = std::to_array<ActionRow<JsonAction>>({
     {A::ExtractToClickHouseString, "json.extract_to_click_house_string", extract_to_clickhouse_string_of},
     {A::ArrowScalarToClickHouseExtract, "json.arrow_scalar_to_click_house_extract",
      arrow_scalar_to_clickhouse_extract},
+    {A::PathToClickHouseRaw, "json.path_to_click_house_raw", path_to_clickhouse_raw},
     {A::ScalarExtractForTarget, "json.scalar_extract_for_target", scalar_extract_for_target_of},
     {A::RewriteExtractPathText, "json.rewrite_extract_path_text", rewrite_extract_path_text_of},
     {A::JsonKeysForTarget, "json.json_keys_for_target", json_function<A::JsonKeysForTarget>},

@@ -41,6 +41,7 @@ enum class JsonAction : std::uint8_t {
   ExtractToSqlServerFunctions,
   ExtractToClickHouseString,
   ArrowScalarToClickHouseExtract,
+  PathToClickHouseRaw,
   ScalarExtractForTarget,
   RewriteExtractPathText,
   JsonKeysForTarget,

@@ -28,12 +28,17 @@ struct NodeRow {
   // A flag of the target's row the write side needs too (none: the set
   // alone decides).
   bool NormalizationFeatures::*write_field = nullptr;
+  // A flag of the source's row that the target's row lacks: a form of the
+  // source's own that the target does not read (none: the sets decide).
+  bool NormalizationFeatures::*source_only_field = nullptr;
   NodeTest when = nullptr;
   Route route{};
 
   // Whether the row may run for the pair, whatever the node.
   bool admits(const NormalizationContext& c) const {
-    return c.from(read) && c.to(write) && (write_field == nullptr || target_row(c).*write_field);
+    return c.from(read) && c.to(write) && (write_field == nullptr || target_row(c).*write_field) &&
+           (source_only_field == nullptr ||
+            (source_row(c).*source_only_field && !(target_row(c).*source_only_field)));
   }
   bool holds(Expression& node, const NormalizationContext& c) const {
     return admits(c) && (when == nullptr || when(node, c));

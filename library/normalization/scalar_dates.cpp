@@ -26,6 +26,7 @@
 #include "normalization/normalize.h"
 #include "normalization/scalar_helpers.h"
 #include "normalization/scalar_rules.h"
+#include "normalization/target_builtins.h"
 #include "text.h"
 #include "transforms/interval_text.h"
 #include "tree/build.h"
@@ -846,6 +847,10 @@ Result<Expression> datetrunc_call(Expression node, const NormalizationContext& c
     return call("dateTrunc", exprs(make_string_literal(unit), std::move(x)));
   if (c.to(kSparkDatabricks) && source_row(c).date_trunc_gives_dates)
     return call("TRUNC", exprs(std::move(x), make_string_literal(unit)));
+  if (target_lacks_builtin(c, "DATE_TRUNC")) {
+    a[1] = std::move(x);
+    return refuse_normalization(std::move(node), c.strict, c.target, "DATETRUNC, a truncation to a unit");
+  }
   return date_trunc_call(unit, std::move(x));
 }
 

@@ -15,6 +15,7 @@
 #include "normalization/helpers.h"
 #include "normalization/other_scalar_arms.h"
 #include "normalization/scalar_rules.h"
+#include "normalization/target_builtins.h"
 #include "text.h"
 
 namespace tarnwick::scalar {
@@ -115,15 +116,18 @@ Result<Expression> string_to_array_call(Expression node, const NormalizationCont
   if (c.to(kPgRedshift)) return renamed(std::move(node), "STRING_TO_ARRAY");
   if (writes_array_calls(c, ArrayCallStyle::ListCalls)) return renamed(std::move(node), "STR_SPLIT");
   if (target_row(c).string_to_array_as_split_by_string) return renamed(std::move(node), "SPLIT_BY_STRING");
-  if (c.to(kHiveFamily)) {
-    // SPLIT has no text that stands for NULL parts.
-    if (a.size() > 2) {
-      return refuse_normalization(std::move(node), c.strict, c.target, "STRING_TO_ARRAY with a null text");
-    }
-    return regex_split(std::move(a[0]), std::move(a[1]));
-  }
   if (c.to(kTsqlFamily) && word_equal(node.get<K::Function>().name, "STRING_TO_ARRAY")) {
     return renamed(std::move(node), "STRING_TO_ARRAY");
+  }
+  // SPLIT has no text that stands for NULL parts (a third argument of
+  // Trino's is a limit of the parts).
+  if (a.size() > 2) {
+    return refuse_normalization(std::move(node), c.strict, c.target, "STRING_TO_ARRAY with a null text");
+  }
+  if (c.to(kHiveFamily)) return regex_split(std::move(a[0]), std::move(a[1]));
+  if (target_lacks_builtin(c, "SPLIT")) {
+    return refuse_normalization(std::move(node), c.strict, c.target,
+                                "STRING_TO_ARRAY, a split of a text into an array");
   }
   return renamed(std::move(node), "SPLIT");
 }

@@ -32,9 +32,11 @@ struct NameRow {
   DialectSet targets;
   std::string_view name;
 };
-// The function that counts the seconds of a timestamp since the epoch.
+// The function that counts the seconds of a timestamp since the epoch; no
+// name: the typed node, which the target writes in a form of its own
+// (UNIX_MICROS(x) / 1000000 keeps the fraction).
 constexpr std::array kEpochNames{
-    NameRow{kBigQuery, "TIME_TO_UNIX"},
+    NameRow{kBigQuery, ""},
     NameRow{kHiveFamily | kMySQL, "UNIX_TIMESTAMP"},
     // Athena runs the Trino engine, which has no EPOCH.
     NameRow{kTrinoFamily, "TO_UNIXTIME"},
@@ -115,6 +117,7 @@ Result<Expression> epoch_seconds(Expression node, const NormalizationContext& c)
       break;
     }
   }
+  if (name.empty()) return Expression::make<K::TimeToUnix>(std::move(shared_record<ast::UnaryFunc>(node)));
   if (name == "UNIX_TIMESTAMP" && target_row(c).unix_time_calls_stop_at_1970) {
     return make_binary<K::Div>(microseconds_since_epoch(std::move(unary_operand(node))),
                                make_number_literal("1e6"));

@@ -12,6 +12,7 @@
 #include "normalization/formats.h"
 #include "normalization/helpers.h"
 #include "normalization/other_scalar_arms.h"
+#include "normalization/scalar_rules.h"
 #include "normalization/temporal_internal.h"
 
 namespace tarnwick::temporal {
@@ -113,7 +114,7 @@ Expression time_str_as_date(Expression x, const NormalizationContext& c) {
   if (c.to(kTrinoFamily)) return make_cast(std::move(x), timestamp_type());
   return make_cast(std::move(x), date_type());
 }
-Expression date_as_di(Expression x, const NormalizationContext& c) {
+Result<Expression> date_as_di(Expression x, const NormalizationContext& c) {
   Expression text;
   if (c.to(kHiveFamily)) {
     text = call("DATE_FORMAT", std::move(x), string_lit("yyyyMMdd"));
@@ -127,7 +128,14 @@ Expression date_as_di(Expression x, const NormalizationContext& c) {
   } else if (c.to(kPgLike)) {
     text = call("TO_CHAR", std::move(x), string_lit("YYYYMMDD"));
   } else {
-    text = call("STRFTIME", std::move(x), string_lit("%Y%m%d"));
+    // The digits by %Y%m%d in the target's own formatting call, as the
+    // STRFTIME rule writes it (the value first, unless the source reads the
+    // format first).
+    Expression format = string_lit("%Y%m%d");
+    Expression strftime = source_row(c).strftime_format_first
+                              ? call("STRFTIME", std::move(format), std::move(x))
+                              : call("STRFTIME", std::move(x), std::move(format));
+    TW_TRY(text, scalar::strftime_call(std::move(strftime), c));
   }
   return make_cast(std::move(text), int_type(c));
 }
@@ -186,7 +194,9 @@ Result<Expression> time_to_time_str(Expression node, const NormalizationContext&
   return unary_action<cast_to_time_str>(std::move(node), c);
 }
 Result<Expression> date_to_di(Expression node, const NormalizationContext& c) {
-  return unary_action<date_as_di>(std::move(node), c);
+  ast::Function* f = call_with(node, 1);
+  if (!f) return node;
+  return date_as_di(std::move(f->args[0]), c);
 }
 Result<Expression> ts_or_di_to_di(Expression node, const NormalizationContext& c) {
   return unary_action<ts_or_di_as_di>(std::move(node), c);

@@ -123,7 +123,7 @@ void tsql_type_name(DT& type, const NormalizationContext& c) {
   if (type.is<DT::TinyInt>()) {
     // T-SQL's TINYINT is unsigned (0 to 255).
     if (!from_tsql || to_tsql) return;
-    if (target_row(c).unsigned_tinyint_type) {
+    if (target_row(c).unsigned_integer_types) {
       type = DT(DT::UInt8{});
     } else if (c.to(kHiveFamily)) {
       type = DT(DT::SmallInt{});

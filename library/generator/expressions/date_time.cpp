@@ -340,6 +340,8 @@ Status generate_unix_to_time(Generator& g, const Rec<Kind::UnixToTime>& node) {
       if (s <= 0) return write_call(g, "TO_TIMESTAMP", x, std::nullopt);
       return write_with_scale(g, "TO_TIMESTAMP", x, s);
     case UnixToTimeForm::Generic:
+      // The name of the form without a spelling of the target's own.
+      TW_CHECK(check_typed_call(g, "TO_TIMESTAMP"));
       if (!node.scale) return write_call(g, "TO_TIMESTAMP", x, std::nullopt);
       return write_with_scale(g, "TO_TIMESTAMP", x, s);
   }

@@ -54,6 +54,8 @@ std::string_view path_function_name(const Generator& g, std::string_view name) {
 
 Status write_path_function(Generator& g, std::string_view name, const ast::JsonExtractFunc& node) {
   const std::string_view written = path_function_name(g, name);
+  // The SQL/JSON calls are a built-in of some targets only.
+  if (written == "JSON_QUERY" || written == "JSON_VALUE") TW_CHECK(check_typed_call(g, written));
   write_keyword(g, written);
   write_char(g, '(');
   const Expression* document = &node.this_;

@@ -11,6 +11,7 @@
 #include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/shared_records.h"
+#include "generator/core/builtin_calls.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/expressions/operators.h"
@@ -481,6 +482,8 @@ Status generate_date_add_sub(Generator& g, const Rec<Kind::DateAdd>& node, std::
   // The unit-first family has DATE_ADD only: a subtraction adds the
   // negated amount.
   const bool negated = g.f().date_add_unit_first && name == "DATE_SUB";
+  // A call some targets lack (Oracle adds intervals with +).
+  TW_CHECK(check_typed_call(g, negated ? std::string_view("DATE_ADD") : name));
   write_keyword(g, negated ? std::string_view("DATE_ADD") : name);
   write_char(g, '(');
   if (g.f().date_add_unit_first) {

@@ -289,8 +289,10 @@ Result<bool> write_spelled_out_cast(Generator& g, const Expression& value, const
     write_char(g, ')');
     return true;
   }
-  if (const auto* d = std::get_if<T::Decimal>(&to.value);
-      d && d->precision && !f.decimal_cast_rounds && source->decimal_cast_rounds) {
+  // A whole number literal has no digits to round.
+  if (const auto* d = std::get_if<T::Decimal>(&to.value); d && d->precision && !f.decimal_cast_rounds &&
+                                                          source->decimal_cast_rounds &&
+                                                          !integer_literal_value(value)) {
     TW_CHECK(write_plain_cast(g, value, to, d->scale.value_or(0)));
     return true;
   }

@@ -259,10 +259,10 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
       f.int_type_spelling = nullable_wrapped_type("Int32");
       f.bigint_type_spelling = nullable_wrapped_type("Int64");
       f.int128_type_spelling = type_name_as_given("Int128");
-      f.uint8_type_spelling = type_name_as_given("UInt8");
-      f.uint16_type_spelling = type_name_as_given("UInt16");
-      f.uint32_type_spelling = type_name_as_given("UInt32");
-      f.uint64_type_spelling = type_name_as_given("UInt64");
+      f.uint8_type_spelling = nullable_wrapped_type("UInt8");
+      f.uint16_type_spelling = nullable_wrapped_type("UInt16");
+      f.uint32_type_spelling = nullable_wrapped_type("UInt32");
+      f.uint64_type_spelling = nullable_wrapped_type("UInt64");
       f.uint128_type_spelling = type_name_as_given("UInt128");
       f.float_type_spelling = nullable_wrapped_type("Float32");
       f.real_type_spelling = nullable_wrapped_type("Float32");

@@ -1,6 +1,7 @@
 // MySQL's CHAR(n, ... USING charset) is the text of the bytes n, ... read in
-// that character set; the other engines read no USING there (copied, it is a
-// syntax error). For codes 0 to 127 in a character set whose first 128
+// that character set; the other engines read no USING there (copied, it is
+// a syntax error). Written for the targets whose CHR and || join the codes'
+// characters. For codes 0 to 127 in a character set whose first 128
 // codes are ASCII it is the characters of those codes: the call without the
 // character set, one CHAR a code, joined with ||, which the normalization
 // spells for the target (CHR(72) || CHR(105)). Other codes (bytes of
@@ -59,9 +60,12 @@ TW_PASS_ROW(read_mysql_char_of_character_set){
               "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{DialectType::MySQL, DialectType::TiDB},
-    .write = DialectSet{DialectType::PostgreSQL, DialectType::SQLite, DialectType::DuckDB, DialectType::Hive,
-                        DialectType::Spark, DialectType::Databricks, DialectType::Trino, DialectType::Presto,
-                        DialectType::Athena},
+    .write = DialectSet{DialectType::PostgreSQL, DialectType::CockroachDB, DialectType::Materialize,
+                        DialectType::RisingWave, DialectType::Redshift, DialectType::SQLite,
+                        DialectType::DuckDB, DialectType::Hive, DialectType::Spark, DialectType::Databricks,
+                        DialectType::Trino, DialectType::Presto, DialectType::Athena, DialectType::BigQuery,
+                        DialectType::Snowflake, DialectType::Oracle, DialectType::Vertica,
+                        DialectType::Teradata, DialectType::Exasol},
     .node = node_row,
     .kinds = {K::CharFunc},
 };

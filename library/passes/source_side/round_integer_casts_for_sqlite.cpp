@@ -26,11 +26,15 @@ namespace {
 using D = DialectType;
 using T = ast::DataType;
 
-// A literal the truncating cast already converts as the source does.
+// A literal the truncating cast already converts as the source does (a
+// hexadecimal or bit literal holds no fraction).
 bool needs_no_rounding(const Expression& e) {
   const auto* lit = e.get_if<Kind::Literal>();
   if (!lit) return false;
-  if (std::holds_alternative<ast::Literal::String>(lit->value)) return true;
+  if (std::holds_alternative<ast::Literal::String>(lit->value) ||
+      std::holds_alternative<ast::Literal::HexString>(lit->value) ||
+      std::holds_alternative<ast::Literal::BitString>(lit->value))
+    return true;
   const auto* num = std::get_if<ast::Literal::Number>(&lit->value);
   return num && num->_0.find_first_of(".eE") == std::string::npos;
 }
@@ -44,12 +48,14 @@ Expression rounded_copy(Expression node, const Expression& value) {
 }
 
 // An integer type, also by the names the readers keep as written (INT2,
-// INT4, INT8, ...).
+// INT4, INT8, ..., MySQL's SIGNED, which the normalization after this
+// makes BIGINT).
 bool integer_target(const T& to) {
   if (is_integer_type(to)) return true;
   const auto* custom = std::get_if<T::Custom>(&to.value);
   if (!custom) return false;
-  for (std::string_view name : {"INT2", "INT4", "INT8", "INT16", "INT32", "INT64", "MEDIUMINT", "BYTEINT"})
+  for (std::string_view name :
+       {"INT2", "INT4", "INT8", "INT16", "INT32", "INT64", "MEDIUMINT", "BYTEINT", "SIGNED"})
     if (word_equal(custom->name, name)) return true;
   return false;
 }

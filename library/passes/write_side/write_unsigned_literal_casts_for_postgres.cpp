@@ -1,10 +1,10 @@
 // PostgreSQL has no unsigned integers, and a wider signed type would take
-// the negative values the source rejects or wraps (MySQL's CAST(-1 AS
-// UNSIGNED) is 18446744073709551615), so casts to unsigned types are
-// reported. A cast of a literal whose value is a whole number in the
-// unsigned type's range (CONVERT('42', UNSIGNED)) keeps its value in
-// NUMERIC(20) and is written so (the readers with unsigned types: MySQL,
-// TiDB, DuckDB).
+// the negative values the source rejects or wraps, so casts to unsigned
+// types (UTINYINT to UBIGINT) are reported. A cast of a literal whose value
+// is a whole number in the unsigned type's range (CAST('42' AS UBIGINT))
+// keeps its value in NUMERIC(20) and is written so (the readers with
+// unsigned types: MySQL, TiDB, DuckDB). MySQL's UNSIGNED is the
+// normalization's, for every target (type.integer_cast_words).
 #include <string>
 #include <string_view>
 #include <utility>
@@ -15,7 +15,6 @@
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/shared_records.h"
-#include "text.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "transforms/untouched.h"
@@ -34,9 +33,6 @@ std::string_view unsigned_max(const T& to) {
   if (std::holds_alternative<T::UInt16>(to.value)) return "65535";
   if (std::holds_alternative<T::UInt32>(to.value)) return "4294967295";
   if (std::holds_alternative<T::UInt64>(to.value)) return "18446744073709551615";
-  if (const auto* c = std::get_if<T::Custom>(&to.value); c && word_equal(c->name, "UNSIGNED")) {
-    return "18446744073709551615";
-  }
   return {};
 }
 

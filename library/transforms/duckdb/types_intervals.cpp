@@ -28,9 +28,7 @@ std::optional<DT> custom_type(std::string_view upper) {
   if (upper == "INT1") return DT{DT::TinyInt{}};
   if (upper == "INT16") return DT{DT::SmallInt{}};
   if (upper == "INT4" || upper == "INT32") return DT{DT::Int{}};
-  // MySQL's SIGNED and UNSIGNED are its 64-bit integers.
-  if (upper == "INT8" || upper == "INT64" || upper == "SIGNED") return DT{DT::BigInt{}};
-  if (upper == "UNSIGNED") return DT{DT::UInt64{}};
+  if (upper == "INT8" || upper == "INT64") return DT{DT::BigInt{}};
   if (upper == "INT128" || upper == "HUGEINT") return DT{DT::Int128{}};
   if (upper == "LOGICAL") return DT{DT::Boolean{}};
   if (upper == "BPCHAR" || upper == "CHAR VARYING" || upper == "CHARACTER VARYING") return DT{DT::Text{}};

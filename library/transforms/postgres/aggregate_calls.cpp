@@ -169,9 +169,7 @@ Result<Expression> map_postgres_data_type(ast::DataType type) {
     type = custom("BYTEA");
   } else if (const auto* c = std::get_if<T::Custom>(&type.value)) {
     const std::string& name = c->name;
-    if (word_equal(name, "UNSIGNED")) return unsigned_type("UNSIGNED");
-    // MySQL's SIGNED is its 64-bit integer.
-    if (word_equal(name, "INT8") || word_equal(name, "SIGNED")) {
+    if (word_equal(name, "INT8")) {
       type = T{T::BigInt{}};
     } else if (word_equal(name, "INT4")) {
       type = T{T::Int{}};

@@ -152,7 +152,7 @@ TEST(Routes, NameEveryRuleOnce) {
   // the last action.
   EXPECT_EQ(route_name({Category::Operator, 0}), "operator.iff_division_branch");
   EXPECT_EQ(route_name({Category::Operator, 31}), "operator.infinity_on_zero_division");
-  EXPECT_EQ(route_name({Category::Type, 13}), "type.timestamp_tz_to_timestamp_call");
+  EXPECT_EQ(route_name({Category::Type, 14}), "type.integer_cast_words");
   EXPECT_EQ(route_name({Category::Statement, 11}), "statement.like_as_source_table");
   std::vector<std::string> sorted = names;
   std::sort(sorted.begin(), sorted.end());
@@ -354,6 +354,10 @@ INSTANTIATE_TEST_SUITE_P(
         RouteCase{"cast_zone_dropped", "CAST(x AS TIMESTAMPTZ)", D::PostgreSQL, D::Spark,
                   "type.drop_time_zone"},
         RouteCase{"cast_char_mysql", "CAST(x AS CHAR)", D::MySQL, D::PostgreSQL, "type.char_to_text"},
+        // SIGNED is the source's own word: a target that reads it keeps it.
+        RouteCase{"cast_signed_spark", "CAST(x AS SIGNED)", D::MySQL, D::Spark, "type.integer_cast_words"},
+        RouteCase{"cast_signed_tidb", "CAST(x AS SIGNED)", D::MySQL, D::TiDB, "none"},
+        RouteCase{"cast_signed_from_trino", "CAST(x AS SIGNED)", D::Trino, D::Spark, "none"},
         RouteCase{"cast_decimal_duckdb", "CAST(x AS DECIMAL)", D::DuckDB, D::PostgreSQL,
                   "type.duckdb_decimal_default"},
         RouteCase{"date_part_of_text", "YEAR('2024-01-02')", D::Spark, D::PostgreSQL,
