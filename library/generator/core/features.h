@@ -1169,6 +1169,9 @@ struct GeneratorFeatures {
   // An OFFSET without a row limit is written after LIMIT with this count,
   // where the target reads OFFSET only after LIMIT (empty: OFFSET alone).
   std::string_view offset_only_limit;
+  // An OFFSET without a row limit is reported: the target reads OFFSET only
+  // after a LIMIT and no count it takes is sure to reach every row.
+  bool offset_without_limit_refused = false;
   // COUNT(DISTINCT a, b) cannot be written and has no rewrite: reported.
   bool count_distinct_many_refused = false;
   // Comma-separated FROM sources are written with CROSS JOIN.
