@@ -1198,9 +1198,9 @@ struct GeneratorFeatures {
   bool except_as_minus = false;
   bool except_quantifier_always = false;
   // The ClickHouse forms: GROUP BY WITH CUBE / ROLLUP / TOTALS alone, LIMIT BY,
-  // SETTINGS and FORMAT, FINAL, GLOBAL and strictness join words, CTEs of the
-  // expression form, bare SELECT operands of set operations, null treatment
-  // after COUNT's parentheses.
+  // SETTINGS and FORMAT, FINAL, GLOBAL IN and the GLOBAL and strictness join
+  // words, CTEs of the expression form, bare SELECT operands of set
+  // operations, null treatment after COUNT's parentheses.
   bool settings_format_and_final_forms = false;
   // A SELECT operand of a set operation with its own limit is wrapped as
   // SELECT * FROM (...) (sqlite).
