@@ -20,6 +20,8 @@ DialectRow dialect_row<DialectType::Athena>() {
   // Its queries' grammar is Trino's: LIMIT takes a number only.
   s.fold_constant_limit = true;
   s.explode_unnest_form = ExplodeUnnestForm::SequenceOrdinalities;
+  // Its MERGE is Trino's: WHEN NOT MATCHED alone, no BY TARGET or BY SOURCE.
+  s.merge_by_source_supported = false;
   return row;
 }
 

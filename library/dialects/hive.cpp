@@ -35,6 +35,8 @@ DialectRow dialect_row<DialectType::Hive>() {
   s.fold_constant_limit = true;
   // Hive's grammar reads only -- comments.
   s.block_comments = false;
+  // MERGE reads WHEN NOT MATCHED alone, with no BY TARGET or BY SOURCE.
+  s.merge_by_source_supported = false;
   return row;
 }
 

@@ -16,6 +16,8 @@ DialectRow dialect_row<DialectType::Spark>() {
   s.function_body_as_keyword = false;
   s.order_by_all_form = OrderByAllForm::KeptUnlessDistinctOn;
   s.block_comments = true;
+  // Spark 3.4's MERGE reads WHEN NOT MATCHED BY SOURCE.
+  s.merge_by_source_supported = true;
   s.identifier_may_start_with_underscore = true;
   s.date_number_arithmetic_in_days = true;
   return row;

@@ -12,6 +12,8 @@ DialectRow dialect_row<DialectType::Trino>() {
   DialectSettings& s = row.settings;
   s.fold_constant_limit = true;
   s.explode_unnest_form = ExplodeUnnestForm::SequenceOrdinalities;
+  // MERGE reads WHEN NOT MATCHED alone, with no BY TARGET or BY SOURCE.
+  s.merge_by_source_supported = false;
   return row;
 }
 

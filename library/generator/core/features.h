@@ -1169,6 +1169,9 @@ struct GeneratorFeatures {
   // An OFFSET without a row limit is written after LIMIT with this count,
   // where the target reads OFFSET only after LIMIT (empty: OFFSET alone).
   std::string_view offset_only_limit;
+  // An OFFSET without a row limit is reported: the target reads OFFSET only
+  // after a LIMIT and no count it takes is sure to reach every row.
+  bool offset_without_limit_refused = false;
   // COUNT(DISTINCT a, b) cannot be written and has no rewrite: reported.
   bool count_distinct_many_refused = false;
   // Comma-separated FROM sources are written with CROSS JOIN.
@@ -1195,9 +1198,9 @@ struct GeneratorFeatures {
   bool except_as_minus = false;
   bool except_quantifier_always = false;
   // The ClickHouse forms: GROUP BY WITH CUBE / ROLLUP / TOTALS alone, LIMIT BY,
-  // SETTINGS and FORMAT, FINAL, GLOBAL and strictness join words, CTEs of the
-  // expression form, bare SELECT operands of set operations, null treatment
-  // after COUNT's parentheses.
+  // SETTINGS and FORMAT, FINAL, GLOBAL IN and the GLOBAL and strictness join
+  // words, CTEs of the expression form, bare SELECT operands of set
+  // operations, null treatment after COUNT's parentheses.
   bool settings_format_and_final_forms = false;
   // A SELECT operand of a set operation with its own limit is wrapped as
   // SELECT * FROM (...) (sqlite).

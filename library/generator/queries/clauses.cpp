@@ -640,7 +640,9 @@ Status generate_filter(Generator& g, const Rec<Kind::Filter>& node) {
 
 Status generate_in(Generator& g, const Rec<Kind::In>& node) {
   TW_CHECK(generate_guarded(g, node.this_));
-  if (node.global) {
+  // GLOBAL sends the set to every shard of a distributed query: a target
+  // without shards reads the same rows from a plain IN.
+  if (node.global && g.f().settings_format_and_final_forms) {
     write_space(g);
     write_keyword(g, "GLOBAL");
   }

@@ -93,6 +93,8 @@ void edit_query_features(DialectType d, GeneratorFeatures& f) {
       f.fetch_as_limit = true;
       // OFFSET takes a bare count (Spark's grammar has no ROWS word there).
       f.offset_rows_word = false;
+      // Hive reads OFFSET only after LIMIT, whose count is a 32-bit integer.
+      f.offset_without_limit_refused = true;
       f.cross_join_sources = true;
       f.table_alias_as = true;
       f.hint_comments = true;
@@ -101,6 +103,8 @@ void edit_query_features(DialectType d, GeneratorFeatures& f) {
       f.trim_characters_standard_form = true;
       break;
     case D::Spark:  // from hive
+      // Spark 3.4 reads OFFSET alone.
+      f.offset_without_limit_refused = false;
       f.order_by_all = true;
       f.cte_values_as_select = true;
       f.hint_items_with_commas = true;

@@ -237,6 +237,8 @@ Status generate_set_operation_limit(Generator& g, const std::optional<Expression
       }
     }
   }
+  if (offset && !limit && g.f().offset_without_limit_refused)
+    TW_CHECK(report_unsupported(g, "OFFSET without LIMIT"));
   if (!offset_first && offset && !limit && !g.f().offset_only_limit.empty()) {
     // The target reads OFFSET only after a LIMIT: the largest count it takes.
     write_space(g);
@@ -265,6 +267,8 @@ Status generate_subquery_limit_offset(Generator& g, const Rec<Kind::Subquery>& s
       write_keyword(g, "PERCENT");
     }
   }
+  if (s.offset && !s.limit && g.f().offset_without_limit_refused)
+    TW_CHECK(report_unsupported(g, "OFFSET without LIMIT"));
   if (s.offset && !s.limit && !fetch && !g.f().offset_only_limit.empty()) {
     write_space(g);
     write_keyword(g, "LIMIT");

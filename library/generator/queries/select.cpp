@@ -1008,6 +1008,8 @@ Status generate_select(Generator& g, const Select& s) {
       TW_CHECK(generate_guarded(g, s.top->this_));
     }
     if (fetch_to_limit) TW_CHECK(write_fetch_as_limit());
+    if (O && !L && !limit_from_top && !fetch_to_limit && f.offset_without_limit_refused)
+      TW_CHECK(report_unsupported(g, "OFFSET without LIMIT"));
     if (O && !tsql && !L && !limit_from_top && !fetch_to_limit && !f.offset_only_limit.empty()) {
       // The target reads OFFSET only after a LIMIT: the largest count it takes.
       separator(g);

@@ -2,7 +2,8 @@
 // three bits, of eight), for targets without them: MySQL and its kin read
 // both as the binary string of their bytes (0x05, the number 5 in
 // arithmetic), DuckDB reads B'101' as a text and X'1F' as a blob, SQLite has
-// no B'101' and reads X'1F' as a blob. PostgreSQL's value shows as its
+// no B'101' and reads X'1F' as a blob, Hive has neither and is written the
+// bytes through UNHEX. PostgreSQL's value shows as its
 // digits ('101'), takes | & # and shifts bit by bit and casts to an integer
 // by its bits; no value of these targets keeps all of that, so the literal
 // is reported.
@@ -38,7 +39,7 @@ TW_PASS_ROW(report_postgres_bit_strings){
     .action = Action::Node,
     .read = DialectSet{DialectType::PostgreSQL},
     // The targets the comment above names.
-    .write = norm::kMySqlCompatible | DialectSet{DialectType::SQLite, DialectType::DuckDB},
+    .write = norm::kMySqlCompatible | DialectSet{DialectType::SQLite, DialectType::DuckDB, DialectType::Hive},
     .node = reported,
     .kinds = {Kind::Literal},
     .keeps_shape = true,

@@ -1,8 +1,8 @@
 // The write-side transform of Databricks: generic calls by their name
 // (function_calls.cpp), string and array aggregates as COLLECT_LIST, date
 // arithmetic as DATE_ADD, typed literals inside casts, a table read at a
-// point in time as TIMESTAMP AS OF, and the node rewrites the Spark family
-// shares.
+// point in time as TIMESTAMP AS OF, AT TIME ZONE reported, and the node
+// rewrites the Spark family shares.
 #include <array>
 #include <charconv>
 #include <string>
@@ -160,6 +160,11 @@ Result<Expression> transform_for_databricks(Expression node) {
       return time_travel_as_of(std::move(node), "databricks");
     case K::JsonObject:
       return spark::json_object_as_struct_json(std::move(node), "databricks");
+    case K::AtTimeZone:
+    case K::FromTimeZone:
+      // Databricks reads no AT TIME ZONE; the shifts it has a call for were
+      // rewritten by the normalization before this.
+      return Error::unsupported("AT TIME ZONE", "databricks");
     default:
       return spark::rewrite_shared_node(std::move(node));
   }
@@ -177,7 +182,7 @@ TW_PASS_ROW(transform_for_databricks){
     .node = node_only<transform_for_databricks>,
     .kinds = {K::Function, K::AggregateFunction, K::GroupConcat, K::StringAgg, K::ListAgg, K::ArrayAgg,
               K::Cast, K::DateAdd, K::DateSub, K::SafeCast, K::Concat, K::IfNull, K::Nvl, K::Random,
-              K::Unnest, K::Table, K::JsonObject},
+              K::Unnest, K::Table, K::JsonObject, K::AtTimeZone, K::FromTimeZone},
 };
 
 }  // namespace tarnwick

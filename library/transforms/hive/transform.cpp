@@ -1,8 +1,8 @@
 // The write-side transform of Hive: generic calls by their name (the
 // family's root call table, `kHiveCalls`), ILIKE through LOWER, SAFE_CAST as
 // CAST, the string and array aggregates, time travel reported, an interval
-// text of one unit as a value and its unit keyword, and the node rewrites
-// the Spark family shares.
+// text of one unit as a value and its unit keyword, AT TIME ZONE reported,
+// and the node rewrites the Spark family shares.
 #include <string>
 #include <utility>
 
@@ -101,6 +101,11 @@ Result<Expression> transform_for_hive(Expression node) {
     case K::JsonObject:
       // Hive builds no JSON text from values (no TO_JSON).
       return Error::unsupported("JSON_OBJECT", "hive");
+    case K::AtTimeZone:
+    case K::FromTimeZone:
+      // Hive reads no AT TIME ZONE; the shifts it has a call for were
+      // rewritten by the normalization before this.
+      return Error::unsupported("AT TIME ZONE", "hive");
     default:
       return spark::rewrite_shared_node(std::move(node));
   }
@@ -118,7 +123,7 @@ TW_PASS_ROW(transform_for_hive){
     .node = node_only<transform_for_hive>,
     .kinds = {K::Function, K::AggregateFunction, K::ArrayAgg, K::GroupConcat, K::StringAgg, K::ListAgg,
               K::ILike, K::SafeCast, K::Concat, K::IfNull, K::Nvl, K::Random, K::Unnest, K::Table,
-              K::JsonObject, K::Interval},
+              K::JsonObject, K::Interval, K::AtTimeZone, K::FromTimeZone},
 };
 
 }  // namespace tarnwick

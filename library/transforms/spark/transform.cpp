@@ -2,8 +2,8 @@
 // rewrite, string and logical aggregates as Spark's collection aggregates,
 // character casts as STRING, TRIM with characters in its standard form,
 // dollar parameters in brace form, variant JSON extraction as
-// GET_JSON_OBJECT, a table read at a point in time as TIMESTAMP AS OF, and
-// the node rewrites the Spark family shares.
+// GET_JSON_OBJECT, a table read at a point in time as TIMESTAMP AS OF,
+// AT TIME ZONE reported, and the node rewrites the Spark family shares.
 #include <string>
 #include <utility>
 #include <vector>
@@ -155,6 +155,11 @@ Result<Expression> transform_for_spark(Expression node) {
       return time_travel_as_of(std::move(node), "spark");
     case K::JsonObject:
       return spark::json_object_as_struct_json(std::move(node), "spark");
+    case K::AtTimeZone:
+    case K::FromTimeZone:
+      // Spark reads no AT TIME ZONE; the shifts it has a call for were
+      // rewritten by the normalization before this.
+      return unsupported("AT TIME ZONE");
     default:
       return spark::rewrite_shared_node(std::move(node));
   }
@@ -170,16 +175,17 @@ TW_PASS_ROW(transform_for_spark){
     .write = DialectSet{DialectType::Spark},  // the write side only: not when Spark is read
     .dialects = DialectSet{DialectType::Spark},
     .node = node_only<transform_for_spark>,
-    .kinds = {K::Function,  K::AggregateFunction,
-              K::ArrayAgg,  K::GroupConcat,
-              K::StringAgg, K::ListAgg,
-              K::Cast,      K::TryCast,
-              K::SafeCast,  K::Trim,
-              K::Parameter, K::JSONExtract,
-              K::Select,    K::Concat,
-              K::IfNull,    K::Nvl,
-              K::Random,    K::Unnest,
-              K::Table,     K::JsonObject},
+    .kinds = {K::Function,   K::AggregateFunction,
+              K::ArrayAgg,   K::GroupConcat,
+              K::StringAgg,  K::ListAgg,
+              K::Cast,       K::TryCast,
+              K::SafeCast,   K::Trim,
+              K::Parameter,  K::JSONExtract,
+              K::Select,     K::Concat,
+              K::IfNull,     K::Nvl,
+              K::Random,     K::Unnest,
+              K::Table,      K::JsonObject,
+              K::AtTimeZone, K::FromTimeZone},
 };
 
 }  // namespace tarnwick
