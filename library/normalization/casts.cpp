@@ -25,6 +25,7 @@
 #include "tree/build.h"
 #include "tree/kind_set.h"
 #include "tree/node_queries.h"
+#include "tree/number_literal.h"
 
 namespace tarnwick {
 
@@ -522,19 +523,6 @@ Result<Expression> timestamp_tz_to_timestamp_call(Expression node, const Normali
   return make_function_expression("TIMESTAMP", {std::move(shared_record<ast::Cast>(node).this_)});
 }
 
-// The digits of a number or text literal that is a whole number without a
-// sign or blanks, leading zeros dropped; empty otherwise.
-std::string_view whole_number_digits(const Expression& e) {
-  const auto* literal = through_parens(e).get_if<K::Literal>();
-  if (!literal) return {};
-  std::string_view t;
-  if (const auto* n = std::get_if<ast::Literal::Number>(&literal->value)) t = n->_0;
-  if (const auto* s = std::get_if<ast::Literal::String>(&literal->value)) t = s->_0;
-  if (t.empty() || t.find_first_not_of("0123456789") != std::string_view::npos) return {};
-  while (t.size() > 1 && t.front() == '0') t.remove_prefix(1);
-  return t;
-}
-
 // SIGNED and UNSIGNED, the source's 64-bit integers, as the target's types:
 // SIGNED is the BIGINT node, which each target spells as its own (INT64,
 // Int64, ...); UNSIGNED the unsigned 64-bit type where the target has one.
@@ -555,7 +543,7 @@ Result<Expression> integer_cast_words(Expression node, const NormalizationContex
     return node;
   }
   constexpr std::string_view kMax = "18446744073709551615";
-  const std::string_view digits = whole_number_digits(cast.this_);
+  const std::string_view digits = whole_number_digits(through_parens(cast.this_));
   if (!digits.empty() && (digits.size() < kMax.size() || (digits.size() == kMax.size() && digits <= kMax))) {
     DT::Decimal numeric;
     numeric.precision = 20;

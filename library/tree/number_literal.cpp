@@ -1,5 +1,6 @@
 #include "tree/number_literal.h"
 
+#include <cstddef>
 #include <variant>
 
 #include "expressions/nodes/leaves.h"
@@ -44,6 +45,32 @@ std::optional<std::uint32_t> number_literal_as_u32(const Expression& e) {
   if (!lit) return std::nullopt;
   const auto* number = std::get_if<ast::Literal::Number>(&lit->value);
   return number ? unsigned_decimal_u32(number->_0) : std::nullopt;
+}
+
+std::string_view whole_number_digits(const Expression& e) {
+  const auto* literal = e.get_if<Kind::Literal>();
+  if (!literal) return {};
+  std::string_view t;
+  if (const auto* n = std::get_if<ast::Literal::Number>(&literal->value)) t = n->_0;
+  if (const auto* s = std::get_if<ast::Literal::String>(&literal->value)) t = s->_0;
+  if (t.empty() || t.find_first_not_of("0123456789") != std::string_view::npos) return {};
+  while (t.size() > 1 && t.front() == '0') t.remove_prefix(1);
+  return t;
+}
+
+std::optional<std::string> bit_string_hex_digits(std::string_view bits) {
+  if (bits.empty()) return std::nullopt;
+  const std::string padded = std::string((8 - bits.size() % 8) % 8, '0') + std::string(bits);
+  std::string digits;
+  for (std::size_t i = 0; i < padded.size(); i += 4) {
+    int nibble = 0;
+    for (std::size_t k = i; k < i + 4; ++k) {
+      if (padded[k] != '0' && padded[k] != '1') return std::nullopt;
+      nibble = nibble * 2 + (padded[k] - '0');
+    }
+    digits.push_back("0123456789ABCDEF"[nibble]);
+  }
+  return digits;
 }
 
 }  // namespace tarnwick

@@ -1,6 +1,7 @@
-// Number literals read by rewrites: a signed literal's text, and unsigned
+// Number literals read by rewrites: a signed literal's text, unsigned
 // 32-bit values for rewrites that take a length or a count from the
-// arguments of a call they rebuild.
+// arguments of a call they rebuild, the digits of a whole number, and the
+// bytes of a bit string.
 #pragma once
 
 #include <cstdint>
@@ -37,5 +38,15 @@ std::optional<std::uint32_t> unsigned_decimal_u32(std::string_view text);
 // The value of a number literal written as `unsigned_decimal_u32` reads;
 // none for any other node, string literals holding digits included.
 std::optional<std::uint32_t> number_literal_as_u32(const Expression& e);
+
+// The digits of a number or text literal that is a whole number without a
+// sign, a point or blanks, leading zeros dropped; empty for any other node
+// (a parenthesized literal included).
+std::string_view whole_number_digits(const Expression& e);
+
+// The hexadecimal digits of a bit string's bytes, the bits filled with
+// zeros on the left to whole bytes (B'101' is the byte 05); none for no
+// bits or a character other than 0 and 1.
+std::optional<std::string> bit_string_hex_digits(std::string_view bits);
 
 }  // namespace tarnwick

@@ -20,6 +20,7 @@
 #include "text.h"
 #include "tokens/backslash_escapes.h"
 #include "tokens/tokenizer_settings.h"
+#include "tree/number_literal.h"
 
 namespace tarnwick {
 
@@ -177,24 +178,6 @@ Status write_escape_string_value(Generator& g, std::string_view body) {
   return {};
 }
 
-// The hexadecimal digits of a bit string's bytes, the bits filled with
-// zeros on the left to whole bytes (B'101' is the byte 05), or nullopt for
-// no bits or a character other than 0 and 1.
-std::optional<std::string> bit_string_bytes(std::string_view bits) {
-  if (bits.empty()) return std::nullopt;
-  const std::string padded = std::string((8 - bits.size() % 8) % 8, '0') + std::string(bits);
-  std::string digits;
-  for (std::size_t i = 0; i < padded.size(); i += 4) {
-    int nibble = 0;
-    for (std::size_t k = i; k < i + 4; ++k) {
-      if (padded[k] != '0' && padded[k] != '1') return std::nullopt;
-      nibble = nibble * 2 + (padded[k] - '0');
-    }
-    digits.push_back("0123456789ABCDEF"[nibble]);
-  }
-  return digits;
-}
-
 // The quote character of a triple-quoted string: an apostrophe or a
 // double quote; anything else falls back to the apostrophe.
 char triple_quote_char(std::string_view q) { return q == "\"" ? '"' : '\''; }
@@ -246,7 +229,7 @@ Status generate_typed_literal(Generator& g, const Rec<Kind::Literal>& literal) {
           // A target that reads no X'..' reads no B'..' either: the same
           // bytes through UNHEX.
           if (f.hex_string == HexStringForm::UnhexCall) {
-            if (const std::optional<std::string> digits = bit_string_bytes(v._0)) {
+            if (const std::optional<std::string> digits = bit_string_hex_digits(v._0)) {
               write_keyword(g, "UNHEX");
               write_char(g, '(');
               write_escaped_string(g, *digits);

@@ -18,6 +18,7 @@
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "transforms/untouched.h"
+#include "tree/number_literal.h"
 
 namespace tarnwick {
 
@@ -36,19 +37,6 @@ std::string_view unsigned_max(const T& to) {
   return {};
 }
 
-// The digits of a number or text literal that is a whole number without a
-// sign, leading zeros dropped; empty otherwise.
-std::string_view whole_number_text(const Expression& e) {
-  const auto* literal = e.get_if<K::Literal>();
-  if (!literal) return {};
-  std::string_view t;
-  if (const auto* n = std::get_if<ast::Literal::Number>(&literal->value)) t = n->_0;
-  if (const auto* s = std::get_if<ast::Literal::String>(&literal->value)) t = s->_0;
-  if (t.empty() || t.find_first_not_of("0123456789") != std::string_view::npos) return {};
-  while (t.size() > 1 && t.front() == '0') t.remove_prefix(1);
-  return t;
-}
-
 bool within(std::string_view digits, std::string_view max) {
   return digits.size() < max.size() || (digits.size() == max.size() && digits <= max);
 }
@@ -57,7 +45,7 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
   auto& c = node.get<K::Cast>();
   const std::string_view max = unsigned_max(c.to);
   if (max.empty()) return untouched(std::move(node));
-  const std::string_view digits = whole_number_text(c.this_);
+  const std::string_view digits = whole_number_digits(c.this_);
   if (digits.empty() || !within(digits, max)) return untouched(std::move(node));
   T::Decimal numeric;
   numeric.precision = 20;

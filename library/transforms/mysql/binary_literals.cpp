@@ -4,28 +4,9 @@
 
 #include "expressions/nodes/leaves.h"
 #include "text.h"
+#include "tree/number_literal.h"
 
 namespace tarnwick::mysql_literals {
-
-namespace {
-
-std::optional<std::string> bits_as_digits(const std::string& bits) {
-  if (bits.empty()) return std::nullopt;
-  std::string digits;
-  const std::size_t fill = (8 - bits.size() % 8) % 8;
-  const std::string padded = std::string(fill, '0') + bits;
-  for (std::size_t i = 0; i < padded.size(); i += 4) {
-    int nibble = 0;
-    for (std::size_t k = i; k < i + 4; ++k) {
-      if (padded[k] != '0' && padded[k] != '1') return std::nullopt;
-      nibble = nibble * 2 + (padded[k] - '0');
-    }
-    digits.push_back("0123456789ABCDEF"[nibble]);
-  }
-  return digits;
-}
-
-}  // namespace
 
 std::optional<std::string> binary_literal_digits(const Expression& node) {
   const auto* literal = node.get_if<Kind::Literal>();
@@ -34,7 +15,7 @@ std::optional<std::string> binary_literal_digits(const Expression& node) {
   if (const auto* hex = std::get_if<ast::Literal::HexString>(&literal->value)) {
     text = &hex->_0;
   } else if (const auto* bits = std::get_if<ast::Literal::BitString>(&literal->value)) {
-    return bits_as_digits(bits->_0);
+    return bit_string_hex_digits(bits->_0);
   }
   if (!text || text->empty()) return std::nullopt;
   for (char c : *text) {
