@@ -97,10 +97,12 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.string_call_literals_typed = false;
       f.substring_positions_from_first = false;
       f.add_months_keeps_month_end = true;
+      f.add_months_day_kept = AddMonthsDayKept::Kept;  // DATEADD(MONTH, n, d)
       f.clock_calls_as_keywords = false;
       return;
     case D::Snowflake:
       f.add_months_keeps_month_end = true;
+      f.add_months_day_kept = AddMonthsDayKept::Kept;  // DATEADD(MONTH, n, d)
       f.string_aggregate_nulls_written = true;
       f.array_call_as_brackets = true;
       f.quantile_within_group = true;
@@ -137,15 +139,18 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       return;
     case D::Hive:
       f.add_months_keeps_month_end = true;
+      f.add_months_day_kept = AddMonthsDayKept::DaysTakenBackByDateSub;
       f.random_is_fraction = true;
       f.current_timestamp_series_cast = true;
       return;
     case D::Spark:                           // from hive
       f.add_months_keeps_month_end = false;  // since 3.0 the day number stays
+      f.add_months_day_kept = AddMonthsDayKept::Kept;
       f.date_trunc_unit_first = true;
       f.date_trunc_weeks_start_monday = true;
       return;
     case D::BigQuery:
+      f.add_months_day_kept = AddMonthsDayKept::Kept;
       f.random_is_fraction = true;
       f.array_call_as_brackets = true;
       return;
@@ -157,6 +162,7 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       return;
     case D::Trino:
       f.pattern_substring_form = PatternSubstringForm::ExtractGroup;
+      f.add_months_day_kept = AddMonthsDayKept::Kept;
       f.random_is_fraction = true;
       f.clock_calls_as_keywords = true;
       f.date_trunc_unit_first = true;
@@ -172,6 +178,7 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       return;
     case D::Dune:  // from trino
       f.pattern_substring_form = PatternSubstringForm::Other;
+      f.add_months_day_kept = AddMonthsDayKept::Other;
       f.random_is_fraction = false;
       f.clock_calls_as_keywords = false;
       f.date_trunc_unit_first = false;
@@ -180,6 +187,7 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.current_timestamp_series_cast = false;
       return;
     case D::TSQL:
+      f.add_months_day_kept = AddMonthsDayKept::Kept;
       f.date_trunc_unit_first = true;
       return;
     case D::Fabric:  // from tsql
@@ -792,6 +800,7 @@ constexpr void edit_row(D d, F& f) {
     case D::Oracle:
       f.regexp_match_parameters = true;
       f.add_months_keeps_month_end = true;
+      f.add_months_day_kept = AddMonthsDayKept::DaysTakenBack;
       f.offset_rows_mark_dropped = true;
       f.nulls_placement = NullsPlacement::Largest;
       f.set_operation_quantifier = SetOperationQuantifier::DistinctDropped;

@@ -290,6 +290,17 @@ TEST(NormalizationFeatures, PatternSubstringFormsAreHeldWhereListed) {
                                             });
 }
 
+TEST(NormalizationFeatures, AddMonthsDayKeptFormsAreHeldWhereListed) {
+  using A = AddMonthsDayKept;
+  expect_styles(&N::add_months_day_kept, {
+                                             {A::Kept,
+                                              {D::BigQuery, D::Snowflake, D::Spark, D::Trino, D::Presto,
+                                               D::Redshift, D::TSQL, D::Databricks, D::Athena, D::Fabric}},
+                                             {A::DaysTakenBack, {D::Oracle}},
+                                             {A::DaysTakenBackByDateSub, {D::Hive}},
+                                         });
+}
+
 TEST(NormalizationFeatures, ArrayCallStylesAreHeldWhereListed) {
   using A = ArrayCallStyle;
   expect_styles(&N::array_call_style, {
