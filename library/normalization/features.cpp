@@ -1103,6 +1103,7 @@ constexpr void edit_row(D d, F& f) {
       f.regexp_search_widened_to_whole_text = true;
       return;
     case D::Hana:
+      f.month_end_add_months_name = "ADD_MONTHS_LAST";
       f.current_time_as_getdate = true;
       f.dummy_is_one_row_table = true;
       return;

@@ -1048,6 +1048,10 @@ struct NormalizationFeatures {
   // `add_months_keeps_month_end`, its own ADD_MONTHS is written for a
   // source whose ADD_MONTHS keeps month ends).
   AddMonthsDayKept add_months_day_kept = AddMonthsDayKept::Other;
+  // Target: its call that adds months taking a month's last day to the new
+  // month's last day, beside an ADD_MONTHS that keeps the day number; empty:
+  // none.
+  std::string_view month_end_add_months_name;
   // A select item cannot read another item's alias: a hidden output or a
   // WHERE that reads one would read an input column instead.
   bool no_lateral_output_aliases = false;

@@ -353,6 +353,8 @@ Result<Expression> add_months(Expression node, const NormalizationContext& c) {
   // (Such a target's other month addition, a DATEADD that keeps the day
   // number, is for the other sources.)
   if (keeps_end && target_row(c).add_months_keeps_month_end) return node;
+  if (month_end && !target_row(c).month_end_add_months_name.empty())
+    return call(target_row(c).month_end_add_months_name, std::move(d), std::move(n));
   if (!c.same_pair()) {
     if (!keeps_end &&
         (day_kept == AddMonthsDayKept::DaysTakenBack || day_kept == AddMonthsDayKept::DaysTakenBackByDateSub))

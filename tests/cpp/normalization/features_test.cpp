@@ -366,6 +366,7 @@ TEST(NormalizationFeatures, CallNamesStayWithTheDialectThatSpellsThem) {
                                                             : "LEVENSHTEIN")
         << kDialectNames[i];
     EXPECT_EQ(f.round_half_even_name, d == D::DuckDB ? "ROUND_EVEN" : "") << kDialectNames[i];
+    EXPECT_EQ(f.month_end_add_months_name, d == D::Hana ? "ADD_MONTHS_LAST" : "") << kDialectNames[i];
     EXPECT_EQ(f.logical_xor_name, d == D::Snowflake ? "BOOLXOR" : "") << kDialectNames[i];
     EXPECT_EQ(f.approx_quantile_name, d == D::Snowflake ? "APPROX_PERCENTILE" : "") << kDialectNames[i];
     EXPECT_EQ(f.by_call_names.max, d == D::Spark || d == D::Databricks ? "MAX_BY"
