@@ -107,6 +107,7 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.string_call_literals_typed = false;
       f.substring_positions_from_first = false;
       f.add_months_keeps_month_end = true;
+      f.add_months_day_kept = AddMonthsDayKept::Kept;  // DATEADD(MONTH, n, d)
       f.clock_calls_as_keywords = false;
       f.dummy_relation_as_derived_table = false;
       f.timestampadd_as_interval_sum = false;
@@ -131,6 +132,7 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.make_interval_as_interval_text = true;
       f.to_json_string_as_to_json = true;
       f.time_text_as_timestamp_cast = true;
+      f.add_months_day_kept = AddMonthsDayKept::Kept;  // DATEADD(MONTH, n, d)
       f.string_aggregate_nulls_written = true;
       f.array_call_as_brackets = true;
       f.quantile_within_group = true;
@@ -189,6 +191,7 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       return;
     case D::Hive:
       f.add_months_keeps_month_end = true;
+      f.add_months_day_kept = AddMonthsDayKept::DaysTakenBackByDateSub;
       f.random_is_fraction = true;
       f.current_timestamp_series_cast = true;
       f.to_json_string_as_to_json = true;
@@ -198,10 +201,12 @@ constexpr void edit_shared_behaviours(D d, F& f) {
     case D::Spark:                           // from hive
       f.add_months_keeps_month_end = false;  // since 3.0 the day number stays
       f.greatest_least_skip_nulls = true;
+      f.add_months_day_kept = AddMonthsDayKept::Kept;
       f.date_trunc_unit_first = true;
       f.date_trunc_weeks_start_monday = true;
       return;
     case D::BigQuery:
+      f.add_months_day_kept = AddMonthsDayKept::Kept;
       f.random_is_fraction = true;
       f.array_call_as_brackets = true;
       return;
@@ -214,6 +219,7 @@ constexpr void edit_shared_behaviours(D d, F& f) {
     case D::Trino:
       f.pattern_substring_form = PatternSubstringForm::ExtractGroup;
       f.dummy_relation_as_derived_table = true;
+      f.add_months_day_kept = AddMonthsDayKept::Kept;
       f.random_is_fraction = true;
       f.clock_calls_as_keywords = true;
       f.date_trunc_unit_first = true;
@@ -233,6 +239,7 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       return;
     case D::Dune:  // from trino
       f.pattern_substring_form = PatternSubstringForm::Other;
+      f.add_months_day_kept = AddMonthsDayKept::Other;
       f.random_is_fraction = false;
       f.clock_calls_as_keywords = false;
       f.date_trunc_unit_first = false;
@@ -241,6 +248,7 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.current_timestamp_series_cast = false;
       return;
     case D::TSQL:
+      f.add_months_day_kept = AddMonthsDayKept::Kept;
       f.date_trunc_unit_first = true;
       f.getdate_is_statement_start = true;
       return;
@@ -861,6 +869,7 @@ constexpr void edit_row(D d, F& f) {
     case D::Oracle:
       f.regexp_match_parameters = true;
       f.add_months_keeps_month_end = true;
+      f.add_months_day_kept = AddMonthsDayKept::DaysTakenBack;
       f.offset_rows_mark_dropped = true;
       f.nulls_placement = NullsPlacement::Largest;
       f.set_operation_quantifier = SetOperationQuantifier::DistinctDropped;
@@ -1164,6 +1173,7 @@ constexpr void edit_row(D d, F& f) {
       f.regexp_search_widened_to_whole_text = true;
       return;
     case D::Hana:
+      f.month_end_add_months_name = "ADD_MONTHS_LAST";
       f.current_time_as_getdate = true;
       f.dummy_is_one_row_table = true;
       return;

@@ -79,6 +79,21 @@ enum class PatternSubstringForm : std::uint8_t {
   SubstrWholeMatch,
 };
 
+// Target: how ADD_MONTHS keeps the day number (a month's last day moved n
+// months is the day of that number, the shorter month's last day where it
+// has none), as a source without `add_months_keeps_month_end` reads it.
+enum class AddMonthsDayKept : std::uint8_t {
+  Other,  // not known: written as it is
+  // Its month addition (as ADD_MONTHS is written for it) keeps the day
+  // number: a month-end source's gets the case on a month's last day.
+  Kept,
+  // ADD_MONTHS(d, n) - GREATEST(DAY(ADD_MONTHS(d, n)) - DAY(d), 0): the
+  // days it went past d's day number taken back.
+  DaysTakenBack,
+  // DATE_SUB(ADD_MONTHS(d, n), GREATEST(...)), the same in days' calls.
+  DaysTakenBackByDateSub,
+};
+
 // What LEFT(s, -k) and RIGHT(s, -k) give: '' (MySQL), or all but k
 // characters, counted from the other end (Unknown: an error, or not known).
 enum class NegativeLeftRightCount : std::uint8_t { Unknown, Empty, FromOtherEnd };
@@ -1034,11 +1049,19 @@ struct NormalizationFeatures {
   // day of a month not carried to the new month's), a fractional amount
   // rounded and a text amount read as its leading whole number.
   bool add_months_is_month_interval = false;
-  // Read: ADD_MONTHS takes a month's last day to the last day of the month
+  // Both: ADD_MONTHS takes a month's last day to the last day of the month
   // it lands in (ADD_MONTHS('2024-02-29', 1) is '2024-03-31'); elsewhere
   // the day number is kept, the shorter month's last day where it has none
   // ('2024-03-29'; '2024-01-31' plus a month is '2024-02-29' either way).
   bool add_months_keeps_month_end = false;
+  // Target: how its month addition keeps a day number (with
+  // `add_months_keeps_month_end`, its own ADD_MONTHS is written for a
+  // source whose ADD_MONTHS keeps month ends).
+  AddMonthsDayKept add_months_day_kept = AddMonthsDayKept::Other;
+  // Target: its call that adds months taking a month's last day to the new
+  // month's last day, beside an ADD_MONTHS that keeps the day number; empty:
+  // none.
+  std::string_view month_end_add_months_name;
   // A select item cannot read another item's alias: a hidden output or a
   // WHERE that reads one would read an input column instead.
   bool no_lateral_output_aliases = false;

@@ -14,6 +14,7 @@
 #include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/properties.h"
+#include "normalization/context.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"
@@ -21,6 +22,7 @@
 #include "normalization/scalar_dates.h"
 #include "normalization/scalar_dispatch.h"
 #include "normalization/scalar_helpers.h"
+#include "normalization/scalar_rules.h"
 #include "normalization/temporal_internal.h"
 #include "text.h"
 #include "tree/build.h"
@@ -155,6 +157,48 @@ Result<Expression> end_of_month_by_modifiers(Expression node, const Normalizatio
   return Expression::make<K::Case>(std::move(cs));
 }
 
+// A month's last day kept the last day, for a target whose month addition
+// keeps the day number: CASE WHEN d' = EOMONTH(d) THEN EOMONTH(d, n) ELSE
+// <sum> END, the month ends in the target's spelling and d' the date its
+// month end is taken of.
+Result<Expression> end_of_month_case(Expression d, Expression n, Expression sum,
+                                     const NormalizationContext& c) {
+  TW_TRY(Expression moved, c.copy(d));
+  TW_TRY(Expression last, scalar::eomonth_call(call("EOMONTH", std::move(d)), c));
+  ast::Function* of = call_of(last);
+  if (!of || of->args.size() != 1)
+    return refuse_normalization(std::move(sum), c.strict, c.target, "ADD_MONTHS of a month's last day");
+  TW_TRY(Expression day, c.copy(of->args[0]));
+  TW_TRY(Expression landed, scalar::eomonth_call(call("EOMONTH", std::move(moved), std::move(n)), c));
+  ast::Case cs;
+  cs.whens.emplace_back(make_binary<K::Eq>(std::move(day), std::move(last)), std::move(landed));
+  cs.else_ = std::move(sum);
+  return Expression::make<K::Case>(std::move(cs));
+}
+
+template <Kind Target>
+Expression unary_node(Expression x) {
+  ast::UnaryFunc u;
+  u.this_ = std::move(x);
+  return Expression::make<Target>(std::move(u));
+}
+
+// The day number kept, for a target whose only month addition is an
+// ADD_MONTHS that takes a month's last day to the new month's last day:
+// the days it went past d's day number are taken back,
+// ADD_MONTHS(d, n) - GREATEST(DAY(ADD_MONTHS(d, n)) - DAY(d), 0) (or
+// DATE_SUB of them), which keeps the time of day.
+Result<Expression> day_number_kept(Expression node, AddMonthsDayKept form, const NormalizationContext& c) {
+  TW_TRY(Expression day, c.copy(node.get<K::AddMonths>().this_));
+  TW_TRY(Expression landed, c.copy(node));
+  Expression over =
+      make_binary<K::Sub>(unary_node<K::Day>(std::move(landed)), unary_node<K::Day>(std::move(day)));
+  Expression back = call("GREATEST", std::move(over), make_number_literal(std::int64_t{0}));
+  if (form == AddMonthsDayKept::DaysTakenBackByDateSub)
+    return call("DATE_SUB", std::move(node), std::move(back));
+  return make_binary<K::Sub>(std::move(node), std::move(back));
+}
+
 struct UnitWord {
   std::string_view word;
   U unit;
@@ -241,6 +285,39 @@ Expression month_sum_operand(Expression d) {
   return make_cast(std::move(d), clock ? timestamp_type() : date_type());
 }
 
+// ADD_MONTHS as the target's own month addition.
+Result<Expression> month_sum(Expression node, const NormalizationContext& c) {
+  auto& am = node.get<K::AddMonths>();
+  Expression& d = am.this_;
+  Expression& n = am.expression;
+  if (writes_date_calls(c, DateCallStyle::DatetimeIntervalCalls)) {
+    return call("DATE_ADD", scalar::cast_if_string(std::move(d), custom_type("DATETIME")),
+                unit_interval(std::move(n), U::Month));
+  }
+  if (writes_date_calls(c, DateCallStyle::DateaddOfTimestamps)) {
+    if (c.same_pair()) return call("ADD_MONTHS", std::move(d), std::move(n));
+    return call("DATEADD", unit_identifier("MONTH"), std::move(n), std::move(d));
+  }
+  if (c.to(kHiveFamily)) return call("ADD_MONTHS", std::move(d), std::move(n));
+  if (c.to(kTrinoFamily)) {
+    return call("DATE_ADD", string_lit("MONTH"), std::move(n),
+                scalar::cast_if_string(std::move(d), timestamp_type()));
+  }
+  if (writes_date_calls(c, DateCallStyle::DateaddAsGiven))
+    return call("DATEADD", unit_identifier("MONTH"), std::move(n), std::move(d));
+  if (c.to(kTsqlFamily)) {
+    return call("DATEADD", unit_identifier("MONTH"), std::move(n),
+                other_scalar::cast_string_literal_to_datetime2(std::move(d)));
+  }
+  if (writes_date_calls(c, DateCallStyle::IntervalValueSums)) {
+    if (source_row(c).add_months_keeps_month_end && !c.same_pair())
+      return end_of_month_add(std::move(d), std::move(n), c);
+    return make_binary<K::Add>(scalar::cast_if_string(std::move(d), timestamp_type()),
+                               unit_interval(std::move(n), U::Month));
+  }
+  return node;
+}
+
 }  // namespace
 
 Result<Expression> months_between(Expression node, const NormalizationContext& c) {
@@ -266,10 +343,22 @@ Result<Expression> add_months(Expression node, const NormalizationContext& c) {
     return Expression::make<K::DateAdd>(std::move(sum));
   }
   // The source's way with a month's last day, where the target's month
-  // addition has the other. (A target's own ADD_MONTHS, and the forms
-  // below of the targets that write no case of their own, are written as
-  // they are.)
-  const bool month_end = source_row(c).add_months_keeps_month_end && !c.same_pair();
+  // addition has the other; a target whose own ADD_MONTHS has the source's
+  // way writes it. (A target whose month addition's way is not known is
+  // written as it is.)
+  const bool keeps_end = source_row(c).add_months_keeps_month_end;
+  const bool month_end = keeps_end && !c.same_pair();
+  const AddMonthsDayKept day_kept = target_row(c).add_months_day_kept;
+  // (Such a target's other month addition, a DATEADD that keeps the day
+  // number, is for the other sources.)
+  if (keeps_end && target_row(c).add_months_keeps_month_end) return node;
+  if (month_end && !target_row(c).month_end_add_months_name.empty())
+    return call(target_row(c).month_end_add_months_name, std::move(d), std::move(n));
+  if (!c.same_pair()) {
+    if (!keeps_end &&
+        (day_kept == AddMonthsDayKept::DaysTakenBack || day_kept == AddMonthsDayKept::DaysTakenBackByDateSub))
+      return day_number_kept(std::move(node), day_kept, c);
+  }
   if (writes_date_calls(c, DateCallStyle::DateAddIntervalNodes)) {
     if (month_end) return end_of_month_by_day_after(std::move(d), std::move(n), c);
     return node;
@@ -288,31 +377,13 @@ Result<Expression> add_months(Expression node, const NormalizationContext& c) {
     sum.unit = U::Month;
     return Expression::make<K::DateAdd>(std::move(sum));
   }
-  if (writes_date_calls(c, DateCallStyle::DatetimeIntervalCalls)) {
-    return call("DATE_ADD", scalar::cast_if_string(std::move(d), custom_type("DATETIME")),
-                unit_interval(std::move(n), U::Month));
+  if (month_end && day_kept == AddMonthsDayKept::Kept) {
+    TW_TRY(Expression tested, c.copy(d));
+    TW_TRY(Expression months, c.copy(n));
+    TW_TRY(Expression sum, month_sum(std::move(node), c));
+    return end_of_month_case(std::move(tested), std::move(months), std::move(sum), c);
   }
-  if (writes_date_calls(c, DateCallStyle::DateaddOfTimestamps)) {
-    if (c.same_pair()) return call("ADD_MONTHS", std::move(d), std::move(n));
-    return call("DATEADD", unit_identifier("MONTH"), std::move(n), std::move(d));
-  }
-  if (c.to(kHiveFamily)) return call("ADD_MONTHS", std::move(d), std::move(n));
-  if (c.to(kTrinoFamily)) {
-    return call("DATE_ADD", string_lit("MONTH"), std::move(n),
-                scalar::cast_if_string(std::move(d), timestamp_type()));
-  }
-  if (writes_date_calls(c, DateCallStyle::DateaddAsGiven))
-    return call("DATEADD", unit_identifier("MONTH"), std::move(n), std::move(d));
-  if (c.to(kTsqlFamily)) {
-    return call("DATEADD", unit_identifier("MONTH"), std::move(n),
-                other_scalar::cast_string_literal_to_datetime2(std::move(d)));
-  }
-  if (writes_date_calls(c, DateCallStyle::IntervalValueSums)) {
-    if (month_end) return end_of_month_add(std::move(d), std::move(n), c);
-    return make_binary<K::Add>(scalar::cast_if_string(std::move(d), timestamp_type()),
-                               unit_interval(std::move(n), U::Month));
-  }
-  return node;
+  return month_sum(std::move(node), c);
 }
 
 Result<Expression> ts_or_ds_add(Expression node, const NormalizationContext& c) {

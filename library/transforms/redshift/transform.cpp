@@ -273,10 +273,6 @@ Result<Expression> rewrite(Expression node) {
       auto& d = node.get<K::DateAdd>();
       return dateadd(interval_unit_word(d.unit), std::move(d.interval), std::move(d.this_));
     }
-    case K::AddMonths: {
-      auto& m = node.get<K::AddMonths>();
-      return dateadd("month", std::move(m.expression), std::move(m.this_));
-    }
     case K::IfNull:
       return binary_coalesce<K::IfNull>(node);
     case K::Nvl:
@@ -322,6 +318,9 @@ Result<Expression> rewrite(Expression node) {
 
 }  // namespace
 
+// An ADD_MONTHS node stays Redshift's ADD_MONTHS, which takes a month's last
+// day to the new month's last day: the normalization has written DATEADD for
+// the sources whose ADD_MONTHS keeps the day number.
 TW_PASS_ROW(transform_for_redshift){
     .name = "transform_for_redshift",
     .stage = Stage::DialectNodes,
@@ -330,9 +329,9 @@ TW_PASS_ROW(transform_for_redshift){
     .write = DialectSet{DialectType::Redshift},
     .dialects = DialectSet{DialectType::Redshift},
     .node = node_only<rewrite>,
-    .kinds = {K::Function, K::AggregateFunction, K::DateAdd, K::AddMonths, K::IfNull, K::Nvl, K::Coalesce,
-              K::SafeCast, K::Convert, K::CountIf, K::Rand, K::StrPosition, K::GroupConcat, K::StringAgg,
-              K::MakeDate, K::DateFromParts},
+    .kinds = {K::Function, K::AggregateFunction, K::DateAdd, K::IfNull, K::Nvl, K::Coalesce, K::SafeCast,
+              K::Convert, K::CountIf, K::Rand, K::StrPosition, K::GroupConcat, K::StringAgg, K::MakeDate,
+              K::DateFromParts},
 };
 
 }  // namespace tarnwick

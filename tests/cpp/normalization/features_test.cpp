@@ -293,6 +293,17 @@ TEST(NormalizationFeatures, PatternSubstringFormsAreHeldWhereListed) {
                                             });
 }
 
+TEST(NormalizationFeatures, AddMonthsDayKeptFormsAreHeldWhereListed) {
+  using A = AddMonthsDayKept;
+  expect_styles(&N::add_months_day_kept, {
+                                             {A::Kept,
+                                              {D::BigQuery, D::Snowflake, D::Spark, D::Trino, D::Presto,
+                                               D::Redshift, D::TSQL, D::Databricks, D::Athena, D::Fabric}},
+                                             {A::DaysTakenBack, {D::Oracle}},
+                                             {A::DaysTakenBackByDateSub, {D::Hive}},
+                                         });
+}
+
 TEST(NormalizationFeatures, ArrayCallStylesAreHeldWhereListed) {
   using A = ArrayCallStyle;
   expect_styles(&N::array_call_style, {
@@ -358,6 +369,7 @@ TEST(NormalizationFeatures, CallNamesStayWithTheDialectThatSpellsThem) {
                                                             : "LEVENSHTEIN")
         << kDialectNames[i];
     EXPECT_EQ(f.round_half_even_name, d == D::DuckDB ? "ROUND_EVEN" : "") << kDialectNames[i];
+    EXPECT_EQ(f.month_end_add_months_name, d == D::Hana ? "ADD_MONTHS_LAST" : "") << kDialectNames[i];
     EXPECT_EQ(f.logical_xor_name, d == D::Snowflake ? "BOOLXOR" : "") << kDialectNames[i];
     EXPECT_EQ(f.approx_quantile_name, d == D::Snowflake ? "APPROX_PERCENTILE" : "") << kDialectNames[i];
     EXPECT_EQ(f.by_call_names.max, d == D::Spark || d == D::Databricks ? "MAX_BY"
