@@ -128,7 +128,9 @@ enum class ToCharModelReading : std::uint8_t {
   None,            // it has no TO_CHAR that reads it: a model with no strftime form is refused
   Same,            // as the source does
   FillPerElement,  // alike, but FM is a prefix of the one element after it
-  Listed,          // alike for the elements of to_char_model_elements only
+  // Alike for the elements of to_char_model_elements only; as a source,
+  // Oracle's reading of to_char_source_model_elements only.
+  Listed,
   // As a source only: tokens in any letter case with no fill mode, the
   // names of days and months in capitals and small letters whatever their
   // spelling, MMMM the full month's name unpadded (read as the PostgreSQL
