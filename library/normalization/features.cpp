@@ -36,6 +36,10 @@ constexpr std::string_view kSnowflakeToCharElements[] = {
     "YYYY", "YY",  "MM",  "DD",  "HH24", "HH12", "MI",  "SS",  "FF1", "FF2",
     "FF3",  "FF4", "FF5", "FF6", "FF7",  "FF8",  "FF9", "TZH", "TZM",
 };
+// The elements of a date-time model that Teradata's and Exasol's TO_CHAR
+// write as Oracle's does: the numbers of the date and the clock, each
+// padded to its width.
+constexpr std::string_view kOracleNumberElements[] = {"YYYY", "YY", "MM", "DD", "HH24", "HH12", "MI", "SS"};
 
 // What Doris and StarRocks, MySQL-compatible warehouses both, change in
 // the MySQL row they start from; each row applies it before its own changes.
@@ -761,6 +765,9 @@ constexpr void edit_row(D d, F& f) {
       f.string_aggregate_default_separator = "";
       f.to_char_model_reading = ToCharModelReading::Listed;
       f.to_char_model_elements = kSnowflakeToCharElements;
+      f.to_char_date_format_models = true;
+      f.to_char_source_model_reading = ToCharModelReading::AnyCaseTokens;
+      f.to_char_models_read_by_target_transform = {D::BigQuery};
       f.regexp_substr_all_arguments = true;
       f.regexp_extract_null_on_no_match = true;
       f.within_group_joins_without_separator = true;
@@ -1127,6 +1134,9 @@ constexpr void edit_row(D d, F& f) {
       return;
     case D::Teradata:
       f.set_operation_quantifier = SetOperationQuantifier::DistinctDropped;
+      f.to_char_date_format_models = true;
+      f.to_char_source_model_reading = ToCharModelReading::Listed;
+      f.to_char_source_model_elements = kOracleNumberElements;
       f.strpos_occurrence_as_instr = true;
       f.decode_call = true;
       f.nvl2_call = true;
@@ -1169,6 +1179,9 @@ constexpr void edit_row(D d, F& f) {
       return;
     case D::Exasol:
       f.nulls_placement = NullsPlacement::AlwaysLast;
+      f.to_char_date_format_models = true;
+      f.to_char_source_model_reading = ToCharModelReading::Listed;
+      f.to_char_source_model_elements = kOracleNumberElements;
       f.group_concat_form = G::SeparatorOnly;
       f.regexp_search_widened_to_whole_text = true;
       return;

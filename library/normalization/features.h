@@ -13,6 +13,7 @@
 #include <span>
 #include <string_view>
 
+#include "dialect_set.h"
 #include "dialect_type.h"
 #include "error.h"
 #include "expressions/expression.h"
@@ -158,7 +159,14 @@ enum class ToCharModelReading : std::uint8_t {
   None,            // it has no TO_CHAR that reads it: a model with no strftime form is refused
   Same,            // as the source does
   FillPerElement,  // alike, but FM is a prefix of the one element after it
-  Listed,          // alike for the elements of to_char_model_elements only
+  // Alike for the elements of to_char_model_elements only; as a source,
+  // Oracle's reading of to_char_source_model_elements only.
+  Listed,
+  // As a source only: tokens in any letter case with no fill mode, the
+  // names of days and months in capitals and small letters whatever their
+  // spelling, MMMM the full month's name unpadded (read as the PostgreSQL
+  // template that writes the same).
+  AnyCaseTokens,
 };
 
 enum class ClockDiffForm : std::uint8_t {
@@ -927,6 +935,14 @@ struct NormalizationFeatures {
   // The elements (upper case; matched with letters folded) that this
   // dialect's TO_CHAR reads as the source's model does, for `Listed`.
   std::span<const std::string_view> to_char_model_elements;
+  // For a source reading of `Listed`: the elements (upper case; matched with
+  // letters folded) that this dialect's TO_CHAR reads as Oracle's does; a
+  // model with any other element, or a fill mode, is reported.
+  std::span<const std::string_view> to_char_source_model_elements;
+  // The targets whose own transform reads this dialect's TO_CHAR models
+  // (BigQuery's writes Snowflake's tokens as its FORMAT_DATE or
+  // FORMAT_TIMESTAMP): the call reaches it as read.
+  DialectSet to_char_models_read_by_target_transform;
   // This dialect's own transform writes TO_CHAR(x, model) in its format
   // notation (T-SQL's FORMAT, whose separators it escapes) or reports it.
   bool to_char_models_by_own_transform = false;

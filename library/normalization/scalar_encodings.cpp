@@ -750,27 +750,131 @@ bool elements_listed(std::string_view model, bool fill_per_element,
   return true;
 }
 
+// The tokens of the any-case reading (`AnyCaseTokens`) and the PostgreSQL
+// template element that writes the same text: the numbers padded, MON and
+// DY in capitals and small letters ('Mar', 'Tue'), MMMM the full month's
+// name unpadded, AM and PM the meridiem in capitals, FF1-FF6 the fraction's
+// first digits, TZH and TZM the offset. Tried in this order at each place,
+// letters folded.
+struct TokenTemplate {
+  std::string_view token;
+  std::string_view element;
+};
+constexpr TokenTemplate kAnyCaseTokens[] = {
+    {"YYYY", "YYYY"}, {"YY", "YY"},     {"MMMM", "FMMonth"}, {"MON", "Mon"}, {"MM", "MM"},   {"DD", "DD"},
+    {"DY", "Dy"},     {"HH24", "HH24"}, {"HH12", "HH12"},    {"MI", "MI"},   {"SS", "SS"},   {"AM", "AM"},
+    {"PM", "PM"},     {"FF1", "FF1"},   {"FF2", "FF2"},      {"FF3", "FF3"}, {"FF4", "FF4"}, {"FF5", "FF5"},
+    {"FF6", "FF6"},   {"TZH", "TZH"},   {"TZM", "TZM"},
+};
+
+// A model of the any-case tokens as the PostgreSQL template that writes the
+// same text; none where a letter or digit outside double quotes starts no
+// token above (a number model, HH, FF7 ..., a name spelled otherwise), for
+// quoted text with a backslash, and for an unterminated quote. Two tokens
+// that abut with the same letter (YYYYYY, DDDY) are refused too: a
+// target's notation would read the letters written for them as one field.
+std::optional<std::string> any_case_tokens_as_template(std::string_view model) {
+  std::string out;
+  std::size_t pos = 0;
+  // The last letter of a token that ends where the next one starts.
+  char abutting = 0;
+  while (pos < model.size()) {
+    const std::string_view rest = model.substr(pos);
+    const char before = abutting;
+    abutting = 0;
+    if (rest[0] == '"') {
+      const std::size_t close = rest.find('"', 1);
+      if (close == std::string_view::npos) return std::nullopt;
+      const std::string_view quoted = rest.substr(0, close + 1);
+      if (quoted.find('\\') != std::string_view::npos) return std::nullopt;
+      out += quoted;
+      pos += quoted.size();
+      continue;
+    }
+    const TokenTemplate* hit = nullptr;
+    for (const TokenTemplate& row : kAnyCaseTokens) {
+      if (folded_starts_with(rest, row.token)) {
+        hit = &row;
+        break;
+      }
+    }
+    if (hit) {
+      if (before == hit->token.front()) return std::nullopt;
+      out += hit->element;
+      pos += hit->token.size();
+      abutting = hit->token.back();
+      continue;
+    }
+    if (is_letter(rest[0]) || (rest[0] >= '0' && rest[0] <= '9')) return std::nullopt;
+    out += rest[0];
+    ++pos;
+  }
+  return out;
+}
+
+// Whether two elements of the model abut with the same letter (MMMM read
+// as two MM, YYYYYY): a target's notation would read the letters written
+// for them as one field.
+bool same_letter_elements_abut(std::string_view model) {
+  std::optional<std::vector<ModelPiece>> pieces = model_pieces(model, false);
+  if (!pieces) return false;
+  for (std::size_t i = 1; i < pieces->size(); ++i) {
+    const ModelPiece& a = (*pieces)[i - 1];
+    const ModelPiece& b = (*pieces)[i];
+    if (!a.element.empty() && !b.element.empty() && a.element.back() == b.element.front()) return true;
+  }
+  return false;
+}
+
 // TO_CHAR(x, model) of Oracle's or PostgreSQL's: the formatting of a
 // date-time where the model has a strftime form; kept where the target's
 // TO_CHAR reads the model alike (FM written as the target reads it, a
 // toggle or the prefix of one element); refused where the model would
 // reach a call that reads it otherwise (a number model, Q, J, SSSSS, a
-// padded name ...).
+// padded name ...). A source that reads only some elements as Oracle
+// does (`Listed`) or has tokens of its own (`AnyCaseTokens`) has every other
+// model refused, whatever the target.
 Result<Expression> model_to_char(Expression node, const NormalizationContext& c) {
   const NormalizationFeatures& s = source_row(c);
   const NormalizationFeatures& t = target_row(c);
-  const ToCharModelReading source_reading = s.to_char_source_model_reading != ToCharModelReading::None
-                                                ? s.to_char_source_model_reading
-                                                : s.to_char_model_reading;
-  const bool fill_per_element = source_reading == ToCharModelReading::FillPerElement;
-  if (c.same_pair() || t.to_char_model_reading == source_reading || t.to_char_models_by_own_transform)
-    return node;
+  if (c.same_pair() || s.to_char_models_read_by_target_transform.contains(c.target)) return node;
+  ToCharModelReading source_reading = s.to_char_source_model_reading != ToCharModelReading::None
+                                          ? s.to_char_source_model_reading
+                                          : s.to_char_model_reading;
   const std::string* model = plain_string_text(args_of(node)[1]);
+  // A source that reads a few elements only, or tokens of its own, is read
+  // here as Oracle's model or as PostgreSQL's template that writes the same:
+  // `read` holds that template where it is spelled otherwise.
+  std::optional<std::string> read;
+  if (source_reading == ToCharModelReading::Listed || source_reading == ToCharModelReading::AnyCaseTokens) {
+    if (!model)
+      return refuse_normalization(std::move(node), c.strict, c.target,
+                                  "TO_CHAR with a format that is not a literal");
+    if (source_reading == ToCharModelReading::Listed) {
+      if (!elements_listed(*model, false, s.to_char_source_model_elements) ||
+          same_letter_elements_abut(*model))
+        return refuse_normalization(std::move(node), c.strict, c.target,
+                                    "TO_CHAR with the format '" + *model + "'");
+      source_reading = ToCharModelReading::Same;
+    } else {
+      read = any_case_tokens_as_template(*model);
+      if (!read)
+        return refuse_normalization(std::move(node), c.strict, c.target,
+                                    "TO_CHAR with the format '" + *model + "'");
+      source_reading = ToCharModelReading::FillPerElement;
+    }
+  }
+  const bool fill_per_element = source_reading == ToCharModelReading::FillPerElement;
+  if (t.to_char_model_reading == source_reading || t.to_char_models_by_own_transform) {
+    if (read && *read != *model) args_of(node)[1] = make_string_literal(*read);
+    return node;
+  }
   if (!model) {
     if (t.to_char_model_reading != ToCharModelReading::None) return node;
     return refuse_normalization(std::move(node), c.strict, c.target,
                                 "TO_CHAR with a format that is not a literal");
   }
+  const std::string_view text = read ? std::string_view(*read) : std::string_view(*model);
   const TimeToStrForm form = generator_features(c.target).time_to_str_form;
   // A target with no formatting call the writer knows would get
   // TIME_TO_STR, which it does not have. A target whose TO_CHAR reads the
@@ -781,7 +885,7 @@ Result<Expression> model_to_char(Expression node, const NormalizationContext& c)
                               t.to_char_model_reading == ToCharModelReading::FillPerElement;
   std::optional<StrftimeModel> format;
   if (form != TimeToStrForm::TimeToStr && !reads_elements)
-    format = model_as_strftime(*model, fill_per_element, form);
+    format = model_as_strftime(text, fill_per_element, form);
   if (format) {
     Rec<K::TimeToStr> r;
     r.this_ = std::move(args_of(node)[0]);
@@ -796,15 +900,19 @@ Result<Expression> model_to_char(Expression node, const NormalizationContext& c)
   switch (t.to_char_model_reading) {
     case ToCharModelReading::Same:
     case ToCharModelReading::FillPerElement:
-      if (std::optional<std::vector<ModelPiece>> pieces = model_pieces(*model, fill_per_element)) {
+      if (std::optional<std::vector<ModelPiece>> pieces = model_pieces(text, fill_per_element)) {
         std::string written = model_with_fill_modes(*pieces, t.to_char_model_reading);
         if (written != *model) args_of(node)[1] = make_string_literal(std::move(written));
       }
       return node;
     case ToCharModelReading::Listed:
-      if (elements_listed(*model, fill_per_element, t.to_char_model_elements)) return node;
+      if (elements_listed(text, fill_per_element, t.to_char_model_elements)) {
+        if (read && *read != *model) args_of(node)[1] = make_string_literal(*read);
+        return node;
+      }
       break;
     case ToCharModelReading::None:
+    case ToCharModelReading::AnyCaseTokens:
       break;
   }
   return refuse_normalization(std::move(node), c.strict, c.target,

@@ -24,6 +24,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "generator/core/features.h"
+#include "normalization/features.h"
 #include "parser/core/features.h"
 #include "passes/check_support.h"
 #include "passes/checks.h"
@@ -68,6 +69,24 @@ void snowflake_rules(const Expression& node, Messages& m) {
     add(m, "Snowflake TRY_TO_NUMBER decimal conversion semantics");
   }
   if (is_named(node, "flatten")) add(m, "Snowflake FLATTEN table-function semantics");
+}
+
+// T-SQL has no TO_CHAR: a call of a source whose TO_CHAR formats date-time
+// models that the T-SQL transform left (a model it has no FORMAT codes for,
+// a number model, a format that is not a literal) is reported here where
+// the generator's check of copied calls does not see it, the source having
+// no catalogue of its own.
+void leftover_to_char_rule(const Expression& node, Messages& m, D source) {
+  if (!normalization_features(source).to_char_date_format_models ||
+      !generator_features(source).builtin_function_names.empty())
+    return;
+  const auto* f = node.get_if<K::Function>();
+  if (!f || f->quoted || !f->qualified_name.empty() || f->args.size() != 2 || !is_named(node, "TO_CHAR"))
+    return;
+  const auto* lit = f->args[1].get_if<K::Literal>();
+  const auto* text = lit ? lit->get_if<ast::Literal::String>() : nullptr;
+  push_unique_message(m, text ? "TO_CHAR with the format '" + text->_0 + "'"
+                              : std::string("TO_CHAR with a format that is not a literal"));
 }
 
 // The WITH clause of a query or DML statement, when present.
@@ -1076,6 +1095,7 @@ struct Walk {
     if (format_model_rules(source, target)) snowflake_rules(node, m);
     if (generator_features(target).recursive_ctes_missing && recursive_with(node)) add(m, "recursive CTEs");
     if (kTsqlFamily.contains(target)) tsql_structural_rules(node, m);
+    if (kTsqlFamily.contains(target)) leftover_to_char_rule(node, m, source);
     // DISTINCT ON, for every target that lacks it (generic included).
     if (!generator_features(target).distinct_on_written) {
       if (const auto* select = node.get_if<K::Select>()) {
