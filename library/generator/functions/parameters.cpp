@@ -133,7 +133,9 @@ TW_WRITER(Parameter) {
       write_char(g, '@');
       if (n.string_quoted) {
         write_escaped_string(g, *n.name);
-      } else if (n.quoted) {
+      } else if (n.quoted || !is_dotted_words(*n.name)) {
+        // A name that must be quoted is quoted the one way whether or not
+        // the tree marks it quoted.
         if (g.f().at_parameter_quoted_as_identifier) {
           generate_name(g, *n.name, true);
         } else {

@@ -483,6 +483,10 @@ TEST(FunctionEmitters, ParametersAndPlaceholders) {
       {"Colon", param(S::Colon, "name", std::nullopt), D::Oracle, ":name"},
       {"At", param(S::At, "p", std::nullopt), D::TSQL, "@p"},
       {"At name that is no word", param(S::At, "p; DROP", std::nullopt), D::PostgreSQL, "@\"p; DROP\""},
+      // Such a name is quoted as a quoted one would be, whether or not the
+      // tree marks it quoted.
+      {"At name that is no word", param(S::At, "z\"z", std::nullopt), D::TiDB, "@\"z\"\"z\""},
+      {"At name that is no word", param(S::At, "p; DROP", std::nullopt), D::BigQuery, "@`p; DROP`"},
       {"Percent", param(S::Percent, "p", std::nullopt), D::Generic, "%(p)s"},
       {"DoubleAt", param(S::DoubleAt, "SESSION.sql_mode", std::nullopt), D::MySQL, "@@SESSION.sql_mode"},
       {"Placeholder", node<Kind::Placeholder>([](auto& r) { r.index = 2; }), D::Generic, "?2"},
