@@ -1,9 +1,11 @@
-// The TiDB target's node rewrite: the casts TiDB has, COUNT_IF as a
-// conditional sum, and calls with TiDB's (MySQL's) names.
+// The TiDB target's node rewrite: casts to the types TiDB's CAST reads
+// (MySQL's: SIGNED, CHAR, DECIMAL, ...), COUNT_IF as a conditional sum, and
+// calls with TiDB's (MySQL's) names.
 #include <array>
 #include <utility>
 
 #include "transforms/mysql/family_calls.h"
+#include "transforms/mysql/function_calls.h"
 #include "transforms/pass_row.h"
 #include "tree/build.h"
 
@@ -28,10 +30,12 @@ Result<Expression> rewrite(Expression node) {
   switch (node.kind()) {
     case K::Nvl:
       return Expression::make<K::IfNull>(std::move(node.get<K::Nvl>()));
+    case K::Cast:
+      return rewrite_cast_for_mysql(std::move(node.get<K::Cast>()));
     case K::TryCast:
-      return Expression::make<K::Cast>(std::move(node.get<K::TryCast>()));
+      return rewrite_cast_for_mysql(std::move(node.get<K::TryCast>()));
     case K::SafeCast:
-      return Expression::make<K::Cast>(std::move(node.get<K::SafeCast>()));
+      return rewrite_cast_for_mysql(std::move(node.get<K::SafeCast>()));
     case K::CountIf:
       return mysql_family::count_if_as_sum(std::move(node.get<K::CountIf>()));
     case K::AggregateFunction:
@@ -53,7 +57,7 @@ TW_PASS_ROW(tidb_transform){
     .write = DialectSet{DialectType::TiDB},
     .dialects = DialectSet{DialectType::TiDB},
     .node = node_only<rewrite>,
-    .kinds = {K::Nvl, K::TryCast, K::SafeCast, K::CountIf, K::AggregateFunction, K::Function},
+    .kinds = {K::Nvl, K::Cast, K::TryCast, K::SafeCast, K::CountIf, K::AggregateFunction, K::Function},
 };
 
 }  // namespace tarnwick

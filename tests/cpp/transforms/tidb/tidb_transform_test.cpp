@@ -37,7 +37,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "Unsupported: TO_CHAR with this format is not supported in tidb"},
         WriteCase{"regexp_like", "SELECT regexp_like(s, 'a+'), regexp_like(s)", D::Generic, D::TiDB,
                   "SELECT s REGEXP 'a+', REGEXP_LIKE(s)"},
-        WriteCase{"try_cast", "SELECT TRY_CAST(x AS INT)", D::Generic, D::TiDB, "SELECT CAST(x AS INT)"},
+        // TiDB's CAST reads MySQL's types: SIGNED for the integers, CHAR for
+        // the text types.
+        WriteCase{"try_cast", "SELECT TRY_CAST(x AS INT)", D::Generic, D::TiDB, "SELECT CAST(x AS SIGNED)"},
+        WriteCase{"cast_types", "SELECT CAST(x AS BIGINT), CAST(x AS VARCHAR(10)), CAST(x AS TEXT)",
+                  D::Generic, D::TiDB, "SELECT CAST(x AS SIGNED), CAST(x AS CHAR(10)), CAST(x AS CHAR)"},
+        WriteCase{"cast_of_mysql_words", "SELECT CAST(x AS SIGNED), CAST(x AS UNSIGNED)", D::MySQL, D::TiDB,
+                  "SELECT CAST(x AS SIGNED), CAST(x AS UNSIGNED)"},
         WriteCase{"count_if", "SELECT COUNT_IF(a > 0)", D::Generic, D::TiDB,
                   "SELECT SUM(CASE WHEN a > 0 THEN 1 ELSE 0 END)"},
         WriteCase{"charindex_start_kept", "SELECT charindex('a', s, 2), charindex('a', s)", D::Generic,
