@@ -99,6 +99,9 @@ struct DialectSettings {
   bool lowercase_window_frame_keywords = false;
   bool one_sided_frame_as_between = false;
   bool merge_by_source_supported = true;
+  // GROUPING SETS (...) follows the grouped columns with no comma between
+  // (GROUP BY a, b GROUPING SETS ((a), (b))), as Hive writes it.
+  bool grouping_sets_after_columns = false;
   bool function_body_as_keyword = true;
   bool parameter_default_with_equals = false;
   bool column_constraint_scan = true;

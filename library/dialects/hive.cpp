@@ -37,6 +37,7 @@ DialectRow dialect_row<DialectType::Hive>() {
   s.block_comments = false;
   // MERGE reads WHEN NOT MATCHED alone, with no BY TARGET or BY SOURCE.
   s.merge_by_source_supported = false;
+  s.grouping_sets_after_columns = true;
   return row;
 }
 

@@ -18,6 +18,8 @@ DialectRow dialect_row<DialectType::Spark>() {
   s.block_comments = true;
   // Spark 3.4's MERGE reads WHEN NOT MATCHED BY SOURCE.
   s.merge_by_source_supported = true;
+  // Spark reads GROUPING SETS (...) as an item of its own too.
+  s.grouping_sets_after_columns = false;
   s.identifier_may_start_with_underscore = true;
   s.date_number_arithmetic_in_days = true;
   return row;

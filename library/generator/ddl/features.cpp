@@ -88,6 +88,8 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.table_properties = TablePropertiesForm::TblProperties;
       f.table_options = TableOptionsKept::CommentOnly;
       f.computed_form = ComputedForm::GeneratedAlways;
+      // Hive reads no DESCRIBE of a query: EXPLAIN shows it.
+      f.describe_query_as_explain = true;
       f.set_type_words = SetTypeWords::Bare;
       f.alter_type_form = AlterTypeForm::Change;
       f.file_format = FileFormatForm::StoredAs;
@@ -100,6 +102,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.set_type_words = SetTypeWords::Type;
       f.alter_type_form = AlterTypeForm::Alter;
       f.file_format = FileFormatForm::Using;
+      f.describe_query_as_explain = false;
       break;
     case D::Trino:
       f.with_pairs_meaning = WithPairsMeaning::ConnectorProperties;

@@ -474,12 +474,14 @@ Status write_group_by(Generator& g, const ast::GroupBy& group) {
     for (const Expression& e : group.expressions) {
       if (is_marker(e) || rank(e) != r) continue;
       if (!first) {
+        // Where GROUPING SETS follows the grouped columns, no comma comes before it.
+        const bool after_columns = g.s().grouping_sets_after_columns && r == 1;
         if (g.pretty()) {
-          write_char(g, ',');
+          if (!after_columns) write_char(g, ',');
           write_newline(g);
           write_indent(g);
         } else {
-          write(g, ", ");
+          write(g, after_columns ? " " : ", ");
         }
       }
       first = false;

@@ -14,6 +14,8 @@ using D = DialectType;
 
 constexpr TypeNameRename kDecfloatAsDecimal[] = {{"DECFLOAT", "DECIMAL(38, 5)"}};
 constexpr TypeNameRename kVariantAsSqlVariant[] = {{"VARIANT", "SQL_VARIANT"}};
+// PostgreSQL's short integer names, which Hive does not read.
+constexpr TypeNameRename kHiveIntegerNames[] = {{"INT8", "BIGINT"}, {"INT4", "INT"}, {"INT2", "SMALLINT"}};
 constexpr TypeNameRename kZonedTimestampsAsTimestamp[] = {{"TIMESTAMPTZ", "TIMESTAMP"},
                                                           {"TIMESTAMPLTZ", "TIMESTAMP"}};
 
@@ -169,8 +171,12 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
       f.national_char_type = "STRING";
       f.varchar2_type = "STRING";
       f.uniqueidentifier_type = "STRING";
+      f.type_name_renames = kHiveIntegerNames;
+      // An instant, shown in the session's zone: Hive 3's name for it.
+      f.timestamp_tz_type_spelling = type_word("TIMESTAMP WITH LOCAL TIME ZONE");
       break;
     case D::Spark:  // from hive
+      f.timestamp_tz_type_spelling = type_word("TIMESTAMPTZ", P::Length);
       f.uuid_type_spelling = type_word("STRING");
       f.char_type_form = CharTypeForm::StringWhenUnsized;
       f.national_char_type = {};

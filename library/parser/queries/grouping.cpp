@@ -1,6 +1,7 @@
 // GROUP BY: the ALL / DISTINCT quantifier, grouping items, GROUPING SETS,
 // ROLLUP and CUBE (as functions, or as the SAP HANA constructs with their
 // options), WITH ROLLUP / CUBE / TOTALS and the ClickHouse item alias.
+#include <algorithm>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
 #include "parser/core/token_sets.h"
 #include "parser/queries/internal.h"
 
@@ -38,6 +40,14 @@ bool at_hana_grouping(const Parser& p) {
   if (!p.features().grouping_options) return false;
   if (p.check(TokenType::Cube) || p.check(TokenType::Rollup)) return true;
   return p.check_identifier("GROUPING") && p.check_next_identifier("SETS");
+}
+
+// A CUBE, ROLLUP or GROUPING SETS item already read.
+bool is_grouping_item(const Expression& e) {
+  if (e.is(Kind::Cube) || e.is(Kind::Rollup) || e.is(Kind::GroupingSets)) return true;
+  const auto* f = e.get_if<Kind::Function>();
+  return f && (word_equal(f->name, "CUBE") || word_equal(f->name, "ROLLUP") ||
+               word_equal(f->name, "GROUPING SETS"));
 }
 
 bool at_with_modifier(const Parser& p) {
@@ -124,6 +134,21 @@ Result<ast::GroupBy> parse_group_by(Parser& p) {
       gb.expressions.push_back(with_comments_before(std::move(item), std::move(before)));
     }
     if (p.match(TokenType::Comma)) continue;
+    if (at_grouping_sets(p) && std::none_of(gb.expressions.begin(), gb.expressions.end(), is_grouping_item)) {
+      // GROUP BY a, b GROUPING SETS ((a), (b)) (Hive, Spark): the columns
+      // before it only declare what the sets group by; the sets alone are the
+      // grouping, not their product with the columns.
+      for (Expression& declared : gb.expressions) {
+        std::vector<std::string>* kept = nullptr;
+        if (auto* column = declared.get_if<Kind::Column>()) kept = &column->trailing_comments;
+        if (auto* annotated = declared.get_if<Kind::Annotated>()) kept = &annotated->trailing_comments;
+        if (kept)
+          gb.comments.insert(gb.comments.end(), std::make_move_iterator(kept->begin()),
+                             std::make_move_iterator(kept->end()));
+      }
+      gb.expressions.clear();
+      continue;
+    }
     if (p.check(TokenType::Cube) || p.check(TokenType::Rollup) || at_grouping_sets(p)) continue;
     break;
   }

@@ -48,7 +48,7 @@ TW_PASS_ROW(expand_group_by_distinct){
     .stage = Stage::DialectPasses,
     .after = {"rewrite_grouping_constructs_for_tsql", "a dialect's pass list runs in this order"},
     .action = Action::Statement,
-    .dialects = DialectSet{D::TSQL, D::Fabric, D::DuckDB},
+    .dialects = DialectSet{D::TSQL, D::Fabric, D::DuckDB, D::Spark, D::Databricks},
     .statement = statement_row,
     .kinds = {Kind::Cube, Kind::Rollup, Kind::GroupingSets, Kind::Function},
 };

@@ -63,6 +63,8 @@ bool same_set(const GroupingSet& a, const GroupingSet& b) {
   return true;
 }
 
+}  // namespace
+
 Expression grouping_sets_call(GroupingSetList sets) {
   std::vector<Expression> tuples;
   tuples.reserve(sets.size());
@@ -73,8 +75,6 @@ Expression grouping_sets_call(GroupingSetList sets) {
   }
   return make_function_expression("GROUPING SETS", std::move(tuples));
 }
-
-}  // namespace
 
 GroupingSet grouping_items(const Expression& element) {
   const Expression& x = without_parens(element);

@@ -30,6 +30,8 @@ Result<std::optional<GroupingSetList>> grouping_element_sets(const Expression& e
 Result<GroupingSetList> expand_cube(std::span<const Expression> elements, DialectType dialect);
 GroupingSetList expand_rollup(std::span<const Expression> elements);
 Result<GroupingSetList> expand_grouping_sets(std::span<const Expression> elements, DialectType dialect);
+// One GROUPING SETS element of these sets, each a tuple.
+Expression grouping_sets_call(GroupingSetList sets);
 // The items one element adds to a set: the expressions of a tuple (through
 // parentheses), else the element itself.
 GroupingSet grouping_items(const Expression& element);

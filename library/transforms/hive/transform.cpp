@@ -1,13 +1,20 @@
 // The write-side transform of Hive: generic calls by their name (the
 // family's root call table, `kHiveCalls`), ILIKE through LOWER, SAFE_CAST as
-// CAST, the string and array aggregates, time travel reported, an interval
+// CAST, a STRUCT with field names as NAMED_STRUCT, SEMI / ANTI joins as
+// LEFT SEMI / LEFT ANTI, the string and array aggregates, time travel reported, an interval
 // text of one unit as a value and its unit keyword, AT TIME ZONE reported,
 // and the node rewrites the Spark family shares.
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/leaves.h"
+#include "expressions/nodes/shared_records.h"
+#include "text.h"
 #include "transforms/pass_row.h"
 #include "transforms/shared/aggregate_calls.h"
 #include "transforms/shared/time_travel.h"
@@ -65,9 +72,66 @@ Expression hive_interval(Expression node) {
   return node;
 }
 
+// The NAMED_STRUCT arguments of STRUCT fields (name or none, value): Hive's
+// STRUCT names its fields col1, col2, ... and reads no AS. A field without a
+// name takes its column's name, else the position's colN.
+Expression named_struct_of(std::vector<std::pair<std::optional<std::string>, Expression>> fields) {
+  std::vector<Expression> args;
+  args.reserve(fields.size() * 2);
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    auto& [name, value] = fields[i];
+    std::string key;
+    if (name) {
+      key = std::move(*name);
+    } else if (const auto* column = value.get_if<K::Column>()) {
+      key = column->name.name;
+    } else {
+      key = "col" + std::to_string(i + 1);
+    }
+    args.push_back(make_string_literal(std::move(key)));
+    args.push_back(std::move(value));
+  }
+  return make_named_function("NAMED_STRUCT", std::move(args));
+}
+
+// STRUCT(1 AS a, x) as NAMED_STRUCT('a', 1, 'x', x); STRUCT(1, x) stays.
+Expression hive_struct(Expression node) {
+  auto& record = node.get<K::Struct>().fields_;
+  if (std::none_of(record.begin(), record.end(), [](const auto& f) { return std::get<0>(f).has_value(); }))
+    return node;
+  std::vector<std::pair<std::optional<std::string>, Expression>> fields;
+  for (auto& [name, value] : record) fields.emplace_back(std::move(name), std::move(value));
+  return named_struct_of(std::move(fields));
+}
+
+// The call STRUCT(1 AS a, x) as read from the Spark family, likewise.
+std::optional<Expression> hive_struct_call(ast::Function& f) {
+  if (f.quoted || !word_equal(f.name, "STRUCT") ||
+      std::none_of(f.args.begin(), f.args.end(), [](const Expression& a) { return a.is(K::Alias); }))
+    return std::nullopt;
+  std::vector<std::pair<std::optional<std::string>, Expression>> fields;
+  for (Expression& arg : f.args) {
+    if (auto* alias = arg.get_if<K::Alias>()) {
+      fields.emplace_back(alias->alias.name, std::move(alias->this_));
+    } else {
+      fields.emplace_back(std::nullopt, std::move(arg));
+    }
+  }
+  return named_struct_of(std::move(fields));
+}
+
+// SEMI and ANTI joins keep the left side's rows: Hive names the side.
+Expression hive_join(Expression node) {
+  auto& join = node.get<K::Join>();
+  if (join.kind == ast::JoinKind::Semi) join.kind = ast::JoinKind::LeftSemi;
+  if (join.kind == ast::JoinKind::Anti) join.kind = ast::JoinKind::LeftAnti;
+  return node;
+}
+
 Result<Expression> transform_for_hive(Expression node) {
   switch (node.kind()) {
     case K::Function:
+      if (auto named = hive_struct_call(node.get<K::Function>())) return std::move(*named);
       return spark::rewrite_family_call(spark::kHiveCalls, std::move(node));
     case K::AggregateFunction:
       return rewrite_aggregate(std::move(node));
@@ -93,6 +157,10 @@ Result<Expression> transform_for_hive(Expression node) {
     }
     case K::SafeCast:
       return make_cast_node(std::move(node.get<K::SafeCast>()));
+    case K::Struct:
+      return hive_struct(std::move(node));
+    case K::Join:
+      return hive_join(std::move(node));
     case K::Interval:
       return hive_interval(std::move(node));
     case K::Table:
@@ -121,9 +189,16 @@ TW_PASS_ROW(transform_for_hive){
     .write = DialectSet{DialectType::Hive},  // the write side only: not when Hive is read
     .dialects = DialectSet{DialectType::Hive},
     .node = node_only<transform_for_hive>,
-    .kinds = {K::Function, K::AggregateFunction, K::ArrayAgg, K::GroupConcat, K::StringAgg, K::ListAgg,
-              K::ILike, K::SafeCast, K::Concat, K::IfNull, K::Nvl, K::Random, K::Unnest, K::Table,
-              K::JsonObject, K::Interval, K::AtTimeZone, K::FromTimeZone},
+    .kinds = {K::Function,   K::AggregateFunction,
+              K::ArrayAgg,   K::GroupConcat,
+              K::StringAgg,  K::ListAgg,
+              K::ILike,      K::SafeCast,
+              K::Concat,     K::IfNull,
+              K::Nvl,        K::Random,
+              K::Unnest,     K::Table,
+              K::JsonObject, K::Interval,
+              K::AtTimeZone, K::FromTimeZone,
+              K::Struct,     K::Join},
 };
 
 }  // namespace tarnwick
