@@ -690,7 +690,10 @@ Result<Expression> adddate_or_subdate(Expression node, const NormalizationContex
     // (a count of days as MySQL's INTERVAL n DAY reads), whose rules know
     // the target's date arithmetic and report an operand whose type the
     // sum depends on.
-    if (!list_lacks_builtin(c.target, subtracts ? "SUBDATE" : "ADDDATE")) return node;
+    // A text amount (MySQL reads its leading digits) is left for the report.
+    if (!list_lacks_builtin(c.target, subtracts ? "SUBDATE" : "ADDDATE") ||
+        plain_string_text(a[1]) != nullptr)
+      return node;
     if (const std::string* digits = number_text(a[1])) {
       a[1] = value_interval(make_string_literal(*digits), U::Day);
     } else if (!a[1].is(K::Interval)) {
