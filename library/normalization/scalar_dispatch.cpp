@@ -425,6 +425,7 @@ constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
     {R::UnquoteOfExtract, "scalar.unquote_of_extract", unquote_of_extract},
     {R::UnquoteOfPathExtract, "scalar.unquote_of_path_extract", unquote_of_path_extract},
     {R::FindInSetByCommas, "scalar.find_in_set_by_commas", find_in_set_by_commas},
+    {R::SpacesByPadding, "scalar.spaces_by_padding", spaces_by_padding},
 });
 
 static_assert(norm::actions_in_order(kScalarRules));

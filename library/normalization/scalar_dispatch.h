@@ -76,6 +76,7 @@ enum class ScalarRule : std::uint8_t {
   UnquoteOfExtract,
   UnquoteOfPathExtract,
   FindInSetByCommas,
+  SpacesByPadding,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule

@@ -1,6 +1,7 @@
 // MySQL built-ins that PostgreSQL, SQLite and DuckDB lack by name, written
 // in calls and operators those targets have where they give MySQL's
-// values: JSON_UNQUOTE of a JSON_EXTRACT, FIND_IN_SET and MAKEDATE. The
+// values: JSON_UNQUOTE of a JSON_EXTRACT, FIND_IN_SET, and SPACE for
+// SQLite. The
 // call rows (call_routes) say for which pairs; a call outside the shapes a
 // rule takes is left for the target's report.
 #include <cstdint>
@@ -115,6 +116,21 @@ Result<Expression> find_in_set_by_commas(Expression node, const NormalizationCon
   out.whens.emplace_back(std::move(no_items), number(0));
   out.else_ = make_binary<K::Sub>(std::move(place_again), std::move(commas_dropped));
   return Expression::make<K::Case>(std::move(out));
+}
+
+// SPACE(n) for a target with no call that repeats a text: PRINTF pads ''
+// to a width of n, and SUBSTR keeps n characters of it, none for n below
+// 1 (a negative width pads on the right), NULL for NULL. A count with a
+// fraction is rounded, as MySQL reads it.
+Result<Expression> spaces_by_padding(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 1) return node;
+  Expression count = std::move(args_of(node)[0]);
+  if (integer_division_operand_kind(count) != NumericKind::Integer)
+    count = make_cast(call("ROUND", exprs(std::move(count))), DT{DT::BigInt{}});
+  TW_TRY(Expression width, c.copy(count));
+  Expression padded =
+      call("PRINTF", exprs(make_string_literal("%*s"), std::move(width), make_string_literal("")));
+  return call("SUBSTR", exprs(std::move(padded), number(1), std::move(count)));
 }
 
 }  // namespace tarnwick::scalar

@@ -258,6 +258,7 @@ bool is_typed_comparison_call(std::string_view name);
 Result<Expression> unquote_of_extract(Expression, const NormalizationContext&);
 Result<Expression> unquote_of_path_extract(Expression, const NormalizationContext&);
 Result<Expression> find_in_set_by_commas(Expression, const NormalizationContext&);
+Result<Expression> spaces_by_padding(Expression, const NormalizationContext&);
 Result<Expression> typed_comparison_call(Expression, const NormalizationContext&);
 Result<Expression> date_field_as_date_part(Expression, const NormalizationContext&);
 Result<Expression> date_field_from_year(Expression, const NormalizationContext&);
