@@ -16,7 +16,7 @@
 
 #include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/data_type.h"
-#include "normalization/dialect_sets.h"
+#include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/scalar_rules.h"
 #include "normalization/target_builtins.h"
@@ -169,7 +169,7 @@ bool is_typed_comparison_call(std::string_view name) { return typed_call(name) !
 Result<Expression> typed_comparison_call(Expression node, const NormalizationContext& c) {
   const std::string_view name = node.get<K::Function>().name;
   const TypedCall* row = typed_call(name);
-  if (row == nullptr || !c.from(norm::kPostgres) || arity(node) != arity_of(*row) ||
+  if (row == nullptr || !source_row(c).typed_comparison_builtins || arity(node) != arity_of(*row) ||
       !list_lacks_builtin(c.target, name))
     return node;
   if (row->form == Form::Rename) {
