@@ -27,6 +27,15 @@ using namespace norm;
 namespace {
 
 bool not_quoted(const ast::Function& f) { return !f.quoted; }
+// JSON_UNQUOTE(JSON_EXTRACT(doc, path)) of one path.
+bool of_an_extract(const ast::Function& f) { return f.args.size() == 1 && f.args[0].is(K::JsonExtract); }
+// The same where the extract is already the target's JSON_EXTRACT_PATH of
+// the keys, read as text.
+bool of_a_path_extract(const ast::Function& f) {
+  const auto* cast = f.args.size() == 1 ? f.args[0].get_if<K::Cast>() : nullptr;
+  const auto* extract = cast ? cast->this_.get_if<K::Function>() : nullptr;
+  return extract && word_equal(extract->name, "JSON_EXTRACT_PATH");
+}
 // ENCODE(x, 'hex') and DECODE(x, 'hex'): the format a literal of that word.
 bool hex_format(const ast::Function& f) {
   const std::string* format = f.args.size() == 2 ? plain_string_text(f.args[1]) : nullptr;
@@ -133,6 +142,10 @@ constexpr DialectSet kTextReverseReaders{D::PostgreSQL, D::DuckDB};
 // The targets of PostgreSQL's DECODE(text, 'hex') as UNHEX(text) (its
 // ENCODE(bytes, 'hex') for MySQL is spelled by a pass before this).
 constexpr DialectSet kUnhexTargets{D::MySQL, D::DuckDB};
+// The targets of MySQL's JSON_UNQUOTE of an extract and FIND_IN_SET in
+// their own calls and operators.
+constexpr DialectSet kMySqlCallFormTargets{D::PostgreSQL, D::SQLite, D::DuckDB};
+constexpr DialectSet kArrowExtractTargets{D::SQLite, D::DuckDB};
 
 constexpr std::uint8_t kAnyCount = 0xff;
 struct ArgCount {
@@ -306,6 +319,11 @@ constexpr std::array kLeadingCalls{
         .write = kSQLite,
         .when = hex_format,
         .route = rule(ScalarRule::HexFormatAsHexCalls)},
+    Row{.name = "FIND_IN_SET",
+        .args = exactly(2),
+        .read = kMySqlCompatible,
+        .write = kMySqlCallFormTargets,
+        .route = rule(ScalarRule::FindInSetByCommas)},
     Row{.name = "GCD",
         .args = exactly(2),
         .read = kDuckDB,
@@ -478,6 +496,18 @@ constexpr std::array kLeadingCalls{
         .read = kSQLite,
         .write = kPostgres,
         .route = rule(JsonAction::RemoveAsDeleteAtPath)},
+    Row{.name = "JSON_UNQUOTE",
+        .args = exactly(1),
+        .read = kMySqlCompatible,
+        .write = kArrowExtractTargets,
+        .when = of_an_extract,
+        .route = rule(ScalarRule::UnquoteOfExtract)},
+    Row{.name = "JSON_UNQUOTE",
+        .args = exactly(1),
+        .read = kMySqlCompatible,
+        .write = kPostgres,
+        .when = of_a_path_extract,
+        .route = rule(ScalarRule::UnquoteOfPathExtract)},
     Row{.name = "JSON_VALID",
         .args = exactly(1),
         .read = kDuckDB,
@@ -604,6 +634,12 @@ constexpr std::array kLeadingCalls{
         .write = kPostgres,
         .when = of_a_number,
         .route = rule(ScalarRule::SpacesAsRepeat)},
+    Row{.name = "SPACE",
+        .args = exactly(1),
+        .read = kMySqlCompatible,
+        .write = kSQLite,
+        .when = of_a_number,
+        .route = rule(ScalarRule::SpacesByPadding)},
     Row{.name = "TO_ISO8601",
         .read = kTrinoFamily,
         .write = kDuckDB,

@@ -356,8 +356,10 @@ constexpr void edit_row(D d, F& f) {
       f.datediff_of_days_only = true;
       f.date_format_from_other_codes = true;
       f.sha256_gives_bytes = true;
+      f.typed_comparison_builtins = true;
       return;
     case D::Redshift:  // from postgresql
+      f.typed_comparison_builtins = false;
       f.generate_date_array_kept = true;
       f.interval_date_add_as_dateadd = true;
       f.unit_date_add_as_dateadd = true;

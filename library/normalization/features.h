@@ -656,6 +656,10 @@ struct NormalizationFeatures {
   bool sha2_call = false;
   // Source: SHA256(x) gives the digest's bytes, not its hexadecimal text.
   bool sha256_gives_bytes = false;
+  // Source: the typed built-ins behind its comparison operators and
+  // counting aggregates (INT4LARGER, TIMESTAMP_CMP, INT8INC, INT4_SUM,
+  // DEXP, ...) are callable by name.
+  bool typed_comparison_builtins = false;
   // Target: no number, date or timestamp is infinite or NaN.
   bool values_never_infinite = false;
   // Target: HEX(NULL) is '', not NULL.

@@ -683,10 +683,26 @@ namespace {
 // ADDDATE and SUBDATE of an interval or of a count of days (MySQL's), for
 // a target that has neither call: the date plus or minus the interval.
 Result<Expression> adddate_or_subdate(Expression node, const NormalizationContext& c, bool subtracts) {
-  if (arity(node) != 2 || !source_row(c).adddate_takes_days_or_interval ||
-      !writes_date_calls(c, S::UnitWordCalls))
-    return node;
+  if (arity(node) != 2 || !source_row(c).adddate_takes_days_or_interval) return node;
   auto& a = args_of(node);
+  if (!writes_date_calls(c, S::UnitWordCalls)) {
+    // For a target without the call: DATE_ADD and DATE_SUB by the interval
+    // (a count of days as MySQL's INTERVAL n DAY reads), whose rules know
+    // the target's date arithmetic and report an operand whose type the
+    // sum depends on.
+    // A text amount (MySQL reads its leading digits) is left for the report.
+    if (!list_lacks_builtin(c.target, subtracts ? "SUBDATE" : "ADDDATE") ||
+        plain_string_text(a[1]) != nullptr)
+      return node;
+    if (const std::string* digits = number_text(a[1])) {
+      a[1] = value_interval(make_string_literal(*digits), U::Day);
+    } else if (!a[1].is(K::Interval)) {
+      a[1] = value_interval(paren_if_arithmetic(std::move(a[1])), U::Day);
+    }
+    Expression moved =
+        call(subtracts ? "DATE_SUB" : "DATE_ADD", exprs(cast_date_literal(std::move(a[0])), std::move(a[1])));
+    return subtracts ? date_sub_call(std::move(moved), c) : date_add_call(std::move(moved), c);
+  }
   Expression d = cast_date_literal(std::move(a[0]));
   Expression amount =
       a[1].is(K::Interval) ? std::move(a[1]) : value_interval(paren_if_arithmetic(std::move(a[1])), U::Day);

@@ -312,8 +312,12 @@ Rule rule_for_name(std::string_view name) {
 Result<Expression> general_rule(Expression node, const NormalizationContext& c) {
   switch (node.kind()) {
     case K::Function: {
-      Rule rule = rule_for_name(node.get<K::Function>().name);
-      return rule ? rule(std::move(node), c) : Result<Expression>(std::move(node));
+      const std::string_view name = node.get<K::Function>().name;
+      if (Rule rule = rule_for_name(name)) return rule(std::move(node), c);
+      // PostgreSQL's typed comparison and counting built-ins: one table of
+      // their own (scalar_typed_comparisons).
+      if (is_typed_comparison_call(name)) return typed_comparison_call(std::move(node), c);
+      return node;
     }
     case K::AggregateFunction:
       return aggregate_node(std::move(node), c);
@@ -418,6 +422,10 @@ constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
     {R::BitwiseXorOfAndOr, "scalar.bitwise_xor_of_and_or", bitwise_xor_of_and_or},
     {R::StorageClassOfSqlite, "scalar.storage_class_of_sqlite", storage_class_of_sqlite},
     {R::PatternSubstring, "scalar.pattern_substring", pattern_substring},
+    {R::UnquoteOfExtract, "scalar.unquote_of_extract", unquote_of_extract},
+    {R::UnquoteOfPathExtract, "scalar.unquote_of_path_extract", unquote_of_path_extract},
+    {R::FindInSetByCommas, "scalar.find_in_set_by_commas", find_in_set_by_commas},
+    {R::SpacesByPadding, "scalar.spaces_by_padding", spaces_by_padding},
 });
 
 static_assert(norm::actions_in_order(kScalarRules));
@@ -432,7 +440,9 @@ std::string_view scalar_rule_name(ScalarRule rule) { return norm::action_name(kS
 
 std::size_t scalar_rule_count() { return kScalarRules.size(); }
 
-bool has_scalar_name_rule(std::string_view name) { return rule_for_name(name) != nullptr; }
+bool has_scalar_name_rule(std::string_view name) {
+  return rule_for_name(name) != nullptr || is_typed_comparison_call(name);
+}
 
 Result<Expression> months_between_for_target(Expression node, const NormalizationContext& c) {
   return months_between_node(std::move(node), c);

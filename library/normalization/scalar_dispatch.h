@@ -73,6 +73,10 @@ enum class ScalarRule : std::uint8_t {
   BitwiseXorOfAndOr,
   StorageClassOfSqlite,
   PatternSubstring,
+  UnquoteOfExtract,
+  UnquoteOfPathExtract,
+  FindInSetByCommas,
+  SpacesByPadding,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule

@@ -251,6 +251,15 @@ Result<Expression> float_class_of_finite_values(Expression, const NormalizationC
 Result<Expression> float_class_of_reals(Expression, const NormalizationContext&);
 Result<Expression> choice_by_position(Expression, const NormalizationContext&);
 Result<Expression> spaces_as_repeat(Expression, const NormalizationContext&);
+// scalar_typed_comparisons.cpp: PostgreSQL's INT4LARGER, TIMESTAMP_CMP,
+// INT8INC, INT4_SUM and their kin, for a target that lacks them by name.
+bool is_typed_comparison_call(std::string_view name);
+// scalar_mysql_engine_forms.cpp
+Result<Expression> unquote_of_extract(Expression, const NormalizationContext&);
+Result<Expression> unquote_of_path_extract(Expression, const NormalizationContext&);
+Result<Expression> find_in_set_by_commas(Expression, const NormalizationContext&);
+Result<Expression> spaces_by_padding(Expression, const NormalizationContext&);
+Result<Expression> typed_comparison_call(Expression, const NormalizationContext&);
 Result<Expression> date_field_as_date_part(Expression, const NormalizationContext&);
 Result<Expression> date_field_from_year(Expression, const NormalizationContext&);
 Result<Expression> bit_count_in_operand_width(Expression, const NormalizationContext&);

@@ -1,0 +1,231 @@
+// PostgreSQL's typed built-ins behind its comparison operators and counting
+// aggregates (INT4LARGER, NUMERIC_SMALLER, TIMESTAMP_CMP, BPCHARCMP,
+// INT8INC, INT4_SUM, ...), for targets that lack them by name: the larger
+// or smaller operand, -1, 0 or 1, and a step or a sum, written with the
+// target's comparisons and arithmetic. Each of them but the sums is NULL
+// when an operand is NULL. The text comparisons (BTTEXTCMP, BPCHARCMP) are
+// not among them: their sign is all they promise, not -1 or 1. The call rows (call_routes) say for which
+// pairs; a target that has the call by name keeps it.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/data_type.h"
+#include "normalization/features.h"
+#include "normalization/helpers.h"
+#include "normalization/scalar_rules.h"
+#include "normalization/target_builtins.h"
+#include "text.h"
+
+namespace tarnwick::scalar {
+
+namespace {
+
+using K = Kind;
+using DT = ast::DataType;
+
+// Rename: the typed name of a call every family has (DEXP is EXP of a
+// double, NUMERIC_LN is LN of a numeric).
+enum class Form : std::uint8_t { Larger, Smaller, Compare, Step, StepOfCounted, Sum, Rename };
+// The type both operands are read as where the target's comparison or its
+// result would otherwise differ (a DATE against a TIMESTAMP, SQLite's
+// texts): none for numbers and texts, which compare as they are. A zoned
+// timestamp is read as a plain one, the wall clock of the session's zone,
+// which the targets without a zoned type hold too.
+enum class Operands : std::uint8_t { AsRead, Date, Timestamp, BigInt };
+
+struct TypedCall {
+  std::string_view name;  // upper case
+  Form form;
+  Operands operands = Operands::AsRead;
+  std::int8_t step = 1;
+  std::string_view renamed{};
+  std::uint8_t renamed_args = 1;
+};
+
+constexpr TypedCall rename(std::string_view name, std::string_view to, std::uint8_t args = 1) {
+  return TypedCall{name, Form::Rename, Operands::AsRead, 1, to, args};
+}
+
+// Sorted by name (checked below).
+constexpr std::array kTypedCalls{
+    TypedCall{"BPCHAR_LARGER", Form::Larger},
+    TypedCall{"BPCHAR_SMALLER", Form::Smaller},
+    TypedCall{"BTFLOAT4CMP", Form::Compare},
+    TypedCall{"BTFLOAT8CMP", Form::Compare},
+    TypedCall{"BTINT2CMP", Form::Compare},
+    TypedCall{"BTINT4CMP", Form::Compare},
+    TypedCall{"BTINT8CMP", Form::Compare},
+    TypedCall{"DATE_CMP", Form::Compare, Operands::Date},
+    TypedCall{"DATE_CMP_TIMESTAMP", Form::Compare, Operands::Timestamp},
+    TypedCall{"DATE_CMP_TIMESTAMPTZ", Form::Compare, Operands::Timestamp},
+    TypedCall{"DATE_LARGER", Form::Larger, Operands::Date},
+    TypedCall{"DATE_SMALLER", Form::Smaller, Operands::Date},
+    rename("DCBRT", "CBRT"),
+    rename("DEXP", "EXP"),
+    rename("DLOG1", "LN"),
+    rename("DLOG10", "LOG10"),
+    rename("DPOW", "POWER", 2),
+    rename("DSQRT", "SQRT"),
+    rename("FLOAT4ABS", "ABS"),
+    TypedCall{"FLOAT4LARGER", Form::Larger},
+    TypedCall{"FLOAT4SMALLER", Form::Smaller},
+    rename("FLOAT8ABS", "ABS"),
+    TypedCall{"FLOAT8LARGER", Form::Larger},
+    TypedCall{"FLOAT8SMALLER", Form::Smaller},
+    rename("INT2ABS", "ABS"),
+    TypedCall{"INT2LARGER", Form::Larger},
+    TypedCall{"INT2SMALLER", Form::Smaller},
+    TypedCall{"INT2_SUM", Form::Sum, Operands::BigInt},
+    rename("INT4ABS", "ABS"),
+    TypedCall{"INT4INC", Form::Step},
+    TypedCall{"INT4LARGER", Form::Larger},
+    TypedCall{"INT4SMALLER", Form::Smaller},
+    TypedCall{"INT4_SUM", Form::Sum, Operands::BigInt},
+    rename("INT8ABS", "ABS"),
+    TypedCall{"INT8DEC", Form::Step, Operands::AsRead, -1},
+    TypedCall{"INT8DEC_ANY", Form::StepOfCounted, Operands::AsRead, -1},
+    TypedCall{"INT8INC", Form::Step},
+    TypedCall{"INT8INC_ANY", Form::StepOfCounted},
+    TypedCall{"INT8LARGER", Form::Larger},
+    TypedCall{"INT8SMALLER", Form::Smaller},
+    TypedCall{"INT8_SUM", Form::Sum},
+    rename("NUMERIC_ABS", "ABS"),
+    TypedCall{"NUMERIC_CMP", Form::Compare},
+    rename("NUMERIC_EXP", "EXP"),
+    TypedCall{"NUMERIC_INC", Form::Step},
+    TypedCall{"NUMERIC_LARGER", Form::Larger},
+    rename("NUMERIC_LN", "LN"),
+    rename("NUMERIC_POWER", "POWER", 2),
+    TypedCall{"NUMERIC_SMALLER", Form::Smaller},
+    rename("NUMERIC_SQRT", "SQRT"),
+    TypedCall{"TEXT_LARGER", Form::Larger},
+    TypedCall{"TEXT_SMALLER", Form::Smaller},
+    TypedCall{"TIMESTAMPTZ_CMP", Form::Compare, Operands::Timestamp},
+    TypedCall{"TIMESTAMPTZ_CMP_DATE", Form::Compare, Operands::Timestamp},
+    TypedCall{"TIMESTAMPTZ_CMP_TIMESTAMP", Form::Compare, Operands::Timestamp},
+    TypedCall{"TIMESTAMPTZ_LARGER", Form::Larger, Operands::Timestamp},
+    TypedCall{"TIMESTAMPTZ_SMALLER", Form::Smaller, Operands::Timestamp},
+    TypedCall{"TIMESTAMP_CMP", Form::Compare, Operands::Timestamp},
+    TypedCall{"TIMESTAMP_CMP_DATE", Form::Compare, Operands::Timestamp},
+    TypedCall{"TIMESTAMP_CMP_TIMESTAMPTZ", Form::Compare, Operands::Timestamp},
+    TypedCall{"TIMESTAMP_LARGER", Form::Larger, Operands::Timestamp},
+    TypedCall{"TIMESTAMP_SMALLER", Form::Smaller, Operands::Timestamp},
+};
+
+constexpr bool typed_calls_sorted() {
+  for (std::size_t i = 1; i < kTypedCalls.size(); ++i)
+    if (!(kTypedCalls[i - 1].name < kTypedCalls[i].name)) return false;
+  return true;
+}
+static_assert(typed_calls_sorted());
+
+const TypedCall* typed_call(std::string_view name) {
+  const std::string upper = ascii_upper(name);
+  const auto* it = std::lower_bound(kTypedCalls.begin(), kTypedCalls.end(), std::string_view(upper),
+                                    [](const TypedCall& row, std::string_view n) { return row.name < n; });
+  return it != kTypedCalls.end() && it->name == upper ? it : nullptr;
+}
+
+std::size_t arity_of(const TypedCall& row) {
+  switch (row.form) {
+    case Form::Step:
+      return 1;
+    case Form::Rename:
+      return row.renamed_args;
+    default:
+      return 2;
+  }
+}
+
+Expression read_as(Expression e, Operands operands) {
+  switch (operands) {
+    case Operands::AsRead:
+      return e;
+    case Operands::Date:
+      return make_cast(std::move(e), DT{DT::Date{}});
+    case Operands::Timestamp:
+      return make_cast(std::move(e), DT{DT::Timestamp{}});
+    case Operands::BigInt:
+      return make_cast(std::move(e), DT{DT::BigInt{}});
+  }
+  return e;
+}
+
+Expression stepped(Expression e, std::int8_t step) {
+  if (step < 0) return make_binary<K::Sub>(paren_if_arithmetic(std::move(e)), number(-step));
+  return make_binary<K::Add>(paren_if_arithmetic(std::move(e)), number(step));
+}
+
+}  // namespace
+
+bool is_typed_comparison_call(std::string_view name) { return typed_call(name) != nullptr; }
+
+Result<Expression> typed_comparison_call(Expression node, const NormalizationContext& c) {
+  const std::string_view name = node.get<K::Function>().name;
+  const TypedCall* row = typed_call(name);
+  if (row == nullptr || !source_row(c).typed_comparison_builtins || arity(node) != arity_of(*row) ||
+      !list_lacks_builtin(c.target, name))
+    return node;
+  if (row->form == Form::Rename) {
+    // The common name, where the target has it; otherwise the report.
+    if (list_lacks_builtin(c.target, row->renamed)) return node;
+    return renamed(std::move(node), row->renamed);
+  }
+  auto& args = args_of(node);
+  Expression a = read_as(std::move(args[0]), row->operands);
+  if (row->form == Form::Step) return stepped(std::move(a), row->step);
+  Expression b = read_as(std::move(args[1]), row->operands);
+  switch (row->form) {
+    case Form::StepOfCounted: {
+      // The counted value only decides whether the count moves.
+      Expression counted = make_not(make_is_null(std::move(b)));
+      return case_when(std::move(counted), stepped(std::move(a), row->step), std::nullopt);
+    }
+    case Form::Sum: {
+      // A NULL operand is skipped; both NULL give NULL.
+      TW_TRY(Expression a2, c.copy(a));
+      TW_TRY(Expression b2, c.copy(b));
+      Expression sum =
+          make_binary<K::Add>(paren_if_arithmetic(std::move(a)), paren_if_arithmetic(std::move(b)));
+      return make_coalesce(exprs(std::move(sum), std::move(a2), std::move(b2)));
+    }
+    case Form::Compare: {
+      // An operand NULL fails every arm: NULL.
+      TW_TRY(Expression a2, c.copy(a));
+      TW_TRY(Expression b2, c.copy(b));
+      TW_TRY(Expression a3, c.copy(a));
+      TW_TRY(Expression b3, c.copy(b));
+      ast::Case sign;
+      sign.whens.emplace_back(make_binary<K::Lt>(std::move(a), std::move(b)),
+                              make_number_literal(std::int64_t{-1}));
+      sign.whens.emplace_back(make_binary<K::Gt>(std::move(a2), std::move(b2)), number(1));
+      sign.whens.emplace_back(make_binary<K::Eq>(std::move(a3), std::move(b3)), number(0));
+      return Expression::make<K::Case>(std::move(sign));
+    }
+    default: {
+      // The first operand where it wins or ties, else the second where it
+      // wins: an operand NULL fails both, NULL.
+      TW_TRY(Expression a2, c.copy(a));
+      TW_TRY(Expression b2, c.copy(b));
+      TW_TRY(Expression a3, c.copy(a));
+      TW_TRY(Expression b3, c.copy(b));
+      const bool larger = row->form == Form::Larger;
+      ast::Case pick;
+      pick.whens.emplace_back(larger ? make_binary<K::Gte>(std::move(a), std::move(b))
+                                     : make_binary<K::Lte>(std::move(a), std::move(b)),
+                              std::move(a2));
+      pick.whens.emplace_back(larger ? make_binary<K::Gt>(std::move(b2), std::move(a3))
+                                     : make_binary<K::Lt>(std::move(b2), std::move(a3)),
+                              std::move(b3));
+      return Expression::make<K::Case>(std::move(pick));
+    }
+  }
+}
+
+}  // namespace tarnwick::scalar
