@@ -77,8 +77,9 @@ class TypeNesting final : public DataTypeHook {
 // table, UPDATE or DELETE as `Apply`, an ORDER BY key WITH FILL as
 // `WithFill`, a byte-string literal as `ByteString` and a hexadecimal or
 // bit-string literal as `HexStringExpr`. A select's FETCH
-// counts as `Fetch` and its DISTINCT ON as `Window` (the row number over
-// its keys that it means), and the WITH of an INSERT, UPDATE, DELETE or
+// counts as `Fetch`, its DISTINCT ON as `Window` (the row number over
+// its keys that it means) and its named windows (WINDOW w AS ...) as
+// `Window` too, and the WITH of an INSERT, UPDATE, DELETE or
 // PIVOT as `With`, as a query's does.
 template <class Query>
 void add_query_clause_kinds(const Query& q, KindSet& kinds) {
@@ -107,7 +108,7 @@ void add_clause_kinds(const Expression& node, KindSet& kinds) {
       add_query_clause_kinds(s, kinds);
       if (s.with) kinds.add(Kind::With);
       if (s.fetch) kinds.add(Kind::Fetch);
-      if (s.distinct_on) kinds.add(Kind::Window);
+      if (s.distinct_on || (s.windows && !s.windows->empty())) kinds.add(Kind::Window);
       if (!s.joins.empty()) {
         kinds.add(Kind::Join);
         if (holds_straight_join(s.joins)) kinds.add(Kind::IndexTableHint);

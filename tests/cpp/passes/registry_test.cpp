@@ -422,6 +422,11 @@ TEST(PassRegistry, FactsNameTheClausesOfQueries) {
       {"SELECT a FROM t ORDER BY a", D::ClickHouse, {Kind::OrderBy}, {Kind::WithFill}},
       {"SELECT x FROM (SELECT b'abc' AS x) AS s", D::BigQuery, {Kind::ByteString}, {Kind::Apply}},
       {"SELECT 'abc', x'ab', b'01'", D::MySQL, {Kind::Literal}, {Kind::ByteString}},
+      // A select's named windows count as a Window, without ORDER BY.
+      {"SELECT SUM(a) OVER w FROM t WINDOW w AS (ORDER BY b)",
+       D::PostgreSQL,
+       {Kind::Window},
+       {Kind::OrderBy}},
   };
   for (const Case& c : cases) {
     auto parsed = parse_sql(c.sql, c.dialect);
