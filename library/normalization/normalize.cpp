@@ -1645,7 +1645,26 @@ struct PairPlan {
   KindSet last_step;
   // The kinds whose arguments are read as the source reads them.
   KindSet source_arguments;
+  // `kinds` but the query kinds of `sort_keys_only` whose only ORDER BY
+  // lists are their clause's and a select's named windows: what a tree
+  // without such lists may hold that the pair changes.
+  KindSet kinds_without_order_clauses;
 };
+
+// The query kinds whose only lists of ORDER BY elements are their ORDER BY
+// clause and, for a select, its named windows: the facts of a tree count
+// such a clause as `OrderBy` and named windows as `Window`.
+constexpr KindSet kClauseOrderOwners{K::Select, K::Union, K::Intersect, K::Except, K::Subquery};
+
+// `kinds` but those of `drop`.
+KindSet kinds_apart_from(const KindSet& kinds, const KindSet& drop) {
+  KindSet out;
+  for (std::size_t k = 0; k < kKindCount; ++k) {
+    const auto kind = static_cast<Kind>(k);
+    if (kinds.has(kind) && !drop.has(kind)) out.add(kind);
+  }
+  return out;
+}
 
 PairPlan plan_of_pair(DialectType source, DialectType target) {
   const NormalizationContext c{false, source, target, nullptr};
@@ -1656,6 +1675,7 @@ PairPlan plan_of_pair(DialectType source, DialectType target) {
   plan.source_arguments = source_argument_kinds(c);
   if (plan.own_step) {
     plan.kinds = kEveryKind;
+    plan.kinds_without_order_clauses = kEveryKind;
     return plan;
   }
   plan.routed = routed_kinds_of_pair(c);
@@ -1665,11 +1685,18 @@ PairPlan plan_of_pair(DialectType source, DialectType target) {
                          plan.source_arguments | (text_calls_cast_arguments(c) ? kTextCallKinds : KindSet{});
   plan.kinds = others;
   if (plan.extra_key || plan.sort_keys) plan.kinds = plan.kinds | kOrderListOwners;
+  plan.kinds_without_order_clauses = plan.kinds;
   if (plan.extra_key || !plan.sort_keys) return plan;
   for (std::size_t k = 0; k < kKindCount; ++k) {
     const auto kind = static_cast<Kind>(k);
     if (kOrderListOwners.has(kind) && !others.has(kind)) plan.sort_keys_only.add(kind);
   }
+  KindSet clause_only;
+  for (std::size_t k = 0; k < kKindCount; ++k) {
+    const auto kind = static_cast<Kind>(k);
+    if (kClauseOrderOwners.has(kind) && plan.sort_keys_only.has(kind)) clause_only.add(kind);
+  }
+  plan.kinds_without_order_clauses = kinds_apart_from(plan.kinds, clause_only);
   return plan;
 }
 
@@ -1828,6 +1855,15 @@ Look look_at_tree(Expression& tree, const NormalizationContext& c, const PairPla
   return look;
 }
 
+// Whether a tree holding the kinds `held` (its facts, gathered over the
+// same children as the read before the walk) may hold a node that the read
+// stops at: a node of the plan's kinds, where a query whose ORDER BY lists
+// are all that the pair looks at counts only if the tree holds such lists.
+bool may_hold_work(const KindSet& held, const PairPlan& plan) {
+  if (held.has(K::OrderBy) || held.has(K::Window)) return held.intersects(plan.kinds);
+  return held.intersects(plan.kinds_without_order_clauses);
+}
+
 class NodeDriver final : public NodeCallback {
  public:
   NodeDriver(const NormalizationContext& c, const PairPlan& plan, ChangeTrace* trace)
@@ -1858,7 +1894,7 @@ Result<Expression> normalize_node(Expression node, const NormalizationContext& c
 
 Result<Expression> normalize_between_dialects(Expression tree, DialectType source, DialectType target,
                                               bool strict, std::optional<std::uint64_t> node_budget,
-                                              bool* edited, ChangeTrace* trace) {
+                                              bool* edited, ChangeTrace* trace, const KindSet* held) {
   NormalizationBudget budget{node_budget, 0};
   const NormalizationContext c{strict, source, target, &budget};
   bool statement_edited = false;
@@ -1868,6 +1904,12 @@ Result<Expression> normalize_between_dialects(Expression tree, DialectType sourc
   }
   TW_TRY(tree, normalize_statement(std::move(tree), c, statement_edited));
   const PairPlan& plan = pair_plan(c);
+  // The statement pass may have changed what the tree holds: the kinds
+  // known before it then tell nothing.
+  if (held && !statement_edited && !may_hold_work(*held, plan)) {
+    if (edited) *edited = false;
+    return tree;
+  }
   const Look look = look_at_tree(tree, c, plan);
   if (!look.walk) {
     // An owner read after another is never above it: settled in reverse,

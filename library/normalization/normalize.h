@@ -14,6 +14,7 @@
 #include "expressions/expression.h"
 #include "normalization/context.h"
 #include "transforms/change_trace.h"
+#include "tree/kind_set.h"
 
 namespace tarnwick {
 
@@ -23,10 +24,13 @@ namespace tarnwick {
 // nodes copied by the rewrites are counted against (none: not counted).
 // With `edited`, set to false only when the tree comes back as it came.
 // With `trace`, the rules that rewrote a node are added to its `rules`.
+// With `held`, the kinds the tree is known to hold (`TreeFacts::kinds`): a
+// tree that holds none the pair may change is not read node by node.
 Result<Expression> normalize_between_dialects(Expression tree, DialectType source, DialectType target,
                                               bool strict,
                                               std::optional<std::uint64_t> node_budget = std::nullopt,
-                                              bool* edited = nullptr, ChangeTrace* trace = nullptr);
+                                              bool* edited = nullptr, ChangeTrace* trace = nullptr,
+                                              const KindSet* held = nullptr);
 
 // One node whose children are normalized: the first rule that applies gives
 // its replacement, which is not normalized again.

@@ -749,9 +749,12 @@ Result<Expression> run_entries(std::span<const StagePlan::Entry> entries, const 
       case Action::Statement: {
         const UntouchedWatch watch(statement);
         const Expression before = trace ? statement : Expression();
-        TW_TRY(statement, rewrite_keeping_refusals(std::move(statement), context, [&](Expression x) {
-                 return row.statement(std::move(x), context);
-               }));
+        context.facts = &facts;
+        Result<Expression> done = rewrite_keeping_refusals(std::move(statement), context, [&](Expression x) {
+          return row.statement(std::move(x), context);
+        });
+        context.facts = nullptr;
+        TW_TRY(statement, std::move(done));
         const bool kept = watch.was_untouched(statement);
         if (!row.keeps_shape && !kept) {
           forget(facts);

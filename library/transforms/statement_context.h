@@ -12,6 +12,9 @@
 
 namespace tarnwick {
 
+// What is known of a statement tree (tree/budget.h).
+struct TreeFacts;
+
 struct StatementContext {
   Dialect read;
   Dialect write;
@@ -32,6 +35,10 @@ struct StatementContext {
   // Where the rows and normalization rules that changed each statement are
   // recorded (tests and developers); none: nothing is recorded.
   ChangeTrace* trace = nullptr;
+  // While the driver runs a statement row: what is known of the statement's
+  // tree as the row is handed it (good only while `known`); none elsewhere.
+  // A row may spare a read of the tree that the facts answer.
+  mutable const TreeFacts* facts = nullptr;
 
   DialectType read_kind() const { return read.dialect_type; }
   DialectType write_kind() const { return write.dialect_type; }

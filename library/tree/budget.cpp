@@ -5,17 +5,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
+#include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
 #include "expressions/expression.h"
-#include "expressions/nodes/data_type.h"
-#include "expressions/nodes/dml.h"
-#include "expressions/nodes/leaves.h"
-#include "expressions/nodes/operators_clauses.h"
-#include "expressions/nodes/queries.h"
-#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes.h"
 #include "expressions/walk.h"
+#include "expressions/with_record.h"
 #include "stack.h"
 #include "tree/childless_kinds.h"
 #include "tree/kind_set.h"
@@ -75,10 +74,12 @@ class TypeNesting final : public DataTypeHook {
 // that few targets write, held in fields rather than nodes, count as a kind
 // of their own: a CROSS or OUTER APPLY among the joins of a select, joined
 // table, UPDATE or DELETE as `Apply`, an ORDER BY key WITH FILL as
-// `WithFill`, a byte-string literal as `ByteString` and a hexadecimal or
-// bit-string literal as `HexStringExpr`. A select's FETCH
-// counts as `Fetch` and its DISTINCT ON as `Window` (the row number over
-// its keys that it means), and the WITH of an INSERT, UPDATE, DELETE or
+// `WithFill`, a byte-string literal as `ByteString`, a hexadecimal or
+// bit-string literal as `HexStringExpr` and an aggregate's FILTER clause as
+// `Filter`. A select's FETCH
+// counts as `Fetch`, its DISTINCT ON as `Window` (the row number over
+// its keys that it means) and its named windows (WINDOW w AS ...) as
+// `Window` too, and the WITH of an INSERT, UPDATE, DELETE or
 // PIVOT as `With`, as a query's does.
 template <class Query>
 void add_query_clause_kinds(const Query& q, KindSet& kinds) {
@@ -100,14 +101,53 @@ void add_apply_kind(const std::vector<ast::Join>& joins, KindSet& kinds) {
   if (holds_apply_join(joins)) kinds.add(Kind::Apply);
 }
 
+// Whether a call's record holds a FILTER (WHERE ...) condition of its own:
+// an optional `filter` expression (an aggregate's; a lambda that filters
+// an array is no such clause).
+template <class Record>
+constexpr bool has_filter_clause() {
+  if constexpr (std::is_void_v<Record>) {
+    return false;
+  } else if constexpr (requires(Record & r) { r.filter; }) {
+    return std::is_same_v<std::remove_cvref_t<decltype(std::declval<Record&>().filter)>,
+                          std::optional<Expression>>;
+  } else {
+    return false;
+  }
+}
+
+// The kinds whose record may hold a FILTER clause.
+constexpr KindSet kFilterClauseKinds = []<std::size_t... I>(std::index_sequence<I...>) {
+  KindSet out;
+  ((has_filter_clause<typename ast::KindRecord<static_cast<Kind>(I)>::type>() ? out.add(static_cast<Kind>(I))
+                                                                              : void()),
+   ...);
+  return out;
+}
+(std::make_index_sequence<kKindCount>{});
+
+// Whether a node of `kFilterClauseKinds` holds its FILTER clause.
+bool holds_filter_clause(const Expression& node) {
+  return with_record(node, [](const auto& record) {
+    if constexpr (has_filter_clause<std::remove_cvref_t<decltype(record)>>()) {
+      return record.filter.has_value();
+    } else {
+      return false;
+    }
+  });
+}
+
 void add_clause_kinds(const Expression& node, KindSet& kinds) {
+  // An aggregate's FILTER (WHERE ...) counts as `Filter`, the kind of the
+  // node that holds the clause around a call of its own.
+  if (kFilterClauseKinds.has(node.kind()) && holds_filter_clause(node)) kinds.add(Kind::Filter);
   switch (node.kind()) {
     case Kind::Select: {
       const ast::Select& s = node.get<Kind::Select>();
       add_query_clause_kinds(s, kinds);
       if (s.with) kinds.add(Kind::With);
       if (s.fetch) kinds.add(Kind::Fetch);
-      if (s.distinct_on) kinds.add(Kind::Window);
+      if (s.distinct_on || (s.windows && !s.windows->empty())) kinds.add(Kind::Window);
       if (!s.joins.empty()) {
         kinds.add(Kind::Join);
         if (holds_straight_join(s.joins)) kinds.add(Kind::IndexTableHint);
@@ -176,6 +216,13 @@ void add_clause_kinds(const Expression& node, KindSet& kinds) {
   }
 }
 
+// The kinds whose nodes `add_clause_kinds` may add kinds for: the walk
+// asks it of these alone (keep with the cases there).
+constexpr KindSet kClauseKinds =
+    KindSet{Kind::Select, Kind::Union,  Kind::Intersect, Kind::Except, Kind::JoinedTable, Kind::Subquery,
+            Kind::Update, Kind::Delete, Kind::Insert,    Kind::Pivot,  Kind::Literal,     Kind::Table} |
+    kFilterClauseKinds;
+
 // The walk of a measure: depth first, in slot order, one call a node. A
 // node's children are gathered onto the end of one list that each thread
 // keeps (each call reads its own stretch of the list and gives it back
@@ -218,7 +265,7 @@ class MeasureWalk {
     const Kind k = e.kind();
     if constexpr (kKinds) {
       if (m_.nodes > 1) below_->add(k);
-      add_clause_kinds(e, *below_);
+      if (kClauseKinds.has(k)) add_clause_kinds(e, *below_);
     }
     if (kChildlessKinds.has(k)) return true;
     if (k == Kind::And || k == Kind::Or) {

@@ -37,6 +37,9 @@ TW_PASS_ROW(rewrite_aggregate_filters){
     .write = kTsqlFamily,
     .node = node_row,
     .kinds = kAggregateFilterKinds,
+    // Work only where a FILTER clause stands: an aggregate's, or a Filter
+    // node around a call.
+    .needs = {Kind::Filter},
 };
 
 }  // namespace tarnwick

@@ -16,6 +16,9 @@ TW_PASS_ROW(rewrite_null_skipping_aggregate_filters){
     .write = DialectSet{DialectType::MySQL},
     .node = node_only<null_skipping_aggregate_filter_to_case_callback>,
     .kinds = kAggregateFilterKinds | KindSet{Kind::PercentileCont, Kind::PercentileDisc},
+    // Work only where a FILTER clause stands: an aggregate's, or a Filter
+    // node around a call.
+    .needs = {Kind::Filter},
 };
 
 }  // namespace tarnwick

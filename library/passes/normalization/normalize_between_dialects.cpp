@@ -16,6 +16,8 @@
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "transforms/untouched.h"
+#include "tree/budget.h"
+#include "tree/kind_set.h"
 
 namespace tarnwick {
 
@@ -36,9 +38,12 @@ Result<Expression> normalize_row(Expression statement, const StatementContext& c
     if (!strict.ok() && strict.error().kind == ErrorKind::Unsupported) note_refusal(c, strict.error());
   }
   const bool strict = c.at_least_raise() || (noted && !c.keep_refused);
+  // Known facts of the tree spare the read of a tree that holds nothing
+  // the pair changes.
+  const KindSet* held = c.facts && c.facts->known ? &c.facts->kinds : nullptr;
   bool edited = true;
   TW_TRY(Expression out, normalize_between_dialects(std::move(statement), c.read_kind(), c.write_kind(),
-                                                    strict, budget, &edited, c.trace));
+                                                    strict, budget, &edited, c.trace, held));
   if (!edited) return untouched(std::move(out));
   return out;
 }

@@ -12,6 +12,8 @@
 #include "transforms/rewrite_tsql_queries/boolean_positions.h"
 #include "transforms/statement_context.h"
 #include "transforms/untouched.h"
+#include "tree/budget.h"
+#include "tree/kind_set.h"
 #include "tree/predicate_kinds.h"
 
 namespace tarnwick {
@@ -22,9 +24,13 @@ Result<Expression> statement_row(Expression statement, const StatementContext& c
   const std::optional<std::uint64_t> budget = c.options.limits.max_ast_nodes
                                                   ? c.options.limits.max_ast_nodes
                                                   : ComplexityGuardOptions{}.max_ast_nodes;
+  // Only queries and casts hold positions: where the facts show neither
+  // below the root, the root's own positions are all there is to read.
+  const bool root_only = c.facts && c.facts->known && !c.facts->kinds_below.has(Kind::Select) &&
+                         !c.facts->kinds.intersects(KindSet{Kind::Cast, Kind::TryCast, Kind::SafeCast});
   bool edited = true;
   TW_TRY(Expression out,
-         rewrite_booleans_in_query(std::move(statement), budget.value_or(UINT64_MAX), &edited));
+         rewrite_booleans_in_query(std::move(statement), budget.value_or(UINT64_MAX), &edited, root_only));
   if (!edited) return untouched(std::move(out));
   return out;
 }

@@ -196,6 +196,8 @@ TW_PASS_ROW(widen_recursive_cte_anchor_strings){
     .relation = Relation::Different,
     .node = node_row,
     .kinds = {Kind::Select, Kind::Union},
+    // Work only in a query's WITH.
+    .needs = {Kind::With},
 };
 
 }  // namespace tarnwick

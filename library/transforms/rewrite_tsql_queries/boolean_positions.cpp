@@ -54,9 +54,18 @@ class BooleanPositions final : public NodeCallback {
   // Whether a run would rewrite a position of `tree`, read without changing
   // it. A node whose positions need no fix comes back from the callback as
   // it was, so a tree in which no node has a position to fix is left as it
-  // stands by the whole run: it is spared the run.
-  bool finds_work(const Expression& tree) {
+  // stands by the whole run: it is spared the run. With `root_only`, no
+  // node below the root holds positions, and the root alone is read.
+  bool finds_work(const Expression& tree, bool root_only) {
     looking_ = true;
+    if (root_only) {
+      // Read only, as below.
+      fix_positions(const_cast<Expression&>(tree));
+      looking_ = false;
+      const bool found = edited;
+      edited = false;
+      return found;
+    }
     walk_tree(tree, [&](const Expression& node) {
       // Read only: a look makes no change (`rewrite_here`).
       fix_positions(const_cast<Expression&>(node));
@@ -261,9 +270,10 @@ class BooleanPositions final : public NodeCallback {
 
 }  // namespace
 
-Result<Expression> rewrite_booleans_in_query(Expression query, std::uint64_t node_budget, bool* edited) {
+Result<Expression> rewrite_booleans_in_query(Expression query, std::uint64_t node_budget, bool* edited,
+                                             bool queries_at_root_only) {
   BooleanPositions callback(node_budget);
-  if (!callback.finds_work(query)) {
+  if (!callback.finds_work(query, queries_at_root_only)) {
     if (edited) *edited = false;
     return query;
   }

@@ -21,7 +21,10 @@ namespace tarnwick {
 // rewrite repeats are counted against `node_budget`; past it the rewrite
 // fails with the AST-budget guard error.
 // With `edited`, set to false only when the query comes back as it came.
+// `queries_at_root_only`: the caller knows that no node below the root is a
+// SELECT or a cast (the facts of the tree), so that only the root's own
+// positions are read for work.
 Result<Expression> rewrite_booleans_in_query(Expression query, std::uint64_t node_budget,
-                                             bool* edited = nullptr);
+                                             bool* edited = nullptr, bool queries_at_root_only = false);
 
 }  // namespace tarnwick

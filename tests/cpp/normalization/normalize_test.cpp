@@ -27,7 +27,9 @@
 #include "normalization/routing.h"
 #include "normalization/scalar_dispatch.h"
 #include "normalization/temporal.h"
+#include "parser/parse.h"
 #include "support/support.h"
+#include "tree/budget.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -580,6 +582,48 @@ TEST(NormalizationEdits, SettleEveryOrderByListOfADeepNest) {
     expected = "SELECT a FROM (" + expected + ") AS s ORDER BY a NULLS FIRST";
   }
   EXPECT_EQ(transpiled(sql, D::MySQL, D::PostgreSQL, L::Ignore), expected);
+}
+
+// The kinds a tree is known to hold spare the read of a tree that holds
+// nothing the pair changes, and change nothing else: each statement comes
+// back the same, edited or not the same, whether the kinds are given or not
+// (ORDER BY lists of a query, of a subquery and of a named window, a
+// timestamp literal, an aggregate's FILTER, and statements with none).
+TEST(NormalizationHeldKinds, GiveTheTreeTheReadWouldGive) {
+  struct Case {
+    const char* sql;
+    D read;
+    D write;
+    bool edited;
+  };
+  const Case cases[] = {
+      {"SELECT a FROM t ORDER BY a", D::DuckDB, D::TSQL, true},
+      {"SELECT a FROM (SELECT a FROM t ORDER BY a LIMIT 1) AS s", D::DuckDB, D::TSQL, true},
+      {"SELECT SUM(x) OVER w FROM t WINDOW w AS (ORDER BY y)", D::DuckDB, D::TSQL, true},
+      {"SELECT a FROM t WINDOW w AS (ORDER BY y)", D::DuckDB, D::TSQL, true},
+      {"SELECT a FROM t UNION SELECT b FROM u ORDER BY 1", D::DuckDB, D::TSQL, true},
+      {"SELECT TIMESTAMP '2020-01-01 10:00:00'", D::DuckDB, D::TSQL, true},
+      {"SELECT a FROM t WHERE b = 1", D::DuckDB, D::TSQL, false},
+      {"SELECT COUNT(*) FILTER (WHERE b > 0) FROM t", D::DuckDB, D::TSQL, false},
+      {"SELECT a FROM t ORDER BY a", D::MySQL, D::PostgreSQL, true},
+      {"SELECT a, b FROM t JOIN u ON t.id = u.id", D::MySQL, D::PostgreSQL, false},
+  };
+  for (const Case& c : cases) {
+    std::vector<TreeFacts> facts;
+    auto parsed = parse_sql(c.sql, c.read, ComplexityGuardOptions{}, &facts);
+    ASSERT_TRUE(parsed.ok()) << c.sql << ": " << parsed.error().to_string();
+    ASSERT_TRUE(facts.front().known) << c.sql;
+    const Expression& statement = parsed->front();
+    bool edited_read = true;
+    bool edited_held = true;
+    auto read = normalize_between_dialects(statement, c.read, c.write, false, std::nullopt, &edited_read);
+    auto held = normalize_between_dialects(statement, c.read, c.write, false, std::nullopt, &edited_held,
+                                           nullptr, &facts.front().kinds);
+    ASSERT_TRUE(read.ok() && held.ok()) << c.sql;
+    EXPECT_TRUE(*held == *read) << c.sql;
+    EXPECT_EQ(edited_held, edited_read) << c.sql;
+    EXPECT_EQ(edited_read, c.edited) << c.sql;
+  }
 }
 
 }  // namespace

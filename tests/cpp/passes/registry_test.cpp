@@ -422,6 +422,17 @@ TEST(PassRegistry, FactsNameTheClausesOfQueries) {
       {"SELECT a FROM t ORDER BY a", D::ClickHouse, {Kind::OrderBy}, {Kind::WithFill}},
       {"SELECT x FROM (SELECT b'abc' AS x) AS s", D::BigQuery, {Kind::ByteString}, {Kind::Apply}},
       {"SELECT 'abc', x'ab', b'01'", D::MySQL, {Kind::Literal}, {Kind::ByteString}},
+      // An aggregate's FILTER clause, in a nested query too, counts as a
+      // Filter; a select's named windows as a Window, without ORDER BY.
+      {"SELECT a FROM (SELECT COUNT(*) FILTER (WHERE b > 0) AS a FROM t) AS s",
+       D::PostgreSQL,
+       {Kind::Filter},
+       {Kind::Window}},
+      {"SELECT SUM(a), COUNT(*) FROM t", D::PostgreSQL, {Kind::Sum}, {Kind::Filter, Kind::Window}},
+      {"SELECT SUM(a) OVER w FROM t WINDOW w AS (ORDER BY b)",
+       D::PostgreSQL,
+       {Kind::Window},
+       {Kind::OrderBy, Kind::Filter}},
   };
   for (const Case& c : cases) {
     auto parsed = parse_sql(c.sql, c.dialect);

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "entries/entries.h"
 #include "entries/transpile.h"
@@ -15,7 +16,9 @@
 #include "transforms/rewrite_tsql_queries/boolean_positions.h"
 #include "transforms/rewrite_tsql_queries/predicate_tests.h"
 #include "transforms/values_source/values_source.h"
+#include "tree/budget.h"
 #include "tree/build.h"
+#include "tree/kind_set.h"
 
 namespace tarnwick {
 namespace {
@@ -205,6 +208,7 @@ TEST(TsqlBooleans, SaysWhetherItRewrote) {
       {"WITH c AS (SELECT a = 1 AS x FROM t) SELECT x FROM c", true},
       {"SELECT s.a FROM (SELECT a FROM t WHERE a > 0) AS s WHERE s.a IN (SELECT b FROM u)", false},
   };
+  std::size_t root_only = 0;
   for (const Case& c : cases) {
     const Expression parsed = parse_ok(c.sql);
     bool edited = !c.edited;
@@ -214,7 +218,22 @@ TEST(TsqlBooleans, SaysWhetherItRewrote) {
     if (!c.edited) {
       EXPECT_TRUE(*out == parsed) << c.sql;
     }
+    // A query whose facts show no SELECT below it and no cast is read at
+    // its root alone, to the same effect.
+    std::vector<TreeFacts> facts;
+    ASSERT_TRUE(check_ast_budget({parsed}, ComplexityGuardOptions{}, &facts).ok());
+    if (facts.front().kinds_below.has(Kind::Select) ||
+        facts.front().kinds.intersects(KindSet{Kind::Cast, Kind::TryCast, Kind::SafeCast})) {
+      continue;
+    }
+    ++root_only;
+    bool edited_at_root = !c.edited;
+    auto at_root = rewrite_booleans_in_query(parsed, UINT64_MAX, &edited_at_root, true);
+    ASSERT_TRUE(at_root.ok()) << c.sql;
+    EXPECT_EQ(edited_at_root, c.edited) << c.sql;
+    EXPECT_TRUE(*at_root == *out) << c.sql;
   }
+  EXPECT_GT(root_only, 0u);
 }
 
 }  // namespace
