@@ -92,6 +92,15 @@ bool of_a_cast_to_a_day(const ast::Function& f) {
   const auto* cast = f.args.size() == 1 ? f.args[0].get_if<Kind::Cast>() : nullptr;
   return cast != nullptr && (cast->to.is<ast::DataType::Date>() || cast->to.is<ast::DataType::Timestamp>());
 }
+// A second operand that is a number literal other than zero, negated or not.
+bool second_is_nonzero_number(const ast::Function& f) {
+  if (f.args.size() != 2) return false;
+  const Expression* e = &f.args[1];
+  if (const auto* n = e->get_if<Kind::Neg>()) e = &n->this_;
+  const std::string* text = number_text(*e);
+  return text != nullptr && text->find_first_of("123456789") != std::string::npos &&
+         text->find_first_of("eExX") == std::string::npos;
+}
 // One operand not written as a text: a count read as a number.
 bool of_no_text_literal(const ast::Function& f) {
   return f.args.size() == 1 && plain_string_text(f.args[0]) == nullptr;
@@ -401,6 +410,12 @@ constexpr std::array kLeadingCalls{
         .read = kDuckDB,
         .write = kPostgres | kMySQL | kSQLite,
         .route = rule(ScalarRule::EngineCallAsItsSynonym)},
+    Row{.name = "FMOD",
+        .args = exactly(2),
+        .read = kDuckDB,
+        .write = kPostgres | kMySQL | kSQLite,
+        .when = second_is_nonzero_number,
+        .route = rule(ScalarRule::FlooredRemainderOfDoubles)},
     Row{.name = "GCD",
         .args = exactly(2),
         .read = kDuckDB,
@@ -660,6 +675,16 @@ constexpr std::array kLeadingCalls{
         .read = kSnowflake,
         .write = kClickHouse,
         .route = rule(TemporalRule::SnowflakeClockForClickhouse)},
+    Row{.name = "MAKE_TIMESTAMP",
+        .args = exactly(1),
+        .read = kDuckDB,
+        .write = kMySQL,
+        .route = rule(ScalarRule::EpochTimestampByTimestampadd)},
+    Row{.name = "MAKE_TIMESTAMP_MS",
+        .args = exactly(1),
+        .read = kDuckDB,
+        .write = kMySQL,
+        .route = rule(ScalarRule::EpochTimestampByTimestampadd)},
     Row{.name = "MEAN",
         .args = exactly(1),
         .read = kDuckDB,

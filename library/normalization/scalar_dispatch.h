@@ -95,6 +95,8 @@ enum class ScalarRule : std::uint8_t {
   ByteLengthAsOctetLength,
   ByteLengthOfBlob,
   ContainsAsPosition,
+  FlooredRemainderOfDoubles,
+  EpochTimestampByTimestampadd,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule

@@ -2,7 +2,7 @@
 // whose value their own operators and calls give: DuckDB's function forms
 // of the arithmetic operators (ADD, SUBTRACT, MULTIPLY, DIVIDE), its longer
 // names of GCD, LCM and AVG (GREATEST_COMMON_DIVISOR, MEAN, FAVG, ...), its
-// weighted mean WAVG, EVEN and DAYS_IN_MONTH; SQLite's ZEROBLOB and
+// weighted mean WAVG, EVEN, FMOD and DAYS_IN_MONTH; SQLite's ZEROBLOB and
 // SUBTYPE. A synonym is built as the source reads it (the operator, the
 // call of the other name) and that node is normalized for the pair, so the
 // rules the source's operator already has for the target apply to it. The
@@ -215,6 +215,20 @@ Result<Expression> even_away_from_zero(Expression node, const NormalizationConte
                                                              make_number_literal(std::string("2.0")))));
   return make_paren(make_binary<K::Mul>(
       make_binary<K::Mul>(call("SIGN", exprs(std::move(again))), std::move(halves)), number(2)));
+}
+
+// DuckDB's FMOD(x, y) of a divisor other than zero: the remainder of
+// doubles with the divisor's sign, x - y * FLOOR(x / y).
+Result<Expression> floored_remainder_of_doubles(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 2) return node;
+  Expression x = make_cast(std::move(args_of(node)[0]), DT{DT::Double{}});
+  Expression y = std::move(args_of(node)[1]);
+  TW_TRY(Expression x_again, c.copy(x));
+  TW_TRY(Expression y_again, c.copy(y));
+  Expression quotient =
+      call("FLOOR", exprs(make_binary<K::Div>(std::move(x_again), make_paren(std::move(y_again)))));
+  return make_paren(
+      make_binary<K::Sub>(std::move(x), make_binary<K::Mul>(make_paren(std::move(y)), std::move(quotient))));
 }
 
 // DuckDB's DAYS_IN_MONTH(d), the days of d's month: PostgreSQL's day of

@@ -1,6 +1,7 @@
 // Time fields that DuckDB and SQLite compute by a call the other engines
 // lack by name, from the target's own fields: DuckDB's JULIAN, ERA,
-// EPOCH_US, EPOCH_NS, MILLISECOND and NANOSECOND, SQLite's JULIANDAY; and
+// EPOCH_US, EPOCH_NS, MILLISECOND, NANOSECOND and MAKE_TIMESTAMP of a count,
+// SQLite's JULIANDAY; and
 // DuckDB's STRLEN, the bytes of a text. The call rows (call_routes) say
 // for which pairs; a call outside them is left for the target's report.
 #include <cstdint>
@@ -167,6 +168,19 @@ Result<Expression> second_fraction_of_second_calls(Expression node, const Normal
   whole.expression = number(1000);
   return make_paren(make_binary<K::Add>(make_binary<K::Mul>(std::move(seconds), number(1000)),
                                         Expression::make<K::IntDiv>(std::move(whole))));
+}
+
+// DuckDB's MAKE_TIMESTAMP(n) and MAKE_TIMESTAMP_MS(n), the timestamp n
+// microseconds (milliseconds) from the epoch, for MySQL: TIMESTAMPADD of
+// the microseconds to the epoch's DATETIME(6).
+Result<Expression> epoch_timestamp_by_timestampadd(Expression node, const NormalizationContext&) {
+  if (arity(node) != 1) return node;
+  Expression count = std::move(args_of(node)[0]);
+  if (word_equal(function_name(node), "MAKE_TIMESTAMP_MS"))
+    count = make_paren(make_binary<K::Mul>(paren_if_arithmetic(std::move(count)), number(1000)));
+  Expression epoch = make_cast(make_string_literal("1970-01-01 00:00:00"), DT{DT::Timestamp{6, false}});
+  return call("TIMESTAMPADD",
+              exprs(make_identifier_expression("MICROSECOND"), std::move(count), std::move(epoch)));
 }
 
 // DuckDB's STRLEN(s), the bytes of s in UTF-8: OCTET_LENGTH.

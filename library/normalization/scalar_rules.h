@@ -276,6 +276,8 @@ Result<Expression> zero_bytes_by_unhex(Expression, const NormalizationContext&);
 Result<Expression> zero_bytes_by_decode(Expression, const NormalizationContext&);
 Result<Expression> subtype_of_plain_value(Expression, const NormalizationContext&);
 Result<Expression> contains_as_position(Expression, const NormalizationContext&);
+Result<Expression> floored_remainder_of_doubles(Expression, const NormalizationContext&);
+Result<Expression> epoch_timestamp_by_timestampadd(Expression, const NormalizationContext&);
 // scalar_engine_time_fields
 Result<Expression> julian_day_as_date_part(Expression, const NormalizationContext&);
 Result<Expression> julian_day_of_epoch_micros(Expression, const NormalizationContext&);
