@@ -124,6 +124,18 @@ bool call_named(const Expression& call, std::string_view name) {
 // The tests of the node rows: each takes the node (the field lookup reads
 // through a mutable reference; nothing is changed) and the context.
 bool filtered(Expression& node, const NormalizationContext&) { return has_filter(node); }
+// DuckDB's CONTAINS of a first operand the text shows to be a text (a
+// literal, a cast to a text type, a text call or a concatenation): a column
+// may be a list, which a target with arrays holds as one.
+bool contains_of_a_shown_text(Expression& node, const NormalizationContext&) {
+  const Expression& s = node.get<K::Contains>().this_;
+  if (plain_string_text(s) != nullptr) return true;
+  if (const auto* cast = s.get_if<K::Cast>())
+    return cast->to.is<ast::DataType::Text>() || cast->to.is<ast::DataType::VarChar>() ||
+           cast->to.is<ast::DataType::Char>();
+  return s.is(K::Lower) || s.is(K::Upper) || s.is(K::Trim) || s.is(K::Substring) || s.is(K::Concat) ||
+         s.is(K::DPipe);
+}
 // A source whose bitwise aggregates keep the sign and give NULL over no values.
 bool signed_bitwise_source(Expression&, const NormalizationContext& c) {
   return !source_row(c).bitwise_aggregates_unsigned;
@@ -485,6 +497,13 @@ constexpr std::array kNodeRowsAsWritten{
       .route = rule(CA::ArrayCallToConstructor)},
     R{.kind = K::Filter, .write = kSnowflake, .route = rule(SR::FilterForSnowflake)},
     R{.kind = K::Typeof, .read = kSQLite, .write = kPostgres, .route = rule(SR::StorageClassOfSqlite)},
+    // SQLite holds no lists: a column there is a text.
+    R{.kind = K::Contains, .read = kDuckDB, .write = kSQLite, .route = rule(SR::ContainsAsPosition)},
+    R{.kind = K::Contains,
+      .read = kDuckDB,
+      .write = kPostgres,
+      .when = contains_of_a_shown_text,
+      .route = rule(SR::ContainsAsPosition)},
     R{.kind = K::LastDay,
       .read = kBigQuery,
       .write = except(kBigQuerySnowflake),

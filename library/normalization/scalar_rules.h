@@ -275,6 +275,32 @@ Result<Expression> date_field_of_sqlite_date(Expression, const NormalizationCont
 Result<Expression> binary_digits_of_constant(Expression, const NormalizationContext&);
 Result<Expression> bitwise_xor_of_and_or(Expression, const NormalizationContext&);
 Result<Expression> storage_class_of_sqlite(Expression, const NormalizationContext&);
+// scalar_engine_synonyms
+Result<Expression> engine_call_as_its_synonym(Expression, const NormalizationContext&);
+Result<Expression> even_away_from_zero(Expression, const NormalizationContext&);
+Result<Expression> days_in_month_of_date_part(Expression, const NormalizationContext&);
+Result<Expression> days_in_month_of_last_day(Expression, const NormalizationContext&);
+Result<Expression> days_in_month_of_sqlite_date(Expression, const NormalizationContext&);
+Result<Expression> zero_bytes_by_unhex(Expression, const NormalizationContext&);
+Result<Expression> zero_bytes_by_decode(Expression, const NormalizationContext&);
+Result<Expression> subtype_of_plain_value(Expression, const NormalizationContext&);
+Result<Expression> contains_as_position(Expression, const NormalizationContext&);
+Result<Expression> floored_remainder_of_doubles(Expression, const NormalizationContext&);
+Result<Expression> epoch_timestamp_by_timestampadd(Expression, const NormalizationContext&);
+// scalar_engine_time_fields
+Result<Expression> julian_day_as_date_part(Expression, const NormalizationContext&);
+Result<Expression> julian_day_of_epoch_micros(Expression, const NormalizationContext&);
+Result<Expression> julian_of_sqlite_julianday(Expression, const NormalizationContext&);
+Result<Expression> julianday_of_duckdb_julian(Expression, const NormalizationContext&);
+Result<Expression> era_of_date_part(Expression, const NormalizationContext&);
+Result<Expression> era_of_year_call(Expression, const NormalizationContext&);
+Result<Expression> era_of_sqlite_year(Expression, const NormalizationContext&);
+Result<Expression> epoch_count_of_date_part(Expression, const NormalizationContext&);
+Result<Expression> epoch_count_of_timestampdiff(Expression, const NormalizationContext&);
+Result<Expression> second_fraction_of_date_part(Expression, const NormalizationContext&);
+Result<Expression> second_fraction_of_second_calls(Expression, const NormalizationContext&);
+Result<Expression> byte_length_as_octet_length(Expression, const NormalizationContext&);
+Result<Expression> byte_length_of_blob(Expression, const NormalizationContext&);
 // DuckDB's ROUND_EVEN(x, d) (ROUNDBANKERS): x rounded at d digits, a half to
 // the even neighbour, for any number.
 Result<Expression> round_even_of_duckdb(Expression, const NormalizationContext&);

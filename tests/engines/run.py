@@ -34,7 +34,19 @@ the transpile reported (it refused the construct) and the silent ones. The
 silent cells (SQL written with no note that the engine refuses or reads
 otherwise) are recorded in silent_cells.txt (sweep/silent_cells.txt for the
 whole sweep), shrink-only: a cell that starts to fail with no note fails the
-run even when its failure is recorded, and --regenerate rewrites the list.
+run even when its failure is recorded, and --regenerate rewrites the list;
+a cell that --regenerate adds to it fails that run (a silent cell is mended,
+not recorded; one that is a true limit is recorded by running --regenerate
+once more, with the reason in the failure record).
+
+The invariant "a statement transpiled for an engine-backed target with no
+warning runs on that engine": every case runs on its source engine (one that
+does not fails the run) and is transpiled under raise, where any note stops
+the transpile, for the four engines. A cell that was given SQL and that the
+engine refuses breaks it: those are the silent cells of kind "engine", so
+the silent records hold the invariant's exceptions, and the summary counts
+them ("refused") apart from the cells that run but return other rows
+("other rows").
 """
 
 import argparse
@@ -200,6 +212,36 @@ def silent_problems(cells, silent):
             problems.append("%s no longer fails silently (recorded: %s): update the record with "
                             "/usr/bin/python3 tests/engines/run.py --regenerate" % (where, silent[key]))
     return problems
+
+
+def silent_cells_added(cells, before):
+    """The cells that fail with no note and that the silent record `before`
+    (read before --regenerate rewrote it) did not hold, or held as the other
+    kind: the record only shrinks."""
+    problems = []
+    for cell in cells:
+        key = (cell["case"]["name"], cell["target"])
+        kind = silent_kind(cell)
+        if kind and before.get(key) != kind:
+            problems.append("%s -> %s fails with no note (%s; recorded silent before: %s) and was added to the "
+                            "silent record, which only shrinks: mend it (or, for a true limit, run --regenerate "
+                            "again and give the reason in the failure record): %s\n      written: %s"
+                            % (key + (kind, before.get(key, "no"), cell["detail"], cell["sql"])))
+    return problems
+
+
+def no_note_counts(cells):
+    """Of the cells given SQL with no note: those that return the source's
+    rows ("hold"), those the engine refuses ("engine": the exceptions to
+    "no warning => runs") and those that run and return other rows."""
+    counts = {"hold": 0, "engine": 0, "rows": 0}
+    for cell in cells:
+        kind = silent_kind(cell)
+        if kind:
+            counts[kind] += 1
+        elif cell["holds"]:
+            counts["hold"] += 1
+    return counts
 
 
 def write_record(cells, record, path=RECORD):
@@ -382,6 +424,7 @@ def main():
             return 2
         write_record(cells, record, record_path)
         record = read_record(record_path)
+        problems += silent_cells_added(cells, silent)
         write_silent(cells, silent_path)
         silent = read_silent(silent_path)
 
@@ -429,6 +472,12 @@ def main():
         reported = sum(1 for c in failing if c["detail"].startswith("transpile: "))
         print("  %s: %d of %d cells hold, %d reported, %d silent"
               % (part, len(mine) - len(failing), len(mine), reported, len(failing) - reported))
+        # No warning => runs: of the cells given SQL with no note, those the
+        # engine refused (recorded "engine" in the silent record).
+        counts = no_note_counts(mine)
+        print("  %s, no warning => runs: %d cells given SQL with no note, %d run, %d refused, "
+              "%d of those that run return other rows"
+              % (part, sum(counts.values()), counts["hold"] + counts["rows"], counts["engine"], counts["rows"]))
     for p in problems:
         print("engines: " + p)
     if problems:

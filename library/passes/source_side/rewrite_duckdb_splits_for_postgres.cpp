@@ -1,14 +1,14 @@
 // Reading DuckDB's splits of a text for PostgreSQL, whose edge cases are
 // the other way round:
 //
-// - str_split(s, d) (string_split, string_to_array): DuckDB splits
+// - str_split(s, d) (split, string_split, string_to_array): DuckDB splits
 //   s into its characters at an empty d and keeps s whole at a NULL d;
 //   PostgreSQL's string_to_array keeps s whole at an empty d and splits it
 //   at a NULL one. The delimiter is swapped: CASE WHEN d IS NULL THEN ''
 //   WHEN d = '' THEN NULL ELSE d END (a string literal is swapped as
 //   written). An empty s is [''] in DuckDB, {} in PostgreSQL: CASE WHEN
 //   s = '' THEN ARRAY[''] ELSE string_to_array(...) END, unless s is a
-//   literal that is not empty.
+//   literal that is not empty. The call is PostgreSQL's string_to_array.
 // - str_split_regex(s, p) (string_split_regex, regexp_split_to_array):
 //   a NULL p keeps s whole in DuckDB and gives NULL in PostgreSQL: CASE
 //   WHEN p IS NULL AND s IS NOT NULL THEN ARRAY[s] ELSE
@@ -68,6 +68,7 @@ Expression swapped_delimiter(Expression d) {
 
 Expression literal_split(Expression node) {
   ast::Function& f = node.get<K::Function>();
+  f.name = "STRING_TO_ARRAY";
   f.args[1] = swapped_delimiter(std::move(f.args[1]));
   if (const std::string* text = string_text(f.args[0]); (text && !text->empty()) || f.args[0].is(K::Null)) {
     return node;
@@ -87,7 +88,8 @@ Expression regex_split(Expression node) {
 Result<Expression> node_row(Expression node, const StatementContext&) {
   const ast::Function& f = node.get<K::Function>();
   if (f.quoted || !f.qualified_name.empty() || f.args.size() != 2) return node;
-  if (named_any(f, {"str_split", "string_split", "string_to_array"})) return literal_split(std::move(node));
+  if (named_any(f, {"split", "str_split", "string_split", "string_to_array"}))
+    return literal_split(std::move(node));
   if (named_any(f, {"str_split_regex", "string_split_regex", "regexp_split_to_array"})) {
     return regex_split(std::move(node));
   }
