@@ -63,6 +63,10 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
     case D::MySQL:
       f.real_type_spelling = type_word("FLOAT", P::PrecisionScale);
       f.uuid_type_spelling = type_word("CHAR(36)");
+      f.uint8_type_spelling = type_word("TINYINT UNSIGNED");
+      f.uint16_type_spelling = type_word("SMALLINT UNSIGNED");
+      f.uint32_type_spelling = type_word("INT UNSIGNED");
+      f.uint64_type_spelling = type_word("BIGINT UNSIGNED");
       f.unsized_varchar_type = "TEXT";
       f.string_type_spelling = type_word("TEXT");
       f.sized_string_type_spelling = type_word("VARCHAR", P::Length);
@@ -164,6 +168,9 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
       f.char_type_form = CharTypeForm::String;
       f.unsized_varchar_type = "STRING";
       f.time_type_spelling = type_word("TIMESTAMP");
+      // No zoned timestamp type: a column is a TIMESTAMP, as a cast is.
+      f.timestamp_tz_type_spelling = type_word("TIMESTAMP");
+      f.uuid_type_spelling = type_word("STRING");
       f.nested_struct_as_call = false;
       f.bytes_type = "BINARY";
       f.national_char_type = "STRING";
@@ -171,7 +178,6 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
       f.uniqueidentifier_type = "STRING";
       break;
     case D::Spark:  // from hive
-      f.uuid_type_spelling = type_word("STRING");
       f.char_type_form = CharTypeForm::StringWhenUnsized;
       f.national_char_type = {};
       f.unsized_national_char_type = "STRING";
@@ -331,19 +337,6 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
       f.array_type_replacement = {};
       f.struct_type_call = type_word("RECORD");
       f.vector_element_codes = true;
-      f.type_name_renames = {};
-      f.bit_name_kept = false;
-      break;
-    case D::TiDB:  // from mysql
-      f.real_type_spelling = type_word("REAL", P::PrecisionScale);
-      f.uuid_type_spelling = type_word("UUID");
-      f.unsized_varchar_type = "VARCHAR";
-      f.string_type_spelling = type_word("STRING");
-      f.sized_string_type_spelling = type_word("STRING", P::Length);
-      f.timestamp_tz_type_spelling = type_word("TIMESTAMPTZ", P::Length);
-      f.spatial_type_form = SpatialTypeForm::Parameterized;
-      f.array_type_form = ArrayTypeForm::Angle;
-      f.array_type_replacement = {};
       f.type_name_renames = {};
       f.bit_name_kept = false;
       break;
