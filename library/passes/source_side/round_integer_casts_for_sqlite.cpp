@@ -52,19 +52,6 @@ Expression rounded_copy(Expression node, const Expression& value) {
   return node;
 }
 
-// An integer type, also by the names the readers keep as written (INT2,
-// INT4, INT8, DuckDB's INT1, ..., MySQL's SIGNED, which the normalization after this
-// makes BIGINT).
-bool integer_target(const T& to) {
-  if (is_integer_type(to)) return true;
-  const auto* custom = std::get_if<T::Custom>(&to.value);
-  if (!custom) return false;
-  for (std::string_view name :
-       {"INT1", "INT2", "INT4", "INT8", "INT16", "INT32", "INT64", "MEDIUMINT", "BYTEINT", "SIGNED"})
-    if (word_equal(custom->name, name)) return true;
-  return false;
-}
-
 // INT2(x), INT4(x), INT8(x), PostgreSQL's casts by function name, which a
 // later rewrite writes as casts: their operand is rounded as a cast's is.
 Result<Expression> round_cast_call(Expression node) {
@@ -114,7 +101,8 @@ Result<Expression> round_fraction_cast(Expression node, const StatementContext& 
   if (node.is(Kind::Function)) return round_cast_call(std::move(node));
   if (!node.is(Kind::Cast) && !node.is(Kind::TryCast)) return node;
   const ast::Cast& cast = *static_cast<const ast::Cast*>(node.payload());
-  if (!integer_target(cast.to) || cast.format || cast.default_ || needs_no_rounding(cast.this_)) return node;
+  if (!integer_cast_target(cast.to) || cast.format || cast.default_ || needs_no_rounding(cast.this_))
+    return node;
   const Expression value = cast.this_;
   if (double_cast_rounds_to_even(value, c)) {
     static_cast<ast::Cast*>(node.payload())->this_ = half_to_even(value);

@@ -87,7 +87,8 @@ TEST(SizedTypeNames, EveryTargetWritesTheTypeTheNameStandsFor) {
 // BPCHAR(n) is CHAR(n) wherever BPCHAR is not a type.
 TEST(SizedTypeNames, BlankPaddedCharacterKeepsItsLength) {
   EXPECT_EQ(written(D::PostgreSQL, "SELECT CAST(a AS bpchar(3))", D::Trino), "SELECT CAST(a AS CHAR(3))");
-  EXPECT_EQ(written(D::PostgreSQL, "SELECT CAST(a AS bpchar(3))", D::Redshift), "SELECT CAST(a AS bpchar(3))");
+  EXPECT_EQ(written(D::PostgreSQL, "SELECT CAST(a AS bpchar(3))", D::Redshift),
+            "SELECT CAST(a AS bpchar(3))");
 }
 
 // An unsigned type for a target without unsigned types is the signed type
@@ -124,7 +125,8 @@ TEST(UnsignedIntegerTypes, EveryTargetHoldsEveryValue) {
       }
       // Where TINYINT is unsigned, the plain type as the target itself reads it.
       const bool own = row.unsigned_tinyint_and_money_types;
-      const std::string plain = std::string("CREATE TABLE t (a ") + (own ? c.widened_tinyint_unsigned : c.widened) + ")";
+      const std::string plain =
+          std::string("CREATE TABLE t (a ") + (own ? c.widened_tinyint_unsigned : c.widened) + ")";
       EXPECT_EQ(out, written(own ? target : D::Generic, plain, target));
     }
   }
