@@ -27,6 +27,23 @@ constexpr std::string_view kPostgresOwnCalls[] = {"STATEMENT_TIMESTAMP"};
 constexpr std::string_view kPostgresNumberTypes[] = {"smallint", "integer", "bigint",
                                                      "numeric",  "real",    "double precision"};
 constexpr std::string_view kSnowflakeOwnCalls[] = {"ZEROIFNULL"};
+
+// The sized type names of each reader, by what they stand for.
+using TM = NamedTypeMeaning;
+constexpr TypeNameMeaning kPostgresTypeNames[] = {{"BPCHAR", TM::Text},   {"FLOAT4", TM::Real},
+                                                  {"FLOAT8", TM::Double}, {"INT2", TM::SmallInt},
+                                                  {"INT4", TM::Int},      {"INT8", TM::BigInt}};
+constexpr TypeNameMeaning kDuckdbTypeNames[] = {
+    {"BPCHAR", TM::Text},   {"FLOAT4", TM::Real}, {"FLOAT8", TM::Double}, {"INT1", TM::TinyInt},
+    {"INT2", TM::SmallInt}, {"INT4", TM::Int},    {"INT8", TM::BigInt}};
+constexpr TypeNameMeaning kMysqlTypeNames[] = {{"FLOAT4", TM::Real},  {"FLOAT8", TM::Double},
+                                               {"INT1", TM::TinyInt}, {"INT2", TM::SmallInt},
+                                               {"INT4", TM::Int},     {"INT8", TM::BigInt}};
+constexpr TypeNameMeaning kClickhouseTypeNames[] = {{"FLOAT32", TM::Real},   {"FLOAT64", TM::Double},
+                                                    {"INT16", TM::SmallInt}, {"INT32", TM::Int},
+                                                    {"INT64", TM::BigInt},   {"INT8", TM::TinyInt}};
+constexpr TypeNameMeaning kSnowflakeTypeNames[] = {{"FLOAT4", TM::Double}, {"FLOAT8", TM::Double}};
+constexpr TypeNameMeaning kVerticaTypeNames[] = {{"FLOAT8", TM::Double}, {"INT8", TM::BigInt}};
 constexpr std::string_view kPrestoOwnCalls[] = {"LAST_DAY_OF_MONTH"};
 constexpr std::string_view kDorisOwnCalls[] = {"SPLIT_BY_STRING"};
 // The elements of a date-time format model that Snowflake's TO_CHAR writes
@@ -275,6 +292,7 @@ constexpr void edit_row(D d, F& f) {
   using A = ArrayCallStyle;
   switch (d) {
     case D::Generic:
+      f.unsigned_integer_form = UnsignedIntegerForm::Kept;
       f.date_add_of_two_is_days = true;
       f.integer_cast_words = true;
       f.format_is_printf_template = true;
@@ -284,6 +302,7 @@ constexpr void edit_row(D d, F& f) {
       f.printf_format_renamed_only = true;
       return;
     case D::PostgreSQL:
+      f.type_name_meanings = kPostgresTypeNames;
       f.string_call_literals_typed = true;
       f.substring_positions_from_first = true;
       f.array_length_with_dimension = true;
@@ -316,6 +335,7 @@ constexpr void edit_row(D d, F& f) {
       f.aggregates_take_no_booleans = true;
       f.boolean_text_is_word = true;
       f.double_half_rounding = HalfRounding::HalfEven;
+      f.double_casts_half_even = true;
       f.empty_fill_pad = EmptyFillPad::TextKept;
       f.anchored_replace = AnchoredReplace::PlainAnchors;
       f.exponent_literals_are_exact = true;
@@ -424,10 +444,12 @@ constexpr void edit_row(D d, F& f) {
       f.clock_diff_form = ClockDiffForm::Missing;
       return;
     case D::Materialize:
+      f.type_name_meanings = kPostgresTypeNames;
       f.json_key_list_calls_kept = true;
       f.day_count_as_date_subtraction = true;
       [[fallthrough]];
     case D::RisingWave:
+      f.type_name_meanings = kPostgresTypeNames;
       f.to_char_date_format_models = true;
       f.to_char_source_model_reading = ToCharModelReading::FillPerElement;
       f.date_add_as_text_interval_sum = true;
@@ -439,6 +461,8 @@ constexpr void edit_row(D d, F& f) {
       f.epoch_days_form = EpochDaysForm::PlusIntervalText;
       return;
     case D::MySQL:
+      f.type_name_meanings = kMysqlTypeNames;
+      f.unsigned_integer_form = UnsignedIntegerForm::KeptTo64;
       f.string_call_literals_converted = true;
       f.pattern_substring_form = PatternSubstringForm::SubstrWholeMatch;
       f.generate_date_array_kept = true;
@@ -484,6 +508,7 @@ constexpr void edit_row(D d, F& f) {
       f.predicates_are_integers = true;
       f.boolean_text_is_digit = true;
       f.double_half_rounding = HalfRounding::HalfEven;
+      f.double_casts_half_even = true;
       f.empty_fill_pad = EmptyFillPad::Null;
       f.anchored_replace = AnchoredReplace::CaseSensitiveFlag;
       f.trim_strips_whole_string = true;
@@ -507,6 +532,8 @@ constexpr void edit_row(D d, F& f) {
       f.datediff_of_days_only = true;
       return;
     case D::Doris:  // from mysql
+      f.type_name_meanings = {};
+      f.unsigned_integer_form = UnsignedIntegerForm::Widened;
       edit_mysql_compatible_warehouse_row(f);
       f.own_calls = kDorisOwnCalls;
       f.group_concat_form = G::Kept;
@@ -516,6 +543,8 @@ constexpr void edit_row(D d, F& f) {
       f.timestamp_literal_cast = TimestampLiteralCast::TimestampCast;
       return;
     case D::StarRocks:  // from mysql
+      f.type_name_meanings = {};
+      f.unsigned_integer_form = UnsignedIntegerForm::Widened;
       edit_mysql_compatible_warehouse_row(f);
       f.map_of_alternating_arguments = true;
       f.current_version_kept = true;
@@ -525,6 +554,7 @@ constexpr void edit_row(D d, F& f) {
       f.timestamp_literal_cast = TimestampLiteralCast::DatetimeCast;
       return;
     case D::SingleStore:  // from mysql
+      f.type_name_meanings = {};
       f.string_call_literals_converted = false;
       f.pattern_substring_form = PatternSubstringForm::Other;
       f.generate_date_array_kept = false;
@@ -553,6 +583,7 @@ constexpr void edit_row(D d, F& f) {
       f.dateadd_needs_interval_unit = false;
       return;
     case D::TiDB:  // from mysql
+      f.type_name_meanings = {};
       f.generate_date_array_kept = false;
       f.date_add_by_unit_interval = false;
       f.set_operation_quantifier = SetOperationQuantifier::Kept;
@@ -628,6 +659,8 @@ constexpr void edit_row(D d, F& f) {
       f.datediff_of_days_only = true;
       return;
     case D::DuckDB:
+      f.type_name_meanings = kDuckdbTypeNames;
+      f.unsigned_integer_form = UnsignedIntegerForm::Kept;
       f.array_length_with_dimension = true;
       f.text_calls_take_text_only = true;
       f.epoch_ms_by_operand_type = true;
@@ -660,6 +693,7 @@ constexpr void edit_row(D d, F& f) {
       f.boolean_text_is_word = true;
       f.aggregates_take_no_booleans = true;
       f.double_half_rounding = HalfRounding::HalfAway;
+      f.double_casts_half_even = true;
       f.empty_fill_pad = EmptyFillPad::Error;
       f.anchored_replace = AnchoredReplace::PlainAnchors;
       f.regexp_flag_letters = RegexpFlagLetters::DotAllOptions;
@@ -753,6 +787,7 @@ constexpr void edit_row(D d, F& f) {
       f.date_sub_from_hive = true;
       return;
     case D::Snowflake:
+      f.type_name_meanings = kSnowflakeTypeNames;
       f.unit_date_add_as_dateadd = true;
       f.select_into_as_create_table = true;
       f.nulls_placement = NullsPlacement::Largest;
@@ -1147,6 +1182,8 @@ constexpr void edit_row(D d, F& f) {
       f.position_call = {"INSTR", false, true};
       return;
     case D::ClickHouse:
+      f.type_name_meanings = kClickhouseTypeNames;
+      f.unsigned_integer_form = UnsignedIntegerForm::Kept;
       f.nulls_placement = NullsPlacement::AlwaysLast;
       f.unsigned_integer_types = true;
       f.set_operation_quantifier = SetOperationQuantifier::DistinctWritten;
@@ -1192,7 +1229,11 @@ constexpr void edit_row(D d, F& f) {
       f.current_time_as_getdate = true;
       f.dummy_is_one_row_table = true;
       return;
+    case D::CockroachDB:
+      f.type_name_meanings = kPostgresTypeNames;
+      return;
     case D::Vertica:
+      f.type_name_meanings = kVerticaTypeNames;
       f.to_char_date_format_models = true;
       f.to_char_source_model_reading = ToCharModelReading::FillPerElement;
       f.day_count_as_datediff_of_unit = true;

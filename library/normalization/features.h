@@ -21,6 +21,22 @@
 
 namespace tarnwick {
 
+// The type a name that the readers keep as written stands for in a dialect.
+enum class NamedTypeMeaning : std::uint8_t { TinyInt, SmallInt, Int, BigInt, Real, Double, Text };
+
+// A type name (upper case) and what a dialect reads it as.
+struct TypeNameMeaning {
+  std::string_view name;
+  NamedTypeMeaning meaning;
+};
+
+// How a target writes unsigned integer types.
+enum class UnsignedIntegerForm : std::uint8_t {
+  Kept,      // its own unsigned types to 128 bits (UHUGEINT, UInt128)
+  KeptTo64,  // its own to 64 bits (BIGINT UNSIGNED); UHUGEINT widened
+  Widened,   // the signed type that holds every value; 64 bits and more a DECIMAL
+};
+
 // How DATE_TRUNC takes a unit given as a string.
 enum class DateTruncArguments : std::uint8_t { Other, ValueThenUnitText, UnitTextThenValue };
 
@@ -689,6 +705,13 @@ struct NormalizationFeatures {
   bool int64_type_names = false;
   // Both: every floating type is the one FLOAT (a double).
   bool floats_are_one_type = false;
+  // Both: the sized type names the dialect reads as built-in types (INT8 is
+  // PostgreSQL's 64-bit integer and ClickHouse's 8-bit one). A source's name
+  // that the target reads otherwise, or not at all, becomes the type it
+  // stands for, which the target writes in its own spelling.
+  std::span<const TypeNameMeaning> type_name_meanings = {};
+  // Target: how UTINYINT to UHUGEINT (UInt8 to UInt128) are written.
+  UnsignedIntegerForm unsigned_integer_form = UnsignedIntegerForm::Widened;
   // ARRAY_CONCAT takes two arrays: more are nested calls.
   bool array_concat_of_two = false;
   // An ARRAY literal is the ARRAY(...) call.
@@ -1006,6 +1029,9 @@ struct NormalizationFeatures {
   bool boolean_text_is_digit = false;
   // ROUND of a double: a half away from zero or to the even neighbour.
   HalfRounding double_half_rounding = HalfRounding::Unknown;
+  // CAST of a double to an integer takes a half to the even neighbour
+  // (CAST(2.5E0 AS INTEGER) is 2), whatever ROUND does with it.
+  bool double_casts_half_even = false;
   // ROUND(x, d) of a double rounds x * 10^d to the even neighbour of a half
   // and divides it back (elsewhere the half goes away from zero, or the
   // double is rounded as an exact number).

@@ -1,6 +1,9 @@
 #include "normalization/type_names.h"
 
+#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "normalization/dialect_sets.h"
@@ -164,7 +167,95 @@ void tsql_type_name(DT& type, const NormalizationContext& c) {
   if (from_tsql && !to_tsql) tsql_custom(type, name, c);
 }
 
+std::optional<NamedTypeMeaning> meaning_in(std::span<const TypeNameMeaning> names, std::string_view name) {
+  for (const TypeNameMeaning& row : names) {
+    if (word_equal(row.name, name)) return row.meaning;
+  }
+  return std::nullopt;
+}
+
+DT type_of_meaning(NamedTypeMeaning meaning, std::optional<std::uint32_t> length) {
+  using M = NamedTypeMeaning;
+  switch (meaning) {
+    case M::TinyInt:
+      return DT(DT::TinyInt{});
+    case M::SmallInt:
+      return DT(DT::SmallInt{});
+    case M::Int:
+      return DT(DT::Int{});
+    case M::BigInt:
+      return DT(DT::BigInt{});
+    case M::Real: {
+      DT::Float f;
+      f.real_spelling = true;
+      return DT(f);
+    }
+    case M::Double:
+      return DT(DT::Double{});
+    case M::Text:
+      // BPCHAR(n) is CHAR(n); BPCHAR alone a text of any length.
+      if (length) return DT(DT::Char{length});
+      return DT(DT::Text{});
+  }
+  return DT(DT::Text{});
+}
+
+// A sized type name of the source (INT8, FLOAT4, BPCHAR(3), ClickHouse's
+// Int16) that the target reads otherwise or not at all: the type it stands
+// for. Only BPCHAR takes a length.
+bool sized_type_name(DT& type, const NormalizationContext& c) {
+  const auto* custom = type.get_if<DT::Custom>();
+  if (!custom || source_row(c).type_name_meanings.empty()) return false;
+  const std::string_view name = custom->name;
+  const std::size_t open = name.find('(');
+  std::string_view base = name.substr(0, open);
+  while (!base.empty() && is_space(base.back())) base.remove_suffix(1);
+  const auto meaning = meaning_in(source_row(c).type_name_meanings, base);
+  if (!meaning || meaning_in(target_row(c).type_name_meanings, base) == meaning) return false;
+  std::optional<std::uint32_t> length;
+  if (open != std::string_view::npos) {
+    if (*meaning != NamedTypeMeaning::Text || name.back() != ')') return false;
+    length = parse_u32_text(name.substr(open + 1, name.size() - open - 2));
+    if (!length) return false;
+  }
+  type = type_of_meaning(*meaning, length);
+  return true;
+}
+
+// An unsigned integer for a target without unsigned types: the signed type
+// that holds every value of it (UINTEGER as BIGINT). There is no signed
+// integer wide enough for UBIGINT and UHUGEINT: they become DECIMAL(20, 0)
+// and DECIMAL(39, 0), which keep every value and add, subtract and multiply
+// exactly. T-SQL's TINYINT is the unsigned 8-bit type.
+void widened_unsigned(DT& type, const NormalizationContext& c) {
+  // A signed TINYINT for a target whose TINYINT is unsigned: SMALLINT keeps
+  // its negative values.
+  if (type.is<DT::TinyInt>() && target_row(c).unsigned_tinyint_and_money_types &&
+      !source_row(c).unsigned_tinyint_and_money_types) {
+    type = DT(DT::SmallInt{});
+    return;
+  }
+  const UnsignedIntegerForm form = target_row(c).unsigned_integer_form;
+  if (form == UnsignedIntegerForm::Kept) return;
+  if (type.is<DT::UInt128>()) {
+    type = decimal(39, 0);
+    return;
+  }
+  if (form == UnsignedIntegerForm::KeptTo64) return;
+  if (type.is<DT::UInt8>()) {
+    type = target_row(c).unsigned_tinyint_and_money_types ? DT(DT::TinyInt{}) : DT(DT::SmallInt{});
+  } else if (type.is<DT::UInt16>()) {
+    type = DT(DT::Int{});
+  } else if (type.is<DT::UInt32>()) {
+    type = DT(DT::BigInt{});
+  } else if (type.is<DT::UInt64>()) {
+    type = decimal(20, 0);
+  }
+}
+
 void own_type_name(DT& type, const NormalizationContext& c) {
+  sized_type_name(type, c);
+  widened_unsigned(type, c);
   if (source_row(c).varchar2_names_oracle_type && !target_row(c).varchar2_types) {
     if (const auto* custom = type.get_if<DT::Custom>()) {
       const std::string& n = custom->name;

@@ -15,7 +15,6 @@ using D = DialectType;
 constexpr TypeNameRename kDecfloatAsDecimal[] = {{"DECFLOAT", "DECIMAL(38, 5)"}};
 constexpr TypeNameRename kVariantAsSqlVariant[] = {{"VARIANT", "SQL_VARIANT"}};
 // PostgreSQL's short integer names, which Hive does not read.
-constexpr TypeNameRename kHiveIntegerNames[] = {{"INT8", "BIGINT"}, {"INT4", "INT"}, {"INT2", "SMALLINT"}};
 constexpr TypeNameRename kZonedTimestampsAsTimestamp[] = {{"TIMESTAMPTZ", "TIMESTAMP"},
                                                           {"TIMESTAMPLTZ", "TIMESTAMP"}};
 
@@ -65,6 +64,10 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
     case D::MySQL:
       f.real_type_spelling = type_word("FLOAT", P::PrecisionScale);
       f.uuid_type_spelling = type_word("CHAR(36)");
+      f.uint8_type_spelling = type_word("TINYINT UNSIGNED");
+      f.uint16_type_spelling = type_word("SMALLINT UNSIGNED");
+      f.uint32_type_spelling = type_word("INT UNSIGNED");
+      f.uint64_type_spelling = type_word("BIGINT UNSIGNED");
       f.unsized_varchar_type = "TEXT";
       f.string_type_spelling = type_word("TEXT");
       f.sized_string_type_spelling = type_word("VARCHAR", P::Length);
@@ -166,18 +169,17 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
       f.char_type_form = CharTypeForm::String;
       f.unsized_varchar_type = "STRING";
       f.time_type_spelling = type_word("TIMESTAMP");
+      f.uuid_type_spelling = type_word("STRING");
       f.nested_struct_as_call = false;
       f.bytes_type = "BINARY";
       f.national_char_type = "STRING";
       f.varchar2_type = "STRING";
       f.uniqueidentifier_type = "STRING";
-      f.type_name_renames = kHiveIntegerNames;
       // An instant, shown in the session's zone: Hive 3's name for it.
       f.timestamp_tz_type_spelling = type_word("TIMESTAMP WITH LOCAL TIME ZONE");
       break;
     case D::Spark:  // from hive
       f.timestamp_tz_type_spelling = type_word("TIMESTAMPTZ", P::Length);
-      f.uuid_type_spelling = type_word("STRING");
       f.char_type_form = CharTypeForm::StringWhenUnsized;
       f.national_char_type = {};
       f.unsized_national_char_type = "STRING";
@@ -337,19 +339,6 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
       f.array_type_replacement = {};
       f.struct_type_call = type_word("RECORD");
       f.vector_element_codes = true;
-      f.type_name_renames = {};
-      f.bit_name_kept = false;
-      break;
-    case D::TiDB:  // from mysql
-      f.real_type_spelling = type_word("REAL", P::PrecisionScale);
-      f.uuid_type_spelling = type_word("UUID");
-      f.unsized_varchar_type = "VARCHAR";
-      f.string_type_spelling = type_word("STRING");
-      f.sized_string_type_spelling = type_word("STRING", P::Length);
-      f.timestamp_tz_type_spelling = type_word("TIMESTAMPTZ", P::Length);
-      f.spatial_type_form = SpatialTypeForm::Parameterized;
-      f.array_type_form = ArrayTypeForm::Angle;
-      f.array_type_replacement = {};
       f.type_name_renames = {};
       f.bit_name_kept = false;
       break;

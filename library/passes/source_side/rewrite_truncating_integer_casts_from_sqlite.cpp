@@ -1,5 +1,6 @@
-// Reading SQLite, whose CAST of a fraction to an integer truncates toward
-// zero, for a target whose cast rounds: the fraction is truncated first,
+// Reading SQLite (or Hive, Spark, T-SQL, ClickHouse), whose CAST of a
+// fraction to an integer truncates toward zero, for a target whose cast
+// rounds: the fraction is truncated first,
 // CAST(TRUNC(x) AS INTEGER) (MySQL writes TRUNC as TRUNCATE(x, 0)). Only an
 // operand known to be a fraction (a decimal or approximate literal, an
 // arithmetic of such) changes: a column of unknown type may hold text,
@@ -44,7 +45,7 @@ TW_PASS_ROW(rewrite_truncating_integer_casts_from_sqlite){
     .stage = Stage::SourceSide,
     .after = {"rewrite_scalar_max_min_nulls", "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
-    .read = DialectSet{D::SQLite},
+    .read = kTruncatingIntegerCasts,
     .write = DialectSet{D::PostgreSQL, D::MySQL, D::DuckDB, D::Redshift},
     .node = truncate_first,
     .kinds = {Kind::Cast, Kind::TryCast},

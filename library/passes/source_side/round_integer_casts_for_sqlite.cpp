@@ -1,10 +1,12 @@
 // Reading a dialect whose CAST of a fraction to an integer rounds it (half
-// away from zero; Hive and its kin truncate, as SQLite does) for SQLite, whose CAST truncates: the fraction
-// is rounded first. A column may hold an integer, which ROUND would turn into a double and lose above 2^53,
-// or text, which the cast converts as it stands; only a stored double is rounded, tested with typeof. A text
-// or whole-number literal needs no rounding. Runs before the rewrites that build SQLite's own truncating
-// casts (integer division, FORMAT), which stay as built. PostgreSQL's INT2 / INT4 / INT8 calls get their
-// operand rounded the same way.
+// away from zero; the dialects of `kTruncatingIntegerCasts` truncate, as SQLite does) for SQLite, whose CAST
+// truncates: the fraction is rounded first. A column may hold an integer, which ROUND would turn into a
+// double and lose above 2^53, or text, which the cast converts as it stands; only a stored double is rounded,
+// tested with typeof. A text or whole-number literal needs no rounding. Runs before the rewrites that build
+// SQLite's own truncating casts (integer division, FORMAT), which stay as built. PostgreSQL's INT2 / INT4 /
+// INT8 calls get their operand rounded the same way. A source whose cast takes a double's half to the even
+// neighbour while its ROUND takes it away from zero (DuckDB: CAST(2.5E0 AS INTEGER) is 2) gets that even
+// rounding written out for an operand the text shows to be a double.
 #include <string>
 #include <string_view>
 #include <utility>
@@ -14,9 +16,12 @@
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
+#include "normalization/features.h"
+#include "normalization/helpers.h"
 #include "text.h"
 #include "transforms/pass_row.h"
 #include "transforms/shared/integer_types.h"
+#include "transforms/statement_context.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -47,19 +52,6 @@ Expression rounded_copy(Expression node, const Expression& value) {
   return node;
 }
 
-// An integer type, also by the names the readers keep as written (INT2,
-// INT4, INT8, ..., MySQL's SIGNED, which the normalization after this
-// makes BIGINT).
-bool integer_target(const T& to) {
-  if (is_integer_type(to)) return true;
-  const auto* custom = std::get_if<T::Custom>(&to.value);
-  if (!custom) return false;
-  for (std::string_view name :
-       {"INT2", "INT4", "INT8", "INT16", "INT32", "INT64", "MEDIUMINT", "BYTEINT", "SIGNED"})
-    if (word_equal(custom->name, name)) return true;
-  return false;
-}
-
 // INT2(x), INT4(x), INT8(x), PostgreSQL's casts by function name, which a
 // later rewrite writes as casts: their operand is rounded as a cast's is.
 Result<Expression> round_cast_call(Expression node) {
@@ -83,12 +75,39 @@ Result<Expression> round_cast_call(Expression node) {
   return node;
 }
 
-Result<Expression> round_fraction_cast(Expression node, const StatementContext&) {
+// CASE WHEN ABS(x - ROUND(x)) = 0.5 THEN 2 * ROUND(x / 2) ELSE ROUND(x) END:
+// a half goes to the even neighbour (x / 2 is then no half).
+Expression half_to_even(const Expression& x) {
+  Expression off = make_named_function(
+      "ABS", make_expression_list(make_binary<Kind::Sub>(
+                 Expression(x), make_named_function("ROUND", make_expression_list(Expression(x))))));
+  Expression tie = make_binary<Kind::Eq>(std::move(off), make_number_literal("0.5"));
+  Expression even = make_binary<Kind::Mul>(
+      make_number_literal("2"), make_named_function("ROUND", make_expression_list(make_binary<Kind::Div>(
+                                                                 Expression(x), make_number_literal("2")))));
+  ast::Case rounded;
+  rounded.whens.emplace_back(std::move(tie), std::move(even));
+  rounded.else_ = make_named_function("ROUND", make_expression_list(Expression(x)));
+  return Expression::make<Kind::Case>(std::move(rounded));
+}
+
+bool double_cast_rounds_to_even(const Expression& value, const StatementContext& c) {
+  const NormalizationFeatures& source = normalization_features(c.read_kind());
+  return source.double_casts_half_even && source.double_half_rounding != HalfRounding::HalfEven &&
+         integer_division_operand_kind(value) == NumericKind::Float;
+}
+
+Result<Expression> round_fraction_cast(Expression node, const StatementContext& c) {
   if (node.is(Kind::Function)) return round_cast_call(std::move(node));
   if (!node.is(Kind::Cast) && !node.is(Kind::TryCast)) return node;
   const ast::Cast& cast = *static_cast<const ast::Cast*>(node.payload());
-  if (!integer_target(cast.to) || cast.format || cast.default_ || needs_no_rounding(cast.this_)) return node;
+  if (!integer_cast_target(cast.to) || cast.format || cast.default_ || needs_no_rounding(cast.this_))
+    return node;
   const Expression value = cast.this_;
+  if (double_cast_rounds_to_even(value, c)) {
+    static_cast<ast::Cast*>(node.payload())->this_ = half_to_even(value);
+    return node;
+  }
   if (!value.is(Kind::Column)) return rounded_copy(std::move(node), value);
   std::vector<Expression> args;
   args.push_back(value);
@@ -107,7 +126,7 @@ TW_PASS_ROW(round_integer_casts_for_sqlite){
     .stage = Stage::SourceSide,
     .after = {"spell_clickhouse_date_calls", "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
-    .read = DialectSet::all().without(DialectSet{D::SQLite, D::Hive, D::Spark, D::Databricks}),
+    .read = DialectSet::all().without(kTruncatingIntegerCasts),
     .write = DialectSet{D::SQLite},
     .node = round_fraction_cast,
     .kinds = {Kind::Cast, Kind::TryCast, Kind::Function},

@@ -74,7 +74,7 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 TW_PASS_ROW(write_oracle_regexp_like_as_regexp_for_mysql){
     .name = "write_oracle_regexp_like_as_regexp_for_mysql",
     .stage = Stage::SourceSide,
-    .after = {"read_sqlite_blob_literals_for_postgres",
+    .after = {"round_integer_casts_for_truncating_targets",
               "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{DialectType::Oracle},

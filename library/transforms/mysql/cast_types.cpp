@@ -30,6 +30,9 @@ struct CustomRow {
 };
 
 constexpr std::array kCustomTypes = std::to_array<CustomRow>({
+    {"FLOAT4", "FLOAT"},
+    {"FLOAT8", "DOUBLE"},
+    {"INT1", "SIGNED"},
     {"INT2", "SIGNED"},
     {"INT4", "SIGNED"},
     {"INT8", "SIGNED"},

@@ -165,7 +165,7 @@ TEST(GeneratorDataTypes, ChildRowsKeepOnlyTheNamesTheirTargetsShare) {
       {"GEOMETRY(POINT, 4326)", D::StarRocks, "GEOMETRY(POINT, 4326)"},
       {"STRUCT<a INT>", D::MySQL, "STRUCT<a INT>"},
       {"STRUCT<a INT>", D::SingleStore, "RECORD(a INT)"},
-      {"UUID", D::Hive, "UUID"},
+      {"UUID", D::Hive, "STRING"},
       {"UUID", D::Spark, "STRING"},
       {"DATETIMEOFFSET", D::TSQL, "DATETIMEOFFSET"},
       {"NCHAR(3)", D::Hive, "STRING"},

@@ -323,7 +323,7 @@ INSTANTIATE_TEST_SUITE_P(
             "postgres_int_calls_round", "SELECT INT2(x), INT8(2), CAST(x AS INT8) FROM t", D::PostgreSQL,
             D::SQLite,
             "SELECT CAST(CASE WHEN TYPEOF(x) = 'real' THEN ROUND(x) ELSE x END AS INTEGER), CAST(2 AS "
-            "BIGINT), CASE WHEN TYPEOF(x) = 'real' THEN CAST(ROUND(x) AS INT8) ELSE CAST(x AS INT8) END "
+            "BIGINT), CASE WHEN TYPEOF(x) = 'real' THEN CAST(ROUND(x) AS BIGINT) ELSE CAST(x AS BIGINT) END "
             "FROM t"}),
     write_cases::case_name);
 
