@@ -23,8 +23,6 @@ Expression is_null(Expression e) {
   return Expression::make<Kind::IsNull>(std::move(test));
 }
 
-Expression length_of(const Expression& e) { return make_function_expression("LENGTH", {e}); }
-
 }  // namespace
 
 std::optional<Expression> fold_or_chain(std::vector<Expression>& list) {
@@ -37,12 +35,12 @@ std::optional<Expression> any_is_null(const std::vector<Expression>& list) {
 
 std::optional<Expression> all_zero_length(const std::vector<Expression>& list) {
   return fold<Kind::And>(list.size(), [&](std::size_t i) {
-    return make_binary<Kind::Eq>(length_of(list[i]), make_number_literal("0"));
+    return make_binary<Kind::Eq>(make_length_call(list[i]), make_number_literal("0"));
   });
 }
 
 std::optional<Expression> any_length_is_null(const std::vector<Expression>& list) {
-  return fold<Kind::Or>(list.size(), [&](std::size_t i) { return is_null(length_of(list[i])); });
+  return fold<Kind::Or>(list.size(), [&](std::size_t i) { return is_null(make_length_call(list[i])); });
 }
 
 std::optional<std::pair<std::size_t, const Expression*>> find_named_select_item(SelectItemCursor& cursor,

@@ -248,10 +248,7 @@ Result<Expression> date_format(ast::Function& call) {
   if (pieces.empty()) return make_strftime_call("", std::move(a[0]));
   Expression chain = std::move(pieces[0]);
   for (std::size_t i = 1; i < pieces.size(); ++i) {
-    ast::DPipe pipe;
-    pipe.this_ = std::move(chain);
-    pipe.expression = std::move(pieces[i]);
-    chain = Expression::make<K::DPipe>(std::move(pipe));
+    chain = make_dpipe(std::move(chain), std::move(pieces[i]));
   }
   return chain;
 }

@@ -257,12 +257,6 @@ bool is_number_zero(const Expression& e) {
   return n && n->_0 == "0";
 }
 
-Expression coalesce(std::vector<Expression> args) {
-  ast::VarArgFunc v;
-  v.expressions = std::move(args);
-  return Expression::make<K::Coalesce>(std::move(v));
-}
-
 template <Kind Target>
 Expression unary(Expression x) {
   typename ast::KindRecord<Target>::type r;
@@ -325,7 +319,7 @@ Result<Expression> rewrite_postgres_function_call(ast::Function f) {
   if (row) {
     switch (row->rule) {
       case Rule::Coalesce:
-        if (n == 2) return coalesce(std::move(a));
+        if (n == 2) return make_coalesce(std::move(a));
         break;
       case Rule::Now:
         return Expression::make<K::CurrentTimestamp>(ast::CurrentTimestamp{});

@@ -721,11 +721,7 @@ Expression apply(const CallRow& row, Expression call) {
                  n >= 3 ? std::optional<Expression>(std::move(a[2])) : std::nullopt);
     case Op::Coalesce2:
       if (n != 2) break;
-      {
-        ast::VarArgFunc c;
-        c.expressions = std::move(a);
-        return Expression::make<K::Coalesce>(std::move(c));
-      }
+      return make_coalesce(std::move(a));
     case Op::ZeroIfNull:
       if (n != 1) break;
       {
@@ -921,12 +917,9 @@ Expression apply(const CallRow& row, Expression call) {
       if (n != 1) break;
       a.push_back(number(1));
       return renamed(f, "APPROX_TOP_K");
-    case Op::Len: {
+    case Op::Len:
       if (n != 1) break;
-      ast::UnaryFunc l;
-      l.this_ = std::move(a[0]);
-      return Expression::make<K::Length>(std::move(l));
-    }
+      return make_length(std::move(a[0]));
     case Op::Space: {
       if (n != 1) break;
       Args args;

@@ -34,9 +34,7 @@ Expression paren(Expression e);
 Expression rename_call(std::string_view name, ast::Function call);
 
 // ------------------------------------------------------------ nodes
-Expression coalesce_of(Expression first, Expression second);
 Expression current_timestamp_node();
-Expression length_of(Expression e);
 Expression unseeded_rand();
 Expression ceil_of(Expression e);
 

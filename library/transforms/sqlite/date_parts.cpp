@@ -201,10 +201,7 @@ Expression strftime_with_iso_week_pieces(std::string_view format, const Expressi
       text = std::move(piece);
       return;
     }
-    ast::DPipe pipe;
-    pipe.this_ = std::move(*text);
-    pipe.expression = std::move(piece);
-    text = Expression::make<Kind::DPipe>(std::move(pipe));
+    text = make_dpipe(std::move(*text), std::move(piece));
   };
   auto flush = [&] {
     // Text with no code stays text.
@@ -234,14 +231,12 @@ Expression strftime_with_iso_week_pieces(std::string_view format, const Expressi
       Expression week = make_binary<Kind::Div>(Expression::make<Kind::Paren>(std::move(sum)),
                                                make_number_literal(std::int64_t{7}));
       // Two digits, and NULL for a NULL date: SUBSTR('0' || week, -2).
-      ast::DPipe padded;
-      padded.this_ = make_string_literal("0");
       ast::Paren whole;
       whole.this_ = std::move(week);
-      padded.expression = Expression::make<Kind::Paren>(std::move(whole));
-      append(
-          make_named_function("SUBSTR", make_expression_list(Expression::make<Kind::DPipe>(std::move(padded)),
-                                                             make_number_literal(std::int64_t{-2}))));
+      Expression padded =
+          make_dpipe(make_string_literal("0"), Expression::make<Kind::Paren>(std::move(whole)));
+      append(make_named_function(
+          "SUBSTR", make_expression_list(std::move(padded), make_number_literal(std::int64_t{-2}))));
       ++i;
     } else if (code) {
       plain += format.substr(i, 2);

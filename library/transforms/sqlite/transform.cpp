@@ -118,22 +118,18 @@ Result<Expression> left_right(Expression text, Expression count, bool from_right
 Expression pad_of(Expression text, Expression length, std::optional<Expression> fill, bool left) {
   Expression pad = repeated(fill ? std::move(*fill) : make_string_literal(" "), Expression(length));
   if (!left) {
-    ast::DPipe pipe;
-    pipe.this_ = std::move(text);
-    pipe.expression = std::move(pad);
-    return substr_of(Expression::make<K::DPipe>(std::move(pipe)), make_number_literal(std::int64_t{1}),
+    return substr_of(make_dpipe(std::move(text), std::move(pad)), make_number_literal(std::int64_t{1}),
                      std::move(length));
   }
-  auto text_length = [&] { return spark::length_of(Expression(text)); };
-  ast::DPipe pipe;
-  pipe.this_ = substr_of(std::move(pad), make_number_literal(std::int64_t{1}),
-                         make_binary<K::Sub>(Expression(length), text_length()));
-  pipe.expression = Expression(text);
+  auto text_length = [&] { return make_length(Expression(text)); };
+  Expression padded = make_dpipe(substr_of(std::move(pad), make_number_literal(std::int64_t{1}),
+                                           make_binary<K::Sub>(Expression(length), text_length())),
+                                 Expression(text));
   Expression long_enough = make_binary<K::Gte>(text_length(), Expression(length));
   Expression cut = substr_of(std::move(text), make_number_literal(std::int64_t{1}), std::move(length));
   ast::Case c;
   c.whens.emplace_back(std::move(long_enough), std::move(cut));
-  c.else_ = Expression::make<K::DPipe>(std::move(pipe));
+  c.else_ = std::move(padded);
   return Expression::make<K::Case>(std::move(c));
 }
 
@@ -155,30 +151,24 @@ Expression repeat_of(Expression text, Expression times) {
 Expression concat_ws_of(Expression separator, std::vector<Expression> parts) {
   std::optional<Expression> chain;
   for (Expression& part : parts) {
-    ast::DPipe piece;
-    piece.this_ = Expression(separator);
-    piece.expression = std::move(part);
     Expression kept =
-        spark::coalesce_of(Expression::make<K::DPipe>(std::move(piece)), make_string_literal(""));
+        make_coalesce(make_dpipe(Expression(separator), std::move(part)), make_string_literal(""));
     if (!chain) {
       chain = std::move(kept);
       continue;
     }
-    ast::DPipe pipe;
-    pipe.this_ = std::move(*chain);
-    pipe.expression = std::move(kept);
-    chain = Expression::make<K::DPipe>(std::move(pipe));
+    chain = make_dpipe(std::move(*chain), std::move(kept));
   }
   if (!chain) chain = make_string_literal("");
   Expression start =
-      make_binary<K::Add>(spark::length_of(std::move(separator)), make_number_literal(std::int64_t{1}));
+      make_binary<K::Add>(make_length(std::move(separator)), make_number_literal(std::int64_t{1}));
   return make_named_function("SUBSTR", make_expression_list(std::move(*chain), std::move(start)));
 }
 
 // STARTS_WITH(s, p): the first LENGTH(p) characters of s are p.
 Expression starts_with_of(Expression text, Expression prefix) {
   Expression head =
-      substr_of(std::move(text), make_number_literal(std::int64_t{1}), spark::length_of(Expression(prefix)));
+      substr_of(std::move(text), make_number_literal(std::int64_t{1}), make_length(Expression(prefix)));
   return spark::paren(make_binary<K::Eq>(std::move(head), std::move(prefix)));
 }
 
@@ -186,9 +176,9 @@ Expression starts_with_of(Expression text, Expression prefix) {
 // s as long as x ('' for an empty x; a start before 1 gives a text shorter
 // than x, which never equals it).
 Expression ends_with_of(Expression text, Expression suffix) {
-  Expression start = make_binary<K::Add>(
-      make_binary<K::Sub>(spark::length_of(Expression(text)), spark::length_of(Expression(suffix))),
-      make_number_literal(std::int64_t{1}));
+  Expression start =
+      make_binary<K::Add>(make_binary<K::Sub>(make_length(Expression(text)), make_length(Expression(suffix))),
+                          make_number_literal(std::int64_t{1}));
   Expression tail = make_named_function("SUBSTR", make_expression_list(std::move(text), std::move(start)));
   return spark::paren(make_binary<K::Eq>(std::move(tail), std::move(suffix)));
 }
@@ -197,7 +187,7 @@ Expression ends_with_of(Expression text, Expression suffix) {
 Expression octet_length_of(Expression text) {
   ast::DataType::Custom blob;
   blob.name = "BLOB";
-  return spark::length_of(tsql::cast_to(std::move(text), ast::DataType{blob}));
+  return make_length(tsql::cast_to(std::move(text), ast::DataType{blob}));
 }
 
 // ------------------------------------------------------------ date shapes
@@ -399,7 +389,7 @@ Result<Expression> isnull_call(Expression call) {
 Result<Expression> len_call(Expression call) {
   auto& a = fn(call).args;
   if (a.size() != 1) return call;
-  return spark::length_of(std::move(a[0]));
+  return make_length(std::move(a[0]));
 }
 
 // CHR(n) as CHAR(n), which reads NULL as 0: NULL stays NULL.
@@ -466,10 +456,7 @@ Result<Expression> concat_call(Expression call) {
   }
   Expression chain = std::move(a[0]);
   for (std::size_t i = 1; i < a.size(); ++i) {
-    ast::DPipe pipe;
-    pipe.this_ = std::move(chain);
-    pipe.expression = std::move(a[i]);
-    chain = Expression::make<K::DPipe>(std::move(pipe));
+    chain = make_dpipe(std::move(chain), std::move(a[i]));
   }
   return chain;
 }
@@ -478,9 +465,7 @@ Result<Expression> concat_call(Expression call) {
 Result<Expression> coalesce_call(Expression call) {
   auto& a = fn(call).args;
   if (a.size() == 1) return std::move(a[0]);
-  ast::VarArgFunc c;
-  c.expressions = std::move(a);
-  return Expression::make<K::Coalesce>(std::move(c));
+  return make_coalesce(std::move(a));
 }
 
 // GREATEST / LEAST as the scalar MAX / MIN, which take two arguments or
@@ -540,13 +525,7 @@ Expression field_array(Expression text, const std::string& delimiter) {
   Expression split = make_named_function(
       "REPLACE",
       make_expression_list(std::move(quoted), make_string_literal(delimiter), make_string_literal("\",\"")));
-  ast::DPipe open;
-  open.this_ = make_string_literal("[");
-  open.expression = std::move(split);
-  ast::DPipe close;
-  close.this_ = Expression::make<K::DPipe>(std::move(open));
-  close.expression = make_string_literal("]");
-  return Expression::make<K::DPipe>(std::move(close));
+  return make_dpipe(make_dpipe(make_string_literal("["), std::move(split)), make_string_literal("]"));
 }
 
 // `value` where `text` is known, else NULL; an absent value is ''.
@@ -556,7 +535,7 @@ Expression known_text_or_null(const Expression& text, Expression value) {
   known.not_ = true;
   ast::Case c;
   c.whens.emplace_back(Expression::make<K::IsNull>(std::move(known)),
-                       spark::coalesce_of(std::move(value), make_string_literal("")));
+                       make_coalesce(std::move(value), make_string_literal("")));
   return Expression::make<K::Case>(std::move(c));
 }
 
@@ -593,7 +572,7 @@ Expression substring_index_fields(Expression text, const std::string& delimiter,
     Expression field = make_named_function(
         "JSON_EXTRACT",
         make_expression_list(field_array(Expression(text), delimiter), make_string_literal(path)));
-    length = make_binary<K::Add>(std::move(length), spark::length_of(std::move(field)));
+    length = make_binary<K::Add>(std::move(length), make_length(std::move(field)));
   }
   Expression few =
       make_binary<K::Lte>(make_named_function("JSON_ARRAY_LENGTH",
@@ -604,7 +583,7 @@ Expression substring_index_fields(Expression text, const std::string& delimiter,
     cut = substr_of(Expression(text), make_number_literal(std::int64_t{1}), std::move(length));
   } else {
     Expression start =
-        make_binary<K::Add>(make_binary<K::Sub>(spark::length_of(Expression(text)), std::move(length)),
+        make_binary<K::Add>(make_binary<K::Sub>(make_length(Expression(text)), std::move(length)),
                             make_number_literal(std::int64_t{1}));
     cut = make_named_function("SUBSTR", make_expression_list(Expression(text), std::move(start)));
   }
@@ -874,19 +853,13 @@ Result<Expression> split_part_call(Expression call) {
     path =
         make_string_literal(*n > 0 ? "$[" + std::to_string(*n - 1) + "]" : "$[#" + std::to_string(*n) + "]");
   } else {
-    auto pipe = [](Expression l, Expression r) {
-      ast::DPipe p;
-      p.this_ = std::move(l);
-      p.expression = std::move(r);
-      return Expression::make<K::DPipe>(std::move(p));
-    };
     ast::Case c;
-    c.whens.emplace_back(
-        make_binary<K::Gt>(Expression(a[2]), make_number_literal(std::int64_t{0})),
-        pipe(pipe(make_string_literal("$["),
-                  spark::paren(make_binary<K::Sub>(Expression(a[2]), make_number_literal(std::int64_t{1})))),
-             make_string_literal("]")));
-    c.else_ = pipe(pipe(make_string_literal("$[#"), Expression(a[2])), make_string_literal("]"));
+    c.whens.emplace_back(make_binary<K::Gt>(Expression(a[2]), make_number_literal(std::int64_t{0})),
+                         make_dpipe(make_dpipe(make_string_literal("$["),
+                                               spark::paren(make_binary<K::Sub>(
+                                                   Expression(a[2]), make_number_literal(std::int64_t{1})))),
+                                    make_string_literal("]")));
+    c.else_ = make_dpipe(make_dpipe(make_string_literal("$[#"), Expression(a[2])), make_string_literal("]"));
     path = Expression::make<K::Case>(std::move(c));
   }
   Expression field = make_named_function(
