@@ -17,12 +17,6 @@ std::optional<Expression> fold(std::size_t count, Term term) {
   return chain;
 }
 
-Expression is_null(Expression e) {
-  ast::IsNull test;
-  test.this_ = std::move(e);
-  return Expression::make<Kind::IsNull>(std::move(test));
-}
-
 }  // namespace
 
 std::optional<Expression> fold_or_chain(std::vector<Expression>& list) {
@@ -30,7 +24,7 @@ std::optional<Expression> fold_or_chain(std::vector<Expression>& list) {
 }
 
 std::optional<Expression> any_is_null(const std::vector<Expression>& list) {
-  return fold<Kind::Or>(list.size(), [&](std::size_t i) { return is_null(list[i]); });
+  return fold<Kind::Or>(list.size(), [&](std::size_t i) { return make_is_null(list[i]); });
 }
 
 std::optional<Expression> all_zero_length(const std::vector<Expression>& list) {
@@ -40,7 +34,7 @@ std::optional<Expression> all_zero_length(const std::vector<Expression>& list) {
 }
 
 std::optional<Expression> any_length_is_null(const std::vector<Expression>& list) {
-  return fold<Kind::Or>(list.size(), [&](std::size_t i) { return is_null(make_length_call(list[i])); });
+  return fold<Kind::Or>(list.size(), [&](std::size_t i) { return make_is_null(make_length_call(list[i])); });
 }
 
 std::optional<std::pair<std::size_t, const Expression*>> find_named_select_item(SelectItemCursor& cursor,

@@ -306,6 +306,24 @@ Expression make_hash_fraction(Expression x) {
                                 make_number_literal("1000000.0"));
 }
 
+Expression make_paren(Expression e) {
+  ast::Paren p;
+  p.this_ = std::move(e);
+  return Expression::make<Kind::Paren>(std::move(p));
+}
+
+Expression make_not(Expression e) {
+  ast::UnaryOp u;
+  u.this_ = std::move(e);
+  return Expression::make<Kind::Not>(std::move(u));
+}
+
+Expression make_is_null(Expression e) {
+  ast::IsNull n;
+  n.this_ = std::move(e);
+  return Expression::make<Kind::IsNull>(std::move(n));
+}
+
 Expression make_dpipe(Expression left, Expression right) {
   ast::DPipe pipe;
   pipe.this_ = std::move(left);

@@ -88,6 +88,10 @@ Expression make_binary(Expression left, Expression right) {
   op.right = std::move(right);
   return Expression::make<K>(std::move(op));
 }
+// `(e)`, `NOT e` and `e IS NULL`.
+Expression make_paren(Expression e);
+Expression make_not(Expression e);
+Expression make_is_null(Expression e);
 // `left || right`, the text concatenation (its record is not a binary
 // operator's).
 Expression make_dpipe(Expression left, Expression right);

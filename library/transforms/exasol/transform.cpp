@@ -108,7 +108,7 @@ static_assert(keys_ascending(kCalls));
 // -e, with an operand other than a name or literal in parentheses.
 Expression negated(Expression e) {
   ast::UnaryOp neg;
-  neg.this_ = e.is(K::Literal) || e.is(K::Column) ? std::move(e) : spark::paren(std::move(e));
+  neg.this_ = e.is(K::Literal) || e.is(K::Column) ? std::move(e) : make_paren(std::move(e));
   return Expression::make<K::Neg>(std::move(neg));
 }
 

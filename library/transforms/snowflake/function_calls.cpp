@@ -296,12 +296,6 @@ Expression is_null(Expression e) {
   return Expression::make<K::IsNull>(std::move(n));
 }
 
-Expression negation(Expression e) {
-  ast::UnaryOp n;
-  n.this_ = std::move(e);
-  return Expression::make<K::Not>(std::move(n));
-}
-
 Expression cast_to(Expression e, T to) {
   ast::Cast c;
   c.this_ = std::move(e);
@@ -415,7 +409,7 @@ Expression div0(Args& a, bool null_divisor_too) {
   Expression y = grouped_operand(std::move(a[1]));
   // Copies of x and y go into the test; the originals into the division.
   Expression condition = null_divisor_too ? binary<K::Or>(binary<K::Eq>(y, number(0)), is_null(y))
-                                          : binary<K::And>(binary<K::Eq>(y, number(0)), negation(is_null(x)));
+                                          : binary<K::And>(binary<K::Eq>(y, number(0)), make_not(is_null(x)));
   Expression quotient = binary<K::Div>(std::move(x), std::move(y));
   return iff(std::move(condition), number(0), std::move(quotient));
 }

@@ -85,7 +85,7 @@ Result<Expression> date_sub(Expression call) {
   auto& a = record(call).args;
   Expression amount = std::move(a[1]);
   if (!amount.is(K::Literal) && !amount.is(K::Identifier) && !amount.is(K::Column))
-    amount = paren(std::move(amount));
+    amount = make_paren(std::move(amount));
   a[1] = make_binary<K::Mul>(std::move(amount), make_number_literal("-1"));
   return make_named_function("DATE_ADD", std::move(a));
 }

@@ -40,12 +40,6 @@ const std::string* literal_text(const Expression& e, bool number) {
 const std::string* string_text(const Expression& e) { return literal_text(e, false); }
 const std::string* number_text(const Expression& e) { return literal_text(e, true); }
 
-Expression paren(Expression e) {
-  ast::Paren p;
-  p.this_ = std::move(e);
-  return Expression::make<K::Paren>(std::move(p));
-}
-
 Expression rename_call(std::string_view name, ast::Function call) {
   ast::Function f = make_function(std::string(name), std::move(call.args));
   f.distinct = call.distinct;

@@ -25,12 +25,6 @@ namespace {
 using K = Kind;
 using Field = ast::DateTimeField;
 
-Expression paren_expression(Expression e) {
-  ast::Paren p;
-  p.this_ = std::move(e);
-  return Expression::make<K::Paren>(std::move(p));
-}
-
 struct UnitRow {
   std::string_view name;
   Field field;
@@ -273,8 +267,8 @@ Expression date_trunc_as_strftime(ast::DateTruncFunc trunc) {
     // The month's first day, less the months since the quarter began:
     // DATE(x, 'start of month', PRINTF('-%d months', (STRFTIME('%m', x) - 1) % 3)).
     Expression since =
-        make_binary<K::Mod>(paren_expression(make_binary<K::Sub>(make_strftime_call("%m", trunc.this_),
-                                                                 make_number_literal(std::int64_t{1}))),
+        make_binary<K::Mod>(make_paren(make_binary<K::Sub>(make_strftime_call("%m", trunc.this_),
+                                                           make_number_literal(std::int64_t{1}))),
                             make_number_literal(std::int64_t{3}));
     std::vector<Expression> printf_args;
     printf_args.push_back(make_string_literal("-%d months"));

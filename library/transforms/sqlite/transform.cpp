@@ -169,7 +169,7 @@ Expression concat_ws_of(Expression separator, std::vector<Expression> parts) {
 Expression starts_with_of(Expression text, Expression prefix) {
   Expression head =
       substr_of(std::move(text), make_number_literal(std::int64_t{1}), make_length(Expression(prefix)));
-  return spark::paren(make_binary<K::Eq>(std::move(head), std::move(prefix)));
+  return make_paren(make_binary<K::Eq>(std::move(head), std::move(prefix)));
 }
 
 // ENDS_WITH(s, x) as (SUBSTR(s, LENGTH(s) - LENGTH(x) + 1) = x): the tail of
@@ -180,7 +180,7 @@ Expression ends_with_of(Expression text, Expression suffix) {
       make_binary<K::Add>(make_binary<K::Sub>(make_length(Expression(text)), make_length(Expression(suffix))),
                           make_number_literal(std::int64_t{1}));
   Expression tail = make_named_function("SUBSTR", make_expression_list(std::move(text), std::move(start)));
-  return spark::paren(make_binary<K::Eq>(std::move(tail), std::move(suffix)));
+  return make_paren(make_binary<K::Eq>(std::move(tail), std::move(suffix)));
 }
 
 // OCTET_LENGTH(s): the bytes of the text's UTF-8 form.
@@ -210,8 +210,8 @@ Result<Expression> last_day_node(ast::LastDayFunc last) {
 Expression iso_week(Expression x) {
   Expression thursday = date_with_modifiers(std::move(x), {"-3 days", "weekday 4"});
   Expression day = integer_cast(make_strftime_call("%j", std::move(thursday)));
-  return spark::paren(make_binary<K::Div>(
-      spark::paren(make_binary<K::Add>(std::move(day), make_number_literal(std::int64_t{6}))),
+  return make_paren(make_binary<K::Div>(
+      make_paren(make_binary<K::Add>(std::move(day), make_number_literal(std::int64_t{6}))),
       make_number_literal(std::int64_t{7})));
 }
 
@@ -222,8 +222,8 @@ Expression iso_week(Expression x) {
 Result<Expression> extract_node(ast::ExtractFunc extract) {
   if (std::holds_alternative<ast::DateTimeField::Quarter>(extract.field.value)) {
     Expression month = integer_cast(make_strftime_call("%m", std::move(extract.this_)));
-    return spark::paren(make_binary<K::Div>(
-        spark::paren(make_binary<K::Add>(std::move(month), make_number_literal(std::int64_t{2}))),
+    return make_paren(make_binary<K::Div>(
+        make_paren(make_binary<K::Add>(std::move(month), make_number_literal(std::int64_t{2}))),
         make_number_literal(std::int64_t{3})));
   }
   Expression written = extract_as_strftime(std::move(extract));
@@ -383,7 +383,7 @@ Result<Expression> isnull_call(Expression call) {
   if (a.size() != 1) return call;
   ast::IsNull test;
   test.this_ = std::move(a[0]);
-  return spark::paren(Expression::make<K::IsNull>(std::move(test)));
+  return make_paren(Expression::make<K::IsNull>(std::move(test)));
 }
 
 Result<Expression> len_call(Expression call) {
@@ -489,7 +489,7 @@ Result<Expression> make_date_call(Expression call) {
   auto& a = fn(call).args;
   // MAKE_DATE of one count: the date that many days from the epoch.
   if (a.size() == 1) {
-    Expression days = make_binary<K::Concat>(spark::paren(std::move(a[0])), make_string_literal(" days"));
+    Expression days = make_binary<K::Concat>(make_paren(std::move(a[0])), make_string_literal(" days"));
     return make_named_function("DATE",
                                make_expression_list(make_string_literal("1970-01-01"), std::move(days)));
   }
@@ -688,8 +688,8 @@ Expression julian_difference(Expression later, Expression earlier, DayScale scal
   std::vector<Expression> earlier_args;
   earlier_args.push_back(std::move(earlier));
   Expression days =
-      spark::paren(make_binary<K::Sub>(make_named_function("JULIANDAY", std::move(later_args)),
-                                       make_named_function("JULIANDAY", std::move(earlier_args))));
+      make_paren(make_binary<K::Sub>(make_named_function("JULIANDAY", std::move(later_args)),
+                                     make_named_function("JULIANDAY", std::move(earlier_args))));
   if (scale.op != K::Null)
     days = make_binary(scale.op, std::move(days), make_number_literal(std::string(scale.factor)));
   return integer_cast(std::move(days));
@@ -856,7 +856,7 @@ Result<Expression> split_part_call(Expression call) {
     ast::Case c;
     c.whens.emplace_back(make_binary<K::Gt>(Expression(a[2]), make_number_literal(std::int64_t{0})),
                          make_dpipe(make_dpipe(make_string_literal("$["),
-                                               spark::paren(make_binary<K::Sub>(
+                                               make_paren(make_binary<K::Sub>(
                                                    Expression(a[2]), make_number_literal(std::int64_t{1})))),
                                     make_string_literal("]")));
     c.else_ = make_dpipe(make_dpipe(make_string_literal("$[#"), Expression(a[2])), make_string_literal("]"));
@@ -1212,7 +1212,7 @@ Result<Expression> rewrite(Expression node) {
       // (month + 2) / 3 of integers is the quarter.
       Expression month = date_part_of(ast::DateTimeField::Month{}, std::move(node.get<K::Quarter>().this_));
       return make_binary<K::Div>(
-          spark::paren(make_binary<K::Add>(std::move(month), make_number_literal(std::int64_t{2}))),
+          make_paren(make_binary<K::Add>(std::move(month), make_number_literal(std::int64_t{2}))),
           make_number_literal(std::int64_t{3}));
     }
     case K::LastDay:
