@@ -404,24 +404,6 @@ Expression make_cast(Expression e, DT to) {
   return Expression::make<K::Cast>(std::move(c));
 }
 
-Expression make_paren(Expression e) {
-  ast::Paren p;
-  p.this_ = std::move(e);
-  return Expression::make<K::Paren>(std::move(p));
-}
-
-Expression make_not(Expression e) {
-  ast::UnaryOp u;
-  u.this_ = std::move(e);
-  return Expression::make<K::Not>(std::move(u));
-}
-
-Expression make_is_null(Expression e) {
-  ast::IsNull n;
-  n.this_ = std::move(e);
-  return Expression::make<K::IsNull>(std::move(n));
-}
-
 Expression make_lower_call(Expression e) {
   std::vector<Expression> args;
   args.push_back(std::move(e));

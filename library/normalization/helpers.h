@@ -84,9 +84,6 @@ Expression truncated_division_as_numeric(Expression a, Expression b, DialectType
 
 // ------------------------------------------------------------ builders
 Expression make_cast(Expression e, ast::DataType to);
-Expression make_paren(Expression e);
-Expression make_not(Expression e);
-Expression make_is_null(Expression e);
 Expression make_lower_call(Expression e);
 // PATINDEX(pattern, this) > 0, both in LOWER when case-insensitive.
 Expression patindex_match(Expression this_, Expression pattern, bool case_insensitive);

@@ -616,9 +616,7 @@ Result<Expression> byte_length_for_duckdb(Expression& node, const NormalizationC
   cs.operand = one_arg_call("TYPEOF", std::move(x));
   cs.whens.emplace_back(make_string_literal("BLOB"),
                         one_arg_call("OCTET_LENGTH", make_cast(std::move(x2), DT{DT::VarBinary{}})));
-  ast::UnaryFunc len;
-  len.this_ = make_cast(std::move(x3), DT{DT::Text{}});
-  cs.else_ = Expression::make<K::Length>(std::move(len));
+  cs.else_ = make_length(make_cast(std::move(x3), DT{DT::Text{}}));
   return Expression::make<K::Case>(std::move(cs));
 }
 

@@ -39,13 +39,6 @@ Args args_of(E&&... e) {
   return a;
 }
 
-Expression dpipe(Expression a, Expression b) {
-  ast::DPipe d;
-  d.this_ = std::move(a);
-  d.expression = std::move(b);
-  return Expression::make<K::DPipe>(std::move(d));
-}
-
 Expression array_slice(Expression array, std::optional<Expression> start, std::optional<Expression> end) {
   ast::ArraySlice s;
   s.this_ = std::move(array);
@@ -78,7 +71,7 @@ Result<Expression> replace_from_position(Expression s, Expression p, Expression 
   Args replace =
       args_of(call("SUBSTRING", args_of(std::move(s), std::move(pos))), std::move(p), std::move(r));
   if (global) replace.push_back(make_string_literal("g"));
-  return dpipe(std::move(prefix), call("REGEXP_REPLACE", std::move(replace)));
+  return make_dpipe(std::move(prefix), call("REGEXP_REPLACE", std::move(replace)));
 }
 
 Result<Expression> extract_first_match(Expression node) {
@@ -225,15 +218,9 @@ Result<Expression> substr_group_zero(Expression node) {
 Expression prefixed_pattern(Expression p, const std::optional<Expression>& params) {
   if (params) {
     const std::string* text = plain_string_text(*params);
-    if (text && !text->empty()) return dpipe(make_string_literal("(?" + *text + ")"), std::move(p));
+    if (text && !text->empty()) return make_dpipe(make_string_literal("(?" + *text + ")"), std::move(p));
   }
   return p;
-}
-
-Expression length_of(Expression e) {
-  ast::UnaryFunc l;
-  l.this_ = std::move(e);
-  return Expression::make<K::Length>(std::move(l));
 }
 
 Expression case_of(std::vector<std::pair<Expression, Expression>> whens, Expression otherwise) {
@@ -253,7 +240,7 @@ Result<Expression> regexp_count(Expression node, const NormalizationContext& c) 
   Expression p = prefixed_pattern(std::move(a[1]), params);
   TW_TRY(Expression p2, c.copy(p));
   Expression empty = make_binary<K::Eq>(std::move(p2), make_string_literal(""));
-  Expression count = length_of(call("REGEXP_EXTRACT_ALL", args_of(std::move(s), std::move(p))));
+  Expression count = make_length(call("REGEXP_EXTRACT_ALL", args_of(std::move(s), std::move(p))));
   std::vector<std::pair<Expression, Expression>> whens;
   whens.emplace_back(std::move(empty), make_number_literal(std::int64_t{0}));
   return case_of(std::move(whens), std::move(count));
@@ -263,7 +250,7 @@ Expression length_lambda() {
   ast::LambdaExpr l;
   l.parameters.push_back(make_identifier("x"));
   l.parameter_types.emplace_back();
-  l.body = length_of(make_identifier_expression("x"));
+  l.body = make_length(make_identifier_expression("x"));
   return Expression::make<K::Lambda>(std::move(l));
 }
 
@@ -333,12 +320,12 @@ Result<Expression> regexp_instr(Expression node, const NormalizationContext& c) 
     Expression match =
         call("ARRAY_EXTRACT",
              args_of(call("REGEXP_EXTRACT_ALL", args_of(std::move(s3), std::move(p3))), std::move(o3)));
-    value = make_binary<K::Add>(std::move(value), length_of(std::move(match)));
+    value = make_binary<K::Add>(std::move(value), make_length(std::move(match)));
   }
   TW_TRY(Expression p4, c.copy(p));
   Expression empty = make_binary<K::Eq>(std::move(p4), make_string_literal(""));
   Expression few = make_binary<K::Lt>(
-      length_of(call("REGEXP_EXTRACT_ALL", args_of(std::move(s), std::move(p)))), std::move(occ1));
+      make_length(call("REGEXP_EXTRACT_ALL", args_of(std::move(s), std::move(p)))), std::move(occ1));
   std::vector<std::pair<Expression, Expression>> whens;
   whens.emplace_back(std::move(anynull), Expression::unit(K::Null));
   whens.emplace_back(std::move(empty), make_number_literal(std::int64_t{0}));

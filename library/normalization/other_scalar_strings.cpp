@@ -69,10 +69,7 @@ Result<Expression> concat_arm(ast::Function f, const NormalizationContext& c) {
   }
   Expression chain = std::move(f.args[0]);
   for (std::size_t i = 1; i < f.args.size(); ++i) {
-    ast::DPipe p;
-    p.this_ = std::move(chain);
-    p.expression = std::move(f.args[i]);
-    chain = Expression::make<K::DPipe>(std::move(p));
+    chain = make_dpipe(std::move(chain), std::move(f.args[i]));
   }
   return chain;
 }

@@ -19,6 +19,7 @@
 #include "normalization/scalar_rules.h"
 #include "normalization/target_builtins.h"
 #include "text.h"
+#include "tree/build.h"
 
 namespace tarnwick::scalar {
 

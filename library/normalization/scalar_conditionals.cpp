@@ -18,6 +18,7 @@
 #include "normalization/scalar_rules.h"
 #include "normalization/target_builtins.h"
 #include "text.h"
+#include "tree/build.h"
 
 namespace tarnwick::scalar {
 

@@ -30,6 +30,7 @@
 #include "normalization/scalar_rules.h"
 #include "text.h"
 #include "transforms/format_tokens.h"
+#include "tree/build.h"
 
 namespace tarnwick::scalar {
 
@@ -136,9 +137,7 @@ Result<Expression> unicode_call(Expression node, const NormalizationContext& c) 
 Result<Expression> code_point_of_duckdb(Expression node, const NormalizationContext& c) {
   if (arity(node) != 1) return node;
   Expression x = std::move(args_of(node)[0]);
-  Rec<K::Length> length;
-  length.this_ = Expression(x);
-  Expression empty = make_binary<K::Eq>(Expression::make<K::Length>(std::move(length)), number(0));
+  Expression empty = make_binary<K::Eq>(make_length(Expression(x)), number(0));
   TW_TRY(Expression code, unicode_call(call("UNICODE", exprs(std::move(x))), c));
   ast::Case choice;
   ast::UnaryOp minus_one;
@@ -1007,10 +1006,7 @@ Result<Expression> is_ascii_call(Expression node, const NormalizationContext& c)
     Expression pattern = make_string_literal("^[");
     for (Expression piece : exprs(call("CHR", exprs(number(1))), make_string_literal("-"),
                                   call("CHR", exprs(number(127))), make_string_literal("]*$"))) {
-      Rec<K::DPipe> joined;
-      joined.this_ = std::move(pattern);
-      joined.expression = std::move(piece);
-      pattern = Expression::make<K::DPipe>(std::move(joined));
+      pattern = make_dpipe(std::move(pattern), std::move(piece));
     }
     return call("NVL",
                 exprs(call("REGEXP_LIKE", exprs(std::move(x), std::move(pattern))), make_column("TRUE")));

@@ -17,6 +17,7 @@
 #include "normalization/helpers.h"
 #include "normalization/scalar_rules.h"
 #include "text.h"
+#include "tree/build.h"
 
 namespace tarnwick::scalar {
 
@@ -152,12 +153,10 @@ Result<Expression> epoch_seconds_as_datetime_text(Expression node, const Normali
       make_paren(make_binary<K::Sub>(std::move(micros), remainder(std::move(micros_2)))), number(1000000));
   Expression text = call("DATETIME", exprs(std::move(seconds), make_string_literal("unixepoch")));
   TW_TRY(Expression text_2, c.copy(text));
-  ast::DPipe with_fraction;
-  with_fraction.this_ = std::move(text_2);
-  with_fraction.expression =
-      call("PRINTF", exprs(make_string_literal(".%06d"), remainder(std::move(micros_3))));
+  Expression with_fraction = make_dpipe(
+      std::move(text_2), call("PRINTF", exprs(make_string_literal(".%06d"), remainder(std::move(micros_3)))));
   return case_when(make_binary<K::Eq>(remainder(std::move(micros_4)), number(0)), std::move(text),
-                   Expression::make<K::DPipe>(std::move(with_fraction)));
+                   std::move(with_fraction));
 }
 
 }  // namespace tarnwick::scalar

@@ -25,6 +25,7 @@
 #include "normalization/helpers.h"
 #include "normalization/scalar_rules.h"
 #include "text.h"
+#include "tree/build.h"
 
 namespace tarnwick::scalar {
 
@@ -281,10 +282,7 @@ Result<Expression> storage_class_of_sqlite(Expression node, const NormalizationC
 Result<Expression> unhex_as_decode(Expression node, const NormalizationContext&) {
   if (arity(node) != 1) return node;
   Expression text = make_cast(std::move(args_of(node)[0]), DT{DT::Text{}});
-  ast::DPipe led;
-  led.this_ = make_string_literal("0");
-  led.expression = std::move(text);
-  Expression digits = call("SUBSTRING", exprs(Expression::make<K::DPipe>(std::move(led)),
+  Expression digits = call("SUBSTRING", exprs(make_dpipe(make_string_literal("0"), std::move(text)),
                                               make_string_literal("^0?((?:[0-9A-Fa-f]{2})*)$")));
   return call("DECODE", exprs(std::move(digits), make_string_literal("hex")));
 }

@@ -17,6 +17,7 @@
 #include "normalization/helpers.h"
 #include "normalization/scalar_rules.h"
 #include "text.h"
+#include "tree/build.h"
 
 namespace tarnwick::scalar {
 
@@ -118,12 +119,10 @@ Result<Expression> reverse_by_steps(Expression node, const NormalizationContext&
   Expression s = std::move(args_of(node)[0]);
   const LoopNames n = loop_names("_reversed", {"_position", "_text"}, {&s});
   TW_TRY(Expression again, c.copy(s));
-  ast::DPipe grown;
-  grown.this_ = n.column(1);
-  grown.expression = call("SUBSTR", exprs(std::move(again), n.column(0), number(1)));
+  Expression grown = make_dpipe(n.column(1), call("SUBSTR", exprs(std::move(again), n.column(0), number(1))));
   Loop loop{n,
             exprs(call("LENGTH", exprs(std::move(s))), make_string_literal("")),
-            exprs(make_binary<K::Sub>(n.column(0), number(1)), Expression::make<K::DPipe>(std::move(grown))),
+            exprs(make_binary<K::Sub>(n.column(0), number(1)), std::move(grown)),
             make_binary<K::Gt>(n.column(0), number(0)),
             n.column(1),
             make_binary<K::Eq>(n.column(0), number(0))};

@@ -18,6 +18,7 @@
 #include "normalization/target_builtins.h"
 #include "text.h"
 #include "transforms/duckdb/duckdb_rewrites.h"
+#include "tree/build.h"
 
 namespace tarnwick::scalar {
 

@@ -13,6 +13,7 @@
 #include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/scalar_rules.h"
+#include "tree/build.h"
 
 namespace tarnwick::scalar {
 
@@ -60,11 +61,7 @@ Result<Expression> pad_node(Expression node, const NormalizationContext& c) {
   const PadParts p = parts_of(node);
   TW_TRY(Expression text, c.copy(*p.text));
   TW_TRY(Expression length, c.copy(*p.length));
-  ast::SubstringFunc cut;
-  cut.this_ = std::move(text);
-  cut.start = number(1);
-  cut.length = std::move(length);
-  Expression kept = Expression::make<K::Substring>(std::move(cut));
+  Expression kept = make_substring(std::move(text), number(1), std::move(length));
   if (source_row(c).empty_fill_pad == EmptyFillPad::Null) {
     TW_TRY(Expression text2, c.copy(*p.text));
     TW_TRY(Expression length2, c.copy(*p.length));

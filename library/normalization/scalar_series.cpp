@@ -17,6 +17,7 @@
 #include "normalization/scalar_helpers.h"
 #include "normalization/scalar_rules.h"
 #include "text.h"
+#include "tree/build.h"
 
 namespace tarnwick::scalar {
 

@@ -17,6 +17,7 @@
 #include "normalization/scalar_helpers.h"
 #include "normalization/scalar_rules.h"
 #include "text.h"
+#include "tree/build.h"
 
 namespace tarnwick::scalar {
 
@@ -280,10 +281,7 @@ Result<Expression> concat_call(Expression node, const NormalizationContext& c) {
   auto& a = args_of(node);
   if (n == 2) {
     if (!(target_row(c).concat_of_two_as_pipe && source_row(c).concat_null_operand_gives_null)) return node;
-    ast::DPipe p;
-    p.this_ = std::move(a[0]);
-    p.expression = std::move(a[1]);
-    return Expression::make<K::DPipe>(std::move(p));
+    return make_dpipe(std::move(a[0]), std::move(a[1]));
   }
   if (n != 1) return node;
   if (target_row(c).concat_varchar_operands) return varchar_cast(std::move(a[0]));
@@ -325,9 +323,7 @@ Result<Expression> null_result_of_sqlite(Expression node, const NormalizationCon
     Expression value = row.value == NullResultRow::Value::EmptyText  ? make_empty_string_literal()
                        : row.value == NullResultRow::Value::NullText ? make_string_literal("null")
                                                                      : make_boolean(false);
-    ast::VarArgFunc co;
-    co.expressions = exprs(std::move(node), std::move(value));
-    return Expression::make<K::Coalesce>(std::move(co));
+    return make_coalesce(exprs(std::move(node), std::move(value)));
   }
   return node;
 }
@@ -440,13 +436,6 @@ Result<Expression> format_template(Expression node, const NormalizationContext& 
 
 namespace {
 
-Expression pipe(Expression left, Expression right) {
-  ast::DPipe p;
-  p.this_ = std::move(left);
-  p.expression = std::move(right);
-  return Expression::make<K::DPipe>(std::move(p));
-}
-
 // MySQL's FORMAT(x, places): x rounded half away from zero to `places`
 // decimals, with a comma between groups of three integer digits.
 Result<Expression> grouped_decimal_text(Expression x, int places, const NormalizationContext& c) {
@@ -480,11 +469,11 @@ Result<Expression> grouped_decimal_text(Expression x, int places, const Normaliz
       call("PRINTF",
            exprs(make_string_literal("%,d"),
                  call("ABS", exprs(make_cast(std::move(r_int), ast::DataType{ast::DataType::BigInt{}})))));
-  Expression text = pipe(std::move(sign), std::move(whole));
+  Expression text = make_dpipe(std::move(sign), std::move(whole));
   if (places == 0) return text;
   Expression decimals =
       call("PRINTF", exprs(make_string_literal("%." + p + "f"), call("ABS", exprs(std::move(r)))));
-  return pipe(std::move(text), call("SUBSTR", exprs(std::move(decimals), number(-(places + 1)))));
+  return make_dpipe(std::move(text), call("SUBSTR", exprs(std::move(decimals), number(-(places + 1)))));
 }
 
 }  // namespace

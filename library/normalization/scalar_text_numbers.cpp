@@ -16,6 +16,7 @@
 #include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/scalar_rules.h"
+#include "tree/build.h"
 
 namespace tarnwick::scalar {
 

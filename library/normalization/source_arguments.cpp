@@ -293,32 +293,18 @@ std::optional<std::int64_t> negative_count(const Expression& e) {
   return n;
 }
 
-Expression length_of(Expression s) {
-  ast::UnaryFunc u;
-  u.this_ = std::move(s);
-  return Expression::make<K::Length>(std::move(u));
-}
-
-Expression substring_of(Expression s, Expression start, std::optional<Expression> length) {
-  ast::SubstringFunc sub;
-  sub.this_ = std::move(s);
-  sub.start = std::move(start);
-  sub.length = std::move(length);
-  return Expression::make<K::Substring>(std::move(sub));
-}
-
 Result<Expression> substring_from_start(ast::SubstringFunc& s, const NormalizationContext& c) {
-  if (is_zero(s.start)) return substring_of(std::move(s.this_), number(1), number(0));
+  if (is_zero(s.start)) return make_substring(std::move(s.this_), number(1), number(0));
   const std::int64_t k = *negative_count(s.start);
   TW_TRY(Expression text, c.copy(s.this_));
   TW_TRY(Expression tested, c.copy(s.this_));
-  Expression start =
-      make_binary<K::Add>(make_binary<K::Sub>(length_of(std::move(text)), make_number_literal(k)), number(1));
+  Expression start = make_binary<K::Add>(
+      make_binary<K::Sub>(make_length(std::move(text)), make_number_literal(k)), number(1));
   std::vector<std::tuple<Expression, Expression>> whens;
-  whens.emplace_back(make_binary<K::Lt>(length_of(std::move(tested)), make_number_literal(k)),
+  whens.emplace_back(make_binary<K::Lt>(make_length(std::move(tested)), make_number_literal(k)),
                      make_empty_string_literal());
   return searched_case(std::move(whens),
-                       substring_of(std::move(s.this_), std::move(start), std::move(s.length)));
+                       make_substring(std::move(s.this_), std::move(start), std::move(s.length)));
 }
 
 bool is_number_literal(const Expression& e) { return number_text(e) || negative_count(e); }
@@ -331,7 +317,7 @@ Result<Expression> substring_at_run_time(ast::SubstringFunc& s, const Normalizat
   TW_TRY(Expression start_one, c.copy(s.start));
   Expression empty_when =
       make_or(make_binary<K::Eq>(std::move(start_zero), number(0)),
-              make_binary<K::Lt>(make_binary<K::Add>(length_of(std::move(text_one)), std::move(start_one)),
+              make_binary<K::Lt>(make_binary<K::Add>(make_length(std::move(text_one)), std::move(start_one)),
                                  number(0)));
   // '' of a count known only at run time is NULL when the count is.
   Expression none = number(0);
@@ -343,7 +329,8 @@ Result<Expression> substring_at_run_time(ast::SubstringFunc& s, const Normalizat
   }
   TW_TRY(Expression text_empty, c.copy(s.this_));
   std::vector<std::tuple<Expression, Expression>> whens;
-  whens.emplace_back(std::move(empty_when), substring_of(std::move(text_empty), number(1), std::move(none)));
+  whens.emplace_back(std::move(empty_when),
+                     make_substring(std::move(text_empty), number(1), std::move(none)));
   TW_TRY(Expression text_two, c.copy(s.this_));
   TW_TRY(Expression start_two, c.copy(s.start));
   TW_TRY(Expression start_test, c.copy(s.start));
@@ -354,11 +341,11 @@ Result<Expression> substring_at_run_time(ast::SubstringFunc& s, const Normalizat
     length_end = std::move(l);
   }
   Expression from_end = make_binary<K::Add>(
-      make_binary<K::Add>(length_of(std::move(text_two)), std::move(start_two)), number(1));
+      make_binary<K::Add>(make_length(std::move(text_two)), std::move(start_two)), number(1));
   whens.emplace_back(make_binary<K::Lt>(std::move(start_test), number(0)),
-                     substring_of(std::move(text_end), std::move(from_end), std::move(length_end)));
+                     make_substring(std::move(text_end), std::move(from_end), std::move(length_end)));
   return searched_case(std::move(whens),
-                       substring_of(std::move(s.this_), std::move(s.start), std::move(s.length)));
+                       make_substring(std::move(s.this_), std::move(s.start), std::move(s.length)));
 }
 
 Result<Expression> substring_literals(Expression node, const NormalizationContext& c, bool& changed) {
@@ -380,7 +367,7 @@ Result<Expression> substring_literals(Expression node, const NormalizationContex
     TW_TRY(Expression text, c.copy(s.this_));
     std::vector<std::tuple<Expression, Expression>> whens;
     whens.emplace_back(make_binary<K::Lt>(std::move(length), number(0)),
-                       substring_of(std::move(text), number(1), number(0)));
+                       make_substring(std::move(text), number(1), number(0)));
     return searched_case(std::move(whens), std::move(node));
   }
   return node;

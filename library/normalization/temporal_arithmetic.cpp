@@ -142,17 +142,14 @@ Result<Expression> end_of_month_by_modifiers(Expression node, const Normalizatio
   Expression at_end =
       make_binary<K::Eq>(call("DATE", std::move(tested)),
                          sqlite_date(std::move(month_end), {"start of month", "+1 months", "-1 days"}));
-  ast::DPipe with_space;
-  with_space.this_ = make_named_function(
-      "DATE", make_expression_list(std::move(moved), make_string_literal("start of month"), std::move(step),
-                                   make_string_literal("-1 days")));
-  with_space.expression = make_string_literal(" ");
-  ast::DPipe with_time;
-  with_time.this_ = Expression::make<K::DPipe>(std::move(with_space));
-  with_time.expression = call("TIME", std::move(time));
+  Expression with_space =
+      make_dpipe(make_named_function(
+                     "DATE", make_expression_list(std::move(moved), make_string_literal("start of month"),
+                                                  std::move(step), make_string_literal("-1 days"))),
+                 make_string_literal(" "));
+  Expression with_time = make_dpipe(std::move(with_space), call("TIME", std::move(time)));
   ast::Case cs;
-  cs.whens.emplace_back(std::move(at_end),
-                        call("DATETIME", Expression::make<K::DPipe>(std::move(with_time))));
+  cs.whens.emplace_back(std::move(at_end), call("DATETIME", std::move(with_time)));
   cs.else_ = std::move(node);
   return Expression::make<K::Case>(std::move(cs));
 }

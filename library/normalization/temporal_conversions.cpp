@@ -14,6 +14,7 @@
 #include "normalization/other_scalar_arms.h"
 #include "normalization/scalar_rules.h"
 #include "normalization/temporal_internal.h"
+#include "tree/build.h"
 
 namespace tarnwick::temporal {
 
@@ -99,11 +100,8 @@ Expression cast_to_time_str(Expression x, const NormalizationContext& c) {
   return make_cast(std::move(x), string_type_for(kTimeStrTypes, c));
 }
 Expression ts_or_ds_str(Expression x, const NormalizationContext& c) {
-  ast::SubstringFunc s;
-  s.this_ = make_cast(std::move(x), string_type_for(kTsOrDsStrTypes, c));
-  s.start = make_number_literal(std::int64_t{1});
-  s.length = make_number_literal(std::int64_t{10});
-  return Expression::make<K::Substring>(std::move(s));
+  return make_substring(make_cast(std::move(x), string_type_for(kTsOrDsStrTypes, c)),
+                        make_number_literal(std::int64_t{1}), make_number_literal(std::int64_t{10}));
 }
 Expression date_str_as_date(Expression x, const NormalizationContext& c) {
   if (writes_date_calls(c, DateCallStyle::DateModifiers)) return x;

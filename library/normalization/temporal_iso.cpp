@@ -19,6 +19,7 @@
 #include "normalization/temporal_internal.h"
 #include "parser/core/core.h"
 #include "transforms/engine.h"
+#include "tree/build.h"
 #include "tree/node_queries.h"
 
 namespace tarnwick::temporal {
@@ -207,10 +208,7 @@ Result<Expression> iso8601_for_duckdb(Expression node, const NormalizationContex
   }
   Expression text = time_to_str_node(std::move(x), std::move(format));
   if (!zoned) return text;
-  ast::KindRecord<K::DPipe>::type pipe;
-  pipe.this_ = std::move(text);
-  pipe.expression = string_lit("Z");
-  return Expression::make<K::DPipe>(std::move(pipe));
+  return make_dpipe(std::move(text), string_lit("Z"));
 }
 
 Result<Expression> generic_str_to_date(Expression node, const NormalizationContext& c) {

@@ -107,10 +107,7 @@ Result<Expression> normalize_call(Expression node, DialectType target) {
       return Expression::make<K::NullIf>(std::move(nullif));
     }
     if (word_equal(name, "ZEROIFNULL") && !has_own_call(target, "ZEROIFNULL")) {
-      ast::VarArgFunc coalesce;
-      coalesce.expressions.push_back(std::move(args[0]));
-      coalesce.expressions.push_back(make_number_literal(std::int64_t{0}));
-      return Expression::make<K::Coalesce>(std::move(coalesce));
+      return make_coalesce(make_expression_list(std::move(args[0]), make_number_literal(std::int64_t{0})));
     }
     return node;
   }

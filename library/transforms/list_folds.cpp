@@ -17,14 +17,6 @@ std::optional<Expression> fold(std::size_t count, Term term) {
   return chain;
 }
 
-Expression is_null(Expression e) {
-  ast::IsNull test;
-  test.this_ = std::move(e);
-  return Expression::make<Kind::IsNull>(std::move(test));
-}
-
-Expression length_of(const Expression& e) { return make_function_expression("LENGTH", {e}); }
-
 }  // namespace
 
 std::optional<Expression> fold_or_chain(std::vector<Expression>& list) {
@@ -32,17 +24,17 @@ std::optional<Expression> fold_or_chain(std::vector<Expression>& list) {
 }
 
 std::optional<Expression> any_is_null(const std::vector<Expression>& list) {
-  return fold<Kind::Or>(list.size(), [&](std::size_t i) { return is_null(list[i]); });
+  return fold<Kind::Or>(list.size(), [&](std::size_t i) { return make_is_null(list[i]); });
 }
 
 std::optional<Expression> all_zero_length(const std::vector<Expression>& list) {
   return fold<Kind::And>(list.size(), [&](std::size_t i) {
-    return make_binary<Kind::Eq>(length_of(list[i]), make_number_literal("0"));
+    return make_binary<Kind::Eq>(make_length_call(list[i]), make_number_literal("0"));
   });
 }
 
 std::optional<Expression> any_length_is_null(const std::vector<Expression>& list) {
-  return fold<Kind::Or>(list.size(), [&](std::size_t i) { return is_null(length_of(list[i])); });
+  return fold<Kind::Or>(list.size(), [&](std::size_t i) { return make_is_null(make_length_call(list[i])); });
 }
 
 std::optional<std::pair<std::size_t, const Expression*>> find_named_select_item(SelectItemCursor& cursor,

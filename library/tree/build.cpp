@@ -72,6 +72,10 @@ Expression make_coalesce(std::vector<Expression> expressions) {
   return Expression::make<Kind::Coalesce>(std::move(v));
 }
 
+Expression make_coalesce(Expression first, Expression second) {
+  return make_coalesce(make_expression_list(std::move(first), std::move(second)));
+}
+
 Expression make_char_codes_joined(std::string_view name, std::vector<Expression> codes) {
   std::optional<Expression> text;
   for (Expression& code : codes) {
@@ -84,10 +88,7 @@ Expression make_char_codes_joined(std::string_view name, std::vector<Expression>
       text = std::move(one);
       continue;
     }
-    ast::KindRecord<Kind::DPipe>::type pipe;
-    pipe.this_ = std::move(*text);
-    pipe.expression = std::move(one);
-    text = Expression::make<Kind::DPipe>(std::move(pipe));
+    text = make_dpipe(std::move(*text), std::move(one));
   }
   return std::move(*text);
 }
@@ -303,6 +304,45 @@ Expression make_hash_fraction(Expression x) {
                                    make_number_literal("1000000"));
   return make_binary<Kind::Div>(Expression::make<Kind::Paren>(std::move(p)),
                                 make_number_literal("1000000.0"));
+}
+
+Expression make_paren(Expression e) {
+  ast::Paren p;
+  p.this_ = std::move(e);
+  return Expression::make<Kind::Paren>(std::move(p));
+}
+
+Expression make_not(Expression e) {
+  ast::UnaryOp u;
+  u.this_ = std::move(e);
+  return Expression::make<Kind::Not>(std::move(u));
+}
+
+Expression make_is_null(Expression e) {
+  ast::IsNull n;
+  n.this_ = std::move(e);
+  return Expression::make<Kind::IsNull>(std::move(n));
+}
+
+Expression make_dpipe(Expression left, Expression right) {
+  ast::DPipe pipe;
+  pipe.this_ = std::move(left);
+  pipe.expression = std::move(right);
+  return Expression::make<Kind::DPipe>(std::move(pipe));
+}
+
+Expression make_length(Expression x) {
+  ast::UnaryFunc length;
+  length.this_ = std::move(x);
+  return Expression::make<Kind::Length>(std::move(length));
+}
+
+Expression make_substring(Expression text, Expression start, std::optional<Expression> length) {
+  ast::SubstringFunc sub;
+  sub.this_ = std::move(text);
+  sub.start = std::move(start);
+  sub.length = std::move(length);
+  return Expression::make<Kind::Substring>(std::move(sub));
 }
 
 Expression make_length_call(Expression x) {

@@ -62,6 +62,7 @@ std::vector<Expression> make_expression_list(E&&... e) {
 }
 // COALESCE of the expressions, written under that name.
 Expression make_coalesce(std::vector<Expression> expressions);
+Expression make_coalesce(Expression first, Expression second);
 // A call of a dotted name: the parts joined by "." as its name, and kept as
 // its qualified name.
 Expression make_qualified_function_call(std::vector<ast::Identifier> parts, std::vector<Expression> args);
@@ -87,6 +88,13 @@ Expression make_binary(Expression left, Expression right) {
   op.right = std::move(right);
   return Expression::make<K>(std::move(op));
 }
+// `(e)`, `NOT e` and `e IS NULL`.
+Expression make_paren(Expression e);
+Expression make_not(Expression e);
+Expression make_is_null(Expression e);
+// `left || right`, the text concatenation (its record is not a binary
+// operator's).
+Expression make_dpipe(Expression left, Expression right);
 // The same for a kind known at run time; a kind whose record is not a
 // binary operator gives an `Eq`.
 Expression make_binary(Kind kind, Expression left, Expression right);
@@ -125,9 +133,14 @@ ast::OrderBy from_select_null();
 Expression parenthesize_shift_operand(Expression e);
 // (ABS(HASH(x)) % 1000000) / 1000000.0: a fraction in [0, 1) drawn from x.
 Expression make_hash_fraction(Expression x);
-// LENGTH(x), and LENGTH(x) = 0.
+// The LENGTH node of x (each dialect's writer spells it), the call named
+// LENGTH (written as it stands), and LENGTH(x) = 0.
+Expression make_length(Expression x);
 Expression make_length_call(Expression x);
 Expression make_length_is_zero(Expression x);
+// The SUBSTRING node of `text` from `start`, of `length` characters or to
+// the end.
+Expression make_substring(Expression text, Expression start, std::optional<Expression> length);
 // The string literal ''.
 Expression make_empty_string_literal();
 // `e OVER (...)` with a copy of the window.

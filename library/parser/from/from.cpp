@@ -34,6 +34,7 @@
 #include "parser/types/data_types.h"
 #include "plain_name.h"
 #include "text.h"
+#include "tree/build.h"
 
 namespace tarnwick {
 
@@ -475,12 +476,6 @@ Expression make_joined_table(Expression left, std::vector<ast::Join> joins,
   jt.joins = std::move(joins);
   jt.lateral_views = std::move(views);
   return Expression::make<Kind::JoinedTable>(std::move(jt));
-}
-
-Expression make_paren(Expression inner) {
-  Rec<Kind::Paren> paren;
-  paren.this_ = std::move(inner);
-  return Expression::make<Kind::Paren>(std::move(paren));
 }
 
 Result<Expression> parse_table_expression_in_parens(Parser& p) {

@@ -19,12 +19,6 @@ namespace {
 
 using K = Kind;
 
-Expression paren(Expression e) {
-  ast::Paren p;
-  p.this_ = std::move(e);
-  return Expression::make<K::Paren>(std::move(p));
-}
-
 // Inside the range lo..hi (or outside it, when `outside`).
 Expression range_test(const Expression& x, Expression lo, Expression hi, bool outside) {
   if (outside) return make_or(make_binary<K::Lt>(x, std::move(lo)), make_binary<K::Gt>(x, std::move(hi)));
@@ -61,8 +55,8 @@ Expression expand_between(Expression condition) {
         // Either order: inside one of the two ranges, or outside both.
         Expression first = range_test(x, lo, hi, b.not_);
         Expression second = range_test(x, std::move(hi), std::move(lo), b.not_);
-        if (b.not_) return make_and(paren(std::move(first)), paren(std::move(second)));
-        return make_or(paren(std::move(first)), paren(std::move(second)));
+        if (b.not_) return make_and(make_paren(std::move(first)), make_paren(std::move(second)));
+        return make_or(make_paren(std::move(first)), make_paren(std::move(second)));
       }
       default:
         return std::move(condition);

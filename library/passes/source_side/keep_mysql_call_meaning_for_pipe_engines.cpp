@@ -55,18 +55,11 @@ bool known_text(const Expression& e) {
          std::holds_alternative<ast::DataType::Char>(v) || std::holds_alternative<ast::DataType::String>(v);
 }
 
-Expression pipe(Expression left, Expression right) {
-  ast::DPipe p;
-  p.this_ = std::move(left);
-  p.expression = std::move(right);
-  return Expression::make<Kind::DPipe>(std::move(p));
-}
-
 Expression concat_chain(std::vector<Expression> args) {
   Expression chain = std::move(args[0]);
   if (!known_text(chain) && !known_text(args[1]))
     chain = cast(std::move(chain), ast::DataType{ast::DataType::Text{}});
-  for (std::size_t i = 1; i < args.size(); ++i) chain = pipe(std::move(chain), std::move(args[i]));
+  for (std::size_t i = 1; i < args.size(); ++i) chain = make_dpipe(std::move(chain), std::move(args[i]));
   return chain;
 }
 
@@ -113,7 +106,7 @@ Result<Expression> keep_meaning(Expression node, const StatementContext& context
   if (n >= 3 && word_equal(f.name, "CONCAT")) return concat_chain(std::move(f.args));
   if (n == 1 && word_equal(f.name, "CONCAT")) {
     if (known_text(f.args[0])) return std::move(f.args[0]);
-    return pipe(std::move(f.args[0]), make_empty_string_literal());
+    return make_dpipe(std::move(f.args[0]), make_empty_string_literal());
   }
   if (n >= 2 && (word_equal(f.name, "GREATEST") || word_equal(f.name, "LEAST")))
     return null_when_any_null(std::move(node));

@@ -17,6 +17,7 @@
 #include "transforms/duckdb/node_build.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
+#include "tree/build.h"
 
 namespace tarnwick {
 
@@ -33,10 +34,7 @@ Error refused(std::string feature, const StatementContext& context) {
 // later rewrite would read with the source's NULL rule.
 Expression case_insensitive(Expression pattern) {
   if (const std::string* text = string_text(pattern)) return make_string_literal("(?i)" + *text);
-  ast::DPipe pipe;
-  pipe.this_ = make_string_literal("(?i)");
-  pipe.expression = std::move(pattern);
-  return Expression::make<Kind::DPipe>(std::move(pipe));
+  return make_dpipe(make_string_literal("(?i)"), std::move(pattern));
 }
 
 Result<Expression> read_flags(Expression node, const StatementContext& context) {

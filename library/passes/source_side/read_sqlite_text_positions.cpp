@@ -114,12 +114,6 @@ const Expression* negative_count(const Expression& x) {
   return literal && std::holds_alternative<ast::Literal::Number>(literal->value) ? &neg->this_ : nullptr;
 }
 
-Expression length_of(const Expression& x) {
-  ast::UnaryFunc length;
-  length.this_ = x;
-  return Expression::make<K::Length>(std::move(length));
-}
-
 Expression call2(std::string_view name, Expression a, Expression b) {
   std::vector<Expression> args;
   args.push_back(std::move(a));
@@ -132,9 +126,10 @@ Expression call2(std::string_view name, Expression a, Expression b) {
 Expression from_the_end_within(Expression node, const Expression& count) {
   auto& s = node.get<K::Substring>();
   if (!s.length) return call2("RIGHT", std::move(s.this_), count);
-  Expression kept = make_binary<K::Sub>(make_binary<K::Add>(*s.length, length_of(s.this_)), count);
+  Expression kept =
+      make_binary<K::Sub>(make_binary<K::Add>(*s.length, make_length(Expression(s.this_))), count);
   ast::Case span;
-  span.whens.emplace_back(make_binary<K::Gte>(length_of(s.this_), count), node);
+  span.whens.emplace_back(make_binary<K::Gte>(make_length(Expression(s.this_)), count), node);
   span.else_ = call2("LEFT", s.this_, std::move(kept));
   return Expression::make<K::Case>(std::move(span));
 }
@@ -181,7 +176,8 @@ Result<Expression> read_positions(Expression node, const StatementContext& c) {
   if (!negative) return node;
   Expression count = *negative;
   if (form->negative == NegativeStart::EmptyPastStart) return from_the_end_within(std::move(node), count);
-  Expression end = make_binary<K::Add>(length_of(s.this_), make_number_literal(std::int64_t{1}));
+  Expression end =
+      make_binary<K::Add>(make_length(Expression(s.this_)), make_number_literal(std::int64_t{1}));
   s.start = make_binary<K::Sub>(std::move(end), std::move(count));
   return node;
 }

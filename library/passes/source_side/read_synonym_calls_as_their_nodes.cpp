@@ -4,6 +4,7 @@
 // and ENDS_WITH; MySQL's MID(s, p[, n]) is SUBSTRING(s, p[, n]).
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "transforms/untouched.h"
+#include "tree/build.h"
 
 namespace tarnwick {
 
@@ -58,11 +60,9 @@ Result<Expression> read_synonym(Expression node, const StatementContext& c) {
         break;
       case Synonym::Substring:
         if (n == 2 || n == 3) {
-          ast::KindRecord<Kind::Substring>::type s;
-          s.this_ = std::move(f.args[0]);
-          s.start = std::move(f.args[1]);
-          if (n == 3) s.length = std::move(f.args[2]);
-          return Expression::make<Kind::Substring>(std::move(s));
+          std::optional<Expression> length;
+          if (n == 3) length = std::move(f.args[2]);
+          return make_substring(std::move(f.args[0]), std::move(f.args[1]), std::move(length));
         }
         break;
     }

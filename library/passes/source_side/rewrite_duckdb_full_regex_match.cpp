@@ -25,15 +25,11 @@ Expression anchored(Expression pattern) {
   }
   // A || chain, NULL for a NULL pattern as the source's test gives: a CONCAT
   // call here would be read with DuckDB's rule, which skips NULL operands.
-  ast::DPipe head;
-  head.this_ = make_string_literal("^(?:");
-  head.expression = std::move(pattern);
-  ast::DPipe whole;
-  whole.this_ = Expression::make<Kind::DPipe>(std::move(head));
-  whole.expression = make_string_literal(")$");
+  Expression whole =
+      make_dpipe(make_dpipe(make_string_literal("^(?:"), std::move(pattern)), make_string_literal(")$"));
   // In parentheses: PostgreSQL reads ~ and || at one precedence, left to right.
   ast::Paren paren;
-  paren.this_ = Expression::make<Kind::DPipe>(std::move(whole));
+  paren.this_ = std::move(whole);
   return Expression::make<Kind::Paren>(std::move(paren));
 }
 

@@ -108,10 +108,7 @@ Result<Expression> format_call(Expression node, const StatementContext&) {
       text = std::move(*piece);
       continue;
     }
-    ast::DPipe pipe;
-    pipe.this_ = std::move(*text);
-    pipe.expression = std::move(*piece);
-    text = Expression::make<K::DPipe>(std::move(pipe));
+    text = make_dpipe(std::move(*text), std::move(*piece));
   }
   if (!text) return node;
   return std::move(*text);

@@ -60,10 +60,8 @@ std::optional<Expression> datetime_with_fraction(const Expression& value) {
   if (!fraction) return std::nullopt;
   std::vector<Expression> args;
   args.push_back(value);
-  ast::DPipe pipe;
-  pipe.this_ = make_named_function("DATETIME", std::move(args));
-  pipe.expression = make_string_literal(std::move(*fraction));
-  return Expression::make<Kind::DPipe>(std::move(pipe));
+  return make_dpipe(make_named_function("DATETIME", std::move(args)),
+                    make_string_literal(std::move(*fraction)));
 }
 
 Result<Expression> date_call(Expression node, const StatementContext&) {

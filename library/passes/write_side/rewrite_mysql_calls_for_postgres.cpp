@@ -233,11 +233,9 @@ Expression first_character_bytes(Expression s) {
   Expression digits =
       make_named_function("LPAD", make_expression_list(encoded(utf8_bytes(std::move(first)), "hex"),
                                                        number(16), make_string_literal("0")));
-  ast::DPipe bits;
-  bits.this_ = make_string_literal("x");
-  bits.expression = std::move(digits);
   Expression value = tsql::cast_to(
-      tsql::cast_to(tsql::paren(Expression::make<K::DPipe>(std::move(bits))), DT::Bit{64}), DT::BigInt{});
+      tsql::cast_to(make_paren(make_dpipe(make_string_literal("x"), std::move(digits))), DT::Bit{64}),
+      DT::BigInt{});
   ast::Case c;
   c.whens.emplace_back(make_binary<K::Eq>(std::move(s), make_empty_string_literal()), number(0));
   c.else_ = std::move(value);

@@ -110,7 +110,7 @@ Expression month_difference(const Expression& a, const Expression& b) {
     return make_binary<K::Add>(make_binary<K::Mul>(part("%Y", x), number(12)), part("%m", x));
   };
   auto rest = [](const Expression& x) { return make_strftime_call("%d %H:%M:%f", Expression(x)); };
-  auto raw = [&] { return spark::paren(make_binary<K::Sub>(months(b), months(a))); };
+  auto raw = [&] { return make_paren(make_binary<K::Sub>(months(b), months(a))); };
   ast::Case c;
   c.whens.emplace_back(
       make_binary<K::And>(make_binary<K::Gt>(raw(), number(0)), make_binary<K::Lt>(rest(b), rest(a))),
@@ -158,11 +158,11 @@ Result<Expression> timestamp_diff(ast::Function& call) {
   if (months) {
     Expression count = month_difference(a[1], a[2]);
     if (months == 1) return count;
-    return spark::paren(make_binary<K::Div>(spark::paren(std::move(count)), number(months)));
+    return make_paren(make_binary<K::Div>(make_paren(std::move(count)), number(months)));
   }
-  Expression difference = spark::paren(make_binary<K::Sub>(part("%s", a[2]), part("%s", a[1])));
+  Expression difference = make_paren(make_binary<K::Sub>(part("%s", a[2]), part("%s", a[1])));
   if (seconds == 1) return difference;
-  return spark::paren(make_binary<K::Div>(std::move(difference), number(seconds)));
+  return make_paren(make_binary<K::Div>(std::move(difference), number(seconds)));
 }
 
 Result<Expression> timestamp_add(ast::Function& call) {
@@ -248,10 +248,7 @@ Result<Expression> date_format(ast::Function& call) {
   if (pieces.empty()) return make_strftime_call("", std::move(a[0]));
   Expression chain = std::move(pieces[0]);
   for (std::size_t i = 1; i < pieces.size(); ++i) {
-    ast::DPipe pipe;
-    pipe.this_ = std::move(chain);
-    pipe.expression = std::move(pieces[i]);
-    chain = Expression::make<K::DPipe>(std::move(pipe));
+    chain = make_dpipe(std::move(chain), std::move(pieces[i]));
   }
   return chain;
 }
@@ -379,7 +376,7 @@ Expression part_of_number_date(const Expression& node, const Expression& x) {
       : node.is(K::Month) ? m
       // (month + 2) / 3 of integers is the quarter, 0 for a zero month.
       : node.is(K::Quarter)
-          ? make_binary<K::Div>(spark::paren(make_binary<K::Add>(Expression(m), number(2))), number(3))
+          ? make_binary<K::Div>(make_paren(make_binary<K::Add>(Expression(m), number(2))), number(3))
           : d;
   value.whens.emplace_back(std::move(valid), std::move(part));
   ast::Subquery scalar;

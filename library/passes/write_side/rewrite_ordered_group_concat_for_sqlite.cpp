@@ -44,12 +44,6 @@ using K = Kind;
 template <Kind k>
 using Rec = typename ast::KindRecord<k>::type;
 
-Expression paren_expression(Expression e) {
-  ast::Paren p;
-  p.this_ = std::move(e);
-  return Expression::make<K::Paren>(std::move(p));
-}
-
 // The parts of an ordered string aggregate that the window form keeps.
 struct OrderedAggregate {
   Expression value;
@@ -146,8 +140,8 @@ const std::string kValueName = "_tarnwick_value";
 void filter_into_where(ast::Select& select, OrderedAggregate& agg) {
   if (!agg.filter) return;
   if (select.where_clause) {
-    select.where_clause->this_ = make_binary<K::And>(paren_expression(std::move(select.where_clause->this_)),
-                                                     paren_expression(std::move(*agg.filter)));
+    select.where_clause->this_ = make_binary<K::And>(make_paren(std::move(select.where_clause->this_)),
+                                                     make_paren(std::move(*agg.filter)));
   } else {
     select.where_clause.emplace();
     select.where_clause->this_ = std::move(*agg.filter);

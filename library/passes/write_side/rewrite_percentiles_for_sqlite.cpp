@@ -123,12 +123,6 @@ Expression over(Expression call, std::vector<ast::Ordered> order_by) {
   return Expression::make<K::WindowFunction>(std::move(window));
 }
 
-Expression paren(Expression e) {
-  ast::Paren p;
-  p.this_ = std::move(e);
-  return Expression::make<K::Paren>(std::move(p));
-}
-
 Expression number(std::string text) { return make_number_literal(std::move(text)); }
 
 Expression whole(Expression e) {
@@ -146,8 +140,8 @@ void add_condition(ast::Select& select, Expression condition) {
     select.where_clause->this_ = std::move(condition);
     return;
   }
-  select.where_clause->this_ =
-      make_binary<K::And>(paren(std::move(select.where_clause->this_)), paren(std::move(condition)));
+  select.where_clause->this_ = make_binary<K::And>(make_paren(std::move(select.where_clause->this_)),
+                                                   make_paren(std::move(condition)));
 }
 
 Expression derived(Expression select) {
@@ -165,7 +159,7 @@ Expression outer_value(const Percentile& p) {
                                make_expression_list(make_column(std::string(kValue))));
   }
   auto low = [] { return whole(make_column(std::string(kPosition))); };
-  auto fraction = [&] { return paren(make_binary<K::Sub>(make_column(std::string(kPosition)), low())); };
+  auto fraction = [&] { return make_paren(make_binary<K::Sub>(make_column(std::string(kPosition)), low())); };
   ast::Case weight;
   weight.whens.emplace_back(make_binary<K::Eq>(make_column(std::string(kRank)), low()),
                             make_binary<K::Sub>(number("1.0"), fraction()));
@@ -236,7 +230,7 @@ Result<Expression> rewrite(Expression node, std::string_view target) {
     select.expressions.push_back(
         aliased(make_binary<K::Mul>(
                     Expression(p->fraction),
-                    paren(make_binary<K::Sub>(std::move(count), make_number_literal(std::int64_t{1})))),
+                    make_paren(make_binary<K::Sub>(std::move(count), make_number_literal(std::int64_t{1})))),
                 kPosition));
   }
   ast::IsNull known;

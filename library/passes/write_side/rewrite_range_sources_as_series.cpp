@@ -67,12 +67,6 @@ std::optional<std::int64_t> last_value(std::int64_t a, std::int64_t b, std::int6
   return static_cast<std::int64_t>(step > 0 ? ua + offset : ua - offset);
 }
 
-Expression paren(Expression e) {
-  ast::Paren p;
-  p.this_ = std::move(e);
-  return Expression::make<Kind::Paren>(std::move(p));
-}
-
 // The series of RANGE's arguments, or none.
 std::optional<Expression> series_of_range(std::vector<Expression>& args) {
   if (args.empty() || args.size() > 3) return std::nullopt;
@@ -96,8 +90,8 @@ std::optional<Expression> series_of_range(std::vector<Expression>& args) {
     out.push_back(make_number_literal(*last));
   } else {
     out.push_back(std::move(start));
-    out.push_back(paren(*s > 0 ? make_binary<Kind::Sub>(std::move(stop), make_number_literal("1"))
-                               : make_binary<Kind::Add>(std::move(stop), make_number_literal("1"))));
+    out.push_back(make_paren(*s > 0 ? make_binary<Kind::Sub>(std::move(stop), make_number_literal("1"))
+                                    : make_binary<Kind::Add>(std::move(stop), make_number_literal("1"))));
   }
   if (step) out.push_back(std::move(*step));
   return make_function_expression("GENERATE_SERIES", std::move(out));

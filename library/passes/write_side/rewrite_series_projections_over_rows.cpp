@@ -77,12 +77,6 @@ bool has_star(const Expression& e) {
   return c && c->name.name == "*";
 }
 
-Expression paren(Expression e) {
-  ast::Paren p;
-  p.this_ = std::move(e);
-  return Expression::make<Kind::Paren>(std::move(p));
-}
-
 // The sign of a number literal step (1 without one), 0 when it is not known.
 int step_sign(const Expression* step) {
   if (!step) return 1;
@@ -102,7 +96,7 @@ Expression within(const Expression& value, const Expression& stop, const Express
                                          make_binary<Kind::Lte>(value, stop));
   Expression down = make_binary<Kind::And>(make_binary<Kind::Lt>(step, make_number_literal("0")),
                                            make_binary<Kind::Gte>(value, stop));
-  return make_binary<Kind::Or>(paren(std::move(up)), paren(std::move(down)));
+  return make_binary<Kind::Or>(make_paren(std::move(up)), make_paren(std::move(down)));
 }
 
 ast::Identifier output_name(const Expression& item, bool series) {
@@ -204,8 +198,8 @@ Expression series_per_row(Expression node, std::size_t at, const SeriesBounds& b
   anchor.expressions.push_back(named(step, make_identifier(std::string(kStep))));
   Expression first = within(start, stop, step, sign);
   if (anchor.where_clause) {
-    anchor.where_clause->this_ =
-        make_binary<Kind::And>(paren(std::move(anchor.where_clause->this_)), paren(std::move(first)));
+    anchor.where_clause->this_ = make_binary<Kind::And>(make_paren(std::move(anchor.where_clause->this_)),
+                                                        make_paren(std::move(first)));
   } else {
     anchor.where_clause.emplace();
     anchor.where_clause->this_ = std::move(first);

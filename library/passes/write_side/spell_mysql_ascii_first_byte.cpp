@@ -15,6 +15,7 @@
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "transforms/untouched.h"
+#include "tree/build.h"
 
 namespace tarnwick {
 
@@ -30,10 +31,8 @@ Expression postgres_first_byte(Expression s) {
 // DuckDB: the byte read from its hex digits,
 // CAST('0x' || LEFT(HEX(ENCODE(s)), 2) AS INTEGER).
 Expression duckdb_first_byte(Expression s) {
-  ast::DPipe pipe;
-  pipe.this_ = make_string_literal("0x");
-  pipe.expression = call("LEFT", call("HEX", call("ENCODE", std::move(s))), number(2));
-  Expression text = paren(Expression::make<Kind::DPipe>(std::move(pipe)));
+  Expression text = paren(make_dpipe(make_string_literal("0x"),
+                                     call("LEFT", call("HEX", call("ENCODE", std::move(s))), number(2))));
   return cast(std::move(text), ast::DataType{ast::DataType::Int{}});
 }
 

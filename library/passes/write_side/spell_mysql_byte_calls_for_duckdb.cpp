@@ -26,19 +26,13 @@
 #include "transforms/duckdb/node_build.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
+#include "tree/build.h"
 
 namespace tarnwick {
 
 namespace {
 
 using namespace duckdb_build;
-
-Expression pipe(Expression left, Expression right) {
-  ast::DPipe p;
-  p.this_ = std::move(left);
-  p.expression = std::move(right);
-  return Expression::make<Kind::DPipe>(std::move(p));
-}
 
 Expression as_text(Expression s) {
   if (string_text(s)) return s;
@@ -48,8 +42,8 @@ Expression as_text(Expression s) {
 Expression first_character_bytes(Expression s) {
   s = as_text(std::move(s));
   Expression digits = call("HEX", call("ENCODE", call("LEFT", Expression(s), number(1))));
-  Expression value =
-      cast(paren(pipe(make_string_literal("0x"), std::move(digits))), ast::DataType{ast::DataType::BigInt{}});
+  Expression value = cast(paren(make_dpipe(make_string_literal("0x"), std::move(digits))),
+                          ast::DataType{ast::DataType::BigInt{}});
   std::vector<std::tuple<Expression, Expression>> whens;
   whens.emplace_back(make_binary<Kind::Eq>(std::move(s), make_empty_string_literal()), number(0));
   return searched_case(std::move(whens), std::move(value));
@@ -58,7 +52,7 @@ Expression first_character_bytes(Expression s) {
 Expression base64_lines(Expression s) {
   Expression line_end = call("CHR", number(10));
   Expression wrapped = call("REGEXP_REPLACE", call("TO_BASE64", call("ENCODE", as_text(std::move(s)))),
-                            make_string_literal("(.{76})"), pipe(make_string_literal("\\1"), line_end),
+                            make_string_literal("(.{76})"), make_dpipe(make_string_literal("\\1"), line_end),
                             make_string_literal("g"));
   return call("RTRIM", std::move(wrapped), std::move(line_end));
 }

@@ -243,9 +243,7 @@ Result<Expression> split_part(std::vector<Expression> args) {
   missing.right = Expression::unit(K::Null);
   Expression empty = fresh("IF", make_expression_list(Expression::make<K::Is>(std::move(missing)),
                                                       Expression::unit(K::Null), make_string_literal("")));
-  ast::VarArgFunc c;
-  c.expressions = make_expression_list(safe_offset(std::move(fields), offset), std::move(empty));
-  return Expression::make<K::Coalesce>(std::move(c));
+  return make_coalesce(make_expression_list(safe_offset(std::move(fields), offset), std::move(empty)));
 }
 
 Result<Expression> rewrite_function(Expression node) {
@@ -261,9 +259,7 @@ Result<Expression> rewrite_function(Expression node) {
   if (const Rename* r = find_row(kRenames, name)) return fresh(r->new_name, std::move(f.args));
   if (name == "NVL" || name == "IFNULL" || name == "ISNULL") {
     if (n != 2) return node;
-    ast::VarArgFunc c;
-    c.expressions = std::move(f.args);
-    return Expression::make<K::Coalesce>(std::move(c));
+    return make_coalesce(std::move(f.args));
   }
   if (name == "NOW" || name == "GETDATE")
     return Expression::make<K::CurrentTimestamp>(ast::CurrentTimestamp{});

@@ -31,14 +31,8 @@ constexpr KindSet kPredicateOperands = {K::Like,   K::ILike,     K::In,         
                                         K::IsTrue, K::IsFalse,   K::IsJson,     K::Is,         K::MemberOf,
                                         K::Glob,   K::SimilarTo, K::RegexpLike, K::RegexpILike};
 
-Expression paren(Expression e) {
-  ast::Paren p;
-  p.this_ = std::move(e);
-  return Expression::make<K::Paren>(std::move(p));
-}
-
 Expression parenthesize_if(const KindSet& kinds, Expression e) {
-  return kinds.has(e.kind()) ? paren(std::move(e)) : std::move(e);
+  return kinds.has(e.kind()) ? make_paren(std::move(e)) : std::move(e);
 }
 
 Expression parenthesize_operator_operand(Expression e) {
@@ -51,7 +45,7 @@ Expression parenthesize_predicate_operand(Expression e) {
 
 Expression not_of(Expression e) {
   ast::UnaryOp n;
-  n.this_ = paren(std::move(e));
+  n.this_ = make_paren(std::move(e));
   return Expression::make<K::Not>(std::move(n));
 }
 
@@ -143,7 +137,7 @@ Result<Expression> rewrite_rand(Expression node) {
 Expression rewrite_insert(Expression node) {
   for (std::vector<Expression>& row : node.get<K::Insert>().values) {
     for (Expression& value : row) {
-      if (!value.is(K::Paren)) value = paren(std::move(value));
+      if (!value.is(K::Paren)) value = make_paren(std::move(value));
     }
   }
   return node;
@@ -183,8 +177,8 @@ Result<Expression> transform_for_clickhouse(Expression node) {
       return aggregate_kind<K::VarPop>(std::move(node), "VAR_POP");
     case K::Or: {
       ast::BinaryOp& op = node.get<K::Or>();
-      if (op.left.is(K::And)) op.left = paren(std::move(op.left));
-      if (op.right.is(K::And)) op.right = paren(std::move(op.right));
+      if (op.left.is(K::And)) op.left = make_paren(std::move(op.left));
+      if (op.right.is(K::And)) op.right = make_paren(std::move(op.right));
       op.inferred_type.reset();
       return node;
     }

@@ -9,6 +9,7 @@
 #include "expressions/nodes/leaves.h"
 #include "transforms/duckdb/call_rules.h"
 #include "transforms/duckdb/node_build.h"
+#include "tree/build.h"
 #include "unicode_case.h"
 
 namespace tarnwick::duckdb_calls {
@@ -24,9 +25,7 @@ std::vector<Expression>& args_of(Expression& call) { return call.get<K::Function
 Result<Expression> coalesce2(Expression call) {
   auto& a = args_of(call);
   if (a.size() != 2) return call;
-  ast::VarArgFunc c;
-  c.expressions = std::move(a);
-  return Expression::make<K::Coalesce>(std::move(c));
+  return make_coalesce(std::move(a));
 }
 
 Result<Expression> nvl2(Expression call) {

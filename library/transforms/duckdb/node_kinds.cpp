@@ -18,6 +18,7 @@
 #include "transforms/duckdb/node_build.h"
 #include "transforms/pass_row.h"
 #include "transforms/shared/index_key_prefix.h"
+#include "tree/build.h"
 
 namespace tarnwick {
 
@@ -264,10 +265,7 @@ Result<Expression> rewrite_node(Expression node) {
     case K::IfNull:
     case K::Nvl: {
       auto& r = node.is(K::IfNull) ? node.get<K::IfNull>() : node.get<K::Nvl>();
-      ast::VarArgFunc c;
-      c.expressions.push_back(std::move(r.this_));
-      c.expressions.push_back(std::move(r.expression));
-      return Expression::make<K::Coalesce>(std::move(c));
+      return make_coalesce(make_expression_list(std::move(r.this_), std::move(r.expression)));
     }
     case K::Coalesce:
       node.get<K::Coalesce>().original_name.reset();

@@ -16,6 +16,7 @@
 #include "transforms/duckdb/node_build.h"
 #include "transforms/json_path_brackets.h"
 #include "transforms/shared/substring_index.h"
+#include "tree/build.h"
 #include "unicode_case.h"
 
 namespace tarnwick::duckdb_calls {
@@ -70,9 +71,7 @@ Result<Expression> exactly_one(Expression call, Expression (*build)(Expression))
 Result<Expression> len(Expression call) {
   auto& a = args_of(call);
   if (a.size() != 1) return call;
-  ast::UnaryFunc u;
-  u.this_ = std::move(a[0]);
-  return Expression::make<K::Length>(std::move(u));
+  return make_length(std::move(a[0]));
 }
 
 Result<Expression> space(Expression call) {
@@ -244,11 +243,8 @@ Result<Expression> charindex(Expression call) {
   Whens start;
   start.emplace_back(make_binary<K::Lte>(a[2], number(0)), number(1));
   Expression p = searched_case(std::move(start), std::move(a[2]));
-  ast::SubstringFunc sub;
-  sub.this_ = std::move(a[1]);
-  sub.start = p;
   Expression x =
-      duckdb_build::call("STRPOS", Expression::make<K::Substring>(std::move(sub)), std::move(a[0]));
+      duckdb_build::call("STRPOS", make_substring(std::move(a[1]), p, std::nullopt), std::move(a[0]));
   Whens whens;
   whens.emplace_back(make_binary<K::Eq>(x, number(0)), number(0));
   return searched_case(std::move(whens),
@@ -589,13 +585,6 @@ Result<Expression> arrays_zip(Expression call) {
       duckdb_build::call("LIST_TRANSFORM", duckdb_build::call("RANGE", number(0), std::move(longest)),
                          lambda("__i", std::move(body)));
   return searched_case(std::move(whens), std::move(zipped));
-}
-
-Expression make_dpipe(Expression left, Expression right) {
-  ast::KindRecord<K::DPipe>::type r;
-  r.this_ = std::move(left);
-  r.expression = std::move(right);
-  return Expression::make<K::DPipe>(std::move(r));
 }
 
 Result<Expression> strtok(Expression call) {

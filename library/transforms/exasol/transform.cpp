@@ -108,7 +108,7 @@ static_assert(keys_ascending(kCalls));
 // -e, with an operand other than a name or literal in parentheses.
 Expression negated(Expression e) {
   ast::UnaryOp neg;
-  neg.this_ = e.is(K::Literal) || e.is(K::Column) ? std::move(e) : spark::paren(std::move(e));
+  neg.this_ = e.is(K::Literal) || e.is(K::Column) ? std::move(e) : make_paren(std::move(e));
   return Expression::make<K::Neg>(std::move(neg));
 }
 
@@ -145,7 +145,7 @@ Result<Expression> build(const CallRow& row, Expression call) {
       return make_named_function(row.to, std::move(a));
     case Rule::Coalesce:
       if (n != 2) return call;
-      return spark::coalesce_of(std::move(a[0]), std::move(a[1]));
+      return make_coalesce(std::move(a[0]), std::move(a[1]));
     case Rule::Sha256:
       return sha2_call(std::move(a));
     case Rule::Now:
@@ -346,7 +346,7 @@ Result<Expression> rewrite(Expression node) {
     case K::IfNull:
     case K::Nvl: {
       ast::BinaryFunc& b = node.kind() == K::IfNull ? node.get<K::IfNull>() : node.get<K::Nvl>();
-      return spark::coalesce_of(std::move(b.this_), std::move(b.expression));
+      return make_coalesce(std::move(b.this_), std::move(b.expression));
     }
     case K::Coalesce:
       // IFNULL(a, b) read as a COALESCE that keeps its spelling.

@@ -189,9 +189,7 @@ Result<Expression> build(const CallRow& row, Expression call, std::string_view d
     case Shape::CurrentTime:
       return Expression::make<K::CurrentTime>(ast::CurrentTime{});
     case Shape::Coalesce: {
-      ast::VarArgFunc c;
-      c.expressions = std::move(a);
-      return Expression::make<K::Coalesce>(std::move(c));
+      return make_coalesce(std::move(a));
     }
     case Shape::IfNull: {
       ast::BinaryFunc b;

@@ -42,12 +42,6 @@ Expression call(std::string_view name, std::vector<Expression> args) {
 
 Expression char_length(Expression e) { return call("CHAR_LENGTH", make_expression_list(std::move(e))); }
 
-Expression paren(Expression e) {
-  ast::Paren p;
-  p.this_ = std::move(e);
-  return Expression::make<K::Paren>(std::move(p));
-}
-
 // The integer of a literal, a negative one written -n included; none for
 // the least 64-bit integer, whose magnitude has no 64-bit value.
 std::optional<std::int64_t> signed_literal(const Expression& e) {
@@ -79,21 +73,21 @@ Expression as_binary(Expression e) {
 // trailing spaces ('a' = 'a ').
 Expression starts_with(Expression text, Expression prefix) {
   Expression head = call("LEFT", make_expression_list(std::move(text), char_length(Expression(prefix))));
-  return paren(make_binary<K::Eq>(as_binary(std::move(head)), as_binary(std::move(prefix))));
+  return make_paren(make_binary<K::Eq>(as_binary(std::move(head)), as_binary(std::move(prefix))));
 }
 
 // ENDS_WITH(s, x) as (RIGHT(s, CHAR_LENGTH(x)) = x), compared as bytes as
 // STARTS_WITH is.
 Expression ends_with(Expression text, Expression suffix) {
   Expression tail = call("RIGHT", make_expression_list(std::move(text), char_length(Expression(suffix))));
-  return paren(make_binary<K::Eq>(as_binary(std::move(tail)), as_binary(std::move(suffix))));
+  return make_paren(make_binary<K::Eq>(as_binary(std::move(tail)), as_binary(std::move(suffix))));
 }
 
 // COUNT_IF(c) as COUNT(CASE WHEN c THEN 1 END): 0 over no rows, as the
 // source counts, where a SUM would give NULL. A FILTER joins the condition.
 Result<Expression> count_if(Expression condition, bool distinct, std::optional<Expression> filter) {
   if (distinct) return unsupported("COUNT_IF with DISTINCT");
-  if (filter) condition = make_and(paren(std::move(*filter)), paren(std::move(condition)));
+  if (filter) condition = make_and(make_paren(std::move(*filter)), make_paren(std::move(condition)));
   ast::Case c;
   c.whens.emplace_back(std::move(condition), make_number_literal(std::int64_t{1}));
   ast::CountFunc count;
@@ -169,7 +163,7 @@ Result<Expression> split_part(std::vector<Expression>& a) {
   Expression removed =
       call("REPLACE", make_expression_list(Expression(a[0]), Expression(a[1]), make_empty_string_literal()));
   Expression delimiters =
-      paren(make_binary<K::Sub>(char_length(Expression(a[0])), char_length(std::move(removed))));
+      make_paren(make_binary<K::Sub>(char_length(Expression(a[0])), char_length(std::move(removed))));
   if (delimiter_chars->size() > 1) {
     ast::BinaryFunc div;
     div.this_ = std::move(delimiters);
@@ -247,11 +241,11 @@ Result<Expression> date_part(Expression node) {
   if (const std::string* unit = string_literal_text(a[0])) {
     const std::string lower = ascii_lower(*unit);
     if (lower == "dow")
-      return paren(make_binary<K::Sub>(call("DAYOFWEEK", make_expression_list(std::move(a[1]))),
-                                       make_number_literal(std::int64_t{1})));
+      return make_paren(make_binary<K::Sub>(call("DAYOFWEEK", make_expression_list(std::move(a[1]))),
+                                            make_number_literal(std::int64_t{1})));
     if (lower == "isodow")
-      return paren(make_binary<K::Add>(call("WEEKDAY", make_expression_list(std::move(a[1]))),
-                                       make_number_literal(std::int64_t{1})));
+      return make_paren(make_binary<K::Add>(call("WEEKDAY", make_expression_list(std::move(a[1]))),
+                                            make_number_literal(std::int64_t{1})));
   }
   const std::optional<ast::DateTimeField> field = date_part_field(a[0]);
   if (!field) return unsupported("DATE_PART of a part that is no word");
@@ -604,7 +598,7 @@ Expression character_of(Expression code) {
 Expression contains(Expression text, Expression part) {
   Expression found =
       call("INSTR", make_expression_list(as_binary(std::move(text)), as_binary(std::move(part))));
-  return paren(make_binary<K::Gt>(std::move(found), make_number_literal(std::int64_t{0})));
+  return make_paren(make_binary<K::Gt>(std::move(found), make_number_literal(std::int64_t{0})));
 }
 
 // Whether a select item is a ROW value (PostgreSQL's record, DuckDB's
@@ -624,7 +618,7 @@ Result<Expression> rewrite_foreign_meaning_for_mysql(Expression node) {
       const UpperKey name(f.name);
       if (f.args.size() != 1) return node;
       // In parentheses: the value is not handed to the rules again.
-      if (name.view() == "GREATEST" || name.view() == "LEAST") return paren(std::move(f.args[0]));
+      if (name.view() == "GREATEST" || name.view() == "LEAST") return make_paren(std::move(f.args[0]));
       if (name.view() == "ASCII") return code_point(std::move(f.args[0]));
       if (name.view() == "CHR") return character_of(std::move(f.args[0]));
       // DuckDB's ENCODE(text) and DECODE(bytes): text to its UTF-8 bytes and

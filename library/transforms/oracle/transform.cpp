@@ -146,7 +146,7 @@ Result<Expression> nvl_call(Expression call) {
 Result<Expression> len_call(Expression call) {
   auto& a = fn(call).args;
   if (a.size() != 1) return call;
-  return spark::length_of(std::move(a[0]));
+  return make_length(std::move(a[0]));
 }
 
 Result<Expression> now_call(Expression) { return spark::current_timestamp_node(); }

@@ -170,7 +170,7 @@ Expression extract(std::string_view field, Expression x) {
 
 // An operand of built arithmetic, in parentheses when it is an operator.
 Expression operand(Expression e) {
-  return kBinaryOperatorKinds.has(e.kind()) ? tsql::paren(std::move(e)) : std::move(e);
+  return kBinaryOperatorKinds.has(e.kind()) ? make_paren(std::move(e)) : std::move(e);
 }
 
 Expression number(std::int64_t n) { return make_number_literal(n); }
@@ -193,8 +193,7 @@ Expression date_difference(const UnitRow& unit, const Expression& start, const E
     case Diff::Epoch:
       return cast_to_bigint(call("TRUNC", {epoch()}));
     case Diff::Weeks:
-      return cast_to_bigint(
-          whole_quotient(extract("days", tsql::paren(timestamp_difference(end, start))), 7));
+      return cast_to_bigint(whole_quotient(extract("days", make_paren(timestamp_difference(end, start))), 7));
     case Diff::Years:
       return cast_to_bigint(age_field("year"));
     case Diff::Months:
@@ -255,12 +254,6 @@ bool is_number_zero(const Expression& e) {
   const auto* literal = e.get_if<K::Literal>();
   const auto* n = literal ? std::get_if<ast::Literal::Number>(&literal->value) : nullptr;
   return n && n->_0 == "0";
-}
-
-Expression coalesce(std::vector<Expression> args) {
-  ast::VarArgFunc v;
-  v.expressions = std::move(args);
-  return Expression::make<K::Coalesce>(std::move(v));
 }
 
 template <Kind Target>
@@ -325,7 +318,7 @@ Result<Expression> rewrite_postgres_function_call(ast::Function f) {
   if (row) {
     switch (row->rule) {
       case Rule::Coalesce:
-        if (n == 2) return coalesce(std::move(a));
+        if (n == 2) return make_coalesce(std::move(a));
         break;
       case Rule::Now:
         return Expression::make<K::CurrentTimestamp>(ast::CurrentTimestamp{});
@@ -426,7 +419,7 @@ Result<Expression> rewrite_postgres_function_call(ast::Function f) {
         // PostgreSQL's two-operand LOG takes NUMERIC only; LN takes both.
         if (n == 1) {
           Expression ln2 = unary<K::Ln>(make_number_literal(std::int64_t{2}));
-          return tsql::paren(make_binary<K::Div>(unary<K::Ln>(std::move(a[0])), std::move(ln2)));
+          return make_paren(make_binary<K::Div>(unary<K::Ln>(std::move(a[0])), std::move(ln2)));
         }
         break;
       case Rule::MakeDate:
@@ -458,7 +451,7 @@ Result<Expression> rewrite_postgres_function_call(ast::Function f) {
           Expression nan =
               tsql::cast_to(make_string_literal(std::string("NaN")), ast::DataType{ast::DataType::Double{}});
           Expression x = tsql::cast_to(std::move(a[0]), ast::DataType{ast::DataType::Double{}});
-          return tsql::paren(make_binary<K::Eq>(std::move(x), std::move(nan)));
+          return make_paren(make_binary<K::Eq>(std::move(x), std::move(nan)));
         }
         break;
       case Rule::LikeEscape:

@@ -119,7 +119,7 @@ Expression xor_as_inequality(ast::Xor x) {
   if (operands.empty()) return make_boolean(false);
   Expression folded = std::move(operands.front());
   for (std::size_t i = 1; i < operands.size(); ++i) {
-    Expression left = i == 1 ? std::move(folded) : tsql::paren(std::move(folded));
+    Expression left = i == 1 ? std::move(folded) : make_paren(std::move(folded));
     folded = make_binary<K::Neq>(std::move(left), std::move(operands[i]));
   }
   return folded;
@@ -244,7 +244,7 @@ Expression add_months(ast::BinaryFunc m) {
   Expression last = make_binary<K::Sub>(
       make_binary<K::Add>(std::move(first), interval(make_string_literal("1"), ast::IntervalUnit::Month)),
       interval(make_string_literal("1"), ast::IntervalUnit::Day));
-  Expression time_of_day = tsql::paren(make_binary<K::Sub>(
+  Expression time_of_day = make_paren(make_binary<K::Sub>(
       Expression(d), call("DATE_TRUNC", make_expression_list(make_string_literal("day"), Expression(d)))));
   ast::Case c;
   c.whens.emplace_back(std::move(month_end), make_binary<K::Add>(std::move(last), std::move(time_of_day)));

@@ -83,12 +83,6 @@ constexpr std::array kCalls = {
 };
 static_assert(names_sorted<CallRow>(kCalls));
 
-Expression coalesce(std::vector<Expression> args) {
-  ast::VarArgFunc v;
-  v.expressions = std::move(args);
-  return Expression::make<K::Coalesce>(std::move(v));
-}
-
 Expression current_timestamp() { return Expression::make<K::CurrentTimestamp>(ast::CurrentTimestamp{}); }
 
 Expression call(std::string_view name, std::vector<Expression> args) {
@@ -112,7 +106,7 @@ Result<Expression> rewrite_call(const FamilyNames& names, Expression node) {
   const std::size_t n = a.size();
   switch (row->rule) {
     case Rule::Coalesce:
-      if (n == 2) return coalesce(std::move(a));
+      if (n == 2) return make_coalesce(std::move(a));
       break;
     case Rule::Now:
       return current_timestamp();
@@ -172,7 +166,7 @@ Result<Expression> transform_family(const FamilyNames& names, Expression node) {
       std::vector<Expression> args;
       args.push_back(std::move(b.this_));
       args.push_back(std::move(b.expression));
-      return coalesce(std::move(args));
+      return make_coalesce(std::move(args));
     }
     case K::TryCast:
       return make_cast_node(std::move(node.get<K::TryCast>()));

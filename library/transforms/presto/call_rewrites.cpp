@@ -165,19 +165,13 @@ Result<Expression> rewrite_presto_function(ast::Function f) {
     switch (row->rule) {
       case Rule::Coalesce:
         if (n == 2) {
-          ast::VarArgFunc v;
-          v.expressions = std::move(a);
-          return Expression::make<K::Coalesce>(std::move(v));
+          return make_coalesce(std::move(a));
         }
         break;
       case Rule::Now:
         return Expression::make<K::CurrentTimestamp>(ast::CurrentTimestamp{});
       case Rule::Length:
-        if (n == 1) {
-          ast::UnaryFunc u;
-          u.this_ = std::move(a[0]);
-          return Expression::make<K::Length>(std::move(u));
-        }
+        if (n == 1) return make_length(std::move(a[0]));
         break;
       case Rule::Random:
         return call("RANDOM", {});

@@ -124,9 +124,7 @@ Expression rewrite_presto_family_node(Expression node) {
       std::vector<Expression> args;
       args.push_back(std::move(b.this_));
       args.push_back(std::move(b.expression));
-      ast::VarArgFunc v;
-      v.expressions = std::move(args);
-      return Expression::make<K::Coalesce>(std::move(v));
+      return make_coalesce(std::move(args));
     }
     case K::Coalesce:
       node.get<K::Coalesce>().original_name.reset();

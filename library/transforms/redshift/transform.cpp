@@ -31,13 +31,6 @@ Expression call(std::string_view name, std::vector<Expression> args) {
   return make_named_function(name, std::move(args));
 }
 
-Expression concatenated(Expression left, Expression right) {
-  ast::KindRecord<K::DPipe>::type r;
-  r.this_ = std::move(left);
-  r.expression = std::move(right);
-  return Expression::make<K::DPipe>(std::move(r));
-}
-
 Expression as_varchar(Expression e) {
   return tsql::cast_to(std::move(e), ast::DataType{ast::DataType::VarChar{}});
 }
@@ -47,11 +40,11 @@ Expression as_varchar(Expression e) {
 // lacks is an error as in DATEFROMPARTS and MAKE_DATE, not a roll-over
 // into the next month.
 Expression date_of_parts(Expression year, Expression month, Expression day) {
-  Expression text = concatenated(
-      concatenated(concatenated(concatenated(as_varchar(std::move(year)), make_string_literal("-")),
-                                as_varchar(std::move(month))),
-                   make_string_literal("-")),
-      as_varchar(std::move(day)));
+  Expression text =
+      make_dpipe(make_dpipe(make_dpipe(make_dpipe(as_varchar(std::move(year)), make_string_literal("-")),
+                                       as_varchar(std::move(month))),
+                            make_string_literal("-")),
+                 as_varchar(std::move(day)));
   return call("TO_DATE",
               make_expression_list(std::move(text), make_string_literal("YYYY-MM-DD"), make_boolean(true)));
 }

@@ -296,12 +296,6 @@ Expression is_null(Expression e) {
   return Expression::make<K::IsNull>(std::move(n));
 }
 
-Expression negation(Expression e) {
-  ast::UnaryOp n;
-  n.this_ = std::move(e);
-  return Expression::make<K::Not>(std::move(n));
-}
-
 Expression cast_to(Expression e, T to) {
   ast::Cast c;
   c.this_ = std::move(e);
@@ -415,7 +409,7 @@ Expression div0(Args& a, bool null_divisor_too) {
   Expression y = grouped_operand(std::move(a[1]));
   // Copies of x and y go into the test; the originals into the division.
   Expression condition = null_divisor_too ? binary<K::Or>(binary<K::Eq>(y, number(0)), is_null(y))
-                                          : binary<K::And>(binary<K::Eq>(y, number(0)), negation(is_null(x)));
+                                          : binary<K::And>(binary<K::Eq>(y, number(0)), make_not(is_null(x)));
   Expression quotient = binary<K::Div>(std::move(x), std::move(y));
   return iff(std::move(condition), number(0), std::move(quotient));
 }
@@ -721,11 +715,7 @@ Expression apply(const CallRow& row, Expression call) {
                  n >= 3 ? std::optional<Expression>(std::move(a[2])) : std::nullopt);
     case Op::Coalesce2:
       if (n != 2) break;
-      {
-        ast::VarArgFunc c;
-        c.expressions = std::move(a);
-        return Expression::make<K::Coalesce>(std::move(c));
-      }
+      return make_coalesce(std::move(a));
     case Op::ZeroIfNull:
       if (n != 1) break;
       {
@@ -921,12 +911,9 @@ Expression apply(const CallRow& row, Expression call) {
       if (n != 1) break;
       a.push_back(number(1));
       return renamed(f, "APPROX_TOP_K");
-    case Op::Len: {
+    case Op::Len:
       if (n != 1) break;
-      ast::UnaryFunc l;
-      l.this_ = std::move(a[0]);
-      return Expression::make<K::Length>(std::move(l));
-    }
+      return make_length(std::move(a[0]));
     case Op::Space: {
       if (n != 1) break;
       Args args;

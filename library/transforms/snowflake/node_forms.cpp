@@ -14,6 +14,7 @@
 #include "transforms/pass_row.h"
 #include "transforms/snowflake/shapes.h"
 #include "transforms/snowflake/written_for_snowflake.h"
+#include "tree/build.h"
 #include "tree/field_lookup.h"
 
 namespace tarnwick {
@@ -56,13 +57,6 @@ Expression object_from_json_object(ast::JsonObjectFunc& o) {
     args.push_back(std::move(value));
   }
   return snowflake::plain_call("OBJECT_CONSTRUCT_KEEP_NULL", std::move(args));
-}
-
-Expression coalesce_of(Expression first, Expression second) {
-  ast::VarArgFunc c;
-  c.expressions.push_back(std::move(first));
-  c.expressions.push_back(std::move(second));
-  return Expression::make<K::Coalesce>(std::move(c));
 }
 
 Expression not_in(Expression node) {
@@ -108,11 +102,11 @@ Result<Expression> snowflake_node_form(Expression node) {
       return snowflake::string_literal("");
     case K::IfNull: {
       auto& f = *node.get_if<K::IfNull>();
-      return coalesce_of(std::move(f.this_), std::move(f.expression));
+      return make_coalesce(std::move(f.this_), std::move(f.expression));
     }
     case K::Nvl: {
       auto& f = *node.get_if<K::Nvl>();
-      return coalesce_of(std::move(f.this_), std::move(f.expression));
+      return make_coalesce(std::move(f.this_), std::move(f.expression));
     }
     case K::Coalesce:
       node.get_if<K::Coalesce>()->original_name.reset();

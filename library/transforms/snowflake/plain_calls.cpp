@@ -136,7 +136,7 @@ Result<Expression> snowflake_plain_call(Expression node) {
     case Shape::Call:
       return snowflake::plain_call(row.name, std::move(args));
     case Shape::OneMinus:
-      return snowflake::paren(
+      return make_paren(
           make_binary<K::Sub>(snowflake::number(1), snowflake::plain_call(row.name, std::move(args))));
     case Shape::Aggregate: {
       // Snowflake has no FILTER clause: the filtered-out rows give NULL,

@@ -19,14 +19,8 @@ Expression number(std::int64_t n) { return make_number_literal(std::to_string(n)
 
 Expression string_literal(std::string text) { return make_string_literal(std::move(text)); }
 
-Expression paren(Expression e) {
-  ast::Paren p;
-  p.this_ = std::move(e);
-  return Expression::make<Kind::Paren>(std::move(p));
-}
-
 Expression grouped_operand(Expression e) {
-  return kBinaryOperatorKinds.has(e.kind()) ? paren(std::move(e)) : std::move(e);
+  return kBinaryOperatorKinds.has(e.kind()) ? make_paren(std::move(e)) : std::move(e);
 }
 
 Expression iff(Expression condition, Expression yes, std::optional<Expression> no) {

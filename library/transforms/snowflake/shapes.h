@@ -15,7 +15,6 @@ namespace tarnwick::snowflake {
 Expression plain_call(std::string_view name, std::vector<Expression> args);
 Expression number(std::int64_t n);
 Expression string_literal(std::string text);
-Expression paren(Expression e);
 // `e` in parentheses when it is a binary operator, so that it keeps its
 // grouping as an operand.
 Expression grouped_operand(Expression e);

@@ -36,7 +36,7 @@ std::size_t count(Expression& call) { return record(call).args.size(); }
 Result<Expression> coalesce(Expression call) {
   if (count(call) != 2) return call;
   auto& a = record(call).args;
-  return coalesce_of(std::move(a[0]), std::move(a[1]));
+  return make_coalesce(std::move(a[0]), std::move(a[1]));
 }
 
 Result<Expression> current_timestamp(Expression) { return current_timestamp_node(); }
@@ -45,7 +45,7 @@ Result<Expression> unseeded_rand(Expression) { return spark::unseeded_rand(); }
 
 Result<Expression> length(Expression call) {
   if (count(call) != 1) return call;
-  return length_of(std::move(record(call).args[0]));
+  return make_length(std::move(record(call).args[0]));
 }
 
 Result<Expression> ceil(Expression call) {
@@ -85,7 +85,7 @@ Result<Expression> date_sub(Expression call) {
   auto& a = record(call).args;
   Expression amount = std::move(a[1]);
   if (!amount.is(K::Literal) && !amount.is(K::Identifier) && !amount.is(K::Column))
-    amount = paren(std::move(amount));
+    amount = make_paren(std::move(amount));
   a[1] = make_binary<K::Mul>(std::move(amount), make_number_literal("-1"));
   return make_named_function("DATE_ADD", std::move(a));
 }

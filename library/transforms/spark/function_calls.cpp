@@ -141,7 +141,7 @@ Result<Expression> to_date(Expression call) {
 Result<Expression> dayofweek_iso(Expression call) {
   if (count(call) != 1) return call;
   Expression weekday = make_named_function("WEEKDAY", std::move(record(call).args));
-  return paren(make_binary<K::Add>(std::move(weekday), make_number_literal("1")));
+  return make_paren(make_binary<K::Add>(std::move(weekday), make_number_literal("1")));
 }
 
 }  // namespace spark::calls

@@ -40,32 +40,13 @@ const std::string* literal_text(const Expression& e, bool number) {
 const std::string* string_text(const Expression& e) { return literal_text(e, false); }
 const std::string* number_text(const Expression& e) { return literal_text(e, true); }
 
-Expression paren(Expression e) {
-  ast::Paren p;
-  p.this_ = std::move(e);
-  return Expression::make<K::Paren>(std::move(p));
-}
-
 Expression rename_call(std::string_view name, ast::Function call) {
   ast::Function f = make_function(std::string(name), std::move(call.args));
   f.distinct = call.distinct;
   return Expression::make<K::Function>(std::move(f));
 }
 
-Expression coalesce_of(Expression first, Expression second) {
-  ast::VarArgFunc c;
-  c.expressions.push_back(std::move(first));
-  c.expressions.push_back(std::move(second));
-  return Expression::make<K::Coalesce>(std::move(c));
-}
-
 Expression current_timestamp_node() { return Expression::make<K::CurrentTimestamp>(ast::CurrentTimestamp{}); }
-
-Expression length_of(Expression e) {
-  ast::UnaryFunc u;
-  u.this_ = std::move(e);
-  return Expression::make<K::Length>(std::move(u));
-}
 
 Expression unseeded_rand() { return Expression::make<K::Rand>(ast::Rand{}); }
 
@@ -362,11 +343,11 @@ Expression rewrite_shared_node(Expression node) {
     }
     case K::IfNull: {
       ast::BinaryFunc& b = node.get<K::IfNull>();
-      return coalesce_of(std::move(b.this_), std::move(b.expression));
+      return make_coalesce(std::move(b.this_), std::move(b.expression));
     }
     case K::Nvl: {
       ast::BinaryFunc& b = node.get<K::Nvl>();
-      return coalesce_of(std::move(b.this_), std::move(b.expression));
+      return make_coalesce(std::move(b.this_), std::move(b.expression));
     }
     case K::Random:
       return unseeded_rand();

@@ -28,15 +28,11 @@ namespace tarnwick::spark {
 // The text of a string literal, or of a number literal; nullptr otherwise.
 const std::string* string_text(const Expression& e);
 const std::string* number_text(const Expression& e);
-// `e` in parentheses.
-Expression paren(Expression e);
 // The call `name`(args) with the input's DISTINCT flag (a plain rename).
 Expression rename_call(std::string_view name, ast::Function call);
 
 // ------------------------------------------------------------ nodes
-Expression coalesce_of(Expression first, Expression second);
 Expression current_timestamp_node();
-Expression length_of(Expression e);
 Expression unseeded_rand();
 Expression ceil_of(Expression e);
 

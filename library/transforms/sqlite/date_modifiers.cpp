@@ -125,21 +125,15 @@ std::string signed_text(std::int64_t v, std::string_view word) {
   return t;
 }
 
-Expression paren(Expression e) {
-  ast::Paren p;
-  p.this_ = std::move(e);
-  return Expression::make<K::Paren>(std::move(p));
-}
-
 // The modifier text of a step: '+3 days', or (n * 7) || ' days'.
 Expression modifier(Step& s, bool subtract) {
   if (s.value) return make_string_literal(signed_text(*s.value, s.word));
-  Expression amount = paren(std::move(*s.amount));
-  if (s.scale != 1) amount = paren(make_binary<K::Mul>(std::move(amount), make_number_literal(s.scale)));
+  Expression amount = make_paren(std::move(*s.amount));
+  if (s.scale != 1) amount = make_paren(make_binary<K::Mul>(std::move(amount), make_number_literal(s.scale)));
   if (subtract) {
     ast::UnaryOp neg;
     neg.this_ = std::move(amount);
-    amount = paren(Expression::make<K::Neg>(std::move(neg)));
+    amount = make_paren(Expression::make<K::Neg>(std::move(neg)));
   }
   std::string tail = " ";
   tail += s.word;
@@ -190,8 +184,9 @@ Expression months_modifier(const Step& months, std::int64_t more) {
   if (months.value) return make_string_literal(signed_text(*months.value + more, "months"));
   Step s = months;
   if (more != 0) {
-    Expression amount = paren(std::move(*s.amount));
-    if (s.scale != 1) amount = paren(make_binary<K::Mul>(std::move(amount), make_number_literal(s.scale)));
+    Expression amount = make_paren(std::move(*s.amount));
+    if (s.scale != 1)
+      amount = make_paren(make_binary<K::Mul>(std::move(amount), make_number_literal(s.scale)));
     s.amount = make_binary<K::Add>(std::move(amount), make_number_literal(more));
     s.scale = 1;
   }
@@ -249,8 +244,9 @@ Result<Expression> date_arithmetic(Expression value, std::vector<IntervalPart> p
     // here, as the month-end bound adds one to the signed amount.
     if (subtract) {
       Step& m = *plan->months;
-      Expression amount = paren(std::move(*m.amount));
-      if (m.scale != 1) amount = paren(make_binary<K::Mul>(std::move(amount), make_number_literal(m.scale)));
+      Expression amount = make_paren(std::move(*m.amount));
+      if (m.scale != 1)
+        amount = make_paren(make_binary<K::Mul>(std::move(amount), make_number_literal(m.scale)));
       ast::UnaryOp neg;
       neg.this_ = std::move(amount);
       m.amount = Expression::make<K::Neg>(std::move(neg));

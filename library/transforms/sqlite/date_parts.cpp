@@ -25,12 +25,6 @@ namespace {
 using K = Kind;
 using Field = ast::DateTimeField;
 
-Expression paren_expression(Expression e) {
-  ast::Paren p;
-  p.this_ = std::move(e);
-  return Expression::make<K::Paren>(std::move(p));
-}
-
 struct UnitRow {
   std::string_view name;
   Field field;
@@ -201,10 +195,7 @@ Expression strftime_with_iso_week_pieces(std::string_view format, const Expressi
       text = std::move(piece);
       return;
     }
-    ast::DPipe pipe;
-    pipe.this_ = std::move(*text);
-    pipe.expression = std::move(piece);
-    text = Expression::make<Kind::DPipe>(std::move(pipe));
+    text = make_dpipe(std::move(*text), std::move(piece));
   };
   auto flush = [&] {
     // Text with no code stays text.
@@ -234,14 +225,12 @@ Expression strftime_with_iso_week_pieces(std::string_view format, const Expressi
       Expression week = make_binary<Kind::Div>(Expression::make<Kind::Paren>(std::move(sum)),
                                                make_number_literal(std::int64_t{7}));
       // Two digits, and NULL for a NULL date: SUBSTR('0' || week, -2).
-      ast::DPipe padded;
-      padded.this_ = make_string_literal("0");
       ast::Paren whole;
       whole.this_ = std::move(week);
-      padded.expression = Expression::make<Kind::Paren>(std::move(whole));
-      append(
-          make_named_function("SUBSTR", make_expression_list(Expression::make<Kind::DPipe>(std::move(padded)),
-                                                             make_number_literal(std::int64_t{-2}))));
+      Expression padded =
+          make_dpipe(make_string_literal("0"), Expression::make<Kind::Paren>(std::move(whole)));
+      append(make_named_function(
+          "SUBSTR", make_expression_list(std::move(padded), make_number_literal(std::int64_t{-2}))));
       ++i;
     } else if (code) {
       plain += format.substr(i, 2);
@@ -278,8 +267,8 @@ Expression date_trunc_as_strftime(ast::DateTruncFunc trunc) {
     // The month's first day, less the months since the quarter began:
     // DATE(x, 'start of month', PRINTF('-%d months', (STRFTIME('%m', x) - 1) % 3)).
     Expression since =
-        make_binary<K::Mod>(paren_expression(make_binary<K::Sub>(make_strftime_call("%m", trunc.this_),
-                                                                 make_number_literal(std::int64_t{1}))),
+        make_binary<K::Mod>(make_paren(make_binary<K::Sub>(make_strftime_call("%m", trunc.this_),
+                                                           make_number_literal(std::int64_t{1}))),
                             make_number_literal(std::int64_t{3}));
     std::vector<Expression> printf_args;
     printf_args.push_back(make_string_literal("-%d months"));

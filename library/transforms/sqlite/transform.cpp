@@ -118,22 +118,18 @@ Result<Expression> left_right(Expression text, Expression count, bool from_right
 Expression pad_of(Expression text, Expression length, std::optional<Expression> fill, bool left) {
   Expression pad = repeated(fill ? std::move(*fill) : make_string_literal(" "), Expression(length));
   if (!left) {
-    ast::DPipe pipe;
-    pipe.this_ = std::move(text);
-    pipe.expression = std::move(pad);
-    return substr_of(Expression::make<K::DPipe>(std::move(pipe)), make_number_literal(std::int64_t{1}),
+    return substr_of(make_dpipe(std::move(text), std::move(pad)), make_number_literal(std::int64_t{1}),
                      std::move(length));
   }
-  auto text_length = [&] { return spark::length_of(Expression(text)); };
-  ast::DPipe pipe;
-  pipe.this_ = substr_of(std::move(pad), make_number_literal(std::int64_t{1}),
-                         make_binary<K::Sub>(Expression(length), text_length()));
-  pipe.expression = Expression(text);
+  auto text_length = [&] { return make_length(Expression(text)); };
+  Expression padded = make_dpipe(substr_of(std::move(pad), make_number_literal(std::int64_t{1}),
+                                           make_binary<K::Sub>(Expression(length), text_length())),
+                                 Expression(text));
   Expression long_enough = make_binary<K::Gte>(text_length(), Expression(length));
   Expression cut = substr_of(std::move(text), make_number_literal(std::int64_t{1}), std::move(length));
   ast::Case c;
   c.whens.emplace_back(std::move(long_enough), std::move(cut));
-  c.else_ = Expression::make<K::DPipe>(std::move(pipe));
+  c.else_ = std::move(padded);
   return Expression::make<K::Case>(std::move(c));
 }
 
@@ -155,49 +151,43 @@ Expression repeat_of(Expression text, Expression times) {
 Expression concat_ws_of(Expression separator, std::vector<Expression> parts) {
   std::optional<Expression> chain;
   for (Expression& part : parts) {
-    ast::DPipe piece;
-    piece.this_ = Expression(separator);
-    piece.expression = std::move(part);
     Expression kept =
-        spark::coalesce_of(Expression::make<K::DPipe>(std::move(piece)), make_string_literal(""));
+        make_coalesce(make_dpipe(Expression(separator), std::move(part)), make_string_literal(""));
     if (!chain) {
       chain = std::move(kept);
       continue;
     }
-    ast::DPipe pipe;
-    pipe.this_ = std::move(*chain);
-    pipe.expression = std::move(kept);
-    chain = Expression::make<K::DPipe>(std::move(pipe));
+    chain = make_dpipe(std::move(*chain), std::move(kept));
   }
   if (!chain) chain = make_string_literal("");
   Expression start =
-      make_binary<K::Add>(spark::length_of(std::move(separator)), make_number_literal(std::int64_t{1}));
+      make_binary<K::Add>(make_length(std::move(separator)), make_number_literal(std::int64_t{1}));
   return make_named_function("SUBSTR", make_expression_list(std::move(*chain), std::move(start)));
 }
 
 // STARTS_WITH(s, p): the first LENGTH(p) characters of s are p.
 Expression starts_with_of(Expression text, Expression prefix) {
   Expression head =
-      substr_of(std::move(text), make_number_literal(std::int64_t{1}), spark::length_of(Expression(prefix)));
-  return spark::paren(make_binary<K::Eq>(std::move(head), std::move(prefix)));
+      substr_of(std::move(text), make_number_literal(std::int64_t{1}), make_length(Expression(prefix)));
+  return make_paren(make_binary<K::Eq>(std::move(head), std::move(prefix)));
 }
 
 // ENDS_WITH(s, x) as (SUBSTR(s, LENGTH(s) - LENGTH(x) + 1) = x): the tail of
 // s as long as x ('' for an empty x; a start before 1 gives a text shorter
 // than x, which never equals it).
 Expression ends_with_of(Expression text, Expression suffix) {
-  Expression start = make_binary<K::Add>(
-      make_binary<K::Sub>(spark::length_of(Expression(text)), spark::length_of(Expression(suffix))),
-      make_number_literal(std::int64_t{1}));
+  Expression start =
+      make_binary<K::Add>(make_binary<K::Sub>(make_length(Expression(text)), make_length(Expression(suffix))),
+                          make_number_literal(std::int64_t{1}));
   Expression tail = make_named_function("SUBSTR", make_expression_list(std::move(text), std::move(start)));
-  return spark::paren(make_binary<K::Eq>(std::move(tail), std::move(suffix)));
+  return make_paren(make_binary<K::Eq>(std::move(tail), std::move(suffix)));
 }
 
 // OCTET_LENGTH(s): the bytes of the text's UTF-8 form.
 Expression octet_length_of(Expression text) {
   ast::DataType::Custom blob;
   blob.name = "BLOB";
-  return spark::length_of(tsql::cast_to(std::move(text), ast::DataType{blob}));
+  return make_length(tsql::cast_to(std::move(text), ast::DataType{blob}));
 }
 
 // ------------------------------------------------------------ date shapes
@@ -220,8 +210,8 @@ Result<Expression> last_day_node(ast::LastDayFunc last) {
 Expression iso_week(Expression x) {
   Expression thursday = date_with_modifiers(std::move(x), {"-3 days", "weekday 4"});
   Expression day = integer_cast(make_strftime_call("%j", std::move(thursday)));
-  return spark::paren(make_binary<K::Div>(
-      spark::paren(make_binary<K::Add>(std::move(day), make_number_literal(std::int64_t{6}))),
+  return make_paren(make_binary<K::Div>(
+      make_paren(make_binary<K::Add>(std::move(day), make_number_literal(std::int64_t{6}))),
       make_number_literal(std::int64_t{7})));
 }
 
@@ -232,8 +222,8 @@ Expression iso_week(Expression x) {
 Result<Expression> extract_node(ast::ExtractFunc extract) {
   if (std::holds_alternative<ast::DateTimeField::Quarter>(extract.field.value)) {
     Expression month = integer_cast(make_strftime_call("%m", std::move(extract.this_)));
-    return spark::paren(make_binary<K::Div>(
-        spark::paren(make_binary<K::Add>(std::move(month), make_number_literal(std::int64_t{2}))),
+    return make_paren(make_binary<K::Div>(
+        make_paren(make_binary<K::Add>(std::move(month), make_number_literal(std::int64_t{2}))),
         make_number_literal(std::int64_t{3})));
   }
   Expression written = extract_as_strftime(std::move(extract));
@@ -393,13 +383,13 @@ Result<Expression> isnull_call(Expression call) {
   if (a.size() != 1) return call;
   ast::IsNull test;
   test.this_ = std::move(a[0]);
-  return spark::paren(Expression::make<K::IsNull>(std::move(test)));
+  return make_paren(Expression::make<K::IsNull>(std::move(test)));
 }
 
 Result<Expression> len_call(Expression call) {
   auto& a = fn(call).args;
   if (a.size() != 1) return call;
-  return spark::length_of(std::move(a[0]));
+  return make_length(std::move(a[0]));
 }
 
 // CHR(n) as CHAR(n), which reads NULL as 0: NULL stays NULL.
@@ -466,10 +456,7 @@ Result<Expression> concat_call(Expression call) {
   }
   Expression chain = std::move(a[0]);
   for (std::size_t i = 1; i < a.size(); ++i) {
-    ast::DPipe pipe;
-    pipe.this_ = std::move(chain);
-    pipe.expression = std::move(a[i]);
-    chain = Expression::make<K::DPipe>(std::move(pipe));
+    chain = make_dpipe(std::move(chain), std::move(a[i]));
   }
   return chain;
 }
@@ -478,9 +465,7 @@ Result<Expression> concat_call(Expression call) {
 Result<Expression> coalesce_call(Expression call) {
   auto& a = fn(call).args;
   if (a.size() == 1) return std::move(a[0]);
-  ast::VarArgFunc c;
-  c.expressions = std::move(a);
-  return Expression::make<K::Coalesce>(std::move(c));
+  return make_coalesce(std::move(a));
 }
 
 // GREATEST / LEAST as the scalar MAX / MIN, which take two arguments or
@@ -504,7 +489,7 @@ Result<Expression> make_date_call(Expression call) {
   auto& a = fn(call).args;
   // MAKE_DATE of one count: the date that many days from the epoch.
   if (a.size() == 1) {
-    Expression days = make_binary<K::Concat>(spark::paren(std::move(a[0])), make_string_literal(" days"));
+    Expression days = make_binary<K::Concat>(make_paren(std::move(a[0])), make_string_literal(" days"));
     return make_named_function("DATE",
                                make_expression_list(make_string_literal("1970-01-01"), std::move(days)));
   }
@@ -540,13 +525,7 @@ Expression field_array(Expression text, const std::string& delimiter) {
   Expression split = make_named_function(
       "REPLACE",
       make_expression_list(std::move(quoted), make_string_literal(delimiter), make_string_literal("\",\"")));
-  ast::DPipe open;
-  open.this_ = make_string_literal("[");
-  open.expression = std::move(split);
-  ast::DPipe close;
-  close.this_ = Expression::make<K::DPipe>(std::move(open));
-  close.expression = make_string_literal("]");
-  return Expression::make<K::DPipe>(std::move(close));
+  return make_dpipe(make_dpipe(make_string_literal("["), std::move(split)), make_string_literal("]"));
 }
 
 // `value` where `text` is known, else NULL; an absent value is ''.
@@ -556,7 +535,7 @@ Expression known_text_or_null(const Expression& text, Expression value) {
   known.not_ = true;
   ast::Case c;
   c.whens.emplace_back(Expression::make<K::IsNull>(std::move(known)),
-                       spark::coalesce_of(std::move(value), make_string_literal("")));
+                       make_coalesce(std::move(value), make_string_literal("")));
   return Expression::make<K::Case>(std::move(c));
 }
 
@@ -593,7 +572,7 @@ Expression substring_index_fields(Expression text, const std::string& delimiter,
     Expression field = make_named_function(
         "JSON_EXTRACT",
         make_expression_list(field_array(Expression(text), delimiter), make_string_literal(path)));
-    length = make_binary<K::Add>(std::move(length), spark::length_of(std::move(field)));
+    length = make_binary<K::Add>(std::move(length), make_length(std::move(field)));
   }
   Expression few =
       make_binary<K::Lte>(make_named_function("JSON_ARRAY_LENGTH",
@@ -604,7 +583,7 @@ Expression substring_index_fields(Expression text, const std::string& delimiter,
     cut = substr_of(Expression(text), make_number_literal(std::int64_t{1}), std::move(length));
   } else {
     Expression start =
-        make_binary<K::Add>(make_binary<K::Sub>(spark::length_of(Expression(text)), std::move(length)),
+        make_binary<K::Add>(make_binary<K::Sub>(make_length(Expression(text)), std::move(length)),
                             make_number_literal(std::int64_t{1}));
     cut = make_named_function("SUBSTR", make_expression_list(Expression(text), std::move(start)));
   }
@@ -709,8 +688,8 @@ Expression julian_difference(Expression later, Expression earlier, DayScale scal
   std::vector<Expression> earlier_args;
   earlier_args.push_back(std::move(earlier));
   Expression days =
-      spark::paren(make_binary<K::Sub>(make_named_function("JULIANDAY", std::move(later_args)),
-                                       make_named_function("JULIANDAY", std::move(earlier_args))));
+      make_paren(make_binary<K::Sub>(make_named_function("JULIANDAY", std::move(later_args)),
+                                     make_named_function("JULIANDAY", std::move(earlier_args))));
   if (scale.op != K::Null)
     days = make_binary(scale.op, std::move(days), make_number_literal(std::string(scale.factor)));
   return integer_cast(std::move(days));
@@ -874,19 +853,13 @@ Result<Expression> split_part_call(Expression call) {
     path =
         make_string_literal(*n > 0 ? "$[" + std::to_string(*n - 1) + "]" : "$[#" + std::to_string(*n) + "]");
   } else {
-    auto pipe = [](Expression l, Expression r) {
-      ast::DPipe p;
-      p.this_ = std::move(l);
-      p.expression = std::move(r);
-      return Expression::make<K::DPipe>(std::move(p));
-    };
     ast::Case c;
-    c.whens.emplace_back(
-        make_binary<K::Gt>(Expression(a[2]), make_number_literal(std::int64_t{0})),
-        pipe(pipe(make_string_literal("$["),
-                  spark::paren(make_binary<K::Sub>(Expression(a[2]), make_number_literal(std::int64_t{1})))),
-             make_string_literal("]")));
-    c.else_ = pipe(pipe(make_string_literal("$[#"), Expression(a[2])), make_string_literal("]"));
+    c.whens.emplace_back(make_binary<K::Gt>(Expression(a[2]), make_number_literal(std::int64_t{0})),
+                         make_dpipe(make_dpipe(make_string_literal("$["),
+                                               make_paren(make_binary<K::Sub>(
+                                                   Expression(a[2]), make_number_literal(std::int64_t{1})))),
+                                    make_string_literal("]")));
+    c.else_ = make_dpipe(make_dpipe(make_string_literal("$[#"), Expression(a[2])), make_string_literal("]"));
     path = Expression::make<K::Case>(std::move(c));
   }
   Expression field = make_named_function(
@@ -1239,7 +1212,7 @@ Result<Expression> rewrite(Expression node) {
       // (month + 2) / 3 of integers is the quarter.
       Expression month = date_part_of(ast::DateTimeField::Month{}, std::move(node.get<K::Quarter>().this_));
       return make_binary<K::Div>(
-          spark::paren(make_binary<K::Add>(std::move(month), make_number_literal(std::int64_t{2}))),
+          make_paren(make_binary<K::Add>(std::move(month), make_number_literal(std::int64_t{2}))),
           make_number_literal(std::int64_t{3}));
     }
     case K::LastDay:

@@ -90,7 +90,7 @@ ast::Function& fn(Expression& call) { return call.get<K::Function>(); }
 Result<Expression> coalesce_call(Expression call) {
   auto& a = fn(call).args;
   if (a.size() != 2) return call;
-  return spark::coalesce_of(std::move(a[0]), std::move(a[1]));
+  return make_coalesce(std::move(a[0]), std::move(a[1]));
 }
 
 Result<Expression> now_call(Expression) { return spark::current_timestamp_node(); }
@@ -98,7 +98,7 @@ Result<Expression> now_call(Expression) { return spark::current_timestamp_node()
 Result<Expression> length_call(Expression call) {
   auto& a = fn(call).args;
   if (a.size() != 1) return call;
-  return spark::length_of(std::move(a[0]));
+  return make_length(std::move(a[0]));
 }
 
 Result<Expression> random_call(Expression) { return Expression::unit(K::Random); }
@@ -166,11 +166,11 @@ Result<Expression> rewrite(Expression node) {
       return make_try_cast_node(std::move(node.get<K::SafeCast>()));
     case K::IfNull: {
       auto& n = node.get<K::IfNull>();
-      return spark::coalesce_of(std::move(n.this_), std::move(n.expression));
+      return make_coalesce(std::move(n.this_), std::move(n.expression));
     }
     case K::Nvl: {
       auto& n = node.get<K::Nvl>();
-      return spark::coalesce_of(std::move(n.this_), std::move(n.expression));
+      return make_coalesce(std::move(n.this_), std::move(n.expression));
     }
     case K::Coalesce:
       node.get<K::Coalesce>().original_name.reset();

@@ -112,12 +112,6 @@ Expression call(std::string_view name, std::vector<Expression> args) {
   return make_named_function(name, std::move(args));
 }
 
-Expression coalesce(std::vector<Expression> args) {
-  ast::VarArgFunc v;
-  v.expressions = std::move(args);
-  return Expression::make<K::Coalesce>(std::move(v));
-}
-
 Expression cast_to(Expression x, ast::DataType to) {
   ast::Cast c;
   c.this_ = std::move(x);
@@ -160,7 +154,7 @@ Result<Expression> rewrite_call(const Target& t, Expression node) {
   const std::size_t n = a.size();
   switch (row->rule) {
     case Rule::Coalesce:
-      if (n == 2) return coalesce(std::move(a));
+      if (n == 2) return make_coalesce(std::move(a));
       break;
     case Rule::DatePart:
       if (std::optional<Expression> extract = date_part_as_whole_unit_extract(a)) return std::move(*extract);
@@ -168,11 +162,7 @@ Result<Expression> rewrite_call(const Target& t, Expression node) {
     case Rule::Now:
       return Expression::make<K::CurrentTimestamp>(ast::CurrentTimestamp{});
     case Rule::Length:
-      if (n == 1) {
-        ast::UnaryFunc length;
-        length.this_ = std::move(a[0]);
-        return Expression::make<K::Length>(std::move(length));
-      }
+      if (n == 1) return make_length(std::move(a[0]));
       break;
     case Rule::Random:
       return call("RANDOM", {});

@@ -11,19 +11,11 @@
 
 namespace tarnwick {
 
-namespace {
-
-Expression not_of(Expression e) {
-  ast::UnaryOp n;
-  n.this_ = std::move(e);
-  return Expression::make<Kind::Not>(std::move(n));
-}
-
-}  // namespace
+namespace {}  // namespace
 
 Result<Expression> boolean_aggregate_as_bit(Expression x, std::optional<Expression> filter,
                                             std::string_view name) {
-  Expression negated = not_of(x);
+  Expression negated = make_not(x);
   Expression c1;
   Expression c2;
   if (filter) {

@@ -31,15 +31,9 @@ bool is_predicate(const Expression& e) {
   return kPredicateKinds.has(e.kind()) || e.is(K::Not) || e.is(K::And) || e.is(K::Or);
 }
 
-Expression paren(Expression e) {
-  ast::Paren p;
-  p.this_ = std::move(e);
-  return Expression::make<K::Paren>(std::move(p));
-}
-
 // CASE WHEN x THEN yes WHEN NOT x THEN no ELSE NULL END: NULL stays NULL.
 Expression null_preserving_case(Expression x, Expression yes, Expression no) {
-  Expression negated_operand = x.is(K::And) || x.is(K::Or) ? paren(x) : x;
+  Expression negated_operand = x.is(K::And) || x.is(K::Or) ? make_paren(x) : x;
   ast::UnaryOp negation;
   negation.this_ = std::move(negated_operand);
   ast::Case c;

@@ -8,12 +8,6 @@
 
 namespace tarnwick::tsql {
 
-Expression paren(Expression e) {
-  ast::Paren p;
-  p.this_ = std::move(e);
-  return Expression::make<Kind::Paren>(std::move(p));
-}
-
 Expression cast_to(Expression e, ast::DataType type) {
   ast::Cast c;
   c.this_ = std::move(e);

@@ -14,7 +14,6 @@
 
 namespace tarnwick::tsql {
 
-Expression paren(Expression e);
 // CAST(e AS type): no format, no default, not the double-colon form.
 Expression cast_to(Expression e, ast::DataType type);
 inline ast::DataType custom_type(std::string name) {

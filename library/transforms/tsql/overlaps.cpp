@@ -26,12 +26,6 @@ const ast::Tuple* pair_of(const std::optional<Expression>& e) {
   return t && t->expressions.size() == 2 ? t : nullptr;
 }
 
-Expression paren(Expression e) {
-  ast::Paren p;
-  p.this_ = std::move(e);
-  return Expression::make<K::Paren>(std::move(p));
-}
-
 // `a`, or `b` where `a` is NULL; a literal is its own value.
 Expression either(const Expression& a, const Expression& b) {
   if (a.is(K::Literal) || (a.is(K::Cast) && a.get<K::Cast>().this_.is(K::Literal))) return a;
@@ -61,10 +55,10 @@ Expression overlaps_callback(Expression node) {
   const Expression end2 = greatest_of_two(s2, e2);
   Expression same_start = make_binary<K::Eq>(start1, start2);
   Expression first_later =
-      paren(make_and(make_binary<K::Gt>(start1, start2), make_binary<K::Lt>(start1, end2)));
+      make_paren(make_and(make_binary<K::Gt>(start1, start2), make_binary<K::Lt>(start1, end2)));
   Expression second_later =
-      paren(make_and(make_binary<K::Gt>(start2, start1), make_binary<K::Lt>(start2, end1)));
-  return paren(make_or(make_or(std::move(same_start), std::move(first_later)), std::move(second_later)));
+      make_paren(make_and(make_binary<K::Gt>(start2, start1), make_binary<K::Lt>(start2, end1)));
+  return make_paren(make_or(make_or(std::move(same_start), std::move(first_later)), std::move(second_later)));
 }
 
 }  // namespace tarnwick

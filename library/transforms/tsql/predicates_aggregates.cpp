@@ -35,24 +35,12 @@ bool is_predicate(const Expression& e) {
   return kPredicateKinds.has(x->kind());
 }
 
-Expression not_of(Expression e) {
-  ast::UnaryOp n;
-  n.this_ = std::move(e);
-  return Expression::make<K::Not>(std::move(n));
-}
-
-Expression is_null(Expression e) {
-  ast::IsNull n;
-  n.this_ = std::move(e);
-  return Expression::make<K::IsNull>(std::move(n));
-}
-
 // (CASE WHEN condition THEN 0 ELSE 1 END) = 1
 Expression case_is_one(Expression condition) {
   ast::Case c;
   c.whens.emplace_back(std::move(condition), tsql::number(0));
   c.else_ = tsql::number(1);
-  return make_binary<K::Eq>(tsql::paren(Expression::make<K::Case>(std::move(c))), tsql::number(1));
+  return make_binary<K::Eq>(make_paren(Expression::make<K::Case>(std::move(c))), tsql::number(1));
 }
 
 Kind comparison_kind(ast::QuantifiedOp op) {
@@ -129,12 +117,12 @@ bool is_boolean_aggregate_shape(const Expression& e) {
 Expression rewrite_is_true_false(Expression x, bool is_true, bool negated) {
   if (is_predicate(x)) {
     if (is_true && !negated) return x;
-    if (!is_true && !negated) return not_of(std::move(x));
-    return case_is_one(is_true ? std::move(x) : not_of(std::move(x)));
+    if (!is_true && !negated) return make_not(std::move(x));
+    return case_is_one(is_true ? std::move(x) : make_not(std::move(x)));
   }
   if (!negated) return make_binary<K::Eq>(std::move(x), tsql::number(is_true ? 1 : 0));
   Expression compare = make_binary<K::Eq>(Expression(x), tsql::number(is_true ? 0 : 1));
-  return make_or(tsql::paren(std::move(compare)), tsql::paren(is_null(std::move(x))));
+  return make_or(make_paren(std::move(compare)), make_paren(make_is_null(std::move(x))));
 }
 
 std::optional<ArrayElements> array_literal_elements(const Expression& e) {
@@ -179,7 +167,7 @@ std::optional<Expression> rewrite_any_all(const ast::QuantifiedExpr& q, bool is_
                      : make_and(std::move(*chain), std::move(compare));
     }
   }
-  return tsql::paren(std::move(*chain));
+  return make_paren(std::move(*chain));
 }
 
 namespace {

@@ -175,8 +175,8 @@ std::optional<Expression> compare_rows(const std::vector<Expression>& row, ast::
     b_null.this_ = b;
     Expression eq = make_binary<K::Eq>(std::move(a), std::move(b));
     conditions.push_back(
-        tsql::paren(make_or(make_or(std::move(eq), Expression::make<K::IsNull>(std::move(a_null))),
-                            Expression::make<K::IsNull>(std::move(b_null)))));
+        make_paren(make_or(make_or(std::move(eq), Expression::make<K::IsNull>(std::move(a_null))),
+                           Expression::make<K::IsNull>(std::move(b_null)))));
   }
   if (s.where_clause) conditions.push_back(std::move(s.where_clause->this_));
   ast::Where where;

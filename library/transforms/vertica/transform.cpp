@@ -97,7 +97,7 @@ Result<Expression> rand_node(const ast::Rand& rand) {
 Result<Expression> coalesce_call(Expression call) {
   auto& a = fn(call).args;
   if (a.size() != 2) return call;
-  return spark::coalesce_of(std::move(a[0]), std::move(a[1]));
+  return make_coalesce(std::move(a[0]), std::move(a[1]));
 }
 
 Result<Expression> sysdate_call(Expression call) {
@@ -169,7 +169,7 @@ Result<Expression> rewrite(Expression node) {
       return node;
     case K::IfNull: {
       auto& n = node.get<K::IfNull>();
-      return spark::coalesce_of(std::move(n.this_), std::move(n.expression));
+      return make_coalesce(std::move(n.this_), std::move(n.expression));
     }
     case K::CountIf: {
       auto& c = node.get<K::CountIf>();

@@ -1,7 +1,8 @@
 // The per-parse state that parses reuse or keep inside the parser: the
 // thread's copy of the SQL text, the parser's own guard state, the thread's
-// pending list of the tree-size walk, the in-place parts of dotted names.
-// Reuse must never leak one parse's text or counts into the next.
+// pending list of the tree-size walk. Reuse must never leak one parse's text
+// or counts into the next. The in-place parts of dotted names, as read, are
+// cases of tests/data/cases/parser_projection_items.txt.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,10 +13,6 @@
 #include "ast_json/json_value.h"
 #include "ast_json/writer.h"
 #include "expressions/expression.h"
-#include "expressions/nodes/collections_json_access.h"
-#include "expressions/nodes/leaves.h"
-#include "expressions/nodes/operators_clauses.h"
-#include "expressions/nodes/queries.h"
 #include "parser/core/parser.h"
 #include "parser/core/source_text.h"
 #include "parser/parse.h"
@@ -174,49 +171,6 @@ TEST(AstBudget, AWalkStoppedEarlyLeavesNothingForTheNext) {
     ASSERT_FALSE(over.ok());
     EXPECT_EQ(over.error().message, "E_GUARD_AST_BUDGET_EXCEEDED: value " + std::to_string(n) +
                                         " exceeds configured limit " + std::to_string(n - 1));
-  }
-}
-
-// A dotted name as read: the column with its qualifier, then each further
-// part as a field access; a call of a dotted name as its joined name and
-// its number of parts.
-std::string dotted_shape(const Expression& e) {
-  if (const auto* c = e.get_if<Kind::Column>()) {
-    return "col(" + (c->table ? c->table->name + (c->table->quoted ? "'" : "") + "." : std::string()) +
-           c->name.name + (c->name.quoted ? "'" : "") + ")";
-  }
-  if (const auto* d = e.get_if<Kind::Dot>()) {
-    return dotted_shape(d->this_) + "." + d->field.name + (d->field.quoted ? "'" : "");
-  }
-  if (const auto* f = e.get_if<Kind::Function>()) {
-    return "fn(" + f->name + " parts=" + std::to_string(f->qualified_name.size()) + ")";
-  }
-  return "other:" + tree_text(e);
-}
-
-struct DottedCase {
-  const char* sql;
-  const char* shape;
-};
-
-TEST(DottedNames, PartsKeptInPlaceAndBeyond) {
-  const DottedCase cases[] = {
-      {"SELECT a", "col(a)"},
-      {"SELECT a.b", "col(a.b)"},
-      {"SELECT a.b.c", "col(a.b).c"},
-      {"SELECT a.b.c.d", "col(a.b).c.d"},
-      {"SELECT a.b.c.d.e.f", "col(a.b).c.d.e.f"},
-      {"SELECT \"A x\".b.\"C y\".\"d\"", "col(A x'.b).C y'.d'"},
-      {"SELECT a.b.f(1)", "fn(a.b.f parts=3)"},
-      {"SELECT a.b.c.f(1)", "fn(a.b.c.f parts=4)"},
-      {"SELECT a.b.c.d.e.f(1)", "fn(a.b.c.d.e.f parts=6)"},
-  };
-  for (const DottedCase& c : cases) {
-    const Expression stmt = parse_ok(c.sql);
-    const auto* select = stmt.get_if<Kind::Select>();
-    ASSERT_NE(select, nullptr) << c.sql;
-    ASSERT_EQ(select->expressions.size(), 1u) << c.sql;
-    EXPECT_EQ(dotted_shape(select->expressions[0]), c.shape) << c.sql;
   }
 }
 
