@@ -14,7 +14,6 @@ using D = DialectType;
 
 constexpr TypeNameRename kDecfloatAsDecimal[] = {{"DECFLOAT", "DECIMAL(38, 5)"}};
 constexpr TypeNameRename kVariantAsSqlVariant[] = {{"VARIANT", "SQL_VARIANT"}};
-// PostgreSQL's short integer names, which Hive does not read.
 constexpr TypeNameRename kZonedTimestampsAsTimestamp[] = {{"TIMESTAMPTZ", "TIMESTAMP"},
                                                           {"TIMESTAMPLTZ", "TIMESTAMP"}};
 
