@@ -251,6 +251,7 @@ Result<Expression> float_class_of_finite_values(Expression, const NormalizationC
 Result<Expression> float_class_of_reals(Expression, const NormalizationContext&);
 Result<Expression> choice_by_position(Expression, const NormalizationContext&);
 Result<Expression> spaces_as_repeat(Expression, const NormalizationContext&);
+Result<Expression> bound_index_as_case(Expression, const NormalizationContext&);
 Result<Expression> date_field_as_date_part(Expression, const NormalizationContext&);
 Result<Expression> date_field_from_year(Expression, const NormalizationContext&);
 Result<Expression> bit_count_in_operand_width(Expression, const NormalizationContext&);
