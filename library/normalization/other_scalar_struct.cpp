@@ -74,12 +74,10 @@ std::vector<Entry> entries_of(std::vector<Expression>& args, const Normalization
   return out;
 }
 
-Expression struct_node(std::vector<Entry> entries, bool keep_names) {
+Expression struct_node(std::vector<Entry> entries) {
   ast::Struct s;
   s.fields_.reserve(entries.size());
-  for (Entry& e : entries) {
-    s.fields_.emplace_back(keep_names ? std::move(e.name) : std::nullopt, std::move(e.value));
-  }
+  for (Entry& e : entries) s.fields_.emplace_back(std::move(e.name), std::move(e.value));
   return Expression::make<K::Struct>(std::move(s));
 }
 
@@ -109,9 +107,10 @@ Expression row_value(std::vector<Entry> entries) {
 Result<Expression> struct_arm(ast::Function f, const NormalizationContext& c) {
   std::vector<Entry> entries = entries_of(f.args, c);
   if (c.to(norm::kTrinoFamily)) return row_value(std::move(entries));
-  if (c.to(norm::kSparkDatabricks) || writes_array_calls(c, ArrayCallStyle::ListCalls))
-    return struct_node(std::move(entries), true);
-  if (writes_array_calls(c, ArrayCallStyle::SortArrayCalls)) return struct_node(std::move(entries), false);
+  // A struct of named fields keeps them: Hive writes it as NAMED_STRUCT.
+  if (c.to(norm::kSparkDatabricks) || writes_array_calls(c, ArrayCallStyle::ListCalls) ||
+      writes_array_calls(c, ArrayCallStyle::SortArrayCalls))
+    return struct_node(std::move(entries));
   std::vector<Expression> args;
   args.reserve(entries.size() * 2);
   const bool snowflake = writes_array_calls(c, ArrayCallStyle::ArrayConstructCalls);

@@ -405,6 +405,7 @@ constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
     {R::FloatClassOfReals, "scalar.float_class_of_reals", float_class_of_reals},
     {R::ChoiceByPosition, "scalar.choice_by_position", choice_by_position},
     {R::SpacesAsRepeat, "scalar.spaces_as_repeat", spaces_as_repeat},
+    {R::BoundIndexAsCase, "scalar.bound_index_as_case", bound_index_as_case},
     {R::DateFieldAsDatePart, "scalar.date_field_as_date_part", date_field_as_date_part},
     {R::DateFieldFromYear, "scalar.date_field_from_year", date_field_from_year},
     {R::BitCountInOperandWidth, "scalar.bit_count_in_operand_width", bit_count_in_operand_width},

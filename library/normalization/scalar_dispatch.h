@@ -57,6 +57,7 @@ enum class ScalarRule : std::uint8_t {
   FloatClassOfReals,
   ChoiceByPosition,
   SpacesAsRepeat,
+  BoundIndexAsCase,
   DateFieldAsDatePart,
   DateFieldFromYear,
   BitCountInOperandWidth,

@@ -375,6 +375,23 @@ Result<Expression> spaces_as_repeat(Expression node, const NormalizationContext&
   return call("REPEAT", exprs(make_string_literal(" "), std::move(count)));
 }
 
+// MySQL's INTERVAL(n, n1, n2, ...): how many of the bounds (ascending, as
+// MySQL requires) n is not below, -1 for a NULL n; a NULL bound counts as
+// passed, as MySQL's does.
+Result<Expression> bound_index_as_case(Expression node, const NormalizationContext&) {
+  auto& a = args_of(node);
+  if (a.size() < 2) return node;
+  ast::Case index;
+  ast::IsNull missing;
+  missing.this_ = Expression(a[0]);
+  index.whens.emplace_back(Expression::make<K::IsNull>(std::move(missing)), number(-1));
+  for (std::size_t i = 1; i < a.size(); ++i)
+    index.whens.emplace_back(make_binary<K::Lt>(Expression(a[0]), std::move(a[i])),
+                             number(static_cast<std::int64_t>(i - 1)));
+  index.else_ = number(static_cast<std::int64_t>(a.size() - 1));
+  return Expression::make<K::Case>(std::move(index));
+}
+
 // DuckDB's ISODOW, ISOYEAR, CENTURY, DECADE and MILLENNIUM of a date or
 // timestamp, BIGINTs: the same fields of DATE_PART, whose double holds
 // them exactly.

@@ -260,6 +260,7 @@ Result<Expression> unquote_of_path_extract(Expression, const NormalizationContex
 Result<Expression> find_in_set_by_commas(Expression, const NormalizationContext&);
 Result<Expression> spaces_by_padding(Expression, const NormalizationContext&);
 Result<Expression> typed_comparison_call(Expression, const NormalizationContext&);
+Result<Expression> bound_index_as_case(Expression, const NormalizationContext&);
 Result<Expression> date_field_as_date_part(Expression, const NormalizationContext&);
 Result<Expression> date_field_from_year(Expression, const NormalizationContext&);
 Result<Expression> bit_count_in_operand_width(Expression, const NormalizationContext&);

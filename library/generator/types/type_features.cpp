@@ -176,8 +176,17 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
       f.uniqueidentifier_type = "STRING";
       // An instant, shown in the session's zone: Hive 3's name for it.
       f.timestamp_tz_type_spelling = type_word("TIMESTAMP WITH LOCAL TIME ZONE");
+      // Hive's TIMESTAMP takes no precision: it keeps nine digits of a
+      // second (a cast to fewer is reported by the Hive transform).
+      f.timestamp_type_spelling = type_word("TIMESTAMP");
+      // No unsigned integers: the signed type that holds every value.
+      f.uint8_type_spelling = type_word("SMALLINT");
+      f.uint16_type_spelling = type_word("INT");
+      f.uint32_type_spelling = type_word("BIGINT");
+      f.uint64_type_spelling = type_word("DECIMAL(20, 0)");
       break;
     case D::Spark:  // from hive
+      f.timestamp_type_spelling = type_word("TIMESTAMP", P::Length);
       f.timestamp_tz_type_spelling = type_word("TIMESTAMPTZ", P::Length);
       f.char_type_form = CharTypeForm::StringWhenUnsized;
       f.national_char_type = {};

@@ -3,11 +3,16 @@
 // CAST, a STRUCT with field names as NAMED_STRUCT, SEMI / ANTI joins as
 // LEFT SEMI / LEFT ANTI, the string and array aggregates, time travel reported, an interval
 // text of one unit as a value and its unit keyword, AT TIME ZONE reported,
-// and the node rewrites the Spark family shares.
+// EXTRACT of a part Hive lacks, TIME(...), RANGE(...) and a CAST to TIME or
+// to a TIMESTAMP that cuts the second reported, and the node rewrites the
+// Spark family shares.
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "expressions/nodes/collections_json_access.h"
@@ -120,6 +125,62 @@ std::optional<Expression> hive_struct_call(ast::Function& f) {
   return named_struct_of(std::move(fields));
 }
 
+// EXTRACT of a part Hive's EXTRACT reads: the calendar and clock parts, and
+// the days of the week and of the year, which the writer spells with the
+// day calls. Any other part (the epoch, the fractions of a second, the
+// ISO week, the century, a part given as a text) is reported by name.
+Result<Expression> hive_extract(Expression node) {
+  using F = ast::DateTimeField;
+  const F& field = node.get<K::Extract>().field;
+  const bool kept = std::visit(
+      [](const auto& part) {
+        using P = std::decay_t<decltype(part)>;
+        if constexpr (std::is_same_v<P, F::Custom>) {
+          return word_equal(part._0, "ISODOW");
+        } else {
+          return std::is_same_v<P, F::Year> || std::is_same_v<P, F::Quarter> || std::is_same_v<P, F::Month> ||
+                 std::is_same_v<P, F::Week> || std::is_same_v<P, F::Day> || std::is_same_v<P, F::Hour> ||
+                 std::is_same_v<P, F::Minute> || std::is_same_v<P, F::Second> ||
+                 std::is_same_v<P, F::DayOfWeek> || std::is_same_v<P, F::DayOfYear>;
+        }
+      },
+      field.value);
+  if (kept) return node;
+  std::string part = "EXTRACT of this date part";
+  if (const auto* custom = std::get_if<F::Custom>(&field.value); custom && spark::is_unit_word(custom->_0)) {
+    part = "EXTRACT of the date part " + ascii_upper(custom->_0);
+  } else if (std::holds_alternative<F::Epoch>(field.value)) {
+    part = "EXTRACT of the date part EPOCH";
+  } else if (std::holds_alternative<F::Millisecond>(field.value)) {
+    part = "EXTRACT of the date part MILLISECOND";
+  } else if (std::holds_alternative<F::Microsecond>(field.value)) {
+    part = "EXTRACT of the date part MICROSECOND";
+  }
+  return Error::unsupported(part, "hive");
+}
+
+// Calls Hive has no form for: TIME(...), a time of day (Hive has no such
+// type), and RANGE(...), a list of numbers (RANGE is a keyword in Hive and
+// it has no list-building call). A quoted name is a user's function.
+std::optional<std::string_view> call_hive_lacks(const ast::Function& f) {
+  if (f.quoted) return std::nullopt;
+  if (word_equal(f.name, "TIME")) return "TIME(...), a time of day";
+  if (word_equal(f.name, "RANGE")) return "RANGE(...), a list of numbers";
+  return std::nullopt;
+}
+
+// A CAST to TIME: Hive has no time of day; its TIMESTAMP would add a date.
+// A CAST to TIMESTAMP(p) that cuts the second to fewer than Hive's nine
+// digits: Hive's TIMESTAMP takes no precision.
+Result<Expression> hive_cast(Expression node) {
+  const ast::DataType& to = node.get<K::Cast>().to;
+  if (to.is<ast::DataType::Time>()) return Error::unsupported("CAST to TIME, a time of day", "hive");
+  if (const auto* ts = std::get_if<ast::DataType::Timestamp>(&to.value);
+      ts && !ts->timezone && ts->precision && *ts->precision < 9)
+    return Error::unsupported("CAST to TIMESTAMP(" + std::to_string(*ts->precision) + ")", "hive");
+  return node;
+}
+
 // SEMI and ANTI joins keep the left side's rows: Hive names the side.
 Expression hive_join(Expression node) {
   auto& join = node.get<K::Join>();
@@ -132,7 +193,18 @@ Result<Expression> transform_for_hive(Expression node) {
   switch (node.kind()) {
     case K::Function:
       if (auto named = hive_struct_call(node.get<K::Function>())) return std::move(*named);
-      return spark::rewrite_family_call(spark::kHiveCalls, std::move(node));
+      {
+        if (const std::optional<std::string_view> lacking = call_hive_lacks(node.get<K::Function>()))
+          return Error::unsupported(std::string(*lacking), "hive");
+        // DATE_PART becomes an EXTRACT here, whose part Hive may lack.
+        TW_TRY(Expression call, spark::rewrite_family_call(spark::kHiveCalls, std::move(node)));
+        if (call.is(K::Extract)) return hive_extract(std::move(call));
+        // Hive has no DATE_PART: one left names its part otherwise than by
+        // a word.
+        if (const auto* f = call.get_if<K::Function>(); f && !f->quoted && word_equal(f->name, "DATE_PART"))
+          return Error::unsupported("DATE_PART of a part not named by a word", "hive");
+        return call;
+      }
     case K::AggregateFunction:
       return rewrite_aggregate(std::move(node));
     case K::ArrayAgg: {
@@ -161,6 +233,10 @@ Result<Expression> transform_for_hive(Expression node) {
       return hive_struct(std::move(node));
     case K::Join:
       return hive_join(std::move(node));
+    case K::Extract:
+      return hive_extract(std::move(node));
+    case K::Cast:
+      return hive_cast(std::move(node));
     case K::Interval:
       return hive_interval(std::move(node));
     case K::Table:
@@ -198,7 +274,8 @@ TW_PASS_ROW(transform_for_hive){
               K::Unnest,     K::Table,
               K::JsonObject, K::Interval,
               K::AtTimeZone, K::FromTimeZone,
-              K::Struct,     K::Join},
+              K::Struct,     K::Join,
+              K::Extract,    K::Cast},
 };
 
 }  // namespace tarnwick

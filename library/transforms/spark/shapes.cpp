@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "expressions/nodes/collections_json_access.h"
@@ -321,11 +322,19 @@ Result<Expression> regexp_replace_trimmed(Expression call, std::size_t kept, std
   return make_named_function("REGEXP_REPLACE", std::move(f.args));
 }
 
+bool is_unit_word(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+  });
+}
+
 Expression date_part_as_extract(Expression call) {
   ast::Function& f = call.get<K::Function>();
   if (f.args.size() != 2) return call;
   std::optional<ast::DateTimeField> field = date_part_field(f.args[0]);
-  if (!field) return make_named_function("DATE_PART", std::move(f.args));
+  const auto* custom = field ? std::get_if<ast::DateTimeField::Custom>(&field->value) : nullptr;
+  if (!field || (custom && !is_unit_word(custom->_0)))
+    return make_named_function("DATE_PART", std::move(f.args));
   ast::ExtractFunc e;
   e.this_ = std::move(f.args[1]);
   e.field = std::move(*field);

@@ -109,9 +109,12 @@ Result<Expression> regexp_substr_as_extract(Expression call, bool extract_all, s
 // (position 1, occurrence 0, no flags), or the call is reported as
 // unsupported in `dialect`. At most `kept` arguments: unchanged.
 Result<Expression> regexp_replace_trimmed(Expression call, std::size_t kept, std::string_view dialect);
-// DATE_PART(part, value) as EXTRACT when the part names a field, else the
-// DATE_PART call rebuilt (two arguments; otherwise unchanged).
+// DATE_PART(part, value) as EXTRACT when the part names a field by a word,
+// else the DATE_PART call rebuilt (two arguments; otherwise unchanged): the
+// family's EXTRACT takes a word, its DATE_PART a text too.
 Expression date_part_as_extract(Expression call);
+// Whether `text` is one word of letters, digits and underscores.
+bool is_unit_word(std::string_view text);
 
 // ------------------------------------------------------------ node rewrites
 // `Concat` as CONCAT(l, r); `IfNull` / `Nvl` as COALESCE; `Random` as an
