@@ -179,11 +179,6 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
       // Hive's TIMESTAMP takes no precision: it keeps nine digits of a
       // second (a cast to fewer is reported by the Hive transform).
       f.timestamp_type_spelling = type_word("TIMESTAMP");
-      // No unsigned integers: the signed type that holds every value.
-      f.uint8_type_spelling = type_word("SMALLINT");
-      f.uint16_type_spelling = type_word("INT");
-      f.uint32_type_spelling = type_word("BIGINT");
-      f.uint64_type_spelling = type_word("DECIMAL(20, 0)");
       break;
     case D::Spark:  // from hive
       f.timestamp_type_spelling = type_word("TIMESTAMP", P::Length);
