@@ -240,18 +240,20 @@ Expression dot_on(Expression e, std::string field) {
 
 // The dotted step: name.* / name.1 / name.^x / name.-1 / name.part / name.part(+)
 // / name.method(args), and further parts.
-Result<Expression> parse_qualified_name(Parser& p, ast::Identifier head) {
+// `first` is the name token before the dot (the cursor is at the dot).
+Result<Expression> parse_qualified_name(Parser& p, const Token& first, bool quoted) {
+  const auto head = [&first, quoted] { return identifier_from_token(first, quoted); };
   const Token* next = p.token_at_offset(1);
   if (next && next->token_type == TT::Star) {
     p.position += 2;
-    TW_TRY(Expression star, parse_star_modifiers(p, std::move(head)));
+    TW_TRY(Expression star, parse_star_modifiers(p, head()));
     if (p.features().apply_transformers) return parse_star_transformers(p, std::move(star));
     return star;
   }
   if (next && next->token_type == TT::Number) {
     p.position += 2;
     ast::Column c;
-    c.name = std::move(head);
+    c.name = head();
     return parse_json_extract_operators(
         p, dot_on(box_column_expression(std::move(c)), std::string(next->text())));
   }
@@ -263,7 +265,7 @@ Result<Expression> parse_qualified_name(Parser& p, ast::Identifier head) {
       field += rest;
     }
     ast::Column c;
-    c.name = std::move(head);
+    c.name = head();
     return parse_json_extract_operators(p, dot_on(box_column_expression(std::move(c)), std::move(field)));
   }
   if (p.features().numeric_member_access && next && next->token_type == TT::Dash &&
@@ -271,7 +273,7 @@ Result<Expression> parse_qualified_name(Parser& p, ast::Identifier head) {
     p.position += 2;
     TW_TRY(std::string number, p.next_token_text());
     ast::Column c;
-    c.name = std::move(head);
+    c.name = head();
     return parse_json_extract_operators(p, dot_on(box_column_expression(std::move(c)), "-" + number));
   }
   // a.b with no call or further part after it, the common case: the
@@ -279,13 +281,13 @@ Result<Expression> parse_qualified_name(Parser& p, ast::Identifier head) {
   if (p.check(TT::Dot) && is_name_part_after_dot(next)) {
     const Token* after = p.token_at_offset(2);
     if (!after || (after->token_type != TT::Dot && after->token_type != TT::LParen)) {
-      ast::Identifier name = identifier_from_token(*next, next->token_type == TT::QuotedIdentifier);
       p.position += 2;
       return parse_json_extract_operators(
-          p, column_expression(std::move(name), std::move(head), p.previous_trailing_comments()));
+          p, column_expression_from_tokens(first, quoted, *next, next->token_type == TT::QuotedIdentifier,
+                                           p.previous_trailing_comments()));
     }
   }
-  DottedParts parts(std::move(head));
+  DottedParts parts(head());
   while (p.check(TT::Dot)) {
     next = p.token_at_offset(1);
     if (next && next->token_type == TT::Star) {
@@ -467,7 +469,7 @@ Result<Expression> parse_identifier_primary(Parser& p) {
     }
     return parse_post_call_clauses(p, std::move(fn));
   }
-  if (p.check(TT::Dot)) return parse_qualified_name(p, identifier_from_token(first, quoted));
+  if (p.check(TT::Dot)) return parse_qualified_name(p, first, quoted);
   if (!quoted && (p.features().pseudocolumns || !p.dialect())) {
     if (auto kind = pseudocolumn_kind(first.text())) {
       ast::Pseudocolumn pc;
