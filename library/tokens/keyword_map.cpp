@@ -162,6 +162,7 @@ void KeywordMap::rehash_long(std::size_t capacity) {
 
 void KeywordMap::insert(std::string_view word, TokenType type) {
   if (word.empty()) return;  // never produced by the scanner
+  eof_inserted_ |= type == TokenType::Eof;
   if (word.size() <= kKeyBytes) {
     const unsigned b =
         filter_bit(static_cast<unsigned char>(word.front()), static_cast<unsigned char>(word.back()));

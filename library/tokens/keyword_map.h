@@ -56,6 +56,8 @@ class KeywordMap {
   }
 
   bool contains(std::string_view upper_word) const { return find(upper_word).has_value(); }
+  // False when no word was ever given the Eof kind (until `clear`).
+  bool may_map_to_eof() const { return eof_inserted_; }
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
 
@@ -123,6 +125,7 @@ class KeywordMap {
     return ((first | 0x20u) * 7u + (last | 0x20u) * 13u) & 255u;
   }
   std::uint64_t filter_[kKeyBytes + 1][4] = {};
+  bool eof_inserted_ = false;
 };
 
 }  // namespace tarnwick

@@ -72,7 +72,9 @@ class TokenText {
   }
   ~TokenText() { release(); }
 
-  std::string_view view() const noexcept {
+  // Always inline: the parser asks for a token's text at most steps, and
+  // the common range form is two loads.
+  [[gnu::always_inline]] std::string_view view() const noexcept {
     const std::uint8_t f = form();
     if (f < kBoxed) return std::string_view(pointer(), size());
     if (f >= kInline) return std::string_view(reinterpret_cast<const char*>(this), f - kInline);

@@ -678,11 +678,23 @@ constexpr std::array<std::uint64_t, 2> kFastOperatorBits = ascii_bits(".=*<>-");
 struct SettingsView {
   explicit SettingsView(const TokenizerSettings& s) : st(s) {
     backslash_escapes = s.has_backslash_escape();
-    quotes_double = s.quotes.contains("\"");
-    quotes_triple_double = s.quotes.contains("\"\"\"");
-    quotes_triple_single = s.quotes.contains("'''");
-    comments_double_slash = s.comments.contains("//");
-    dollar_quotes = s.quotes.contains("$$");
+    // One pass over the openers (this runs once per text, so the few
+    // openers are looked at by their length and bytes, not by a lookup each).
+    for (const auto& entry : s.quotes.entries()) {
+      const std::string& q = entry.first;
+      if (q.size() == 1) {
+        quotes_double |= q[0] == '"';
+      } else if (q.size() == 2) {
+        dollar_quotes |= q[0] == '$' && q[1] == '$';
+      } else if (q.size() == 3 && q[0] == q[1] && q[1] == q[2]) {
+        quotes_triple_double |= q[0] == '"';
+        quotes_triple_single |= q[0] == '\'';
+      }
+    }
+    for (const auto& entry : s.comments.entries()) {
+      const std::string& c = entry.first;
+      comments_double_slash |= c.size() == 2 && c[0] == '/' && c[1] == '/';
+    }
     std::uint64_t open_bits[2] = {0, 0};
     for (const auto& [open, close] : s.identifier_quotes.entries()) {
       if (open < 128) {
@@ -711,6 +723,7 @@ struct SettingsView {
     // longer forms they begin are left to the operator rule).
     fast_operators[0] = singles[0] & ~ident_open[0] & kFastOperatorBits[0];
     fast_operators[1] = singles[1] & ~ident_open[1] & kFastOperatorBits[1];
+    fast_eof_possible = s.keywords.may_map_to_eof() || s.single_tokens.may_map_to_eof();
     fast_numbers = s.number_suffixes.size() == 0 && ((ident_open[0] >> '0') & 0x3FFu) == 0;
   }
 
@@ -736,6 +749,8 @@ struct SettingsView {
   bool quotes_triple_single = false;
   bool comments_double_slash = false;
   bool dollar_quotes = false;
+  // The keyword or one-character map may give an Eof token.
+  bool fast_eof_possible = false;
   bool has_non_ascii_ident_quote = false;
   bool follow_has_octal = false;
   bool words_first = true;
@@ -933,6 +948,7 @@ class Scanner {
     std::uint32_t line_start = line_start_;
     bool newline = newline_;
     std::uint64_t count = 0;  // tokens other than parentheses
+    const std::size_t first_token = tokens_.size();
     // The summary's last significant kind; kNoKind when there is none.
     constexpr std::uint32_t kNoKind = 0x10000u;
     std::uint32_t last =
@@ -1084,6 +1100,13 @@ class Scanner {
     newline_ = newline;
     summary.token_count += count;
     summary.last_significant_type = last_kind();
+    // Only a word or a one-character token can be an Eof here, and only
+    // where the settings ever mapped one to it.
+    if (v.fast_eof_possible) [[unlikely]] {
+      for (std::size_t i = first_token; i < tokens_.size(); ++i) {
+        if (tokens_[i].token_type == TokenType::Eof) summary.has_eof_token = true;
+      }
+    }
   }
 
   // ------------------------------------------------------------ primitives
@@ -1291,6 +1314,8 @@ class Scanner {
       } else {
         ++summary_->token_count;
         summary_->last_significant_type = type;
+        if (type == TokenType::Eof) [[unlikely]]
+          summary_->has_eof_token = true;
       }
     }
   }
@@ -2954,6 +2979,7 @@ bool token_before_paren_makes_call(TokenType t) {
 void guard_observe_token(TokenizerGuardSummary& summary, TokenType type, const Span& span) {
   ++summary.token_count;
   if (is_layout_token(type)) return;
+  if (type == TokenType::Eof) summary.has_eof_token = true;
   if (type == TokenType::RParen) {
     if (summary.paren_depth > 0) --summary.paren_depth;
     if (!summary.open_parens.empty()) {

@@ -80,6 +80,8 @@ struct TokenizerGuardSummary {
   std::uint64_t function_depth = 0;
   // Kind of the last token that was not whitespace or a comment.
   std::optional<TokenType> last_significant_type;
+  // Whether some token is an Eof (where the parser cuts the list).
+  bool has_eof_token = false;
 
   bool operator==(const TokenizerGuardSummary&) const = default;
 };

@@ -21,6 +21,7 @@ class SingleTokenMap {
     if (ch < 128) {
       types_[ch] = type;
       present_[ch >> 6] |= bit(ch);
+      eof_inserted_ |= type == TokenType::Eof;
     }
   }
   bool erase(char32_t ch) {
@@ -40,11 +41,14 @@ class SingleTokenMap {
   }
   // Bit c of word c / 64 is set when character c is a key.
   const std::uint64_t* present_bits() const { return present_; }
+  // False when no character was ever given the Eof kind.
+  bool may_map_to_eof() const { return eof_inserted_; }
 
  private:
   static std::uint64_t bit(char32_t ch) { return std::uint64_t{1} << (ch & 63); }
   std::array<TokenType, 128> types_{};
   std::uint64_t present_[2] = {0, 0};
+  bool eof_inserted_ = false;
 };
 
 // A small ordered map of opener text -> closer; dialects have a handful.

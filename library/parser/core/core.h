@@ -141,6 +141,13 @@ Expression box_column_expression(ast::Column&& column);
 // `trailing_comments` is a token's list, copied only when it has any.
 Expression column_expression(ast::Identifier&& name, std::optional<ast::Identifier>&& table,
                              const std::vector<std::string>& trailing_comments);
+// The column a lone name token stands for (text, quoted flag, span and the
+// token's trailing comments), its name written straight into the node.
+Expression column_expression_from_token(const Token& name, bool quoted);
+// The same for `table.name` from its two name tokens, with these trailing
+// comments (copied only when there are some).
+Expression column_expression_from_tokens(const Token& table, bool table_quoted, const Token& name,
+                                         bool name_quoted, const std::vector<std::string>& trailing_comments);
 // An Identifier record from a token (text, quoted flag, span; no comments).
 ast::Identifier identifier_from_token(const Token& token, bool quoted);
 // The name, or the name in backticks when quoted or holding white space.

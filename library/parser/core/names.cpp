@@ -404,6 +404,39 @@ Expression column_expression(ast::Identifier&& name, std::optional<ast::Identifi
   return node;
 }
 
+Expression column_expression_from_token(const Token& name, bool quoted) {
+  Expression node = Expression::make<Kind::Column>();
+  ast::Column& column = node.get<Kind::Column>();
+  column.name.name.assign(name.text());
+  column.name.quoted = quoted;
+  column.name.span = name.span;
+  const std::vector<std::string>& comments = name.trailing_comments();
+  if (!comments.empty()) [[unlikely]]
+    column.trailing_comments = comments;
+  column.span = name.span;
+  return node;
+}
+
+Expression column_expression_from_tokens(const Token& table, bool table_quoted, const Token& name,
+                                         bool name_quoted,
+                                         const std::vector<std::string>& trailing_comments) {
+  Expression node = Expression::make<Kind::Column>();
+  ast::Column& column = node.get<Kind::Column>();
+  column.name.name.assign(name.text());
+  column.name.quoted = name_quoted;
+  column.name.span = name.span;
+  ast::Identifier& qualifier = column.table.emplace();
+  qualifier.name.assign(table.text());
+  qualifier.quoted = table_quoted;
+  qualifier.span = table.span;
+  if (!trailing_comments.empty()) [[unlikely]]
+    column.trailing_comments = trailing_comments;
+  const Span& t = table.span;
+  const Span& n = name.span;
+  column.span = Span{t.start, n.end, n.line, n.column};
+  return node;
+}
+
 std::string render_identifier_backticked(const ast::Identifier& id) {
   if (!id.quoted && !contains_unicode_space(id.name)) return id.name;
   return "`" + id.name + "`";

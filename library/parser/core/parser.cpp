@@ -33,7 +33,9 @@ Parser::Parser(std::vector<Token> toks, std::optional<TokenizerGuardSummary> sum
       guard_summary(std::move(summary)),
       source(std::move(src)),
       features_(&parser_features(options.dialect.value_or(DialectType::Generic))) {
-  cut_at_eof();
+  // The scan's summary tells whether any token is an Eof; a list without
+  // one has nothing to cut.
+  if (!guard_summary || guard_summary->has_eof_token) cut_at_eof();
 }
 
 Parser Parser::from_owned_tokens(std::vector<Token> toks, ParserOptions opts, ParserGuardState* shared_state,

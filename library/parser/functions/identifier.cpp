@@ -240,18 +240,20 @@ Expression dot_on(Expression e, std::string field) {
 
 // The dotted step: name.* / name.1 / name.^x / name.-1 / name.part / name.part(+)
 // / name.method(args), and further parts.
-Result<Expression> parse_qualified_name(Parser& p, ast::Identifier head) {
+// `first` is the name token before the dot (the cursor is at the dot).
+Result<Expression> parse_qualified_name(Parser& p, const Token& first, bool quoted) {
+  const auto head = [&first, quoted] { return identifier_from_token(first, quoted); };
   const Token* next = p.token_at_offset(1);
   if (next && next->token_type == TT::Star) {
     p.position += 2;
-    TW_TRY(Expression star, parse_star_modifiers(p, std::move(head)));
+    TW_TRY(Expression star, parse_star_modifiers(p, head()));
     if (p.features().apply_transformers) return parse_star_transformers(p, std::move(star));
     return star;
   }
   if (next && next->token_type == TT::Number) {
     p.position += 2;
     ast::Column c;
-    c.name = std::move(head);
+    c.name = head();
     return parse_json_extract_operators(
         p, dot_on(box_column_expression(std::move(c)), std::string(next->text())));
   }
@@ -263,7 +265,7 @@ Result<Expression> parse_qualified_name(Parser& p, ast::Identifier head) {
       field += rest;
     }
     ast::Column c;
-    c.name = std::move(head);
+    c.name = head();
     return parse_json_extract_operators(p, dot_on(box_column_expression(std::move(c)), std::move(field)));
   }
   if (p.features().numeric_member_access && next && next->token_type == TT::Dash &&
@@ -271,7 +273,7 @@ Result<Expression> parse_qualified_name(Parser& p, ast::Identifier head) {
     p.position += 2;
     TW_TRY(std::string number, p.next_token_text());
     ast::Column c;
-    c.name = std::move(head);
+    c.name = head();
     return parse_json_extract_operators(p, dot_on(box_column_expression(std::move(c)), "-" + number));
   }
   // a.b with no call or further part after it, the common case: the
@@ -279,13 +281,13 @@ Result<Expression> parse_qualified_name(Parser& p, ast::Identifier head) {
   if (p.check(TT::Dot) && is_name_part_after_dot(next)) {
     const Token* after = p.token_at_offset(2);
     if (!after || (after->token_type != TT::Dot && after->token_type != TT::LParen)) {
-      ast::Identifier name = identifier_from_token(*next, next->token_type == TT::QuotedIdentifier);
       p.position += 2;
       return parse_json_extract_operators(
-          p, column_expression(std::move(name), std::move(head), p.previous_trailing_comments()));
+          p, column_expression_from_tokens(first, quoted, *next, next->token_type == TT::QuotedIdentifier,
+                                           p.previous_trailing_comments()));
     }
   }
-  DottedParts parts(std::move(head));
+  DottedParts parts(head());
   while (p.check(TT::Dot)) {
     next = p.token_at_offset(1);
     if (next && next->token_type == TT::Star) {
@@ -435,21 +437,25 @@ Result<Expression> parse_identifier_primary(Parser& p) {
     return parse_json_extract_operators(p, Expression::make<Kind::Function>(std::move(f)));
   }
   const std::size_t name_start = first.span.start;
-  ast::Identifier head = identifier_from_token(first, quoted);
   p.bump();
   if (p.check(TT::LParen) && !(p.features().format_phrase && p.check_next(TT::Format))) {
     p.bump();
+    // The call reads its name as a view: the token's own text when it is a
+    // range of the source (which outlives the parse), else a copy.
+    std::string owned_name;
+    const std::string_view call_name =
+        first.has_owned_text() ? std::string_view(owned_name = std::string(first.text())) : first.text();
     if (p.features().overlay_call_family && upper.size() >= 7 && upper.compare(0, 7, "OVERLAY") == 0) {
-      const CallName name{head.name, upper, upper, quoted};
+      const CallName name{call_name, upper, upper, quoted};
       TW_TRY(Expression overlay, parse_clickhouse_overlay_call(p, name));
       return parse_post_call_clauses(p, std::move(overlay));
     }
     if (p.features().bitwise_call_chains &&
         is_clickhouse_bitwise_function_name(resolve_function_name_alias(upper))) {
-      TW_TRY(Expression chain, parse_bitwise_call_chain(p, std::move(head.name), quoted));
+      TW_TRY(Expression chain, parse_bitwise_call_chain(p, std::string(call_name), quoted));
       return parse_post_call_clauses(p, std::move(chain));
     }
-    TW_TRY(Expression fn, parse_function_call(p, head.name, upper, quoted));
+    TW_TRY(Expression fn, parse_function_call(p, call_name, upper, quoted));
     TW_TRY(fn, parse_parameterized_agg_tail(p, std::move(fn)));
     if (p.features().dynamic_identifier_calls && upper == "IDENTIFIER" && p.check(TT::LParen)) {
       // IDENTIFIER('f')(args): the name is the source text of the first call.
@@ -463,9 +469,9 @@ Result<Expression> parse_identifier_primary(Parser& p) {
     }
     return parse_post_call_clauses(p, std::move(fn));
   }
-  if (p.check(TT::Dot)) return parse_qualified_name(p, std::move(head));
+  if (p.check(TT::Dot)) return parse_qualified_name(p, first, quoted);
   if (!quoted && (p.features().pseudocolumns || !p.dialect())) {
-    if (auto kind = pseudocolumn_kind(head.name)) {
+    if (auto kind = pseudocolumn_kind(first.text())) {
       ast::Pseudocolumn pc;
       pc.kind = *kind;
       return Expression::make<Kind::Pseudocolumn>(std::move(pc));
@@ -474,13 +480,12 @@ Result<Expression> parse_identifier_primary(Parser& p) {
   if (p.check(TT::Arrow) && !p.features().arrow_is_json_access && p.peek_type_at(1) != TT::String) {
     p.bump();
     ast::LambdaExpr l;
-    l.parameters.push_back(std::move(head));
+    l.parameters.push_back(identifier_from_token(first, quoted));
     TW_TRY(l.body, parse_expression_stacked(p));
     return Expression::make<Kind::Lambda>(std::move(l));
   }
   // The name token's comments are still its own: nothing above takes them.
-  return parse_json_extract_operators(
-      p, column_expression(std::move(head), std::nullopt, first.trailing_comments()));
+  return parse_json_extract_operators(p, column_expression_from_token(first, quoted));
 }
 
 // ======================================================== ClickHouse aliases

@@ -6,6 +6,7 @@
 #include "parser/parse.h"
 #include "support/support.h"
 #include "tokens/tokenizer.h"
+#include "tokens/tokenizer_settings.h"
 
 namespace tarnwick::core_test {
 namespace {
@@ -31,6 +32,39 @@ TEST(ParserState, CutsTheListBeforeTheFirstEof) {
   EXPECT_EQ(err.error().message, "Unexpected token after end of input: Number");
   EXPECT_EQ(err.error().start, 8u);
   EXPECT_FALSE(more.token_checks_done);
+}
+
+// A scanned list is cut where the settings make a word or a character the
+// end of input, whichever rules of the scan read it (the quick ones for plain
+// words and one-character tokens, the general ones after a comment).
+TEST(ParserState, CutsAScannedListAtAMappedEof) {
+  TokenizerSettings settings = *dialect_for_type(D::Generic).tokenizer_settings;
+  settings.keywords.insert("STOP", TokenType::Eof);
+  settings.single_tokens.insert('!', TokenType::Eof);
+  const struct {
+    const char* sql;
+    std::size_t kept;
+    bool has_eof;
+  } cases[] = {
+      {"SELECT a STOP b", 2, true},
+      {"SELECT a ! b", 2, true},
+      {"SELECT a /* c */ STOP b", 2, true},
+      {"SELECT a, b", 4, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sql);
+    auto scanned = tokenize_source(settings, std::make_shared<const std::string>(c.sql));
+    ASSERT_TRUE(scanned.ok());
+    EXPECT_EQ(scanned->summary.has_eof_token, c.has_eof);
+    Parser p(std::move(scanned->tokens), std::move(scanned->summary), ParserOptions{}, scanned->source);
+    EXPECT_EQ(p.tokens.size(), c.kept);
+    EXPECT_EQ(p.token_after_end.has_value(), c.has_eof);
+  }
+  // Settings that never map anything to Eof scan a plain word as a name.
+  auto plain = tokenize_source(*dialect_for_type(D::Generic).tokenizer_settings,
+                               std::make_shared<const std::string>("SELECT a STOP b"));
+  ASSERT_TRUE(plain.ok());
+  EXPECT_FALSE(plain->summary.has_eof_token);
 }
 
 // ------------------------------------------------------------ depth guard
