@@ -424,8 +424,23 @@ _CHANGED_TABLE = re.compile(
     re.IGNORECASE)
 
 
+# MySQL's DELETE of one table of a join names it (or its alias) before FROM.
+_DELETE_NAMED = re.compile(r"\s*DELETE\s+(\w+)\s+FROM\s", re.IGNORECASE)
+_JOIN_WORDS = {"FROM", "JOIN", "INNER", "CROSS", "LEFT", "RIGHT", "OUTER", "STRAIGHT_JOIN", "ON", "AND",
+               "OR", "NOT", "WHERE", "USING"}
+
+
 def changed_table(sql):
     """The table a data change writes to, or None for any other statement."""
+    named = _DELETE_NAMED.match(sql)
+    if named:
+        # The table the name is the alias of, or the table itself.
+        name = named.group(1)
+        for m in re.finditer(r"\b(\w+)\s+(?:AS\s+)?%s\b(?!\.)" % re.escape(name), sql[named.end():],
+                             re.IGNORECASE):
+            if m.group(1).upper() not in _JOIN_WORDS:
+                return m.group(1)
+        return name
     m = _CHANGED_TABLE.match(sql)
     return m.group(1) if m else None
 

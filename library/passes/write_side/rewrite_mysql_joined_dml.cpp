@@ -5,10 +5,12 @@
 //   DELETE a FROM a JOIN b ON b.id = a.bid WHERE w
 //     -> DELETE FROM a USING b WHERE b.id = a.bid AND w
 //     -> DELETE FROM a WHERE EXISTS (SELECT 1 FROM b WHERE b.id = a.bid AND w)
+//   DELETE b FROM a JOIN b ON b.id = a.bid WHERE w
+//     -> DELETE FROM b USING a WHERE b.id = a.bid AND w
 // The target row's `joined_dml_form` chooses; a single-table UPDATE there
 // loses the table's name before its set columns (SET t.x = 1 as SET x = 1). Every join must be an inner
 // one (its condition then moves to WHERE without changing the rows), and
-// the statement must change the target table alone; anything else is
+// the statement must change one of its tables alone; anything else is
 // refused by name, as the joins read as written are a syntax error there.
 #include <string>
 #include <utility>
@@ -129,15 +131,41 @@ ast::TableRef source_ref(Expression source) {
   return ref;
 }
 
+// DELETE b FROM a JOIN b ON ...: the joins are all inner ones, so the
+// deleted table may lead them, its place taken by the first table; the
+// conditions all move to WHERE either way. False when no table of the joins,
+// or more than one, is the one named.
+bool delete_from_joined_table(ast::Delete& del) {
+  const std::string_view named = del.tables[0].name.name;
+  ast::Join* deleted = nullptr;
+  for (ast::Join& j : del.joins) {
+    const auto* table = j.this_.get_if<K::Table>();
+    if (table == nullptr || !table->hints.empty() || !word_equal(qualifier(*table, std::nullopt), named))
+      continue;
+    if (deleted != nullptr) return false;
+    deleted = &j;
+  }
+  if (deleted == nullptr) return false;
+  ast::TableRef first = std::move(del.table);
+  if (del.alias) {
+    first.alias = std::move(del.alias);
+    first.alias_explicit_as = del.alias_explicit_as;
+    del.alias.reset();
+  }
+  del.table = std::move(deleted->this_.get<K::Table>());
+  deleted->this_ = Expression::make<K::Table>(std::move(first));
+  return true;
+}
+
 Result<Expression> rewrite_delete(Expression node, const StatementContext& c, JoinedDmlForm form) {
   auto& del = node.get<K::Delete>();
   if (del.tables.empty() || del.tables_from_using || !del.using_.empty()) return untouched(std::move(node));
-  const std::string target(qualifier(del.table, del.alias));
-  if (del.tables.size() != 1 || !word_equal(del.tables[0].name.name, target))
-    return refuse("DELETE from more than one table, or from a table it joins", c);
+  if (del.tables.size() != 1) return refuse("DELETE from more than one table", c);
   for (const ast::Join& j : del.joins) {
     if (!inner_join(j)) return refuse("DELETE over an outer join or a join with USING", c);
   }
+  if (!word_equal(del.tables[0].name.name, qualifier(del.table, del.alias)) && !delete_from_joined_table(del))
+    return refuse("DELETE from a table that is not among the tables it joins", c);
   if (del.order_by || del.limit) return refuse("DELETE over a join with ORDER BY or LIMIT", c);
   del.tables.clear();
   if (del.joins.empty()) return node;
