@@ -2,6 +2,8 @@
 // targets that name the other tables in a FROM or USING list:
 //   UPDATE a JOIN b ON b.id = a.bid SET a.x = b.y WHERE w
 //     -> UPDATE a SET x = b.y FROM b WHERE b.id = a.bid AND w
+//   UPDATE a JOIN b ON b.id = a.bid SET b.y = a.x
+//     -> UPDATE b SET y = a.x FROM a WHERE b.id = a.bid
 //   DELETE a FROM a JOIN b ON b.id = a.bid WHERE w
 //     -> DELETE FROM a USING b WHERE b.id = a.bid AND w
 //     -> DELETE FROM a WHERE EXISTS (SELECT 1 FROM b WHERE b.id = a.bid AND w)
@@ -96,6 +98,59 @@ Result<Expression> unqualify_single_table(Expression node) {
   return node;
 }
 
+// The table a set column's qualifier names; empty when it has none.
+std::string_view set_table(const ast::Identifier& column) {
+  const auto dot = column.name.rfind('.');
+  return dot == std::string::npos ? std::string_view{} : std::string_view(column.name).substr(0, dot);
+}
+
+// UPDATE a JOIN b ON ... SET b.x = a.y: the joins are all inner ones, so the
+// table whose columns are set may lead them, its place taken by the first
+// table. Only where every set column names that one table: an unqualified
+// column is the first table's. False when the set columns name tables
+// other than the first and no single joined table is all of them.
+bool update_of_joined_table(ast::Update& update) {
+  const std::string_view first = qualifier(update.table, std::nullopt);
+  std::string_view named;
+  bool others = false;
+  for (const auto& [column, value] : update.set) {
+    const std::string_view table = set_table(column);
+    if (table.empty() || word_equal(table, first)) continue;
+    others = true;
+    if (!named.empty() && !word_equal(named, table)) return false;
+    named = table;
+  }
+  if (!others) return true;
+  for (const auto& [column, value] : update.set) {
+    if (!word_equal(set_table(column), named)) return false;
+  }
+  auto is_named = [named](const ast::TableRef& t) {
+    return t.hints.empty() && word_equal(qualifier(t, std::nullopt), named);
+  };
+  ast::TableRef* found = nullptr;
+  Expression* joined = nullptr;
+  for (ast::TableRef& t : update.extra_tables) {
+    if (!is_named(t)) continue;
+    if (found != nullptr) return false;
+    found = &t;
+  }
+  for (ast::Join& j : update.table_joins) {
+    auto* table = j.this_.get_if<K::Table>();
+    if (table == nullptr || !is_named(*table)) continue;
+    if (found != nullptr) return false;
+    found = table;
+    joined = &j.this_;
+  }
+  if (found == nullptr) return false;
+  ast::TableRef lead = std::move(*found);
+  if (joined != nullptr)
+    *joined = Expression::make<K::Table>(std::move(update.table));
+  else
+    *found = std::move(update.table);
+  update.table = std::move(lead);
+  return true;
+}
+
 Result<Expression> rewrite_update(Expression node, const StatementContext& c) {
   auto& update = node.get<K::Update>();
   if (update.from_clause || !update.from_joins.empty()) return untouched(std::move(node));
@@ -104,6 +159,7 @@ Result<Expression> rewrite_update(Expression node, const StatementContext& c) {
   for (const ast::Join& j : update.table_joins) {
     if (!inner_join(j)) return refuse("UPDATE over an outer join or a join with USING", c);
   }
+  if (!update_of_joined_table(update)) return refuse("UPDATE that sets columns of more than one table", c);
   const std::string target(qualifier(update.table, std::nullopt));
   for (auto& [column, value] : update.set) {
     if (!own_column(column, target)) return refuse("UPDATE that sets columns of more than one table", c);

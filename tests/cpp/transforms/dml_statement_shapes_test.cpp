@@ -42,8 +42,19 @@ INSTANTIATE_TEST_SUITE_P(
             "Unsupported: UPDATE over an outer join or a join with USING is not supported in postgresql"},
         WriteCase{"using_join_refused", "UPDATE a JOIN b USING (id) SET a.x = b.y", D::MySQL, D::DuckDB,
                   "Unsupported: UPDATE over an outer join or a join with USING is not supported in duckdb"},
-        WriteCase{"other_table_refused", "UPDATE a JOIN b ON b.id = a.bid SET b.y = a.x", D::MySQL, D::SQLite,
+        // The table whose columns are set leads, the first table takes its
+        // place; a set column of another table, or one unqualified, keeps
+        // the refusal.
+        WriteCase{"joined_table_set", "UPDATE a JOIN b ON b.id = a.bid SET b.y = a.x WHERE a.z = 1", D::MySQL,
+                  D::SQLite, "UPDATE b SET y = a.x FROM a WHERE b.id = a.bid AND a.z = 1"},
+        WriteCase{"comma_alias_set", "UPDATE a AS p, b AS q SET q.y = p.x, q.w = 2 WHERE q.id = p.bid",
+                  D::MySQL, D::PostgreSQL, "UPDATE b AS q SET y = p.x, w = 2 FROM a AS p WHERE q.id = p.bid"},
+        WriteCase{"other_table_refused", "UPDATE a JOIN b ON b.id = a.bid SET b.y = a.x, a.z = 1", D::MySQL,
+                  D::SQLite,
                   "Unsupported: UPDATE that sets columns of more than one table is not supported in sqlite"},
+        WriteCase{"unqualified_with_other_refused", "UPDATE a JOIN b ON b.id = a.bid SET b.y = 1, z = 2",
+                  D::MySQL, D::DuckDB,
+                  "Unsupported: UPDATE that sets columns of more than one table is not supported in duckdb"},
         // A target that reads MySQL's joins keeps them.
         WriteCase{"mysql_keeps_joins", "UPDATE a JOIN b ON b.id = a.bid SET a.x = b.y", D::MySQL, D::MySQL,
                   "UPDATE a JOIN b ON b.id = a.bid SET a.x = b.y"}),
