@@ -443,7 +443,7 @@ def _table_of(name, tables):
 def changed_table(sql):
     """The table a data change writes to, or None for any other statement."""
     named = _DELETE_NAMED.match(sql)
-    if named:
+    if named and named.group(1).upper() not in ("LOW_PRIORITY", "QUICK", "IGNORE"):
         return _table_of(named.group(1), sql[named.end():])
     joined = _UPDATE_JOINED.match(sql)
     if joined:
