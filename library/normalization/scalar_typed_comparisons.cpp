@@ -42,6 +42,7 @@ enum class Form : std::uint8_t {
   Compare,
   Step,
   StepOfCounted,
+  StepOfPairCounted,
   Sum,
   Rename,
   Difference,
@@ -123,6 +124,8 @@ constexpr std::array kTypedCalls{
     TypedCall{"INT8DEC_ANY", Form::StepOfCounted, Operands::AsRead, -1},
     TypedCall{"INT8INC", Form::Step},
     TypedCall{"INT8INC_ANY", Form::StepOfCounted},
+    // The count of the pairs, both values of which are not NULL.
+    TypedCall{"INT8INC_FLOAT8_FLOAT8", Form::StepOfPairCounted},
     TypedCall{"INT8LARGER", Form::Larger},
     TypedCall{"INT8RANGE_SUBDIFF", Form::Difference, Operands::Double},
     TypedCall{"INT8SMALLER", Form::Smaller},
@@ -175,6 +178,8 @@ std::size_t arity_of(const TypedCall& row) {
       return 1;
     case Form::Rename:
       return row.renamed_args;
+    case Form::StepOfPairCounted:
+      return 3;
     default:
       return 2;
   }
@@ -242,6 +247,11 @@ Result<Expression> typed_comparison_call(Expression node, const NormalizationCon
     case Form::StepOfCounted: {
       // The counted value only decides whether the count moves.
       Expression counted = make_not(make_is_null(std::move(b)));
+      return case_when(std::move(counted), stepped(std::move(a), row->step), std::nullopt);
+    }
+    case Form::StepOfPairCounted: {
+      Expression counted =
+          make_and(make_not(make_is_null(std::move(b))), make_not(make_is_null(std::move(args[2]))));
       return case_when(std::move(counted), stepped(std::move(a), row->step), std::nullopt);
     }
     case Form::Sum: {
