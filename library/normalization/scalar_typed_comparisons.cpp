@@ -1,7 +1,8 @@
 // PostgreSQL's typed built-ins behind its comparison operators and counting
 // aggregates (INT4LARGER, NUMERIC_SMALLER, TIMESTAMP_CMP, BPCHARCMP,
 // INT8INC, INT4_SUM, ...), its operators' and range types' functions
-// (NOTLIKE, NUMERIC_DIV_TRUNC, INT4RANGE_SUBDIFF, DROUND, ...), for targets
+// (NOTLIKE, NUMERIC_DIV_TRUNC, INT4RANGE_SUBDIFF, DROUND, ...) and its object
+// identifiers (OID, OIDLARGER), for targets
 // that lack them by name: the larger or smaller operand, -1, 0 or 1, a step,
 // a sum or a difference, written with the target's comparisons, operators
 // and arithmetic. Each of them but the sums is NULL
@@ -44,6 +45,7 @@ enum class Form : std::uint8_t {
   StepOfCounted,
   StepOfPairCounted,
   Sum,
+  Value,
   Rename,
   Difference,
   NotLike
@@ -53,7 +55,9 @@ enum class Form : std::uint8_t {
 // texts): none for numbers and texts, which compare as they are. A zoned
 // timestamp is read as a plain one, the wall clock of the session's zone,
 // which the targets without a zoned type hold too.
-enum class Operands : std::uint8_t { AsRead, Date, Timestamp, BigInt, Double };
+// Oid: an object identifier, an unsigned 32-bit number, as which a negative
+// integer reads from the top of that range (-7 is 4294967289).
+enum class Operands : std::uint8_t { AsRead, Date, Timestamp, BigInt, Double, Oid };
 
 struct TypedCall {
   std::string_view name;  // upper case
@@ -144,6 +148,9 @@ constexpr std::array kTypedCalls{
     rename("NUMERIC_SQRT", "SQRT"),
     // The difference of the numerics, then the double.
     TypedCall{"NUMRANGE_SUBDIFF", Form::Difference},
+    TypedCall{"OID", Form::Value, Operands::Oid},
+    TypedCall{"OIDLARGER", Form::Larger, Operands::Oid},
+    TypedCall{"OIDSMALLER", Form::Smaller, Operands::Oid},
     TypedCall{"TEXT_LARGER", Form::Larger},
     TypedCall{"TEXT_SMALLER", Form::Smaller},
     TypedCall{"TIMESTAMPTZ_CMP", Form::Compare, Operands::Timestamp},
@@ -175,6 +182,7 @@ const TypedCall* typed_call(std::string_view name) {
 std::size_t arity_of(const TypedCall& row) {
   switch (row.form) {
     case Form::Step:
+    case Form::Value:
       return 1;
     case Form::Rename:
       return row.renamed_args;
@@ -197,8 +205,21 @@ Expression read_as(Expression e, Operands operands) {
       return make_cast(std::move(e), DT{DT::BigInt{}});
     case Operands::Double:
       return make_cast(std::move(e), DT{DT::Double{}});
+    case Operands::Oid:
+      return e;  // oid_of, which copies the operand
   }
   return e;
+}
+
+Result<Expression> oid_of(Expression e, const NormalizationContext& c) {
+  TW_TRY(Expression e2, c.copy(e));
+  TW_TRY(Expression e3, c.copy(e));
+  ast::Case wrapped;
+  wrapped.whens.emplace_back(
+      make_binary<K::Lt>(std::move(e), number(0)),
+      make_binary<K::Add>(paren_if_arithmetic(std::move(e2)), make_number_literal(std::int64_t{4294967296})));
+  wrapped.else_ = std::move(e3);
+  return Expression::make<K::Case>(std::move(wrapped));
 }
 
 Expression stepped(Expression e, std::int8_t step) {
@@ -228,8 +249,14 @@ Result<Expression> typed_comparison_call(Expression node, const NormalizationCon
       }
     return normalize_node(renamed(std::move(node), row->renamed), c);
   }
+  if (row->operands == Operands::Oid) {
+    for (Expression& arg : args) {
+      TW_TRY(arg, oid_of(std::move(arg), c));
+    }
+  }
   Expression a = read_as(std::move(args[0]), row->operands);
   if (row->form == Form::Step) return stepped(std::move(a), row->step);
+  if (row->form == Form::Value) return a;
   Expression b = read_as(std::move(args[1]), row->operands);
   switch (row->form) {
     case Form::Difference: {
