@@ -1,8 +1,11 @@
 // PostgreSQL's typed built-ins behind its comparison operators and counting
 // aggregates (INT4LARGER, NUMERIC_SMALLER, TIMESTAMP_CMP, BPCHARCMP,
-// INT8INC, INT4_SUM, ...), for targets that lack them by name: the larger
-// or smaller operand, -1, 0 or 1, and a step or a sum, written with the
-// target's comparisons and arithmetic. Each of them but the sums is NULL
+// INT8INC, INT4_SUM, ...), its operators' and range types' functions
+// (NOTLIKE, NUMERIC_DIV_TRUNC, INT4RANGE_SUBDIFF, DROUND, ...) and its object
+// identifiers (OID, OIDLARGER), for targets
+// that lack them by name: the larger or smaller operand, -1, 0 or 1, a step,
+// a sum or a difference, written with the target's comparisons, operators
+// and arithmetic. Each of them but the sums is NULL
 // when an operand is NULL. The text comparisons (BTTEXTCMP, BPCHARCMP) are
 // not among them: their sign is all they promise, not -1 or 1. The call rows (call_routes) say for which
 // pairs; a target that has the call by name keeps it.
@@ -18,6 +21,7 @@
 #include "expressions/nodes/data_type.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"
+#include "normalization/normalize.h"
 #include "normalization/scalar_rules.h"
 #include "normalization/target_builtins.h"
 #include "text.h"
@@ -31,13 +35,29 @@ using DT = ast::DataType;
 
 // Rename: the typed name of a call every family has (DEXP is EXP of a
 // double, NUMERIC_LN is LN of a numeric).
-enum class Form : std::uint8_t { Larger, Smaller, Compare, Step, StepOfCounted, Sum, Rename };
+// Difference: the first operand less the second, as a double (the range
+// types' subtype differences).
+enum class Form : std::uint8_t {
+  Larger,
+  Smaller,
+  Compare,
+  Step,
+  StepOfCounted,
+  StepOfPairCounted,
+  Sum,
+  Value,
+  Rename,
+  Difference,
+  NotLike
+};
 // The type both operands are read as where the target's comparison or its
 // result would otherwise differ (a DATE against a TIMESTAMP, SQLite's
 // texts): none for numbers and texts, which compare as they are. A zoned
 // timestamp is read as a plain one, the wall clock of the session's zone,
 // which the targets without a zoned type hold too.
-enum class Operands : std::uint8_t { AsRead, Date, Timestamp, BigInt };
+// Oid: an object identifier, an unsigned 32-bit number, as which a negative
+// integer reads from the top of that range (-7 is 4294967289).
+enum class Operands : std::uint8_t { AsRead, Date, Timestamp, BigInt, Double, Oid };
 
 struct TypedCall {
   std::string_view name;  // upper case
@@ -45,11 +65,22 @@ struct TypedCall {
   Operands operands = Operands::AsRead;
   std::int8_t step = 1;
   std::string_view renamed{};
-  std::uint8_t renamed_args = 1;
+  std::uint8_t renamed_args = 1;  // kAnyCount: as many as the call has
+  // The common name is a call of the reading family that the target's own
+  // transform writes in its spelling (JSON_BUILD_ARRAY, DIV), not a name to
+  // look up in the target's list.
+  bool renamed_spelled_by_target = false;
 };
 
-constexpr TypedCall rename(std::string_view name, std::string_view to, std::uint8_t args = 1) {
-  return TypedCall{name, Form::Rename, Operands::AsRead, 1, to, args};
+constexpr std::uint8_t kAnyCount = 0xFF;
+
+constexpr TypedCall rename(std::string_view name, std::string_view to, std::uint8_t args = 1,
+                           Operands operands = Operands::AsRead) {
+  return TypedCall{name, Form::Rename, operands, 1, to, args};
+}
+
+constexpr TypedCall rename_spelled_by_target(std::string_view name, std::string_view to, std::uint8_t args) {
+  return TypedCall{name, Form::Rename, Operands::AsRead, 1, to, args, true};
 }
 
 // Sorted by name (checked below).
@@ -71,7 +102,11 @@ constexpr std::array kTypedCalls{
     rename("DLOG1", "LN"),
     rename("DLOG10", "LOG10"),
     rename("DPOW", "POWER", 2),
+    // Rounding and truncation of a double: DROUND's ties go to the even
+    // neighbour, as ROUND of a double does, which ROUND's own rules keep.
+    rename("DROUND", "ROUND", 1, Operands::Double),
     rename("DSQRT", "SQRT"),
+    rename("DTRUNC", "TRUNC", 1, Operands::Double),
     rename("FLOAT4ABS", "ABS"),
     TypedCall{"FLOAT4LARGER", Form::Larger},
     TypedCall{"FLOAT4SMALLER", Form::Smaller},
@@ -85,6 +120,7 @@ constexpr std::array kTypedCalls{
     rename("INT4ABS", "ABS"),
     TypedCall{"INT4INC", Form::Step},
     TypedCall{"INT4LARGER", Form::Larger},
+    TypedCall{"INT4RANGE_SUBDIFF", Form::Difference, Operands::Double},
     TypedCall{"INT4SMALLER", Form::Smaller},
     TypedCall{"INT4_SUM", Form::Sum, Operands::BigInt},
     rename("INT8ABS", "ABS"),
@@ -92,11 +128,17 @@ constexpr std::array kTypedCalls{
     TypedCall{"INT8DEC_ANY", Form::StepOfCounted, Operands::AsRead, -1},
     TypedCall{"INT8INC", Form::Step},
     TypedCall{"INT8INC_ANY", Form::StepOfCounted},
+    // The count of the pairs, both values of which are not NULL.
+    TypedCall{"INT8INC_FLOAT8_FLOAT8", Form::StepOfPairCounted},
     TypedCall{"INT8LARGER", Form::Larger},
+    TypedCall{"INT8RANGE_SUBDIFF", Form::Difference, Operands::Double},
     TypedCall{"INT8SMALLER", Form::Smaller},
     TypedCall{"INT8_SUM", Form::Sum},
+    rename_spelled_by_target("JSONB_BUILD_ARRAY", "JSON_BUILD_ARRAY", kAnyCount),
+    TypedCall{"NOTLIKE", Form::NotLike},
     rename("NUMERIC_ABS", "ABS"),
     TypedCall{"NUMERIC_CMP", Form::Compare},
+    rename_spelled_by_target("NUMERIC_DIV_TRUNC", "DIV", 2),
     rename("NUMERIC_EXP", "EXP"),
     TypedCall{"NUMERIC_INC", Form::Step},
     TypedCall{"NUMERIC_LARGER", Form::Larger},
@@ -104,6 +146,11 @@ constexpr std::array kTypedCalls{
     rename("NUMERIC_POWER", "POWER", 2),
     TypedCall{"NUMERIC_SMALLER", Form::Smaller},
     rename("NUMERIC_SQRT", "SQRT"),
+    // The difference of the numerics, then the double.
+    TypedCall{"NUMRANGE_SUBDIFF", Form::Difference},
+    TypedCall{"OID", Form::Value, Operands::Oid},
+    TypedCall{"OIDLARGER", Form::Larger, Operands::Oid},
+    TypedCall{"OIDSMALLER", Form::Smaller, Operands::Oid},
     TypedCall{"TEXT_LARGER", Form::Larger},
     TypedCall{"TEXT_SMALLER", Form::Smaller},
     TypedCall{"TIMESTAMPTZ_CMP", Form::Compare, Operands::Timestamp},
@@ -135,9 +182,12 @@ const TypedCall* typed_call(std::string_view name) {
 std::size_t arity_of(const TypedCall& row) {
   switch (row.form) {
     case Form::Step:
+    case Form::Value:
       return 1;
     case Form::Rename:
       return row.renamed_args;
+    case Form::StepOfPairCounted:
+      return 3;
     default:
       return 2;
   }
@@ -153,8 +203,23 @@ Expression read_as(Expression e, Operands operands) {
       return make_cast(std::move(e), DT{DT::Timestamp{}});
     case Operands::BigInt:
       return make_cast(std::move(e), DT{DT::BigInt{}});
+    case Operands::Double:
+      return make_cast(std::move(e), DT{DT::Double{}});
+    case Operands::Oid:
+      return e;  // oid_of, which copies the operand
   }
   return e;
+}
+
+Result<Expression> oid_of(Expression e, const NormalizationContext& c) {
+  TW_TRY(Expression e2, c.copy(e));
+  TW_TRY(Expression e3, c.copy(e));
+  ast::Case wrapped;
+  wrapped.whens.emplace_back(
+      make_binary<K::Lt>(std::move(e), number(0)),
+      make_binary<K::Add>(paren_if_arithmetic(std::move(e2)), make_number_literal(std::int64_t{4294967296})));
+  wrapped.else_ = std::move(e3);
+  return Expression::make<K::Case>(std::move(wrapped));
 }
 
 Expression stepped(Expression e, std::int8_t step) {
@@ -169,22 +234,51 @@ bool is_typed_comparison_call(std::string_view name) { return typed_call(name) !
 Result<Expression> typed_comparison_call(Expression node, const NormalizationContext& c) {
   const std::string_view name = node.get<K::Function>().name;
   const TypedCall* row = typed_call(name);
-  if (row == nullptr || !source_row(c).typed_comparison_builtins || arity(node) != arity_of(*row) ||
-      !list_lacks_builtin(c.target, name))
+  if (row == nullptr || !source_row(c).typed_comparison_builtins ||
+      (arity_of(*row) != kAnyCount && arity(node) != arity_of(*row)) || !list_lacks_builtin(c.target, name))
     return node;
+  auto& args = args_of(node);
   if (row->form == Form::Rename) {
     // The common name, where the target has it; otherwise the report.
-    if (list_lacks_builtin(c.target, row->renamed)) return node;
-    return renamed(std::move(node), row->renamed);
+    if (!row->renamed_spelled_by_target && list_lacks_builtin(c.target, row->renamed)) return node;
+    // The call of the common name gets that name's own rules (ROUND's ties,
+    // DIV's spelling), its operands their casts'.
+    if (row->operands != Operands::AsRead)
+      for (Expression& arg : args) {
+        TW_TRY(arg, normalize_node(read_as(std::move(arg), row->operands), c));
+      }
+    return normalize_node(renamed(std::move(node), row->renamed), c);
   }
-  auto& args = args_of(node);
+  if (row->operands == Operands::Oid) {
+    for (Expression& arg : args) {
+      TW_TRY(arg, oid_of(std::move(arg), c));
+    }
+  }
   Expression a = read_as(std::move(args[0]), row->operands);
   if (row->form == Form::Step) return stepped(std::move(a), row->step);
+  if (row->form == Form::Value) return a;
   Expression b = read_as(std::move(args[1]), row->operands);
   switch (row->form) {
+    case Form::Difference: {
+      Expression difference =
+          make_binary<K::Sub>(paren_if_arithmetic(std::move(a)), paren_if_arithmetic(std::move(b)));
+      if (row->operands == Operands::Double) return difference;
+      return make_cast(std::move(difference), DT{DT::Double{}});
+    }
+    case Form::NotLike:
+      // PostgreSQL's LIKE, whose spelling for the target is the operator's.
+      {
+        TW_TRY(Expression like, normalize_node(make_binary<K::Like>(std::move(a), std::move(b)), c));
+        return normalize_node(make_not(std::move(like)), c);
+      }
     case Form::StepOfCounted: {
       // The counted value only decides whether the count moves.
       Expression counted = make_not(make_is_null(std::move(b)));
+      return case_when(std::move(counted), stepped(std::move(a), row->step), std::nullopt);
+    }
+    case Form::StepOfPairCounted: {
+      Expression counted =
+          make_and(make_not(make_is_null(std::move(b))), make_not(make_is_null(std::move(args[2]))));
       return case_when(std::move(counted), stepped(std::move(a), row->step), std::nullopt);
     }
     case Form::Sum: {

@@ -424,8 +424,30 @@ _CHANGED_TABLE = re.compile(
     re.IGNORECASE)
 
 
+# MySQL's DELETE of one table of a join names it (or its alias) before FROM;
+# its UPDATE of a join changes the table its first set column names.
+_DELETE_NAMED = re.compile(r"\s*DELETE\s+(\w+)\s+FROM\s", re.IGNORECASE)
+_UPDATE_JOINED = re.compile(r"\s*UPDATE\s+(.*?)\s+SET\s+(\w+)\.\w+\s*=", re.IGNORECASE | re.DOTALL)
+_JOIN_WORDS = {"UPDATE", "FROM", "JOIN", "INNER", "CROSS", "LEFT", "RIGHT", "OUTER", "STRAIGHT_JOIN", "ON",
+               "AND", "OR", "NOT", "WHERE", "USING"}
+
+
+def _table_of(name, tables):
+    """The table `name` is the alias of in the text `tables`, or `name`."""
+    for m in re.finditer(r"\b(\w+)\s+(?:AS\s+)?%s\b(?!\.)" % re.escape(name), tables, re.IGNORECASE):
+        if m.group(1).upper() not in _JOIN_WORDS:
+            return m.group(1)
+    return name
+
+
 def changed_table(sql):
     """The table a data change writes to, or None for any other statement."""
+    named = _DELETE_NAMED.match(sql)
+    if named and named.group(1).upper() not in ("LOW_PRIORITY", "QUICK", "IGNORE"):
+        return _table_of(named.group(1), sql[named.end():])
+    joined = _UPDATE_JOINED.match(sql)
+    if joined:
+        return _table_of(joined.group(2), " " + joined.group(1))
     m = _CHANGED_TABLE.match(sql)
     return m.group(1) if m else None
 

@@ -2,13 +2,17 @@
 // targets that name the other tables in a FROM or USING list:
 //   UPDATE a JOIN b ON b.id = a.bid SET a.x = b.y WHERE w
 //     -> UPDATE a SET x = b.y FROM b WHERE b.id = a.bid AND w
+//   UPDATE a JOIN b ON b.id = a.bid SET b.y = a.x
+//     -> UPDATE b SET y = a.x FROM a WHERE b.id = a.bid
 //   DELETE a FROM a JOIN b ON b.id = a.bid WHERE w
 //     -> DELETE FROM a USING b WHERE b.id = a.bid AND w
 //     -> DELETE FROM a WHERE EXISTS (SELECT 1 FROM b WHERE b.id = a.bid AND w)
+//   DELETE b FROM a JOIN b ON b.id = a.bid WHERE w
+//     -> DELETE FROM b USING a WHERE b.id = a.bid AND w
 // The target row's `joined_dml_form` chooses; a single-table UPDATE there
 // loses the table's name before its set columns (SET t.x = 1 as SET x = 1). Every join must be an inner
 // one (its condition then moves to WHERE without changing the rows), and
-// the statement must change the target table alone; anything else is
+// the statement must change one of its tables alone; anything else is
 // refused by name, as the joins read as written are a syntax error there.
 #include <string>
 #include <utility>
@@ -94,6 +98,59 @@ Result<Expression> unqualify_single_table(Expression node) {
   return node;
 }
 
+// The table a set column's qualifier names; empty when it has none.
+std::string_view set_table(const ast::Identifier& column) {
+  const auto dot = column.name.rfind('.');
+  return dot == std::string::npos ? std::string_view{} : std::string_view(column.name).substr(0, dot);
+}
+
+// UPDATE a JOIN b ON ... SET b.x = a.y: the joins are all inner ones, so the
+// table whose columns are set may lead them, its place taken by the first
+// table. Only where every set column names that one table: an unqualified
+// column is the first table's. False when the set columns name tables
+// other than the first and no single joined table is all of them.
+bool update_of_joined_table(ast::Update& update) {
+  const std::string_view first = qualifier(update.table, std::nullopt);
+  std::string_view named;
+  bool others = false;
+  for (const auto& [column, value] : update.set) {
+    const std::string_view table = set_table(column);
+    if (table.empty() || word_equal(table, first)) continue;
+    others = true;
+    if (!named.empty() && !word_equal(named, table)) return false;
+    named = table;
+  }
+  if (!others) return true;
+  for (const auto& [column, value] : update.set) {
+    if (!word_equal(set_table(column), named)) return false;
+  }
+  auto is_named = [named](const ast::TableRef& t) {
+    return t.hints.empty() && word_equal(qualifier(t, std::nullopt), named);
+  };
+  ast::TableRef* found = nullptr;
+  Expression* joined = nullptr;
+  for (ast::TableRef& t : update.extra_tables) {
+    if (!is_named(t)) continue;
+    if (found != nullptr) return false;
+    found = &t;
+  }
+  for (ast::Join& j : update.table_joins) {
+    auto* table = j.this_.get_if<K::Table>();
+    if (table == nullptr || !is_named(*table)) continue;
+    if (found != nullptr) return false;
+    found = table;
+    joined = &j.this_;
+  }
+  if (found == nullptr) return false;
+  ast::TableRef lead = std::move(*found);
+  if (joined != nullptr)
+    *joined = Expression::make<K::Table>(std::move(update.table));
+  else
+    *found = std::move(update.table);
+  update.table = std::move(lead);
+  return true;
+}
+
 Result<Expression> rewrite_update(Expression node, const StatementContext& c) {
   auto& update = node.get<K::Update>();
   if (update.from_clause || !update.from_joins.empty()) return untouched(std::move(node));
@@ -102,6 +159,7 @@ Result<Expression> rewrite_update(Expression node, const StatementContext& c) {
   for (const ast::Join& j : update.table_joins) {
     if (!inner_join(j)) return refuse("UPDATE over an outer join or a join with USING", c);
   }
+  if (!update_of_joined_table(update)) return refuse("UPDATE that sets columns of more than one table", c);
   const std::string target(qualifier(update.table, std::nullopt));
   for (auto& [column, value] : update.set) {
     if (!own_column(column, target)) return refuse("UPDATE that sets columns of more than one table", c);
@@ -129,15 +187,41 @@ ast::TableRef source_ref(Expression source) {
   return ref;
 }
 
+// DELETE b FROM a JOIN b ON ...: the joins are all inner ones, so the
+// deleted table may lead them, its place taken by the first table; the
+// conditions all move to WHERE either way. False when no table of the joins,
+// or more than one, is the one named.
+bool delete_from_joined_table(ast::Delete& del) {
+  const std::string_view named = del.tables[0].name.name;
+  ast::Join* deleted = nullptr;
+  for (ast::Join& j : del.joins) {
+    const auto* table = j.this_.get_if<K::Table>();
+    if (table == nullptr || !table->hints.empty() || !word_equal(qualifier(*table, std::nullopt), named))
+      continue;
+    if (deleted != nullptr) return false;
+    deleted = &j;
+  }
+  if (deleted == nullptr) return false;
+  ast::TableRef first = std::move(del.table);
+  if (del.alias) {
+    first.alias = std::move(del.alias);
+    first.alias_explicit_as = del.alias_explicit_as;
+    del.alias.reset();
+  }
+  del.table = std::move(deleted->this_.get<K::Table>());
+  deleted->this_ = Expression::make<K::Table>(std::move(first));
+  return true;
+}
+
 Result<Expression> rewrite_delete(Expression node, const StatementContext& c, JoinedDmlForm form) {
   auto& del = node.get<K::Delete>();
   if (del.tables.empty() || del.tables_from_using || !del.using_.empty()) return untouched(std::move(node));
-  const std::string target(qualifier(del.table, del.alias));
-  if (del.tables.size() != 1 || !word_equal(del.tables[0].name.name, target))
-    return refuse("DELETE from more than one table, or from a table it joins", c);
+  if (del.tables.size() != 1) return refuse("DELETE from more than one table", c);
   for (const ast::Join& j : del.joins) {
     if (!inner_join(j)) return refuse("DELETE over an outer join or a join with USING", c);
   }
+  if (!word_equal(del.tables[0].name.name, qualifier(del.table, del.alias)) && !delete_from_joined_table(del))
+    return refuse("DELETE from a table that is not among the tables it joins", c);
   if (del.order_by || del.limit) return refuse("DELETE over a join with ORDER BY or LIMIT", c);
   del.tables.clear();
   if (del.joins.empty()) return node;

@@ -42,8 +42,19 @@ INSTANTIATE_TEST_SUITE_P(
             "Unsupported: UPDATE over an outer join or a join with USING is not supported in postgresql"},
         WriteCase{"using_join_refused", "UPDATE a JOIN b USING (id) SET a.x = b.y", D::MySQL, D::DuckDB,
                   "Unsupported: UPDATE over an outer join or a join with USING is not supported in duckdb"},
-        WriteCase{"other_table_refused", "UPDATE a JOIN b ON b.id = a.bid SET b.y = a.x", D::MySQL, D::SQLite,
+        // The table whose columns are set leads, the first table takes its
+        // place; a set column of another table, or one unqualified, keeps
+        // the refusal.
+        WriteCase{"joined_table_set", "UPDATE a JOIN b ON b.id = a.bid SET b.y = a.x WHERE a.z = 1", D::MySQL,
+                  D::SQLite, "UPDATE b SET y = a.x FROM a WHERE b.id = a.bid AND a.z = 1"},
+        WriteCase{"comma_alias_set", "UPDATE a AS p, b AS q SET q.y = p.x, q.w = 2 WHERE q.id = p.bid",
+                  D::MySQL, D::PostgreSQL, "UPDATE b AS q SET y = p.x, w = 2 FROM a AS p WHERE q.id = p.bid"},
+        WriteCase{"other_table_refused", "UPDATE a JOIN b ON b.id = a.bid SET b.y = a.x, a.z = 1", D::MySQL,
+                  D::SQLite,
                   "Unsupported: UPDATE that sets columns of more than one table is not supported in sqlite"},
+        WriteCase{"unqualified_with_other_refused", "UPDATE a JOIN b ON b.id = a.bid SET b.y = 1, z = 2",
+                  D::MySQL, D::DuckDB,
+                  "Unsupported: UPDATE that sets columns of more than one table is not supported in duckdb"},
         // A target that reads MySQL's joins keeps them.
         WriteCase{"mysql_keeps_joins", "UPDATE a JOIN b ON b.id = a.bid SET a.x = b.y", D::MySQL, D::MySQL,
                   "UPDATE a JOIN b ON b.id = a.bid SET a.x = b.y"}),
@@ -64,14 +75,22 @@ INSTANTIATE_TEST_SUITE_P(
                   "DELETE FROM a USING b WHERE a.i = b.i"},
         WriteCase{"no_join", "DELETE a FROM a WHERE a.i = 1", D::MySQL, D::SQLite,
                   "DELETE FROM a WHERE a.i = 1"},
+        // The deleted table may be a joined one: it leads, the first table
+        // takes its place.
+        WriteCase{"joined_table_to_using", "DELETE b FROM a JOIN b ON b.id = a.bid WHERE a.z = 1", D::MySQL,
+                  D::PostgreSQL, "DELETE FROM b USING a WHERE b.id = a.bid AND a.z = 1"},
         WriteCase{
-            "joined_table_refused", "DELETE b FROM a JOIN b ON b.id = a.bid", D::MySQL, D::PostgreSQL,
-            "Unsupported: DELETE from more than one table, or from a table it joins is not supported in "
+            "joined_alias_to_exists",
+            "DELETE q FROM a AS p JOIN c ON c.i = p.i JOIN b AS q ON q.id = p.bid WHERE c.z = 1", D::MySQL,
+            D::SQLite,
+            "DELETE FROM b AS q WHERE EXISTS(SELECT 1 FROM c, a AS p WHERE c.i = p.i AND q.id = p.bid AND "
+            "c.z = 1)"},
+        WriteCase{
+            "unknown_table_refused", "DELETE b FROM a JOIN b AS c ON c.id = a.bid", D::MySQL, D::PostgreSQL,
+            "Unsupported: DELETE from a table that is not among the tables it joins is not supported in "
             "postgresql"},
-        WriteCase{
-            "two_tables_refused", "DELETE a, b FROM a JOIN b ON b.id = a.bid", D::MySQL, D::DuckDB,
-            "Unsupported: DELETE from more than one table, or from a table it joins is not supported in "
-            "duckdb"},
+        WriteCase{"two_tables_refused", "DELETE a, b FROM a JOIN b ON b.id = a.bid", D::MySQL, D::DuckDB,
+                  "Unsupported: DELETE from more than one table is not supported in duckdb"},
         WriteCase{"left_join_refused", "DELETE a FROM a LEFT JOIN b ON b.id = a.bid WHERE b.id IS NULL",
                   D::MySQL, D::SQLite,
                   "Unsupported: DELETE over an outer join or a join with USING is not supported in sqlite"}),
