@@ -539,6 +539,19 @@ bool exclude_constraint(const Expression& n) {
   }
   return false;
 }
+// ANALYZE with more than a table and its properties: COMPUTE STATISTICS,
+// VALIDATE STRUCTURE and their like.
+bool analyze_beyond_table(const Expression& n) {
+  const auto& a = n.get<K::Analyze>();
+  return a.expression || a.mode || a.partition || !a.options.empty();
+}
+// A SET of a variable or setting other than a session property.
+bool set_beyond_session(const Expression& n) {
+  for (const auto& item : n.get<K::SetStatement>().items) {
+    if (!item.kind || !word_equal(*item.kind, "SESSION")) return true;
+  }
+  return false;
+}
 // A key, CHECK or foreign-key constraint, of the table or of a column.
 bool key_or_check_constraint(const Expression& n) {
   using CK = ast::ColumnConstraintKind;
@@ -942,6 +955,10 @@ const ConstructRow kConstructRows[] = {
      key_or_check_constraint,
      kTrinoLike},
     {"CREATE INDEX", {K::CreateIndex}, any_node, kTrinoLike},
+    // Trino's ANALYZE t collects the statistics its connector keeps; its SET
+    // sets only session properties (SET SESSION).
+    {"ANALYZE clauses", {K::Analyze}, analyze_beyond_table, kTrinoLike},
+    {"SET of a variable", {K::SetStatement}, set_beyond_session, kTrinoLike},
     {"COLLATE", {K::Collation}, any_node, kTrinoLike | DialectSet{D::Hive, D::BigQuery}},
     {"COLLATE", {K::Collation}, sqlite_unknown_collation, DialectSet{D::SQLite}},
     // MySQL's binary collations are named by character set, which the
