@@ -545,6 +545,13 @@ bool analyze_beyond_table(const Expression& n) {
   const auto& a = n.get<K::Analyze>();
   return a.expression || a.mode || a.partition || !a.options.empty();
 }
+// TRUNCATE with more than its one table: CASCADE, an identity clause,
+// further tables.
+bool truncate_beyond_table(const Expression& n) {
+  const auto& t = n.get<K::Truncate>();
+  return t.cascade || t.restrict || t.identity || !t.extra_tables.empty();
+}
+bool several_tables_dropped(const Expression& n) { return n.get<K::DropTable>().names.size() > 1; }
 // A SET of a variable or setting other than a session property.
 bool set_beyond_session(const Expression& n) {
   for (const auto& item : n.get<K::SetStatement>().items) {
@@ -959,6 +966,8 @@ const ConstructRow kConstructRows[] = {
     // sets only session properties (SET SESSION).
     {"ANALYZE clauses", {K::Analyze}, analyze_beyond_table, kTrinoLike},
     {"SET of a variable", {K::SetStatement}, set_beyond_session, kTrinoLike},
+    {"TRUNCATE clauses", {K::Truncate}, truncate_beyond_table, kTrinoLike},
+    {"DROP TABLE of several tables", {K::DropTable}, several_tables_dropped, kTrinoLike},
     {"COLLATE", {K::Collation}, any_node, kTrinoLike | DialectSet{D::Hive, D::BigQuery}},
     {"COLLATE", {K::Collation}, sqlite_unknown_collation, DialectSet{D::SQLite}},
     // MySQL's binary collations are named by character set, which the
