@@ -217,8 +217,17 @@ Result<Expression> first_ignore_nulls_to_any_value(Expression node, const Normal
   return Expression::make<K::AnyValue>(std::move(a));
 }
 
-Result<Expression> uniq_to_approx_count_distinct(Expression node, const NormalizationContext&) {
-  return make_named_function("APPROX_COUNT_DISTINCT", std::move(node.get<K::Function>().args));
+// uniq(x): the approximate distinct count, which every target writes in its
+// own form. uniq(a, b) counts distinct tuples, which the targets' calls of
+// two arguments do not (Spark's and Trino's second argument is the error
+// bound): it stays as read and is reported.
+Result<Expression> uniq_to_approx_count_distinct(Expression node, const NormalizationContext& c) {
+  auto& args = node.get<K::Function>().args;
+  if (args.size() != 1)
+    return refuse_normalization(std::move(node), c.strict, c.target, "uniq of several arguments");
+  ast::AggFunc a;
+  a.this_ = std::move(args.front());
+  return Expression::make<K::ApproxDistinct>(std::move(a));
 }
 
 Result<Expression> any_to_any_value(Expression node, const NormalizationContext&) {

@@ -51,6 +51,8 @@ Result<Expression> array_length_for_target(Expression node, const NormalizationC
       return call_of("SIZE", std::move(x));
     case L::Cardinality:
       return unary_node<K::Cardinality>(std::move(x));
+    case L::GetArrayLength:
+      return call_of("GET_ARRAY_LENGTH", std::move(x));
   }
   return node;
 }

@@ -175,7 +175,7 @@ Result<Expression> struct_literal_for_target(Expression node, const Normalizatio
     // MAP {k: v} is a map, not a struct: the Presto family writes its
     // MAP(ARRAY[k], ARRAY[v]) constructor; BigQuery has no map type.
     if (m.with_map_keyword) {
-      if (!c.to(norm::kTrinoPresto)) return refusal(c, "MAP");
+      if (!c.to(norm::kTrinoFamily)) return refusal(c, "MAP");
       m.curly_brace_syntax = false;
       m.with_map_keyword = false;
       return node;
@@ -224,7 +224,7 @@ Result<Expression> struct_of_pairs(std::vector<Pair> pairs, const NormalizationC
     }
     return call("STRUCT", std::move(args));
   }
-  if (c.to(norm::kTrinoPresto)) return row_with_type_cast(std::move(pairs), c);
+  if (c.to(norm::kTrinoFamily)) return row_with_type_cast(std::move(pairs), c);
   if (c.to(norm::kHiveFamily)) {
     // NAMED_STRUCT('name', value, ...); fields without names are the
     // family's STRUCT(...), whose fields it names col1, col2, ...

@@ -37,7 +37,7 @@ inline constexpr DialectSet kSnowflakeOracle{D::Snowflake, D::Oracle};
 inline constexpr DialectSet kNoLeftRightTargets{D::Hive, D::Trino, D::Presto, D::Athena};
 // The targets that build a struct of named fields from a brace literal or
 // a constructor call of another dialect (collection_structs).
-inline constexpr DialectSet kStructLiteralTargets{D::BigQuery, D::Trino,      D::Presto,
+inline constexpr DialectSet kStructLiteralTargets{D::BigQuery, D::Trino,      D::Presto, D::Athena,
                                                   D::Spark,    D::Databricks, D::Hive};
 
 // Single dialects, for the read and write lists of the rule rows (a row of

@@ -112,6 +112,7 @@ constexpr void edit_shared_behaviours(D d, F& f) {
     case D::PostgreSQL:
       f.dummy_relation_as_derived_table = true;
       f.time_text_as_timestamp_cast = true;
+      f.date_trunc_takes_zone = true;
       f.timestampadd_as_interval_sum = true;
       f.partitioned_limit_as_row_number = true;
       f.greatest_least_skip_nulls = true;
@@ -215,12 +216,12 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.add_months_day_kept = AddMonthsDayKept::DaysTakenBackByDateSub;
       f.random_is_fraction = true;
       f.current_timestamp_series_cast = true;
-      f.to_json_string_as_to_json = true;
       f.unix_to_str_as_from_unixtime = true;
       f.hex_of_number_is_integer_value = true;
       return;
     case D::Spark:                           // from hive
       f.add_months_keeps_month_end = false;  // since 3.0 the day number stays
+      f.to_json_string_as_to_json = true;    // Hive has no TO_JSON
       f.greatest_least_skip_nulls = true;
       f.add_months_day_kept = AddMonthsDayKept::Kept;
       f.date_trunc_unit_first = true;
@@ -232,6 +233,7 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.array_call_as_brackets = true;
       return;
     case D::ClickHouse:
+      f.date_trunc_takes_zone = true;
       f.random_is_fraction = true;
       f.array_call_as_brackets = true;
       f.date_trunc_unit_first = true;
@@ -380,6 +382,8 @@ constexpr void edit_row(D d, F& f) {
       return;
     case D::Redshift:  // from postgresql
       f.typed_comparison_builtins = false;
+      f.array_length_form = L::GetArrayLength;
+      f.date_trunc_takes_zone = false;
       f.generate_date_array_kept = true;
       f.interval_date_add_as_dateadd = true;
       f.unit_date_add_as_dateadd = true;
@@ -594,7 +598,7 @@ constexpr void edit_row(D d, F& f) {
       f.format_is_grouped_number = false;
       f.concat_null_operand_gives_null = false;
       f.parse_json_dropped = false;
-      f.char_call = false;
+      f.char_call = true;  // TiDB reads MySQL's CHAR(n, ...)
       f.schema_name_as_schema_call = false;
       f.current_schema_as_schema_call = false;
       f.xor_call_as_operator = false;
@@ -892,13 +896,11 @@ constexpr void edit_row(D d, F& f) {
       // Fabric runs T-SQL's engine: it keeps T-SQL's division of integers
       // (a true division casts its dividend to FLOAT) and CHARINDEX. The
       // other T-SQL fields are undone on purpose: their rules write or read
-      // T-SQL alone, where Fabric has forms of its own (ANY_VALUE, which
-      // T-SQL writes MAX; DECIMAL for an exact number; GROUP_CONCAT and
+      // T-SQL alone, where Fabric has forms of its own (DECIMAL for an exact number; GROUP_CONCAT and
       // CONCAT as read; no .NET format patterns; no DATETIME2 cast of a text
       // date in DATEADD) or lacks the T-SQL types the read side spells
       // (TINYINT, MONEY); a wide integer literal is read as outside T-SQL.
       f.own_calls = {};
-      f.any_value_name = "ANY_VALUE";
       f.exact_numeric_name = "DECIMAL";
       f.group_concat_form = G::Kept;
       f.dateadd_casts_text_to_datetime2 = false;

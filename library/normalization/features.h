@@ -64,6 +64,7 @@ enum class ArrayLengthForm : std::uint8_t {
   ArraySizeNode,             // ARRAY_SIZE(x)
   Size,                      // SIZE(x)
   Cardinality,               // CARDINALITY(x)
+  GetArrayLength,            // GET_ARRAY_LENGTH(x): Redshift's SUPER arrays
 };
 
 // Target: the letters its regular-expression calls take as matching flags,
@@ -537,6 +538,9 @@ struct NormalizationFeatures {
   bool timestamp_millis_call = false;
   // Target: TIMESTAMP_TRUNC is DATE_TRUNC(value, unit text), the unit second.
   bool timestamp_trunc_unit_second = false;
+  // Target: DATE_TRUNC(unit text, value, zone) truncates at the wall-clock
+  // time of the zone; elsewhere a zoned TIMESTAMP_TRUNC is reported.
+  bool date_trunc_takes_zone = false;
   // Target: EPOCH_MS(x) is FROM_UNIXTIME(x / 1000).
   bool epoch_ms_as_from_unixtime = false;
   // Target: TO_TIMESTAMP(seconds) and FROM_UNIXTIME(seconds) are written

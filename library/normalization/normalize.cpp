@@ -639,14 +639,26 @@ Rewrite in_unnest_as_list_test(Expression& node, const NormalizationContext& c) 
   return in_unnest_for_duckdb(*in, c);
 }
 
-// x IN UNNEST(a) as x IN (SELECT UNNEST(a)), EXPLODE for the Hive family.
+// x IN UNNEST(a) as x IN (SELECT UNNEST(a)), EXPLODE for the Hive family;
+// the Trino family reads UNNEST only as a source: x IN (SELECT _u.u FROM
+// UNNEST(a) AS _u(u)).
 Rewrite in_unnest_as_subquery(Expression& node, const NormalizationContext& c) {
   auto* in = node.get_if<K::In>();
   if (!in || !in->unnest) return std::nullopt;
   Expression arr = std::move(*in->unnest);
   in->unnest.reset();
   ast::Select select;
-  if (c.to(kHiveFamily)) {
+  if (c.to(kTrinoFamily)) {
+    ast::UnnestFunc u;
+    u.this_ = std::move(arr);
+    ast::KindRecord<K::Alias>::type source;
+    source.this_ = Expression::make<K::Unnest>(std::move(u));
+    source.alias = make_identifier("_u");
+    source.column_aliases.push_back(make_identifier("u"));
+    select.expressions.push_back(make_qualified_column("_u", "u"));
+    select.from.emplace();
+    select.from->expressions.push_back(Expression::make<K::Alias>(std::move(source)));
+  } else if (c.to(kHiveFamily)) {
     select.expressions.push_back(one_arg_call("EXPLODE", std::move(arr)));
   } else {
     ast::UnnestFunc u;

@@ -110,8 +110,15 @@ Result<Expression> convert_call(Expression node, const NormalizationContext& c) 
     if (writes_date_calls(c, DateCallStyle::IntervalValueSums))
       return call("STRPTIME", exprs(std::move(value),
                                     make_string_literal(apply_format_steps(*pattern, kStyleToStrftime))));
-    if (writes_date_calls(c, DateCallStyle::DayAndMonthCalls))
-      return call("TO_TIMESTAMP", exprs(std::move(value), make_string_literal(std::string(*pattern))));
+    if (writes_date_calls(c, DateCallStyle::DayAndMonthCalls)) {
+      // Hive has no TO_TIMESTAMP of a pattern: the seconds UNIX_TIMESTAMP
+      // reads by it, as FROM_UNIXTIME's text, made a date or a timestamp.
+      Expression seconds =
+          call("UNIX_TIMESTAMP", exprs(std::move(value), make_string_literal(std::string(*pattern))));
+      Expression text = call("FROM_UNIXTIME", exprs(std::move(seconds)));
+      if (type->is<DT::Date>()) return call("TO_DATE", exprs(std::move(text)));
+      return make_cast(std::move(text), DT{DT::Timestamp{}});
+    }
     if (c.to(kSparkDatabricks))
       return call(
           type->is<DT::Date>() ? "TO_DATE" : "TO_TIMESTAMP",

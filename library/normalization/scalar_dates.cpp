@@ -1106,10 +1106,13 @@ Result<Expression> date_diff_call(Expression node, const NormalizationContext& c
   if (column_not_unit(a[0])) return node;
   const std::string unit = unit_text(a[0]);
   if (unit.empty()) return node;
+  const bool unit_text_form = target_row(c).datediff_unit_as_text;
+  // A target without DATEDIFF (Oracle) keeps the call as read, reported.
+  if (!unit_text_form && !writes_date_calls(c, S::UnitWordCalls) && target_lacks_builtin(c, "DATEDIFF"))
+    return refuse_normalization(std::move(node), c.strict, c.target, "DATE_DIFF with a unit");
   Expression x = std::move(a[1]);
   Expression y = std::move(a[2]);
-  if (target_row(c).datediff_unit_as_text)
-    return call("DATE_DIFF", exprs(make_string_literal(unit), std::move(x), std::move(y)));
+  if (unit_text_form) return call("DATE_DIFF", exprs(make_string_literal(unit), std::move(x), std::move(y)));
   return call(writes_date_calls(c, S::UnitWordCalls) ? "DATE_DIFF" : "DATEDIFF",
               exprs(unit_identifier(unit), std::move(x), std::move(y)));
 }

@@ -14,6 +14,7 @@
 #include "normalization/dialect_sets.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"
+#include "normalization/normalize.h"
 #include "normalization/scalar_rules.h"
 #include "normalization/target_builtins.h"
 #include "text.h"
@@ -170,7 +171,9 @@ Result<Expression> json_extract_path_call(Expression node, const NormalizationCo
     return call("ISNULL", exprs(call("JSON_QUERY", exprs(std::move(j2), make_string_literal(*path))),
                                 call("JSON_VALUE", exprs(std::move(j), make_string_literal(*path)))));
   }
-  return extract_node(std::move(j), make_string_literal(*path), text, false);
+  // The extraction node takes the target's own form of it (Snowflake's
+  // GET_PATH of the parsed document), as one read from the source would.
+  return normalize_node(extract_node(std::move(j), make_string_literal(*path), text, false), c);
 }
 
 }  // namespace tarnwick::scalar

@@ -12,7 +12,6 @@
 #include "normalization/formats.h"
 #include "normalization/helpers.h"
 #include "normalization/other_scalar_arms.h"
-#include "normalization/scalar_rules.h"
 #include "normalization/temporal_internal.h"
 #include "tree/build.h"
 
@@ -126,14 +125,10 @@ Result<Expression> date_as_di(Expression x, const NormalizationContext& c) {
   } else if (c.to(kPgLike)) {
     text = call("TO_CHAR", std::move(x), string_lit("YYYYMMDD"));
   } else {
-    // The digits by %Y%m%d in the target's own formatting call, as the
-    // STRFTIME rule writes it (the value first, unless the source reads the
-    // format first).
-    Expression format = string_lit("%Y%m%d");
-    Expression strftime = source_row(c).strftime_format_first
-                              ? call("STRFTIME", std::move(format), std::move(x))
-                              : call("STRFTIME", std::move(x), std::move(format));
-    TW_TRY(text, scalar::strftime_call(std::move(strftime), c));
+    // The digits by %Y%m%d in the target's own formatting call: the
+    // formatting node each target writes (STRFTIME where the target has it,
+    // its format first for SQLite).
+    text = time_to_str_node(std::move(x), "%Y%m%d");
   }
   return make_cast(std::move(text), int_type(c));
 }

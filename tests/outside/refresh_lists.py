@@ -29,6 +29,9 @@ ADDITIONS = os.path.join(HERE, "catalogue_additions.txt")
 DIALECTS = {"bigquery": "bigquery", "snowflake": "snowflake", "spark": "spark", "trino": "trino",
             "transactsql": "tsql", "plsql": "oracle", "redshift": "redshift", "clickhouse": "clickhouse",
             "hive": "hive", "singlestoredb": "singlestore", "tidb": "tidb"}
+# A dialect of a family with built-ins its parent lacks: its list is its
+# parent's sql-formatter list with its own lines of catalogue_additions.txt.
+DERIVED = {"presto": "trino"}
 
 
 def additions():
@@ -51,14 +54,15 @@ def texts():
     data = json.loads(dump.stdout)
     extra = additions()
     out = {}
-    for name, dialect in sorted(DIALECTS.items()):
-        parts = data["dialects"][name]
+    for name, dialect in sorted(list(DIALECTS.items()) + [(d, d) for d in DERIVED]):
+        listed = DERIVED.get(name, name)
+        parts = data["dialects"][listed]
         names = {n.lower() for n in parts["functions"] + parts["keywords"] + parts["dataTypes"]}
-        names |= extra.get(name, set())
+        names |= extra.get(listed, set()) | extra.get(name, set())
         lines = ["# Built-in functions, keywords and data types of %s as npm sql-formatter %s lists them"
-                 % (dialect, data["version"]),
+                 % (dialect, data["version"]) + (" for %s" % listed if name in DERIVED else ""),
                  "# (dist/esm/languages/%s/%s.functions.js and .keywords.js), with the built-ins of"
-                 % (name, name),
+                 % (listed, listed),
                  "# tests/outside/catalogue_additions.txt that its list lacks; the generator reports",
                  "# a typed call or a source's built-in copied by its name that is not in it",
                  "# regenerate with: /usr/bin/python3 tests/outside/refresh_lists.py"]

@@ -67,9 +67,12 @@ GRAMMARS = {"spark": "spark", "databricks": "spark", "hive": "hive",
             "trino": "trino", "presto": "trino", "athena": "trino"}
 # Target -> the sql-formatter list of its built-ins.
 CATALOGUES = {"bigquery": "bigquery", "snowflake": "snowflake", "spark": "spark", "databricks": "spark",
-              "trino": "trino", "presto": "trino", "athena": "trino", "tsql": "transactsql",
+              "trino": "trino", "presto": "presto", "athena": "trino", "tsql": "transactsql",
               "fabric": "transactsql", "oracle": "plsql", "redshift": "redshift", "clickhouse": "clickhouse",
               "hive": "hive", "singlestore": "singlestoredb", "tidb": "tidb"}
+# A list made of its parent's with the lines of catalogue_additions.txt of
+# its own (built-ins of the family's dialect that the parent lacks).
+DERIVED_LISTS = {"presto": "trino"}
 # Source dialect -> the lists that tell its built-ins from a user's function:
 # sql-formatter's and the engines' own catalogues.
 SOURCE_LISTS = dict(CATALOGUES, mysql="mysql", postgres="postgresql", sqlite="sqlite", duckdb="duckdb")
@@ -158,7 +161,7 @@ def all_statements(tw):
 # ------------------------------------------------------------------ catalogues
 
 def read_catalogues():
-    names = sorted(set(SOURCE_LISTS.values()))
+    names = sorted(set(SOURCE_LISTS.values()) - set(DERIVED_LISTS))
     dump = subprocess.run(["node", os.path.join(HERE, "catalogue_dump.mjs")] + names,
                           check=True, capture_output=True, text=True)
     data = json.loads(dump.stdout)
@@ -166,6 +169,8 @@ def read_catalogues():
     for name, parts in data["dialects"].items():
         lists[name] = {"functions": {n.upper() for n in parts["functions"]},
                        "words": {n.upper() for n in parts["keywords"] + parts["dataTypes"]}}
+    for name, parent in DERIVED_LISTS.items():
+        lists[name] = {part: set(names) for part, names in lists[parent].items()}
     with open(ADDITIONS, encoding="utf-8") as f:
         for number, line in enumerate(f, 1):
             if not line.strip() or line.startswith("#"):
@@ -174,6 +179,9 @@ def read_catalogues():
             if len(fields) != 3 or fields[0] not in lists:
                 raise SystemExit("%s:%d: expected '<list> <NAME> <documentation>'" % (ADDITIONS, number))
             lists[fields[0]]["functions"].add(fields[1].upper())
+            for name, parent in DERIVED_LISTS.items():
+                if fields[0] == parent:
+                    lists[name]["functions"].add(fields[1].upper())
     for dialect, file in ENGINE_LISTS.items():
         path = os.path.join(ROOT, "library", "generator", "builtin_functions", file)
         with open(path, encoding="utf-8") as f:

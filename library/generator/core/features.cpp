@@ -165,6 +165,9 @@ void edit_core_features(DialectType d, GeneratorFeatures& f) {
       f.builtin_words_not_functions = kTrinoWordsNotFunctions;
       f.reserved_words = &reserved_words_trino;
       break;
+    case D::Presto:  // from trino
+      f.builtin_function_names = builtin_functions::k_presto;
+      break;
     case D::Redshift:  // from postgresql
       f.builtin_function_names = builtin_functions::k_redshift;
       f.string_escapes = StringEscapes::Redshift;

@@ -1230,6 +1230,9 @@ struct GeneratorFeatures {
   // reads LATERAL before a parenthesized query only, and an UNNEST sees the
   // items before it already.
   bool lateral_unnest_bare = false;
+  // ONLY t is written t: the target has no table inheritance, so the table
+  // alone is all that ONLY names.
+  bool table_only_word_dropped = false;
   // In the UNNEST form, INLINE(x) is UNNEST(x, max_depth => 2) in a derived
   // table, and only a one-argument ARRAY(...) becomes a bracketed array.
   bool lateral_view_inline_max_depth = false;

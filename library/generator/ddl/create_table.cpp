@@ -235,7 +235,13 @@ Status write_scope_and_modifier(Generator& g, const ast::CreateTable& t, bool& t
           g, "VOLATILE (session-scoped) table has no temporary-table form in this target"));
     }
   }
-  if (temporary && !(f.temporary_word_as_written && m && m->find("TEMPORARY") != std::string::npos)) {
+  if (temporary && !f.temporary_tables) {
+    // A permanent table in its place would outlive the session.
+    if (g.s().unsupported_level >= ErrorLevel::Raise)
+      return unsupported_for_dialect_error(g, "a temporary table");
+    write_space(g);
+    TW_CHECK(report_unsupported(g, "a temporary table"));
+  } else if (temporary && !(f.temporary_word_as_written && m && m->find("TEMPORARY") != std::string::npos)) {
     write_space(g);
     write_keyword(g, f.temporary_keyword);
   }

@@ -110,6 +110,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.temporary_tables = false;
       f.like_in_parentheses = true;
       f.set_properties_word = true;
+      f.describe_query_as_explain = true;  // DESCRIBE names a table only
       break;
     case D::Redshift:  // from postgresql
       f.with_pairs_meaning = WithPairsMeaning::None;

@@ -200,6 +200,12 @@ Status generate_transaction(Generator& g, const Rec<Kind::Transaction>& t) {
   if (is_identifier_named(mark, "START", false) || (mark_text && *mark_text == "START") ||
       g.f().start_transaction) {
     write_keyword(g, "START TRANSACTION");
+    // ISOLATION of ISOLATION LEVEL ... is read as the name before the modes
+    // (a transaction's own name has no place here).
+    if (t.this_ && is_identifier_named(&*t.this_, "ISOLATION", true)) {
+      write_space(g);
+      write_keyword(g, "ISOLATION");
+    }
     if (t.modes) {
       write_space(g);
       TW_CHECK(generate_guarded(g, *t.modes));

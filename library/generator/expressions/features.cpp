@@ -308,7 +308,6 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.match_recognize = false;
       f.listagg_default_separator = false;
       f.uuid_string = UuidStringForm::Uuid;
-      f.struct_call_form = StructCallForm::Row;
       f.date_add_amount_as_bigint = false;
       break;
     case D::Teradata:

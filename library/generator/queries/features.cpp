@@ -121,6 +121,7 @@ void edit_query_features(DialectType d, GeneratorFeatures& f) {
       f.sample_body = SampleBodyForm::UnitAfterSize;
       f.lateral_view = LateralViewForm::Unnest;
       f.lateral_unnest_bare = true;
+      f.table_only_word_dropped = true;
       // SUBSTR takes its start and length as arguments, never FROM / FOR.
       f.substr_name = true;
       f.substring_form = SubstringForm::Commas;

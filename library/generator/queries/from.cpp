@@ -190,7 +190,7 @@ Status write_table_hints(Generator& g, const std::vector<Expression>& hints, boo
 
 Status generate_table(Generator& g, const ast::TableRef& t) {
   const GeneratorFeatures& f = g.f();
-  if (t.only) {
+  if (t.only && !f.table_only_word_dropped) {
     write_keyword(g, "ONLY");
     write_space(g);
   }

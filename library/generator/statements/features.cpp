@@ -39,6 +39,7 @@ void edit_statement_features(DialectType d, GeneratorFeatures& f) {
       break;
     case D::Trino:
       f.merge_strips_target_qualifier = true;
+      f.describe_kind = DescribeKindForm::Never;  // DESCRIBE t, no TABLE word
       break;
     case D::Redshift:  // from postgresql
       f.grant_routine_name_upper = false;

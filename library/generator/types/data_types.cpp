@@ -25,6 +25,14 @@ using T = ast::DataType;
 constexpr TypeSpelling kw(std::string_view n, TypeParams p = TypeParams::None) { return type_word(n, p); }
 using Params = TypeParams;
 
+// The type names of the target, or those its statements written the Hive
+// way take.
+const DataTypeFeatures& type_names(const Generator& g) {
+  const DataTypeFeatures& own = data_type_features(g.target());
+  if (g.hive_syntax && own.hive_syntax_type_names) return data_type_features(own.hive_syntax_type_names);
+  return own;
+}
+
 // --------------------------------------------------------------------- writer
 
 void write_name(Generator& g, const TypeSpelling& s) {
@@ -129,7 +137,7 @@ Status write_decimal(Generator& g, const T::Decimal& d) {
 }
 
 void write_char_type(Generator& g, const T::Char& c) {
-  switch (data_type_features(g.target()).char_type_form) {
+  switch (type_names(g).char_type_form) {
     case CharTypeForm::Text:
       write_keyword(g, "TEXT");
       return;
@@ -152,7 +160,7 @@ void write_char_type(Generator& g, const T::Char& c) {
 }
 
 void write_varchar(Generator& g, const T::VarChar& v) {
-  const DataTypeFeatures& types = data_type_features(g.target());
+  const DataTypeFeatures& types = type_names(g);
   if (!v.length) {
     write_keyword(g, types.unsized_varchar_type);
     return;
@@ -165,12 +173,12 @@ void write_varchar(Generator& g, const T::VarChar& v) {
 }
 
 void write_string_type(Generator& g, const T::String& s) {
-  const DataTypeFeatures& types = data_type_features(g.target());
+  const DataTypeFeatures& types = type_names(g);
   write_spelling(g, s.length ? types.sized_string_type_spelling : types.string_type_spelling, s.length);
 }
 
 void write_binary(Generator& g, const T::Binary& b) {
-  if (data_type_features(g.target()).binary_type_in_nullable) {
+  if (type_names(g).binary_type_in_nullable) {
     const bool wrap = g.nullable_wrap_marker >= 0;
     if (wrap) write(g, "Nullable(");
     write(g, "BINARY");
@@ -178,11 +186,11 @@ void write_binary(Generator& g, const T::Binary& b) {
     if (wrap) write_char(g, ')');
     return;
   }
-  write_spelling(g, data_type_features(g.target()).binary_type_spelling, b.length);
+  write_spelling(g, type_names(g).binary_type_spelling, b.length);
 }
 
 void write_time(Generator& g, const T::Time& t) {
-  const DataTypeFeatures& types = data_type_features(g.target());
+  const DataTypeFeatures& types = type_names(g);
   if (!t.timezone) {
     write_spelling(g, types.time_type_spelling, t.precision);
     return;
@@ -192,7 +200,7 @@ void write_time(Generator& g, const T::Time& t) {
 }
 
 void write_timestamp(Generator& g, const T::Timestamp& t) {
-  const DataTypeFeatures& types = data_type_features(g.target());
+  const DataTypeFeatures& types = type_names(g);
   if (!t.timezone) {
     write_spelling(g, types.timestamp_type_spelling, t.precision);
   } else if (g.f().timestamp_tz_spelling) {
@@ -221,7 +229,7 @@ Status write_interval_type(Generator& g, const T::Interval& i) {
 
 template <class Spatial>
 Status write_spatial(Generator& g, const Spatial& s, bool geography) {
-  const DataTypeFeatures& types = data_type_features(g.target());
+  const DataTypeFeatures& types = type_names(g);
   if (types.spatial_type_form == SpatialTypeForm::SridSuffix) {
     if (s.subtype) {
       TW_CHECK(write_sql_fragment(g, *s.subtype, true));
@@ -267,7 +275,7 @@ Status write_with_marker(Generator& g, const ast::DataType& t) {
 }
 
 Status write_array(Generator& g, const T::Array& a) {
-  const DataTypeFeatures& types = data_type_features(g.target());
+  const DataTypeFeatures& types = type_names(g);
   switch (types.array_type_form) {
     case ArrayTypeForm::Brackets:
       TW_CHECK(write_nested(g, a.element_type.get()));
@@ -314,7 +322,7 @@ Status write_simple_fields(Generator& g, const std::vector<ast::StructField>& fi
 }
 
 Status write_struct(Generator& g, const T::Struct& s) {
-  const DataTypeFeatures& types = data_type_features(g.target());
+  const DataTypeFeatures& types = type_names(g);
   TypeSpelling call = types.struct_type_call;
   if (call.name.empty() && s.nested && types.nested_struct_as_call) call = kw("STRUCT");
   if (!call.name.empty()) {
@@ -330,7 +338,8 @@ Status write_struct(Generator& g, const T::Struct& s) {
     if (i) write(g, ", ");
     if (!f.name.empty()) {
       write_field_name(g, f.name);
-      write(g, g.s().struct_field_type_separator);
+      write(g, types.struct_field_separator.empty() ? g.s().struct_field_type_separator
+                                                    : types.struct_field_separator);
     }
     TW_CHECK(write_nested(g, f.data_type));
     if (f.comment) {
@@ -346,7 +355,7 @@ Status write_struct(Generator& g, const T::Struct& s) {
 }
 
 Status write_map(Generator& g, const T::Map& m) {
-  const MapTypeForm form = data_type_features(g.target()).map_type_form;
+  const MapTypeForm form = type_names(g).map_type_form;
   if (form == MapTypeForm::KeyNotNullable) {
     write(g, "Map(");
     TW_CHECK(write_with_marker(g, m.key_type.get()));
@@ -396,7 +405,7 @@ std::optional<std::string_view> singlestore_code(const ast::DataType& t) {
 
 Status write_vector(Generator& g, const T::Vector& v) {
   write_keyword(g, "VECTOR(");
-  if (data_type_features(g.target()).vector_element_codes) {
+  if (type_names(g).vector_element_codes) {
     if (v.dimension) write(g, std::to_string(*v.dimension));
     if (v.element_type) {
       if (auto code = singlestore_code(v.element_type->get())) {
@@ -419,7 +428,7 @@ bool is_named_datetime(const ast::DataType& t) {
 }
 
 Status write_nullable(Generator& g, const T::Nullable& n) {
-  if (data_type_features(g.target()).nullable_type_written) {
+  if (type_names(g).nullable_type_written) {
     write(g, "Nullable(");
     TW_CHECK(write_with_marker(g, n.inner.get()));
     write_char(g, ')');
@@ -497,7 +506,7 @@ std::optional<std::string_view> clickhouse_named(std::string_view base) {
 
 // The rename of a named type for the generic rename table; none keeps it.
 std::optional<NamedRename> renamed(const Generator& g, std::string_view base, bool has_suffix) {
-  const DataTypeFeatures& types = data_type_features(g.target());
+  const DataTypeFeatures& types = type_names(g);
   if (base == "BIT") {
     if (types.bit_name_kept) return std::nullopt;
     return NamedRename{"BOOLEAN", false};
@@ -597,7 +606,7 @@ Status write_custom(Generator& g, const T::Custom& c) {
   const std::size_t paren = name.find('(');
   const std::string base = ascii_upper(name.substr(0, paren));
   const std::string_view suffix = paren == std::string_view::npos ? std::string_view() : name.substr(paren);
-  const DataTypeFeatures& types = data_type_features(g.target());
+  const DataTypeFeatures& types = type_names(g);
   if (types.named_type_renames == NamedTypeRenames::ClickHouse) {
     if (auto ch = clickhouse_named(base)) {
       write(g, *ch);
@@ -709,7 +718,7 @@ Status write_hana(Generator& g, const T::Hana& h) {
       write(g, mapped.name);
       return {};
     case RemappedType::Form::UInt8:
-      write_spelling(g, data_type_features(g.target()).uint8_type_spelling);
+      write_spelling(g, type_names(g).uint8_type_spelling);
       return {};
     case RemappedType::Form::Decimal:
       return write_decimal(g, T::Decimal{mapped.precision, mapped.scale});
@@ -790,7 +799,7 @@ Status write_data_type(Generator& g, const ast::DataType& type) {
       return {};
     }
   }
-  const DataTypeFeatures& types = data_type_features(g.target());
+  const DataTypeFeatures& types = type_names(g);
   return std::visit(
       [&](const auto& v) -> Status {
         using V = std::decay_t<decltype(v)>;

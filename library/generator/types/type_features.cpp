@@ -159,6 +159,7 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
       break;
     case D::Hive:
       f.real_type_spelling = type_word("FLOAT", P::PrecisionScale);
+      f.struct_field_separator = ": ";
       f.text_type_spelling = type_word("STRING");
       f.text_with_length_type_spelling = type_name_as_given("VARCHAR", P::Length);
       f.varbinary_type_spelling = type_word("BINARY", P::Length);
@@ -297,14 +298,8 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
       f.enum_type_call = type_name_as_given("Enum");
       f.named_type_renames = NamedTypeRenames::ClickHouse;
       break;
-    case D::Athena:  // from trino
-      f.int_type_spelling = type_word("INT", P::Length);
-      f.bit_type_spelling = type_word("BIT", P::Length);
-      f.float_precision_written = true;
-      f.string_type_spelling = type_word("STRING");
-      f.sized_string_type_spelling = type_word("STRING", P::Length);
-      f.array_type_form = ArrayTypeForm::Angle;
-      f.struct_type_call = {};
+    case D::Athena:  // from trino: its queries are Trino's, its DDL Hive's
+      f.hive_syntax_type_names = D::Hive;
       break;
     case D::Teradata:
       f.tinyint_type_spelling = type_word("BYTEINT", P::Length);

@@ -185,6 +185,13 @@ struct DataTypeFeatures {
   bool timestamp_rename_keeps_precision = false;
   // UNIQUEIDENTIFIER as this type.
   std::string_view uniqueidentifier_type = "UUID";
+  // Between a STRUCT<...> field's name and its type; none: the dialect's
+  // setting.
+  std::string_view struct_field_separator{};
+  // The dialect whose names the types of a statement written the Hive way
+  // take (Athena's DDL: Hive's STRING, ARRAY<...>, STRUCT<...>); none: this
+  // row's.
+  std::optional<DialectType> hive_syntax_type_names{};
 };
 
 // The row of a target dialect; none gives the generic row.

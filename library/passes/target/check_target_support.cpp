@@ -539,6 +539,38 @@ bool exclude_constraint(const Expression& n) {
   }
   return false;
 }
+// ANALYZE with more than a table and its properties: COMPUTE STATISTICS,
+// VALIDATE STRUCTURE and their like.
+bool analyze_beyond_table(const Expression& n) {
+  const auto& a = n.get<K::Analyze>();
+  return a.expression || a.mode || a.partition || !a.options.empty();
+}
+// TRUNCATE with more than its one table: CASCADE, an identity clause,
+// further tables.
+bool truncate_beyond_table(const Expression& n) {
+  const auto& t = n.get<K::Truncate>();
+  return t.cascade || t.restrict || t.identity || !t.extra_tables.empty();
+}
+bool several_tables_dropped(const Expression& n) { return n.get<K::DropTable>().names.size() > 1; }
+// A SET of a variable or setting other than a session property.
+bool set_beyond_session(const Expression& n) {
+  for (const auto& item : n.get<K::SetStatement>().items) {
+    if (!item.kind || !word_equal(*item.kind, "SESSION")) return true;
+  }
+  return false;
+}
+// A key, CHECK or foreign-key constraint, of the table or of a column.
+bool key_or_check_constraint(const Expression& n) {
+  using CK = ast::ColumnConstraintKind;
+  const auto& create = n.get<K::CreateTable>();
+  if (!create.constraints.empty()) return true;
+  for (const ast::ColumnDef& column : create.columns) {
+    for (CK k : column.constraint_order) {
+      if (k == CK::PrimaryKey || k == CK::Unique || k == CK::Check || k == CK::References) return true;
+    }
+  }
+  return false;
+}
 bool generated_column(const Expression& n) {
   return any_column_constraint<ast::ColumnConstraint::ComputedColumn>(n.get<K::CreateTable>());
 }
@@ -828,9 +860,9 @@ const ConstructRow kConstructRows[] = {
     {"lambda expressions",
      {K::Lambda},
      any_node,
-     DialectSet{D::PostgreSQL, D::CockroachDB, D::Materialize, D::MySQL, D::TiDB, D::SQLite, D::BigQuery,
-                D::Hive, D::Redshift, D::TSQL, D::Fabric, D::Oracle, D::Teradata, D::Hana, D::Vertica,
-                D::Exasol}},
+     DialectSet{D::PostgreSQL, D::CockroachDB, D::Materialize, D::MySQL, D::TiDB, D::SingleStore, D::SQLite,
+                D::BigQuery, D::Hive, D::Redshift, D::TSQL, D::Fabric, D::Oracle, D::Teradata, D::Hana,
+                D::Vertica, D::Exasol}},
     // Written as ROW(...) or an unnamed tuple: the field names are lost.
     {"named STRUCT fields",
      {K::Struct, K::Function},
@@ -917,11 +949,26 @@ const ConstructRow kConstructRows[] = {
      any_node,
      DialectSet{D::PostgreSQL, D::MySQL}},
     {"COMMENT ON", {K::Comment}, any_node, DialectSet{D::MySQL, D::TSQL, D::SQLite}},
-    {"EXCLUDE constraints", {K::CreateTable}, exclude_constraint, DialectSet{D::MySQL}},
-    {"generated columns", {K::CreateTable}, generated_column, DialectSet{D::Hive}},
-    {"identity columns", {K::CreateTable}, identity_column, DialectSet{D::Hive, D::MySQL, D::SQLite}},
-    {"AUTO_INCREMENT columns", {K::CreateTable}, auto_increment_column, DialectSet{D::Hive}},
-    {"COLLATE", {K::Collation}, any_node, DialectSet{D::Hive, D::BigQuery}},
+    {"EXCLUDE constraints", {K::CreateTable}, exclude_constraint, kTrinoLike | DialectSet{D::MySQL}},
+    {"generated columns", {K::CreateTable}, generated_column, kTrinoLike | DialectSet{D::Hive}},
+    {"identity columns",
+     {K::CreateTable},
+     identity_column,
+     kTrinoLike | DialectSet{D::Hive, D::MySQL, D::SQLite}},
+    {"AUTO_INCREMENT columns", {K::CreateTable}, auto_increment_column, kTrinoLike | DialectSet{D::Hive}},
+    // Trino's tables and Athena's Hive DDL hold no keys nor checks.
+    {"PRIMARY KEY, UNIQUE, CHECK and FOREIGN KEY constraints",
+     {K::CreateTable},
+     key_or_check_constraint,
+     kTrinoLike},
+    {"CREATE INDEX", {K::CreateIndex}, any_node, kTrinoLike},
+    // Trino's ANALYZE t collects the statistics its connector keeps; its SET
+    // sets only session properties (SET SESSION).
+    {"ANALYZE clauses", {K::Analyze}, analyze_beyond_table, kTrinoLike},
+    {"SET of a variable", {K::SetStatement}, set_beyond_session, kTrinoLike},
+    {"TRUNCATE clauses", {K::Truncate}, truncate_beyond_table, kTrinoLike},
+    {"DROP TABLE of several tables", {K::DropTable}, several_tables_dropped, kTrinoLike},
+    {"COLLATE", {K::Collation}, any_node, kTrinoLike | DialectSet{D::Hive, D::BigQuery}},
     {"COLLATE", {K::Collation}, sqlite_unknown_collation, DialectSet{D::SQLite}},
     // MySQL's binary collations are named by character set, which the
     // statement does not tell.

@@ -1,6 +1,7 @@
 // The TiDB target's node rewrite: casts to the types TiDB's CAST reads
 // (MySQL's: SIGNED, CHAR, DECIMAL, ...), COUNT_IF as a conditional sum, and
-// calls with TiDB's (MySQL's) names.
+// calls with TiDB's (MySQL's) names and forms (DATE_TRUNC, which TiDB lacks,
+// as MySQL's start of the unit).
 #include <array>
 #include <utility>
 
@@ -20,6 +21,7 @@ using S = mysql_family::Shape;
 
 // The MySQL-compatible calls, with TiDB's changes.
 constexpr std::array kChanges = std::to_array<CallRow>({
+    {"DATE_TRUNC", 2, kAny, S::DateTrunc, ""},
     {"TO_CHAR", 2, kAny, S::TokenFormat, "DATE_FORMAT"},
     {"TO_DATE", 2, kAny, S::TokenFormat, "STR_TO_DATE"},
     {"TRUNCATE", 1, 2, S::NumberTrunc, ""},

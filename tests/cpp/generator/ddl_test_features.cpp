@@ -76,7 +76,8 @@ TEST(DdlFeatures, DialectSetsPerFeature) {
        {"clickhouse"}},
       {"describe_query_as_explain",
        [](const DdlFeatures& f) { return f.describe_query_as_explain; },
-       {"postgresql", "redshift", "materialize", "risingwave", "cockroachdb", "sqlite", "hive"}},
+       {"postgresql", "redshift", "materialize", "risingwave", "cockroachdb", "sqlite", "hive", "trino",
+        "presto", "athena", "dune"}},
   };
   for (const auto& c : cases) EXPECT_EQ(dialects_where(c.test), c.dialects) << c.name;
 }

@@ -148,7 +148,7 @@ TEST(GeneratorDataTypes, ChildRowsKeepOnlyTheNamesTheirTargetsShare) {
   const Case cases[] = {
       {"FLOAT(5)", D::Trino, "FLOAT"},
       {"FLOAT(5)", D::Presto, "FLOAT"},
-      {"FLOAT(5)", D::Athena, "FLOAT(5)"},
+      {"FLOAT(5)", D::Athena, "FLOAT"},  // its DDL is Hive's
       {"FLOAT(5)", D::Dune, "FLOAT(5)"},
       {"CHAR(5)", D::Hive, "STRING"},
       {"CHAR(5)", D::Spark, "CHAR(5)"},
