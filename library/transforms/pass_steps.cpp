@@ -24,42 +24,43 @@ bool has_star(const ast::Select& select) {
                      [](const Expression& e) { return e.is(Kind::Star); });
 }
 
-void walk_derived_tables(Expression& start);
+void walk_derived_tables(Expression& start, bool& changed);
 
 // A FROM item or join table: an aliased derived table gets its bare columns
 // aliased, and the query of any subquery is walked. The query is walked once:
 // walking the item itself afterwards would reach the same query again (or
 // stop at an alias) and change nothing more, and repeating it at every level
-// of nested derived tables would take exponential time.
-void visit_source(Expression& item) {
+// of nested derived tables would take exponential time. `changed` is set
+// once a column is given an alias.
+void visit_source(Expression& item, bool& changed) {
   Expression& inner = skip_aliases(item);
   if (auto* sub = inner.get_if<Kind::Subquery>()) {
     if (sub->alias && sub->column_aliases.empty()) {
       if (auto* select = sub->this_.get_if<Kind::Select>(); select && !has_star(*select))
-        alias_bare_columns(*select);
+        changed = alias_bare_columns(*select) || changed;
     }
-    walk_derived_tables(sub->this_);
+    walk_derived_tables(sub->this_, changed);
     return;
   }
-  walk_derived_tables(item);
+  walk_derived_tables(item, changed);
 }
 
-void walk_derived_tables(Expression& start) {
-  stack::grow_stack([&start] {
+void walk_derived_tables(Expression& start, bool& changed) {
+  stack::grow_stack([&start, &changed] {
     Expression* node = &start;
     while (node) {
       Expression* next = nullptr;
       switch (node->kind()) {
         case Kind::Union:
-          walk_derived_tables(node->get<Kind::Union>().left);
+          walk_derived_tables(node->get<Kind::Union>().left, changed);
           next = &node->get<Kind::Union>().right;
           break;
         case Kind::Intersect:
-          walk_derived_tables(node->get<Kind::Intersect>().left);
+          walk_derived_tables(node->get<Kind::Intersect>().left, changed);
           next = &node->get<Kind::Intersect>().right;
           break;
         case Kind::Except:
-          walk_derived_tables(node->get<Kind::Except>().left);
+          walk_derived_tables(node->get<Kind::Except>().left, changed);
           next = &node->get<Kind::Except>().right;
           break;
         case Kind::Subquery:
@@ -71,10 +72,10 @@ void walk_derived_tables(Expression& start) {
         case Kind::Select: {
           auto& select = node->get<Kind::Select>();
           if (select.from) {
-            for (auto& item : select.from->expressions) visit_source(item);
+            for (auto& item : select.from->expressions) visit_source(item, changed);
           }
-          for (auto& join : select.joins) visit_source(join.this_);
-          for (auto& item : select.expressions) walk_derived_tables(item);
+          for (auto& join : select.joins) visit_source(join.this_, changed);
+          for (auto& item : select.expressions) walk_derived_tables(item, changed);
           if (select.where_clause) next = &select.where_clause->this_;
           break;
         }
@@ -93,17 +94,24 @@ bool is_struct_call(const Expression& e) {
 
 }  // namespace
 
-void alias_bare_columns_in_derived_tables(Expression& query) { walk_derived_tables(query); }
+bool alias_bare_columns_in_derived_tables(Expression& query) {
+  bool changed = false;
+  walk_derived_tables(query, changed);
+  return changed;
+}
 
-void alias_bare_columns(ast::Select& select) {
+bool alias_bare_columns(ast::Select& select) {
+  bool changed = false;
   for (auto& item : select.expressions) {
     const auto* column = item.get_if<Kind::Column>();
     if (!column) continue;
+    changed = true;
     ast::Alias alias;
     alias.alias = column->name;
     alias.this_ = std::move(item);
     item = Expression::make<Kind::Alias>(std::move(alias));
   }
+  return changed;
 }
 
 std::optional<std::vector<Expression>> propagate_struct_field_names(const std::vector<Expression>& elements) {

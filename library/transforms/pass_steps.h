@@ -16,11 +16,12 @@ namespace tarnwick {
 // (without column list, without `*` in its select list) an alias of its own
 // name, in every query reached through set operations, subqueries, CTE
 // queries, FROM items, joins, select-list items and WHERE conditions that
-// are queries.
-void alias_bare_columns_in_derived_tables(Expression& query);
+// are queries. True when a column was given an alias.
+bool alias_bare_columns_in_derived_tables(Expression& query);
 
-// Replaces each `Column` of the select list by `column AS name`.
-void alias_bare_columns(ast::Select& select);
+// Replaces each `Column` of the select list by `column AS name`; true when
+// there was one.
+bool alias_bare_columns(ast::Select& select);
 
 // For [STRUCT(1 AS a, 2 AS b), STRUCT(3, 4), ...]: a new list whose later
 // unnamed STRUCTs of the same width get the first one's field names; none

@@ -3,6 +3,7 @@
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "transforms/unnest/unnest_rewrites.h"
+#include "transforms/untouched.h"
 
 namespace tarnwick {
 
@@ -11,6 +12,7 @@ namespace {
 using D = DialectType;
 
 Result<Expression> statement_row(Expression statement, const StatementContext&) {
+  if (!holds_posexplode_items(statement)) return untouched(std::move(statement));
   return posexplode_to_generate_subscripts(std::move(statement));
 }
 

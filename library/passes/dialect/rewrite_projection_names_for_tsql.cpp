@@ -8,6 +8,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "transforms/pass_row.h"
 #include "transforms/pass_steps.h"
+#include "transforms/untouched.h"
 
 namespace tarnwick {
 
@@ -16,12 +17,13 @@ using D = DialectType;
 namespace {
 
 Result<Expression> alias_derived_table_columns(Expression statement) {
-  alias_bare_columns_in_derived_tables(statement);
+  bool changed = alias_bare_columns_in_derived_tables(statement);
   if (auto* select = statement.get_if<Kind::Select>(); select && select->with) {
     for (ast::Cte& cte : select->with->ctes) {
-      if (cte.columns.empty()) alias_bare_columns_in_derived_tables(cte.this_);
+      if (cte.columns.empty()) changed = alias_bare_columns_in_derived_tables(cte.this_) || changed;
     }
   }
+  if (!changed) return untouched(std::move(statement));
   return statement;
 }
 

@@ -6,7 +6,8 @@
 // node is handed to these rewrites in that order, as rows sharing a walk
 // would hand it. The rewrites look at SELECTs and calls, which nearly every
 // statement holds, for fields and names that few hold: the statement is
-// walked only where a read of the tree finds one of those.
+// walked only where a read of the tree finds one of those, and the tree's
+// known facts spare the read of what they settle.
 #include <array>
 #include <cstddef>
 #include <span>
@@ -21,6 +22,8 @@
 #include "transforms/statement_context.h"
 #include "transforms/tsql/date_bucket.h"
 #include "transforms/untouched.h"
+#include "tree/budget.h"
+#include "tree/kind_set.h"
 #include "tree/visit.h"
 
 namespace tarnwick {
@@ -40,30 +43,63 @@ struct Work {
   bool any() const { return dates || distinct_on || counts; }
 };
 
-Work work_in(const Expression& statement, bool counts) {
+// What the read must still settle: a rewrite whose work the facts of the
+// tree settle is not looked for.
+struct Open {
+  bool dates = true;
+  bool distinct_on = true;
+  bool counts = true;
+};
+
+// The facts settle a rewrite that the tree holds no kind for (a select's
+// FETCH counts as `Fetch`, its DISTINCT ON as `Window`), and a DATE_BIN,
+// an OVERLAPS or a COUNT that the tree holds is work: the read is left to
+// find a `date_bin` call, a FETCH ... WITH TIES and a DISTINCT ON.
+Open settle_by_facts(const KindSet& held, Work& work) {
+  Open open;
+  work.counts = work.counts && held.has(K::Count);
+  open.counts = false;
+  work.distinct_on = false;
+  open.distinct_on = held.has(K::Window);
+  work.dates = held.has(K::DateBin) || held.has(K::Overlaps);
+  open.dates = !work.dates && (held.has(K::Function) || held.has(K::Fetch));
+  return open;
+}
+
+Work work_in(const Expression& statement, bool counts, const TreeFacts* facts) {
   Work work;
+  work.counts = counts;
+  Open open;
+  if (facts && facts->known) {
+    open = settle_by_facts(facts->kinds, work);
+    if (!open.dates && !open.distinct_on) return work;
+  } else {
+    work.counts = false;
+    open.counts = counts;
+  }
   walk_tree(statement, [&](const Expression& e) {
     switch (e.kind()) {
       case K::DateBin:
       case K::Overlaps:
-        work.dates = true;
+        work.dates = work.dates || open.dates;
         break;
       case K::Count:
-        work.counts = work.counts || counts;
+        work.counts = work.counts || open.counts;
         break;
       case K::Function:
-        work.dates = work.dates || word_equal(e.get<K::Function>().name, "date_bin");
+        work.dates = work.dates || (open.dates && word_equal(e.get<K::Function>().name, "date_bin"));
         break;
       case K::Select: {
         const ast::Select& s = e.get<K::Select>();
-        work.dates = work.dates || (s.fetch && s.fetch->with_ties);
-        work.distinct_on = work.distinct_on || (s.distinct_on && !s.distinct_on->empty());
+        work.dates = work.dates || (open.dates && s.fetch && s.fetch->with_ties);
+        work.distinct_on = work.distinct_on || (open.distinct_on && s.distinct_on && !s.distinct_on->empty());
         break;
       }
       default:
         break;
     }
-    const bool all = work.dates && work.distinct_on && (work.counts || !counts);
+    const bool all = (work.dates || !open.dates) && (work.distinct_on || !open.distinct_on) &&
+                     (work.counts || !open.counts);
     return all ? WalkStep::Stop : WalkStep::Continue;
   });
   return work;
@@ -76,7 +112,7 @@ Result<Expression> date_bucket_node(Expression node, const StatementContext&) {
 // The walk hands each node only to the rewrites the read found work for:
 // the others would hand every node back untouched.
 Result<Expression> statement_row(Expression statement, const StatementContext& context) {
-  const Work work = work_in(statement, counts_as_count_big(context));
+  const Work work = work_in(statement, counts_as_count_big(context), context.facts);
   if (!work.any()) return untouched(std::move(statement));
   std::array<NodeStep, 3> steps{};
   std::size_t n = 0;

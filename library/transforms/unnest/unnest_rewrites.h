@@ -29,6 +29,9 @@ Result<Expression> explode_projection_to_unnest(Expression statement, DialectTyp
 // AS p, UNNEST(arr) AS v, in the select list and, as a derived table, in the
 // FROM list of a root SELECT.
 Expression posexplode_to_generate_subscripts(Expression statement);
+// Whether the rewrite above has a POSEXPLODE item of a root SELECT to
+// rewrite (without one it hands the statement back as it came).
+bool holds_posexplode_items(const Expression& statement);
 
 // The UNNEST items of a SELECT as EXPLODE / INLINE(ARRAYS_ZIP(...)) calls:
 // the first FROM item in place, later FROM items and inner or cross joins

@@ -199,16 +199,23 @@ std::optional<Expression> unnest_generate_series_to_subquery(const Expression& i
 
 }  // namespace
 
-Expression posexplode_to_generate_subscripts(Expression statement) {
-  auto* select = statement.get_if<Kind::Select>();
-  if (!select) return statement;
-  bool found = false;
-  for (const Expression& e : select->expressions) found = found || posexplode_item(e, true).has_value();
-  if (select->from) {
-    for (const Expression& e : select->from->expressions)
-      found = found || posexplode_item(e, false).has_value();
+bool holds_posexplode_items(const Expression& statement) {
+  const auto* select = statement.get_if<Kind::Select>();
+  if (!select) return false;
+  for (const Expression& e : select->expressions) {
+    if (posexplode_item(e, true)) return true;
   }
-  if (!found) return statement;
+  if (select->from) {
+    for (const Expression& e : select->from->expressions) {
+      if (posexplode_item(e, false)) return true;
+    }
+  }
+  return false;
+}
+
+Expression posexplode_to_generate_subscripts(Expression statement) {
+  if (!holds_posexplode_items(statement)) return statement;
+  auto* select = statement.get_if<Kind::Select>();
   std::vector<Expression> projections;
   projections.reserve(select->expressions.size() + 1);
   for (Expression& e : select->expressions) {

@@ -62,6 +62,32 @@ TEST(DuckDBIntegerDivision, ByOperandClassAndTarget) {
   EXPECT_NE(division("7 // 2", D::PostgreSQL).find("NULLIF"), std::string::npos);
 }
 
+// DuckDB's quantified matches are expanded with the parentheses their
+// chains need; a statement without one keeps its own grouping.
+TEST(DuckDBLikeQuantifiers, ExpandedWhereThereAreAny) {
+  struct Case {
+    const char* sql;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"SELECT a FROM t WHERE a LIKE ANY ('x%', 'y%')", "SELECT a FROM t WHERE a LIKE 'x%' OR a LIKE 'y%'"},
+      {"SELECT a FROM t WHERE a LIKE ALL ('x%', 'y%') OR b",
+       "SELECT a FROM t WHERE (a LIKE 'x%' AND a LIKE 'y%') OR b"},
+      {"SELECT a FROM t WHERE b AND a ILIKE ANY ('x%', 'y%')",
+       "SELECT a FROM t WHERE b AND (a ILIKE 'x%' OR a ILIKE 'y%')"},
+      {"SELECT a FROM t WHERE a LIKE 'x%' AND (b OR c)", "SELECT a FROM t WHERE a LIKE 'x%' AND (b OR c)"},
+      {"SELECT a FROM t WHERE (a LIKE 'x%' /* __LIKE_ALL_EXPANSION__ */) OR b",
+       "SELECT a FROM t WHERE (a LIKE 'x%' /* __LIKE_ALL_EXPANSION__ */) OR b"},
+  };
+  for (const Case& c : cases) {
+    auto out =
+        transpile_sql(dialect_of_type(D::DuckDB), c.sql, dialect_of_type(D::DuckDB), TranspileOptions{});
+    ASSERT_TRUE(out.ok()) << c.sql << ": " << out.error().to_string();
+    ASSERT_EQ(out->size(), 1u) << c.sql;
+    EXPECT_EQ(out->front(), c.expected) << c.sql;
+  }
+}
+
 TEST(JsonArrayElements, SingleCallSelectBecomesOpenJson) {
   Expression plain =
       rewrite_json_array_elements_select(tree("SELECT json_array_elements('[1,2]')", D::PostgreSQL));

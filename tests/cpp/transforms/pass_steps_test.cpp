@@ -57,7 +57,10 @@ TEST(AliasBareColumns, DerivedTablesWithAnAlias) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.sql);
     auto tree = parse_one(c.sql);
-    alias_bare_columns_in_derived_tables(tree);
+    const auto before = tree;
+    // It says whether it gave a column an alias.
+    const bool changed = alias_bare_columns_in_derived_tables(tree);
+    EXPECT_EQ(changed, !(tree == before));
     EXPECT_EQ(select_list(derived_query(tree)), c.inner);
   }
 }
@@ -86,7 +89,7 @@ TEST(AliasBareColumns, WhereQueriesOnlyWhenTheConditionIsAQuery) {
 
   auto in_list = parse_one("SELECT 1 FROM u WHERE x IN (SELECT a FROM (SELECT a FROM t) AS s)");
   const auto before = in_list;
-  alias_bare_columns_in_derived_tables(in_list);
+  EXPECT_FALSE(alias_bare_columns_in_derived_tables(in_list));
   EXPECT_EQ(in_list, before);
 }
 

@@ -236,5 +236,43 @@ TEST(TsqlBooleans, SaysWhetherItRewrote) {
   EXPECT_GT(root_only, 0u);
 }
 
+// The T-SQL rewrites of DATE_BIN, FETCH ... WITH TIES, DISTINCT ON and COUNT
+// are found from the tree's facts where the limits make them known, and by
+// a read of the tree where no limit is set: both give the same SQL.
+TEST(TsqlDateBuckets, FactsAndReadAgree) {
+  struct Case {
+    const char* sql;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"SELECT COUNT(*) FROM t", "SELECT COUNT_BIG(*) FROM t"},
+      {"SELECT lower(a), COUNT(DISTINCT b) FROM t GROUP BY 1",
+       "SELECT LOWER(a), COUNT_BIG(DISTINCT b) FROM t GROUP BY 1"},
+      {"SELECT date_bin(INTERVAL '15 minutes', ts, TIMESTAMP '2001-01-01') FROM t",
+       "SELECT DATE_BUCKET(MINUTE, 15, ts, CAST('2001-01-01' AS DATETIME2)) FROM t"},
+      {"SELECT lower(a) FROM t ORDER BY a FETCH FIRST 2 ROWS WITH TIES",
+       "SELECT TOP (2) WITH TIES LOWER(a) FROM t ORDER BY CASE WHEN a IS NULL THEN 1 ELSE 0 END, a"},
+      {"SELECT a FROM t ORDER BY a FETCH FIRST 2 ROWS ONLY",
+       "SELECT a FROM t ORDER BY CASE WHEN t.a IS NULL THEN 1 ELSE 0 END, t.a OFFSET 0 ROWS FETCH FIRST 2 "
+       "ROWS ONLY"},
+      {"SELECT DISTINCT ON (a) a, COUNT(*) OVER () FROM t",
+       "SELECT a, _c1 FROM (SELECT a AS a, COUNT_BIG(*) OVER () AS _c1, ROW_NUMBER() OVER (PARTITION BY a "
+       "ORDER BY a) "
+       "AS _row_number FROM t) AS _t WHERE _row_number = 1"},
+      {"SELECT lower(a) FROM t", "SELECT LOWER(a) FROM t"},
+  };
+  TranspileOptions unlimited;
+  unlimited.limits = ComplexityGuardOptions::unlimited();
+  for (const Case& c : cases) {
+    auto with_facts =
+        transpile_sql(dialect_of_type(D::DuckDB), c.sql, dialect_of_type(D::TSQL), TranspileOptions{});
+    auto read = transpile_sql(dialect_of_type(D::DuckDB), c.sql, dialect_of_type(D::TSQL), unlimited);
+    ASSERT_TRUE(with_facts.ok() && read.ok()) << c.sql;
+    ASSERT_EQ(with_facts->size(), 1u) << c.sql;
+    EXPECT_EQ(with_facts->front(), c.expected) << c.sql;
+    EXPECT_EQ(*read, *with_facts) << c.sql;
+  }
+}
+
 }  // namespace
 }  // namespace tarnwick
