@@ -26,8 +26,8 @@ CASES = [
     ("duckdb", "sqlite", "SELECT a LIKE 'a*?[%', a NOT LIKE 'x!_!%' ESCAPE '!'",
      "SELECT a GLOB 'a[*][?][[]*', NOT a GLOB 'x_%'"),
     # SQLite's glob(X, Y) is Y GLOB X; GLOB names no built-in elsewhere.
-    ("sqlite", "postgresql", "SELECT glob('A?*', a)", "SELECT a ~ '^A..*$'"),
-    ("sqlite", "duckdb", "SELECT glob('[^a]*', a)", "SELECT a GLOB '[!a]*'"),
+    ("sqlite", "postgresql", "SELECT glob('A?*', a)", "SELECT CAST(a AS TEXT) ~ '^A..*$'"),
+    ("sqlite", "duckdb", "SELECT glob('[^a]*', a)", "SELECT CAST(a AS TEXT) GLOB '[!a]*'"),
     ("postgresql", "postgresql", "SELECT glob('A*', a)", "SELECT GLOB('A*', a)"),
     # SQLite's CAST of a fraction to an integer truncates; the others round.
     ("sqlite", "postgresql", "SELECT CAST(49.99 AS INTEGER), CAST(-2.5 AS BIGINT), CAST(x AS INTEGER)",
