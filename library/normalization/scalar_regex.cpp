@@ -152,7 +152,8 @@ Result<Expression> glob_call(Expression node, const NormalizationContext& c) {
   auto& f = node.get<K::Function>();
   if (f.args.size() != 2 || !source_row(c).like_call_pattern_first) return node;
   auto as_text = [](Expression e) {
-    return plain_string_text(e) ? std::move(e) : make_cast(std::move(e), ast::DataType{ast::DataType::Text{}});
+    return plain_string_text(e) ? std::move(e)
+                                : make_cast(std::move(e), ast::DataType{ast::DataType::Text{}});
   };
   return make_binary<K::Glob>(as_text(std::move(f.args[1])), as_text(std::move(f.args[0])));
 }
