@@ -1188,7 +1188,8 @@ struct NormalizationFeatures {
   bool datediff_unit_last = false;
   // DATE_TRUNC of a DATE gives a DATE.
   bool date_trunc_gives_dates = false;
-  // like(X, Y) tests Y LIKE X: the pattern comes first.
+  // like(X, Y) tests Y LIKE X and glob(X, Y) tests Y GLOB X: the pattern
+  // comes first.
   bool like_call_pattern_first = false;
   // A TIMESTAMP literal names an instant (a text without a zone is UTC).
   bool timestamp_literals_are_instants = false;

@@ -100,12 +100,26 @@ bool unguarded_division_between_dialects(Expression& node, const NormalizationCo
   const auto* f = node.get<K::Div>().right.get_if<K::Function>();
   return !c.same_pair() && !(f && word_equal(f->name, "NULLIF"));
 }
-// DATE less DATE, read where that counts the days between them.
+// A DATE the text shows: a DATE literal, a cast to DATE, or a call whose
+// value is a DATE wherever a DATE less a DATE counts days (today's date, a
+// date made of its parts, a month's last day).
+bool shown_date(const Expression& e) {
+  if (temporal_operand_class(e) == TemporalOperandClass::Date) return true;
+  const Expression* x = &e;
+  while (const auto* p = x->get_if<K::Paren>()) x = &p->this_;
+  if (x->is(K::LastDay)) return true;
+  if (const auto* f = x->get_if<K::Function>()) {
+    for (std::string_view name : {"CURRENT_DATE", "TODAY", "MAKE_DATE"}) {
+      if (word_equal(f->name, name)) return true;
+    }
+  }
+  return false;
+}
+// DATE less DATE, read where that counts the days between them. An operand
+// of unknown type keeps the subtraction as written.
 bool day_count_of_dates(Expression& node, const NormalizationContext& c) {
   const auto& d = node.get<K::Sub>();
-  return source_row(c).date_difference_is_day_count &&
-         temporal_operand_class(d.left) == TemporalOperandClass::Date &&
-         temporal_operand_class(d.right) == TemporalOperandClass::Date;
+  return source_row(c).date_difference_is_day_count && shown_date(d.left) && shown_date(d.right);
 }
 constexpr KindSet kPredicateKinds{K::And,     K::Or,        K::Not,    K::Eq,      K::Neq,        K::Lt,
                                   K::Lte,     K::Gt,        K::Gte,    K::Like,    K::ILike,      K::In,

@@ -161,6 +161,7 @@ constexpr std::array kNameRules{
     NameRule{"FROM_UTF8", from_utf8_call},
     NameRule{"GENERATE_DATE_ARRAY", generate_date_array_call},
     NameRule{"GETDATE", getdate_call},
+    NameRule{"GLOB", glob_call},
     NameRule{"HAS", has_call},
     NameRule{"HASHBYTES", hashbytes_call},
     NameRule{"HEX", hex_call},

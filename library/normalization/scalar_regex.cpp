@@ -144,6 +144,20 @@ Result<Expression> like_call(Expression node, const NormalizationContext& c) {
   return ilike ? make_ilike_node(std::move(op)) : make_like_node(std::move(op));
 }
 
+// SQLite's glob(X, Y) tests Y GLOB X, both read as texts (a number as its
+// text, which the other engines' GLOB and regular expressions refuse); the
+// operator's rules write it for the target. Elsewhere GLOB names no built-in
+// and the call is kept.
+Result<Expression> glob_call(Expression node, const NormalizationContext& c) {
+  auto& f = node.get<K::Function>();
+  if (f.args.size() != 2 || !source_row(c).like_call_pattern_first) return node;
+  auto as_text = [](Expression e) {
+    return plain_string_text(e) ? std::move(e)
+                                : make_cast(std::move(e), ast::DataType{ast::DataType::Text{}});
+  };
+  return make_binary<K::Glob>(as_text(std::move(f.args[1])), as_text(std::move(f.args[0])));
+}
+
 Result<Expression> regexp_like_call(Expression node, const NormalizationContext& c) {
   auto& a = args_of(node);
   if (a.size() < 2) return node;

@@ -115,6 +115,7 @@ Result<Expression> strcmp_call(Expression, const NormalizationContext&);
 
 // ------------------------------------------------------------ regular expressions and LIKE
 Result<Expression> like_call(Expression, const NormalizationContext&);
+Result<Expression> glob_call(Expression, const NormalizationContext&);
 Result<Expression> regexp_extract_call(Expression, const NormalizationContext&);
 Result<Expression> regexp_like_call(Expression, const NormalizationContext&);
 Result<Expression> regexp_matches_call(Expression, const NormalizationContext&);

@@ -16,8 +16,16 @@ CASES = [
      "SELECT (DATEDIFF(CAST('2024-03-01' AS DATE), CAST('2024-01-01' AS DATE))) DIV 7"),
     ("postgresql", "sqlite", "SELECT DATE '2024-03-01' - DATE '2024-02-01'",
      "SELECT CAST(JULIANDAY(DATE('2024-03-01')) - JULIANDAY(DATE('2024-02-01')) AS INTEGER)"),
+    # DuckDB counts days the same way; a call whose value is a date shows a date.
+    ("duckdb", "mysql", "SELECT CURRENT_DATE - MAKE_DATE(2024, 1, 1)",
+     "SELECT DATEDIFF(CURRENT_DATE, CASE WHEN 2024 >= 1 AND 2024 <= 9999 AND 1 >= 1 AND 1 <= 12 AND 1 >= 1 "
+     "AND 1 <= 31 THEN CAST(CONCAT(LPAD(2024, 4, '0'), '-', 1, '-', 1) AS DATE) END)"),
+    ("duckdb", "sqlite", "SELECT LAST_DAY(DATE '2024-02-10') - CAST(x AS DATE) FROM t",
+     "SELECT CAST(JULIANDAY(DATE(DATE('2024-02-10', 'start of month', '+1 month', '-1 day'))) "
+     "- JULIANDAY(DATE(x)) AS INTEGER) FROM t"),
     # An operand of unknown type keeps the subtraction as written.
     ("postgresql", "mysql", "SELECT d - DATE '2024-02-01'", "SELECT d - CAST('2024-02-01' AS DATE)"),
+    ("duckdb", "sqlite", "SELECT CURRENT_DATE - d FROM t", "SELECT CURRENT_DATE - d FROM t"),
     ("postgresql", "duckdb", "SELECT DATE '2024-03-01' - DATE '2024-02-01'",
      "SELECT CAST('2024-03-01' AS DATE) - CAST('2024-02-01' AS DATE)"),
     # SQLite's zero divisor gives NULL; its integer quotient truncates as PostgreSQL's does.

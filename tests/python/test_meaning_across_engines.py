@@ -25,6 +25,10 @@ CASES = [
     ("postgresql", "sqlite", "SELECT a LIKE 'B_%'", "SELECT a GLOB 'B?*'"),
     ("duckdb", "sqlite", "SELECT a LIKE 'a*?[%', a NOT LIKE 'x!_!%' ESCAPE '!'",
      "SELECT a GLOB 'a[*][?][[]*', NOT a GLOB 'x_%'"),
+    # SQLite's glob(X, Y) is Y GLOB X; GLOB names no built-in elsewhere.
+    ("sqlite", "postgresql", "SELECT glob('A?*', a)", "SELECT CAST(a AS TEXT) ~ '^A..*$'"),
+    ("sqlite", "duckdb", "SELECT glob('[^a]*', a)", "SELECT CAST(a AS TEXT) GLOB '[!a]*'"),
+    ("postgresql", "postgresql", "SELECT glob('A*', a)", "SELECT GLOB('A*', a)"),
     # SQLite's CAST of a fraction to an integer truncates; the others round.
     ("sqlite", "postgresql", "SELECT CAST(49.99 AS INTEGER), CAST(-2.5 AS BIGINT), CAST(x AS INTEGER)",
      "SELECT CAST(TRUNC(49.99) AS INT), CAST(TRUNC(-2.5) AS BIGINT), CAST(x AS INT)"),

@@ -14,7 +14,9 @@
 //   cannot) and the forms with an origin, offset or zone are reported.
 // - to_base64(b) and from_base64(s): ENCODE's base64 text without its line
 //   breaks, of a literal or a cast to bytes; DECODE(s, 'base64').
-// - to_days(n), to_hours(n), ... build an interval of n units: INTERVAL.
+// - to_days(n), to_hours(n), to_quarters(n), to_decades(n), ... build an
+//   interval of n units: INTERVAL, n times a unit of several (a quarter is
+//   3 months, a decade 10 years).
 // - make_timestamp(n), make_timestamp_ms(n), make_timestamptz(n): the
 //   timestamp n microseconds (milliseconds) from the epoch, the epoch plus
 //   n times one unit; PostgreSQL's MAKE_TIMESTAMP takes the six parts only.
@@ -193,8 +195,18 @@ struct Builder {
 };
 
 constexpr std::array kBuilders = {
-    Builder{"TO_DAYS", "1 day"},     Builder{"TO_HOURS", "1 hour"},     Builder{"TO_MINUTES", "1 minute"},
-    Builder{"TO_MONTHS", "1 month"}, Builder{"TO_SECONDS", "1 second"}, Builder{"TO_WEEKS", "7 day"},
+    Builder{"TO_CENTURIES", "100 year"},
+    Builder{"TO_DAYS", "1 day"},
+    Builder{"TO_DECADES", "10 year"},
+    Builder{"TO_HOURS", "1 hour"},
+    Builder{"TO_MICROSECONDS", "1 microsecond"},
+    Builder{"TO_MILLENNIA", "1000 year"},
+    Builder{"TO_MILLISECONDS", "1 millisecond"},
+    Builder{"TO_MINUTES", "1 minute"},
+    Builder{"TO_MONTHS", "1 month"},
+    Builder{"TO_QUARTERS", "3 month"},
+    Builder{"TO_SECONDS", "1 second"},
+    Builder{"TO_WEEKS", "7 day"},
     Builder{"TO_YEARS", "1 year"},
 };
 
@@ -208,7 +220,7 @@ std::optional<Expression> interval_builder(ast::Function& f) {
     const auto* n = literal ? std::get_if<ast::Literal::Number>(&literal->value) : nullptr;
     std::string_view unit = b.step.substr(b.step.find(' '));
     ast::Interval i;
-    if (n && b.step.front() == '1') {
+    if (n && b.step.starts_with("1 ")) {
       i.this_ = make_string_literal(n->_0 + std::string(unit));
       return Expression::make<K::Interval>(std::move(i));
     }
