@@ -64,7 +64,8 @@ const NameCase kNames[] = {
     {D::DuckDB, "INT1", M::TinyInt, "SELECT CAST(a AS INT1)", "SELECT CAST(a AS TINYINT)"},
     // The same name, another type: ClickHouse's Int8 is 8 bits wide.
     {D::ClickHouse, "INT8", M::TinyInt, "SELECT CAST(a AS Int8)", "SELECT CAST(a AS TINYINT)"},
-    {D::ClickHouse, "INT8", M::TinyInt, "ALTER TABLE t ADD COLUMN a Int8", "ALTER TABLE t ADD COLUMN a TINYINT"},
+    {D::ClickHouse, "INT8", M::TinyInt, "ALTER TABLE t ADD COLUMN a Int8",
+     "ALTER TABLE t ADD COLUMN a TINYINT"},
     {D::ClickHouse, "INT16", M::SmallInt, "SELECT CAST(a AS Int16)", "SELECT CAST(a AS SMALLINT)"},
     {D::ClickHouse, "FLOAT32", M::Real, "SELECT CAST(a AS Float32)", "SELECT CAST(a AS REAL)"},
 };
