@@ -177,10 +177,13 @@ TEST(AlterTableTypes, ColumnsTakeTheTargetsTypes) {
   }
 }
 
-// TiDB writes MySQL's column types.
+// TiDB and SingleStore write MySQL's column types.
 TEST(TidbTypes, ColumnsAsMysqlWritesThem) {
-  const char* sql = "CREATE TABLE t (a STRING, b TIMESTAMPTZ, c INT[], d UUID)";
-  EXPECT_EQ(written(D::DuckDB, sql, D::TiDB), written(D::DuckDB, sql, D::MySQL));
+  const char* sql =
+      "CREATE TABLE t (a STRING, b TIMESTAMPTZ, c INT[], d UUID, e REAL, f VARCHAR, g TIMESTAMPLTZ)";
+  for (D target : {D::TiDB, D::SingleStore}) {
+    EXPECT_EQ(written(D::DuckDB, sql, target), written(D::DuckDB, sql, D::MySQL)) << dialect_name(target);
+  }
 }
 
 }  // namespace
