@@ -13,6 +13,7 @@
 
 #include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "normalization/dialect_sets.h"
@@ -117,7 +118,36 @@ DT normalized_float_name(DT type) {
   return type;
 }
 
-Result<Expression> round_float_to_int(Expression node) {
+Expression round_whole(Expression x) {
+  ast::RoundFunc round;
+  round.this_ = std::move(x);
+  round.decimals = make_number_literal(std::string("0"));
+  return Expression::make<K::Round>(std::move(round));
+}
+
+// CASE WHEN ABS(x - ROUND(x, 0)) = 0.5 THEN 2 * ROUND(x / 2, 0) ELSE
+// ROUND(x, 0) END: a half goes to the even neighbour whichever way ROUND
+// takes it (x / 2 is then no half).
+Result<Expression> round_half_to_even(Expression x, const NormalizationContext& c) {
+  TW_TRY(Expression x2, c.copy(x));
+  TW_TRY(Expression x3, c.copy(x));
+  TW_TRY(Expression x4, c.copy(x));
+  Expression off =
+      make_function_expression("ABS", {make_binary<K::Sub>(std::move(x2), round_whole(std::move(x3)))});
+  Expression tie = make_binary<K::Eq>(std::move(off), make_number_literal(std::string("0.5")));
+  Expression even = make_binary<K::Mul>(
+      make_number_literal(std::string("2")),
+      round_whole(make_binary<K::Div>(std::move(x4), make_number_literal(std::string("2")))));
+  ast::Case rounded;
+  rounded.whens.emplace_back(std::move(tie), std::move(even));
+  rounded.else_ = round_whole(std::move(x));
+  return Expression::make<K::Case>(std::move(rounded));
+}
+
+// The target's cast truncates: the double is rounded first, a half to the
+// even neighbour where the source's cast takes it there (PostgreSQL:
+// CAST(2.5E0::FLOAT8 AS INT) is 2), else away from zero.
+Result<Expression> round_float_to_int(Expression node, const NormalizationContext& c) {
   if (!is_float_to_int_cast(node)) return node;
   auto& cast = shared_record<ast::Cast>(node);
   Expression& inner = through_parens(cast.this_);
@@ -125,10 +155,11 @@ Result<Expression> round_float_to_int(Expression node) {
     auto& inner_cast = shared_record<ast::Cast>(inner);
     inner_cast.to = normalized_float_name(std::move(inner_cast.to));
   }
-  ast::RoundFunc round;
-  round.this_ = std::move(cast.this_);
-  round.decimals = make_number_literal(std::string("0"));
-  cast.this_ = Expression::make<K::Round>(std::move(round));
+  if (source_row(c).double_casts_half_even) {
+    TW_TRY(cast.this_, round_half_to_even(std::move(cast.this_), c));
+    return node;
+  }
+  cast.this_ = round_whole(std::move(cast.this_));
   return node;
 }
 
@@ -445,8 +476,8 @@ Result<Expression> drop_cast(Expression node, const NormalizationContext&) {
   return std::move(shared_record<ast::Cast>(node).this_);
 }
 
-Result<Expression> round_float_to_int_cast(Expression node, const NormalizationContext&) {
-  return node.is(K::Cast) ? round_float_to_int(std::move(node)) : std::move(node);
+Result<Expression> round_float_to_int_cast(Expression node, const NormalizationContext& c) {
+  return node.is(K::Cast) ? round_float_to_int(std::move(node), c) : std::move(node);
 }
 
 // DATETIME alone keeps no fraction of a second: for a target whose plain

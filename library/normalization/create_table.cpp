@@ -391,6 +391,23 @@ Status convert_create_table_properties(ast::CreateTable& t, const NormalizationC
   return {};
 }
 
+void adjust_alter_table_columns(ast::AlterTable& alter, const NormalizationContext& c) {
+  for (auto& action : alter.actions) {
+    if (auto* add = action.get_if<ast::AlterTableAction_AddColumn>()) {
+      normalize_type_names(add->column.data_type, c);
+    } else if (auto* adds = action.get_if<ast::AlterTableAction_AddColumns>()) {
+      for (auto& col : adds->columns) normalize_type_names(col.data_type, c);
+    } else if (auto* modify = action.get_if<ast::AlterTableAction_ModifyColumn>()) {
+      normalize_type_names(modify->column.data_type, c);
+    } else if (auto* change = action.get_if<ast::AlterTableAction_ChangeColumn>()) {
+      if (change->data_type) normalize_type_names(*change->data_type, c);
+    } else if (auto* alter_column = action.get_if<ast::AlterTableAction_AlterColumn>()) {
+      if (auto* set = alter_column->action.get_if<ast::AlterColumnAction_SetDataType>())
+        normalize_type_names(set->data_type, c);
+    }
+  }
+}
+
 void adjust_create_table_columns(ast::CreateTable& t, const NormalizationContext& c) {
   for (auto& col : t.columns) normalize_type_names(col.data_type, c);
   if (c.to(kHiveFamily)) hive_constraints(t, c);

@@ -30,4 +30,8 @@ bool apply_partitioned_by_text(ast::CreateTable& table, std::string_view text, D
 // NULLs, filegroups, PostgreSQL identity columns and Snowflake arrays.
 void adjust_create_table_columns(ast::CreateTable& table, const NormalizationContext& c);
 
+// The column types an ALTER TABLE adds or sets, in the target's own types as
+// a CREATE TABLE's are.
+void adjust_alter_table_columns(ast::AlterTable& alter, const NormalizationContext& c);
+
 }  // namespace tarnwick

@@ -297,6 +297,10 @@ Result<Expression> normalize_statement(Expression statement, const Normalization
     TW_CHECK(convert_create_table_properties(*table, c));
     adjust_create_table_columns(*table, c);
   }
+  if (auto* alter = statement.get_if<K::AlterTable>()) {
+    edited = true;
+    adjust_alter_table_columns(*alter, c);
+  }
   if (auto* view = statement.get_if<K::CreateView>(); view && target_row(c).view_columns_as_aliases) {
     edited = true;
     move_view_columns(*view);

@@ -326,19 +326,9 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
       f.map_type_form = MapTypeForm::Call;
       break;
     case D::SingleStore:  // from mysql
-      f.real_type_spelling = type_word("REAL", P::PrecisionScale);
-      f.uuid_type_spelling = type_word("UUID");
-      f.unsized_varchar_type = "VARCHAR";
-      f.string_type_spelling = type_word("STRING");
-      f.sized_string_type_spelling = type_word("STRING", P::Length);
-      f.timestamp_tz_type_spelling = type_word("TIMESTAMPTZ", P::Length);
-      f.spatial_type_form = SpatialTypeForm::Parameterized;
-      f.array_type_form = ArrayTypeForm::Angle;
-      f.array_type_replacement = {};
+      // MySQL's column types, with SingleStore's own RECORD and VECTOR.
       f.struct_type_call = type_word("RECORD");
       f.vector_element_codes = true;
-      f.type_name_renames = {};
-      f.bit_name_kept = false;
       break;
     case D::Dune:  // from trino
       f.int_type_spelling = type_word("INT", P::Length);

@@ -1,7 +1,7 @@
 // Reading SQLite (or Hive, Spark, T-SQL, ClickHouse), whose CAST of a
 // fraction to an integer truncates toward zero, for a target whose cast
 // rounds: the fraction is truncated first,
-// CAST(TRUNC(x) AS INTEGER) (MySQL writes TRUNC as TRUNCATE(x, 0)). Only an
+// CAST(TRUNC(x) AS INTEGER) (MySQL and TiDB write TRUNC as TRUNCATE(x, 0)). Only an
 // operand known to be a fraction (a decimal or approximate literal, an
 // arithmetic of such) changes: a column of unknown type may hold text,
 // which TRUNC would not take.
@@ -46,7 +46,7 @@ TW_PASS_ROW(rewrite_truncating_integer_casts_from_sqlite){
     .after = {"rewrite_scalar_max_min_nulls", "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = kTruncatingIntegerCasts,
-    .write = DialectSet{D::PostgreSQL, D::MySQL, D::DuckDB, D::Redshift},
+    .write = DialectSet{D::PostgreSQL, D::MySQL, D::TiDB, D::DuckDB, D::Redshift},
     .node = truncate_first,
     .kinds = {Kind::Cast, Kind::TryCast},
 };

@@ -1,6 +1,6 @@
 // Reading a dialect whose TRY_CAST gives NULL where the cast fails, for a
-// target without one (PostgreSQL fails, MySQL gives 0 for text that is no
-// number): a cast that cannot fail (a number to a number) is a
+// target without one (PostgreSQL fails, MySQL and TiDB give 0 for text that
+// is no number): a cast that cannot fail (a number to a number) is a
 // plain CAST. To an integer type, text is cast only when it reads as a
 // number, as the source reads it (blanks, a sign, a fraction, which is
 // rounded, an exponent): CASE WHEN CAST(x AS TEXT) ~ '<number>' THEN
@@ -96,7 +96,7 @@ TW_PASS_ROW(rewrite_try_casts_for_targets_without_them){
     .action = Action::Node,
     .read = DialectSet{D::DuckDB, D::Snowflake, D::TSQL, D::Fabric, D::Trino, D::Presto, D::Athena, D::Spark,
                        D::Databricks},
-    .write = DialectSet{D::PostgreSQL, D::MySQL},
+    .write = DialectSet{D::PostgreSQL, D::MySQL, D::TiDB},
     .node = null_on_failure,
     .kinds = {Kind::TryCast},
 };

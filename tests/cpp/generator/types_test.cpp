@@ -160,7 +160,7 @@ TEST(GeneratorDataTypes, ChildRowsKeepOnlyTheNamesTheirTargetsShare) {
       {"LONGTEXT", D::TiDB, "LONGTEXT"},
       {"LONGTEXT", D::Doris, "TEXT"},
       {"TIMESTAMPLTZ", D::MySQL, "TIMESTAMP"},
-      {"TIMESTAMPLTZ", D::SingleStore, "TIMESTAMPLTZ"},
+      {"TIMESTAMPLTZ", D::SingleStore, "TIMESTAMP"},
       {"GEOMETRY(POINT, 4326)", D::MySQL, "POINT SRID 4326"},
       {"GEOMETRY(POINT, 4326)", D::StarRocks, "GEOMETRY(POINT, 4326)"},
       {"STRUCT<a INT>", D::MySQL, "STRUCT<a INT>"},

@@ -57,9 +57,15 @@ const NameCase kNames[] = {
     {D::PostgreSQL, "BPCHAR", M::Text, "SELECT CAST(a AS bpchar)", "SELECT CAST(a AS TEXT)"},
     {D::PostgreSQL, "INT8", M::BigInt, "CREATE TABLE t (a int8, b int2[])",
      "CREATE TABLE t (a BIGINT, b SMALLINT[])"},
+    {D::PostgreSQL, "INT8", M::BigInt, "ALTER TABLE t ADD COLUMN a int8, ADD COLUMN b int8[]",
+     "ALTER TABLE t ADD COLUMN a BIGINT, ADD COLUMN b BIGINT[]"},
+    {D::PostgreSQL, "FLOAT4", M::Real, "ALTER TABLE t ALTER COLUMN a TYPE float4",
+     "ALTER TABLE t ALTER COLUMN a TYPE REAL"},
     {D::DuckDB, "INT1", M::TinyInt, "SELECT CAST(a AS INT1)", "SELECT CAST(a AS TINYINT)"},
     // The same name, another type: ClickHouse's Int8 is 8 bits wide.
     {D::ClickHouse, "INT8", M::TinyInt, "SELECT CAST(a AS Int8)", "SELECT CAST(a AS TINYINT)"},
+    {D::ClickHouse, "INT8", M::TinyInt, "ALTER TABLE t ADD COLUMN a Int8",
+     "ALTER TABLE t ADD COLUMN a TINYINT"},
     {D::ClickHouse, "INT16", M::SmallInt, "SELECT CAST(a AS Int16)", "SELECT CAST(a AS SMALLINT)"},
     {D::ClickHouse, "FLOAT32", M::Real, "SELECT CAST(a AS Float32)", "SELECT CAST(a AS REAL)"},
 };
@@ -144,10 +150,40 @@ TEST(UnsignedIntegerTypes, SignedTinyintForAnUnsignedTinyint) {
   EXPECT_EQ(written(D::ClickHouse, "SELECT CAST(a AS Int8)", D::TSQL), "SELECT CAST(a AS SMALLINT)");
 }
 
-// TiDB writes MySQL's column types.
+// A column an ALTER TABLE adds or retypes takes the rule a CREATE TABLE's
+// does; T-SQL's own unsigned TINYINT and MONEY stay as they are for T-SQL.
+TEST(AlterTableTypes, ColumnsTakeTheTargetsTypes) {
+  struct Case {
+    D read;
+    const char* sql;
+    D write;
+    const char* out;
+  };
+  const Case cases[] = {
+      {D::DuckDB, "ALTER TABLE t ADD COLUMN a UINTEGER", D::PostgreSQL, "ALTER TABLE t ADD COLUMN a BIGINT"},
+      {D::DuckDB, "ALTER TABLE t ALTER a TYPE UBIGINT", D::MySQL,
+       "ALTER TABLE t MODIFY COLUMN a BIGINT UNSIGNED"},
+      {D::DuckDB, "ALTER TABLE t ALTER a TYPE TINYINT", D::TSQL, "ALTER TABLE t ALTER COLUMN a SMALLINT"},
+      {D::TSQL, "ALTER TABLE t ADD a TINYINT, b MONEY", D::TSQL, "ALTER TABLE t ADD a TINYINT, b MONEY"},
+      {D::TSQL, "ALTER TABLE t ALTER COLUMN a TINYINT", D::TSQL, "ALTER TABLE t ALTER COLUMN a TINYINT"},
+      {D::TSQL, "ALTER TABLE t ADD a TINYINT, b MONEY", D::PostgreSQL,
+       "ALTER TABLE t ADD COLUMN a SMALLINT, ADD COLUMN b DECIMAL(19, 4)"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(written(c.read, c.sql, c.write), c.out) << c.sql;
+    // Written again from the target's own text, nothing changes.
+    if (c.read == c.write) continue;
+    EXPECT_EQ(written(c.write, c.out, c.write), c.out) << c.out;
+  }
+}
+
+// TiDB and SingleStore write MySQL's column types.
 TEST(TidbTypes, ColumnsAsMysqlWritesThem) {
-  const char* sql = "CREATE TABLE t (a STRING, b TIMESTAMPTZ, c INT[], d UUID)";
-  EXPECT_EQ(written(D::DuckDB, sql, D::TiDB), written(D::DuckDB, sql, D::MySQL));
+  const char* sql =
+      "CREATE TABLE t (a STRING, b TIMESTAMPTZ, c INT[], d UUID, e REAL, f VARCHAR, g TIMESTAMPLTZ)";
+  for (D target : {D::TiDB, D::SingleStore}) {
+    EXPECT_EQ(written(D::DuckDB, sql, target), written(D::DuckDB, sql, D::MySQL)) << dialect_name(target);
+  }
 }
 
 }  // namespace
