@@ -57,7 +57,33 @@ Expression expand_like_quantifier(Kind kind, const ast::LikeOp& match, std::vect
   return std::move(*chain);
 }
 
+// Under an operator that binds tighter than AND, an expanded chain keeps (or
+// takes) its parentheses: `a NOT LIKE ANY (p, q)` is NOT of the whole chain.
+void keep_marked_paren(Expression& side) {
+  if (auto* p = side.get_if<K::Paren>(); p && only_marker(p->trailing_comments)) {
+    p->trailing_comments.clear();
+  } else if (side.is(K::Or) || side.is(K::And)) {
+    side = paren(std::move(side));
+  }
+}
+
+template <Kind B>
+bool keep_marked_operands(Expression& node) {
+  auto* op = node.get_if<B>();
+  if (op == nullptr) return false;
+  keep_marked_paren(op->left);
+  keep_marked_paren(op->right);
+  return true;
+}
+
 Expression expand_like_quantifier_callback(Expression node) {
+  if (auto* op = node.get_if<K::Not>()) {
+    keep_marked_paren(op->this_);
+    return node;
+  }
+  if (keep_marked_operands<K::Eq>(node) || keep_marked_operands<K::Neq>(node) ||
+      keep_marked_operands<K::Is>(node) || keep_marked_operands<K::NullSafeEq>(node))
+    return node;
   if (auto* op = node.get_if<K::And>()) {
     for (Expression* side : {&op->left, &op->right}) {
       if (side->is(K::Or)) *side = paren(std::move(*side));
@@ -102,7 +128,8 @@ class OnlyKinds final : public NodeCallback {
 }  // namespace
 
 Result<Expression> expand_like_quantifiers(Expression statement) {
-  OnlyKinds<expand_like_quantifier_callback> expand({K::And, K::Or, K::Like, K::ILike});
+  OnlyKinds<expand_like_quantifier_callback> expand(
+      {K::And, K::Or, K::Not, K::Eq, K::Neq, K::Is, K::NullSafeEq, K::Like, K::ILike});
   TW_TRY(statement, transform(std::move(statement), expand));
   OnlyKinds<like_all_marker_callback> unmark({K::Paren});
   return transform(std::move(statement), unmark);

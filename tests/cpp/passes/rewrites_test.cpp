@@ -76,6 +76,12 @@ TEST(DuckDBLikeQuantifiers, ExpandedWhereThereAreAny) {
       {"SELECT a FROM t WHERE b AND a ILIKE ANY ('x%', 'y%')",
        "SELECT a FROM t WHERE b AND (a ILIKE 'x%' OR a ILIKE 'y%')"},
       {"SELECT a FROM t WHERE a LIKE 'x%' AND (b OR c)", "SELECT a FROM t WHERE a LIKE 'x%' AND (b OR c)"},
+      // Under NOT or a comparison the whole chain is the operand.
+      {"SELECT a FROM t WHERE a NOT LIKE ALL ('x%', 'y%') AND b",
+       "SELECT a FROM t WHERE NOT (a LIKE 'x%' AND a LIKE 'y%') AND b"},
+      {"SELECT a FROM t WHERE a NOT LIKE ANY ('x%', 'y%') AND b",
+       "SELECT a FROM t WHERE NOT (a LIKE 'x%' OR a LIKE 'y%') AND b"},
+      {"SELECT (a LIKE ANY ('x%', 'y%')) = b FROM t", "SELECT (a LIKE 'x%' OR a LIKE 'y%') = b FROM t"},
       {"SELECT a FROM t WHERE (a LIKE 'x%' /* __LIKE_ALL_EXPANSION__ */) OR b",
        "SELECT a FROM t WHERE (a LIKE 'x%' /* __LIKE_ALL_EXPANSION__ */) OR b"},
   };
