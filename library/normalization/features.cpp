@@ -294,6 +294,8 @@ constexpr void edit_row(D d, F& f) {
   using A = ArrayCallStyle;
   switch (d) {
     case D::Generic:
+      // INT8 and its kin as most dialects read them (eight bytes, not bits).
+      f.type_name_meanings = kPostgresTypeNames;
       f.unsigned_integer_form = UnsignedIntegerForm::Kept;
       f.date_add_of_two_is_days = true;
       f.integer_cast_words = true;

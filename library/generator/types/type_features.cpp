@@ -175,8 +175,9 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
       f.national_char_type = "STRING";
       f.varchar2_type = "STRING";
       f.uniqueidentifier_type = "STRING";
-      // An instant, shown in the session's zone: Hive 3's name for it.
-      f.timestamp_tz_type_spelling = type_word("TIMESTAMP WITH LOCAL TIME ZONE");
+      // No zoned timestamp type in every Hive: a column is a TIMESTAMP, as a
+      // cast is.
+      f.timestamp_tz_type_spelling = type_word("TIMESTAMP");
       // Hive's TIMESTAMP takes no precision: it keeps nine digits of a
       // second (a cast to fewer is reported by the Hive transform).
       f.timestamp_type_spelling = type_word("TIMESTAMP");
