@@ -30,27 +30,27 @@ namespace {
 using K = Kind;
 using DT = ast::DataType;
 
-// One struct field: its name (empty when it has none) and its value.
-struct Pair {
-  std::string name;
-  Expression value;
-};
+using Pair = StructPair;
 
-// The ROW field type a value names by itself; none for any other value.
+// The ROW field type a value names by itself; none for any other value. A
+// cast names its target type.
 std::optional<DT> field_type_of(const Expression& value) {
   if (value.is(K::Boolean)) return DT{DT::Boolean{}};
-  if (const std::string* n = number_text(value)) {
+  const Expression* v = &value;
+  while (const auto* neg = v->get_if<K::Neg>()) v = &neg->this_;
+  if (const std::string* n = number_text(*v)) {
     if (n->find('.') != std::string::npos) return DT{DT::Double{}};
     return DT{DT::Int{std::nullopt, true}};
   }
   if (plain_string_text(value)) return DT{DT::VarChar{}};
+  const auto* cast = value.get_if<K::Cast>();
+  if (!cast) cast = value.get_if<K::TryCast>();
+  if (cast && !is_unknown_data_type(cast->to)) return cast->to;
   return std::nullopt;
 }
 
-// ROW(values), cast to a ROW type naming the fields when every value's type
-// is known; a struct without fields has nothing to name. Named fields whose
-// types are not all known would lose their names: that is reported (the
-// bare ROW is kept below raise).
+}  // namespace
+
 Result<Expression> row_with_type_cast(std::vector<Pair> pairs, const NormalizationContext& c) {
   DT::Struct type;
   type.nested = true;
@@ -78,6 +78,8 @@ Result<Expression> row_with_type_cast(std::vector<Pair> pairs, const Normalizati
   }
   return make_cast(std::move(row), DT{std::move(type)});
 }
+
+namespace {
 
 std::vector<Expression> values_of(std::vector<Pair> pairs) {
   std::vector<Expression> values;

@@ -84,6 +84,16 @@ Result<Expression> array_size_to_repeated_count(Expression node, const Normaliza
 
 Result<Expression> array_of_struct_subquery_to_aggregate(Expression node, const NormalizationContext& c);
 Result<Expression> struct_literal_for_target(Expression node, const NormalizationContext& c);
+// One struct field: its name (empty when it has none) and its value.
+struct StructPair {
+  std::string name;
+  Expression value;
+};
+// The Trino family's struct value: ROW(values), cast to a ROW type naming
+// the fields when every value's type is known. Named fields whose types are
+// not all known would lose their names: that is refused under strict (the
+// bare ROW is kept otherwise).
+Result<Expression> row_with_type_cast(std::vector<StructPair> pairs, const NormalizationContext& c);
 // Spark's NAMED_STRUCT('a', 1, ...) and DuckDB's STRUCT_PACK(a := 1, ...)
 // as the struct the target builds, as for a brace struct literal; a call
 // whose field names are not plain strings or named arguments stays.

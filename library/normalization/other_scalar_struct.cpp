@@ -1,7 +1,7 @@
 // The STRUCT arm of the second half: the values with their optional names,
-// written as the target's record value (a ROW call with a ROW type when
-// every field type is known, OBJECT_CONSTRUCT, a struct node, or STRUCT
-// with aliases).
+// written as the target's record value (for the Trino family the ROW that
+// struct literals become, OBJECT_CONSTRUCT, a struct node, or STRUCT with
+// aliases).
 #include <optional>
 #include <string>
 #include <utility>
@@ -11,6 +11,7 @@
 #include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
+#include "normalization/collections.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"
@@ -23,35 +24,11 @@ namespace tarnwick::other_scalar {
 
 namespace {
 using K = Kind;
-using DT = ast::DataType;
 
 struct Entry {
   std::optional<std::string> name;
   Expression value;
 };
-
-// A value whose type a ROW field can name without looking further.
-bool statically_typed(const Expression& e) {
-  const Expression* v = &e;
-  while (const auto* neg = v->get_if<K::Neg>()) v = &neg->this_;
-  switch (v->kind()) {
-    case K::Literal:
-    case K::Boolean:
-    case K::Cast:
-    case K::Array:
-    case K::Struct:
-    case K::ArrayFunc:
-    case K::StructFunc:
-      return true;
-    case K::Function: {
-      const std::string& n = v->get<K::Function>().name;
-      return word_equal(n, "NOW") || word_equal(n, "ROW") || word_equal(n, "STRUCT") ||
-             word_equal(n, "CURRENT_DATE") || word_equal(n, "CURRENT_TIMESTAMP");
-    }
-    default:
-      return false;
-  }
-}
 
 std::vector<Entry> entries_of(std::vector<Expression>& args, const NormalizationContext& c) {
   std::vector<Entry> out;
@@ -81,32 +58,16 @@ Expression struct_node(std::vector<Entry> entries) {
   return Expression::make<K::Struct>(std::move(s));
 }
 
-Expression row_value(std::vector<Entry> entries) {
-  bool typed = !entries.empty();
-  for (const Entry& e : entries) typed = typed && e.name && statically_typed(e.value);
-  DT::Struct type;
-  type.nested = true;
-  std::vector<Expression> values;
-  values.reserve(entries.size());
-  for (Entry& e : entries) {
-    if (typed) {
-      ast::StructField field;
-      field.name = std::move(*e.name);
-      field.data_type = custom_type(type_text_of_expression(e.value));
-      type.fields_.push_back(std::move(field));
-    }
-    values.push_back(std::move(e.value));
-  }
-  Expression row = fresh_call("ROW", std::move(values));
-  if (!typed) return row;
-  return make_cast(std::move(row), DT{std::move(type)});
-}
-
 }  // namespace
 
 Result<Expression> struct_arm(ast::Function f, const NormalizationContext& c) {
   std::vector<Entry> entries = entries_of(f.args, c);
-  if (c.to(norm::kTrinoFamily)) return row_value(std::move(entries));
+  if (c.to(norm::kTrinoFamily)) {
+    std::vector<collection::StructPair> pairs;
+    pairs.reserve(entries.size());
+    for (Entry& e : entries) pairs.push_back({e.name.value_or(std::string()), std::move(e.value)});
+    return collection::row_with_type_cast(std::move(pairs), c);
+  }
   // A struct of named fields keeps them: Hive writes it as NAMED_STRUCT.
   if (c.to(norm::kSparkDatabricks) || writes_array_calls(c, ArrayCallStyle::ListCalls) ||
       writes_array_calls(c, ArrayCallStyle::SortArrayCalls))
