@@ -69,6 +69,10 @@ CASES = [
     ("duckdb", "presto", "SELECT MAP {'a': 1}", "SELECT MAP(ARRAY['a'], ARRAY[1])"),
     ("duckdb", "bigquery", "SELECT MAP {'a': 1}", "error: MAP"),
     ("duckdb", "trino", "SELECT {'a': 1}", "SELECT CAST(ROW(1) AS ROW(a INTEGER))"),
+    # A quoted call name that is the target's reserved word keeps the
+    # target's quotes; any other goes bare.
+    ("spark", "hive", "SELECT `range`(1, 2), `myfn`(x)", "SELECT `range`(1, 2), MYFN(x)"),
+    ("spark", "trino", "SELECT `select`(y)", 'SELECT "select"(y)'),
     # DuckDB's string_split gives a list; T-SQL's STRING_SPLIT is a table
     # of `value` rows: a derived table in FROM, CROSS APPLY after others.
     ("duckdb", "tsql", "SELECT x FROM UNNEST(string_split('a,b', ',')) AS t(x)",

@@ -640,6 +640,10 @@ Status generate_function(Generator& g, const Call& c) {
     } else {
       write(g, name);
     }
+  } else if (c.quoted && !ordinality && is_reserved_word(g, name)) {
+    // `range`(1, 2) read where the quotes only mark a reserved word: the
+    // target's quotes keep it a call where the bare word is its keyword.
+    generate_name(g, name, true);
   } else {
     write(g, rendered);
   }
