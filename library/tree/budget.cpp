@@ -2,6 +2,7 @@
 #include "tree/budget.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -117,14 +118,19 @@ constexpr bool has_filter_clause() {
 }
 
 // The kinds whose record may hold a FILTER clause.
-constexpr KindSet kFilterClauseKinds = []<std::size_t... I>(std::index_sequence<I...>) {
+// (A list of flags, then a loop: a fold over every kind passes some
+// compilers' nesting limit.)
+constexpr KindSet kFilterClauseKinds = [] {
+  constexpr auto flags = []<std::size_t... I>(std::index_sequence<I...>) {
+    return std::array<bool, kKindCount>{
+        has_filter_clause<typename ast::KindRecord<static_cast<Kind>(I)>::type>()...};
+  }(std::make_index_sequence<kKindCount>{});
   KindSet out;
-  ((has_filter_clause<typename ast::KindRecord<static_cast<Kind>(I)>::type>() ? out.add(static_cast<Kind>(I))
-                                                                              : void()),
-   ...);
+  for (std::size_t i = 0; i < kKindCount; ++i) {
+    if (flags[i]) out.add(static_cast<Kind>(i));
+  }
   return out;
-}
-(std::make_index_sequence<kKindCount>{});
+}();
 
 // Whether a node of `kFilterClauseKinds` holds its FILTER clause.
 bool holds_filter_clause(const Expression& node) {
