@@ -478,6 +478,7 @@ constexpr void edit_row(D d, F& f) {
       f.set_operation_quantifier = SetOperationQuantifier::DistinctDropped;
       f.date_sub_as_negated_date_add = true;
       f.day_count_as_datediff = true;
+      f.whole_unit_count_as_timestampdiff = true;
       f.date_add_interval_argument = true;
       f.date_of_value_form = DateOfValueForm::DateCall;
       f.seconds_of_time_node = true;
@@ -665,6 +666,7 @@ constexpr void edit_row(D d, F& f) {
       f.datediff_of_days_only = true;
       return;
     case D::DuckDB:
+      f.date_diff_counts_boundaries = true;
       f.type_name_meanings = kDuckdbTypeNames;
       f.unsigned_integer_form = UnsignedIntegerForm::Kept;
       f.array_length_with_dimension = true;
@@ -1045,6 +1047,7 @@ constexpr void edit_row(D d, F& f) {
       f.null_column_mark_dropped = false;
       return;
     case D::Trino:
+      f.date_diff_counts_whole_units = true;
       f.select_into_as_create_table = true;
       f.split_reads_plain_delimiter = true;
       f.unnest_series_by_sequence = true;

@@ -604,6 +604,15 @@ struct NormalizationFeatures {
   bool date_add_as_day_and_month_calls = false;
   // Target: DATEDIFF counts days only; another unit is kept or refused.
   bool datediff_of_days_only = false;
+  // Target: a count of whole units from a to b is TIMESTAMPDIFF(UNIT, a, b)
+  // (DATEDIFF takes two dates, no unit).
+  bool whole_unit_count_as_timestampdiff = false;
+  // Source: DATE_DIFF(unit, a, b) counts the whole units from a to b (a day
+  // is 24 hours).
+  bool date_diff_counts_whole_units = false;
+  // Source: DATE_DIFF(unit, a, b) counts the unit's boundaries crossed from
+  // a to b (a day is a midnight).
+  bool date_diff_counts_boundaries = false;
   // Target: DATEDIFF(unit, a, b) with the unit as an identifier.
   bool datediff_unit_first_call = false;
   // Target: the MONTHS_BETWEEN node is the MONTHS_BETWEEN call.

@@ -1098,6 +1098,15 @@ bool column_not_unit(const Expression& e) {
   return name && !interval_unit_of(expand_abbreviation(ascii_upper(*name), false));
 }
 
+// The units TIMESTAMPDIFF counts in.
+bool timestampdiff_unit(std::string_view unit) {
+  static constexpr std::string_view kUnits[] = {"DAY",     "HOUR",   "MICROSECOND", "MINUTE", "MONTH",
+                                                "QUARTER", "SECOND", "WEEK",        "YEAR"};
+  for (std::string_view u : kUnits)
+    if (u == unit) return true;
+  return false;
+}
+
 }  // namespace
 
 Result<Expression> date_diff_call(Expression node, const NormalizationContext& c) {
@@ -1112,6 +1121,19 @@ Result<Expression> date_diff_call(Expression node, const NormalizationContext& c
     return refuse_normalization(std::move(node), c.strict, c.target, "DATE_DIFF with a unit");
   Expression x = std::move(a[1]);
   Expression y = std::move(a[2]);
+  // Trino's DATE_DIFF counts whole units, as TIMESTAMPDIFF does (a day is 24
+  // hours there too, where DATEDIFF would count crossed midnights).
+  if (source_row(c).date_diff_counts_whole_units && target_row(c).whole_unit_count_as_timestampdiff) {
+    if (!timestampdiff_unit(unit))
+      return keep_or_refuse(std::move(node), c, "DATE_DIFF with the unit " + unit);
+    // The unit is a bare word: a quoted one (`YEAR`, where YEAR is reserved) is not read as a unit.
+    return call("TIMESTAMPDIFF", exprs(make_var(unit), std::move(x), std::move(y)));
+  }
+  // DuckDB's counts crossed boundaries: of days, those DATEDIFF counts.
+  if (source_row(c).date_diff_counts_boundaries && target_row(c).whole_unit_count_as_timestampdiff) {
+    if (unit != "DAY") return keep_or_refuse(std::move(node), c, "DATE_DIFF with the unit " + unit);
+    return call("DATEDIFF", exprs(std::move(y), std::move(x)));
+  }
   if (unit_text_form) return call("DATE_DIFF", exprs(make_string_literal(unit), std::move(x), std::move(y)));
   return call(writes_date_calls(c, S::UnitWordCalls) ? "DATE_DIFF" : "DATEDIFF",
               exprs(unit_identifier(unit), std::move(x), std::move(y)));

@@ -22,6 +22,7 @@
 #include "parser/core/features.h"
 #include "transforms/bigquery/helpers.h"
 #include "transforms/duckdb/duckdb_rewrites.h"
+#include "transforms/mysql/family_calls.h"
 #include "transforms/mysql/foreign_calls.h"
 #include "transforms/mysql/function_calls.h"
 #include "transforms/pass_row.h"
@@ -232,6 +233,8 @@ Result<Expression> rewrite(Expression node) {
       return rewrite_foreign_construct_for_mysql(std::move(node));
     case K::TimestampDiff:
       return timestamp_diff(std::move(node));
+    case K::DateDiff:
+      return mysql_family::date_diff_days(std::move(node), "mysql");
     case K::JSONExtract:
       return variant_extract(std::move(node));
     case K::SessionUser:
@@ -314,6 +317,7 @@ TW_PASS_ROW(mysql_calls_casts_intervals){
               K::StringAgg,
               K::AggregateFunction,
               K::TimestampDiff,
+              K::DateDiff,
               K::JSONExtract,
               K::Show,
               K::SessionUser,

@@ -24,6 +24,7 @@
 #include "transforms/bigquery/helpers.h"
 #include "transforms/oracle/datetime_values.h"
 #include "transforms/pass_row.h"
+#include "transforms/postgres/unit_words.h"
 #include "transforms/shared/date_part_field.h"
 #include "transforms/spark/shapes.h"
 #include "tree/build.h"
@@ -404,8 +405,27 @@ Result<Expression> aggregate_call(Expression node) {
   return Expression::make<K::Function>(std::move(f));
 }
 
+// A DateDiff node counts the day boundaries from `expression` to `this`:
+// the difference of the two days, each truncated to its midnight. Oracle has
+// no call that counts the boundaries of another unit.
+Result<Expression> date_diff_days(Expression node) {
+  auto& d = node.get<K::DateDiff>();
+  if (d.unit && *d.unit != ast::IntervalUnit::Day)
+    return Error::unsupported("DATEDIFF with the unit " + std::string(interval_unit_word(*d.unit)),
+                              std::string(kDialect));
+  auto day = [](Expression e) {
+    std::vector<Expression> args;
+    args.push_back(std::move(e));
+    return make_named_function("TRUNC", std::move(args));
+  };
+  Expression later = day(std::move(d.this_));
+  return make_paren(make_binary<K::Sub>(std::move(later), day(std::move(d.expression))));
+}
+
 Result<Expression> rewrite(Expression node) {
   switch (node.kind()) {
+    case K::DateDiff:
+      return date_diff_days(std::move(node));
     case K::IfNull: {
       auto& n = node.get<K::IfNull>();
       return nvl_of(std::move(n.this_), std::move(n.expression));
@@ -463,7 +483,7 @@ TW_PASS_ROW(oracle_calls_nodes){
     .node = node_only<rewrite>,
     .kinds = {K::Alias, K::IfNull, K::Coalesce, K::Random, K::Rand, K::Unnest, K::Explode, K::ILike,
               K::GroupConcat, K::StringAgg, K::ArrayAgg, K::JsonExtractScalar, K::Function,
-              K::AggregateFunction},
+              K::AggregateFunction, K::DateDiff},
 };
 
 }  // namespace tarnwick
