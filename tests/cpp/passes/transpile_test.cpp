@@ -393,6 +393,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "read_synonym_calls_as_their_nodes",
                    "rewrite_mysql_decimal_default",
                    "inline_select_alias_references",
+                   "read_mysql_datetime_as_civil_timestamp",
                    "normalize_between_dialects",
                    "distinct_on_rewrite",
                    "hoist_union_order_limit",
