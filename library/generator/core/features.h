@@ -419,7 +419,8 @@ enum class AddColumnRun : std::uint8_t {
   Each,          // every action its own ADD [COLUMN]
   Shared,        // one ADD [COLUMN] for a run of added columns
   SharedAdd,     // one ADD for a run (snowflake), whatever the settings say
-  ColumnsGroup,  // ADD COLUMNS (...) per column
+  ColumnsGroup,  // one ADD COLUMNS (...) list for a run of added columns
+  Single,        // one ADD COLUMN a statement: a run of several is reported
 };
 
 // How a computed column without a recognised persistence word is written.

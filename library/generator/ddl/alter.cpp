@@ -123,13 +123,31 @@ Status write_drop_partitions(Generator& g, const A::DropPartition& d) {
   return {};
 }
 
-Status write_add_column(Generator& g, const A::AddColumn& a, bool continues) {
+Status report_several_added(Generator& g) {
+  return report_unsupported(
+      g, std::string(target_display_name(g)) + " adds one column in each ALTER TABLE statement");
+}
+
+// `continues`: the action before is an added column too; `continued`: so is
+// the one after (a run of them may share one ADD or one column list).
+Status write_add_column(Generator& g, const A::AddColumn& a, bool continues, bool continued) {
   const AddColumnRun run = g.f().ddl.add_column_run;
   const std::string_view add = g.s().add_column_keyword ? "ADD COLUMN" : "ADD";
   switch (run) {
     case AddColumnRun::ColumnsGroup:
-      write_keyword(g, "ADD COLUMNS");
-      write(g, " (");
+      if (a.if_not_exists) {
+        return report_unsupported(
+            g, "ADD COLUMNS (...) has no IF NOT EXISTS in " + std::string(target_display_name(g)));
+      }
+      if (a.position) {
+        return report_unsupported(
+            g, "A column's place (FIRST, AFTER) in ADD COLUMNS (...) is not supported in " +
+                   std::string(target_display_name(g)));
+      }
+      if (!continues) {
+        write_keyword(g, "ADD COLUMNS");
+        write(g, " (");
+      }
       break;
     case AddColumnRun::SharedAdd:
       if (!continues) {
@@ -143,6 +161,9 @@ Status write_add_column(Generator& g, const A::AddColumn& a, bool continues) {
         write_space(g);
       }
       break;
+    case AddColumnRun::Single:
+      if (continues) return report_several_added(g);
+      [[fallthrough]];
     case AddColumnRun::Each:
       write_keyword(g, add);
       write_space(g);
@@ -153,8 +174,8 @@ Status write_add_column(Generator& g, const A::AddColumn& a, bool continues) {
     write_space(g);
   }
   TW_CHECK(generate_column_def(g, a.column));
-  if (run == AddColumnRun::ColumnsGroup) write_char(g, ')');
   write_position(g, a.position);
+  if (run == AddColumnRun::ColumnsGroup && !continued) write_char(g, ')');
   return {};
 }
 
@@ -192,9 +213,20 @@ Status write_alter_column(Generator& g, const A::AlterColumn& a) {
   return generate_alter_column_action(g, a.action);
 }
 
-Status generate_alter_table_action(Generator& g, const ast::AlterTableAction& action, bool continues) {
-  if (const auto* a = action.get_if<A::AddColumn>()) return write_add_column(g, *a, continues);
+Status generate_alter_table_action(Generator& g, const ast::AlterTableAction& action, bool continues,
+                                   bool continued) {
+  if (const auto* a = action.get_if<A::AddColumn>()) return write_add_column(g, *a, continues, continued);
   if (const auto* a = action.get_if<A::AddColumns>()) {
+    if (g.f().ddl.add_column_run == AddColumnRun::Single) {
+      if (a->columns.size() != 1) return report_several_added(g);
+      if (a->cascade) {
+        return report_unsupported(
+            g, "CASCADE of ADD COLUMNS is not supported in " + std::string(target_display_name(g)));
+      }
+      write_keyword(g, "ADD COLUMN");
+      write_space(g);
+      return generate_column_def(g, a->columns[0]);
+    }
     write_keyword(g, g.s().add_column_keyword || g.f().ddl.add_column_run != AddColumnRun::Each
                          ? "ADD COLUMNS"
                          : "ADD");
@@ -614,8 +646,9 @@ Status generate_alter_table(Generator& g, const ast::AlterTable& t) {
     } else {
       write(g, i == 0 ? " " : ", ");
     }
-    TW_CHECK(
-        generate_alter_table_action(g, t.actions[i], i > 0 && continues_run(t.actions[i - 1], t.actions[i])));
+    const bool continues = i > 0 && continues_run(t.actions[i - 1], t.actions[i]);
+    const bool continued = i + 1 < t.actions.size() && continues_run(t.actions[i], t.actions[i + 1]);
+    TW_CHECK(generate_alter_table_action(g, t.actions[i], continues, continued));
   }
   if (g.pretty()) --g.indent_level;
   if (t.algorithm) {

@@ -92,6 +92,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.describe_query_as_explain = true;
       f.set_type_words = SetTypeWords::Bare;
       f.alter_type_form = AlterTypeForm::Change;
+      f.add_column_run = AddColumnRun::ColumnsGroup;  // Spark and Databricks too
       f.file_format = FileFormatForm::StoredAs;
       f.index_on_table = true;
       break;
@@ -111,6 +112,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.like_in_parentheses = true;
       f.set_properties_word = true;
       f.describe_query_as_explain = true;  // DESCRIBE names a table only
+      f.add_column_run = AddColumnRun::Single;
       break;
     case D::Redshift:  // from postgresql
       f.with_pairs_meaning = WithPairsMeaning::None;
