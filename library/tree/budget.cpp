@@ -124,7 +124,8 @@ constexpr KindSet kFilterClauseKinds = [] {
   constexpr auto flags = []<std::size_t... I>(std::index_sequence<I...>) {
     return std::array<bool, kKindCount>{
         has_filter_clause<typename ast::KindRecord<static_cast<Kind>(I)>::type>()...};
-  }(std::make_index_sequence<kKindCount>{});
+  }
+  (std::make_index_sequence<kKindCount>{});
   KindSet out;
   for (std::size_t i = 0; i < kKindCount; ++i) {
     if (flags[i]) out.add(static_cast<Kind>(i));

@@ -15,10 +15,10 @@
 
 #include "dialect_set.h"
 #include "dialect_type.h"
-#include "stack.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/ddl_utility.h"
 #include "expressions/nodes/shared_records.h"
+#include "stack.h"
 #include "text.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
@@ -92,7 +92,8 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
   } else if (auto* alter = node.get_if<Kind::AlterTable>()) {
     for (ast::AlterTableAction& a : alter->actions) {
       if (auto* add = a.get_if<ast::AlterTableAction::AddColumn>()) read_civil(add->column.data_type);
-      if (auto* modify = a.get_if<ast::AlterTableAction::ModifyColumn>()) read_civil(modify->column.data_type);
+      if (auto* modify = a.get_if<ast::AlterTableAction::ModifyColumn>())
+        read_civil(modify->column.data_type);
     }
   }
   return node;
@@ -107,8 +108,7 @@ TW_PASS_ROW(read_mysql_datetime_as_civil_timestamp){
     .action = Action::Node,
     .read = DialectSet{D::MySQL, D::TiDB, D::SingleStore},
     // MySQL's family reads DATETIME(p) as MySQL does.
-    .write = DialectSet::all().without(
-        DialectSet{D::MySQL, D::TiDB, D::SingleStore, D::Doris, D::StarRocks}),
+    .write = DialectSet::all().without(DialectSet{D::MySQL, D::TiDB, D::SingleStore, D::Doris, D::StarRocks}),
     .node = node_row,
     .kinds = {Kind::DataType, Kind::CreateTable, Kind::AlterTable},
 };
