@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "expressions/nodes/queries.h"
+#include "expressions/nodes/statements.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"
@@ -49,6 +50,20 @@ bool hex_format(const ast::Function& f) {
 bool of_a_number(const ast::Function& f) {
   return f.args.size() == 1 && integer_division_operand_kind(f.args[0]) != NumericKind::Unknown;
 }
+// A call of one integer literal (negated or not).
+bool of_an_integer_literal(const ast::Function& f) {
+  return f.args.size() == 1 && literal_as_i64(f.args[0]).has_value();
+}
+// A call of one list the text shows (a list literal or constructor, a cast
+// to a list type, a slice of one): a column may hold a text.
+bool of_a_shown_list(const ast::Function& f) {
+  if (f.args.size() != 1) return false;
+  const Expression* x = &f.args[0];
+  while (const auto* p = x->get_if<K::Paren>()) x = &p->this_;
+  if (x->is(K::ArrayFunc) || x->is(K::ArraySlice)) return true;
+  const auto* cast = x->get_if<K::Cast>();
+  return cast != nullptr && cast->to.is<ast::DataType::Array>();
+}
 // Calls whose operands are all integers the text shows; or none of them a
 // decimal or a float the text shows.
 bool of_integers(const ast::Function& f) {
@@ -77,6 +92,18 @@ bool of_a_text(const ast::Function& f) {
            cast->to.is<DT::String>();
   }
   return false;
+}
+// A call of one operand the text shows to be a text: a string literal,
+// NULL, a concatenation, a text call or a cast to a text type. (A number
+// or bytes are quoted otherwise.)
+bool of_a_shown_text(const ast::Function& f) {
+  if (f.args.size() != 1) return false;
+  const Expression& x = f.args[0];
+  if (of_a_text(f) || x.is(K::Concat) || x.is(K::Lower) || x.is(K::Upper) || x.is(K::Trim) ||
+      x.is(K::Substring))
+    return true;
+  const auto* cast = x.get_if<K::Cast>();
+  return cast != nullptr && cast->to.is<ast::DataType::Text>();
 }
 // A date operand that is not a number (MySQL reads 20240105 as a date).
 bool first_not_number(const ast::Function& f) { return !f.args.empty() && number_text(f.args[0]) == nullptr; }
@@ -229,6 +256,23 @@ constexpr std::array kLeadingCalls{
         .args = at_least(2),
         .read = kSnowflake,
         .route = rule(CollectionAction::ArrayGenerateRangeForTarget)},
+    Row{.name = "ARRAY_POP_BACK",
+        .args = exactly(1),
+        .read = kDuckDB,
+        .write = kPostgres,
+        .when = of_a_shown_list,
+        .route = rule(ScalarRule::ListWithoutEndAsSlice)},
+    Row{.name = "ARRAY_POP_FRONT",
+        .args = exactly(1),
+        .read = kDuckDB,
+        .write = kPostgres,
+        .when = of_a_shown_list,
+        .route = rule(ScalarRule::ListWithoutEndAsSlice)},
+    Row{.name = "ARRAY_VALUE",
+        .args = at_least(1),
+        .read = kDuckDB,
+        .write = kPostgres,
+        .route = rule(ScalarRule::ArrayValueAsConstructor)},
     Row{.name = "BIN",
         .args = exactly(1),
         .read = kMySqlCompatible,
@@ -434,6 +478,13 @@ constexpr std::array kLeadingCalls{
         .write = kPostgres | kMySQL | kSQLite,
         .when = second_is_nonzero_number,
         .route = rule(ScalarRule::FlooredRemainderOfDoubles)},
+    // MySQL's zero date, below day 366, has no value on the targets.
+    Row{.name = "FROM_DAYS",
+        .args = exactly(1),
+        .read = kMySqlCompatible,
+        .write = kPostgres | kSQLite | kDuckDB,
+        .when = of_an_integer_literal,
+        .route = rule(ScalarRule::DateOfDayNumber)},
     Row{.name = "GCD",
         .args = exactly(2),
         .read = kDuckDB,
@@ -777,11 +828,37 @@ constexpr std::array kLeadingCalls{
         .read = kDuckDB,
         .write = kMySQL,
         .route = rule(ScalarRule::SecondFractionOfSecondCalls)},
+    Row{.name = "OCT",
+        .args = exactly(1),
+        .read = kMySqlCompatible,
+        .write = kPostgres | kSQLite | kDuckDB,
+        .when = of_an_integer_literal,
+        .route = rule(ScalarRule::OctalDigitsOfConstant)},
     Row{.name = "ORD",
         .args = exactly(1),
         .read = kDuckDB,
         .write = kCodePointTargets,
         .route = rule(ScalarRule::CodePointOfDuckdb)},
+    // SQLite doubles a quote, MySQL escapes it by a backslash; a number or
+    // bytes are quoted otherwise, so the text must show a text.
+    Row{.name = "QUOTE",
+        .args = exactly(1),
+        .read = kSQLite,
+        .write = kPostgres | kDuckDB | kMySQL,
+        .when = of_a_shown_text,
+        .route = rule(ScalarRule::QuotedTextOfSqlite)},
+    Row{.name = "QUOTE",
+        .args = exactly(1),
+        .read = kMySqlCompatible,
+        .write = kPostgres | kDuckDB,
+        .when = of_a_shown_text,
+        .route = rule(ScalarRule::QuotedTextOfMysql)},
+    Row{.name = "QUOTE",
+        .args = exactly(1),
+        .read = kMySqlCompatible,
+        .write = kSQLite,
+        .when = of_a_shown_text,
+        .route = rule(ScalarRule::QuotedTextOfMysqlByChar)},
     Row{.name = "REVERSE",
         .args = exactly(1),
         .read = kTextReverseReaders,

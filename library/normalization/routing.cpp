@@ -136,6 +136,18 @@ bool contains_of_a_shown_text(Expression& node, const NormalizationContext&) {
   return s.is(K::Lower) || s.is(K::Upper) || s.is(K::Trim) || s.is(K::Substring) || s.is(K::Concat) ||
          s.is(K::DPipe);
 }
+// TO_JSON of a text the text shows (a literal, a cast to a text type, a
+// text call or a concatenation) or of NULL: a column may be a number or a
+// list, which JSON_QUOTE does not write as DuckDB's TO_JSON does.
+bool to_json_of_a_shown_text(Expression& node, const NormalizationContext&) {
+  const Expression& s = node.get<K::ToJson>().this_;
+  if (plain_string_text(s) != nullptr || s.is(K::Null)) return true;
+  if (const auto* cast = s.get_if<K::Cast>())
+    return cast->to.is<ast::DataType::Text>() || cast->to.is<ast::DataType::VarChar>() ||
+           cast->to.is<ast::DataType::Char>();
+  return s.is(K::Lower) || s.is(K::Upper) || s.is(K::Trim) || s.is(K::Substring) || s.is(K::Concat) ||
+         s.is(K::DPipe);
+}
 // A source whose bitwise aggregates keep the sign and give NULL over no values.
 bool signed_bitwise_source(Expression&, const NormalizationContext& c) {
   return !source_row(c).bitwise_aggregates_unsigned;
@@ -497,6 +509,13 @@ constexpr std::array kNodeRowsAsWritten{
       .route = rule(CA::ArrayCallToConstructor)},
     R{.kind = K::Filter, .write = kSnowflake, .route = rule(SR::FilterForSnowflake)},
     R{.kind = K::Typeof, .read = kSQLite, .write = kPostgres, .route = rule(SR::StorageClassOfSqlite)},
+    R{.kind = K::Typeof, .read = kSQLite, .write = kMySQL, .route = rule(SR::StorageClassOfSqliteLiteral)},
+    R{.kind = K::ToJson,
+      .read = kDuckDB,
+      .write = kMySQL | kSQLite,
+      .when = to_json_of_a_shown_text,
+      .route = rule(SR::JsonStringOfText)},
+    R{.kind = K::ToJson, .read = kDuckDB, .write = kPostgres, .route = rule(SR::ToJsonOfTypedLiteral)},
     // SQLite holds no lists: a column there is a text.
     R{.kind = K::Contains, .read = kDuckDB, .write = kSQLite, .route = rule(SR::ContainsAsPosition)},
     R{.kind = K::Contains,

@@ -454,6 +454,17 @@ constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
     {R::FlooredRemainderOfDoubles, "scalar.floored_remainder_of_doubles", floored_remainder_of_doubles},
     {R::EpochTimestampByTimestampadd, "scalar.epoch_timestamp_by_timestampadd",
      epoch_timestamp_by_timestampadd},
+    {R::ListWithoutEndAsSlice, "scalar.list_without_end_as_slice", list_without_end_as_slice},
+    {R::ArrayValueAsConstructor, "scalar.array_value_as_constructor", array_value_as_constructor},
+    {R::OctalDigitsOfConstant, "scalar.octal_digits_of_constant", octal_digits_of_constant},
+    {R::DateOfDayNumber, "scalar.date_of_day_number", date_of_day_number},
+    {R::QuotedTextOfSqlite, "scalar.quoted_text_of_sqlite", quoted_text_of_sqlite},
+    {R::QuotedTextOfMysql, "scalar.quoted_text_of_mysql", quoted_text_of_mysql},
+    {R::JsonStringOfText, "scalar.json_string_of_text", json_string_of_text},
+    {R::StorageClassOfSqliteLiteral, "scalar.storage_class_of_sqlite_literal",
+     storage_class_of_sqlite_literal},
+    {R::ToJsonOfTypedLiteral, "scalar.to_json_of_typed_literal", to_json_of_typed_literal},
+    {R::QuotedTextOfMysqlByChar, "scalar.quoted_text_of_mysql_by_char", quoted_text_of_mysql_by_char},
 });
 
 static_assert(norm::actions_in_order(kScalarRules));

@@ -102,6 +102,16 @@ enum class ScalarRule : std::uint8_t {
   ContainsAsPosition,
   FlooredRemainderOfDoubles,
   EpochTimestampByTimestampadd,
+  ListWithoutEndAsSlice,
+  ArrayValueAsConstructor,
+  OctalDigitsOfConstant,
+  DateOfDayNumber,
+  QuotedTextOfSqlite,
+  QuotedTextOfMysql,
+  JsonStringOfText,
+  StorageClassOfSqliteLiteral,
+  ToJsonOfTypedLiteral,
+  QuotedTextOfMysqlByChar,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule

@@ -289,6 +289,17 @@ Result<Expression> subtype_of_plain_value(Expression, const NormalizationContext
 Result<Expression> contains_as_position(Expression, const NormalizationContext&);
 Result<Expression> floored_remainder_of_doubles(Expression, const NormalizationContext&);
 Result<Expression> epoch_timestamp_by_timestampadd(Expression, const NormalizationContext&);
+// scalar_engine_builtins
+Result<Expression> list_without_end_as_slice(Expression, const NormalizationContext&);
+Result<Expression> array_value_as_constructor(Expression, const NormalizationContext&);
+Result<Expression> octal_digits_of_constant(Expression, const NormalizationContext&);
+Result<Expression> date_of_day_number(Expression, const NormalizationContext&);
+Result<Expression> quoted_text_of_sqlite(Expression, const NormalizationContext&);
+Result<Expression> quoted_text_of_mysql(Expression, const NormalizationContext&);
+Result<Expression> quoted_text_of_mysql_by_char(Expression, const NormalizationContext&);
+Result<Expression> json_string_of_text(Expression, const NormalizationContext&);
+Result<Expression> storage_class_of_sqlite_literal(Expression, const NormalizationContext&);
+Result<Expression> to_json_of_typed_literal(Expression, const NormalizationContext&);
 // scalar_engine_time_fields
 Result<Expression> julian_day_as_date_part(Expression, const NormalizationContext&);
 Result<Expression> julian_day_of_epoch_micros(Expression, const NormalizationContext&);
