@@ -54,6 +54,22 @@ bool of_a_number(const ast::Function& f) {
 bool of_an_integer_literal(const ast::Function& f) {
   return f.args.size() == 1 && literal_as_i64(f.args[0]).has_value();
 }
+// Calls of integer literals only.
+bool of_integer_literals(const ast::Function& f) {
+  for (const Expression& a : f.args)
+    if (!literal_as_i64(a)) return false;
+  return !f.args.empty();
+}
+// A call of one string literal; of one number literal, negated or not.
+bool of_a_string_literal(const ast::Function& f) {
+  return f.args.size() == 1 && plain_string_text(f.args[0]) != nullptr;
+}
+bool of_a_number_literal(const ast::Function& f) {
+  if (f.args.size() != 1) return false;
+  const Expression* x = &f.args[0];
+  while (const auto* neg = x->get_if<K::Neg>()) x = &neg->this_;
+  return number_text(*x) != nullptr;
+}
 // A call of one list the text shows (a list literal or constructor, a cast
 // to a list type, a slice of one): a column may hold a text.
 bool of_a_shown_list(const ast::Function& f) {
@@ -104,6 +120,9 @@ bool of_a_shown_text(const ast::Function& f) {
     return true;
   const auto* cast = x.get_if<K::Cast>();
   return cast != nullptr && cast->to.is<ast::DataType::Text>();
+}
+bool of_a_shown_text_or_integer(const ast::Function& f) {
+  return of_a_shown_text(f) || of_an_integer_literal(f);
 }
 // A date operand that is not a number (MySQL reads 20240105 as a date).
 bool first_not_number(const ast::Function& f) { return !f.args.empty() && number_text(f.args[0]) == nullptr; }
@@ -519,6 +538,18 @@ constexpr std::array kLeadingCalls{
         .read = kSQLite,
         .write = kSqliteNullResultTargets,
         .route = rule(ScalarRule::NullResultOfSqlite)},
+    Row{.name = "INET_ATON",
+        .args = exactly(1),
+        .read = kMySqlCompatible,
+        .write = kPostgres | kSQLite | kDuckDB,
+        .when = of_a_string_literal,
+        .route = rule(ScalarRule::AddressOfConstant)},
+    Row{.name = "INET_NTOA",
+        .args = exactly(1),
+        .read = kMySqlCompatible,
+        .write = kPostgres | kSQLite | kDuckDB,
+        .when = of_an_integer_literal,
+        .route = rule(ScalarRule::AddressOfConstant)},
     Row{.name = "INTERVAL",
         .args = at_least(2),
         .read = kMySqlCompatible,
@@ -839,25 +870,37 @@ constexpr std::array kLeadingCalls{
         .read = kDuckDB,
         .write = kCodePointTargets,
         .route = rule(ScalarRule::CodePointOfDuckdb)},
+    Row{.name = "PERIOD_ADD",
+        .args = exactly(2),
+        .read = kMySqlCompatible,
+        .write = kPostgres | kSQLite | kDuckDB,
+        .when = of_integer_literals,
+        .route = rule(ScalarRule::PeriodOfConstants)},
+    Row{.name = "PERIOD_DIFF",
+        .args = exactly(2),
+        .read = kMySqlCompatible,
+        .write = kPostgres | kSQLite | kDuckDB,
+        .when = of_integer_literals,
+        .route = rule(ScalarRule::PeriodOfConstants)},
     // SQLite doubles a quote, MySQL escapes it by a backslash; a number or
     // bytes are quoted otherwise, so the text must show a text.
     Row{.name = "QUOTE",
         .args = exactly(1),
         .read = kSQLite,
         .write = kPostgres | kDuckDB | kMySQL,
-        .when = of_a_shown_text,
+        .when = of_a_shown_text_or_integer,
         .route = rule(ScalarRule::QuotedTextOfSqlite)},
     Row{.name = "QUOTE",
         .args = exactly(1),
         .read = kMySqlCompatible,
         .write = kPostgres | kDuckDB,
-        .when = of_a_shown_text,
+        .when = of_a_shown_text_or_integer,
         .route = rule(ScalarRule::QuotedTextOfMysql)},
     Row{.name = "QUOTE",
         .args = exactly(1),
         .read = kMySqlCompatible,
         .write = kSQLite,
-        .when = of_a_shown_text,
+        .when = of_a_shown_text_or_integer,
         .route = rule(ScalarRule::QuotedTextOfMysqlByChar)},
     Row{.name = "REVERSE",
         .args = exactly(1),
@@ -885,6 +928,12 @@ constexpr std::array kLeadingCalls{
         .read = kDuckDB,
         .write = except(kDuckDB),
         .route = rule(ScalarRule::RoundEvenOfDuckdb)},
+    Row{.name = "SCALE",
+        .args = exactly(1),
+        .read = kPostgres,
+        .write = kMySQL | kSQLite | kDuckDB,
+        .when = of_a_number_literal,
+        .route = rule(ScalarRule::ScaleOfConstant)},
     Row{.name = "SHA224",
         .args = exactly(1),
         .read = kPostgres,

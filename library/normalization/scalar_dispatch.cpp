@@ -465,6 +465,9 @@ constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
      storage_class_of_sqlite_literal},
     {R::ToJsonOfTypedLiteral, "scalar.to_json_of_typed_literal", to_json_of_typed_literal},
     {R::QuotedTextOfMysqlByChar, "scalar.quoted_text_of_mysql_by_char", quoted_text_of_mysql_by_char},
+    {R::PeriodOfConstants, "scalar.period_of_constants", period_of_constants},
+    {R::AddressOfConstant, "scalar.address_of_constant", address_of_constant},
+    {R::ScaleOfConstant, "scalar.scale_of_constant", scale_of_constant},
 });
 
 static_assert(norm::actions_in_order(kScalarRules));

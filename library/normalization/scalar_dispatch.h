@@ -112,6 +112,9 @@ enum class ScalarRule : std::uint8_t {
   StorageClassOfSqliteLiteral,
   ToJsonOfTypedLiteral,
   QuotedTextOfMysqlByChar,
+  PeriodOfConstants,
+  AddressOfConstant,
+  ScaleOfConstant,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule

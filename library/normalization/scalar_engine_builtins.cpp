@@ -1,11 +1,11 @@
 // Built-ins of one engine that another has in other terms, for the operands
 // whose values the form gives exactly: DuckDB's ARRAY_POP_FRONT,
 // ARRAY_POP_BACK and ARRAY_VALUE as PostgreSQL's slices and constructor,
-// MySQL's OCT and FROM_DAYS of a constant, SQLite's and MySQL's QUOTE of a
-// text, DuckDB's TO_JSON of a text (and of a string literal, typed for
-// PostgreSQL), and SQLite's TYPEOF of a literal for MySQL. The call and
-// node rows (call_routes, routing) say for which pairs and operands; a call
-// outside them is left for the target's report.
+// MySQL's OCT, FROM_DAYS, PERIOD_ADD, PERIOD_DIFF, INET_ATON and INET_NTOA
+// of constants, PostgreSQL's SCALE of a number literal, SQLite's and
+// MySQL's QUOTE of a text or an integer literal, DuckDB's TO_JSON of a text (and of a string literal, typed
+// for PostgreSQL), and SQLite's TYPEOF of a literal for MySQL. The call and node rows (call_routes, routing)
+// say for which pairs and operands; a call outside them is left for the target's report.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -76,6 +76,47 @@ constexpr std::int64_t kFirstDayNumber = 366;
 constexpr std::int64_t kLastDayNumber = 3652424;
 constexpr std::int64_t kEpochDayNumber = 719528;
 
+// MySQL's month count of a period YYMM or YYYYMM above 0 (a two-digit year
+// below 70 is 20YY, else 19YY); and the period of a month count above 0.
+std::int64_t months_of_period(std::int64_t period) {
+  std::int64_t year = period / 100;
+  if (year < 100) year += year < 70 ? 2000 : 1900;
+  return year * 12 + period % 100 - 1;
+}
+std::int64_t period_of_months(std::int64_t months) {
+  std::int64_t year = months / 12;
+  if (year < 100) year += year < 70 ? 2000 : 1900;
+  return year * 100 + months % 12 + 1;
+}
+// Periods and counts past these are far beyond any calendar; MySQL's own
+// arithmetic wraps there.
+constexpr std::int64_t kLargestPeriod = 99999999;
+constexpr std::int64_t kLargestMonthStep = 1000000;
+
+// The address of a dotted quad a.b.c.d of parts 0 to 255 (one to three
+// digits each); none for any other text.
+std::optional<std::int64_t> dotted_quad_value(const std::string& text) {
+  std::int64_t value = 0;
+  std::size_t at = 0;
+  for (int part = 0; part < 4; ++part) {
+    if (part > 0) {
+      if (at >= text.size() || text[at] != '.') return std::nullopt;
+      ++at;
+    }
+    std::size_t digits = 0;
+    std::int64_t n = 0;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9' && digits < 3) {
+      n = n * 10 + (text[at] - '0');
+      ++at;
+      ++digits;
+    }
+    if (digits == 0 || n > 255) return std::nullopt;
+    value = value * 256 + n;
+  }
+  if (at != text.size()) return std::nullopt;
+  return value;
+}
+
 // The escaped text of x between quotes; the word NULL for a NULL x.
 Expression quoted_or_null_word(Expression x, Expression escaped) {
   Expression quoted =
@@ -89,6 +130,12 @@ Expression quoted_or_null_word(Expression x, Expression escaped) {
 // character 26 is CHR(26), or CHAR(26) where `char_call`.
 Result<Expression> quoted_text_of_mysql_by(Expression node, bool char_call, const NormalizationContext& c) {
   if (arity(node) != 1) return node;
+  // An integer is quoted as its digits.
+  if (const auto v = literal_as_i64(args_of(node)[0])) {
+    std::string quoted(1, '\'');
+    quoted.append(std::to_string(*v)).push_back('\'');
+    return make_string_literal(std::move(quoted));
+  }
   Expression x = std::move(args_of(node)[0]);
   TW_TRY(Expression tested, c.copy(x));
   Expression escaped =
@@ -157,10 +204,62 @@ Result<Expression> date_of_day_number(Expression node, const NormalizationContex
   return Expression::make<K::Literal>(ast::Literal(ast::Literal::Date{civil_date(*n - kEpochDayNumber)}));
 }
 
+// MySQL's PERIOD_ADD(p, n) and PERIOD_DIFF(p, q) of integer literals, the
+// periods above 0: the period n months on, the months from q to p. A
+// period of 0, or a month count that comes to 0 or below, stays as read.
+Result<Expression> period_of_constants(Expression node, const NormalizationContext&) {
+  if (arity(node) != 2) return node;
+  const auto p = literal_as_i64(args_of(node)[0]);
+  const auto n = literal_as_i64(args_of(node)[1]);
+  if (!p || !n || *p <= 0 || *p > kLargestPeriod) return node;
+  if (word_equal(node.get<K::Function>().name, "PERIOD_DIFF")) {
+    if (*n <= 0 || *n > kLargestPeriod) return node;
+    return number(months_of_period(*p) - months_of_period(*n));
+  }
+  if (*n < -kLargestMonthStep || *n > kLargestMonthStep) return node;
+  const std::int64_t months = months_of_period(*p) + *n;
+  if (months <= 0) return node;
+  return number(period_of_months(months));
+}
+
+// MySQL's INET_ATON(text) of a dotted quad literal, and INET_NTOA(n) of an
+// integer literal of 0 to 2^32 - 1: the address as a number, and as text.
+Result<Expression> address_of_constant(Expression node, const NormalizationContext&) {
+  if (arity(node) != 1) return node;
+  const Expression& x = args_of(node)[0];
+  if (word_equal(node.get<K::Function>().name, "INET_ATON")) {
+    const std::string* text = plain_string_text(x);
+    const auto value = text ? dotted_quad_value(*text) : std::nullopt;
+    return value ? number(*value) : node;
+  }
+  const auto n = literal_as_i64(x);
+  if (!n || *n < 0 || *n > 0xFFFFFFFFLL) return node;
+  std::string quad;
+  for (int shift = 24; shift >= 0; shift -= 8) {
+    if (!quad.empty()) quad += '.';
+    quad += std::to_string((*n >> shift) & 0xFF);
+  }
+  return make_string_literal(std::move(quad));
+}
+
+// PostgreSQL's SCALE(x) of a number literal written without an exponent:
+// the digits after its point (0 for an integer).
+Result<Expression> scale_of_constant(Expression node, const NormalizationContext&) {
+  if (arity(node) != 1) return node;
+  const Expression* x = &args_of(node)[0];
+  while (const auto* neg = x->get_if<K::Neg>()) x = &neg->this_;
+  const std::string* digits = number_text(*x);
+  if (digits == nullptr || digits->find_first_of("eExX_") != std::string::npos) return node;
+  const std::size_t point = digits->find('.');
+  return number(point == std::string::npos ? 0 : static_cast<std::int64_t>(digits->size() - point - 1));
+}
+
 // SQLite's QUOTE(x) of a text: x between quotes, each ' doubled; NULL as
 // the word NULL.
 Result<Expression> quoted_text_of_sqlite(Expression node, const NormalizationContext& c) {
   if (arity(node) != 1) return node;
+  // An integer is written as its digits.
+  if (const auto v = literal_as_i64(args_of(node)[0])) return make_string_literal(std::to_string(*v));
   Expression x = std::move(args_of(node)[0]);
   TW_TRY(Expression tested, c.copy(x));
   Expression escaped =
