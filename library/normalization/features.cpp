@@ -697,6 +697,7 @@ constexpr void edit_row(D d, F& f) {
       f.hex_digits_upper_case = true;
       f.json_query_as_arrow = true;
       f.concat_skips_nulls = true;
+      f.concat_of_two_as_pipe = true;
       f.date_difference_is_day_count = true;
       f.boolean_text_is_word = true;
       f.aggregates_take_no_booleans = true;

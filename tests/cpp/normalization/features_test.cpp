@@ -418,7 +418,7 @@ TEST(NormalizationFeatures, TextAndAggregateFormsAreHeldWhereListed) {
        {D::PostgreSQL, D::Redshift, D::Materialize, D::RisingWave, D::SQLite}},
       {"split_part_zero_is_first_part", &N::split_part_zero_is_first_part, {D::Snowflake}},
       {"split_part_cases_written_out", &N::split_part_cases_written_out, {D::DuckDB}},
-      {"concat_of_two_as_pipe", &N::concat_of_two_as_pipe, {D::PostgreSQL}},
+      {"concat_of_two_as_pipe", &N::concat_of_two_as_pipe, {D::PostgreSQL, D::DuckDB}},
       {"concat_skips_nulls",
        &N::concat_skips_nulls,
        {D::PostgreSQL, D::Materialize, D::RisingWave, D::DuckDB}},
