@@ -319,6 +319,11 @@ constexpr std::array kNodeRowsAsWritten{
       .when = one_based_literal_index,
       .route = rule(CA::SubscriptToZeroBased)},
     R{.kind = K::Upper, .read = kBigQuery, .when = upper_of_lower, .route = rule(SR::UpperOverLower)},
+    // SQLite's ASCII-only UPPER and LOWER.
+    R{.kind = K::Upper, .read = kSQLite, .write = kDuckDB, .route = rule(SR::AsciiCaseByTranslate)},
+    R{.kind = K::Lower, .read = kSQLite, .write = kDuckDB, .route = rule(SR::AsciiCaseByTranslate)},
+    R{.kind = K::Upper, .read = kSQLite, .write = kMySQL, .route = rule(SR::AsciiCaseByReplace)},
+    R{.kind = K::Lower, .read = kSQLite, .write = kMySQL, .route = rule(SR::AsciiCaseByReplace)},
     R{.kind = K::Lower, .read = kBigQuery, .when = lower_of_case_or_hex, .route = rule(SR::LowerOverCase)},
     R{.kind = K::Lower,
       .read = kBigQuery,
@@ -497,6 +502,10 @@ constexpr std::array kNodeRowsAsWritten{
       .route = rule(CA::ArrayCallToConstructor)},
     R{.kind = K::Filter, .write = kSnowflake, .route = rule(SR::FilterForSnowflake)},
     R{.kind = K::Typeof, .read = kSQLite, .write = kPostgres, .route = rule(SR::StorageClassOfSqlite)},
+    R{.kind = K::Typeof,
+      .read = kSQLite,
+      .write = kDuckDB,
+      .route = rule(SR::StorageClassOfSqliteByTypeName)},
     // SQLite holds no lists: a column there is a text.
     R{.kind = K::Contains, .read = kDuckDB, .write = kSQLite, .route = rule(SR::ContainsAsPosition)},
     R{.kind = K::Contains,

@@ -454,6 +454,10 @@ constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
     {R::FlooredRemainderOfDoubles, "scalar.floored_remainder_of_doubles", floored_remainder_of_doubles},
     {R::EpochTimestampByTimestampadd, "scalar.epoch_timestamp_by_timestampadd",
      epoch_timestamp_by_timestampadd},
+    {R::StorageClassOfSqliteByTypeName, "scalar.storage_class_of_sqlite_by_type_name",
+     storage_class_of_sqlite_by_type_name},
+    {R::AsciiCaseByTranslate, "scalar.ascii_case_by_translate", ascii_case_by_translate},
+    {R::AsciiCaseByReplace, "scalar.ascii_case_by_replace", ascii_case_by_replace},
 });
 
 static_assert(norm::actions_in_order(kScalarRules));

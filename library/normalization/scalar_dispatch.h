@@ -102,6 +102,9 @@ enum class ScalarRule : std::uint8_t {
   ContainsAsPosition,
   FlooredRemainderOfDoubles,
   EpochTimestampByTimestampadd,
+  StorageClassOfSqliteByTypeName,
+  AsciiCaseByTranslate,
+  AsciiCaseByReplace,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule

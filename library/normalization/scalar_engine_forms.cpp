@@ -275,6 +275,46 @@ Result<Expression> storage_class_of_sqlite(Expression node, const NormalizationC
   return Expression::make<K::Case>(std::move(classes));
 }
 
+// SQLite's TYPEOF(x) for DuckDB, whose TYPEOF names the column's type
+// ('VARCHAR', 'DECIMAL(10,2)') and is never 'null': the type names mapped
+// onto the storage classes. The integer types and BOOLEAN (SQLite keeps
+// booleans as integers) are 'integer', DOUBLE, FLOAT and DECIMAL 'real'
+// (a whole DECIMAL value too), BLOB 'blob', and every other type, dates and
+// times included (SQLite keeps them as text), 'text'.
+Result<Expression> storage_class_of_sqlite_by_type_name(Expression node, const NormalizationContext& c) {
+  auto* typeof_node = node.get_if<K::Typeof>();
+  if (typeof_node == nullptr) return node;
+  Expression x = std::move(typeof_node->this_);
+  TW_TRY(Expression typed, c.copy(x));
+  const Expression type = call("TYPEOF", exprs(std::move(typed)));
+  auto names = [](std::initializer_list<const char*> list) {
+    std::vector<Expression> out;
+    out.reserve(list.size());
+    for (const char* name : list) out.push_back(make_string_literal(name));
+    return out;
+  };
+  TW_TRY(Expression integers, c.copy(type));
+  TW_TRY(Expression floats, c.copy(type));
+  TW_TRY(Expression decimals, c.copy(type));
+  TW_TRY(Expression bytes, c.copy(type));
+  ast::LikeOp decimal;
+  decimal.left = std::move(decimals);
+  decimal.right = make_string_literal("DECIMAL%");
+  ast::Case classes;
+  classes.whens.emplace_back(make_is_null(std::move(x)), make_string_literal("null"));
+  classes.whens.emplace_back(
+      make_in(std::move(integers), names({"TINYINT", "SMALLINT", "INTEGER", "BIGINT", "HUGEINT", "UTINYINT",
+                                          "USMALLINT", "UINTEGER", "UBIGINT", "UHUGEINT", "BOOLEAN"})),
+      make_string_literal("integer"));
+  classes.whens.emplace_back(
+      make_or(make_in(std::move(floats), names({"FLOAT", "DOUBLE"})), make_like_node(std::move(decimal))),
+      make_string_literal("real"));
+  classes.whens.emplace_back(make_binary<K::Eq>(std::move(bytes), make_string_literal("BLOB")),
+                             make_string_literal("blob"));
+  classes.else_ = make_string_literal("text");
+  return Expression::make<K::Case>(std::move(classes));
+}
+
 // MySQL's UNHEX(x) of the text of x: an odd count of digits reads as if led
 // by a 0, and a text that is not all hexadecimal digits gives NULL. The
 // pattern takes the even digits of '0' || text, with or without that 0 (no

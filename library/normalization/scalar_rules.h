@@ -277,6 +277,7 @@ Result<Expression> date_field_of_sqlite_date(Expression, const NormalizationCont
 Result<Expression> binary_digits_of_constant(Expression, const NormalizationContext&);
 Result<Expression> bitwise_xor_of_and_or(Expression, const NormalizationContext&);
 Result<Expression> storage_class_of_sqlite(Expression, const NormalizationContext&);
+Result<Expression> storage_class_of_sqlite_by_type_name(Expression, const NormalizationContext&);
 // scalar_engine_synonyms
 Result<Expression> engine_call_as_its_synonym(Expression, const NormalizationContext&);
 Result<Expression> even_away_from_zero(Expression, const NormalizationContext&);
@@ -310,6 +311,9 @@ Result<Expression> decode_call(Expression, const NormalizationContext&);
 Result<Expression> encode_call(Expression, const NormalizationContext&);
 Result<Expression> lower_over_case(Expression, const NormalizationContext&);
 Result<Expression> upper_over_lower(Expression, const NormalizationContext&);
+// scalar_strings: SQLite's ASCII-only UPPER and LOWER.
+Result<Expression> ascii_case_by_translate(Expression, const NormalizationContext&);
+Result<Expression> ascii_case_by_replace(Expression, const NormalizationContext&);
 Result<Expression> escape_string_literal(Expression, const NormalizationContext&);
 Result<Expression> hex_call(Expression, const NormalizationContext&);
 Result<Expression> unhex_call(Expression, const NormalizationContext&);

@@ -407,7 +407,13 @@ INSTANTIATE_TEST_SUITE_P(
         RouteCase{"cardinality_duckdb_same", "CARDINALITY(x)", D::DuckDB, D::DuckDB, "none"},
         RouteCase{"cardinality_duckdb_trino", "CARDINALITY(x)", D::DuckDB, D::Trino,
                   "collection.array_length_for_target"},
-        RouteCase{"bit_or_elsewhere", "BIT_OR(x)", D::MySQL, D::PostgreSQL, "none"}),
+        RouteCase{"bit_or_elsewhere", "BIT_OR(x)", D::MySQL, D::PostgreSQL, "none"},
+        RouteCase{"typeof_sqlite_duckdb", "typeof(x)", D::SQLite, D::DuckDB,
+                  "scalar.storage_class_of_sqlite_by_type_name"},
+        RouteCase{"typeof_sqlite_mysql", "typeof(x)", D::SQLite, D::MySQL, "none"},
+        RouteCase{"upper_sqlite_duckdb", "upper(x)", D::SQLite, D::DuckDB, "scalar.ascii_case_by_translate"},
+        RouteCase{"lower_sqlite_mysql", "lower(x)", D::SQLite, D::MySQL, "scalar.ascii_case_by_replace"},
+        RouteCase{"upper_duckdb_mysql", "upper(x)", D::DuckDB, D::MySQL, "none"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ------------------------------------------------------------ budget and depth
