@@ -180,6 +180,8 @@ constexpr DialectSet kUnhexTargets{D::MySQL, D::DuckDB};
 // their own calls and operators.
 constexpr DialectSet kMySqlCallFormTargets{D::PostgreSQL, D::SQLite, D::DuckDB};
 constexpr DialectSet kArrowExtractTargets{D::SQLite, D::DuckDB};
+// The readers of ORD, OCTET_LENGTH and TO_BASE64 over a text's bytes.
+constexpr DialectSet kMySqlByteCallReaders{D::MySQL, D::TiDB};
 
 constexpr std::uint8_t kAnyCount = 0xff;
 struct ArgCount {
@@ -777,11 +779,21 @@ constexpr std::array kLeadingCalls{
         .read = kDuckDB,
         .write = kMySQL,
         .route = rule(ScalarRule::SecondFractionOfSecondCalls)},
+    Row{.name = "OCTET_LENGTH",
+        .args = exactly(1),
+        .read = kMySqlByteCallReaders,
+        .write = kDuckDB,
+        .route = rule(ScalarRule::ByteCountAsStrlen)},
     Row{.name = "ORD",
         .args = exactly(1),
         .read = kDuckDB,
         .write = kCodePointTargets,
         .route = rule(ScalarRule::CodePointOfDuckdb)},
+    Row{.name = "ORD",
+        .args = exactly(1),
+        .read = kMySqlByteCallReaders,
+        .write = kDuckDB,
+        .route = rule(ScalarRule::FirstCharacterBytes)},
     Row{.name = "REVERSE",
         .args = exactly(1),
         .read = kTextReverseReaders,
@@ -861,6 +873,11 @@ constexpr std::array kLeadingCalls{
         .write = kPostgres | kMySQL | kDuckDB,
         .when = of_a_plain_value,
         .route = rule(ScalarRule::SubtypeOfPlainValue)},
+    Row{.name = "TO_BASE64",
+        .args = exactly(1),
+        .read = kMySqlByteCallReaders,
+        .write = kDuckDB,
+        .route = rule(ScalarRule::Base64InLines)},
     Row{.name = "TO_ISO8601",
         .read = kTrinoFamily,
         .write = kDuckDB,

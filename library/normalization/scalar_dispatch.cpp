@@ -458,6 +458,9 @@ constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
      storage_class_of_sqlite_by_type_name},
     {R::AsciiCaseByTranslate, "scalar.ascii_case_by_translate", ascii_case_by_translate},
     {R::AsciiCaseByReplace, "scalar.ascii_case_by_replace", ascii_case_by_replace},
+    {R::FirstCharacterBytes, "scalar.first_character_bytes", first_character_bytes},
+    {R::ByteCountAsStrlen, "scalar.byte_count_as_strlen", byte_count_as_strlen},
+    {R::Base64InLines, "scalar.base64_in_lines", base64_in_lines},
 });
 
 static_assert(norm::actions_in_order(kScalarRules));

@@ -105,6 +105,9 @@ enum class ScalarRule : std::uint8_t {
   StorageClassOfSqliteByTypeName,
   AsciiCaseByTranslate,
   AsciiCaseByReplace,
+  FirstCharacterBytes,
+  ByteCountAsStrlen,
+  Base64InLines,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule

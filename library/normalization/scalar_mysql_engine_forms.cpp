@@ -133,4 +133,64 @@ Result<Expression> spaces_by_padding(Expression node, const NormalizationContext
   return call("SUBSTR", exprs(std::move(padded), number(1), std::move(count)));
 }
 
+// MySQL's calls over the bytes of a text for DuckDB, whose namesakes read
+// its characters or take bytes only. MySQL reads the operand of ORD and
+// TO_BASE64 as a text: an operand other than a string literal is cast to
+// TEXT, so a number's digits are read as MySQL reads them.
+
+namespace {
+
+const ast::Function* plain_call_of_one(const Expression& node) {
+  const auto* f = node.get_if<K::Function>();
+  return f && !f->quoted && f->qualified_name.empty() && f->args.size() == 1 ? f : nullptr;
+}
+
+Expression read_as_text(Expression s) {
+  if (plain_string_text(s)) return s;
+  return make_cast(std::move(s), DT{DT::Text{}});
+}
+
+}  // namespace
+
+// ORD(s): the first character's UTF-8 bytes as one number, the first the
+// most significant (ORD('Á') is 0xC381), 0 for '' (DuckDB's ORD gives the
+// code point):
+//   CASE WHEN s = '' THEN 0 ELSE CAST('0x' || HEX(ENCODE(LEFT(s, 1))) AS BIGINT) END
+Result<Expression> first_character_bytes(Expression node, const NormalizationContext& c) {
+  if (!plain_call_of_one(node)) return node;
+  Expression s = read_as_text(std::move(node.get<K::Function>().args[0]));
+  TW_TRY(Expression first, c.copy(s));
+  Expression digits =
+      call("HEX", exprs(call("ENCODE", exprs(call("LEFT", exprs(std::move(first), number(1)))))));
+  Expression value =
+      make_cast(make_paren(make_dpipe(make_string_literal("0x"), std::move(digits))), DT{DT::BigInt{}});
+  ast::Case bytes;
+  bytes.whens.emplace_back(make_binary<K::Eq>(std::move(s), make_empty_string_literal()), number(0));
+  bytes.else_ = std::move(value);
+  return Expression::make<K::Case>(std::move(bytes));
+}
+
+// OCTET_LENGTH(s): the count of bytes, DuckDB's STRLEN (its OCTET_LENGTH
+// takes bytes only).
+Result<Expression> byte_count_as_strlen(Expression node, const NormalizationContext&) {
+  if (!plain_call_of_one(node)) return node;
+  return call("STRLEN", exprs(std::move(node.get<K::Function>().args[0])));
+}
+
+// TO_BASE64(s): the base64 text of s's bytes in lines of 76 characters, as
+// MySQL writes it (DuckDB's takes bytes and writes one line):
+//   RTRIM(REGEXP_REPLACE(TO_BASE64(ENCODE(s)), '(.{76})', '\1' || CHR(10), 'g'), CHR(10))
+Result<Expression> base64_in_lines(Expression node, const NormalizationContext& c) {
+  if (!plain_call_of_one(node)) return node;
+  Expression line_end = call("CHR", exprs(number(10)));
+  TW_TRY(Expression line_end_again, c.copy(line_end));
+  Expression encoded = call(
+      "TO_BASE64", exprs(call("ENCODE", exprs(read_as_text(std::move(node.get<K::Function>().args[0]))))));
+  Expression wrapped =
+      call("REGEXP_REPLACE", exprs(std::move(encoded), make_string_literal("(.{76})"),
+                                   make_dpipe(make_string_literal("\\1"), std::move(line_end_again)),
+                                   make_string_literal("g")));
+  return call("RTRIM", exprs(std::move(wrapped), std::move(line_end)));
+}
+
 }  // namespace tarnwick::scalar

@@ -413,7 +413,12 @@ INSTANTIATE_TEST_SUITE_P(
         RouteCase{"typeof_sqlite_mysql", "typeof(x)", D::SQLite, D::MySQL, "none"},
         RouteCase{"upper_sqlite_duckdb", "upper(x)", D::SQLite, D::DuckDB, "scalar.ascii_case_by_translate"},
         RouteCase{"lower_sqlite_mysql", "lower(x)", D::SQLite, D::MySQL, "scalar.ascii_case_by_replace"},
-        RouteCase{"upper_duckdb_mysql", "upper(x)", D::DuckDB, D::MySQL, "none"}),
+        RouteCase{"upper_duckdb_mysql", "upper(x)", D::DuckDB, D::MySQL, "none"},
+        RouteCase{"ord_mysql_duckdb", "ORD(s)", D::MySQL, D::DuckDB, "scalar.first_character_bytes"},
+        RouteCase{"octet_length_tidb_duckdb", "OCTET_LENGTH(s)", D::TiDB, D::DuckDB,
+                  "scalar.byte_count_as_strlen"},
+        RouteCase{"to_base64_mysql_duckdb", "TO_BASE64(s)", D::MySQL, D::DuckDB, "scalar.base64_in_lines"},
+        RouteCase{"ord_duckdb_duckdb", "ORD(s)", D::DuckDB, D::DuckDB, "none"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ------------------------------------------------------------ budget and depth
