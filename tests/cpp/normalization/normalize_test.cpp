@@ -276,7 +276,14 @@ INSTANTIATE_TEST_SUITE_P(
         StatementRouteCase{"rename_tsql", "ALTER TABLE a RENAME TO b", D::PostgreSQL, D::TSQL,
                            "statement.rename_table_procedure"},
         StatementRouteCase{"set_duckdb", "SET x = 1", D::MySQL, D::DuckDB, "statement.set_variable_kind"},
-        StatementRouteCase{"set_names_duckdb", "SET NAMES utf8", D::MySQL, D::DuckDB, "none"}),
+        StatementRouteCase{"set_names_duckdb", "SET NAMES utf8", D::MySQL, D::DuckDB, "none"},
+        StatementRouteCase{"insert_ignore_postgres", "INSERT IGNORE INTO t VALUES (1)", D::MySQL,
+                           D::PostgreSQL, "statement.ignore_as_do_nothing"},
+        StatementRouteCase{"insert_ignore_duckdb", "INSERT IGNORE INTO t VALUES (1)", D::MySQL, D::DuckDB,
+                           "none"},
+        StatementRouteCase{"replace_duckdb", "REPLACE INTO t (k) VALUES (1)", D::MySQL, D::DuckDB,
+                           "statement.replace_as_insert_or_replace"},
+        StatementRouteCase{"replace_sqlite", "REPLACE INTO t VALUES (1)", D::MySQL, D::SQLite, "none"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
