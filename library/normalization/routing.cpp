@@ -501,6 +501,7 @@ constexpr std::array kNodeRowsAsWritten{
       .when = call_notation,
       .route = rule(CA::ArrayCallToConstructor)},
     R{.kind = K::Filter, .write = kSnowflake, .route = rule(SR::FilterForSnowflake)},
+    R{.kind = K::ModFunc, .read = kSQLite, .write = kPostgres, .route = rule(SR::RealRemainderOfSqlite)},
     R{.kind = K::Typeof, .read = kSQLite, .write = kPostgres, .route = rule(SR::StorageClassOfSqlite)},
     R{.kind = K::Typeof,
       .read = kSQLite,
@@ -547,10 +548,20 @@ bool escape_string_with_control_characters(Expression& node, const Normalization
   return e && e->_0.find_first_of("\n\r\t") != std::string::npos;
 }
 
+bool hex_string_literal(Expression& node, const NormalizationContext&) {
+  return node.get<K::Literal>().get_if<ast::Literal::HexString>() != nullptr;
+}
+
 constexpr std::array kLiteralRows{
     R{.kind = K::Literal,
       .when = escape_string_with_control_characters,
       .route = rule(SR::EscapeStringLiteral)},
+    // SQLite's X'..' is a blob, PostgreSQL's a bit string.
+    R{.kind = K::Literal,
+      .read = kSQLite,
+      .write = kPostgres,
+      .when = hex_string_literal,
+      .route = rule(SR::BlobLiteralAsBytea)},
 };
 
 // The tables of node rows as their routers write them, in the order they

@@ -461,6 +461,8 @@ constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
     {R::FirstCharacterBytes, "scalar.first_character_bytes", first_character_bytes},
     {R::ByteCountAsStrlen, "scalar.byte_count_as_strlen", byte_count_as_strlen},
     {R::Base64InLines, "scalar.base64_in_lines", base64_in_lines},
+    {R::RealRemainderOfSqlite, "scalar.real_remainder_of_sqlite", real_remainder_of_sqlite},
+    {R::BlobLiteralAsBytea, "scalar.blob_literal_as_bytea", blob_literal_as_bytea},
 });
 
 static_assert(norm::actions_in_order(kScalarRules));

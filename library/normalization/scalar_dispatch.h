@@ -108,6 +108,8 @@ enum class ScalarRule : std::uint8_t {
   FirstCharacterBytes,
   ByteCountAsStrlen,
   Base64InLines,
+  RealRemainderOfSqlite,
+  BlobLiteralAsBytea,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule

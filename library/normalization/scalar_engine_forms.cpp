@@ -315,6 +315,33 @@ Result<Expression> storage_class_of_sqlite_by_type_name(Expression node, const N
   return Expression::make<K::Case>(std::move(classes));
 }
 
+// SQLite's mod(x, y) for PostgreSQL: SQLite's takes any numbers (a text
+// that reads as one too) and gives a real, NULL where y is 0, where
+// PostgreSQL's % has no form for a double and stops the query at 0. The
+// operands are read as NUMERIC and the remainder given back as a double:
+// CAST(MOD(CAST(x AS DECIMAL), CAST(NULLIF(y, 0) AS DECIMAL)) AS DOUBLE).
+Result<Expression> real_remainder_of_sqlite(Expression node, const NormalizationContext&) {
+  auto* f = node.get_if<K::ModFunc>();
+  if (f == nullptr) return node;
+  ast::BinaryFunc nonzero;
+  nonzero.this_ = std::move(f->expression);
+  nonzero.expression = number(0);
+  f->expression = make_cast(Expression::make<K::NullIf>(std::move(nonzero)), DT{DT::Decimal{}});
+  f->this_ = make_cast(std::move(f->this_), DT{DT::Decimal{}});
+  return make_cast(std::move(node), DT{DT::Double{}});
+}
+
+// SQLite's X'00FF', a blob of two bytes, for PostgreSQL, whose x'00FF' is a
+// bit string of sixteen bits (whose text, HEX and comparisons are those of
+// the bits): the bytea of its bytes, CAST('\x00FF' AS BYTEA) (the tokenizer
+// keeps only hexadecimal digits in it).
+Result<Expression> blob_literal_as_bytea(Expression node, const NormalizationContext&) {
+  const auto* lit = node.get_if<K::Literal>();
+  const auto* hex = lit ? std::get_if<ast::Literal::HexString>(&lit->value) : nullptr;
+  if (hex == nullptr) return node;
+  return make_cast(make_string_literal("\\x" + hex->_0), DT{DT::VarBinary{}});
+}
+
 // MySQL's UNHEX(x) of the text of x: an odd count of digits reads as if led
 // by a 0, and a text that is not all hexadecimal digits gives NULL. The
 // pattern takes the even digits of '0' || text, with or without that 0 (no

@@ -425,7 +425,13 @@ INSTANTIATE_TEST_SUITE_P(
         RouteCase{"octet_length_tidb_duckdb", "OCTET_LENGTH(s)", D::TiDB, D::DuckDB,
                   "scalar.byte_count_as_strlen"},
         RouteCase{"to_base64_mysql_duckdb", "TO_BASE64(s)", D::MySQL, D::DuckDB, "scalar.base64_in_lines"},
-        RouteCase{"ord_duckdb_duckdb", "ORD(s)", D::DuckDB, D::DuckDB, "none"}),
+        RouteCase{"ord_duckdb_duckdb", "ORD(s)", D::DuckDB, D::DuckDB, "none"},
+        RouteCase{"mod_sqlite_postgres", "mod(x, y)", D::SQLite, D::PostgreSQL,
+                  "scalar.real_remainder_of_sqlite"},
+        RouteCase{"mod_sqlite_duckdb", "mod(x, y)", D::SQLite, D::DuckDB, "none"},
+        RouteCase{"blob_literal_sqlite_postgres", "X'00FF'", D::SQLite, D::PostgreSQL,
+                  "scalar.blob_literal_as_bytea"},
+        RouteCase{"text_literal_sqlite_postgres", "'00FF'", D::SQLite, D::PostgreSQL, "none"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ------------------------------------------------------------ budget and depth
