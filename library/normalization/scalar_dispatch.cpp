@@ -463,6 +463,7 @@ constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
     {R::Base64InLines, "scalar.base64_in_lines", base64_in_lines},
     {R::RealRemainderOfSqlite, "scalar.real_remainder_of_sqlite", real_remainder_of_sqlite},
     {R::BlobLiteralAsBytea, "scalar.blob_literal_as_bytea", blob_literal_as_bytea},
+    {R::HexDigitsOfSqlite, "scalar.hex_digits_of_sqlite", hex_digits_of_sqlite},
 });
 
 static_assert(norm::actions_in_order(kScalarRules));

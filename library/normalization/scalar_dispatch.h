@@ -110,6 +110,7 @@ enum class ScalarRule : std::uint8_t {
   Base64InLines,
   RealRemainderOfSqlite,
   BlobLiteralAsBytea,
+  HexDigitsOfSqlite,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule

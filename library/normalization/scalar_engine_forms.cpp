@@ -342,6 +342,55 @@ Result<Expression> blob_literal_as_bytea(Expression node, const NormalizationCon
   return make_cast(make_string_literal("\\x" + hex->_0), DT{DT::VarBinary{}});
 }
 
+// SQLite's HEX(x) for PostgreSQL: the upper-case hexadecimal digits of the
+// bytes of x, a blob's own bytes and any other value's text in UTF-8 (a
+// number's digits too: HEX(12) is '3132'), and '' for NULL. PostgreSQL's
+// TO_HEX takes integers only; the bytes are ENCODE's:
+//
+//   COALESCE(CASE WHEN CAST(PG_TYPEOF(x) AS TEXT) IN ('bytea')
+//     THEN UPPER(ENCODE(CAST(CAST(x AS TEXT) AS BYTEA), 'hex'))
+//     ELSE UPPER(ENCODE(CONVERT_TO(CAST(x AS TEXT), 'UTF8'), 'hex')) END, '')
+//
+// (each branch reads x through its text, so both take a value of any type;
+// a bytea's text is its escaped form, which reads back as the same bytes).
+// A string literal is a text: its branch is known.
+namespace {
+
+Expression upper_hex(Expression bytes) {
+  ast::UnaryFunc u;
+  u.this_ = call("ENCODE", exprs(std::move(bytes), make_string_literal("hex")));
+  return Expression::make<K::Upper>(std::move(u));
+}
+
+Expression utf8_digits(Expression text) {
+  return upper_hex(call("CONVERT_TO", exprs(std::move(text), make_string_literal("UTF8"))));
+}
+
+}  // namespace
+
+Result<Expression> hex_digits_of_sqlite(Expression node, const NormalizationContext& c) {
+  auto* f = node.get_if<K::Function>();
+  if (f == nullptr || f->quoted || !f->qualified_name.empty() || f->args.size() != 1) return node;
+  Expression x = std::move(f->args[0]);
+  if (x.is(K::Null)) return make_string_literal("");
+  if (plain_string_text(x)) return utf8_digits(std::move(x));
+  TW_TRY(Expression typed, c.copy(x));
+  TW_TRY(Expression blob, c.copy(x));
+  std::vector<Expression> bytea;
+  bytea.push_back(make_string_literal("bytea"));
+  Expression is_blob =
+      make_in(make_cast(call("PG_TYPEOF", exprs(std::move(typed))), DT{DT::Text{}}), std::move(bytea));
+  Expression blob_digits =
+      upper_hex(make_cast(make_cast(std::move(blob), DT{DT::Text{}}), DT{DT::VarBinary{}}));
+  ast::Case digits;
+  digits.whens.emplace_back(std::move(is_blob), std::move(blob_digits));
+  digits.else_ = utf8_digits(make_cast(std::move(x), DT{DT::Text{}}));
+  std::vector<Expression> either;
+  either.push_back(Expression::make<K::Case>(std::move(digits)));
+  either.push_back(make_string_literal(""));
+  return make_coalesce(std::move(either));
+}
+
 // MySQL's UNHEX(x) of the text of x: an odd count of digits reads as if led
 // by a 0, and a text that is not all hexadecimal digits gives NULL. The
 // pattern takes the even digits of '0' || text, with or without that 0 (no

@@ -431,7 +431,9 @@ INSTANTIATE_TEST_SUITE_P(
         RouteCase{"mod_sqlite_duckdb", "mod(x, y)", D::SQLite, D::DuckDB, "none"},
         RouteCase{"blob_literal_sqlite_postgres", "X'00FF'", D::SQLite, D::PostgreSQL,
                   "scalar.blob_literal_as_bytea"},
-        RouteCase{"text_literal_sqlite_postgres", "'00FF'", D::SQLite, D::PostgreSQL, "none"}),
+        RouteCase{"text_literal_sqlite_postgres", "'00FF'", D::SQLite, D::PostgreSQL, "none"},
+        RouteCase{"hex_sqlite_postgres", "hex(x)", D::SQLite, D::PostgreSQL, "scalar.hex_digits_of_sqlite"},
+        RouteCase{"hex_sqlite_duckdb", "hex(x)", D::SQLite, D::DuckDB, "scalar.null_result_of_sqlite"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ------------------------------------------------------------ budget and depth
