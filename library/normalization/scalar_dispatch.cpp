@@ -464,6 +464,7 @@ constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
     {R::RealRemainderOfSqlite, "scalar.real_remainder_of_sqlite", real_remainder_of_sqlite},
     {R::BlobLiteralAsBytea, "scalar.blob_literal_as_bytea", blob_literal_as_bytea},
     {R::HexDigitsOfSqlite, "scalar.hex_digits_of_sqlite", hex_digits_of_sqlite},
+    {R::Base64DecodeOrNull, "scalar.base64_decode_or_null", base64_decode_or_null},
 });
 
 static_assert(norm::actions_in_order(kScalarRules));

@@ -111,6 +111,7 @@ enum class ScalarRule : std::uint8_t {
   RealRemainderOfSqlite,
   BlobLiteralAsBytea,
   HexDigitsOfSqlite,
+  Base64DecodeOrNull,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule

@@ -193,4 +193,25 @@ Result<Expression> base64_in_lines(Expression node, const NormalizationContext& 
   return call("RTRIM", exprs(std::move(wrapped), std::move(line_end)));
 }
 
+// MySQL's FROM_BASE64(s) of a text that is no padded base64 is NULL, where
+// DuckDB's stops the query. MariaDB passes over blanks (space, tab, line and
+// page breaks) anywhere in the text: they are taken out first, and the call
+// is guarded by a full match of the base64 alphabet in groups of four.
+Result<Expression> base64_decode_or_null(Expression node, const NormalizationContext& c) {
+  if (!plain_call_of_one(node)) return node;
+  auto& f = node.get<K::Function>();
+  ast::RegexpReplaceFunc blanks;
+  blanks.this_ = std::move(f.args[0]);
+  blanks.pattern = make_string_literal("[ \\t\\n\\x0B\\f\\r]");
+  blanks.replacement = make_string_literal("");
+  blanks.flags = make_string_literal("g");
+  f.args[0] = Expression::make<K::RegexpReplace>(std::move(blanks));
+  ast::KindRecord<K::RegexpFullMatch>::type match;
+  TW_TRY(match.this_, c.copy(f.args[0]));
+  match.expression = make_string_literal("(?:[A-Za-z0-9+/]{4})*(?:[A-Za-z0-9+/]{2}==|[A-Za-z0-9+/]{3}=)?");
+  ast::Case guard;
+  guard.whens.emplace_back(Expression::make<K::RegexpFullMatch>(std::move(match)), std::move(node));
+  return Expression::make<K::Case>(std::move(guard));
+}
+
 }  // namespace tarnwick::scalar

@@ -433,7 +433,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "scalar.blob_literal_as_bytea"},
         RouteCase{"text_literal_sqlite_postgres", "'00FF'", D::SQLite, D::PostgreSQL, "none"},
         RouteCase{"hex_sqlite_postgres", "hex(x)", D::SQLite, D::PostgreSQL, "scalar.hex_digits_of_sqlite"},
-        RouteCase{"hex_sqlite_duckdb", "hex(x)", D::SQLite, D::DuckDB, "scalar.null_result_of_sqlite"}),
+        RouteCase{"hex_sqlite_duckdb", "hex(x)", D::SQLite, D::DuckDB, "scalar.null_result_of_sqlite"},
+        RouteCase{"from_base64_mysql_duckdb", "FROM_BASE64(s)", D::MySQL, D::DuckDB,
+                  "scalar.base64_decode_or_null"},
+        RouteCase{"json_keys_mysql_duckdb", "JSON_KEYS(j)", D::MySQL, D::DuckDB, "json.keys_of_objects_only"},
+        RouteCase{"json_keys_mysql_snowflake", "JSON_KEYS(j)", D::MySQL, D::Snowflake,
+                  "json.json_keys_for_target"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ------------------------------------------------------------ budget and depth
