@@ -438,7 +438,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "scalar.base64_decode_or_null"},
         RouteCase{"json_keys_mysql_duckdb", "JSON_KEYS(j)", D::MySQL, D::DuckDB, "json.keys_of_objects_only"},
         RouteCase{"json_keys_mysql_snowflake", "JSON_KEYS(j)", D::MySQL, D::Snowflake,
-                  "json.json_keys_for_target"}),
+                  "json.json_keys_for_target"},
+        RouteCase{"json_array_length_at_path_postgres", "json_array_length(j, '$.a')", D::SQLite,
+                  D::PostgreSQL, "json.array_length_for_postgres"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ------------------------------------------------------------ budget and depth
