@@ -180,8 +180,6 @@ constexpr DialectSet kUnhexTargets{D::MySQL, D::DuckDB};
 // their own calls and operators.
 constexpr DialectSet kMySqlCallFormTargets{D::PostgreSQL, D::SQLite, D::DuckDB};
 constexpr DialectSet kArrowExtractTargets{D::SQLite, D::DuckDB};
-// The readers of ORD, OCTET_LENGTH and TO_BASE64 over a text's bytes.
-constexpr DialectSet kMySqlByteCallReaders{D::MySQL, D::TiDB};
 
 constexpr std::uint8_t kAnyCount = 0xff;
 struct ArgCount {
@@ -231,6 +229,11 @@ constexpr std::array kLeadingCalls{
         .args = at_least(2),
         .read = kSnowflake,
         .route = rule(CollectionAction::ArrayGenerateRangeForTarget)},
+    Row{.name = "ASCII",
+        .args = exactly(1),
+        .read = kMySqlTiDB,
+        .write = kDuckDB,
+        .route = rule(ScalarRule::OperandAsMysqlReads)},
     Row{.name = "BIN",
         .args = exactly(1),
         .read = kMySqlCompatible,
@@ -252,6 +255,16 @@ constexpr std::array kLeadingCalls{
         .write = kSQLite,
         .when = of_integers,
         .route = rule(ScalarRule::BitCountOf64Bits)},
+    Row{.name = "BIT_COUNT",
+        .args = exactly(1),
+        .read = kMySqlTiDB,
+        .write = kDuckDB,
+        .route = rule(ScalarRule::OperandAsMysqlReads)},
+    Row{.name = "BIT_LENGTH",
+        .args = exactly(1),
+        .read = kMySqlTiDB,
+        .write = kDuckDB,
+        .route = rule(ScalarRule::OperandAsMysqlReads)},
     Row{.name = "CENTURY",
         .args = exactly(1),
         .read = kDuckDB,
@@ -796,7 +809,7 @@ constexpr std::array kLeadingCalls{
         .route = rule(ScalarRule::SecondFractionOfSecondCalls)},
     Row{.name = "OCTET_LENGTH",
         .args = exactly(1),
-        .read = kMySqlByteCallReaders,
+        .read = kMySqlTiDB,
         .write = kDuckDB,
         .route = rule(ScalarRule::ByteCountAsStrlen)},
     Row{.name = "ORD",
@@ -806,7 +819,7 @@ constexpr std::array kLeadingCalls{
         .route = rule(ScalarRule::CodePointOfDuckdb)},
     Row{.name = "ORD",
         .args = exactly(1),
-        .read = kMySqlByteCallReaders,
+        .read = kMySqlTiDB,
         .write = kDuckDB,
         .route = rule(ScalarRule::FirstCharacterBytes)},
     Row{.name = "REVERSE",
@@ -890,7 +903,7 @@ constexpr std::array kLeadingCalls{
         .route = rule(ScalarRule::SubtypeOfPlainValue)},
     Row{.name = "TO_BASE64",
         .args = exactly(1),
-        .read = kMySqlByteCallReaders,
+        .read = kMySqlTiDB,
         .write = kDuckDB,
         .route = rule(ScalarRule::Base64InLines)},
     Row{.name = "TO_ISO8601",

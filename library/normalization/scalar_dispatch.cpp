@@ -465,6 +465,7 @@ constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
     {R::BlobLiteralAsBytea, "scalar.blob_literal_as_bytea", blob_literal_as_bytea},
     {R::HexDigitsOfSqlite, "scalar.hex_digits_of_sqlite", hex_digits_of_sqlite},
     {R::Base64DecodeOrNull, "scalar.base64_decode_or_null", base64_decode_or_null},
+    {R::OperandAsMysqlReads, "scalar.operand_as_mysql_reads", operand_as_mysql_reads},
 });
 
 static_assert(norm::actions_in_order(kScalarRules));

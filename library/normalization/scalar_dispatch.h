@@ -112,6 +112,7 @@ enum class ScalarRule : std::uint8_t {
   BlobLiteralAsBytea,
   HexDigitsOfSqlite,
   Base64DecodeOrNull,
+  OperandAsMysqlReads,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule

@@ -214,4 +214,45 @@ Result<Expression> base64_decode_or_null(Expression node, const NormalizationCon
   return Expression::make<K::Case>(std::move(guard));
 }
 
+// MySQL converts the operand of a call to the type the call takes, where
+// DuckDB binds no call of a number to a text function (nor of a DECIMAL to
+// an integer one) and refuses the statement:
+// - ASCII(s) and BIT_LENGTH(s) read s as a text: an operand other than a
+//   string literal is cast to TEXT, a number read by its digits. DuckDB
+//   writes a whole DOUBLE or FLOAT with a '.0' that MySQL's text has not
+//   (2.0 is '2' there; a DECIMAL keeps its scale in both), so BIT_LENGTH,
+//   which counts every character, reads such a value's text without it:
+//     CASE WHEN TYPEOF(s) IN ('DOUBLE', 'FLOAT')
+//     THEN REGEXP_REPLACE(CAST(s AS TEXT), '\.0$', '') ELSE CAST(s AS TEXT) END
+//   (where the two write a value's text otherwise, in an exponent, it
+//   still differs);
+// - BIT_COUNT(n) reads n as a 64-bit integer (`rounded_to_bigint`), its
+//   bits counted in 64 as MySQL counts them.
+// (ASCII is spelled later as the first byte of the operand's encoding,
+// which the cast reaches.)
+Result<Expression> operand_as_mysql_reads(Expression node, const NormalizationContext& c) {
+  if (!plain_call_of_one(node)) return node;
+  auto& f = node.get<K::Function>();
+  Expression& s = f.args[0];
+  if (word_equal(f.name, "ASCII")) {
+    s = read_as_text(std::move(s));
+  } else if (word_equal(f.name, "BIT_COUNT")) {
+    s = rounded_to_bigint(std::move(s));
+  } else if (word_equal(f.name, "BIT_LENGTH") && !plain_string_text(s)) {
+    TW_TRY(Expression typed, c.copy(s));
+    TW_TRY(Expression trimmed, c.copy(s));
+    std::vector<Expression> floating;
+    floating.push_back(make_string_literal("DOUBLE"));
+    floating.push_back(make_string_literal("FLOAT"));
+    ast::Case digits;
+    digits.whens.emplace_back(
+        make_in(call("TYPEOF", exprs(std::move(typed))), std::move(floating)),
+        call("REGEXP_REPLACE", exprs(make_cast(std::move(trimmed), DT{DT::Text{}}),
+                                     make_string_literal("\\.0$"), make_string_literal(""))));
+    digits.else_ = make_cast(std::move(s), DT{DT::Text{}});
+    s = Expression::make<K::Case>(std::move(digits));
+  }
+  return node;
+}
+
 }  // namespace tarnwick::scalar

@@ -440,7 +440,15 @@ INSTANTIATE_TEST_SUITE_P(
         RouteCase{"json_keys_mysql_snowflake", "JSON_KEYS(j)", D::MySQL, D::Snowflake,
                   "json.json_keys_for_target"},
         RouteCase{"json_array_length_at_path_postgres", "json_array_length(j, '$.a')", D::SQLite,
-                  D::PostgreSQL, "json.array_length_for_postgres"}),
+                  D::PostgreSQL, "json.array_length_for_postgres"},
+        RouteCase{"ascii_mysql_duckdb", "ASCII(s)", D::MySQL, D::DuckDB, "scalar.operand_as_mysql_reads"},
+        RouteCase{"bit_count_tidb_duckdb", "BIT_COUNT(n)", D::TiDB, D::DuckDB,
+                  "scalar.operand_as_mysql_reads"},
+        RouteCase{"bit_count_mysql_sqlite", "BIT_COUNT(n)", D::MySQL, D::SQLite, "none"},
+        RouteCase{"bit_and_mysql_duckdb", "BIT_AND(CAST(x AS DECIMAL))", D::MySQL, D::DuckDB,
+                  "type.bitwise_agg_rounded_operand"},
+        RouteCase{"bit_and_postgres_duckdb", "BIT_AND(CAST(x AS DECIMAL))", D::PostgreSQL, D::DuckDB,
+                  "type.bitwise_agg_int_argument"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ------------------------------------------------------------ budget and depth
