@@ -1018,6 +1018,11 @@ constexpr std::array kOperatorCalls{
         .route = rule(OperatorAction::RegexpInstr)},
     // Snowflake reads REGEXP_LIKE as a call; it matches the whole text.
     Row{.name = "REGEXP_LIKE",
+        .args = exactly(3),
+        .read = DialectSet{D::Oracle},
+        .write = kMySQL,
+        .route = rule(OperatorAction::RegexpLikeInlineOptions)},
+    Row{.name = "REGEXP_LIKE",
         .args = between(2, 3),
         .read = kSnowflake,
         .write = kDuckDB,

@@ -448,7 +448,11 @@ INSTANTIATE_TEST_SUITE_P(
         RouteCase{"bit_and_mysql_duckdb", "BIT_AND(CAST(x AS DECIMAL))", D::MySQL, D::DuckDB,
                   "type.bitwise_agg_rounded_operand"},
         RouteCase{"bit_and_postgres_duckdb", "BIT_AND(CAST(x AS DECIMAL))", D::PostgreSQL, D::DuckDB,
-                  "type.bitwise_agg_int_argument"}),
+                  "type.bitwise_agg_int_argument"},
+        RouteCase{"regexp_like_oracle_mysql", "REGEXP_LIKE(s, 'a', 'i')", D::Oracle, D::MySQL,
+                  "operator.regexp_like_inline_options"},
+        RouteCase{"regexp_like_oracle_mysql_two_args", "REGEXP_LIKE(s, 'a')", D::Oracle, D::MySQL,
+                  "scalar.by_name"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ------------------------------------------------------------ budget and depth
