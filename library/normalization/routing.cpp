@@ -335,6 +335,12 @@ constexpr std::array kNodeRowsAsWritten{
       .read = kBigQuerySnowflake,
       .write = kClickHouse,
       .route = rule(SR::RoundForClickHouse)},
+    // MySQL's POWER operands and SUBSTRING positions as SQLite reads them.
+    R{.kind = K::Power, .read = kMySqlCompatible, .write = kSQLite, .route = rule(SR::PowerOfNumbers)},
+    R{.kind = K::Substring,
+      .read = kMySqlCompatible,
+      .write = kSQLite,
+      .route = rule(SR::SubstringWithinText)},
     // PostgreSQL's SUBSTRING of a text pattern is a regular-expression match.
     R{.kind = K::Substring,
       .read = kPostgres,

@@ -466,6 +466,9 @@ constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
     {R::HexDigitsOfSqlite, "scalar.hex_digits_of_sqlite", hex_digits_of_sqlite},
     {R::Base64DecodeOrNull, "scalar.base64_decode_or_null", base64_decode_or_null},
     {R::OperandAsMysqlReads, "scalar.operand_as_mysql_reads", operand_as_mysql_reads},
+    {R::PowerOfNumbers, "scalar.power_of_numbers", power_of_numbers},
+    {R::BoundCountOfMysql, "scalar.bound_count_of_mysql", bound_count_of_mysql},
+    {R::SubstringWithinText, "scalar.substring_within_text", substring_within_text},
 });
 
 static_assert(norm::actions_in_order(kScalarRules));

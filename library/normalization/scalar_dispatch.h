@@ -113,6 +113,9 @@ enum class ScalarRule : std::uint8_t {
   HexDigitsOfSqlite,
   Base64DecodeOrNull,
   OperandAsMysqlReads,
+  PowerOfNumbers,
+  BoundCountOfMysql,
+  SubstringWithinText,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule

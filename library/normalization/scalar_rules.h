@@ -265,6 +265,10 @@ Result<Expression> byte_count_as_strlen(Expression, const NormalizationContext&)
 Result<Expression> base64_in_lines(Expression, const NormalizationContext&);
 Result<Expression> base64_decode_or_null(Expression, const NormalizationContext&);
 Result<Expression> operand_as_mysql_reads(Expression, const NormalizationContext&);
+// scalar_mysql_numbers.cpp
+Result<Expression> power_of_numbers(Expression, const NormalizationContext&);
+Result<Expression> bound_count_of_mysql(Expression, const NormalizationContext&);
+Result<Expression> substring_within_text(Expression, const NormalizationContext&);
 Result<Expression> typed_comparison_call(Expression, const NormalizationContext&);
 Result<Expression> bound_index_as_case(Expression, const NormalizationContext&);
 Result<Expression> date_field_as_date_part(Expression, const NormalizationContext&);

@@ -452,7 +452,14 @@ INSTANTIATE_TEST_SUITE_P(
         RouteCase{"regexp_like_oracle_mysql", "REGEXP_LIKE(s, 'a', 'i')", D::Oracle, D::MySQL,
                   "operator.regexp_like_inline_options"},
         RouteCase{"regexp_like_oracle_mysql_two_args", "REGEXP_LIKE(s, 'a')", D::Oracle, D::MySQL,
-                  "scalar.by_name"}),
+                  "scalar.by_name"},
+        RouteCase{"power_mysql_sqlite", "POWER(x, y)", D::MySQL, D::SQLite, "scalar.power_of_numbers"},
+        RouteCase{"interval_doris_sqlite", "INTERVAL(n, 1, 2)", D::Doris, D::SQLite,
+                  "scalar.bound_count_of_mysql"},
+        RouteCase{"interval_mysql_trino", "INTERVAL(n, 1, 2)", D::MySQL, D::Trino,
+                  "scalar.bound_index_as_case"},
+        RouteCase{"substring_mysql_sqlite", "SUBSTRING(s, 0, 2)", D::MySQL, D::SQLite,
+                  "scalar.substring_within_text"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ------------------------------------------------------------ budget and depth
