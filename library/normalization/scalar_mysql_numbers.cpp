@@ -60,8 +60,8 @@ Result<Expression> empty_part(const ast::SubstringFunc& sub, const Normalization
     none = make_binary<K::Mul>(std::move(none), std::move(length));
   }
   TW_TRY(Expression text, c.copy(sub.this_));
-  return make_named_function("SUBSTR",
-                             make_expression_list(std::move(text), make_number_literal(std::int64_t{1}), std::move(none)));
+  return make_named_function(
+      "SUBSTR", make_expression_list(std::move(text), make_number_literal(std::int64_t{1}), std::move(none)));
 }
 
 // A whole number literal, or its negation, as a value.
