@@ -407,6 +407,18 @@ constexpr std::array kTypeRowsAsWritten{
     R{.kind = K::DateTrunc, .read = kSnowflake, .write = kDuckDB, .route = rule(T::DateTruncKeepType)},
     R{.kind = K::TimestampTrunc, .read = kSnowflake, .write = kDuckDB, .route = rule(T::DateTruncKeepType)},
     R{.kind = K::BitwiseAndAgg,
+      .read = kMySqlTiDB,
+      .write = kDuckDB,
+      .route = rule(T::BitwiseAggRoundedOperand)},
+    R{.kind = K::BitwiseOrAgg,
+      .read = kMySqlTiDB,
+      .write = kDuckDB,
+      .route = rule(T::BitwiseAggRoundedOperand)},
+    R{.kind = K::BitwiseXorAgg,
+      .read = kMySqlTiDB,
+      .write = kDuckDB,
+      .route = rule(T::BitwiseAggRoundedOperand)},
+    R{.kind = K::BitwiseAndAgg,
       .write = kDuckDB,
       .when = numeric_cast_argument,
       .route = rule(T::BitwiseAggIntArgument)},
@@ -453,6 +465,17 @@ Result<Expression> bitwise_agg_int_argument(Expression node, const Normalization
   return kBitwiseAggregates.has(node.kind()) && is_numeric_cast_argument(node)
              ? integer_argument(std::move(node))
              : std::move(node);
+}
+
+// MySQL's bitwise aggregates read their operand as a 64-bit integer,
+// rounded half away from zero (`rounded_to_bigint`); DuckDB's bind no
+// DECIMAL. The operand's numeric cast is taken first as for any source.
+Result<Expression> bitwise_agg_rounded_operand(Expression node, const NormalizationContext& c) {
+  if (!kBitwiseAggregates.has(node.kind())) return node;
+  TW_TRY(node, bitwise_agg_int_argument(std::move(node), c));
+  Expression& operand = shared_record<ast::AggFunc>(node).this_;
+  operand = rounded_to_bigint(std::move(operand));
+  return node;
 }
 
 Result<Expression> date_part_of_string_literal(Expression node, const NormalizationContext& c) {
@@ -603,6 +626,7 @@ constexpr auto kActions = std::to_array<ActionRow<TypeAction>>({
     {T::CharToString, "type.char_to_string", char_to_string},
     {T::TimestampTzToTimestampCall, "type.timestamp_tz_to_timestamp_call", timestamp_tz_to_timestamp_call},
     {T::IntegerCastWords, "type.integer_cast_words", integer_cast_words},
+    {T::BitwiseAggRoundedOperand, "type.bitwise_agg_rounded_operand", bitwise_agg_rounded_operand},
 });
 
 static_assert(actions_in_order(kActions));

@@ -12,6 +12,9 @@ inline constexpr DialectSet kPgLike{D::PostgreSQL, D::Redshift, D::Materialize, 
                                     D::CockroachDB};
 inline constexpr DialectSet kMySqlCompatible{D::MySQL, D::TiDB, D::SingleStore, D::StarRocks, D::Doris};
 inline constexpr DialectSet kTrinoFamily{D::Trino, D::Presto, D::Athena};
+// The readers whose conversions of call operands and calls over a text's
+// bytes the DuckDB rules take as MySQL's.
+inline constexpr DialectSet kMySqlTiDB{D::MySQL, D::TiDB};
 inline constexpr DialectSet kHiveFamily{D::Hive, D::Spark, D::Databricks};
 inline constexpr DialectSet kTsqlFamily{D::TSQL, D::Fabric};
 inline constexpr DialectSet kPgRedshift{D::PostgreSQL, D::Redshift};

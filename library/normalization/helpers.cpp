@@ -404,6 +404,11 @@ Expression make_cast(Expression e, DT to) {
   return Expression::make<K::Cast>(std::move(c));
 }
 
+Expression rounded_to_bigint(Expression n) {
+  if (const std::string* digits = number_text(n); digits && all_digits(*digits)) return n;
+  return make_cast(make_named_function("ROUND", make_expression_list(std::move(n))), DT{DT::BigInt{}});
+}
+
 Expression make_lower_call(Expression e) {
   std::vector<Expression> args;
   args.push_back(std::move(e));

@@ -85,6 +85,10 @@ Expression truncated_division_as_numeric(Expression a, Expression b, DialectType
 // ------------------------------------------------------------ builders
 Expression make_cast(Expression e, ast::DataType to);
 Expression make_lower_call(Expression e);
+// An operand MySQL reads as a 64-bit integer, rounded half away from zero:
+// CAST(ROUND(n) AS BIGINT), which DuckDB's ROUND gives for a DOUBLE and a
+// DECIMAL alike; a whole number literal as written.
+Expression rounded_to_bigint(Expression n);
 // PATINDEX(pattern, this) > 0, both in LOWER when case-insensitive.
 Expression patindex_match(Expression this_, Expression pattern, bool case_insensitive);
 // `e` when it is a literal, an identifier or a column, else (e).

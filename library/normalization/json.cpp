@@ -608,6 +608,7 @@ constexpr auto kActions = std::to_array<ActionRow<JsonAction>>({
     {A::QuoteAsToJson, "json.quote_as_to_json", json_document<A::QuoteAsToJson>},
     {A::RemoveAsDeleteAtPath, "json.remove_as_delete_at_path", json_document<A::RemoveAsDeleteAtPath>},
     {A::TypeNamesFromTypeof, "json.type_names_from_typeof", json_document<A::TypeNamesFromTypeof>},
+    {A::KeysOfObjectsOnly, "json.keys_of_objects_only", json_function<A::KeysOfObjectsOnly>},
 });
 
 static_assert(actions_in_order(kActions));

@@ -55,6 +55,7 @@ enum class JsonAction : std::uint8_t {
   QuoteAsToJson,
   RemoveAsDeleteAtPath,
   TypeNamesFromTypeof,
+  KeysOfObjectsOnly,
 };
 
 // The action's name as the planned rules and messages spell it

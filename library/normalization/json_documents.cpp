@@ -25,9 +25,11 @@
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
+#include "normalization/categories.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/json.h"
+#include "normalization/routing.h"
 #include "transforms/json_path_text.h"
 #include "tree/build.h"
 
@@ -85,11 +87,41 @@ Result<Expression> array_length_for_mysql(Expression node, const NormalizationCo
       "JSON_TYPE", "ARRAY", "JSON_LENGTH", c);
 }
 
+// SQLite's json_array_length(doc, path) for PostgreSQL: the value is found
+// first, v = CAST(doc AS JSON) -> path, in the target's extraction (the
+// extraction's own rule), then
+//   CASE WHEN JSON_TYPEOF(v) = 'array' THEN JSON_ARRAY_LENGTH(v)
+//        WHEN NOT v IS NULL THEN 0 END
+Result<Expression> array_length_at_path_for_postgres(Expression node, const NormalizationContext& c) {
+  auto& f = node.get<K::Function>();
+  if (f.quoted || !f.qualified_name.empty() || f.args.size() != 2) return node;
+  ast::JsonExtractFunc at;
+  at.this_ = make_cast(std::move(f.args[0]), DT{DT::Json{}});
+  at.path = std::move(f.args[1]);
+  at.arrow_syntax = true;
+  Expression extract = Expression::make<K::JsonExtract>(std::move(at));
+  const Route extraction = route(extract, c);
+  TW_TRY(const Expression value, run_route(extraction, std::move(extract), c));
+  TW_TRY(Expression typed, c.copy(value));
+  TW_TRY(Expression counted, c.copy(value));
+  TW_TRY(Expression tested, c.copy(value));
+  ast::UnaryOp present;
+  present.this_ = make_binary<K::Is>(std::move(tested), Expression::make<K::Null>());
+  ast::Case length;
+  length.whens.emplace_back(
+      make_binary<K::Eq>(make_named_function("JSON_TYPEOF", make_expression_list(std::move(typed))),
+                         make_string_literal("array")),
+      make_named_function("JSON_ARRAY_LENGTH", make_expression_list(std::move(counted))));
+  length.whens.emplace_back(Expression::make<K::Not>(std::move(present)),
+                            make_number_literal(std::int64_t{0}));
+  return Expression::make<K::Case>(std::move(length));
+}
+
 // json_array_length(doc) for PostgreSQL, whose JSON_ARRAY_LENGTH stops the
-// query at anything but an array: the same CASE over v = CAST(doc AS JSON)
-// (the form with a path is the source side's,
-// read_sqlite_json_array_length_for_postgres).
+// query at anything but an array: the same CASE over v = CAST(doc AS JSON);
+// the call with a path as above.
 Result<Expression> array_length_for_postgres(Expression node, const NormalizationContext& c) {
+  if (node.is(K::Function)) return array_length_at_path_for_postgres(std::move(node), c);
   auto* u = node.get_if<K::JsonArrayLength>();
   if (!u) return node;
   return array_length_case(make_cast(std::move(u->this_), DT{DT::Json{}}), "JSON_TYPEOF", "array",

@@ -308,6 +308,7 @@ constexpr std::array kJsonNodeRowsAsWritten{
       .route = rule(A::TryCastJsonToTryParse)},
     R{.kind = K::ToJson, .write = kToJsonTargets, .route = rule(A::ToJsonForTarget)},
     R{.kind = K::JsonKeys, .write = kJsonKeysTargets, .route = rule(A::JsonKeysForTarget)},
+    R{.kind = K::JsonKeys, .read = kMySQL, .write = kDuckDB, .route = rule(A::KeysOfObjectsOnly)},
     R{.kind = K::ParseJson, .write = kUnwrapParseTargets, .route = rule(A::UnwrapParseJson)},
     R{.kind = K::JsonArrayLength, .read = kSQLite, .write = kMySQL, .route = rule(A::ArrayLengthForMysql)},
     R{.kind = K::JsonArrayLength, .read = kDuckDB, .write = kMySQL, .route = rule(A::ArrayLengthForMysql)},
@@ -401,6 +402,24 @@ Result<Expression> normalize_json_function(JsonAction action, Expression node,
       if (writes_json_calls(c, JsonCallStyle::VariantCalls))
         return call("OBJECT_KEYS", exprs_of(std::move(node.get<K::JsonKeys>().this_)));
       return call("JSON_OBJECT_KEYS", exprs_of(std::move(node.get<K::JsonKeys>().this_)));
+    case A::KeysOfObjectsOnly: {
+      // MySQL's JSON_KEYS(j) of a text that is no JSON, or of JSON that is no
+      // object, is NULL, where DuckDB's stops with an error or gives [] for an
+      // array, and its keys are a list where MySQL's are a JSON array:
+      // CASE WHEN JSON_VALID(j) AND JSON_TYPE(j) = 'OBJECT' THEN TO_JSON(JSON_KEYS(j)) END.
+      auto* keys = node.get_if<K::JsonKeys>();
+      if (!keys) return node;
+      TW_TRY(Expression valid, c.copy(keys->this_));
+      TW_TRY(Expression typed, c.copy(keys->this_));
+      Expression object =
+          make_binary<K::Eq>(call("JSON_TYPE", exprs_of(std::move(typed))), make_string_literal("OBJECT"));
+      ast::UnaryFunc text;
+      text.this_ = std::move(node);
+      ast::Case guard;
+      guard.whens.emplace_back(make_and(call("JSON_VALID", exprs_of(std::move(valid))), std::move(object)),
+                               to_json_for_target(Expression::make<K::ToJson>(std::move(text)), c));
+      return Expression::make<K::Case>(std::move(guard));
+    }
     case A::UnwrapParseJson:
       return node.is(K::ParseJson) ? std::move(node.get<K::ParseJson>().this_) : std::move(node);
     default:

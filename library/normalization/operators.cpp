@@ -683,6 +683,7 @@ constexpr auto kActions = std::to_array<ActionRow<OperatorAction>>({
      regexp<A::RegexpSubstrNullWhereNoMatch>},
     {A::RegexpSubstrEmptyWhereNoMatch, "operator.regexp_substr_empty_where_no_match",
      regexp<A::RegexpSubstrEmptyWhereNoMatch>},
+    {A::RegexpLikeInlineOptions, "operator.regexp_like_inline_options", regexp<A::RegexpLikeInlineOptions>},
 });
 
 static_assert(actions_in_order(kActions));

@@ -59,6 +59,7 @@ enum class OperatorAction : std::uint8_t {
   SubstringFromFirst = 38,
   RegexpSubstrNullWhereNoMatch = 39,
   RegexpSubstrEmptyWhereNoMatch = 40,
+  RegexpLikeInlineOptions = 41,
 };
 
 // The rows of the operator kinds (`Div`, `Xor`, `RegexpLike`, windows, ...);

@@ -16,8 +16,10 @@
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/shared_records.h"
+#include "normalization/categories.h"
 #include "normalization/helpers.h"
 #include "normalization/operators_internal.h"
+#include "normalization/routing.h"
 #include "text.h"
 #include "tree/build.h"
 
@@ -458,6 +460,52 @@ Expression as_regexp_like(Expression node) {
   return Expression::make<K::RegexpLike>(std::move(r));
 }
 
+// Oracle's REGEXP_LIKE(s, p, match parameter) for a target that reads
+// `s REGEXP p` with the pattern's own inline options (MySQL 8's REGEXP_LIKE
+// takes the match type, MariaDB has no REGEXP_LIKE at all): the match
+// parameter (in the target's letters by now: i or c, the last deciding,
+// then n and m) becomes the options before the pattern: (?i) or (?-i) (the
+// collation decides the case otherwise, where Oracle's default is
+// case-sensitive), s for a dot that matches a newline, m for lines for ^
+// and $. A pattern that is not a literal keeps the call: Oracle reads a NULL
+// in a join of texts as '', so the options are not joined to it by Oracle's
+// rule (the writing joins a match type of 'i' and 'c' with the target's
+// CONCAT, NULL for a NULL pattern, and reports the others). The match is
+// then routed as any other of the pair.
+std::optional<std::string> inline_options(const std::string& match_type) {
+  bool insensitive = false;
+  std::string on;
+  for (char ch : match_type) {
+    if (ch == 'i' || ch == 'c') {
+      insensitive = ch == 'i';
+    } else if (ch == 'n') {
+      if (on.find('s') == std::string::npos) on += 's';
+    } else if (ch == 'm') {
+      if (on.find('m') == std::string::npos) on += 'm';
+    } else {
+      return std::nullopt;
+    }
+  }
+  return "(?" + on + (insensitive ? "i" : "-i") + ")";
+}
+
+Result<Expression> like_with_inline_options(Expression node, const NormalizationContext& c) {
+  auto* f = node.get_if<K::Function>();
+  if (!f || f->quoted || !f->qualified_name.empty() || f->args.size() != 3) return node;
+  const std::string* match_type = plain_string_text(f->args[2]);
+  if (!match_type) return node;
+  std::optional<std::string> options = inline_options(*match_type);
+  if (!options) return node;
+  const std::string* pattern = plain_string_text(f->args[1]);
+  if (!pattern) return node;
+  ast::RegexpFunc r;
+  r.this_ = std::move(f->args[0]);
+  r.pattern = make_string_literal(*options + *pattern);
+  Expression like = Expression::make<K::RegexpLike>(std::move(r));
+  const Route next = route(like, c);
+  return run_route(next, std::move(like), c);
+}
+
 }  // namespace
 
 Result<Expression> normalize_regexp(OperatorAction action, Expression node, const NormalizationContext& c) {
@@ -502,6 +550,8 @@ Result<Expression> normalize_regexp(OperatorAction action, Expression node, cons
       return anchor_snowflake_regexp_like(std::move(node), c);
     case A::RegexpExtractAllGroup:
       return extract_all_group(std::move(node));
+    case A::RegexpLikeInlineOptions:
+      return like_with_inline_options(std::move(node), c);
     default:
       return node;
   }

@@ -331,6 +331,11 @@ constexpr std::array kNodeRowsAsWritten{
       .when = one_based_literal_index,
       .route = rule(CA::SubscriptToZeroBased)},
     R{.kind = K::Upper, .read = kBigQuery, .when = upper_of_lower, .route = rule(SR::UpperOverLower)},
+    // SQLite's ASCII-only UPPER and LOWER.
+    R{.kind = K::Upper, .read = kSQLite, .write = kDuckDB, .route = rule(SR::AsciiCaseByTranslate)},
+    R{.kind = K::Lower, .read = kSQLite, .write = kDuckDB, .route = rule(SR::AsciiCaseByTranslate)},
+    R{.kind = K::Upper, .read = kSQLite, .write = kMySQL, .route = rule(SR::AsciiCaseByReplace)},
+    R{.kind = K::Lower, .read = kSQLite, .write = kMySQL, .route = rule(SR::AsciiCaseByReplace)},
     R{.kind = K::Lower, .read = kBigQuery, .when = lower_of_case_or_hex, .route = rule(SR::LowerOverCase)},
     R{.kind = K::Lower,
       .read = kBigQuery,
@@ -342,6 +347,12 @@ constexpr std::array kNodeRowsAsWritten{
       .read = kBigQuerySnowflake,
       .write = kClickHouse,
       .route = rule(SR::RoundForClickHouse)},
+    // MySQL's POWER operands and SUBSTRING positions as SQLite reads them.
+    R{.kind = K::Power, .read = kMySqlCompatible, .write = kSQLite, .route = rule(SR::PowerOfNumbers)},
+    R{.kind = K::Substring,
+      .read = kMySqlCompatible,
+      .write = kSQLite,
+      .route = rule(SR::SubstringWithinText)},
     // PostgreSQL's SUBSTRING of a text pattern is a regular-expression match.
     R{.kind = K::Substring,
       .read = kPostgres,
@@ -508,6 +519,7 @@ constexpr std::array kNodeRowsAsWritten{
       .when = call_notation,
       .route = rule(CA::ArrayCallToConstructor)},
     R{.kind = K::Filter, .write = kSnowflake, .route = rule(SR::FilterForSnowflake)},
+    R{.kind = K::ModFunc, .read = kSQLite, .write = kPostgres, .route = rule(SR::RealRemainderOfSqlite)},
     R{.kind = K::Typeof, .read = kSQLite, .write = kPostgres, .route = rule(SR::StorageClassOfSqlite)},
     R{.kind = K::Typeof, .read = kSQLite, .write = kMySQL, .route = rule(SR::StorageClassOfSqliteLiteral)},
     R{.kind = K::ToJson,
@@ -516,6 +528,10 @@ constexpr std::array kNodeRowsAsWritten{
       .when = to_json_of_a_shown_text,
       .route = rule(SR::JsonStringOfText)},
     R{.kind = K::ToJson, .read = kDuckDB, .write = kPostgres, .route = rule(SR::ToJsonOfTypedLiteral)},
+    R{.kind = K::Typeof,
+      .read = kSQLite,
+      .write = kDuckDB,
+      .route = rule(SR::StorageClassOfSqliteByTypeName)},
     // SQLite holds no lists: a column there is a text.
     R{.kind = K::Contains, .read = kDuckDB, .write = kSQLite, .route = rule(SR::ContainsAsPosition)},
     R{.kind = K::Contains,
@@ -557,10 +573,20 @@ bool escape_string_with_control_characters(Expression& node, const Normalization
   return e && e->_0.find_first_of("\n\r\t") != std::string::npos;
 }
 
+bool hex_string_literal(Expression& node, const NormalizationContext&) {
+  return node.get<K::Literal>().get_if<ast::Literal::HexString>() != nullptr;
+}
+
 constexpr std::array kLiteralRows{
     R{.kind = K::Literal,
       .when = escape_string_with_control_characters,
       .route = rule(SR::EscapeStringLiteral)},
+    // SQLite's X'..' is a blob, PostgreSQL's a bit string.
+    R{.kind = K::Literal,
+      .read = kSQLite,
+      .write = kPostgres,
+      .when = hex_string_literal,
+      .route = rule(SR::BlobLiteralAsBytea)},
 };
 
 // The tables of node rows as their routers write them, in the order they

@@ -468,6 +468,21 @@ constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
     {R::PeriodOfConstants, "scalar.period_of_constants", period_of_constants},
     {R::AddressOfConstant, "scalar.address_of_constant", address_of_constant},
     {R::ScaleOfConstant, "scalar.scale_of_constant", scale_of_constant},
+    {R::StorageClassOfSqliteByTypeName, "scalar.storage_class_of_sqlite_by_type_name",
+     storage_class_of_sqlite_by_type_name},
+    {R::AsciiCaseByTranslate, "scalar.ascii_case_by_translate", ascii_case_by_translate},
+    {R::AsciiCaseByReplace, "scalar.ascii_case_by_replace", ascii_case_by_replace},
+    {R::FirstCharacterBytes, "scalar.first_character_bytes", first_character_bytes},
+    {R::ByteCountAsStrlen, "scalar.byte_count_as_strlen", byte_count_as_strlen},
+    {R::Base64InLines, "scalar.base64_in_lines", base64_in_lines},
+    {R::RealRemainderOfSqlite, "scalar.real_remainder_of_sqlite", real_remainder_of_sqlite},
+    {R::BlobLiteralAsBytea, "scalar.blob_literal_as_bytea", blob_literal_as_bytea},
+    {R::HexDigitsOfSqlite, "scalar.hex_digits_of_sqlite", hex_digits_of_sqlite},
+    {R::Base64DecodeOrNull, "scalar.base64_decode_or_null", base64_decode_or_null},
+    {R::OperandAsMysqlReads, "scalar.operand_as_mysql_reads", operand_as_mysql_reads},
+    {R::PowerOfNumbers, "scalar.power_of_numbers", power_of_numbers},
+    {R::BoundCountOfMysql, "scalar.bound_count_of_mysql", bound_count_of_mysql},
+    {R::SubstringWithinText, "scalar.substring_within_text", substring_within_text},
 });
 
 static_assert(norm::actions_in_order(kScalarRules));

@@ -115,6 +115,20 @@ enum class ScalarRule : std::uint8_t {
   PeriodOfConstants,
   AddressOfConstant,
   ScaleOfConstant,
+  StorageClassOfSqliteByTypeName,
+  AsciiCaseByTranslate,
+  AsciiCaseByReplace,
+  FirstCharacterBytes,
+  ByteCountAsStrlen,
+  Base64InLines,
+  RealRemainderOfSqlite,
+  BlobLiteralAsBytea,
+  HexDigitsOfSqlite,
+  Base64DecodeOrNull,
+  OperandAsMysqlReads,
+  PowerOfNumbers,
+  BoundCountOfMysql,
+  SubstringWithinText,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule

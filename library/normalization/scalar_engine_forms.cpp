@@ -275,6 +275,122 @@ Result<Expression> storage_class_of_sqlite(Expression node, const NormalizationC
   return Expression::make<K::Case>(std::move(classes));
 }
 
+// SQLite's TYPEOF(x) for DuckDB, whose TYPEOF names the column's type
+// ('VARCHAR', 'DECIMAL(10,2)') and is never 'null': the type names mapped
+// onto the storage classes. The integer types and BOOLEAN (SQLite keeps
+// booleans as integers) are 'integer', DOUBLE, FLOAT and DECIMAL 'real'
+// (a whole DECIMAL value too), BLOB 'blob', and every other type, dates and
+// times included (SQLite keeps them as text), 'text'.
+Result<Expression> storage_class_of_sqlite_by_type_name(Expression node, const NormalizationContext& c) {
+  auto* typeof_node = node.get_if<K::Typeof>();
+  if (typeof_node == nullptr) return node;
+  Expression x = std::move(typeof_node->this_);
+  TW_TRY(Expression typed, c.copy(x));
+  const Expression type = call("TYPEOF", exprs(std::move(typed)));
+  auto names = [](std::initializer_list<const char*> list) {
+    std::vector<Expression> out;
+    out.reserve(list.size());
+    for (const char* name : list) out.push_back(make_string_literal(name));
+    return out;
+  };
+  TW_TRY(Expression integers, c.copy(type));
+  TW_TRY(Expression floats, c.copy(type));
+  TW_TRY(Expression decimals, c.copy(type));
+  TW_TRY(Expression bytes, c.copy(type));
+  ast::LikeOp decimal;
+  decimal.left = std::move(decimals);
+  decimal.right = make_string_literal("DECIMAL%");
+  ast::Case classes;
+  classes.whens.emplace_back(make_is_null(std::move(x)), make_string_literal("null"));
+  classes.whens.emplace_back(
+      make_in(std::move(integers), names({"TINYINT", "SMALLINT", "INTEGER", "BIGINT", "HUGEINT", "UTINYINT",
+                                          "USMALLINT", "UINTEGER", "UBIGINT", "UHUGEINT", "BOOLEAN"})),
+      make_string_literal("integer"));
+  classes.whens.emplace_back(
+      make_or(make_in(std::move(floats), names({"FLOAT", "DOUBLE"})), make_like_node(std::move(decimal))),
+      make_string_literal("real"));
+  classes.whens.emplace_back(make_binary<K::Eq>(std::move(bytes), make_string_literal("BLOB")),
+                             make_string_literal("blob"));
+  classes.else_ = make_string_literal("text");
+  return Expression::make<K::Case>(std::move(classes));
+}
+
+// SQLite's mod(x, y) for PostgreSQL: SQLite's takes any numbers (a text
+// that reads as one too) and gives a real, NULL where y is 0, where
+// PostgreSQL's % has no form for a double and stops the query at 0. The
+// operands are read as NUMERIC and the remainder given back as a double:
+// CAST(MOD(CAST(x AS DECIMAL), CAST(NULLIF(y, 0) AS DECIMAL)) AS DOUBLE).
+Result<Expression> real_remainder_of_sqlite(Expression node, const NormalizationContext&) {
+  auto* f = node.get_if<K::ModFunc>();
+  if (f == nullptr) return node;
+  ast::BinaryFunc nonzero;
+  nonzero.this_ = std::move(f->expression);
+  nonzero.expression = number(0);
+  f->expression = make_cast(Expression::make<K::NullIf>(std::move(nonzero)), DT{DT::Decimal{}});
+  f->this_ = make_cast(std::move(f->this_), DT{DT::Decimal{}});
+  return make_cast(std::move(node), DT{DT::Double{}});
+}
+
+// SQLite's X'00FF', a blob of two bytes, for PostgreSQL, whose x'00FF' is a
+// bit string of sixteen bits (whose text, HEX and comparisons are those of
+// the bits): the bytea of its bytes, CAST('\x00FF' AS BYTEA) (the tokenizer
+// keeps only hexadecimal digits in it).
+Result<Expression> blob_literal_as_bytea(Expression node, const NormalizationContext&) {
+  const auto* lit = node.get_if<K::Literal>();
+  const auto* hex = lit ? std::get_if<ast::Literal::HexString>(&lit->value) : nullptr;
+  if (hex == nullptr) return node;
+  return make_cast(make_string_literal("\\x" + hex->_0), DT{DT::VarBinary{}});
+}
+
+// SQLite's HEX(x) for PostgreSQL: the upper-case hexadecimal digits of the
+// bytes of x, a blob's own bytes and any other value's text in UTF-8 (a
+// number's digits too: HEX(12) is '3132'), and '' for NULL. PostgreSQL's
+// TO_HEX takes integers only; the bytes are ENCODE's:
+//
+//   COALESCE(CASE WHEN CAST(PG_TYPEOF(x) AS TEXT) IN ('bytea')
+//     THEN UPPER(ENCODE(CAST(CAST(x AS TEXT) AS BYTEA), 'hex'))
+//     ELSE UPPER(ENCODE(CONVERT_TO(CAST(x AS TEXT), 'UTF8'), 'hex')) END, '')
+//
+// (each branch reads x through its text, so both take a value of any type;
+// a bytea's text is its escaped form, which reads back as the same bytes).
+// A string literal is a text: its branch is known.
+namespace {
+
+Expression upper_hex(Expression bytes) {
+  ast::UnaryFunc u;
+  u.this_ = call("ENCODE", exprs(std::move(bytes), make_string_literal("hex")));
+  return Expression::make<K::Upper>(std::move(u));
+}
+
+Expression utf8_digits(Expression text) {
+  return upper_hex(call("CONVERT_TO", exprs(std::move(text), make_string_literal("UTF8"))));
+}
+
+}  // namespace
+
+Result<Expression> hex_digits_of_sqlite(Expression node, const NormalizationContext& c) {
+  auto* f = node.get_if<K::Function>();
+  if (f == nullptr || f->quoted || !f->qualified_name.empty() || f->args.size() != 1) return node;
+  Expression x = std::move(f->args[0]);
+  if (x.is(K::Null)) return make_string_literal("");
+  if (plain_string_text(x)) return utf8_digits(std::move(x));
+  TW_TRY(Expression typed, c.copy(x));
+  TW_TRY(Expression blob, c.copy(x));
+  std::vector<Expression> bytea;
+  bytea.push_back(make_string_literal("bytea"));
+  Expression is_blob =
+      make_in(make_cast(call("PG_TYPEOF", exprs(std::move(typed))), DT{DT::Text{}}), std::move(bytea));
+  Expression blob_digits =
+      upper_hex(make_cast(make_cast(std::move(blob), DT{DT::Text{}}), DT{DT::VarBinary{}}));
+  ast::Case digits;
+  digits.whens.emplace_back(std::move(is_blob), std::move(blob_digits));
+  digits.else_ = utf8_digits(make_cast(std::move(x), DT{DT::Text{}}));
+  std::vector<Expression> either;
+  either.push_back(Expression::make<K::Case>(std::move(digits)));
+  either.push_back(make_string_literal(""));
+  return make_coalesce(std::move(either));
+}
+
 // MySQL's UNHEX(x) of the text of x: an odd count of digits reads as if led
 // by a 0, and a text that is not all hexadecimal digits gives NULL. The
 // pattern takes the even digits of '0' || text, with or without that 0 (no

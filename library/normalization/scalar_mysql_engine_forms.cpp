@@ -133,4 +133,126 @@ Result<Expression> spaces_by_padding(Expression node, const NormalizationContext
   return call("SUBSTR", exprs(std::move(padded), number(1), std::move(count)));
 }
 
+// MySQL's calls over the bytes of a text for DuckDB, whose namesakes read
+// its characters or take bytes only. MySQL reads the operand of ORD and
+// TO_BASE64 as a text: an operand other than a string literal is cast to
+// TEXT, so a number's digits are read as MySQL reads them.
+
+namespace {
+
+const ast::Function* plain_call_of_one(const Expression& node) {
+  const auto* f = node.get_if<K::Function>();
+  return f && !f->quoted && f->qualified_name.empty() && f->args.size() == 1 ? f : nullptr;
+}
+
+Expression read_as_text(Expression s) {
+  if (plain_string_text(s)) return s;
+  return make_cast(std::move(s), DT{DT::Text{}});
+}
+
+}  // namespace
+
+// ORD(s): the first character's UTF-8 bytes as one number, the first the
+// most significant (ORD('Á') is 0xC381), 0 for '' (DuckDB's ORD gives the
+// code point):
+//   CASE WHEN s = '' THEN 0 ELSE CAST('0x' || HEX(ENCODE(LEFT(s, 1))) AS BIGINT) END
+Result<Expression> first_character_bytes(Expression node, const NormalizationContext& c) {
+  if (!plain_call_of_one(node)) return node;
+  Expression s = read_as_text(std::move(node.get<K::Function>().args[0]));
+  TW_TRY(Expression first, c.copy(s));
+  Expression digits =
+      call("HEX", exprs(call("ENCODE", exprs(call("LEFT", exprs(std::move(first), number(1)))))));
+  Expression value =
+      make_cast(make_paren(make_dpipe(make_string_literal("0x"), std::move(digits))), DT{DT::BigInt{}});
+  ast::Case bytes;
+  bytes.whens.emplace_back(make_binary<K::Eq>(std::move(s), make_empty_string_literal()), number(0));
+  bytes.else_ = std::move(value);
+  return Expression::make<K::Case>(std::move(bytes));
+}
+
+// OCTET_LENGTH(s): the count of bytes, DuckDB's STRLEN (its OCTET_LENGTH
+// takes bytes only).
+Result<Expression> byte_count_as_strlen(Expression node, const NormalizationContext&) {
+  if (!plain_call_of_one(node)) return node;
+  return call("STRLEN", exprs(std::move(node.get<K::Function>().args[0])));
+}
+
+// TO_BASE64(s): the base64 text of s's bytes in lines of 76 characters, as
+// MySQL writes it (DuckDB's takes bytes and writes one line):
+//   RTRIM(REGEXP_REPLACE(TO_BASE64(ENCODE(s)), '(.{76})', '\1' || CHR(10), 'g'), CHR(10))
+Result<Expression> base64_in_lines(Expression node, const NormalizationContext& c) {
+  if (!plain_call_of_one(node)) return node;
+  Expression line_end = call("CHR", exprs(number(10)));
+  TW_TRY(Expression line_end_again, c.copy(line_end));
+  Expression encoded = call(
+      "TO_BASE64", exprs(call("ENCODE", exprs(read_as_text(std::move(node.get<K::Function>().args[0]))))));
+  Expression wrapped =
+      call("REGEXP_REPLACE", exprs(std::move(encoded), make_string_literal("(.{76})"),
+                                   make_dpipe(make_string_literal("\\1"), std::move(line_end_again)),
+                                   make_string_literal("g")));
+  return call("RTRIM", exprs(std::move(wrapped), std::move(line_end)));
+}
+
+// MySQL's FROM_BASE64(s) of a text that is no padded base64 is NULL, where
+// DuckDB's stops the query. MariaDB passes over blanks (space, tab, line and
+// page breaks) anywhere in the text: they are taken out first, and the call
+// is guarded by a full match of the base64 alphabet in groups of four.
+Result<Expression> base64_decode_or_null(Expression node, const NormalizationContext& c) {
+  if (!plain_call_of_one(node)) return node;
+  auto& f = node.get<K::Function>();
+  ast::RegexpReplaceFunc blanks;
+  blanks.this_ = std::move(f.args[0]);
+  blanks.pattern = make_string_literal("[ \\t\\n\\x0B\\f\\r]");
+  blanks.replacement = make_string_literal("");
+  blanks.flags = make_string_literal("g");
+  f.args[0] = Expression::make<K::RegexpReplace>(std::move(blanks));
+  ast::KindRecord<K::RegexpFullMatch>::type match;
+  TW_TRY(match.this_, c.copy(f.args[0]));
+  match.expression = make_string_literal("(?:[A-Za-z0-9+/]{4})*(?:[A-Za-z0-9+/]{2}==|[A-Za-z0-9+/]{3}=)?");
+  ast::Case guard;
+  guard.whens.emplace_back(Expression::make<K::RegexpFullMatch>(std::move(match)), std::move(node));
+  return Expression::make<K::Case>(std::move(guard));
+}
+
+// MySQL converts the operand of a call to the type the call takes, where
+// DuckDB binds no call of a number to a text function (nor of a DECIMAL to
+// an integer one) and refuses the statement:
+// - ASCII(s) and BIT_LENGTH(s) read s as a text: an operand other than a
+//   string literal is cast to TEXT, a number read by its digits. DuckDB
+//   writes a whole DOUBLE or FLOAT with a '.0' that MySQL's text has not
+//   (2.0 is '2' there; a DECIMAL keeps its scale in both), so BIT_LENGTH,
+//   which counts every character, reads such a value's text without it:
+//     CASE WHEN TYPEOF(s) IN ('DOUBLE', 'FLOAT')
+//     THEN REGEXP_REPLACE(CAST(s AS TEXT), '\.0$', '') ELSE CAST(s AS TEXT) END
+//   (where the two write a value's text otherwise, in an exponent, it
+//   still differs);
+// - BIT_COUNT(n) reads n as a 64-bit integer (`rounded_to_bigint`), its
+//   bits counted in 64 as MySQL counts them.
+// (ASCII is spelled later as the first byte of the operand's encoding,
+// which the cast reaches.)
+Result<Expression> operand_as_mysql_reads(Expression node, const NormalizationContext& c) {
+  if (!plain_call_of_one(node)) return node;
+  auto& f = node.get<K::Function>();
+  Expression& s = f.args[0];
+  if (word_equal(f.name, "ASCII")) {
+    s = read_as_text(std::move(s));
+  } else if (word_equal(f.name, "BIT_COUNT")) {
+    s = rounded_to_bigint(std::move(s));
+  } else if (word_equal(f.name, "BIT_LENGTH") && !plain_string_text(s)) {
+    TW_TRY(Expression typed, c.copy(s));
+    TW_TRY(Expression trimmed, c.copy(s));
+    std::vector<Expression> floating;
+    floating.push_back(make_string_literal("DOUBLE"));
+    floating.push_back(make_string_literal("FLOAT"));
+    ast::Case digits;
+    digits.whens.emplace_back(
+        make_in(call("TYPEOF", exprs(std::move(typed))), std::move(floating)),
+        call("REGEXP_REPLACE", exprs(make_cast(std::move(trimmed), DT{DT::Text{}}),
+                                     make_string_literal("\\.0$"), make_string_literal(""))));
+    digits.else_ = make_cast(std::move(s), DT{DT::Text{}});
+    s = Expression::make<K::Case>(std::move(digits));
+  }
+  return node;
+}
+
 }  // namespace tarnwick::scalar

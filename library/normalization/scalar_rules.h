@@ -260,6 +260,15 @@ Result<Expression> unquote_of_extract(Expression, const NormalizationContext&);
 Result<Expression> unquote_of_path_extract(Expression, const NormalizationContext&);
 Result<Expression> find_in_set_by_commas(Expression, const NormalizationContext&);
 Result<Expression> spaces_by_padding(Expression, const NormalizationContext&);
+Result<Expression> first_character_bytes(Expression, const NormalizationContext&);
+Result<Expression> byte_count_as_strlen(Expression, const NormalizationContext&);
+Result<Expression> base64_in_lines(Expression, const NormalizationContext&);
+Result<Expression> base64_decode_or_null(Expression, const NormalizationContext&);
+Result<Expression> operand_as_mysql_reads(Expression, const NormalizationContext&);
+// scalar_mysql_numbers.cpp
+Result<Expression> power_of_numbers(Expression, const NormalizationContext&);
+Result<Expression> bound_count_of_mysql(Expression, const NormalizationContext&);
+Result<Expression> substring_within_text(Expression, const NormalizationContext&);
 Result<Expression> typed_comparison_call(Expression, const NormalizationContext&);
 Result<Expression> bound_index_as_case(Expression, const NormalizationContext&);
 Result<Expression> date_field_as_date_part(Expression, const NormalizationContext&);
@@ -277,6 +286,10 @@ Result<Expression> date_field_of_sqlite_date(Expression, const NormalizationCont
 Result<Expression> binary_digits_of_constant(Expression, const NormalizationContext&);
 Result<Expression> bitwise_xor_of_and_or(Expression, const NormalizationContext&);
 Result<Expression> storage_class_of_sqlite(Expression, const NormalizationContext&);
+Result<Expression> storage_class_of_sqlite_by_type_name(Expression, const NormalizationContext&);
+Result<Expression> real_remainder_of_sqlite(Expression, const NormalizationContext&);
+Result<Expression> blob_literal_as_bytea(Expression, const NormalizationContext&);
+Result<Expression> hex_digits_of_sqlite(Expression, const NormalizationContext&);
 // scalar_engine_synonyms
 Result<Expression> engine_call_as_its_synonym(Expression, const NormalizationContext&);
 Result<Expression> even_away_from_zero(Expression, const NormalizationContext&);
@@ -324,6 +337,9 @@ Result<Expression> decode_call(Expression, const NormalizationContext&);
 Result<Expression> encode_call(Expression, const NormalizationContext&);
 Result<Expression> lower_over_case(Expression, const NormalizationContext&);
 Result<Expression> upper_over_lower(Expression, const NormalizationContext&);
+// scalar_strings: SQLite's ASCII-only UPPER and LOWER.
+Result<Expression> ascii_case_by_translate(Expression, const NormalizationContext&);
+Result<Expression> ascii_case_by_replace(Expression, const NormalizationContext&);
 Result<Expression> escape_string_literal(Expression, const NormalizationContext&);
 Result<Expression> hex_call(Expression, const NormalizationContext&);
 Result<Expression> unhex_call(Expression, const NormalizationContext&);

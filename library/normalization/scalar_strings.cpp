@@ -524,4 +524,42 @@ Result<Expression> bit_length_of_bytes(Expression node, const NormalizationConte
   return make_binary<K::Mul>(make_number_literal(std::int64_t{8}), std::move(bytes));
 }
 
+// SQLite's upper(x) and lower(x) change the case of the ASCII letters only
+// ('Zoë' upper is 'ZOë'), where the other engines fold every letter.
+
+namespace {
+
+// The argument of an UPPER or LOWER node, and whether it is UPPER.
+std::pair<Expression, bool> case_operand(Expression& node) {
+  const bool upper = node.is(K::Upper);
+  return {upper ? std::move(node.get<K::Upper>().this_) : std::move(node.get<K::Lower>().this_), upper};
+}
+
+constexpr const char* kLowerLetters = "abcdefghijklmnopqrstuvwxyz";
+constexpr const char* kUpperLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+
+}  // namespace
+
+// TRANSLATE over the 26 letters, which leaves the others as they are.
+Result<Expression> ascii_case_by_translate(Expression node, const NormalizationContext&) {
+  if (!node.is(K::Upper) && !node.is(K::Lower)) return node;
+  auto [x, upper] = case_operand(node);
+  return call("TRANSLATE", exprs(std::move(x), make_string_literal(upper ? kLowerLetters : kUpperLetters),
+                                 make_string_literal(upper ? kUpperLetters : kLowerLetters)));
+}
+
+// For a target without TRANSLATE whose REPLACE matches with case and
+// accents (MySQL's REPLACE of 'A' leaves 'a' and 'Á'): the 26 letters
+// replaced one by one, REPLACE(...REPLACE(x, 'A', 'a')..., 'Z', 'z').
+Result<Expression> ascii_case_by_replace(Expression node, const NormalizationContext&) {
+  if (!node.is(K::Upper) && !node.is(K::Lower)) return node;
+  auto [x, upper] = case_operand(node);
+  for (char small = 'a'; small <= 'z'; ++small) {
+    const char big = static_cast<char>(small - 'a' + 'A');
+    x = call("REPLACE", exprs(std::move(x), make_string_literal(std::string(1, upper ? small : big)),
+                              make_string_literal(std::string(1, upper ? big : small))));
+  }
+  return x;
+}
+
 }  // namespace tarnwick::scalar

@@ -375,6 +375,15 @@ bool renames_into_schema(Expression& node, const NormalizationContext&) {
 bool sample_of_no_method(Expression& node, const NormalizationContext&) {
   return sample_without_method(node.get<K::TableSample>().sample);
 }
+// INSERT IGNORE without a conflict clause; REPLACE INTO without one.
+bool ignores(Expression& node, const NormalizationContext&) {
+  const auto& insert = node.get<K::Insert>();
+  return insert.ignore && !insert.on_conflict && !insert.is_replace;
+}
+bool replaces(Expression& node, const NormalizationContext&) {
+  const auto& insert = node.get<K::Insert>();
+  return insert.is_replace && !insert.conflict_action;
+}
 bool straight_join_name(Expression& node, const NormalizationContext&) {
   const auto& column = node.get<K::Column>();
   return !column.table && column.name.name == "STRAIGHT_JOIN";
@@ -440,6 +449,16 @@ constexpr std::array kStatementRowsAsWritten{
        .write = kSnowflake,
        .when = sample_of_no_method,
        .route = rule(R::BareSampleSize)},
+    NR{.kind = K::Insert,
+       .read = kMySQL,
+       .write = kPostgres,
+       .when = ignores,
+       .route = rule(R::IgnoreAsDoNothing)},
+    NR{.kind = K::Insert,
+       .read = kMySQL,
+       .write = kDuckDB,
+       .when = replaces,
+       .route = rule(R::ReplaceAsInsertOrReplace)},
     NR{.kind = K::Column,
        .read = kDuckDB,
        .write = kStraightJoinTargets,
@@ -584,6 +603,35 @@ Result<Expression> table_of_like(Expression node, const NormalizationContext&) {
 // One row per rule, in the order of `StatementRule` (checked below): its
 // name as the planned rules and messages spell it, and its routine. A node
 // of a kind the rule does not take comes back unchanged.
+// MySQL's INSERT IGNORE as ON CONFLICT DO NOTHING, which needs no conflict
+// target. (ON DUPLICATE KEY UPDATE needs the key as the target there, which
+// the statement does not tell: the target check reports it, as it reports
+// REPLACE INTO.)
+Result<Expression> ignore_as_do_nothing(Expression node, const NormalizationContext&) {
+  auto* insert = node.get_if<K::Insert>();
+  if (!insert || !insert->ignore || insert->on_conflict || insert->is_replace) return node;
+  insert->ignore = false;
+  ast::OnConflict clause;
+  clause.action = make_identifier_expression("NOTHING");
+  insert->on_conflict = Expression::make<K::OnConflict>(std::move(clause));
+  return node;
+}
+
+// MySQL's REPLACE INTO as INSERT OR REPLACE. REPLACE deletes the clashing
+// row and inserts the new one, so the columns it does not list take their
+// defaults; INSERT OR REPLACE updates the listed columns of the clashing row
+// and keeps the others. Only a REPLACE of whole rows (no column list) means
+// the same; one with a column list is refused.
+Result<Expression> replace_as_insert_or_replace(Expression node, const NormalizationContext& c) {
+  auto* insert = node.get_if<K::Insert>();
+  if (!insert || !insert->is_replace || insert->conflict_action) return node;
+  if (!insert->columns.empty())
+    return refuse_normalization(std::move(node), c.strict, c.target, "REPLACE INTO with a column list");
+  insert->is_replace = false;
+  insert->conflict_action = "REPLACE";
+  return node;
+}
+
 constexpr auto kRules = std::to_array<ActionRow<StatementRule>>({
     {R::SetVariableKind, "statement.set_variable_kind", set_variable_kind},
     {R::ValuesColumnAliases, "statement.values_column_aliases", values_column_aliases},
@@ -599,6 +647,8 @@ constexpr auto kRules = std::to_array<ActionRow<StatementRule>>({
     {R::LikeSelectTopZeroInto, "statement.like_select_top_zero_into",
      table_of_like<R::LikeSelectTopZeroInto>},
     {R::LikeAsSourceTable, "statement.like_as_source_table", table_of_like<R::LikeAsSourceTable>},
+    {R::IgnoreAsDoNothing, "statement.ignore_as_do_nothing", ignore_as_do_nothing},
+    {R::ReplaceAsInsertOrReplace, "statement.replace_as_insert_or_replace", replace_as_insert_or_replace},
 });
 
 static_assert(actions_in_order(kRules));

@@ -28,6 +28,8 @@ enum class StatementRule : std::uint8_t {
   LikeAsSelectLimitZero,
   LikeSelectTopZeroInto,
   LikeAsSourceTable,
+  IgnoreAsDoNothing,
+  ReplaceAsInsertOrReplace,
 };
 
 // The rows of the statement rules (tables, statements, a VALUES subquery,

@@ -2,15 +2,14 @@
 // duplicate-free shape: nested GROUPING SETS spliced, tuples opened and
 // without repeated items (transforms/grouping/grouping_sets.h).
 #include <algorithm>
+#include <utility>
 
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
-#include "passes/node_walk.h"
-#include "text.h"
+#include "passes/dialect/grouping_statements.h"
 #include "transforms/grouping/grouping_sets.h"
 #include "transforms/pass_row.h"
 #include "transforms/untouched.h"
-#include "tree/visit.h"
 
 namespace tarnwick {
 
@@ -35,29 +34,10 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
   return grouping_elements_callback(std::move(node));
 }
 
-// A GROUP BY element that the rewrite may change: a grouping construct, or
-// a call of its name.
-bool is_grouping_construct(const Expression& e) {
-  if (e.is(Kind::Cube) || e.is(Kind::Rollup) || e.is(Kind::GroupingSets)) return true;
-  const auto* f = e.get_if<Kind::Function>();
-  return f && (word_equal(f->name, "cube") || word_equal(f->name, "rollup") ||
-               word_equal(f->name, "GROUPING SETS"));
-}
-
-bool groups_by_construct(const Expression& e) {
-  const auto* s = e.get_if<Kind::Select>();
-  return s && s->group_by &&
-         std::any_of(s->group_by->expressions.begin(), s->group_by->expressions.end(), is_grouping_construct);
-}
-
 // Every SELECT, in a statement that holds a grouping construct (or a call
 // that may spell one) and where a read of the tree finds one in a GROUP BY.
 Result<Expression> statement_row(Expression statement, const StatementContext& c) {
-  const bool found = walk_tree(statement, [](const Expression& e) {
-    return groups_by_construct(e) ? WalkStep::Stop : WalkStep::Continue;
-  });
-  if (!found) return untouched(std::move(statement));
-  return walk_with_node_callback(std::move(statement), c, node_row, KindSet{Kind::Select});
+  return rewrite_selects_grouping_by_construct(std::move(statement), c, node_row);
 }
 
 }  // namespace

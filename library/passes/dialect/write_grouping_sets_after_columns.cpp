@@ -14,13 +14,12 @@
 #include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
-#include "passes/node_walk.h"
+#include "passes/dialect/grouping_statements.h"
 #include "text.h"
 #include "transforms/grouping/grouping_sets.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "transforms/untouched.h"
-#include "tree/visit.h"
 
 namespace tarnwick {
 
@@ -36,12 +35,6 @@ const std::vector<Expression>* cube_or_rollup_items(const Expression& e) {
   const auto* f = e.get_if<K::Function>();
   if (f && !f->quoted && (word_equal(f->name, "cube") || word_equal(f->name, "rollup"))) return &f->args;
   return nullptr;
-}
-
-bool is_grouping_construct(const Expression& e) {
-  if (cube_or_rollup_items(e) || e.is(K::GroupingSets)) return true;
-  const auto* f = e.get_if<K::Function>();
-  return f && !f->quoted && word_equal(f->name, "GROUPING SETS");
 }
 
 // The WITH ROLLUP / WITH CUBE marker: a construct without items.
@@ -80,18 +73,8 @@ Result<Expression> node_row(Expression node, const StatementContext& c) {
   return node;
 }
 
-bool groups_by_construct(const Expression& e) {
-  const auto* s = e.get_if<K::Select>();
-  return s && s->group_by &&
-         std::any_of(s->group_by->expressions.begin(), s->group_by->expressions.end(), is_grouping_construct);
-}
-
 Result<Expression> statement_row(Expression statement, const StatementContext& c) {
-  const bool found = walk_tree(statement, [](const Expression& e) {
-    return groups_by_construct(e) ? WalkStep::Stop : WalkStep::Continue;
-  });
-  if (!found) return untouched(std::move(statement));
-  return walk_with_node_callback(std::move(statement), c, node_row, KindSet{K::Select});
+  return rewrite_selects_grouping_by_construct(std::move(statement), c, node_row);
 }
 
 }  // namespace

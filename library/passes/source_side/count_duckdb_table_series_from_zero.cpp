@@ -45,8 +45,6 @@ TW_PASS_ROW(count_duckdb_table_series_from_zero){
     .name = "count_duckdb_table_series_from_zero",
     .stage = Stage::SourceSide,
     .after = {"name_duckdb_table_function_columns", "reads the items that row has named"},
-    .before = {"read_mysql_decoder_nulls_for_duckdb",
-               "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{DialectType::DuckDB},
     .write = DialectSet{DialectType::MySQL, DialectType::SQLite},

@@ -57,7 +57,8 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 TW_PASS_ROW(read_postgres_boolean_words){
     .name = "read_postgres_boolean_words",
     .stage = Stage::SourceSide,
-    .after = {"read_sqlite_hex_for_postgres", "the recorded outcomes were made with the rows in this order"},
+    .after = {"check_string_to_array_without_arrays",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = kPostgresFamily,
     .write = DialectSet::all().without(kPostgresFamily),

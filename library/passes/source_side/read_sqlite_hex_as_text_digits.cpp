@@ -57,7 +57,7 @@ Result<Expression> read_hex(Expression node, const StatementContext& c) {
 TW_PASS_ROW(read_sqlite_hex_as_text_digits){
     .name = "read_sqlite_hex_as_text_digits",
     .stage = Stage::SourceSide,
-    .after = {"read_mysql_decoder_nulls_for_duckdb",
+    .after = {"count_duckdb_table_series_from_zero",
               "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{DialectType::SQLite},

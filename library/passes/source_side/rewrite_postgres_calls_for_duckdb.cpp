@@ -66,7 +66,7 @@ Result<Expression> postgres_call(Expression node, const StatementContext& c) {
 TW_PASS_ROW(rewrite_postgres_calls_for_duckdb){
     .name = "rewrite_postgres_calls_for_duckdb",
     .stage = Stage::SourceSide,
-    .after = {"write_oracle_regexp_like_as_regexp_for_mysql",
+    .after = {"round_integer_casts_for_truncating_targets",
               "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{DialectType::PostgreSQL},

@@ -37,7 +37,7 @@ Result<Expression> round_exact_fraction(Expression node, const StatementContext&
 TW_PASS_ROW(round_integer_casts_for_truncating_targets){
     .name = "round_integer_casts_for_truncating_targets",
     .stage = Stage::SourceSide,
-    .after = {"read_sqlite_blob_literals_for_postgres", "the two touch no pair in common"},
+    .after = {"read_mysql_json_object_null_keys", "the two touch no pair in common"},
     .action = Action::Node,
     .read = DialectSet::all().without(kTruncatingIntegerCasts),
     .write = DialectSet{D::Hive, D::Spark, D::Databricks, D::TSQL, D::Fabric},

@@ -73,7 +73,7 @@ Result<Expression> from_end(Expression node, const StatementContext&) {
 TW_PASS_ROW(count_duckdb_subscripts_from_end_for_postgres){
     .name = "count_duckdb_subscripts_from_end_for_postgres",
     .stage = Stage::WriteSide,
-    .after = {"write_sqlite_ascii_case_for_duckdb",
+    .after = {"rewrite_string_split_sources_for_tsql",
               "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{DialectType::DuckDB},

@@ -66,7 +66,7 @@ Result<Expression> statement_row(Expression statement, const StatementContext&) 
 TW_PASS_ROW(hoist_union_order_limit){
     .name = "hoist_union_order_limit",
     .stage = Stage::WriteSide,
-    .after = {"write_mysql_number_calls_for_sqlite",
+    .after = {"rewrite_unnest_for_hive_family",
               "the recorded outcomes were made with the rows in this order"},
     .action = Action::Statement,
     .write = DialectSet{D::TSQL, D::ClickHouse},

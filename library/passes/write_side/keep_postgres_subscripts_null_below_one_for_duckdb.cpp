@@ -40,7 +40,7 @@ Result<Expression> null_below_one(Expression node, const StatementContext&) {
 TW_PASS_ROW(keep_postgres_subscripts_null_below_one_for_duckdb){
     .name = "keep_postgres_subscripts_null_below_one_for_duckdb",
     .stage = Stage::WriteSide,
-    .after = {"write_sqlite_typeof_for_duckdb",
+    .after = {"write_double_percentiles_for_duckdb",
               "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{DialectType::PostgreSQL},

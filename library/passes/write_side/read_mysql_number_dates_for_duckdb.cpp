@@ -125,8 +125,7 @@ Result<Expression> number_date_part(Expression node, const StatementContext&) {
 TW_PASS_ROW(read_mysql_number_dates_for_duckdb){
     .name = "read_mysql_number_dates_for_duckdb",
     .stage = Stage::WriteSide,
-    .after = {"read_mysql_number_operands_for_duckdb",
-              "the recorded outcomes were made with the rows in this order"},
+    .after = {"convert_unnest_position_base", "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{DialectType::MySQL, DialectType::TiDB},
     .write = DialectSet{DialectType::DuckDB},

@@ -43,7 +43,7 @@ Result<Expression> node_row(Expression node, const StatementContext& context) {
 TW_PASS_ROW(rewrite_mysql_upserts_as_insert_or){
     .name = "rewrite_mysql_upserts_as_insert_or",
     .stage = Stage::WriteSide,
-    .after = {"rewrite_mysql_upserts_for_postgres",
+    .after = {"rewrite_postgres_upserts_for_mysql",
               "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{D::MySQL},

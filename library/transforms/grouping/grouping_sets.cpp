@@ -1,5 +1,6 @@
 #include "transforms/grouping/grouping_sets.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -64,6 +65,14 @@ bool same_set(const GroupingSet& a, const GroupingSet& b) {
 }
 
 }  // namespace
+
+bool is_grouping_construct(const Expression& e) { return construct_of(e, false).kind != Construct::None; }
+
+bool groups_by_construct(const Expression& e) {
+  const auto* s = e.get_if<K::Select>();
+  return s && s->group_by &&
+         std::any_of(s->group_by->expressions.begin(), s->group_by->expressions.end(), is_grouping_construct);
+}
 
 Expression grouping_sets_call(GroupingSetList sets) {
   std::vector<Expression> tuples;

@@ -30,6 +30,11 @@ Result<std::optional<GroupingSetList>> grouping_element_sets(const Expression& e
 Result<GroupingSetList> expand_cube(std::span<const Expression> elements, DialectType dialect);
 GroupingSetList expand_rollup(std::span<const Expression> elements);
 Result<GroupingSetList> expand_grouping_sets(std::span<const Expression> elements, DialectType dialect);
+// Whether a GROUP BY element is a CUBE, ROLLUP or GROUPING SETS (node, or
+// a call so named whose name is not quoted).
+bool is_grouping_construct(const Expression& e);
+// Whether `e` is a SELECT whose GROUP BY holds such an element.
+bool groups_by_construct(const Expression& e);
 // One GROUPING SETS element of these sets, each a tuple.
 Expression grouping_sets_call(GroupingSetList sets);
 // The items one element adds to a set: the expressions of a tuple (through
