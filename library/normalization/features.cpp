@@ -619,6 +619,7 @@ constexpr void edit_row(D d, F& f) {
       f.dateadd_needs_interval_unit = false;
       return;
     case D::SQLite:
+      f.format_takes_a_template = true;
       f.text_calls_read_values_as_text = true;
       f.json_extract_by_arrows = true;
       f.set_operation_quantifier = SetOperationQuantifier::DistinctDropped;
@@ -663,6 +664,7 @@ constexpr void edit_row(D d, F& f) {
       return;
     case D::DuckDB:
       f.date_diff_counts_boundaries = true;
+      f.format_takes_a_template = true;
       f.whole_unit_count_as_date_sub = true;
       f.type_name_meanings = kDuckdbTypeNames;
       f.unsigned_integer_form = UnsignedIntegerForm::Kept;
