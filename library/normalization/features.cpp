@@ -67,7 +67,6 @@ constexpr void edit_mysql_compatible_warehouse_row(F& f) {
   f.date_add_by_unit_interval = false;
   f.ilike_as_lower_like = true;
   f.date_sub_as_negated_date_add = false;
-  f.day_count_as_datediff = false;
   f.date_add_interval_argument = false;
   f.date_add_interval_value_call = true;
   f.date_of_value_form = DateOfValueForm::ToDateCall;
@@ -98,7 +97,6 @@ constexpr void edit_mysql_compatible_warehouse_row(F& f) {
   f.unix_timestamp_of_text = true;
   f.timestamp_trunc_unit_second = true;
   f.dateadd_needs_interval_unit = false;
-  f.datediff_of_days_only = false;
 }
 
 // The behaviours several dialects share, each a field (children reset what
@@ -595,7 +593,6 @@ constexpr void edit_row(D d, F& f) {
       f.date_add_by_unit_interval = false;
       f.set_operation_quantifier = SetOperationQuantifier::Kept;
       f.date_sub_as_negated_date_add = false;
-      f.day_count_as_datediff = false;
       f.date_add_interval_argument = false;
       f.date_of_value_form = DateOfValueForm::ToDateCall;
       f.format_is_grouped_number = false;
@@ -620,9 +617,9 @@ constexpr void edit_row(D d, F& f) {
       f.unix_timestamp_of_text = false;
       f.epoch_days_form = EpochDaysForm::Other;
       f.dateadd_needs_interval_unit = false;
-      f.datediff_of_days_only = false;
       return;
     case D::SQLite:
+      f.format_takes_a_template = true;
       f.text_calls_read_values_as_text = true;
       f.json_extract_by_arrows = true;
       f.set_operation_quantifier = SetOperationQuantifier::DistinctDropped;
@@ -667,6 +664,8 @@ constexpr void edit_row(D d, F& f) {
       return;
     case D::DuckDB:
       f.date_diff_counts_boundaries = true;
+      f.format_takes_a_template = true;
+      f.whole_unit_count_as_date_sub = true;
       f.type_name_meanings = kDuckdbTypeNames;
       f.unsigned_integer_form = UnsignedIntegerForm::Kept;
       f.array_length_with_dimension = true;
@@ -1023,6 +1022,7 @@ constexpr void edit_row(D d, F& f) {
       f.timestamp_millis_call = true;
       f.epoch_ms_as_from_unixtime = false;
       f.datediff_unit_first_call = true;
+      f.datediff_of_unit_counts_whole_units = true;
       f.interval_move_form = IntervalMoveForm::DayAndMonthCallsOrTimestampadd;
       f.clock_diff_form = ClockDiffForm::TimestampdiffCall;
       return;
@@ -1190,6 +1190,7 @@ constexpr void edit_row(D d, F& f) {
       f.position_call = {"INSTR", false, true};
       return;
     case D::ClickHouse:
+      f.date_diff_counts_boundaries = true;
       f.type_name_meanings = kClickhouseTypeNames;
       f.unsigned_integer_form = UnsignedIntegerForm::Kept;
       f.nulls_placement = NullsPlacement::AlwaysLast;

@@ -613,6 +613,12 @@ struct NormalizationFeatures {
   // Source: DATE_DIFF(unit, a, b) counts the unit's boundaries crossed from
   // a to b (a day is a midnight).
   bool date_diff_counts_boundaries = false;
+  // Source: DATEDIFF(unit, a, b) counts the whole units from a to b, as
+  // TIMESTAMPDIFF does.
+  bool datediff_of_unit_counts_whole_units = false;
+  // Target: a count of whole units from a to b is DATE_SUB('unit', a, b)
+  // (its DATE_DIFF counts boundaries).
+  bool whole_unit_count_as_date_sub = false;
   // Target: DATEDIFF(unit, a, b) with the unit as an identifier.
   bool datediff_unit_first_call = false;
   // Target: the MONTHS_BETWEEN node is the MONTHS_BETWEEN call.
@@ -1168,7 +1174,8 @@ struct NormalizationFeatures {
   // The digits of a fraction of a second that a TIMESTAMP written without
   // a precision keeps.
   std::uint8_t plain_timestamp_fraction_digits = 6;
-  // TO_DAYS(n) is an interval of n days, not a day number.
+  // TO_DAYS(n) and TO_SECONDS(n) are intervals of n days and n seconds,
+  // not counts since year 0.
   bool to_days_is_interval = false;
   // NOW() is the statement-start timestamp.
   bool now_is_statement_timestamp = false;
@@ -1261,6 +1268,10 @@ struct NormalizationFeatures {
   bool format_is_grouped_number = false;
   // Read: FORMAT(template, ...) takes a printf template.
   bool format_is_printf_template = false;
+  // Target: FORMAT takes a template (DuckDB's braces, SQLite's printf), so
+  // T-SQL's FORMAT of a value in a .NET pattern would give the pattern back
+  // as text: it is reported.
+  bool format_takes_a_template = false;
   ShiftedSearchForm shifted_search;
   // Read: SPLIT_PART counts part 0 as part 1, and an empty delimiter gives
   // the whole text for parts 1 and -1.

@@ -87,14 +87,18 @@ bool timestamp_literal_year_out_of_range(const Expression& e) {
   return year < 1900 || year >= 2300;
 }
 
-// BigQuery counts unit boundaries from b to a. MySQL's DATEDIFF counts days
-// only, so another unit is refused rather than counted in days.
+// BigQuery counts unit boundaries from b to a. The MySQL family's DATEDIFF
+// counts days only, so another unit is refused rather than counted in days.
 Result<Expression> date_diff_arm(ast::Function f, const NormalizationContext& c) {
   if (f.args.size() != 3) return rebuilt_call(std::move(f));
   const std::string unit = unit_text_or_day(f.args[2]);
   Expression& a = f.args[0];
   Expression& b = f.args[1];
-  if (writes_date_calls(c, DateCallStyle::DateAddIntervalNodes)) {
+  if (target_row(c).date_diff_unit_text_later_first) {
+    return fresh("DATE_DIFF", make_string_literal(unit), cast_date_literal(std::move(a)),
+                 cast_date_literal(std::move(b)));
+  }
+  if (target_row(c).day_count_as_datediff) {
     if (canonical_unit_text(unit) != "DAY") {
       if (c.strict) return refusal(c, "BigQuery DATE_DIFF with a unit other than DAY");
       return rebuilt_call(std::move(f));
@@ -117,10 +121,6 @@ Result<Expression> date_diff_arm(ast::Function f, const NormalizationContext& c)
                    week_start_date_trunc(std::move(a1), *offset));
     }
     return fresh("DATE_DIFF", make_string_literal(unit), std::move(b1), std::move(a1));
-  }
-  if (target_row(c).date_diff_unit_text_later_first) {
-    return fresh("DATE_DIFF", make_string_literal(unit), cast_date_literal(std::move(a)),
-                 cast_date_literal(std::move(b)));
   }
   return fresh("DATEDIFF", unit_identifier(unit), std::move(b), std::move(a));
 }

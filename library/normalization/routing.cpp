@@ -65,6 +65,10 @@ constexpr DialectSet kStringAggTargets{D::MySQL, D::SQLite,    D::Spark,       D
 // Targets without LISTAGG that join strings with STRING_AGG or GROUP_CONCAT.
 constexpr DialectSet kListAggJoinTargets{D::BigQuery, D::SingleStore, D::TiDB};
 constexpr DialectSet kDecodeKeep{D::Snowflake, D::Oracle, D::Vertica};
+// The targets whose difference node the routing rewrites: the MySQL family,
+// DuckDB, PostgreSQL and SQLite (the others write it with their own rows).
+constexpr DialectSet kBoundaryDateDiffTargets{D::MySQL, D::TiDB,       D::SingleStore, D::StarRocks,
+                                              D::Doris, D::PostgreSQL, D::SQLite,      D::DuckDB};
 constexpr DialectSet kCollectionArrayTargets{D::BigQuery,   D::Snowflake, D::DuckDB,   D::Hive,
                                              D::Spark,      D::Trino,     D::Presto,   D::ClickHouse,
                                              D::Databricks, D::Athena,    D::StarRocks};
@@ -464,6 +468,8 @@ constexpr std::array kNodeRowsAsWritten{
       .route = rule(TR::WeekOfYearForSnowflake)},
     R{.kind = K::AddMonths, .route = rule(TR::AddMonths)},
     R{.kind = K::MonthsBetween, .write = except(kHiveFamily), .route = rule(TR::MonthsBetween)},
+    // Snowflake's DATEDIFF counts crossed unit boundaries.
+    R{.kind = K::DateDiff, .write = kBoundaryDateDiffTargets, .route = rule(TR::DateDiffBoundaries)},
     R{.kind = K::Epoch, .write = except(kDuckDB), .route = rule(TR::EpochSeconds)},
     R{.kind = K::EpochMs, .write = except(kDuckDB), .route = rule(TR::EpochMillis)},
     R{.kind = K::ArrayLength, .route = rule(CA::ArrayLengthForTarget)},

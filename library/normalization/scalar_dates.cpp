@@ -1107,6 +1107,8 @@ bool timestampdiff_unit(std::string_view unit) {
   return false;
 }
 
+Result<Expression> datediff_days(Expression node, const NormalizationContext& c);
+
 }  // namespace
 
 Result<Expression> date_diff_call(Expression node, const NormalizationContext& c) {
@@ -1119,21 +1121,27 @@ Result<Expression> date_diff_call(Expression node, const NormalizationContext& c
   // A target without DATEDIFF (Oracle) keeps the call as read, reported.
   if (!unit_text_form && !writes_date_calls(c, S::UnitWordCalls) && target_lacks_builtin(c, "DATEDIFF"))
     return refuse_normalization(std::move(node), c.strict, c.target, "DATE_DIFF with a unit");
-  Expression x = std::move(a[1]);
-  Expression y = std::move(a[2]);
+  const bool whole_units = source_row(c).date_diff_counts_whole_units && !c.same_pair();
+  const bool boundaries = source_row(c).date_diff_counts_boundaries && !c.same_pair();
   // Trino's DATE_DIFF counts whole units, as TIMESTAMPDIFF does (a day is 24
   // hours there too, where DATEDIFF would count crossed midnights).
-  if (source_row(c).date_diff_counts_whole_units && target_row(c).whole_unit_count_as_timestampdiff) {
+  if (whole_units && target_row(c).whole_unit_count_as_timestampdiff) {
     if (!timestampdiff_unit(unit))
       return keep_or_refuse(std::move(node), c, "DATE_DIFF with the unit " + unit);
     // The unit is a bare word: a quoted one (`YEAR`, where YEAR is reserved) is not read as a unit.
-    return call("TIMESTAMPDIFF", exprs(make_var(unit), std::move(x), std::move(y)));
+    return call("TIMESTAMPDIFF", exprs(make_var(unit), std::move(a[1]), std::move(a[2])));
   }
-  // DuckDB's counts crossed boundaries: of days, those DATEDIFF counts.
-  if (source_row(c).date_diff_counts_boundaries && target_row(c).whole_unit_count_as_timestampdiff) {
-    if (unit != "DAY") return keep_or_refuse(std::move(node), c, "DATE_DIFF with the unit " + unit);
-    return call("DATEDIFF", exprs(std::move(y), std::move(x)));
-  }
+  if (whole_units && target_row(c).whole_unit_count_as_date_sub)
+    return call("DATE_SUB", exprs(make_string_literal(unit), std::move(a[1]), std::move(a[2])));
+  // Crossed midnights are the days between the two dates, whatever the
+  // clock reads: the target's count of days between dates.
+  if (boundaries && unit == "DAY")
+    return datediff_days(call("DATEDIFF", exprs(std::move(a[2]), std::move(a[1]))), c);
+  // A target whose day count is its only boundary count reports the rest.
+  if (boundaries && target_row(c).whole_unit_count_as_timestampdiff)
+    return keep_or_refuse(std::move(node), c, "DATE_DIFF with the unit " + unit);
+  Expression x = std::move(a[1]);
+  Expression y = std::move(a[2]);
   if (unit_text_form) return call("DATE_DIFF", exprs(make_string_literal(unit), std::move(x), std::move(y)));
   return call(writes_date_calls(c, S::UnitWordCalls) ? "DATE_DIFF" : "DATEDIFF",
               exprs(unit_identifier(unit), std::move(x), std::move(y)));
@@ -1219,6 +1227,24 @@ Result<Expression> datediff_with_unit(Expression node, const NormalizationContex
   const bool java = source_row(c).datediff_reads_text_dates;
   if (writes_date_calls(c, S::DayAndMonthCalls) && unit != "WEEK" && unit != "MONTH" && unit != "DAY")
     return keep_or_refuse(std::move(node), c, "DATEDIFF with the unit " + unit);
+  // Spark's unit-first DATEDIFF counts whole units, as TIMESTAMPDIFF does.
+  if (source_row(c).datediff_of_unit_counts_whole_units && !c.same_pair()) {
+    if (target_row(c).whole_unit_count_as_timestampdiff) {
+      if (!timestampdiff_unit(unit))
+        return keep_or_refuse(std::move(node), c, "DATEDIFF with the unit " + unit);
+      return call("TIMESTAMPDIFF", exprs(make_var(unit), std::move(args[1]), std::move(args[2])));
+    }
+    if (target_row(c).whole_unit_count_as_date_sub)
+      return call("DATE_SUB",
+                  exprs(make_string_literal(unit), cast_if_string(std::move(args[1]), timestamp_type()),
+                        cast_if_string(std::move(args[2]), timestamp_type())));
+    // PostgreSQL's and SQLite's unit-first DATEDIFF counts the elapsed
+    // time in a unit of fixed length.
+    const bool fixed_length = unit == "DAY" || unit == "HOUR" || unit == "MINUTE" || unit == "SECOND";
+    if (fixed_length &&
+        (target_row(c).day_count_as_date_subtraction || writes_date_calls(c, S::DateModifiers)))
+      return call("DATEDIFF", exprs(unit_identifier(unit), std::move(args[1]), std::move(args[2])));
+  }
   if (target_row(c).datediff_of_days_only && unit != "DAY")
     return keep_or_refuse(std::move(node), c, "DATEDIFF with the unit " + unit);
   Expression a = std::move(args[unit_last ? 0 : 1]);
@@ -1358,20 +1384,34 @@ Result<Expression> months_between_node(Expression node, const NormalizationConte
   return months_between_call(call("MONTHS_BETWEEN", exprs(std::move(m.this_), std::move(m.expression))), c);
 }
 
+namespace {
+
+// DuckDB's TO_DAYS(n) and TO_SECONDS(n) build an interval of n units,
+// where the MySQL family's functions of those names count the days or
+// seconds of a date since year 0: the interval, which MySQL writes as
+// INTERVAL n UNIT and SQLite's date arithmetic as a modifier. Another
+// target keeps the call.
+Result<Expression> interval_builder(Expression node, const NormalizationContext& c, ast::IntervalUnit unit) {
+  if (!writes_date_calls(c, S::DateModifiers) && !writes_date_calls(c, S::DateAddIntervalNodes)) return node;
+  ast::Interval interval;
+  interval.this_ = std::move(args_of(node)[0]);
+  interval.unit.emplace(ast::IntervalUnitSpec::Simple{unit, false});
+  return Expression::make<K::Interval>(std::move(interval));
+}
+
+}  // namespace
+
+Result<Expression> to_seconds_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 1 || !source_row(c).to_days_is_interval) return node;
+  return interval_builder(std::move(node), c, ast::IntervalUnit::Second);
+}
+
 // TO_DAYS counts 0000-01-01 as day 1 and year 0 as a common year; the
 // proleptic calendars of the other engines make year 0 a leap year, so
 // their count starts at 0001-01-01, which is day 366.
 Result<Expression> to_days_call(Expression node, const NormalizationContext& c) {
   if (arity(node) != 1) return node;
-  if (source_row(c).to_days_is_interval) {
-    // An interval of n days, which SQLite's date arithmetic writes as a
-    // modifier.
-    if (!writes_date_calls(c, S::DateModifiers)) return node;
-    ast::Interval interval;
-    interval.this_ = std::move(args_of(node)[0]);
-    interval.unit.emplace(ast::IntervalUnitSpec::Simple{ast::IntervalUnit::Day, false});
-    return Expression::make<K::Interval>(std::move(interval));
-  }
+  if (source_row(c).to_days_is_interval) return interval_builder(std::move(node), c, ast::IntervalUnit::Day);
   Expression x = std::move(args_of(node)[0]);
   if (target_row(c).day_count_as_datediff) {
     Expression days = call("DATEDIFF", exprs(std::move(x), make_string_literal("0000-01-01")));

@@ -279,6 +279,7 @@ constexpr std::array kNameRules{
     NameRule{"TO_DAYS", to_days_call},
     NameRule{"TO_HEX", hex_call},
     NameRule{"TO_JSON", kept_as_read},
+    NameRule{"TO_SECONDS", to_seconds_call},
     NameRule{"TO_TIMESTAMP", to_timestamp_call},
     NameRule{"TO_UNIXTIME", to_unixtime_call},
     NameRule{"TO_UNIX_TIMESTAMP", to_unix_timestamp_call},

@@ -404,6 +404,7 @@ Result<Expression> strptime_call(Expression, const NormalizationContext&);
 Result<Expression> sysdate_call(Expression, const NormalizationContext&);
 Result<Expression> to_date_call(Expression, const NormalizationContext&);
 Result<Expression> to_days_call(Expression, const NormalizationContext&);
+Result<Expression> to_seconds_call(Expression, const NormalizationContext&);
 Result<Expression> to_timestamp_call(Expression, const NormalizationContext&);
 Result<Expression> to_unix_timestamp_call(Expression, const NormalizationContext&);
 Result<Expression> to_unixtime_call(Expression, const NormalizationContext&);

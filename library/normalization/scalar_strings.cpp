@@ -481,6 +481,8 @@ Result<Expression> grouped_decimal_text(Expression x, int places, const Normaliz
 Result<Expression> format_call(Expression node, const NormalizationContext& c) {
   const std::size_t n = arity(node);
   if (n < 2) return node;
+  if (c.from(kTsqlFamily) && target_row(c).format_takes_a_template)
+    return refuse_normalization(std::move(node), c.strict, c.target, "FORMAT with a .NET pattern");
   auto& a = args_of(node);
   if (n == 2 && source_row(c).format_is_grouped_number) {
     if (target_row(c).grouped_number_form == GroupedNumberForm::Kept) return node;

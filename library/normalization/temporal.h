@@ -52,6 +52,7 @@ enum class TemporalRule : std::uint8_t {
   TimeStrToUnix,
   TimeToTimeStr,
   WeekOfYearForSnowflake,
+  DateDiffBoundaries,
 };
 
 Result<Expression> normalize_temporal_function(Expression node, TemporalRule rule,

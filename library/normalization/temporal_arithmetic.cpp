@@ -1,7 +1,8 @@
 // Month arithmetic and date addition: MONTHS_BETWEEN (shared with the
 // scalar calls), ADD_MONTHS with the source's way with a month's last day
-// (`add_months_keeps_month_end`) kept for each target, and the generic
-// TS_OR_DS_ADD with its unit carried to every target that takes one.
+// (`add_months_keeps_month_end`) kept for each target, the generic
+// TS_OR_DS_ADD with its unit carried to every target that takes one, and
+// the difference node counted in crossed unit boundaries.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -316,6 +317,50 @@ Result<Expression> month_sum(Expression node, const NormalizationContext& c) {
 }
 
 }  // namespace
+
+namespace {
+
+// The units whose crossed boundaries a target's unit-text DATE_DIFF counts as
+// the difference node does (weeks start on another day there).
+bool boundary_unit(ast::IntervalUnit unit) {
+  switch (unit) {
+    case U::Year:
+    case U::Quarter:
+    case U::Month:
+    case U::Hour:
+    case U::Minute:
+    case U::Second:
+    case U::Millisecond:
+    case U::Microsecond:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+// The difference node counts the unit boundaries crossed from `expression`
+// to `this`. Crossed midnights are the days between the two dates, which is
+// the target's count of days between dates (the DATEDIFF(a, b) of two dates
+// read as the MySQL family reads it). A target whose unit-text DATE_DIFF
+// counts boundaries too takes the other units; any other target reports
+// them.
+Result<Expression> date_diff_boundaries(Expression node, const NormalizationContext& c) {
+  auto* d = node.get_if<K::DateDiff>();
+  if (!d) return node;
+  const U unit = d->unit.value_or(U::Day);
+  if (unit == U::Day)
+    return scalar::datediff_call(call("DATEDIFF", std::move(d->this_), std::move(d->expression)), c);
+  const std::string_view word = scalar::interval_unit_keyword(unit);
+  if (target_row(c).date_diff_counts_boundaries && target_row(c).datediff_unit_as_text &&
+      boundary_unit(unit)) {
+    return call("DATE_DIFF", string_lit(word),
+                scalar::cast_if_string(std::move(d->expression), timestamp_type()),
+                scalar::cast_if_string(std::move(d->this_), timestamp_type()));
+  }
+  return refuse_normalization(std::move(node), c.strict, c.target, concat("DATEDIFF with the unit ", word));
+}
 
 Result<Expression> months_between(Expression node, const NormalizationContext& c) {
   if (!node.is(K::MonthsBetween)) return node;

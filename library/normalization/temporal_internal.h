@@ -99,6 +99,8 @@ Result<Expression> time_str_to_time(Expression, const NormalizationContext&);
 Result<Expression> months_between(Expression, const NormalizationContext&);
 Result<Expression> add_months(Expression, const NormalizationContext&);
 Result<Expression> ts_or_ds_add(Expression, const NormalizationContext&);
+// Differences counted in crossed unit boundaries.
+Result<Expression> date_diff_boundaries(Expression, const NormalizationContext&);
 // Parsing and ISO-8601 text.
 Result<Expression> iso8601_for_duckdb(Expression, const NormalizationContext&);
 Result<Expression> generic_str_to_date(Expression, const NormalizationContext&);

@@ -150,7 +150,7 @@ Result<Expression> read_hex(Expression node, const StatementContext& c) {
 TW_PASS_ROW(read_mysql_hex_by_value_type){
     .name = "read_mysql_hex_by_value_type",
     .stage = Stage::SourceSide,
-    .after = {"report_tsql_format_for_mysql_sqlite",
+    .after = {"rewrite_duckdb_series_for_postgres",
               "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{D::MySQL, D::TiDB},

@@ -31,7 +31,8 @@ Result<Expression> report_run_time_path(Expression node, const StatementContext&
 TW_PASS_ROW(report_postgres_run_time_json_paths){
     .name = "report_postgres_run_time_json_paths",
     .stage = Stage::SourceSide,
-    .after = {"check_tsql_format_for_duckdb", "the recorded outcomes were made with the rows in this order"},
+    .after = {"read_sqlite_hex_as_text_digits",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = kPostgresFamily,
     .relation = Relation::Different,

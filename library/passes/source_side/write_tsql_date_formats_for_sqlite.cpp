@@ -2,8 +2,8 @@
 // pattern of two-digit fields (yyyy, yy, MM, dd, HH, mm, ss, ss.fff) and
 // separators (at least one field) is written with SQLite's STRFTIME codes;
 // a two-digit year is the last two digits of %Y. Any other pattern (names of months and days,
-// one-digit fields, quoted text, number patterns) is left for the report of
-// FORMAT that runs after this row.
+// one-digit fields, quoted text, number patterns) is left to the
+// normalization, which reports T-SQL's FORMAT for SQLite.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -121,7 +121,6 @@ TW_PASS_ROW(write_tsql_date_formats_for_sqlite){
     .stage = Stage::SourceSide,
     .after = {"rewrite_bigquery_array_functions",
               "the recorded outcomes were made with the rows in this order"},
-    .before = {"report_tsql_format_for_mysql_sqlite", "a pattern it leaves is reported there"},
     .action = Action::Node,
     .read = DialectSet{DialectType::TSQL, DialectType::Fabric},
     .write = DialectSet{DialectType::SQLite},

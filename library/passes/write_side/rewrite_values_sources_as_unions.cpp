@@ -126,8 +126,7 @@ Result<Expression> values_as_union(Expression node, const StatementContext& c) {
 TW_PASS_ROW(rewrite_values_sources_as_unions){
     .name = "rewrite_values_sources_as_unions",
     .stage = Stage::WriteSide,
-    .after = {"write_duckdb_interval_builders_for_mysql",
-              "the recorded outcomes were made with the rows in this order"},
+    .after = {"rewrite_literal_array_sources", "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .write = DialectSet{DialectType::MySQL, DialectType::SQLite, DialectType::BigQuery, DialectType::Hive},
     .node = values_as_union,

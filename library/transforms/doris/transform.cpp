@@ -65,8 +65,6 @@ Result<Expression> rewrite(Expression node) {
       return rewrite_aggregate(std::move(node));
     case K::Function:
       return mysql_family::rewrite_call(kCalls, std::move(node), "doris");
-    case K::DateDiff:
-      return mysql_family::date_diff_days(std::move(node), "doris");
     default:
       return node;
   }
@@ -86,8 +84,7 @@ TW_PASS_ROW(doris_transform){
     .write = DialectSet{DialectType::Doris},
     .dialects = DialectSet{DialectType::Doris},
     .node = node_only<rewrite>,
-    .kinds = {K::Nvl, K::TryCast, K::SafeCast, K::CountIf, K::RegexpLike, K::AggregateFunction, K::Function,
-              K::DateDiff},
+    .kinds = {K::Nvl, K::TryCast, K::SafeCast, K::CountIf, K::RegexpLike, K::AggregateFunction, K::Function},
 };
 
 }  // namespace tarnwick

@@ -16,7 +16,6 @@
 #include "transforms/format_tokens.h"
 #include "transforms/json_path_brackets.h"
 #include "transforms/mysql/function_calls.h"
-#include "transforms/postgres/unit_words.h"
 #include "transforms/shared/name_lookup.h"
 #include "tree/build.h"
 
@@ -334,17 +333,6 @@ Expression time_part(Expression x, std::string_view format) {
 }
 
 bool upper_name_is(std::string_view name, std::string_view key) { return FoldedName(name).view() == key; }
-
-Result<Expression> date_diff_days(Expression node, std::string_view dialect) {
-  auto& d = node.get<K::DateDiff>();
-  if (d.unit && *d.unit != ast::IntervalUnit::Day)
-    return Error::unsupported("DATEDIFF with the unit " + std::string(interval_unit_word(*d.unit)),
-                              std::string(dialect));
-  std::vector<Expression> args;
-  args.push_back(std::move(d.this_));
-  args.push_back(std::move(d.expression));
-  return make_named_function("DATEDIFF", std::move(args));
-}
 
 Result<Expression> rewrite_call(std::span<const CallRow> rows, Expression call, std::string_view dialect) {
   const ast::Function& f = call.get<K::Function>();

@@ -131,10 +131,4 @@ Expression make_unit_interval(Expression amount, ast::IntervalUnit unit);
 // The upper-cased name of a call or aggregate equals `key`.
 bool upper_name_is(std::string_view name, std::string_view key);
 
-// A DateDiff node (`this` less `expression`, counted in crossed day
-// boundaries) as the family's DATEDIFF(end, start), which counts the days
-// between the dates of its operands; another unit is reported, since the
-// family's TIMESTAMPDIFF counts whole units, not crossed boundaries.
-Result<Expression> date_diff_days(Expression node, std::string_view dialect);
-
 }  // namespace tarnwick::mysql_family

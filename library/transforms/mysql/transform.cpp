@@ -233,8 +233,6 @@ Result<Expression> rewrite(Expression node) {
       return rewrite_foreign_construct_for_mysql(std::move(node));
     case K::TimestampDiff:
       return timestamp_diff(std::move(node));
-    case K::DateDiff:
-      return mysql_family::date_diff_days(std::move(node), "mysql");
     case K::JSONExtract:
       return variant_extract(std::move(node));
     case K::SessionUser:
@@ -317,7 +315,6 @@ TW_PASS_ROW(mysql_calls_casts_intervals){
               K::StringAgg,
               K::AggregateFunction,
               K::TimestampDiff,
-              K::DateDiff,
               K::JSONExtract,
               K::Show,
               K::SessionUser,

@@ -198,8 +198,6 @@ Result<Expression> rewrite(Expression node) {
       return json_extract_keys(std::move(node.get<K::JsonExtract>()), "JSON_EXTRACT_JSON");
     case K::JsonExtractScalar:
       return json_extract_keys(std::move(node.get<K::JsonExtractScalar>()), "JSON_EXTRACT_STRING");
-    case K::DateDiff:
-      return mysql_family::date_diff_days(std::move(node), "singlestore");
     default:
       return node;
   }
@@ -216,7 +214,7 @@ TW_PASS_ROW(singlestore_transform){
     .dialects = DialectSet{DialectType::SingleStore},
     .node = node_only<rewrite>,
     .kinds = {K::SafeCast, K::Nvl, K::CountIf, K::Hour, K::Minute, K::Second, K::Show, K::Cast, K::Collation,
-              K::Function, K::AggregateFunction, K::JsonExtract, K::JsonExtractScalar, K::DateDiff},
+              K::Function, K::AggregateFunction, K::JsonExtract, K::JsonExtractScalar},
 };
 
 }  // namespace tarnwick

@@ -690,6 +690,19 @@ Expression julian_difference(Expression later, Expression earlier, DayScale scal
   Expression days =
       make_paren(make_binary<K::Sub>(make_named_function("JULIANDAY", std::move(later_args)),
                                      make_named_function("JULIANDAY", std::move(earlier_args))));
+  if (scale.op == K::Mul) {
+    // A fraction of a day is inexact: a count of hours, minutes or seconds
+    // is taken from the whole milliseconds (to which JULIANDAY is exact),
+    // divided as integers (toward zero, as a count of whole units is).
+    const std::string_view unit_ms = scale.factor == "24.0"     ? "3600000"
+                                     : scale.factor == "1440.0" ? "60000"
+                                                                : "1000";
+    std::vector<Expression> round_args;
+    round_args.push_back(
+        make_binary<K::Mul>(std::move(days), make_number_literal(std::string("86400000.0"))));
+    Expression ms = integer_cast(make_named_function("ROUND", std::move(round_args)));
+    return make_binary<K::Div>(std::move(ms), make_number_literal(std::string(unit_ms)));
+  }
   if (scale.op != K::Null)
     days = make_binary(scale.op, std::move(days), make_number_literal(std::string(scale.factor)));
   return integer_cast(std::move(days));

@@ -115,8 +115,6 @@ Result<Expression> rewrite(Expression node) {
       return mysql_family::aggregate_count_if_as_sum(std::move(node));
     case K::Function:
       return rewrite_call(std::move(node));
-    case K::DateDiff:
-      return mysql_family::date_diff_days(std::move(node), "starrocks");
     default:
       return node;
   }
@@ -133,7 +131,7 @@ TW_PASS_ROW(starrocks_transform){
     .dialects = DialectSet{DialectType::StarRocks},
     .node = node_only<rewrite>,
     .kinds = {K::Cast, K::TryCast, K::SafeCast, K::Nvl, K::CountIf, K::JsonExtract, K::JsonExtractScalar,
-              K::Lateral, K::AggregateFunction, K::Function, K::DateDiff},
+              K::Lateral, K::AggregateFunction, K::Function},
 };
 
 }  // namespace tarnwick

@@ -44,8 +44,6 @@ Result<Expression> rewrite(Expression node) {
       return mysql_family::aggregate_count_if_as_sum(std::move(node));
     case K::Function:
       return mysql_family::rewrite_call(kCalls, std::move(node), "tidb");
-    case K::DateDiff:
-      return mysql_family::date_diff_days(std::move(node), "tidb");
     default:
       return node;
   }
@@ -61,8 +59,7 @@ TW_PASS_ROW(tidb_transform){
     .write = DialectSet{DialectType::TiDB},
     .dialects = DialectSet{DialectType::TiDB},
     .node = node_only<rewrite>,
-    .kinds = {K::Nvl, K::Cast, K::TryCast, K::SafeCast, K::CountIf, K::AggregateFunction, K::Function,
-              K::DateDiff},
+    .kinds = {K::Nvl, K::Cast, K::TryCast, K::SafeCast, K::CountIf, K::AggregateFunction, K::Function},
 };
 
 }  // namespace tarnwick

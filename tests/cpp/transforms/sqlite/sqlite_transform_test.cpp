@@ -52,10 +52,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "REAL) / b"},
         WriteCase{"date_diff_unit_last", "SELECT date_diff(d1, d2, 'hour'), date_diff(d1, d2, 'week')",
                   D::Generic, D::SQLite,
-                  "SELECT CAST((JULIANDAY(d1) - JULIANDAY(d2)) * 24.0 AS INTEGER), "
+                  "SELECT CAST(ROUND((JULIANDAY(d1) - JULIANDAY(d2)) * 86400000.0) AS INTEGER) / 3600000, "
                   "CAST((JULIANDAY(d1) - JULIANDAY(d2)) / 7.0 AS INTEGER)"},
+        // Whole hours from the whole milliseconds: a fraction of a day times 24
+        // may fall just short of the whole hour it is.
         WriteCase{"date_diff_unit_first", "SELECT DATEDIFF(hour, a, b)", D::Generic, D::SQLite,
-                  "SELECT CAST((JULIANDAY(b) - JULIANDAY(a)) * 24.0 AS INTEGER)"},
+                  "SELECT CAST(ROUND((JULIANDAY(b) - JULIANDAY(a)) * 86400000.0) AS INTEGER) / 3600000"},
         WriteCase{"date_diff_node", "SELECT datediff(week, a, b)", D::Snowflake, D::SQLite,
                   "SELECT CAST((JULIANDAY(b) - JULIANDAY(a)) / 7.0 AS INTEGER)"},
         WriteCase{"date_diff_call_unit_is_days", "SELECT date_diff(d1, d2, f(x))", D::Generic, D::SQLite,
