@@ -243,11 +243,16 @@ Result<Expression> parse_primary(Parser& p) {
   const ParserFeatures& features = p.features();
   if (features.at_named_parameters || features.type_word_literals || (!p.at_end() && p.check(TT::If))) {
     TW_TRY(std::optional<Expression> lead, leading_forms(p));
-    if (lead) return parse_primary_postfix(p, std::move(*lead));
+    if (lead) {
+      if (!may_start_primary_postfix(p.peek_type())) return std::move(*lead);
+      return parse_primary_postfix(p, std::move(*lead));
+    }
   }
   // Every primary goes through the postfix loop (a loop that finds no
-  // operator returns at once, so forms that already ran it lose nothing).
+  // operator returns at once, so forms that already ran it lose nothing);
+  // before a token that starts none of its steps, the call is skipped.
   TW_TRY(Expression primary, parse_primary_inner(p));
+  if (!may_start_primary_postfix(p.peek_type())) return primary;
   return parse_primary_postfix(p, std::move(primary));
 }
 
