@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "function_registry/registry.h"
+#include "text.h"
 #include "tokens/word_set.h"
 
 namespace tarnwick {
@@ -48,6 +49,15 @@ const WordSet& duckdb_aggregate_names() {
 }
 
 }  // namespace
+
+bool is_no_paren_function_word(std::string_view word) {
+  const std::size_t n = word.size();
+  if (n == 0 || n >= 32) return false;
+  const unsigned letter = static_cast<unsigned char>(fold_upper(word[0])) - 'A';
+  if (letter >= 26 || !((kNoParenShapes.lengths[letter] >> n) & 1)) return false;
+  char upper[32];
+  return no_paren_function_names().contains(fold_upper_into(word, upper));
+}
 
 bool is_no_paren_function_name(std::string_view upper_name) {
   const std::size_t n = upper_name.size();

@@ -162,10 +162,7 @@ LoneOperand lone_primary_at(const Parser& p) {
   if (word_equal(text, "TIMESTAMPTZ") || word_equal(text, "TIMESTAMP_TZ")) return LoneOperand::none;
   const bool quoted = type == TT::QuotedIdentifier;
   if (!quoted && (f.pseudocolumns || !p.dialect()) && pseudocolumn_kind(text)) return LoneOperand::none;
-  char folded[64];
-  if (text.size() > sizeof folded || is_no_paren_function_name(fold_upper_into(text, folded)))
-    return LoneOperand::none;
-  return LoneOperand::column;
+  return is_no_paren_function_word(text) ? LoneOperand::none : LoneOperand::column;
 }
 
 // The column of the lone name at the cursor, consumed.
