@@ -141,9 +141,17 @@ LoneOperand lone_primary_at(const Parser& p) {
   if (!ends_lone_primary(next)) return LoneOperand::none;
   if (!t.comments().empty() || !t.trailing_comments().empty()) return LoneOperand::none;
   const ParserFeatures& f = p.features();
-  if (f.reserved_word_primaries || f.charset_introducers || f.at_named_parameters || f.type_word_literals ||
-      f.at_sign_columns || f.bit_value_names)
-    return LoneOperand::none;
+  if (f.reserved_word_primaries || f.at_named_parameters || f.type_word_literals) return LoneOperand::none;
+  const std::string_view text = t.text();
+  // A charset introducer (_utf8mb4 'x', _binary X'..'), an @name column and
+  // MySQL's 0b101 begin with these characters.
+  if (!literal && !text.empty()) {
+    if (f.charset_introducers && text[0] == '_' && (next == TT::BitString || next == TT::HexString))
+      return LoneOperand::none;
+    if (f.at_sign_columns && type == TT::Var && text[0] == '@') return LoneOperand::none;
+    if (f.bit_value_names && type == TT::Identifier && text.size() > 2 && text[0] == '0' && text[1] == 'b')
+      return LoneOperand::none;
+  }
   // The depth steps of the unary level and the guarded primary.
   const ParserGuardState& g = *p.guard_state;
   const auto& limit = p.limits().max_parser_depth;
@@ -155,7 +163,6 @@ LoneOperand lone_primary_at(const Parser& p) {
     return type == TT::Number && (next == TT::Var || next == TT::Identifier) ? LoneOperand::none
                                                                              : LoneOperand::literal;
   }
-  const std::string_view text = t.text();
   if (type == TT::Var && (word_equal(text, "approximate") || word_equal(text, "CONNECT_BY_ROOT") ||
                           word_equal(text, "variadic") || word_equal(text, "binary")))
     return LoneOperand::none;
