@@ -12,11 +12,10 @@
 
 namespace tarnwick {
 
-Result<std::vector<Expression>> parse_source_tokens(SourceTokens tokens, DialectType dialect,
+Result<std::vector<Expression>> parse_source_tokens(SourceTokens&& tokens, DialectType dialect,
                                                     const ComplexityGuardOptions& limits,
                                                     std::vector<TreeFacts>* facts) {
-  Parser p(std::move(tokens.tokens), std::move(tokens.summary), ParserOptions{limits, dialect},
-           std::move(tokens.source));
+  Parser p(std::move(tokens), ParserOptions{limits, dialect});
   auto statements = parse_statements(p, facts);
   // The parse is done with its tokens: the list goes back for the thread's
   // next parse.
@@ -31,8 +30,10 @@ Result<std::vector<Expression>> parse_sql(std::string_view sql, DialectType dial
   const ParseSourceText text(sql);
   // The token budget goes to the tokenizer too, so that an input far over
   // it does not build its whole token list before the parser refuses it.
-  TW_TRY(SourceTokens tokens, tokenize_source(dialect_for_type(dialect), text.share(), limits.max_tokens));
-  return parse_source_tokens(std::move(tokens), dialect, limits, facts);
+  // The scan's result is parsed where it lies, not moved out of its result.
+  Result<SourceTokens> tokens = tokenize_source(dialect_for_type(dialect), text.share(), limits.max_tokens);
+  if (!tokens.ok()) return std::move(tokens).pass_error();
+  return parse_source_tokens(std::move(*tokens), dialect, limits, facts);
 }
 
 Result<std::vector<Expression>> parse_sql(std::string_view sql, DialectType dialect) {

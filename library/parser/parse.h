@@ -16,7 +16,7 @@ namespace tarnwick {
 // `tokenize_source` with the same token budget); with `facts`, what the tree
 // budget walk found of each statement. The entries below are this after the
 // input-size check and tokenizing.
-Result<std::vector<Expression>> parse_source_tokens(SourceTokens tokens, DialectType dialect,
+Result<std::vector<Expression>> parse_source_tokens(SourceTokens&& tokens, DialectType dialect,
                                                     const ComplexityGuardOptions& limits,
                                                     std::vector<TreeFacts>* facts = nullptr);
 

@@ -1,19 +1,40 @@
 #include "tokens/function_names.h"
 
+#include <array>
+#include <cstdint>
+#include <iterator>
+#include <string_view>
+
 #include "function_registry/registry.h"
+#include "text.h"
 #include "tokens/word_set.h"
 
 namespace tarnwick {
 namespace {
 
+constexpr std::string_view kNoParenFunctionNames[] = {
+    "CURRENT_DATE", "CURRENT_TIME",   "CURRENT_TIMESTAMP", "CURRENT_DATETIME", "CURRENT_USER",
+    "CURRENT_ROLE", "CURRENT_SCHEMA", "CURRENT_CATALOG",   "LOCALTIME",        "LOCALTIMESTAMP",
+    "SYSTIMESTAMP", "GETDATE",        "SYSDATE",           "SYSDATETIME",      "NOW",
+    "UTC_DATE",     "UTC_TIME",       "UTC_TIMESTAMP",     "SESSION_USER",     "SYSTEM_USER",
+    "PI",           "CURDATE",
+};
+
+// For each first letter A to Z, the lengths of the names above that start
+// with it (bit k: a name of k characters): most names of columns share no
+// first letter and length with one of them and need no look at the set.
+struct NameShapes {
+  std::array<std::uint32_t, 26> lengths{};
+};
+constexpr NameShapes kNoParenShapes = [] {
+  NameShapes out;
+  for (std::string_view w : kNoParenFunctionNames)
+    out.lengths[static_cast<std::size_t>(w[0] - 'A')] |= 1u << w.size();
+  return out;
+}();
+
 const WordSet& no_paren_function_names() {
-  static const WordSet set{
-      "CURRENT_DATE", "CURRENT_TIME",   "CURRENT_TIMESTAMP", "CURRENT_DATETIME", "CURRENT_USER",
-      "CURRENT_ROLE", "CURRENT_SCHEMA", "CURRENT_CATALOG",   "LOCALTIME",        "LOCALTIMESTAMP",
-      "SYSTIMESTAMP", "GETDATE",        "SYSDATE",           "SYSDATETIME",      "NOW",
-      "UTC_DATE",     "UTC_TIME",       "UTC_TIMESTAMP",     "SESSION_USER",     "SYSTEM_USER",
-      "PI",           "CURDATE",
-  };
+  static const WordSet set(std::begin(kNoParenFunctionNames), std::end(kNoParenFunctionNames));
   return set;
 }
 
@@ -29,7 +50,20 @@ const WordSet& duckdb_aggregate_names() {
 
 }  // namespace
 
+bool is_no_paren_function_word(std::string_view word) {
+  const std::size_t n = word.size();
+  if (n == 0 || n >= 32) return false;
+  const unsigned letter = static_cast<unsigned char>(fold_upper(word[0])) - 'A';
+  if (letter >= 26 || !((kNoParenShapes.lengths[letter] >> n) & 1)) return false;
+  char upper[32];
+  return no_paren_function_names().contains(fold_upper_into(word, upper));
+}
+
 bool is_no_paren_function_name(std::string_view upper_name) {
+  const std::size_t n = upper_name.size();
+  if (n == 0 || n >= 32) return false;
+  const unsigned letter = static_cast<unsigned char>(upper_name[0]) - 'A';
+  if (letter >= 26 || !((kNoParenShapes.lengths[letter] >> n) & 1)) return false;
   return no_paren_function_names().contains(upper_name);
 }
 

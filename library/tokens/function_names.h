@@ -8,6 +8,8 @@ namespace tarnwick {
 
 // Whether a bare name (no parentheses) is a function call: CURRENT_DATE, NOW, PI, ...
 bool is_no_paren_function_name(std::string_view upper_name);
+// The same of a word in any case.
+bool is_no_paren_function_word(std::string_view word);
 
 // The canonical name of an alternative spelling (TIMESTAMPADD -> DATEADD,
 // IIF -> IF, LEN -> LENGTH); any other name is returned unchanged.

@@ -14,6 +14,8 @@ class WordSet {
  public:
   WordSet() = default;
   WordSet(std::initializer_list<std::string_view> words) : words_(words) {}
+  template <class It>
+  WordSet(It first, It last) : words_(first, last) {}
 
   void insert(std::string_view word) { words_.insert(word); }
   void insert(std::initializer_list<std::string_view> words) { words_.insert(words); }

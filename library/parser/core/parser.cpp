@@ -38,6 +38,15 @@ Parser::Parser(std::vector<Token> toks, std::optional<TokenizerGuardSummary> sum
   if (!guard_summary || guard_summary->has_eof_token) cut_at_eof();
 }
 
+Parser::Parser(SourceTokens&& scanned, ParserOptions opts)
+    : options(opts),
+      tokens(std::move(scanned.tokens)),
+      guard_summary(std::in_place, std::move(scanned.summary)),
+      source(std::move(scanned.source)),
+      features_(&parser_features(options.dialect.value_or(DialectType::Generic))) {
+  if (guard_summary->has_eof_token) cut_at_eof();
+}
+
 Parser Parser::from_owned_tokens(std::vector<Token> toks, ParserOptions opts, ParserGuardState* shared_state,
                                  SharedText src) {
   Parser p;

@@ -143,6 +143,8 @@ class Parser {
   // list is cut before its first Eof.
   Parser(std::vector<Token> tokens, std::optional<TokenizerGuardSummary> guard_summary, ParserOptions options,
          SharedText source);
+  // The same from the scan's result, whose parts are moved in once.
+  Parser(SourceTokens&& scanned, ParserOptions options);
   // From a list of owned-text tokens (format entry, nested parsers); no
   // guard summary. A nested parser passes its parent's guard state so that
   // one depth budget and one recorded failure cover the whole parse.

@@ -24,6 +24,7 @@ Result<Expression> parse_postfix_operators(Parser& p, Expression operand) {
 }
 
 Result<Expression> parse_json_extract_operators(Parser& p, Expression node) {
+  if (!may_start_primary_postfix(p.peek_type())) return node;
   return parse_primary_postfix(p, std::move(node));
 }
 

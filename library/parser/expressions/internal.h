@@ -103,6 +103,10 @@ inline bool can_be_name(const Parser& p) { return is_name_token(p.peek_type()) |
 
 // NOT, AND, XOR and OR with every error kept.
 Result<Expression> logical_chain(Parser& p);
+// A lone name, number or string at the cursor read as the unary level reads
+// it, where that level takes nothing more of the operand (none elsewhere;
+// the cursor stays).
+Result<std::optional<Expression>> read_lone_primary(Parser& p);
 
 // The chains of the binary levels: a right operand read from the unary level
 // through the named level.

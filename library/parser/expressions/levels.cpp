@@ -2,6 +2,7 @@
 // levels, the binary operator levels, the unary level and the operand forms
 // that are read with operator precedence rather than as primaries.
 #include <array>
+#include <cstdint>
 #include <iterator>
 #include <utility>
 
@@ -15,6 +16,8 @@
 #include "parser/expressions/internal.h"
 #include "parser/expressions/postfix.h"
 #include "parser/queries/query.h"
+#include "text.h"
+#include "tokens/function_names.h"
 
 namespace tarnwick {
 
@@ -87,7 +90,129 @@ Result<Expression> parse_logical_tail(Parser& p, Expression left) {
 
 // ===================================================================== top
 
+namespace {
+
+// Tokens after which no level of the chain reads anything more: no
+// operator, postfix form, predicate, connector or top-level form starts
+// with one of them.
+bool ends_lone_operand(TT t) {
+  switch (t) {
+    case TT::Comma:
+    case TT::RParen:
+    case TT::From:
+    case TT::Where:
+    case TT::Semicolon:
+    case TT::As:
+    case TT::Then:
+    case TT::When:
+    case TT::Else:
+    case TT::End:
+    case TT::Eof:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Tokens after a name, number or string that no form of the unary level
+// takes along with it: no postfix step of the primary or the operand, no
+// call, member access, typed literal or typed constructor starts with one.
+bool ends_lone_primary(TT t) {
+  return !may_start_primary_postfix(t) && !may_start_unary_postfix(t) && t != TT::String && t != TT::Number &&
+         t != TT::Lt && t != TT::LBrace;
+}
+
+// What the operand at the cursor is when the unary level reads it as its
+// primary alone: a name token (read as a column of that name) or a number
+// or string token (read as its literal, which then consumes that token
+// alone), without comments, before a token that takes nothing of it, in a dialect and at a depth where none
+// of the forms tried before the primary may take it (the prefix words, the typed words, the calls without
+// parentheses, the pseudocolumns, the dialect steps). Keep with the steps of the operand and primary levels.
+enum class LoneOperand : std::uint8_t { none, column, literal };
+
+LoneOperand lone_primary_at(const Parser& p) {
+  if (p.position >= p.tokens.size()) return LoneOperand::none;
+  const Token& t = p.tokens[p.position];
+  const TT type = t.token_type;
+  const bool literal = type == TT::Number || type == TT::String;
+  if (!literal && type != TT::Var && type != TT::Identifier && type != TT::QuotedIdentifier)
+    return LoneOperand::none;
+  const TT next = p.peek_type_at(1);
+  if (!ends_lone_primary(next)) return LoneOperand::none;
+  if (!t.comments().empty() || !t.trailing_comments().empty()) return LoneOperand::none;
+  const ParserFeatures& f = p.features();
+  if (f.reserved_word_primaries || f.at_named_parameters || f.type_word_literals) return LoneOperand::none;
+  const std::string_view text = t.text();
+  // A charset introducer (_utf8mb4 'x', _binary X'..'), an @name column and
+  // MySQL's 0b101 begin with these characters.
+  if (!literal && !text.empty()) {
+    if (f.charset_introducers && text[0] == '_' && (next == TT::BitString || next == TT::HexString))
+      return LoneOperand::none;
+    if (f.at_sign_columns && type == TT::Var && text[0] == '@') return LoneOperand::none;
+    if (f.bit_value_names && type == TT::Identifier && text.size() > 2 && text[0] == '0' && text[1] == 'b')
+      return LoneOperand::none;
+  }
+  // The depth steps of the unary level and the guarded primary.
+  const ParserGuardState& g = *p.guard_state;
+  const auto& limit = p.limits().max_parser_depth;
+  if (g.has_failure() || (limit && g.depth >= *limit)) return LoneOperand::none;
+  // A number reads a name written against it along (0x1F, 1_000 where
+  // the dialect has those forms): it is a lone literal only before another
+  // token, after which its reader consumes the number alone.
+  if (literal) {
+    return type == TT::Number && (next == TT::Var || next == TT::Identifier) ? LoneOperand::none
+                                                                             : LoneOperand::literal;
+  }
+  if (type == TT::Var && (word_equal(text, "approximate") || word_equal(text, "CONNECT_BY_ROOT") ||
+                          word_equal(text, "variadic") || word_equal(text, "binary")))
+    return LoneOperand::none;
+  if (word_equal(text, "TIMESTAMPTZ") || word_equal(text, "TIMESTAMP_TZ")) return LoneOperand::none;
+  const bool quoted = type == TT::QuotedIdentifier;
+  if (!quoted && (f.pseudocolumns || !p.dialect()) && pseudocolumn_kind(text)) return LoneOperand::none;
+  return is_no_paren_function_word(text) ? LoneOperand::none : LoneOperand::column;
+}
+
+// The column of the lone name at the cursor, consumed.
+Expression read_lone_column(Parser& p) {
+  const Token& name = p.tokens[p.position];
+  Expression column = column_expression_from_token(name, name.token_type == TT::QuotedIdentifier);
+  p.bump();
+  return column;
+}
+
+}  // namespace
+
+namespace parser_detail {
+
+Result<std::optional<Expression>> read_lone_primary(Parser& p) {
+  switch (lone_primary_at(p)) {
+    case LoneOperand::column:
+      return std::optional<Expression>(read_lone_column(p));
+    case LoneOperand::literal: {
+      TW_TRY(Expression literal, parse_literal_token(p));
+      return std::optional<Expression>(std::move(literal));
+    }
+    case LoneOperand::none:
+      break;
+  }
+  return std::optional<Expression>{};
+}
+
+}  // namespace parser_detail
+
 Result<Expression> parse_expression(Parser& p) {
+  // A lone operand that ends the expression is read at once: no level of
+  // the chain reads more.
+  if (ends_lone_operand(p.peek_type_at(1))) {
+    switch (lone_primary_at(p)) {
+      case LoneOperand::column:
+        return read_lone_column(p);
+      case LoneOperand::literal:
+        return parse_literal_token(p);
+      case LoneOperand::none:
+        break;
+    }
+  }
   TW_TRY(Expression left, logical_chain(p));
   // `:=` groups to the left here: a := b := c is (a := b) := c.
   while (p.match(TT::ColonEq)) {
@@ -739,6 +864,18 @@ bool ends_predicates(TT t) {
 // frame), else under a depth check of no step the operand forms, or a
 // primary (guarded) with the postfix forms of the unary level.
 Status read_unary(Parser& p, Expression& out) {
+  // A lone name, number or string is its own operand.
+  switch (lone_primary_at(p)) {
+    case LoneOperand::column:
+      out = read_lone_column(p);
+      return {};
+    case LoneOperand::literal: {
+      TW_TRY(out, parse_literal_token(p));
+      return {};
+    }
+    case LoneOperand::none:
+      break;
+  }
   if (!p.at_end()) {
     TT t = p.peek_type();
     bool pair = false;

@@ -30,6 +30,35 @@ struct Identifier;
 // current token is none of its operators.
 Result<Expression> parse_primary_postfix(Parser& p, Expression operand);
 
+// Whether a token of type `t` may start a step of that loop: every step
+// starts with one of these types (the loop returns the operand unchanged
+// before any other token, and at the end), so a caller may skip the call.
+// Keep with the cases of the loop.
+constexpr bool may_start_primary_postfix(TokenType t) {
+  switch (t) {
+    case TokenType::LBracket:
+    case TokenType::Dot:
+    case TokenType::DotColon:
+    case TokenType::DColon:
+    case TokenType::DColonDollar:
+    case TokenType::DColonPercent:
+    case TokenType::DColonQMark:
+    case TokenType::ColonGt:
+    case TokenType::NColonGt:
+    case TokenType::QDColon:
+    case TokenType::Collate:
+    case TokenType::Arrow:
+    case TokenType::DArrow:
+    case TokenType::HashArrow:
+    case TokenType::DHashArrow:
+    case TokenType::LParen:
+    case TokenType::Apply:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // The right operand of "->", "->>", "#>" and "#>>".
 Result<Expression> parse_json_path_operand(Parser& p);
 

@@ -243,11 +243,16 @@ Result<Expression> parse_primary(Parser& p) {
   const ParserFeatures& features = p.features();
   if (features.at_named_parameters || features.type_word_literals || (!p.at_end() && p.check(TT::If))) {
     TW_TRY(std::optional<Expression> lead, leading_forms(p));
-    if (lead) return parse_primary_postfix(p, std::move(*lead));
+    if (lead) {
+      if (!may_start_primary_postfix(p.peek_type())) return std::move(*lead);
+      return parse_primary_postfix(p, std::move(*lead));
+    }
   }
   // Every primary goes through the postfix loop (a loop that finds no
-  // operator returns at once, so forms that already ran it lose nothing).
+  // operator returns at once, so forms that already ran it lose nothing);
+  // before a token that starts none of its steps, the call is skipped.
   TW_TRY(Expression primary, parse_primary_inner(p));
+  if (!may_start_primary_postfix(p.peek_type())) return primary;
   return parse_primary_postfix(p, std::move(primary));
 }
 
@@ -749,8 +754,10 @@ bool is_current_keyword(TT t) {
 
 // Steps 9 to 12 of the dispatch (`name_step`: step 9 applies).
 Result<Expression> dispatch_tail(Parser& p, bool name_step) {
-  // 9. Typed constructors ARRAY<...>, STRUCT<...>, MAP<...>, MAP {...}.
-  if (name_step) {
+  // 9. Typed constructors ARRAY<...>, STRUCT<...>, MAP<...>, MAP {...}
+  // (each word is followed by `<`, or by `{` for MAP: before any other
+  // token the reader is not called).
+  if (name_step && (p.check_next(TT::Lt) || p.check_next(TT::LBrace))) {
     TW_TRY(std::optional<Expression> typed, parse_typed_constructor(p));
     if (typed) return std::move(*typed);
   }
@@ -780,8 +787,10 @@ Result<Expression> dispatch_tail(Parser& p, bool name_step) {
   }
   // 12. CURRENT_... keywords.
   if (before_end && is_current_keyword(t)) return current_keyword(p);
-  // 11.1 NUMERIC-family typed literals.
-  if (std::optional<Expression> typed = parse_numeric_family_literal(p)) return std::move(*typed);
+  // 11.1 NUMERIC-family typed literals (a word before a string).
+  if (p.check_next(TT::String)) {
+    if (std::optional<Expression> typed = parse_numeric_family_literal(p)) return std::move(*typed);
+  }
   // 11.2 Names.
   if (before_end && is_name_token(t)) return parse_identifier_primary(p);
   // 11.3 NEXT VALUE FOR.
@@ -843,6 +852,18 @@ namespace {
     }
   }
   return std::optional<Expression>{};
+}
+
+// Whether one of the steps of `dispatch_prefixes` may apply at the cursor:
+// the dialect steps where the dialect has them, else only a word of one of
+// the lengths of APPROXIMATE, CONNECT_BY_ROOT and VARIADIC (keep with the
+// steps).
+bool may_take_prefix(const Parser& p) {
+  const ParserFeatures& f = p.features();
+  if (f.reserved_word_primaries || f.charset_introducers) return true;
+  if (!p.check(TT::Var)) return false;
+  const std::size_t n = p.current()->text().size();
+  return n == 11 || n == 15 || n == 8;
 }
 
 // Steps 4 to 8 of the dispatch apart from the parenthesis.
@@ -933,9 +954,11 @@ namespace {
 // Nested parentheses recurse through here: the parenthesis is taken first
 // and every other form is read in its own frame.
 Result<Expression> parse_primary_inner(Parser& p) {
-  Result<std::optional<Expression>> prefixed = dispatch_prefixes(p);
-  if (!prefixed.ok()) return std::move(prefixed).pass_error();
-  if (*prefixed) return std::move(**prefixed);
+  if (may_take_prefix(p)) {
+    Result<std::optional<Expression>> prefixed = dispatch_prefixes(p);
+    if (!prefixed.ok()) return std::move(prefixed).pass_error();
+    if (*prefixed) return std::move(**prefixed);
+  }
   if (!p.at_end() && p.check(TT::LParen)) {
     std::vector<std::string> comments = p.current()->trailing_comments();
     p.bump();

@@ -11,6 +11,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "parser/core/core.h"
+#include "parser/expressions/internal.h"
 #include "parser/parse.h"
 #include "support/support.h"
 #include "tokens/tokenizer.h"
@@ -554,6 +555,109 @@ TEST(SchemaLists, OnCluster) {
   }
   Parser select = parser_for("ON CLUSTER SELECT", D::ClickHouse);
   EXPECT_EQ(parse_on_cluster(select).error().message, "Expected cluster name after ON CLUSTER");
+}
+
+// A lone name, number or string before a token that ends an expression is
+// read by the expression entry as the whole chain reads it, in every
+// dialect (and with none), at and below the depth limit, with and without
+// comments: the entry that takes such an operand at once agrees with the
+// chain, including for the names that other forms take.
+TEST(LoneOperands, AreReadAsTheChainReadsThem) {
+  using T = TokenType;
+  const std::vector<std::pair<T, std::string>> names = {
+      {T::Var, "a"},
+      {T::Var, "NOW"},
+      {T::Var, "pi"},
+      {T::Var, "current_timestamp"},
+      {T::Var, "ROWNUM"},
+      {T::Var, "level"},
+      {T::Var, "approximate"},
+      {T::Var, "binary"},
+      {T::Var, "variadic"},
+      {T::Var, "CONNECT_BY_ROOT"},
+      {T::Var, "TIMESTAMPTZ"},
+      {T::Var, "@a"},
+      {T::Var, "_utf8mb4"},
+      {T::Var, "ARRAY"},
+      {T::Var, "DECIMAL"},
+      {T::Identifier, "0b101"},
+      {T::Identifier, "b"},
+      {T::QuotedIdentifier, "NOW"},
+      {T::QuotedIdentifier, "c"},
+      {T::Number, "1"},
+      {T::Number, "1.5"},
+      {T::String, "s"},
+  };
+  const T enders[] = {T::Comma, T::RParen, T::From, T::Where, T::Semicolon, T::As,
+                      T::Then,  T::When,   T::Else, T::End,   T::Eof};
+  std::vector<std::optional<D>> dialects = {std::nullopt};
+  for (std::size_t d = 0; d < kDialectCount; ++d) dialects.push_back(static_cast<D>(d));
+  for (const std::optional<std::uint64_t> depth_limit :
+       {std::optional<std::uint64_t>{}, std::optional<std::uint64_t>{0}, std::optional<std::uint64_t>{1}}) {
+    ComplexityGuardOptions limits;
+    limits.max_parser_depth = depth_limit;
+    for (const std::optional<D>& dialect : dialects) {
+      for (const auto& [type, text] : names) {
+        for (const T ender : enders) {
+          for (int commented = 0; commented < 3; ++commented) {
+            const auto read = [&](bool chain) {
+              std::vector<Token> tokens = {tok(type, text), tok(ender, "x", 20)};
+              if (commented == 1) tokens[0].mutable_comments().push_back(" c ");
+              if (commented == 2) tokens[0].mutable_trailing_comments().push_back(" c ");
+              Parser p = parser_of(std::move(tokens), dialect, limits);
+              auto r = chain ? parser_detail::logical_chain(p) : parse_expression(p);
+              return (r.ok() ? tree_text(*r) : describe(r.error())) + " at " + std::to_string(p.position);
+            };
+            EXPECT_EQ(read(false), read(true))
+                << (dialect ? dialect_name(*dialect) : "none") << ": " << text << " before "
+                << token_type_name(ender) << ", comments " << commented << ", depth limit "
+                << (depth_limit ? std::to_string(*depth_limit) : "none");
+          }
+        }
+      }
+    }
+  }
+}
+
+// Where the unary level reads a lone name, number or string at once, it
+// reads what the guarded primary reads, up to the same token, before every
+// kind of token in every dialect (and with none); elsewhere it reads
+// nothing and leaves the cursor.
+TEST(LoneOperands, AreReadAsThePrimaryReadsThem) {
+  using T = TokenType;
+  const std::vector<std::pair<T, std::string>> operands = {
+      {T::Var, "a"},       {T::Var, "NOW"},         {T::Var, "ROWNUM"},      {T::Var, "binary"},
+      {T::Var, "ARRAY"},   {T::Var, "DECIMAL"},     {T::Var, "TIMESTAMPTZ"}, {T::Var, "@a"},
+      {T::Var, "_latin1"}, {T::Identifier, "0b11"}, {T::Identifier, "b"},    {T::QuotedIdentifier, "c"},
+      {T::Number, "0"},    {T::Number, "1.5"},      {T::String, "s"},
+  };
+  std::vector<std::optional<D>> dialects = {std::nullopt};
+  for (std::size_t d = 0; d < kDialectCount; ++d) dialects.push_back(static_cast<D>(d));
+  for (const std::optional<D>& dialect : dialects) {
+    for (const auto& [type, text] : operands) {
+      for (std::size_t i = 0; i < kTokenTypeCount; ++i) {
+        const auto next = static_cast<T>(i);
+        const auto tokens = [&] {
+          return std::vector<Token>{tok(type, text), tok(next, "x", static_cast<std::uint32_t>(text.size()))};
+        };
+        const std::string where = std::string(dialect ? dialect_name(*dialect) : "none") + ": " + text +
+                                  " before " + std::string(token_type_name(next));
+        Parser fast = parser_of(tokens(), dialect);
+        auto read = parser_detail::read_lone_primary(fast);
+        ASSERT_TRUE(read.ok()) << where << ": " << read.error().to_string();
+        if (!*read) {
+          EXPECT_EQ(fast.position, 0u) << where;
+          continue;
+        }
+        Parser full = parser_of(tokens(), dialect);
+        auto primary = parse_primary_guarded(full);
+        ASSERT_TRUE(primary.ok()) << where << ": " << primary.error().to_string();
+        EXPECT_EQ(tree_text(**read), tree_text(*primary)) << where;
+        EXPECT_TRUE(**read == *primary) << where << ": the records differ (spans, quoting, comments)";
+        EXPECT_EQ(fast.position, full.position) << where;
+      }
+    }
+  }
 }
 
 }  // namespace

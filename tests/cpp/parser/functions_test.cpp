@@ -3,10 +3,16 @@
 // tests/data/cases/parser_function_trees.txt.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+
 #include "dialect_type.h"
+#include "expressions/nodes/queries.h"
 #include "parser/core/parser.h"
 #include "parser/expressions/expressions.h"
+#include "parser/parse.h"
 #include "support/support.h"
+#include "text.h"
 
 namespace tarnwick {
 namespace {
@@ -32,6 +38,32 @@ TEST(WithinGroupWords, FilterWrapsTheWithinGroupCall) {
             "Filter(WithinGroup(AggregateFunction(name=\"PERCENTILE_CONT\", args=[0.5]), order_by=[{x}]), "
             "expression=c)");
   EXPECT_TRUE(p.at_end());
+}
+
+// The names that are calls without parentheses, in either case, are read
+// as no column; a name of the same first letter and length as one of them
+// stays a column (the look-up is passed over for most names by their first
+// letter and length alone).
+TEST(NoParenCalls, TheListedNamesAreCallsAndTheirNearNamesColumns) {
+  const std::string_view calls[] = {
+      "CURRENT_DATE", "CURRENT_TIME",   "CURRENT_TIMESTAMP", "CURRENT_DATETIME", "CURRENT_USER",
+      "CURRENT_ROLE", "CURRENT_SCHEMA", "CURRENT_CATALOG",   "LOCALTIME",        "LOCALTIMESTAMP",
+      "SYSTIMESTAMP", "GETDATE",        "SYSDATE",           "SYSDATETIME",      "NOW",
+      "UTC_DATE",     "UTC_TIME",       "UTC_TIMESTAMP",     "SESSION_USER",     "SYSTEM_USER",
+      "PI",           "CURDATE",
+  };
+  const std::string_view columns[] = {"NOX", "PX", "SYSDATF", "CURRENT_DATX", "UTC_DATX", "GETDATF", "PIE"};
+  const auto first_item = [](std::string_view name) {
+    auto r = parse_one_sql("SELECT " + std::string(name), DialectType::Generic);
+    EXPECT_TRUE(r.ok()) << name << ": " << r.error().to_string();
+    if (!r.ok() || !r->is(Kind::Select)) return Kind::Null;
+    return r->get<Kind::Select>().expressions.at(0).kind();
+  };
+  for (std::string_view name : calls) {
+    EXPECT_NE(first_item(name), Kind::Column) << name;
+    EXPECT_NE(first_item(ascii_lower(name)), Kind::Column) << name;
+  }
+  for (std::string_view name : columns) EXPECT_EQ(first_item(name), Kind::Column) << name;
 }
 
 }  // namespace

@@ -10,7 +10,10 @@
 #include <utility>
 #include <vector>
 
+#include "expressions/nodes/leaves.h"
+#include "parser/expressions/postfix.h"
 #include "parser/parse.h"
+#include "support/support.h"
 
 namespace tarnwick {
 namespace {
@@ -41,6 +44,28 @@ TEST(PostfixDepth, DeepChainsEndInATreeOrACleanError) {
       const ErrorKind k = r.error().kind;
       EXPECT_TRUE(k == ErrorKind::Parse || k == ErrorKind::Tokenize || k == ErrorKind::Syntax)
           << sql.substr(0, 60) << ": " << r.error().to_string().substr(0, 200);
+    }
+  }
+}
+
+// Before a token that starts no step of the postfix loop, the loop leaves
+// the operand as it is and the cursor where it was, in every dialect: the
+// callers that skip the loop there read what the loop would.
+TEST(PostfixSkip, ATokenThatStartsNoStepLeavesTheOperand) {
+  using test_support::tok;
+  for (std::size_t d = 0; d < kDialectCount; ++d) {
+    const auto dialect = static_cast<D>(d);
+    for (std::size_t i = 0; i < kTokenTypeCount; ++i) {
+      const auto type = static_cast<TokenType>(i);
+      if (may_start_primary_postfix(type)) continue;
+      Parser p = test_support::parser_of({tok(type, "x"), tok(TokenType::RBracket, "]", 2)}, dialect);
+      Expression operand = Expression::make<Kind::Column>();
+      operand.get<Kind::Column>().name.name = "a";
+      auto r = parse_primary_postfix(p, std::move(operand));
+      ASSERT_TRUE(r.ok()) << kDialectNames[d] << " " << token_type_name(type) << ": "
+                          << r.error().to_string();
+      EXPECT_EQ(test_support::tree_text(*r), "a") << kDialectNames[d] << " " << token_type_name(type);
+      EXPECT_EQ(p.position, 0u) << kDialectNames[d] << " " << token_type_name(type);
     }
   }
 }
