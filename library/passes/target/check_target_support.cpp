@@ -802,6 +802,13 @@ bool struct_value(const Expression& n) {
   return to.get_if<ast::DataType::Struct>() != nullptr;
 }
 
+// A cast to an ARRAY, MAP or STRUCT type.
+bool complex_type_cast(const Expression& n) {
+  const ast::DataType& to = n.is(K::Cast) ? n.get<K::Cast>().to : n.get<K::TryCast>().to;
+  return to.get_if<ast::DataType::Array>() || to.get_if<ast::DataType::Map>() ||
+         to.get_if<ast::DataType::Struct>();
+}
+
 using J = ast::JoinKind;
 constexpr KindSet kJoinHolders{K::Select, K::Update, K::Delete, K::JoinedTable, K::Join};
 constexpr KindSet kFrameHolders{K::WindowSpec, K::Window, K::WindowFunction};
@@ -1142,6 +1149,8 @@ const ConstructRow kConstructRows[] = {
     {"transaction statements", {K::Transaction}, any_node, DialectSet{D::Hive, D::Spark}},
     // MySQL and TiDB have no STRUCT type (a cast to one writes CHAR).
     {"STRUCT values", {K::Struct, K::Cast, K::TryCast}, struct_value, DialectSet{D::MySQL, D::TiDB}},
+    // Hive casts to its primitive types only.
+    {"casts to ARRAY, MAP and STRUCT types", {K::Cast, K::TryCast}, complex_type_cast, DialectSet{D::Hive}},
     {"SELECT AS STRUCT and SELECT AS VALUE",
      {K::Select},
      select_as_value,
