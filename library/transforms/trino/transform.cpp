@@ -338,6 +338,7 @@ Result<Expression> rewrite_node(const Target& t, Expression node) {
     case K::Interval:
       // Wherever it stands: a date plus it, a selected value, a call's
       // argument.
+      if (!t.trino) return interval_in_family_form(std::move(node));
       if (std::optional<Expression> product = interval_amount_product(node.get<K::Interval>()))
         return *product;
       return trino_interval(std::move(node));
