@@ -536,6 +536,9 @@ struct DdlFeatures {
   ClusterColumnsMeaning cluster_columns_meaning = ClusterColumnsMeaning::None;
   DistributionMeaning distribution_meaning = DistributionMeaning::None;
   LocationMeaning location_meaning = LocationMeaning::None;
+  // A column's explicit NULL (it may hold nulls) is written; where not, the
+  // column is left as it is, nullable anyway.
+  bool null_constraint_written = true;
   // TRUNCATE keeps the descendant marker * after a table.
   bool truncate_star = true;
   // ON CONFLICT / ON DUPLICATE KEY UPDATE is written at all.
@@ -1143,6 +1146,8 @@ struct GeneratorFeatures {
   bool routine_default_with_equals = false;
   // AS before RETURN in a function body.
   bool routine_as_before_return = true;
+  // STRICT is written for RETURNS NULL ON NULL INPUT (else the long form).
+  bool routine_strict_word = true;
 
   // Queries and their clauses (edited in queries/features.cpp).
   // LIMIT n PERCENT and FETCH ... PERCENT can be written.

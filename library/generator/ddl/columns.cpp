@@ -330,7 +330,7 @@ Status write_recorded_order(Generator& g, const ast::ColumnDef& c) {
         }
         break;
       case CK::Null:
-        if (c.nullable == true) {
+        if (c.nullable == true && f.null_constraint_written) {
           write_space(g);
           write_null_constraint(g, true);
         }
@@ -431,7 +431,7 @@ Status write_recorded_order(Generator& g, const ast::ColumnDef& c) {
 Status write_fixed_order(Generator& g, const ast::ColumnDef& c) {
   if (c.primary_key) write_primary_key(g, c);
   if (c.unique) write_unique(g, c);
-  if (c.nullable) {
+  if (c.nullable && (!*c.nullable || g.f().ddl.null_constraint_written)) {
     write_space(g);
     write_null_constraint(g, *c.nullable);
   }

@@ -113,6 +113,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.set_properties_word = true;
       f.describe_query_as_explain = true;  // DESCRIBE names a table only
       f.add_column_run = AddColumnRun::Single;
+      f.null_constraint_written = false;  // a column reads NOT NULL only
       break;
     case D::Redshift:  // from postgresql
       f.with_pairs_meaning = WithPairsMeaning::None;

@@ -35,6 +35,12 @@ void edit_routine_features(DialectType d, GeneratorFeatures& f) {
     case D::Spark:  // from hive
       f.routine_as_before_return = false;
       break;
+    case D::Trino:
+      // The SQL routines of Trino (and Presto, Athena) name determinism by
+      // the standard's words and read no STRICT.
+      f.routine_determinism = RoutineDeterminism::Deterministic;
+      f.routine_strict_word = false;
+      break;
     case D::Redshift:  // from postgresql
       f.routine_block_body = RoutineBlockBody::String;
       f.routine_integer_as_int = false;

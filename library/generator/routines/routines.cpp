@@ -456,17 +456,20 @@ void generate_routine_determinism(Generator& g, const std::optional<bool>& deter
 
 void generate_null_input_behavior(Generator& g, const Rec<Kind::CreateFunction>& f, NullInputPlace place) {
   if (!f.returns_null_on_null_input) return;
+  // Without the STRICT word, an overruled STRICT leaves CALLED ON NULL INPUT
+  // alone, at the last entry's place.
+  if (!*f.returns_null_on_null_input && f.strict && !g.f().routine_strict_word && !place.last) return;
   write_space(g);
   if (!*f.returns_null_on_null_input) {
     // STRICT overruled by a later CALLED ON NULL INPUT keeps both words:
     // STRICT where the first entry stood, CALLED ON NULL INPUT at the last.
-    if (f.strict && place.first) {
+    if (f.strict && place.first && g.f().routine_strict_word) {
       write_keyword(g, "STRICT");
       if (!place.last) return;
       write_space(g);
     }
     write_keyword(g, "CALLED ON NULL INPUT");
-  } else if (f.strict) {
+  } else if (f.strict && g.f().routine_strict_word) {
     write_keyword(g, "STRICT");
   } else {
     write_keyword(g, "RETURNS NULL ON NULL INPUT");

@@ -107,7 +107,6 @@ void edit_type_features(DialectType d, GeneratorFeatures& f) {
       break;
     case D::Athena:  // from trino
       f.timestamp_tz_spelling = false;
-      f.unnamed_struct_casts_as_row = false;
       f.lossless_double_name = {};
       f.time_zero_and_timestamp_seven_precisions = false;
       break;

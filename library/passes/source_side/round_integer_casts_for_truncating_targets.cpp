@@ -2,17 +2,25 @@
 // from zero for Hive, Spark or T-SQL, whose CAST truncates: an operand the text
 // shows to be an exact fraction (a decimal literal, a DECIMAL cast, arithmetic
 // of these) is rounded first, CAST(ROUND(x, 0) AS INT); their ROUND takes an
-// exact half away from zero too. A column of unknown type, and a double (whose
-// cast the source may round to the even neighbour), are kept as written.
+// exact half away from zero too. A double literal (2.5E0) of a source that
+// rounds a double's half to the even neighbour is cast as the integer it
+// rounds to there, CAST(2 AS INT). A column of unknown type, and any other
+// double, are kept as written.
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "dialect_set.h"
 #include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/shared_records.h"
 #include "normalization/helpers.h"
 #include "transforms/pass_row.h"
 #include "transforms/shared/integer_types.h"
+#include "transforms/statement_context.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -21,9 +29,36 @@ namespace {
 
 using D = DialectType;
 
-Result<Expression> round_exact_fraction(Expression node, const StatementContext&) {
+// The integer a double literal (digits with an exponent, perhaps negated)
+// rounds to with halves to even; none for another operand, or for a value
+// beyond BIGINT (whose cast fails on both sides anyway).
+std::optional<std::int64_t> even_rounded_double_literal(const Expression& e) {
+  const Expression* operand = &e;
+  bool negative = false;
+  if (const auto* neg = e.get_if<Kind::Neg>()) {
+    operand = &neg->this_;
+    negative = true;
+  }
+  const auto* literal = operand->get_if<Kind::Literal>();
+  const auto* number = literal ? std::get_if<ast::Literal::Number>(&literal->value) : nullptr;
+  if (!number || number->_0.find_first_of("eE") == std::string::npos) return std::nullopt;
+  char* end = nullptr;
+  const double value = std::strtod(number->_0.c_str(), &end);
+  if (end != number->_0.c_str() + number->_0.size() || !std::isfinite(value)) return std::nullopt;
+  const double rounded = std::nearbyint(negative ? -value : value);
+  if (!(std::fabs(rounded) < 9.0e18)) return std::nullopt;
+  return static_cast<std::int64_t>(rounded);
+}
+
+Result<Expression> round_exact_fraction(Expression node, const StatementContext& ctx) {
   ast::Cast& cast = shared_record<ast::Cast>(node);
   if (!integer_cast_target(cast.to) || cast.format || cast.default_) return node;
+  if (kEvenRoundingDoubleCasts.contains(ctx.read_kind())) {
+    if (const auto value = even_rounded_double_literal(cast.this_)) {
+      cast.this_ = make_number_literal(*value);
+      return node;
+    }
+  }
   if (integer_division_operand_kind(cast.this_) != NumericKind::Decimal) return node;
   ast::RoundFunc round;
   round.this_ = std::move(cast.this_);

@@ -716,6 +716,99 @@ bool auto_increment_column(const Expression& n) {
   return false;
 }
 
+// BigQuery's SELECT AS STRUCT and SELECT AS VALUE: one value per row
+// instead of its columns.
+bool select_as_value(const Expression& n) { return n.get<K::Select>().kind.has_value(); }
+// A ClickHouse dictionary, read as a table with the DICTIONARY modifier.
+bool dictionary_table(const Expression& n) {
+  const auto& m = n.get<K::CreateTable>().table_modifier;
+  return m && word_equal(*m, "DICTIONARY");
+}
+// A table or view option kept as the text its reader read (Snowflake's
+// CHANGE_TRACKING = TRUE, MySQL's PARTITION BY KEY (...)): the source's own
+// syntax, as are a view's row access policy and tags. Clustering keys kept
+// as text are reported where they are written.
+bool source_text_option(const std::vector<Expression>& properties) {
+  return std::any_of(properties.begin(), properties.end(), [](const Expression& p) {
+    const auto* raw = p.get_if<K::Raw>();
+    return raw != nullptr && !raw->sql.starts_with("CLUSTER BY ");
+  });
+}
+bool source_text_table_option(const Expression& n) {
+  if (const auto* view = n.get_if<K::CreateView>()) {
+    return source_text_option(view->table_properties) || view->row_access_policy || !view->tags.empty();
+  }
+  const auto& create = n.get<K::CreateTable>();
+  return source_text_option(create.properties) || source_text_option(create.post_table_properties);
+}
+template <class Action>
+bool alter_table_action(const Expression& n) {
+  const auto& actions = n.get<K::AlterTable>().actions;
+  return std::any_of(actions.begin(), actions.end(),
+                     [](const ast::AlterTableAction& a) { return a.get_if<Action>() != nullptr; });
+}
+bool stage_options(const Expression& n) {
+  return alter_table_action<ast::AlterTableAction::SetStageFileFormat>(n) ||
+         alter_table_action<ast::AlterTableAction::SetStageCopyOptions>(n);
+}
+// T-SQL's ALTER TABLE ... SET (SYSTEM_VERSIONING = ..., DATA_DELETION = ...).
+bool temporal_table_options(const Expression& n) {
+  for (const ast::AlterTableAction& a : n.get<K::AlterTable>().actions) {
+    const auto* set = a.get_if<ast::AlterTableAction::SetOptions>();
+    if (!set) continue;
+    for (const Expression& e : set->expressions) {
+      if (e.is(K::WithSystemVersioningProperty) || e.is(K::DataDeletionProperty)) return true;
+    }
+  }
+  return false;
+}
+// CHANGE COLUMN in a form Athena's Hive DDL does not read either: without
+// the new type, or with CASCADE.
+bool change_column_beyond_hive_ddl(const Expression& n) {
+  for (const ast::AlterTableAction& a : n.get<K::AlterTable>().actions) {
+    const auto* change = a.get_if<ast::AlterTableAction::ChangeColumn>();
+    if (change && (!change->data_type || change->cascade)) return true;
+  }
+  return false;
+}
+bool view_owner_change(const Expression& n) {
+  const auto& actions = n.get<K::AlterView>().actions;
+  return std::any_of(actions.begin(), actions.end(), [](const ast::AlterViewAction& a) {
+    return a.get_if<ast::AlterViewAction::OwnerTo>() != nullptr;
+  });
+}
+bool materialized_view_columns(const Expression& n) {
+  const auto& view = n.get<K::CreateView>();
+  return view.materialized && view.schema.has_value();
+}
+// A function whose result is a table (T-SQL's RETURNS TABLE, a RETURNS
+// TABLE (...) body, a table function).
+bool table_valued_function(const Expression& n) {
+  const auto& f = n.get<K::CreateFunction>();
+  if (f.is_table_function || f.returns_table_body) return true;
+  const auto* custom = f.return_type ? std::get_if<ast::DataType::Custom>(&f.return_type->value) : nullptr;
+  return custom != nullptr && word_equal(custom->name, "TABLE");
+}
+// ClickHouse's INSERT ... FORMAT name, whose rows follow the statement.
+bool insert_format(const Expression& n) {
+  const auto& insert = n.get<K::Insert>();
+  return insert.query && insert.query->is(K::Command);
+}
+
+// A struct value, or a cast to a STRUCT type.
+bool struct_value(const Expression& n) {
+  if (n.is(K::Struct)) return true;
+  const ast::DataType& to = n.is(K::Cast) ? n.get<K::Cast>().to : n.get<K::TryCast>().to;
+  return to.get_if<ast::DataType::Struct>() != nullptr;
+}
+
+// A cast to an ARRAY, MAP or STRUCT type.
+bool complex_type_cast(const Expression& n) {
+  const ast::DataType& to = n.is(K::Cast) ? n.get<K::Cast>().to : n.get<K::TryCast>().to;
+  return to.get_if<ast::DataType::Array>() || to.get_if<ast::DataType::Map>() ||
+         to.get_if<ast::DataType::Struct>();
+}
+
 using J = ast::JoinKind;
 constexpr KindSet kJoinHolders{K::Select, K::Update, K::Delete, K::JoinedTable, K::Join};
 constexpr KindSet kFrameHolders{K::WindowSpec, K::Window, K::WindowFunction};
@@ -759,10 +852,10 @@ constexpr DialectSet kWithoutIndexKeyPrefixes =
 // MySQL, DuckDB and SQLite are written JSON_VALID for the test of any kind
 // of JSON, so a typed or unique-keys test is what reaches this row there.
 constexpr DialectSet kWithoutIsJson =
-    kHiveFamily | kTsqlFamily |
-    DialectSet{D::MySQL,   D::TiDB,     D::SingleStore, D::Doris,      D::StarRocks, D::DuckDB,
-               D::SQLite,  D::BigQuery, D::Snowflake,   D::ClickHouse, D::Presto,    D::Redshift,
-               D::Vertica, D::Teradata, D::Dremio,      D::Drill,      D::Druid};
+    kHiveFamily | kTsqlFamily | DialectSet{D::MySQL,  D::TiDB,   D::SingleStore, D::Doris,     D::StarRocks,
+                                           D::DuckDB, D::SQLite, D::BigQuery,    D::Snowflake, D::ClickHouse,
+                                           D::Presto, D::Athena, D::Redshift,    D::Vertica,   D::Teradata,
+                                           D::Dremio, D::Drill,  D::Druid};
 
 // Neither arrays nor maps, so no subscript or slice of one.
 constexpr DialectSet kWithoutArrays{D::MySQL,  D::TiDB,   D::SingleStore, D::SQLite, D::TSQL,
@@ -1054,6 +1147,65 @@ const ConstructRow kConstructRows[] = {
     {"casts to the JSON type", {K::Cast, K::TryCast, K::SafeCast}, json_cast, DialectSet{D::Hive}},
     // Neither has statements of a transaction.
     {"transaction statements", {K::Transaction}, any_node, DialectSet{D::Hive, D::Spark}},
+    // MySQL and TiDB have no STRUCT type (a cast to one writes CHAR).
+    {"STRUCT values", {K::Struct, K::Cast, K::TryCast}, struct_value, DialectSet{D::MySQL, D::TiDB}},
+    // Hive casts to its primitive types only.
+    {"casts to ARRAY, MAP and STRUCT types", {K::Cast, K::TryCast}, complex_type_cast, DialectSet{D::Hive}},
+    {"SELECT AS STRUCT and SELECT AS VALUE",
+     {K::Select},
+     select_as_value,
+     DialectSet::all().without(DialectSet{D::Generic, D::BigQuery})},
+    {"INSERT ALL and INSERT FIRST",
+     {K::MultitableInserts},
+     any_node,
+     DialectSet::all().without(DialectSet{D::Generic, D::Oracle, D::Snowflake})},
+    {"dictionaries (CREATE DICTIONARY)",
+     {K::CreateTable},
+     dictionary_table,
+     DialectSet::all().without(DialectSet{D::Generic, D::ClickHouse})},
+    {"ALTER SESSION",
+     {K::AlterSession},
+     any_node,
+     DialectSet::all().without(DialectSet{D::Generic, D::Snowflake, D::Oracle})},
+    {"EXPORT DATA", {K::Export}, any_node, DialectSet::all().without(DialectSet{D::Generic, D::BigQuery})},
+    {"INSERT ... FORMAT",
+     {K::Insert},
+     insert_format,
+     DialectSet::all().without(DialectSet{D::Generic, D::ClickHouse})},
+    {"stage options (STAGE_FILE_FORMAT, STAGE_COPY_OPTIONS)",
+     {K::AlterTable},
+     stage_options,
+     DialectSet::all().without(DialectSet{D::Generic, D::Snowflake})},
+    {"SYSTEM_VERSIONING and DATA_DELETION table options",
+     {K::AlterTable},
+     temporal_table_options,
+     DialectSet::all().without(DialectSet{D::Generic, D::TSQL, D::Fabric})},
+    // The Trino family's tables and views take their connector's properties
+    // only (WITH (...), Athena's TBLPROPERTIES).
+    {"table options of the source dialect",
+     {K::CreateTable, K::CreateView},
+     source_text_table_option,
+     kTrinoLike},
+    {"PRIMARY KEY, UNIQUE, CHECK and FOREIGN KEY constraints",
+     {K::AlterTable},
+     alter_table_action<ast::AlterTableAction::AddConstraint>,
+     kTrinoLike},
+    // Trino renames a column and sets its type in two statements; Athena's
+    // Hive DDL reads CHANGE COLUMN old new type [COMMENT ...].
+    {"CHANGE COLUMN",
+     {K::AlterTable},
+     alter_table_action<ast::AlterTableAction::ChangeColumn>,
+     DialectSet{D::Trino, D::Presto, D::Dune}},
+    {"CHANGE COLUMN without a type or with CASCADE",
+     {K::AlterTable},
+     change_column_beyond_hive_ddl,
+     DialectSet{D::Athena}},
+    // Athena's Hive DDL has CREATE DATABASE; Trino has schemas in catalogs.
+    {"CREATE DATABASE", {K::CreateDatabase}, any_node, DialectSet{D::Trino, D::Presto, D::Dune}},
+    {"CREATE TYPE and CREATE DOMAIN", {K::CreateType}, any_node, kTrinoLike},
+    {"ALTER VIEW ... OWNER TO", {K::AlterView}, view_owner_change, kTrinoLike},
+    {"column lists of materialized views", {K::CreateView}, materialized_view_columns, kTrinoLike},
+    {"functions that return a table", {K::CreateFunction}, table_valued_function, kTrinoLike},
 };
 
 // The rows whose construct `target` cannot run, for one statement.

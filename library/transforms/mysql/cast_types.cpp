@@ -107,6 +107,9 @@ T mapped(const T& to) {
           return mapped_custom(t);
         } else if constexpr (std::is_same_v<V, T::Oracle>) {
           return mapped_oracle(to, t.oracle_type);
+        } else if constexpr (std::is_same_v<V, T::Struct>) {
+          // No STRUCT type to cast to: kept, for the target check to report.
+          return to;
         } else {
           return T{T::Char{}};
         }

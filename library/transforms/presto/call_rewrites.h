@@ -28,6 +28,15 @@ std::string convert_presto_date_format(std::string_view format);
 // UNNEST. Any other node comes back unchanged.
 Expression rewrite_presto_family_node(Expression node);
 
+// INTERVAL (a + b) HOUR as (a + b) * INTERVAL '1' HOUR: the family's
+// interval literal takes a quoted number only, and the product keeps the
+// amount a run-time value. None for a literal amount, or a unit the
+// family's intervals lack (WEEK, QUARTER, the fractions of a second).
+std::optional<Expression> interval_amount_product(ast::Interval& interval);
+// An interval node (`Kind::Interval`) in the family's form: the product
+// above, else its unit word in the singular (INTERVAL '5' DAY).
+Expression interval_in_family_form(Expression node);
+
 // ARRAY_AGG(x ORDER BY y LIMIT n) (`node`, whose row limit is `limit`) as
 // SLICE(ARRAY_AGG(x ORDER BY y), 1, n): the family's ARRAY_AGG takes no row
 // limit, and the first n elements of the ordered array are the rows the

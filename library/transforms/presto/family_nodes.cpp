@@ -6,8 +6,10 @@
 
 #include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
 #include "transforms/presto/call_rewrites.h"
 #include "transforms/shared/ilike.h"
 #include "transforms/shared/joined_aggregates.h"
@@ -112,6 +114,43 @@ Result<Expression> limited_array_agg_as_slice(Expression node, std::optional<Exp
   args.push_back(make_number_literal("1"));
   args.push_back(std::move(count));
   return make_named_function("SLICE", std::move(args));
+}
+
+namespace {
+
+// The units the family's interval literals have (no WEEK, QUARTER or
+// fraction of a second).
+bool family_interval_unit(ast::IntervalUnit unit) {
+  using U = ast::IntervalUnit;
+  return unit == U::Year || unit == U::Month || unit == U::Day || unit == U::Hour || unit == U::Minute ||
+         unit == U::Second;
+}
+
+}  // namespace
+
+std::optional<Expression> interval_amount_product(ast::Interval& i) {
+  if (!i.this_ || !i.unit || i.this_->is(Kind::Literal)) return std::nullopt;
+  auto* simple = i.unit->get_if<ast::IntervalUnitSpec::Simple>();
+  if (!simple || !family_interval_unit(simple->unit)) return std::nullopt;
+  Expression amount = std::move(*i.this_);
+  if (!amount.is(Kind::Paren) && !amount.is(Kind::Column)) {
+    ast::Paren paren;
+    paren.this_ = std::move(amount);
+    amount = Expression::make<Kind::Paren>(std::move(paren));
+  }
+  ast::Interval one;
+  one.this_ = make_string_literal("1");
+  one.unit = ast::IntervalUnitSpec{ast::IntervalUnitSpec::Simple{simple->unit, false}};
+  return make_binary<Kind::Mul>(std::move(amount), Expression::make<Kind::Interval>(std::move(one)));
+}
+
+Expression interval_in_family_form(Expression node) {
+  auto& i = node.get<Kind::Interval>();
+  if (std::optional<Expression> product = interval_amount_product(i)) return *product;
+  if (i.unit) {
+    if (auto* simple = i.unit->get_if<ast::IntervalUnitSpec::Simple>()) simple->use_plural = false;
+  }
+  return node;
 }
 
 Expression rewrite_presto_family_node(Expression node) {

@@ -128,6 +128,8 @@ Result<Expression> rewrite(Expression node) {
       auto& a = node.get<K::ArrayAgg>();
       return limited_array_agg_as_slice(std::move(node), a.limit, "presto");
     }
+    case K::Interval:
+      return interval_in_family_form(std::move(node));
     default:
       return rewrite_presto_family_node(std::move(node));
   }
@@ -145,7 +147,7 @@ TW_PASS_ROW(transform_for_presto){
     .node = node_only<rewrite>,
     .kinds = {K::Function, K::AggregateFunction, K::IntDiv, K::GroupConcat, K::StringAgg, K::ListAgg,
               K::WithinGroup, K::Delete, K::JSONExtract, K::ILike, K::IfNull, K::Nvl, K::Coalesce,
-              K::SafeCast, K::Explode, K::ExplodeOuter, K::Table, K::ArrayAgg},
+              K::SafeCast, K::Explode, K::ExplodeOuter, K::Table, K::ArrayAgg, K::Interval},
 };
 
 }  // namespace tarnwick

@@ -328,32 +328,6 @@ Expression trino_interval(Expression node) {
   return node;
 }
 
-// INTERVAL (a + b) HOUR as (a + b) * INTERVAL '1' HOUR: Trino's interval
-// literal takes a quoted number only, and the product keeps the amount a
-// run-time value. Units Trino's intervals lack (WEEK, QUARTER, the
-// fractions of a second) keep their form.
-bool trino_interval_unit(ast::IntervalUnit unit) {
-  using U = ast::IntervalUnit;
-  return unit == U::Year || unit == U::Month || unit == U::Day || unit == U::Hour || unit == U::Minute ||
-         unit == U::Second;
-}
-
-std::optional<Expression> interval_of_expression(ast::Interval& i) {
-  if (!i.this_ || !i.unit || i.this_->is(K::Literal)) return std::nullopt;
-  auto* simple = i.unit->get_if<ast::IntervalUnitSpec::Simple>();
-  if (!simple || !trino_interval_unit(simple->unit)) return std::nullopt;
-  Expression amount = std::move(*i.this_);
-  if (!amount.is(K::Paren) && !amount.is(K::Column)) {
-    ast::Paren paren;
-    paren.this_ = std::move(amount);
-    amount = Expression::make<K::Paren>(std::move(paren));
-  }
-  ast::Interval one;
-  one.this_ = make_string_literal("1");
-  one.unit = ast::IntervalUnitSpec{ast::IntervalUnitSpec::Simple{simple->unit, false}};
-  return make_binary<K::Mul>(std::move(amount), Expression::make<K::Interval>(std::move(one)));
-}
-
 Result<Expression> rewrite_node(const Target& t, Expression node) {
   switch (node.kind()) {
     case K::CountIf: {
@@ -364,9 +338,10 @@ Result<Expression> rewrite_node(const Target& t, Expression node) {
     case K::Interval:
       // Wherever it stands: a date plus it, a selected value, a call's
       // argument.
-      if (std::optional<Expression> product = interval_of_expression(node.get<K::Interval>()))
+      if (!t.trino) return interval_in_family_form(std::move(node));
+      if (std::optional<Expression> product = interval_amount_product(node.get<K::Interval>()))
         return *product;
-      return t.trino ? trino_interval(std::move(node)) : node;
+      return trino_interval(std::move(node));
     case K::ArrayAgg:
       return limited_array_agg(t, std::move(node));
     case K::Trim: {
