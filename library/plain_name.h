@@ -26,6 +26,8 @@ constexpr bool stays_unquoted_name(std::string_view text, bool star_allowed = tr
 // the source wrote without one (the grammars that read LATERAL VIEW want
 // it): the reader takes this name at that position back as no alias, so a
 // round trip keeps the source's text.
-inline std::string invented_lateral_view_alias(std::size_t position) { return "_u_" + std::to_string(position); }
+inline std::string invented_lateral_view_alias(std::size_t position) {
+  return "_u_" + std::to_string(position);
+}
 
 }  // namespace tarnwick

@@ -215,7 +215,8 @@ Result<std::vector<ast::LateralView>> parse_lateral_views(Parser& p) {
       v.table_alias = std::move(id);
     }
     // The alias the writer makes up for a view written without one.
-    if (v.table_alias && v.table_alias->name == invented_lateral_view_alias(views.size())) v.table_alias.reset();
+    if (v.table_alias && v.table_alias->name == invented_lateral_view_alias(views.size()))
+      v.table_alias.reset();
     if (p.match(TokenType::As)) {
       auto read_name = [&p]() -> Result<ast::Identifier> {
         const Token* t = p.current();
