@@ -101,6 +101,11 @@ Result<Expression> column_changes_in_form(Expression node, ColumnChangeForm form
   for (A& action : alter->actions) {
     if (auto* modify = action.get_if<A::ModifyColumn>()) {
       TW_TRY(action, modify_in_form(std::move(*modify), form, dialect));
+    } else if (const auto* raw = action.get_if<A::Raw>();
+               raw && (raw->sql.starts_with("CHANGE COLUMN ") || raw->sql.starts_with("MODIFY COLUMN "))) {
+      // MySQL's change of a whole column definition, kept as its text.
+      return unsupported(raw->sql.substr(0, 13) + " with NOT NULL, DEFAULT, a position or other column options",
+                         dialect);
     } else if (auto* change = action.get_if<A::ChangeColumn>(); change && form == ColumnChangeForm::AlterColumn) {
       TW_TRY(action, change_in_form(std::move(*change), dialect));
     }
