@@ -753,17 +753,6 @@ Status write_body(Generator& g, const ast::CreateTable& t) {
   }
   const bool engine_first = f.engine_meaning == EngineMeaning::OlapEngine;
   if (engine_first) TW_CHECK(write_mysql_options(g, t, TableOptionsPart::EngineOnly));
-  // USING comes right after the columns where it is the clause's word
-  // (Spark's data source, PostgreSQL's access method), before COMMENT and
-  // the WITH options.
-  const bool using_first = f.file_format == FileFormatForm::Using;
-  if (using_first) {
-    for (const Expression& p : t.properties) {
-      if (!p.is(Kind::FileFormatProperty)) continue;
-      newline_or_space(g);
-      TW_CHECK(generate_guarded(g, p));
-    }
-  }
   if (!clickhouse) {
     for (const Expression& p : t.properties) {
       if (!p.is(Kind::SchemaCommentProperty)) continue;
@@ -775,7 +764,6 @@ Status write_body(Generator& g, const ast::CreateTable& t) {
   const bool hold_comments = clickhouse && t.as_select;
   for (const Expression& p : t.properties) {
     if (p.is(Kind::SchemaCommentProperty) && (hold_comments || !clickhouse)) continue;
-    if (using_first && p.is(Kind::FileFormatProperty)) continue;
     newline_or_space(g);
     if (const auto* props = p.get_if<Kind::Properties>()) {
       TW_CHECK(write_table_properties(g, *props));

@@ -85,7 +85,8 @@ Result<A> modify_in_form(A::ModifyColumn modify, ColumnChangeForm form, std::str
 Result<A> change_in_form(A::ChangeColumn change, std::string_view dialect) {
   // Spark renames a column only by RENAME COLUMN, and changes its type and
   // its comment each in an ALTER COLUMN of its own.
-  if (!word_equal(change.old_name.name, change.new_name.name) || change.old_name.quoted != change.new_name.quoted)
+  if (!word_equal(change.old_name.name, change.new_name.name) ||
+      change.old_name.quoted != change.new_name.quoted)
     return unsupported("CHANGE COLUMN that renames the column", dialect);
   if (change.comment) return unsupported("CHANGE COLUMN with COMMENT", dialect);
   if (change.cascade) return unsupported("CHANGE COLUMN with CASCADE", dialect);
@@ -104,9 +105,10 @@ Result<Expression> column_changes_in_form(Expression node, ColumnChangeForm form
     } else if (const auto* raw = action.get_if<A::Raw>();
                raw && (raw->sql.starts_with("CHANGE COLUMN ") || raw->sql.starts_with("MODIFY COLUMN "))) {
       // MySQL's change of a whole column definition, kept as its text.
-      return unsupported(raw->sql.substr(0, 13) + " with NOT NULL, DEFAULT, a position or other column options",
-                         dialect);
-    } else if (auto* change = action.get_if<A::ChangeColumn>(); change && form == ColumnChangeForm::AlterColumn) {
+      return unsupported(
+          raw->sql.substr(0, 13) + " with NOT NULL, DEFAULT, a position or other column options", dialect);
+    } else if (auto* change = action.get_if<A::ChangeColumn>();
+               change && form == ColumnChangeForm::AlterColumn) {
       TW_TRY(action, change_in_form(std::move(*change), dialect));
     }
   }
