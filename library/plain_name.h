@@ -6,6 +6,8 @@
 // holds.
 #pragma once
 
+#include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace tarnwick {
@@ -18,6 +20,14 @@ constexpr bool stays_unquoted_name(std::string_view text, bool star_allowed = tr
     if (!letter(c) && !(c >= '0' && c <= '9')) return false;
   }
   return true;
+}
+
+// The table alias made up for the position-th LATERAL VIEW of a list that
+// the source wrote without one (the grammars that read LATERAL VIEW want
+// it): the reader takes this name at that position back as no alias, so a
+// round trip keeps the source's text.
+inline std::string invented_lateral_view_alias(std::size_t position) {
+  return "_u_" + std::to_string(position);
 }
 
 }  // namespace tarnwick

@@ -1639,6 +1639,11 @@ constexpr std::array kCalls{
         .read = kClickHouse,
         .write = except(kClickHouse),
         .route = rule(ScalarRule::ByName)},
+    // RANGE(...) is a list of numbers where the reader has the call; the
+    // Hive family has none, so its quoted `range`(...) calls the user's
+    // function of that name and stays as written.
+    Row{.name = "RANGE", .read = kHiveFamily, .when = not_quoted, .route = rule(ScalarRule::ByName)},
+    Row{.name = "RANGE", .read = except(kHiveFamily), .route = rule(ScalarRule::ByName)},
     Row{.name = "STRUCT",
         .read = kSparkDatabricks,
         .write = except(kHiveFamily),

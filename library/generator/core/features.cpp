@@ -18,6 +18,10 @@ using D = DialectType;
 // Words of trino's built-in list that it has no function of.
 constexpr std::string_view kTrinoWordsNotFunctions[] = {"current_role"};
 
+// Spark reads its bare RANGE(...) as the list of numbers; `range`(...) is a
+// user's function.
+constexpr std::string_view kSparkQuotedCallNamesKept[] = {"range"};
+
 // What the target has of the constructs the support check looks for, how
 // it places NULL keys and how it divides integers.
 void edit_construct_support(DialectType d, GeneratorFeatures& f) {
@@ -226,6 +230,7 @@ void edit_core_features(DialectType d, GeneratorFeatures& f) {
     case D::Spark:  // from hive
       f.builtin_function_names = builtin_functions::k_spark;
       f.reserved_words = &reserved_words_spark;
+      f.quoted_call_names_kept = kSparkQuotedCallNamesKept;
       break;
     case D::Oracle:
       f.builtin_function_names = builtin_functions::k_oracle;

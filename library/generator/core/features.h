@@ -402,6 +402,12 @@ enum class DistributionMeaning : std::uint8_t { None, RedshiftDistribution };
 // that clause dropped would hold other rows than the files.
 enum class LocationMeaning : std::uint8_t { None, DataFiles };
 
+// What a table property kept as the source's text (CHANGE_TRACKING = TRUE,
+// PARTITION BY KEY (...)), a view's row access policy and tags, a stage
+// option of ALTER TABLE and ALTER SESSION say: for a target that sets it,
+// each read in a dialect of another meaning is reported, not written.
+enum class SourceTextMeaning : std::uint8_t { None, HiveFamily };
+
 // The clause of table properties in CREATE TABLE.
 enum class TablePropertiesForm : std::uint8_t { Options, TblProperties, Properties };
 
@@ -539,6 +545,7 @@ struct DdlFeatures {
   // A column's explicit NULL (it may hold nulls) is written; where not, the
   // column is left as it is, nullable anyway.
   bool null_constraint_written = true;
+  SourceTextMeaning source_text_meaning = SourceTextMeaning::None;
   // TRUNCATE keeps the descendant marker * after a table.
   bool truncate_star = true;
   // ON CONFLICT / ON DUPLICATE KEY UPDATE is written at all.
@@ -852,6 +859,11 @@ struct GeneratorFeatures {
   // an AND inside an OR parenthesized, quoted function names quoted, the
   // parenthesis mark of CREATE TABLE ... AS left unwritten (clickhouse).
   bool round_trip_forms = false;
+  // Call names whose bare form this dialect's reader takes for a built-in
+  // that the quoted form is not (Spark's bare RANGE(...) is read as the
+  // list of numbers, its quoted `range`(...) as the user's function): a
+  // quoted call of one stays quoted.
+  std::span<const std::string_view> quoted_call_names_kept = {};
 
   // Literals, operators, small forms, the typed calls of expressions/ and the per-name rewrites of generic
   // function calls (edited in expressions/features.cpp).

@@ -266,6 +266,12 @@ Status generate_alter_table_action(Generator& g, const ast::AlterTableAction& ac
     return {};
   }
   if (const auto* a = action.get_if<A::ChangeColumn>()) {
+    // CHANGE COLUMN is the MySQL family's and Hive's (the Spark family's
+    // transforms write theirs as ALTER COLUMN); a dialect's own is kept.
+    const std::optional<DialectType> source = g.s().source_dialect;
+    if (source && source != g.target() && !g.f().ddl.modify_column &&
+        g.f().ddl.alter_type_form != AlterTypeForm::Change)
+      return report_unsupported(g, "CHANGE COLUMN is only supported by MySQL-compatible dialects and Hive");
     write_keyword(g, "CHANGE COLUMN");
     write_space(g);
     generate_identifier(g, a->old_name);
@@ -486,6 +492,13 @@ Status generate_alter_table_action(Generator& g, const ast::AlterTableAction& ac
     write_keyword(g, "SET");
     write_space(g);
     return write_stored_words(g, a->attribute, "table attribute");
+  }
+  if ((action.is<A::SetStageFileFormat>() || action.is<A::SetStageCopyOptions>()) &&
+      source_text_reported(g)) {
+    return report_unsupported(
+        g, std::string("SET ") +
+               (action.is<A::SetStageFileFormat>() ? "STAGE_FILE_FORMAT" : "STAGE_COPY_OPTIONS") +
+               " of the source dialect is not supported by the target dialect");
   }
   if (const auto* a = action.get_if<A::SetStageFileFormat>())
     return write_stage_options(g, "STAGE_FILE_FORMAT", a->options);

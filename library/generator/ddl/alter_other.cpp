@@ -231,6 +231,9 @@ TW_WRITER(MergeTreeTTLAction) {
 }
 
 TW_WRITER(AlterSession) {
+  if (source_text_reported(g))
+    return report_unsupported(g,
+                              "ALTER SESSION of the source dialect is not supported by the target dialect");
   write_keyword(g, "ALTER SESSION");
   word(g, n.unset ? "UNSET" : "SET");
   write_space(g);

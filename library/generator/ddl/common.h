@@ -30,6 +30,13 @@ bool source_meaning_kept(const Generator& g, Meaning DdlFeatures::*meaning) {
   return generator_features(*source).ddl.*meaning == target;
 }
 
+// Whether a DDL clause kept as the source's text is reported for this
+// target (DdlFeatures::source_text_meaning), not written.
+inline bool source_text_reported(const Generator& g) {
+  return g.f().ddl.source_text_meaning != SourceTextMeaning::None &&
+         !source_meaning_kept(g, &DdlFeatures::source_text_meaning);
+}
+
 // PRIMARY INDEX and NO PRIMARY INDEX choose how Teradata spreads a table's
 // rows; other targets have no such clause, and it is reported with this text.
 inline constexpr std::string_view kTeradataPrimaryIndex =

@@ -326,6 +326,26 @@ constexpr SourceOnlyProperty kSourceOnlyProperties[] = {
      "LOCATION of the source dialect's external tables is not supported by the target dialect"},
 };
 
+// The report of a table property kept as the source's text, named by its
+// first words (CHANGE_TRACKING, PARTITION BY KEY, WITH ROW ACCESS POLICY).
+std::string source_text_property_report(const Expression& property) {
+  const std::string& sql = property.get<Kind::Raw>().sql;
+  std::string head;
+  std::size_t words = 0;
+  for (std::size_t i = 0; i < sql.size() && words < 4; ++i) {
+    const char c = sql[i];
+    if (c == '=' || c == '(') break;
+    if (c == ' ') {
+      if (!head.empty() && head.back() != ' ') ++words;
+      if (words < 4) head += ' ';
+      continue;
+    }
+    head += c;
+  }
+  while (!head.empty() && head.back() == ' ') head.pop_back();
+  return "the table property " + head + " of the source dialect is not supported by the target dialect";
+}
+
 // The report of a table property the target gives no meaning; none when
 // the property is written.
 std::optional<std::string_view> source_only_report(const Generator& g, Kind kind) {
@@ -751,6 +771,8 @@ Status write_body(Generator& g, const ast::CreateTable& t) {
       TW_CHECK(report_unsupported(g, kClusterByReport));
     } else if (const auto report = source_only_report(g, p.kind())) {
       TW_CHECK(report_unsupported(g, *report));
+    } else if (p.is(Kind::Raw) && !is_clustering_keys(p) && source_text_reported(g)) {
+      TW_CHECK(report_unsupported(g, source_text_property_report(p)));
     } else {
       TW_CHECK(generate_guarded(g, p));
     }
@@ -764,6 +786,9 @@ Status write_body(Generator& g, const ast::CreateTable& t) {
       write_char(g, ')');
     } else if (const auto report = source_only_report(g, p.kind())) {
       TW_CHECK(report_unsupported(g, *report));
+    } else if (p.is(Kind::Raw) && source_text_reported(g)) {
+      write_space(g);
+      TW_CHECK(report_unsupported(g, source_text_property_report(p)));
     } else if (const auto* props = p.get_if<Kind::Properties>()) {
       write_space(g);
       if (f.table_properties == TablePropertiesForm::Properties) {

@@ -84,7 +84,8 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       // property moves write STORED AS and PARTITIONED BY as its WITH pairs.
       f.with_pairs_meaning = WithPairsMeaning::ConnectorProperties;
       f.file_format_meaning = FileFormatMeaning::DataFormat;
-      f.location_meaning = LocationMeaning::DataFiles;  // Spark and Databricks too
+      f.location_meaning = LocationMeaning::DataFiles;        // Spark and Databricks too
+      f.source_text_meaning = SourceTextMeaning::HiveFamily;  // Spark and Databricks too
       f.table_properties = TablePropertiesForm::TblProperties;
       f.table_options = TableOptionsKept::CommentOnly;
       f.computed_form = ComputedForm::GeneratedAlways;

@@ -183,7 +183,11 @@ Status generate_create_view(Generator& g, const ast::CreateView& v) {
       write_char(g, ')');
     }
   }
-  if (v.row_access_policy) {
+  if (v.row_access_policy && source_text_reported(g)) {
+    write_space(g);
+    TW_CHECK(report_unsupported(
+        g, "WITH ROW ACCESS POLICY of the source dialect is not supported by the target dialect"));
+  } else if (v.row_access_policy) {
     write_space(g);
     write_keyword(g, "WITH");
     write_space(g);
@@ -195,7 +199,10 @@ Status generate_create_view(Generator& g, const ast::CreateView& v) {
     write_char(g, '=');
     write_escaped_string(g, *v.comment);
   }
-  if (!v.tags.empty()) {
+  if (!v.tags.empty() && source_text_reported(g)) {
+    write_space(g);
+    TW_CHECK(report_unsupported(g, "TAG of the source dialect is not supported by the target dialect"));
+  } else if (!v.tags.empty()) {
     write_space(g);
     write_keyword(g, "TAG");
     write(g, " (");

@@ -613,9 +613,10 @@ Status generate_function(Generator& g, const Call& c) {
       word_equal(called, "ARRAY") && c.args.size() == 1 && is_query_or_subquery(c.args[0]);
   // A quoted name whose case says nothing (DuckDB's "jaro_similarity"(a, b))
   // is written bare below: it calls the built-in as the bare name does.
+  const bool kept_quoted = c.quoted && has_builtin_name(f.quoted_call_names_kept, name);
   const bool quoted_as_written =
-      c.quoted && ((f.round_trip_forms && g.reads_own_dialect()) ||
-                   quoted_call_name_keeps_case(source ? source : g.target(), name));
+      kept_quoted || (c.quoted && ((f.round_trip_forms && g.reads_own_dialect()) ||
+                                   quoted_call_name_keeps_case(source ? source : g.target(), name)));
   if (bare && !renamed && !quoted_as_written && !c.no_parens && called.find('.') == std::string_view::npos &&
       !is_grouping_construct(called) && !word_equal(called, "IDENTIFIER") && !array_of_query &&
       !bare_datetime_value(called)) {
@@ -640,7 +641,7 @@ Status generate_function(Generator& g, const Call& c) {
     } else {
       write(g, name);
     }
-  } else if (c.quoted && !ordinality && is_reserved_word(g, name)) {
+  } else if (c.quoted && !ordinality && (kept_quoted || is_reserved_word(g, name))) {
     // `range`(1, 2) read where the quotes only mark a reserved word: the
     // target's quotes keep it a call where the bare word is its keyword.
     generate_name(g, name, true);

@@ -17,7 +17,9 @@
 #include "generator/expressions/basic.h"
 #include "generator/queries/queries.h"
 #include "parser/from/bare_alias.h"
+#include "plain_name.h"
 #include "text.h"
+#include "tree/build.h"
 #include "tree/node_queries.h"
 
 namespace tarnwick {
@@ -853,9 +855,14 @@ Status generate_lateral_view(Generator& g, const ast::LateralView& view, std::si
     if (view.outer) write_keyword(g, " OUTER");
     break_line(g);
     TW_CHECK(generate_guarded(g, view.this_));
+    // The grammars that read LATERAL VIEW want its table alias before the
+    // column names: one the source left out is made up as _u_<position>,
+    // which the reader takes back as no alias (parse_lateral_views).
+    write_space(g);
     if (view.table_alias) {
-      write_space(g);
       generate_identifier(g, *view.table_alias);
+    } else {
+      generate_identifier(g, make_identifier(invented_lateral_view_alias(position)));
     }
     if (!view.column_aliases.empty()) {
       write_space(g);

@@ -78,6 +78,7 @@ constexpr void mysql(F& f) {
   f.string_aliases_after_as = true;
   f.string_key_names_and_key_parts = true;
   f.alter_change_as_text = true;
+  f.modify_column_definitions = true;
   f.function_return_names_as_types = true;
   f.partition_definitions = true;
   f.single_argument_log_is_ln = true;
@@ -106,6 +107,7 @@ constexpr void mysql_relative(F& f) {
   f.single_argument_log_is_ln = false;
   f.string_key_names_and_key_parts = false;
   f.alter_change_as_text = false;
+  f.modify_column_definitions = false;
   f.partition_definitions = true;
 }
 

@@ -404,8 +404,13 @@ struct ParserFeatures {
   bool column_encoding_clause = false;
   // A string as the name of a PRIMARY KEY; key parts in UNIQUE KEY.
   bool string_key_names_and_key_parts = false;
-  // ALTER TABLE ... CHANGE [COLUMN] is kept as its text.
+  // ALTER TABLE ... CHANGE [COLUMN] old new <type> [COMMENT '...'] is read
+  // as a typed change; a longer definition (NOT NULL, DEFAULT, FIRST, ...)
+  // is kept as its text.
   bool alter_change_as_text = false;
+  // ALTER TABLE ... MODIFY [COLUMN] is read as the column's whole new
+  // definition, with its FIRST / AFTER position.
+  bool modify_column_definitions = false;
   // RETURNS name of CREATE FUNCTION goes through the data-type reader even
   // without parameters (other dialects keep the bare name as a named type).
   bool function_return_names_as_types = false;

@@ -1,5 +1,6 @@
 // ALTER TABLE MODIFY and CHANGE, constraints written without ADD, DELETE,
 // SWAP WITH, CLUSTER BY, AUTO_INCREMENT and REPLACE PARTITION.
+#include <optional>
 #include <utility>
 
 #include "expressions/nodes/data_type.h"
@@ -33,6 +34,35 @@ const std::string* string_literal(const Expression& e) {
 
 }  // namespace
 
+namespace {
+
+// MODIFY [COLUMN] <definition> [FIRST | AFTER c] up to the action's end, or
+// nothing (the cursor back where it was) for what is no column definition.
+std::optional<Action> typed_modify(Parser& p) {
+  const std::size_t from = p.position;
+  p.match(TokenType::Column);
+  Action::ModifyColumn modify;
+  auto column = parse_column_def(p);
+  bool read = column.ok();
+  if (read) {
+    modify.column = std::move(*column);
+    if (p.match(TokenType::After)) {
+      auto name = expect_identifier(p);
+      read = name.ok();
+      if (read) modify.position = ast::ColumnPosition(ast::ColumnPosition::After{std::move(*name)});
+    } else if (p.match(TokenType::First)) {
+      modify.position = ast::ColumnPosition(ast::ColumnPosition::First{});
+    }
+  }
+  if (!read || (!at_action_end(p) && !p.check(TokenType::Comma))) {
+    p.position = from;
+    return std::nullopt;
+  }
+  return Action(std::move(modify));
+}
+
+}  // namespace
+
 Result<Action> parse_modify_action(Parser& p) {
   if (p.features().engine_codec_and_projection_ddl) {
     RawCollect how;
@@ -40,7 +70,9 @@ Result<Action> parse_modify_action(Parser& p) {
     TW_TRY(std::string sql, collect_raw_action(p, {RawToken{"MODIFY", TokenType::Var}}, how));
     return raw_action(std::move(sql));
   }
-  if (p.features().auto_random_table_options) {
+  if (p.features().modify_column_definitions) {
+    if (std::optional<Action> modify = typed_modify(p)) return std::move(*modify);
+  } else if (p.features().auto_random_table_options) {
     p.match(TokenType::Column);
     Action::ModifyColumn modify;
     if (p.check(TokenType::If) && p.check_next(TokenType::Exists)) {
@@ -65,9 +97,44 @@ Result<Action> parse_modify_action(Parser& p) {
   return raw_action(std::move(sql));
 }
 
+namespace {
+
+// CHANGE old new <type> [COMMENT '...'] up to the action's end, or nothing
+// (the cursor back where it was) for a longer definition.
+std::optional<Action> typed_change(Parser& p) {
+  const std::size_t from = p.position;
+  auto back = [&p, from]() -> std::optional<Action> {
+    p.position = from;
+    return std::nullopt;
+  };
+  auto name = [&p]() {
+    return parse_with_span(p, [](Parser& q) { return expect_plain_identifier_name(q); });
+  };
+  Action::ChangeColumn change;
+  auto old_name = name();
+  if (!old_name) return back();
+  change.old_name = std::move(*old_name);
+  auto new_name = name();
+  if (!new_name) return back();
+  change.new_name = std::move(*new_name);
+  auto type = parse_guarded_data_type(p);
+  if (!type) return back();
+  change.data_type = std::move(*type);
+  if (p.match(TokenType::Comment)) {
+    auto comment = p.expect_string();
+    if (!comment) return back();
+    change.comment = std::move(*comment);
+  }
+  if (!at_action_end(p) && !p.check(TokenType::Comma)) return back();
+  return Action(std::move(change));
+}
+
+}  // namespace
+
 Result<Action> parse_change_action(Parser& p) {
   p.match(TokenType::Column);
   if (p.features().alter_change_as_text) {
+    if (std::optional<Action> change = typed_change(p)) return std::move(*change);
     const std::size_t from = p.position;
     long depth = 0;
     while (!at_action_end(p)) {

@@ -10,6 +10,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "parser/queries/internal.h"
 #include "parser/types/data_types.h"
+#include "plain_name.h"
 
 namespace tarnwick {
 
@@ -213,6 +214,9 @@ Result<std::vector<ast::LateralView>> parse_lateral_views(Parser& p) {
       p.bump();
       v.table_alias = std::move(id);
     }
+    // The alias the writer makes up for a view written without one.
+    if (v.table_alias && v.table_alias->name == invented_lateral_view_alias(views.size()))
+      v.table_alias.reset();
     if (p.match(TokenType::As)) {
       auto read_name = [&p]() -> Result<ast::Identifier> {
         const Token* t = p.current();

@@ -1,6 +1,8 @@
-// Writing T-SQL or Fabric from PostgreSQL: every table reference the engine
-// reaches loses its ONLY flag (FROM ONLY t), which those targets cannot
-// write.
+// Writing T-SQL, Fabric or the Hive family from PostgreSQL: every table
+// reference the engine reaches loses its ONLY flag (FROM ONLY t, TRUNCATE
+// ONLY t), which those targets cannot write; their tables have no
+// descendants whose rows ONLY would leave out.
+#include "expressions/nodes/ddl_utility.h"
 #include "transforms/dialect_groups.h"
 #include "transforms/engine_table_only.h"
 #include "transforms/pass_row.h"
@@ -10,6 +12,10 @@ namespace tarnwick {
 namespace {
 
 Result<Expression> node_row(Expression node, const StatementContext&) {
+  if (auto* truncate = node.get_if<Kind::Truncate>()) {
+    truncate->table.only = false;
+    return node;
+  }
   return clear_table_only_callback(std::move(node));
 }
 
@@ -22,9 +28,9 @@ TW_PASS_ROW(drop_only_table_flags){
               "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{DialectType::PostgreSQL},
-    .write = kTsqlFamily,
+    .write = kTsqlFamily | kHiveFamily,
     .node = node_row,
-    .kinds = {Kind::Table},
+    .kinds = {Kind::Table, Kind::Truncate},
     .keeps_shape = true,
 };
 

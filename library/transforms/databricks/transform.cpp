@@ -16,6 +16,7 @@
 #include "transforms/pass_row.h"
 #include "transforms/shared/aggregate_calls.h"
 #include "transforms/shared/time_travel.h"
+#include "transforms/spark/column_changes.h"
 #include "transforms/spark/shapes.h"
 #include "tree/build.h"
 
@@ -165,6 +166,9 @@ Result<Expression> transform_for_databricks(Expression node) {
       // Databricks reads no AT TIME ZONE; the shifts it has a call for were
       // rewritten by the normalization before this.
       return Error::unsupported("AT TIME ZONE", "databricks");
+    case K::AlterTable:
+      return spark::column_changes_in_form(std::move(node), spark::ColumnChangeForm::AlterColumn,
+                                           "databricks");
     default:
       return spark::rewrite_shared_node(std::move(node));
   }
@@ -180,9 +184,16 @@ TW_PASS_ROW(transform_for_databricks){
     .write = DialectSet{DialectType::Databricks},  // the write side only: not when Databricks is read
     .dialects = DialectSet{DialectType::Databricks},
     .node = node_only<transform_for_databricks>,
-    .kinds = {K::Function, K::AggregateFunction, K::GroupConcat, K::StringAgg, K::ListAgg, K::ArrayAgg,
-              K::Cast, K::DateAdd, K::DateSub, K::SafeCast, K::Concat, K::IfNull, K::Nvl, K::Random,
-              K::Unnest, K::Table, K::JsonObject, K::AtTimeZone, K::FromTimeZone},
+    .kinds = {K::Function,     K::AggregateFunction,
+              K::GroupConcat,  K::StringAgg,
+              K::ListAgg,      K::ArrayAgg,
+              K::Cast,         K::DateAdd,
+              K::DateSub,      K::SafeCast,
+              K::Concat,       K::IfNull,
+              K::Nvl,          K::Random,
+              K::Unnest,       K::Table,
+              K::JsonObject,   K::AtTimeZone,
+              K::FromTimeZone, K::AlterTable},
 };
 
 }  // namespace tarnwick

@@ -17,12 +17,14 @@
 
 #include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/ddl_utility.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/shared_records.h"
 #include "text.h"
 #include "transforms/pass_row.h"
 #include "transforms/shared/aggregate_calls.h"
 #include "transforms/shared/time_travel.h"
+#include "transforms/spark/column_changes.h"
 #include "transforms/spark/family_calls.h"
 #include "transforms/spark/shapes.h"
 #include "transforms/trino/interval_words.h"
@@ -189,6 +191,42 @@ Expression hive_join(Expression node) {
   return node;
 }
 
+// Hive reads the clauses after a table's columns in one order: PARTITIONED
+// BY, CLUSTERED BY, ROW FORMAT, STORED AS, LOCATION, TBLPROPERTIES (the
+// table's COMMENT is written before them). A table holding a property of
+// any other kind keeps the order it was read in.
+Expression hive_property_order(Expression node) {
+  auto& table = node.get<K::CreateTable>();
+  auto rank = [](const Expression& p) -> int {
+    switch (p.kind()) {
+      case K::SchemaCommentProperty:
+        return 0;
+      case K::PartitionedByProperty:
+        return 1;
+      case K::ClusteredByProperty:
+        return 2;
+      case K::RowFormatProperty:
+      case K::RowFormatDelimitedProperty:
+      case K::RowFormatSerdeProperty:
+        return 3;
+      case K::FileFormatProperty:
+        return 4;
+      case K::LocationProperty:
+        return 5;
+      case K::Properties:
+        return 6;
+      default:
+        return -1;
+    }
+  };
+  if (std::any_of(table.properties.begin(), table.properties.end(),
+                  [&rank](const Expression& p) { return rank(p) < 0; }))
+    return node;
+  std::stable_sort(table.properties.begin(), table.properties.end(),
+                   [&rank](const Expression& a, const Expression& b) { return rank(a) < rank(b); });
+  return node;
+}
+
 Result<Expression> transform_for_hive(Expression node) {
   switch (node.kind()) {
     case K::Function:
@@ -250,6 +288,10 @@ Result<Expression> transform_for_hive(Expression node) {
       // Hive reads no AT TIME ZONE; the shifts it has a call for were
       // rewritten by the normalization before this.
       return Error::unsupported("AT TIME ZONE", "hive");
+    case K::CreateTable:
+      return hive_property_order(std::move(node));
+    case K::AlterTable:
+      return spark::column_changes_in_form(std::move(node), spark::ColumnChangeForm::ChangeColumn, "hive");
     default:
       return spark::rewrite_shared_node(std::move(node));
   }
@@ -275,7 +317,8 @@ TW_PASS_ROW(transform_for_hive){
               K::JsonObject, K::Interval,
               K::AtTimeZone, K::FromTimeZone,
               K::Struct,     K::Join,
-              K::Extract,    K::Cast},
+              K::Extract,    K::Cast,
+              K::AlterTable, K::CreateTable},
 };
 
 }  // namespace tarnwick

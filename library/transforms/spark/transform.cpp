@@ -16,6 +16,7 @@
 #include "transforms/pass_row.h"
 #include "transforms/shared/aggregate_calls.h"
 #include "transforms/shared/time_travel.h"
+#include "transforms/spark/column_changes.h"
 #include "transforms/spark/data_types.h"
 #include "transforms/spark/function_calls.h"
 #include "transforms/spark/shapes.h"
@@ -160,6 +161,8 @@ Result<Expression> transform_for_spark(Expression node) {
       // Spark reads no AT TIME ZONE; the shifts it has a call for were
       // rewritten by the normalization before this.
       return unsupported("AT TIME ZONE");
+    case K::AlterTable:
+      return spark::column_changes_in_form(std::move(node), spark::ColumnChangeForm::AlterColumn, "spark");
     default:
       return spark::rewrite_shared_node(std::move(node));
   }
@@ -185,7 +188,8 @@ TW_PASS_ROW(transform_for_spark){
               K::IfNull,     K::Nvl,
               K::Random,     K::Unnest,
               K::Table,      K::JsonObject,
-              K::AtTimeZone, K::FromTimeZone},
+              K::AtTimeZone, K::FromTimeZone,
+              K::AlterTable},
 };
 
 }  // namespace tarnwick

@@ -415,11 +415,16 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     ModifyChangeAndOthers, AlterTableActions,
     ::testing::Values(
-        Case{D::MySQL, "ALTER TABLE t MODIFY c VARCHAR(20)", "t : Raw [MODIFY COLUMN c VARCHAR(20)]"},
-        Case{D::MySQL, "ALTER TABLE t MODIFY COLUMN c INT NOT NULL",
-             "t : Raw [MODIFY COLUMN c INT NOT NULL]"},
+        Case{D::MySQL, "ALTER TABLE t MODIFY c VARCHAR(20)", "t : ModifyColumn c"},
+        Case{D::MySQL, "ALTER TABLE t MODIFY COLUMN c INT NOT NULL", "t : ModifyColumn c"},
+        // What is no column definition stays text.
+        Case{D::MySQL, "ALTER TABLE t MODIFY TTL d + INTERVAL 1 DAY",
+             "t : Raw [MODIFY COLUMN TTL d + INTERVAL 1 DAY]"},
         Case{D::Oracle, "ALTER TABLE t MODIFY \"c\" INT", "t : Raw [MODIFY COLUMN `c` INT]"},
-        Case{D::MySQL, "ALTER TABLE t CHANGE COLUMN a b BIGINT", "t : Raw [CHANGE COLUMN a b BIGINT]"},
+        Case{D::MySQL, "ALTER TABLE t CHANGE COLUMN a b BIGINT", "t : ChangeColumn a->b BIGINT"},
+        // A definition beyond the type and a comment stays text.
+        Case{D::MySQL, "ALTER TABLE t CHANGE a b INT NOT NULL FIRST",
+             "t : Raw [CHANGE COLUMN a b INT NOT NULL FIRST]"},
         Case{D::TiDB, "ALTER TABLE t MODIFY COLUMN IF EXISTS c BIGINT FIRST",
              "t : ModifyColumn c if_exists first"},
         Case{D::ClickHouse, "ALTER TABLE t MODIFY TTL d + INTERVAL 1 DAY",

@@ -217,6 +217,7 @@ const std::vector<Feature> kFeatures = {
     TW_FEATURE(column_encoding_clause),
     TW_FEATURE(string_key_names_and_key_parts),
     TW_FEATURE(alter_change_as_text),
+    TW_FEATURE(modify_column_definitions),
     TW_FEATURE(function_return_names_as_types),
     TW_FEATURE(timeseries_key_columns),
     TW_FEATURE(post_name_options_and_index_clauses),

@@ -135,11 +135,11 @@ CREATE TABLE sales (id INT, sold DATE) PARTITION BY RANGE (YEAR(sold)) (PARTITIO
 CREATE TABLE counters (id INT NOT NULL AUTO_INCREMENT, hits INT UNSIGNED DEFAULT 0 ON UPDATE CURRENT_TIMESTAMP, PRIMARY KEY (id)) ENGINE=MyISAM AUTO_INCREMENT=100
 -- facts: AlterTable name=users;;actions=AddColumn;AddColumn;
 ALTER TABLE users ADD COLUMN last_login DATETIME AFTER email, ADD COLUMN login_count INT NOT NULL DEFAULT 0 FIRST
--- facts: AlterTable name=orders;;actions=Raw[MODIFY COLUMN status VARCHAR(32) NOT NULL];Raw[DROP INDEX idx_status];
+-- facts: AlterTable name=orders;;actions=ModifyColumn;Raw[DROP INDEX idx_status];
 ALTER TABLE orders MODIFY status VARCHAR(32) NOT NULL, DROP INDEX idx_status
 -- facts: AlterTable name=orders;;actions=AddConstraint;AddConstraint;
 ALTER TABLE orders ADD CONSTRAINT fk_orders_user FOREIGN KEY (user_id) REFERENCES users (id) ON DELETE CASCADE, ADD UNIQUE KEY uk_orders (user_id, ordered_at)
--- facts: AlterTable name=orders;;actions=Raw[CHANGE COLUMN total_amount amount DECIMAL(12, 2)];Raw[DROP PRIMARY KEY];
+-- facts: AlterTable name=orders;;actions=ChangeColumn;Raw[DROP PRIMARY KEY];
 ALTER TABLE orders CHANGE total_amount amount DECIMAL(12, 2), DROP PRIMARY KEY
 -- facts: AlterTable name=users;;actions=RenameColumn;Raw[RENAME INDEX idx_a TO idx_b];AlterIndex;
 ALTER TABLE users RENAME COLUMN full_name TO display_name, RENAME INDEX idx_a TO idx_b, ALTER INDEX idx_b INVISIBLE
