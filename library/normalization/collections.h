@@ -53,6 +53,8 @@ enum class CollectionAction : std::uint8_t {
   ArrayPositionZeroBased = 23,
   StructConstructorCallForTarget = 24,
   ArrayReverseAsReverse = 25,
+  SubscriptFromEnd = 26,
+  SubscriptNullBelowOne = 27,
 };
 
 // The node rewritten by `action` for the context's dialect pair. A node of a
@@ -79,6 +81,18 @@ Result<Expression> array_length_for_target(Expression node, const NormalizationC
 Result<Expression> array_call_to_constructor(Expression node, const NormalizationContext& c);
 Result<Expression> element_at_for_target(Expression node, const NormalizationContext& c);
 Result<Expression> subscript_to_zero_based(Expression node, const NormalizationContext& c);
+// A source that counts a negative index from the end of the list (-1 the
+// last element) for a target where an index below 1 gives NULL: a negative
+// literal -k over a list literal of n elements becomes n + 1 - k (0, so
+// NULL, past the start), over another list CARDINALITY(a) + 1 - k; an
+// index that is an expression becomes CASE WHEN i < 0 THEN CARDINALITY(a)
+// + 1 + i ELSE i END.
+Result<Expression> subscript_from_end(Expression node, const NormalizationContext& c);
+// The other way: a source where an index below 1 gives NULL for a target
+// that counts a negative one from the end: a negative literal index becomes
+// NULL, and an expression is kept only where it is positive, a[CASE WHEN i
+// > 0 THEN i END].
+Result<Expression> subscript_null_below_one(Expression node, const NormalizationContext& c);
 Result<Expression> array_literal_for_target(Expression node, const NormalizationContext& c);
 Result<Expression> array_size_to_repeated_count(Expression node, const NormalizationContext& c);
 

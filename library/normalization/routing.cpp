@@ -179,6 +179,11 @@ bool curly_braces(Expression& node, const NormalizationContext&) {
 bool one_based_literal_index(Expression& node, const NormalizationContext&) {
   return one_based_index(node.get<K::Subscript>().index);
 }
+// An index that is no literal: a negative number or an expression.
+bool index_not_literal(Expression& node, const NormalizationContext&) {
+  const Expression& i = node.get<K::Subscript>().index;
+  return !i.is(K::Literal) && !i.is(K::Null);
+}
 bool upper_of_lower(Expression& node, const NormalizationContext&) {
   return node.get<K::Upper>().this_.is(K::Lower);
 }
@@ -318,6 +323,18 @@ constexpr std::array kNodeRowsAsWritten{
       .write = kZeroBasedSubscriptTargets,
       .when = one_based_literal_index,
       .route = rule(CA::SubscriptToZeroBased)},
+    // DuckDB counts a negative index from the end of the list, where
+    // PostgreSQL gives NULL for any index below 1.
+    R{.kind = K::Subscript,
+      .read = kDuckDB,
+      .write = kPostgres,
+      .when = index_not_literal,
+      .route = rule(CA::SubscriptFromEnd)},
+    R{.kind = K::Subscript,
+      .read = kPostgres,
+      .write = kDuckDB,
+      .when = index_not_literal,
+      .route = rule(CA::SubscriptNullBelowOne)},
     R{.kind = K::Upper, .read = kBigQuery, .when = upper_of_lower, .route = rule(SR::UpperOverLower)},
     R{.kind = K::Lower, .read = kBigQuery, .when = lower_of_case_or_hex, .route = rule(SR::LowerOverCase)},
     R{.kind = K::Lower,

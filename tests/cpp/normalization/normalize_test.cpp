@@ -407,6 +407,11 @@ INSTANTIATE_TEST_SUITE_P(
         RouteCase{"cardinality_duckdb_same", "CARDINALITY(x)", D::DuckDB, D::DuckDB, "none"},
         RouteCase{"cardinality_duckdb_trino", "CARDINALITY(x)", D::DuckDB, D::Trino,
                   "collection.array_length_for_target"},
+        RouteCase{"subscript_from_end_postgres", "a[-1]", D::DuckDB, D::PostgreSQL,
+                  "collection.subscript_from_end"},
+        RouteCase{"subscript_literal_postgres", "a[2]", D::DuckDB, D::PostgreSQL, "none"},
+        RouteCase{"subscript_null_below_one_duckdb", "a[n]", D::PostgreSQL, D::DuckDB,
+                  "collection.subscript_null_below_one"},
         RouteCase{"bit_or_elsewhere", "BIT_OR(x)", D::MySQL, D::PostgreSQL, "none"}),
     [](const auto& info) { return std::string(info.param.name); });
 
