@@ -12,6 +12,7 @@
 
 #include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/data_type.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
@@ -169,6 +170,12 @@ Result<Expression> subscript_from_end(Expression node, const NormalizationContex
   c.else_ = Expression(i);
   s.index = Expression::make<K::Case>(std::move(c));
   return node;
+}
+
+Result<Expression> empty_list_typed(Expression node, const NormalizationContext&) {
+  if (!node.get<K::ArrayFunc>().expressions.empty()) return node;
+  ast::DataType text{ast::DataType::Text{}};
+  return make_cast(std::move(node), ast::DataType{ast::DataType::Array{std::move(text), std::nullopt}});
 }
 
 Result<Expression> subscript_null_below_one(Expression node, const NormalizationContext&) {

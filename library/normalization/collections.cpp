@@ -85,6 +85,7 @@ constexpr auto kActions = std::to_array<norm::ActionRow<CollectionAction>>({
     {A::SubscriptFromEnd, "collection.subscript_from_end", subscript_from_end, KindSet{K::Subscript}},
     {A::SubscriptNullBelowOne, "collection.subscript_null_below_one", subscript_null_below_one,
      KindSet{K::Subscript}},
+    {A::EmptyListTyped, "collection.empty_list_typed", empty_list_typed, KindSet{K::ArrayFunc}},
 });
 
 static_assert(norm::actions_in_order(kActions));

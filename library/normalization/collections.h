@@ -55,6 +55,7 @@ enum class CollectionAction : std::uint8_t {
   ArrayReverseAsReverse = 25,
   SubscriptFromEnd = 26,
   SubscriptNullBelowOne = 27,
+  EmptyListTyped = 28,
 };
 
 // The node rewritten by `action` for the context's dialect pair. A node of a
@@ -94,6 +95,10 @@ Result<Expression> subscript_from_end(Expression node, const NormalizationContex
 // > 0 THEN i END].
 Result<Expression> subscript_null_below_one(Expression node, const NormalizationContext& c);
 Result<Expression> array_literal_for_target(Expression node, const NormalizationContext& c);
+// An empty list for a target that cannot type an empty ARRAY[] by itself:
+// CAST(ARRAY[] AS TEXT[]), the type PostgreSQL gives a literal of unknown
+// type. A cast around the list still gives it the type the query asks for.
+Result<Expression> empty_list_typed(Expression node, const NormalizationContext& c);
 Result<Expression> array_size_to_repeated_count(Expression node, const NormalizationContext& c);
 
 Result<Expression> array_of_struct_subquery_to_aggregate(Expression node, const NormalizationContext& c);

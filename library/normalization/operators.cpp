@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -99,6 +100,14 @@ bool false_branch_divides(Expression& node, const NormalizationContext&) {
 bool unguarded_division_between_dialects(Expression& node, const NormalizationContext& c) {
   const auto* f = node.get<K::Div>().right.get_if<K::Function>();
   return !c.same_pair() && !(f && word_equal(f->name, "NULLIF"));
+}
+// A divisor written as a number-literal zero, or as no number literal.
+bool divisor_zero_or_unknown(Expression& node, const NormalizationContext&) {
+  const std::uint8_t cls = numeric_literal_class(node.get<K::Div>().right).cls;
+  return cls == 0 || cls == 3;
+}
+bool divisor_zero(Expression& node, const NormalizationContext&) {
+  return numeric_literal_class(node.get<K::Div>().right).cls == 0;
 }
 // A DATE the text shows: a DATE literal, a cast to DATE, or a call whose
 // value is a DATE wherever a DATE less a DATE counts days (today's date, a
@@ -238,6 +247,18 @@ constexpr std::array kOperatorRowsAsWritten{
       .read = kDuckDB,
       .write = kInfinityOnZeroTargets,
       .route = rule(A::InfinityOnZeroDivision)},
+    // DuckDB's infinity of a zero divisor, which SQLite holds.
+    R{.kind = K::Div,
+      .read = kDuckDB,
+      .write = kSQLite,
+      .when = divisor_zero_or_unknown,
+      .route = rule(A::InfinityProductOnZeroDivision)},
+    // No DOUBLE of the MySQL family holds DuckDB's infinity.
+    R{.kind = K::Div,
+      .read = kDuckDB,
+      .write = kMySqlCompatible,
+      .when = divisor_zero,
+      .route = rule(A::ZeroDivisorReported)},
     R{.kind = K::Div,
       .read = kNullOnZeroSources,
       .write = kNullOnZeroTargets,
@@ -683,6 +704,9 @@ constexpr auto kActions = std::to_array<ActionRow<OperatorAction>>({
      regexp<A::RegexpSubstrNullWhereNoMatch>},
     {A::RegexpSubstrEmptyWhereNoMatch, "operator.regexp_substr_empty_where_no_match",
      regexp<A::RegexpSubstrEmptyWhereNoMatch>},
+    {A::InfinityProductOnZeroDivision, "operator.infinity_product_on_zero_division",
+     divide<A::InfinityProductOnZeroDivision>},
+    {A::ZeroDivisorReported, "operator.zero_divisor_reported", divide<A::ZeroDivisorReported>},
 });
 
 static_assert(actions_in_order(kActions));

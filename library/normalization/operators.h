@@ -59,6 +59,8 @@ enum class OperatorAction : std::uint8_t {
   SubstringFromFirst = 38,
   RegexpSubstrNullWhereNoMatch = 39,
   RegexpSubstrEmptyWhereNoMatch = 40,
+  InfinityProductOnZeroDivision = 41,
+  ZeroDivisorReported = 42,
 };
 
 // The rows of the operator kinds (`Div`, `Xor`, `RegexpLike`, windows, ...);

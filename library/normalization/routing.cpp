@@ -227,6 +227,9 @@ bool seconds_part(Expression& node, const NormalizationContext&) { return extrac
 bool bracket_notation(Expression& node, const NormalizationContext&) {
   return node.get<K::ArrayFunc>().bracket_notation;
 }
+bool empty_list(Expression& node, const NormalizationContext&) {
+  return node.get<K::ArrayFunc>().expressions.empty();
+}
 bool call_notation(Expression& node, const NormalizationContext&) {
   return !node.get<K::ArrayFunc>().bracket_notation;
 }
@@ -512,6 +515,12 @@ constexpr std::array kNodeRowsAsWritten{
       .write = kCollectionArrayTargets,
       .when = call_notation,
       .route = rule(CA::ArrayCallToConstructor)},
+    // PostgreSQL cannot type DuckDB's empty list [] by itself.
+    R{.kind = K::ArrayFunc,
+      .read = kDuckDB,
+      .write = kPostgres,
+      .when = empty_list,
+      .route = rule(CA::EmptyListTyped)},
     R{.kind = K::Filter, .write = kSnowflake, .route = rule(SR::FilterForSnowflake)},
     R{.kind = K::Typeof, .read = kSQLite, .write = kPostgres, .route = rule(SR::StorageClassOfSqlite)},
     // SQLite holds no lists: a column there is a text.

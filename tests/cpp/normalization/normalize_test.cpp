@@ -412,6 +412,15 @@ INSTANTIATE_TEST_SUITE_P(
         RouteCase{"subscript_literal_postgres", "a[2]", D::DuckDB, D::PostgreSQL, "none"},
         RouteCase{"subscript_null_below_one_duckdb", "a[n]", D::PostgreSQL, D::DuckDB,
                   "collection.subscript_null_below_one"},
+        RouteCase{"empty_list_postgres", "[]", D::DuckDB, D::PostgreSQL, "collection.empty_list_typed"},
+        RouteCase{"list_postgres", "[1]", D::DuckDB, D::PostgreSQL, "none"},
+        RouteCase{"zero_divisor_sqlite", "x / 0", D::DuckDB, D::SQLite,
+                  "operator.infinity_product_on_zero_division"},
+        RouteCase{"column_divisor_sqlite", "x / y", D::DuckDB, D::SQLite,
+                  "operator.infinity_product_on_zero_division"},
+        RouteCase{"number_divisor_sqlite", "x / 2", D::DuckDB, D::SQLite, "operator.null_on_zero_division"},
+        RouteCase{"zero_divisor_tidb", "x / 0", D::DuckDB, D::TiDB, "operator.zero_divisor_reported"},
+        RouteCase{"column_divisor_mysql", "x / y", D::DuckDB, D::MySQL, "none"},
         RouteCase{"bit_or_elsewhere", "BIT_OR(x)", D::MySQL, D::PostgreSQL, "none"}),
     [](const auto& info) { return std::string(info.param.name); });
 
