@@ -42,6 +42,7 @@ bool hex_format(const ast::Function& f) {
   const std::string* format = f.args.size() == 2 ? plain_string_text(f.args[1]) : nullptr;
   return format && word_equal(*format, "hex");
 }
+bool unquoted_hex_format(const ast::Function& f) { return !f.quoted && hex_format(f); }
 // A call of one column: a value a table holds, where an expression (a cast
 // of 'inf', an overflow) may be infinite in the source and not so written.
 // A call of one operand known to be a number (a literal, a cast, arithmetic
@@ -180,6 +181,9 @@ constexpr DialectSet kUnhexTargets{D::MySQL, D::DuckDB};
 // their own calls and operators.
 constexpr DialectSet kMySqlCallFormTargets{D::PostgreSQL, D::SQLite, D::DuckDB};
 constexpr DialectSet kArrowExtractTargets{D::SQLite, D::DuckDB};
+// The targets whose ENCODE(text, key) is a cipher, not PostgreSQL's
+// encoding of bytes as text.
+constexpr DialectSet kEncodeCipherTargets{D::MySQL, D::TiDB};
 
 constexpr std::uint8_t kAnyCount = 0xff;
 struct ArgCount {
@@ -378,6 +382,17 @@ constexpr std::array kLeadingCalls{
         .write = kSQLite,
         .when = hex_format,
         .route = rule(ScalarRule::HexFormatAsHexCalls)},
+    Row{.name = "ENCODE",
+        .args = exactly(2),
+        .read = kPgCockroach,
+        .write = kEncodeCipherTargets,
+        .when = unquoted_hex_format,
+        .route = rule(ScalarRule::HexFormatAsHexCalls)},
+    Row{.name = "ENCODE",
+        .read = kPgCockroach,
+        .write = kEncodeCipherTargets,
+        .when = not_quoted,
+        .route = rule(ScalarRule::EncodeFormatReported)},
     Row{.name = "EPOCH_NS",
         .args = exactly(1),
         .read = kDuckDB,
@@ -434,6 +449,10 @@ constexpr std::array kLeadingCalls{
         .write = kPostgres | kMySQL | kSQLite,
         .when = second_is_nonzero_number,
         .route = rule(ScalarRule::FlooredRemainderOfDoubles)},
+    Row{.name = "FORMAT",
+        .read = kPgCockroach,
+        .write = kTsqlFamily,
+        .route = rule(ScalarRule::FormatAsConcat)},
     Row{.name = "GCD",
         .args = exactly(2),
         .read = kDuckDB,

@@ -454,6 +454,8 @@ constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
     {R::FlooredRemainderOfDoubles, "scalar.floored_remainder_of_doubles", floored_remainder_of_doubles},
     {R::EpochTimestampByTimestampadd, "scalar.epoch_timestamp_by_timestampadd",
      epoch_timestamp_by_timestampadd},
+    {R::EncodeFormatReported, "scalar.encode_format_reported", encode_format_reported},
+    {R::FormatAsConcat, "scalar.format_as_concat", format_as_concat},
 });
 
 static_assert(norm::actions_in_order(kScalarRules));

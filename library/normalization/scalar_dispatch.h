@@ -102,6 +102,8 @@ enum class ScalarRule : std::uint8_t {
   ContainsAsPosition,
   FlooredRemainderOfDoubles,
   EpochTimestampByTimestampadd,
+  EncodeFormatReported,
+  FormatAsConcat,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule

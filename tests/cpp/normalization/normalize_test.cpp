@@ -421,6 +421,12 @@ INSTANTIATE_TEST_SUITE_P(
         RouteCase{"number_divisor_sqlite", "x / 2", D::DuckDB, D::SQLite, "operator.null_on_zero_division"},
         RouteCase{"zero_divisor_tidb", "x / 0", D::DuckDB, D::TiDB, "operator.zero_divisor_reported"},
         RouteCase{"column_divisor_mysql", "x / y", D::DuckDB, D::MySQL, "none"},
+        RouteCase{"encode_hex_mysql", "encode(b, 'hex')", D::PostgreSQL, D::MySQL,
+                  "scalar.hex_format_as_hex_calls"},
+        RouteCase{"encode_base64_tidb", "encode(b, 'base64')", D::PostgreSQL, D::TiDB,
+                  "scalar.encode_format_reported"},
+        RouteCase{"format_tsql", "format('a%s', x)", D::PostgreSQL, D::TSQL, "scalar.format_as_concat"},
+        RouteCase{"format_fabric", "format('a%s', x)", D::CockroachDB, D::Fabric, "scalar.format_as_concat"},
         RouteCase{"bit_or_elsewhere", "BIT_OR(x)", D::MySQL, D::PostgreSQL, "none"}),
     [](const auto& info) { return std::string(info.param.name); });
 
