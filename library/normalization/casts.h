@@ -33,6 +33,7 @@ enum class TypeAction : std::uint8_t {
   CharToString,
   TimestampTzToTimestampCall,
   IntegerCastWords,
+  BytesOfHexText,
 };
 
 // The rows of the type actions: casts (`Cast`, `SafeCast`) whose type

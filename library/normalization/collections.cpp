@@ -86,6 +86,8 @@ constexpr auto kActions = std::to_array<norm::ActionRow<CollectionAction>>({
     {A::SubscriptNullBelowOne, "collection.subscript_null_below_one", subscript_null_below_one,
      KindSet{K::Subscript}},
     {A::EmptyListTyped, "collection.empty_list_typed", empty_list_typed, KindSet{K::ArrayFunc}},
+    {A::OrdinalityColumnsNamed, "collection.ordinality_columns_named", ordinality_columns_named,
+     KindSet{K::Alias}},
 });
 
 static_assert(norm::actions_in_order(kActions));

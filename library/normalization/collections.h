@@ -56,6 +56,7 @@ enum class CollectionAction : std::uint8_t {
   SubscriptFromEnd = 26,
   SubscriptNullBelowOne = 27,
   EmptyListTyped = 28,
+  OrdinalityColumnsNamed = 29,
 };
 
 // The node rewritten by `action` for the context's dialect pair. A node of a
@@ -133,6 +134,10 @@ Result<Expression> array_distinct_to_clickhouse(Expression node, const Normaliza
 Result<Expression> array_except_for_target(Expression node, const NormalizationContext& c);
 
 Result<Expression> array_generate_range_for_target(Expression node, const NormalizationContext& c);
+// UNNEST(a) WITH ORDINALITY AS t, whose columns a source names t and
+// ordinality, for a target where the name t of the column is ambiguous with
+// the table t: the columns named in the alias, AS t(t, ordinality).
+Result<Expression> ordinality_columns_named(Expression node, const NormalizationContext& c);
 Result<Expression> generate_series_for_target(Expression node, const NormalizationContext& c);
 Result<Expression> array_sum_for_target(Expression node, const NormalizationContext& c);
 Result<Expression> array_any_for_target(Expression node, const NormalizationContext& c);

@@ -227,6 +227,11 @@ bool seconds_part(Expression& node, const NormalizationContext&) { return extrac
 bool bracket_notation(Expression& node, const NormalizationContext&) {
   return node.get<K::ArrayFunc>().bracket_notation;
 }
+bool ordinality_unnest_alias(Expression& node, const NormalizationContext&) {
+  const auto& a = node.get<K::Alias>();
+  const auto* u = a.this_.get_if<K::Unnest>();
+  return u && u->with_ordinality && a.column_aliases.empty();
+}
 bool empty_list(Expression& node, const NormalizationContext&) {
   return node.get<K::ArrayFunc>().expressions.empty();
 }
@@ -515,6 +520,12 @@ constexpr std::array kNodeRowsAsWritten{
       .write = kCollectionArrayTargets,
       .when = call_notation,
       .route = rule(CA::ArrayCallToConstructor)},
+    // DuckDB reads the column t of UNNEST(a) WITH ORDINALITY AS t as the table.
+    R{.kind = K::Alias,
+      .read = kPostgres,
+      .write = kDuckDB,
+      .when = ordinality_unnest_alias,
+      .route = rule(CA::OrdinalityColumnsNamed)},
     // PostgreSQL cannot type DuckDB's empty list [] by itself.
     R{.kind = K::ArrayFunc,
       .read = kDuckDB,

@@ -427,6 +427,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "scalar.encode_format_reported"},
         RouteCase{"format_tsql", "format('a%s', x)", D::PostgreSQL, D::TSQL, "scalar.format_as_concat"},
         RouteCase{"format_fabric", "format('a%s', x)", D::CockroachDB, D::Fabric, "scalar.format_as_concat"},
+        RouteCase{"hex_text_bytes_tsql", "CAST('\\x4869' AS BYTEA)", D::PostgreSQL, D::TSQL,
+                  "type.bytes_of_hex_text"},
         RouteCase{"bit_or_elsewhere", "BIT_OR(x)", D::MySQL, D::PostgreSQL, "none"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -279,7 +279,6 @@ INSTANTIATE_TEST_SUITE_P(
                    "rewrite_postgres_functions",
                    "hoist_union_order_limit",
                    "rewrite_boolean_literals_for_tsql",
-                   "rewrite_postgres_casts_for_tsql",
                    "rewrite_trim_functions_for_tsql",
                    "rewrite_row_comparisons_for_tsql",
                    "cast_computed_columns_to_their_type",
