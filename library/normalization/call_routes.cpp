@@ -43,6 +43,14 @@ bool hex_format(const ast::Function& f) {
   return format && word_equal(*format, "hex");
 }
 bool unquoted_hex_format(const ast::Function& f) { return !f.quoted && hex_format(f); }
+// A call whose first operand is a text literal.
+bool unquoted_of_text_literal(const ast::Function& f) {
+  return !f.quoted && !f.args.empty() && plain_string_text(f.args[0]) != nullptr;
+}
+// A split whose pattern is no text literal (NULL, or known at run time).
+bool unquoted_of_run_time_pattern(const ast::Function& f) {
+  return !f.quoted && f.args.size() >= 2 && plain_string_text(f.args[1]) == nullptr;
+}
 // A call of one column: a value a table holds, where an expression (a cast
 // of 'inf', an overflow) may be infinite in the source and not so written.
 // A call of one operand known to be a number (a literal, a cast, arithmetic
@@ -719,6 +727,11 @@ constexpr std::array kLeadingCalls{
         .read = kDuckDB,
         .write = kPostgres | kMySQL | kSQLite,
         .route = rule(ScalarRule::EngineCallAsItsSynonym)},
+    Row{.name = "LIKE_ESCAPE",
+        .read = kPostgres,
+        .write = kDuckDB,
+        .when = not_quoted,
+        .route = rule(ScalarRule::LikeEscapeReported)},
     Row{.name = "LOCALTIME",
         .args = at_most(1),
         .read = kSnowflake,
@@ -796,11 +809,23 @@ constexpr std::array kLeadingCalls{
         .read = kDuckDB,
         .write = kMySQL,
         .route = rule(ScalarRule::SecondFractionOfSecondCalls)},
+    Row{.name = "OCTET_LENGTH",
+        .args = exactly(1),
+        .read = kPostgres,
+        .write = kDuckDB,
+        .when = unquoted_of_text_literal,
+        .route = rule(ScalarRule::ByteCountOfTextLiteral)},
     Row{.name = "ORD",
         .args = exactly(1),
         .read = kDuckDB,
         .write = kCodePointTargets,
         .route = rule(ScalarRule::CodePointOfDuckdb)},
+    Row{.name = "REGEXP_SPLIT_TO_ARRAY",
+        .args = between(2, 3),
+        .read = kPostgres,
+        .write = kDuckDB,
+        .when = unquoted_of_run_time_pattern,
+        .route = rule(ScalarRule::SplitAtNullPatternIsNull)},
     Row{.name = "REVERSE",
         .args = exactly(1),
         .read = kTextReverseReaders,
@@ -827,6 +852,12 @@ constexpr std::array kLeadingCalls{
         .read = kDuckDB,
         .write = except(kDuckDB),
         .route = rule(ScalarRule::RoundEvenOfDuckdb)},
+    Row{.name = "ROW",
+        .args = exactly(0),
+        .read = kPostgres,
+        .write = kDuckDB,
+        .when = not_quoted,
+        .route = rule(ScalarRule::RowOfNoFieldsReported)},
     Row{.name = "SHA224",
         .args = exactly(1),
         .read = kPostgres,
@@ -859,6 +890,11 @@ constexpr std::array kLeadingCalls{
         .write = kSQLite,
         .when = of_a_number,
         .route = rule(ScalarRule::SpacesByPadding)},
+    Row{.name = "STRING_TO_ARRAY",
+        .args = exactly(2),
+        .read = kPostgres,
+        .write = kDuckDB,
+        .route = rule(ScalarRule::SplitAtNullDelimiterByCharacters)},
     Row{.name = "STRLEN",
         .args = exactly(1),
         .read = kDuckDB,

@@ -104,6 +104,11 @@ enum class ScalarRule : std::uint8_t {
   EpochTimestampByTimestampadd,
   EncodeFormatReported,
   FormatAsConcat,
+  SplitAtNullDelimiterByCharacters,
+  SplitAtNullPatternIsNull,
+  ByteCountOfTextLiteral,
+  RowOfNoFieldsReported,
+  LikeEscapeReported,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule

@@ -56,7 +56,7 @@ Result<Expression> array_length(Expression node, const StatementContext&) {
 TW_PASS_ROW(read_sqlite_json_array_length_for_postgres){
     .name = "read_sqlite_json_array_length_for_postgres",
     .stage = Stage::SourceSide,
-    .after = {"rewrite_postgres_calls_for_duckdb",
+    .after = {"write_oracle_regexp_like_as_regexp_for_mysql",
               "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{DialectType::SQLite},

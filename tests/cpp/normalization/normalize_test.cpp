@@ -429,6 +429,16 @@ INSTANTIATE_TEST_SUITE_P(
         RouteCase{"format_fabric", "format('a%s', x)", D::CockroachDB, D::Fabric, "scalar.format_as_concat"},
         RouteCase{"hex_text_bytes_tsql", "CAST('\\x4869' AS BYTEA)", D::PostgreSQL, D::TSQL,
                   "type.bytes_of_hex_text"},
+        RouteCase{"string_to_array_duckdb", "string_to_array(s, d)", D::PostgreSQL, D::DuckDB,
+                  "scalar.split_at_null_delimiter_by_characters"},
+        RouteCase{"regexp_split_run_time_duckdb", "regexp_split_to_array(s, p)", D::PostgreSQL, D::DuckDB,
+                  "scalar.split_at_null_pattern_is_null"},
+        RouteCase{"regexp_split_literal_duckdb", "regexp_split_to_array(s, ',')", D::PostgreSQL, D::DuckDB,
+                  "none"},
+        RouteCase{"octet_length_literal_duckdb", "octet_length('ab')", D::PostgreSQL, D::DuckDB,
+                  "scalar.byte_count_of_text_literal"},
+        RouteCase{"like_escape_duckdb", "like_escape(p, '#')", D::PostgreSQL, D::DuckDB,
+                  "scalar.like_escape_reported"},
         RouteCase{"bit_or_elsewhere", "BIT_OR(x)", D::MySQL, D::PostgreSQL, "none"}),
     [](const auto& info) { return std::string(info.param.name); });
 
