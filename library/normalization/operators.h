@@ -61,6 +61,7 @@ enum class OperatorAction : std::uint8_t {
   RegexpSubstrEmptyWhereNoMatch = 40,
   InfinityProductOnZeroDivision = 41,
   ZeroDivisorReported = 42,
+  RowCallsAsRowValues = 43,
 };
 
 // The rows of the operator kinds (`Div`, `Xor`, `RegexpLike`, windows, ...);

@@ -439,6 +439,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "scalar.byte_count_of_text_literal"},
         RouteCase{"like_escape_duckdb", "like_escape(p, '#')", D::PostgreSQL, D::DuckDB,
                   "scalar.like_escape_reported"},
+        RouteCase{"row_comparison_sqlite", "ROW(a, b) < ROW(1, 2)", D::PostgreSQL, D::SQLite,
+                  "operator.row_calls_as_row_values"},
+        RouteCase{"tuple_comparison_sqlite", "(a, b) < (1, 2)", D::PostgreSQL, D::SQLite, "none"},
         RouteCase{"bit_or_elsewhere", "BIT_OR(x)", D::MySQL, D::PostgreSQL, "none"}),
     [](const auto& info) { return std::string(info.param.name); });
 
