@@ -43,6 +43,15 @@ bool hex_format(const ast::Function& f) {
   const std::string* format = f.args.size() == 2 ? plain_string_text(f.args[1]) : nullptr;
   return format && word_equal(*format, "hex");
 }
+bool unquoted_hex_format(const ast::Function& f) { return !f.quoted && hex_format(f); }
+// A call whose first operand is a text literal.
+bool unquoted_of_text_literal(const ast::Function& f) {
+  return !f.quoted && !f.args.empty() && plain_string_text(f.args[0]) != nullptr;
+}
+// A split whose pattern is no text literal (NULL, or known at run time).
+bool unquoted_of_run_time_pattern(const ast::Function& f) {
+  return !f.quoted && f.args.size() >= 2 && plain_string_text(f.args[1]) == nullptr;
+}
 // A call of one column: a value a table holds, where an expression (a cast
 // of 'inf', an overflow) may be infinite in the source and not so written.
 // A call of one operand known to be a number (a literal, a cast, arithmetic
@@ -226,6 +235,9 @@ constexpr DialectSet kUnhexTargets{D::MySQL, D::DuckDB};
 // their own calls and operators.
 constexpr DialectSet kMySqlCallFormTargets{D::PostgreSQL, D::SQLite, D::DuckDB};
 constexpr DialectSet kArrowExtractTargets{D::SQLite, D::DuckDB};
+// The targets whose ENCODE(text, key) is a cipher, not PostgreSQL's
+// encoding of bytes as text.
+constexpr DialectSet kEncodeCipherTargets{D::MySQL, D::TiDB};
 
 constexpr std::uint8_t kAnyCount = 0xff;
 struct ArgCount {
@@ -456,6 +468,17 @@ constexpr std::array kLeadingCalls{
         .write = kSQLite,
         .when = hex_format,
         .route = rule(ScalarRule::HexFormatAsHexCalls)},
+    Row{.name = "ENCODE",
+        .args = exactly(2),
+        .read = kPgCockroach,
+        .write = kEncodeCipherTargets,
+        .when = unquoted_hex_format,
+        .route = rule(ScalarRule::HexFormatAsHexCalls)},
+    Row{.name = "ENCODE",
+        .read = kPgCockroach,
+        .write = kEncodeCipherTargets,
+        .when = not_quoted,
+        .route = rule(ScalarRule::EncodeFormatReported)},
     Row{.name = "EPOCH_NS",
         .args = exactly(1),
         .read = kDuckDB,
@@ -512,6 +535,10 @@ constexpr std::array kLeadingCalls{
         .write = kPostgres | kMySQL | kSQLite,
         .when = second_is_nonzero_number,
         .route = rule(ScalarRule::FlooredRemainderOfDoubles)},
+    Row{.name = "FORMAT",
+        .read = kPgCockroach,
+        .write = kTsqlFamily,
+        .route = rule(ScalarRule::FormatAsConcat)},
     Row{.name = "FROM_BASE64",
         .args = exactly(1),
         .read = kMySQL,
@@ -817,6 +844,11 @@ constexpr std::array kLeadingCalls{
         .read = kDuckDB,
         .write = kPostgres | kMySQL | kSQLite,
         .route = rule(ScalarRule::EngineCallAsItsSynonym)},
+    Row{.name = "LIKE_ESCAPE",
+        .read = kPostgres,
+        .write = kDuckDB,
+        .when = not_quoted,
+        .route = rule(ScalarRule::LikeEscapeReported)},
     Row{.name = "LOCALTIME",
         .args = at_most(1),
         .read = kSnowflake,
@@ -905,6 +937,12 @@ constexpr std::array kLeadingCalls{
         .read = kMySqlTiDB,
         .write = kDuckDB,
         .route = rule(ScalarRule::ByteCountAsStrlen)},
+    Row{.name = "OCTET_LENGTH",
+        .args = exactly(1),
+        .read = kPostgres,
+        .write = kDuckDB,
+        .when = unquoted_of_text_literal,
+        .route = rule(ScalarRule::ByteCountOfTextLiteral)},
     Row{.name = "ORD",
         .args = exactly(1),
         .read = kDuckDB,
@@ -957,6 +995,12 @@ constexpr std::array kLeadingCalls{
         .write = kSQLite,
         .when = of_a_shown_text_or_integer,
         .route = rule(ScalarRule::QuotedTextOfMysqlByChar)},
+    Row{.name = "REGEXP_SPLIT_TO_ARRAY",
+        .args = between(2, 3),
+        .read = kPostgres,
+        .write = kDuckDB,
+        .when = unquoted_of_run_time_pattern,
+        .route = rule(ScalarRule::SplitAtNullPatternIsNull)},
     Row{.name = "REVERSE",
         .args = exactly(1),
         .read = kTextReverseReaders,
@@ -983,6 +1027,12 @@ constexpr std::array kLeadingCalls{
         .read = kDuckDB,
         .write = except(kDuckDB),
         .route = rule(ScalarRule::RoundEvenOfDuckdb)},
+    Row{.name = "ROW",
+        .args = exactly(0),
+        .read = kPostgres,
+        .write = kDuckDB,
+        .when = not_quoted,
+        .route = rule(ScalarRule::RowOfNoFieldsReported)},
     Row{.name = "SCALE",
         .args = exactly(1),
         .read = kPostgres,
@@ -1021,6 +1071,11 @@ constexpr std::array kLeadingCalls{
         .write = kSQLite,
         .when = of_a_number,
         .route = rule(ScalarRule::SpacesByPadding)},
+    Row{.name = "STRING_TO_ARRAY",
+        .args = exactly(2),
+        .read = kPostgres,
+        .write = kDuckDB,
+        .route = rule(ScalarRule::SplitAtNullDelimiterByCharacters)},
     Row{.name = "STRLEN",
         .args = exactly(1),
         .read = kDuckDB,

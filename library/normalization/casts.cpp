@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -23,6 +24,7 @@
 #include "normalization/route_rules.h"
 #include "text.h"
 #include "transforms/bigquery/cast_formats.h"
+#include "transforms/tsql/casts_literals.h"
 #include "tree/build.h"
 #include "tree/kind_set.h"
 #include "tree/node_queries.h"
@@ -295,6 +297,12 @@ bool with_format(Expression& node, const NormalizationContext&) {
   return shared_record<ast::Cast>(node).format.has_value();
 }
 bool float_to_int(Expression& node, const NormalizationContext&) { return is_float_to_int_cast(node); }
+// PostgreSQL's '\x48656c6c6f'::bytea: a text cast to bytes, which a text
+// of \x and hex digits gives.
+bool text_to_bytes(Expression& node, const NormalizationContext&) {
+  const auto& cast = node.get<K::Cast>();
+  return is_bytea_type(cast.to) && plain_string_literal_text(cast.this_).has_value();
+}
 // A cast with FORMAT is a parse call for the target (PARSE_TIMESTAMP takes
 // the zone argument that PARSE_DATETIME lacks), so its type is kept.
 bool to_plain_timestamp_without_format(Expression& node, const NormalizationContext&) {
@@ -350,6 +358,11 @@ constexpr std::array kTypeRowsAsWritten{
       .write = kTsqlFamily,
       .when = null_to_unknown_type,
       .route = rule(T::DropCast)},
+    R{.kind = K::Cast,
+      .read = kPostgres,
+      .write = kTsqlFamily,
+      .when = text_to_bytes,
+      .route = rule(T::BytesOfHexText)},
     R{.kind = K::Cast, .read = kFormatSources, .when = with_format, .route = rule(T::CastFormatToParse)},
     R{.kind = K::Cast,
       .read = kPostgres,
@@ -459,6 +472,11 @@ Result<Expression> date_trunc_keep_type(Expression node, const NormalizationCont
   if (is_truncate_call(node) || node.is(K::DateTrunc) || node.is(K::TimestampTrunc))
     return keep_truncation_type(std::move(node));
   return node;
+}
+
+// The hex string literal 0x48656c6c6f of the bytes.
+Result<Expression> bytes_of_hex_text(Expression node, const NormalizationContext&) {
+  return bytea_hex_callback(std::move(node));
 }
 
 Result<Expression> bitwise_agg_int_argument(Expression node, const NormalizationContext&) {
@@ -627,6 +645,7 @@ constexpr auto kActions = std::to_array<ActionRow<TypeAction>>({
     {T::TimestampTzToTimestampCall, "type.timestamp_tz_to_timestamp_call", timestamp_tz_to_timestamp_call},
     {T::IntegerCastWords, "type.integer_cast_words", integer_cast_words},
     {T::BitwiseAggRoundedOperand, "type.bitwise_agg_rounded_operand", bitwise_agg_rounded_operand},
+    {T::BytesOfHexText, "type.bytes_of_hex_text", bytes_of_hex_text},
 });
 
 static_assert(actions_in_order(kActions));

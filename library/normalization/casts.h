@@ -34,6 +34,7 @@ enum class TypeAction : std::uint8_t {
   TimestampTzToTimestampCall,
   IntegerCastWords,
   BitwiseAggRoundedOperand,
+  BytesOfHexText,
 };
 
 // The rows of the type actions: casts (`Cast`, `SafeCast`) whose type

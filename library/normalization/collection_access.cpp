@@ -5,13 +5,18 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/leaves.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
 #include "normalization/collections.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"
@@ -123,6 +128,68 @@ Result<Expression> subscript_to_zero_based(Expression node, const NormalizationC
   const auto n = parse_i64(*text);
   if (!n || *n == std::numeric_limits<std::int64_t>::min()) return node;
   s.index = make_number_literal(*n - 1);
+  return node;
+}
+
+namespace {
+
+const Expression& unparen(const Expression& e) {
+  const Expression* at = &e;
+  while (const auto* p = at->get_if<K::Paren>()) at = &p->this_;
+  return *at;
+}
+
+}  // namespace
+
+Result<Expression> subscript_from_end(Expression node, const NormalizationContext&) {
+  auto& s = node.get<K::Subscript>();
+  const Expression& i = s.index;
+  if (i.is(K::Literal) || i.is(K::Null)) return node;
+  if (const auto* neg = i.get_if<K::Neg>()) {
+    const std::string* text = number_text(neg->this_);
+    const auto k = text ? parse_i64(*text) : std::nullopt;
+    if (k && *k > 0) {
+      if (const auto* list = unparen(s.this_).get_if<K::ArrayFunc>()) {
+        const auto n = static_cast<std::int64_t>(list->expressions.size());
+        s.index = make_number_literal(n + 1 - *k > 0 ? n + 1 - *k : std::int64_t{0});
+        return node;
+      }
+      Expression count = unary_node<K::Cardinality>(Expression(s.this_));
+      s.index =
+          *k == 1 ? std::move(count) : make_binary<K::Sub>(std::move(count), make_number_literal(*k - 1));
+      return node;
+    }
+  }
+  ast::Case c;
+  Expression counted =
+      make_binary<K::Add>(make_binary<K::Add>(unary_node<K::Cardinality>(Expression(s.this_)),
+                                              make_number_literal(std::int64_t{1})),
+                          paren_if_arithmetic(Expression(i)));
+  c.whens.emplace_back(make_binary<K::Lt>(Expression(i), make_number_literal(std::int64_t{0})),
+                       std::move(counted));
+  c.else_ = Expression(i);
+  s.index = Expression::make<K::Case>(std::move(c));
+  return node;
+}
+
+Result<Expression> empty_list_typed(Expression node, const NormalizationContext&) {
+  if (!node.get<K::ArrayFunc>().expressions.empty()) return node;
+  ast::DataType text{ast::DataType::Text{}};
+  return make_cast(std::move(node), ast::DataType{ast::DataType::Array{std::move(text), std::nullopt}});
+}
+
+Result<Expression> subscript_null_below_one(Expression node, const NormalizationContext&) {
+  auto& s = node.get<K::Subscript>();
+  const Expression& i = s.index;
+  if (i.is(K::Literal) || i.is(K::Null)) return node;
+  if (const auto* neg = i.get_if<K::Neg>(); neg && neg->this_.is(K::Literal)) {
+    s.index = Expression::make<K::Null>();
+    return node;
+  }
+  ast::Case c;
+  c.whens.emplace_back(make_binary<K::Gt>(Expression(i), make_number_literal(std::int64_t{0})),
+                       Expression(i));
+  s.index = Expression::make<K::Case>(std::move(c));
   return node;
 }
 

@@ -277,4 +277,15 @@ Result<Expression> array_any_for_target(Expression node, const NormalizationCont
   return call_of("ARRAY_ANY", std::move(a), std::move(pred));
 }
 
+Result<Expression> ordinality_columns_named(Expression node, const NormalizationContext&) {
+  auto& a = node.get<K::Alias>();
+  const auto* u = a.this_.get_if<K::Unnest>();
+  if (!u || !u->with_ordinality || !u->expressions.empty() || !a.column_aliases.empty() ||
+      a.alias.name.empty())
+    return node;
+  a.column_aliases.push_back(a.alias);
+  a.column_aliases.push_back(make_identifier("ordinality"));
+  return node;
+}
+
 }  // namespace tarnwick::collection

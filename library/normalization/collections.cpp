@@ -82,6 +82,12 @@ constexpr auto kActions = std::to_array<norm::ActionRow<CollectionAction>>({
      struct_constructor_call_for_target, kCall},
     {A::ArrayReverseAsReverse, "collection.array_reverse_as_reverse", array_reverse_as_reverse,
      KindSet{K::ArrayReverse}},
+    {A::SubscriptFromEnd, "collection.subscript_from_end", subscript_from_end, KindSet{K::Subscript}},
+    {A::SubscriptNullBelowOne, "collection.subscript_null_below_one", subscript_null_below_one,
+     KindSet{K::Subscript}},
+    {A::EmptyListTyped, "collection.empty_list_typed", empty_list_typed, KindSet{K::ArrayFunc}},
+    {A::OrdinalityColumnsNamed, "collection.ordinality_columns_named", ordinality_columns_named,
+     KindSet{K::Alias}},
 });
 
 static_assert(norm::actions_in_order(kActions));

@@ -53,6 +53,10 @@ enum class CollectionAction : std::uint8_t {
   ArrayPositionZeroBased = 23,
   StructConstructorCallForTarget = 24,
   ArrayReverseAsReverse = 25,
+  SubscriptFromEnd = 26,
+  SubscriptNullBelowOne = 27,
+  EmptyListTyped = 28,
+  OrdinalityColumnsNamed = 29,
 };
 
 // The node rewritten by `action` for the context's dialect pair. A node of a
@@ -79,7 +83,23 @@ Result<Expression> array_length_for_target(Expression node, const NormalizationC
 Result<Expression> array_call_to_constructor(Expression node, const NormalizationContext& c);
 Result<Expression> element_at_for_target(Expression node, const NormalizationContext& c);
 Result<Expression> subscript_to_zero_based(Expression node, const NormalizationContext& c);
+// A source that counts a negative index from the end of the list (-1 the
+// last element) for a target where an index below 1 gives NULL: a negative
+// literal -k over a list literal of n elements becomes n + 1 - k (0, so
+// NULL, past the start), over another list CARDINALITY(a) + 1 - k; an
+// index that is an expression becomes CASE WHEN i < 0 THEN CARDINALITY(a)
+// + 1 + i ELSE i END.
+Result<Expression> subscript_from_end(Expression node, const NormalizationContext& c);
+// The other way: a source where an index below 1 gives NULL for a target
+// that counts a negative one from the end: a negative literal index becomes
+// NULL, and an expression is kept only where it is positive, a[CASE WHEN i
+// > 0 THEN i END].
+Result<Expression> subscript_null_below_one(Expression node, const NormalizationContext& c);
 Result<Expression> array_literal_for_target(Expression node, const NormalizationContext& c);
+// An empty list for a target that cannot type an empty ARRAY[] by itself:
+// CAST(ARRAY[] AS TEXT[]), the type PostgreSQL gives a literal of unknown
+// type. A cast around the list still gives it the type the query asks for.
+Result<Expression> empty_list_typed(Expression node, const NormalizationContext& c);
 Result<Expression> array_size_to_repeated_count(Expression node, const NormalizationContext& c);
 
 Result<Expression> array_of_struct_subquery_to_aggregate(Expression node, const NormalizationContext& c);
@@ -114,6 +134,10 @@ Result<Expression> array_distinct_to_clickhouse(Expression node, const Normaliza
 Result<Expression> array_except_for_target(Expression node, const NormalizationContext& c);
 
 Result<Expression> array_generate_range_for_target(Expression node, const NormalizationContext& c);
+// UNNEST(a) WITH ORDINALITY AS t, whose columns a source names t and
+// ordinality, for a target where the name t of the column is ambiguous with
+// the table t: the columns named in the alias, AS t(t, ordinality).
+Result<Expression> ordinality_columns_named(Expression node, const NormalizationContext& c);
 Result<Expression> generate_series_for_target(Expression node, const NormalizationContext& c);
 Result<Expression> array_sum_for_target(Expression node, const NormalizationContext& c);
 Result<Expression> array_any_for_target(Expression node, const NormalizationContext& c);

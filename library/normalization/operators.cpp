@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -99,6 +100,25 @@ bool false_branch_divides(Expression& node, const NormalizationContext&) {
 bool unguarded_division_between_dialects(Expression& node, const NormalizationContext& c) {
   const auto* f = node.get<K::Div>().right.get_if<K::Function>();
   return !c.same_pair() && !(f && word_equal(f->name, "NULLIF"));
+}
+bool is_row_call(const Expression& e) {
+  const auto* f = e.get_if<K::Function>();
+  return f && !f->quoted && f->qualified_name.empty() && word_equal(f->name, "ROW") && !f->args.empty();
+}
+bool is_row(const Expression& e) { return e.is(K::Tuple) || is_row_call(e); }
+// A comparison of two rows, one of them at least a ROW call.
+template <Kind Op>
+bool compares_row_calls(Expression& node, const NormalizationContext&) {
+  const auto& op = node.get<Op>();
+  return is_row(op.left) && is_row(op.right) && (is_row_call(op.left) || is_row_call(op.right));
+}
+// A divisor written as a number-literal zero, or as no number literal.
+bool divisor_zero_or_unknown(Expression& node, const NormalizationContext&) {
+  const std::uint8_t cls = numeric_literal_class(node.get<K::Div>().right).cls;
+  return cls == 0 || cls == 3;
+}
+bool divisor_zero(Expression& node, const NormalizationContext&) {
+  return numeric_literal_class(node.get<K::Div>().right).cls == 0;
 }
 // A DATE the text shows: a DATE literal, a cast to DATE, or a call whose
 // value is a DATE wherever a DATE less a DATE counts days (today's date, a
@@ -238,6 +258,49 @@ constexpr std::array kOperatorRowsAsWritten{
       .read = kDuckDB,
       .write = kInfinityOnZeroTargets,
       .route = rule(A::InfinityOnZeroDivision)},
+    // SQLite's row values have no ROW keyword.
+    R{.kind = K::Eq,
+      .read = kPgCockroach,
+      .write = kSQLite,
+      .when = compares_row_calls<K::Eq>,
+      .route = rule(A::RowCallsAsRowValues)},
+    R{.kind = K::Neq,
+      .read = kPgCockroach,
+      .write = kSQLite,
+      .when = compares_row_calls<K::Neq>,
+      .route = rule(A::RowCallsAsRowValues)},
+    R{.kind = K::Lt,
+      .read = kPgCockroach,
+      .write = kSQLite,
+      .when = compares_row_calls<K::Lt>,
+      .route = rule(A::RowCallsAsRowValues)},
+    R{.kind = K::Lte,
+      .read = kPgCockroach,
+      .write = kSQLite,
+      .when = compares_row_calls<K::Lte>,
+      .route = rule(A::RowCallsAsRowValues)},
+    R{.kind = K::Gt,
+      .read = kPgCockroach,
+      .write = kSQLite,
+      .when = compares_row_calls<K::Gt>,
+      .route = rule(A::RowCallsAsRowValues)},
+    R{.kind = K::Gte,
+      .read = kPgCockroach,
+      .write = kSQLite,
+      .when = compares_row_calls<K::Gte>,
+      .route = rule(A::RowCallsAsRowValues)},
+    // DuckDB's infinity of a zero divisor, which SQLite holds.
+    R{.kind = K::Div,
+      .read = kDuckDB,
+      .write = kSQLite,
+      .when = divisor_zero_or_unknown,
+      .route = rule(A::InfinityProductOnZeroDivision)},
+    // No DOUBLE of the MySQL family holds DuckDB's infinity.
+    R{.kind = K::Div,
+      .read = kDuckDB,
+      .write = kMySqlCompatible,
+      .when = divisor_zero,
+      .route = rule(A::ZeroDivisorReported)},
     R{.kind = K::Div,
       .read = kNullOnZeroSources,
       .write = kNullOnZeroTargets,
@@ -638,6 +701,44 @@ Result<Expression> concat_text_operands_of(Expression node, const NormalizationC
 
 // One row per action, in the order of `OperatorAction` (checked below): its
 // name as the planned rules and messages spell it, and its routine.
+// PostgreSQL's ROW(a, b) compared with another row is the row value (a,
+// b) of a target without the ROW keyword. A ROW anywhere else (a list of
+// rows after IN, a row selected as a value) has no such form and is left to
+// be reported.
+Expression row_value(Expression e) {
+  if (!is_row_call(e)) return e;
+  ast::Tuple t;
+  t.expressions = std::move(e.get<K::Function>().args);
+  return Expression::make<K::Tuple>(std::move(t));
+}
+
+template <Kind Op>
+Result<Expression> compared_rows(Expression node) {
+  auto& op = node.get<Op>();
+  op.left = row_value(std::move(op.left));
+  op.right = row_value(std::move(op.right));
+  return node;
+}
+
+Result<Expression> row_calls_as_row_values(Expression node, const NormalizationContext&) {
+  switch (node.kind()) {
+    case K::Eq:
+      return compared_rows<K::Eq>(std::move(node));
+    case K::Neq:
+      return compared_rows<K::Neq>(std::move(node));
+    case K::Lt:
+      return compared_rows<K::Lt>(std::move(node));
+    case K::Lte:
+      return compared_rows<K::Lte>(std::move(node));
+    case K::Gt:
+      return compared_rows<K::Gt>(std::move(node));
+    case K::Gte:
+      return compared_rows<K::Gte>(std::move(node));
+    default:
+      return node;
+  }
+}
+
 constexpr auto kActions = std::to_array<ActionRow<OperatorAction>>({
     {A::IffDivisionBranch, "operator.iff_division_branch", divide<A::IffDivisionBranch>},
     {A::ClickHouseDivision, "operator.clickhouse_division", divide<A::ClickHouseDivision>},
@@ -684,6 +785,10 @@ constexpr auto kActions = std::to_array<ActionRow<OperatorAction>>({
     {A::RegexpSubstrEmptyWhereNoMatch, "operator.regexp_substr_empty_where_no_match",
      regexp<A::RegexpSubstrEmptyWhereNoMatch>},
     {A::RegexpLikeInlineOptions, "operator.regexp_like_inline_options", regexp<A::RegexpLikeInlineOptions>},
+    {A::InfinityProductOnZeroDivision, "operator.infinity_product_on_zero_division",
+     divide<A::InfinityProductOnZeroDivision>},
+    {A::ZeroDivisorReported, "operator.zero_divisor_reported", divide<A::ZeroDivisorReported>},
+    {A::RowCallsAsRowValues, "operator.row_calls_as_row_values", row_calls_as_row_values},
 });
 
 static_assert(actions_in_order(kActions));

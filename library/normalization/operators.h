@@ -60,6 +60,9 @@ enum class OperatorAction : std::uint8_t {
   RegexpSubstrNullWhereNoMatch = 39,
   RegexpSubstrEmptyWhereNoMatch = 40,
   RegexpLikeInlineOptions = 41,
+  InfinityProductOnZeroDivision = 42,
+  ZeroDivisorReported = 43,
+  RowCallsAsRowValues = 44,
 };
 
 // The rows of the operator kinds (`Div`, `Xor`, `RegexpLike`, windows, ...);

@@ -154,6 +154,40 @@ Result<Expression> infinity_on_zero_division(Expression node, const Normalizatio
   return Expression::make<K::Case>(std::move(guard));
 }
 
+// DuckDB divides by zero to an infinity of the dividend's sign (NaN for 0 /
+// 0, NULL for a NULL dividend), where SQLite's quotient is NULL. SQLite
+// holds an infinity, which a REAL literal past its range (9e999) reads as:
+// a zero divisor gives x * 9e999 (0 * 9e999 is NaN, which SQLite holds as
+// NULL). A number-literal zero divisor is x * 9e999; a divisor that is no
+// number literal CASE WHEN y = 0 THEN x * 9e999 ELSE x / y END, the
+// division then written as the other readers' is.
+Result<Expression> infinity_product_on_zero_division(Expression node, const NormalizationContext& c) {
+  auto& d = node.get<K::Div>();
+  auto times_infinity = [](Expression x) {
+    return make_binary<K::Mul>(std::move(x), make_number_literal(std::string("9e999")));
+  };
+  if (numeric_literal_class(d.right).cls == 0) return times_infinity(std::move(d.left));
+  TW_TRY(Expression x2, c.copy(d.left));
+  TW_TRY(Expression y2, c.copy(d.right));
+  const auto* nullif = d.right.get_if<K::Function>();
+  Expression quotient = std::move(node);
+  if (!(nullif && word_equal(nullif->name, "NULLIF"))) {
+    TW_TRY(quotient, null_on_zero_division(std::move(quotient), c));
+  }
+  ast::Case guard;
+  guard.whens.emplace_back(make_binary<K::Eq>(std::move(y2), make_number_literal(std::int64_t{0})),
+                           times_infinity(std::move(x2)));
+  guard.else_ = std::move(quotient);
+  return Expression::make<K::Case>(std::move(guard));
+}
+
+// A number-literal zero divisor of DuckDB's, an infinity no DOUBLE of the
+// target holds (its quotient is NULL), is reported.
+Result<Expression> zero_divisor_reported(Expression node, const NormalizationContext& c) {
+  return refuse_normalization(std::move(node), c.strict, c.target,
+                              "a division by zero, which DuckDB gives as an infinity");
+}
+
 Result<Expression> div_function(Expression node, const NormalizationContext& c) {
   auto& f = node.get<K::Function>();
   if (!word_equal(f.name, "div") || f.args.size() != 2) return node;
@@ -222,6 +256,10 @@ Result<Expression> normalize_division(OperatorAction action, Expression node, co
       return infinity_on_zero_division(std::move(node), c);
     case A::GuardZeroDivisor:
       return guard_zero_divisor(std::move(node));
+    case A::InfinityProductOnZeroDivision:
+      return infinity_product_on_zero_division(std::move(node), c);
+    case A::ZeroDivisorReported:
+      return zero_divisor_reported(std::move(node), c);
     case A::DivFunction:
       return div_function(std::move(node), c);
     default:

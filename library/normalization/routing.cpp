@@ -195,6 +195,11 @@ bool curly_braces(Expression& node, const NormalizationContext&) {
 bool one_based_literal_index(Expression& node, const NormalizationContext&) {
   return one_based_index(node.get<K::Subscript>().index);
 }
+// An index that is no literal: a negative number or an expression.
+bool index_not_literal(Expression& node, const NormalizationContext&) {
+  const Expression& i = node.get<K::Subscript>().index;
+  return !i.is(K::Literal) && !i.is(K::Null);
+}
 bool upper_of_lower(Expression& node, const NormalizationContext&) {
   return node.get<K::Upper>().this_.is(K::Lower);
 }
@@ -237,6 +242,14 @@ bool having_max(Expression& node, const NormalizationContext&) {
 bool seconds_part(Expression& node, const NormalizationContext&) { return extract_has_seconds_part(node); }
 bool bracket_notation(Expression& node, const NormalizationContext&) {
   return node.get<K::ArrayFunc>().bracket_notation;
+}
+bool ordinality_unnest_alias(Expression& node, const NormalizationContext&) {
+  const auto& a = node.get<K::Alias>();
+  const auto* u = a.this_.get_if<K::Unnest>();
+  return u && u->with_ordinality && a.column_aliases.empty();
+}
+bool empty_list(Expression& node, const NormalizationContext&) {
+  return node.get<K::ArrayFunc>().expressions.empty();
 }
 bool call_notation(Expression& node, const NormalizationContext&) {
   return !node.get<K::ArrayFunc>().bracket_notation;
@@ -334,6 +347,18 @@ constexpr std::array kNodeRowsAsWritten{
       .write = kZeroBasedSubscriptTargets,
       .when = one_based_literal_index,
       .route = rule(CA::SubscriptToZeroBased)},
+    // DuckDB counts a negative index from the end of the list, where
+    // PostgreSQL gives NULL for any index below 1.
+    R{.kind = K::Subscript,
+      .read = kDuckDB,
+      .write = kPostgres,
+      .when = index_not_literal,
+      .route = rule(CA::SubscriptFromEnd)},
+    R{.kind = K::Subscript,
+      .read = kPostgres,
+      .write = kDuckDB,
+      .when = index_not_literal,
+      .route = rule(CA::SubscriptNullBelowOne)},
     R{.kind = K::Upper, .read = kBigQuery, .when = upper_of_lower, .route = rule(SR::UpperOverLower)},
     // SQLite's ASCII-only UPPER and LOWER.
     R{.kind = K::Upper, .read = kSQLite, .write = kDuckDB, .route = rule(SR::AsciiCaseByTranslate)},
@@ -524,6 +549,18 @@ constexpr std::array kNodeRowsAsWritten{
       .write = kCollectionArrayTargets,
       .when = call_notation,
       .route = rule(CA::ArrayCallToConstructor)},
+    // DuckDB reads the column t of UNNEST(a) WITH ORDINALITY AS t as the table.
+    R{.kind = K::Alias,
+      .read = kPostgres,
+      .write = kDuckDB,
+      .when = ordinality_unnest_alias,
+      .route = rule(CA::OrdinalityColumnsNamed)},
+    // PostgreSQL cannot type DuckDB's empty list [] by itself.
+    R{.kind = K::ArrayFunc,
+      .read = kDuckDB,
+      .write = kPostgres,
+      .when = empty_list,
+      .route = rule(CA::EmptyListTyped)},
     R{.kind = K::Filter, .write = kSnowflake, .route = rule(SR::FilterForSnowflake)},
     R{.kind = K::ModFunc, .read = kSQLite, .write = kPostgres, .route = rule(SR::RealRemainderOfSqlite)},
     R{.kind = K::Typeof, .read = kSQLite, .write = kPostgres, .route = rule(SR::StorageClassOfSqlite)},

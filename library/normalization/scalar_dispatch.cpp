@@ -484,6 +484,14 @@ constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
     {R::PowerOfNumbers, "scalar.power_of_numbers", power_of_numbers},
     {R::BoundCountOfMysql, "scalar.bound_count_of_mysql", bound_count_of_mysql},
     {R::SubstringWithinText, "scalar.substring_within_text", substring_within_text},
+    {R::EncodeFormatReported, "scalar.encode_format_reported", encode_format_reported},
+    {R::FormatAsConcat, "scalar.format_as_concat", format_as_concat},
+    {R::SplitAtNullDelimiterByCharacters, "scalar.split_at_null_delimiter_by_characters",
+     split_at_null_delimiter_by_characters},
+    {R::SplitAtNullPatternIsNull, "scalar.split_at_null_pattern_is_null", split_at_null_pattern_is_null},
+    {R::ByteCountOfTextLiteral, "scalar.byte_count_of_text_literal", byte_count_of_text_literal},
+    {R::RowOfNoFieldsReported, "scalar.row_of_no_fields_reported", row_of_no_fields_reported},
+    {R::LikeEscapeReported, "scalar.like_escape_reported", like_escape_reported},
 });
 
 static_assert(norm::actions_in_order(kScalarRules));

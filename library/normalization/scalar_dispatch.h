@@ -129,6 +129,13 @@ enum class ScalarRule : std::uint8_t {
   PowerOfNumbers,
   BoundCountOfMysql,
   SubstringWithinText,
+  EncodeFormatReported,
+  FormatAsConcat,
+  SplitAtNullDelimiterByCharacters,
+  SplitAtNullPatternIsNull,
+  ByteCountOfTextLiteral,
+  RowOfNoFieldsReported,
+  LikeEscapeReported,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule

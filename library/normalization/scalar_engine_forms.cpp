@@ -416,6 +416,10 @@ Result<Expression> hex_format_as_hex_calls(Expression node, const NormalizationC
                    make_lower_call(call("HEX", exprs(std::move(x)))), std::nullopt);
 }
 
+Result<Expression> encode_format_reported(Expression node, const NormalizationContext& c) {
+  return refuse_normalization(std::move(node), c.strict, c.target, "ENCODE to a format other than 'hex'");
+}
+
 // DuckDB's ENCODE(text) and DECODE(bytes): a text's UTF-8 bytes and back,
 // which a cast to BLOB and to TEXT are.
 Result<Expression> utf8_bytes_as_cast(Expression node, const NormalizationContext&) {

@@ -282,10 +282,8 @@ Result<Expression> zero_bytes_by_decode(Expression node, const NormalizationCont
 Result<Expression> contains_as_position(Expression node, const NormalizationContext&) {
   auto* b = node.get_if<K::Contains>();
   if (b == nullptr || b->this_.is(K::Array) || b->this_.is(K::ArrayFunc)) return node;
-  ast::StrPosition position;
-  position.this_ = std::move(b->this_);
-  position.substr = std::move(b->expression);
-  return make_paren(make_binary<K::Gt>(Expression::make<K::StrPosition>(std::move(position)), number(0)));
+  return make_paren(
+      make_binary<K::Gt>(make_str_position(std::move(b->this_), std::move(b->expression)), number(0)));
 }
 
 // SQLite's SUBTYPE(x) of a value a table or the text holds: 0 (only the

@@ -26,21 +26,6 @@ namespace {
 using K = Kind;
 using DT = ast::DataType;
 
-Expression concat(Expression a, Expression b) {
-  ast::DPipe p;
-  p.this_ = std::move(a);
-  p.expression = std::move(b);
-  return Expression::make<K::DPipe>(std::move(p));
-}
-
-// The position of `needle` in `text`, from 1, 0 where it is not found.
-Expression position_in(Expression text, Expression needle) {
-  ast::StrPosition p;
-  p.this_ = std::move(text);
-  p.substr = std::move(needle);
-  return Expression::make<K::StrPosition>(std::move(p));
-}
-
 Expression as_text(Expression e) {
   if (plain_string_text(e) != nullptr) return e;
   return make_cast(std::move(e), DT{DT::Text{}});
@@ -99,13 +84,15 @@ Result<Expression> find_in_set_by_commas(Expression node, const NormalizationCon
   TW_TRY(Expression item_comma, c.copy(item));
   TW_TRY(Expression list_empty, c.copy(list));
   Expression unknown = make_or(make_is_null(std::move(item_known)), make_is_null(std::move(list_known)));
-  Expression no_items =
-      make_or(make_binary<K::Eq>(std::move(list_empty), make_string_literal("")),
-              make_binary<K::Gt>(position_in(std::move(item_comma), make_string_literal(",")), number(0)));
-  Expression items = concat(concat(make_string_literal(","), std::move(list)), make_string_literal(","));
-  Expression wanted = concat(concat(make_string_literal(","), std::move(item)), make_string_literal(","));
+  Expression no_items = make_or(
+      make_binary<K::Eq>(std::move(list_empty), make_string_literal("")),
+      make_binary<K::Gt>(make_str_position(std::move(item_comma), make_string_literal(",")), number(0)));
+  Expression items =
+      make_dpipe(make_dpipe(make_string_literal(","), std::move(list)), make_string_literal(","));
+  Expression wanted =
+      make_dpipe(make_dpipe(make_string_literal(","), std::move(item)), make_string_literal(","));
   TW_TRY(Expression items_prefix, c.copy(items));
-  Expression place = position_in(std::move(items), std::move(wanted));
+  Expression place = make_str_position(std::move(items), std::move(wanted));
   TW_TRY(Expression place_again, c.copy(place));
   Expression prefix = call("SUBSTR", exprs(std::move(items_prefix), number(1), std::move(place)));
   Expression commas_dropped = call(

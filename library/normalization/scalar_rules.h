@@ -246,6 +246,21 @@ Result<Expression> day_or_month_name_of_day_number(Expression, const Normalizati
 Result<Expression> binary_digits_of_bigint(Expression, const NormalizationContext&);
 Result<Expression> unhex_as_decode(Expression, const NormalizationContext&);
 Result<Expression> hex_format_as_hex_calls(Expression, const NormalizationContext&);
+// PostgreSQL's ENCODE(bytes, format) of another format, where the target's
+// ENCODE(text, key) is a cipher: reported.
+Result<Expression> encode_format_reported(Expression, const NormalizationContext&);
+// PostgreSQL's format() of %s placeholders as CONCAT (scalar_format_concat).
+Result<Expression> format_as_concat(Expression, const NormalizationContext&);
+// PostgreSQL's string_to_array(s, d) for a target whose split takes the
+// empty delimiter for characters (scalar_splits).
+Result<Expression> split_at_null_delimiter_by_characters(Expression, const NormalizationContext&);
+// PostgreSQL's calls whose DuckDB namesakes mean something else
+// (scalar_splits): regexp_split_to_array of a NULL pattern, OCTET_LENGTH of
+// a text literal, ROW() of no fields and like_escape.
+Result<Expression> split_at_null_pattern_is_null(Expression, const NormalizationContext&);
+Result<Expression> byte_count_of_text_literal(Expression, const NormalizationContext&);
+Result<Expression> row_of_no_fields_reported(Expression, const NormalizationContext&);
+Result<Expression> like_escape_reported(Expression, const NormalizationContext&);
 Result<Expression> utf8_bytes_as_cast(Expression, const NormalizationContext&);
 Result<Expression> digest_as_sha2(Expression, const NormalizationContext&);
 Result<Expression> float_class_of_finite_values(Expression, const NormalizationContext&);

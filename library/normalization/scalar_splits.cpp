@@ -3,12 +3,14 @@
 // as a map (STR_TO_MAP), read a struct's field (STRUCT_EXTRACT) and build a
 // series of dates (GENERATE_DATE_ARRAY). A plain-text delimiter written for
 // a split that takes a regular expression is quoted with \Q and \E.
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/features.h"
@@ -17,6 +19,7 @@
 #include "normalization/scalar_rules.h"
 #include "normalization/target_builtins.h"
 #include "text.h"
+#include "tree/build.h"
 
 namespace tarnwick::scalar {
 
@@ -157,6 +160,90 @@ Result<Expression> struct_extract_call(Expression node, const NormalizationConte
 Result<Expression> generate_date_array_call(Expression node, const NormalizationContext& c) {
   if (target_row(c).generate_date_array_kept) return rebuilt_upper(std::move(node));
   return other_scalar::generate_date_array_arm(std::move(node.get<K::Function>()), c);
+}
+
+namespace {
+
+bool empty_string_literal(const Expression& e) {
+  const std::string* text = plain_string_text(e);
+  return text != nullptr && text->empty();
+}
+
+Expression is_null_test(Expression e) {
+  return make_binary<K::Is>(std::move(e), Expression::make<K::Null>());
+}
+
+}  // namespace
+
+// PostgreSQL's string_to_array(s, d): a NULL d splits s into its
+// characters, which the target's split does with the empty delimiter; an
+// empty d keeps s whole in PostgreSQL but splits it in the target, so that
+// call is reported. A delimiter known only at run time takes both apart:
+//
+//   CASE WHEN s IS NULL THEN NULL WHEN d IS NULL THEN string_to_array(s, '')
+//        WHEN d = '' THEN [s] ELSE string_to_array(s, d) END
+Result<Expression> split_at_null_delimiter_by_characters(Expression node, const NormalizationContext& c) {
+  ast::Function& f = node.get<K::Function>();
+  if (f.args.size() != 2) return string_to_array_call(std::move(node), c);
+  if (empty_string_literal(f.args[1])) {
+    if (c.strict) return refusal(c, "string_to_array with an empty delimiter");
+    return string_to_array_call(std::move(node), c);
+  }
+  if (f.args[1].is(K::Null)) f.args[1] = make_empty_string_literal();
+  if (f.args[1].is(K::Null) || f.args[1].is(K::Literal)) return string_to_array_call(std::move(node), c);
+  TW_TRY(Expression s, c.copy(f.args[0]));
+  TW_TRY(Expression d, c.copy(f.args[1]));
+  TW_TRY(Expression by_characters, c.copy(node));
+  by_characters.get<K::Function>().args[1] = make_empty_string_literal();
+  TW_TRY(by_characters, string_to_array_call(std::move(by_characters), c));
+  TW_TRY(Expression whole_text, c.copy(s));
+  ast::Array whole;
+  whole.expressions.push_back(std::move(whole_text));
+  TW_TRY(Expression split, string_to_array_call(std::move(node), c));
+  ast::Case out;
+  out.whens.emplace_back(is_null_test(std::move(s)), Expression::make<K::Null>());
+  TW_TRY(Expression d2, c.copy(d));
+  out.whens.emplace_back(is_null_test(std::move(d2)), std::move(by_characters));
+  out.whens.emplace_back(make_binary<K::Eq>(std::move(d), make_empty_string_literal()),
+                         Expression::make<K::Array>(std::move(whole)));
+  out.else_ = std::move(split);
+  return Expression::make<K::Case>(std::move(out));
+}
+
+// regexp_split_to_array with a NULL pattern is NULL in PostgreSQL, where
+// DuckDB's keeps the text whole: a pattern known only at run time is tested
+// first (a NULL literal gives NULL).
+Result<Expression> split_at_null_pattern_is_null(Expression node, const NormalizationContext& c) {
+  ast::Function& f = node.get<K::Function>();
+  if (f.args.size() < 2 || plain_string_text(f.args[1]) != nullptr) return node;
+  if (f.args[1].is(K::Null)) return Expression::make<K::Null>();
+  TW_TRY(Expression pattern, c.copy(f.args[1]));
+  ast::Case split;
+  split.whens.emplace_back(is_null_test(std::move(pattern)), Expression::make<K::Null>());
+  split.else_ = std::move(node);
+  return Expression::make<K::Case>(std::move(split));
+}
+
+// OCTET_LENGTH of a text literal, which DuckDB takes only as a BLOB: the
+// count of the literal's UTF-8 bytes.
+Result<Expression> byte_count_of_text_literal(Expression node, const NormalizationContext&) {
+  const ast::Function& f = node.get<K::Function>();
+  const std::string* text = f.args.size() == 1 ? plain_string_text(f.args[0]) : nullptr;
+  if (text == nullptr) return node;
+  return make_number_literal(static_cast<std::int64_t>(text->size()));
+}
+
+// DuckDB has no struct of no fields.
+Result<Expression> row_of_no_fields_reported(Expression node, const NormalizationContext& c) {
+  return refuse_normalization(std::move(node), c.strict, c.target, "ROW() of no fields");
+}
+
+// PostgreSQL's like_escape rewrites a LIKE pattern for another escape
+// character; DuckDB's like_escape is a match.
+Result<Expression> like_escape_reported(Expression node, const NormalizationContext& c) {
+  return refuse_normalization(
+      std::move(node), c.strict, c.target,
+      "PostgreSQL's like_escape, a LIKE pattern rewritten for another escape character");
 }
 
 }  // namespace tarnwick::scalar

@@ -204,22 +204,15 @@ Result<Expression> position_search(Expression s, Expression sub, std::optional<E
                                    std::optional<Expression> occ, bool low_start_finds_nothing,
                                    const NormalizationContext& c) {
   if (target_row(c).search_from_start_by_substring) {
-    ast::StrPosition sp;
-    if (!pos) {
-      sp.this_ = std::move(s);
-      sp.substr = std::move(sub);
-      return Expression::make<K::StrPosition>(std::move(sp));
-    }
+    if (!pos) return make_str_position(std::move(s), std::move(sub));
     TW_TRY(Expression counted, c.copy(*pos));
     (void)counted;
     ast::SubstringFunc cut;
     cut.this_ = std::move(s);
     cut.start = Expression(*pos);
     cut.from_for_syntax = true;
-    sp.this_ = Expression::make<K::Substring>(std::move(cut));
-    sp.substr = std::move(sub);
-    return shifted_position(Expression::make<K::StrPosition>(std::move(sp)), *pos, "CASE",
-                            low_start_finds_nothing);
+    return shifted_position(make_str_position(Expression::make<K::Substring>(std::move(cut)), std::move(sub)),
+                            *pos, "CASE", low_start_finds_nothing);
   }
   if (const PositionCallForm& row = target_row(c).position_call; !row.name.empty()) {
     std::vector<Expression> args =

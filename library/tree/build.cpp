@@ -5,6 +5,7 @@
 
 #include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/more_functions.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"
@@ -329,6 +330,13 @@ Expression make_dpipe(Expression left, Expression right) {
   pipe.this_ = std::move(left);
   pipe.expression = std::move(right);
   return Expression::make<Kind::DPipe>(std::move(pipe));
+}
+
+Expression make_str_position(Expression text, Expression needle) {
+  ast::StrPosition p;
+  p.this_ = std::move(text);
+  p.substr = std::move(needle);
+  return Expression::make<Kind::StrPosition>(std::move(p));
 }
 
 Expression make_length(Expression x) {

@@ -107,6 +107,8 @@ Expression make_at_time_zone(Expression e, Expression zone);
 // ------------------------------------------------------------ other forms
 Expression make_alias(Expression e, std::string alias);
 Expression make_concat_ws(Expression separator, std::vector<Expression> list);
+// The position of `needle` in `text`, from 1, 0 where it is not found.
+Expression make_str_position(Expression text, Expression needle);
 Expression make_create_schema(std::string name);
 // One record under several kinds, for rewrites that pass the constructor on
 // as a function value.

@@ -44,7 +44,7 @@ Result<Expression> read_bytes(Expression node, const StatementContext& c) {
 TW_PASS_ROW(read_mysql_binary_literals_as_bytes){
     .name = "read_mysql_binary_literals_as_bytes",
     .stage = Stage::SourceSide,
-    .after = {"report_duckdb_zero_divisors_for_mysql",
+    .after = {"read_sqlite_text_positions",
               "a literal read as a number or a text in its context (read_mysql_binary_literals_in_context, "
               "earlier) is not then taken for bytes; the rows between see the literal as MySQL wrote it"},
     .action = Action::Node,

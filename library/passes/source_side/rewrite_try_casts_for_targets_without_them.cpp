@@ -91,7 +91,7 @@ Result<Expression> null_on_failure(Expression node, const StatementContext& c) {
 TW_PASS_ROW(rewrite_try_casts_for_targets_without_them){
     .name = "rewrite_try_casts_for_targets_without_them",
     .stage = Stage::SourceSide,
-    .after = {"rewrite_postgres_string_to_array_for_duckdb",
+    .after = {"rewrite_duckdb_full_regex_match",
               "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{D::DuckDB, D::Snowflake, D::TSQL, D::Fabric, D::Trino, D::Presto, D::Athena, D::Spark,

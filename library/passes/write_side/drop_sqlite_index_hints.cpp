@@ -61,7 +61,7 @@ Result<Expression> node_row(Expression node, const StatementContext& context) {
 TW_PASS_ROW(drop_sqlite_index_hints){
     .name = "drop_sqlite_index_hints",
     .stage = Stage::WriteSide,
-    .after = {"count_duckdb_subscripts_from_end_for_postgres",
+    .after = {"write_sqlite_ascii_case_for_duckdb",
               "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .write = DialectSet::all().without(kHintsKept),

@@ -224,7 +224,7 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 TW_PASS_ROW(rewrite_pivot_as_case_aggregates){
     .name = "rewrite_pivot_as_case_aggregates",
     .stage = Stage::WriteSide,
-    .after = {"rewrite_postgres_casts_for_tsql", "shares the walk of the node rows before it"},
+    .after = {"write_hex_of_numbers_for_sqlite", "shares the walk of the node rows before it"},
     .action = Action::Node,
     .write = DialectSet{DialectType::PostgreSQL, DialectType::MySQL, DialectType::SQLite},
     .node = node_row,

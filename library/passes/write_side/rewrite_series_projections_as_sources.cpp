@@ -63,8 +63,7 @@ Result<Expression> series_projection(Expression node, const StatementContext&) {
 TW_PASS_ROW(rewrite_series_projections_as_sources){
     .name = "rewrite_series_projections_as_sources",
     .stage = Stage::WriteSide,
-    .after = {"rewrite_postgres_functions_for_tsql",
-              "the recorded outcomes were made with the rows in this order"},
+    .after = {"drop_sqlite_index_hints", "the recorded outcomes were made with the rows in this order"},
     .before = {"rewrite_number_series_sources", "the series it moves into FROM are written out there"},
     .action = Action::Node,
     .read = DialectSet{DialectType::PostgreSQL, DialectType::CockroachDB, DialectType::Materialize,

@@ -35,7 +35,7 @@ Result<Expression> mysql_json_arrayagg(Expression node, const StatementContext& 
 TW_PASS_ROW(write_json_arrayagg_for_mysql){
     .name = "write_json_arrayagg_for_mysql",
     .stage = Stage::WriteSide,
-    .after = {"name_postgres_ordinality_columns_for_duckdb", "shares the walk of the node rows before it"},
+    .after = {"write_regression_aggregates_for_mysql", "shares the walk of the node rows before it"},
     .action = Action::Node,
     .write = DialectSet{DialectType::MySQL, DialectType::TiDB},
     .node = mysql_json_arrayagg,

@@ -10,28 +10,16 @@
 #include <string_view>
 
 #include "dialect_type.h"
-#include "entries/entries.h"
-#include "entries/transpile.h"
-#include "guard.h"
 #include "normalization/features.h"
+#include "support/written.h"
 #include "text.h"
 
 namespace tarnwick {
 namespace {
 
 using D = DialectType;
+using test_support::written;
 using M = NamedTypeMeaning;
-
-// The texts written, joined by "; ", or the error's text after "!! ".
-std::string written(D read, std::string_view sql, D write) {
-  TranspileOptions options;
-  options.unsupported_level = ErrorLevel::Raise;
-  auto r = transpile_sql(dialect_of_type(read), sql, dialect_of_type(write), options);
-  if (!r.ok()) return "!! " + r.error().to_string();
-  std::string out;
-  for (const std::string& text : *r) out += (out.empty() ? "" : "; ") + text;
-  return out;
-}
 
 bool reads_as(D dialect, std::string_view name, M meaning) {
   for (const TypeNameMeaning& row : normalization_features(dialect).type_name_meanings) {

@@ -1,5 +1,7 @@
-#include "transforms/postgres/format_concat.h"
-
+// PostgreSQL's format(fmt, args...) with a literal format string of %s
+// placeholders, as CONCAT of its pieces for targets without format() (a
+// single literal piece stays a literal, a single argument gets '' as second
+// argument); every other use is refused with the reason.
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -7,10 +9,11 @@
 
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
+#include "normalization/scalar_rules.h"
 #include "text.h"
 #include "tree/build.h"
 
-namespace tarnwick {
+namespace tarnwick::scalar {
 
 namespace {
 
@@ -30,21 +33,20 @@ const std::string* string_like_text(const Expression& e) {
   return nullptr;
 }
 
-Error refusal(DialectType write, std::string_view detail) {
-  std::string feature = "PostgreSQL format() (";
-  feature += detail;
-  feature += ')';
-  return Error::unsupported(std::move(feature), std::string(dialect_name(write)));
-}
-
 }  // namespace
 
-Result<Expression> format_to_concat_callback(DialectType write, Expression node) {
+Result<Expression> format_as_concat(Expression node, const NormalizationContext& c) {
+  auto refusal = [&](std::string_view detail) {
+    std::string feature = "PostgreSQL format() (";
+    feature += detail;
+    feature += ')';
+    return refuse_normalization(std::move(node), c.strict, c.target, std::move(feature));
+  };
   const auto* call = node.get_if<K::Function>();
-  if (!call || !word_equal(call->name, "format")) return node;
-  if (call->args.empty()) return refusal(write, "missing format string");
+  if (!call) return node;
+  if (call->args.empty()) return refusal("missing format string");
   const std::string* format = string_like_text(call->args.front());
-  if (!format) return refusal(write, "dynamic format strings");
+  if (!format) return refusal("dynamic format strings");
   std::vector<Expression> pieces;
   std::string text;
   std::size_t next = 1;
@@ -57,7 +59,7 @@ Result<Expression> format_to_concat_callback(DialectType write, Expression node)
       i += n;
       continue;
     }
-    if (i + 1 >= f.size()) return refusal(write, "unterminated format specifier");
+    if (i + 1 >= f.size()) return refusal("unterminated format specifier");
     const char spec = f[i + 1];
     if (spec == '%') {
       text += '%';
@@ -68,18 +70,18 @@ Result<Expression> format_to_concat_callback(DialectType write, Expression node)
       const std::size_t n = std::max<std::size_t>(1, decode_utf8_char(f, i + 1).length);
       std::string detail = "unsupported format specifier %";
       detail.append(f.substr(i + 1, n));
-      return refusal(write, detail);
+      return refusal(detail);
     }
     if (!text.empty()) {
       pieces.push_back(make_string_literal(std::move(text)));
       text.clear();
     }
-    if (next >= call->args.size()) return refusal(write, "not enough arguments");
+    if (next >= call->args.size()) return refusal("not enough arguments");
     pieces.push_back(call->args[next++]);
     i += 2;
   }
   if (!text.empty()) pieces.push_back(make_string_literal(std::move(text)));
-  if (next < call->args.size()) return refusal(write, "unused format arguments");
+  if (next < call->args.size()) return refusal("unused format arguments");
   if (pieces.empty()) return make_string_literal("");
   if (pieces.size() == 1) {
     if (string_like_text(pieces.front())) return std::move(pieces.front());
@@ -88,4 +90,4 @@ Result<Expression> format_to_concat_callback(DialectType write, Expression node)
   return make_function_expression("CONCAT", std::move(pieces));
 }
 
-}  // namespace tarnwick
+}  // namespace tarnwick::scalar
