@@ -750,13 +750,14 @@ Result<Expression> run_entries(std::span<const StagePlan::Entry> entries, const 
         const UntouchedWatch watch(statement);
         const Expression before = trace ? statement : Expression();
         context.facts = &facts;
+        context.facts_hold = false;
         Result<Expression> done = rewrite_keeping_refusals(std::move(statement), context, [&](Expression x) {
           return row.statement(std::move(x), context);
         });
         context.facts = nullptr;
         TW_TRY(statement, std::move(done));
         const bool kept = watch.was_untouched(statement);
-        if (!row.keeps_shape && !kept) {
+        if (!row.keeps_shape && !kept && !context.facts_hold) {
           forget(facts);
           masked = false;
         }

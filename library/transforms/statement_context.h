@@ -39,6 +39,10 @@ struct StatementContext {
   // tree as the row is handed it (good only while `known`); none elsewhere.
   // A row may spare a read of the tree that the facts answer.
   mutable const TreeFacts* facts = nullptr;
+  // Set by a statement row that changed the tree but left every node where
+  // it stood (it changed flags of records alone): the facts still hold.
+  // The driver clears it before each statement row.
+  mutable bool facts_hold = false;
 
   DialectType read_kind() const { return read.dialect_type; }
   DialectType write_kind() const { return write.dialect_type; }
