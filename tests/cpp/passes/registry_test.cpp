@@ -702,9 +702,8 @@ Result<std::string> run_rows(std::vector<const PassRow*> rows, std::string_view 
 // shared corpus statement, transpiled with the facts of its parse and with
 // no facts, gives the same text or the same error.
 TEST(PassDriver, KnownFactsWriteWhatUnknownFactsWrite) {
-  const std::pair<D, D> pairs[] = {{D::MySQL, D::PostgreSQL}, {D::DuckDB, D::TSQL},
-                                   {D::MySQL, D::TSQL},       {D::PostgreSQL, D::MySQL},
-                                   {D::MySQL, D::SQLite},     {D::DuckDB, D::Oracle}};
+  const std::pair<D, D> pairs[] = {{D::MySQL, D::PostgreSQL}, {D::DuckDB, D::TSQL},  {D::MySQL, D::TSQL},
+                                   {D::PostgreSQL, D::MySQL}, {D::MySQL, D::SQLite}, {D::DuckDB, D::Oracle}};
   std::vector<std::string> lines;
   for (const char* file : {"spider_select.txt", "gretel_select.txt", "gretel_insert.txt", "gretel_update.txt",
                            "gretel_delete.txt"}) {
