@@ -48,7 +48,7 @@ Result<Expression> normalize_row(Expression statement, const StatementContext& c
   if (!edited) return untouched(std::move(out));
   // Only flags changed (where an ORDER BY element sorts its NULLs): the
   // facts of the tree still hold.
-  if (same_nodes) c.facts_hold = true;
+  if (same_nodes) c.facts_change.known = true;
   return out;
 }
 
