@@ -1143,13 +1143,25 @@ Status place_nulls_for_mysql(std::vector<ast::Ordered>& items, bool add_keys, co
 // placement, for other targets than MySQL); an element no row takes is
 // passed by without being made a node.
 Status order_items(std::vector<ast::Ordered>& items, const NormalizationContext& c, bool& routed,
-                   ChangeTrace* trace) {
+                   ChangeTrace* trace, bool* reshaped = nullptr) {
   for (ast::Ordered& o : items) {
     if (!sort_key_may_route(o, c)) continue;
     Expression e = Expression::make<K::Ordered>(std::move(o));
     if (const Route r = sort_key_route(e, c); r.category != Category::None) {
       routed = true;
+      // Most rules of an element set its flags alone (where its NULLs
+      // sort): then the nodes of the tree are the ones it had.
+      std::optional<ast::Ordered> was;
+      if (reshaped && !*reshaped) was = e.get<K::Ordered>();
       TW_TRY(e, run_route_traced(r, std::move(e), c, trace));
+      if (was) {
+        const ast::Ordered& now = e.get<K::Ordered>();
+        was->nulls_auto = now.nulls_auto;
+        was->desc = now.desc;
+        was->nulls_first = now.nulls_first;
+        was->explicit_asc = now.explicit_asc;
+        if (!(*was == now)) *reshaped = true;
+      }
     }
     o = std::move(e.get<K::Ordered>());
   }
@@ -1223,11 +1235,17 @@ constexpr KindSet kOrderListOwners = [] {
 // aggregate, the window of a window function, the windows of a WINDOW
 // clause. `routed` is set when an element went to a normalizer (the others
 // come back as they were).
-Status order_lists(Expression& node, const NormalizationContext& c, bool& routed, ChangeTrace* trace) {
-  if (const OwnOrder own = own_order_by(node); own.items) TW_CHECK(order_items(*own.items, c, routed, trace));
-  if (auto* w = node.get_if<K::WindowFunction>()) TW_CHECK(order_items(w->over.order_by, c, routed, trace));
+// With `reshaped`, set where an element's rule changed more than its flags.
+Status order_lists(Expression& node, const NormalizationContext& c, bool& routed, ChangeTrace* trace,
+                   bool* reshaped = nullptr) {
+  if (const OwnOrder own = own_order_by(node); own.items) {
+    TW_CHECK(order_items(*own.items, c, routed, trace, reshaped));
+  }
+  if (auto* w = node.get_if<K::WindowFunction>()) {
+    TW_CHECK(order_items(w->over.order_by, c, routed, trace, reshaped));
+  }
   if (auto* windows = named_windows(node)) {
-    for (ast::NamedWindow& w : *windows) TW_CHECK(order_items(w.spec.order_by, c, routed, trace));
+    for (ast::NamedWindow& w : *windows) TW_CHECK(order_items(w.spec.order_by, c, routed, trace, reshaped));
   }
   return {};
 }
@@ -1904,7 +1922,9 @@ Result<Expression> normalize_node(Expression node, const NormalizationContext& c
 
 Result<Expression> normalize_between_dialects(Expression tree, DialectType source, DialectType target,
                                               bool strict, std::optional<std::uint64_t> node_budget,
-                                              bool* edited, ChangeTrace* trace, const KindSet* held) {
+                                              bool* edited, ChangeTrace* trace, const KindSet* held,
+                                              bool* same_nodes) {
+  if (same_nodes) *same_nodes = false;
   NormalizationBudget budget{node_budget, 0};
   const NormalizationContext c{strict, source, target, &budget};
   bool statement_edited = false;
@@ -1925,8 +1945,12 @@ Result<Expression> normalize_between_dialects(Expression tree, DialectType sourc
     // An owner read after another is never above it: settled in reverse,
     // each list is settled after the lists below it, as the walk would.
     bool routed = false;
-    for (std::size_t i = look.count; i-- > 0;) TW_CHECK(order_lists(*look.owners[i], c, routed, trace));
+    bool reshaped = false;
+    for (std::size_t i = look.count; i-- > 0;) {
+      TW_CHECK(order_lists(*look.owners[i], c, routed, trace, same_nodes ? &reshaped : nullptr));
+    }
     if (edited) *edited = statement_edited || routed;
+    if (same_nodes) *same_nodes = !statement_edited && !reshaped;
     return tree;
   }
   // Every node is visited, each after its children (the ORDER BY elements

@@ -215,6 +215,22 @@ void measure_again(const Expression& statement, TreeFacts& facts) {
 // its shape.
 void forget(TreeFacts& facts) { facts.known = false; }
 
+// Known facts after a rewrite that says what it did to them: the kinds it
+// may have brought in are added (below the root too) and the measure is
+// raised by what it may have added. The kinds may then name one the tree
+// no longer holds and the measure may exceed the tree's, never the
+// reverse, which is all their readers ask: a kind not there is not in the
+// tree, and a measure within the limits is the tree's within them.
+void take_change(TreeFacts& facts, const FactsChange& change) {
+  if (!facts.known) return;
+  for (std::uint8_t i = 0; i < change.added_count; ++i) {
+    facts.kinds.add(change.added[i]);
+    facts.kinds_below.add(change.added[i]);
+  }
+  facts.measure.nodes += change.nodes;
+  facts.measure.depth += change.depth;
+}
+
 // Runs one row's rewrite of `x`. On the second run of a refused statement
 // a refusal keeps `x` as it was and becomes a note; any other failure
 // stands.
@@ -750,6 +766,7 @@ Result<Expression> run_entries(std::span<const StagePlan::Entry> entries, const 
         const UntouchedWatch watch(statement);
         const Expression before = trace ? statement : Expression();
         context.facts = &facts;
+        context.facts_change.clear();
         Result<Expression> done = rewrite_keeping_refusals(std::move(statement), context, [&](Expression x) {
           return row.statement(std::move(x), context);
         });
@@ -757,7 +774,11 @@ Result<Expression> run_entries(std::span<const StagePlan::Entry> entries, const 
         TW_TRY(statement, std::move(done));
         const bool kept = watch.was_untouched(statement);
         if (!row.keeps_shape && !kept) {
-          forget(facts);
+          if (context.facts_change.known) {
+            take_change(facts, context.facts_change);
+          } else {
+            forget(facts);
+          }
           masked = false;
         }
         if (trace) trace->row(entry_name(entry), !kept && !(statement == before));

@@ -3,17 +3,48 @@
 // runs while the rows of a dialect pipeline run.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "dialects/mod.h"
 #include "dialects/transpile_options.h"
+#include "expressions/kinds.h"
 #include "transforms/change_trace.h"
 
 namespace tarnwick {
 
 // What is known of a statement tree (tree/budget.h).
 struct TreeFacts;
+
+// What a statement row's change did to the facts of its tree (`TreeFacts`),
+// where the row knows: the kinds it may have brought in, and at most how
+// many nodes and levels of depth it added. Nothing added: only flags of
+// records changed, and every node stands where it stood.
+struct FactsChange {
+  bool known = false;
+  std::uint8_t added_count = 0;  // the kinds in `added`
+  std::array<Kind, 4> added{};
+  std::uint64_t nodes = 0;
+  std::uint64_t depth = 0;
+
+  // A kind more; past the room for them, nothing is said (the facts go).
+  void add(Kind kind) {
+    if (added_count == added.size()) {
+      known = false;
+      return;
+    }
+    added[added_count++] = kind;
+  }
+  // As before a row runs: nothing said.
+  void clear() {
+    known = false;
+    added_count = 0;
+    nodes = 0;
+    depth = 0;
+  }
+};
 
 struct StatementContext {
   Dialect read;
@@ -39,6 +70,10 @@ struct StatementContext {
   // tree as the row is handed it (good only while `known`); none elsewhere.
   // A row may spare a read of the tree that the facts answer.
   mutable const TreeFacts* facts = nullptr;
+  // Set by a statement row that changed the tree and knows what the change
+  // did to its facts; the driver clears it before each statement row and,
+  // where it is set, keeps the facts known with the change applied.
+  mutable FactsChange facts_change{};
 
   DialectType read_kind() const { return read.dialect_type; }
   DialectType write_kind() const { return write.dialect_type; }

@@ -31,7 +31,12 @@ struct AstMeasure {
 // a clause stands for it. Good while `known` and the tree is
 // unchanged; a rewrite that may have changed the tree clears `known`, and
 // the next budget check measures again. Every walk that leaves the facts
-// known fills all three.
+// known fills all three. A rewrite that knows what it added may keep them
+// known instead, with the kinds it may have brought in added and the
+// measure raised by at most what it added: then the kinds may name one the
+// tree no longer holds and the measure may exceed the tree's, never the
+// reverse, and every reader asks no more (a kind not named is not in the
+// tree; a measure within the limits is the tree's within them).
 struct TreeFacts {
   bool known = false;
   AstMeasure measure;

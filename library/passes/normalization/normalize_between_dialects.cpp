@@ -42,9 +42,13 @@ Result<Expression> normalize_row(Expression statement, const StatementContext& c
   // the pair changes.
   const KindSet* held = c.facts && c.facts->known ? &c.facts->kinds : nullptr;
   bool edited = true;
+  bool same_nodes = false;
   TW_TRY(Expression out, normalize_between_dialects(std::move(statement), c.read_kind(), c.write_kind(),
-                                                    strict, budget, &edited, c.trace, held));
+                                                    strict, budget, &edited, c.trace, held, &same_nodes));
   if (!edited) return untouched(std::move(out));
+  // Only flags changed (where an ORDER BY element sorts its NULLs): the
+  // facts of the tree still hold.
+  if (same_nodes) c.facts_change.known = true;
   return out;
 }
 

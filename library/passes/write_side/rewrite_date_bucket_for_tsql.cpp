@@ -109,17 +109,39 @@ Result<Expression> date_bucket_node(Expression node, const StatementContext&) {
   return tsql_date_bin_and_select_callback(std::move(node));
 }
 
+// COUNT as COUNT_BIG, counting what that adds to the tree: a COUNT(*)'s
+// star becomes a node of its own below the call; no other node is added.
+Result<Expression> count_big_node(Expression node, const StatementContext& context) {
+  const bool star = node.get<K::Count>().star;
+  TW_TRY(Expression out, rewrite_count_as_count_big_node(std::move(node), context));
+  if (star && out.is(K::AggregateFunction)) ++context.facts_change.nodes;
+  return out;
+}
+
 // The walk hands each node only to the rewrites the read found work for:
 // the others would hand every node back untouched.
 Result<Expression> statement_row(Expression statement, const StatementContext& context) {
+  context.facts_change.clear();
   const Work work = work_in(statement, counts_as_count_big(context), context.facts);
   if (!work.any()) return untouched(std::move(statement));
   std::array<NodeStep, 3> steps{};
   std::size_t n = 0;
   if (work.dates) steps[n++] = {date_bucket_node, kDateBinAndSelectKinds};
   if (work.distinct_on) steps[n++] = {rewrite_distinct_on_node, KindSet{K::Select}};
-  if (work.counts) steps[n++] = {rewrite_count_as_count_big_node, KindSet{K::Count}};
-  return walk_with_node_callbacks(std::move(statement), context, std::span<const NodeStep>(steps.data(), n));
+  if (work.counts) steps[n++] = {count_big_node, KindSet{K::Count}};
+  TW_TRY(Expression out,
+         walk_with_node_callbacks(std::move(statement), context, std::span<const NodeStep>(steps.data(), n)));
+  if (n == 1 && work.counts) {
+    // COUNT_BIG alone: each COUNT became an aggregate call, a COUNT(*) one
+    // level deeper with its star, so the facts stay known with that added.
+    FactsChange& change = context.facts_change;
+    change.known = true;
+    change.added_count = 0;
+    change.add(K::AggregateFunction);
+    change.add(K::Star);
+    change.depth = change.nodes ? 1 : 0;
+  }
+  return out;
 }
 
 }  // namespace

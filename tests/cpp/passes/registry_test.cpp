@@ -19,6 +19,7 @@
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/statements.h"
+#include "normalization/normalize.h"
 #include "parser/core/source_text.h"
 #include "parser/parse.h"
 #include "passes/driver.h"
@@ -244,6 +245,64 @@ TEST(PassRegistry, RowsKeepWhatTheyDeclare) {
     }
   }
   EXPECT_GT(checked, 0u);
+}
+
+// The shared corpus statements (one a line) of `file` in tests/data, and
+// a few statements whose ORDER BY lists the normalization settles.
+std::vector<std::string> shared_corpus_lines(const char* file) {
+  std::vector<std::string> out = {
+      "SELECT a FROM t ORDER BY a",
+      "SELECT a, ROW_NUMBER() OVER (ORDER BY b DESC) FROM t ORDER BY a + 1, b NULLS LAST",
+      "SELECT a FROM t WHERE x IN (SELECT y FROM u ORDER BY y) ORDER BY 1",
+  };
+  std::ifstream in(std::filesystem::path(TW_TEST_DATA_DIR) / file);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty()) out.push_back(line);
+  }
+  return out;
+}
+
+// Where the normalization says that only flags of records changed, the
+// tree's measure and kinds are those it came with, so the driver keeps its
+// facts: over the shared corpus and the parser corpus, into several targets.
+TEST(PassRegistry, NormalizationKeepsTheNodesItSaysItKeeps) {
+  std::vector<std::pair<std::string, D>> queries = corpus_queries();
+  for (const char* file : {"spider_select.txt", "gretel_select.txt", "gretel_update.txt"}) {
+    for (std::string& sql : shared_corpus_lines(file)) queries.emplace_back(std::move(sql), D::MySQL);
+  }
+  // Elements whose NULL placement other targets write as a key of its own.
+  for (const char* sql : {"SELECT a FROM t ORDER BY a NULLS LAST, b DESC NULLS FIRST",
+                          "SELECT SUM(a) OVER (ORDER BY b NULLS FIRST) FROM t ORDER BY 1 NULLS LAST"}) {
+    queries.emplace_back(sql, D::PostgreSQL);
+  }
+  const D targets[] = {D::PostgreSQL, D::TSQL, D::DuckDB, D::SQLite, D::Oracle, D::MySQL, D::Snowflake};
+  std::size_t kept = 0;
+  for (const auto& [sql, dialect] : queries) {
+    auto parsed = parse_sql(sql, dialect);
+    if (!parsed.ok()) continue;
+    for (const Expression& statement : *parsed) {
+      const TreeFacts before = facts_of(statement);
+      TreeFacts below_facts;
+      const KindSet below_before = measure_kinds_below_root(statement, below_facts);
+      for (const D target : targets) {
+        bool edited = true;
+        bool same_nodes = false;
+        auto out = normalize_between_dialects(Expression(statement), dialect, target, false, std::nullopt,
+                                              &edited, nullptr, nullptr, &same_nodes);
+        if (!out.ok() || !same_nodes) continue;
+        const TreeFacts now = facts_of(*out);
+        EXPECT_EQ(now.measure.nodes, before.measure.nodes) << sql;
+        EXPECT_EQ(now.measure.depth, before.measure.depth) << sql;
+        EXPECT_TRUE(now.kinds == before.kinds) << sql;
+        TreeFacts now_below;
+        EXPECT_TRUE(measure_kinds_below_root(*out, now_below) == below_before) << sql;
+        if (edited) ++kept;
+      }
+    }
+  }
+  // MySQL's ORDER BY elements read for PostgreSQL take their NULL placement
+  // and nothing else.
+  EXPECT_GT(kept, 100u);
 }
 
 // Every row that hands a node back through `untouched` left it as it came:
@@ -637,6 +696,92 @@ Result<std::string> run_rows(std::vector<const PassRow*> rows, std::string_view 
   Parsed parsed = parse_with_facts(sql, read);
   const StagePlan plan(context, rows);
   return transpile_statement(plan, std::move(parsed.statements.front()), parsed.facts.front());
+}
+
+// A statement row that says what its change did to the tree's facts stays
+// within what it says: the kinds of the tree it hands back are among those
+// it came with and those the row added, and its measure is at most the one
+// it came with raised by what the row added. Over the parser corpus and the
+// shared SELECT corpus, for every statement row.
+TEST(PassRegistry, RowsStayWithinTheFactsChangeTheySay) {
+  std::vector<std::pair<std::string, D>> queries = corpus_queries();
+  for (std::string& sql : shared_corpus_lines("spider_select.txt"))
+    queries.emplace_back(std::move(sql), D::DuckDB);
+  std::size_t said = 0;
+  for (const PassRow* row : pass_rows()) {
+    if (row->pending || row->action != Action::Statement) continue;
+    StatementContext context = context_of(first_of(row->read), first_of(row->write));
+    context.pipeline = first_of(row->dialects);
+    for (const auto& [sql, dialect] : queries) {
+      auto parsed = parse_sql(sql, dialect);
+      if (!parsed.ok()) continue;
+      for (Expression& statement : *parsed) {
+        const TreeFacts before = facts_of(statement);
+        TreeFacts below_before;
+        measure_kinds_below_root(statement, below_before);
+        context.facts = &before;
+        context.facts_change.clear();
+        auto after = row->statement(std::move(statement), context);
+        context.facts = nullptr;
+        if (!after.ok() || !context.facts_change.known) continue;
+        const FactsChange& change = context.facts_change;
+        const TreeFacts now = facts_of(*after);
+        TreeFacts below_now;
+        measure_kinds_below_root(*after, below_now);
+        EXPECT_LE(now.measure.nodes, before.measure.nodes + change.nodes) << row->name << ": " << sql;
+        EXPECT_LE(now.measure.depth, before.measure.depth + change.depth) << row->name << ": " << sql;
+        KindSet kinds = before.kinds;
+        KindSet below = below_before.kinds_below;
+        for (std::uint8_t i = 0; i < change.added_count; ++i) {
+          kinds.add(change.added[i]);
+          below.add(change.added[i]);
+        }
+        for (std::size_t k = 0; k < kKindCount; ++k) {
+          const Kind kind = static_cast<Kind>(k);
+          EXPECT_TRUE(!now.kinds.has(kind) || kinds.has(kind))
+              << row->name << ": " << kind_name(kind) << ": " << sql;
+          EXPECT_TRUE(!below_now.kinds_below.has(kind) || below.has(kind))
+              << row->name << ": " << kind_name(kind) << " below the root: " << sql;
+        }
+        ++said;
+      }
+    }
+  }
+  EXPECT_GT(said, 100u);
+}
+
+// The driver's skips by known facts write what the full read writes: each
+// shared corpus statement, transpiled with the facts of its parse and with
+// no facts, gives the same text or the same error.
+TEST(PassDriver, KnownFactsWriteWhatUnknownFactsWrite) {
+  const std::pair<D, D> pairs[] = {{D::MySQL, D::PostgreSQL}, {D::DuckDB, D::TSQL},  {D::MySQL, D::TSQL},
+                                   {D::PostgreSQL, D::MySQL}, {D::MySQL, D::SQLite}, {D::DuckDB, D::Oracle}};
+  std::vector<std::string> lines;
+  for (const char* file : {"spider_select.txt", "gretel_select.txt", "gretel_insert.txt", "gretel_update.txt",
+                           "gretel_delete.txt"}) {
+    for (std::string& sql : shared_corpus_lines(file)) lines.push_back(std::move(sql));
+  }
+  std::size_t compared = 0;
+  for (const auto& [read, write] : pairs) {
+    const StatementContext context = context_of(read, write);
+    const StagePlan plan(context);
+    for (const std::string& sql : lines) {
+      Parsed known = parse_with_facts(sql, read);
+      auto unknown = parse_sql(sql, read);
+      if (!unknown.ok() || unknown->size() != 1 || known.statements.size() != 1) continue;
+      ASSERT_TRUE(known.facts.front().known) << sql;
+      auto x = transpile_statement(plan, std::move(known.statements.front()), known.facts.front());
+      auto y = transpile_statement(plan, std::move(unknown->front()), {});
+      ASSERT_EQ(x.ok(), y.ok()) << sql;
+      if (x.ok()) {
+        EXPECT_EQ(*x, *y) << dialect_name(read) << " -> " << dialect_name(write) << ": " << sql;
+      } else {
+        EXPECT_EQ(x.error().to_string(), y.error().to_string()) << sql;
+      }
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 1000u);
 }
 
 TEST(PassDriver, PendingRowsAreShownAndNotRun) {
