@@ -37,7 +37,7 @@ Result<Expression> time_of_day(Expression node, const StatementContext& c) {
 TW_PASS_ROW(read_sqlite_time_calls_for_postgres){
     .name = "read_sqlite_time_calls_for_postgres",
     .stage = Stage::SourceSide,
-    .after = {"rewrite_postgres_calls_for_duckdb",
+    .after = {"round_integer_casts_for_truncating_targets",
               "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{DialectType::SQLite},

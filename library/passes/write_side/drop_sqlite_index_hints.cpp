@@ -61,7 +61,7 @@ Result<Expression> node_row(Expression node, const StatementContext& context) {
 TW_PASS_ROW(drop_sqlite_index_hints){
     .name = "drop_sqlite_index_hints",
     .stage = Stage::WriteSide,
-    .after = {"write_sqlite_ascii_case_for_duckdb",
+    .after = {"rewrite_string_split_sources_for_tsql",
               "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .write = DialectSet::all().without(kHintsKept),

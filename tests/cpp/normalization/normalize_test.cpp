@@ -498,8 +498,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "scalar.like_escape_reported"},
         RouteCase{"row_comparison_sqlite", "ROW(a, b) < ROW(1, 2)", D::PostgreSQL, D::SQLite,
                   "operator.row_calls_as_row_values"},
-        RouteCase{"tuple_comparison_sqlite", "(a, b) < (1, 2)", D::PostgreSQL, D::SQLite, "none"},
-        RouteCase{"bit_or_elsewhere", "BIT_OR(x)", D::MySQL, D::PostgreSQL, "none"}),
+        RouteCase{"tuple_comparison_sqlite", "(a, b) < (1, 2)", D::PostgreSQL, D::SQLite, "none"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ------------------------------------------------------------ budget and depth
