@@ -502,6 +502,9 @@ struct DdlFeatures {
 
   SetTypeWords set_type_words = SetTypeWords::SetDataType;
   AlterTypeForm alter_type_form = AlterTypeForm::Alter;
+  // A column's CHANGE COLUMN old new type is read, where the column's type is
+  // changed otherwise (Athena's DDL is Hive's).
+  bool change_column_read = false;
   AddColumnRun add_column_run = AddColumnRun::Each;
   // A run of added constraints shares one ADD (ADD CONSTRAINT a ...,
   // CONSTRAINT b ...); elsewhere every added constraint takes its own ADD,

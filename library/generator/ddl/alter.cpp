@@ -267,10 +267,11 @@ Status generate_alter_table_action(Generator& g, const ast::AlterTableAction& ac
   }
   if (const auto* a = action.get_if<A::ChangeColumn>()) {
     // CHANGE COLUMN is the MySQL family's and Hive's (the Spark family's
-    // transforms write theirs as ALTER COLUMN); a dialect's own is kept.
+    // transforms write theirs as ALTER COLUMN) and Athena's; a dialect's own
+    // is kept.
     const std::optional<DialectType> source = g.s().source_dialect;
     if (source && source != g.target() && !g.f().ddl.modify_column &&
-        g.f().ddl.alter_type_form != AlterTypeForm::Change)
+        g.f().ddl.alter_type_form != AlterTypeForm::Change && !g.f().ddl.change_column_read)
       return report_unsupported(g, "CHANGE COLUMN is only supported by MySQL-compatible dialects and Hive");
     write_keyword(g, "CHANGE COLUMN");
     write_space(g);

@@ -168,6 +168,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.table_properties = TablePropertiesForm::TblProperties;
       f.table_options = TableOptionsKept::CommentOnly;
       f.add_column_run = AddColumnRun::ColumnsGroup;
+      f.change_column_read = true;
       break;
     case D::Teradata:
       f.column_charset_names = ColumnCharsetNames::Teradata;
