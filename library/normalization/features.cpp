@@ -368,6 +368,7 @@ constexpr void edit_row(D d, F& f) {
       f.capped_levenshtein_name = "LEVENSHTEIN_LESS_EQUAL";
       f.search_from_start_by_position_form = true;
       f.concat_of_two_as_pipe = true;
+      f.pipe_needs_a_text_operand = true;
       f.grouped_number_form = GroupedNumberForm::ToCharPattern;
       f.null_guard_form = NullGuardForm::Case;
       f.dbms_random_value_name = "RANDOM";
@@ -436,6 +437,7 @@ constexpr void edit_row(D d, F& f) {
       f.array_concat_of_two = true;
       f.array_literals_as_call = true;
       f.concat_of_two_as_pipe = false;
+      f.pipe_needs_a_text_operand = false;
       f.grouped_number_form = GroupedNumberForm::Kept;
       f.null_guard_form = NullGuardForm::If;
       f.dbms_random_value_name = {};
@@ -482,6 +484,7 @@ constexpr void edit_row(D d, F& f) {
       f.seconds_of_time_node = true;
       f.format_is_grouped_number = true;
       f.concat_null_operand_gives_null = true;
+      f.decimal_literal_text_as_written = true;
       f.search_from_low_start_finds_nothing = true;
       f.values_never_infinite = true;
       f.negative_left_right_count = NegativeLeftRightCount::Empty;
@@ -621,6 +624,7 @@ constexpr void edit_row(D d, F& f) {
     case D::SQLite:
       f.format_takes_a_template = true;
       f.text_calls_read_values_as_text = true;
+      f.decimal_text_loses_scale = true;
       f.json_extract_by_arrows = true;
       f.set_operation_quantifier = SetOperationQuantifier::DistinctDropped;
       f.date_sub_as_negated_date_add = true;

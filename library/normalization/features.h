@@ -1282,6 +1282,18 @@ struct NormalizationFeatures {
   // CONCAT(a, b) of a source whose CONCAT gives NULL for a NULL operand is
   // a || b, which does so too.
   bool concat_of_two_as_pipe = false;
+  // Target: `||` of two operands neither of which is text has no operator
+  // (integer || numeric): the pipe written for CONCAT casts its first
+  // operand to text then, whose text || takes any other operand's text.
+  bool pipe_needs_a_text_operand = false;
+  // Target: a DECIMAL is held as a REAL or an integer, whose text drops the
+  // scale (12.50 is '12.5', 100.00 is '100'). CONCAT of a source that prints
+  // the scale writes a DECIMAL literal operand as its text and reports a
+  // cast to a DECIMAL with a scale.
+  bool decimal_text_loses_scale = false;
+  // Read: a number literal with a fraction is a DECIMAL whose text is the
+  // literal as written (CONCAT(1.50) is '1.50').
+  bool decimal_literal_text_as_written = false;
   // Read: CONCAT_WS gives NULL for a NULL argument.
   bool concat_ws_null_arguments_give_null = false;
   // Read: FORMAT over a printf template takes the target's name

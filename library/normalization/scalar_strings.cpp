@@ -269,11 +269,68 @@ Result<Expression> str_position_node(Expression node, const NormalizationContext
 
 // ------------------------------------------------------------ concatenation
 
+namespace {
+
+bool text_typed(const Expression& e) {
+  if (string_like_text(e) || e.is(K::Concat)) return true;
+  if (!(e.is(K::Cast) || e.is(K::TryCast) || e.is(K::SafeCast))) return false;
+  const auto& v = shared_record<ast::Cast>(e).to.value;
+  return std::holds_alternative<DT::Char>(v) || std::holds_alternative<DT::VarChar>(v) ||
+         std::holds_alternative<DT::String>(v) || std::holds_alternative<DT::Text>(v) ||
+         std::holds_alternative<DT::TextWithLength>(v);
+}
+
+// A number literal with a fraction and no exponent, whose whole part has no
+// leading zero: the source prints it as written (a negated one with its
+// sign).
+bool printed_as_written(std::string_view t) {
+  const std::size_t point = t.find('.');
+  if (point == std::string_view::npos || point == 0 || point + 1 == t.size()) return false;
+  if (t[0] == '0' && point != 1) return false;
+  for (std::size_t i = 0; i < t.size(); ++i)
+    if (i != point && (t[i] < '0' || t[i] > '9')) return false;
+  return true;
+}
+
+// An operand of a CONCAT whose text the target would print without the
+// DECIMAL's scale: a literal is written as its text, a cast to a DECIMAL
+// with a scale is reported.
+Result<Expression> decimal_operand_text(Expression e, const NormalizationContext& c) {
+  const auto* neg = e.get_if<K::Neg>();
+  if (const std::string* t = number_text(neg ? neg->this_ : e)) {
+    if (t->find_first_of(".eE") == std::string::npos) return e;
+    if (printed_as_written(*t)) {
+      // A negated zero prints without its sign.
+      const bool zero = t->find_first_not_of("0.") == std::string::npos;
+      return make_string_literal(neg && !zero ? "-" + *t : *t);
+    }
+    return refusal(c, "CONCAT of a number literal whose text the target prints otherwise");
+  }
+  if (e.is(K::Cast) || e.is(K::TryCast) || e.is(K::SafeCast)) {
+    const auto* d = std::get_if<DT::Decimal>(&shared_record<ast::Cast>(e).to.value);
+    if (d && d->scale.value_or(0) > 0)
+      return refusal(c, "CONCAT of a DECIMAL with a scale (the target's text drops the scale)");
+  }
+  return e;
+}
+
+}  // namespace
+
 Result<Expression> concat_call(Expression node, const NormalizationContext& c) {
   const std::size_t n = arity(node);
   auto& a = args_of(node);
+  if (target_row(c).decimal_text_loses_scale && source_row(c).decimal_literal_text_as_written) {
+    for (Expression& x : a) {
+      TW_TRY(x, decimal_operand_text(std::move(x), c));
+    }
+  }
   if (n == 2) {
     if (!(target_row(c).concat_of_two_as_pipe && source_row(c).concat_null_operand_gives_null)) return node;
+    // Without a text operand the target's || has no operator for the two
+    // (integer || numeric): the first is cast to text, whose text keeps a
+    // DECIMAL's scale.
+    if (target_row(c).pipe_needs_a_text_operand && !text_typed(a[0]) && !text_typed(a[1]))
+      a[0] = make_cast(std::move(a[0]), DT{DT::Text{}});
     return make_dpipe(std::move(a[0]), std::move(a[1]));
   }
   if (n != 1) return node;
