@@ -118,7 +118,9 @@ void edit_query_features(DialectType d, GeneratorFeatures& f) {
       f.values_as_table = true;
       f.table_alias_as = true;
       f.nulls_sort = NullsSort::Last;
-      f.sample_body = SampleBodyForm::UnitAfterSize;
+      // TABLESAMPLE BERNOULLI (10) or SYSTEM (10): a method always, the
+      // size a percentage without a unit word.
+      f.sample_body = SampleBodyForm::MethodAlways;
       f.lateral_view = LateralViewForm::Unnest;
       f.lateral_unnest_bare = true;
       f.table_only_word_dropped = true;

@@ -1010,6 +1010,8 @@ Status generate_sample_body(Generator& g, const ast::Sample& s) {
       word = s.explicit_method ? body_method_word(s.method) : "BERNOULLI";
     } else if (form == SampleBodyForm::Postgres && s.method == M::Bernoulli) {
       word = "BERNOULLI";
+    } else if (form == SampleBodyForm::MethodAlways) {
+      word = s.method == M::Bernoulli ? "BERNOULLI" : "SYSTEM";
     } else if (s.explicit_method) {
       word = body_method_word(s.method);
     }
@@ -1035,7 +1037,8 @@ Status generate_sample_body(Generator& g, const ast::Sample& s) {
     case SampleBodyForm::Spark:
       unit = true;
       break;
-    case SampleBodyForm::UnitAfterSize:
+    case SampleBodyForm::MethodAlways:
+      break;
     case SampleBodyForm::Postgres:
     case SampleBodyForm::Snowflake:
       unit = s.unit_after_size;

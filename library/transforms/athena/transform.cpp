@@ -15,7 +15,8 @@ TW_PASS_ROW(transform_for_athena){
     .node = node_only<rewrite_athena_node>,
     .kinds = {Kind::ILike, Kind::IfNull, Kind::Nvl, Kind::Coalesce, Kind::SafeCast, Kind::Explode,
               Kind::ExplodeOuter, Kind::CountIf, Kind::GroupConcat, Kind::StringAgg, Kind::ListAgg,
-              Kind::Function, Kind::AggregateFunction, Kind::ArrayAgg, Kind::Table, Kind::Interval},
+              Kind::Function, Kind::AggregateFunction, Kind::ArrayAgg, Kind::Table, Kind::Interval,
+              Kind::Update},
 };
 
 }  // namespace tarnwick

@@ -6,10 +6,12 @@
 
 #include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/dml.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
+#include "text.h"
 #include "transforms/presto/call_rewrites.h"
 #include "transforms/shared/ilike.h"
 #include "transforms/shared/joined_aggregates.h"
@@ -75,6 +77,29 @@ Result<Expression> list_agg(Expression node, std::string_view dialect) {
       Joined{"LISTAGG", std::move(l.this_), std::move(l.separator), "", l.distinct,
              l.order_by ? std::move(*l.order_by) : std::vector<ast::Ordered>{}, std::move(l.filter), false},
       dialect);
+}
+
+// The family's UPDATE names a set column alone (SET x = 1): a qualifier
+// naming the updated table (its name, schema.name or alias) goes. A
+// qualifier naming another table is left, as the statement then reads
+// other tables, which is reported.
+bool names_updated_table(std::string_view qualifier, const ast::TableRef& table) {
+  if (table.alias && word_equal(qualifier, table.alias->name)) return true;
+  if (word_equal(qualifier, table.name.name)) return true;
+  if (!table.schema) return false;
+  const std::string path = table.schema->name + "." + table.name.name;
+  return word_equal(qualifier, path);
+}
+
+Expression update_with_bare_set_columns(Expression node) {
+  auto& u = node.get<K::Update>();
+  for (auto& [column, value] : u.set) {
+    const auto dot = column.name.rfind('.');
+    if (dot == std::string::npos) continue;
+    if (!names_updated_table(std::string_view(column.name).substr(0, dot), u.table)) continue;
+    column.name.erase(0, dot + 1);
+  }
+  return node;
 }
 
 }  // namespace
@@ -170,6 +195,8 @@ Expression rewrite_presto_family_node(Expression node) {
       return node;
     case K::SafeCast:
       return make_try_cast_node(std::move(node.get<K::SafeCast>()));
+    case K::Update:
+      return update_with_bare_set_columns(std::move(node));
     case K::Explode:
     case K::ExplodeOuter: {
       auto& e = node.is(K::Explode) ? node.get<K::Explode>() : node.get<K::ExplodeOuter>();

@@ -145,9 +145,16 @@ TW_PASS_ROW(transform_for_presto){
     .write = DialectSet{DialectType::Presto},
     .dialects = DialectSet{DialectType::Presto},
     .node = node_only<rewrite>,
-    .kinds = {K::Function, K::AggregateFunction, K::IntDiv, K::GroupConcat, K::StringAgg, K::ListAgg,
-              K::WithinGroup, K::Delete, K::JSONExtract, K::ILike, K::IfNull, K::Nvl, K::Coalesce,
-              K::SafeCast, K::Explode, K::ExplodeOuter, K::Table, K::ArrayAgg, K::Interval},
+    .kinds = {K::Function,    K::AggregateFunction,
+              K::IntDiv,      K::GroupConcat,
+              K::StringAgg,   K::ListAgg,
+              K::WithinGroup, K::Delete,
+              K::JSONExtract, K::ILike,
+              K::IfNull,      K::Nvl,
+              K::Coalesce,    K::SafeCast,
+              K::Explode,     K::ExplodeOuter,
+              K::Table,       K::ArrayAgg,
+              K::Interval,    K::Update},
 };
 
 }  // namespace tarnwick
