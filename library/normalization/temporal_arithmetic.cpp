@@ -350,6 +350,15 @@ Result<Expression> date_diff_boundaries(Expression node, const NormalizationCont
   auto* d = node.get_if<K::DateDiff>();
   if (!d) return node;
   const U unit = d->unit.value_or(U::Day);
+  // Trino's DATE_DIFF(unit, a, b) counts the whole units from a to b: a
+  // midnight crossed in less than a day is no day there. The call keeps
+  // the start first and is reported.
+  if (target_row(c).date_diff_counts_whole_units && target_row(c).datediff_unit_as_text) {
+    const std::string_view word = scalar::interval_unit_keyword(unit);
+    Expression whole = call("DATE_DIFF", string_lit(word), std::move(d->expression), std::move(d->this_));
+    return refuse_normalization(std::move(whole), c.strict, c.target,
+                                concat("DATEDIFF with the unit ", word));
+  }
   if (unit == U::Day)
     return scalar::datediff_call(call("DATEDIFF", std::move(d->this_), std::move(d->expression)), c);
   const std::string_view word = scalar::interval_unit_keyword(unit);

@@ -635,7 +635,8 @@ struct TypedFunctionFeatures {
   DatePartDayNames date_part_day_names = DatePartDayNames::Short;
   // The unit inside EXTRACT in lower case (the Hive family).
   bool extract_lowercase_units = false;
-  // DATEDIFF(unit, start, end): the start of the difference first (snowflake).
+  // DATEDIFF(start, end) without a unit: the start of the difference first
+  // (snowflake, whose DATEDIFF always takes the start first).
   bool date_diff_start_first = false;
   // LAST_DAY(x, WEEK(day)) loses the day: only WEEK can be written (bigquery).
   bool last_day_week_without_day = false;

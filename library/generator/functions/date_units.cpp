@@ -250,7 +250,9 @@ Status generate_date_diff(Generator& g, const Rec<Kind::DateDiff>& node) {
     write_interval_unit(g, *node.unit, false);
     write(g, ", ");
   }
-  const bool start_first = g.f().typed.date_diff_start_first;
+  // Every engine's unit-first DATEDIFF(unit, start, end) counts from its
+  // first operand to its second; the two-operand form takes the end first.
+  const bool start_first = node.unit.has_value() || g.f().typed.date_diff_start_first;
   TW_CHECK(generate_guarded(g, start_first ? node.expression : node.this_));
   write(g, ", ");
   TW_CHECK(generate_guarded(g, start_first ? node.this_ : node.expression));

@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "dialect_type.h"
 #include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/encoding_json_path_maps.h"
 #include "expressions/nodes/leaves.h"
@@ -61,15 +64,34 @@ TEST(TypedFunctions, WeekDayTextIsNeverWrittenAsCode) {
   EXPECT_EQ(sql_for(tree, D::Spark), "EXTRACT(week('x) FROM y; DROP TABLE t; --') FROM x)");
 }
 
+// The difference runs from `expression` (the start) to `this` (the end):
+// DATEDIFF(unit, start, end) with a unit, DATEDIFF(end, start) without.
 TEST(TypedFunctions, DateDifferenceOperandOrder) {
-  ast::DateDiffFunc d;
-  d.this_ = col("b");
-  d.expression = col("a");
-  d.unit = ast::IntervalUnit::Day;
-  const Expression tree = Expression::make<Kind::DateDiff>(std::move(d));
-  EXPECT_EQ(sql_for(tree, D::MySQL), "DATEDIFF(DAY, b, a)");
-  EXPECT_EQ(sql_for(tree, D::Generic), "DATEDIFF(DAY, b, a)");
-  EXPECT_EQ(sql_for(tree, D::Snowflake), "DATEDIFF(DAY, a, b)");
+  const auto diff = [](std::optional<ast::IntervalUnit> unit) {
+    ast::DateDiffFunc d;
+    d.this_ = col("b");
+    d.expression = col("a");
+    d.unit = unit;
+    return Expression::make<Kind::DateDiff>(std::move(d));
+  };
+  struct Case {
+    D target;
+    std::optional<ast::IntervalUnit> unit;
+    std::string_view sql;
+  };
+  for (const Case& k : {
+           Case{D::Generic, ast::IntervalUnit::Day, "DATEDIFF(DAY, a, b)"},
+           Case{D::MySQL, ast::IntervalUnit::Day, "DATEDIFF(DAY, a, b)"},
+           Case{D::Snowflake, ast::IntervalUnit::Hour, "DATEDIFF(HOUR, a, b)"},
+           Case{D::Redshift, ast::IntervalUnit::Month, "DATEDIFF(MONTH, a, b)"},
+           Case{D::Databricks, ast::IntervalUnit::Day, "DATEDIFF(DAY, a, b)"},
+           Case{D::ClickHouse, ast::IntervalUnit::Hour, "DATEDIFF(HOUR, a, b)"},
+           Case{D::Vertica, ast::IntervalUnit::Day, "DATEDIFF(DAY, a, b)"},
+           Case{D::Generic, std::nullopt, "DATEDIFF(b, a)"},
+           Case{D::Hive, std::nullopt, "DATEDIFF(b, a)"},
+       }) {
+    EXPECT_EQ(sql_for(diff(k.unit), k.target), k.sql) << dialect_name(k.target);
+  }
 }
 
 TEST(TypedFunctions, NumericFunctionsPerTarget) {

@@ -129,8 +129,8 @@ TEST(ValueWriters, DateArithmetic) {
       {"make_interval empty", interval([](auto&) {}), D::PostgreSQL, "MAKE_INTERVAL()"},
   });
   EXPECT_EQ(lower_sql(add("DAY"), D::BigQuery), "datetime_add(x, 1, day)");
-  // The difference keeps its operands apart from Snowflake, which reads the start first.
-  EXPECT_EQ(transpile_expr("DATEDIFF(DAY, a, b)", D::Snowflake, D::MySQL), "DATEDIFF(DAY, b, a)");
+  // The unit-first difference takes the start first wherever it is written.
+  EXPECT_EQ(transpile_expr("DATEDIFF(DAY, a, b)", D::Snowflake, D::MySQL), "DATEDIFF(DAY, a, b)");
   EXPECT_EQ(transpile_expr("DATEDIFF(DAY, a, b)", D::Snowflake, D::Snowflake), "DATEDIFF(DAY, a, b)");
 }
 
