@@ -124,6 +124,7 @@ enum class ScalarRule : std::uint8_t {
   RealRemainderOfSqlite,
   BlobLiteralAsBytea,
   HexDigitsOfSqlite,
+  MySqlTimeCallForPostgres,
   Base64DecodeOrNull,
   OperandAsMysqlReads,
   PowerOfNumbers,

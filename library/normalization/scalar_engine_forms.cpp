@@ -25,6 +25,7 @@
 #include "normalization/helpers.h"
 #include "normalization/scalar_rules.h"
 #include "text.h"
+#include "transforms/interval_text.h"
 #include "tree/build.h"
 
 namespace tarnwick::scalar {
@@ -389,6 +390,71 @@ Result<Expression> hex_digits_of_sqlite(Expression node, const NormalizationCont
   either.push_back(Expression::make<K::Case>(std::move(digits)));
   either.push_back(make_string_literal(""));
   return make_coalesce(std::move(either));
+}
+
+// MySQL's conversion calls for PostgreSQL, which reads TIME(x) and
+// TIMESTAMP(x) as type names with a precision and has no one-argument
+// TO_CHAR:
+//
+// - TIME(x): the time of day of a time, datetime or text, 00:00:00 for a
+//   date. A date cannot be cast to TIME, so a date takes the way through a
+//   timestamp; where x's type is not known it chooses at run time (each
+//   branch reads x through its text, so both take a value of any type):
+//     CASE WHEN CAST(PG_TYPEOF(x) AS TEXT) IN ('date')
+//     THEN CAST(CAST(CAST(x AS TEXT) AS TIMESTAMP) AS TIME)
+//     ELSE CAST(CAST(x AS TEXT) AS TIME) END
+// - TIMESTAMP(x): the date or datetime as a datetime, CAST(x AS TIMESTAMP);
+//   TIMESTAMP(x, t) adds the time t to it, as an interval read from t's
+//   text (a string literal as it is: a TIME and a number of seconds read
+//   alike).
+// - TO_CHAR(x): the text of a date or datetime in the default format,
+//   YYYY-MM-DD HH24:MI:SS (a date at midnight, no fraction of a second).
+namespace {
+
+DT plain_timestamp() { return DT{DT::Timestamp{std::nullopt, false}}; }
+
+Result<Expression> time_of_day(Expression x, const NormalizationContext& c) {
+  switch (temporal_operand(x)) {
+    case TemporalOperand::Date:
+      return make_cast(make_cast(std::move(x), plain_timestamp()), DT{DT::Time{}});
+    case TemporalOperand::Timestamp:
+      return make_cast(std::move(x), DT{DT::Time{}});
+    case TemporalOperand::Unknown:
+      break;
+  }
+  if (plain_string_text(x)) return make_cast(std::move(x), DT{DT::Time{}});
+  TW_TRY(Expression typed, c.copy(x));
+  TW_TRY(Expression dated, c.copy(x));
+  std::vector<Expression> date;
+  date.push_back(make_string_literal("date"));
+  Expression is_date =
+      make_in(make_cast(call("PG_TYPEOF", exprs(std::move(typed))), DT{DT::Text{}}), std::move(date));
+  Expression midnight =
+      make_cast(make_cast(make_cast(std::move(dated), DT{DT::Text{}}), plain_timestamp()), DT{DT::Time{}});
+  ast::Case time;
+  time.whens.emplace_back(std::move(is_date), std::move(midnight));
+  time.else_ = make_cast(make_cast(std::move(x), DT{DT::Text{}}), DT{DT::Time{}});
+  return Expression::make<K::Case>(std::move(time));
+}
+
+}  // namespace
+
+Result<Expression> mysql_time_call_for_postgres(Expression node, const NormalizationContext& c) {
+  auto* f = node.get_if<K::Function>();
+  if (f == nullptr || f->quoted || !f->qualified_name.empty() || f->distinct) return node;
+  const std::size_t n = f->args.size();
+  if (n == 1 && word_equal(f->name, "TIME")) return time_of_day(std::move(f->args[0]), c);
+  if (n == 1 && word_equal(f->name, "TO_CHAR"))
+    return call("TO_CHAR", exprs(make_cast(std::move(f->args[0]), plain_timestamp()),
+                                 make_string_literal("YYYY-MM-DD HH24:MI:SS")));
+  if (word_equal(f->name, "TIMESTAMP") && (n == 1 || n == 2)) {
+    Expression stamp = make_cast(std::move(f->args[0]), plain_timestamp());
+    if (n == 1) return stamp;
+    Expression t = std::move(f->args[1]);
+    if (!plain_string_text(t)) t = make_cast(std::move(t), DT{DT::Text{}});
+    return make_binary<K::Add>(std::move(stamp), make_cast(std::move(t), DT{DT::Interval{}}));
+  }
+  return node;
 }
 
 // MySQL's UNHEX(x) of the text of x: an odd count of digits reads as if led

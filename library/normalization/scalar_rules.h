@@ -290,6 +290,7 @@ Result<Expression> storage_class_of_sqlite_by_type_name(Expression, const Normal
 Result<Expression> real_remainder_of_sqlite(Expression, const NormalizationContext&);
 Result<Expression> blob_literal_as_bytea(Expression, const NormalizationContext&);
 Result<Expression> hex_digits_of_sqlite(Expression, const NormalizationContext&);
+Result<Expression> mysql_time_call_for_postgres(Expression, const NormalizationContext&);
 // scalar_engine_synonyms
 Result<Expression> engine_call_as_its_synonym(Expression, const NormalizationContext&);
 Result<Expression> even_away_from_zero(Expression, const NormalizationContext&);
