@@ -457,6 +457,113 @@ Result<Expression> mysql_time_call_for_postgres(Expression node, const Normaliza
   return node;
 }
 
+// T-SQL's FORMAT(value, pattern) for SQLite, with a literal .NET date
+// pattern of two-digit fields (yyyy, yy, MM, dd, HH, mm, ss, ss.fff) and
+// separators (at least one field): SQLite's STRFTIME codes, a two-digit year
+// the last two digits of %Y. The call row takes no other pattern (names of
+// months and days, one-digit fields, quoted text, number patterns): the
+// by-name rule reports those.
+namespace {
+
+struct NetDateField {
+  std::string_view pattern;
+  std::string_view code;  // empty: the two-digit year
+};
+
+// Longest first where one pattern starts another.
+constexpr NetDateField kNetDateFields[] = {{"yyyy", "%Y"}, {"yy", ""},   {"MM", "%m"},     {"dd", "%d"},
+                                           {"HH", "%H"},   {"mm", "%M"}, {"ss.fff", "%f"}, {"ss", "%S"}};
+
+// The letters .NET reads as pattern letters; any other character stands
+// for itself.
+bool net_pattern_letter(char ch) {
+  return std::string_view("dfFghHKmMstyz").find(ch) != std::string_view::npos;
+}
+
+// The pieces of the pattern: STRFTIME formats, with an empty piece for each
+// two-digit year; none when the pattern holds anything else.
+std::optional<std::vector<std::string>> strftime_pieces(std::string_view pattern) {
+  std::vector<std::string> pieces(1);
+  bool field = false;
+  for (std::size_t i = 0; i < pattern.size();) {
+    const char ch = pattern[i];
+    if (ch == '\'' || ch == '"' || ch == '\\') return std::nullopt;
+    if (!net_pattern_letter(ch)) {
+      if (ch == '%') pieces.back() += "%";
+      pieces.back().push_back(ch);
+      ++i;
+      continue;
+    }
+    const NetDateField* found = nullptr;
+    for (const NetDateField& t : kNetDateFields) {
+      if (pattern.substr(i, t.pattern.size()) == t.pattern) {
+        found = &t;
+        break;
+      }
+    }
+    if (!found) return std::nullopt;
+    // A run of the same letter longer than the field is another field
+    // (yyyyy, MMM).
+    const std::size_t end = i + found->pattern.size();
+    if (end < pattern.size() && pattern[end] == pattern[end - 1]) return std::nullopt;
+    field = true;
+    if (found->code.empty()) {
+      pieces.emplace_back();  // the year's place
+      pieces.emplace_back();
+    } else {
+      pieces.back() += found->code;
+    }
+    i = end;
+  }
+  // A pattern of no field is a number pattern ('N2', '#,##0').
+  if (!field) return std::nullopt;
+  return pieces;
+}
+
+std::optional<std::vector<std::string>> strftime_pieces_of(const ast::Function& f) {
+  if (f.args.size() != 2) return std::nullopt;
+  const std::string* pattern = plain_string_text(f.args[1]);
+  if (!pattern) return std::nullopt;
+  return strftime_pieces(*pattern);
+}
+
+Expression strftime_of(std::string format, const Expression& value) {
+  return make_named_function("STRFTIME",
+                             make_expression_list(make_string_literal(std::move(format)), Expression(value)));
+}
+
+}  // namespace
+
+bool net_date_pattern_for_strftime(const ast::Function& f) { return strftime_pieces_of(f).has_value(); }
+
+Result<Expression> net_date_format_as_strftime(Expression node, const NormalizationContext&) {
+  const auto* f = node.get_if<K::Function>();
+  if (f == nullptr) return node;
+  std::optional<std::vector<std::string>> pieces = strftime_pieces_of(*f);
+  if (!pieces) return node;
+  const Expression& value = f->args[0];
+  std::optional<Expression> text;
+  // Pieces alternate: a format, then (when there are more) the year's place.
+  for (std::size_t i = 0; i < pieces->size(); ++i) {
+    std::optional<Expression> piece;
+    if (i % 2 == 1) {
+      piece = make_named_function(
+          "SUBSTR", make_expression_list(strftime_of("%Y", value), make_number_literal(std::int64_t{3}),
+                                         make_number_literal(std::int64_t{2})));
+    } else if (!(*pieces)[i].empty()) {
+      piece = strftime_of(std::move((*pieces)[i]), value);
+    }
+    if (!piece) continue;
+    if (!text) {
+      text = std::move(*piece);
+      continue;
+    }
+    text = make_dpipe(std::move(*text), std::move(*piece));
+  }
+  if (!text) return node;
+  return std::move(*text);
+}
+
 // MySQL's UNHEX(x) of the text of x: an odd count of digits reads as if led
 // by a 0, and a text that is not all hexadecimal digits gives NULL. The
 // pattern takes the even digits of '0' || text, with or without that 0 (no
