@@ -126,6 +126,7 @@ enum class ScalarRule : std::uint8_t {
   HexDigitsOfSqlite,
   MySqlTimeCallForPostgres,
   NetDateFormatAsStrftime,
+  DatePartOfMysqlNumber,
   Base64DecodeOrNull,
   OperandAsMysqlReads,
   PowerOfNumbers,
