@@ -4,10 +4,12 @@
 // format of PostgreSQL's ENCODE and DECODE, DuckDB's text-to-bytes ENCODE
 // and DECODE and its date fields (ISODOW, ISOYEAR, CENTURY, ...), the SHA-2
 // digests as SHA2, ISFINITE, ISINF and ISNAN where no value is infinite,
-// BIT_COUNT and XOR in integer arithmetic, and SQLite's TYPEOF.
-// The call rows (call_routes; TYPEOF's node row in routing) say for which
-// pairs and argument kinds; a call outside them is left for the target's
-// report.
+// BIT_COUNT and XOR in integer arithmetic, SQLite's TYPEOF, MySQL's TIME,
+// TIMESTAMP and TO_CHAR for PostgreSQL and its date parts of a number for
+// DuckDB, and T-SQL's FORMAT of a numeric date pattern for SQLite.
+// The call rows (call_routes; the node rows of TYPEOF and the date parts in
+// routing) say for which pairs and argument kinds; a call outside them is
+// left for the target's report.
 #include <array>
 #include <bit>
 #include <cstdint>
