@@ -565,6 +565,11 @@ constexpr std::array kNodeRowsAsWritten{
       .route = rule(CA::EmptyListTyped)},
     R{.kind = K::Filter, .write = kSnowflake, .route = rule(SR::FilterForSnowflake)},
     R{.kind = K::ModFunc, .read = kSQLite, .write = kPostgres, .route = rule(SR::RealRemainderOfSqlite)},
+    // MySQL reads a number given to a date part as a date.
+    R{.kind = K::Year, .read = kMySqlTiDB, .write = kDuckDB, .route = rule(SR::DatePartOfMysqlNumber)},
+    R{.kind = K::Month, .read = kMySqlTiDB, .write = kDuckDB, .route = rule(SR::DatePartOfMysqlNumber)},
+    R{.kind = K::Day, .read = kMySqlTiDB, .write = kDuckDB, .route = rule(SR::DatePartOfMysqlNumber)},
+    R{.kind = K::DayOfMonth, .read = kMySqlTiDB, .write = kDuckDB, .route = rule(SR::DatePartOfMysqlNumber)},
     R{.kind = K::Typeof, .read = kSQLite, .write = kPostgres, .route = rule(SR::StorageClassOfSqlite)},
     R{.kind = K::Typeof, .read = kSQLite, .write = kMySQL, .route = rule(SR::StorageClassOfSqliteLiteral)},
     R{.kind = K::ToJson,

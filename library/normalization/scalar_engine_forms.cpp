@@ -4,10 +4,12 @@
 // format of PostgreSQL's ENCODE and DECODE, DuckDB's text-to-bytes ENCODE
 // and DECODE and its date fields (ISODOW, ISOYEAR, CENTURY, ...), the SHA-2
 // digests as SHA2, ISFINITE, ISINF and ISNAN where no value is infinite,
-// BIT_COUNT and XOR in integer arithmetic, and SQLite's TYPEOF.
-// The call rows (call_routes; TYPEOF's node row in routing) say for which
-// pairs and argument kinds; a call outside them is left for the target's
-// report.
+// BIT_COUNT and XOR in integer arithmetic, SQLite's TYPEOF, MySQL's TIME,
+// TIMESTAMP and TO_CHAR for PostgreSQL and its date parts of a number for
+// DuckDB, and T-SQL's FORMAT of a numeric date pattern for SQLite.
+// The call rows (call_routes; the node rows of TYPEOF and the date parts in
+// routing) say for which pairs and argument kinds; a call outside them is
+// left for the target's report.
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -17,15 +19,20 @@
 #include <utility>
 #include <vector>
 
+#include "expressions/nodes/conversions_datetime_parts.h"
 #include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/properties.h"
+#include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/scalar_rules.h"
 #include "text.h"
+#include "transforms/interval_text.h"
 #include "tree/build.h"
+#include "tree/kind_set.h"
+#include "tree/number_literal.h"
 
 namespace tarnwick::scalar {
 
@@ -389,6 +396,271 @@ Result<Expression> hex_digits_of_sqlite(Expression node, const NormalizationCont
   either.push_back(Expression::make<K::Case>(std::move(digits)));
   either.push_back(make_string_literal(""));
   return make_coalesce(std::move(either));
+}
+
+// MySQL's conversion calls for PostgreSQL, which reads TIME(x) and
+// TIMESTAMP(x) as type names with a precision and has no one-argument
+// TO_CHAR:
+//
+// - TIME(x): the time of day of a time, datetime or text, 00:00:00 for a
+//   date. A date cannot be cast to TIME, so a date takes the way through a
+//   timestamp; where x's type is not known it chooses at run time (each
+//   branch reads x through its text, so both take a value of any type):
+//     CASE WHEN CAST(PG_TYPEOF(x) AS TEXT) IN ('date')
+//     THEN CAST(CAST(CAST(x AS TEXT) AS TIMESTAMP) AS TIME)
+//     ELSE CAST(CAST(x AS TEXT) AS TIME) END
+// - TIMESTAMP(x): the date or datetime as a datetime, CAST(x AS TIMESTAMP);
+//   TIMESTAMP(x, t) adds the time t to it, as an interval read from t's
+//   text (a string literal as it is: a TIME and a number of seconds read
+//   alike).
+// - TO_CHAR(x): the text of a date or datetime in the default format,
+//   YYYY-MM-DD HH24:MI:SS (a date at midnight, no fraction of a second).
+namespace {
+
+DT plain_timestamp() { return DT{DT::Timestamp{std::nullopt, false}}; }
+
+Result<Expression> time_of_day(Expression x, const NormalizationContext& c) {
+  switch (temporal_operand(x)) {
+    case TemporalOperand::Date:
+      return make_cast(make_cast(std::move(x), plain_timestamp()), DT{DT::Time{}});
+    case TemporalOperand::Timestamp:
+      return make_cast(std::move(x), DT{DT::Time{}});
+    case TemporalOperand::Unknown:
+      break;
+  }
+  if (plain_string_text(x)) return make_cast(std::move(x), DT{DT::Time{}});
+  TW_TRY(Expression typed, c.copy(x));
+  TW_TRY(Expression dated, c.copy(x));
+  std::vector<Expression> date;
+  date.push_back(make_string_literal("date"));
+  Expression is_date =
+      make_in(make_cast(call("PG_TYPEOF", exprs(std::move(typed))), DT{DT::Text{}}), std::move(date));
+  Expression midnight =
+      make_cast(make_cast(make_cast(std::move(dated), DT{DT::Text{}}), plain_timestamp()), DT{DT::Time{}});
+  ast::Case time;
+  time.whens.emplace_back(std::move(is_date), std::move(midnight));
+  time.else_ = make_cast(make_cast(std::move(x), DT{DT::Text{}}), DT{DT::Time{}});
+  return Expression::make<K::Case>(std::move(time));
+}
+
+}  // namespace
+
+Result<Expression> mysql_time_call_for_postgres(Expression node, const NormalizationContext& c) {
+  auto* f = node.get_if<K::Function>();
+  if (f == nullptr || f->quoted || !f->qualified_name.empty() || f->distinct) return node;
+  const std::size_t n = f->args.size();
+  if (n == 1 && word_equal(f->name, "TIME")) return time_of_day(std::move(f->args[0]), c);
+  if (n == 1 && word_equal(f->name, "TO_CHAR"))
+    return call("TO_CHAR", exprs(make_cast(std::move(f->args[0]), plain_timestamp()),
+                                 make_string_literal("YYYY-MM-DD HH24:MI:SS")));
+  if (word_equal(f->name, "TIMESTAMP") && (n == 1 || n == 2)) {
+    Expression stamp = make_cast(std::move(f->args[0]), plain_timestamp());
+    if (n == 1) return stamp;
+    Expression t = std::move(f->args[1]);
+    if (!plain_string_text(t)) t = make_cast(std::move(t), DT{DT::Text{}});
+    return make_binary<K::Add>(std::move(stamp), make_cast(std::move(t), DT{DT::Interval{}}));
+  }
+  return node;
+}
+
+// T-SQL's FORMAT(value, pattern) for SQLite, with a literal .NET date
+// pattern of two-digit fields (yyyy, yy, MM, dd, HH, mm, ss, ss.fff) and
+// separators (at least one field): SQLite's STRFTIME codes, a two-digit year
+// the last two digits of %Y. The call row takes no other pattern (names of
+// months and days, one-digit fields, quoted text, number patterns): the
+// by-name rule reports those.
+namespace {
+
+struct NetDateField {
+  std::string_view pattern;
+  std::string_view code;  // empty: the two-digit year
+};
+
+// Longest first where one pattern starts another.
+constexpr NetDateField kNetDateFields[] = {{"yyyy", "%Y"}, {"yy", ""},   {"MM", "%m"},     {"dd", "%d"},
+                                           {"HH", "%H"},   {"mm", "%M"}, {"ss.fff", "%f"}, {"ss", "%S"}};
+
+// The letters .NET reads as pattern letters; any other character stands
+// for itself.
+bool net_pattern_letter(char ch) {
+  return std::string_view("dfFghHKmMstyz").find(ch) != std::string_view::npos;
+}
+
+// The pieces of the pattern: STRFTIME formats, with an empty piece for each
+// two-digit year; none when the pattern holds anything else.
+std::optional<std::vector<std::string>> strftime_pieces(std::string_view pattern) {
+  std::vector<std::string> pieces(1);
+  bool field = false;
+  for (std::size_t i = 0; i < pattern.size();) {
+    const char ch = pattern[i];
+    if (ch == '\'' || ch == '"' || ch == '\\') return std::nullopt;
+    if (!net_pattern_letter(ch)) {
+      if (ch == '%') pieces.back() += "%";
+      pieces.back().push_back(ch);
+      ++i;
+      continue;
+    }
+    const NetDateField* found = nullptr;
+    for (const NetDateField& t : kNetDateFields) {
+      if (pattern.substr(i, t.pattern.size()) == t.pattern) {
+        found = &t;
+        break;
+      }
+    }
+    if (!found) return std::nullopt;
+    // A run of the same letter longer than the field is another field
+    // (yyyyy, MMM).
+    const std::size_t end = i + found->pattern.size();
+    if (end < pattern.size() && pattern[end] == pattern[end - 1]) return std::nullopt;
+    field = true;
+    if (found->code.empty()) {
+      pieces.emplace_back();  // the year's place
+      pieces.emplace_back();
+    } else {
+      pieces.back() += found->code;
+    }
+    i = end;
+  }
+  // A pattern of no field is a number pattern ('N2', '#,##0').
+  if (!field) return std::nullopt;
+  return pieces;
+}
+
+std::optional<std::vector<std::string>> strftime_pieces_of(const ast::Function& f) {
+  if (f.args.size() != 2) return std::nullopt;
+  const std::string* pattern = plain_string_text(f.args[1]);
+  if (!pattern) return std::nullopt;
+  return strftime_pieces(*pattern);
+}
+
+Expression strftime_of(std::string format, const Expression& value) {
+  return make_named_function("STRFTIME",
+                             make_expression_list(make_string_literal(std::move(format)), Expression(value)));
+}
+
+}  // namespace
+
+bool net_date_pattern_for_strftime(const ast::Function& f) { return strftime_pieces_of(f).has_value(); }
+
+Result<Expression> net_date_format_as_strftime(Expression node, const NormalizationContext&) {
+  const auto* f = node.get_if<K::Function>();
+  if (f == nullptr) return node;
+  std::optional<std::vector<std::string>> pieces = strftime_pieces_of(*f);
+  if (!pieces) return node;
+  const Expression& value = f->args[0];
+  std::optional<Expression> text;
+  // Pieces alternate: a format, then (when there are more) the year's place.
+  for (std::size_t i = 0; i < pieces->size(); ++i) {
+    std::optional<Expression> piece;
+    if (i % 2 == 1) {
+      piece = make_named_function(
+          "SUBSTR", make_expression_list(strftime_of("%Y", value), make_number_literal(std::int64_t{3}),
+                                         make_number_literal(std::int64_t{2})));
+    } else if (!(*pieces)[i].empty()) {
+      piece = strftime_of(std::move((*pieces)[i]), value);
+    }
+    if (!piece) continue;
+    if (!text) {
+      text = std::move(*piece);
+      continue;
+    }
+    text = make_dpipe(std::move(*text), std::move(*piece));
+  }
+  if (!text) return node;
+  return std::move(*text);
+}
+
+// MySQL's YEAR, MONTH and DAY of a number for DuckDB: MySQL reads the number
+// as a date, where DuckDB binds no date part of a number and refuses the
+// statement. A number literal's date is known here, so the part is written
+// as its value: the number's whole part (a negative number gives NULL) read
+// as [YY]YYMMDD or [YY]YYMMDDHHMMSS (YY below 70 in the 2000s, else the
+// 1900s), 0 the zero date, a zero month or day kept; a date that does not
+// exist, a time of day past 23:59:59 or any other number of digits gives
+// NULL. A column keeps the call: its type, which decides the reading, is
+// not known to a transpile.
+namespace {
+
+// The whole part of a number literal's text (10^18 for a longer one, past
+// every date); none for a text that is not digits with an optional
+// fraction (an exponent, a hexadecimal number).
+std::optional<std::int64_t> whole_part(std::string_view text) {
+  const std::size_t point = text.find('.');
+  const std::string_view digits = text.substr(0, point);
+  const std::string_view fraction =
+      point == std::string_view::npos ? std::string_view{} : text.substr(point + 1);
+  for (char ch : fraction) {
+    if (ch < '0' || ch > '9') return std::nullopt;
+  }
+  std::int64_t n = 0;
+  for (char ch : digits) {
+    if (ch < '0' || ch > '9') return std::nullopt;
+    if (n < 1000000000000000000) n = n * 10 + (ch - '0');
+  }
+  return n;
+}
+
+struct Ymd {
+  std::int64_t year, month, day;
+};
+
+bool leap_year(std::int64_t y) { return y % 4 == 0 && (y % 100 != 0 || y % 400 == 0); }
+
+std::int64_t days_in_month(std::int64_t y, std::int64_t m) {
+  constexpr std::int64_t kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return m == 2 && leap_year(y) ? 29 : kDays[m - 1];
+}
+
+bool clock_ok(std::int64_t n) {
+  const std::int64_t hhmmss = n % 1000000;
+  return hhmmss / 10000 <= 23 && hhmmss / 100 % 100 <= 59 && hhmmss % 100 <= 59;
+}
+
+std::int64_t with_century(std::int64_t yymmdd) { return yymmdd + (yymmdd < 700000 ? 20000000 : 19000000); }
+
+// The date MySQL reads from the whole number n; none where it reads none.
+std::optional<Ymd> number_date(std::int64_t n) {
+  std::int64_t v = 0;
+  if (n == 0) {
+    v = 0;
+  } else if (n >= 101 && n <= 991231) {
+    v = with_century(n);
+  } else if (n >= 10000101 && n <= 99991231) {
+    v = n;
+  } else if (n >= 101000000 && n <= 991231235959 && clock_ok(n)) {
+    v = with_century(n / 1000000);
+  } else if (n >= 10000101000000 && n <= 99991231235959 && clock_ok(n)) {
+    v = n / 1000000;
+  } else {
+    return std::nullopt;
+  }
+  const Ymd d{v / 10000, v / 100 % 100, v % 100};
+  if (d.month > 12 || d.day > 31) return std::nullopt;
+  if (d.month != 0 && d.day != 0 && d.day > days_in_month(d.year, d.month)) return std::nullopt;
+  return d;
+}
+
+}  // namespace
+
+Result<Expression> date_part_of_mysql_number(Expression node, const NormalizationContext&) {
+  if (!KindSet{K::Day, K::DayOfMonth, K::Month, K::Year}.has(node.kind())) return node;
+  const Expression& x = shared_record<ast::UnaryFunc>(node).this_;
+  const std::optional<SignedNumberLiteral> number = signed_number_literal(x);
+  if (!number) return node;
+  const std::optional<std::int64_t> whole = whole_part(*number->text);
+  if (!whole) return node;
+  // A negative number reads no date (-0 is 0).
+  const bool negative = number->negative && number->text->find_first_not_of("0.") != std::string::npos;
+  const std::optional<Ymd> date = negative ? std::nullopt : number_date(*whole);
+  if (!date) return Expression::unit(K::Null);
+  switch (node.kind()) {
+    case K::Month:
+      return make_number_literal(date->month);
+    case K::Year:
+      return make_number_literal(date->year);
+    default:
+      return make_number_literal(date->day);
+  }
 }
 
 // MySQL's UNHEX(x) of the text of x: an odd count of digits reads as if led

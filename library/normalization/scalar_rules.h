@@ -305,6 +305,11 @@ Result<Expression> storage_class_of_sqlite_by_type_name(Expression, const Normal
 Result<Expression> real_remainder_of_sqlite(Expression, const NormalizationContext&);
 Result<Expression> blob_literal_as_bytea(Expression, const NormalizationContext&);
 Result<Expression> hex_digits_of_sqlite(Expression, const NormalizationContext&);
+Result<Expression> mysql_time_call_for_postgres(Expression, const NormalizationContext&);
+Result<Expression> net_date_format_as_strftime(Expression, const NormalizationContext&);
+// Whether FORMAT(value, pattern) has a .NET date pattern STRFTIME writes.
+bool net_date_pattern_for_strftime(const ast::Function&);
+Result<Expression> date_part_of_mysql_number(Expression, const NormalizationContext&);
 // scalar_engine_synonyms
 Result<Expression> engine_call_as_its_synonym(Expression, const NormalizationContext&);
 Result<Expression> even_away_from_zero(Expression, const NormalizationContext&);

@@ -101,8 +101,7 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 TW_PASS_ROW(rewrite_duckdb_splits_for_postgres){
     .name = "rewrite_duckdb_splits_for_postgres",
     .stage = Stage::SourceSide,
-    .after = {"read_mysql_time_calls_for_postgres",
-              "the recorded outcomes were made with the rows in this order"},
+    .after = {"read_mysql_hex_by_value_type", "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{DialectType::DuckDB},
     .write = DialectSet{DialectType::PostgreSQL},

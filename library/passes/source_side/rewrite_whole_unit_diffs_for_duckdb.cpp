@@ -94,7 +94,7 @@ Result<Expression> whole_unit_diff(Expression node, const StatementContext&) {
 TW_PASS_ROW(rewrite_whole_unit_diffs_for_duckdb){
     .name = "rewrite_whole_unit_diffs_for_duckdb",
     .stage = Stage::SourceSide,
-    .after = {"write_tsql_date_formats_for_sqlite",
+    .after = {"rewrite_bigquery_array_functions",
               "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{DialectType::MySQL, DialectType::TiDB},

@@ -206,7 +206,7 @@ Result<Expression> node_row(Expression node, const StatementContext& c) {
 TW_PASS_ROW(rewrite_snowflake_flatten_as_unnest){
     .name = "rewrite_snowflake_flatten_as_unnest",
     .stage = Stage::WriteSide,
-    .after = {"read_mysql_number_dates_for_duckdb", "a place before the UNNEST rewrite of the Hive family"},
+    .after = {"convert_unnest_position_base", "a place before the UNNEST rewrite of the Hive family"},
     .action = Action::Node,
     .read = DialectSet{D::Snowflake},
     .write = DialectSet{D::Trino, D::Presto, D::Athena, D::DuckDB, D::Hive, D::Spark, D::Databricks},
