@@ -305,6 +305,7 @@ constexpr void edit_row(D d, F& f) {
       return;
     case D::PostgreSQL:
       f.type_name_meanings = kPostgresTypeNames;
+      f.double_casts_round_half_even = true;
       f.string_call_literals_typed = true;
       f.substring_positions_from_first = true;
       f.array_length_with_dimension = true;
@@ -383,6 +384,7 @@ constexpr void edit_row(D d, F& f) {
       return;
     case D::Redshift:  // from postgresql
       f.typed_comparison_builtins = false;
+      f.double_casts_round_half_even = false;
       f.array_length_form = L::GetArrayLength;
       f.date_trunc_takes_zone = false;
       f.generate_date_array_kept = true;

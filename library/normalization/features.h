@@ -607,6 +607,9 @@ struct NormalizationFeatures {
   // Target: a count of whole units from a to b is TIMESTAMPDIFF(UNIT, a, b)
   // (DATEDIFF takes two dates, no unit).
   bool whole_unit_count_as_timestampdiff = false;
+  // Source: a double cast to an integer is rounded to the nearest, a half to
+  // the even neighbour (CAST(2.5E0 AS INTEGER) is 2, CAST(3.5E0 AS INTEGER) 4).
+  bool double_casts_round_half_even = false;
   // Source: DATE_DIFF(unit, a, b) counts the whole units from a to b (a day
   // is 24 hours).
   bool date_diff_counts_whole_units = false;

@@ -17,6 +17,7 @@
 #include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/shared_records.h"
+#include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "transforms/pass_row.h"
 #include "transforms/shared/integer_types.h"
@@ -53,7 +54,7 @@ std::optional<std::int64_t> even_rounded_double_literal(const Expression& e) {
 Result<Expression> round_exact_fraction(Expression node, const StatementContext& ctx) {
   ast::Cast& cast = shared_record<ast::Cast>(node);
   if (!integer_cast_target(cast.to) || cast.format || cast.default_) return node;
-  if (kEvenRoundingDoubleCasts.contains(ctx.read_kind())) {
+  if (normalization_features(ctx.read_kind()).double_casts_round_half_even) {
     if (const auto value = even_rounded_double_literal(cast.this_)) {
       cast.this_ = make_number_literal(*value);
       return node;

@@ -18,10 +18,6 @@ inline constexpr DialectSet kTruncatingIntegerCasts{
     DialectType::SQLite, DialectType::Hive,   DialectType::Spark,     DialectType::Databricks,
     DialectType::TSQL,   DialectType::Fabric, DialectType::ClickHouse};
 
-// A double cast to an integer is rounded to the nearest, a half to the even
-// neighbour (CAST(2.5E0 AS INTEGER) is 2, CAST(3.5E0 AS INTEGER) 4).
-inline constexpr DialectSet kEvenRoundingDoubleCasts{DialectType::PostgreSQL};
-
 inline bool is_integer_type(const ast::DataType& t) {
   using T = ast::DataType;
   return std::holds_alternative<T::TinyInt>(t.value) || std::holds_alternative<T::SmallInt>(t.value) ||
