@@ -295,20 +295,4 @@ Result<Expression> to_json_of_typed_literal(Expression node, const Normalization
   return node;
 }
 
-// SQLite's TYPEOF(x) of a literal, its storage class, for a target with no
-// call that names one: a number with a fraction or an exponent is a REAL, a
-// boolean an INTEGER. Any other operand stays as read, for the report.
-Result<Expression> storage_class_of_sqlite_literal(Expression node, const NormalizationContext&) {
-  auto* typeof_node = node.get_if<K::Typeof>();
-  if (typeof_node == nullptr) return node;
-  const Expression* bare = &typeof_node->this_;
-  while (const auto* n = bare->get_if<K::Neg>()) bare = &n->this_;
-  if (bare->is(K::Null)) return make_string_literal("null");
-  if (bare->is(K::Boolean)) return make_string_literal("integer");
-  if (plain_string_text(*bare) != nullptr) return make_string_literal("text");
-  if (const std::string* digits = number_text(*bare))
-    return make_string_literal(digits->find_first_of(".eE") == std::string::npos ? "integer" : "real");
-  return node;
-}
-
 }  // namespace tarnwick::scalar

@@ -234,6 +234,33 @@ Result<Expression> bitwise_xor_of_and_or(Expression node, const NormalizationCon
                                  Expression::make<K::BitwiseNot>(std::move(not_both))));
 }
 
+namespace {
+
+// The storage class SQLite gives a literal (a number with a fraction or an
+// exponent is a REAL, a boolean an INTEGER); none for any other operand.
+std::optional<std::string_view> literal_storage_class(const Expression& x) {
+  const Expression* bare = &x;
+  while (const auto* n = bare->get_if<K::Neg>()) bare = &n->this_;
+  if (bare->is(K::Null)) return "null";
+  if (bare->is(K::Boolean)) return "integer";
+  if (plain_string_text(*bare) != nullptr) return "text";
+  if (const std::string* digits = number_text(*bare))
+    return digits->find_first_of(".eE") == std::string::npos ? "integer" : "real";
+  return std::nullopt;
+}
+
+}  // namespace
+
+// SQLite's TYPEOF(x) of a literal, its storage class, for a target with no
+// call that names one. Any other operand stays as read, for the report.
+Result<Expression> storage_class_of_sqlite_literal(Expression node, const NormalizationContext&) {
+  auto* typeof_node = node.get_if<K::Typeof>();
+  if (typeof_node == nullptr) return node;
+  if (const auto storage_class = literal_storage_class(typeof_node->this_))
+    return make_string_literal(std::string(*storage_class));
+  return node;
+}
+
 // SQLite's TYPEOF(x), the storage class of x ('integer', 'real', 'text',
 // 'blob' or 'null'), for PostgreSQL. A literal's is known here: a number
 // with a fraction or an exponent is a REAL, a boolean an INTEGER. A
@@ -246,13 +273,8 @@ Result<Expression> storage_class_of_sqlite(Expression node, const NormalizationC
   auto* typeof_node = node.get_if<K::Typeof>();
   if (typeof_node == nullptr) return node;
   const Expression& x = typeof_node->this_;
-  const Expression* bare = &x;
-  while (const auto* n = bare->get_if<K::Neg>()) bare = &n->this_;
-  if (bare->is(K::Null)) return make_string_literal("null");
-  if (bare->is(K::Boolean)) return make_string_literal("integer");
-  if (plain_string_text(*bare) != nullptr) return make_string_literal("text");
-  if (const std::string* digits = number_text(*bare))
-    return make_string_literal(digits->find_first_of(".eE") == std::string::npos ? "integer" : "real");
+  if (const auto storage_class = literal_storage_class(x))
+    return make_string_literal(std::string(*storage_class));
   if (!x.is(K::Column)) return node;
   auto type_in = [&](std::vector<std::string_view> names) -> Result<Expression> {
     TW_TRY(Expression operand, c.copy(x));

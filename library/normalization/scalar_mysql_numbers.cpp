@@ -30,6 +30,7 @@
 #include "normalization/scalar_rules.h"
 #include "text.h"
 #include "tree/build.h"
+#include "tree/number_literal.h"
 
 namespace tarnwick::scalar {
 
@@ -62,16 +63,6 @@ Result<Expression> empty_part(const ast::SubstringFunc& sub, const Normalization
   TW_TRY(Expression text, c.copy(sub.this_));
   return make_named_function(
       "SUBSTR", make_expression_list(std::move(text), make_number_literal(std::int64_t{1}), std::move(none)));
-}
-
-// A whole number literal, or its negation, as a value.
-std::optional<std::int64_t> signed_literal(const Expression& e) {
-  if (const auto* neg = e.get_if<K::Neg>()) {
-    std::optional<std::int64_t> n = number_literal_value(neg->this_);
-    if (n) n = -*n;
-    return n;
-  }
-  return number_literal_value(e);
 }
 
 }  // namespace
@@ -121,7 +112,7 @@ Result<Expression> substring_within_text(Expression node, const NormalizationCon
   if (!found) return node;
   auto& sub = *found;
   if (sub.length) {
-    const std::optional<std::int64_t> count = signed_literal(*sub.length);
+    const std::optional<std::int64_t> count = signed_integer_literal(*sub.length);
     if (count && *count < 0) {
       sub.length = make_number_literal(std::int64_t{0});
     } else if (!count && !sub.length->is(K::Null)) {
@@ -129,7 +120,7 @@ Result<Expression> substring_within_text(Expression node, const NormalizationCon
           "MAX", make_expression_list(std::move(*sub.length), make_number_literal(std::int64_t{0})));
     }
   }
-  const std::optional<std::int64_t> start = signed_literal(sub.start);
+  const std::optional<std::int64_t> start = signed_integer_literal(sub.start);
   if (start && *start > 0) return node;
   if (start && *start == 0) return empty_part(sub, c);
   TW_TRY(Expression text, c.copy(sub.this_));

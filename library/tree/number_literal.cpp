@@ -1,8 +1,10 @@
 #include "tree/number_literal.h"
 
 #include <cstddef>
+#include <limits>
 #include <variant>
 
+#include "expressions/node_text.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 
@@ -26,6 +28,14 @@ std::optional<std::int64_t> signed_whole_number(const Expression& e) {
     return std::nullopt;
   const std::int64_t v = std::stoll(digits);
   return number->negative ? -v : v;
+}
+
+std::optional<std::int64_t> signed_integer_literal(const Expression& e) {
+  constexpr std::int64_t kLeast = std::numeric_limits<std::int64_t>::min();
+  const auto* neg = e.get_if<Kind::Neg>();
+  std::optional<std::int64_t> n = number_literal_value(neg ? neg->this_ : e);
+  if (!n || *n == kLeast) return std::nullopt;
+  return neg ? -*n : *n;
 }
 
 std::optional<std::uint32_t> unsigned_decimal_u32(std::string_view text) {

@@ -31,6 +31,11 @@ std::optional<SignedNumberLiteral> signed_number_literal(const Expression& e);
 // exponent), or of its negation; none for any other node.
 std::optional<std::int64_t> signed_whole_number(const Expression& e);
 
+// The integer of a whole number literal, a negative one written -n
+// included; none for the least 64-bit integer, whose magnitude has no
+// 64-bit value, and for any other node.
+std::optional<std::int64_t> signed_integer_literal(const Expression& e);
+
 // An optional "+" and one or more decimal digits whose value fits 32 bits;
 // none for any other text (a sign "-", a point, an exponent, spaces).
 std::optional<std::uint32_t> unsigned_decimal_u32(std::string_view text);

@@ -27,6 +27,7 @@
 #include "transforms/shared/date_part_field.h"
 #include "transforms/shared/name_lookup.h"
 #include "tree/build.h"
+#include "tree/number_literal.h"
 
 namespace tarnwick {
 
@@ -41,16 +42,6 @@ Expression call(std::string_view name, std::vector<Expression> args) {
 }
 
 Expression char_length(Expression e) { return call("CHAR_LENGTH", make_expression_list(std::move(e))); }
-
-// The integer of a literal, a negative one written -n included; none for
-// the least 64-bit integer, whose magnitude has no 64-bit value.
-std::optional<std::int64_t> signed_literal(const Expression& e) {
-  constexpr std::int64_t kLeast = std::numeric_limits<std::int64_t>::min();
-  const auto* neg = e.get_if<K::Neg>();
-  std::optional<std::int64_t> n = number_literal_value(neg ? neg->this_ : e);
-  if (!n || *n == kLeast) return std::nullopt;
-  return neg ? -*n : *n;
-}
 
 // The characters of a UTF-8 text; none when its bytes are not well formed.
 std::optional<std::vector<std::string_view>> characters(std::string_view text) {
@@ -153,7 +144,7 @@ Result<Expression> glob(ast::BinaryOp op) {
 // give the last one.
 Result<Expression> split_part(std::vector<Expression>& a) {
   const std::string* delimiter = string_literal_text(a[1]);
-  const std::optional<std::int64_t> n = signed_literal(a[2]);
+  const std::optional<std::int64_t> n = signed_integer_literal(a[2]);
   if (!delimiter || delimiter->empty() || !n || *n == 0)
     return unsupported("SPLIT_PART other than a literal field of a literal delimiter");
   const std::optional<std::vector<std::string_view>> delimiter_chars = characters(*delimiter);
@@ -499,7 +490,7 @@ Result<Expression> json_extract(Expression node) {
     j.path = make_string_literal(std::move(path));
     return node;
   }
-  const std::optional<std::int64_t> n = signed_literal(j.path);
+  const std::optional<std::int64_t> n = signed_integer_literal(j.path);
   if (!n) return node;
   j.path = position_path(*n);
   j.arrow_syntax = false;
@@ -524,7 +515,7 @@ Result<Expression> json_extract_path(Expression node) {
 constexpr std::string_view kOtherMeaning[] = {"FORMAT_BYTES", "POINT"};
 
 bool is_number(const Expression& e) {
-  if (signed_literal(e)) return true;
+  if (signed_integer_literal(e)) return true;
   const auto* lit = e.get_if<K::Literal>();
   return lit && std::holds_alternative<ast::Literal::Number>(lit->value);
 }

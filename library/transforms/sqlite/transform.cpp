@@ -42,6 +42,7 @@
 #include "transforms/sqlite/date_parts.h"
 #include "transforms/tsql/node_forms.h"
 #include "tree/build.h"
+#include "tree/number_literal.h"
 #include "unicode_case.h"
 
 namespace tarnwick {
@@ -539,16 +540,6 @@ Expression known_text_or_null(const Expression& text, Expression value) {
   return Expression::make<K::Case>(std::move(c));
 }
 
-// A whole number literal, or its negation, as a value.
-std::optional<std::int64_t> signed_literal(const Expression& e) {
-  if (const auto* neg = e.get_if<K::Neg>()) {
-    std::optional<std::int64_t> n = number_literal_value(neg->this_);
-    if (n) n = -*n;
-    return n;
-  }
-  return number_literal_value(e);
-}
-
 // The fields a SUBSTRING_INDEX count past one is written for: the written
 // form holds one JSON_EXTRACT per field.
 constexpr std::int64_t kMostFields = 64;
@@ -603,7 +594,7 @@ Result<Expression> substring_index_call(Expression call) {
   auto& a = fn(call).args;
   if (a.size() != 3) return call;
   const std::string* delimiter = string_literal_text(a[1]);
-  const std::optional<std::int64_t> count = signed_literal(a[2]);
+  const std::optional<std::int64_t> count = signed_integer_literal(a[2]);
   const bool one = count && (*count == 1 || (*count == -1 && delimiter && delimiter->size() == 1));
   const bool fields =
       count && *count >= -kMostFields && *count <= kMostFields && delimiter && quotes_unchanged(*delimiter);
@@ -857,7 +848,7 @@ Result<Expression> split_part_call(Expression call) {
   auto& a = fn(call).args;
   if (a.size() != 3) return call;
   const std::string* delimiter = string_literal_text(a[1]);
-  const std::optional<std::int64_t> n = signed_literal(a[2]);
+  const std::optional<std::int64_t> n = signed_integer_literal(a[2]);
   if (!delimiter || !quotes_unchanged(*delimiter) || (n && *n == 0))
     return Error::unsupported("SPLIT_PART other than by a literal delimiter of punctuation or letters",
                               std::string(kDialect));
