@@ -597,7 +597,10 @@ TEST(LoneOperands, AreReadAsTheChainReadsThem) {
     ComplexityGuardOptions limits;
     limits.max_parser_depth = depth_limit;
     for (const std::optional<D>& dialect : dialects) {
-      for (const auto& [type, text] : names) {
+      for (const auto& name : names) {
+        // Named copies: a lambda below takes them, which a structured binding cannot be.
+        const T type = name.first;
+        const std::string& text = name.second;
         for (const T ender : enders) {
           for (int commented = 0; commented < 3; ++commented) {
             const auto read = [&](bool chain) {
@@ -634,7 +637,10 @@ TEST(LoneOperands, AreReadAsThePrimaryReadsThem) {
   std::vector<std::optional<D>> dialects = {std::nullopt};
   for (std::size_t d = 0; d < kDialectCount; ++d) dialects.push_back(static_cast<D>(d));
   for (const std::optional<D>& dialect : dialects) {
-    for (const auto& [type, text] : operands) {
+    for (const auto& operand : operands) {
+      // Named copies: a lambda below takes them, which a structured binding cannot be.
+      const T type = operand.first;
+      const std::string& text = operand.second;
       for (std::size_t i = 0; i < kTokenTypeCount; ++i) {
         const auto next = static_cast<T>(i);
         const auto tokens = [&] {
