@@ -432,6 +432,18 @@ constexpr std::array kTypeRowsAsWritten{
       .write = kDuckDB,
       .route = rule(T::BitwiseAggRoundedOperand)},
     R{.kind = K::BitwiseAndAgg,
+      .read = kMySqlTiDB,
+      .write = kPostgres,
+      .route = rule(T::BitwiseAggOperandByDecimal)},
+    R{.kind = K::BitwiseOrAgg,
+      .read = kMySqlTiDB,
+      .write = kPostgres,
+      .route = rule(T::BitwiseAggOperandByDecimal)},
+    R{.kind = K::BitwiseXorAgg,
+      .read = kMySqlTiDB,
+      .write = kPostgres,
+      .route = rule(T::BitwiseAggOperandByDecimal)},
+    R{.kind = K::BitwiseAndAgg,
       .write = kDuckDB,
       .when = numeric_cast_argument,
       .route = rule(T::BitwiseAggIntArgument)},
@@ -493,6 +505,17 @@ Result<Expression> bitwise_agg_rounded_operand(Expression node, const Normalizat
   TW_TRY(node, bitwise_agg_int_argument(std::move(node), c));
   Expression& operand = shared_record<ast::AggFunc>(node).this_;
   operand = rounded_to_bigint(std::move(operand));
+  return node;
+}
+
+// The same for PostgreSQL, whose cast of a DOUBLE PRECISION to an integer
+// rounds to the nearest even and whose NUMERIC cast rounds as MySQL:
+// CAST(CAST(n AS DECIMAL) AS BIGINT), a number literal as written.
+Result<Expression> bitwise_agg_operand_by_decimal(Expression node, const NormalizationContext&) {
+  if (!kBitwiseAggregates.has(node.kind())) return node;
+  Expression& operand = shared_record<ast::AggFunc>(node).this_;
+  if (!signed_number_literal(operand))
+    operand = make_cast(make_cast(std::move(operand), DT{DT::Decimal{}}), DT{DT::BigInt{}});
   return node;
 }
 
@@ -646,6 +669,7 @@ constexpr auto kActions = std::to_array<ActionRow<TypeAction>>({
     {T::IntegerCastWords, "type.integer_cast_words", integer_cast_words},
     {T::BitwiseAggRoundedOperand, "type.bitwise_agg_rounded_operand", bitwise_agg_rounded_operand},
     {T::BytesOfHexText, "type.bytes_of_hex_text", bytes_of_hex_text},
+    {T::BitwiseAggOperandByDecimal, "type.bitwise_agg_operand_by_decimal", bitwise_agg_operand_by_decimal},
 });
 
 static_assert(actions_in_order(kActions));

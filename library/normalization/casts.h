@@ -35,6 +35,7 @@ enum class TypeAction : std::uint8_t {
   IntegerCastWords,
   BitwiseAggRoundedOperand,
   BytesOfHexText,
+  BitwiseAggOperandByDecimal,
 };
 
 // The rows of the type actions: casts (`Cast`, `SafeCast`) whose type

@@ -1436,6 +1436,16 @@ ShownValue shown_value(const Expression& e) {
   if (const ast::Cast* cast = cast_record(*x)) return shown_value_of_type(cast->to);
   if (kTruths.has(x->kind())) return ShownValue::Truth;
   if ((kArithmetic | kNumberCalls | kDateCalls).has(x->kind())) return ShownValue::Value;
+  // A searched CASE whose results are all numbers or dates the text shows
+  // (a missing ELSE is NULL): the clock of a number, a bound's index.
+  if (const auto* c = x->get_if<K::Case>(); c && !c->operand && !c->whens.empty()) {
+    const auto value = [](const Expression& r) {
+      return r.is(K::Null) || shown_value(r) == ShownValue::Value;
+    };
+    const bool all = std::ranges::all_of(c->whens, [&](const auto& w) { return value(std::get<1>(w)); }) &&
+                     (!c->else_ || value(*c->else_));
+    return all ? ShownValue::Value : ShownValue::Unknown;
+  }
   if (const auto* f = x->get_if<K::Function>(); f && f->qualified_name.empty()) {
     const bool value =
         std::ranges::any_of(kValueCallNames, [&](std::string_view n) { return word_equal(f->name, n); });

@@ -139,6 +139,20 @@ enum class ScalarRule : std::uint8_t {
   ByteCountOfTextLiteral,
   RowOfNoFieldsReported,
   LikeEscapeReported,
+  DatePartOfUnknownOperand,
+  DatePartOfDateText,
+  ClockOfNumberByDivision,
+  ClockOfNumberByIntegerDivision,
+  SecondsSinceYearZeroByExtract,
+  SecondsSinceYearZeroByEpoch,
+  TimestampAddAsIntervalSteps,
+  TimestampAddOfUnknownOperand,
+  FirstCharacterBytesAsBits,
+  Base64OfUtf8Bytes,
+  Base64DecodeWhenPadded,
+  OperandReadAsText,
+  BitCountOfRoundedBits,
+  SpatialValueReported,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule

@@ -664,6 +664,11 @@ std::optional<Ymd> number_date(std::int64_t n) {
 
 }  // namespace
 
+bool number_date_operand(const Expression& x) {
+  const std::optional<SignedNumberLiteral> number = signed_number_literal(x);
+  return number && whole_part(*number->text).has_value();
+}
+
 Result<Expression> date_part_of_mysql_number(Expression node, const NormalizationContext&) {
   if (!KindSet{K::Day, K::DayOfMonth, K::Month, K::Year}.has(node.kind())) return node;
   const Expression& x = shared_record<ast::UnaryFunc>(node).this_;

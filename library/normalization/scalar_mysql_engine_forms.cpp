@@ -242,4 +242,96 @@ Result<Expression> operand_as_mysql_reads(Expression node, const NormalizationCo
   return node;
 }
 
+// MySQL's calls over the bytes of a text for PostgreSQL, which reads a text
+// by its characters and converts it to bytes by CONVERT_TO. MySQL reads the
+// operand of these as a text: an operand other than a string literal is
+// cast to TEXT, so a number's digits are read as MySQL reads them.
+namespace {
+
+Expression utf8_bytes(Expression s) {
+  return call("CONVERT_TO", exprs(std::move(s), make_string_literal("UTF8")));
+}
+
+Expression encoded(Expression bytes, const char* format) {
+  return call("ENCODE", exprs(std::move(bytes), make_string_literal(format)));
+}
+
+}  // namespace
+
+// ORD(s): the first character's UTF-8 bytes as one number, the first the
+// most significant, 0 for '':
+//   CASE WHEN s = '' THEN 0 ELSE CAST(CAST('x' || LPAD(ENCODE(CONVERT_TO(
+//   LEFT(s, 1), 'UTF8'), 'hex'), 16, '0') AS BIT(64)) AS BIGINT) END
+Result<Expression> first_character_bytes_as_bits(Expression node, const NormalizationContext& c) {
+  if (!plain_call_of_one(node)) return node;
+  Expression s = read_as_text(std::move(node.get<K::Function>().args[0]));
+  TW_TRY(Expression first, c.copy(s));
+  Expression digits =
+      call("LPAD", exprs(encoded(utf8_bytes(call("LEFT", exprs(std::move(first), number(1)))), "hex"),
+                         number(16), make_string_literal("0")));
+  Expression value = make_cast(
+      make_cast(make_paren(make_dpipe(make_string_literal("x"), std::move(digits))), DT{DT::Bit{64}}),
+      DT{DT::BigInt{}});
+  ast::Case bytes;
+  bytes.whens.emplace_back(make_binary<K::Eq>(std::move(s), make_empty_string_literal()), number(0));
+  bytes.else_ = std::move(value);
+  return Expression::make<K::Case>(std::move(bytes));
+}
+
+// TO_BASE64(s): the base64 text of s's bytes in lines of 76 characters, as
+// ENCODE(CONVERT_TO(s, 'UTF8'), 'base64') writes it.
+Result<Expression> base64_of_utf8_bytes(Expression node, const NormalizationContext&) {
+  if (!plain_call_of_one(node)) return node;
+  return encoded(utf8_bytes(read_as_text(std::move(node.get<K::Function>().args[0]))), "base64");
+}
+
+// FROM_BASE64(s): the bytes of a padded base64 text, the blanks MariaDB
+// passes over taken out; NULL for any other text, where DECODE fails:
+//   CASE WHEN t ~ '^(groups of four)$' THEN DECODE(t, 'base64') END
+// t the text without blanks.
+Result<Expression> base64_decode_when_padded(Expression node, const NormalizationContext& c) {
+  if (!plain_call_of_one(node)) return node;
+  ast::RegexpReplaceFunc blanks;
+  blanks.this_ = read_as_text(std::move(node.get<K::Function>().args[0]));
+  blanks.pattern = make_string_literal("[ \\t\\n\\x0B\\f\\r]");
+  blanks.replacement = make_string_literal("");
+  blanks.flags = make_string_literal("g");
+  Expression text = Expression::make<K::RegexpReplace>(std::move(blanks));
+  ast::RegexpFunc match;
+  TW_TRY(match.this_, c.copy(text));
+  match.pattern = make_string_literal("^(?:[A-Za-z0-9+/]{4})*(?:[A-Za-z0-9+/]{2}==|[A-Za-z0-9+/]{3}=)?$");
+  ast::Case guard;
+  guard.whens.emplace_back(Expression::make<K::RegexpLike>(std::move(match)),
+                           call("DECODE", exprs(std::move(text), make_string_literal("base64"))));
+  return Expression::make<K::Case>(std::move(guard));
+}
+
+// ASCII(s) and BIT_LENGTH(s) read s as a text: an operand other than a
+// string literal is cast to TEXT, a number read by its digits.
+Result<Expression> operand_read_as_text(Expression node, const NormalizationContext&) {
+  if (!plain_call_of_one(node)) return node;
+  Expression& s = node.get<K::Function>().args[0];
+  s = read_as_text(std::move(s));
+  return node;
+}
+
+// BIT_COUNT(n) reads n as a 64-bit integer, rounded half away from zero
+// (PostgreSQL's cast of a DOUBLE PRECISION to an integer rounds to the
+// nearest even, its NUMERIC cast as MySQL), and counts the bits of its
+// BIT(64): CAST(CAST(CAST(n AS DECIMAL) AS BIGINT) AS BIT(64)).
+Result<Expression> bit_count_of_rounded_bits(Expression node, const NormalizationContext&) {
+  if (!plain_call_of_one(node)) return node;
+  Expression& n = node.get<K::Function>().args[0];
+  n = make_cast(make_cast(make_cast(std::move(n), DT{DT::Decimal{}}), DT{DT::BigInt{}}), DT{DT::Bit{64}});
+  return node;
+}
+
+// POINT(x, y) builds a spatial value, which the target has no type for:
+// reported.
+Result<Expression> spatial_value_reported(Expression node, const NormalizationContext& c) {
+  const auto* f = node.get_if<K::Function>();
+  if (!f || f->quoted || !f->qualified_name.empty() || f->args.size() != 2) return node;
+  return refuse_normalization(std::move(node), c.strict, c.target, "spatial values (POINT)");
+}
+
 }  // namespace tarnwick::scalar

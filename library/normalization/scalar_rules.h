@@ -280,6 +280,21 @@ Result<Expression> byte_count_as_strlen(Expression, const NormalizationContext&)
 Result<Expression> base64_in_lines(Expression, const NormalizationContext&);
 Result<Expression> base64_decode_or_null(Expression, const NormalizationContext&);
 Result<Expression> operand_as_mysql_reads(Expression, const NormalizationContext&);
+Result<Expression> first_character_bytes_as_bits(Expression, const NormalizationContext&);
+Result<Expression> base64_of_utf8_bytes(Expression, const NormalizationContext&);
+Result<Expression> base64_decode_when_padded(Expression, const NormalizationContext&);
+Result<Expression> operand_read_as_text(Expression, const NormalizationContext&);
+Result<Expression> bit_count_of_rounded_bits(Expression, const NormalizationContext&);
+Result<Expression> spatial_value_reported(Expression, const NormalizationContext&);
+// scalar_mysql_clock_forms.cpp
+Result<Expression> date_part_of_unknown_operand(Expression, const NormalizationContext&);
+Result<Expression> date_part_of_date_text(Expression, const NormalizationContext&);
+Result<Expression> clock_of_number_by_division(Expression, const NormalizationContext&);
+Result<Expression> clock_of_number_by_integer_division(Expression, const NormalizationContext&);
+Result<Expression> seconds_since_year_zero_by_extract(Expression, const NormalizationContext&);
+Result<Expression> seconds_since_year_zero_by_epoch(Expression, const NormalizationContext&);
+Result<Expression> timestamp_add_as_interval_steps(Expression, const NormalizationContext&);
+Result<Expression> timestamp_add_of_unknown_operand(Expression, const NormalizationContext&);
 // scalar_mysql_numbers.cpp
 Result<Expression> power_of_numbers(Expression, const NormalizationContext&);
 Result<Expression> bound_count_of_mysql(Expression, const NormalizationContext&);
@@ -310,6 +325,9 @@ Result<Expression> net_date_format_as_strftime(Expression, const NormalizationCo
 // Whether FORMAT(value, pattern) has a .NET date pattern STRFTIME writes.
 bool net_date_pattern_for_strftime(const ast::Function&);
 Result<Expression> date_part_of_mysql_number(Expression, const NormalizationContext&);
+// Whether date_part_of_mysql_number reads the date part of the operand: a
+// number literal of digits with an optional fraction.
+bool number_date_operand(const Expression& x);
 // scalar_engine_synonyms
 Result<Expression> engine_call_as_its_synonym(Expression, const NormalizationContext&);
 Result<Expression> even_away_from_zero(Expression, const NormalizationContext&);

@@ -181,7 +181,7 @@ Result<Expression> write_statistic(Expression node, const StatementContext&) {
 TW_PASS_ROW(write_regression_aggregates_for_mysql){
     .name = "write_regression_aggregates_for_mysql",
     .stage = Stage::WriteSide,
-    .after = {"rewrite_mysql_calls_for_postgres",
+    .after = {"write_postgres_json_array_as_build_array",
               "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .write = DialectSet{DialectType::MySQL},
