@@ -231,8 +231,8 @@ constexpr DialectSet kTextReverseReaders{D::PostgreSQL, D::DuckDB};
 // The targets of PostgreSQL's DECODE(text, 'hex') as UNHEX(text) (its
 // ENCODE(bytes, 'hex') for MySQL is spelled by a pass before this).
 constexpr DialectSet kUnhexTargets{D::MySQL, D::DuckDB};
-// The targets of MySQL's JSON_UNQUOTE of an extract and FIND_IN_SET in
-// their own calls and operators.
+// The targets of MySQL's JSON_UNQUOTE of an extract, FIND_IN_SET, ISNULL,
+// FIELD, WEEK, WEEKDAY and STD in their own calls and operators.
 constexpr DialectSet kMySqlCallFormTargets{D::PostgreSQL, D::SQLite, D::DuckDB};
 constexpr DialectSet kArrowExtractTargets{D::SQLite, D::DuckDB};
 // The targets whose ENCODE(text, key) is a cipher, not PostgreSQL's
@@ -539,6 +539,11 @@ constexpr std::array kLeadingCalls{
         .read = kDuckDB,
         .write = kPostgres | kMySQL | kSQLite,
         .route = rule(ScalarRule::EngineCallAsItsSynonym)},
+    Row{.name = "FIELD",
+        .args = at_least(2),
+        .read = kMySqlTiDB,
+        .write = kMySqlCallFormTargets,
+        .route = rule(ScalarRule::PositionAmongOperands)},
     Row{.name = "FIND_IN_SET",
         .args = exactly(2),
         .read = kMySqlCompatible,
@@ -680,6 +685,11 @@ constexpr std::array kLeadingCalls{
         .write = kSQLite,
         .when = of_a_column,
         .route = rule(ScalarRule::FloatClassOfReals)},
+    Row{.name = "ISNULL",
+        .args = exactly(1),
+        .read = kMySqlTiDB,
+        .write = kMySqlCallFormTargets,
+        .route = rule(ScalarRule::NullTestAsFlag)},
     Row{.name = "ISODOW",
         .args = exactly(1),
         .read = kDuckDB,
@@ -1113,6 +1123,16 @@ constexpr std::array kLeadingCalls{
         .write = kSQLite,
         .when = of_a_number,
         .route = rule(ScalarRule::SpacesByPadding)},
+    Row{.name = "STD",
+        .args = exactly(1),
+        .read = kMySqlTiDB,
+        .write = kMySqlCallFormTargets,
+        .route = rule(ScalarRule::PopulationStddev)},
+    Row{.name = "STDDEV",
+        .args = exactly(1),
+        .read = kMySqlTiDB,
+        .write = kMySqlCallFormTargets,
+        .route = rule(ScalarRule::PopulationStddev)},
     Row{.name = "STRING_TO_ARRAY",
         .args = exactly(2),
         .read = kPostgres,
@@ -1214,6 +1234,16 @@ constexpr std::array kLeadingCalls{
         .read = kDuckDB,
         .write = kPostgres | kMySQL | kSQLite,
         .route = rule(ScalarRule::EngineCallAsItsSynonym)},
+    Row{.name = "WEEK",
+        .args = between(1, 2),
+        .read = kMySqlTiDB,
+        .write = kMySqlCallFormTargets,
+        .route = rule(ScalarRule::SundayWeekOfYear)},
+    Row{.name = "WEEKDAY",
+        .args = exactly(1),
+        .read = kMySqlTiDB,
+        .write = kMySqlCallFormTargets,
+        .route = rule(ScalarRule::MondayWeekday)},
     Row{.name = "WEIGHTED_AVG",
         .args = exactly(2),
         .read = kDuckDB,

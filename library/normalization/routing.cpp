@@ -468,6 +468,11 @@ constexpr std::array kNodeRowsAsWritten{
       .when = nulls_unsaid,
       .route = rule(AA::ArrayAggSkippingNullsIgnoreNulls)},
     R{.kind = K::Stddev, .write = kClickHouse, .route = rule(AA::StddevToStddevSamp)},
+    // MySQL's STDDEV is the population's, the engines' the sample's.
+    R{.kind = K::Stddev,
+      .read = kMySqlTiDB,
+      .write = kPostgres | kSQLite | kDuckDB,
+      .route = rule(SR::PopulationStddev)},
     R{.kind = K::Stddev, .write = kSnowflake, .when = filtered, .route = rule(AA::FilterToIff)},
     R{.kind = K::Variance, .write = kClickHouse, .route = rule(AA::VarianceToVarSamp)},
     R{.kind = K::Variance, .write = kSnowflake, .when = filtered, .route = rule(AA::FilterToIff)},

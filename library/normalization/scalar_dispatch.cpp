@@ -514,6 +514,11 @@ constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
     {R::OperandReadAsText, "scalar.operand_read_as_text", operand_read_as_text},
     {R::BitCountOfRoundedBits, "scalar.bit_count_of_rounded_bits", bit_count_of_rounded_bits},
     {R::SpatialValueReported, "scalar.spatial_value_reported", spatial_value_reported},
+    {R::NullTestAsFlag, "scalar.null_test_as_flag", null_test_as_flag},
+    {R::PositionAmongOperands, "scalar.position_among_operands", position_among_operands},
+    {R::SundayWeekOfYear, "scalar.sunday_week_of_year", sunday_week_of_year},
+    {R::MondayWeekday, "scalar.monday_weekday", monday_weekday},
+    {R::PopulationStddev, "scalar.population_stddev", population_stddev},
 });
 
 static_assert(norm::actions_in_order(kScalarRules));

@@ -153,6 +153,11 @@ enum class ScalarRule : std::uint8_t {
   OperandReadAsText,
   BitCountOfRoundedBits,
   SpatialValueReported,
+  NullTestAsFlag,
+  PositionAmongOperands,
+  SundayWeekOfYear,
+  MondayWeekday,
+  PopulationStddev,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule

@@ -99,8 +99,8 @@ const ast::Function* plain_call_of(const Expression& node, std::size_t n) {
 }
 
 Expression seconds_since_year_zero(Expression epoch_seconds) {
-  return make_paren(
-      make_binary<K::Add>(make_cast(std::move(epoch_seconds), DT{DT::BigInt{}}), number(kSecondsBeforeEpoch)));
+  return make_paren(make_binary<K::Add>(make_cast(std::move(epoch_seconds), DT{DT::BigInt{}}),
+                                        number(kSecondsBeforeEpoch)));
 }
 
 // One step of a TIMESTAMPADD unit as PostgreSQL interval text, and whether

@@ -15,6 +15,7 @@
 #include "expressions/nodes/more_functions.h"
 #include "expressions/nodes/properties.h"
 #include "normalization/helpers.h"
+#include "normalization/normalize.h"
 #include "normalization/scalar_rules.h"
 #include "text.h"
 #include "tree/build.h"
@@ -332,6 +333,138 @@ Result<Expression> spatial_value_reported(Expression node, const NormalizationCo
   const auto* f = node.get_if<K::Function>();
   if (!f || f->quoted || !f->qualified_name.empty() || f->args.size() != 2) return node;
   return refuse_normalization(std::move(node), c.strict, c.target, "spatial values (POINT)");
+}
+
+// MySQL's calls that PostgreSQL, SQLite and DuckDB have no function of that
+// name for, or one that means something else, spelled with the operators
+// and date parts each of them has. Every node built here is normalized as
+// the walk normalizes a node of the source, children first, so the
+// operators read as the source reads them (MySQL's `/` a real division).
+namespace {
+
+using Field = ast::DateTimeField;
+
+Result<Expression> normalized(Expression e, const NormalizationContext& c) {
+  return normalize_node(std::move(e), c);
+}
+
+Result<Expression> flag_case(Expression test, Expression then, Expression otherwise,
+                             const NormalizationContext& c) {
+  ast::Case out;
+  out.whens.emplace_back(std::move(test), std::move(then));
+  out.else_ = std::move(otherwise);
+  return normalized(Expression::make<K::Case>(std::move(out)), c);
+}
+
+Result<Expression> extract_of(Field field, Expression x, const NormalizationContext& c) {
+  ast::ExtractFunc e;
+  e.this_ = std::move(x);
+  e.field = std::move(field);
+  return normalized(Expression::make<K::Extract>(std::move(e)), c);
+}
+
+template <Kind kind>
+Result<Expression> binary(Expression a, Expression b, const NormalizationContext& c) {
+  return normalized(make_binary<kind>(std::move(a), std::move(b)), c);
+}
+
+Result<Expression> number_of(std::int64_t n, const NormalizationContext& c) {
+  return normalized(number(n), c);
+}
+
+Result<Expression> in_paren(Expression e, const NormalizationContext& c) {
+  return normalized(make_paren(std::move(e)), c);
+}
+
+bool plain_call(const Expression& node) {
+  const auto* f = node.get_if<K::Function>();
+  return f && !f->quoted && f->qualified_name.empty();
+}
+
+}  // namespace
+
+// ISNULL(x): 1 when x is NULL, else 0.
+Result<Expression> null_test_as_flag(Expression node, const NormalizationContext& c) {
+  if (!plain_call_of_one(node)) return node;
+  ast::IsNull test;
+  test.this_ = std::move(args_of(node)[0]);
+  TW_TRY(Expression is_null, normalized(Expression::make<K::IsNull>(std::move(test)), c));
+  TW_TRY(Expression one, number_of(1, c));
+  TW_TRY(Expression zero, number_of(0, c));
+  return flag_case(std::move(is_null), std::move(one), std::move(zero), c);
+}
+
+// FIELD(x, a, b, ...): the position of the first operand equal to x, 0 when
+// none is (NULL operands never equal anything).
+Result<Expression> position_among_operands(Expression node, const NormalizationContext& c) {
+  if (!plain_call(node) || arity(node) < 2) return node;
+  auto& a = args_of(node);
+  ast::Case out;
+  for (std::size_t i = 1; i < a.size(); ++i) {
+    TW_TRY(Expression x, c.copy(a[0]));
+    TW_TRY(Expression equal, binary<K::Eq>(std::move(x), std::move(a[i]), c));
+    TW_TRY(Expression place, number_of(static_cast<std::int64_t>(i), c));
+    out.whens.emplace_back(std::move(equal), std::move(place));
+  }
+  TW_TRY(out.else_, number_of(0, c));
+  return normalized(Expression::make<K::Case>(std::move(out)), c);
+}
+
+// WEEK(d) and WEEK(d, 0): the week of the year with Sunday as its first
+// day, 0 for the days before the first Sunday. The Sunday on or before d
+// lies on day s = DOY(d) - DOW(d) of the year; it is the ((s + 6) DIV 7)th
+// Sunday of the year (s <= 0 gives 0). (n - n % 7) / 7 is exact in every
+// target's arithmetic (n is never negative here), so the cast gives the
+// whole quotient. Another mode is reported.
+Result<Expression> sunday_week_of_year(Expression node, const NormalizationContext& c) {
+  if (!plain_call(node) || arity(node) < 1 || arity(node) > 2) return node;
+  auto& a = args_of(node);
+  if (a.size() == 2) {
+    const std::string* mode = number_text(a[1]);
+    if (!mode || *mode != "0")
+      return refuse_normalization(std::move(node), c.strict, c.target, "WEEK with a mode other than 0");
+  }
+  TW_TRY(Expression day_of, c.copy(a[0]));
+  TW_TRY(Expression doy, extract_of(Field{Field::DayOfYear{}}, std::move(day_of), c));
+  TW_TRY(Expression dow, extract_of(Field{Field::DayOfWeek{}}, std::move(a[0]), c));
+  TW_TRY(Expression sunday, binary<K::Sub>(std::move(doy), std::move(dow), c));
+  TW_TRY(Expression six, number_of(6, c));
+  TW_TRY(Expression shifted, binary<K::Add>(std::move(sunday), std::move(six), c));
+  TW_TRY(Expression n, in_paren(std::move(shifted), c));
+  TW_TRY(Expression n_again, c.copy(n));
+  TW_TRY(Expression seven, number_of(7, c));
+  TW_TRY(Expression rest, binary<K::Mod>(std::move(n_again), std::move(seven), c));
+  TW_TRY(Expression whole_days, binary<K::Sub>(std::move(n), std::move(rest), c));
+  TW_TRY(Expression whole, in_paren(std::move(whole_days), c));
+  TW_TRY(Expression divisor, number_of(7, c));
+  TW_TRY(Expression weeks, binary<K::Div>(std::move(whole), std::move(divisor), c));
+  return normalized(make_cast(std::move(weeks), DT{DT::Int{}}), c);
+}
+
+// WEEKDAY(d): Monday 0 to Sunday 6, (DOW(d) + 6) % 7.
+Result<Expression> monday_weekday(Expression node, const NormalizationContext& c) {
+  if (!plain_call_of_one(node)) return node;
+  TW_TRY(Expression dow, extract_of(Field{Field::DayOfWeek{}}, std::move(args_of(node)[0]), c));
+  TW_TRY(Expression six, number_of(6, c));
+  TW_TRY(Expression sum, binary<K::Add>(std::move(dow), std::move(six), c));
+  TW_TRY(Expression shifted, in_paren(std::move(sum), c));
+  TW_TRY(Expression seven, number_of(7, c));
+  TW_TRY(Expression day, binary<K::Mod>(std::move(shifted), std::move(seven), c));
+  return in_paren(std::move(day), c);
+}
+
+// STD(x), STDDEV(x): the population standard deviation (the targets'
+// STDDEV is the sample's); MySQL's STDDEV read as the sample's kind too.
+Result<Expression> population_stddev(Expression node, const NormalizationContext& c) {
+  ast::AggFunc pop;
+  if (auto* s = node.get_if<K::Stddev>()) {
+    pop.this_ = std::move(s->this_);
+  } else if (plain_call_of_one(node)) {
+    pop.this_ = std::move(args_of(node)[0]);
+  } else {
+    return node;
+  }
+  return normalized(Expression::make<K::StddevPop>(std::move(pop)), c);
 }
 
 }  // namespace tarnwick::scalar

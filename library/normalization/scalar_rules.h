@@ -286,6 +286,11 @@ Result<Expression> base64_decode_when_padded(Expression, const NormalizationCont
 Result<Expression> operand_read_as_text(Expression, const NormalizationContext&);
 Result<Expression> bit_count_of_rounded_bits(Expression, const NormalizationContext&);
 Result<Expression> spatial_value_reported(Expression, const NormalizationContext&);
+Result<Expression> null_test_as_flag(Expression, const NormalizationContext&);
+Result<Expression> position_among_operands(Expression, const NormalizationContext&);
+Result<Expression> sunday_week_of_year(Expression, const NormalizationContext&);
+Result<Expression> monday_weekday(Expression, const NormalizationContext&);
+Result<Expression> population_stddev(Expression, const NormalizationContext&);
 // scalar_mysql_clock_forms.cpp
 Result<Expression> date_part_of_unknown_operand(Expression, const NormalizationContext&);
 Result<Expression> date_part_of_date_text(Expression, const NormalizationContext&);

@@ -130,7 +130,7 @@ Result<Expression> keep_meaning(Expression node, const StatementContext& context
 TW_PASS_ROW(keep_mysql_call_meaning_for_pipe_engines){
     .name = "keep_mysql_call_meaning_for_pipe_engines",
     .stage = Stage::SourceSide,
-    .after = {"spell_mysql_calls_for_other_engines", "shares the walk of the node rows before it"},
+    .after = {"rewrite_snowflake_random_values", "shares the walk of the node rows before it"},
     .action = Action::Node,
     .read = DialectSet{DialectType::MySQL, DialectType::TiDB},
     .write = DialectSet{DialectType::PostgreSQL, DialectType::DuckDB},
