@@ -44,6 +44,13 @@ bool hex_format(const ast::Function& f) {
   return format && word_equal(*format, "hex");
 }
 bool unquoted_hex_format(const ast::Function& f) { return !f.quoted && hex_format(f); }
+// ENCODE(x, key) and DECODE(x, key) whose key is no word of PostgreSQL's
+// encodings: a cipher's key, where the rules write ENCODE(bytes, 'hex')
+// and DECODE(text, 'base64') as the target's own.
+bool key_not_an_encoding(const ast::Function& f) {
+  const std::string* key = f.args.size() == 2 ? plain_string_text(f.args[1]) : nullptr;
+  return !key || !(word_equal(*key, "hex") || word_equal(*key, "base64") || word_equal(*key, "escape"));
+}
 // A call whose first operand is a text literal.
 bool unquoted_of_text_literal(const ast::Function& f) {
   return !f.quoted && !f.args.empty() && plain_string_text(f.args[0]) != nullptr;
@@ -238,6 +245,10 @@ constexpr DialectSet kArrowExtractTargets{D::SQLite, D::DuckDB};
 // The targets whose ENCODE(text, key) is a cipher, not PostgreSQL's
 // encoding of bytes as text.
 constexpr DialectSet kEncodeCipherTargets{D::MySQL, D::TiDB};
+// The targets whose CONCAT, GREATEST and LEAST skip NULL operands, whose
+// REGEXP_REPLACE replaces the first match and whose ENCODE and DECODE
+// convert between texts and bytes, where MySQL's do otherwise.
+constexpr DialectSet kNullSkippingCallTargets{D::PostgreSQL, D::DuckDB};
 
 constexpr std::uint8_t kAnyCount = 0xff;
 struct ArgCount {
@@ -370,6 +381,16 @@ constexpr std::array kLeadingCalls{
         .read = kDuckDB,
         .write = kSQLite,
         .route = rule(ScalarRule::DateFieldOfSqliteDate)},
+    Row{.name = "CONCAT",
+        .args = exactly(1),
+        .read = kMySqlTiDB,
+        .write = kNullSkippingCallTargets,
+        .route = rule(ScalarRule::ConcatAsNullKeepingChain)},
+    Row{.name = "CONCAT",
+        .args = at_least(3),
+        .read = kMySqlTiDB,
+        .write = kNullSkippingCallTargets,
+        .route = rule(ScalarRule::ConcatAsNullKeepingChain)},
     Row{.name = "CONVERT_TIMEZONE",
         .args = between(2, 3),
         .write = kRedshift,
@@ -462,6 +483,12 @@ constexpr std::array kLeadingCalls{
         .write = kUnhexTargets,
         .when = hex_format,
         .route = rule(ScalarRule::HexFormatAsHexCalls)},
+    Row{.name = "DECODE",
+        .args = exactly(2),
+        .read = kMySqlTiDB,
+        .write = kNullSkippingCallTargets,
+        .when = key_not_an_encoding,
+        .route = rule(ScalarRule::CipherCallReported)},
     Row{.name = "DIVIDE",
         .args = exactly(2),
         .read = kDuckDB,
@@ -494,6 +521,12 @@ constexpr std::array kLeadingCalls{
         .write = kEncodeCipherTargets,
         .when = not_quoted,
         .route = rule(ScalarRule::EncodeFormatReported)},
+    Row{.name = "ENCODE",
+        .args = exactly(2),
+        .read = kMySqlTiDB,
+        .write = kNullSkippingCallTargets,
+        .when = key_not_an_encoding,
+        .route = rule(ScalarRule::CipherCallReported)},
     Row{.name = "EPOCH_NS",
         .args = exactly(1),
         .read = kDuckDB,
@@ -606,6 +639,11 @@ constexpr std::array kLeadingCalls{
         .args = at_least(2),
         .read = kBigQuerySnowflake,
         .route = rule(ScalarRule::GreatestNullGuard)},
+    Row{.name = "GREATEST",
+        .args = at_least(2),
+        .read = kMySqlTiDB,
+        .write = kNullSkippingCallTargets,
+        .route = rule(ScalarRule::ExtremeNullWhenAnyNull)},
     Row{.name = "GREATEST_COMMON_DIVISOR",
         .args = exactly(2),
         .read = kDuckDB,
@@ -881,6 +919,11 @@ constexpr std::array kLeadingCalls{
         .args = at_least(2),
         .read = kBigQuerySnowflake,
         .route = rule(ScalarRule::GreatestNullGuard)},
+    Row{.name = "LEAST",
+        .args = at_least(2),
+        .read = kMySqlTiDB,
+        .write = kNullSkippingCallTargets,
+        .route = rule(ScalarRule::ExtremeNullWhenAnyNull)},
     Row{.name = "LEAST_COMMON_MULTIPLE",
         .args = exactly(2),
         .read = kDuckDB,
@@ -1047,6 +1090,11 @@ constexpr std::array kLeadingCalls{
         .write = kSQLite,
         .when = of_a_shown_text_or_integer,
         .route = rule(ScalarRule::QuotedTextOfMysqlByChar)},
+    Row{.name = "REGEXP_REPLACE",
+        .args = at_least(3),
+        .read = kMySqlTiDB,
+        .write = kNullSkippingCallTargets,
+        .route = rule(ScalarRule::RegexpReplaceOfEveryMatch)},
     Row{.name = "REGEXP_SPLIT_TO_ARRAY",
         .args = between(2, 3),
         .read = kPostgres,

@@ -519,6 +519,10 @@ constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
     {R::SundayWeekOfYear, "scalar.sunday_week_of_year", sunday_week_of_year},
     {R::MondayWeekday, "scalar.monday_weekday", monday_weekday},
     {R::PopulationStddev, "scalar.population_stddev", population_stddev},
+    {R::ConcatAsNullKeepingChain, "scalar.concat_as_null_keeping_chain", concat_as_null_keeping_chain},
+    {R::ExtremeNullWhenAnyNull, "scalar.extreme_null_when_any_null", extreme_null_when_any_null},
+    {R::RegexpReplaceOfEveryMatch, "scalar.regexp_replace_of_every_match", regexp_replace_of_every_match},
+    {R::CipherCallReported, "scalar.cipher_call_reported", cipher_call_reported},
 });
 
 static_assert(norm::actions_in_order(kScalarRules));

@@ -158,6 +158,10 @@ enum class ScalarRule : std::uint8_t {
   SundayWeekOfYear,
   MondayWeekday,
   PopulationStddev,
+  ConcatAsNullKeepingChain,
+  ExtremeNullWhenAnyNull,
+  RegexpReplaceOfEveryMatch,
+  CipherCallReported,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule

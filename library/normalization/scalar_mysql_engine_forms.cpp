@@ -14,6 +14,7 @@
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/more_functions.h"
 #include "expressions/nodes/properties.h"
+#include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/normalize.h"
 #include "normalization/scalar_rules.h"
@@ -465,6 +466,112 @@ Result<Expression> population_stddev(Expression node, const NormalizationContext
     return node;
   }
   return normalized(Expression::make<K::StddevPop>(std::move(pop)), c);
+}
+
+// MySQL's calls that PostgreSQL and DuckDB know by the same name but read
+// otherwise. The nodes built are normalized as the walk would; the call
+// kept inside a guard is not handed to the routing again.
+namespace {
+
+bool known_text(const Expression& e) {
+  if (plain_string_text(e)) return true;
+  const auto* cast = e.get_if<K::Cast>();
+  return cast && (cast->to.is<DT::Text>() || cast->to.is<DT::VarChar>() || cast->to.is<DT::Char>() ||
+                  cast->to.is<DT::String>());
+}
+
+// A literal argument is never NULL and needs no test.
+bool never_null(const Expression& e) { return e.is(K::Literal) || e.is(K::Boolean); }
+
+}  // namespace
+
+// CONCAT(a, b, c, ...) is NULL when an operand is NULL, as the `||` chain
+// is; the targets' CONCAT skips NULL operands. The chain's first operand is
+// cast to text when neither of the first two is a string literal, so that
+// `||` finds a text operand whatever their types. CONCAT(a) is a's text,
+// NULL for NULL: a || '' (which names its column as CONCAT does not, where
+// a CAST would take the name of a column a).
+Result<Expression> concat_as_null_keeping_chain(Expression node, const NormalizationContext& c) {
+  if (!plain_call(node)) return node;
+  auto& a = args_of(node);
+  if (a.size() == 1) {
+    if (known_text(a[0])) return std::move(a[0]);
+    TW_TRY(Expression empty, normalized(make_empty_string_literal(), c));
+    return normalized(make_dpipe(std::move(a[0]), std::move(empty)), c);
+  }
+  if (a.size() < 3) return node;
+  Expression chain = std::move(a[0]);
+  if (!known_text(chain) && !known_text(a[1])) {
+    TW_TRY(chain, normalized(make_cast(std::move(chain), DT{DT::Text{}}), c));
+  }
+  for (std::size_t i = 1; i < a.size(); ++i) {
+    TW_TRY(chain, normalized(make_dpipe(std::move(chain), std::move(a[i])), c));
+  }
+  return chain;
+}
+
+// GREATEST(a, b, ...) and LEAST(a, b, ...) are NULL when an argument is
+// NULL; the targets' skip NULL arguments. The call is guarded:
+//   CASE WHEN a IS NULL OR b IS NULL ... THEN NULL ELSE GREATEST(...) END
+// with no test of a literal argument, and NULL for a NULL literal.
+Result<Expression> extreme_null_when_any_null(Expression node, const NormalizationContext& c) {
+  if (!plain_call(node) || arity(node) < 2) return node;
+  std::optional<Expression> any_null;
+  for (const Expression& arg : args_of(node)) {
+    if (never_null(arg)) continue;
+    if (arg.is(K::Null)) return normalized(Expression::make<K::Null>(), c);
+    ast::IsNull test;
+    TW_TRY(test.this_, c.copy(arg));
+    TW_TRY(Expression is_null, normalized(Expression::make<K::IsNull>(std::move(test)), c));
+    if (any_null) {
+      TW_TRY(any_null, normalized(make_or(std::move(*any_null), std::move(is_null)), c));
+    } else {
+      any_null = std::move(is_null);
+    }
+  }
+  if (!any_null) return node;
+  TW_TRY(Expression null, normalized(Expression::make<K::Null>(), c));
+  ast::Case guard;
+  guard.whens.emplace_back(std::move(*any_null), std::move(null));
+  guard.else_ = std::move(node);
+  return normalized(Expression::make<K::Case>(std::move(guard)), c);
+}
+
+// REGEXP_REPLACE(s, pattern, replacement) replaces every match; the targets
+// replace the first unless given the 'g' flag. MySQL 8 names the groups of
+// a replacement $N, where MariaDB and the targets name them \N: a literal
+// replacement with a $ and no backslash is written with the target's
+// references; one with both is read alike by neither and is reported. A
+// position, occurrence or match type is reported. (The call keeps its kind
+// and name, so it is not handed to the routing again.)
+Result<Expression> regexp_replace_of_every_match(Expression node, const NormalizationContext& c) {
+  if (!plain_call(node)) return node;
+  auto& a = args_of(node);
+  if (a.size() > 3)
+    return refuse_normalization(std::move(node), c.strict, c.target,
+                                "REGEXP_REPLACE with a position, occurrence or match type");
+  if (a.size() != 3) return node;
+  if (const std::string* text = plain_string_text(a[2]); text && text->find('$') != std::string::npos) {
+    std::optional<std::string> written =
+        text->find('\\') == std::string::npos
+            ? dollar_groups_as_backslash(*text, target_row(c).regexp_whole_match_reference)
+            : std::nullopt;
+    if (!written)
+      return refuse_normalization(std::move(node), c.strict, c.target,
+                                  "REGEXP_REPLACE with a replacement whose $ or backslash MySQL and "
+                                  "MariaDB read apart");
+    a[2] = make_string_literal(std::move(*written));
+  }
+  a.push_back(make_string_literal("g"));
+  return node;
+}
+
+// MariaDB's ENCODE(s, key) and DECODE(s, key) are ciphers; the targets'
+// namesakes convert between texts and bytes: reported.
+Result<Expression> cipher_call_reported(Expression node, const NormalizationContext& c) {
+  if (!plain_call(node) || arity(node) != 2) return node;
+  const std::string name = ascii_upper(node.get<K::Function>().name);
+  return refuse_normalization(std::move(node), c.strict, c.target, "MariaDB's " + name + " (a cipher)");
 }
 
 }  // namespace tarnwick::scalar

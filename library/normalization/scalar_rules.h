@@ -291,6 +291,10 @@ Result<Expression> position_among_operands(Expression, const NormalizationContex
 Result<Expression> sunday_week_of_year(Expression, const NormalizationContext&);
 Result<Expression> monday_weekday(Expression, const NormalizationContext&);
 Result<Expression> population_stddev(Expression, const NormalizationContext&);
+Result<Expression> concat_as_null_keeping_chain(Expression, const NormalizationContext&);
+Result<Expression> extreme_null_when_any_null(Expression, const NormalizationContext&);
+Result<Expression> regexp_replace_of_every_match(Expression, const NormalizationContext&);
+Result<Expression> cipher_call_reported(Expression, const NormalizationContext&);
 // scalar_mysql_clock_forms.cpp
 Result<Expression> date_part_of_unknown_operand(Expression, const NormalizationContext&);
 Result<Expression> date_part_of_date_text(Expression, const NormalizationContext&);

@@ -80,7 +80,7 @@ Result<Expression> cast_operands(Expression node, const StatementContext& c) {
 TW_PASS_ROW(cast_call_operands_for_postgres){
     .name = "cast_call_operands_for_postgres",
     .stage = Stage::SourceSide,
-    .after = {"keep_mysql_call_meaning_for_pipe_engines", "shares the walk of the node rows before it"},
+    .after = {"rewrite_snowflake_random_values", "shares the walk of the node rows before it"},
     .action = Action::Node,
     .write = DialectSet{DialectType::PostgreSQL},
     .relation = Relation::Different,

@@ -34,7 +34,7 @@ Result<Expression> whole_decimal(Expression node, const StatementContext&) {
 TW_PASS_ROW(rewrite_mysql_decimal_default){
     .name = "rewrite_mysql_decimal_default",
     .stage = Stage::SourceSide,
-    .after = {"keep_mysql_call_meaning_for_pipe_engines",
+    .after = {"rewrite_snowflake_random_values",
               "the rows of this stage form one chain; this one takes its place before the row below"},
     .before = {"cast_call_operands_for_postgres",
                "only the casts of the statement as read take the default; that row adds casts of its own"},
