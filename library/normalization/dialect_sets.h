@@ -15,6 +15,9 @@ inline constexpr DialectSet kTrinoFamily{D::Trino, D::Presto, D::Athena};
 // The readers whose conversions of call operands and calls over a text's
 // bytes the DuckDB rules take as MySQL's.
 inline constexpr DialectSet kMySqlTiDB{D::MySQL, D::TiDB};
+// The readers whose date calls (TIMESTAMPDIFF, DATE_FORMAT's codes, ...)
+// are MySQL's: the generic reader takes them as MySQL does.
+inline constexpr DialectSet kMySqlDateCallReaders{D::MySQL, D::Generic};
 inline constexpr DialectSet kHiveFamily{D::Hive, D::Spark, D::Databricks};
 inline constexpr DialectSet kTsqlFamily{D::TSQL, D::Fabric};
 inline constexpr DialectSet kPgRedshift{D::PostgreSQL, D::Redshift};

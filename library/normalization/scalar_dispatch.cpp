@@ -523,6 +523,13 @@ constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
     {R::ExtremeNullWhenAnyNull, "scalar.extreme_null_when_any_null", extreme_null_when_any_null},
     {R::RegexpReplaceOfEveryMatch, "scalar.regexp_replace_of_every_match", regexp_replace_of_every_match},
     {R::CipherCallReported, "scalar.cipher_call_reported", cipher_call_reported},
+    {R::TimestampDiffByEpochsAndMonths, "scalar.timestamp_diff_by_epochs_and_months",
+     timestamp_diff_by_epochs_and_months},
+    {R::DateFormatAsStrftimeParts, "scalar.date_format_as_strftime_parts", date_format_as_strftime_parts},
+    {R::SecondsSinceYearZeroByStrftime, "scalar.seconds_since_year_zero_by_strftime",
+     seconds_since_year_zero_by_strftime},
+    {R::ClockOfNumberByStorageClass, "scalar.clock_of_number_by_storage_class",
+     clock_of_number_by_storage_class},
 });
 
 static_assert(norm::actions_in_order(kScalarRules));

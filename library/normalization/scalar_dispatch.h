@@ -162,6 +162,10 @@ enum class ScalarRule : std::uint8_t {
   ExtremeNullWhenAnyNull,
   RegexpReplaceOfEveryMatch,
   CipherCallReported,
+  TimestampDiffByEpochsAndMonths,
+  DateFormatAsStrftimeParts,
+  SecondsSinceYearZeroByStrftime,
+  ClockOfNumberByStorageClass,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule

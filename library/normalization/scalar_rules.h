@@ -295,6 +295,11 @@ Result<Expression> concat_as_null_keeping_chain(Expression, const NormalizationC
 Result<Expression> extreme_null_when_any_null(Expression, const NormalizationContext&);
 Result<Expression> regexp_replace_of_every_match(Expression, const NormalizationContext&);
 Result<Expression> cipher_call_reported(Expression, const NormalizationContext&);
+// scalar_mysql_sqlite_dates.cpp
+Result<Expression> timestamp_diff_by_epochs_and_months(Expression, const NormalizationContext&);
+Result<Expression> date_format_as_strftime_parts(Expression, const NormalizationContext&);
+Result<Expression> seconds_since_year_zero_by_strftime(Expression, const NormalizationContext&);
+Result<Expression> clock_of_number_by_storage_class(Expression, const NormalizationContext&);
 // scalar_mysql_clock_forms.cpp
 Result<Expression> date_part_of_unknown_operand(Expression, const NormalizationContext&);
 Result<Expression> date_part_of_date_text(Expression, const NormalizationContext&);
