@@ -495,6 +495,9 @@ constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
     {R::ByteCountOfTextLiteral, "scalar.byte_count_of_text_literal", byte_count_of_text_literal},
     {R::RowOfNoFieldsReported, "scalar.row_of_no_fields_reported", row_of_no_fields_reported},
     {R::LikeEscapeReported, "scalar.like_escape_reported", like_escape_reported},
+    {R::SplitDelimiterEdgesSwapped, "scalar.split_delimiter_edges_swapped", split_delimiter_edges_swapped},
+    {R::RegexSplitWholeAtNullPattern, "scalar.regex_split_whole_at_null_pattern",
+     regex_split_whole_at_null_pattern},
 });
 
 static_assert(norm::actions_in_order(kScalarRules));

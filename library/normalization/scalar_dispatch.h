@@ -139,6 +139,8 @@ enum class ScalarRule : std::uint8_t {
   ByteCountOfTextLiteral,
   RowOfNoFieldsReported,
   LikeEscapeReported,
+  SplitDelimiterEdgesSwapped,
+  RegexSplitWholeAtNullPattern,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule

@@ -261,6 +261,11 @@ Result<Expression> split_at_null_pattern_is_null(Expression, const Normalization
 Result<Expression> byte_count_of_text_literal(Expression, const NormalizationContext&);
 Result<Expression> row_of_no_fields_reported(Expression, const NormalizationContext&);
 Result<Expression> like_escape_reported(Expression, const NormalizationContext&);
+// DuckDB's splits for PostgreSQL, whose edge cases are the other way round
+// (scalar_splits): str_split's empty and NULL delimiters and empty text,
+// str_split_regex's NULL pattern.
+Result<Expression> split_delimiter_edges_swapped(Expression, const NormalizationContext&);
+Result<Expression> regex_split_whole_at_null_pattern(Expression, const NormalizationContext&);
 Result<Expression> utf8_bytes_as_cast(Expression, const NormalizationContext&);
 Result<Expression> digest_as_sha2(Expression, const NormalizationContext&);
 Result<Expression> float_class_of_finite_values(Expression, const NormalizationContext&);

@@ -416,8 +416,7 @@ Result<Expression> duckdb_call(Expression node, const StatementContext&) {
 TW_PASS_ROW(rewrite_duckdb_calls_for_postgres){
     .name = "rewrite_duckdb_calls_for_postgres",
     .stage = Stage::SourceSide,
-    .after = {"rewrite_duckdb_splits_for_postgres",
-              "the recorded outcomes were made with the rows in this order"},
+    .after = {"read_mysql_hex_by_value_type", "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{D::DuckDB},
     .write = DialectSet{D::PostgreSQL},
