@@ -70,6 +70,12 @@ bool is_signed_bitwise_form(const Expression& e);
 Result<Expression> any_value_ignore_nulls(Expression, const NormalizationContext&);
 Result<Expression> approx_count_distinct_to_approx_distinct(Expression, const NormalizationContext&);
 Result<Expression> corr_nan_to_null(Expression, const NormalizationContext&);
+// DuckDB's CORR and REGR_SLOPE for a target that gives NULL where DuckDB
+// gives NaN (rows without variance), and that form under a window.
+Result<Expression> nan_without_variance(Expression, const NormalizationContext&);
+Result<Expression> window_over_nan_without_variance(Expression, const NormalizationContext&);
+// Whether `e` is the form nan_without_variance writes.
+bool is_nan_without_variance_form(const Expression& e);
 Result<Expression> first_ignore_nulls_to_any_value(Expression, const NormalizationContext&);
 Result<Expression> uniq_to_approx_count_distinct(Expression, const NormalizationContext&);
 Result<Expression> any_to_any_value(Expression, const NormalizationContext&);

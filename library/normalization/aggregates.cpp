@@ -104,6 +104,9 @@ constexpr auto kActions = std::to_array<norm::ActionRow<AggregateAction>>({
      KindSet{K::BitwiseAndAgg, K::BitwiseOrAgg, K::BitwiseXorAgg}},
     {A::WindowOverSignedBitwise, "aggregate.window_over_signed_bitwise", window_over_signed_bitwise,
      KindSet{K::WindowFunction}},
+    {A::NanWithoutVariance, "aggregate.nan_without_variance", nan_without_variance, kAggregateCall},
+    {A::WindowOverNanWithoutVariance, "aggregate.window_over_nan_without_variance",
+     window_over_nan_without_variance, KindSet{K::WindowFunction}},
 });
 
 static_assert(norm::actions_in_order(kActions));

@@ -50,6 +50,8 @@ enum class AggregateAction : std::uint8_t {
   SnowflakeMedianToClickhouse,
   BitwiseAggSigned,
   WindowOverSignedBitwise,
+  NanWithoutVariance,
+  WindowOverNanWithoutVariance,
 };
 
 // `node` rewritten by `action`. A node of a kind the action does not take

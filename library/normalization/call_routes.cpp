@@ -278,6 +278,12 @@ using AggregateRow = CallRow<ast::AggregateFunction>;
 
 // Tried before anything else.
 constexpr std::array kLeadingCalls{
+    Row{.name = "ACOSH",
+        .args = exactly(1),
+        .read = kDuckDB,
+        .write = kPostgres,
+        .when = not_quoted,
+        .route = rule(ScalarRule::NanBelowAcoshDomain)},
     Row{.name = "ADD",
         .args = between(1, 2),
         .read = kDuckDB,
@@ -1832,6 +1838,12 @@ constexpr std::array kAggregateCalls{
                  .route = rule(AggregateAction::CollectSetForTarget)},
     AggregateRow{
         .name = "CORR", .read = kSnowflake, .write = kDuckDB, .route = rule(AggregateAction::CorrNanToNull)},
+    // DuckDB's NaN over rows without variance, PostgreSQL's NULL.
+    AggregateRow{.name = "CORR",
+                 .args = exactly(2),
+                 .read = kDuckDB,
+                 .write = kPostgres,
+                 .route = rule(AggregateAction::NanWithoutVariance)},
     AggregateRow{.name = "FAVG",
                  .args = exactly(1),
                  .read = kDuckDB,
@@ -1883,6 +1895,11 @@ constexpr std::array kAggregateCalls{
                  .route = rule(ScalarRule::FilterForSnowflake)},
     AggregateRow{
         .name = "QUANTILE_DISC", .read = kDuckDB, .route = rule(AggregateAction::DuckdbQuantileForTarget)},
+    AggregateRow{.name = "REGR_SLOPE",
+                 .args = exactly(2),
+                 .read = kDuckDB,
+                 .write = kPostgres,
+                 .route = rule(AggregateAction::NanWithoutVariance)},
     AggregateRow{.name = "WAVG",
                  .args = exactly(2),
                  .read = kDuckDB,

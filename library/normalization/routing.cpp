@@ -161,6 +161,9 @@ bool signed_bitwise_source(Expression&, const NormalizationContext& c) {
 bool over_signed_bitwise_form(Expression& node, const NormalizationContext&) {
   return aggregate::is_signed_bitwise_form(node.get<K::WindowFunction>().this_);
 }
+bool over_nan_without_variance_form(Expression& node, const NormalizationContext&) {
+  return aggregate::is_nan_without_variance_form(node.get<K::WindowFunction>().this_);
+}
 bool unfiltered(Expression& node, const NormalizationContext&) { return !has_filter(node); }
 bool ignoring_nulls(Expression& node, const NormalizationContext&) { return ignore_nulls_true(node); }
 bool nulls_unsaid(Expression& node, const NormalizationContext&) { return ignore_nulls_absent(node); }
@@ -420,6 +423,11 @@ constexpr std::array kNodeRowsAsWritten{
       .write_field = &NormalizationFeatures::bitwise_aggregates_unsigned,
       .when = over_signed_bitwise_form,
       .route = rule(AA::WindowOverSignedBitwise)},
+    R{.kind = K::WindowFunction,
+      .read = kDuckDB,
+      .write = kPostgres,
+      .when = over_nan_without_variance_form,
+      .route = rule(AA::WindowOverNanWithoutVariance)},
     R{.kind = K::StrPosition,
       .write = kStrPositionShiftTargets,
       .when = from_position,

@@ -498,6 +498,7 @@ constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
     {R::SplitDelimiterEdgesSwapped, "scalar.split_delimiter_edges_swapped", split_delimiter_edges_swapped},
     {R::RegexSplitWholeAtNullPattern, "scalar.regex_split_whole_at_null_pattern",
      regex_split_whole_at_null_pattern},
+    {R::NanBelowAcoshDomain, "scalar.nan_below_acosh_domain", nan_below_acosh_domain},
 });
 
 static_assert(norm::actions_in_order(kScalarRules));

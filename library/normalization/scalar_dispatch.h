@@ -141,6 +141,7 @@ enum class ScalarRule : std::uint8_t {
   LikeEscapeReported,
   SplitDelimiterEdgesSwapped,
   RegexSplitWholeAtNullPattern,
+  NanBelowAcoshDomain,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule

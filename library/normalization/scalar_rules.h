@@ -266,6 +266,9 @@ Result<Expression> like_escape_reported(Expression, const NormalizationContext&)
 // str_split_regex's NULL pattern.
 Result<Expression> split_delimiter_edges_swapped(Expression, const NormalizationContext&);
 Result<Expression> regex_split_whole_at_null_pattern(Expression, const NormalizationContext&);
+// DuckDB's ACOSH below 1, NaN, for PostgreSQL, where it fails
+// (scalar_engine_builtins).
+Result<Expression> nan_below_acosh_domain(Expression, const NormalizationContext&);
 Result<Expression> utf8_bytes_as_cast(Expression, const NormalizationContext&);
 Result<Expression> digest_as_sha2(Expression, const NormalizationContext&);
 Result<Expression> float_class_of_finite_values(Expression, const NormalizationContext&);
