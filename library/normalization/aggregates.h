@@ -52,6 +52,9 @@ enum class AggregateAction : std::uint8_t {
   WindowOverSignedBitwise,
   NanWithoutVariance,
   WindowOverNanWithoutVariance,
+  GroupListAsArrayAgg,
+  SortedGroupListAsOrderedArrayAgg,
+  GroupListLengthAsCardinality,
 };
 
 // `node` rewritten by `action`. A node of a kind the action does not take

@@ -13,6 +13,7 @@
 
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/statements.h"
+#include "normalization/aggregate_actions.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"
@@ -190,6 +191,9 @@ bool first_is_select_as_struct(const ast::Function& f) {
   return sel && sel->kind && word_equal(*sel->kind, "STRUCT");
 }
 bool has_filter_clause(const ast::AggregateFunction& f) { return f.filter.has_value(); }
+bool of_a_plain_group_list(const ast::Function& f) {
+  return f.args.size() == 1 && aggregate::is_plain_group_list(f.args[0]);
+}
 
 constexpr DialectSet kArrayTargets{D::BigQuery, D::Snowflake,  D::DuckDB, D::Trino,
                                    D::Presto,   D::ClickHouse, D::Athena, D::StarRocks};
@@ -861,6 +865,12 @@ constexpr std::array kLeadingCalls{
         .write = kDuckDB,
         .when = not_quoted,
         .route = rule(ScalarRule::LikeEscapeReported)},
+    Row{.name = "LIST_SORT",
+        .args = exactly(1),
+        .read = kDuckDB,
+        .write = kPostgres,
+        .when = of_a_plain_group_list,
+        .route = rule(AggregateAction::SortedGroupListAsOrderedArrayAgg)},
     Row{.name = "LOCALTIME",
         .args = at_most(1),
         .read = kSnowflake,
@@ -1862,6 +1872,11 @@ constexpr std::array kAggregateCalls{
     AggregateRow{.name = "JSON_ARRAYAGG", .route = rule(ScalarRule::ByName)},
     AggregateRow{
         .name = "JSON_OBJECT_AGG", .write = kDuckDB, .route = rule(JsonAction::ObjectAggToGroupObject)},
+    // DuckDB's list of a group, PostgreSQL's array of one.
+    AggregateRow{.name = "LIST",
+                 .read = kDuckDB,
+                 .write = kPostgres,
+                 .route = rule(AggregateAction::GroupListAsArrayAgg)},
     AggregateRow{
         .name = "MAX_BY", .write = kMaxByTargets, .route = rule(AggregateAction::MaxByMinByForTarget)},
     AggregateRow{.name = "MEAN",

@@ -164,6 +164,12 @@ bool over_signed_bitwise_form(Expression& node, const NormalizationContext&) {
 bool over_nan_without_variance_form(Expression& node, const NormalizationContext&) {
   return aggregate::is_nan_without_variance_form(node.get<K::WindowFunction>().this_);
 }
+bool sorts_a_group_list(Expression& node, const NormalizationContext&) {
+  return aggregate::sorted_group_list(node) != nullptr;
+}
+bool of_a_group_list(Expression& node, const NormalizationContext&) {
+  return aggregate::is_group_list(node.get<K::Length>().this_);
+}
 bool unfiltered(Expression& node, const NormalizationContext&) { return !has_filter(node); }
 bool ignoring_nulls(Expression& node, const NormalizationContext&) { return ignore_nulls_true(node); }
 bool nulls_unsaid(Expression& node, const NormalizationContext&) { return ignore_nulls_absent(node); }
@@ -428,6 +434,21 @@ constexpr std::array kNodeRowsAsWritten{
       .write = kPostgres,
       .when = over_nan_without_variance_form,
       .route = rule(AA::WindowOverNanWithoutVariance)},
+    R{.kind = K::SortArray,
+      .read = kDuckDB,
+      .write = kPostgres,
+      .when = sorts_a_group_list,
+      .route = rule(AA::SortedGroupListAsOrderedArrayAgg)},
+    R{.kind = K::ArraySort,
+      .read = kDuckDB,
+      .write = kPostgres,
+      .when = sorts_a_group_list,
+      .route = rule(AA::SortedGroupListAsOrderedArrayAgg)},
+    R{.kind = K::Length,
+      .read = kDuckDB,
+      .write = kPostgres,
+      .when = of_a_group_list,
+      .route = rule(AA::GroupListLengthAsCardinality)},
     R{.kind = K::StrPosition,
       .write = kStrPositionShiftTargets,
       .when = from_position,
