@@ -85,15 +85,16 @@ Expression path_literal(std::string pointer) {
 
 // A call of the target's JSON functions, read as the normalization reads
 // such a call of the source's (json_extract as an arrow, for DuckDB).
-Result<Expression> json_call(std::string name, Expression doc, Expression path, const NormalizationContext& c) {
-  return normalize_scalar(ScalarRule::ByName,
-                          make_named_function(std::move(name), make_expression_list(std::move(doc), std::move(path))),
-                          c);
+Result<Expression> json_call(std::string name, Expression doc, Expression path,
+                             const NormalizationContext& c) {
+  return normalize_scalar(
+      ScalarRule::ByName,
+      make_named_function(std::move(name), make_expression_list(std::move(doc), std::move(path))), c);
 }
 
 Result<Expression> extract(Expression doc, std::string pointer, bool text, const NormalizationContext& c) {
-  return json_call(text ? "json_extract_string" : "json_extract", std::move(doc), path_literal(std::move(pointer)),
-                   c);
+  return json_call(text ? "json_extract_string" : "json_extract", std::move(doc),
+                   path_literal(std::move(pointer)), c);
 }
 
 Expression arrow(Expression doc, std::string pointer, bool text) {
@@ -101,7 +102,8 @@ Expression arrow(Expression doc, std::string pointer, bool text) {
   j.this_ = std::move(doc);
   j.path = path_literal(std::move(pointer));
   j.arrow_syntax = true;
-  return text ? Expression::make<K::JsonExtractScalar>(std::move(j)) : Expression::make<K::JsonExtract>(std::move(j));
+  return text ? Expression::make<K::JsonExtractScalar>(std::move(j))
+              : Expression::make<K::JsonExtract>(std::move(j));
 }
 
 // A NULL of the extraction's type: PostgreSQL's extraction at a NULL element,
@@ -154,8 +156,8 @@ Result<Expression> extraction(Expression doc, const std::vector<std::string>& ke
   } else if (n) {
     TW_TRY(Expression doc_in_array, c.copy(doc));
     TW_TRY(Expression array, extract(std::move(doc_in_array), parent, false, c));
-    TW_TRY(Expression element,
-           json_call("json_extract", std::move(array), make_string_literal("$[#" + std::to_string(*n) + "]"), c));
+    TW_TRY(Expression element, json_call("json_extract", std::move(array),
+                                         make_string_literal("$[#" + std::to_string(*n) + "]"), c));
     if (rest.empty()) {
       if (text) {
         TW_TRY(in_array, json_call("json_extract_string", std::move(element), make_string_literal("$"), c));
@@ -170,10 +172,10 @@ Result<Expression> extraction(Expression doc, const std::vector<std::string>& ke
   }
   TW_TRY(Expression array_of_doc, extract(std::move(doc_for_type), parent, false, c));
   ast::Case by_type;
-  by_type.whens.emplace_back(make_binary<K::Eq>(make_named_function("json_type", make_expression_list(
-                                                                                     std::move(array_of_doc))),
-                                                make_string_literal("ARRAY")),
-                             std::move(in_array));
+  by_type.whens.emplace_back(
+      make_binary<K::Eq>(make_named_function("json_type", make_expression_list(std::move(array_of_doc))),
+                         make_string_literal("ARRAY")),
+      std::move(in_array));
   TW_TRY(Expression in_object, extract(std::move(doc), pointer_of(keys, 0, keys.size()), text, c));
   by_type.else_ = std::move(in_object);
   return Expression::make<K::Case>(std::move(by_type));
@@ -189,7 +191,8 @@ std::optional<TextArrayPath> literal_keys(const Expression& path) {
 
 // The path of the extraction, when it is one this rule reads.
 const Expression* text_array_path(const Expression& node) {
-  if (const auto* p = node.get_if<K::JsonExtractPath>()) return p->paths.size() == 1 ? &p->paths.front() : nullptr;
+  if (const auto* p = node.get_if<K::JsonExtractPath>())
+    return p->paths.size() == 1 ? &p->paths.front() : nullptr;
   const auto& j = *static_cast<const ast::JsonExtractFunc*>(node.payload());
   return j.hash_arrow_syntax ? &j.path : nullptr;
 }
@@ -219,8 +222,9 @@ Result<Expression> text_array_path_as_json_pointer(Expression node, const Normal
   if (keys->has_null) return typed_null(text);
   if (choice_of(keys->keys).several)
     return refuse_normalization(std::move(node), c.strict, c.target, std::string(kSeveralChoices));
-  Expression doc = node.is(K::JsonExtractPath) ? std::move(node.get<K::JsonExtractPath>().this_)
-                                               : std::move(static_cast<ast::JsonExtractFunc*>(node.payload())->this_);
+  Expression doc = node.is(K::JsonExtractPath)
+                       ? std::move(node.get<K::JsonExtractPath>().this_)
+                       : std::move(static_cast<ast::JsonExtractFunc*>(node.payload())->this_);
   return extraction(std::move(doc), keys->keys, text, c);
 }
 

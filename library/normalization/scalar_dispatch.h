@@ -142,6 +142,12 @@ enum class ScalarRule : std::uint8_t {
   SplitDelimiterEdgesSwapped,
   RegexSplitWholeAtNullPattern,
   NanBelowAcoshDomain,
+  ListAppendAsArrayAppend,
+  ExtremeRowReported,
+  TimeBucketReported,
+  DateAddOfANumberReported,
+  BitCountMaskedToWidth,
+  Base64InOneLine,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule

@@ -266,6 +266,14 @@ Result<Expression> like_escape_reported(Expression, const NormalizationContext&)
 // str_split_regex's NULL pattern.
 Result<Expression> split_delimiter_edges_swapped(Expression, const NormalizationContext&);
 Result<Expression> regex_split_whole_at_null_pattern(Expression, const NormalizationContext&);
+// DuckDB's calls that PostgreSQL, MySQL and SQLite lack or read otherwise
+// (scalar_duckdb_engine_calls).
+Result<Expression> list_append_as_array_append(Expression, const NormalizationContext&);
+Result<Expression> extreme_row_reported(Expression, const NormalizationContext&);
+Result<Expression> time_bucket_reported(Expression, const NormalizationContext&);
+Result<Expression> date_add_of_a_number_reported(Expression, const NormalizationContext&);
+Result<Expression> bit_count_masked_to_width(Expression, const NormalizationContext&);
+Result<Expression> base64_in_one_line(Expression, const NormalizationContext&);
 // DuckDB's ACOSH below 1, NaN, for PostgreSQL, where it fails
 // (scalar_engine_builtins).
 Result<Expression> nan_below_acosh_domain(Expression, const NormalizationContext&);
@@ -296,6 +304,8 @@ Result<Expression> typed_comparison_call(Expression, const NormalizationContext&
 Result<Expression> bound_index_as_case(Expression, const NormalizationContext&);
 Result<Expression> date_field_as_date_part(Expression, const NormalizationContext&);
 Result<Expression> date_field_from_year(Expression, const NormalizationContext&);
+// DuckDB's BIT_COUNT for SQLite: the operand masked to its width first
+// (bit_count_masked_to_width), then the bits counted in that width.
 Result<Expression> bit_count_in_operand_width(Expression, const NormalizationContext&);
 Result<Expression> bit_count_of_64_bits(Expression, const NormalizationContext&);
 Result<Expression> yearweek_from_sunday_of_sqlite(Expression, const NormalizationContext&);
