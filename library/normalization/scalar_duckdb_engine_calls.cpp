@@ -116,8 +116,8 @@ Result<Expression> base64_in_one_line(Expression node, const NormalizationContex
   if (f.args.size() != 1) return node;
   TW_TRY(Expression lines,
          by_name(make_named_function("TO_BASE64", make_expression_list(std::move(f.args.front()))), c));
-  return make_named_function("REPLACE", make_expression_list(std::move(lines), make_string_literal("\n"),
-                                                             make_string_literal("")));
+  return make_named_function(
+      "REPLACE", make_expression_list(std::move(lines), make_string_literal("\n"), make_string_literal("")));
 }
 
 }  // namespace tarnwick::scalar
