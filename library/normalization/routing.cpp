@@ -170,6 +170,16 @@ bool sorts_a_group_list(Expression& node, const NormalizationContext&) {
 bool of_a_group_list(Expression& node, const NormalizationContext&) {
   return aggregate::is_group_list(node.get<K::Length>().this_);
 }
+bool if_of_no_truth_value(Expression& node, const NormalizationContext&) {
+  return scalar::if_condition_not_truth_value(node);
+}
+bool second_of_a_date(Expression& node, const NormalizationContext&) {
+  return scalar::second_of_a_shown_date(node);
+}
+// Refused under strict; below it the SELECT goes on to its other rows.
+bool row_value_selected(Expression& node, const NormalizationContext& c) {
+  return c.strict && scalar::selects_row_value(node);
+}
 bool unfiltered(Expression& node, const NormalizationContext&) { return !has_filter(node); }
 bool ignoring_nulls(Expression& node, const NormalizationContext&) { return ignore_nulls_true(node); }
 bool nulls_unsaid(Expression& node, const NormalizationContext&) { return ignore_nulls_absent(node); }
@@ -434,6 +444,23 @@ constexpr std::array kNodeRowsAsWritten{
       .write = kPostgres,
       .when = over_nan_without_variance_form,
       .route = rule(AA::WindowOverNanWithoutVariance)},
+    // DuckDB's IF reads a number as a truth value; SECOND of a date is 0; a
+    // row(...) selected is a STRUCT of unnamed fields, no record.
+    R{.kind = K::IfFunc,
+      .read = kDuckDB,
+      .write = kPostgres,
+      .when = if_of_no_truth_value,
+      .route = rule(SR::ConditionAsBoolean)},
+    R{.kind = K::Second,
+      .read = kDuckDB,
+      .write = kPostgres,
+      .when = second_of_a_date,
+      .route = rule(SR::SecondOfDateAsTimestamp)},
+    R{.kind = K::Select,
+      .read = kDuckDB,
+      .write = kPostgres,
+      .when = row_value_selected,
+      .route = rule(SR::RowValueReported)},
     R{.kind = K::SortArray,
       .read = kDuckDB,
       .write = kPostgres,

@@ -505,6 +505,20 @@ constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
     {R::DateAddOfANumberReported, "scalar.date_add_of_a_number_reported", date_add_of_a_number_reported},
     {R::BitCountMaskedToWidth, "scalar.bit_count_masked_to_width", bit_count_masked_to_width},
     {R::Base64InOneLine, "scalar.base64_in_one_line", base64_in_one_line},
+    {R::ExtremeRowAsOrderedArrayAgg, "scalar.extreme_row_as_ordered_array_agg",
+     extreme_row_as_ordered_array_agg},
+    {R::TimeBucketAsDateBin, "scalar.time_bucket_as_date_bin", time_bucket_as_date_bin},
+    {R::Base64OfBytesInOneLine, "scalar.base64_of_bytes_in_one_line", base64_of_bytes_in_one_line},
+    {R::Base64DecodeAsDecode, "scalar.base64_decode_as_decode", base64_decode_as_decode},
+    {R::IntervalOfUnits, "scalar.interval_of_units", interval_of_units},
+    {R::EpochPlusUnits, "scalar.epoch_plus_units", epoch_plus_units},
+    {R::ZoneOffsetOfValue, "scalar.zone_offset_of_value", zone_offset_of_value},
+    {R::FiniteByText, "scalar.finite_by_text", finite_by_text},
+    {R::EmptyListConcatIsNull, "scalar.empty_list_concat_is_null", empty_list_concat_is_null},
+    {R::BitCountInTypeWidth, "scalar.bit_count_in_type_width", bit_count_in_type_width},
+    {R::ConditionAsBoolean, "scalar.condition_as_boolean", condition_as_boolean},
+    {R::RowValueReported, "scalar.row_value_reported", row_value_reported},
+    {R::SecondOfDateAsTimestamp, "scalar.second_of_date_as_timestamp", second_of_date_as_timestamp},
 });
 
 static_assert(norm::actions_in_order(kScalarRules));

@@ -148,6 +148,19 @@ enum class ScalarRule : std::uint8_t {
   DateAddOfANumberReported,
   BitCountMaskedToWidth,
   Base64InOneLine,
+  ExtremeRowAsOrderedArrayAgg,
+  TimeBucketAsDateBin,
+  Base64OfBytesInOneLine,
+  Base64DecodeAsDecode,
+  IntervalOfUnits,
+  EpochPlusUnits,
+  ZoneOffsetOfValue,
+  FiniteByText,
+  EmptyListConcatIsNull,
+  BitCountInTypeWidth,
+  ConditionAsBoolean,
+  RowValueReported,
+  SecondOfDateAsTimestamp,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule

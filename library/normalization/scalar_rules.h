@@ -274,6 +274,27 @@ Result<Expression> time_bucket_reported(Expression, const NormalizationContext&)
 Result<Expression> date_add_of_a_number_reported(Expression, const NormalizationContext&);
 Result<Expression> bit_count_masked_to_width(Expression, const NormalizationContext&);
 Result<Expression> base64_in_one_line(Expression, const NormalizationContext&);
+// DuckDB's calls for PostgreSQL, which has other names or no call for them
+// (scalar_duckdb_postgres_calls).
+Result<Expression> extreme_row_as_ordered_array_agg(Expression, const NormalizationContext&);
+Result<Expression> time_bucket_as_date_bin(Expression, const NormalizationContext&);
+Result<Expression> base64_of_bytes_in_one_line(Expression, const NormalizationContext&);
+Result<Expression> base64_decode_as_decode(Expression, const NormalizationContext&);
+Result<Expression> interval_of_units(Expression, const NormalizationContext&);
+Result<Expression> epoch_plus_units(Expression, const NormalizationContext&);
+Result<Expression> zone_offset_of_value(Expression, const NormalizationContext&);
+Result<Expression> finite_by_text(Expression, const NormalizationContext&);
+Result<Expression> empty_list_concat_is_null(Expression, const NormalizationContext&);
+Result<Expression> bit_count_in_type_width(Expression, const NormalizationContext&);
+Result<Expression> condition_as_boolean(Expression, const NormalizationContext&);
+Result<Expression> row_value_reported(Expression, const NormalizationContext&);
+Result<Expression> second_of_date_as_timestamp(Expression, const NormalizationContext&);
+// Whether a SELECT's list holds a row(...) value.
+bool selects_row_value(const Expression& select);
+// Whether an IF's condition is no truth value as it stands; whether a
+// SECOND's operand is a date the text shows.
+bool if_condition_not_truth_value(const Expression& branch);
+bool second_of_a_shown_date(const Expression& second);
 // DuckDB's ACOSH below 1, NaN, for PostgreSQL, where it fails
 // (scalar_engine_builtins).
 Result<Expression> nan_below_acosh_domain(Expression, const NormalizationContext&);
