@@ -66,7 +66,6 @@ using K = Kind;
 using DT = ast::DataType;
 using Unit = ast::IntervalUnit;
 
-
 Expression cast_to(Expression e, DT type) {
   ast::Cast c;
   c.this_ = std::move(e);
@@ -170,12 +169,16 @@ bool months_or_more(Unit u) { return u == Unit::Year || u == Unit::Quarter || u 
 
 Result<Expression> time_bucket(Expression node, const NormalizationContext& c) {
   ast::Function& f = node.get<K::Function>();
-  if (f.args.size() != 2) return refuse_normalization(std::move(node), c.strict, c.target, "TIME_BUCKET with an origin, offset or time zone");
+  if (f.args.size() != 2)
+    return refuse_normalization(std::move(node), c.strict, c.target,
+                                "TIME_BUCKET with an origin, offset or time zone");
   if (f.args[0].is(K::Interval)) {
     const std::optional<std::vector<IntervalPart>> parts = interval_parts(f.args[0]);
-    if (!parts) return refuse_normalization(std::move(node), c.strict, c.target, "TIME_BUCKET with this width");
+    if (!parts)
+      return refuse_normalization(std::move(node), c.strict, c.target, "TIME_BUCKET with this width");
     for (const IntervalPart& p : *parts) {
-      if (months_or_more(p.unit)) return refuse_normalization(std::move(node), c.strict, c.target, "TIME_BUCKET of months or years");
+      if (months_or_more(p.unit))
+        return refuse_normalization(std::move(node), c.strict, c.target, "TIME_BUCKET of months or years");
     }
   }
   const bool date = temporal_operand(f.args[1]) == TemporalOperand::Date;
@@ -317,9 +320,10 @@ Result<Expression> bit_count(Expression node, const NormalizationContext& c) {
   if (const int width = duckdb_build::integer_width(n); width != 0)
     return make_named_function("BIT_COUNT", {bits_of_width(std::move(n), width)});
   if (!plain_column(n))
-    return refuse_normalization(std::move(node), c.strict, c.target,
-                                "BIT_COUNT of an operand whose integer type is not known (DuckDB counts a negative "
-                                "value's bits in its type's width)");
+    return refuse_normalization(
+        std::move(node), c.strict, c.target,
+        "BIT_COUNT of an operand whose integer type is not known (DuckDB counts a negative "
+        "value's bits in its type's width)");
   // A column's width is its type's, chosen on the engine; the types that
   // PostgreSQL has in common with DuckDB's integers.
   auto typed = [&](std::string_view type) {
@@ -360,7 +364,8 @@ Result<Expression> extreme_row_as_ordered_array_agg(Expression node, const Norma
   }
   ast::Function& f = node.get<K::Function>();
   const ExtremeRow kind = extreme_row_kind(f.name);
-  if (kind.direction == 0 || f.args.size() != 2 || f.distinct) return extreme_row_reported(std::move(node), c);
+  if (kind.direction == 0 || f.args.size() != 2 || f.distinct)
+    return extreme_row_reported(std::move(node), c);
   return extreme_row(kind, std::move(f.args[0]), std::move(f.args[1]), std::nullopt);
 }
 
@@ -383,7 +388,8 @@ Result<Expression> base64_decode_as_decode(Expression node, const NormalizationC
 }
 
 Result<Expression> interval_of_units(Expression node, const NormalizationContext&) {
-  if (std::optional<Expression> interval = interval_builder(node.get<K::Function>())) return std::move(*interval);
+  if (std::optional<Expression> interval = interval_builder(node.get<K::Function>()))
+    return std::move(*interval);
   return node;
 }
 
@@ -423,7 +429,8 @@ bool second_of_a_shown_date(const Expression& second) {
 
 Result<Expression> condition_as_boolean(Expression node, const NormalizationContext&) {
   auto& branch = node.get<K::IfFunc>();
-  if (!truth_value(branch.condition)) branch.condition = cast_to(std::move(branch.condition), DT{DT::Boolean{}});
+  if (!truth_value(branch.condition))
+    branch.condition = cast_to(std::move(branch.condition), DT{DT::Boolean{}});
   return node;
 }
 
@@ -443,7 +450,8 @@ Result<Expression> row_value_reported(Expression node, const NormalizationContex
 Result<Expression> second_of_date_as_timestamp(Expression node, const NormalizationContext&) {
   Expression& x = shared_record<ast::UnaryFunc>(node).this_;
   if (x.is(K::Literal)) return node;
-  if (temporal_operand(x) == TemporalOperand::Date) x = cast_to(std::move(x), DT{DT::Timestamp{std::nullopt, false}});
+  if (temporal_operand(x) == TemporalOperand::Date)
+    x = cast_to(std::move(x), DT{DT::Timestamp{std::nullopt, false}});
   return node;
 }
 
