@@ -39,6 +39,20 @@ Result<Expression> array_agg_to_collect_list(Expression, const NormalizationCont
 Result<Expression> array_agg_as_group_concat(Expression, const NormalizationContext&);
 Result<Expression> collect_list_filter_to_duckdb(Expression, const NormalizationContext&);
 Result<Expression> array_agg_ignore_nulls_to_filter(Expression, const NormalizationContext&);
+// DuckDB's list of a group for PostgreSQL (aggregate_arrays): LIST as
+// ARRAY_AGG, a sorted one as ARRAY_AGG in its own order, its length as
+// CARDINALITY.
+Result<Expression> group_list_as_array_agg(Expression, const NormalizationContext&);
+Result<Expression> sorted_group_list_as_ordered_array_agg(Expression, const NormalizationContext&);
+Result<Expression> group_list_length_as_cardinality(Expression, const NormalizationContext&);
+// The list a sort with no options of its own (ascending, NULLs last) sorts,
+// when that list is a group's of one value, in no order and without a
+// limit; none otherwise.
+Expression* sorted_group_list(Expression& node);
+// Whether `e` is a list aggregate call (LIST, or ARRAY_AGG as LIST becomes).
+bool is_group_list(const Expression& e);
+// Whether `e` is such a call of one value, in no order and without a limit.
+bool is_plain_group_list(const Expression& e);
 Result<Expression> collect_list_to_array_agg(Expression, const NormalizationContext&);
 Result<Expression> collect_set_for_target(Expression, const NormalizationContext&);
 
@@ -70,6 +84,12 @@ bool is_signed_bitwise_form(const Expression& e);
 Result<Expression> any_value_ignore_nulls(Expression, const NormalizationContext&);
 Result<Expression> approx_count_distinct_to_approx_distinct(Expression, const NormalizationContext&);
 Result<Expression> corr_nan_to_null(Expression, const NormalizationContext&);
+// DuckDB's CORR and REGR_SLOPE for a target that gives NULL where DuckDB
+// gives NaN (rows without variance), and that form under a window.
+Result<Expression> nan_without_variance(Expression, const NormalizationContext&);
+Result<Expression> window_over_nan_without_variance(Expression, const NormalizationContext&);
+// Whether `e` is the form nan_without_variance writes.
+bool is_nan_without_variance_form(const Expression& e);
 Result<Expression> first_ignore_nulls_to_any_value(Expression, const NormalizationContext&);
 Result<Expression> uniq_to_approx_count_distinct(Expression, const NormalizationContext&);
 Result<Expression> any_to_any_value(Expression, const NormalizationContext&);

@@ -6,6 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "expressions/nodes/collections_json_access.h"
+#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/more_functions.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "normalization/aggregate_actions.h"
@@ -127,6 +130,59 @@ Result<Expression> array_agg_ignore_nulls_to_filter(Expression node, const Norma
   if (!a.order_by.empty() && !a.order_by.front().nulls_first)
     a.order_by.front().nulls_first = !a.order_by.front().desc;
   return node;
+}
+
+bool is_group_list(const Expression& e) {
+  const auto* f = e.get_if<K::AggregateFunction>();
+  return f && (word_equal(f->name, "LIST") || word_equal(f->name, "ARRAY_AGG"));
+}
+
+// LIST(x) is ARRAY_AGG(x): both keep NULLs, and one NULL under DISTINCT.
+Result<Expression> group_list_as_array_agg(Expression node, const NormalizationContext&) {
+  node.get<K::AggregateFunction>().name = "ARRAY_AGG";
+  return node;
+}
+
+bool is_plain_group_list(const Expression& e) {
+  if (!is_group_list(e)) return false;
+  const auto& agg = e.get<K::AggregateFunction>();
+  return agg.args.size() == 1 && agg.order_by.empty() && !agg.limit;
+}
+
+Expression* sorted_group_list(Expression& node) {
+  Expression* list = nullptr;
+  if (auto* f = node.get_if<K::Function>()) {
+    if (f->args.size() == 1) list = &f->args[0];
+  } else if (auto* s = node.get_if<K::SortArray>()) {
+    if (!s->asc && !s->nulls_first) list = &s->this_;
+  } else if (auto* a = node.get_if<K::ArraySort>()) {
+    if (!a->comparator && !a->desc && !a->nulls_first.value_or(false)) list = &a->this_;
+  }
+  return list && is_plain_group_list(*list) ? list : nullptr;
+}
+
+// A sorted list of a group, LIST_SORT(LIST(x)), is the aggregate in its own
+// order: ARRAY_AGG(x ORDER BY x NULLS LAST), as LIST_SORT puts NULLs last.
+Result<Expression> sorted_group_list_as_ordered_array_agg(Expression node, const NormalizationContext& c) {
+  Expression* list = sorted_group_list(node);
+  if (!list) return node;
+  auto& agg = list->get<K::AggregateFunction>();
+  TW_TRY(Expression key, c.copy(agg.args[0]));
+  ast::Ordered by;
+  by.this_ = std::move(key);
+  by.nulls_first = false;
+  agg.order_by.push_back(std::move(by));
+  agg.name = "ARRAY_AGG";
+  return std::move(*list);
+}
+
+// The length of a list of a group is the count of its elements.
+Result<Expression> group_list_length_as_cardinality(Expression node, const NormalizationContext&) {
+  auto& length = node.get<K::Length>();
+  if (!is_group_list(length.this_)) return node;
+  ast::UnaryFunc count;
+  count.this_ = std::move(length.this_);
+  return Expression::make<K::Cardinality>(std::move(count));
 }
 
 Result<Expression> collect_list_to_array_agg(Expression node, const NormalizationContext& c) {

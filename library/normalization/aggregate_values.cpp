@@ -190,6 +190,57 @@ Result<Expression> window_over_signed_bitwise(Expression node, const Normalizati
   return form;
 }
 
+namespace {
+
+bool statistic_without_variance(const ast::AggregateFunction& f) {
+  return f.args.size() == 2 && f.order_by.empty() &&
+         (word_equal(f.name, "CORR") || word_equal(f.name, "REGR_SLOPE"));
+}
+
+Expression nan_literal() {
+  return make_cast(make_string_literal(std::string("NaN")), ast::DataType{ast::DataType::Double{}});
+}
+
+// COALESCE(statistic, CASE WHEN count > 0 THEN NaN END).
+Expression nan_when_counted(Expression statistic, Expression count) {
+  Rec<K::Case> when;
+  when.whens.emplace_back(make_binary<K::Gt>(std::move(count), make_number_literal(std::string("0"))),
+                          nan_literal());
+  return make_coalesce(
+      make_expression_list(std::move(statistic), Expression::make<K::Case>(std::move(when))));
+}
+
+}  // namespace
+
+// CORR(y, x) and REGR_SLOPE(y, x) over rows without variance (one row, or a
+// constant operand) are NaN in DuckDB, NULL in PostgreSQL; both are NULL
+// over no rows: COALESCE(f(y, x), CASE WHEN REGR_COUNT(y, x) > 0 THEN NaN
+// END), REGR_COUNT with the same DISTINCT and FILTER.
+Result<Expression> nan_without_variance(Expression node, const NormalizationContext& c) {
+  if (!statistic_without_variance(node.get<K::AggregateFunction>())) return node;
+  TW_TRY(Expression count, c.copy(node));
+  count.get<K::AggregateFunction>().name = "REGR_COUNT";
+  return nan_when_counted(std::move(node), std::move(count));
+}
+
+bool is_nan_without_variance_form(const Expression& e) {
+  const auto* c = e.get_if<K::Coalesce>();
+  if (!c || c->expressions.size() != 2 || !c->expressions[1].is(K::Case)) return false;
+  const auto* agg = c->expressions[0].get_if<K::AggregateFunction>();
+  return agg && statistic_without_variance(*agg);
+}
+
+// That form under a window: each call takes the window.
+Result<Expression> window_over_nan_without_variance(Expression node, const NormalizationContext& c) {
+  if (!is_nan_without_variance_form(node.get<K::WindowFunction>().this_)) return node;
+  auto& w = node.get<K::WindowFunction>();
+  Expression statistic = std::move(w.this_.get<K::Coalesce>().expressions[0]);
+  w.this_ = std::move(statistic);
+  TW_TRY(Expression count, c.copy(node));
+  count.get<K::WindowFunction>().this_.get<K::AggregateFunction>().name = "REGR_COUNT";
+  return nan_when_counted(std::move(node), std::move(count));
+}
+
 Result<Expression> any_value_ignore_nulls(Expression node, const NormalizationContext&) {
   auto& v = node.get<K::AnyValue>();
   if (!v.ignore_nulls) v.ignore_nulls = true;

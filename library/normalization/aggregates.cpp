@@ -104,6 +104,14 @@ constexpr auto kActions = std::to_array<norm::ActionRow<AggregateAction>>({
      KindSet{K::BitwiseAndAgg, K::BitwiseOrAgg, K::BitwiseXorAgg}},
     {A::WindowOverSignedBitwise, "aggregate.window_over_signed_bitwise", window_over_signed_bitwise,
      KindSet{K::WindowFunction}},
+    {A::NanWithoutVariance, "aggregate.nan_without_variance", nan_without_variance, kAggregateCall},
+    {A::WindowOverNanWithoutVariance, "aggregate.window_over_nan_without_variance",
+     window_over_nan_without_variance, KindSet{K::WindowFunction}},
+    {A::GroupListAsArrayAgg, "aggregate.group_list_as_array_agg", group_list_as_array_agg, kAggregateCall},
+    {A::SortedGroupListAsOrderedArrayAgg, "aggregate.sorted_group_list_as_ordered_array_agg",
+     sorted_group_list_as_ordered_array_agg, KindSet{K::Function, K::SortArray, K::ArraySort}},
+    {A::GroupListLengthAsCardinality, "aggregate.group_list_length_as_cardinality",
+     group_list_length_as_cardinality, KindSet{K::Length}},
 });
 
 static_assert(norm::actions_in_order(kActions));

@@ -50,6 +50,11 @@ enum class AggregateAction : std::uint8_t {
   SnowflakeMedianToClickhouse,
   BitwiseAggSigned,
   WindowOverSignedBitwise,
+  NanWithoutVariance,
+  WindowOverNanWithoutVariance,
+  GroupListAsArrayAgg,
+  SortedGroupListAsOrderedArrayAgg,
+  GroupListLengthAsCardinality,
 };
 
 // `node` rewritten by `action`. A node of a kind the action does not take

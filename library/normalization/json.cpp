@@ -448,6 +448,23 @@ constexpr DialectSet kNullPathElementTargets{D::TSQL, D::Fabric, D::ClickHouse, 
 // Rows of one kind are tried in their order; the first that holds gives the
 // action.
 constexpr std::array kJsonExtractionRowsAsWritten{
+    // PostgreSQL's text-array paths as the target's JSON pointers, before
+    // any other row of these kinds reads the extraction.
+    R{.kind = K::JsonExtractPath,
+      .read = kPgCockroach,
+      .write = kDuckDB,
+      .when = text_array_path_read_as_pointer,
+      .route = rule(A::TextArrayPathAsJsonPointer)},
+    R{.kind = K::JsonExtract,
+      .read = kPgCockroach,
+      .write = kDuckDB,
+      .when = text_array_path_read_as_pointer,
+      .route = rule(A::TextArrayPathAsJsonPointer)},
+    R{.kind = K::JsonExtractScalar,
+      .read = kPgCockroach,
+      .write = kDuckDB,
+      .when = text_array_path_read_as_pointer,
+      .route = rule(A::TextArrayPathAsJsonPointer)},
     R{.kind = K::JsonExtractPath,
       .read = kPostgresSources,
       .write = kNullPathElementTargets,
@@ -609,6 +626,7 @@ constexpr auto kActions = std::to_array<ActionRow<JsonAction>>({
     {A::RemoveAsDeleteAtPath, "json.remove_as_delete_at_path", json_document<A::RemoveAsDeleteAtPath>},
     {A::TypeNamesFromTypeof, "json.type_names_from_typeof", json_document<A::TypeNamesFromTypeof>},
     {A::KeysOfObjectsOnly, "json.keys_of_objects_only", json_function<A::KeysOfObjectsOnly>},
+    {A::TextArrayPathAsJsonPointer, "json.text_array_path_as_json_pointer", text_array_path_as_json_pointer},
 });
 
 static_assert(actions_in_order(kActions));

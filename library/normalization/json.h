@@ -56,7 +56,14 @@ enum class JsonAction : std::uint8_t {
   RemoveAsDeleteAtPath,
   TypeNamesFromTypeof,
   KeysOfObjectsOnly,
+  TextArrayPathAsJsonPointer,
 };
+
+// PostgreSQL's text-array path of `#>` and `#>>` as the JSON pointer of the
+// target's arrows (json_pointer_paths), and whether the rule takes the
+// extraction: a literal path, or under strict one it reports.
+Result<Expression> text_array_path_as_json_pointer(Expression node, const NormalizationContext& c);
+bool text_array_path_read_as_pointer(Expression& node, const NormalizationContext& c);
 
 // The action's name as the planned rules and messages spell it
 // ("json.unwrap_parse_json").

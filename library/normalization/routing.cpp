@@ -163,6 +163,25 @@ bool signed_bitwise_source(Expression&, const NormalizationContext& c) {
 bool over_signed_bitwise_form(Expression& node, const NormalizationContext&) {
   return aggregate::is_signed_bitwise_form(node.get<K::WindowFunction>().this_);
 }
+bool over_nan_without_variance_form(Expression& node, const NormalizationContext&) {
+  return aggregate::is_nan_without_variance_form(node.get<K::WindowFunction>().this_);
+}
+bool sorts_a_group_list(Expression& node, const NormalizationContext&) {
+  return aggregate::sorted_group_list(node) != nullptr;
+}
+bool of_a_group_list(Expression& node, const NormalizationContext&) {
+  return aggregate::is_group_list(node.get<K::Length>().this_);
+}
+bool if_of_no_truth_value(Expression& node, const NormalizationContext&) {
+  return scalar::if_condition_not_truth_value(node);
+}
+bool second_of_a_date(Expression& node, const NormalizationContext&) {
+  return scalar::second_of_a_shown_date(node);
+}
+// Refused under strict; below it the SELECT goes on to its other rows.
+bool row_value_selected(Expression& node, const NormalizationContext& c) {
+  return c.strict && scalar::selects_row_value(node);
+}
 bool unfiltered(Expression& node, const NormalizationContext&) { return !has_filter(node); }
 bool ignoring_nulls(Expression& node, const NormalizationContext&) { return ignore_nulls_true(node); }
 bool nulls_unsaid(Expression& node, const NormalizationContext&) { return ignore_nulls_absent(node); }
@@ -438,6 +457,43 @@ constexpr std::array kNodeRowsAsWritten{
       .write_field = &NormalizationFeatures::bitwise_aggregates_unsigned,
       .when = over_signed_bitwise_form,
       .route = rule(AA::WindowOverSignedBitwise)},
+    R{.kind = K::WindowFunction,
+      .read = kDuckDB,
+      .write = kPostgres,
+      .when = over_nan_without_variance_form,
+      .route = rule(AA::WindowOverNanWithoutVariance)},
+    // DuckDB's IF reads a number as a truth value; SECOND of a date is 0; a
+    // row(...) selected is a STRUCT of unnamed fields, no record.
+    R{.kind = K::IfFunc,
+      .read = kDuckDB,
+      .write = kPostgres,
+      .when = if_of_no_truth_value,
+      .route = rule(SR::ConditionAsBoolean)},
+    R{.kind = K::Second,
+      .read = kDuckDB,
+      .write = kPostgres,
+      .when = second_of_a_date,
+      .route = rule(SR::SecondOfDateAsTimestamp)},
+    R{.kind = K::Select,
+      .read = kDuckDB,
+      .write = kPostgres,
+      .when = row_value_selected,
+      .route = rule(SR::RowValueReported)},
+    R{.kind = K::SortArray,
+      .read = kDuckDB,
+      .write = kPostgres,
+      .when = sorts_a_group_list,
+      .route = rule(AA::SortedGroupListAsOrderedArrayAgg)},
+    R{.kind = K::ArraySort,
+      .read = kDuckDB,
+      .write = kPostgres,
+      .when = sorts_a_group_list,
+      .route = rule(AA::SortedGroupListAsOrderedArrayAgg)},
+    R{.kind = K::Length,
+      .read = kDuckDB,
+      .write = kPostgres,
+      .when = of_a_group_list,
+      .route = rule(AA::GroupListLengthAsCardinality)},
     R{.kind = K::StrPosition,
       .write = kStrPositionShiftTargets,
       .when = from_position,

@@ -4,9 +4,11 @@
 // MySQL's OCT, FROM_DAYS, PERIOD_ADD, PERIOD_DIFF, INET_ATON and INET_NTOA
 // of constants, PostgreSQL's SCALE of a number literal, SQLite's and
 // MySQL's QUOTE of a text or an integer literal, DuckDB's TO_JSON of a text (and of a string literal, typed
-// for PostgreSQL), and SQLite's TYPEOF of a literal for MySQL. The call and node rows (call_routes, routing)
+// for PostgreSQL), SQLite's TYPEOF of a literal for MySQL, and DuckDB's ACOSH
+// below its domain (NaN) for PostgreSQL. The call and node rows (call_routes, routing)
 // say for which pairs and operands; a call outside them is left for the target's report.
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <utility>
@@ -293,6 +295,25 @@ Result<Expression> to_json_of_typed_literal(Expression node, const Normalization
   if (to_json == nullptr || plain_string_text(to_json->this_) == nullptr) return node;
   to_json->this_ = make_cast(std::move(to_json->this_), DT{DT::Text{}});
   return node;
+}
+
+// ACOSH(x) below 1 is NaN in DuckDB, an error in PostgreSQL: CASE WHEN x <
+// 1 THEN NaN ELSE ACOSH(x) END (a NULL x stays NULL). A number literal of 1
+// or more stays as written.
+Result<Expression> nan_below_acosh_domain(Expression node, const NormalizationContext& c) {
+  ast::Function& f = node.get<K::Function>();
+  if (f.args.size() != 1) return node;
+  if (const std::string* text = number_text(f.args[0]); text && !text->empty()) {
+    char* end = nullptr;
+    const double v = std::strtod(text->c_str(), &end);
+    if (end == text->c_str() + text->size() && v >= 1) return node;
+  }
+  TW_TRY(Expression x, c.copy(f.args[0]));
+  ast::Case out;
+  out.whens.emplace_back(make_binary<K::Lt>(std::move(x), make_number_literal(std::string("1"))),
+                         make_cast(make_string_literal(std::string("NaN")), DT{DT::Double{}}));
+  out.else_ = std::move(node);
+  return Expression::make<K::Case>(std::move(out));
 }
 
 }  // namespace tarnwick::scalar

@@ -843,6 +843,7 @@ Result<Expression> date_field_from_year(Expression node, const NormalizationCont
 // the text shows (a literal, a cast, arithmetic of those).
 Result<Expression> bit_count_in_operand_width(Expression node, const NormalizationContext& c) {
   if (arity(node) != 1) return node;
+  TW_TRY(node, bit_count_masked_to_width(std::move(node), c));
   const auto width = integer_width_in_text(args_of(node)[0], c.source);
   if (!width) return node;
   TW_TRY(Expression x, c.copy(args_of(node)[0]));

@@ -261,6 +261,43 @@ Result<Expression> split_at_null_pattern_is_null(Expression, const Normalization
 Result<Expression> byte_count_of_text_literal(Expression, const NormalizationContext&);
 Result<Expression> row_of_no_fields_reported(Expression, const NormalizationContext&);
 Result<Expression> like_escape_reported(Expression, const NormalizationContext&);
+// DuckDB's splits for PostgreSQL, whose edge cases are the other way round
+// (scalar_splits): str_split's empty and NULL delimiters and empty text,
+// str_split_regex's NULL pattern.
+Result<Expression> split_delimiter_edges_swapped(Expression, const NormalizationContext&);
+Result<Expression> regex_split_whole_at_null_pattern(Expression, const NormalizationContext&);
+// DuckDB's calls that PostgreSQL, MySQL and SQLite lack or read otherwise
+// (scalar_duckdb_engine_calls).
+Result<Expression> list_append_as_array_append(Expression, const NormalizationContext&);
+Result<Expression> extreme_row_reported(Expression, const NormalizationContext&);
+Result<Expression> time_bucket_reported(Expression, const NormalizationContext&);
+Result<Expression> date_add_of_a_number_reported(Expression, const NormalizationContext&);
+Result<Expression> bit_count_masked_to_width(Expression, const NormalizationContext&);
+Result<Expression> base64_in_one_line(Expression, const NormalizationContext&);
+// DuckDB's calls for PostgreSQL, which has other names or no call for them
+// (scalar_duckdb_postgres_calls).
+Result<Expression> extreme_row_as_ordered_array_agg(Expression, const NormalizationContext&);
+Result<Expression> time_bucket_as_date_bin(Expression, const NormalizationContext&);
+Result<Expression> base64_of_bytes_in_one_line(Expression, const NormalizationContext&);
+Result<Expression> base64_decode_as_decode(Expression, const NormalizationContext&);
+Result<Expression> interval_of_units(Expression, const NormalizationContext&);
+Result<Expression> epoch_plus_units(Expression, const NormalizationContext&);
+Result<Expression> zone_offset_of_value(Expression, const NormalizationContext&);
+Result<Expression> finite_by_text(Expression, const NormalizationContext&);
+Result<Expression> empty_list_concat_is_null(Expression, const NormalizationContext&);
+Result<Expression> bit_count_in_type_width(Expression, const NormalizationContext&);
+Result<Expression> condition_as_boolean(Expression, const NormalizationContext&);
+Result<Expression> row_value_reported(Expression, const NormalizationContext&);
+Result<Expression> second_of_date_as_timestamp(Expression, const NormalizationContext&);
+// Whether a SELECT's list holds a row(...) value.
+bool selects_row_value(const Expression& select);
+// Whether an IF's condition is no truth value as it stands; whether a
+// SECOND's operand is a date the text shows.
+bool if_condition_not_truth_value(const Expression& branch);
+bool second_of_a_shown_date(const Expression& second);
+// DuckDB's ACOSH below 1, NaN, for PostgreSQL, where it fails
+// (scalar_engine_builtins).
+Result<Expression> nan_below_acosh_domain(Expression, const NormalizationContext&);
 Result<Expression> utf8_bytes_as_cast(Expression, const NormalizationContext&);
 Result<Expression> digest_as_sha2(Expression, const NormalizationContext&);
 Result<Expression> float_class_of_finite_values(Expression, const NormalizationContext&);
@@ -317,6 +354,8 @@ Result<Expression> typed_comparison_call(Expression, const NormalizationContext&
 Result<Expression> bound_index_as_case(Expression, const NormalizationContext&);
 Result<Expression> date_field_as_date_part(Expression, const NormalizationContext&);
 Result<Expression> date_field_from_year(Expression, const NormalizationContext&);
+// DuckDB's BIT_COUNT for SQLite: the operand masked to its width first
+// (bit_count_masked_to_width), then the bits counted in that width.
 Result<Expression> bit_count_in_operand_width(Expression, const NormalizationContext&);
 Result<Expression> bit_count_of_64_bits(Expression, const NormalizationContext&);
 Result<Expression> yearweek_from_sunday_of_sqlite(Expression, const NormalizationContext&);

@@ -4,6 +4,7 @@
 // series of dates (GENERATE_DATE_ARRAY). A plain-text delimiter written for
 // a split that takes a regular expression is quoted with \Q and \E.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/other_scalar_arms.h"
+#include "normalization/scalar_dispatch.h"
 #include "normalization/scalar_rules.h"
 #include "normalization/target_builtins.h"
 #include "text.h"
@@ -244,6 +246,88 @@ Result<Expression> like_escape_reported(Expression node, const NormalizationCont
   return refuse_normalization(
       std::move(node), c.strict, c.target,
       "PostgreSQL's like_escape, a LIKE pattern rewritten for another escape character");
+}
+
+namespace {
+
+Expression not_null(Expression e) {
+  ast::IsNull n;
+  n.this_ = std::move(e);
+  n.not_ = true;
+  return Expression::make<K::IsNull>(std::move(n));
+}
+
+Expression array_of(Expression e) {
+  ast::Array a;
+  a.expressions.push_back(std::move(e));
+  return Expression::make<K::Array>(std::move(a));
+}
+
+// DuckDB's delimiter as PostgreSQL's string_to_array takes it: an empty one
+// splits into characters (PostgreSQL's NULL), a NULL one keeps the text
+// whole (PostgreSQL's empty); a string literal is swapped as written.
+Result<Expression> swapped_delimiter(Expression d, const NormalizationContext& c) {
+  if (const std::string* text = plain_string_text(d)) {
+    if (!text->empty()) return d;
+    return Expression::make<K::Null>();
+  }
+  if (d.is(K::Null)) return make_empty_string_literal();
+  TW_TRY(Expression d_null, c.copy(d));
+  TW_TRY(Expression d_empty, c.copy(d));
+  ast::Case swapped;
+  swapped.whens.emplace_back(make_is_null(std::move(d_null)), make_empty_string_literal());
+  swapped.whens.emplace_back(make_binary<K::Eq>(std::move(d_empty), make_empty_string_literal()),
+                             Expression::make<K::Null>());
+  swapped.else_ = std::move(d);
+  return Expression::make<K::Case>(std::move(swapped));
+}
+
+}  // namespace
+
+// DuckDB's str_split(s, d) (split, string_split, string_to_array) for
+// PostgreSQL: the delimiter swapped as above, the call PostgreSQL's
+// string_to_array; an empty s is [''] in DuckDB, {} in PostgreSQL: CASE
+// WHEN s = '' THEN ARRAY[''] ELSE string_to_array(...) END, unless s is a
+// literal that is not empty.
+Result<Expression> split_delimiter_edges_swapped(Expression node, const NormalizationContext& c) {
+  ast::Function& f = node.get<K::Function>();
+  if (f.args.size() != 2) return node;
+  f.name = "STRING_TO_ARRAY";
+  TW_TRY(f.args[1], swapped_delimiter(std::move(f.args[1]), c));
+  const std::string* text = plain_string_text(f.args[0]);
+  const bool kept = (text && !text->empty()) || f.args[0].is(K::Null);
+  std::optional<Expression> s;
+  if (!kept) {
+    TW_TRY(Expression copy, c.copy(f.args[0]));
+    s = std::move(copy);
+  }
+  TW_TRY(Expression split, normalize_scalar(ScalarRule::ByName, std::move(node), c));
+  if (!s) return split;
+  ast::Case out;
+  out.whens.emplace_back(make_binary<K::Eq>(std::move(*s), make_empty_string_literal()),
+                         array_of(make_empty_string_literal()));
+  out.else_ = std::move(split);
+  return Expression::make<K::Case>(std::move(out));
+}
+
+// DuckDB's str_split_regex(s, p) (string_split_regex,
+// regexp_split_to_array) for PostgreSQL: a NULL p keeps s whole in DuckDB
+// and gives NULL in PostgreSQL: CASE WHEN p IS NULL AND s IS NOT NULL THEN
+// ARRAY[s] ELSE regexp_split_to_array(s, p) END, unless p is a string
+// literal.
+Result<Expression> regex_split_whole_at_null_pattern(Expression node, const NormalizationContext& c) {
+  ast::Function& f = node.get<K::Function>();
+  if (f.args.size() != 2 || plain_string_text(f.args[1]) != nullptr)
+    return normalize_scalar(ScalarRule::ByName, std::move(node), c);
+  TW_TRY(Expression p, c.copy(f.args[1]));
+  TW_TRY(Expression s, c.copy(f.args[0]));
+  TW_TRY(Expression kept, c.copy(f.args[0]));
+  TW_TRY(Expression split, normalize_scalar(ScalarRule::ByName, std::move(node), c));
+  ast::Case out;
+  out.whens.emplace_back(make_and(make_is_null(std::move(p)), not_null(std::move(s))),
+                         array_of(std::move(kept)));
+  out.else_ = std::move(split);
+  return Expression::make<K::Case>(std::move(out));
 }
 
 }  // namespace tarnwick::scalar

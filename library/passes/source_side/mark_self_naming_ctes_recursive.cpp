@@ -54,8 +54,7 @@ Result<Expression> recursive_with(Expression node, const StatementContext&) {
 TW_PASS_ROW(mark_self_naming_ctes_recursive){
     .name = "mark_self_naming_ctes_recursive",
     .stage = Stage::SourceSide,
-    .after = {"rewrite_duckdb_nan_results_for_postgres",
-              "the recorded outcomes were made with the rows in this order"},
+    .after = {"read_empty_count", "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{DialectType::SQLite},
     .relation = Relation::Different,

@@ -206,8 +206,7 @@ Result<Expression> text_array_as_json_path(Expression node, const StatementConte
 TW_PASS_ROW(read_postgres_text_array_paths_as_json_paths){
     .name = "read_postgres_text_array_paths_as_json_paths",
     .stage = Stage::SourceSide,
-    .after = {"read_postgres_text_array_paths_for_duckdb",
-              "the PostgreSQL JSON path readings stand together"},
+    .after = {"report_postgres_run_time_json_paths", "the PostgreSQL JSON path readings stand together"},
     .before = {"read_mysql_json_object_null_keys", "shares the walk of the node rows around it"},
     .action = Action::Node,
     .read = kPostgresFamily,

@@ -1,4 +1,4 @@
-// Reading DuckDB calls for PostgreSQL, which has other names or no call
+// DuckDB calls for PostgreSQL, which has other names or no call
 // for them:
 //
 // - arg_max(x, y) / arg_min(x, y) (max_by, min_by): the x of the row with
@@ -42,35 +42,29 @@
 //   DATE column cannot be told from a TIMESTAMP one, whose call holds.)
 #include <array>
 #include <cstdint>
-#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "dialect_set.h"
 #include "expressions/nodes.h"
 #include "expressions/nodes/shared_records.h"
 #include "normalization/helpers.h"
+#include "normalization/scalar_rules.h"
 #include "text.h"
 #include "transforms/duckdb/integer_width.h"
 #include "transforms/interval_text.h"
-#include "transforms/pass_row.h"
-#include "transforms/statement_context.h"
 #include "tree/build.h"
 #include "tree/predicate_kinds.h"
 
-namespace tarnwick {
+namespace tarnwick::scalar {
 
 namespace {
 
 using K = Kind;
-using D = DialectType;
 using DT = ast::DataType;
 using Unit = ast::IntervalUnit;
-
-Error unsupported(std::string what) { return Error::unsupported(std::move(what), "postgresql"); }
 
 Expression cast_to(Expression e, DT type) {
   ast::Cast c;
@@ -131,7 +125,9 @@ Expression extreme_row(ExtremeRow kind, Expression x, Expression y, std::optiona
   ast::Ordered by;
   by.this_ = std::move(y);
   by.desc = kind.direction > 0;
-  if (kind.rows == ExtremeRows::NullsLast) by.nulls_first = false;
+  // DuckDB sorts NULLs last either way, where PostgreSQL's descending
+  // order puts them first.
+  if (kind.rows == ExtremeRows::NullsLast || by.desc) by.nulls_first = false;
   agg.order_by.push_back(std::move(by));
   ast::Subscript first;
   first.this_ = make_paren(Expression::make<K::ArrayAgg>(std::move(agg)));
@@ -171,13 +167,18 @@ std::optional<Expression> base64_text(ast::Function& f) {
 
 bool months_or_more(Unit u) { return u == Unit::Year || u == Unit::Quarter || u == Unit::Month; }
 
-Result<Expression> time_bucket(ast::Function& f) {
-  if (f.args.size() != 2) return unsupported("TIME_BUCKET with an origin, offset or time zone");
+Result<Expression> time_bucket(Expression node, const NormalizationContext& c) {
+  ast::Function& f = node.get<K::Function>();
+  if (f.args.size() != 2)
+    return refuse_normalization(std::move(node), c.strict, c.target,
+                                "TIME_BUCKET with an origin, offset or time zone");
   if (f.args[0].is(K::Interval)) {
     const std::optional<std::vector<IntervalPart>> parts = interval_parts(f.args[0]);
-    if (!parts) return unsupported("TIME_BUCKET with this width");
+    if (!parts)
+      return refuse_normalization(std::move(node), c.strict, c.target, "TIME_BUCKET with this width");
     for (const IntervalPart& p : *parts) {
-      if (months_or_more(p.unit)) return unsupported("TIME_BUCKET of months or years");
+      if (months_or_more(p.unit))
+        return refuse_normalization(std::move(node), c.strict, c.target, "TIME_BUCKET of months or years");
     }
   }
   const bool date = temporal_operand(f.args[1]) == TemporalOperand::Date;
@@ -312,13 +313,15 @@ bool plain_column(const Expression& e) {
   return x->is(K::Column);
 }
 
-Result<std::optional<Expression>> bit_count(ast::Function& f) {
-  if (f.args.size() != 1 || !word_equal(f.name, "bit_count")) return std::optional<Expression>{};
+Result<Expression> bit_count(Expression node, const NormalizationContext& c) {
+  ast::Function& f = node.get<K::Function>();
+  if (f.args.size() != 1) return node;
   Expression& n = f.args.front();
   if (const int width = duckdb_build::integer_width(n); width != 0)
-    return std::optional<Expression>{make_named_function("BIT_COUNT", {bits_of_width(std::move(n), width)})};
+    return make_named_function("BIT_COUNT", {bits_of_width(std::move(n), width)});
   if (!plain_column(n))
-    return unsupported(
+    return refuse_normalization(
+        std::move(node), c.strict, c.target,
         "BIT_COUNT of an operand whose integer type is not known (DuckDB counts a negative "
         "value's bits in its type's width)");
   // A column's width is its type's, chosen on the engine; the types that
@@ -331,8 +334,7 @@ Result<std::optional<Expression>> bit_count(ast::Function& f) {
   by_type.whens.emplace_back(typed("smallint"), bits_of_width(Expression(n), 16));
   by_type.whens.emplace_back(typed("integer"), bits_of_width(Expression(n), 32));
   by_type.else_ = bits_of_width(std::move(n), 64);
-  return std::optional<Expression>{
-      make_named_function("BIT_COUNT", {Expression::make<K::Case>(std::move(by_type))})};
+  return make_named_function("BIT_COUNT", {Expression::make<K::Case>(std::move(by_type))});
 }
 
 // Whether the condition is a truth value as it stands.
@@ -344,13 +346,6 @@ bool truth_value(const Expression& e) {
          x->is(K::Boolean);
 }
 
-bool named_any(const ast::Function& f, std::initializer_list<std::string_view> names) {
-  for (std::string_view n : names) {
-    if (word_equal(f.name, n)) return true;
-  }
-  return false;
-}
-
 // Whether a select item is a row(...) value.
 bool row_value(const Expression& item) {
   const auto* alias = item.get_if<K::Alias>();
@@ -358,71 +353,106 @@ bool row_value(const Expression& item) {
   return f && !f->quoted && f->qualified_name.empty() && word_equal(f->name, "ROW");
 }
 
-Result<Expression> duckdb_call(Expression node, const StatementContext&) {
-  if (node.is(K::Second)) {
-    Expression& x = shared_record<ast::UnaryFunc>(node).this_;
-    if (x.is(K::Literal)) return node;
-    if (temporal_operand(x) == TemporalOperand::Date)
-      x = cast_to(std::move(x), DT{DT::Timestamp{std::nullopt, false}});
-    return node;
-  }
-  if (const auto* select = node.get_if<K::Select>()) {
-    for (const Expression& item : select->expressions) {
-      if (row_value(item)) return unsupported("ROW as a value (DuckDB's STRUCT of unnamed fields)");
-    }
-    return node;
-  }
-  if (auto* branch = node.get_if<K::IfFunc>()) {
-    if (!truth_value(branch->condition))
-      branch->condition = cast_to(std::move(branch->condition), DT{DT::Boolean{}});
-    return node;
-  }
+}  // namespace
+
+Result<Expression> extreme_row_as_ordered_array_agg(Expression node, const NormalizationContext& c) {
   if (auto* agg = node.get_if<K::AggregateFunction>()) {
     const ExtremeRow kind = extreme_row_kind(agg->name);
-    if (kind.direction == 0 || agg->args.size() != 2 || agg->distinct || !agg->order_by.empty()) return node;
+    if (kind.direction == 0 || agg->args.size() != 2 || agg->distinct || !agg->order_by.empty())
+      return extreme_row_reported(std::move(node), c);
     return extreme_row(kind, std::move(agg->args[0]), std::move(agg->args[1]), std::move(agg->filter));
   }
   ast::Function& f = node.get<K::Function>();
-  if (f.quoted || !f.qualified_name.empty()) return node;
-  if (const ExtremeRow kind = extreme_row_kind(f.name); kind.direction != 0) {
-    if (f.args.size() != 2 || f.distinct) return node;
-    return extreme_row(kind, std::move(f.args[0]), std::move(f.args[1]), std::nullopt);
-  }
-  if (word_equal(f.name, "time_bucket")) return time_bucket(f);
-  if (named_any(f, {"to_base64", "base64"})) {
-    if (std::optional<Expression> text = base64_text(f)) return std::move(*text);
-    return node;
-  }
-  // from_base64(s): the bytes s spells; both engines refuse a text that is
-  // not base64.
-  if (word_equal(f.name, "from_base64") && f.args.size() == 1) {
-    return make_named_function(
-        "DECODE", make_expression_list(std::move(f.args.front()), make_string_literal("base64")));
-  }
-  if (std::optional<Expression> interval = interval_builder(f)) return std::move(*interval);
-  if (std::optional<Expression> stamp = epoch_builder(f)) return std::move(*stamp);
-  if (std::optional<Expression> offset = zone_field(f)) return std::move(*offset);
-  if (word_equal(f.name, "isfinite") && f.args.size() == 1) return finite(std::move(f.args.front()));
-  if (f.args.empty() && named_any(f, {"array_cat", "array_concat", "list_cat", "list_concat"})) {
-    return Expression::make<K::Null>();
-  }
-  TW_TRY(std::optional<Expression> bits, bit_count(f));
-  if (bits) return std::move(*bits);
+  const ExtremeRow kind = extreme_row_kind(f.name);
+  if (kind.direction == 0 || f.args.size() != 2 || f.distinct)
+    return extreme_row_reported(std::move(node), c);
+  return extreme_row(kind, std::move(f.args[0]), std::move(f.args[1]), std::nullopt);
+}
+
+Result<Expression> time_bucket_as_date_bin(Expression node, const NormalizationContext& c) {
+  return time_bucket(std::move(node), c);
+}
+
+Result<Expression> base64_of_bytes_in_one_line(Expression node, const NormalizationContext& c) {
+  if (std::optional<Expression> text = base64_text(node.get<K::Function>())) return std::move(*text);
+  return base64_in_one_line(std::move(node), c);
+}
+
+// from_base64(s): the bytes s spells; both engines refuse a text that is
+// not base64.
+Result<Expression> base64_decode_as_decode(Expression node, const NormalizationContext&) {
+  ast::Function& f = node.get<K::Function>();
+  if (f.args.size() != 1) return node;
+  return make_named_function("DECODE",
+                             make_expression_list(std::move(f.args.front()), make_string_literal("base64")));
+}
+
+Result<Expression> interval_of_units(Expression node, const NormalizationContext&) {
+  if (std::optional<Expression> interval = interval_builder(node.get<K::Function>()))
+    return std::move(*interval);
   return node;
 }
 
-}  // namespace
+Result<Expression> epoch_plus_units(Expression node, const NormalizationContext&) {
+  if (std::optional<Expression> stamp = epoch_builder(node.get<K::Function>())) return std::move(*stamp);
+  return node;
+}
 
-TW_PASS_ROW(rewrite_duckdb_calls_for_postgres){
-    .name = "rewrite_duckdb_calls_for_postgres",
-    .stage = Stage::SourceSide,
-    .after = {"rewrite_duckdb_splits_for_postgres",
-              "the recorded outcomes were made with the rows in this order"},
-    .action = Action::Node,
-    .read = DialectSet{D::DuckDB},
-    .write = DialectSet{D::PostgreSQL},
-    .node = duckdb_call,
-    .kinds = {Kind::Function, Kind::AggregateFunction, Kind::IfFunc, Kind::Select, Kind::Second},
-};
+Result<Expression> zone_offset_of_value(Expression node, const NormalizationContext&) {
+  if (std::optional<Expression> offset = zone_field(node.get<K::Function>())) return std::move(*offset);
+  return node;
+}
 
-}  // namespace tarnwick
+Result<Expression> finite_by_text(Expression node, const NormalizationContext&) {
+  ast::Function& f = node.get<K::Function>();
+  if (f.args.size() != 1) return node;
+  return finite(std::move(f.args.front()));
+}
+
+Result<Expression> empty_list_concat_is_null(Expression node, const NormalizationContext&) {
+  if (!node.get<K::Function>().args.empty()) return node;
+  return Expression::make<K::Null>();
+}
+
+Result<Expression> bit_count_in_type_width(Expression node, const NormalizationContext& c) {
+  return bit_count(std::move(node), c);
+}
+
+bool if_condition_not_truth_value(const Expression& branch) {
+  return !truth_value(branch.get<K::IfFunc>().condition);
+}
+
+bool second_of_a_shown_date(const Expression& second) {
+  const Expression& x = shared_record<ast::UnaryFunc>(second).this_;
+  return !x.is(K::Literal) && temporal_operand(x) == TemporalOperand::Date;
+}
+
+Result<Expression> condition_as_boolean(Expression node, const NormalizationContext&) {
+  auto& branch = node.get<K::IfFunc>();
+  if (!truth_value(branch.condition))
+    branch.condition = cast_to(std::move(branch.condition), DT{DT::Boolean{}});
+  return node;
+}
+
+bool selects_row_value(const Expression& select) {
+  for (const Expression& item : select.get<K::Select>().expressions) {
+    if (row_value(item)) return true;
+  }
+  return false;
+}
+
+Result<Expression> row_value_reported(Expression node, const NormalizationContext& c) {
+  if (!selects_row_value(node)) return node;
+  return refuse_normalization(std::move(node), c.strict, c.target,
+                              "ROW as a value (DuckDB's STRUCT of unnamed fields)");
+}
+
+Result<Expression> second_of_date_as_timestamp(Expression node, const NormalizationContext&) {
+  Expression& x = shared_record<ast::UnaryFunc>(node).this_;
+  if (x.is(K::Literal)) return node;
+  if (temporal_operand(x) == TemporalOperand::Date)
+    x = cast_to(std::move(x), DT{DT::Timestamp{std::nullopt, false}});
+  return node;
+}
+
+}  // namespace tarnwick::scalar
