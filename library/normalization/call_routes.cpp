@@ -1108,6 +1108,7 @@ constexpr std::array kLeadingCalls{
         .read = kMySqlTiDB,
         .write = kPostgres,
         .route = rule(ScalarRule::MySqlTimeCallForPostgres)},
+    Row{.name = "TIME", .read = kSQLite, .write = kPostgres, .route = rule(ScalarRule::SqliteTimeOfDay)},
     Row{.name = "TIMESTAMP",
         .args = between(1, 2),
         .read = kMySqlTiDB,

@@ -125,6 +125,7 @@ enum class ScalarRule : std::uint8_t {
   BlobLiteralAsBytea,
   HexDigitsOfSqlite,
   MySqlTimeCallForPostgres,
+  SqliteTimeOfDay,
   NetDateFormatAsStrftime,
   DatePartOfMysqlNumber,
   Base64DecodeOrNull,

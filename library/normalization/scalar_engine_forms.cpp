@@ -4,7 +4,8 @@
 // format of PostgreSQL's ENCODE and DECODE, DuckDB's text-to-bytes ENCODE
 // and DECODE and its date fields (ISODOW, ISOYEAR, CENTURY, ...), the SHA-2
 // digests as SHA2, ISFINITE, ISINF and ISNAN where no value is infinite,
-// BIT_COUNT and XOR in integer arithmetic, SQLite's TYPEOF, MySQL's TIME,
+// BIT_COUNT and XOR in integer arithmetic, SQLite's TYPEOF and its time()
+// for PostgreSQL, MySQL's TIME,
 // TIMESTAMP and TO_CHAR for PostgreSQL and its date parts of a number for
 // DuckDB, and T-SQL's FORMAT of a numeric date pattern for SQLite.
 // The call rows (call_routes; the node rows of TYPEOF and the date parts in
@@ -683,6 +684,24 @@ Result<Expression> date_part_of_mysql_number(Expression node, const Normalizatio
     default:
       return make_number_literal(date->day);
   }
+}
+
+// SQLite's TIME for PostgreSQL, where TIME(...) is a type name: time() is
+// the time of day in UTC as the text HH:MM:SS, written as
+// TO_CHAR(CURRENT_TIMESTAMP AT TIME ZONE 'UTC', 'HH24:MI:SS'). A TIME of a
+// value reads a number as a Julian day and a text as a time text, and takes
+// modifiers: which one depends on the value's type, which the tree does not
+// know, so it is refused.
+Result<Expression> sqlite_time_of_day(Expression node, const NormalizationContext& c) {
+  const auto* f = node.get_if<K::Function>();
+  if (f == nullptr || f->quoted || !f->qualified_name.empty() || !word_equal(f->name, "time")) return node;
+  if (!f->args.empty())
+    return refuse_normalization(std::move(node), c.strict, c.target,
+                                "SQLite's TIME of a value (a Julian day or a time text, by its type)");
+  return call("TO_CHAR",
+              exprs(make_at_time_zone(Expression::make<K::CurrentTimestamp>(ast::CurrentTimestamp{}),
+                                      make_string_literal("UTC")),
+                    make_string_literal("HH24:MI:SS")));
 }
 
 // MySQL's UNHEX(x) of the text of x: an odd count of digits reads as if led
