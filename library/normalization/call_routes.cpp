@@ -29,6 +29,7 @@ using namespace norm;
 namespace {
 
 bool not_quoted(const ast::Function& f) { return !f.quoted; }
+bool not_distinct(const ast::Function& f) { return !f.distinct; }
 // JSON_UNQUOTE(JSON_EXTRACT(doc, path)) of one path.
 bool of_an_extract(const ast::Function& f) { return f.args.size() == 1 && f.args[0].is(K::JsonExtract); }
 // The same where the extract is already the target's JSON_EXTRACT_PATH of
@@ -545,6 +546,10 @@ constexpr std::array kLeadingCalls{
         .write = kSQLite,
         .when = scalar::net_date_pattern_for_strftime,
         .route = rule(ScalarRule::NetDateFormatAsStrftime)},
+    Row{.name = "FORMAT",
+        .read = kSQLite,
+        .write = kPostgres | kMySQL | kDuckDB,
+        .route = rule(ScalarRule::SqliteCallForEngines)},
     Row{.name = "FROM_BASE64",
         .args = exactly(1),
         .read = kMySQL,
@@ -983,6 +988,10 @@ constexpr std::array kLeadingCalls{
         .route = rule(ScalarRule::PowerOfNumbers)},
     // SQLite doubles a quote, MySQL escapes it by a backslash; a number or
     // bytes are quoted otherwise, so the text must show a text.
+    Row{.name = "PRINTF",
+        .read = kSQLite,
+        .write = kPostgres | kMySQL | kDuckDB,
+        .route = rule(ScalarRule::SqliteCallForEngines)},
     Row{.name = "QUOTE",
         .args = exactly(1),
         .read = kSQLite,
@@ -1065,6 +1074,10 @@ constexpr std::array kLeadingCalls{
         .read = kPostgres,
         .write = kMySQL,
         .route = rule(ScalarRule::DigestAsSha2)},
+    Row{.name = "SOUNDEX",
+        .read = kSQLite,
+        .write = kPostgres | kMySQL | kDuckDB,
+        .route = rule(ScalarRule::SqliteCallForEngines)},
     Row{.name = "SPACE",
         .args = exactly(1),
         .read = kMySqlCompatible,
@@ -1114,6 +1127,12 @@ constexpr std::array kLeadingCalls{
         .read = kMySqlTiDB,
         .write = kPostgres,
         .route = rule(ScalarRule::MySqlTimeCallForPostgres)},
+    Row{.name = "TOTAL",
+        .args = exactly(1),
+        .read = kSQLite,
+        .write = kPostgres | kMySQL | kDuckDB,
+        .when = not_distinct,
+        .route = rule(ScalarRule::SqliteCallForEngines)},
     Row{.name = "TO_BASE64",
         .args = exactly(1),
         .read = kMySqlTiDB,
@@ -1149,6 +1168,11 @@ constexpr std::array kLeadingCalls{
         .read = kDuckDB,
         .write = kCodePointTargets,
         .route = rule(ScalarRule::CodePointOfDuckdb)},
+    Row{.name = "UNIXEPOCH",
+        .args = exactly(1),
+        .read = kSQLite,
+        .write = kPostgres | kMySQL | kDuckDB,
+        .route = rule(ScalarRule::SqliteCallForEngines)},
     Row{.name = "WAVG",
         .args = exactly(2),
         .read = kDuckDB,

@@ -126,6 +126,7 @@ enum class ScalarRule : std::uint8_t {
   HexDigitsOfSqlite,
   MySqlTimeCallForPostgres,
   SqliteTimeOfDay,
+  SqliteCallForEngines,
   NetDateFormatAsStrftime,
   DatePartOfMysqlNumber,
   Base64DecodeOrNull,
