@@ -127,6 +127,7 @@ enum class ScalarRule : std::uint8_t {
   MySqlTimeCallForPostgres,
   SqliteTimeOfDay,
   SqliteCallForEngines,
+  PostgresCallForEngines,
   NetDateFormatAsStrftime,
   DatePartOfMysqlNumber,
   Base64DecodeOrNull,

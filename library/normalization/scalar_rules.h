@@ -270,6 +270,8 @@ Result<Expression> spaces_as_repeat(Expression, const NormalizationContext&);
 // scalar_typed_comparisons.cpp: PostgreSQL's INT4LARGER, TIMESTAMP_CMP,
 // INT8INC, INT4_SUM and their kin, for a target that lacks them by name.
 bool is_typed_comparison_call(std::string_view name);
+// scalar_postgres_engine_forms.cpp
+Result<Expression> postgres_call_for_engines(Expression, const NormalizationContext&);
 // scalar_mysql_engine_forms.cpp
 Result<Expression> unquote_of_extract(Expression, const NormalizationContext&);
 Result<Expression> unquote_of_path_extract(Expression, const NormalizationContext&);

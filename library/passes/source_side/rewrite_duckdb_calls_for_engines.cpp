@@ -131,7 +131,7 @@ Result<Expression> duckdb_call(Expression node, const StatementContext& c) {
 TW_PASS_ROW(rewrite_duckdb_calls_for_engines){
     .name = "rewrite_duckdb_calls_for_engines",
     .stage = Stage::SourceSide,
-    .after = {"rewrite_postgres_calls_for_engines",
+    .after = {"rewrite_try_casts_for_targets_without_them",
               "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{D::DuckDB},
