@@ -698,8 +698,7 @@ Result<Expression> sqlite_time_of_day(Expression node, const NormalizationContex
   const auto* f = node.get_if<K::Function>();
   if (f == nullptr || f->quoted || !f->qualified_name.empty() || !word_equal(f->name, "time")) return node;
   if (!f->args.empty())
-    return refuse_normalization(std::move(node), c.strict, c.target,
-                                "SQLite's TIME of a value (a Julian day or a time text, by its type)");
+    return decline(std::move(node), c, "SQLite's TIME of a value (a Julian day or a time text, by its type)");
   return call("TO_CHAR",
               exprs(make_at_time_zone(Expression::make<K::CurrentTimestamp>(ast::CurrentTimestamp{}),
                                       make_string_literal("UTC")),
@@ -736,10 +735,9 @@ Result<Expression> sqlite_call_for_engines(Expression node, const NormalizationC
     return normalize_node(make_cast(std::move(seconds), DT{DT::BigInt{}}), c);
   }
   if (word_equal(f->name, "printf") || word_equal(f->name, "format"))
-    return refuse_normalization(std::move(node), c.strict, c.target, "SQLite's printf formats");
+    return decline(std::move(node), c, "SQLite's printf formats");
   if (word_equal(f->name, "soundex"))
-    return refuse_normalization(std::move(node), c.strict, c.target,
-                                "SQLite's SOUNDEX (ASCII letters only, ?000 for NULL)");
+    return decline(std::move(node), c, "SQLite's SOUNDEX (ASCII letters only, ?000 for NULL)");
   return node;
 }
 

@@ -661,9 +661,10 @@ Result<Expression> replace_as_insert_or_replace(Expression node, const Normaliza
 }
 
 // A refusal of the upsert rules below: under strict the error, otherwise
-// the statement as it came (`node`, not yet changed).
+// the statement as it came (`node`, not yet changed), the refusal kept.
 Result<Expression> declined(Expression node, Error error, const NormalizationContext& c) {
   if (c.strict || error.kind != ErrorKind::Unsupported) return error;
+  if (c.refusals) c.refusals->push_back(std::move(error));
   return node;
 }
 
@@ -677,8 +678,7 @@ Result<Expression> conflict_as_duplicate_key_rule(Expression node, const Normali
   if (!clause || clause->duplicate) return node;
   if (conflict_does_nothing(*clause)) {
     if (clause->constraint || clause->index_predicate || clause->where_)
-      return refuse_normalization(std::move(node), c.strict, c.target,
-                                  "ON CONFLICT ... DO NOTHING on a named conflict target");
+      return decline(std::move(node), c, "ON CONFLICT ... DO NOTHING on a named conflict target");
     if (insert->ignore || insert->conflict_action) return node;
     insert->on_conflict.reset();
     insert->ignore = true;
@@ -705,9 +705,7 @@ Result<Expression> duplicate_key_as_conflict_rule(Expression node, const Normali
   }
   const auto* clause = insert->on_conflict ? insert->on_conflict->get_if<K::OnConflict>() : nullptr;
   if (!clause || !clause->duplicate) return node;
-  if (insert->ignore)
-    return refuse_normalization(std::move(node), c.strict, c.target,
-                                "INSERT IGNORE with ON DUPLICATE KEY UPDATE");
+  if (insert->ignore) return decline(std::move(node), c, "INSERT IGNORE with ON DUPLICATE KEY UPDATE");
   Result<Expression> rewritten =
       duplicate_key_as_conflict(*clause, insert->table.name.name, std::nullopt, c.target_name());
   if (!rewritten.ok()) return declined(std::move(node), std::move(rewritten).error(), c);
