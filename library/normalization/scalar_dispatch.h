@@ -128,6 +128,7 @@ enum class ScalarRule : std::uint8_t {
   SqliteTimeOfDay,
   SqliteCallForEngines,
   PostgresCallForEngines,
+  TsqlFormatForPostgres,
   NetDateFormatAsStrftime,
   DatePartOfMysqlNumber,
   Base64DecodeOrNull,
