@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "dialect_set.h"
 #include "dialect_type.h"
@@ -30,6 +31,9 @@ struct NormalizationContext {
   DialectType source = DialectType::Generic;
   DialectType target = DialectType::Generic;
   NormalizationBudget* budget = nullptr;
+  // Where a lenient run keeps the refusals it passed by (`decline`), so
+  // that each is noted; none: they are not kept.
+  std::vector<Error>* refusals = nullptr;
 
   bool same_pair() const { return source == target; }
   bool from(DialectSet set) const { return set.contains(source); }
@@ -50,5 +54,9 @@ Error refusal(const NormalizationContext& c, std::string feature);
 // strict the refusal, otherwise the node as it was.
 Result<Expression> refuse_normalization(Expression node, bool strict, DialectType target,
                                         std::string message);
+
+// The same, the refusal kept among the run's `refusals` where it passes
+// the node by: a statement with several such constructs names each.
+Result<Expression> decline(Expression node, const NormalizationContext& c, std::string feature);
 
 }  // namespace tarnwick

@@ -43,6 +43,12 @@ Error refusal(const NormalizationContext& c, std::string feature) {
   return Error::unsupported(std::move(feature), c.target_name());
 }
 
+Result<Expression> decline(Expression node, const NormalizationContext& c, std::string feature) {
+  if (c.strict) return refusal(c, std::move(feature));
+  if (c.refusals) c.refusals->push_back(refusal(c, std::move(feature)));
+  return node;
+}
+
 Result<Expression> refuse_normalization(Expression node, bool strict, DialectType target,
                                         std::string message) {
   if (!strict) return node;

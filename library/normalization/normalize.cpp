@@ -1933,10 +1933,10 @@ Result<Expression> normalize_node(Expression node, const NormalizationContext& c
 Result<Expression> normalize_between_dialects(Expression tree, DialectType source, DialectType target,
                                               bool strict, std::optional<std::uint64_t> node_budget,
                                               bool* edited, ChangeTrace* trace, const KindSet* held,
-                                              bool* same_nodes) {
+                                              bool* same_nodes, std::vector<Error>* refusals) {
   if (same_nodes) *same_nodes = false;
   NormalizationBudget budget{node_budget, 0};
-  const NormalizationContext c{strict, source, target, &budget};
+  const NormalizationContext c{strict, source, target, &budget, refusals};
   bool statement_edited = false;
   if (source_row(c).dummy_is_one_row_table && !target_row(c).dummy_is_one_row_table) {
     statement_edited = true;

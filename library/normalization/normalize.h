@@ -28,12 +28,15 @@ namespace tarnwick {
 // tree that holds none the pair may change is not read node by node. With
 // `same_nodes`, set where the tree comes back with the very nodes it came
 // with (the same kinds in the same places), only flags of its records
-// changed, so that what was known of its shape still holds.
+// changed, so that what was known of its shape still holds. With
+// `refusals`, a lenient run keeps there the refusals of the rules that
+// `decline` a construct.
 Result<Expression> normalize_between_dialects(Expression tree, DialectType source, DialectType target,
                                               bool strict,
                                               std::optional<std::uint64_t> node_budget = std::nullopt,
                                               bool* edited = nullptr, ChangeTrace* trace = nullptr,
-                                              const KindSet* held = nullptr, bool* same_nodes = nullptr);
+                                              const KindSet* held = nullptr, bool* same_nodes = nullptr,
+                                              std::vector<Error>* refusals = nullptr);
 
 // One node whose children are normalized: the first rule that applies gives
 // its replacement, which is not normalized again.

@@ -4,9 +4,11 @@
 // format of PostgreSQL's ENCODE and DECODE, DuckDB's text-to-bytes ENCODE
 // and DECODE and its date fields (ISODOW, ISOYEAR, CENTURY, ...), the SHA-2
 // digests as SHA2, ISFINITE, ISINF and ISNAN where no value is infinite,
-// BIT_COUNT and XOR in integer arithmetic, SQLite's TYPEOF, MySQL's TIME,
-// TIMESTAMP and TO_CHAR for PostgreSQL and its date parts of a number for
-// DuckDB, and T-SQL's FORMAT of a numeric date pattern for SQLite.
+// BIT_COUNT and XOR in integer arithmetic, SQLite's TYPEOF, its time() for
+// PostgreSQL and its total, unixepoch, printf and soundex for the engines,
+// MySQL's TIME, TIMESTAMP and TO_CHAR for PostgreSQL and its date parts of
+// a number for DuckDB, and T-SQL's FORMAT of a numeric date pattern for
+// SQLite.
 // The call rows (call_routes; the node rows of TYPEOF and the date parts in
 // routing) say for which pairs and argument kinds; a call outside them is
 // left for the target's report.
@@ -27,6 +29,7 @@
 #include "expressions/nodes/statements.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"
+#include "normalization/normalize.h"
 #include "normalization/scalar_rules.h"
 #include "text.h"
 #include "transforms/interval_text.h"
@@ -688,6 +691,59 @@ Result<Expression> date_part_of_mysql_number(Expression node, const Normalizatio
     default:
       return make_number_literal(date->day);
   }
+}
+
+// SQLite's TIME for PostgreSQL, where TIME(...) is a type name: time() is
+// the time of day in UTC as the text HH:MM:SS, written as
+// TO_CHAR(CURRENT_TIMESTAMP AT TIME ZONE 'UTC', 'HH24:MI:SS'). A TIME of a
+// value reads a number as a Julian day and a text as a time text, and takes
+// modifiers: which one depends on the value's type, which the tree does not
+// know, so it is refused.
+Result<Expression> sqlite_time_of_day(Expression node, const NormalizationContext& c) {
+  const auto* f = node.get_if<K::Function>();
+  if (f == nullptr || f->quoted || !f->qualified_name.empty() || !word_equal(f->name, "time")) return node;
+  if (!f->args.empty())
+    return decline(std::move(node), c, "SQLite's TIME of a value (a Julian day or a time text, by its type)");
+  return call("TO_CHAR",
+              exprs(make_at_time_zone(Expression::make<K::CurrentTimestamp>(ast::CurrentTimestamp{}),
+                                      make_string_literal("UTC")),
+                    make_string_literal("HH24:MI:SS")));
+}
+
+// SQLite's calls that PostgreSQL, MySQL and DuckDB do not have, in their
+// forms there: total(x), a sum that is 0.0 over no rows and always a
+// double, as CAST(COALESCE(SUM(x), 0) AS DOUBLE); unixepoch(x) of a time
+// text as the epoch seconds of the timestamp, an integer. printf (and its
+// name format), whose format the targets' formatting calls read otherwise,
+// is refused; so is soundex, which codes the ASCII letters only and gives
+// ?000 for NULL or a text of none, where MySQL's SOUNDEX codes other
+// letters, gives NULL and keeps more than four characters.
+// The nodes these forms build are new to the tree, whose operands are
+// normalized already: each is normalized as it is built, bottom-up.
+Result<Expression> sqlite_call_for_engines(Expression node, const NormalizationContext& c) {
+  auto* f = node.get_if<K::Function>();
+  if (f == nullptr) return node;
+  if (word_equal(f->name, "total") && f->args.size() == 1 && !f->distinct) {
+    std::vector<Expression> coalesced;
+    TW_TRY(Expression sum,
+           normalize_node(make_aggregate_function_node("SUM", std::move(f->args), false, std::nullopt), c));
+    coalesced.push_back(std::move(sum));
+    TW_TRY(Expression zero, normalize_node(make_number_literal(std::int64_t{0}), c));
+    coalesced.push_back(std::move(zero));
+    TW_TRY(Expression either, normalize_node(make_coalesce(std::move(coalesced)), c));
+    return normalize_node(make_cast(std::move(either), DT{DT::Double{}}), c);
+  }
+  if (word_equal(f->name, "unixepoch") && f->args.size() == 1) {
+    ast::UnaryFunc epoch;
+    TW_TRY(epoch.this_, normalize_node(make_cast(std::move(f->args[0]), DT{DT::Timestamp{}}), c));
+    TW_TRY(Expression seconds, normalize_node(Expression::make<K::TimeToUnix>(std::move(epoch)), c));
+    return normalize_node(make_cast(std::move(seconds), DT{DT::BigInt{}}), c);
+  }
+  if (word_equal(f->name, "printf") || word_equal(f->name, "format"))
+    return decline(std::move(node), c, "SQLite's printf formats");
+  if (word_equal(f->name, "soundex"))
+    return decline(std::move(node), c, "SQLite's SOUNDEX (ASCII letters only, ?000 for NULL)");
+  return node;
 }
 
 // MySQL's UNHEX(x) of the text of x: an odd count of digits reads as if led

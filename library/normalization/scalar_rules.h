@@ -307,6 +307,10 @@ Result<Expression> spaces_as_repeat(Expression, const NormalizationContext&);
 // scalar_typed_comparisons.cpp: PostgreSQL's INT4LARGER, TIMESTAMP_CMP,
 // INT8INC, INT4_SUM and their kin, for a target that lacks them by name.
 bool is_typed_comparison_call(std::string_view name);
+// scalar_postgres_engine_forms.cpp
+Result<Expression> postgres_call_for_engines(Expression, const NormalizationContext&);
+// scalar_tsql_formats.cpp
+Result<Expression> tsql_format_for_postgres(Expression, const NormalizationContext&);
 // scalar_mysql_engine_forms.cpp
 Result<Expression> unquote_of_extract(Expression, const NormalizationContext&);
 Result<Expression> unquote_of_path_extract(Expression, const NormalizationContext&);
@@ -374,6 +378,8 @@ Result<Expression> real_remainder_of_sqlite(Expression, const NormalizationConte
 Result<Expression> blob_literal_as_bytea(Expression, const NormalizationContext&);
 Result<Expression> hex_digits_of_sqlite(Expression, const NormalizationContext&);
 Result<Expression> mysql_time_call_for_postgres(Expression, const NormalizationContext&);
+Result<Expression> sqlite_time_of_day(Expression, const NormalizationContext&);
+Result<Expression> sqlite_call_for_engines(Expression, const NormalizationContext&);
 Result<Expression> net_date_format_as_strftime(Expression, const NormalizationContext&);
 // Whether FORMAT(value, pattern) has a .NET date pattern STRFTIME writes.
 bool net_date_pattern_for_strftime(const ast::Function&);

@@ -25,6 +25,7 @@
 #include "normalization/operators_internal.h"
 #include "normalization/route_rules.h"
 #include "text.h"
+#include "transforms/upserts/conflict_clauses.h"
 #include "transforms/values_source/values_source.h"
 #include "tree/build.h"
 
@@ -41,6 +42,9 @@ constexpr DialectSet kBareRenameTargets{D::PostgreSQL, D::BigQuery, D::DuckDB,
                                         D::Redshift,   D::Doris,    D::StarRocks};
 constexpr DialectSet kCommentlessSources{D::DuckDB, D::Hive, D::Spark, D::Databricks};
 constexpr DialectSet kStraightJoinTargets{D::MySQL, D::DuckDB};
+// The targets of INSERT OR IGNORE and of ON CONFLICT without a conflict
+// target (which, as ON DUPLICATE KEY UPDATE, then fires on any unique key).
+constexpr DialectSet kInsertOrTargets{D::SQLite, D::DuckDB};
 
 bool starts_with_hash(const std::string& name) { return !name.empty() && name[0] == '#'; }
 void strip_hashes(std::string& name) {
@@ -384,6 +388,20 @@ bool replaces(Expression& node, const NormalizationContext&) {
   const auto& insert = node.get<K::Insert>();
   return insert.is_replace && !insert.conflict_action;
 }
+// An ON CONFLICT clause; INSERT IGNORE or ON DUPLICATE KEY UPDATE, neither
+// with a conflict action nor a REPLACE.
+bool conflict_clause(Expression& node, const NormalizationContext&) {
+  const auto& insert = node.get<K::Insert>();
+  const auto* clause = insert.on_conflict ? insert.on_conflict->get_if<K::OnConflict>() : nullptr;
+  return clause && !clause->duplicate;
+}
+bool ignores_or_duplicate_key(Expression& node, const NormalizationContext&) {
+  const auto& insert = node.get<K::Insert>();
+  if (insert.conflict_action || insert.is_replace) return false;
+  if (insert.ignore && !insert.on_conflict) return true;
+  const auto* clause = insert.on_conflict ? insert.on_conflict->get_if<K::OnConflict>() : nullptr;
+  return clause && clause->duplicate;
+}
 bool straight_join_name(Expression& node, const NormalizationContext&) {
   const auto& column = node.get<K::Column>();
   return !column.table && column.name.name == "STRAIGHT_JOIN";
@@ -459,6 +477,16 @@ constexpr std::array kStatementRowsAsWritten{
        .write = kDuckDB,
        .when = replaces,
        .route = rule(R::ReplaceAsInsertOrReplace)},
+    NR{.kind = K::Insert,
+       .read = kPostgres,
+       .write = kMySQL,
+       .when = conflict_clause,
+       .route = rule(R::ConflictAsDuplicateKey)},
+    NR{.kind = K::Insert,
+       .read = kMySQL,
+       .write = kInsertOrTargets,
+       .when = ignores_or_duplicate_key,
+       .route = rule(R::DuplicateKeyAsConflict)},
     NR{.kind = K::Column,
        .read = kDuckDB,
        .write = kStraightJoinTargets,
@@ -632,6 +660,59 @@ Result<Expression> replace_as_insert_or_replace(Expression node, const Normaliza
   return node;
 }
 
+// A refusal of the upsert rules below: under strict the error, otherwise
+// the statement as it came (`node`, not yet changed), the refusal kept.
+Result<Expression> declined(Expression node, Error error, const NormalizationContext& c) {
+  if (c.strict || error.kind != ErrorKind::Unsupported) return error;
+  if (c.refusals) c.refusals->push_back(std::move(error));
+  return node;
+}
+
+// PostgreSQL's upserts for MySQL: ON CONFLICT DO NOTHING as INSERT IGNORE,
+// ON CONFLICT (k) DO UPDATE SET as ON DUPLICATE KEY UPDATE with the offered
+// row as VALUES(c) (transforms/upserts). What MySQL cannot say (a WHERE on
+// the update, ON CONSTRAINT) is refused.
+Result<Expression> conflict_as_duplicate_key_rule(Expression node, const NormalizationContext& c) {
+  auto* insert = node.get_if<K::Insert>();
+  const auto* clause = insert && insert->on_conflict ? insert->on_conflict->get_if<K::OnConflict>() : nullptr;
+  if (!clause || clause->duplicate) return node;
+  if (conflict_does_nothing(*clause)) {
+    if (clause->constraint || clause->index_predicate || clause->where_)
+      return decline(std::move(node), c, "ON CONFLICT ... DO NOTHING on a named conflict target");
+    if (insert->ignore || insert->conflict_action) return node;
+    insert->on_conflict.reset();
+    insert->ignore = true;
+    return node;
+  }
+  const std::string& table = insert->table.alias ? insert->table.alias->name : insert->table.name.name;
+  Result<Expression> rewritten = conflict_as_duplicate_key(*clause, table, c.target_name());
+  if (!rewritten.ok()) return declined(std::move(node), std::move(rewritten).error(), c);
+  insert->on_conflict = std::move(*rewritten);
+  return node;
+}
+
+// MySQL's upserts for the targets of INSERT OR IGNORE and ON CONFLICT
+// without a conflict target: INSERT IGNORE as INSERT OR IGNORE, ON DUPLICATE
+// KEY UPDATE as ON CONFLICT DO UPDATE SET (transforms/upserts). REPLACE INTO
+// is left to its own rule.
+Result<Expression> duplicate_key_as_conflict_rule(Expression node, const NormalizationContext& c) {
+  auto* insert = node.get_if<K::Insert>();
+  if (!insert || insert->conflict_action || insert->is_replace) return node;
+  if (insert->ignore && !insert->on_conflict) {
+    insert->ignore = false;
+    insert->conflict_action = "IGNORE";
+    return node;
+  }
+  const auto* clause = insert->on_conflict ? insert->on_conflict->get_if<K::OnConflict>() : nullptr;
+  if (!clause || !clause->duplicate) return node;
+  if (insert->ignore) return decline(std::move(node), c, "INSERT IGNORE with ON DUPLICATE KEY UPDATE");
+  Result<Expression> rewritten =
+      duplicate_key_as_conflict(*clause, insert->table.name.name, std::nullopt, c.target_name());
+  if (!rewritten.ok()) return declined(std::move(node), std::move(rewritten).error(), c);
+  insert->on_conflict = std::move(*rewritten);
+  return node;
+}
+
 constexpr auto kRules = std::to_array<ActionRow<StatementRule>>({
     {R::SetVariableKind, "statement.set_variable_kind", set_variable_kind},
     {R::ValuesColumnAliases, "statement.values_column_aliases", values_column_aliases},
@@ -649,6 +730,8 @@ constexpr auto kRules = std::to_array<ActionRow<StatementRule>>({
     {R::LikeAsSourceTable, "statement.like_as_source_table", table_of_like<R::LikeAsSourceTable>},
     {R::IgnoreAsDoNothing, "statement.ignore_as_do_nothing", ignore_as_do_nothing},
     {R::ReplaceAsInsertOrReplace, "statement.replace_as_insert_or_replace", replace_as_insert_or_replace},
+    {R::ConflictAsDuplicateKey, "statement.conflict_as_duplicate_key", conflict_as_duplicate_key_rule},
+    {R::DuplicateKeyAsConflict, "statement.duplicate_key_as_conflict", duplicate_key_as_conflict_rule},
 });
 
 static_assert(actions_in_order(kRules));

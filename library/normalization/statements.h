@@ -30,6 +30,8 @@ enum class StatementRule : std::uint8_t {
   LikeAsSourceTable,
   IgnoreAsDoNothing,
   ReplaceAsInsertOrReplace,
+  ConflictAsDuplicateKey,
+  DuplicateKeyAsConflict,
 };
 
 // The rows of the statement rules (tables, statements, a VALUES subquery,

@@ -174,3 +174,22 @@ def test_a_storage_engine_is_reported_where_engine_means_another_thing():
 def test_seconds_since_the_epoch_in_the_targets_own_spelling(write, expected):
     for read in ("presto", "trino"):
         assert tw.transpile("SELECT TO_UNIXTIME(x)", read=read, write=write) == [expected]
+
+
+@pytest.mark.parametrize("read, write, sql, notes", [
+    ("tsql", "postgresql", "SELECT FORMAT(d, 'N2'), FORMAT(d, 'yyyy', 'en-US'), FORMAT(d, p) FROM t",
+     ["FORMAT with a format other than a date pattern", "FORMAT with a culture",
+      "FORMAT with a format that is not a literal"]),
+    ("sqlite", "mysql", "SELECT printf('%d', x), soundex(x) FROM t",
+     ["SQLite's printf formats", "SQLite's SOUNDEX (ASCII letters only, ?000 for NULL)"]),
+    ("postgres", "duckdb", "SELECT btrim(x, 'xy'), width_bucket(x, a, b, 5) FROM t",
+     ["btrim of a set of several characters", "width_bucket with bounds other than rising number literals"]),
+])
+def test_warn_names_every_construct_the_normalization_declines(read, write, sql, notes):
+    # The statement is written as read, and each declined construct is a
+    # line of the one warning, in the order the statement holds them.
+    texts, caught = transpile_noting(sql, read=read, write=write)
+    assert len(caught) == 1
+    target = "postgresql" if write == "postgresql" else write
+    lines = [f"Unsupported: {note} is not supported in {target}" for note in notes]
+    assert str(caught[0].message).split("\n")[:len(lines)] == lines

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "error.h"
 #include "guard.h"
@@ -43,8 +44,13 @@ Result<Expression> normalize_row(Expression statement, const StatementContext& c
   const KindSet* held = c.facts && c.facts->known ? &c.facts->kinds : nullptr;
   bool edited = true;
   bool same_nodes = false;
+  // The kept run notes every construct a rule declined, not the first
+  // alone.
+  std::vector<Error> refusals;
   TW_TRY(Expression out, normalize_between_dialects(std::move(statement), c.read_kind(), c.write_kind(),
-                                                    strict, budget, &edited, c.trace, held, &same_nodes));
+                                                    strict, budget, &edited, c.trace, held, &same_nodes,
+                                                    noted && c.keep_refused ? &refusals : nullptr));
+  for (const Error& refusal : refusals) note_refusal(c, refusal);
   if (!edited) return untouched(std::move(out));
   // Only flags changed (where an ORDER BY element sorts its NULLs): the
   // facts of the tree still hold.

@@ -41,7 +41,7 @@ Result<Expression> unsigned_word(Expression node, const StatementContext&) {
 TW_PASS_ROW(keep_postgres_to_hex_of_negative_integers){
     .name = "keep_postgres_to_hex_of_negative_integers",
     .stage = Stage::SourceSide,
-    .after = {"read_tsql_formats_for_postgres",
+    .after = {"refuse_tsql_try_casts_for_postgres",
               "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{DialectType::PostgreSQL},

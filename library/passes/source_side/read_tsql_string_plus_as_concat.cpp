@@ -13,7 +13,7 @@
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/statements.h"
 #include "normalization/helpers.h"
-#include "passes/source_side/tsql_text_types.h"
+#include "normalization/tsql_text_types.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "tree/node_queries.h"

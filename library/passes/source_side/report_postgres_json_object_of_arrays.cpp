@@ -35,7 +35,7 @@ Result<Expression> node_row(Expression node, const StatementContext& c) {
 TW_PASS_ROW(report_postgres_json_object_of_arrays){
     .name = "report_postgres_json_object_of_arrays",
     .stage = Stage::SourceSide,
-    .after = {"read_sqlite_time_calls_for_postgres",
+    .after = {"round_integer_casts_for_truncating_targets",
               "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{D::PostgreSQL},

@@ -19,7 +19,7 @@
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "normalization/helpers.h"
-#include "passes/source_side/tsql_text_types.h"
+#include "normalization/tsql_text_types.h"
 #include "transforms/pass_row.h"
 #include "transforms/shared/integer_types.h"
 #include "transforms/shared/number_text.h"

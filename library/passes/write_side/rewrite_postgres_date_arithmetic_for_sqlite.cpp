@@ -30,8 +30,7 @@ Result<Expression> node_row(Expression node, const StatementContext& context) {
 TW_PASS_ROW(rewrite_postgres_date_arithmetic_for_sqlite){
     .name = "rewrite_postgres_date_arithmetic_for_sqlite",
     .stage = Stage::WriteSide,
-    .after = {"rewrite_mysql_upserts_as_insert_or",
-              "the recorded outcomes were made with the rows in this order"},
+    .after = {"size_mysql_text_key_columns", "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = kIntervalGivesTimestamp,
     .write = DialectSet{D::SQLite},

@@ -1,4 +1,4 @@
-// Reading T-SQL for PostgreSQL: the calls whose text depends on a format.
+// T-SQL's calls whose text depends on a format, for PostgreSQL:
 //
 // - FORMAT(d, 'yyyy-MM-dd') takes a .NET date pattern; PostgreSQL's FORMAT
 //   is printf-style and gives the pattern back. A pattern of .NET date codes
@@ -12,31 +12,45 @@
 //   keeps the date part alone; styles with no fixed pattern are refused.
 //   CONVERT(DATE, s, style) reads the text in the style's layout: TO_DATE
 //   with its pattern where the cast would not read it so.
-// - TRY_CAST and TRY_CONVERT give NULL where the conversion fails;
-//   PostgreSQL has no cast that does, so they are refused for any type but
-//   a string (a conversion to a string does not fail).
+// - TRY_CONVERT gives NULL where the conversion fails; PostgreSQL has no
+//   cast that does, so it is refused for any type but a string (a
+//   conversion to a string does not fail).
+//
+// A call these forms leave, or decline without strict, goes on to the rules
+// by name (`ScalarRule::ByName`: CONVERT as a cast). The nodes built here
+// are normalized as they are built.
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/operators_clauses.h"
+#include "normalization/categories.h"
 #include "normalization/helpers.h"
-#include "passes/check_support.h"
-#include "passes/source_side/tsql_text_types.h"
+#include "normalization/normalize.h"
+#include "normalization/route_rules.h"
+#include "normalization/scalar_rules.h"
+#include "normalization/tsql_text_types.h"
 #include "text.h"
-#include "transforms/pass_row.h"
-#include "transforms/statement_context.h"
 #include "tree/build.h"
 #include "tree/node_queries.h"
 
-namespace tarnwick {
+namespace tarnwick::scalar {
 
 namespace {
 
+using K = Kind;
 using T = ast::DataType;
+
+bool is_named(const Expression& node, std::string_view name) {
+  const auto* f = node.get_if<K::Function>();
+  return f != nullptr && word_equal(f->name, name);
+}
 
 // .NET custom date codes by letter and run length, as TO_CHAR codes.
 struct DateCode {
@@ -129,19 +143,38 @@ std::optional<std::string> dotnet_date_pattern(std::string_view format) {
   return out;
 }
 
-Expression to_char(Expression value, std::string pattern) {
-  return make_named_function("TO_CHAR",
-                             make_expression_list(std::move(value), make_string_literal(std::move(pattern))));
+// A node built here, normalized as the walk would have normalized it: the
+// operands it takes are normalized already.
+Result<Expression> built(Expression e, const NormalizationContext& c) {
+  return normalize_node(std::move(e), c);
 }
 
-Result<Expression> format_call(Expression node, const StatementContext& c) {
+// NAME(value, 'pattern'), built.
+Result<Expression> pattern_call(std::string_view name, Expression value, std::string pattern,
+                                const NormalizationContext& c) {
+  TW_TRY(Expression text, built(make_string_literal(std::move(pattern)), c));
+  return built(make_named_function(name, make_expression_list(std::move(value), std::move(text))), c);
+}
+
+// A call the T-SQL forms below do not take, or decline without strict: as
+// the target's rules by name read it.
+Result<Expression> otherwise(Expression node, const NormalizationContext& c) {
+  return run_route(norm::rule(ScalarRule::ByName), std::move(node), c);
+}
+
+Result<Expression> declined(Expression node, std::string feature, const NormalizationContext& c) {
+  TW_TRY(node, decline(std::move(node), c, std::move(feature)));
+  return otherwise(std::move(node), c);
+}
+
+Result<Expression> dotnet_format_call(Expression node, const NormalizationContext& c) {
   auto& f = node.get<Kind::Function>();
-  if (f.args.size() != 2) return refuse("FORMAT with a culture", c.write_kind());
+  if (f.args.size() != 2) return declined(std::move(node), "FORMAT with a culture", c);
   const std::string* format = plain_string_text(f.args[1]);
-  if (format == nullptr) return refuse("FORMAT with a format that is not a literal", c.write_kind());
+  if (format == nullptr) return declined(std::move(node), "FORMAT with a format that is not a literal", c);
   std::optional<std::string> pattern = dotnet_date_pattern(*format);
-  if (!pattern) return refuse("FORMAT with a format other than a date pattern", c.write_kind());
-  return to_char(std::move(f.args[0]), std::move(*pattern));
+  if (!pattern) return declined(std::move(node), "FORMAT with a format other than a date pattern", c);
+  return pattern_call("TO_CHAR", std::move(f.args[0]), std::move(*pattern), c);
 }
 
 // A CONVERT style: its TO_CHAR pattern, the length of the text it writes,
@@ -227,82 +260,71 @@ bool is_tsql_date_style(std::int64_t style) {
 // CONVERT of a text to a date or a time: the style says how the text is
 // laid out. The ISO layouts are what the cast reads; a date-only layout
 // becomes TO_DATE with its pattern; any other is refused.
-Result<Expression> convert_to_date(Expression node, const T& type, const StatementContext& c) {
+Result<Expression> convert_to_date(Expression node, const T& type, const NormalizationContext& c) {
   auto& f = node.get<Kind::Function>();
   const bool date = std::holds_alternative<T::Date>(type.value);
-  if (!date && !is_datetime_type(type)) return node;
+  if (!date && !is_datetime_type(type)) return otherwise(std::move(node), c);
   std::optional<std::int64_t> style = literal_as_i64(f.args[2]);
-  if (!style) return refuse("CONVERT with a style that is not a number", c.write_kind());
-  if (cast_reads_style(*style) || !is_tsql_date_style(*style)) return node;
+  if (!style) return declined(std::move(node), "CONVERT with a style that is not a number", c);
+  if (cast_reads_style(*style) || !is_tsql_date_style(*style)) return otherwise(std::move(node), c);
   const ConvertStyle* row = convert_style(*style);
-  if (row == nullptr || row->date_length != 0) {
-    return refuse("CONVERT with style " + std::to_string(*style) + " to a date or time", c.write_kind());
-  }
-  Expression parsed = make_named_function(
-      "TO_DATE", make_expression_list(std::move(f.args[1]), make_string_literal(std::string(row->pattern))));
+  if (row == nullptr || row->date_length != 0)
+    return declined(std::move(node), "CONVERT with style " + std::to_string(*style) + " to a date or time",
+                    c);
+  TW_TRY(Expression parsed, pattern_call("TO_DATE", std::move(f.args[1]), std::string(row->pattern), c));
   if (date) return parsed;
   ast::Cast cast;
   cast.this_ = std::move(parsed);
   cast.to = type;
-  return make_cast_node(std::move(cast));
+  return built(make_cast_node(std::move(cast)), c);
 }
 
 // CONVERT(type, value[, style]) and TRY_CONVERT: a style matters when a
 // date is written as text, or when text is read as a date.
-Result<Expression> convert_call(Expression node, const StatementContext& c, bool try_form) {
+Result<Expression> style_convert_call(Expression node, const NormalizationContext& c, bool try_form) {
   auto& f = node.get<Kind::Function>();
   const auto* type = f.args.empty() ? nullptr : f.args[0].get_if<Kind::DataType>();
   std::optional<std::size_t> length = type ? tsql_text_length(*type) : std::nullopt;
   // A conversion to a string does not fail; to anything else PostgreSQL
   // has no form that gives NULL.
-  if (try_form && !length) return refuse("TRY_CONVERT", c.write_kind());
-  if (f.args.size() != 3) return node;
-  if (type == nullptr) return refuse("CONVERT with a style that is not a number", c.write_kind());
-  if (!length) return convert_to_date(std::move(node), *type, c);
-  // The style of a string converted to a string is not read.
-  if (string_like_text(f.args[1]) != nullptr) return node;
-  std::optional<std::int64_t> style = literal_as_i64(f.args[2]);
-  if (!style) return refuse("CONVERT with a style that is not a number", c.write_kind());
-  if (*style == 0 || !is_tsql_date_style(*style)) return node;
-  const ConvertStyle* row = convert_style(*style);
-  if (row == nullptr) return refuse("CONVERT with style " + std::to_string(*style), c.write_kind());
-  if (row->date_length != 0 && *length > row->date_length && !holds_time(f.args[1])) {
-    return refuse("CONVERT with style " + std::to_string(*style) + " of a value not known to hold a time",
-                  c.write_kind());
+  if (try_form && !length) return declined(std::move(node), "TRY_CONVERT", c);
+  if (f.args.size() != 3) return otherwise(std::move(node), c);
+  if (type == nullptr) return declined(std::move(node), "CONVERT with a style that is not a number", c);
+  if (!length) {
+    const T to = *type;
+    return convert_to_date(std::move(node), to, c);
   }
-  Expression text = to_char(std::move(f.args[1]), std::string(row->pattern));
+  // The style of a string converted to a string is not read.
+  if (string_like_text(f.args[1]) != nullptr) return otherwise(std::move(node), c);
+  std::optional<std::int64_t> style = literal_as_i64(f.args[2]);
+  if (!style) return declined(std::move(node), "CONVERT with a style that is not a number", c);
+  if (*style == 0 || !is_tsql_date_style(*style)) return otherwise(std::move(node), c);
+  const ConvertStyle* row = convert_style(*style);
+  if (row == nullptr) return declined(std::move(node), "CONVERT with style " + std::to_string(*style), c);
+  if (row->date_length != 0 && *length > row->date_length && !holds_time(f.args[1])) {
+    return declined(std::move(node),
+                    "CONVERT with style " + std::to_string(*style) + " of a value not known to hold a time",
+                    c);
+  }
+  TW_TRY(Expression text, pattern_call("TO_CHAR", std::move(f.args[1]), std::string(row->pattern), c));
   if (*length >= row->length) return text;
   ast::Cast cut;
   cut.this_ = std::move(text);
   T::VarChar varchar;
   varchar.length = static_cast<std::uint32_t>(*length);
   cut.to = T(std::move(varchar));
-  return make_cast_node(std::move(cut));
-}
-
-Result<Expression> format_calls(Expression node, const StatementContext& c) {
-  if (auto* cast = node.get_if<Kind::TryCast>()) {
-    if (is_tsql_text_type(cast->to)) return node;
-    return refuse("TRY_CAST", c.write_kind());
-  }
-  if (is_named(node, "FORMAT")) return format_call(std::move(node), c);
-  if (is_named(node, "CONVERT")) return convert_call(std::move(node), c, false);
-  if (is_named(node, "TRY_CONVERT")) return convert_call(std::move(node), c, true);
-  return node;
+  return built(make_cast_node(std::move(cut)), c);
 }
 
 }  // namespace
 
-TW_PASS_ROW(read_tsql_formats_for_postgres){
-    .name = "read_tsql_formats_for_postgres",
-    .stage = Stage::SourceSide,
-    .after = {"read_tsql_string_plus_as_concat",
-              "the recorded outcomes were made with the rows in this order"},
-    .action = Action::Node,
-    .read = DialectSet{DialectType::TSQL, DialectType::Fabric},
-    .write = DialectSet{DialectType::PostgreSQL},
-    .node = format_calls,
-    .kinds = {Kind::Function, Kind::TryCast},
-};
+Result<Expression> tsql_format_for_postgres(Expression node, const NormalizationContext& c) {
+  const auto* f = node.get_if<K::Function>();
+  if (f == nullptr) return node;
+  if (word_equal(f->name, "FORMAT")) return dotnet_format_call(std::move(node), c);
+  if (word_equal(f->name, "CONVERT")) return style_convert_call(std::move(node), c, false);
+  if (word_equal(f->name, "TRY_CONVERT")) return style_convert_call(std::move(node), c, true);
+  return otherwise(std::move(node), c);
+}
 
-}  // namespace tarnwick
+}  // namespace tarnwick::scalar

@@ -1,5 +1,8 @@
-// The data types of `CreateTable` column definitions and of `DataType` nodes,
-// mapped for SQLite (transforms/types/target_type_maps.h).
+// PostgreSQL's data types of `CreateTable` column definitions and of
+// `DataType` nodes, spelled for SQLite (transforms/types/target_type_maps.h):
+// character types as TEXT, BIT as INTEGER, a timestamp with a time zone as
+// TEXT. The row keeps its source, PostgreSQL, as data: the other readers'
+// types keep the spellings SQLite's writer gives them.
 #include "transforms/pass_row.h"
 #include "transforms/types/target_type_maps.h"
 
