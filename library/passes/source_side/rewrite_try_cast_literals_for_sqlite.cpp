@@ -94,7 +94,7 @@ Result<Expression> decided_literal(Expression node, const StatementContext&) {
 TW_PASS_ROW(rewrite_try_cast_literals_for_sqlite){
     .name = "rewrite_try_cast_literals_for_sqlite",
     .stage = Stage::SourceSide,
-    .after = {"rewrite_sqlite_calls_for_engines",
+    .after = {"rewrite_try_casts_for_targets_without_them",
               "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{D::DuckDB, D::Snowflake, D::TSQL, D::Fabric, D::Trino, D::Presto, D::Athena, D::Spark,
