@@ -120,11 +120,11 @@ bool holds_window_function(const Expression& e) {
 }
 
 // Whether `rewrite_select` may change `s`. Its steps act on a WITH, named
-// windows, several FROM items, `name = value` items, row values in the
-// conditions and items, and window functions; a select with none of these
-// is left as it came.
+// windows, several FROM items of which one is LATERAL or beside an APPLY,
+// `name = value` items, row values in the conditions and items, and window
+// functions; a select with none of these is left as it came.
 bool select_may_change(const ast::Select& s) {
-  if (s.with || s.windows || (s.from && s.from->expressions.size() > 1)) return true;
+  if (s.with || s.windows || comma_sources_become_joins(s)) return true;
   for (const Expression& item : s.expressions) {
     if (item.is(K::Eq) || holds_row_value(item, true)) return true;
   }
