@@ -84,6 +84,10 @@ struct PlanStep {
   bool tree_nodes_only = false;
   // A walk of one row that needs kinds of the statement.
   bool needs = false;
+  // That row's own test of a statement whose known facts lack its needs
+  // (`PassRow::needs_otherwise`): the step is then decided by it, not by
+  // the facts alone.
+  NeedsOtherwiseFn needs_otherwise = nullptr;
   KindSet kinds = {};  // a walk: the kinds its rows look at
   bool walk() const { return rows_end != rows_begin; }
 };
@@ -155,7 +159,7 @@ inline bool meets(const KindTest& test, const KindSet& held) {
 // hold `held`: what its rows would ask of known facts, asked once for the
 // step.
 inline bool has_work(const PlanStep& step, const KindSet& held) {
-  if (step.needs && !meets(step.needs_test, held)) return false;
+  if (step.needs && !step.needs_otherwise && !meets(step.needs_test, held)) return false;
   return !step.tests_kinds || meets(step.kinds_test, held);
 }
 
@@ -196,7 +200,7 @@ StepMasks step_masks(const std::vector<PlanStep>& steps) {
     } else {
       out.untested |= bit;
     }
-    if (step.needs) {
+    if (step.needs && !step.needs_otherwise) {
       add(step.needs_test, bit, &StepMasks::ByKind::needed);
     } else {
       out.need_none |= bit;
@@ -495,6 +499,7 @@ PlanSteps make_steps(std::span<const StagePlan::Entry> entries) {
       always = always || every_kind || wrapped;
       step.kinds = step.kinds | member.kinds;
       step.needs = step.needs || !member.needs.empty();
+      if (!member.needs.empty()) step.needs_otherwise = member.needs_otherwise;
       needs = needs | member.needs;
     }
     step.rows_end = static_cast<std::uint32_t>(out.walk_rows.size());
@@ -733,8 +738,15 @@ Result<Expression> run_entries(std::span<const StagePlan::Entry> entries, const 
       // A row that needs kinds walks alone: without them the walk is not
       // taken. Facts that asking made known decide the walk's kinds too.
       if (!facts.known) {
-        if (step.needs && !holds_needed(plan.walk_rows[step.rows_begin].needs, statement, facts)) continue;
+        if (step.needs && !holds_needed(plan.walk_rows[step.rows_begin].needs, statement, facts) &&
+            !(step.needs_otherwise && step.needs_otherwise(statement, facts))) {
+          continue;
+        }
         if (facts.known && !has_work(step, facts.kinds)) continue;
+      } else if (step.needs_otherwise && !meets(step.needs_test, facts.kinds) &&
+                 !step.needs_otherwise(statement, facts)) {
+        // Known facts lack the row's needs, and its own test finds no work.
+        continue;
       }
       bool forgot = false;
       Status walked =

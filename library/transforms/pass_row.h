@@ -71,6 +71,9 @@ using CheckFn = Status (*)(const Expression& statement, const StatementContext& 
 using StatementFn = Result<Expression> (*)(Expression statement, const StatementContext& context);
 using NodeFn = Result<Expression> (*)(Expression node, const StatementContext& context);
 using TextFn = std::string (*)(std::string text);
+// What the last measure found of a statement tree (tree/budget.h).
+struct TreeFacts;
+using NeedsOtherwiseFn = bool (*)(const Expression& statement, const TreeFacts& facts);
 
 // A constraint on a row's place in its stage: the row (by name, of the same
 // stage) that it must run after or before, and why.
@@ -119,6 +122,12 @@ struct PassRow {
   // own function never looks. (A check or statement row names what it
   // needs in `kinds`.)
   KindSet needs = {};
+  // A node row that needs kinds may add its own test of a statement whose
+  // known facts hold none of them: whether it has work all the same, in a
+  // form that lies in a field of a node and that no kind names (read from
+  // the facts and the root's own fields, never by a walk). Without one,
+  // `needs` alone decide.
+  NeedsOtherwiseFn needs_otherwise = nullptr;
   // A node row that may share one walk with the node rows before it in its
   // stage (the default is a walk of its own over the whole tree as the rows
   // before it left it). The shared walk offers each node to every row of the

@@ -76,8 +76,9 @@ class TypeNesting final : public DataTypeHook {
 // of their own: a CROSS or OUTER APPLY among the joins of a select, joined
 // table, UPDATE or DELETE as `Apply`, an ORDER BY key WITH FILL as
 // `WithFill`, a byte-string literal as `ByteString`, a hexadecimal or
-// bit-string literal as `HexStringExpr` and an aggregate's FILTER clause as
-// `Filter`. A select's FETCH
+// bit-string literal as `HexStringExpr`, an aggregate's FILTER clause as
+// `Filter` and the keys of its ORDER BY within the call as `Ordered`. A
+// select's FETCH
 // counts as `Fetch`, its DISTINCT ON as `Window` (the row number over
 // its keys that it means) and its named windows (WINDOW w AS ...) as
 // `Window` too, and the WITH of an INSERT, UPDATE, DELETE or
@@ -133,6 +134,45 @@ constexpr KindSet kFilterClauseKinds = [] {
   return out;
 }();
 
+// Whether a call's record holds an ORDER BY list of its own (an
+// aggregate's `SUM(x ORDER BY y)`), as a list of keys.
+template <class Record>
+constexpr bool has_call_order_list() {
+  if constexpr (std::is_void_v<Record>) {
+    return false;
+  } else if constexpr (requires(Record & r) { r.order_by; }) {
+    return std::is_same_v<std::remove_cvref_t<decltype(std::declval<Record&>().order_by)>,
+                          std::vector<ast::Ordered>>;
+  } else {
+    return false;
+  }
+}
+
+// The kinds whose record may hold such a list.
+constexpr KindSet kCallOrderKinds = [] {
+  constexpr auto flags = []<std::size_t... I>(std::index_sequence<I...>) {
+    return std::array<bool, kKindCount>{
+        has_call_order_list<typename ast::KindRecord<static_cast<Kind>(I)>::type>()...};
+  }
+  (std::make_index_sequence<kKindCount>{});
+  KindSet out;
+  for (std::size_t i = 0; i < kKindCount; ++i) {
+    if (flags[i]) out.add(static_cast<Kind>(i));
+  }
+  return out;
+}();
+
+// Whether a node of `kCallOrderKinds` holds keys in its ORDER BY list.
+bool holds_call_order(const Expression& node) {
+  return with_record(node, [](const auto& record) {
+    if constexpr (has_call_order_list<std::remove_cvref_t<decltype(record)>>()) {
+      return !record.order_by.empty();
+    } else {
+      return false;
+    }
+  });
+}
+
 // Whether a node of `kFilterClauseKinds` holds its FILTER clause.
 bool holds_filter_clause(const Expression& node) {
   return with_record(node, [](const auto& record) {
@@ -148,6 +188,8 @@ void add_clause_kinds(const Expression& node, KindSet& kinds) {
   // An aggregate's FILTER (WHERE ...) counts as `Filter`, the kind of the
   // node that holds the clause around a call of its own.
   if (kFilterClauseKinds.has(node.kind()) && holds_filter_clause(node)) kinds.add(Kind::Filter);
+  // The keys of a call's own ORDER BY count as `Ordered`.
+  if (kCallOrderKinds.has(node.kind()) && holds_call_order(node)) kinds.add(Kind::Ordered);
   switch (node.kind()) {
     case Kind::Select: {
       const ast::Select& s = node.get<Kind::Select>();
@@ -228,7 +270,7 @@ void add_clause_kinds(const Expression& node, KindSet& kinds) {
 constexpr KindSet kClauseKinds =
     KindSet{Kind::Select, Kind::Union,  Kind::Intersect, Kind::Except, Kind::JoinedTable, Kind::Subquery,
             Kind::Update, Kind::Delete, Kind::Insert,    Kind::Pivot,  Kind::Literal,     Kind::Table} |
-    kFilterClauseKinds;
+    kFilterClauseKinds | kCallOrderKinds;
 
 // The walk of a measure: depth first, in slot order, one call a node. A
 // node's children are gathered onto the end of one list that each thread

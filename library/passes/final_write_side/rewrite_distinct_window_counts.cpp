@@ -19,6 +19,7 @@
 #include "expressions/nodes.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
+#include "transforms/untouched.h"
 #include "tree/build.h"
 #include "tree/iter.h"
 
@@ -68,7 +69,7 @@ Expression any_null(const ast::Over& partition, const Expression& x) {
 Result<Expression> node_row(Expression node, const StatementContext&) {
   const auto& w = node.get<K::WindowFunction>();
   const Expression* x = counted_over_partition(w);
-  if (!x) return node;
+  if (!x) return untouched(std::move(node));
   ast::Over partition;
   partition.partition_by = w.over.partition_by;
   Expression ranks = make_binary<K::Add>(dense_rank(partition, *x, false), dense_rank(partition, *x, true));

@@ -11,6 +11,7 @@
 #include "expressions/nodes/statements.h"
 #include "text.h"
 #include "transforms/pass_row.h"
+#include "transforms/untouched.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -35,7 +36,7 @@ Expression anchored(Expression pattern) {
 
 Result<Expression> full_match(Expression node, const StatementContext&) {
   ast::Function& f = node.get<Kind::Function>();
-  if (f.args.size() != 2 || !word_equal(f.name, "regexp_full_match")) return node;
+  if (f.args.size() != 2 || !word_equal(f.name, "regexp_full_match")) return untouched(std::move(node));
   f.args[1] = anchored(std::move(f.args[1]));
   f.name = "regexp_matches";
   return node;

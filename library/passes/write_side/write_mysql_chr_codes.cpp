@@ -34,6 +34,7 @@
 #include "transforms/pass_row.h"
 #include "transforms/shared/name_lookup.h"
 #include "transforms/statement_context.h"
+#include "transforms/untouched.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -81,13 +82,13 @@ Expression rounded(Expression e) { return make_named_function("ROUND", make_expr
 
 Result<Expression> node_row(Expression node, const StatementContext& context) {
   const Target& target = kTargets[static_cast<std::size_t>(context.write_kind())];
-  if (target.call.empty()) return node;
+  if (target.call.empty()) return untouched(std::move(node));
   auto& call = node.get<K::Function>();
-  if (call.quoted || !call.qualified_name.empty() || call.args.size() != 1) return node;
-  if (UpperKey(call.name).view() != "CHR") return node;
+  if (call.quoted || !call.qualified_name.empty() || call.args.size() != 1) return untouched(std::move(node));
+  if (UpperKey(call.name).view() != "CHR") return untouched(std::move(node));
   Expression& code = call.args[0];
   if (target.no_character_zero) {
-    if (code.is(K::Null)) return node;
+    if (code.is(K::Null)) return untouched(std::move(node));
     const std::optional<double> known = constant_code(code);
     if (!known || *known == 0) {
       return Error::unsupported(known

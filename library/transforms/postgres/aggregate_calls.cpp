@@ -146,6 +146,25 @@ Expression rewrite_postgres_aggregate(ast::AggregateFunction call) {
   return Expression::make<K::AggregateFunction>(std::move(call));
 }
 
+bool postgres_data_type_is_mapped(const ast::DataType& type) {
+  using T = ast::DataType;
+  if (std::holds_alternative<T::UInt8>(type.value) || std::holds_alternative<T::UInt16>(type.value) ||
+      std::holds_alternative<T::UInt32>(type.value) || std::holds_alternative<T::UInt64>(type.value) ||
+      std::holds_alternative<T::UInt128>(type.value) || std::holds_alternative<T::TinyInt>(type.value) ||
+      std::holds_alternative<T::Float>(type.value) || std::holds_alternative<T::Double>(type.value) ||
+      std::holds_alternative<T::Blob>(type.value)) {
+    return true;
+  }
+  const auto* c = std::get_if<T::Custom>(&type.value);
+  if (!c) return false;
+  for (const std::string_view name : {"INT8", "INT4", "INT2", "FLOAT8", "FLOAT4"}) {
+    if (word_equal(c->name, name)) return true;
+  }
+  return false;
+}
+
+// Keep with `postgres_data_type_is_mapped`, which says where this changes
+// the type.
 Result<Expression> map_postgres_data_type(ast::DataType type) {
   using T = ast::DataType;
   auto custom = [](std::string_view name) { return T{T::Custom{std::string(name)}}; };

@@ -30,6 +30,9 @@ Expression rewrite_postgres_aggregate(ast::AggregateFunction call);
 // the built-in names), as a DataType node; an unsigned integer type is
 // reported.
 Result<Expression> map_postgres_data_type(ast::DataType type);
+// Whether `map_postgres_data_type` spells the type anew or reports it (any
+// other type it gives back as it came).
+bool postgres_data_type_is_mapped(const ast::DataType& type);
 
 // Whether a JSON extraction with this path can be written with -> / ->>: a
 // JSON path node, a string literal, or an array index (a number literal,

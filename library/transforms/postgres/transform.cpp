@@ -442,6 +442,7 @@ Result<Expression> rewrite(Expression node) {
       return rewrite_postgres_aggregate(std::move(agg.get<K::AggregateFunction>()));
     }
     case K::DataType:
+      if (!postgres_data_type_is_mapped(node.get<K::DataType>())) return untouched(std::move(node));
       return map_postgres_data_type(std::move(node.get<K::DataType>()));
     case K::ToDate:
       return formatted_call<K::ToDate>(node, "TO_DATE");

@@ -196,14 +196,21 @@ Result<Expression> lateral_join_as_apply(ast::Join join) {
   return Expression::make<K::Join>(std::move(join));
 }
 
+bool comma_sources_become_joins(const ast::Select& select) {
+  if (!select.from || select.from->expressions.size() < 2) return false;
+  const std::vector<Expression>& items = select.from->expressions;
+  for (std::size_t j = 1; j < items.size(); ++j) {
+    if (is_lateral_item(items[j])) return true;
+  }
+  for (const ast::Join& join : select.joins) {
+    if (join.kind == JK::CrossApply || join.kind == JK::OuterApply) return true;
+  }
+  return false;
+}
+
 void comma_sources_as_joins(ast::Select& select) {
-  if (!select.from || select.from->expressions.size() < 2) return;
+  if (!comma_sources_become_joins(select)) return;
   std::vector<Expression>& items = select.from->expressions;
-  bool involved = false;
-  for (std::size_t j = 1; j < items.size(); ++j) involved = involved || is_lateral_item(items[j]);
-  for (const ast::Join& join : select.joins)
-    involved = involved || join.kind == JK::CrossApply || join.kind == JK::OuterApply;
-  if (!involved) return;
   std::vector<ast::Join> joins;
   for (std::size_t j = 1; j < items.size(); ++j) {
     ast::Join join;

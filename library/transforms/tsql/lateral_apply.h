@@ -16,6 +16,11 @@ Result<Expression> lateral_join_as_apply(ast::Join join);
 // Whether `lateral_join_as_apply` rewrites the join (it gives any other
 // back as it came).
 bool join_is_lateral(const ast::Join& join);
+// FROM a, b, ... as a first source and CROSS joins (CROSS APPLY for a
+// lateral item) where one of the later items is lateral or a join is an
+// APPLY; any other select is left as it came.
 void comma_sources_as_joins(ast::Select& select);
+// Whether `comma_sources_as_joins` rewrites the select.
+bool comma_sources_become_joins(const ast::Select& select);
 
 }  // namespace tarnwick

@@ -14,6 +14,7 @@
 #include "transforms/tsql/output_names.h"
 #include "transforms/tsql/row_value_exists.h"
 #include "transforms/untouched.h"
+#include "tree/budget.h"
 #include "tree/build.h"
 #include "tree/node_queries.h"
 #include "tree/visit.h"
@@ -119,11 +120,11 @@ bool holds_window_function(const Expression& e) {
 }
 
 // Whether `rewrite_select` may change `s`. Its steps act on a WITH, named
-// windows, several FROM items, `name = value` items, row values in the
-// conditions and items, and window functions; a select with none of these
-// is left as it came.
+// windows, several FROM items of which one is LATERAL or beside an APPLY,
+// `name = value` items, row values in the conditions and items, and window
+// functions; a select with none of these is left as it came.
 bool select_may_change(const ast::Select& s) {
-  if (s.with || s.windows || (s.from && s.from->expressions.size() > 1)) return true;
+  if (s.with || s.windows || comma_sources_become_joins(s)) return true;
   for (const Expression& item : s.expressions) {
     if (item.is(K::Eq) || holds_row_value(item, true)) return true;
   }
@@ -254,6 +255,43 @@ Result<Expression> transform_for_tsql(Expression node) {
 
 namespace {
 
+// The kinds a statement holds where the transform may change something:
+// the kinds it rewrites in any of their forms, and for those it rewrites
+// only in some forms, the kinds the facts give those forms. A SELECT is
+// rewritten only for a WITH, named windows, a LATERAL or APPLY source, a
+// row value (a tuple or a ROW call) or a window function, and for its
+// `name = value` items (`alias_items_may_be_held`); a join only where it
+// is LATERAL (a lateral derived table or a LATERAL call), a CTE only in a
+// WITH, a window function only over a call; SUM, AVG, MIN, MAX and
+// APPROX_COUNT_DISTINCT only with an ORDER BY of their own (`Ordered`).
+// TRY_CAST is written as it stands.
+constexpr KindSet tsql_transform_needs() {
+  constexpr KindSet kInSomeForms{K::Select, K::Join, K::Cte, K::TryCast, K::WindowFunction,
+                                 K::Sum,    K::Avg,  K::Min, K::Max,     K::ApproxCountDistinct};
+  KindSet out{K::With,     K::Window, K::Tuple,          K::Function, K::Lateral,
+              K::Subquery, K::Apply,  K::WindowFunction, K::Ordered};
+  for (std::size_t k = 0; k < kKindCount; ++k) {
+    const Kind kind = static_cast<Kind>(k);
+    if (kTsqlTransformKinds.has(kind) && !kInSomeForms.has(kind)) out.add(kind);
+  }
+  return out;
+}
+
+// A statement whose facts hold none of the kinds above may still hold a
+// select item `name = value`, T-SQL's spelling of an alias: where the
+// facts show a comparison by `=`, a single select at the root is read for
+// one, and a tree with a select below its root may hold one.
+bool alias_items_may_be_held(const Expression& statement, const TreeFacts& facts) {
+  if (!facts.kinds.has(K::Eq)) return false;
+  if (facts.kinds_below.has(K::Select)) return true;
+  const auto* select = statement.get_if<K::Select>();
+  if (!select) return false;
+  for (const Expression& item : select->expressions) {
+    if (item.is(K::Eq)) return true;
+  }
+  return false;
+}
+
 // The row's callback: TO_TIMESTAMP(x) comes out of the name rules as an
 // epoch node, which T-SQL writes only as its own DATEADD form (Fabric, which
 // calls `transform_for_tsql`, writes it in its own).
@@ -274,6 +312,8 @@ TW_PASS_ROW(transform_for_tsql){
     .dialects = DialectSet{DialectType::TSQL},
     .node = node_only<transform_tsql_target>,
     .kinds = kTsqlTransformKinds,
+    .needs = tsql_transform_needs(),
+    .needs_otherwise = alias_items_may_be_held,
 };
 
 }  // namespace tarnwick

@@ -90,6 +90,7 @@ TEST(PassRegistry, EveryRowIsWellFormed) {
     // theirs in `kinds`. Such a row walks alone, so it does not share a
     // walk, and a dialect's per-node transform that needs kinds is the only
     // per-node row of its dialects (theirs share one walk).
+    EXPECT_TRUE(!row->needs_otherwise || !row->needs.empty()) << "a test of missing needs without needs";
     if (!row->needs.empty()) {
       EXPECT_EQ(row->action, Action::Node);
       EXPECT_FALSE(row->shares_walk);
@@ -422,7 +423,8 @@ TEST(PassRegistry, RowsChangeNothingWhereTheKindsTheyNeedAreMissing) {
         for (std::size_t i = 0; i < kept->size(); ++i) {
           const TreeFacts facts = facts_of((*kept)[i]);
           if (!facts.known) continue;
-          const bool lacks_needs = !row->needs.empty() && !row->needs.intersects(facts.kinds);
+          const bool lacks_needs = !row->needs.empty() && !row->needs.intersects(facts.kinds) &&
+                                   !(row->needs_otherwise && row->needs_otherwise((*kept)[i], facts));
           if (!lacks_needs && !(on_kinds && !row->kinds.intersects(facts.kinds))) continue;
           auto after = apply_row(*row, std::move((*given)[i]), context);
           ASSERT_TRUE(after.ok()) << row->name << ": " << after.error().to_string() << ": " << sql;
@@ -782,6 +784,38 @@ TEST(PassDriver, KnownFactsWriteWhatUnknownFactsWrite) {
     }
   }
   EXPECT_GT(compared, 1000u);
+}
+
+// T-SQL's per-node transform is skipped on known facts that show none of
+// the forms it rewrites; a form that lies in a field (an aggregate's own
+// ORDER BY, a `name = value` select item, at the root or below it) still
+// takes the walk, and a statement with none is written as without facts.
+TEST(PassDriver, TsqlFormsHeldInFieldsAreRewrittenOnKnownFacts) {
+  struct Case {
+    D read;
+    const char* sql;
+    const char* tsql;
+  };
+  const Case cases[] = {
+      {D::TSQL, "SELECT x = 1 FROM t", "SELECT 1 AS x FROM t"},
+      {D::TSQL, "INSERT INTO u SELECT x = 1 FROM t", "INSERT INTO u SELECT 1 AS x FROM t"},
+      {D::TSQL, "SELECT t.x = 1 FROM t", "SELECT t.x = 1 FROM t"},
+      {D::TSQL, "SELECT a FROM t WHERE b = 1", "SELECT a FROM t WHERE b = 1"},
+      {D::DuckDB, "SELECT SUM(x ORDER BY y) FROM t", "SELECT SUM(x) FROM t"},
+      {D::DuckDB, "SELECT MIN(x ORDER BY y), b FROM t WHERE b = 1 GROUP BY b",
+       "SELECT MIN(x), b FROM t WHERE b = 1 GROUP BY b"},
+  };
+  for (const Case& c : cases) {
+    const StagePlan plan(context_of(c.read, D::TSQL));
+    Parsed known = parse_with_facts(c.sql, c.read);
+    auto unknown = parse_sql(c.sql, c.read);
+    ASSERT_TRUE(unknown.ok() && known.facts.size() == 1 && known.facts.front().known) << c.sql;
+    auto x = transpile_statement(plan, std::move(known.statements.front()), known.facts.front());
+    auto y = transpile_statement(plan, std::move(unknown->front()), {});
+    ASSERT_TRUE(x.ok() && y.ok()) << c.sql;
+    EXPECT_EQ(*x, c.tsql) << c.sql;
+    EXPECT_EQ(*y, c.tsql) << c.sql;
+  }
 }
 
 TEST(PassDriver, PendingRowsAreShownAndNotRun) {
