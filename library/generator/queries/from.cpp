@@ -505,7 +505,10 @@ void write_join_keyword(Generator& g, const ast::Join& j, std::string_view hint,
       text = "RIGHT ANTI JOIN";
       break;
     case JK::CrossApply:
-      text = g.f().apply_joins ? "CROSS APPLY" : "INNER JOIN LATERAL";
+      // A target that reads JOIN only with a condition takes CROSS JOIN.
+      text = g.f().apply_joins                                        ? "CROSS APPLY"
+             : g.f().join_needs_condition && !j.on && j.using_.empty() ? "CROSS JOIN LATERAL"
+                                                                       : "INNER JOIN LATERAL";
       break;
     case JK::OuterApply:
       text = g.f().apply_joins ? "OUTER APPLY" : "LEFT JOIN LATERAL";
@@ -651,6 +654,12 @@ Status generate_join_condition(Generator& g, const ast::Join& j) {
       write_space(g);
       TW_CHECK(generate_guarded(g, *j.on));
     }
+  }
+  if (j.kind == JK::OuterApply && !j.on && j.using_.empty() && !g.f().apply_joins && g.f().join_needs_condition) {
+    // OUTER APPLY as LEFT JOIN LATERAL, whose condition the target needs:
+    // every row of the left side stays.
+    write_space(g);
+    write_keyword(g, "ON TRUE");
   }
   if (!j.using_.empty()) {
     if (g.pretty()) {

@@ -442,6 +442,16 @@ bool lateral_join(const Expression& n) {
            j.kind == JK::OuterApply;
   });
 }
+// A LATERAL join (or APPLY) of a table function or a table: the target's
+// LATERAL takes a parenthesized query alone.
+bool lateral_join_of_no_query(const Expression& n) {
+  return any_join(n, [](const ast::Join& j) {
+    using JK = ast::JoinKind;
+    const bool lateral = j.kind == JK::Lateral || j.kind == JK::LeftLateral || j.kind == JK::CrossApply ||
+                         j.kind == JK::OuterApply;
+    return lateral && !j.this_.is(K::Subquery) && !j.this_.is(K::Unnest);
+  });
+}
 bool lateral_view(const Expression& n) {
   if (n.is(K::LateralView)) return true;
   if (const auto* select = n.get_if<K::Select>()) return !select->lateral_views.empty();
@@ -1000,6 +1010,7 @@ const ConstructRow kConstructRows[] = {
      kTrinoLike | kHiveFamily | DialectSet{D::SQLite, D::BigQuery, D::Snowflake}},
     {"LATERAL joins and subqueries", kJoinHolders | KindSet{K::Subquery}, lateral_join,
      DialectSet{D::SQLite, D::BigQuery, D::Hive}},
+    {"a LATERAL join of anything but a subquery", kJoinHolders, lateral_join_of_no_query, kTrinoLike},
     {"LATERAL VIEW", {K::Select, K::JoinedTable, K::LateralView}, lateral_view, DialectSet{D::Oracle}},
     {"* EXCEPT, EXCLUDE, REPLACE and RENAME",
      {K::Star, K::Select},
