@@ -506,7 +506,7 @@ void write_join_keyword(Generator& g, const ast::Join& j, std::string_view hint,
       break;
     case JK::CrossApply:
       // A target that reads JOIN only with a condition takes CROSS JOIN.
-      text = g.f().apply_joins                                        ? "CROSS APPLY"
+      text = g.f().apply_joins                                         ? "CROSS APPLY"
              : g.f().join_needs_condition && !j.on && j.using_.empty() ? "CROSS JOIN LATERAL"
                                                                        : "INNER JOIN LATERAL";
       break;
@@ -655,7 +655,8 @@ Status generate_join_condition(Generator& g, const ast::Join& j) {
       TW_CHECK(generate_guarded(g, *j.on));
     }
   }
-  if (j.kind == JK::OuterApply && !j.on && j.using_.empty() && !g.f().apply_joins && g.f().join_needs_condition) {
+  if (j.kind == JK::OuterApply && !j.on && j.using_.empty() && !g.f().apply_joins &&
+      g.f().join_needs_condition) {
     // OUTER APPLY as LEFT JOIN LATERAL, whose condition the target needs:
     // every row of the left side stays.
     write_space(g);
