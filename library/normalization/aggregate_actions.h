@@ -71,6 +71,9 @@ Result<Expression> any_value_ignore_nulls(Expression, const NormalizationContext
 Result<Expression> approx_count_distinct_to_approx_distinct(Expression, const NormalizationContext&);
 Result<Expression> corr_nan_to_null(Expression, const NormalizationContext&);
 Result<Expression> first_ignore_nulls_to_any_value(Expression, const NormalizationContext&);
+// FIRST(x) / LAST(x) as an aggregate: the value of some row of the group,
+// which is what the order-free call gives.
+Result<Expression> first_last_as_any_value(Expression, const NormalizationContext&);
 Result<Expression> uniq_to_approx_count_distinct(Expression, const NormalizationContext&);
 Result<Expression> any_to_any_value(Expression, const NormalizationContext&);
 

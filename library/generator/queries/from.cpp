@@ -911,7 +911,14 @@ Status generate_lateral_view(Generator& g, const ast::LateralView& view, std::si
     TW_CHECK(note_unsupported(
         g, "EXPLODE_OUTER in LATERAL VIEW without OUTER loses its outer rows for this target"));
   }
-  write_keyword(g, view.outer ? "LEFT JOIN LATERAL" : "CROSS JOIN");
+  // An UNNEST sees the items before it already: where the target reads
+  // LATERAL before a parenthesized query only, the outer join is LEFT JOIN
+  // UNNEST(...) ... ON TRUE.
+  const bool unnest_call = form == LateralViewForm::Unnest && !args.empty() &&
+                           shape != GeneratorForm::Positional &&
+                           !(shape == GeneratorForm::Inline && g.f().lateral_view_inline_max_depth);
+  const bool bare_outer = view.outer && unnest_call && g.f().lateral_unnest_bare;
+  write_keyword(g, bare_outer ? "LEFT JOIN" : view.outer ? "LEFT JOIN LATERAL" : "CROSS JOIN");
   write_space(g);
   auto write_alias = [&](std::string_view generated) {
     if (view.table_alias) {

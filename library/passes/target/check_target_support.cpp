@@ -24,6 +24,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "generator/core/features.h"
+#include "generator/queries/queries.h"
 #include "normalization/features.h"
 #include "parser/core/features.h"
 #include "passes/check_support.h"
@@ -37,6 +38,7 @@
 #include "tree/aggregate_kinds.h"
 #include "tree/field_lookup.h"
 #include "tree/kind_set.h"
+#include "tree/number_literal.h"
 #include "tree/subtree_queries.h"
 
 namespace tarnwick {
@@ -521,6 +523,38 @@ bool row_count_sample(const Expression& n) {
   const auto& sample = n.get<K::TableSample>();
   return sample.rows.has_value() || rows(sample.sample);
 }
+// TABLESAMPLE ... REPEATABLE (n) / SEED (n): a seed of the sample.
+bool seeded_sample(const Expression& n) {
+  auto seeded = [](const std::optional<ast::Sample>& s) { return s && s->seed.has_value(); };
+  if (const auto* table = n.get_if<K::Table>()) return seeded(table->table_sample);
+  if (const auto* select = n.get_if<K::Select>()) return seeded(select->sample);
+  return seeded(n.get<K::TableSample>().sample);
+}
+bool array_overlap(const Expression&) { return true; }
+// The engines whose && tests two arrays for a shared element; elsewhere the
+// operator is a logical AND or no operator at all.
+constexpr DialectSet kArrayOverlapOperator{D::Generic,     D::PostgreSQL, D::CockroachDB,
+                                           D::Materialize, D::RisingWave, D::DuckDB};
+// LIMIT of anything but a whole number or a parameter (LIMIT 10 / 0): the
+// target's grammar takes a count's digits alone there. The rows' targets
+// write a constant integer expression folded (LIMIT 2 + 3 as LIMIT 5).
+bool computed_count(const Expression& count) {
+  const Expression* c = &count;
+  // A set operation's limit is a plain child, a Limit node or the count.
+  if (const auto* limit = count.get_if<K::Limit>()) c = &limit->this_;
+  if (!whole_number_digits(*c).empty() || c->is(K::Placeholder) || c->is(K::Parameter)) return false;
+  const auto folded = eval_integer_constant(*c);
+  return !folded || *folded < 0;
+}
+bool computed_row_limit(const Expression& n) {
+  if (const auto* select = n.get_if<K::Select>())
+    return select->limit && computed_count(select->limit->this_);
+  if (const auto* sub = n.get_if<K::Subquery>()) return sub->limit && computed_count(sub->limit->this_);
+  const auto* set = n.get_if<K::Union>();
+  if (!set) set = n.get_if<K::Intersect>();
+  if (!set) set = n.get_if<K::Except>();
+  return set && set->limit && computed_count(*set->limit);
+}
 // COPY in its table-and-file form (Databricks reads only COPY INTO).
 bool copy_from_or_to_file(const Expression& n) { return !n.get<K::Copy>().is_into; }
 // An EXECUTE other than of a prepared statement without arguments: the
@@ -991,6 +1025,19 @@ const ConstructRow kConstructRows[] = {
      {K::Table, K::Select, K::TableSample},
      row_count_sample,
      kTrinoLike | DialectSet{D::PostgreSQL}},
+    {"the array overlap operator &&",
+     {K::ArrayOverlaps},
+     array_overlap,
+     DialectSet::all().without(kArrayOverlapOperator)},
+    {"a row limit that is not a whole number",
+     {K::Select, K::Subquery, K::Union, K::Intersect, K::Except},
+     computed_row_limit,
+     DialectSet{D::Trino, D::Presto, D::Athena, D::Hive}},
+    // Their TABLESAMPLE takes no seed: the rows would differ run to run.
+    {"a seed of TABLESAMPLE (REPEATABLE, SEED)",
+     {K::Table, K::Select, K::TableSample},
+     seeded_sample,
+     kTrinoLike | DialectSet{D::Hive, D::BigQuery, D::ClickHouse}},
     {"ON CONFLICT",
      {K::Insert},
      on_conflict_clause,
