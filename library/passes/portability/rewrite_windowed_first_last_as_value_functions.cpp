@@ -33,8 +33,10 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
   const bool first = window.this_.is(K::First);
   if (!first && !window.this_.is(K::Last)) return untouched(std::move(node));
   ast::AggFunc& a = first ? window.this_.get<K::First>() : window.this_.get<K::Last>();
-  if (a.distinct || a.filter || !a.order_by.empty() || a.having_max || a.limit) return untouched(std::move(node));
-  window.this_ = first ? value_function<K::FirstValue>(std::move(a)) : value_function<K::LastValue>(std::move(a));
+  if (a.distinct || a.filter || !a.order_by.empty() || a.having_max || a.limit)
+    return untouched(std::move(node));
+  window.this_ =
+      first ? value_function<K::FirstValue>(std::move(a)) : value_function<K::LastValue>(std::move(a));
   return node;
 }
 

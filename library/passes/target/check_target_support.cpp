@@ -1117,13 +1117,22 @@ const ConstructRow kConstructRows[] = {
     // sets only session properties (SET SESSION).
     {"ANALYZE clauses", {K::Analyze}, analyze_beyond_table, kTrinoLike},
     {"SET of a variable", {K::SetStatement}, set_beyond_session, kTrinoLike},
-    {"TRUNCATE clauses", {K::Truncate}, truncate_beyond_table, kTrinoLike},
-    {"DROP TABLE of several tables", {K::DropTable}, several_tables_dropped, kTrinoLike},
+    // Their TRUNCATE and DROP TABLE name one table and take no other clause.
+    {"TRUNCATE clauses",
+     {K::Truncate},
+     truncate_beyond_table,
+     kTrinoLike | kHiveFamily | DialectSet{D::BigQuery, D::Snowflake}},
+    {"DROP TABLE of several tables",
+     {K::DropTable},
+     several_tables_dropped,
+     kTrinoLike | kHiveFamily | DialectSet{D::BigQuery, D::Snowflake}},
     {"COLLATE", {K::Collation}, any_node, kTrinoLike | DialectSet{D::Hive, D::BigQuery}},
     {"COLLATE", {K::Collation}, sqlite_unknown_collation, DialectSet{D::SQLite}},
     // MySQL's binary collations are named by character set, which the
     // statement does not tell.
     {"COLLATE", {K::Collation}, code_point_collation, DialectSet{D::MySQL}},
+    // Spark's collations are its own names (UTF8_BINARY, UNICODE, ...).
+    {"COLLATE", {K::Collation}, code_point_collation, DialectSet{D::Spark, D::Databricks}},
     {"AT TIME ZONE", {K::AtTimeZone}, any_node, DialectSet{D::SQLite}},
     // REPLACE deletes the rows whose keys clash before it inserts.
     {"REPLACE INTO",
