@@ -91,6 +91,9 @@ Result<Expression> window_over_nan_without_variance(Expression, const Normalizat
 // Whether `e` is the form nan_without_variance writes.
 bool is_nan_without_variance_form(const Expression& e);
 Result<Expression> first_ignore_nulls_to_any_value(Expression, const NormalizationContext&);
+// FIRST(x) / LAST(x) as an aggregate: the value of some row of the group,
+// which is what the order-free call gives.
+Result<Expression> first_last_as_any_value(Expression, const NormalizationContext&);
 Result<Expression> uniq_to_approx_count_distinct(Expression, const NormalizationContext&);
 Result<Expression> any_to_any_value(Expression, const NormalizationContext&);
 

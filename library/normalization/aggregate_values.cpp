@@ -268,6 +268,24 @@ Result<Expression> first_ignore_nulls_to_any_value(Expression node, const Normal
   return Expression::make<K::AnyValue>(std::move(a));
 }
 
+// The targets' value of some row of the group: Trino's ARBITRARY and the
+// others' ANY_VALUE, both skipping NULLs, which FIRST's order-free pick may
+// give as well (the row it takes is any row). A call with DISTINCT, FILTER,
+// an ORDER BY or a limit of its own stays as read.
+Result<Expression> first_last_as_any_value(Expression node, const NormalizationContext& c) {
+  ast::AggFunc& a = node.is(K::First) ? node.get<K::First>() : node.get<K::Last>();
+  if (a.distinct || a.filter || !a.order_by.empty() || a.having_max || a.limit) return node;
+  if (c.to(kTrinoFamily)) {
+    std::vector<Expression> args;
+    args.push_back(std::move(a.this_));
+    return make_named_function("ARBITRARY", std::move(args));
+  }
+  ast::AggFunc value = std::move(a);
+  value.ignore_nulls.reset();
+  value.name = "ANY_VALUE";
+  return Expression::make<K::AnyValue>(std::move(value));
+}
+
 // uniq(x): the approximate distinct count, which every target writes in its
 // own form. uniq(a, b) counts distinct tuples, which the targets' calls of
 // two arguments do not (Spark's and Trino's second argument is the error

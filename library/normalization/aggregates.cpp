@@ -93,6 +93,8 @@ constexpr auto kActions = std::to_array<norm::ActionRow<AggregateAction>>({
     {A::CorrNanToNull, "aggregate.corr_nan_to_null", corr_nan_to_null},
     {A::FirstIgnoreNullsToAnyValue, "aggregate.first_ignore_nulls_to_any_value",
      first_ignore_nulls_to_any_value, KindSet{K::First}},
+    {A::FirstLastAsAnyValue, "aggregate.first_last_as_any_value", first_last_as_any_value,
+     KindSet{K::First, K::Last}},
     {A::PercentileWithinGroupToApprox, "aggregate.percentile_within_group_to_approx",
      percentile_within_group_to_approx, KindSet{K::WithinGroup}},
     {A::UniqToApproxCountDistinct, "aggregate.uniq_to_approx_count_distinct", uniq_to_approx_count_distinct,

@@ -44,6 +44,7 @@ enum class AggregateAction : std::uint8_t {
   DuckdbQuantileForTarget,
   CorrNanToNull,
   FirstIgnoreNullsToAnyValue,
+  FirstLastAsAnyValue,
   PercentileWithinGroupToApprox,
   UniqToApproxCountDistinct,
   AnyToAnyValue,

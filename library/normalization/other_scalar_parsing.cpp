@@ -78,14 +78,21 @@ Result<Expression> current_clock(ast::Function f, const NormalizationContext& c,
   if (writes_date_calls(c, DateCallStyle::DatetimeIntervalCalls) || clock == Clock::Datetime)
     return current_call(std::move(f), name);
   const std::size_t n = f.args.size();
-  if (clock == Clock::Date && n == 1) {
+  // BigQuery reads one argument at most, the time zone.
+  if (n > 1) {
+    std::string what(name);
+    return refuse_normalization(rebuilt_call(std::move(f)), c.strict, c.target,
+                                what + " with more than one argument");
+  }
+  if ((clock == Clock::Date || clock == Clock::Time) && n == 1) {
     Expression zone = std::move(f.args[0]);
+    const ast::DataType to = clock == Clock::Date ? date_type() : ast::DataType{ast::DataType::Time{}};
     if (writes_date_calls(c, DateCallStyle::DateaddOfTimestamps)) {
-      return make_cast(fresh("CONVERT_TIMEZONE", std::move(zone), fresh("CURRENT_TIMESTAMP")), date_type());
+      return make_cast(fresh("CONVERT_TIMEZONE", std::move(zone), fresh("CURRENT_TIMESTAMP")), to);
     }
-    // A date has no time zone to convert: the date is read off the current
-    // timestamp at the zone.
-    return make_cast(make_at_time_zone(current_timestamp_node(), std::move(zone)), date_type());
+    // A date or a time of day has no time zone to convert: it is read off
+    // the current timestamp at the zone.
+    return make_cast(make_at_time_zone(current_timestamp_node(), std::move(zone)), to);
   }
   if (n == 0 && target_row(c).clock_calls_as_keywords) {
     switch (clock) {

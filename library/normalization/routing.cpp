@@ -94,6 +94,8 @@ constexpr DialectSet kStrPositionShiftTargets{D::DuckDB,   D::Trino,       D::Pr
                                               D::Athena,   D::SQLite,      D::PostgreSQL,
                                               D::Redshift, D::Materialize, D::RisingWave};
 constexpr DialectSet kBigQuerySnowflake{D::BigQuery, D::Snowflake};
+// Targets with no FIRST or LAST aggregate and a value of some row that skips NULLs.
+constexpr DialectSet kFirstLastAnyValueTargets{D::Trino, D::Presto, D::Athena, D::BigQuery};
 // Snowflake is left out: its transform reads the unit of INTERVAL n UNIT
 // when it writes DATEADD.
 constexpr DialectSet kIntervalTextTargets{D::PostgreSQL, D::Redshift};
@@ -185,6 +187,8 @@ bool row_value_selected(Expression& node, const NormalizationContext& c) {
 bool unfiltered(Expression& node, const NormalizationContext&) { return !has_filter(node); }
 bool ignoring_nulls(Expression& node, const NormalizationContext&) { return ignore_nulls_true(node); }
 bool nulls_unsaid(Expression& node, const NormalizationContext&) { return ignore_nulls_absent(node); }
+// Snowflake's ANY_VALUE is not said to skip NULLs: FIRST(x IGNORE NULLS) stays.
+bool nulls_kept(Expression& node, const NormalizationContext&) { return !ignore_nulls_true(node); }
 
 // The NULL tests keep the several-argument meaning (a row with a NULL field
 // is skipped); where the source reads the list as a row value, which such a
@@ -542,6 +546,10 @@ constexpr std::array kNodeRowsAsWritten{
       .write = kDuckDB,
       .when = ignoring_nulls,
       .route = rule(AA::FirstIgnoreNullsToAnyValue)},
+    R{.kind = K::First, .write = kFirstLastAnyValueTargets, .route = rule(AA::FirstLastAsAnyValue)},
+    R{.kind = K::Last, .write = kFirstLastAnyValueTargets, .route = rule(AA::FirstLastAsAnyValue)},
+    R{.kind = K::First, .write = kSnowflake, .when = nulls_kept, .route = rule(AA::FirstLastAsAnyValue)},
+    R{.kind = K::Last, .write = kSnowflake, .when = nulls_kept, .route = rule(AA::FirstLastAsAnyValue)},
     R{.kind = K::AnyValue,
       .read = kBigQuery,
       .write = kSparkDatabricks,

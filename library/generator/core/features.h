@@ -530,6 +530,9 @@ struct DdlFeatures {
   // DROP TABLE guarded by IF NOT OBJECT_ID(...) IS NULL.
   bool guarded_drop = false;
   FileFormatForm file_format = FileFormatForm::FileFormat;
+  // The table's format (USING fmt) is written before its other clauses and
+  // its COMMENT: the target's grammar reads it right after the columns.
+  bool file_format_first = false;
   // A property read with another meaning than the target's is reported,
   // not written: USING delta names no access method.
   FileFormatMeaning file_format_meaning = FileFormatMeaning::None;

@@ -9,12 +9,22 @@
 #include "generator/ddl/common.h"
 #include "generator/ddl/ddl.h"
 #include "generator/types/data_types.h"
+#include "text.h"
 
 namespace tarnwick {
 
 namespace {
 
 using A = ast::AlterTableAction;
+
+// CHANGE COLUMN is the MySQL family's and Hive's (the Spark family's
+// transforms write theirs as ALTER COLUMN) and Athena's; a dialect's own is
+// kept. Elsewhere it is refused.
+bool change_column_refused(const Generator& g) {
+  const std::optional<DialectType> source = g.s().source_dialect;
+  return source && source != g.target() && !g.f().ddl.modify_column &&
+         g.f().ddl.alter_type_form != AlterTypeForm::Change && !g.f().ddl.change_column_read;
+}
 
 void write_position(Generator& g, const std::optional<ast::ColumnPosition>& p) {
   if (!p) return;
@@ -266,12 +276,7 @@ Status generate_alter_table_action(Generator& g, const ast::AlterTableAction& ac
     return {};
   }
   if (const auto* a = action.get_if<A::ChangeColumn>()) {
-    // CHANGE COLUMN is the MySQL family's and Hive's (the Spark family's
-    // transforms write theirs as ALTER COLUMN) and Athena's; a dialect's own
-    // is kept.
-    const std::optional<DialectType> source = g.s().source_dialect;
-    if (source && source != g.target() && !g.f().ddl.modify_column &&
-        g.f().ddl.alter_type_form != AlterTypeForm::Change && !g.f().ddl.change_column_read)
+    if (change_column_refused(g))
       return report_unsupported(g, "CHANGE COLUMN is only supported by MySQL-compatible dialects and Hive");
     write_keyword(g, "CHANGE COLUMN");
     write_space(g);
@@ -544,6 +549,12 @@ Status generate_alter_table_action(Generator& g, const ast::AlterTableAction& ac
     return {};
   }
   if (const auto* a = action.get_if<A::Raw>()) {
+    // A CHANGE COLUMN kept as its source text (a longer definition) is
+    // refused where a typed one is.
+    const std::string_view text = a->sql;
+    if (text.size() > 6 && word_equal(text.substr(0, 6), "CHANGE") && text[6] == ' ' &&
+        change_column_refused(g))
+      return report_unsupported(g, "CHANGE COLUMN is only supported by MySQL-compatible dialects and Hive");
     // An action the reader kept as its source text is written back as read,
     // when it is one fragment of the statement.
     return write_sql_fragment(g, a->sql);

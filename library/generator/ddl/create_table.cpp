@@ -753,6 +753,22 @@ Status write_body(Generator& g, const ast::CreateTable& t) {
   }
   const bool engine_first = f.engine_meaning == EngineMeaning::OlapEngine;
   if (engine_first) TW_CHECK(write_mysql_options(g, t, TableOptionsPart::EngineOnly));
+  // USING fmt, not a Hive format's STORED AS (one of the clauses).
+  const auto provider = [&f](const Expression& p) {
+    const auto* format = p.get_if<Kind::FileFormatProperty>();
+    return f.file_format_first && format && !format->hive_format;
+  };
+  if (f.file_format_first) {
+    for (const Expression& p : t.properties) {
+      if (!provider(p)) continue;
+      newline_or_space(g);
+      if (const auto report = source_only_report(g, p.kind())) {
+        TW_CHECK(report_unsupported(g, *report));
+      } else {
+        TW_CHECK(generate_guarded(g, p));
+      }
+    }
+  }
   if (!clickhouse) {
     for (const Expression& p : t.properties) {
       if (!p.is(Kind::SchemaCommentProperty)) continue;
@@ -764,6 +780,7 @@ Status write_body(Generator& g, const ast::CreateTable& t) {
   const bool hold_comments = clickhouse && t.as_select;
   for (const Expression& p : t.properties) {
     if (p.is(Kind::SchemaCommentProperty) && (hold_comments || !clickhouse)) continue;
+    if (provider(p)) continue;
     newline_or_space(g);
     if (const auto* props = p.get_if<Kind::Properties>()) {
       TW_CHECK(write_table_properties(g, *props));

@@ -104,6 +104,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.set_type_words = SetTypeWords::Type;
       f.alter_type_form = AlterTypeForm::Alter;
       f.file_format = FileFormatForm::Using;
+      f.file_format_first = true;
       f.describe_query_as_explain = false;
       break;
     case D::Trino:

@@ -99,6 +99,10 @@ void edit_query_features(DialectType d, GeneratorFeatures& f) {
       f.table_alias_as = true;
       f.hint_comments = true;
       f.ignore_nulls_argument = true;
+      // TABLESAMPLE (n PERCENT): Hive's grammar has no method word.
+      f.sample_body = SampleBodyForm::Spark;
+      // Hive's aggregates take no IGNORE NULLS (its FIRST_VALUE a TRUE).
+      f.aggregate_null_treatment_unsupported = true;
       f.substring_form = SubstringForm::Commas;
       f.trim_characters_standard_form = true;
       break;
@@ -110,7 +114,7 @@ void edit_query_features(DialectType d, GeneratorFeatures& f) {
       f.hint_items_with_commas = true;
       f.sample_seed_repeatable = true;
       f.ignore_nulls_argument = false;
-      f.sample_body = SampleBodyForm::Spark;
+      f.aggregate_null_treatment_unsupported = false;
       break;
     case D::Trino:
       f.join_needs_condition = true;

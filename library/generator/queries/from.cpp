@@ -505,7 +505,10 @@ void write_join_keyword(Generator& g, const ast::Join& j, std::string_view hint,
       text = "RIGHT ANTI JOIN";
       break;
     case JK::CrossApply:
-      text = g.f().apply_joins ? "CROSS APPLY" : "INNER JOIN LATERAL";
+      // A target that reads JOIN only with a condition takes CROSS JOIN.
+      text = g.f().apply_joins                                         ? "CROSS APPLY"
+             : g.f().join_needs_condition && !j.on && j.using_.empty() ? "CROSS JOIN LATERAL"
+                                                                       : "INNER JOIN LATERAL";
       break;
     case JK::OuterApply:
       text = g.f().apply_joins ? "OUTER APPLY" : "LEFT JOIN LATERAL";
@@ -651,6 +654,13 @@ Status generate_join_condition(Generator& g, const ast::Join& j) {
       write_space(g);
       TW_CHECK(generate_guarded(g, *j.on));
     }
+  }
+  if (j.kind == JK::OuterApply && !j.on && j.using_.empty() && !g.f().apply_joins &&
+      g.f().join_needs_condition) {
+    // OUTER APPLY as LEFT JOIN LATERAL, whose condition the target needs:
+    // every row of the left side stays.
+    write_space(g);
+    write_keyword(g, "ON TRUE");
   }
   if (!j.using_.empty()) {
     if (g.pretty()) {
@@ -901,7 +911,14 @@ Status generate_lateral_view(Generator& g, const ast::LateralView& view, std::si
     TW_CHECK(note_unsupported(
         g, "EXPLODE_OUTER in LATERAL VIEW without OUTER loses its outer rows for this target"));
   }
-  write_keyword(g, view.outer ? "LEFT JOIN LATERAL" : "CROSS JOIN");
+  // An UNNEST sees the items before it already: where the target reads
+  // LATERAL before a parenthesized query only, the outer join is LEFT JOIN
+  // UNNEST(...) ... ON TRUE.
+  const bool unnest_call = form == LateralViewForm::Unnest && !args.empty() &&
+                           shape != GeneratorForm::Positional &&
+                           !(shape == GeneratorForm::Inline && g.f().lateral_view_inline_max_depth);
+  const bool bare_outer = view.outer && unnest_call && g.f().lateral_unnest_bare;
+  write_keyword(g, bare_outer ? "LEFT JOIN" : view.outer ? "LEFT JOIN LATERAL" : "CROSS JOIN");
   write_space(g);
   auto write_alias = [&](std::string_view generated) {
     if (view.table_alias) {

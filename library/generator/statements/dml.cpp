@@ -285,8 +285,33 @@ Status write_from_part(Generator& g, const Rec<Kind::Update>& update) {
   return {};
 }
 
+// A set column read from dotted parts holds them joined by dots (t.x). A
+// quoted one is written part by part, each quoted: one quoted name of the
+// whole text would name a column "t.x" that the table lacks.
+void write_set_column(Generator& g, const ast::Identifier& column) {
+  if (!column.quoted || column.name.find('.') == std::string::npos) {
+    generate_identifier(g, column);
+    return;
+  }
+  std::string_view rest = column.name;
+  for (;;) {
+    const auto dot = rest.find('.');
+    ast::Identifier part;
+    part.name = std::string(rest.substr(0, dot));
+    part.quoted = true;
+    if (dot == std::string_view::npos) {
+      part.trailing_comments = column.trailing_comments;
+      generate_identifier(g, part);
+      return;
+    }
+    generate_identifier(g, part);
+    write(g, ".");
+    rest.remove_prefix(dot + 1);
+  }
+}
+
 Status write_assignment(Generator& g, const ast::Identifier& column, const Expression& value) {
-  generate_identifier(g, column);
+  write_set_column(g, column);
   write(g, " = ");
   return generate_guarded(g, value);
 }

@@ -2,6 +2,7 @@
 #include "parser/ddl/table_options.h"
 
 #include <cstdint>
+#include <optional>
 
 #include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/conversions_datetime_parts.h"
@@ -463,6 +464,7 @@ Result<Expression> parse_partitioned_item(Parser& p) {
 
 Result<std::vector<Expression>> parse_hive_storage_properties(Parser& p) {
   std::vector<Expression> list;
+  std::optional<Expression> comment;
   for (;;) {
     if (p.check(TokenType::Row) && p.check_next(TokenType::Format)) {
       p.position += 2;
@@ -497,6 +499,14 @@ Result<std::vector<Expression>> parse_hive_storage_properties(Parser& p) {
       ff.this_ = read_format(p);
       if (!ff.this_) return p.error_at_current("Expected data source after USING");
       list.push_back(Expression::make<Kind::FileFormatProperty>(std::move(ff)));
+      continue;
+    }
+    // Spark reads the table's COMMENT among the clauses after USING; it is
+    // held last, where a COMMENT before the clauses is.
+    if (!comment && p.check(TokenType::Comment) && p.check_next(TokenType::String)) {
+      p.bump();
+      TW_TRY(std::string text, p.expect_string());
+      comment = this_of<Kind::SchemaCommentProperty>(make_string_literal(std::move(text)));
       continue;
     }
     if (p.match_identifier("LOCATION")) {
@@ -551,6 +561,7 @@ Result<std::vector<Expression>> parse_hive_storage_properties(Parser& p) {
       list.push_back(this_of<Kind::PartitionedByProperty>(Expression::make<Kind::Tuple>(std::move(t))));
       continue;
     }
+    if (comment) list.push_back(std::move(*comment));
     return list;
   }
 }

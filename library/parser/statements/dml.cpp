@@ -140,8 +140,9 @@ Result<ast::TableRef> read_update_table(Parser& p, bool only) {
   return t;
 }
 
-// The column of one assignment: dotted parts joined into one name; a single
-// part keeps its quoted flag.
+// The column of one assignment: dotted parts joined into one name, quoted
+// when a part was (the writer then quotes each part); a single part keeps
+// its quoted flag.
 Result<ast::Identifier> read_assignment_column(Parser& p) {
   TW_TRY(ast::Identifier column, expect_identifier_or_keyword(p));
   while (p.match(TokenType::Dot)) {

@@ -24,6 +24,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "generator/core/features.h"
+#include "generator/queries/queries.h"
 #include "normalization/features.h"
 #include "parser/core/features.h"
 #include "passes/check_support.h"
@@ -37,6 +38,7 @@
 #include "tree/aggregate_kinds.h"
 #include "tree/field_lookup.h"
 #include "tree/kind_set.h"
+#include "tree/number_literal.h"
 #include "tree/subtree_queries.h"
 
 namespace tarnwick {
@@ -442,6 +444,16 @@ bool lateral_join(const Expression& n) {
            j.kind == JK::OuterApply;
   });
 }
+// A LATERAL join (or APPLY) of a table function or a table: the target's
+// LATERAL takes a parenthesized query alone.
+bool lateral_join_of_no_query(const Expression& n) {
+  return any_join(n, [](const ast::Join& j) {
+    using JK = ast::JoinKind;
+    const bool lateral = j.kind == JK::Lateral || j.kind == JK::LeftLateral || j.kind == JK::CrossApply ||
+                         j.kind == JK::OuterApply;
+    return lateral && !j.this_.is(K::Subquery) && !j.this_.is(K::Unnest);
+  });
+}
 bool lateral_view(const Expression& n) {
   if (n.is(K::LateralView)) return true;
   if (const auto* select = n.get_if<K::Select>()) return !select->lateral_views.empty();
@@ -510,6 +522,38 @@ bool row_count_sample(const Expression& n) {
   if (const auto* select = n.get_if<K::Select>()) return select->sample && rows(*select->sample);
   const auto& sample = n.get<K::TableSample>();
   return sample.rows.has_value() || rows(sample.sample);
+}
+// TABLESAMPLE ... REPEATABLE (n) / SEED (n): a seed of the sample.
+bool seeded_sample(const Expression& n) {
+  auto seeded = [](const std::optional<ast::Sample>& s) { return s && s->seed.has_value(); };
+  if (const auto* table = n.get_if<K::Table>()) return seeded(table->table_sample);
+  if (const auto* select = n.get_if<K::Select>()) return seeded(select->sample);
+  return seeded(n.get<K::TableSample>().sample);
+}
+bool array_overlap(const Expression&) { return true; }
+// The engines whose && tests two arrays for a shared element; elsewhere the
+// operator is a logical AND or no operator at all.
+constexpr DialectSet kArrayOverlapOperator{D::Generic,     D::PostgreSQL, D::CockroachDB,
+                                           D::Materialize, D::RisingWave, D::DuckDB};
+// LIMIT of anything but a whole number or a parameter (LIMIT 10 / 0): the
+// target's grammar takes a count's digits alone there. The rows' targets
+// write a constant integer expression folded (LIMIT 2 + 3 as LIMIT 5).
+bool computed_count(const Expression& count) {
+  const Expression* c = &count;
+  // A set operation's limit is a plain child, a Limit node or the count.
+  if (const auto* limit = count.get_if<K::Limit>()) c = &limit->this_;
+  if (!whole_number_digits(*c).empty() || c->is(K::Placeholder) || c->is(K::Parameter)) return false;
+  const auto folded = eval_integer_constant(*c);
+  return !folded || *folded < 0;
+}
+bool computed_row_limit(const Expression& n) {
+  if (const auto* select = n.get_if<K::Select>())
+    return select->limit && computed_count(select->limit->this_);
+  if (const auto* sub = n.get_if<K::Subquery>()) return sub->limit && computed_count(sub->limit->this_);
+  const auto* set = n.get_if<K::Union>();
+  if (!set) set = n.get_if<K::Intersect>();
+  if (!set) set = n.get_if<K::Except>();
+  return set && set->limit && computed_count(*set->limit);
 }
 // COPY in its table-and-file form (Databricks reads only COPY INTO).
 bool copy_from_or_to_file(const Expression& n) { return !n.get<K::Copy>().is_into; }
@@ -981,6 +1025,19 @@ const ConstructRow kConstructRows[] = {
      {K::Table, K::Select, K::TableSample},
      row_count_sample,
      kTrinoLike | DialectSet{D::PostgreSQL}},
+    {"the array overlap operator &&",
+     {K::ArrayOverlaps},
+     array_overlap,
+     DialectSet::all().without(kArrayOverlapOperator)},
+    {"a row limit that is not a whole number",
+     {K::Select, K::Subquery, K::Union, K::Intersect, K::Except},
+     computed_row_limit,
+     DialectSet{D::Trino, D::Presto, D::Athena, D::Hive}},
+    // Their TABLESAMPLE takes no seed: the rows would differ run to run.
+    {"a seed of TABLESAMPLE (REPEATABLE, SEED)",
+     {K::Table, K::Select, K::TableSample},
+     seeded_sample,
+     kTrinoLike | DialectSet{D::Hive, D::BigQuery, D::ClickHouse}},
     {"ON CONFLICT",
      {K::Insert},
      on_conflict_clause,
@@ -1000,6 +1057,7 @@ const ConstructRow kConstructRows[] = {
      kTrinoLike | kHiveFamily | DialectSet{D::SQLite, D::BigQuery, D::Snowflake}},
     {"LATERAL joins and subqueries", kJoinHolders | KindSet{K::Subquery}, lateral_join,
      DialectSet{D::SQLite, D::BigQuery, D::Hive}},
+    {"a LATERAL join of anything but a subquery", kJoinHolders, lateral_join_of_no_query, kTrinoLike},
     {"LATERAL VIEW", {K::Select, K::JoinedTable, K::LateralView}, lateral_view, DialectSet{D::Oracle}},
     {"* EXCEPT, EXCLUDE, REPLACE and RENAME",
      {K::Star, K::Select},
@@ -1059,13 +1117,22 @@ const ConstructRow kConstructRows[] = {
     // sets only session properties (SET SESSION).
     {"ANALYZE clauses", {K::Analyze}, analyze_beyond_table, kTrinoLike},
     {"SET of a variable", {K::SetStatement}, set_beyond_session, kTrinoLike},
-    {"TRUNCATE clauses", {K::Truncate}, truncate_beyond_table, kTrinoLike},
-    {"DROP TABLE of several tables", {K::DropTable}, several_tables_dropped, kTrinoLike},
+    // Their TRUNCATE and DROP TABLE name one table and take no other clause.
+    {"TRUNCATE clauses",
+     {K::Truncate},
+     truncate_beyond_table,
+     kTrinoLike | kHiveFamily | DialectSet{D::BigQuery, D::Snowflake}},
+    {"DROP TABLE of several tables",
+     {K::DropTable},
+     several_tables_dropped,
+     kTrinoLike | kHiveFamily | DialectSet{D::BigQuery, D::Snowflake}},
     {"COLLATE", {K::Collation}, any_node, kTrinoLike | DialectSet{D::Hive, D::BigQuery}},
     {"COLLATE", {K::Collation}, sqlite_unknown_collation, DialectSet{D::SQLite}},
     // MySQL's binary collations are named by character set, which the
     // statement does not tell.
     {"COLLATE", {K::Collation}, code_point_collation, DialectSet{D::MySQL}},
+    // Spark's collations are its own names (UTF8_BINARY, UNICODE, ...).
+    {"COLLATE", {K::Collation}, code_point_collation, DialectSet{D::Spark, D::Databricks}},
     {"AT TIME ZONE", {K::AtTimeZone}, any_node, DialectSet{D::SQLite}},
     // REPLACE deletes the rows whose keys clash before it inserts.
     {"REPLACE INTO",

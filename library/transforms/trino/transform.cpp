@@ -29,6 +29,7 @@
 #include "transforms/shared/date_part_field.h"
 #include "transforms/shared/name_lookup.h"
 #include "transforms/shared/time_travel.h"
+#include "transforms/spark/column_changes.h"
 #include "transforms/trino/interval_words.h"
 #include "tree/build.h"
 
@@ -361,6 +362,11 @@ Result<Expression> rewrite_node(const Target& t, Expression node) {
       return rewrite_aggregate(t, std::move(node));
     case K::Table:
       return time_travel_as_of(std::move(node), t.dialect, TimeTravelPoint::TimestampValue);
+    case K::AlterTable:
+      // Athena's ALTER TABLE is Hive DDL: a changed column is CHANGE COLUMN
+      // old new <type> [COMMENT], what that cannot hold reported.
+      if (t.trino) return node;
+      return spark::column_changes_in_form(std::move(node), spark::ColumnChangeForm::ChangeColumn, t.dialect);
     default:
       return rewrite_presto_family_node(std::move(node));
   }
