@@ -108,6 +108,7 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.varchar2_names_oracle_type = true;
       return;
     case D::PostgreSQL:
+      f.boundary_count_of_fields = true;
       f.dummy_relation_as_derived_table = true;
       f.time_text_as_timestamp_cast = true;
       f.date_trunc_takes_zone = true;
@@ -124,6 +125,7 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.interval_count_as_text = true;
       return;
     case D::Redshift:  // from postgresql
+      f.boundary_count_of_fields = false;
       f.string_call_literals_typed = false;
       f.substring_positions_from_first = false;
       f.add_months_keeps_month_end = true;
@@ -179,6 +181,7 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.interval_count_as_text = true;
       return;
     case D::MySQL:
+      f.boundary_count_of_fields = true;
       f.random_is_fraction = true;
       f.string_agg_call_as_group_concat = true;
       f.convert_as_signed_and_char_casts = true;
@@ -206,6 +209,7 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.unix_to_str_as_from_unixtime = true;
       return;
     case D::SQLite:
+      f.boundary_count_of_fields = true;
       f.string_call_literals_typed = true;
       f.string_agg_call_as_group_concat = true;
       return;
@@ -269,6 +273,7 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.current_timestamp_series_cast = false;
       return;
     case D::TSQL:
+      f.datediff_of_unit_counts_boundaries = true;
       f.add_months_day_kept = AddMonthsDayKept::Kept;
       f.date_trunc_unit_first = true;
       f.getdate_is_statement_start = true;
@@ -670,6 +675,7 @@ constexpr void edit_row(D d, F& f) {
       return;
     case D::DuckDB:
       f.date_diff_counts_boundaries = true;
+      f.date_diff_weeks = WeekBoundaries::DaysBySeven;
       f.format_takes_a_template = true;
       f.whole_unit_count_as_date_sub = true;
       f.type_name_meanings = kDuckdbTypeNames;

@@ -30,6 +30,7 @@
 #include "text.h"
 #include "transforms/interval_text.h"
 #include "tree/build.h"
+#include "tree/date_time_field.h"
 
 namespace tarnwick::scalar {
 
@@ -1111,6 +1112,96 @@ Result<Expression> datediff_days(Expression node, const NormalizationContext& c)
 
 }  // namespace
 
+bool boundary_count_unit(std::string_view unit, WeekBoundaries weeks) {
+  static constexpr std::string_view kUnits[] = {"YEAR", "QUARTER", "MONTH", "DAY",
+                                                "HOUR", "MINUTE",  "SECOND"};
+  for (std::string_view u : kUnits)
+    if (u == unit) return true;
+  return unit == "WEEK" && weeks != WeekBoundaries::None;
+}
+
+Result<Expression> boundary_count_of_fields(std::string_view unit, Expression start, Expression end,
+                                            WeekBoundaries weeks, const NormalizationContext& c) {
+  const bool calendar = unit == "YEAR" || unit == "QUARTER" || unit == "MONTH";
+  const bool week = unit == "WEEK";
+  start = cast_if_string(std::move(start), timestamp_type());
+  end = cast_if_string(std::move(end), timestamp_type());
+  // A clock field is of a moment (a date has none in PostgreSQL).
+  auto field = [&](std::string_view part, const Expression& x, bool moment = false) -> Result<Expression> {
+    TW_TRY(Expression operand, c.copy(x));
+    if (moment) operand = ensure_cast(std::move(operand), timestamp_type());
+    typename ast::KindRecord<K::Extract>::type e;
+    e.this_ = std::move(operand);
+    e.field = *date_time_field_of_part(part);
+    return Expression::make<K::Extract>(std::move(e));
+  };
+  // The crossed midnights: the target's count of days between the dates.
+  auto days = [&](const Expression& from, const Expression& to) -> Result<Expression> {
+    TW_TRY(Expression a, c.copy(from));
+    TW_TRY(Expression b, c.copy(to));
+    return datediff_call(call("DATEDIFF", exprs(std::move(b), std::move(a))), c);
+  };
+  auto number = [](std::int64_t n) { return make_number_literal(n); };
+  auto as_bigint = [](Expression e) { return make_cast(std::move(e), DT{DT::BigInt{}}); };
+  // A clock field's difference from start to end.
+  auto step = [&](std::string_view part) -> Result<Expression> {
+    TW_TRY(Expression later, field(part, end, true));
+    TW_TRY(Expression earlier, field(part, start, true));
+    if (part == "SECOND") {
+      // A second's fraction is no boundary.
+      later = call("FLOOR", exprs(std::move(later)));
+      earlier = call("FLOOR", exprs(std::move(earlier)));
+    }
+    return make_binary<K::Sub>(std::move(later), std::move(earlier));
+  };
+  if (calendar) {
+    // The index of the moment's year, quarter or month counted from year 0.
+    auto index = [&](const Expression& x) -> Result<Expression> {
+      TW_TRY(Expression year, field("YEAR", x));
+      if (unit == "YEAR") return year;
+      TW_TRY(Expression part, field(unit, x));
+      return make_paren(make_binary<K::Add>(
+          make_binary<K::Mul>(std::move(year), number(unit == "MONTH" ? 12 : 4)), std::move(part)));
+    };
+    TW_TRY(Expression later, index(end));
+    TW_TRY(Expression earlier, index(start));
+    return as_bigint(make_binary<K::Sub>(std::move(later), std::move(earlier)));
+  }
+  if (week) {
+    auto whole_weeks = [](Expression d) {
+      ast::BinaryFunc f;
+      f.this_ = make_paren(std::move(d));
+      f.expression = make_number_literal(std::int64_t{7});
+      return Expression::make<K::IntDiv>(std::move(f));
+    };
+    if (weeks == WeekBoundaries::DaysBySeven) {
+      TW_TRY(Expression d, days(start, end));
+      return as_bigint(whole_weeks(std::move(d)));
+    }
+    // A week counted from the Sunday before 0001-01-01 (a Monday), whose
+    // count of days is never negative.
+    const Expression origin = make_cast(make_string_literal("0001-01-01"), date_type());
+    auto week_index = [&](const Expression& x) -> Result<Expression> {
+      TW_TRY(Expression d, days(origin, x));
+      return whole_weeks(make_binary<K::Add>(std::move(d), number(1)));
+    };
+    TW_TRY(Expression later, week_index(end));
+    TW_TRY(Expression earlier, week_index(start));
+    return as_bigint(make_binary<K::Sub>(std::move(later), std::move(earlier)));
+  }
+  TW_TRY(Expression count, days(start, end));
+  if (unit == "DAY") return count;
+  static constexpr std::pair<std::string_view, std::int64_t> kClock[] = {
+      {"HOUR", 24}, {"MINUTE", 60}, {"SECOND", 60}};
+  for (const auto& [part, per] : kClock) {
+    TW_TRY(Expression change, step(part));
+    count = make_binary<K::Add>(make_binary<K::Mul>(make_paren(std::move(count)), number(per)),
+                                std::move(change));
+    if (part == unit) break;
+  }
+  return as_bigint(std::move(count));
+}
+
 Result<Expression> date_diff_call(Expression node, const NormalizationContext& c) {
   if (arity(node) != 3) return node;
   auto& a = args_of(node);
@@ -1137,6 +1228,13 @@ Result<Expression> date_diff_call(Expression node, const NormalizationContext& c
   // clock reads: the target's count of days between dates.
   if (boundaries && unit == "DAY")
     return datediff_days(call("DATEDIFF", exprs(std::move(a[2]), std::move(a[1]))), c);
+  // A target without a boundary count of its own takes one of the fields.
+  if (boundaries && target_row(c).boundary_count_of_fields) {
+    const WeekBoundaries weeks = source_row(c).date_diff_weeks;
+    if (!boundary_count_unit(unit, weeks))
+      return keep_or_refuse(std::move(node), c, "DATE_DIFF with the unit " + unit);
+    return boundary_count_of_fields(unit, std::move(a[1]), std::move(a[2]), weeks, c);
+  }
   // A target whose day count is its only boundary count reports the rest.
   if (boundaries && target_row(c).whole_unit_count_as_timestampdiff)
     return keep_or_refuse(std::move(node), c, "DATE_DIFF with the unit " + unit);
@@ -1244,6 +1342,17 @@ Result<Expression> datediff_with_unit(Expression node, const NormalizationContex
     if (fixed_length &&
         (target_row(c).day_count_as_date_subtraction || writes_date_calls(c, S::DateModifiers)))
       return call("DATEDIFF", exprs(unit_identifier(unit), std::move(args[1]), std::move(args[2])));
+  }
+  // T-SQL's DATEDIFF counts boundaries crossed, which such a target counts
+  // on the two moments' fields (and a target whose own count of weeks is
+  // another, its weeks).
+  const bool other_weeks = unit == "WEEK" && target_row(c).date_diff_counts_boundaries &&
+                           target_row(c).date_diff_weeks != WeekBoundaries::Sundays;
+  if (source_row(c).datediff_of_unit_counts_boundaries && !c.same_pair() &&
+      (target_row(c).boundary_count_of_fields || other_weeks)) {
+    if (!boundary_count_unit(unit, WeekBoundaries::Sundays))
+      return keep_or_refuse(std::move(node), c, "DATEDIFF with the unit " + unit);
+    return boundary_count_of_fields(unit, std::move(args[1]), std::move(args[2]), WeekBoundaries::Sundays, c);
   }
   if (target_row(c).datediff_of_days_only && unit != "DAY")
     return keep_or_refuse(std::move(node), c, "DATEDIFF with the unit " + unit);

@@ -16,6 +16,7 @@
 #include "expressions/expression.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "normalization/context.h"
+#include "normalization/features.h"
 #include "tree/build.h"
 
 namespace tarnwick::scalar {
@@ -384,6 +385,14 @@ Result<Expression> subdate_call(Expression, const NormalizationContext&);
 Result<Expression> convert_call(Expression, const NormalizationContext&);
 Result<Expression> date_add_call(Expression, const NormalizationContext&);
 Result<Expression> date_diff_call(Expression, const NormalizationContext&);
+// Whether boundary_count_of_fields has a form for `unit` (an upper-case
+// unit word).
+bool boundary_count_unit(std::string_view unit, WeekBoundaries weeks);
+// The count of `unit` boundaries crossed from `start` to `end` (a month is
+// crossed at its first midnight), as arithmetic on the two moments' fields
+// and their count of days.
+Result<Expression> boundary_count_of_fields(std::string_view unit, Expression start, Expression end,
+                                            WeekBoundaries weeks, const NormalizationContext& c);
 Result<Expression> date_format_call(Expression, const NormalizationContext&);
 Result<Expression> date_parse_call(Expression, const NormalizationContext&);
 Result<Expression> date_sub_call(Expression, const NormalizationContext&);
