@@ -191,6 +191,7 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.hex_of_number_is_integer_value = true;
       return;
     case D::TiDB:  // from mysql
+      f.boundary_count_of_fields = false;
       f.pattern_substring_form = PatternSubstringForm::Other;
       f.string_agg_call_as_group_concat = false;
       f.convert_as_signed_and_char_casts = false;
@@ -198,12 +199,15 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.date_format_with_percent_codes = false;
       return;
     case D::SingleStore:  // from mysql
+      f.boundary_count_of_fields = false;
       f.add_months_keeps_operand_type = false;
       return;
     case D::StarRocks:  // from mysql
+      f.boundary_count_of_fields = false;
       f.array_call_as_brackets = true;
       [[fallthrough]];
     case D::Doris:  // from mysql
+      f.boundary_count_of_fields = false;
       f.convert_as_signed_and_char_casts = false;
       f.add_months_keeps_operand_type = false;
       f.unix_to_str_as_from_unixtime = true;
@@ -342,6 +346,8 @@ constexpr void edit_row(D d, F& f) {
       f.date_difference_is_day_count = true;
       f.aggregates_take_no_booleans = true;
       f.boolean_text_is_word = true;
+      f.double_text = DoubleText::Shortest;
+      f.concat_call_booleans_as_letters = true;
       f.double_half_rounding = HalfRounding::HalfEven;
       f.double_casts_half_even = true;
       f.empty_fill_pad = EmptyFillPad::TextKept;
@@ -388,6 +394,7 @@ constexpr void edit_row(D d, F& f) {
       f.typed_comparison_builtins = true;
       return;
     case D::Redshift:  // from postgresql
+      f.concat_call_booleans_as_letters = false;
       f.typed_comparison_builtins = false;
       f.double_casts_round_half_even = false;
       f.array_length_form = L::GetArrayLength;
@@ -522,6 +529,7 @@ constexpr void edit_row(D d, F& f) {
       f.days_between_dates_by_call = true;
       f.predicates_are_integers = true;
       f.boolean_text_is_digit = true;
+      f.double_text = DoubleText::Shortest;
       f.double_half_rounding = HalfRounding::HalfEven;
       f.double_casts_half_even = true;
       f.empty_fill_pad = EmptyFillPad::Null;
@@ -656,6 +664,7 @@ constexpr void edit_row(D d, F& f) {
       f.date_call_style = S::DateModifiers;
       f.days_between_dates_by_call = true;
       f.boolean_text_is_digit = true;
+      f.double_text = DoubleText::PointZero;
       f.double_half_rounding = HalfRounding::HalfAway;
       f.empty_fill_pad = EmptyFillPad::TextKept;
       f.text_numbers_read_by_prefix = true;
@@ -711,6 +720,7 @@ constexpr void edit_row(D d, F& f) {
       f.concat_of_two_as_pipe = true;
       f.date_difference_is_day_count = true;
       f.boolean_text_is_word = true;
+      f.double_text = DoubleText::PointZero;
       f.aggregates_take_no_booleans = true;
       f.double_half_rounding = HalfRounding::HalfAway;
       f.double_casts_half_even = true;

@@ -385,6 +385,17 @@ Result<Expression> subdate_call(Expression, const NormalizationContext&);
 Result<Expression> convert_call(Expression, const NormalizationContext&);
 Result<Expression> date_add_call(Expression, const NormalizationContext&);
 Result<Expression> date_diff_call(Expression, const NormalizationContext&);
+// Whether the source writes a boolean's text in a join (its CONCAT call's,
+// `call`, or its operator's) otherwise than the target may.
+bool boolean_text_differs(const NormalizationContext& c, bool call);
+// A predicate (through parentheses) or a boolean literal.
+bool is_boolean_operand(const Expression& e);
+// A boolean operand of a text join as the source's text of it, where the
+// target may write it otherwise; any other operand as it is.
+Expression boolean_operand_text(Expression x, const NormalizationContext& c, bool call);
+// An operand of a text join as the source's text of it: a boolean's (as
+// above), a double's whole value's.
+Result<Expression> concat_operand_text(Expression x, const NormalizationContext& c, bool call);
 // Whether boundary_count_of_fields has a form for `unit` (an upper-case
 // unit word).
 bool boundary_count_unit(std::string_view unit, WeekBoundaries weeks);
