@@ -24,6 +24,7 @@
 #include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/normalize.h"
+#include "normalization/other_scalar_arms.h"
 #include "normalization/scalar_helpers.h"
 #include "normalization/scalar_rules.h"
 #include "normalization/target_builtins.h"
@@ -1438,6 +1439,93 @@ Result<Expression> datediff_with_unit(Expression node, const NormalizationContex
 }
 
 }  // namespace
+
+namespace {
+
+// The signed microseconds of a time text `[-]h:mm:ss[.ffffff]`; none for
+// any other text.
+std::optional<std::int64_t> time_text_microseconds(std::string_view text) {
+  bool negative = false;
+  if (!text.empty() && text.front() == '-') {
+    negative = true;
+    text.remove_prefix(1);
+  }
+  auto digits = [&](std::size_t most, std::int64_t& out) {
+    std::size_t n = 0;
+    out = 0;
+    while (n < text.size() && n < most && text[n] >= '0' && text[n] <= '9')
+      out = out * 10 + (text[n++] - '0');
+    text.remove_prefix(n);
+    return n;
+  };
+  std::int64_t hours = 0;
+  std::int64_t minutes = 0;
+  std::int64_t seconds = 0;
+  if (digits(6, hours) == 0 || text.empty() || text.front() != ':') return std::nullopt;
+  text.remove_prefix(1);
+  if (digits(2, minutes) != 2 || minutes > 59 || text.empty() || text.front() != ':') return std::nullopt;
+  text.remove_prefix(1);
+  if (digits(2, seconds) != 2 || seconds > 59) return std::nullopt;
+  std::int64_t fraction = 0;
+  if (!text.empty() && text.front() == '.') {
+    text.remove_prefix(1);
+    const std::size_t n = digits(6, fraction);
+    if (n == 0) return std::nullopt;
+    for (std::size_t i = n; i < 6; ++i) fraction *= 10;
+  }
+  if (!text.empty()) return std::nullopt;
+  const std::int64_t total = ((hours * 60 + minutes) * 60 + seconds) * 1000000 + fraction;
+  return negative ? -total : total;
+}
+
+// A moment by its text: a TIMESTAMP literal, a cast to a moment, or a text
+// with a date and a clock (cast to a moment).
+std::optional<Expression> shown_moment(Expression e) {
+  if (const auto* lit = e.get_if<K::Literal>()) {
+    if (std::holds_alternative<ast::Literal::Timestamp>(lit->value) ||
+        std::holds_alternative<ast::Literal::Datetime>(lit->value))
+      return e;
+    if (const std::string* text = plain_string_text(e);
+        text && text->size() >= 19 && (*text)[4] == '-' && (*text)[10] == ' ' && (*text)[13] == ':')
+      return make_cast(std::move(e), timestamp_type());
+    return std::nullopt;
+  }
+  if (const auto* cast = e.get_if<K::Cast>();
+      cast && (cast->to == timestamp_type() || cast->to == custom_type("DATETIME")))
+    return e;
+  return std::nullopt;
+}
+
+}  // namespace
+
+// ADDTIME(moment, time) and SUBTIME: the moment moved by a time given as
+// text, for a target without the calls: a sum of seconds (of microseconds
+// where the time has a fraction). A time of day as the first operand (whose
+// sum is a TIME) and any other operand are kept, and reported.
+Result<Expression> addtime_call(Expression node, const NormalizationContext& c) {
+  const std::string name = ascii_upper(node.get<K::Function>().name);
+  if (arity(node) != 2 || !list_lacks_builtin(c.target, name)) return node;
+  auto& args = args_of(node);
+  const std::string* text = plain_string_text(args[1]);
+  const std::optional<std::int64_t> micros = text ? time_text_microseconds(*text) : std::nullopt;
+  if (!micros) return node;
+  TW_TRY(Expression first, c.copy(args[0]));
+  std::optional<Expression> moment = shown_moment(std::move(first));
+  if (!moment) return node;
+  const bool subtract = name == "SUBTIME";
+  const std::int64_t amount = subtract ? -*micros : *micros;
+  const bool whole = amount % 1000000 == 0;
+  // As the source's DATE_ADD of that interval (a move back its DATE_SUB of
+  // the interval's text, as MySQL reads INTERVAL '30' SECOND), which each
+  // target writes.
+  const std::int64_t size = (amount < 0 ? -amount : amount) / (whole ? 1000000 : 1);
+  Expression amount_of = amount < 0 ? make_string_literal(std::to_string(size)) : make_number_literal(size);
+  return normalize_node(
+      call(amount < 0 ? "DATE_SUB" : "DATE_ADD",
+           exprs(std::move(*moment),
+                 other_scalar::unit_interval(std::move(amount_of), whole ? U::Second : U::Microsecond))),
+      c);
+}
 
 Result<Expression> datediff_call(Expression node, const NormalizationContext& c) {
   if (arity(node) == 2) return datediff_days(std::move(node), c);

@@ -415,6 +415,7 @@ Result<Expression> date_sub_call(Expression, const NormalizationContext&);
 bool moves_by_calendar_interval(const Expression& interval, const NormalizationContext&);
 Result<Expression> date_moved_by_calendar_interval(Expression node, const NormalizationContext&, bool back);
 Result<Expression> dateadd_call(Expression, const NormalizationContext&);
+Result<Expression> addtime_call(Expression, const NormalizationContext&);
 Result<Expression> datediff_call(Expression, const NormalizationContext&);
 Result<Expression> datefromparts_call(Expression, const NormalizationContext&);
 Result<Expression> datename_call(Expression, const NormalizationContext&);
