@@ -108,6 +108,7 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.varchar2_names_oracle_type = true;
       return;
     case D::PostgreSQL:
+      f.boundary_count_of_fields = true;
       f.dummy_relation_as_derived_table = true;
       f.time_text_as_timestamp_cast = true;
       f.date_trunc_takes_zone = true;
@@ -124,6 +125,7 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.interval_count_as_text = true;
       return;
     case D::Redshift:  // from postgresql
+      f.boundary_count_of_fields = false;
       f.string_call_literals_typed = false;
       f.substring_positions_from_first = false;
       f.add_months_keeps_month_end = true;
@@ -179,6 +181,7 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.interval_count_as_text = true;
       return;
     case D::MySQL:
+      f.boundary_count_of_fields = true;
       f.random_is_fraction = true;
       f.string_agg_call_as_group_concat = true;
       f.convert_as_signed_and_char_casts = true;
@@ -188,6 +191,7 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.hex_of_number_is_integer_value = true;
       return;
     case D::TiDB:  // from mysql
+      f.boundary_count_of_fields = false;
       f.pattern_substring_form = PatternSubstringForm::Other;
       f.string_agg_call_as_group_concat = false;
       f.convert_as_signed_and_char_casts = false;
@@ -195,17 +199,21 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.date_format_with_percent_codes = false;
       return;
     case D::SingleStore:  // from mysql
+      f.boundary_count_of_fields = false;
       f.add_months_keeps_operand_type = false;
       return;
     case D::StarRocks:  // from mysql
+      f.boundary_count_of_fields = false;
       f.array_call_as_brackets = true;
       [[fallthrough]];
     case D::Doris:  // from mysql
+      f.boundary_count_of_fields = false;
       f.convert_as_signed_and_char_casts = false;
       f.add_months_keeps_operand_type = false;
       f.unix_to_str_as_from_unixtime = true;
       return;
     case D::SQLite:
+      f.boundary_count_of_fields = true;
       f.string_call_literals_typed = true;
       f.string_agg_call_as_group_concat = true;
       return;
@@ -269,6 +277,7 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.current_timestamp_series_cast = false;
       return;
     case D::TSQL:
+      f.datediff_of_unit_counts_boundaries = true;
       f.add_months_day_kept = AddMonthsDayKept::Kept;
       f.date_trunc_unit_first = true;
       f.getdate_is_statement_start = true;
@@ -337,6 +346,8 @@ constexpr void edit_row(D d, F& f) {
       f.date_difference_is_day_count = true;
       f.aggregates_take_no_booleans = true;
       f.boolean_text_is_word = true;
+      f.double_text = DoubleText::Shortest;
+      f.concat_call_booleans_as_letters = true;
       f.double_half_rounding = HalfRounding::HalfEven;
       f.double_casts_half_even = true;
       f.empty_fill_pad = EmptyFillPad::TextKept;
@@ -383,6 +394,7 @@ constexpr void edit_row(D d, F& f) {
       f.typed_comparison_builtins = true;
       return;
     case D::Redshift:  // from postgresql
+      f.concat_call_booleans_as_letters = false;
       f.typed_comparison_builtins = false;
       f.double_casts_round_half_even = false;
       f.array_length_form = L::GetArrayLength;
@@ -517,6 +529,7 @@ constexpr void edit_row(D d, F& f) {
       f.days_between_dates_by_call = true;
       f.predicates_are_integers = true;
       f.boolean_text_is_digit = true;
+      f.double_text = DoubleText::Shortest;
       f.double_half_rounding = HalfRounding::HalfEven;
       f.double_casts_half_even = true;
       f.empty_fill_pad = EmptyFillPad::Null;
@@ -651,6 +664,7 @@ constexpr void edit_row(D d, F& f) {
       f.date_call_style = S::DateModifiers;
       f.days_between_dates_by_call = true;
       f.boolean_text_is_digit = true;
+      f.double_text = DoubleText::PointZero;
       f.double_half_rounding = HalfRounding::HalfAway;
       f.empty_fill_pad = EmptyFillPad::TextKept;
       f.text_numbers_read_by_prefix = true;
@@ -670,6 +684,7 @@ constexpr void edit_row(D d, F& f) {
       return;
     case D::DuckDB:
       f.date_diff_counts_boundaries = true;
+      f.date_diff_weeks = WeekBoundaries::DaysBySeven;
       f.format_takes_a_template = true;
       f.whole_unit_count_as_date_sub = true;
       f.type_name_meanings = kDuckdbTypeNames;
@@ -705,6 +720,7 @@ constexpr void edit_row(D d, F& f) {
       f.concat_of_two_as_pipe = true;
       f.date_difference_is_day_count = true;
       f.boolean_text_is_word = true;
+      f.double_text = DoubleText::PointZero;
       f.aggregates_take_no_booleans = true;
       f.double_half_rounding = HalfRounding::HalfAway;
       f.double_casts_half_even = true;

@@ -100,6 +100,14 @@ enum class PatternSubstringForm : std::uint8_t {
 // Target: how ADD_MONTHS keeps the day number (a month's last day moved n
 // months is the day of that number, the shorter month's last day where it
 // has none), as a source without `add_months_keeps_month_end` reads it.
+// How a double with no fraction is written as text: not known, without a
+// fraction ('2'), or with ".0" ('2.0').
+enum class DoubleText : std::uint8_t { Unknown, Shortest, PointZero };
+
+// How a count of week boundaries reads: not known, the crossed midnights by
+// seven (toward zero), or the Sundays crossed.
+enum class WeekBoundaries : std::uint8_t { None, DaysBySeven, Sundays };
+
 enum class AddMonthsDayKept : std::uint8_t {
   Other,  // not known: written as it is
   // Its month addition (as ADD_MONTHS is written for it) keeps the day
@@ -607,6 +615,19 @@ struct NormalizationFeatures {
   // Target: a count of whole units from a to b is TIMESTAMPDIFF(UNIT, a, b)
   // (DATEDIFF takes two dates, no unit).
   bool whole_unit_count_as_timestampdiff = false;
+  // Target: a count of unit boundaries crossed (years, months, clock units)
+  // is the difference of the two moments' fields over their count of days.
+  bool boundary_count_of_fields = false;
+  // Source: DATEDIFF(unit, a, b) counts the unit's boundaries crossed from a
+  // to b, a week's at each Sunday.
+  bool datediff_of_unit_counts_boundaries = false;
+  // Source: how DATE_DIFF('week', a, b) counts (with date_diff_counts_boundaries).
+  WeekBoundaries date_diff_weeks = WeekBoundaries::None;
+  // How a double with no fraction is written as text (its text in ||).
+  DoubleText double_text = DoubleText::Unknown;
+  // A boolean in a CONCAT call is written as its letter ('t', 'f'), where
+  // || writes its word.
+  bool concat_call_booleans_as_letters = false;
   // Source: a double cast to an integer is rounded to the nearest, a half to
   // the even neighbour (CAST(2.5E0 AS INTEGER) is 2, CAST(3.5E0 AS INTEGER) 4).
   bool double_casts_round_half_even = false;

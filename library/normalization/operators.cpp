@@ -20,6 +20,7 @@
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/more_functions.h"
 #include "expressions/nodes/operators_clauses.h"
+#include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
@@ -161,6 +162,15 @@ bool predicate_cast_to_text(Expression& node, const NormalizationContext& c) {
 bool predicate_cast_to_digit(Expression& node, const NormalizationContext& c) {
   const auto& cast = node.get<K::Cast>();
   return source_row(c).boolean_text_is_digit && is_predicate(cast.this_) && is_string_type(cast.to);
+}
+// A boolean or cast operand of ||, whose text the source may write the
+// other way.
+bool concat_of_boolean(Expression& node, const NormalizationContext& c) {
+  if (c.same_pair()) return false;
+  auto shown = [](const Expression& e) { return scalar::is_boolean_operand(e) || e.is(K::Cast); };
+  if (const auto* d = node.get_if<K::DPipe>()) return shown(d->this_) || shown(d->expression);
+  const auto& b = node.get<K::Concat>();
+  return shown(b.left) || shown(b.right);
 }
 // A pattern that may hold a backslash (a string literal with one, or a
 // pattern known only at run time where the source's LIKE surely has no
@@ -345,6 +355,8 @@ constexpr std::array kOperatorRowsAsWritten{
       .write_field = &NormalizationFeatures::boolean_text_is_word,
       .when = predicate_cast_to_digit,
       .route = rule(A::BooleanTextAsDigit)},
+    R{.kind = K::Concat, .when = concat_of_boolean, .route = rule(A::PredicateTextInConcat)},
+    R{.kind = K::DPipe, .when = concat_of_boolean, .route = rule(A::PredicateTextInConcat)},
     R{.kind = K::Like,
       .write_field = &NormalizationFeatures::like_escapes_with_backslash,
       .when = backslash_in_unescaped_pattern,
@@ -662,6 +674,18 @@ Result<Expression> boolean_text_as_digit(Expression node, const NormalizationCon
   if (const auto* ch = cast.to.get_if<DT::Char>(); ch && !ch->length) cast.to = DT{DT::Text{}};
   return node;
 }
+// Each boolean or double operand of || as the source's text of it.
+Result<Expression> predicate_text_in_concat(Expression node, const NormalizationContext& c) {
+  if (auto* d = node.get_if<K::DPipe>()) {
+    TW_TRY(d->this_, scalar::concat_operand_text(std::move(d->this_), c, false));
+    TW_TRY(d->expression, scalar::concat_operand_text(std::move(d->expression), c, false));
+    return node;
+  }
+  auto& b = node.get<K::Concat>();
+  TW_TRY(b.left, scalar::concat_operand_text(std::move(b.left), c, false));
+  TW_TRY(b.right, scalar::concat_operand_text(std::move(b.right), c, false));
+  return node;
+}
 // Each backslash doubled: the target's escape character escapes itself, so
 // the pattern's backslashes are characters to match, as in the source
 // (MariaDB reads ESCAPE '' as the backslash).
@@ -789,6 +813,7 @@ constexpr auto kActions = std::to_array<ActionRow<OperatorAction>>({
      divide<A::InfinityProductOnZeroDivision>},
     {A::ZeroDivisorReported, "operator.zero_divisor_reported", divide<A::ZeroDivisorReported>},
     {A::RowCallsAsRowValues, "operator.row_calls_as_row_values", row_calls_as_row_values},
+    {A::PredicateTextInConcat, "operator.predicate_text_in_concat", predicate_text_in_concat},
 });
 
 static_assert(actions_in_order(kActions));

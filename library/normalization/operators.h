@@ -63,6 +63,7 @@ enum class OperatorAction : std::uint8_t {
   InfinityProductOnZeroDivision = 42,
   ZeroDivisorReported = 43,
   RowCallsAsRowValues = 44,
+  PredicateTextInConcat = 45,
 };
 
 // The rows of the operator kinds (`Div`, `Xor`, `RegexpLike`, windows, ...);

@@ -24,12 +24,14 @@
 #include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/normalize.h"
+#include "normalization/other_scalar_arms.h"
 #include "normalization/scalar_helpers.h"
 #include "normalization/scalar_rules.h"
 #include "normalization/target_builtins.h"
 #include "text.h"
 #include "transforms/interval_text.h"
 #include "tree/build.h"
+#include "tree/date_time_field.h"
 
 namespace tarnwick::scalar {
 
@@ -1111,6 +1113,96 @@ Result<Expression> datediff_days(Expression node, const NormalizationContext& c)
 
 }  // namespace
 
+bool boundary_count_unit(std::string_view unit, WeekBoundaries weeks) {
+  static constexpr std::string_view kUnits[] = {"YEAR", "QUARTER", "MONTH", "DAY",
+                                                "HOUR", "MINUTE",  "SECOND"};
+  for (std::string_view u : kUnits)
+    if (u == unit) return true;
+  return unit == "WEEK" && weeks != WeekBoundaries::None;
+}
+
+Result<Expression> boundary_count_of_fields(std::string_view unit, Expression start, Expression end,
+                                            WeekBoundaries weeks, const NormalizationContext& c) {
+  const bool calendar = unit == "YEAR" || unit == "QUARTER" || unit == "MONTH";
+  const bool week = unit == "WEEK";
+  start = cast_if_string(std::move(start), timestamp_type());
+  end = cast_if_string(std::move(end), timestamp_type());
+  // A clock field is of a moment (a date has none in PostgreSQL).
+  auto field = [&](std::string_view part, const Expression& x, bool moment = false) -> Result<Expression> {
+    TW_TRY(Expression operand, c.copy(x));
+    if (moment) operand = ensure_cast(std::move(operand), timestamp_type());
+    typename ast::KindRecord<K::Extract>::type e;
+    e.this_ = std::move(operand);
+    e.field = *date_time_field_of_part(part);
+    return Expression::make<K::Extract>(std::move(e));
+  };
+  // The crossed midnights: the target's count of days between the dates.
+  auto days = [&](const Expression& from, const Expression& to) -> Result<Expression> {
+    TW_TRY(Expression a, c.copy(from));
+    TW_TRY(Expression b, c.copy(to));
+    return datediff_call(call("DATEDIFF", exprs(std::move(b), std::move(a))), c);
+  };
+  auto number = [](std::int64_t n) { return make_number_literal(n); };
+  auto as_bigint = [](Expression e) { return make_cast(std::move(e), DT{DT::BigInt{}}); };
+  // A clock field's difference from start to end.
+  auto step = [&](std::string_view part) -> Result<Expression> {
+    TW_TRY(Expression later, field(part, end, true));
+    TW_TRY(Expression earlier, field(part, start, true));
+    if (part == "SECOND") {
+      // A second's fraction is no boundary.
+      later = call("FLOOR", exprs(std::move(later)));
+      earlier = call("FLOOR", exprs(std::move(earlier)));
+    }
+    return make_binary<K::Sub>(std::move(later), std::move(earlier));
+  };
+  if (calendar) {
+    // The index of the moment's year, quarter or month counted from year 0.
+    auto index = [&](const Expression& x) -> Result<Expression> {
+      TW_TRY(Expression year, field("YEAR", x));
+      if (unit == "YEAR") return year;
+      TW_TRY(Expression part, field(unit, x));
+      return make_paren(make_binary<K::Add>(
+          make_binary<K::Mul>(std::move(year), number(unit == "MONTH" ? 12 : 4)), std::move(part)));
+    };
+    TW_TRY(Expression later, index(end));
+    TW_TRY(Expression earlier, index(start));
+    return as_bigint(make_binary<K::Sub>(std::move(later), std::move(earlier)));
+  }
+  if (week) {
+    auto whole_weeks = [](Expression d) {
+      ast::BinaryFunc f;
+      f.this_ = make_paren(std::move(d));
+      f.expression = make_number_literal(std::int64_t{7});
+      return Expression::make<K::IntDiv>(std::move(f));
+    };
+    if (weeks == WeekBoundaries::DaysBySeven) {
+      TW_TRY(Expression d, days(start, end));
+      return as_bigint(whole_weeks(std::move(d)));
+    }
+    // A week counted from the Sunday before 0001-01-01 (a Monday), whose
+    // count of days is never negative.
+    const Expression origin = make_cast(make_string_literal("0001-01-01"), date_type());
+    auto week_index = [&](const Expression& x) -> Result<Expression> {
+      TW_TRY(Expression d, days(origin, x));
+      return whole_weeks(make_binary<K::Add>(std::move(d), number(1)));
+    };
+    TW_TRY(Expression later, week_index(end));
+    TW_TRY(Expression earlier, week_index(start));
+    return as_bigint(make_binary<K::Sub>(std::move(later), std::move(earlier)));
+  }
+  TW_TRY(Expression count, days(start, end));
+  if (unit == "DAY") return count;
+  static constexpr std::pair<std::string_view, std::int64_t> kClock[] = {
+      {"HOUR", 24}, {"MINUTE", 60}, {"SECOND", 60}};
+  for (const auto& [part, per] : kClock) {
+    TW_TRY(Expression change, step(part));
+    count = make_binary<K::Add>(make_binary<K::Mul>(make_paren(std::move(count)), number(per)),
+                                std::move(change));
+    if (part == unit) break;
+  }
+  return as_bigint(std::move(count));
+}
+
 Result<Expression> date_diff_call(Expression node, const NormalizationContext& c) {
   if (arity(node) != 3) return node;
   auto& a = args_of(node);
@@ -1137,6 +1229,13 @@ Result<Expression> date_diff_call(Expression node, const NormalizationContext& c
   // clock reads: the target's count of days between dates.
   if (boundaries && unit == "DAY")
     return datediff_days(call("DATEDIFF", exprs(std::move(a[2]), std::move(a[1]))), c);
+  // A target without a boundary count of its own takes one of the fields.
+  if (boundaries && target_row(c).boundary_count_of_fields) {
+    const WeekBoundaries weeks = source_row(c).date_diff_weeks;
+    if (!boundary_count_unit(unit, weeks))
+      return keep_or_refuse(std::move(node), c, "DATE_DIFF with the unit " + unit);
+    return boundary_count_of_fields(unit, std::move(a[1]), std::move(a[2]), weeks, c);
+  }
   // A target whose day count is its only boundary count reports the rest.
   if (boundaries && target_row(c).whole_unit_count_as_timestampdiff)
     return keep_or_refuse(std::move(node), c, "DATE_DIFF with the unit " + unit);
@@ -1245,6 +1344,17 @@ Result<Expression> datediff_with_unit(Expression node, const NormalizationContex
         (target_row(c).day_count_as_date_subtraction || writes_date_calls(c, S::DateModifiers)))
       return call("DATEDIFF", exprs(unit_identifier(unit), std::move(args[1]), std::move(args[2])));
   }
+  // T-SQL's DATEDIFF counts boundaries crossed, which such a target counts
+  // on the two moments' fields (and a target whose own count of weeks is
+  // another, its weeks).
+  const bool other_weeks = unit == "WEEK" && target_row(c).date_diff_counts_boundaries &&
+                           target_row(c).date_diff_weeks != WeekBoundaries::Sundays;
+  if (source_row(c).datediff_of_unit_counts_boundaries && !c.same_pair() &&
+      (target_row(c).boundary_count_of_fields || other_weeks)) {
+    if (!boundary_count_unit(unit, WeekBoundaries::Sundays))
+      return keep_or_refuse(std::move(node), c, "DATEDIFF with the unit " + unit);
+    return boundary_count_of_fields(unit, std::move(args[1]), std::move(args[2]), WeekBoundaries::Sundays, c);
+  }
   if (target_row(c).datediff_of_days_only && unit != "DAY")
     return keep_or_refuse(std::move(node), c, "DATEDIFF with the unit " + unit);
   Expression a = std::move(args[unit_last ? 0 : 1]);
@@ -1329,6 +1439,93 @@ Result<Expression> datediff_with_unit(Expression node, const NormalizationContex
 }
 
 }  // namespace
+
+namespace {
+
+// The signed microseconds of a time text `[-]h:mm:ss[.ffffff]`; none for
+// any other text.
+std::optional<std::int64_t> time_text_microseconds(std::string_view text) {
+  bool negative = false;
+  if (!text.empty() && text.front() == '-') {
+    negative = true;
+    text.remove_prefix(1);
+  }
+  auto digits = [&](std::size_t most, std::int64_t& out) {
+    std::size_t n = 0;
+    out = 0;
+    while (n < text.size() && n < most && text[n] >= '0' && text[n] <= '9')
+      out = out * 10 + (text[n++] - '0');
+    text.remove_prefix(n);
+    return n;
+  };
+  std::int64_t hours = 0;
+  std::int64_t minutes = 0;
+  std::int64_t seconds = 0;
+  if (digits(6, hours) == 0 || text.empty() || text.front() != ':') return std::nullopt;
+  text.remove_prefix(1);
+  if (digits(2, minutes) != 2 || minutes > 59 || text.empty() || text.front() != ':') return std::nullopt;
+  text.remove_prefix(1);
+  if (digits(2, seconds) != 2 || seconds > 59) return std::nullopt;
+  std::int64_t fraction = 0;
+  if (!text.empty() && text.front() == '.') {
+    text.remove_prefix(1);
+    const std::size_t n = digits(6, fraction);
+    if (n == 0) return std::nullopt;
+    for (std::size_t i = n; i < 6; ++i) fraction *= 10;
+  }
+  if (!text.empty()) return std::nullopt;
+  const std::int64_t total = ((hours * 60 + minutes) * 60 + seconds) * 1000000 + fraction;
+  return negative ? -total : total;
+}
+
+// A moment by its text: a TIMESTAMP literal, a cast to a moment, or a text
+// with a date and a clock (cast to a moment).
+std::optional<Expression> shown_moment(Expression e) {
+  if (const auto* lit = e.get_if<K::Literal>()) {
+    if (std::holds_alternative<ast::Literal::Timestamp>(lit->value) ||
+        std::holds_alternative<ast::Literal::Datetime>(lit->value))
+      return e;
+    if (const std::string* text = plain_string_text(e);
+        text && text->size() >= 19 && (*text)[4] == '-' && (*text)[10] == ' ' && (*text)[13] == ':')
+      return make_cast(std::move(e), timestamp_type());
+    return std::nullopt;
+  }
+  if (const auto* cast = e.get_if<K::Cast>();
+      cast && (cast->to == timestamp_type() || cast->to == custom_type("DATETIME")))
+    return e;
+  return std::nullopt;
+}
+
+}  // namespace
+
+// ADDTIME(moment, time) and SUBTIME: the moment moved by a time given as
+// text, for a target without the calls: a sum of seconds (of microseconds
+// where the time has a fraction). A time of day as the first operand (whose
+// sum is a TIME) and any other operand are kept, and reported.
+Result<Expression> addtime_call(Expression node, const NormalizationContext& c) {
+  const std::string name = ascii_upper(node.get<K::Function>().name);
+  if (arity(node) != 2 || !list_lacks_builtin(c.target, name)) return node;
+  auto& args = args_of(node);
+  const std::string* text = plain_string_text(args[1]);
+  const std::optional<std::int64_t> micros = text ? time_text_microseconds(*text) : std::nullopt;
+  if (!micros) return node;
+  TW_TRY(Expression first, c.copy(args[0]));
+  std::optional<Expression> moment = shown_moment(std::move(first));
+  if (!moment) return node;
+  const bool subtract = name == "SUBTIME";
+  const std::int64_t amount = subtract ? -*micros : *micros;
+  const bool whole = amount % 1000000 == 0;
+  // As the source's DATE_ADD of that interval (a move back its DATE_SUB of
+  // the interval's text, as MySQL reads INTERVAL '30' SECOND), which each
+  // target writes.
+  const std::int64_t size = (amount < 0 ? -amount : amount) / (whole ? 1000000 : 1);
+  Expression amount_of = amount < 0 ? make_string_literal(std::to_string(size)) : make_number_literal(size);
+  return normalize_node(
+      call(amount < 0 ? "DATE_SUB" : "DATE_ADD",
+           exprs(std::move(*moment),
+                 other_scalar::unit_interval(std::move(amount_of), whole ? U::Second : U::Microsecond))),
+      c);
+}
 
 Result<Expression> datediff_call(Expression node, const NormalizationContext& c) {
   if (arity(node) == 2) return datediff_days(std::move(node), c);

@@ -77,6 +77,7 @@ Result<Expression> kept_as_read(Expression node, const NormalizationContext&) { 
 // (checked below).
 constexpr std::array kNameRules{
     NameRule{"ADDDATE", adddate_call},
+    NameRule{"ADDTIME", addtime_call},
     NameRule{"ADD_MONTHS", add_months_call},
     NameRule{"AGGREGATE", fold_call},
     NameRule{"AND", logical_operator_call},
@@ -268,6 +269,7 @@ constexpr std::array kNameRules{
     NameRule{"STR_TO_TIME", str_to_time_call},
     NameRule{"SUBDATE", subdate_call},
     NameRule{"SUBSTRINGINDEX", substring_index_call},
+    NameRule{"SUBTIME", addtime_call},
     NameRule{"SYSDATE", sysdate_call},
     NameRule{"TOMONDAY", tomonday_call},
     NameRule{"TOSTARTOFMONTH", kept_as_read},

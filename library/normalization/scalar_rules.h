@@ -16,6 +16,7 @@
 #include "expressions/expression.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "normalization/context.h"
+#include "normalization/features.h"
 #include "tree/build.h"
 
 namespace tarnwick::scalar {
@@ -461,6 +462,25 @@ Result<Expression> subdate_call(Expression, const NormalizationContext&);
 Result<Expression> convert_call(Expression, const NormalizationContext&);
 Result<Expression> date_add_call(Expression, const NormalizationContext&);
 Result<Expression> date_diff_call(Expression, const NormalizationContext&);
+// Whether the source writes a boolean's text in a join (its CONCAT call's,
+// `call`, or its operator's) otherwise than the target may.
+bool boolean_text_differs(const NormalizationContext& c, bool call);
+// A predicate (through parentheses) or a boolean literal.
+bool is_boolean_operand(const Expression& e);
+// A boolean operand of a text join as the source's text of it, where the
+// target may write it otherwise; any other operand as it is.
+Expression boolean_operand_text(Expression x, const NormalizationContext& c, bool call);
+// An operand of a text join as the source's text of it: a boolean's (as
+// above), a double's whole value's.
+Result<Expression> concat_operand_text(Expression x, const NormalizationContext& c, bool call);
+// Whether boundary_count_of_fields has a form for `unit` (an upper-case
+// unit word).
+bool boundary_count_unit(std::string_view unit, WeekBoundaries weeks);
+// The count of `unit` boundaries crossed from `start` to `end` (a month is
+// crossed at its first midnight), as arithmetic on the two moments' fields
+// and their count of days.
+Result<Expression> boundary_count_of_fields(std::string_view unit, Expression start, Expression end,
+                                            WeekBoundaries weeks, const NormalizationContext& c);
 Result<Expression> date_format_call(Expression, const NormalizationContext&);
 Result<Expression> date_parse_call(Expression, const NormalizationContext&);
 Result<Expression> date_sub_call(Expression, const NormalizationContext&);
@@ -472,6 +492,7 @@ Result<Expression> date_sub_call(Expression, const NormalizationContext&);
 bool moves_by_calendar_interval(const Expression& interval, const NormalizationContext&);
 Result<Expression> date_moved_by_calendar_interval(Expression node, const NormalizationContext&, bool back);
 Result<Expression> dateadd_call(Expression, const NormalizationContext&);
+Result<Expression> addtime_call(Expression, const NormalizationContext&);
 Result<Expression> datediff_call(Expression, const NormalizationContext&);
 Result<Expression> datefromparts_call(Expression, const NormalizationContext&);
 Result<Expression> datename_call(Expression, const NormalizationContext&);

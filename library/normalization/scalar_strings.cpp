@@ -8,9 +8,12 @@
 #include <utility>
 
 #include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/more_functions.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"
@@ -18,6 +21,7 @@
 #include "normalization/scalar_rules.h"
 #include "text.h"
 #include "tree/build.h"
+#include "tree/predicate_kinds.h"
 
 namespace tarnwick::scalar {
 
@@ -316,9 +320,97 @@ Result<Expression> decimal_operand_text(Expression e, const NormalizationContext
 
 }  // namespace
 
+namespace {
+
+enum class BooleanText : std::uint8_t { Unknown, Digit, Word, Letter };
+
+// The source's text of a boolean in a join: its CONCAT call's (`call`) or its
+// operator's.
+BooleanText source_boolean_text(const NormalizationContext& c, bool call) {
+  if (call && source_row(c).concat_call_booleans_as_letters) return BooleanText::Letter;
+  if (source_row(c).boolean_text_is_digit) return BooleanText::Digit;
+  if (source_row(c).boolean_text_is_word) return BooleanText::Word;
+  return BooleanText::Unknown;
+}
+
+}  // namespace
+
+bool boolean_text_differs(const NormalizationContext& c, bool call) {
+  if (c.same_pair()) return false;
+  const BooleanText from = source_boolean_text(c, call);
+  const bool digit = target_row(c).boolean_text_is_digit;
+  if (from == BooleanText::Unknown || (!digit && !target_row(c).boolean_text_is_word)) return false;
+  // The target's join may be its CONCAT call, whose text is a letter.
+  if (from == BooleanText::Letter || target_row(c).concat_call_booleans_as_letters) return true;
+  return (from == BooleanText::Digit) != digit;
+}
+
+bool is_boolean_operand(const Expression& e) {
+  const Expression* x = &e;
+  while (const auto* p = x->get_if<K::Paren>()) x = &p->this_;
+  return kPredicateKinds.has(x->kind()) || x->is(K::Boolean);
+}
+
+Expression boolean_operand_text(Expression x, const NormalizationContext& c, bool call) {
+  if (!boolean_text_differs(c, call) || !is_boolean_operand(x)) return x;
+  const BooleanText from = source_boolean_text(c, call);
+  // The source's digit: the predicate's number as text.
+  if (from == BooleanText::Digit)
+    return make_cast(make_cast(std::move(x), DT{DT::Int{std::nullopt, true}}), DT{DT::Text{}});
+  // The source's word or letter, NULL for NULL.
+  const bool letter = from == BooleanText::Letter;
+  ast::Case words;
+  words.operand = std::move(x);
+  words.whens.emplace_back(make_boolean(true), make_string_literal(letter ? "t" : "true"));
+  words.whens.emplace_back(make_boolean(false), make_string_literal(letter ? "f" : "false"));
+  return Expression::make<K::Case>(std::move(words));
+}
+
+namespace {
+
+// A cast to a floating-point type: its text shows the operand is a double.
+bool double_cast(const Expression& e) {
+  const auto* cast = e.get_if<K::Cast>();
+  return cast && (cast->to.is<DT::Double>() || cast->to.is<DT::Float>());
+}
+
+// A double as the source's text where the target writes its whole values
+// the other way: a whole value (below 1e15, where both write digits) as
+// its integer's text, with ".0" where the source writes it so.
+Result<Expression> double_text_of_source(Expression x, const NormalizationContext& c) {
+  const DoubleText from = source_row(c).double_text;
+  const DoubleText to = target_row(c).double_text;
+  if (c.same_pair() || from == to || from == DoubleText::Unknown || to == DoubleText::Unknown ||
+      !double_cast(x))
+    return x;
+  TW_TRY(Expression floor_of, c.copy(x));
+  TW_TRY(Expression size_of, c.copy(x));
+  TW_TRY(Expression whole_of, c.copy(x));
+  TW_TRY(Expression tested, c.copy(x));
+  Expression whole = make_binary<K::Eq>(std::move(tested), call("FLOOR", exprs(std::move(floor_of))));
+  Expression small =
+      make_binary<K::Lt>(call("ABS", exprs(std::move(size_of))), make_number_literal(std::string("1e15")));
+  Expression digits = make_cast(make_cast(std::move(whole_of), DT{DT::BigInt{}}), DT{DT::Text{}});
+  if (from == DoubleText::PointZero) digits = make_dpipe(std::move(digits), make_string_literal(".0"));
+  ast::Case form;
+  form.whens.emplace_back(make_and(std::move(whole), std::move(small)), std::move(digits));
+  form.else_ = make_cast(std::move(x), DT{DT::Text{}});
+  return Expression::make<K::Case>(std::move(form));
+}
+
+}  // namespace
+
+Result<Expression> concat_operand_text(Expression x, const NormalizationContext& c, bool call) {
+  if (double_cast(x)) return double_text_of_source(std::move(x), c);
+  return boolean_operand_text(std::move(x), c, call);
+}
+
 Result<Expression> concat_call(Expression node, const NormalizationContext& c) {
   const std::size_t n = arity(node);
   auto& a = args_of(node);
+  for (Expression& x : a) {
+    TW_TRY(x, concat_operand_text(std::move(x), c, true));
+  }
   if (target_row(c).decimal_text_loses_scale && source_row(c).decimal_literal_text_as_written) {
     for (Expression& x : a) {
       TW_TRY(x, decimal_operand_text(std::move(x), c));
@@ -347,6 +439,7 @@ Result<Expression> concat_call(Expression node, const NormalizationContext& c) {
 Result<Expression> concat_coalesced(Expression node, const NormalizationContext& c) {
   std::vector<Expression> args;
   for (Expression& x : args_of(node)) {
+    TW_TRY(x, concat_operand_text(std::move(x), c, true));
     Expression v = target_row(c).concat_varchar_operands ? varchar_cast(std::move(x)) : std::move(x);
     args.push_back(call("COALESCE", exprs(std::move(v), make_empty_string_literal())));
   }
@@ -381,10 +474,13 @@ Result<Expression> null_result_of_sqlite(Expression node, const NormalizationCon
 // CONCAT of a reader that reads a NULL operand as '', for a target whose
 // CONCAT gives NULL: CONCAT_WS('', ...) skips the NULL operands, and gives ''
 // when all are NULL, as the source's CONCAT does.
-Result<Expression> concat_skipping_nulls(Expression node, const NormalizationContext&) {
+Result<Expression> concat_skipping_nulls(Expression node, const NormalizationContext& c) {
   std::vector<Expression> args;
   args.push_back(make_empty_string_literal());
-  for (Expression& x : args_of(node)) args.push_back(std::move(x));
+  for (Expression& x : args_of(node)) {
+    TW_TRY(Expression text, concat_operand_text(std::move(x), c, true));
+    args.push_back(std::move(text));
+  }
   return call("CONCAT_WS", std::move(args));
 }
 

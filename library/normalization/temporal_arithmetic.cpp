@@ -368,6 +368,12 @@ Result<Expression> date_diff_boundaries(Expression node, const NormalizationCont
                 scalar::cast_if_string(std::move(d->expression), timestamp_type()),
                 scalar::cast_if_string(std::move(d->this_), timestamp_type()));
   }
+  // Weeks start on a day of the session there: they have no such form.
+  if (target_row(c).boundary_count_of_fields && boundary_unit(unit) &&
+      scalar::boundary_count_unit(word, WeekBoundaries::None)) {
+    return scalar::boundary_count_of_fields(word, std::move(d->expression), std::move(d->this_),
+                                            WeekBoundaries::None, c);
+  }
   return refuse_normalization(std::move(node), c.strict, c.target, concat("DATEDIFF with the unit ", word));
 }
 

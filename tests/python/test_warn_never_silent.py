@@ -35,7 +35,7 @@ REPORTED = [
     ("duckdb", "oracle", "SELECT * EXCLUDE (a) FROM t", "EXCLUDE"),
     ("duckdb", "sqlite", "SELECT * EXCLUDE (a) FROM t", "EXCLUDE"),
     ("bigquery", "postgresql", "SELECT * EXCEPT (a) FROM t", "EXCEPT"),
-    ("tsql", "mysql", "SELECT DATEDIFF(year, a, GETDATE()) FROM t", "DATEDIFF"),
+    ("tsql", "mysql", "SELECT DATEDIFF(millisecond, a, GETDATE()) FROM t", "DATEDIFF"),
     ("mysql", "bigquery", "SELECT date_format(d, '%Y-%q') FROM t", ""),
     ("mysql", "vertica", "SELECT TIMESTAMPDIFF(SECOND, a, b) FROM t", "TIMESTAMPDIFF"),
 ]
@@ -53,7 +53,7 @@ def test_reported_at_every_level_below_raise(read, write, sql, piece):
 # Where raise refuses, warn writes the text written without a place for
 # notes (ignore's): the notes come on top.
 @pytest.mark.parametrize("read, write, sql", [
-    ("tsql", "mysql", "SELECT DATEDIFF(year, a, GETDATE()) FROM t"),
+    ("tsql", "mysql", "SELECT DATEDIFF(millisecond, a, GETDATE()) FROM t"),
     ("mysql", "bigquery", "SELECT date_format(d, '%Y-%q') FROM t"),
     ("postgresql", "tsql", "SELECT a FROM t FOR UPDATE SKIP LOCKED"),
 ])

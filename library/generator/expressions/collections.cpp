@@ -12,6 +12,7 @@
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/expressions/basic.h"
+#include "generator/expressions/operators.h"
 #include "text.h"
 
 namespace tarnwick {
@@ -189,9 +190,10 @@ Status generate_dpipe(Generator& g, const Rec<Kind::DPipe>& dpipe) {
     case ConcatForm::Operator:
       break;
   }
-  TW_CHECK(generate_guarded(g, dpipe.this_));
+  // A built operand (CONCAT('v', a < b) read as ||) is wrapped by precedence.
+  TW_CHECK(generate_precedence_operand(g, Kind::DPipe, dpipe.this_, false));
   write(g, " || ");
-  return generate_guarded(g, dpipe.expression);
+  return generate_precedence_operand(g, Kind::DPipe, dpipe.expression, true);
 }
 
 Status generate_transaction(Generator& g, const Rec<Kind::Transaction>& t) {

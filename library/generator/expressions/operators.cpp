@@ -212,6 +212,15 @@ std::string_view bitwise_call(const GeneratorFeatures& f, Kind k) {
 }
 
 bool needs_parentheses(Kind parent, const Expression& child, bool is_right) {
+  // `||` binds tighter than a comparison, and in some targets than
+  // arithmetic: a built operand that is a predicate, a connector or an
+  // arithmetic operator keeps its parentheses there.
+  if (parent == Kind::Concat || parent == Kind::DPipe) {
+    const Kind k = child.kind();
+    if (k != Kind::Concat && k != Kind::DPipe &&
+        (is_predicate_kind(k) || kind_precedence(k) != 0 || k == Kind::Not))
+      return true;
+  }
   const int child_level = kind_precedence(child.kind());
   if (child_level == 0) return false;
   const int parent_level = kind_precedence(parent);
