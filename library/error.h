@@ -221,9 +221,13 @@ class [[nodiscard]] PassedError {
 template <class T>
 class [[nodiscard]] Result {
  public:
-  Result(T value) : error_(nullptr) {
+  // A value is moved (or copied) once, straight into its place.
+  Result(T&& value) : error_(nullptr) {  // NOLINT(implicit)
     ::new (static_cast<void*>(&value_)) T(std::move(value));
-  }                                                                // NOLINT(implicit)
+  }
+  Result(const T& value) : error_(nullptr) {  // NOLINT(implicit)
+    ::new (static_cast<void*>(&value_)) T(value);
+  }
   Result(Error error) : error_(new Error(std::move(error))) {}     // NOLINT(implicit)
   Result(PassedError error) noexcept : error_(error.release()) {}  // NOLINT(implicit)
   Result(const Result& o) : error_(o.error_ ? new Error(*o.error_) : nullptr) {
@@ -281,7 +285,7 @@ class [[nodiscard]] Result {
   }
 
  private:
-  void reset() noexcept {
+  [[gnu::always_inline]] void reset() noexcept {
     if (!error_) {
       value_.~T();
     } else {

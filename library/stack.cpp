@@ -26,10 +26,6 @@ namespace tarnwick::stack {
 
 namespace {
 
-// Lowest usable address of the stack the current thread is running on: the
-// thread's own stack, or the segment it was moved to.
-thread_local char* t_stack_low = nullptr;
-
 char* thread_stack_low() {
   pthread_attr_t attr;
   void* addr = nullptr;
@@ -74,24 +70,16 @@ void segment_entry() {
 
 }  // namespace
 
-namespace {
-// The thread's first call looks its bounds up. Out of line, so that the
-// common call (a load and a compare, made at every level of every
-// recursion) sets up no frame for the lookup.
+namespace detail {
+
+constinit thread_local char* t_stack_low = nullptr;
+
 [[gnu::noinline, gnu::cold]] char* first_stack_low() {
   t_stack_low = thread_stack_low();
   return t_stack_low;
 }
-}  // namespace
 
-std::size_t remaining() {
-  char* low = t_stack_low;
-  if (low == nullptr) [[unlikely]]
-    low = first_stack_low();
-  // The caller's stack pointer at the call: no frame of our own to set up.
-  char* here = static_cast<char*>(__builtin_dwarf_cfa());
-  return here > low ? static_cast<std::size_t>(here - low) : 0;
-}
+}  // namespace detail
 
 namespace detail {
 
@@ -116,9 +104,9 @@ void run_on_new_segment(void (*thunk)(void*), void* arg) {
 
   SegmentCall* outer_call = t_call;
   (void)remaining();  // make sure the thread's own bounds are known first
-  char* saved_low = t_stack_low;
+  char* saved_low = detail::t_stack_low;
   t_call = &call;
-  t_stack_low = base;
+  detail::t_stack_low = base;
 #ifdef TW_STACK_ASAN
   void* fake_stack = nullptr;
   __sanitizer_start_switch_fiber(&fake_stack, base, kSegmentSize);
@@ -127,7 +115,7 @@ void run_on_new_segment(void (*thunk)(void*), void* arg) {
 #ifdef TW_STACK_ASAN
   __sanitizer_finish_switch_fiber(fake_stack, nullptr, nullptr);
 #endif
-  t_stack_low = saved_low;
+  detail::t_stack_low = saved_low;
   t_call = outer_call;
   munmap(mem, total);
 }

@@ -23,8 +23,33 @@ namespace tarnwick::stack {
 inline constexpr std::size_t kRedZone = std::size_t{1} << 20;      // 1 MiB
 inline constexpr std::size_t kSegmentSize = std::size_t{8} << 20;  // 8 MiB
 
+namespace detail {
+// Lowest usable address of the stack the current thread is running on (its
+// own stack, or the segment it was moved to); null until the thread's first
+// look.
+extern constinit thread_local char* t_stack_low;
+// The thread's first look at its bounds; out of line and cold, so that the
+// common check (a load and a compare, made at every level of every
+// recursion) sets up no frame for it.
+char* first_stack_low();
+}  // namespace detail
+
 // Bytes of stack left below the caller's frame on the current stack.
-std::size_t remaining();
+// Inlined into its callers, so that the stack pointer read is theirs.
+[[gnu::always_inline]] inline std::size_t remaining() {
+  char* low = detail::t_stack_low;
+  if (low == nullptr) [[unlikely]]
+    low = detail::first_stack_low();
+  char* here;
+#if defined(__x86_64__)
+  asm("mov %%rsp, %0" : "=r"(here));
+#elif defined(__aarch64__)
+  asm("mov %0, sp" : "=r"(here));
+#else
+  here = static_cast<char*>(__builtin_frame_address(0));
+#endif
+  return here > low ? static_cast<std::size_t>(here - low) : 0;
+}
 
 namespace detail {
 // Runs `thunk(arg)` on a new stack segment and returns when it has finished.

@@ -279,13 +279,17 @@ class Expression {
   }
   Expression& operator=(Expression&& other) noexcept {
     if (this != &other) {
-      Expression old(std::move(*this));
+      // The old record is destroyed last: `other` may lie within it.
+      const Kind old_kind = kind_;
+      const bool old_pooled = pooled_;
+      void* const old_payload = payload_;
       kind_ = other.kind_;
       pooled_ = other.pooled_;
       payload_ = other.payload_;
       other.kind_ = Kind::Null;
       other.pooled_ = false;
       other.payload_ = nullptr;
+      if (old_payload) detail::destroy_payload(old_kind, old_payload, old_pooled);
     }
     return *this;
   }

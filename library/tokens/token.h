@@ -217,7 +217,7 @@ struct Token {
       : text_(std::move(text)), span(span_), token_type(type) {}
   Token(TokenType type, const TokenText& text, Span span_) : text_(text), span(span_), token_type(type) {}
 
-  std::string_view text() const { return text_.view(); }
+  [[gnu::always_inline]] std::string_view text() const { return text_.view(); }
   bool has_owned_text() const { return text_.is_owned(); }
   // Turns range text into owned text (comments are kept).
   void make_text_owned() { text_.make_owned(); }

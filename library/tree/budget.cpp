@@ -331,10 +331,30 @@ class MeasureWalk {
     }
     // The list may move as the children add their own: read it by index.
     bool within = true;
-    for (std::size_t i = first; within && i < children_.size(); ++i)
-      within = child(*children_[i], d + 1, level + 1);
+    for (std::size_t i = first; within && i < children_.size(); ++i) {
+      const Expression& c = *children_[i];
+      within = is_leaf(c.kind()) ? leaf(c.kind(), d + 1) : child(c, d + 1, level + 1);
+    }
     children_.resize(first);
     return within;
+  }
+
+  // A child that has no children and adds no kinds for clauses of its own
+  // (about half the nodes of a statement) is counted in its parent's loop,
+  // without a call of its own: as `node` counts it.
+  static bool is_leaf(Kind k) {
+    if constexpr (kKinds) {
+      return kChildlessKinds.has(k) && !kClauseKinds.has(k);
+    } else {
+      return kChildlessKinds.has(k);
+    }
+  }
+  bool leaf(Kind k, std::uint64_t d) {
+    ++m_.nodes;
+    if (d > m_.depth) m_.depth = d;
+    if (m_.nodes > node_limit_ || m_.depth > depth_limit_) return false;
+    if constexpr (kKinds) below_->add(k);
+    return true;
   }
 
   bool child(const Expression& e, std::uint64_t d, std::uint32_t level) {
