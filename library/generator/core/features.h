@@ -420,6 +420,11 @@ enum class SetTypeWords : std::uint8_t { SetDataType, Type, Bare };
 // How ALTER COLUMN ... SET DATA TYPE is framed.
 enum class AlterTypeForm : std::uint8_t { Alter, Modify, Change };
 
+// Which CHANGE COLUMN old new type form a target reads: the MySQL family's,
+// Hive's (Athena's DDL is Hive's), or none, where a CHANGE COLUMN from
+// another dialect is reported.
+enum class ChangeColumnForm : std::uint8_t { None, MySql, Hive };
+
 // How a run of ADD COLUMN actions is introduced.
 enum class AddColumnRun : std::uint8_t {
   Each,          // every action its own ADD [COLUMN]
@@ -502,9 +507,7 @@ struct DdlFeatures {
 
   SetTypeWords set_type_words = SetTypeWords::SetDataType;
   AlterTypeForm alter_type_form = AlterTypeForm::Alter;
-  // A column's CHANGE COLUMN old new type is read, where the column's type is
-  // changed otherwise (Athena's DDL is Hive's).
-  bool change_column_read = false;
+  ChangeColumnForm change_column_form = ChangeColumnForm::None;
   AddColumnRun add_column_run = AddColumnRun::Each;
   // A run of added constraints shares one ADD (ADD CONSTRAINT a ...,
   // CONSTRAINT b ...); elsewhere every added constraint takes its own ADD,

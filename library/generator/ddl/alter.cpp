@@ -266,12 +266,11 @@ Status generate_alter_table_action(Generator& g, const ast::AlterTableAction& ac
     return {};
   }
   if (const auto* a = action.get_if<A::ChangeColumn>()) {
-    // CHANGE COLUMN is the MySQL family's and Hive's (the Spark family's
-    // transforms write theirs as ALTER COLUMN) and Athena's; a dialect's own
-    // is kept.
+    // A target that reads no CHANGE COLUMN reports one from another dialect
+    // (the Spark family's transforms write theirs as ALTER COLUMN); a
+    // dialect's own is kept.
     const std::optional<DialectType> source = g.s().source_dialect;
-    if (source && source != g.target() && !g.f().ddl.modify_column &&
-        g.f().ddl.alter_type_form != AlterTypeForm::Change && !g.f().ddl.change_column_read)
+    if (source && source != g.target() && g.f().ddl.change_column_form == ChangeColumnForm::None)
       return report_unsupported(g, "CHANGE COLUMN is only supported by MySQL-compatible dialects and Hive");
     write_keyword(g, "CHANGE COLUMN");
     write_space(g);
