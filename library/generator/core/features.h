@@ -1422,8 +1422,11 @@ struct GeneratorFeatures {
   bool dollar_parameter_as_at_p = false;
   // $1, $2, ... as the positional `?`, which the target binds in the order
   // written; numbers in any other order, or one used twice, are reported
-  // (spark, databricks).
+  // (spark, databricks, bigquery).
   bool numbered_parameters_as_question = false;
+  // A named @ parameter cannot stand in one statement with `?` ones
+  // (bigquery): beside numbered parameters written as `?` it is reported.
+  bool at_parameters_exclude_question = false;
   TimeToStrForm time_to_str_form = TimeToStrForm::TimeToStr;
   UnixToStrForm unix_to_str_form = UnixToStrForm::UnixToStr;
   // TO_NUMBER(x) for TO_NUMBER(x, 38, 0), the target's default (snowflake).
