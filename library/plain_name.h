@@ -25,9 +25,11 @@ constexpr bool stays_unquoted_name(std::string_view text, bool star_allowed = tr
 // The table alias made up for the position-th LATERAL VIEW of a list that
 // the source wrote without one (the grammars that read LATERAL VIEW want
 // it): the reader takes this name at that position back as no alias, so a
-// round trip keeps the source's text.
+// round trip keeps the source's tree. The text names itself as made up and
+// is no spelling of the names the rewrites make up (`_u`, `_u_<n>`, `t`), so
+// the alias a user or a rewrite gave is never the one taken back.
 inline std::string invented_lateral_view_alias(std::size_t position) {
-  return "_u_" + std::to_string(position);
+  return "unaliased_view_" + std::to_string(position);
 }
 
 }  // namespace tarnwick

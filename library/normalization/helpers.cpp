@@ -201,6 +201,12 @@ NumericKind numeric_kind_of_type(const DT& type) {
   return NumericKind::Unknown;
 }
 
+// The class of number the text shows: a literal's, a cast's type's,
+// arithmetic's from both operands (none where either is unknown). Not the
+// question `shown_value` (normalize.cpp) answers, whether a text call's
+// argument is shown not to be a text: that one takes any arithmetic, a date
+// or a truth value as shown whatever its class, and a hex literal as
+// nothing (MySQL's 0x41 is the string 'A'), where here it is an integer.
 NumericKind infer_numeric_kind(const Expression& e) {
   const Expression& x = unwrapped(e);
   if (const auto* lit = x.get_if<K::Literal>()) {

@@ -1316,6 +1316,11 @@ Expression* text_call_argument(Expression& node, bool lengths) {
 // type that is neither a text nor bytes, a call that gives a number or a
 // date), a truth value (a comparison, a test, TRUE), or nothing known (a
 // column, a parameter, a string, a text call, anything else).
+// This is not `infer_numeric_kind` (helpers.h), which asks which class of
+// number a numeric expression has and knows none where an operand's class
+// is not shown: here only "not a text" matters, so arithmetic of columns is
+// a value whatever its class, dates and truth values count too, and a hex
+// literal shows nothing (MySQL reads 0x41 in a text call as the string 'A').
 enum class ShownValue : std::uint8_t { Unknown, Value, Truth };
 
 // Of a cast to the type: a number's, a date's or a time's type is a value,

@@ -15,6 +15,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -252,6 +253,16 @@ std::optional<std::string_view> literal_storage_class(const Expression& x) {
   return std::nullopt;
 }
 
+// PostgreSQL's run-time test of whether x's value has one of the named
+// types: CAST(PG_TYPEOF(x) AS TEXT) IN ('<name>', ...).
+Expression postgres_type_in(Expression x, std::initializer_list<std::string_view> names) {
+  Expression type = make_cast(call("PG_TYPEOF", exprs(std::move(x))), DT{DT::Text{}});
+  std::vector<Expression> list;
+  list.reserve(names.size());
+  for (std::string_view n : names) list.push_back(make_string_literal(std::string(n)));
+  return make_in(std::move(type), std::move(list));
+}
+
 }  // namespace
 
 // SQLite's TYPEOF(x) of a literal, its storage class, for a target with no
@@ -279,12 +290,9 @@ Result<Expression> storage_class_of_sqlite(Expression node, const NormalizationC
   if (const auto storage_class = literal_storage_class(x))
     return make_string_literal(std::string(*storage_class));
   if (!x.is(K::Column)) return node;
-  auto type_in = [&](std::vector<std::string_view> names) -> Result<Expression> {
+  auto type_in = [&](std::initializer_list<std::string_view> names) -> Result<Expression> {
     TW_TRY(Expression operand, c.copy(x));
-    Expression type = make_cast(call("PG_TYPEOF", exprs(std::move(operand))), DT{DT::Text{}});
-    std::vector<Expression> list;
-    for (std::string_view n : names) list.push_back(make_string_literal(std::string(n)));
-    return make_in(std::move(type), std::move(list));
+    return postgres_type_in(std::move(operand), names);
   };
   TW_TRY(Expression integers, type_in({"smallint", "integer", "bigint", "boolean"}));
   TW_TRY(Expression floats, type_in({"real", "double precision"}));
@@ -408,10 +416,7 @@ Result<Expression> hex_digits_of_sqlite(Expression node, const NormalizationCont
   if (plain_string_text(x)) return utf8_digits(std::move(x));
   TW_TRY(Expression typed, c.copy(x));
   TW_TRY(Expression blob, c.copy(x));
-  std::vector<Expression> bytea;
-  bytea.push_back(make_string_literal("bytea"));
-  Expression is_blob =
-      make_in(make_cast(call("PG_TYPEOF", exprs(std::move(typed))), DT{DT::Text{}}), std::move(bytea));
+  Expression is_blob = postgres_type_in(std::move(typed), {"bytea"});
   Expression blob_digits =
       upper_hex(make_cast(make_cast(std::move(blob), DT{DT::Text{}}), DT{DT::VarBinary{}}));
   ast::Case digits;
@@ -456,10 +461,7 @@ Result<Expression> time_of_day(Expression x, const NormalizationContext& c) {
   if (plain_string_text(x)) return make_cast(std::move(x), DT{DT::Time{}});
   TW_TRY(Expression typed, c.copy(x));
   TW_TRY(Expression dated, c.copy(x));
-  std::vector<Expression> date;
-  date.push_back(make_string_literal("date"));
-  Expression is_date =
-      make_in(make_cast(call("PG_TYPEOF", exprs(std::move(typed))), DT{DT::Text{}}), std::move(date));
+  Expression is_date = postgres_type_in(std::move(typed), {"date"});
   Expression midnight =
       make_cast(make_cast(make_cast(std::move(dated), DT{DT::Text{}}), plain_timestamp()), DT{DT::Time{}});
   ast::Case time;

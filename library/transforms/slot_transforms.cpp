@@ -9,21 +9,13 @@
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/dml.h"
 #include "expressions/nodes/shared_records.h"
+#include "expressions/unboxed.h"
 #include "stack.h"
 
 namespace tarnwick {
 namespace {
 
 Error kind_mismatch(const char* message) { return Error::parse(message, 0, 0, 0, 0); }
-
-template <class T>
-T& deref(T& v) {
-  return v;
-}
-template <class T>
-T& deref(Box<T>& v) {
-  return *v;
-}
 
 // Runs `step` on `record` wrapped as a node of kind K and takes the record
 // back out, also after a failure. A node of another kind coming back loses
@@ -186,7 +178,7 @@ Status transform_data_type(ast::DataType& type, NodeCallback& callback) {
       return r;
     }
     if (!r) return r;
-    auto member = [&callback](auto& slot) { return transform_data_type(deref(slot), callback); };
+    auto member = [&callback](auto& slot) { return transform_data_type(unboxed(slot), callback); };
     if (auto* a = std::get_if<ast::DataType::Array>(&type.value)) {
       TW_CHECK(member(a->element_type));
     } else if (auto* l = std::get_if<ast::DataType::List>(&type.value)) {

@@ -111,8 +111,9 @@ CASES = [
     # SQLite counts week days from Sunday 0 in STRFTIME's %w.
     ("mysql", "sqlite", "SELECT DAYOFWEEK(d) FROM t", "SELECT (CAST(STRFTIME('%w', d) AS INTEGER) + 1) FROM t"),
     # DuckDB's $name is BigQuery's @name; a numbered $1 has no name to
-    # follow an @ (a bare @ is no parameter).
-    ("duckdb", "bigquery", "SELECT $name, $1", "SELECT @name, $1"),
+    # follow an @ (a bare @ is no parameter): it is BigQuery's positional `?`.
+    ("duckdb", "bigquery", "SELECT $name FROM t WHERE x = $other", "SELECT @name FROM t WHERE x = @other"),
+    ("duckdb", "bigquery", "SELECT $1, $2", "SELECT ?, ?"),
     # Spark and Databricks bind `?` by position and no $1 or ${1}: numbered
     # parameters that stand in the order of their numbers are written `?`,
     # in the order of the text (a WITH before the query it serves).
@@ -122,6 +123,10 @@ CASES = [
      "WITH c AS (SELECT ? AS a) SELECT a FROM c WHERE a > ?"),
     ("duckdb", "databricks", "INSERT INTO t VALUES ($1, $2)", "INSERT INTO t VALUES (?, ?)"),
     ("spark", "databricks", "SELECT ?, ? FROM t", "SELECT ?, ? FROM t"),
+    # BigQuery's query parameters are positional `?` or named @name; it reads
+    # no $1.
+    ("postgresql", "bigquery", "SELECT a FROM t WHERE x = $1 AND y > $2", "SELECT a FROM t WHERE x = ? AND y > ?"),
+    ("bigquery", "bigquery", "SELECT a FROM t WHERE x = @x AND y = @y", "SELECT a FROM t WHERE x = @x AND y = @y"),
 ]
 
 
@@ -152,6 +157,10 @@ REFUSED = [
     ("postgresql", "spark", "WITH c AS (SELECT $2 AS a) SELECT a FROM c WHERE a > $1", "numbered parameters other"),
     # A `?` of the source beside them would move their places.
     ("generic", "databricks", "SELECT ?, $1", "numbered parameters other than"),
+    ("postgresql", "bigquery", "SELECT $2, $1", "numbered parameters other than"),
+    # BigQuery refuses positional and named parameters in one query.
+    ("duckdb", "bigquery", "SELECT $name, $1", "numbered parameters other than"),
+    ("bigquery", "bigquery", "SELECT a FROM t WHERE x = @x AND y = $1", "numbered parameters other than"),
 ]
 
 

@@ -420,6 +420,11 @@ enum class SetTypeWords : std::uint8_t { SetDataType, Type, Bare };
 // How ALTER COLUMN ... SET DATA TYPE is framed.
 enum class AlterTypeForm : std::uint8_t { Alter, Modify, Change };
 
+// Which CHANGE COLUMN old new type form a target reads: the MySQL family's,
+// Hive's (Athena's DDL is Hive's), or none, where a CHANGE COLUMN from
+// another dialect is reported.
+enum class ChangeColumnForm : std::uint8_t { None, MySql, Hive };
+
 // How a run of ADD COLUMN actions is introduced.
 enum class AddColumnRun : std::uint8_t {
   Each,          // every action its own ADD [COLUMN]
@@ -502,9 +507,7 @@ struct DdlFeatures {
 
   SetTypeWords set_type_words = SetTypeWords::SetDataType;
   AlterTypeForm alter_type_form = AlterTypeForm::Alter;
-  // A column's CHANGE COLUMN old new type is read, where the column's type is
-  // changed otherwise (Athena's DDL is Hive's).
-  bool change_column_read = false;
+  ChangeColumnForm change_column_form = ChangeColumnForm::None;
   AddColumnRun add_column_run = AddColumnRun::Each;
   // A run of added constraints shares one ADD (ADD CONSTRAINT a ...,
   // CONSTRAINT b ...); elsewhere every added constraint takes its own ADD,
@@ -1422,8 +1425,11 @@ struct GeneratorFeatures {
   bool dollar_parameter_as_at_p = false;
   // $1, $2, ... as the positional `?`, which the target binds in the order
   // written; numbers in any other order, or one used twice, are reported
-  // (spark, databricks).
+  // (spark, databricks, bigquery).
   bool numbered_parameters_as_question = false;
+  // A named @ parameter cannot stand in one statement with `?` ones
+  // (bigquery): beside numbered parameters written as `?` it is reported.
+  bool at_parameters_exclude_question = false;
   TimeToStrForm time_to_str_form = TimeToStrForm::TimeToStr;
   UnixToStrForm unix_to_str_form = UnixToStrForm::UnixToStr;
   // TO_NUMBER(x) for TO_NUMBER(x, 38, 0), the target's default (snowflake).

@@ -22,8 +22,7 @@ using A = ast::AlterTableAction;
 // kept. Elsewhere it is refused.
 bool change_column_refused(const Generator& g) {
   const std::optional<DialectType> source = g.s().source_dialect;
-  return source && source != g.target() && !g.f().ddl.modify_column &&
-         g.f().ddl.alter_type_form != AlterTypeForm::Change && !g.f().ddl.change_column_read;
+  return source && source != g.target() && g.f().ddl.change_column_form == ChangeColumnForm::None;
 }
 
 void write_position(Generator& g, const std::optional<ast::ColumnPosition>& p) {

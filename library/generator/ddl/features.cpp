@@ -43,6 +43,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.rename_without_to = true;
       f.alter_type_form = AlterTypeForm::Modify;
       f.modify_column = true;
+      f.change_column_form = ChangeColumnForm::MySql;
       f.index_for_key = true;
       f.table_options_on_lines = true;
       break;
@@ -93,6 +94,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.describe_query_as_explain = true;
       f.set_type_words = SetTypeWords::Bare;
       f.alter_type_form = AlterTypeForm::Change;
+      f.change_column_form = ChangeColumnForm::Hive;
       f.add_column_run = AddColumnRun::ColumnsGroup;  // Spark and Databricks too
       f.file_format = FileFormatForm::StoredAs;
       f.index_on_table = true;
@@ -103,6 +105,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.temporary_using_parquet = true;
       f.set_type_words = SetTypeWords::Type;
       f.alter_type_form = AlterTypeForm::Alter;
+      f.change_column_form = ChangeColumnForm::None;  // written as ALTER COLUMN
       f.file_format = FileFormatForm::Using;
       f.file_format_first = true;
       f.describe_query_as_explain = false;
@@ -169,7 +172,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.table_properties = TablePropertiesForm::TblProperties;
       f.table_options = TableOptionsKept::CommentOnly;
       f.add_column_run = AddColumnRun::ColumnsGroup;
-      f.change_column_read = true;
+      f.change_column_form = ChangeColumnForm::Hive;
       break;
     case D::Teradata:
       f.column_charset_names = ColumnCharsetNames::Teradata;
@@ -185,6 +188,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.auto_random_options = TiDbOptionForm::Unsupported;
       f.alter_type_form = AlterTypeForm::Alter;
       f.modify_column = false;
+      f.change_column_form = ChangeColumnForm::None;
       f.index_for_key = false;
       f.table_properties = TablePropertiesForm::Properties;
       f.rename_to_bare_name = true;
@@ -195,6 +199,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.auto_random_options = TiDbOptionForm::Unsupported;
       f.alter_type_form = AlterTypeForm::Alter;
       f.modify_column = false;
+      f.change_column_form = ChangeColumnForm::None;
       f.index_for_key = false;
       f.table_properties = TablePropertiesForm::Properties;
       f.rollup_property = true;
@@ -217,6 +222,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.auto_random_options = TiDbOptionForm::Unsupported;
       f.alter_type_form = AlterTypeForm::Alter;
       f.modify_column = false;
+      f.change_column_form = ChangeColumnForm::None;
       f.index_for_key = false;
       f.table_options_on_lines = false;
       break;

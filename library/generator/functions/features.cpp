@@ -174,6 +174,10 @@ void edit_function_features(DialectType d, GeneratorFeatures& f) {
       f.uuid_name = "GENERATE_UUID";
       f.rand_seed_dropped = true;
       f.at_parameter_quoted_as_identifier = true;
+      // BigQuery binds positional `?` and named @name parameters, never both
+      // in one query; it has no $1.
+      f.numbered_parameters_as_question = true;
+      f.at_parameters_exclude_question = true;
       f.table_name_dots_are_paths = true;
       f.struct_form = StructForm::ValueAsName;
       f.null_treatment_inside_aggregate = true;

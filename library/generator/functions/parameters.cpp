@@ -130,6 +130,9 @@ TW_WRITER(Parameter) {
     case Style::At:
       // A bare @ would read as no parameter at all.
       if (!n.name) return unsupported_for_dialect_error(g, "an @ parameter without a name");
+      // Beside numbered parameters written as `?`, the target refuses it:
+      // it counts as no number.
+      if (g.f().at_parameters_exclude_question) g.numbered_parameters.push_back(0);
       write_char(g, '@');
       if (n.string_quoted) {
         write_escaped_string(g, *n.name);

@@ -866,8 +866,9 @@ Status generate_lateral_view(Generator& g, const ast::LateralView& view, std::si
     break_line(g);
     TW_CHECK(generate_guarded(g, view.this_));
     // The grammars that read LATERAL VIEW want its table alias before the
-    // column names: one the source left out is made up as _u_<position>,
-    // which the reader takes back as no alias (parse_lateral_views).
+    // column names: one the source left out is made up as
+    // unaliased_view_<position>, which the reader takes back as no alias
+    // (parse_lateral_views).
     write_space(g);
     if (view.table_alias) {
       generate_identifier(g, *view.table_alias);

@@ -18,6 +18,7 @@
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/ddl_utility.h"
 #include "expressions/nodes/shared_records.h"
+#include "expressions/unboxed.h"
 #include "stack.h"
 #include "text.h"
 #include "transforms/pass_row.h"
@@ -45,27 +46,18 @@ std::optional<DT::Timestamp> civil_timestamp(std::string_view name) {
   return DT::Timestamp{precision, false};
 }
 
-template <class T>
-T& deref(T& v) {
-  return v;
-}
-template <class T>
-T& deref(Box<T>& v) {
-  return *v;
-}
-
 void read_civil(DT& type);
 
 void read_members(DT& type) {
   if (auto* a = std::get_if<DT::Array>(&type.value)) {
-    read_civil(deref(a->element_type));
+    read_civil(unboxed(a->element_type));
   } else if (auto* l = std::get_if<DT::List>(&type.value)) {
-    read_civil(deref(l->element_type));
+    read_civil(unboxed(l->element_type));
   } else if (auto* st = std::get_if<DT::Struct>(&type.value)) {
-    for (auto& f : st->fields_) read_civil(deref(f.data_type));
+    for (auto& f : st->fields_) read_civil(unboxed(f.data_type));
   } else if (auto* mp = std::get_if<DT::Map>(&type.value)) {
-    read_civil(deref(mp->key_type));
-    read_civil(deref(mp->value_type));
+    read_civil(unboxed(mp->key_type));
+    read_civil(unboxed(mp->value_type));
   }
 }
 
