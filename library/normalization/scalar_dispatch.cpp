@@ -530,6 +530,7 @@ constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
      seconds_since_year_zero_by_strftime},
     {R::ClockOfNumberByStorageClass, "scalar.clock_of_number_by_storage_class",
      clock_of_number_by_storage_class},
+    {R::DottedQuadTest, "scalar.dotted_quad_test", dotted_quad_test},
 });
 
 static_assert(norm::actions_in_order(kScalarRules));

@@ -166,6 +166,7 @@ enum class ScalarRule : std::uint8_t {
   DateFormatAsStrftimeParts,
   SecondsSinceYearZeroByStrftime,
   ClockOfNumberByStorageClass,
+  DottedQuadTest,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule

@@ -566,6 +566,18 @@ Result<Expression> regexp_replace_of_every_match(Expression node, const Normaliz
   return node;
 }
 
+// IS_IPV4(s): 1 where the text of s is four decimal numbers up to 255
+// joined by dots, 0 otherwise and for NULL:
+//   CASE WHEN CAST(s AS TEXT) ~ '^(octet)(\.(octet)){3}$' THEN 1 ELSE 0 END
+Result<Expression> dotted_quad_test(Expression node, const NormalizationContext&) {
+  if (!plain_call_of_one(node)) return node;
+  ast::RegexpFunc match;
+  match.this_ = read_as_text(std::move(node.get<K::Function>().args[0]));
+  match.pattern = make_string_literal(
+      "^([01]?[0-9]?[0-9]|2[0-4][0-9]|25[0-5])(\\.([01]?[0-9]?[0-9]|2[0-4][0-9]|25[0-5])){3}$");
+  return case_when(Expression::make<K::RegexpLike>(std::move(match)), number(1), number(0));
+}
+
 // MariaDB's ENCODE(s, key) and DECODE(s, key) are ciphers; the targets'
 // namesakes convert between texts and bytes: reported.
 Result<Expression> cipher_call_reported(Expression node, const NormalizationContext& c) {
