@@ -531,6 +531,9 @@ constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
     {R::ClockOfNumberByStorageClass, "scalar.clock_of_number_by_storage_class",
      clock_of_number_by_storage_class},
     {R::DottedQuadTest, "scalar.dotted_quad_test", dotted_quad_test},
+    {R::JsonStringUnquotedByTextPath, "scalar.json_string_unquoted_by_text_path",
+     json_string_unquoted_by_text_path},
+    {R::JsonStringUnquotedByArrow, "scalar.json_string_unquoted_by_arrow", json_string_unquoted_by_arrow},
 });
 
 static_assert(norm::actions_in_order(kScalarRules));

@@ -167,6 +167,8 @@ enum class ScalarRule : std::uint8_t {
   SecondsSinceYearZeroByStrftime,
   ClockOfNumberByStorageClass,
   DottedQuadTest,
+  JsonStringUnquotedByTextPath,
+  JsonStringUnquotedByArrow,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule
