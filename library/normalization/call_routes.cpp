@@ -46,12 +46,17 @@ bool hex_format(const ast::Function& f) {
   return format && word_equal(*format, "hex");
 }
 bool unquoted_hex_format(const ast::Function& f) { return !f.quoted && hex_format(f); }
-// ENCODE(x, key) and DECODE(x, key) whose key is no word of PostgreSQL's
-// encodings: a cipher's key, where the rules write ENCODE(bytes, 'hex')
-// and DECODE(text, 'base64') as the target's own.
-bool key_not_an_encoding(const ast::Function& f) {
-  const std::string* key = f.args.size() == 2 ? plain_string_text(f.args[1]) : nullptr;
-  return !key || !(word_equal(*key, "hex") || word_equal(*key, "base64") || word_equal(*key, "escape"));
+// ENCODE(x, key) and DECODE(x, key) as MySQL reads them: a cipher of x by
+// any key, 'hex' too (a cast of x to bytes is still a cipher's operand).
+// The one ENCODE that is no cipher is of CONVERT_TO, a call MySQL does not
+// have: the reading of HEX before this writes the digits of a text's bytes
+// as the target's ENCODE(CONVERT_TO(s, 'UTF8'), 'hex').
+bool of_converted_bytes(const Expression& x) {
+  const auto* call = x.get_if<K::Function>();
+  return call && call->qualified_name.empty() && word_equal(call->name, "CONVERT_TO");
+}
+bool a_cipher_call(const ast::Function& f) {
+  return !f.quoted && f.args.size() == 2 && !of_converted_bytes(f.args[0]);
 }
 // A call whose first operand is a text literal.
 bool unquoted_of_text_literal(const ast::Function& f) {
@@ -630,7 +635,7 @@ constexpr std::array kLeadingCalls{
         .args = exactly(2),
         .read = kMySqlTiDB,
         .write = kNullSkippingCallTargets,
-        .when = key_not_an_encoding,
+        .when = a_cipher_call,
         .route = rule(ScalarRule::CipherCallReported)},
     Row{.name = "DIVIDE",
         .args = exactly(2),
@@ -668,7 +673,7 @@ constexpr std::array kLeadingCalls{
         .args = exactly(2),
         .read = kMySqlTiDB,
         .write = kNullSkippingCallTargets,
-        .when = key_not_an_encoding,
+        .when = a_cipher_call,
         .route = rule(ScalarRule::CipherCallReported)},
     Row{.name = "EPOCH_NS",
         .args = exactly(1),
@@ -921,6 +926,11 @@ constexpr std::array kLeadingCalls{
         .read = kDuckDB,
         .write = kSQLite,
         .route = rule(ScalarRule::DateFieldOfSqliteDate)},
+    Row{.name = "IS_IPV4",
+        .args = exactly(1),
+        .read = kMySqlCompatible,
+        .write = kPostgres | kDuckDB,
+        .route = rule(ScalarRule::DottedQuadTest)},
     Row{.name = "JSON",
         .args = exactly(1),
         .read = kDuckDB,
@@ -1015,6 +1025,16 @@ constexpr std::array kLeadingCalls{
         .write = kPostgres,
         .when = of_a_path_extract,
         .route = rule(ScalarRule::UnquoteOfPathExtract)},
+    Row{.name = "JSON_UNQUOTE",
+        .args = exactly(1),
+        .read = kMySqlCompatible,
+        .write = kPostgres,
+        .route = rule(ScalarRule::JsonStringUnquotedByTextPath)},
+    Row{.name = "JSON_UNQUOTE",
+        .args = exactly(1),
+        .read = kMySqlCompatible,
+        .write = kDuckDB,
+        .route = rule(ScalarRule::JsonStringUnquotedByArrow)},
     Row{.name = "JSON_VALID",
         .args = exactly(1),
         .read = kDuckDB,

@@ -560,6 +560,10 @@ constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
     {R::ConditionAsBoolean, "scalar.condition_as_boolean", condition_as_boolean},
     {R::RowValueReported, "scalar.row_value_reported", row_value_reported},
     {R::SecondOfDateAsTimestamp, "scalar.second_of_date_as_timestamp", second_of_date_as_timestamp},
+    {R::DottedQuadTest, "scalar.dotted_quad_test", dotted_quad_test},
+    {R::JsonStringUnquotedByTextPath, "scalar.json_string_unquoted_by_text_path",
+     json_string_unquoted_by_text_path},
+    {R::JsonStringUnquotedByArrow, "scalar.json_string_unquoted_by_arrow", json_string_unquoted_by_arrow},
 });
 
 static_assert(norm::actions_in_order(kScalarRules));

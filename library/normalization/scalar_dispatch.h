@@ -192,6 +192,9 @@ enum class ScalarRule : std::uint8_t {
   ConditionAsBoolean,
   RowValueReported,
   SecondOfDateAsTimestamp,
+  DottedQuadTest,
+  JsonStringUnquotedByTextPath,
+  JsonStringUnquotedByArrow,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule

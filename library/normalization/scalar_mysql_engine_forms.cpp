@@ -566,6 +566,74 @@ Result<Expression> regexp_replace_of_every_match(Expression node, const Normaliz
   return node;
 }
 
+// IS_IPV4(s): 1 where the text of s is four decimal numbers up to 255
+// joined by dots, 0 otherwise and for NULL:
+//   CASE WHEN CAST(s AS TEXT) ~ '^(octet)(\.(octet)){3}$' THEN 1 ELSE 0 END
+Result<Expression> dotted_quad_test(Expression node, const NormalizationContext&) {
+  if (!plain_call_of_one(node)) return node;
+  ast::RegexpFunc match;
+  match.this_ = read_as_text(std::move(node.get<K::Function>().args[0]));
+  match.pattern = make_string_literal(
+      "^([01]?[0-9]?[0-9]|2[0-4][0-9]|25[0-5])(\\.([01]?[0-9]?[0-9]|2[0-4][0-9]|25[0-5])){3}$");
+  return case_when(Expression::make<K::RegexpLike>(std::move(match)), number(1), number(0));
+}
+
+// JSON_UNQUOTE(s) of a value other than an extract: MariaDB reads a JSON
+// string at the start of the text (after JSON's blanks; what follows it is
+// passed over) and gives its text unescaped, a backslash before a character
+// that names no escape standing for that character; any other text as it
+// is:
+//   CASE WHEN t ~ '^blanks(string)' THEN <the string's text> ELSE t END
+// t the text of s. The string, each escape JSON does not name replaced by
+// its character (REGEXP_REPLACE(string, '(\\["\\/bfnrtu])|\\(.)', '\1\2',
+// 'g'), which takes the escapes in turn), is read as JSON for its text:
+// SUBSTRING(t, pattern) and #>> '{}' for PostgreSQL, REGEXP_EXTRACT(t,
+// pattern, 1) and ->> '$' for DuckDB.
+namespace {
+
+constexpr const char* kLeadingJsonString =
+    "^[ \\t\\n\\r]*(\"(?:[^\"\\\\\\x01-\\x1f]|\\\\u[0-9A-Fa-f]{4}|\\\\[^u])*\")";
+
+Result<Expression> json_string_unquoted(Expression node, bool text_path, const NormalizationContext& c) {
+  if (!plain_call_of_one(node)) return node;
+  Expression t = read_as_text(std::move(node.get<K::Function>().args[0]));
+  TW_TRY(Expression tested, c.copy(t));
+  TW_TRY(Expression kept, c.copy(t));
+  ast::RegexpFunc leads;
+  leads.this_ = std::move(tested);
+  leads.pattern = make_string_literal(kLeadingJsonString);
+  Expression string =
+      text_path
+          ? call("SUBSTRING", exprs(std::move(t), make_string_literal(kLeadingJsonString)))
+          : call("REGEXP_EXTRACT", exprs(std::move(t), make_string_literal(kLeadingJsonString), number(1)));
+  ast::RegexpReplaceFunc escapes;
+  escapes.this_ = std::move(string);
+  escapes.pattern = make_string_literal("(\\\\[\"\\\\/bfnrtu])|\\\\(.)");
+  escapes.replacement = make_string_literal("\\1\\2");
+  escapes.flags = make_string_literal("g");
+  ast::JsonExtractFunc text;
+  text.this_ = make_cast(Expression::make<K::RegexpReplace>(std::move(escapes)), DT{DT::Json{}});
+  if (text_path) {
+    text.path = make_string_literal("{}");
+    text.hash_arrow_syntax = true;
+  } else {
+    text.path = make_string_literal("$");
+    text.arrow_syntax = true;
+  }
+  return case_when(Expression::make<K::RegexpLike>(std::move(leads)),
+                   Expression::make<K::JsonExtractScalar>(std::move(text)), std::move(kept));
+}
+
+}  // namespace
+
+Result<Expression> json_string_unquoted_by_text_path(Expression node, const NormalizationContext& c) {
+  return json_string_unquoted(std::move(node), true, c);
+}
+
+Result<Expression> json_string_unquoted_by_arrow(Expression node, const NormalizationContext& c) {
+  return json_string_unquoted(std::move(node), false, c);
+}
+
 // MariaDB's ENCODE(s, key) and DECODE(s, key) are ciphers; the targets'
 // namesakes convert between texts and bytes: reported.
 Result<Expression> cipher_call_reported(Expression node, const NormalizationContext& c) {

@@ -42,7 +42,9 @@ Expression integer(Expression e) {
   return make_cast(std::move(e), ast::DataType{type});
 }
 
-Expression part(std::string_view code, const Expression& x) { return integer(strftime_of(code, Expression(x))); }
+Expression part(std::string_view code, const Expression& x) {
+  return integer(strftime_of(code, Expression(x)));
+}
 
 struct UnitWord {
   std::string_view key;
@@ -251,7 +253,8 @@ Result<Expression> clock_of_number_by_storage_class(Expression node, const Norma
   numeric.expressions.push_back(make_string_literal("integer"));
   numeric.expressions.push_back(make_string_literal("real"));
   ast::Case out;
-  out.whens.emplace_back(Expression::make<K::In>(std::move(numeric)), Expression::make<K::Case>(std::move(valid)));
+  out.whens.emplace_back(Expression::make<K::In>(std::move(numeric)),
+                         Expression::make<K::Case>(std::move(valid)));
   out.else_ = std::move(node);
   return Expression::make<K::Case>(std::move(out));
 }

@@ -337,6 +337,9 @@ Result<Expression> concat_as_null_keeping_chain(Expression, const NormalizationC
 Result<Expression> extreme_null_when_any_null(Expression, const NormalizationContext&);
 Result<Expression> regexp_replace_of_every_match(Expression, const NormalizationContext&);
 Result<Expression> cipher_call_reported(Expression, const NormalizationContext&);
+Result<Expression> dotted_quad_test(Expression, const NormalizationContext&);
+Result<Expression> json_string_unquoted_by_text_path(Expression, const NormalizationContext&);
+Result<Expression> json_string_unquoted_by_arrow(Expression, const NormalizationContext&);
 // scalar_mysql_sqlite_dates.cpp
 Result<Expression> timestamp_diff_by_epochs_and_months(Expression, const NormalizationContext&);
 Result<Expression> date_format_as_strftime_parts(Expression, const NormalizationContext&);
