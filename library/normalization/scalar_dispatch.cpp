@@ -519,6 +519,7 @@ constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
     {R::ConditionAsBoolean, "scalar.condition_as_boolean", condition_as_boolean},
     {R::RowValueReported, "scalar.row_value_reported", row_value_reported},
     {R::SecondOfDateAsTimestamp, "scalar.second_of_date_as_timestamp", second_of_date_as_timestamp},
+    {R::DegreeCallThroughRadians, "scalar.degree_call_through_radians", degree_call_through_radians},
 });
 
 static_assert(norm::actions_in_order(kScalarRules));

@@ -161,6 +161,7 @@ enum class ScalarRule : std::uint8_t {
   ConditionAsBoolean,
   RowValueReported,
   SecondOfDateAsTimestamp,
+  DegreeCallThroughRadians,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule
