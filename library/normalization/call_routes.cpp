@@ -173,6 +173,10 @@ bool of_no_text_literal(const ast::Function& f) {
 bool first_is_string_literal(const ast::Function& f) {
   return !f.args.empty() && plain_string_text(f.args[0]) != nullptr;
 }
+// The same, or a NULL.
+bool first_is_string_literal_or_null(const ast::Function& f) {
+  return first_is_string_literal(f) || (!f.args.empty() && f.args[0].is(Kind::Null));
+}
 bool second_is_string_literal(const ast::Function& f) {
   return f.args.size() >= 2 && plain_string_text(f.args[1]) != nullptr;
 }
@@ -1230,6 +1234,30 @@ constexpr std::array kLeadingCalls{
         .write = kSQLite,
         .when = of_a_shown_text_or_integer,
         .route = rule(ScalarRule::QuotedTextOfMysqlByChar)},
+    Row{.name = "QUOTE_LITERAL",
+        .args = exactly(1),
+        .read = kPostgres,
+        .write = kMySQL | kDuckDB,
+        .when = not_quoted,
+        .route = rule(ScalarRule::QuotedLiteralByReplace)},
+    Row{.name = "QUOTE_LITERAL",
+        .args = exactly(1),
+        .read = kPostgres,
+        .write = kSQLite,
+        .when = first_is_string_literal_or_null,
+        .route = rule(ScalarRule::QuotedLiteralByReplace)},
+    Row{.name = "QUOTE_NULLABLE",
+        .args = exactly(1),
+        .read = kPostgres,
+        .write = kMySQL | kDuckDB,
+        .when = not_quoted,
+        .route = rule(ScalarRule::QuotedLiteralByReplace)},
+    Row{.name = "QUOTE_NULLABLE",
+        .args = exactly(1),
+        .read = kPostgres,
+        .write = kSQLite,
+        .when = first_is_string_literal_or_null,
+        .route = rule(ScalarRule::QuotedLiteralByReplace)},
     Row{.name = "REGEXP_SPLIT_TO_ARRAY",
         .args = between(2, 3),
         .read = kPostgres,

@@ -520,6 +520,7 @@ constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
     {R::RowValueReported, "scalar.row_value_reported", row_value_reported},
     {R::SecondOfDateAsTimestamp, "scalar.second_of_date_as_timestamp", second_of_date_as_timestamp},
     {R::DegreeCallThroughRadians, "scalar.degree_call_through_radians", degree_call_through_radians},
+    {R::QuotedLiteralByReplace, "scalar.quoted_literal_by_replace", quoted_literal_by_replace},
 });
 
 static_assert(norm::actions_in_order(kScalarRules));

@@ -162,6 +162,7 @@ enum class ScalarRule : std::uint8_t {
   RowValueReported,
   SecondOfDateAsTimestamp,
   DegreeCallThroughRadians,
+  QuotedLiteralByReplace,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule
