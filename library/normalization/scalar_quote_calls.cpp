@@ -46,7 +46,8 @@ Result<Expression> quoted_literal_by_replace(Expression node, const Normalizatio
   if (plain_string_text(s) == nullptr) s = make_cast(std::move(s), DT{DT::Text{}});
   TW_TRY(Expression for_test, c.copy(s));
   TW_TRY(Expression for_plain, c.copy(s));
-  Expression has_backslash = make_binary<K::Gt>(make_str_position(std::move(for_test), text("\\")), number(0));
+  Expression has_backslash =
+      make_binary<K::Gt>(make_str_position(std::move(for_test), text("\\")), number(0));
   Expression escaped = quoted(doubled(doubled(std::move(s), "\\"), "'"), "E'");
   Expression plain = quoted(doubled(std::move(for_plain), "'"), "'");
   Expression literal = case_when(std::move(has_backslash), std::move(escaped), std::move(plain));
