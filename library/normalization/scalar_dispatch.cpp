@@ -564,6 +564,8 @@ constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
     {R::JsonStringUnquotedByTextPath, "scalar.json_string_unquoted_by_text_path",
      json_string_unquoted_by_text_path},
     {R::JsonStringUnquotedByArrow, "scalar.json_string_unquoted_by_arrow", json_string_unquoted_by_arrow},
+    {R::DegreeCallThroughRadians, "scalar.degree_call_through_radians", degree_call_through_radians},
+    {R::QuotedLiteralByReplace, "scalar.quoted_literal_by_replace", quoted_literal_by_replace},
 });
 
 static_assert(norm::actions_in_order(kScalarRules));

@@ -195,6 +195,8 @@ enum class ScalarRule : std::uint8_t {
   DottedQuadTest,
   JsonStringUnquotedByTextPath,
   JsonStringUnquotedByArrow,
+  DegreeCallThroughRadians,
+  QuotedLiteralByReplace,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule

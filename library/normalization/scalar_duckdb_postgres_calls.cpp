@@ -25,7 +25,8 @@
 //   of the value as a TIMESTAMPTZ, a BIGINT as DuckDB gives.
 // - isfinite(x) of a number (PostgreSQL's takes dates and timestamps only):
 //   the text of x is none of PostgreSQL's infinities or NaN, which holds for
-//   the dates and timestamps too.
+//   the dates and timestamps too; isinf(x), which PostgreSQL lacks, the
+//   text is one of the infinities.
 // - bit_count(n) of an integer literal or of a cast to an integer type:
 //   BIT_COUNT of n as a BIT of the type's width (DuckDB counts the bits of
 //   a negative n in its two's complement). Of a column the width is chosen
@@ -288,13 +289,15 @@ std::optional<Expression> zone_field(ast::Function& f) {
 }
 
 // isfinite(x) as CAST(x AS TEXT) NOT IN ('Infinity', ...), which keeps a
-// NULL x NULL.
-Expression finite(Expression x) {
-  std::vector<Expression> infinite;
-  for (std::string_view t : {"Infinity", "-Infinity", "infinity", "-infinity", "NaN"}) {
-    infinite.push_back(make_string_literal(std::string(t)));
+// NULL x NULL; isinf(x) as the text IN the infinities (NaN is none).
+Expression finite(Expression x, bool infinite_only) {
+  std::vector<Expression> texts;
+  for (std::string_view t : {"Infinity", "-Infinity", "infinity", "-infinity"}) {
+    texts.push_back(make_string_literal(std::string(t)));
   }
-  return make_not_in(cast_to(std::move(x), DT{DT::Text{}}), std::move(infinite));
+  if (infinite_only) return make_in(cast_to(std::move(x), DT{DT::Text{}}), std::move(texts));
+  texts.push_back(make_string_literal("NaN"));
+  return make_not_in(cast_to(std::move(x), DT{DT::Text{}}), std::move(texts));
 }
 
 // n as a BIT of `width` bits: PostgreSQL casts an INTEGER or a BIGINT to
@@ -406,7 +409,7 @@ Result<Expression> zone_offset_of_value(Expression node, const NormalizationCont
 Result<Expression> finite_by_text(Expression node, const NormalizationContext&) {
   ast::Function& f = node.get<K::Function>();
   if (f.args.size() != 1) return node;
-  return finite(std::move(f.args.front()));
+  return finite(std::move(f.args.front()), word_equal(f.name, "ISINF"));
 }
 
 Result<Expression> empty_list_concat_is_null(Expression node, const NormalizationContext&) {

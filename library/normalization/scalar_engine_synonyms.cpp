@@ -1,7 +1,8 @@
 // Built-ins of DuckDB and SQLite that the other engines lack by name but
 // whose value their own operators and calls give: DuckDB's function forms
-// of the arithmetic operators (ADD, SUBTRACT, MULTIPLY, DIVIDE), its longer
-// names of GCD, LCM and AVG (GREATEST_COMMON_DIVISOR, MEAN, FAVG, ...), its
+// of the arithmetic operators (ADD, SUBTRACT, MULTIPLY, DIVIDE), the floor
+// of a real quotient FDIV, its longer names of GCD, LCM, AVG and COUNT(*)
+// (GREATEST_COMMON_DIVISOR, MEAN, FAVG, COUNT_STAR, ...), its
 // weighted mean WAVG, EVEN, FMOD and DAYS_IN_MONTH; SQLite's ZEROBLOB and
 // SUBTYPE. A synonym is built as the source reads it (the operator, the
 // call of the other name) and that node is normalized for the pair, so the
@@ -100,6 +101,13 @@ std::optional<Expression> arithmetic_of_call(std::string_view name, std::vector<
     }
     return make_paren(make_binary<K::Div>(operand(std::move(a[0])), operand(std::move(a[1]))));
   }
+  // FDIV(a, b): the floor of the real quotient, a DOUBLE of any operands
+  // (the call rows take a divisor other than zero only: DuckDB's quotient
+  // by zero is an infinity or NaN, which the targets fail on or give NULL).
+  if (word_equal(name, "FDIV") && a.size() == 2) {
+    Expression real = make_cast(std::move(a[0]), DT{DT::Double{}});
+    return call("FLOOR", exprs(make_binary<K::Div>(std::move(real), operand(std::move(a[1])))));
+  }
   return std::nullopt;
 }
 
@@ -126,6 +134,7 @@ std::optional<AggregateCall> aggregate_call(Expression& node) {
 }
 
 bool names_mean(std::string_view name) { return word_equal(name, "MEAN") || word_equal(name, "FAVG"); }
+bool names_count_star(std::string_view name) { return word_equal(name, "COUNT_STAR"); }
 bool names_weighted_mean(std::string_view name) {
   return word_equal(name, "WAVG") || word_equal(name, "WEIGHTED_AVG");
 }
@@ -158,6 +167,14 @@ Result<std::optional<Expression>> aggregate_of_call(Expression& node, const Norm
   const auto a = aggregate_call(node);
   if (!a) return std::optional<Expression>();
   std::vector<Expression>& args = *a->args;
+  // COUNT_STAR() is COUNT(*), its FILTER kept.
+  if (names_count_star(name)) {
+    if (!args.empty() || a->distinct) return std::optional<Expression>();
+    ast::CountFunc count;
+    count.star = true;
+    if (a->filter && *a->filter) count.filter = std::move(*a->filter);
+    return std::optional<Expression>(Expression::make<K::Count>(std::move(count)));
+  }
   if (names_mean(name)) {
     if (args.size() != 1) return std::optional<Expression>();
     TW_TRY(ast::AggFunc mean, aggregate_of(std::move(args[0]), *a, true, c));
@@ -192,7 +209,8 @@ Result<Expression> engine_call_as_its_synonym(Expression node, const Normalizati
   TW_TRY(Expression original, c.copy(node));
   const std::string name(call_name(node));
   std::optional<Expression> built;
-  if (node.is(K::AggregateFunction) || names_mean(name) || names_weighted_mean(name)) {
+  if (node.is(K::AggregateFunction) || names_mean(name) || names_weighted_mean(name) ||
+      names_count_star(name)) {
     TW_TRY(built, aggregate_of_call(node, c));
   } else if (const std::string_view shorter = short_name_of(name); !shorter.empty()) {
     built = renamed(std::move(node), shorter);

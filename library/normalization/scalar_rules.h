@@ -296,6 +296,12 @@ bool selects_row_value(const Expression& select);
 // SECOND's operand is a date the text shows.
 bool if_condition_not_truth_value(const Expression& branch);
 bool second_of_a_shown_date(const Expression& second);
+// PostgreSQL's SIND, COSD and ATAND through the calls in radians
+// (scalar_degree_calls).
+Result<Expression> degree_call_through_radians(Expression, const NormalizationContext&);
+// PostgreSQL's QUOTE_LITERAL and QUOTE_NULLABLE as the quotes around the
+// text with its quotes (and backslashes) doubled (scalar_quote_calls).
+Result<Expression> quoted_literal_by_replace(Expression, const NormalizationContext&);
 // DuckDB's ACOSH below 1, NaN, for PostgreSQL, where it fails
 // (scalar_engine_builtins).
 Result<Expression> nan_below_acosh_domain(Expression, const NormalizationContext&);

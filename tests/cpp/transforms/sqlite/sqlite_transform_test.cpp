@@ -428,7 +428,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "'integer' THEN s -> '$.a' WHEN 'real' THEN s -> '$.a' WHEN 'true' THEN s -> '$.a' WHEN "
                   "'false' THEN s -> '$.a' END FROM t"},
         WriteCase{"degree_trigonometry", "SELECT ATAN2D(y, x), SIND(a), ACOSD(b) FROM t", D::PostgreSQL,
-                  D::SQLite, "SELECT DEGREES(ATAN2(y, x)), SIN(RADIANS(a)), DEGREES(ACOS(b)) FROM t"},
+                  D::SQLite,
+                  "SELECT DEGREES(ATAN2(y, x)), CASE WHEN MOD(a, 180) = 0 THEN 0 ELSE SIN(RADIANS(a)) END, "
+                  "DEGREES(ACOS(b)) FROM t"},
         WriteCase{"mariadb_oracle_mode_strings", "SELECT LENGTHB(s), TRIM_ORACLE(s) FROM t", D::MySQL,
                   D::SQLite, "SELECT LENGTH(CAST(s AS BLOB)), NULLIF(TRIM(s), '') FROM t"},
         WriteCase{"duckdb_compensated_sums", "SELECT sumkahan(x), fsum(y) FROM t", D::DuckDB, D::SQLite,
