@@ -34,6 +34,7 @@ TW_PASS_ROW(read_empty_count){
     .write = DialectSet::all().without(kEmptyCountCountsRows),
     .node = count_rows,
     .kinds = {Kind::Count},
+    .shares_walk = true,
     .keeps_shape = true,
 };
 

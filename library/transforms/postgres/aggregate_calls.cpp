@@ -102,6 +102,11 @@ Expression make_count_if_sum(Expression condition, bool distinct, std::optional<
   return Expression::make<K::Sum>(std::move(sum));
 }
 
+bool postgres_aggregate_is_kept(const ast::AggregateFunction& call) {
+  const CallName upper(call.name);
+  return call.args.empty() || !find_name_row<AggregateRow>(kAggregates, upper.view());
+}
+
 Expression rewrite_postgres_aggregate(ast::AggregateFunction call) {
   const CallName upper(call.name);
   const AggregateRow* row = find_name_row<AggregateRow>(kAggregates, upper.view());

@@ -24,6 +24,9 @@ Expression make_count_if_sum(Expression condition, bool distinct, std::optional<
 // non-NULL values, an empty array where none is left. Any other aggregate, or a
 // listed one without arguments, comes back unchanged.
 Expression rewrite_postgres_aggregate(ast::AggregateFunction call);
+// Whether `rewrite_postgres_aggregate` gives the call back as it came: no
+// row names it, or it has no arguments.
+bool postgres_aggregate_is_kept(const ast::AggregateFunction& call);
 
 // The type as PostgreSQL spells it (TINYINT as SMALLINT, FLOAT as DOUBLE
 // PRECISION or REAL, BLOB as BYTEA, INT8 / INT4 / INT2 / FLOAT8 / FLOAT4 as

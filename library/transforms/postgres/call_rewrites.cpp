@@ -4,8 +4,10 @@
 // no arithmetic for is reported, never read as another one.
 #include "transforms/postgres/call_rewrites.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -291,11 +293,30 @@ std::optional<Expression> postgres_unit_difference(std::string_view unit, const 
   return date_difference(*row, start, end);
 }
 
+namespace {
+
+// The names the rewrite below reads before its rows (ClickHouse's date
+// calls, the current date, the calls refused and DATE_PART's fields); keep
+// the two together.
+constexpr std::string_view kNamesReadFirst[] = {"CURRENT_DATE", "DATE_PART", "FILTER",  "POSEXPLODE",
+                                                "TODATE",       "TODAY",     "TOMONTH", "TOSTARTOFMONTH",
+                                                "TOYEAR",       "TRANSFORM"};
+
+}  // namespace
+
+bool postgres_call_is_kept(const ast::Function& f) {
+  const CallName upper(f.name);
+  if (find_name_row<CallRow>(kCalls, upper.view())) return false;
+  return std::find(std::begin(kNamesReadFirst), std::end(kNamesReadFirst), upper.view()) ==
+         std::end(kNamesReadFirst);
+}
+
 Result<Expression> rewrite_postgres_function_call(ast::Function f) {
   const CallName upper(f.name);
   const CallRow* row = find_name_row<CallRow>(kCalls, upper.view());
   const std::size_t n = f.args.size();
   auto& a = f.args;
+  // The names read before the rows are `kNamesReadFirst`.
   if (std::optional<Expression> e = clickhouse_date_call(upper.view(), a)) return std::move(*e);
   if (n == 0 && (upper.view() == "CURRENT_DATE" || upper.view() == "TODAY"))
     return Expression::unit(K::CurrentDate);

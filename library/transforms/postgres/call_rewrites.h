@@ -19,6 +19,9 @@ namespace tarnwick {
 // INSTR occurrence, a hash bit length other than 224, 256, 384 or 512) is an
 // `Unsupported` error.
 Result<Expression> rewrite_postgres_function_call(ast::Function call);
+// Whether `rewrite_postgres_function_call` gives the call back as it came
+// whatever its arguments: no rule reads its name.
+bool postgres_call_is_kept(const ast::Function& call);
 
 // CAST(x AS TIMESTAMP) and CAST(x AS BIGINT).
 Expression cast_to_timestamp(Expression x);

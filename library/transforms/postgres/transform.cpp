@@ -430,8 +430,10 @@ Result<Expression> rewrite(Expression node) {
       if (std::optional<Error> prefix = index_key_prefix(node, "postgresql")) return std::move(*prefix);
       return node;
     case K::Function:
+      if (postgres_call_is_kept(node.get<K::Function>())) return untouched(std::move(node));
       return rewrite_postgres_function_call(std::move(node.get<K::Function>()));
     case K::AggregateFunction:
+      if (postgres_aggregate_is_kept(node.get<K::AggregateFunction>())) return untouched(std::move(node));
       return rewrite_postgres_aggregate(std::move(node.get<K::AggregateFunction>()));
     case K::ListAgg: {
       // LISTAGG with its separator is STRING_AGG; without one the readers

@@ -33,7 +33,13 @@ class PostgresCalls : public ::testing::TestWithParam<CallCase> {};
 
 TEST_P(PostgresCalls, RewritesTheCall) {
   const CallCase& c = GetParam();
-  EXPECT_EQ(sql_of(rewrite_postgres_function_call(call_of(c.name, c.args))), c.expected);
+  const ast::Function call = call_of(c.name, c.args);
+  EXPECT_EQ(sql_of(rewrite_postgres_function_call(ast::Function(call))), c.expected);
+  // The transform hands a call the screen keeps back without the rewrite:
+  // only a call that the rewrite gives back as written may pass it.
+  if (postgres_call_is_kept(call)) {
+    EXPECT_EQ(sql_of(Expression::make<Kind::Function>(ast::Function(call))), c.expected);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -53,6 +59,17 @@ INSTANTIATE_TEST_SUITE_P(
         CallCase{"UNIX_TIMESTAMP", "a, b", "UNIX_TIMESTAMP(a, b)"},
         CallCase{"GROUP_CONCAT", "a", "STRING_AGG(a, ',')"},
         CallCase{"GENERATE_SERIES", "1, 3", "GENERATE_SERIES(1, 3)"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    NamesReadBeforeTheRows, PostgresCalls,
+    ::testing::Values(CallCase{"toDate", "x", "CAST(x AS DATE)"},
+                      CallCase{"TOYEAR", "x", "EXTRACT(YEAR FROM x)"},
+                      CallCase{"TOMONTH", "x", "EXTRACT(MONTH FROM x)"},
+                      CallCase{"toStartOfMonth", "x", "CAST(DATE_TRUNC('MONTH', x) AS DATE)"},
+                      CallCase{"TODAY", "", "CURRENT_DATE"}, CallCase{"current_date", "", "CURRENT_DATE"},
+                      CallCase{"POSEXPLODE", "x", "unsupported: POSEXPLODE"},
+                      CallCase{"DATE_PART", "'dayofyear', x", "DATE_PART('doy', x)"},
+                      CallCase{"ZZ_UNKNOWN", "x, 1", "ZZ_UNKNOWN(x, 1)"}));
 
 INSTANTIATE_TEST_SUITE_P(
     PositionsAndHashes, PostgresCalls,
@@ -151,7 +168,13 @@ ast::AggregateFunction aggregate_of(std::string_view sql) {
 class PostgresAggregates : public ::testing::TestWithParam<AggregateCase> {};
 
 TEST_P(PostgresAggregates, RewritesTheAggregate) {
-  EXPECT_EQ(sql_of(rewrite_postgres_aggregate(aggregate_of(GetParam().sql))), GetParam().expected);
+  const ast::AggregateFunction call = aggregate_of(GetParam().sql);
+  EXPECT_EQ(sql_of(rewrite_postgres_aggregate(ast::AggregateFunction(call))), GetParam().expected);
+  // As for calls: the screen keeps only what the rewrite gives back as written.
+  if (postgres_aggregate_is_kept(call)) {
+    EXPECT_EQ(sql_of(Expression::make<Kind::AggregateFunction>(ast::AggregateFunction(call))),
+              GetParam().expected);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -163,7 +186,8 @@ INSTANTIATE_TEST_SUITE_P(
                                     "SUM(CASE WHEN x > 0 THEN 1 ELSE 0 END) FILTER(WHERE y)"},
                       AggregateCase{"LOGICAL_OR|b|||c", "BOOL_OR(b ORDER BY c)"},
                       AggregateCase{"GROUP_CONCAT|a, ','|distinct||", "STRING_AGG(DISTINCT a, ',')"},
-                      AggregateCase{"GROUP_CONCAT|a|||b", "STRING_AGG(a, ',' ORDER BY b)"}));
+                      AggregateCase{"GROUP_CONCAT|a|||b", "STRING_AGG(a, ',' ORDER BY b)"},
+                      AggregateCase{"ZZ_UNKNOWN|a|distinct||", "ZZ_UNKNOWN(DISTINCT a)"}));
 
 TEST(PostgresTypes, MapsTheTypesPostgresSpellsOtherwise) {
   using T = ast::DataType;
