@@ -42,7 +42,9 @@ Expression integer(Expression e) {
   return make_cast(std::move(e), ast::DataType{type});
 }
 
-Expression part(std::string_view code, const Expression& x) { return integer(strftime_of(code, Expression(x))); }
+Expression part(std::string_view code, const Expression& x) {
+  return integer(strftime_of(code, Expression(x)));
+}
 
 struct UnitWord {
   std::string_view key;
@@ -156,7 +158,7 @@ Result<Expression> timestamp_diff_by_epochs_and_months(Expression node, const No
       months = 12;
       break;
     default:
-      return refuse_normalization(std::move(node), c.strict, c.target, "TIMESTAMPDIFF in this unit");
+      return decline(std::move(node), c, "TIMESTAMPDIFF in this unit");
   }
   if (months) {
     Expression count = month_difference(a[1], a[2]);
@@ -177,9 +179,7 @@ Result<Expression> date_format_as_strftime_parts(Expression node, const Normaliz
   if (!node.is(K::Function) || arity(node) != 2) return node;
   auto& a = args_of(node);
   const std::string* format = plain_string_text(a[1]);
-  if (!format)
-    return refuse_normalization(std::move(node), c.strict, c.target,
-                                "DATE_FORMAT with a format that is not a literal");
+  if (!format) return decline(std::move(node), c, "DATE_FORMAT with a format that is not a literal");
   std::vector<Expression> pieces;
   std::string pending;
   auto flush = [&] {
@@ -203,9 +203,7 @@ Result<Expression> date_format_as_strftime_parts(Expression node, const Normaliz
       continue;
     }
     const FormatCode* row = format_code(code);
-    if (!row)
-      return refuse_normalization(std::move(node), c.strict, c.target,
-                                  std::string("DATE_FORMAT code %") + code);
+    if (!row) return decline(std::move(node), c, std::string("DATE_FORMAT code %") + code);
     if (!row->integer) {
       pending += row->strftime;
       continue;
@@ -251,7 +249,8 @@ Result<Expression> clock_of_number_by_storage_class(Expression node, const Norma
   numeric.expressions.push_back(make_string_literal("integer"));
   numeric.expressions.push_back(make_string_literal("real"));
   ast::Case out;
-  out.whens.emplace_back(Expression::make<K::In>(std::move(numeric)), Expression::make<K::Case>(std::move(valid)));
+  out.whens.emplace_back(Expression::make<K::In>(std::move(numeric)),
+                         Expression::make<K::Case>(std::move(valid)));
   out.else_ = std::move(node);
   return Expression::make<K::Case>(std::move(out));
 }
