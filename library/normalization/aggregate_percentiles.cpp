@@ -132,8 +132,7 @@ Result<Expression> approx_quantiles_to_list(Expression node, const Normalization
   if (!word_equal(a.name, "APPROX_QUANTILES") || a.args.size() < 2) return node;
   const std::uint64_t n = quantile_count(a.args[1]);
   if (n == 0) {
-    return refuse_normalization(std::move(node), c.strict, c.target,
-                                "APPROX_QUANTILES with zero quantiles has no fractions to compute");
+    return decline(std::move(node), c, "APPROX_QUANTILES with zero quantiles has no fractions to compute");
   }
   if (n > kMaxQuantiles) return node;
   ast::Array fractions;
@@ -217,8 +216,7 @@ Result<Expression> snowflake_median_to_clickhouse(Expression node, const Normali
   const bool modifiers =
       m.distinct || !m.order_by.empty() || m.having_max || m.limit || (m.ignore_nulls && !*m.ignore_nulls);
   if (modifiers) {
-    return refuse_normalization(std::move(node), c.strict, c.target,
-                                "Snowflake MEDIAN modifiers cannot be preserved for ClickHouse");
+    return decline(std::move(node), c, "Snowflake MEDIAN modifiers cannot be preserved for ClickHouse");
   }
   Expression x = std::move(m.this_);
   switch (infer_numeric_kind(x)) {
@@ -231,7 +229,7 @@ Result<Expression> snowflake_median_to_clickhouse(Expression node, const Normali
     case NumericKind::Float:
       break;
     case NumericKind::Unknown:
-      if (c.strict) return refusal(c, "Snowflake MEDIAN with an unresolved input type cannot be preserved");
+      TW_CHECK(declining(c, "Snowflake MEDIAN with an unresolved input type cannot be preserved"));
       break;
   }
   if (m.filter) {

@@ -164,9 +164,8 @@ Result<Expression> group_concat_for_target(Expression node, const NormalizationC
     return node;
   }
   if (form == G::Kept || g.limit) return node;
-  if (form == G::StringAggOfSum && g.distinct && c.strict) {
-    return refusal(c, "GROUP_CONCAT with DISTINCT cannot be written as T-SQL's STRING_AGG");
-  }
+  if (form == G::StringAggOfSum && g.distinct)
+    TW_CHECK(declining(c, "GROUP_CONCAT with DISTINCT cannot be written as T-SQL's STRING_AGG"));
   Parts p = take_parts(g);
   if (form == G::StringAgg) {
     p.value = concat_to_pipe_chain(std::move(p.value));

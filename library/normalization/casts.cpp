@@ -93,8 +93,7 @@ Result<Expression> cast_format_to_parse(Expression node, const NormalizationCont
     Expression format = std::move(*cast.format);
     if (format.is(K::AtTimeZone)) {
       // DuckDB's STRPTIME has no zone argument: the zone cannot be carried.
-      return refuse_normalization(std::move(node), c.strict, c.target,
-                                  "CAST ... FORMAT with a time zone is not supported");
+      return decline(std::move(node), c, "CAST ... FORMAT with a time zone is not supported");
     }
     const Expression converted = convert_bigquery_cast_format(std::move(format));
     std::vector<Expression> args;
@@ -646,7 +645,7 @@ Result<Expression> integer_cast_words(Expression node, const NormalizationContex
     cast.to = DT(numeric);
     return node;
   }
-  return refuse_normalization(std::move(node), c.strict, c.target, "the unsigned integer type UNSIGNED");
+  return decline(std::move(node), c, "the unsigned integer type UNSIGNED");
 }
 
 // One row per action, in the order of `TypeAction` (checked below): its name

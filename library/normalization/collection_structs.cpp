@@ -72,8 +72,8 @@ Result<Expression> row_with_type_cast(std::vector<Pair> pairs, const Normalizati
   for (Pair& p : pairs) values.push_back(std::move(p.value));
   Expression row = call("ROW", std::move(values));
   if (!typed) {
-    if (named && c.strict)
-      return refusal(c, "named struct fields whose value types are not known (ROW drops the names)");
+    if (named)
+      TW_CHECK(declining(c, "named struct fields whose value types are not known (ROW drops the names)"));
     return row;
   }
   return make_cast(std::move(row), DT{std::move(type)});
@@ -285,9 +285,8 @@ Result<Expression> array_of_struct_subquery_to_aggregate(Expression node, const 
   ast::Select* found = struct_select_of(node.get<K::Function>());
   if (!found) return node;
   if (has_row_shaping_clause(*found)) {
-    if (c.strict)
-      return refusal(c, "BigQuery ARRAY(SELECT AS STRUCT ...) with LIMIT, OFFSET, DISTINCT or QUALIFY");
-    return node;
+    return decline(std::move(node), c,
+                   "BigQuery ARRAY(SELECT AS STRUCT ...) with LIMIT, OFFSET, DISTINCT or QUALIFY");
   }
   ast::Select old = std::move(*found);
   // The sort keys are read against the outputs before these are taken apart.

@@ -51,12 +51,15 @@ struct NormalizationContext {
 Error refusal(const NormalizationContext& c, std::string feature);
 
 // How a normalizer declines a construct it cannot rewrite safely: under
-// strict the refusal, otherwise the node as it was.
-Result<Expression> refuse_normalization(Expression node, bool strict, DialectType target,
-                                        std::string message);
-
-// The same, the refusal kept among the run's `refusals` where it passes
-// the node by: a statement with several such constructs names each.
+// strict the refusal, otherwise the node as it was, the refusal kept among
+// the run's `refusals`, so that a statement with several such constructs
+// names each.
 Result<Expression> decline(Expression node, const NormalizationContext& c, std::string feature);
+
+// The same for a rule that goes on below strict (to another form, or to
+// the rows after it): the refusal under strict, success otherwise, the
+// refusal kept.
+Status declining(const NormalizationContext& c, std::string feature);
+Status declining(const NormalizationContext& c, Error refusal);
 
 }  // namespace tarnwick

@@ -154,8 +154,8 @@ Status convert_pairs(ast::CreateTable& t, const NormalizationContext& c) {
     if (format)
       t.properties.push_back(
           file_format_property(std::move(*format), target_row(c).file_format_as_stored_as));
-    if (partition && !apply_partitioned_by_text(t, *partition, c.target) && c.strict)
-      return refusal(c, "a partition column that is not a column of the table");
+    if (partition && !apply_partitioned_by_text(t, *partition, c.target))
+      TW_CHECK(declining(c, "a partition column that is not a column of the table"));
     if (!kept.empty()) {
       ast::KindRecord<K::Properties>::type props;
       for (auto& [key, value] : kept) {
@@ -383,10 +383,10 @@ Status convert_create_table_properties(ast::CreateTable& t, const NormalizationC
     std::erase_if(t.properties, [](const Expression& e) { return e.kind() == K::PartitionedByProperty; });
   // These targets have no external tables: a LOCATION is refused under
   // strict, and otherwise left to the generator, which notes it.
-  if (c.strict && target_row(c).external_tables_missing) {
+  if (target_row(c).external_tables_missing) {
     const auto location = [](const Expression& e) { return e.kind() == K::LocationProperty; };
     if (std::any_of(t.properties.begin(), t.properties.end(), location))
-      return refusal(c, "a table LOCATION");
+      TW_CHECK(declining(c, "a table LOCATION"));
   }
   return {};
 }

@@ -43,16 +43,19 @@ Error refusal(const NormalizationContext& c, std::string feature) {
   return Error::unsupported(std::move(feature), c.target_name());
 }
 
-Result<Expression> decline(Expression node, const NormalizationContext& c, std::string feature) {
-  if (c.strict) return refusal(c, std::move(feature));
-  if (c.refusals) c.refusals->push_back(refusal(c, std::move(feature)));
-  return node;
+Status declining(const NormalizationContext& c, Error refusal) {
+  if (c.strict) return refusal;
+  if (c.refusals) c.refusals->push_back(std::move(refusal));
+  return {};
 }
 
-Result<Expression> refuse_normalization(Expression node, bool strict, DialectType target,
-                                        std::string message) {
-  if (!strict) return node;
-  return Error::unsupported(std::move(message), std::string(dialect_name(target)));
+Status declining(const NormalizationContext& c, std::string feature) {
+  return declining(c, refusal(c, std::move(feature)));
+}
+
+Result<Expression> decline(Expression node, const NormalizationContext& c, std::string feature) {
+  TW_CHECK(declining(c, std::move(feature)));
+  return node;
 }
 
 CaptureGroups capture_groups(std::string_view pattern) {
@@ -703,10 +706,7 @@ Result<Expression> anchor_snowflake_regexp_like(Expression node, const Normaliza
       detail = "with non-string parameters";
     }
   }
-  if (detail) {
-    if (!c.strict) return node;
-    return refusal(c, "Snowflake REGEXP_LIKE " + *detail + " cannot be preserved");
-  }
+  if (detail) return decline(std::move(node), c, "Snowflake REGEXP_LIKE " + *detail + " cannot be preserved");
   const std::string anchor = prefix + "^(";
   if (const std::string* p = plain_string_text(r.pattern)) {
     r.pattern = make_string_literal(anchor + *p + ")$");

@@ -747,7 +747,7 @@ std::optional<Result<Expression>> rewrite_interval_arithmetic(Expression& node,
   auto operand = interval_operand(op.right);
   if (!operand || is_bind_parameter(operand->text)) return std::nullopt;
   auto refuse = [&](std::string_view message) -> Result<Expression> {
-    return refuse_normalization(std::move(node), c.strict, c.target, std::string(message));
+    return decline(std::move(node), c, std::string(message));
   };
   if (word_equal(operand->text, "infinity") || word_equal(operand->text, "-infinity"))
     return refuse(kUnsafeLiteral);
@@ -762,10 +762,8 @@ std::optional<Result<Expression>> rewrite_interval_arithmetic(Expression& node,
   if (node.is(K::Sub) && !negate_all(*value)) return refuse(kOutOfRange);
   auto cls = temporal_operand_class(op.left);
   const bool compound = value->has_date_part && value->has_time_part;
-  if (cls == TemporalOperandClass::Unknown && compound && c.strict) {
-    return Result<Expression>(
-        refusal(c, "compound PostgreSQL interval arithmetic with an unresolved operand type"));
-  }
+  if (cls == TemporalOperandClass::Unknown && compound)
+    TW_CHECK(declining(c, "compound PostgreSQL interval arithmetic with an unresolved operand type"));
   const Int128 m = value->micros;
   std::array<DateAddPart, 6> parts{};
   std::size_t count = 0;

@@ -109,8 +109,7 @@ bool path_has_wildcard(const Expression& path) {
 }
 
 Result<Expression> refuse_wildcard(Expression node, const NormalizationContext& c) {
-  return refuse_normalization(std::move(node), c.strict, c.target,
-                              "JSON paths with the [*] wildcard are not supported");
+  return decline(std::move(node), c, "JSON paths with the [*] wildcard are not supported");
 }
 
 Expression snowflake_doc_for_get_path(Expression doc) {
@@ -352,8 +351,7 @@ Result<Expression> path_to_clickhouse_raw(Expression node, const NormalizationCo
     }
   }
   if (!literal) {
-    return refuse_normalization(std::move(node), c.strict, c.target,
-                                "a JSON path extraction whose path is not a literal text array");
+    return decline(std::move(node), c, "a JSON path extraction whose path is not a literal text array");
   }
   std::vector<Expression> keys;
   for (std::string& element : elements) {
@@ -361,16 +359,15 @@ Result<Expression> path_to_clickhouse_raw(Expression node, const NormalizationCo
     if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) digits.remove_prefix(1);
     const bool number = !digits.empty() && all_digits(digits);
     if (number && (digits.size() != element.size() || (digits.size() > 1 && digits.front() == '0'))) {
-      return refuse_normalization(
-          std::move(node), c.strict, c.target,
+      return decline(
+          std::move(node), c,
           "a text-array JSON path element that is a signed number or has leading zeros, a position of an "
           "array or a key of an object");
     }
     if (number) {
       const std::optional<std::int64_t> position = parse_i64(element);
       if (!position || *position == INT64_MAX) {
-        return refuse_normalization(std::move(node), c.strict, c.target,
-                                    "a text-array JSON path position past the largest BIGINT");
+        return decline(std::move(node), c, "a text-array JSON path position past the largest BIGINT");
       }
       keys.push_back(make_number_literal(std::int64_t{*position + 1}));
     } else {

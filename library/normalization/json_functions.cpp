@@ -351,8 +351,7 @@ Result<Expression> normalize_json_function(JsonAction action, Expression node,
         // FILTER stays on the aggregate; DISTINCT, ORDER BY and LIMIT have
         // no JSON_GROUP_OBJECT form.
         if (agg->distinct || !agg->order_by.empty() || agg->limit)
-          return refuse_normalization(std::move(node), c.strict, c.target,
-                                      "JSON_OBJECT_AGG with DISTINCT, ORDER BY or LIMIT");
+          return decline(std::move(node), c, "JSON_OBJECT_AGG with DISTINCT, ORDER BY or LIMIT");
         agg->name = "JSON_GROUP_OBJECT";
         return node;
       }

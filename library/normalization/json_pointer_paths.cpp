@@ -21,8 +21,11 @@
 #include "expressions/nodes/encoding_json_path_maps.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
+#include "normalization/categories.h"
 #include "normalization/helpers.h"
 #include "normalization/json.h"
+#include "normalization/route_rules.h"
+#include "normalization/routing.h"
 #include "normalization/scalar_dispatch.h"
 #include "text.h"
 #include "transforms/json_path_text.h"
@@ -197,6 +200,15 @@ const Expression* text_array_path(const Expression& node) {
   return j.hash_arrow_syntax ? &j.path : nullptr;
 }
 
+// A path this rule declines: under strict the refusal; below it the
+// extraction goes on to the pair's other rows of its kind, as read.
+Result<Expression> declined(Expression node, std::string_view feature, const NormalizationContext& c) {
+  TW_CHECK(declining(c, std::string(feature)));
+  const Route next = route_node_after(node, c, norm::rule(JsonAction::TextArrayPathAsJsonPointer));
+  if (next.category == Category::None) return node;
+  return run_route(next, std::move(node), c);
+}
+
 }  // namespace
 
 bool text_array_path_read_as_pointer(Expression& node, const NormalizationContext& c) {
@@ -204,9 +216,10 @@ bool text_array_path_read_as_pointer(Expression& node, const NormalizationContex
   if (!path) return false;
   const std::optional<TextArrayPath> keys = literal_keys(*path);
   // Refused under strict; below it the extraction stays as read, for the
-  // target's other rows.
-  if (!keys) return c.strict && (node.is(K::JsonExtractPath) || !plain_string_text(*path));
-  return keys->has_null || !choice_of(keys->keys).several || c.strict;
+  // target's other rows, the refusal kept where the run keeps them.
+  const bool refused = c.strict || c.refusals;
+  if (!keys) return refused && (node.is(K::JsonExtractPath) || !plain_string_text(*path));
+  return keys->has_null || !choice_of(keys->keys).several || refused;
 }
 
 Result<Expression> text_array_path_as_json_pointer(Expression node, const NormalizationContext& c) {
@@ -215,13 +228,12 @@ Result<Expression> text_array_path_as_json_pointer(Expression node, const Normal
   const std::optional<TextArrayPath> keys = literal_keys(*path);
   if (!keys) {
     if (node.is(K::JsonExtractPath) || !plain_string_text(*path))
-      return refuse_normalization(std::move(node), c.strict, c.target, std::string(kRunTimePath));
+      return declined(std::move(node), kRunTimePath, c);
     return node;
   }
   const bool text = node.is(K::JsonExtractScalar);
   if (keys->has_null) return typed_null(text);
-  if (choice_of(keys->keys).several)
-    return refuse_normalization(std::move(node), c.strict, c.target, std::string(kSeveralChoices));
+  if (choice_of(keys->keys).several) return declined(std::move(node), kSeveralChoices, c);
   Expression doc = node.is(K::JsonExtractPath)
                        ? std::move(node.get<K::JsonExtractPath>().this_)
                        : std::move(static_cast<ast::JsonExtractFunc*>(node.payload())->this_);

@@ -55,34 +55,38 @@ Result<Expression> clickhouse_division(Expression node, const NormalizationConte
       return Expression::make<K::IntDiv>(std::move(f));
     }
   }
-  if (!c.strict) return node;
   const std::string src = c.source_name();
   if (kl == NumericKind::Integer && kr == NumericKind::Integer) {
-    return refusal(
-        c, src + " integer division with unresolved operand widths cannot be preserved for ClickHouse");
+    return decline(
+        std::move(node), c,
+        src + " integer division with unresolved operand widths cannot be preserved for ClickHouse");
   }
   if (kl == NumericKind::Unknown || kr == NumericKind::Unknown) {
-    return refusal(c, src + " division with unresolved operand types cannot be preserved for ClickHouse");
+    return decline(std::move(node), c,
+                   src + " division with unresolved operand types cannot be preserved for ClickHouse");
   }
   if (kl == NumericKind::Float || kr == NumericKind::Float) {
     const LiteralClass l = numeric_literal_class(d.left);
     const LiteralClass r = numeric_literal_class(d.right);
     const bool kept =
         (l.cls == 0 && r.cls == 1) || (l.cls == 1 && r.cls == 1 && std::isfinite(l.value / r.value));
-    if (kept) {
-      d.left = normalize_float_cast_types(std::move(d.left), c.source);
-      d.right = normalize_float_cast_types(std::move(d.right), c.source);
-      return node;
+    if (!kept) {
+      return decline(std::move(node), c,
+                     src +
+                         " floating-point division may error on zero or overflow, while ClickHouse returns a "
+                         "non-finite Float64 value");
     }
-    return refusal(c,
-                   src +
-                       " floating-point division may error on zero or overflow, while ClickHouse returns a "
-                       "non-finite Float64 value");
+    // Below strict the division stays as it was read.
+    if (!c.strict) return node;
+    d.left = normalize_float_cast_types(std::move(d.left), c.source);
+    d.right = normalize_float_cast_types(std::move(d.right), c.source);
+    return node;
   }
-  return refusal(
-      c, src +
-             " decimal division precision, scale, rounding, and overflow semantics cannot be preserved "
-             "for ClickHouse");
+  return decline(
+      std::move(node), c,
+      src +
+          " decimal division precision, scale, rounding, and overflow semantics cannot be preserved "
+          "for ClickHouse");
 }
 
 // The SafeDivide node is the parsed form of SAFE_DIVIDE: it is written as the
@@ -184,8 +188,7 @@ Result<Expression> infinity_product_on_zero_division(Expression node, const Norm
 // A number-literal zero divisor of DuckDB's, an infinity no DOUBLE of the
 // target holds (its quotient is NULL), is reported.
 Result<Expression> zero_divisor_reported(Expression node, const NormalizationContext& c) {
-  return refuse_normalization(std::move(node), c.strict, c.target,
-                              "a division by zero, which DuckDB gives as an infinity");
+  return decline(std::move(node), c, "a division by zero, which DuckDB gives as an infinity");
 }
 
 Result<Expression> div_function(Expression node, const NormalizationContext& c) {

@@ -112,8 +112,8 @@ Result<Expression> replace_drop_position(Expression node, const NormalizationCon
 Result<Expression> replace_occurrence(Expression node, const NormalizationContext& c) {
   auto& a = node.get<K::Function>().args;
   const bool all = is_zero(a[4]);
-  if (!all && !is_one(a[4]) && c.strict) {
-    return refusal(c, "Snowflake REGEXP_REPLACE of an occurrence other than 0 or 1 cannot be preserved");
+  if (!all && !is_one(a[4])) {
+    TW_CHECK(declining(c, "Snowflake REGEXP_REPLACE of an occurrence other than 0 or 1 cannot be preserved"));
   }
   if (is_one(a[3])) {
     Args args = args_of(std::move(a[0]), std::move(a[1]), std::move(a[2]));
@@ -205,9 +205,9 @@ Result<Expression> substr(Expression node, bool all, const NormalizationContext&
   // call as read (dropping them, or the position and occurrence, would
   // change the match).
   a[1] = std::move(pattern);
-  return refuse_normalization(std::move(node), c.strict, c.target,
-                              std::string("Snowflake ") + (all ? "REGEXP_SUBSTR_ALL" : "REGEXP_SUBSTR") +
-                                  " with these regular-expression parameters cannot be preserved");
+  return decline(std::move(node), c,
+                 std::string("Snowflake ") + (all ? "REGEXP_SUBSTR_ALL" : "REGEXP_SUBSTR") +
+                     " with these regular-expression parameters cannot be preserved");
 }
 
 Result<Expression> substr_group_zero(Expression node) {
@@ -270,8 +270,9 @@ Result<Expression> regexp_instr(Expression node, const NormalizationContext& c) 
   // The option 1 asks for the position after the match; any other value
   // than 0 and 1 has no form here.
   const bool after_match = n >= 5 && is_one(a[4]);
-  if (n >= 5 && !after_match && !is_zero(a[4]) && c.strict) {
-    return refusal(c, "Snowflake REGEXP_INSTR with a return option other than 0 or 1 cannot be preserved");
+  if (n >= 5 && !after_match && !is_zero(a[4])) {
+    TW_CHECK(
+        declining(c, "Snowflake REGEXP_INSTR with a return option other than 0 or 1 cannot be preserved"));
   }
   Expression s = std::move(a[0]);
   Expression p = n >= 2 ? std::move(a[1]) : make_string_literal("");
@@ -365,8 +366,7 @@ Result<Expression> patindex(Expression node, const NormalizationContext& c) {
   const std::string* p = plain_string_text(*pattern);
   std::optional<std::string> like = p ? regex_as_like_contains(*p) : std::nullopt;
   if (!like) {
-    return refuse_normalization(std::move(node), c.strict, c.target,
-                                "regular expression patterns with operators or non-literal patterns");
+    return decline(std::move(node), c, "regular expression patterns with operators or non-literal patterns");
   }
   return patindex_match(std::move(*text), make_string_literal(std::move(*like)), insensitive);
 }

@@ -47,7 +47,7 @@ Result<Expression> json_query_arm(ast::Function f, const NormalizationContext& c
   if (c.to(norm::kPgRedshift)) {
     const std::string* path = plain_string_text(f.args[1]);
     if (!path || path->find('*') != std::string::npos) {
-      if (c.strict) return refusal(c, "BigQuery JSON_QUERY with a path that is not a constant key path");
+      TW_CHECK(declining(c, "BigQuery JSON_QUERY with a path that is not a constant key path"));
       return rebuilt_call(std::move(f));
     }
     std::vector<Expression> args;

@@ -100,8 +100,8 @@ Result<Expression> boundary_counted_difference(ast::Function f, Expression a, Ex
       return make_binary<K::Div>(std::move(count), make_number_literal(u.microseconds));
     }
   }
-  return refuse_normalization(call_as_read(std::move(f), std::move(a), std::move(b)), c.strict, c.target,
-                              concat(function_name(clock), " of ", unit));
+  return decline(call_as_read(std::move(f), std::move(a), std::move(b)), c,
+                 concat(function_name(clock), " of ", unit));
 }
 
 Result<Expression> clock_difference(ast::Function f, const NormalizationContext& c, Clock clock) {
@@ -139,8 +139,8 @@ Result<Expression> clock_difference(ast::Function f, const NormalizationContext&
     case ClockDiffForm::DatediffBigBoundaries:
       return boundary_counted_difference(std::move(f), std::move(a), std::move(b), unit, c, clock);
     case ClockDiffForm::Missing:
-      return refuse_normalization(call_as_read(std::move(f), std::move(a), std::move(b)), c.strict, c.target,
-                                  concat(function_name(clock), " of ", unit));
+      return decline(call_as_read(std::move(f), std::move(a), std::move(b)), c,
+                     concat(function_name(clock), " of ", unit));
     case ClockDiffForm::TimestampdiffCall:
       break;
   }

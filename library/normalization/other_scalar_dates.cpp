@@ -54,7 +54,7 @@ bool scaled_literal_overflows(const Expression& n, std::int64_t k) {
 }
 
 Result<Expression> refuse_unit(ast::Function f, const NormalizationContext& c, std::string_view what) {
-  if (c.strict) return refusal(c, std::string(what));
+  TW_CHECK(declining(c, std::string(what)));
   return rebuilt_call(std::move(f));
 }
 
@@ -429,7 +429,7 @@ Result<Expression> interval_or_add_months_back(Expression d, IntervalSplit s, co
     default:
       break;
   }
-  if (c.strict) return refusal(c, concat("DATE_SUB of an INTERVAL ", interval_unit_name(s.unit)));
+  TW_CHECK(declining(c, concat("DATE_SUB of an INTERVAL ", interval_unit_name(s.unit))));
   return date_add_node(K::DateSub, std::move(d), std::move(s.amount), s.unit);
 }
 

@@ -100,7 +100,7 @@ Result<Expression> date_diff_arm(ast::Function f, const NormalizationContext& c)
   }
   if (target_row(c).day_count_as_datediff) {
     if (canonical_unit_text(unit) != "DAY") {
-      if (c.strict) return refusal(c, "BigQuery DATE_DIFF with a unit other than DAY");
+      TW_CHECK(declining(c, "BigQuery DATE_DIFF with a unit other than DAY"));
       return rebuilt_call(std::move(f));
     }
     return fresh("DATEDIFF", cast_date_literal(std::move(a)), cast_date_literal(std::move(b)));
@@ -135,7 +135,7 @@ Result<Expression> date_trunc_arm(ast::Function f, const NormalizationContext& c
   if (week_offset(unit)) {
     const bool monday = unit == "ISOWEEK" || unit == "WEEK(MONDAY)";
     if (!monday || !target_row(c).date_trunc_weeks_start_monday) {
-      if (c.strict) return refusal(c, "BigQuery DATE_TRUNC to a week that starts on another day");
+      TW_CHECK(declining(c, "BigQuery DATE_TRUNC to a week that starts on another day"));
       return rebuilt_call(std::move(f));
     }
     unit = "WEEK";
@@ -148,16 +148,14 @@ Result<Expression> timestamp_arm(ast::Function f, const NormalizationContext& c)
   if (n == 0 || n > 2) return fresh_call("TIMESTAMP", std::move(f.args));
   Expression x = std::move(f.args[0]);
   if (writes_date_calls(c, DateCallStyle::UnitWordCalls)) {
-    if (c.strict && timestamp_literal_year_out_of_range(x)) {
-      return refusal(c, "BigQuery TIMESTAMP literal is outside ClickHouse DateTime64's 1900-2299 range");
-    }
+    if (timestamp_literal_year_out_of_range(x))
+      TW_CHECK(declining(c, "BigQuery TIMESTAMP literal is outside ClickHouse DateTime64's 1900-2299 range"));
     if (n == 1)
       return fresh("toDateTime64", std::move(x), make_number_literal(std::int64_t{6}),
                    make_string_literal("UTC"));
     Expression zone = std::move(f.args[1]);
-    if (c.strict && !any_string_text(zone)) {
-      return refusal(c, "BigQuery TIMESTAMP with a non-constant time zone cannot be preserved");
-    }
+    if (!any_string_text(zone))
+      TW_CHECK(declining(c, "BigQuery TIMESTAMP with a non-constant time zone cannot be preserved"));
     return fresh("toTimeZone",
                  fresh("toDateTime64", std::move(x), make_number_literal(std::int64_t{6}), std::move(zone)),
                  make_string_literal("UTC"));

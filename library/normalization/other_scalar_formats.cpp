@@ -76,8 +76,8 @@ Result<Expression> parse_date_arm(ast::Function f, const NormalizationContext& c
   if (writes_date_calls(c, DateCallStyle::DateaddOfTimestamps)) {
     if (const std::string* text = plain_string_text(fmt)) {
       std::string converted = strftime_to_snowflake_format(*text);
-      if (converted.find('%') != std::string::npos && c.strict) {
-        return refusal(c, "BigQuery PARSE_DATE format element without a Snowflake counterpart");
+      if (converted.find('%') != std::string::npos) {
+        TW_CHECK(declining(c, "BigQuery PARSE_DATE format element without a Snowflake counterpart"));
       }
       fmt = make_string_literal(std::move(converted));
     }

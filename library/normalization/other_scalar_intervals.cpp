@@ -192,7 +192,7 @@ Result<Expression> make_interval_arm(ast::Function f, const NormalizationContext
       text += *amount + " " + std::string(unit);
     }
     if (!readable) {
-      if (c.strict) return refusal(c, "BigQuery MAKE_INTERVAL with a part that is not a number literal");
+      TW_CHECK(declining(c, "BigQuery MAKE_INTERVAL with a part that is not a number literal"));
       return rebuilt_call(std::move(f));
     }
     if (text.empty()) text = "0 day";

@@ -37,13 +37,13 @@ Expression duckdb_strptime(Expression fmt, Expression x) {
 Result<Expression> snowflake_format(Expression fmt, const NormalizationContext& c, std::string_view what) {
   const std::string* text = plain_string_text(fmt);
   if (!text) {
-    if (c.strict)
-      return refusal(c, "BigQuery " + std::string(what) + " with a format that is not a constant");
+    TW_CHECK(declining(c, "BigQuery " + std::string(what) + " with a format that is not a constant"));
     return fmt;
   }
   std::string converted = strftime_to_snowflake_format(*text);
-  if (c.strict && converted.find('%') != std::string::npos) {
-    return refusal(c, "BigQuery " + std::string(what) + " format element without a Snowflake counterpart");
+  if (converted.find('%') != std::string::npos) {
+    TW_CHECK(
+        declining(c, "BigQuery " + std::string(what) + " format element without a Snowflake counterpart"));
   }
   return make_string_literal(std::move(converted));
 }

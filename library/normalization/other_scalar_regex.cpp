@@ -57,14 +57,14 @@ Result<Expression> regexp_extract_arm(ast::Function f, const NormalizationContex
     // two a pattern that is not a literal asks for is known only when the
     // query runs.
     if (!plain_string_text(f.args[1])) {
-      return refuse_normalization(rebuilt_call(std::move(f)), c.strict, c.target,
-                                  "BigQuery REGEXP_EXTRACT with a pattern that is not a literal (its capture "
-                                  "group, where it has one, is returned)");
+      return decline(rebuilt_call(std::move(f)), c,
+                     "BigQuery REGEXP_EXTRACT with a pattern that is not a literal (its capture "
+                     "group, where it has one, is returned)");
     }
     if (const int groups = capture_groups(*plain_string_text(f.args[1])).groups; groups > 0) {
       if (groups > 1) {
-        return refuse_normalization(rebuilt_call(std::move(f)), c.strict, c.target,
-                                    "BigQuery REGEXP_EXTRACT with more than one capture group");
+        return decline(rebuilt_call(std::move(f)), c,
+                       "BigQuery REGEXP_EXTRACT with more than one capture group");
       }
       if (n < 3) f.args.push_back(make_number_literal(std::int64_t{1}));
       if (n < 4) f.args.push_back(make_number_literal(std::int64_t{1}));

@@ -54,23 +54,22 @@ Result<Expression> normalize_round_for_clickhouse(std::vector<Expression> args,
   const std::size_t n = args.size();
   if (n >= 4) return fresh_call("ROUND", std::move(args));
   if (n <= 2) {
-    if (!c.strict || is_exact(kind)) return fresh_call("ROUND", std::move(args));
+    if (is_exact(kind)) return fresh_call("ROUND", std::move(args));
     const HalfAwayRoundNames& round = source_row(c).half_away_round;
-    if (kind == NK::Float) {
-      return refusal(c, std::string(round.call) + " over " + std::string(round.float_input) +
-                            " uses half-away-from-zero rounding, which ClickHouse cannot preserve");
-    }
-    return refusal(c, std::string(round.call) + " with an unresolved input type cannot be preserved");
+    TW_CHECK(
+        declining(c, kind == NK::Float
+                         ? std::string(round.call) + " over " + std::string(round.float_input) +
+                               " uses half-away-from-zero rounding, which ClickHouse cannot preserve"
+                         : std::string(round.call) + " with an unresolved input type cannot be preserved"));
+    return fresh_call("ROUND", std::move(args));
   }
   const Mode mode = rounding_mode(args[2]);
   Expression x = std::move(args[0]);
   Expression d = std::move(args[1]);
   if (mode == Mode::HalfEven) return fresh("roundBankers", std::move(x), std::move(d));
   if (mode == Mode::HalfAwayFromZero && is_exact(kind)) return fresh("ROUND", std::move(x), std::move(d));
-  if (c.strict) {
-    return refusal(
-        c, std::string(source_row(c).half_away_round.call) + " mode cannot be preserved for ClickHouse");
-  }
+  TW_CHECK(declining(
+      c, std::string(source_row(c).half_away_round.call) + " mode cannot be preserved for ClickHouse"));
   return fresh("ROUND", std::move(x), std::move(d));
 }
 

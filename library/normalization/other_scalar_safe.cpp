@@ -80,11 +80,9 @@ Result<Expression> safe_divide_for_target(Expression x, Expression y, const Norm
   if (target_row(c).safe_divide_float_guard) {
     const NumericKind kind = quotient_numeric_kind(x, y);
     if (kind == NumericKind::Float) return build_float_safe_divide(std::move(x), std::move(y), c);
-    if (c.strict) {
-      return refusal(c, kind == NumericKind::Decimal
-                            ? "BigQuery SAFE_DIVIDE with decimal operand types cannot be preserved"
-                            : "BigQuery SAFE_DIVIDE with unresolved operand types cannot be preserved");
-    }
+    TW_CHECK(declining(c, kind == NumericKind::Decimal
+                              ? "BigQuery SAFE_DIVIDE with decimal operand types cannot be preserved"
+                              : "BigQuery SAFE_DIVIDE with unresolved operand types cannot be preserved"));
   }
   if (c.to(norm::kSparkDatabricks)) return fresh("TRY_DIVIDE", std::move(x), std::move(y));
   return guarded_quotient(std::move(x), std::move(y), c);

@@ -41,7 +41,7 @@ Result<Expression> instr_arm(ast::Function f, const NormalizationContext& c) {
   if (n == 3 && is_positive_integer_literal(f.args[2])) {
     return fresh("CHARINDEX", std::move(f.args[1]), std::move(f.args[0]), std::move(f.args[2]));
   }
-  if (c.strict) return refusal(c, "BigQuery INSTR with a computed or negative position or an occurrence");
+  TW_CHECK(declining(c, "BigQuery INSTR with a computed or negative position or an occurrence"));
   return rebuilt_call(std::move(f));
 }
 

@@ -180,9 +180,10 @@ bool if_of_no_truth_value(Expression& node, const NormalizationContext&) {
 bool second_of_a_date(Expression& node, const NormalizationContext&) {
   return scalar::second_of_a_shown_date(node);
 }
-// Refused under strict; below it the SELECT goes on to its other rows.
+// Refused under strict; below it the SELECT goes on to its other rows,
+// the refusal kept where the run keeps them.
 bool row_value_selected(Expression& node, const NormalizationContext& c) {
-  return c.strict && scalar::selects_row_value(node);
+  return (c.strict || c.refusals) && scalar::selects_row_value(node);
 }
 bool unfiltered(Expression& node, const NormalizationContext&) { return !has_filter(node); }
 bool ignoring_nulls(Expression& node, const NormalizationContext&) { return ignore_nulls_true(node); }
@@ -978,6 +979,20 @@ Route route_node(const Expression& node, const NormalizationContext& c) {
   const RowsByKind& table = rows_by_kind();
   const auto k = static_cast<std::size_t>(node.kind());
   for (std::uint32_t i = table.begin[k]; i < table.begin[k + 1]; ++i) {
+    if (table.rows[i].holds(const_cast<Expression&>(node), c)) return table.rows[i].route;
+  }
+  return kNone;
+}
+
+Route route_node_after(const Expression& node, const NormalizationContext& c, Route taken) {
+  const RowsByKind& table = rows_by_kind();
+  const auto k = static_cast<std::size_t>(node.kind());
+  bool after = false;
+  for (std::uint32_t i = table.begin[k]; i < table.begin[k + 1]; ++i) {
+    if (!after) {
+      after = table.rows[i].route == taken;
+      continue;
+    }
     if (table.rows[i].holds(const_cast<Expression&>(node), c)) return table.rows[i].route;
   }
   return kNone;

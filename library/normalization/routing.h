@@ -39,6 +39,10 @@ Route route_function(const Expression& call, const NormalizationContext& c);
 // The route of a node by kind (a call that `route_function` left passes
 // here too); none when no row takes it.
 Route route_node(const Expression& node, const NormalizationContext& c);
+// The route of the node by the rows of its kind after the row of `taken`:
+// where a rule declines a node below strict, the node goes on as though
+// that row had not held.
+Route route_node_after(const Expression& node, const NormalizationContext& c, Route taken);
 // Both, in the driver's order.
 Route route(const Expression& node, const NormalizationContext& c);
 

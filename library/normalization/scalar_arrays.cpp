@@ -109,7 +109,7 @@ Result<Expression> array_sort_call(Expression node, const NormalizationContext& 
   // cannot read would be lost.
   const std::optional<bool> ascending = a.size() == 2 ? ascending_of(a[1]) : std::nullopt;
   if (!ascending) {
-    return refuse_normalization(std::move(node), c.strict, c.target, "ARRAY_SORT with this sort order");
+    return decline(std::move(node), c, "ARRAY_SORT with this sort order");
   }
   std::vector<Expression> args = exprs(std::move(a[0]));
   if (!*ascending) args.push_back(make_boolean(false));
@@ -353,7 +353,7 @@ Result<Expression> sort_array_call(Expression node, const NormalizationContext& 
   if (writes_array_calls(c, A::SortArrayCalls)) return node;
   // Only an ascending sort may lose its direction argument.
   if (!ascending) {
-    return refuse_normalization(std::move(node), c.strict, c.target, "SORT_ARRAY with this sort order");
+    return decline(std::move(node), c, "SORT_ARRAY with this sort order");
   }
   return call(writes_array_calls(c, A::ListCalls) ? "LIST_SORT" : "ARRAY_SORT", exprs(std::move(a[0])));
 }

@@ -150,7 +150,7 @@ Result<Expression> try_divide_call(Expression node, const NormalizationContext& 
     // divisor, as a SAFE_DIVIDE of BigQuery's is written.
     if (c.to(kSparkDatabricks)) return call("TRY_DIVIDE", std::move(a));
     if (t.safe_divide_float_guard) {
-      if (c.strict) return refusal(c, "TRY_DIVIDE, whose quotient type is not known");
+      TW_CHECK(declining(c, "TRY_DIVIDE, whose quotient type is not known"));
       return call("TRY_DIVIDE", std::move(a));
     }
     return safe_divide_for_target(std::move(a[0]), std::move(a[1]), c);

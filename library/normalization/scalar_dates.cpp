@@ -176,7 +176,7 @@ std::string expand_abbreviation(std::string text, bool datepart) {
 }
 
 Result<Expression> keep_or_refuse(Expression node, const NormalizationContext& c, std::string feature) {
-  return refuse_normalization(std::move(node), c.strict, c.target, std::move(feature));
+  return decline(std::move(node), c, std::move(feature));
 }
 
 Expression date_trunc_call(std::string_view unit, Expression x) {
@@ -232,11 +232,10 @@ Result<Expression> dateadd_call(Expression node, const NormalizationContext& c) 
   // give the source's type for an operand of unknown type (a column): the
   // sum is written, and reported.
   const bool sums = writes_date_calls(c, S::TextIntervalSums) || writes_date_calls(c, S::IntervalValueSums);
-  if (sums && c.strict && by_whole_days && !gives_timestamps &&
-      temporal_operand(d) == TemporalOperand::Unknown)
-    return refusal(c,
-                   "DATEADD by days or more of an operand not known to be a date or a timestamp (a DATE "
-                   "stays a DATE in the source)");
+  if (sums && by_whole_days && !gives_timestamps && temporal_operand(d) == TemporalOperand::Unknown)
+    TW_CHECK(declining(c,
+                       "DATEADD by days or more of an operand not known to be a date or a timestamp (a DATE "
+                       "stays a DATE in the source)"));
   if (writes_date_calls(c, S::TextIntervalSums))
     return as_date_if(keeps_date, make_binary<K::Add>(cast_if_string(std::move(d), timestamp_type()),
                                                       amount_text_interval(std::move(n), unit)));
@@ -867,7 +866,7 @@ Result<Expression> datetrunc_call(Expression node, const NormalizationContext& c
     return call("TRUNC", exprs(std::move(x), make_string_literal(unit)));
   if (target_lacks_builtin(c, "DATE_TRUNC")) {
     a[1] = std::move(x);
-    return refuse_normalization(std::move(node), c.strict, c.target, "DATETRUNC, a truncation to a unit");
+    return decline(std::move(node), c, "DATETRUNC, a truncation to a unit");
   }
   return date_trunc_call(unit, std::move(x));
 }
@@ -1048,10 +1047,10 @@ Result<Expression> week_and_microsecond_call(Expression node, const Normalizatio
   if (arity(node) == 1 && source_row(c).yearweek_takes_mode && target_row(c).date_minus_days_is_date &&
       ascii_upper(node.get<K::Function>().name) == "YEARWEEK") {
     const std::string* text = string_like_text(args_of(node)[0]);
-    if (c.strict && text && !text_of_a_day(*text))
-      return refusal(c,
-                     "YEARWEEK of a text that is not a date as YYYY-MM-DD (the source reads other texts "
-                     "by its own rules and gives NULL for one that is no day)");
+    if (text && !text_of_a_day(*text))
+      TW_CHECK(declining(c,
+                         "YEARWEEK of a text that is not a date as YYYY-MM-DD (the source reads other texts "
+                         "by its own rules and gives NULL for one that is no day)"));
     return yearweek_from_sunday(std::move(args_of(node)[0]));
   }
   if (arity(node) != 1 || !source_row(c).iso_week_calls || target_row(c).iso_week_calls) return node;
@@ -1212,7 +1211,7 @@ Result<Expression> date_diff_call(Expression node, const NormalizationContext& c
   const bool unit_text_form = target_row(c).datediff_unit_as_text;
   // A target without DATEDIFF (Oracle) keeps the call as read, reported.
   if (!unit_text_form && !writes_date_calls(c, S::UnitWordCalls) && target_lacks_builtin(c, "DATEDIFF"))
-    return refuse_normalization(std::move(node), c.strict, c.target, "DATE_DIFF with a unit");
+    return decline(std::move(node), c, "DATE_DIFF with a unit");
   const bool whole_units = source_row(c).date_diff_counts_whole_units && !c.same_pair();
   const bool boundaries = source_row(c).date_diff_counts_boundaries && !c.same_pair();
   // Trino's DATE_DIFF counts whole units, as TIMESTAMPDIFF does (a day is 24

@@ -76,18 +76,18 @@ Result<Expression> extreme_row_reported(Expression node, const NormalizationCont
   const std::string& name =
       node.is(K::Function) ? node.get<K::Function>().name : node.get<K::AggregateFunction>().name;
   std::string message = ascii_upper(name) + " (the value at the row of an extreme)";
-  return refuse_normalization(std::move(node), c.strict, c.target, std::move(message));
+  return decline(std::move(node), c, std::move(message));
 }
 
 Result<Expression> time_bucket_reported(Expression node, const NormalizationContext& c) {
-  return refuse_normalization(std::move(node), c.strict, c.target, "TIME_BUCKET");
+  return decline(std::move(node), c, "TIME_BUCKET");
 }
 
 Result<Expression> date_add_of_a_number_reported(Expression node, const NormalizationContext& c) {
   const auto& f = node.get<K::Function>();
   if (f.args.size() == 2 && plain_amount(f.args[1]) &&
-      generator_features(c.target).interval_values != IntervalValueUse::Anywhere && c.strict) {
-    return refusal(c, "DATE_ADD of an amount that is no interval");
+      generator_features(c.target).interval_values != IntervalValueUse::Anywhere) {
+    TW_CHECK(declining(c, "DATE_ADD of an amount that is no interval"));
   }
   return by_name(std::move(node), c);
 }
@@ -97,9 +97,9 @@ Result<Expression> bit_count_masked_to_width(Expression node, const Normalizatio
   if (f.args.size() != 1) return node;
   const int width = duckdb_build::integer_width(f.args.front());
   if (width == 0 && !bit_string(f.args.front())) {
-    return refuse_normalization(std::move(node), c.strict, c.target,
-                                "BIT_COUNT of an operand whose integer type is not known (DuckDB counts a "
-                                "negative value's bits in its type's width)");
+    return decline(std::move(node), c,
+                   "BIT_COUNT of an operand whose integer type is not known (DuckDB counts a "
+                   "negative value's bits in its type's width)");
   }
   // A number literal without a sign has no bits above its width to drop.
   if (width == 0 || width == 64 || f.args.front().is(K::Literal)) return node;

@@ -51,7 +51,10 @@
 
 #include "expressions/nodes.h"
 #include "expressions/nodes/shared_records.h"
+#include "normalization/categories.h"
 #include "normalization/helpers.h"
+#include "normalization/route_rules.h"
+#include "normalization/routing.h"
 #include "normalization/scalar_rules.h"
 #include "text.h"
 #include "transforms/duckdb/integer_width.h"
@@ -171,15 +174,12 @@ bool months_or_more(Unit u) { return u == Unit::Year || u == Unit::Quarter || u 
 Result<Expression> time_bucket(Expression node, const NormalizationContext& c) {
   ast::Function& f = node.get<K::Function>();
   if (f.args.size() != 2)
-    return refuse_normalization(std::move(node), c.strict, c.target,
-                                "TIME_BUCKET with an origin, offset or time zone");
+    return decline(std::move(node), c, "TIME_BUCKET with an origin, offset or time zone");
   if (f.args[0].is(K::Interval)) {
     const std::optional<std::vector<IntervalPart>> parts = interval_parts(f.args[0]);
-    if (!parts)
-      return refuse_normalization(std::move(node), c.strict, c.target, "TIME_BUCKET with this width");
+    if (!parts) return decline(std::move(node), c, "TIME_BUCKET with this width");
     for (const IntervalPart& p : *parts) {
-      if (months_or_more(p.unit))
-        return refuse_normalization(std::move(node), c.strict, c.target, "TIME_BUCKET of months or years");
+      if (months_or_more(p.unit)) return decline(std::move(node), c, "TIME_BUCKET of months or years");
     }
   }
   const bool date = temporal_operand(f.args[1]) == TemporalOperand::Date;
@@ -323,10 +323,9 @@ Result<Expression> bit_count(Expression node, const NormalizationContext& c) {
   if (const int width = duckdb_build::integer_width(n); width != 0)
     return make_named_function("BIT_COUNT", {bits_of_width(std::move(n), width)});
   if (!plain_column(n))
-    return refuse_normalization(
-        std::move(node), c.strict, c.target,
-        "BIT_COUNT of an operand whose integer type is not known (DuckDB counts a negative "
-        "value's bits in its type's width)");
+    return decline(std::move(node), c,
+                   "BIT_COUNT of an operand whose integer type is not known (DuckDB counts a negative "
+                   "value's bits in its type's width)");
   // A column's width is its type's, chosen on the engine; the types that
   // PostgreSQL has in common with DuckDB's integers.
   auto typed = [&](std::string_view type) {
@@ -444,10 +443,13 @@ bool selects_row_value(const Expression& select) {
   return false;
 }
 
+// Below strict the SELECT goes on to the pair's other rows of its kind.
 Result<Expression> row_value_reported(Expression node, const NormalizationContext& c) {
   if (!selects_row_value(node)) return node;
-  return refuse_normalization(std::move(node), c.strict, c.target,
-                              "ROW as a value (DuckDB's STRUCT of unnamed fields)");
+  TW_CHECK(declining(c, "ROW as a value (DuckDB's STRUCT of unnamed fields)"));
+  const Route next = route_node_after(node, c, norm::rule(ScalarRule::RowValueReported));
+  if (next.category == Category::None) return node;
+  return run_route(next, std::move(node), c);
 }
 
 Result<Expression> second_of_date_as_timestamp(Expression node, const NormalizationContext&) {

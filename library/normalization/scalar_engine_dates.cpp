@@ -58,10 +58,10 @@ Expression epoch_micros(Expression n) {
 Result<Expression> yearweek_from_sunday_of_sqlite(Expression node, const NormalizationContext& c) {
   if (arity(node) != 1) return node;
   const std::string* text = string_like_text(args_of(node)[0]);
-  if (c.strict && text && !text_of_a_day(*text))
-    return refusal(c,
-                   "YEARWEEK of a text that is not a date as YYYY-MM-DD (the source reads other texts "
-                   "by its own rules and gives NULL for one that is no day)");
+  if (text && !text_of_a_day(*text))
+    TW_CHECK(declining(c,
+                       "YEARWEEK of a text that is not a date as YYYY-MM-DD (the source reads other texts "
+                       "by its own rules and gives NULL for one that is no day)"));
   Expression sunday = call("DATE", exprs(std::move(args_of(node)[0]), make_string_literal("-6 days"),
                                          make_string_literal("weekday 0")));
   return year_and_week_of_sqlite_day(std::move(sunday), c);

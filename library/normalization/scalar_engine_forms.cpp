@@ -774,7 +774,7 @@ Result<Expression> hex_format_as_hex_calls(Expression node, const NormalizationC
 }
 
 Result<Expression> encode_format_reported(Expression node, const NormalizationContext& c) {
-  return refuse_normalization(std::move(node), c.strict, c.target, "ENCODE to a format other than 'hex'");
+  return decline(std::move(node), c, "ENCODE to a format other than 'hex'");
 }
 
 // DuckDB's ENCODE(text) and DECODE(bytes): a text's UTF-8 bytes and back,

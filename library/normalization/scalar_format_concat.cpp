@@ -40,7 +40,7 @@ Result<Expression> format_as_concat(Expression node, const NormalizationContext&
     std::string feature = "PostgreSQL format() (";
     feature += detail;
     feature += ')';
-    return refuse_normalization(std::move(node), c.strict, c.target, std::move(feature));
+    return decline(std::move(node), c, std::move(feature));
   };
   const auto* call = node.get_if<K::Function>();
   if (!call) return node;

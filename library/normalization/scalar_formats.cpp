@@ -31,12 +31,11 @@ Result<std::optional<Expression>> converted_format_arg(const Expression& format,
                                                        const NormalizationContext& c) {
   const std::string* text = plain_string_text(format);
   if (!text) {
-    if (c.strict) return refusal(c, std::string(function) + " with a non-literal format");
+    TW_CHECK(declining(c, std::string(function) + " with a non-literal format"));
     return std::optional<Expression>();
   }
   ConvertedFormat converted = convert_format(*text, from, to);
-  if (!converted.exact && c.strict)
-    return refusal(c, std::string(function) + " with the format '" + *text + "'");
+  if (!converted.exact) TW_CHECK(declining(c, std::string(function) + " with the format '" + *text + "'"));
   return std::optional<Expression>(make_string_literal(std::move(converted.text)));
 }
 
@@ -122,7 +121,7 @@ Result<Expression> date_parse_call(Expression node, const NormalizationContext& 
   auto& a = args_of(node);
   if (!is_string_literal(a[1]) && !writes_date_calls(c, S::IntervalValueSums)) {
     if (c.to(kTrinoFamily)) return node;
-    return refuse_normalization(std::move(node), c.strict, c.target, "DATE_PARSE with a non-literal format");
+    return decline(std::move(node), c, "DATE_PARSE with a non-literal format");
   }
   Expression x = std::move(a[0]);
   Expression f = std::move(a[1]);
@@ -167,8 +166,10 @@ Result<Expression> strftime_call(Expression node, const NormalizationContext& c)
   };
   for (const Target& t : kTargets) {
     if (!c.to(t.dialects)) continue;
-    if (t.style == FormatStyle::Java && !is_string_literal(f) && !c.strict)
+    if (t.style == FormatStyle::Java && !is_string_literal(f)) {
+      TW_CHECK(declining(c, "STRFTIME with a non-literal format"));
       return call(t.name, exprs(std::move(v), pattern_format_of_expression(f)));
+    }
     TW_TRY(Expression converted, format_for(std::move(f), FormatStyle::Strftime, t.style, "STRFTIME", c));
     return call(t.name, exprs(std::move(v), std::move(converted)));
   }
@@ -188,7 +189,7 @@ Result<Expression> strptime_call(Expression node, const NormalizationContext& c)
   }
   if (!c.to(kTrinoFamily) && !c.to(kHiveFamily)) return node;
   if (writes_date_calls(c, S::DayAndMonthCalls) && !is_string_literal(a[1]))
-    return refuse_normalization(std::move(node), c.strict, c.target, "STRPTIME with a non-literal format");
+    return decline(std::move(node), c, "STRPTIME with a non-literal format");
   const FormatStyle to = c.to(kTrinoFamily) ? FormatStyle::MySQL : FormatStyle::JavaParse;
   Expression x = std::move(a[0]);
   TW_TRY(Expression f, format_for(std::move(a[1]), FormatStyle::Strftime, to, "STRPTIME", c));
@@ -223,8 +224,7 @@ Result<Expression> str_to_time_call(Expression node, const NormalizationContext&
   const std::string* text = plain_string_text(a[1]);
   // A format held in a column or computed cannot become the node's fixed
   // format text without changing what is parsed.
-  if (!text)
-    return refuse_normalization(std::move(node), c.strict, c.target, "STR_TO_TIME with a non-literal format");
+  if (!text) return decline(std::move(node), c, "STR_TO_TIME with a non-literal format");
   ast::StrToTime s;
   s.this_ = std::move(a[0]);
   s.format = *text;
@@ -257,8 +257,8 @@ Result<Expression> to_date_call(Expression node, const NormalizationContext& c) 
   const std::string* f = plain_string_text(a[1]);
   if (!f) {
     if (c.to(kHiveFamily)) return call("TO_DATE", exprs(std::move(a[0]), std::move(a[1])));
-    return refuse_normalization(call("TO_DATE", exprs(std::move(a[0]), std::move(a[1]))), c.strict, c.target,
-                                "TO_DATE with a non-literal format");
+    return decline(call("TO_DATE", exprs(std::move(a[0]), std::move(a[1]))), c,
+                   "TO_DATE with a non-literal format");
   }
   if (*f == "yyyy-MM-dd") return iso_date(std::move(a[0]));
   Expression x = std::move(a[0]);

@@ -160,7 +160,7 @@ Result<Expression> json_extract_path_call(Expression node, const NormalizationCo
   const std::optional<std::string> path = path_of_keys(std::span(a).subspan(1), digit_index);
   if (!path) {
     // A key known only at run time has no place in a path text.
-    return refuse_normalization(std::move(node), c.strict, c.target, "JSON key lists with non-literal keys");
+    return decline(std::move(node), c, "JSON key lists with non-literal keys");
   }
   Expression j = std::move(a[0]);
   if (target_row(c).json_extract_by_arrows)
@@ -191,7 +191,7 @@ Result<Expression> json_extract_json_call(Expression node, const NormalizationCo
   const std::optional<std::string> path = path_of_keys(std::span(a).subspan(1), signed_index);
   if (!path) {
     // Dropping a run-time key would read another value.
-    return refuse_normalization(std::move(node), c.strict, c.target, "JSON key lists with non-literal keys");
+    return decline(std::move(node), c, "JSON key lists with non-literal keys");
   }
   // BSON is the binary form of the same document: either extraction is the
   // JSON value at the path.
@@ -267,7 +267,7 @@ Result<Expression> json_search_call(Expression node, const NormalizationContext&
   // compares for equality, which differs for a wildcard.
   if (const std::string* text = plain_string_text(a[2]);
       text && text->find_first_of("%_\\") != std::string::npos) {
-    return refuse_normalization(std::move(node), c.strict, c.target, "JSON_SEARCH with a wildcard pattern");
+    return decline(std::move(node), c, "JSON_SEARCH with a wildcard pattern");
   }
   const std::optional<std::string> doc = expression_sql_text(a[0]);
   const std::optional<std::string> search = expression_sql_text(a[2]);

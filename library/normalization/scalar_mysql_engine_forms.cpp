@@ -333,7 +333,7 @@ Result<Expression> bit_count_of_rounded_bits(Expression node, const Normalizatio
 Result<Expression> spatial_value_reported(Expression node, const NormalizationContext& c) {
   const auto* f = node.get_if<K::Function>();
   if (!f || f->quoted || !f->qualified_name.empty() || f->args.size() != 2) return node;
-  return refuse_normalization(std::move(node), c.strict, c.target, "spatial values (POINT)");
+  return decline(std::move(node), c, "spatial values (POINT)");
 }
 
 // MySQL's calls that PostgreSQL, SQLite and DuckDB have no function of that
@@ -422,8 +422,7 @@ Result<Expression> sunday_week_of_year(Expression node, const NormalizationConte
   auto& a = args_of(node);
   if (a.size() == 2) {
     const std::string* mode = number_text(a[1]);
-    if (!mode || *mode != "0")
-      return refuse_normalization(std::move(node), c.strict, c.target, "WEEK with a mode other than 0");
+    if (!mode || *mode != "0") return decline(std::move(node), c, "WEEK with a mode other than 0");
   }
   TW_TRY(Expression day_of, c.copy(a[0]));
   TW_TRY(Expression doy, extract_of(Field{Field::DayOfYear{}}, std::move(day_of), c));
@@ -548,8 +547,7 @@ Result<Expression> regexp_replace_of_every_match(Expression node, const Normaliz
   if (!plain_call(node)) return node;
   auto& a = args_of(node);
   if (a.size() > 3)
-    return refuse_normalization(std::move(node), c.strict, c.target,
-                                "REGEXP_REPLACE with a position, occurrence or match type");
+    return decline(std::move(node), c, "REGEXP_REPLACE with a position, occurrence or match type");
   if (a.size() != 3) return node;
   if (const std::string* text = plain_string_text(a[2]); text && text->find('$') != std::string::npos) {
     std::optional<std::string> written =
@@ -557,9 +555,9 @@ Result<Expression> regexp_replace_of_every_match(Expression node, const Normaliz
             ? dollar_groups_as_backslash(*text, target_row(c).regexp_whole_match_reference)
             : std::nullopt;
     if (!written)
-      return refuse_normalization(std::move(node), c.strict, c.target,
-                                  "REGEXP_REPLACE with a replacement whose $ or backslash MySQL and "
-                                  "MariaDB read apart");
+      return decline(std::move(node), c,
+                     "REGEXP_REPLACE with a replacement whose $ or backslash MySQL and "
+                     "MariaDB read apart");
     a[2] = make_string_literal(std::move(*written));
   }
   a.push_back(make_string_literal("g"));
@@ -639,7 +637,7 @@ Result<Expression> json_string_unquoted_by_arrow(Expression node, const Normaliz
 Result<Expression> cipher_call_reported(Expression node, const NormalizationContext& c) {
   if (!plain_call(node) || arity(node) != 2) return node;
   const std::string name = ascii_upper(node.get<K::Function>().name);
-  return refuse_normalization(std::move(node), c.strict, c.target, "MariaDB's " + name + " (a cipher)");
+  return decline(std::move(node), c, "MariaDB's " + name + " (a cipher)");
 }
 
 }  // namespace tarnwick::scalar

@@ -158,7 +158,7 @@ Result<Expression> timestamp_diff_by_epochs_and_months(Expression node, const No
       months = 12;
       break;
     default:
-      return refuse_normalization(std::move(node), c.strict, c.target, "TIMESTAMPDIFF in this unit");
+      return decline(std::move(node), c, "TIMESTAMPDIFF in this unit");
   }
   if (months) {
     Expression count = month_difference(a[1], a[2]);
@@ -179,9 +179,7 @@ Result<Expression> date_format_as_strftime_parts(Expression node, const Normaliz
   if (!node.is(K::Function) || arity(node) != 2) return node;
   auto& a = args_of(node);
   const std::string* format = plain_string_text(a[1]);
-  if (!format)
-    return refuse_normalization(std::move(node), c.strict, c.target,
-                                "DATE_FORMAT with a format that is not a literal");
+  if (!format) return decline(std::move(node), c, "DATE_FORMAT with a format that is not a literal");
   std::vector<Expression> pieces;
   std::string pending;
   auto flush = [&] {
@@ -205,9 +203,7 @@ Result<Expression> date_format_as_strftime_parts(Expression node, const Normaliz
       continue;
     }
     const FormatCode* row = format_code(code);
-    if (!row)
-      return refuse_normalization(std::move(node), c.strict, c.target,
-                                  std::string("DATE_FORMAT code %") + code);
+    if (!row) return decline(std::move(node), c, std::string("DATE_FORMAT code %") + code);
     if (!row->integer) {
       pending += row->strftime;
       continue;

@@ -199,9 +199,7 @@ Result<Expression> pattern_substring(Expression node, const NormalizationContext
   if (!node.is(K::Substring)) return node;
   auto& s = node.get<K::Substring>();
   const F form = target_row(c).pattern_substring_form;
-  auto refused = [&](std::string what) {
-    return refuse_normalization(std::move(node), c.strict, c.target, std::move(what));
-  };
+  auto refused = [&](std::string what) { return decline(std::move(node), c, std::move(what)); };
   // SUBSTRING(s FROM pattern FOR escape): a SIMILAR TO pattern.
   if (s.length && shown_as_text(s.start))
     return refused("SUBSTRING with a SIMILAR TO pattern and its escape");

@@ -129,8 +129,7 @@ Result<Expression> range_call(Expression node, const NormalizationContext& c) {
   }
   if (!spark) {
     if (!sc || *sc < 0) {
-      return refuse_normalization(std::move(node), c.strict, c.target,
-                                  "RANGE with a descending or non-literal step");
+      return decline(std::move(node), c, "RANGE with a descending or non-literal step");
     }
     TW_TRY(Expression last, inclusive_stop(std::move(stop), step, c));
     std::vector<Expression> args = exprs(std::move(start), std::move(last));
@@ -180,7 +179,7 @@ Result<Expression> map_call(Expression node, const NormalizationContext& c) {
     if (!pairs) {
       // Both targets pair alternating keys and values: two arrays whose
       // elements are not known here would become one entry, or fail.
-      return refuse_normalization(std::move(node), c.strict, c.target, "MAP of two arrays of unknown pairs");
+      return decline(std::move(node), c, "MAP of two arrays of unknown pairs");
     }
     return call(writes_array_calls(c, ArrayCallStyle::ArrayConstructCalls) ? "OBJECT_CONSTRUCT" : "MAP",
                 std::move(*pairs));
@@ -272,7 +271,7 @@ Result<Expression> array_to_string_call(Expression node, const NormalizationCont
   if (c.to(kTrinoPresto)) return renamed(std::move(node), "ARRAY_JOIN");
   if (c.to(kTsqlFamily)) {
     // STRING_AGG joins rows, not the elements of an array.
-    return refuse_normalization(std::move(node), c.strict, c.target, "ARRAY_TO_STRING");
+    return decline(std::move(node), c, "ARRAY_TO_STRING");
   }
   return node;
 }
@@ -284,8 +283,7 @@ Result<Expression> map_from_arrays_call(Expression node, const NormalizationCont
     // OBJECT_CONSTRUCT takes alternating keys and values, not two arrays.
     std::optional<std::vector<Expression>> pairs = zipped_pairs(a[0], a[1]);
     if (!pairs) {
-      return refuse_normalization(std::move(node), c.strict, c.target,
-                                  "MAP_FROM_ARRAYS of non-literal arrays");
+      return decline(std::move(node), c, "MAP_FROM_ARRAYS of non-literal arrays");
     }
     return call("OBJECT_CONSTRUCT", std::move(*pairs));
   }

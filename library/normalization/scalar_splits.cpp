@@ -127,12 +127,11 @@ Result<Expression> string_to_array_call(Expression node, const NormalizationCont
   // SPLIT has no text that stands for NULL parts (a third argument of
   // Trino's is a limit of the parts).
   if (a.size() > 2) {
-    return refuse_normalization(std::move(node), c.strict, c.target, "STRING_TO_ARRAY with a null text");
+    return decline(std::move(node), c, "STRING_TO_ARRAY with a null text");
   }
   if (c.to(kHiveFamily)) return regex_split(std::move(a[0]), std::move(a[1]));
   if (target_lacks_builtin(c, "SPLIT")) {
-    return refuse_normalization(std::move(node), c.strict, c.target,
-                                "STRING_TO_ARRAY, a split of a text into an array");
+    return decline(std::move(node), c, "STRING_TO_ARRAY, a split of a text into an array");
   }
   return renamed(std::move(node), "SPLIT");
 }
@@ -188,7 +187,7 @@ Result<Expression> split_at_null_delimiter_by_characters(Expression node, const 
   ast::Function& f = node.get<K::Function>();
   if (f.args.size() != 2) return string_to_array_call(std::move(node), c);
   if (empty_string_literal(f.args[1])) {
-    if (c.strict) return refusal(c, "string_to_array with an empty delimiter");
+    TW_CHECK(declining(c, "string_to_array with an empty delimiter"));
     return string_to_array_call(std::move(node), c);
   }
   if (f.args[1].is(K::Null)) f.args[1] = make_empty_string_literal();
@@ -237,15 +236,14 @@ Result<Expression> byte_count_of_text_literal(Expression node, const Normalizati
 
 // DuckDB has no struct of no fields.
 Result<Expression> row_of_no_fields_reported(Expression node, const NormalizationContext& c) {
-  return refuse_normalization(std::move(node), c.strict, c.target, "ROW() of no fields");
+  return decline(std::move(node), c, "ROW() of no fields");
 }
 
 // PostgreSQL's like_escape rewrites a LIKE pattern for another escape
 // character; DuckDB's like_escape is a match.
 Result<Expression> like_escape_reported(Expression node, const NormalizationContext& c) {
-  return refuse_normalization(
-      std::move(node), c.strict, c.target,
-      "PostgreSQL's like_escape, a LIKE pattern rewritten for another escape character");
+  return decline(std::move(node), c,
+                 "PostgreSQL's like_escape, a LIKE pattern rewritten for another escape character");
 }
 
 namespace {

@@ -68,7 +68,7 @@ Result<Expression> left_right_as_substr(Expression node, bool from_right, const 
   auto none_of = [](Expression s) { return call("SUBSTRING", exprs(std::move(s), number(1), number(0))); };
   if (n && *n < 0) {
     if (!negative_empty) {
-      if (c.strict) return refusal(c, "LEFT and RIGHT with a negative count");
+      TW_CHECK(declining(c, "LEFT and RIGHT with a negative count"));
       return node;
     }
     return none_of(std::move(a[0]));
@@ -628,7 +628,7 @@ Result<Expression> format_call(Expression node, const NormalizationContext& c) {
   const std::size_t n = arity(node);
   if (n < 2) return node;
   if (c.from(kTsqlFamily) && target_row(c).format_takes_a_template)
-    return refuse_normalization(std::move(node), c.strict, c.target, "FORMAT with a .NET pattern");
+    return decline(std::move(node), c, "FORMAT with a .NET pattern");
   auto& a = args_of(node);
   if (n == 2 && source_row(c).format_is_grouped_number) {
     if (target_row(c).grouped_number_form == GroupedNumberForm::Kept) return node;
@@ -639,8 +639,7 @@ Result<Expression> format_call(Expression node, const NormalizationContext& c) {
     if (count && neg) count = -*count;
     if (!count) {
       // A digit count known only at run time has no pattern text.
-      return refuse_normalization(std::move(node), c.strict, c.target,
-                                  "FORMAT with a non-literal digit count");
+      return decline(std::move(node), c, "FORMAT with a non-literal digit count");
     }
     // MySQL takes a negative count as 0 and at most 30 decimals.
     const int places = static_cast<int>(std::clamp<std::int64_t>(*count, 0, 30));

@@ -159,8 +159,7 @@ Result<Expression> match_parameters(Expression node, const NormalizationContext&
     if (f.args.size() <= place.index) return node;
     Expression& parameter = f.args[place.index];
     auto refused = [&](std::string what) {
-      return refuse_normalization(std::move(node), c.strict, c.target,
-                                  "Oracle " + std::string(place.name) + " with " + std::move(what));
+      return decline(std::move(node), c, "Oracle " + std::string(place.name) + " with " + std::move(what));
     };
     const std::string* text = plain_string_text(parameter);
     if (!text) return refused("match parameters that are not a literal");

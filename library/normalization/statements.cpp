@@ -653,8 +653,7 @@ Result<Expression> ignore_as_do_nothing(Expression node, const NormalizationCont
 Result<Expression> replace_as_insert_or_replace(Expression node, const NormalizationContext& c) {
   auto* insert = node.get_if<K::Insert>();
   if (!insert || !insert->is_replace || insert->conflict_action) return node;
-  if (!insert->columns.empty())
-    return refuse_normalization(std::move(node), c.strict, c.target, "REPLACE INTO with a column list");
+  if (!insert->columns.empty()) return decline(std::move(node), c, "REPLACE INTO with a column list");
   insert->is_replace = false;
   insert->conflict_action = "REPLACE";
   return node;

@@ -164,8 +164,7 @@ Result<Expression> end_of_month_case(Expression d, Expression n, Expression sum,
   TW_TRY(Expression moved, c.copy(d));
   TW_TRY(Expression last, scalar::eomonth_call(call("EOMONTH", std::move(d)), c));
   ast::Function* of = call_of(last);
-  if (!of || of->args.size() != 1)
-    return refuse_normalization(std::move(sum), c.strict, c.target, "ADD_MONTHS of a month's last day");
+  if (!of || of->args.size() != 1) return decline(std::move(sum), c, "ADD_MONTHS of a month's last day");
   TW_TRY(Expression day, c.copy(of->args[0]));
   TW_TRY(Expression landed, scalar::eomonth_call(call("EOMONTH", std::move(moved), std::move(n)), c));
   ast::Case cs;
@@ -232,8 +231,7 @@ Result<Expression> hive_date_add(Expression node, U unit, const NormalizationCon
     case U::Year:
       return call("ADD_MONTHS", std::move(x), multiply_by_constant(n(), 12));
     default:
-      return refuse_normalization(std::move(node), c.strict, c.target,
-                                  "TS_OR_DS_ADD with a unit smaller than a day");
+      return decline(std::move(node), c, "TS_OR_DS_ADD with a unit smaller than a day");
   }
 }
 
@@ -356,8 +354,7 @@ Result<Expression> date_diff_boundaries(Expression node, const NormalizationCont
   if (target_row(c).date_diff_counts_whole_units && target_row(c).datediff_unit_as_text) {
     const std::string_view word = scalar::interval_unit_keyword(unit);
     Expression whole = call("DATE_DIFF", string_lit(word), std::move(d->expression), std::move(d->this_));
-    return refuse_normalization(std::move(whole), c.strict, c.target,
-                                concat("DATEDIFF with the unit ", word));
+    return decline(std::move(whole), c, concat("DATEDIFF with the unit ", word));
   }
   if (unit == U::Day)
     return scalar::datediff_call(call("DATEDIFF", std::move(d->this_), std::move(d->expression)), c);
@@ -374,7 +371,7 @@ Result<Expression> date_diff_boundaries(Expression node, const NormalizationCont
     return scalar::boundary_count_of_fields(word, std::move(d->expression), std::move(d->this_),
                                             WeekBoundaries::None, c);
   }
-  return refuse_normalization(std::move(node), c.strict, c.target, concat("DATEDIFF with the unit ", word));
+  return decline(std::move(node), c, concat("DATEDIFF with the unit ", word));
 }
 
 Result<Expression> months_between(Expression node, const NormalizationContext& c) {

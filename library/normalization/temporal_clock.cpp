@@ -151,11 +151,11 @@ Result<Expression> epoch_millis(Expression node, const NormalizationContext& c) 
   // it is the timestamp that many milliseconds from the epoch.
   const bool of_time = temporal_operand(x) != TemporalOperand::Unknown;
   // Of an operand that shows neither (a column), the meaning is its type's.
-  if (c.strict && c.target != DialectType::Generic && !of_time && source_row(c).epoch_ms_by_operand_type &&
+  if (c.target != DialectType::Generic && !of_time && source_row(c).epoch_ms_by_operand_type &&
       !shown_as_number(x))
-    return refusal(c,
-                   "EPOCH_MS of an operand whose type is not known (the source counts a date's or "
-                   "timestamp's milliseconds and reads a number as milliseconds from the epoch)");
+    TW_CHECK(declining(c,
+                       "EPOCH_MS of an operand whose type is not known (the source counts a date's or "
+                       "timestamp's milliseconds and reads a number as milliseconds from the epoch)"));
   if (of_time && c.to(kPgRedshift)) {
     Expression seconds =
         Expression::make<K::Extract>(ast::ExtractFunc{std::move(x), ast::DateTimeField::Epoch{}});

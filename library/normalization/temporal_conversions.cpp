@@ -163,8 +163,7 @@ Result<Expression> ts_or_ds_to_date(Expression node, const NormalizationContext&
     // A format held in a column or built at run time has no place in the
     // node, and dropping it would parse the text another way.
     if (!text) {
-      return refuse_normalization(std::move(node), c.strict, c.target,
-                                  "TS_OR_DS_TO_DATE with a format that is not a string literal");
+      return decline(std::move(node), c, "TS_OR_DS_TO_DATE with a format that is not a string literal");
     }
     format = *text;
   }

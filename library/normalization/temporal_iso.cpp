@@ -193,7 +193,7 @@ Result<Expression> iso8601_for_duckdb(Expression node, const NormalizationContex
     if (format.empty()) {
       // A zone, another precision, or Presto's milliseconds: the digits
       // DuckDB writes are not the source's.
-      if (c.strict) return iso8601_refusal("exact source precision and time zone cannot be preserved");
+      TW_CHECK(declining(c, iso8601_refusal("exact source precision and time zone cannot be preserved")));
       format = kNanoFormat;
     }
   } else {

@@ -184,12 +184,37 @@ def test_seconds_since_the_epoch_in_the_targets_own_spelling(write, expected):
      ["SQLite's printf formats", "SQLite's SOUNDEX (ASCII letters only, ?000 for NULL)"]),
     ("postgres", "duckdb", "SELECT btrim(x, 'xy'), width_bucket(x, a, b, 5) FROM t",
      ["btrim of a set of several characters", "width_bucket with bounds other than rising number literals"]),
+    # Rules of different kinds in one statement: an aggregate's and a call's.
+    ("duckdb", "mysql", "SELECT arg_max(a, b), bit_count(x) FROM t",
+     ["ARG_MAX (the value at the row of an extreme)",
+      "BIT_COUNT of an operand whose integer type is not known (DuckDB counts a negative value's bits in its "
+      "type's width)"]),
+    ("mysql", "postgresql", "SELECT POINT(1, 2), ENCODE(s, 'k') FROM t",
+     ["spatial values (POINT)", "MariaDB's ENCODE (a cipher)"]),
+    # Rules that go on to another form below strict.
+    ("duckdb", "mysql", "SELECT date_add(d, 5), bit_count(x) FROM t",
+     ["DATE_ADD of an amount that is no interval",
+      "BIT_COUNT of an operand whose integer type is not known (DuckDB counts a negative value's bits in its "
+      "type's width)"]),
+    ("mysql", "postgresql", "SELECT TIMESTAMPADD(DAY, 1, x), POINT(1, 2) FROM t",
+     ["TIMESTAMPADD by days or more of an operand not known to be a date or a timestamp (a DATE stays a DATE "
+      "in MySQL)", "spatial values (POINT)"]),
+    # A row whose node goes on to the pair's other rows below strict.
+    ("postgres", "duckdb", "SELECT x #> p, btrim(x, 'xy') FROM t",
+     ["a JSON path extraction whose path is not a literal text array", "btrim of a set of several characters"]),
+    ("duckdb", "postgresql", "SELECT time_bucket(INTERVAL '1 month', d), ROW(1, 2) FROM t",
+     ["TIME_BUCKET of months or years", "ROW as a value (DuckDB's STRUCT of unnamed fields)"]),
 ])
 def test_warn_names_every_construct_the_normalization_declines(read, write, sql, notes):
-    # The statement is written as read, and each declined construct is a
-    # line of the one warning, in the order the statement holds them.
+    # Each declined construct is a line of the one warning, in the order the
+    # statement holds them, and the text is the one written under ignore;
+    # raise names the first.
     texts, caught = transpile_noting(sql, read=read, write=write)
     assert len(caught) == 1
     target = "postgresql" if write == "postgresql" else write
     lines = [f"Unsupported: {note} is not supported in {target}" for note in notes]
     assert str(caught[0].message).split("\n")[:len(lines)] == lines
+    assert texts == tw.transpile(sql, read=read, write=write, unsupported_level="ignore")
+    with pytest.raises(tw.TranspileError) as raised:
+        tw.transpile(sql, read=read, write=write, unsupported_level="raise")
+    assert str(raised.value) == lines[0]

@@ -2,7 +2,11 @@
 // fails; PostgreSQL has no cast that does, so it is refused for any type but
 // a string (a conversion to a string does not fail). It stands before the
 // rewrite of TRY_CAST for targets without one, whose outcomes for T-SQL
-// were recorded with this refusal first.
+// were recorded with this refusal first. That rewrite does not give
+// T-SQL's rows on PostgreSQL: it reads a text with a fraction, which it
+// rounds, or with an exponent as a number ('1.5' gives 2, '1e3' 1000), and
+// fails on a text past the type's range, where T-SQL's conversion of each
+// such text to an integer fails and TRY_CAST gives NULL.
 #include "expressions/nodes/operators_clauses.h"
 #include "normalization/tsql_text_types.h"
 #include "passes/check_support.h"
