@@ -81,8 +81,7 @@ Result<Expression> current_clock(ast::Function f, const NormalizationContext& c,
   // BigQuery reads one argument at most, the time zone.
   if (n > 1) {
     std::string what(name);
-    return refuse_normalization(rebuilt_call(std::move(f)), c.strict, c.target,
-                                what + " with more than one argument");
+    return decline(rebuilt_call(std::move(f)), c, what + " with more than one argument");
   }
   if ((clock == Clock::Date || clock == Clock::Time) && n == 1) {
     Expression zone = std::move(f.args[0]);
