@@ -302,7 +302,7 @@ using Row = CallRow<ast::Function>;
 using AggregateRow = CallRow<ast::AggregateFunction>;
 
 // Tried before anything else.
-constexpr std::array kLeadingCalls{
+constexpr auto kLeadingCalls = std::to_array<Row>({
     Row{.name = "ACOSH",
         .args = exactly(1),
         .read = kDuckDB,
@@ -1860,7 +1860,7 @@ constexpr std::array kLeadingCalls{
         .when = of_a_number,
         .route = rule(ScalarRule::ZeroBytesByDecode)},
     Row{.name = "_BQ_TO_HEX", .route = rule(ScalarRule::KeepBigQueryToHex)},
-};
+});
 
 // The operator calls (REGEXP_*, DIV) of the readers that have them, tried
 // after the leading rows.

@@ -75,7 +75,7 @@ Result<Expression> kept_as_read(Expression node, const NormalizationContext&) { 
 // a row (and no row of the router's own takes it). A call `kept_as_read` is
 // left as it was read and skips the driver's last step. Sorted by name
 // (checked below).
-constexpr std::array kNameRules{
+constexpr auto kNameRules = std::to_array<NameRule>({
     NameRule{"ADDDATE", adddate_call},
     NameRule{"ADDTIME", addtime_call},
     NameRule{"ADD_MONTHS", add_months_call},
@@ -304,7 +304,7 @@ constexpr std::array kNameRules{
     NameRule{"WEEKOFYEAR", weekofyear_call},
     NameRule{"XOR", xor_call},
     NameRule{"YEARWEEK", week_and_microsecond_call},
-};
+});
 static_assert(norm::sorted_by_name(kNameRules));
 
 Rule rule_for_name(std::string_view name) {
