@@ -12,6 +12,7 @@
 #include "expressions/nodes/statements.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
+#include "parser/core/features.h"
 #include "stack.h"
 
 namespace tarnwick {
@@ -102,7 +103,7 @@ Status write_left_operand(Generator& g, const Expression& left, bool column_comm
 }
 
 Status generate_nested_binary(Generator& g, const BinaryRecord& op, std::string_view text, Kind parent) {
-  const bool wrap_left = needs_parentheses(parent, op.left, false);
+  const bool wrap_left = needs_parentheses(g, parent, op.left, false);
   if (wrap_left) write_char(g, '(');
   TW_CHECK(write_left_operand(g, op.left, false));
   if (wrap_left) write_char(g, ')');
@@ -111,7 +112,7 @@ Status generate_nested_binary(Generator& g, const BinaryRecord& op, std::string_
   write_operator_text(g, text);
   write_trailing_comments(g, op.operator_comments);
   write_space(g);
-  const bool wrap_right = needs_parentheses(parent, op.right, true);
+  const bool wrap_right = needs_parentheses(g, parent, op.right, true);
   if (wrap_right) write_char(g, '(');
   if (const auto* column = op.right.get_if<Kind::Column>()) {
     TW_CHECK(write_column_name(g, *column));
@@ -133,7 +134,7 @@ void write_connector_separator(Generator& g, std::string_view keyword) {
 }
 
 Status generate_connector_operand(Generator& g, bool is_or, const Expression& operand, bool is_right) {
-  bool wrap = needs_parentheses(is_or ? Kind::Or : Kind::And, operand, is_right);
+  bool wrap = needs_parentheses(g, is_or ? Kind::Or : Kind::And, operand, is_right);
   if (is_or && operand.is(Kind::And) && g.f().round_trip_forms && g.reads_own_dialect()) {
     wrap = true;
   }
@@ -211,15 +212,59 @@ std::string_view bitwise_call(const GeneratorFeatures& f, Kind k) {
   }
 }
 
-bool needs_parentheses(Kind parent, const Expression& child, bool is_right) {
+namespace {
+
+// Whether a || written for the target, an operand of the arithmetic
+// operator `parent`, needs parentheses for the target to read it as one
+// operand: where || binds looser than `parent`, or at its level on the right.
+bool concat_needs_parentheses(const Generator& g, Kind parent, bool is_right) {
+  const int parent_level = kind_precedence(parent);
+  if (parent_level < kind_precedence(Kind::Add)) return false;
+  switch (g.f().concat_form) {
+    case ConcatForm::Call:
+      return false;
+    case ConcatForm::OrWord:
+      return true;
+    case ConcatForm::Operator:
+      break;
+  }
+  const DialectType target = g.target().value_or(DialectType::Generic);
+  switch (parser_features(target).concat_binding) {
+    case ConcatBinding::BelowAdditive:
+      return true;
+    case ConcatBinding::Additive:
+      return parent_level > kind_precedence(Kind::Add) || is_right;
+    case ConcatBinding::AboveMultiplicative:
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool needs_parentheses(const Generator& g, Kind parent, const Expression& child, bool is_right) {
+  if (child.is(Kind::Concat) || child.is(Kind::DPipe)) return concat_needs_parentheses(g, parent, is_right);
   // `||` binds tighter than a comparison, and in some targets than
   // arithmetic: a built operand that is a predicate, a connector or an
   // arithmetic operator keeps its parentheses there.
   if (parent == Kind::Concat || parent == Kind::DPipe) {
     const Kind k = child.kind();
     if (k != Kind::Concat && k != Kind::DPipe &&
-        (is_predicate_kind(k) || kind_precedence(k) != 0 || k == Kind::Not))
+        (is_predicate_kind(k) || kind_precedence(k) != 0 || k == Kind::Not)) {
+      // An arithmetic operand is bare where it binds tighter than the
+      // target's ||, or as tightly on the left.
+      const int level = kind_precedence(k);
+      if (level < kind_precedence(Kind::Add) || g.f().concat_form != ConcatForm::Operator) return true;
+      switch (parser_features(g.target().value_or(DialectType::Generic)).concat_binding) {
+        case ConcatBinding::BelowAdditive:
+          return false;
+        case ConcatBinding::Additive:
+          return level == kind_precedence(Kind::Add) && is_right;
+        case ConcatBinding::AboveMultiplicative:
+          return true;
+      }
       return true;
+    }
   }
   const int child_level = kind_precedence(child.kind());
   if (child_level == 0) return false;
@@ -233,7 +278,7 @@ bool needs_parentheses(Kind parent, const Expression& child, bool is_right) {
 }
 
 Status generate_binary_operator(Generator& g, const BinaryRecord& op, std::string_view text, Kind parent) {
-  const bool wrap_left = needs_parentheses(parent, op.left, false);
+  const bool wrap_left = needs_parentheses(g, parent, op.left, false);
   if (wrap_left) write_char(g, '(');
   TW_CHECK(write_left_operand(g, op.left, op.left_comments.empty()));
   if (wrap_left) write_char(g, ')');
@@ -247,7 +292,7 @@ Status generate_binary_operator(Generator& g, const BinaryRecord& op, std::strin
   write_operator_text(g, text);
   write_trailing_comments(g, op.operator_comments);
   write_space(g);
-  const bool wrap_right = needs_parentheses(parent, op.right, true);
+  const bool wrap_right = needs_parentheses(g, parent, op.right, true);
   if (wrap_right) write_char(g, '(');
   // The reader gives a comment after the last operand to the operand and to
   // the operator alike: it is written once.
@@ -294,7 +339,7 @@ Status generate_connector(Generator& g, const BinaryRecord& op, bool is_or) {
 }
 
 Status generate_precedence_operand(Generator& g, Kind parent, const Expression& child, bool is_right) {
-  const bool wrap = needs_parentheses(parent, child, is_right);
+  const bool wrap = needs_parentheses(g, parent, child, is_right);
   if (wrap) write_char(g, '(');
   TW_CHECK(generate_guarded(g, child));
   if (wrap) write_char(g, ')');

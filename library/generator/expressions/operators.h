@@ -27,8 +27,9 @@ std::string_view bitwise_call(const GeneratorFeatures& f, Kind k);
 
 // Whether `child`, an operand of the operator kind `parent`, is written in
 // parentheses: by the catalogue's precedence and associativity of the two
-// (a parent without precedence wraps nothing).
-bool needs_parentheses(Kind parent, const Expression& child, bool is_right);
+// (a parent without precedence wraps nothing); a || by where the target
+// reads it among the arithmetic operators.
+bool needs_parentheses(const Generator& g, Kind parent, const Expression& child, bool is_right);
 
 // `op` written with the operator text `text`, its operands wrapped by the
 // precedence of `parent`.

@@ -43,6 +43,7 @@ constexpr void postgresql(F& f) {
   f.date_minus_column_untyped = true;
   f.bytea_literal_formats = true;
   f.json_object_of_text_arrays = true;
+  f.concat_binding = ConcatBinding::BelowAdditive;
 }
 
 constexpr void redshift(F& f) {
@@ -201,9 +202,11 @@ constexpr void duckdb(F& f) {
   f.array_type_suffixes = true;
   f.top_n_min_max = true;
   f.extra_aggregate_names = true;
+  f.concat_binding = ConcatBinding::BelowAdditive;
 }
 
 constexpr void sqlite(F& f) {
+  f.concat_binding = ConcatBinding::AboveMultiplicative;
   f.group_concat_separator_argument = true;
   f.negative_limit_unbounded = true;
   f.not_in_as_not = true;

@@ -7,9 +7,17 @@
 // `p.features().x`; they never compare dialects themselves.
 #pragma once
 
+#include <cstdint>
+
 #include "dialect_type.h"
 
 namespace tarnwick {
+
+// Where "||" stands among the binary operators: with + and - (read left to
+// right with them), below them with the other operators such as | (so
+// 'v' || 1 + 2 is 'v' || (1 + 2)), or above * and / (so 'a' || 2 * 3 is
+// ('a' || 2) * 3).
+enum class ConcatBinding : std::uint8_t { Additive, BelowAdditive, AboveMultiplicative };
 
 struct ParserFeatures {
   // ------------------------------------------------------------ tokens and names
@@ -69,6 +77,8 @@ struct ParserFeatures {
   bool caret_is_power = false;
   // "||" is logical OR, not concatenation.
   bool dpipe_is_or = false;
+  // How tightly "||" (concatenation) binds beside the arithmetic operators.
+  ConcatBinding concat_binding = ConcatBinding::Additive;
   // "<<->>" is the distance operator kept as text.
   bool distance_operator = false;
   // a <=> b is the cosine distance of two vectors (else a NULL-safe equality).

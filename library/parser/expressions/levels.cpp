@@ -382,6 +382,7 @@ enum Level : std::uint8_t {
   kAdditive,
   kAtTimeZone,
   kMultiplicative,
+  kConcatAboveMultiplicative,
   kExponent,
 };
 
@@ -469,7 +470,19 @@ Level operator_level(const Parser& p, Level cap) {
       level = kAdditive;
       break;
     case TT::DPipe:
-      if (!f.dpipe_is_or) level = kAdditive;
+      if (f.dpipe_is_or) break;
+      switch (f.concat_binding) {
+        case ConcatBinding::Additive:
+          level = kAdditive;
+          break;
+        case ConcatBinding::BelowAdditive:
+          // With the other operators, at the loosest level of the chain.
+          level = kBitOr;
+          break;
+        case ConcatBinding::AboveMultiplicative:
+          level = kConcatAboveMultiplicative;
+          break;
+      }
       break;
     case TT::GtGt:
     case TT::LtLt:
@@ -506,6 +519,33 @@ Result<Expression> operand_through(Parser& p, Level min) {
 Result<Expression> right_operand(Parser& p, Level level) {
   if (level == kExponent || level == kAtTimeZone) return parse_unary(p);
   return operand_through(p, static_cast<Level>(level + 1));
+}
+
+// +, -, ?? and the concatenation ||, one operator of `level` at the cursor.
+Result<Expression> additive_operator(Parser& p, Expression left, Level level) {
+  const TT t = p.peek_type();
+  if (t == TT::DQMark) {
+    p.bump();
+    TW_TRY(Expression right, right_operand(p, level));
+    ast::VarArgFunc c;
+    c.expressions.reserve(2);
+    c.expressions.push_back(std::move(left));
+    c.expressions.push_back(std::move(right));
+    return Expression::make<Kind::Coalesce>(std::move(c));
+  }
+  ast::BinaryOp bop;
+  bop.left_comments = p.previous_trailing_comments();
+  bop.operator_comments = p.current()->trailing_comments();
+  p.bump();
+  TW_TRY(Expression right, right_operand(p, level));
+  if (const auto& trailing = p.previous_trailing_comments();
+      !trailing.empty() && takes_right_edge_comments(right, trailing)) [[unlikely]]
+    bop.trailing_comments = trailing;
+  bop.left = std::move(left);
+  bop.right = std::move(right);
+  if (t == TT::Dash) return Expression::make<Kind::Sub>(std::move(bop));
+  if (t == TT::Plus) return Expression::make<Kind::Add>(std::move(bop));
+  return Expression::make<Kind::Concat>(std::move(bop));
 }
 
 // One operator of `level` at the cursor applied to `left`.
@@ -553,31 +593,9 @@ Result<Expression> apply_operator(Parser& p, Expression left, Level level, std::
       a.zone = std::move(zone);
       return Expression::make<Kind::AtTimeZone>(std::move(a));
     }
-    case kAdditive: {
-      const TT t = p.peek_type();
-      if (t == TT::DQMark) {
-        p.bump();
-        TW_TRY(Expression right, right_operand(p, level));
-        ast::VarArgFunc c;
-        c.expressions.reserve(2);
-        c.expressions.push_back(std::move(left));
-        c.expressions.push_back(std::move(right));
-        return Expression::make<Kind::Coalesce>(std::move(c));
-      }
-      ast::BinaryOp bop;
-      bop.left_comments = p.previous_trailing_comments();
-      bop.operator_comments = p.current()->trailing_comments();
-      p.bump();
-      TW_TRY(Expression right, right_operand(p, level));
-      if (const auto& trailing = p.previous_trailing_comments();
-          !trailing.empty() && takes_right_edge_comments(right, trailing)) [[unlikely]]
-        bop.trailing_comments = trailing;
-      bop.left = std::move(left);
-      bop.right = std::move(right);
-      if (t == TT::Dash) return Expression::make<Kind::Sub>(std::move(bop));
-      if (t == TT::Plus) return Expression::make<Kind::Add>(std::move(bop));
-      return Expression::make<Kind::Concat>(std::move(bop));
-    }
+    case kConcatAboveMultiplicative:
+    case kAdditive:
+      return additive_operator(p, std::move(left), level);
     case kShift: {
       if (p.match(TT::GtGt)) {
         TW_TRY(Expression right, right_operand(p, level));
@@ -604,7 +622,8 @@ Result<Expression> apply_operator(Parser& p, Expression left, Level level, std::
       TW_TRY(Expression right, right_operand(p, level));
       return binary<Kind::BitwiseXor>(std::move(left), std::move(right));
     }
-    default: {  // kBitOr
+    default: {  // kBitOr, where || stands in dialects that read it below +
+      if (p.check(TT::DPipe)) return additive_operator(p, std::move(left), level);
       p.bump();
       TW_TRY(Expression right, right_operand(p, level));
       return binary<Kind::BitwiseOr>(std::move(left), std::move(right));

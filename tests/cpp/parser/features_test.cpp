@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "dialect_type.h"
@@ -276,8 +277,9 @@ const std::vector<Feature> kFeatures = {
 
 #undef TW_FEATURE
 
-// Every field is a bool, so the record's size is its number of features: a
-// feature added without a line in the list above fails here.
+// Every field but the one-byte concat_binding is a bool, so the record's size
+// is its number of features and that byte: a feature added without a line in
+// the list above fails here.
 TEST(FeatureRows, ListCoversEveryFeature) {
   std::vector<const bool*> fields;
   const ParserFeatures probe;
@@ -285,7 +287,22 @@ TEST(FeatureRows, ListCoversEveryFeature) {
   std::sort(fields.begin(), fields.end());
   EXPECT_TRUE(std::adjacent_find(fields.begin(), fields.end()) == fields.end())
       << "a feature is listed twice";
-  EXPECT_EQ(fields.size(), sizeof(ParserFeatures));
+  static_assert(sizeof(ConcatBinding) == 1);
+  EXPECT_EQ(fields.size() + sizeof(ConcatBinding), sizeof(ParserFeatures));
+}
+
+// Where || binds: below + and * in the PostgreSQL family and DuckDB, above
+// them in SQLite, with + elsewhere (a child row inherits its parent's).
+TEST(FeatureRows, ConcatBindingFollowsTheEngines) {
+  const std::vector<std::pair<D, ConcatBinding>> cases = {
+      {D::PostgreSQL, ConcatBinding::BelowAdditive}, {D::Redshift, ConcatBinding::BelowAdditive},
+      {D::DuckDB, ConcatBinding::BelowAdditive},     {D::SQLite, ConcatBinding::AboveMultiplicative},
+      {D::Generic, ConcatBinding::Additive},         {D::MySQL, ConcatBinding::Additive},
+      {D::Oracle, ConcatBinding::Additive},          {D::Snowflake, ConcatBinding::Additive},
+  };
+  for (const auto& [dialect, binding] : cases) {
+    EXPECT_EQ(parser_features(dialect).concat_binding, binding) << dialect_name(dialect);
+  }
 }
 
 TEST(FeatureRows, EveryFeatureRowMatchesTheRecord) {
