@@ -28,8 +28,8 @@ Result<Expression> try_cast(Expression node, const StatementContext& c) {
 TW_PASS_ROW(refuse_tsql_try_casts_for_postgres){
     .name = "refuse_tsql_try_casts_for_postgres",
     .stage = Stage::SourceSide,
-    .after = {"read_tsql_string_plus_as_concat",
-              "the recorded outcomes were made with the rows in this order"},
+    .after = {"read_tsql_text_try_casts_to_integers",
+              "the casts of text to an integer are read before it as T-SQL reads them"},
     .action = Action::Node,
     .read = DialectSet{DialectType::TSQL, DialectType::Fabric},
     .write = DialectSet{DialectType::PostgreSQL},
