@@ -655,10 +655,10 @@ Status generate_join_condition(Generator& g, const ast::Join& j) {
       TW_CHECK(generate_guarded(g, *j.on));
     }
   }
-  if (j.kind == JK::OuterApply && !j.on && j.using_.empty() && !g.f().apply_joins &&
-      g.f().join_needs_condition) {
-    // OUTER APPLY as LEFT JOIN LATERAL, whose condition the target needs:
-    // every row of the left side stays.
+  if (j.kind == JK::OuterApply && !j.on && j.using_.empty() && !g.f().apply_joins) {
+    // OUTER APPLY as LEFT JOIN LATERAL: a LEFT JOIN is read only with a
+    // condition, even where a plain JOIN may go without one; every row of
+    // the left side stays.
     write_space(g);
     write_keyword(g, "ON TRUE");
   }
