@@ -14,6 +14,7 @@
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/more_functions.h"
 #include "expressions/nodes/properties.h"
+#include "normalization/built_nodes.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/normalize.h"
@@ -345,9 +346,8 @@ namespace {
 
 using Field = ast::DateTimeField;
 
-Result<Expression> normalized(Expression e, const NormalizationContext& c) {
-  return normalize_node(std::move(e), c);
-}
+using built::binary;
+using built::normalized;
 
 Result<Expression> flag_case(Expression test, Expression then, Expression otherwise,
                              const NormalizationContext& c) {
@@ -364,19 +364,6 @@ Result<Expression> extract_of(Field field, Expression x, const NormalizationCont
   return normalized(Expression::make<K::Extract>(std::move(e)), c);
 }
 
-template <Kind kind>
-Result<Expression> binary(Expression a, Expression b, const NormalizationContext& c) {
-  return normalized(make_binary<kind>(std::move(a), std::move(b)), c);
-}
-
-Result<Expression> number_of(std::int64_t n, const NormalizationContext& c) {
-  return normalized(number(n), c);
-}
-
-Result<Expression> in_paren(Expression e, const NormalizationContext& c) {
-  return normalized(make_paren(std::move(e)), c);
-}
-
 bool plain_call(const Expression& node) {
   const auto* f = node.get_if<K::Function>();
   return f && !f->quoted && f->qualified_name.empty();
@@ -390,8 +377,8 @@ Result<Expression> null_test_as_flag(Expression node, const NormalizationContext
   ast::IsNull test;
   test.this_ = std::move(args_of(node)[0]);
   TW_TRY(Expression is_null, normalized(Expression::make<K::IsNull>(std::move(test)), c));
-  TW_TRY(Expression one, number_of(1, c));
-  TW_TRY(Expression zero, number_of(0, c));
+  TW_TRY(Expression one, built::number(1, c));
+  TW_TRY(Expression zero, built::number(0, c));
   return flag_case(std::move(is_null), std::move(one), std::move(zero), c);
 }
 
@@ -404,10 +391,10 @@ Result<Expression> position_among_operands(Expression node, const NormalizationC
   for (std::size_t i = 1; i < a.size(); ++i) {
     TW_TRY(Expression x, c.copy(a[0]));
     TW_TRY(Expression equal, binary<K::Eq>(std::move(x), std::move(a[i]), c));
-    TW_TRY(Expression place, number_of(static_cast<std::int64_t>(i), c));
+    TW_TRY(Expression place, built::number(static_cast<std::int64_t>(i), c));
     out.whens.emplace_back(std::move(equal), std::move(place));
   }
-  TW_TRY(out.else_, number_of(0, c));
+  TW_TRY(out.else_, built::number(0, c));
   return normalized(Expression::make<K::Case>(std::move(out)), c);
 }
 
@@ -428,15 +415,15 @@ Result<Expression> sunday_week_of_year(Expression node, const NormalizationConte
   TW_TRY(Expression doy, extract_of(Field{Field::DayOfYear{}}, std::move(day_of), c));
   TW_TRY(Expression dow, extract_of(Field{Field::DayOfWeek{}}, std::move(a[0]), c));
   TW_TRY(Expression sunday, binary<K::Sub>(std::move(doy), std::move(dow), c));
-  TW_TRY(Expression six, number_of(6, c));
+  TW_TRY(Expression six, built::number(6, c));
   TW_TRY(Expression shifted, binary<K::Add>(std::move(sunday), std::move(six), c));
-  TW_TRY(Expression n, in_paren(std::move(shifted), c));
+  TW_TRY(Expression n, built::paren(std::move(shifted), c));
   TW_TRY(Expression n_again, c.copy(n));
-  TW_TRY(Expression seven, number_of(7, c));
+  TW_TRY(Expression seven, built::number(7, c));
   TW_TRY(Expression rest, binary<K::Mod>(std::move(n_again), std::move(seven), c));
   TW_TRY(Expression whole_days, binary<K::Sub>(std::move(n), std::move(rest), c));
-  TW_TRY(Expression whole, in_paren(std::move(whole_days), c));
-  TW_TRY(Expression divisor, number_of(7, c));
+  TW_TRY(Expression whole, built::paren(std::move(whole_days), c));
+  TW_TRY(Expression divisor, built::number(7, c));
   TW_TRY(Expression weeks, binary<K::Div>(std::move(whole), std::move(divisor), c));
   return normalized(make_cast(std::move(weeks), DT{DT::Int{}}), c);
 }
@@ -445,12 +432,12 @@ Result<Expression> sunday_week_of_year(Expression node, const NormalizationConte
 Result<Expression> monday_weekday(Expression node, const NormalizationContext& c) {
   if (!plain_call_of_one(node)) return node;
   TW_TRY(Expression dow, extract_of(Field{Field::DayOfWeek{}}, std::move(args_of(node)[0]), c));
-  TW_TRY(Expression six, number_of(6, c));
+  TW_TRY(Expression six, built::number(6, c));
   TW_TRY(Expression sum, binary<K::Add>(std::move(dow), std::move(six), c));
-  TW_TRY(Expression shifted, in_paren(std::move(sum), c));
-  TW_TRY(Expression seven, number_of(7, c));
+  TW_TRY(Expression shifted, built::paren(std::move(sum), c));
+  TW_TRY(Expression seven, built::number(7, c));
   TW_TRY(Expression day, binary<K::Mod>(std::move(shifted), std::move(seven), c));
-  return in_paren(std::move(day), c);
+  return built::paren(std::move(day), c);
 }
 
 // STD(x), STDDEV(x): the population standard deviation (the targets'

@@ -16,6 +16,7 @@
 #include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
+#include "normalization/built_nodes.h"
 #include "normalization/helpers.h"
 #include "normalization/normalize.h"
 #include "normalization/scalar_rules.h"
@@ -30,47 +31,29 @@ namespace {
 using K = Kind;
 using DT = ast::DataType;
 
-// A node built here, normalized as the walk would have normalized it.
-Result<Expression> built(Expression e, const NormalizationContext& c) {
-  return normalize_node(std::move(e), c);
-}
-
-template <Kind kind>
-Result<Expression> built_binary(Expression a, Expression b, const NormalizationContext& c) {
-  return built(make_binary<kind>(std::move(a), std::move(b)), c);
-}
-
-Result<Expression> built_number(std::int64_t n, const NormalizationContext& c) {
-  return built(make_number_literal(n), c);
-}
-
-Result<Expression> built_paren(Expression e, const NormalizationContext& c) {
-  return built(make_paren(std::move(e)), c);
-}
-
 // CASE WHEN x IS [NOT] NULL THEN 1 ELSE 0 END, summed over the arguments.
 Result<Expression> null_count(std::vector<Expression> args, bool count_nulls, const NormalizationContext& c) {
   std::optional<Expression> sum;
   for (Expression& arg : args) {
-    TW_TRY(Expression null, built(Expression::make<K::Null>(), c));
-    TW_TRY(Expression test, built_binary<K::Is>(std::move(arg), std::move(null), c));
+    TW_TRY(Expression null, built::normalized(Expression::make<K::Null>(), c));
+    TW_TRY(Expression test, built::binary<K::Is>(std::move(arg), std::move(null), c));
     if (!count_nulls) {
       ast::UnaryOp n;
       n.this_ = std::move(test);
-      TW_TRY(test, built(Expression::make<K::Not>(std::move(n)), c));
+      TW_TRY(test, built::normalized(Expression::make<K::Not>(std::move(n)), c));
     }
     ast::Case one;
-    TW_TRY(Expression one_value, built_number(1, c));
+    TW_TRY(Expression one_value, built::number(1, c));
     one.whens.emplace_back(std::move(test), std::move(one_value));
-    TW_TRY(one.else_, built_number(0, c));
-    TW_TRY(Expression term, built(Expression::make<K::Case>(std::move(one)), c));
+    TW_TRY(one.else_, built::number(0, c));
+    TW_TRY(Expression term, built::normalized(Expression::make<K::Case>(std::move(one)), c));
     if (sum) {
-      TW_TRY(sum, built_binary<K::Add>(std::move(*sum), std::move(term), c));
+      TW_TRY(sum, built::binary<K::Add>(std::move(*sum), std::move(term), c));
     } else {
       sum = std::move(term);
     }
   }
-  return built_paren(std::move(*sum), c);
+  return built::paren(std::move(*sum), c);
 }
 
 const std::string* string_literal(const Expression& e) {
@@ -103,7 +86,7 @@ Result<Expression> btrim(Expression node, const NormalizationContext& c) {
   }
   trim.this_ = std::move(f.args[0]);
   trim.position = ast::TrimPosition::Both;
-  return built(Expression::make<K::Trim>(std::move(trim)), c);
+  return built::normalized(Expression::make<K::Trim>(std::move(trim)), c);
 }
 
 // CASE WHEN x < lo THEN 0 WHEN x >= hi THEN n + 1
@@ -120,37 +103,37 @@ Result<Expression> width_bucket(Expression node, const NormalizationContext& c) 
   {
     TW_TRY(Expression x1, c.copy(x));
     TW_TRY(Expression lo1, c.copy(f.args[1]));
-    TW_TRY(Expression below, built_binary<K::Lt>(std::move(x1), std::move(lo1), c));
-    TW_TRY(Expression zero, built_number(0, c));
+    TW_TRY(Expression below, built::binary<K::Lt>(std::move(x1), std::move(lo1), c));
+    TW_TRY(Expression zero, built::number(0, c));
     bucket.whens.emplace_back(std::move(below), std::move(zero));
   }
   {
     TW_TRY(Expression x2, c.copy(x));
     TW_TRY(Expression hi1, c.copy(f.args[2]));
-    TW_TRY(Expression above, built_binary<K::Gte>(std::move(x2), std::move(hi1), c));
+    TW_TRY(Expression above, built::binary<K::Gte>(std::move(x2), std::move(hi1), c));
     TW_TRY(Expression n1, c.copy(n));
-    TW_TRY(Expression count, built_paren(std::move(n1), c));
-    TW_TRY(Expression one, built_number(1, c));
-    TW_TRY(Expression last, built_binary<K::Add>(std::move(count), std::move(one), c));
+    TW_TRY(Expression count, built::paren(std::move(n1), c));
+    TW_TRY(Expression one, built::number(1, c));
+    TW_TRY(Expression last, built::binary<K::Add>(std::move(count), std::move(one), c));
     bucket.whens.emplace_back(std::move(above), std::move(last));
   }
   TW_TRY(Expression lo2, c.copy(f.args[1]));
-  TW_TRY(Expression difference, built_binary<K::Sub>(std::move(x), std::move(lo2), c));
-  TW_TRY(Expression offset, built_paren(std::move(difference), c));
-  TW_TRY(Expression range, built_binary<K::Sub>(std::move(f.args[2]), std::move(f.args[1]), c));
-  TW_TRY(Expression width, built_paren(std::move(range), c));
+  TW_TRY(Expression difference, built::binary<K::Sub>(std::move(x), std::move(lo2), c));
+  TW_TRY(Expression offset, built::paren(std::move(difference), c));
+  TW_TRY(Expression range, built::binary<K::Sub>(std::move(f.args[2]), std::move(f.args[1]), c));
+  TW_TRY(Expression width, built::paren(std::move(range), c));
   // The scaled offset as a fraction: the integer division of some targets would truncate first.
-  TW_TRY(Expression fraction, built(make_cast(std::move(offset), DT{DT::Double{}}), c));
-  TW_TRY(Expression count, built_paren(std::move(n), c));
-  TW_TRY(Expression scaled, built_binary<K::Mul>(std::move(fraction), std::move(count), c));
+  TW_TRY(Expression fraction, built::normalized(make_cast(std::move(offset), DT{DT::Double{}}), c));
+  TW_TRY(Expression count, built::paren(std::move(n), c));
+  TW_TRY(Expression scaled, built::binary<K::Mul>(std::move(fraction), std::move(count), c));
   std::vector<Expression> floor_args;
-  TW_TRY(Expression quotient, built_binary<K::Div>(std::move(scaled), std::move(width), c));
+  TW_TRY(Expression quotient, built::binary<K::Div>(std::move(scaled), std::move(width), c));
   floor_args.push_back(std::move(quotient));
-  TW_TRY(Expression floor, built(make_named_function("FLOOR", std::move(floor_args)), c));
-  TW_TRY(Expression floored, built(make_cast(std::move(floor), DT{DT::Int{}}), c));
-  TW_TRY(Expression one, built_number(1, c));
-  TW_TRY(bucket.else_, built_binary<K::Add>(std::move(floored), std::move(one), c));
-  return built(Expression::make<K::Case>(std::move(bucket)), c);
+  TW_TRY(Expression floor, built::normalized(make_named_function("FLOOR", std::move(floor_args)), c));
+  TW_TRY(Expression floored, built::normalized(make_cast(std::move(floor), DT{DT::Int{}}), c));
+  TW_TRY(Expression one, built::number(1, c));
+  TW_TRY(bucket.else_, built::binary<K::Add>(std::move(floored), std::move(one), c));
+  return built::normalized(Expression::make<K::Case>(std::move(bucket)), c);
 }
 
 }  // namespace
