@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <utility>
 
+#include "error.h"
 #include "expressions/expression.h"
 #include "normalization/context.h"
 #include "normalization/normalize.h"
-#include "error.h"
 #include "tree/build.h"
 
 namespace tarnwick::built {

@@ -157,11 +157,12 @@ enum class NullsSort : std::uint8_t {
 
 // How the body of a sampling clause names its method and unit.
 enum class SampleBodyForm : std::uint8_t {
-  Standard,      // the method word when explicit; the unit after it or when explicit
-  Spark,         // no method word; the unit always
-  MethodAlways,  // the method word always (SYSTEM unless BERNOULLI), no unit: a percentage
-  Postgres,      // BERNOULLI always written; the unit only after the size
-  Snowflake,     // BERNOULLI unless another method is explicit; the unit after the size
+  Standard,       // the method word when explicit; the unit after it or when explicit
+  Spark,          // no method word; the unit always
+  MethodAlways,   // the method word always (SYSTEM unless BERNOULLI), no unit: a percentage
+  Postgres,       // BERNOULLI always written; the unit only after the size
+  Snowflake,      // BERNOULLI unless another method is explicit; the unit after the size
+  SystemPercent,  // SYSTEM and a percentage always: the one sample the dialect reads
 };
 
 // How a Hive LATERAL VIEW is written.

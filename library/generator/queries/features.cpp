@@ -49,6 +49,7 @@ void edit_query_features(DialectType d, GeneratorFeatures& f) {
       f.except_quantifier_always = true;
       f.system_time_after_alias = true;
       f.aggregate_limit = true;
+      f.sample_body = SampleBodyForm::SystemPercent;
       break;
     case D::Snowflake:
       f.values_as_table = true;

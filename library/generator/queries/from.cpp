@@ -1022,7 +1022,13 @@ Status generate_sample_body(Generator& g, const ast::Sample& s) {
     return {};
   }
   const SampleBodyForm form = g.f().sample_body;
-  if (form != SampleBodyForm::Spark && !s.suppress_method_output) {
+  const bool of_rows = !s.is_percent && (s.method == M::Row || s.method == M::Reservoir);
+  if (form == SampleBodyForm::SystemPercent) {
+    // A count of rows has no percentage to stand for it.
+    if (of_rows) return report_unsupported(g, "TABLESAMPLE of a number of rows");
+    write_space(g);
+    write_keyword(g, "SYSTEM");
+  } else if (form != SampleBodyForm::Spark && !s.suppress_method_output) {
     std::string_view word;
     if (form == SampleBodyForm::Snowflake) {
       word = s.explicit_method ? body_method_word(s.method) : "BERNOULLI";
@@ -1053,6 +1059,7 @@ Status generate_sample_body(Generator& g, const ast::Sample& s) {
   bool unit = false;
   switch (form) {
     case SampleBodyForm::Spark:
+    case SampleBodyForm::SystemPercent:
       unit = true;
       break;
     case SampleBodyForm::MethodAlways:
@@ -1067,7 +1074,7 @@ Status generate_sample_body(Generator& g, const ast::Sample& s) {
   }
   if (unit) {
     write_space(g);
-    write_keyword(g, !s.is_percent && (s.method == M::Row || s.method == M::Reservoir) ? "ROWS" : "PERCENT");
+    write_keyword(g, of_rows ? "ROWS" : "PERCENT");
   }
   if (g.f().settings_format_and_final_forms && s.offset) {
     write_space(g);
