@@ -1175,6 +1175,8 @@ struct GeneratorFeatures {
   // Queries and their clauses (edited in queries/features.cpp).
   // LIMIT n PERCENT and FETCH ... PERCENT can be written.
   bool percent_row_limits = false;
+  // A query's own sample, USING SAMPLE after its FROM, can be written.
+  bool using_sample = false;
   // FETCH ... WITH TIES can be written.
   bool fetch_with_ties = true;
   // FETCH FIRST n ROWS ONLY is written LIMIT n.

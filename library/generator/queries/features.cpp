@@ -66,6 +66,7 @@ void edit_query_features(DialectType d, GeneratorFeatures& f) {
       f.fetch_with_ties = false;
       f.fetch_as_limit = true;
       f.percent_row_limits = true;
+      f.using_sample = true;
       f.table_alias_as = true;
       f.order_by_all = true;
       f.historical_after_alias = true;

@@ -531,6 +531,8 @@ Status write_query_sample(Generator& g, const ast::Sample& sample) {
     write_space(g);
   }
   if (sample.is_using_sample) {
+    // Elsewhere a sample belongs to a table of the FROM, not to the query.
+    if (!g.f().using_sample) return report_unsupported(g, "USING SAMPLE (a sample of a query's rows)");
     write_keyword(g, "USING SAMPLE");
     TW_CHECK(generate_sample_body(g, sample));
   } else {
