@@ -14,7 +14,6 @@
 #include "entry.h"
 #include "errors.h"
 #include "expression.h"
-#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/data_type.h"
 #include "helpers.h"
 #include "module.h"

@@ -4,7 +4,12 @@
 #include <string>
 #include <utility>
 
-#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/aggregate_functions.h"
+#include "expressions/nodes/datetime_functions.h"
+#include "expressions/nodes/math_functions.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/text_functions.h"
+#include "expressions/nodes/window_functions.h"
 #include "expressions/records_fwd.h"
 
 namespace tarnwick {

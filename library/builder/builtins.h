@@ -15,6 +15,7 @@
 #include "builder/plan.h"
 #include "error.h"
 #include "expressions/expression.h"
+#include "expressions/nodes/aggregate_functions.h"
 
 namespace tarnwick {
 

@@ -3,12 +3,12 @@
 #include <string>
 
 #include "expressions/kinds.h"
-#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/dml.h"
-#include "expressions/nodes/encoding_json_path_maps.h"
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/operators_access.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
+#include "expressions/nodes/regex_functions.h"
 #include "expressions/nodes/shared_records.h"
 
 namespace tarnwick {

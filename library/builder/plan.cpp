@@ -11,7 +11,6 @@
 #include "builder/builtins.h"
 #include "builder/clauses.h"
 #include "builder/mod.h"
-#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/ddl_utility.h"
 #include "expressions/nodes/dml.h"
 #include "expressions/nodes/leaves.h"

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "dialects/settings_builders.h"
-#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/shared_records.h"
 #include "parser/core/core.h"

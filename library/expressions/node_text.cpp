@@ -4,8 +4,8 @@
 #include <string_view>
 #include <variant>
 
-#include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/operators_access.h"
 #include "stack.h"
 
 namespace tarnwick {

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/operators_access.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
 #include "expressions/walk.h"
 #include "scope/features.h"
 #include "text.h"

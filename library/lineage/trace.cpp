@@ -9,9 +9,9 @@
 
 #include "binding/name_case.h"
 #include "dialects/mod.h"
-#include "expressions/nodes/collections_json_access.h"
+#include "expressions/nodes/collection_functions.h"
 #include "expressions/nodes/columns_constraints.h"
-#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/data_type.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/properties.h"

@@ -11,8 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "expressions/nodes/core_functions.h"
-#include "expressions/nodes/more_functions.h"
+#include "expressions/nodes/aggregate_functions.h"
+#include "expressions/nodes/conditional_functions.h"
+#include "expressions/nodes/constructors.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "normalization/aggregate_actions.h"

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "expressions/nodes/aggregate_functions.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "normalization/action_rows.h"
 #include "normalization/aggregate_actions.h"

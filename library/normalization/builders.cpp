@@ -5,9 +5,10 @@
 #include <utility>
 #include <vector>
 
-#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/conversion_functions.h"
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/datetime_functions.h"
 #include "expressions/nodes/leaves.h"
-#include "expressions/nodes/more_functions.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "expressions/expression.h"
-#include "expressions/nodes/core_functions.h"
+#include "expressions/records_fwd.h"
 #include "normalization/context.h"
 #include "normalization/routing.h"
 

@@ -9,8 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "expressions/nodes/collections_json_access.h"
-#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/aggregate_functions.h"
+#include "expressions/nodes/call_forms.h"
+#include "expressions/nodes/collection_functions.h"
+#include "expressions/nodes/constructors.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"

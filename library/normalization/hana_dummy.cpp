@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/operators_access.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/walk.h"

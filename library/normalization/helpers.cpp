@@ -6,11 +6,14 @@
 #include <limits>
 #include <vector>
 
-#include "expressions/nodes/collections_json_access.h"
-#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/collection_functions.h"
+#include "expressions/nodes/constructors.h"
+#include "expressions/nodes/data_type.h"
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/operators_access.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
+#include "expressions/nodes/regex_functions.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "expressions/walk.h"

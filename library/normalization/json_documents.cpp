@@ -21,8 +21,9 @@
 #include <utility>
 #include <vector>
 
-#include "expressions/nodes/collections_json_access.h"
+#include "expressions/nodes/collection_functions.h"
 #include "expressions/nodes/data_type.h"
+#include "expressions/nodes/json_functions.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "normalization/categories.h"

@@ -10,8 +10,8 @@
 
 #include "error.h"
 #include "expressions/expression.h"
-#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/data_type.h"
+#include "expressions/nodes/shared_records.h"
 #include "normalization/context.h"
 #include "normalization/helpers.h"
 

@@ -9,10 +9,12 @@
 #include <string>
 #include <utility>
 
-#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/datetime_functions.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/properties.h"
+#include "expressions/nodes/shared_records.h"
 #include "normalization/builders.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/features.h"

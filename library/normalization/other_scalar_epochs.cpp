@@ -9,8 +9,10 @@
 #include <string_view>
 #include <utility>
 
-#include "expressions/nodes/conversions_datetime_parts.h"
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/datetime_functions.h"
 #include "expressions/nodes/operators_clauses.h"
+#include "expressions/nodes/shared_records.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/other_scalar_arms.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/shared_records.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"

@@ -4,9 +4,9 @@
 #include <string_view>
 #include <utility>
 
-#include "expressions/nodes/collections_json_access.h"
-#include "expressions/nodes/core_functions.h"
-#include "expressions/nodes/more_functions.h"
+#include "expressions/nodes/aggregate_functions.h"
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/shared_records.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"

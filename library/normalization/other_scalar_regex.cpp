@@ -6,8 +6,9 @@
 #include <string>
 #include <utility>
 
-#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/operators_clauses.h"
+#include "expressions/nodes/regex_functions.h"
+#include "expressions/nodes/shared_records.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"

@@ -8,8 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/conditional_functions.h"
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/math_functions.h"
 #include "expressions/nodes/operators_clauses.h"
+#include "expressions/nodes/shared_records.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/other_scalar.h"

@@ -3,7 +3,7 @@
 // or an equivalent expression.
 #include <utility>
 
-#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/data_type.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/properties.h"
 #include "normalization/dialect_sets.h"

@@ -5,9 +5,11 @@
 #include <string>
 #include <utility>
 
-#include "expressions/nodes/collections_json_access.h"
-#include "expressions/nodes/core_functions.h"
-#include "expressions/nodes/encoding_json_path_maps.h"
+#include "expressions/nodes/conditional_functions.h"
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/datetime_functions.h"
+#include "expressions/nodes/math_functions.h"
+#include "expressions/nodes/operators_access.h"
 #include "expressions/nodes/shared_records.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/features.h"

@@ -9,8 +9,7 @@
 #include <string_view>
 #include <utility>
 
-#include "expressions/nodes/collections_json_access.h"
-#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/shared_records.h"
 #include "normalization/action_rows.h"
 #include "normalization/helpers.h"
 #include "normalization/name_rows.h"

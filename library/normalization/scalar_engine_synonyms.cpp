@@ -17,9 +17,13 @@
 #include <variant>
 #include <vector>
 
-#include "expressions/nodes/core_functions.h"
-#include "expressions/nodes/more_functions.h"
+#include "expressions/nodes/aggregate_functions.h"
+#include "expressions/nodes/collection_functions.h"
+#include "expressions/nodes/constructors.h"
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/datetime_functions.h"
 #include "expressions/nodes/operators_clauses.h"
+#include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "normalization/helpers.h"
 #include "normalization/normalize.h"

@@ -7,9 +7,11 @@
 #include <string_view>
 #include <utility>
 
-#include "expressions/nodes/collections_json_access.h"
-#include "expressions/nodes/encoding_json_path_maps.h"
+#include "expressions/nodes/collection_functions.h"
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/json_functions.h"
 #include "expressions/nodes/operators_clauses.h"
+#include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/features.h"

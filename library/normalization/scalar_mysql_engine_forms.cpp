@@ -9,11 +9,13 @@
 #include <string>
 #include <utility>
 
-#include "expressions/nodes/collections_json_access.h"
-#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/aggregate_functions.h"
 #include "expressions/nodes/data_type.h"
-#include "expressions/nodes/more_functions.h"
+#include "expressions/nodes/datetime_functions.h"
+#include "expressions/nodes/json_functions.h"
 #include "expressions/nodes/properties.h"
+#include "expressions/nodes/regex_functions.h"
+#include "expressions/nodes/shared_records.h"
 #include "normalization/built_nodes.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"

@@ -23,9 +23,10 @@
 #include <vector>
 
 #include "expressions/node_text.h"
-#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/text_functions.h"
 #include "normalization/helpers.h"
 #include "normalization/scalar_rules.h"
 #include "text.h"

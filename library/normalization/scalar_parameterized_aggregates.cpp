@@ -5,9 +5,9 @@
 // is reported elsewhere; groupConcat goes on to its own rule.
 #include <utility>
 
-#include "expressions/nodes/conversions_datetime_parts.h"
-#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/aggregate_functions.h"
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/shared_records.h"
 #include "normalization/context.h"
 #include "normalization/features.h"
 #include "normalization/scalar_rules.h"

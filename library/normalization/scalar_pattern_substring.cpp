@@ -35,9 +35,11 @@
 #include <utility>
 #include <vector>
 
-#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
+#include "expressions/nodes/regex_functions.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/text_functions.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/normalize.h"

@@ -13,9 +13,11 @@
 #include <variant>
 #include <vector>
 
-#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/data_type.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/text_functions.h"
 #include "normalization/built_nodes.h"
 #include "normalization/helpers.h"
 #include "normalization/normalize.h"

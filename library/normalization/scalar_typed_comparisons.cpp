@@ -17,8 +17,8 @@
 #include <string_view>
 #include <utility>
 
-#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/data_type.h"
+#include "expressions/nodes/shared_records.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/normalize.h"

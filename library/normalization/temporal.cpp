@@ -7,7 +7,8 @@
 #include <string_view>
 #include <utility>
 
-#include "expressions/nodes/more_functions.h"
+#include "expressions/nodes/conversion_functions.h"
+#include "expressions/nodes/data_type.h"
 #include "normalization/action_rows.h"
 #include "normalization/temporal_internal.h"
 #include "text.h"

@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "expressions/node_text.h"
-#include "expressions/nodes/collections_json_access.h"
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/datetime_functions.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/properties.h"
+#include "expressions/nodes/shared_records.h"
 #include "normalization/context.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/features.h"

@@ -5,8 +5,9 @@
 #include <string>
 #include <utility>
 
-#include "expressions/nodes/core_functions.h"
-#include "expressions/nodes/more_functions.h"
+#include "expressions/nodes/conversion_functions.h"
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/shared_records.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/features.h"
 #include "normalization/formats.h"

@@ -7,9 +7,11 @@
 #include <string>
 #include <utility>
 
+#include "expressions/nodes/conversion_functions.h"
+#include "expressions/nodes/data_type.h"
 #include "expressions/nodes/leaves.h"
-#include "expressions/nodes/more_functions.h"
 #include "expressions/nodes/properties.h"
+#include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "generator/expressions/date_formats.h"
 #include "normalization/dialect_sets.h"

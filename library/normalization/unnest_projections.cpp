@@ -4,7 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "expressions/nodes/collections_json_access.h"
+#include "expressions/nodes/call_forms.h"
+#include "expressions/nodes/collection_functions.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"

@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "binding/name_case.h"
-#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"

@@ -4,7 +4,6 @@
 #include <optional>
 #include <utility>
 
-#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "text.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "expressions/expression.h"
-#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/shared_records.h"
 
 namespace tarnwick {
 

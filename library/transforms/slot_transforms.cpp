@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/dml.h"
 #include "expressions/nodes/shared_records.h"

@@ -1,4 +1,5 @@
 #include "tree/date_time_field.h"
+#include "expressions/nodes/datetime_functions.h"
 
 #include <algorithm>
 #include <array>

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "expressions/nodes/datetime_functions.h"
 #include "expressions/nodes/shared_records.h"
 
 namespace tarnwick {

@@ -7,9 +7,10 @@
 #include <iterator>
 #include <string>
 
-#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/math_functions.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/text_functions.h"
 #include "function_registry/registry.h"
 #include "text.h"
 #include "unicode_case.h"

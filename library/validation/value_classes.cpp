@@ -3,7 +3,6 @@
 #include <string>
 #include <type_traits>
 
-#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "expressions/nodes/collections_json_access.h"
+#include "expressions/nodes/call_forms.h"
 #include "stack.h"
 #include "tree/budget.h"
 #include "tree/visit.h"

@@ -1,6 +1,5 @@
 // ALTER TABLE: the statement frame, the column and constraint actions and
 // the column changes (SET DATA TYPE and the others).
-#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/ddl_utility.h"
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/output.h"

@@ -1,7 +1,7 @@
 // Column-constraint nodes and the character set, collation, encoding and
 // compression attributes held as nodes of their own.
 #include "expressions/nodes/columns_constraints.h"
-#include "expressions/nodes/encoding_json_path_maps.h"
+#include "expressions/nodes/encoding_functions.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/shared_records.h"

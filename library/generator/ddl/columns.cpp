@@ -4,7 +4,6 @@
 #include <string>
 #include <utility>
 
-#include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"

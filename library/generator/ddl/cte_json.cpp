@@ -1,6 +1,6 @@
 // A common table expression held as a node of its own, and the IS JSON
 // predicate and JSON type-constructor nodes.
-#include "expressions/nodes/encoding_json_path_maps.h"
+#include "expressions/nodes/json_functions.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"

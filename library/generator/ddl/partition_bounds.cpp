@@ -1,6 +1,5 @@
 #include "generator/ddl/partition_bounds.h"
 
-#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/output.h"

@@ -4,7 +4,6 @@
 #include <span>
 
 #include "expressions/nodes/columns_constraints.h"
-#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/ddl_utility.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/properties.h"

@@ -3,7 +3,6 @@
 // with the writers of the statement kinds of this area.
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/columns_constraints.h"
-#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/ddl_utility.h"
 #include "expressions/nodes/dml.h"
 #include "expressions/nodes/leaves.h"

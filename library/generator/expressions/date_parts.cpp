@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "expressions/nodes/conversions_datetime_parts.h"
 #include "expressions/nodes/data_type.h"
+#include "expressions/nodes/datetime_functions.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/properties.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "expressions/nodes/more_functions.h"
+#include "expressions/nodes/conversion_functions.h"
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/builtin_calls.h"
 #include "generator/core/output.h"

@@ -1,6 +1,7 @@
 #include "generator/expressions/functions.h"
 #include "generator/core/quoting.h"
 
+#include "expressions/nodes/json_functions.h"
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/output.h"
 #include "generator/expressions/basic.h"

@@ -3,11 +3,10 @@
 #include <string>
 #include <string_view>
 
-#include "expressions/nodes/core_functions.h"
-#include "expressions/nodes/encoding_json_path_maps.h"
-#include "expressions/nodes/more_functions.h"
+#include "expressions/nodes/aggregate_functions.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/xml_functions.h"
 #include "generator/core/features.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"

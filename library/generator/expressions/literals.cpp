@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "dialects/mod.h"
-#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/datetime_functions.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/builtin_calls.h"

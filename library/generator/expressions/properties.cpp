@@ -1,9 +1,9 @@
 // EXECUTE AS, LOCK, LOCKING, MERGEBLOCKRATIO, PARTITION BY TRUNCATE, the
 // TRUNCATE function and MATCH ... AGAINST.
 #include "expressions/nodes/properties.h"
-#include "expressions/nodes/core_functions.h"
-#include "expressions/nodes/more_functions.h"
+#include "expressions/nodes/math_functions.h"
 #include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/text_functions.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/expressions/basic.h"

@@ -5,9 +5,8 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/leaves.h"
-#include "expressions/nodes/more_functions.h"
+#include "expressions/nodes/regex_functions.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "generator/core/builtin_calls.h"

@@ -1,6 +1,6 @@
 #include "generator/expressions/table_argument.h"
 
-#include "expressions/nodes/collections_json_access.h"
+#include "expressions/nodes/call_forms.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 

@@ -6,9 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "expressions/nodes/collections_json_access.h"
-#include "expressions/nodes/core_functions.h"
-#include "expressions/nodes/encoding_json_path_maps.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/properties.h"

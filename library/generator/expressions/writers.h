@@ -8,9 +8,19 @@
 
 #include <string_view>
 
-#include "expressions/nodes/collections_json_access.h"
-#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/aggregate_functions.h"
+#include "expressions/nodes/call_forms.h"
+#include "expressions/nodes/constructors.h"
+#include "expressions/nodes/conversion_functions.h"
+#include "expressions/nodes/datetime_functions.h"
+#include "expressions/nodes/json_functions.h"
+#include "expressions/nodes/math_functions.h"
+#include "expressions/nodes/operators_access.h"
+#include "expressions/nodes/regex_functions.h"
 #include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/text_functions.h"
+#include "expressions/nodes/window_functions.h"
+#include "expressions/nodes/xml_functions.h"
 #include "generator/core/writer.h"
 #include "generator/expressions/basic.h"
 #include "generator/expressions/date_parts.h"

@@ -1,6 +1,6 @@
 #include "generator/expressions/xml.h"
 
-#include "expressions/nodes/more_functions.h"
+#include "expressions/nodes/xml_functions.h"
 #include "generator/core/output.h"
 
 namespace tarnwick {

@@ -1,8 +1,7 @@
 // The aggregate, grouping and pivot forms with records of their own:
 // BOOLAND / BOOLOR as infix forms, SUM_IF with its FILTER clause, GROUPING,
 // PIVOT's ANY.
-#include "expressions/nodes/conversions_datetime_parts.h"
-#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/aggregate_functions.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/features.h"

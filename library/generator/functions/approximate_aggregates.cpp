@@ -1,8 +1,6 @@
 // Approximate aggregates (quantiles, percentiles, top-k sketches) and the
 // parameterized aggregate NAME(...)(...).
-#include "expressions/nodes/conversions_datetime_parts.h"
-#include "expressions/nodes/core_functions.h"
-#include "expressions/nodes/more_functions.h"
+#include "expressions/nodes/aggregate_functions.h"
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/output.h"
 #include "generator/expressions/basic.h"

@@ -3,10 +3,8 @@
 // FORMAT_DATE, FORMAT, TO_CHAR, TO_NUMBER and the Teradata FORMAT phrase.
 #include <string>
 
-#include "expressions/nodes/collections_json_access.h"
-#include "expressions/nodes/conversions_datetime_parts.h"
+#include "expressions/nodes/conversion_functions.h"
 #include "expressions/nodes/leaves.h"
-#include "expressions/nodes/more_functions.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/builtin_calls.h"

@@ -1,7 +1,7 @@
 // The date and time truncations and buckets with a unit text of their own
 // (DATETIME_TRUNC, TIME_TRUNC, TIME_SLICE, DATE_BIN), the free-text time
 // unit and the interval span (YEAR TO MONTH).
-#include "expressions/nodes/conversions_datetime_parts.h"
+#include "expressions/nodes/datetime_functions.h"
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"

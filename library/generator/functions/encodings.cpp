@@ -3,11 +3,11 @@
 // place of an error (TRY_ ...), UUID under the target's name.
 #include <string>
 
-#include "expressions/nodes/conversions_datetime_parts.h"
-#include "expressions/nodes/encoding_json_path_maps.h"
+#include "expressions/nodes/conversion_functions.h"
+#include "expressions/nodes/encoding_functions.h"
 #include "expressions/nodes/leaves.h"
-#include "expressions/nodes/more_functions.h"
 #include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/system_functions.h"
 #include "generator/core/features.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"

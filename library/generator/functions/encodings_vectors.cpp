@@ -1,9 +1,9 @@
 // Hash, decompression and base64-decoding calls, vector distances and
 // string similarity, the machine-learning table functions and two
 // regular-expression calls.
-#include "expressions/nodes/conversions_datetime_parts.h"
-#include "expressions/nodes/encoding_json_path_maps.h"
-#include "expressions/nodes/more_functions.h"
+#include "expressions/nodes/encoding_functions.h"
+#include "expressions/nodes/ml_functions.h"
+#include "expressions/nodes/regex_functions.h"
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/features.h"
 #include "generator/core/output.h"

@@ -1,8 +1,8 @@
 #include "generator/functions/generic_forms.h"
 
-#include "expressions/nodes/collections_json_access.h"
-#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/aggregate_functions.h"
 #include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/window_functions.h"
 #include "generator/core/builtin_calls.h"
 #include "generator/core/features.h"
 #include "generator/core/output.h"

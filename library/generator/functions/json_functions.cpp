@@ -2,9 +2,9 @@
 // NULL-on-failure variant, JSON_EXISTS, FORMAT JSON, key-value pairs, path
 // steps, JSON_SET / JSON_INSERT pairs, JSON_EXTRACT_PATH (the #> operator
 // on PostgreSQL), OPENJSON and the ON EMPTY / ERROR / NULL clauses.
-#include "expressions/nodes/collections_json_access.h"
+#include "expressions/nodes/json_functions.h"
 #include "expressions/nodes/columns_constraints.h"
-#include "expressions/nodes/encoding_json_path_maps.h"
+#include "expressions/nodes/constructors.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/builtin_calls.h"

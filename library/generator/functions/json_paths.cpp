@@ -1,6 +1,6 @@
 // JSON path elements, the extraction calls other than JSON_EXTRACT, and the
 // JSON construction and inspection calls.
-#include "expressions/nodes/encoding_json_path_maps.h"
+#include "expressions/nodes/json_functions.h"
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/output.h"
 #include "generator/expressions/basic.h"

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <variant>
 
-#include "expressions/nodes/encoding_json_path_maps.h"
+#include "expressions/nodes/json_functions.h"
 #include "expressions/nodes/leaves.h"
 #include "generator/core/builtin_calls.h"
 #include "generator/core/output.h"

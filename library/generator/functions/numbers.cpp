@@ -1,8 +1,7 @@
 // Numeric and random-number calls with forms of their own: WIDTH_BUCKET,
 // RANGE_N, TO_DECFLOAT, TO_BOOLEAN and RAND / RANDOM.
-#include "expressions/nodes/conversions_datetime_parts.h"
-#include "expressions/nodes/core_functions.h"
-#include "expressions/nodes/more_functions.h"
+#include "expressions/nodes/conversion_functions.h"
+#include "expressions/nodes/math_functions.h"
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/features.h"
 #include "generator/core/output.h"

@@ -2,7 +2,8 @@
 #include <string>
 #include <string_view>
 
-#include "expressions/nodes/collections_json_access.h"
+#include "expressions/nodes/call_forms.h"
+#include "expressions/nodes/operators_access.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "expressions/nodes/collections_json_access.h"
+#include "expressions/nodes/call_forms.h"
 #include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/features.h"

@@ -3,11 +3,11 @@
 #include <string>
 #include <utility>
 
-#include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/leaves.h"
-#include "expressions/nodes/more_functions.h"
+#include "expressions/nodes/operators_access.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
+#include "expressions/nodes/regex_functions.h"
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/features.h"
 #include "generator/core/output.h"

@@ -1,7 +1,6 @@
 // Forms that name or qualify something inside an expression: a call whose
 // name is an expression, a::b, @@variables, XML key options and model!attr.
-#include "expressions/nodes/encoding_json_path_maps.h"
-#include "expressions/nodes/more_functions.h"
+#include "expressions/nodes/operators_access.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"

@@ -1,8 +1,9 @@
 // Element access (x[i]), calls whose name is a node, column lists,
 // pseudo-columns, and PRIOR / CONNECT_BY_ROOT.
-#include "expressions/nodes/collections_json_access.h"
-#include "expressions/nodes/conversions_datetime_parts.h"
-#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/aggregate_functions.h"
+#include "expressions/nodes/collection_functions.h"
+#include "expressions/nodes/json_functions.h"
+#include "expressions/nodes/operators_access.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/shared_records.h"

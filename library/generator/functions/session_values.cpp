@@ -1,5 +1,4 @@
 // The current user and schema functions.
-#include "expressions/nodes/conversions_datetime_parts.h"
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/features.h"
 #include "generator/core/output.h"

@@ -3,8 +3,7 @@
 #include <string>
 
 #include "expressions/nodes/columns_constraints.h"
-#include "expressions/nodes/core_functions.h"
-#include "expressions/nodes/more_functions.h"
+#include "expressions/nodes/text_functions.h"
 #include "generator/core/builtin_calls.h"
 #include "generator/core/features.h"
 #include "generator/core/output.h"

@@ -1,7 +1,7 @@
 // The position of a substring, in the six spellings of the targets.
 #include <string>
 
-#include "expressions/nodes/more_functions.h"
+#include "expressions/nodes/text_functions.h"
 #include "generator/core/builtin_calls.h"
 #include "generator/core/output.h"
 #include "generator/functions/typed_functions.h"

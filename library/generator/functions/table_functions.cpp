@@ -1,12 +1,12 @@
 // ML, AI, search and table-valued calls with forms of their own:
 // ML.PREDICT's MODEL, VECTOR_SEARCH and GAP_FILL (whose options have no
 // argument here), SUMMARIZE, SEMANTIC_VIEW, EMITS and PROJECTION.
-#include "expressions/nodes/collections_json_access.h"
-#include "expressions/nodes/encoding_json_path_maps.h"
-#include "expressions/nodes/more_functions.h"
+#include "expressions/nodes/call_forms.h"
+#include "expressions/nodes/ml_functions.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
+#include "expressions/nodes/system_functions.h"
 #include "generator/core/output.h"
 #include "generator/expressions/basic.h"
 #include "generator/functions/generic_forms.h"

@@ -3,16 +3,17 @@
 // null-safe comparisons.
 #include <string>
 
+#include "expressions/nodes/aggregate_functions.h"
 #include "expressions/nodes/columns_constraints.h"
-#include "expressions/nodes/conversions_datetime_parts.h"
-#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/constructors.h"
 #include "expressions/nodes/leaves.h"
-#include "expressions/nodes/more_functions.h"
+#include "expressions/nodes/operators_access.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
+#include "expressions/nodes/system_functions.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/expressions/basic.h"

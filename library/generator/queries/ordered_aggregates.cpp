@@ -1,9 +1,8 @@
 // The percentile family, QUANTILE and the SQL/JSON aggregates
 // JSON_ARRAYAGG and JSON_OBJECTAGG: the same text for every target, with
 // the FILTER clause after the call.
-#include "expressions/nodes/collections_json_access.h"
-#include "expressions/nodes/core_functions.h"
-#include "expressions/nodes/more_functions.h"
+#include "expressions/nodes/aggregate_functions.h"
+#include "expressions/nodes/json_functions.h"
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/builtin_calls.h"
 #include "generator/core/output.h"

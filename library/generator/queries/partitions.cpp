@@ -3,7 +3,6 @@
 // dynamically generated range partitions (START / END / EVERY, FROM / TO).
 #include <string>
 
-#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/shared_records.h"

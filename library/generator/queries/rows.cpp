@@ -3,14 +3,14 @@
 #include <string>
 
 #include "dialects/mod.h"
-#include "expressions/nodes/collections_json_access.h"
+#include "expressions/nodes/call_forms.h"
+#include "expressions/nodes/collection_functions.h"
 #include "expressions/nodes/columns_constraints.h"
-#include "expressions/nodes/conversions_datetime_parts.h"
-#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/window_functions.h"
 #include "generator/core/builtin_calls.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"

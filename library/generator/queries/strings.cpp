@@ -1,7 +1,6 @@
 // The string functions whose arguments are separated by keywords in
 // standard SQL: TRIM, SUBSTRING, OVERLAY and TRANSLATE ... USING.
-#include "expressions/nodes/conversions_datetime_parts.h"
-#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/text_functions.h"
 #include "generator/core/output.h"
 #include "generator/queries/queries.h"
 

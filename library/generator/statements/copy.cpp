@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include "expressions/nodes/columns_constraints.h"
-#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/ddl_utility.h"
 #include "expressions/nodes/dml.h"
 #include "expressions/nodes/leaves.h"

@@ -4,7 +4,6 @@
 #include <string_view>
 #include <tuple>
 
-#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/dml.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/queries.h"

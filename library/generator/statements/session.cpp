@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/shared_records.h"

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "expressions/nodes/collections_json_access.h"
-#include "expressions/nodes/conversions_datetime_parts.h"
-#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/collection_functions.h"
+#include "expressions/nodes/constructors.h"
+#include "expressions/nodes/conversion_functions.h"
 #include "expressions/nodes/data_type.h"
-#include "expressions/nodes/encoding_json_path_maps.h"
+#include "expressions/nodes/json_functions.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"

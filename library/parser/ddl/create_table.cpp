@@ -7,7 +7,6 @@
 #include "parser/ddl/create_table.h"
 
 #include "expressions/nodes/columns_constraints.h"
-#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/ddl_utility.h"
 #include "expressions/nodes/properties.h"

@@ -4,7 +4,6 @@
 // INSERT FIRST, and MERGE (its WHEN clauses are read in merge_when.cpp).
 #include "parser/ddl/insert.h"
 
-#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/dml.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/queries.h"

@@ -7,7 +7,6 @@
 #include <tuple>
 #include <vector>
 
-#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/shared_records.h"

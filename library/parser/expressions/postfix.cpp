@@ -4,10 +4,9 @@
 // key forms and the Oracle outer-join marker. Brackets and dots hand over to
 // postfix_access.cpp and come back to the loop.
 #include "parser/expressions/postfix.h"
-#include "expressions/nodes/collections_json_access.h"
-#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/collection_functions.h"
 #include "expressions/nodes/data_type.h"
-#include "expressions/nodes/encoding_json_path_maps.h"
+#include "expressions/nodes/json_functions.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"

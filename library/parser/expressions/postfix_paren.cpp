@@ -3,8 +3,7 @@
 // where they stand as a whole query),
 // EXPLAIN in parentheses, tuples, parenthesised expressions with aliases,
 // and the lambdas whose parameters are written in parentheses.
-#include "expressions/nodes/collections_json_access.h"
-#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/call_forms.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"

@@ -4,9 +4,9 @@
 // CURRENT_...), keyword names, stars and keyword calls.
 #include <array>
 
-#include "expressions/nodes/collections_json_access.h"
-#include "expressions/nodes/conversions_datetime_parts.h"
-#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/aggregate_functions.h"
+#include "expressions/nodes/call_forms.h"
+#include "expressions/nodes/conditional_functions.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/ddl_utility.h"
 #include "expressions/nodes/leaves.h"

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "expressions/expression.h"
-#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "parser/core/core.h"

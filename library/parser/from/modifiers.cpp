@@ -17,10 +17,10 @@
 
 #include "dialects/mod.h"
 #include "expressions/expression.h"
-#include "expressions/nodes/collections_json_access.h"
+#include "expressions/nodes/collection_functions.h"
 #include "expressions/nodes/columns_constraints.h"
-#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/operators_access.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"

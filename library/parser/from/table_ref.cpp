@@ -1,7 +1,7 @@
 // Table names: a dotted name of one to three parts (catalog, schema, name,
 // with the wildcard forms where the read dialect has them) or Snowflake's
 // IDENTIFIER(...) reference, as a TableRef record.
-#include "expressions/nodes/collections_json_access.h"
+#include "expressions/nodes/call_forms.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/shared_records.h"
 #include "parser/core/core.h"

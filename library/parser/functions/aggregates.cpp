@@ -1,9 +1,8 @@
 // Aggregate calls (the registry's aggregate group, COUNT, string
 // aggregation, LIST / MAP / ARRAY), the generic call with its aggregate
 // clauses, and the clauses after a finished call.
+#include "expressions/nodes/aggregate_functions.h"
 #include "expressions/nodes/columns_constraints.h"
-#include "expressions/nodes/conversions_datetime_parts.h"
-#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/properties.h"

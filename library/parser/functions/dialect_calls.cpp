@@ -3,11 +3,11 @@
 // argument lists and ClickHouse's OVERLAY family.
 #include <string>
 
-#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/text_functions.h"
 #include "parser/functions/hana.h"
 #include "parser/functions/internal.h"
 

@@ -4,11 +4,10 @@
 #include <algorithm>
 #include <array>
 
-#include "expressions/nodes/conversions_datetime_parts.h"
-#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/data_type.h"
+#include "expressions/nodes/datetime_functions.h"
 #include "expressions/nodes/leaves.h"
-#include "expressions/nodes/more_functions.h"
+#include "expressions/nodes/math_functions.h"
 #include "expressions/nodes/shared_records.h"
 #include "function_registry/registry.h"
 #include "parser/functions/internal.h"

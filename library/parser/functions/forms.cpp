@@ -4,13 +4,13 @@
 // PI, LOG, RAND / RANDOM, CEIL / FLOOR, CHR / CHAR, STRUCT, FLATTEN,
 // ARRAY_INTERSECT, CURRENT_SCHEMAS, MATCH ... AGAINST and RANGE_N; the XML
 // forms and TRANSFORM are read in their own files.
-#include "expressions/nodes/collections_json_access.h"
-#include "expressions/nodes/conversions_datetime_parts.h"
-#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/conditional_functions.h"
+#include "expressions/nodes/conversion_functions.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/leaves.h"
-#include "expressions/nodes/more_functions.h"
+#include "expressions/nodes/math_functions.h"
 #include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/text_functions.h"
 #include "parser/functions/internal.h"
 
 namespace tarnwick {

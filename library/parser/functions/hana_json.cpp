@@ -2,10 +2,8 @@
 // grammar with trailing options (RETURNING, the wrapper clause, ON EMPTY
 // and ON ERROR behaviours), and the JSON_TABLE column list. The document,
 // the path and column paths are operands below the comparison level.
-#include "expressions/nodes/collections_json_access.h"
-#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/data_type.h"
-#include "expressions/nodes/encoding_json_path_maps.h"
+#include "expressions/nodes/json_functions.h"
 #include "expressions/nodes/shared_records.h"
 #include "parser/expressions/internal.h"
 #include "parser/functions/call_operands.h"

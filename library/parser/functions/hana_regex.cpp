@@ -3,8 +3,7 @@
 // GROUP 1)) and the LIKE_REGEXPR predicate, mapped onto the
 // regular-expression node kinds; the HANA-only details are kept in the
 // node's RegexOptions.
-#include "expressions/nodes/core_functions.h"
-#include "expressions/nodes/more_functions.h"
+#include "expressions/nodes/regex_functions.h"
 #include "expressions/nodes/shared_records.h"
 #include "parser/expressions/internal.h"
 #include "parser/functions/call_operands.h"

@@ -4,11 +4,13 @@
 // function readers share.
 #include <array>
 
-#include "expressions/nodes/collections_json_access.h"
-#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/aggregate_functions.h"
+#include "expressions/nodes/call_forms.h"
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/operators_access.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/window_functions.h"
 #include "parser/expressions/postfix.h"
 #include "parser/functions/internal.h"
 #include "text.h"

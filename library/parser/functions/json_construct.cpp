@@ -2,10 +2,8 @@
 // JSON_ARRAY, JSON_OBJECTAGG and JSON_ARRAYAGG (standard-form nodes whose
 // clause values are themselves expressions). Elements and values are read
 // below the comparison level, so a comparison inside one needs parentheses.
-#include "expressions/nodes/collections_json_access.h"
-#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/data_type.h"
-#include "expressions/nodes/encoding_json_path_maps.h"
+#include "expressions/nodes/json_functions.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"

@@ -4,7 +4,8 @@
 // does not depend on the read dialect apart from the Exasol EMITS tail.
 #include <array>
 
-#include "expressions/nodes/collections_json_access.h"
+#include "expressions/nodes/call_forms.h"
+#include "expressions/nodes/json_functions.h"
 #include "expressions/nodes/shared_records.h"
 #include "parser/expressions/internal.h"
 #include "parser/functions/json_internal.h"

@@ -2,7 +2,7 @@
 // FROM): named columns with an optional type, FORMAT JSON and PATH, FOR
 // ORDINALITY columns and NESTED column lists.
 #include "expressions/nodes/data_type.h"
-#include "expressions/nodes/encoding_json_path_maps.h"
+#include "expressions/nodes/json_functions.h"
 #include "expressions/nodes/shared_records.h"
 #include "parser/expressions/internal.h"
 #include "parser/functions/json_internal.h"

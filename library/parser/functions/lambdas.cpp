@@ -2,7 +2,7 @@
 // parentheses (x -> body, x TYPE -> body), and TRANSFORM, which is either the
 // higher-order array function or the Hive script transform
 // (TRANSFORM(columns) [ROW FORMAT ...] USING 'script' [AS (...)] ...).
-#include "expressions/nodes/collections_json_access.h"
+#include "expressions/nodes/call_forms.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/properties.h"

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <array>
 
-#include "expressions/nodes/collections_json_access.h"
-#include "expressions/nodes/conversions_datetime_parts.h"
-#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/aggregate_functions.h"
+#include "expressions/nodes/conditional_functions.h"
+#include "expressions/nodes/datetime_functions.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "parser/functions/internal.h"

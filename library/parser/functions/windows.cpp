@@ -2,11 +2,11 @@
 // CUME_DIST, NTILE, LEAD, LAG, FIRST_VALUE, LAST_VALUE, NTH_VALUE) and
 // TRANSLATE(s USING conversion). The OVER clause is read afterwards with the
 // other clauses after a call.
-#include "expressions/nodes/conversions_datetime_parts.h"
-#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/text_functions.h"
+#include "expressions/nodes/window_functions.h"
 #include "parser/functions/internal.h"
 
 namespace tarnwick {

@@ -1,9 +1,8 @@
 // The SQL/XML calls with an argument syntax of their own: XMLTABLE (also a
 // table factor in FROM), XMLELEMENT, XMLATTRIBUTES and XMLCOMMENT.
-#include "expressions/nodes/core_functions.h"
-#include "expressions/nodes/more_functions.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/xml_functions.h"
 #include "parser/ddl/create_table.h"
 #include "parser/functions/internal.h"
 

@@ -1,6 +1,5 @@
 // Ordering items, ORDER BY clauses and window specifications (declared in
 // core/core.h: every area reads them).
-#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"

@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "expressions/nodes/collections_json_access.h"
-#include "expressions/nodes/conversions_datetime_parts.h"
+#include "expressions/nodes/constructors.h"
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/operators_access.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"

@@ -2,7 +2,6 @@
 // TABLE and FLASHBACK TABLE statements.
 
 #include "expressions/nodes/columns_constraints.h"
-#include "expressions/nodes/conversions_datetime_parts.h"
 #include "expressions/nodes/ddl_utility.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/shared_records.h"

@@ -1,7 +1,6 @@
 // COPY (bulk load and unload in its dialect forms) and PUT (file upload to
 // a stage).
-#include "expressions/nodes/collections_json_access.h"
-#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/call_forms.h"
 #include "expressions/nodes/dml.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/properties.h"

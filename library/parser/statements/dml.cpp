@@ -2,7 +2,6 @@
 // the VALUES row reader shared with the query parser.
 #include "parser/statements/dml.h"
 
-#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/dml.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/shared_records.h"

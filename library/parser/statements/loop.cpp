@@ -5,7 +5,6 @@
 #include <iterator>
 #include <string_view>
 
-#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/ddl_utility.h"
 #include "expressions/nodes/dml.h"

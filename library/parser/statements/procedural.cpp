@@ -1,7 +1,6 @@
 // Procedural statements: the BEGIN TRY / BEGIN CATCH blocks, FOR loops, and
 // the small utility statements LOCKING (Teradata), KILL, PRAGMA and
 // SUMMARIZE; and the ROW FORMAT reader of TRANSFORM calls.
-#include "expressions/nodes/conversions_datetime_parts.h"
 #include "expressions/nodes/ddl_utility.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/properties.h"

@@ -1,7 +1,6 @@
 // Session statements: SET in its dialect forms, ALTER SESSION, the
 // transaction statements (BEGIN, COMMIT, END, ROLLBACK, START TRANSACTION),
 // PREPARE and USE.
-#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/ddl_utility.h"
 #include "expressions/nodes/leaves.h"

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "expressions/nodes/columns_constraints.h"
-#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
 #include "passes/dialect/grouping_statements.h"
 #include "text.h"
 #include "transforms/grouping/grouping_sets.h"

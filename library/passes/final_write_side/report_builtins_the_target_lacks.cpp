@@ -27,10 +27,11 @@
 
 #include "dialect_set.h"
 #include "dialect_type.h"
-#include "expressions/nodes/encoding_json_path_maps.h"
-#include "expressions/nodes/more_functions.h"
+#include "expressions/nodes/call_forms.h"
+#include "expressions/nodes/json_functions.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/properties.h"
+#include "expressions/nodes/xml_functions.h"
 #include "generator/core/builtin_calls.h"
 #include "generator/core/features.h"
 #include "text.h"

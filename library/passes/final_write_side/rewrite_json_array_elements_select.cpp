@@ -1,7 +1,7 @@
 // SELECT json_array_elements(x) [AS name] alone becomes SELECT value [AS
 // name] FROM OPENJSON(x) for T-SQL and Fabric (PostgreSQL-family sources),
 // after the grouping-set and TRIM rewrites.
-#include "expressions/nodes/encoding_json_path_maps.h"
+#include "expressions/nodes/json_functions.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <variant>
 
-#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/datetime_functions.h"
 #include "expressions/nodes/ddl_utility.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"

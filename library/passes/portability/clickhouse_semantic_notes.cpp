@@ -7,7 +7,7 @@
 #include <variant>
 
 #include "expressions/kind_traits.h"
-#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/datetime_functions.h"
 #include "expressions/nodes/dml.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"

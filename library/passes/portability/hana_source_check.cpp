@@ -4,7 +4,6 @@
 #include <string>
 #include <variant>
 
-#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/ddl_utility.h"
 #include "expressions/nodes/operators_clauses.h"

@@ -4,7 +4,7 @@
 // fails with the unsupported feature "COUNTIF modifiers".
 #include <utility>
 
-#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/aggregate_functions.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "transforms/pass_row.h"

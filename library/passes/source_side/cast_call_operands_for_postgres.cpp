@@ -17,7 +17,8 @@
 
 #include "dialect_set.h"
 #include "dialect_type.h"
-#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/aggregate_functions.h"
+#include "expressions/nodes/data_type.h"
 #include "expressions/nodes/shared_records.h"
 #include "normalization/context.h"
 #include "normalization/scalar_rules.h"

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "dialect_set.h"
-#include "expressions/nodes/collections_json_access.h"
+#include "expressions/nodes/collection_functions.h"
 #include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"

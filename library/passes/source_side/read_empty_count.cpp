@@ -2,7 +2,7 @@
 // as COUNT(*) does; the other targets take no aggregate call without
 // arguments (PostgreSQL, MySQL, Snowflake ... refuse it).
 #include "dialect_set.h"
-#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/aggregate_functions.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "transforms/untouched.h"

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "expressions/nodes/collections_json_access.h"
+#include "expressions/nodes/json_functions.h"
 #include "normalization/helpers.h"
 #include "passes/check_support.h"
 #include "text.h"

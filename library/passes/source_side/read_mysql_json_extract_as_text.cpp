@@ -3,9 +3,10 @@
 // extraction gives json, which compares with nothing but json, so the
 // extraction is cast to TEXT to give the same text.
 #include "dialect_set.h"
-#include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/data_type.h"
+#include "expressions/nodes/json_functions.h"
 #include "expressions/nodes/operators_clauses.h"
+#include "expressions/nodes/shared_records.h"
 #include "transforms/pass_row.h"
 #include "transforms/untouched.h"
 

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "expressions/nodes/collections_json_access.h"
+#include "expressions/nodes/json_functions.h"
 #include "normalization/helpers.h"
 #include "normalization/json_paths.h"
 #include "passes/check_support.h"

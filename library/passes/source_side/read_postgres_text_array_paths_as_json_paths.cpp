@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "dialect_set.h"
-#include "expressions/nodes/collections_json_access.h"
+#include "expressions/nodes/json_functions.h"
 #include "normalization/helpers.h"
 #include "passes/check_support.h"
 #include "text.h"

@@ -10,7 +10,7 @@
 #include <variant>
 
 #include "dialect_set.h"
-#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/data_type.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/shared_records.h"
 #include "text.h"

@@ -14,8 +14,8 @@
 #include <utility>
 
 #include "dialect_set.h"
-#include "expressions/nodes/collections_json_access.h"
-#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/json_functions.h"
 #include "transforms/duckdb/node_build.h"
 #include "transforms/json_literal_value.h"
 #include "transforms/pass_row.h"

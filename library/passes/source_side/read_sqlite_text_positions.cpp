@@ -28,10 +28,10 @@
 #include <vector>
 
 #include "dialect_set.h"
-#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/text_functions.h"
 #include "normalization/helpers.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"

@@ -8,7 +8,7 @@
 #include "dialect_set.h"
 #include "dialect_type.h"
 
-#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/aggregate_functions.h"
 #include "normalization/features.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"

@@ -11,8 +11,8 @@
 
 #include "dialect_set.h"
 #include "dialect_type.h"
-#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/operators_clauses.h"
+#include "expressions/nodes/shared_records.h"
 #include "text.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"

@@ -11,7 +11,6 @@
 
 #include "dialect_set.h"
 #include "dialect_type.h"
-#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/statements.h"
 #include "normalization/helpers.h"

@@ -4,7 +4,7 @@
 // reads a text array at run time (its JSON paths are texts of another
 // language, or one key per argument), so the extraction is reported there;
 // literal text arrays are left to the rewrites of each target.
-#include "expressions/nodes/collections_json_access.h"
+#include "expressions/nodes/json_functions.h"
 #include "generator/core/features.h"
 #include "passes/check_support.h"
 #include "transforms/dialect_groups.h"

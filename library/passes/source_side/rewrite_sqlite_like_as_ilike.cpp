@@ -15,7 +15,6 @@
 #include <variant>
 
 #include "dialect_set.h"
-#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "normalization/features.h"

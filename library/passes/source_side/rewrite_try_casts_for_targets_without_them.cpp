@@ -14,9 +14,10 @@
 #include <variant>
 
 #include "dialect_set.h"
-#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/data_type.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
+#include "expressions/nodes/regex_functions.h"
 #include "expressions/nodes/shared_records.h"
 #include "normalization/helpers.h"
 #include "normalization/tsql_text_types.h"

@@ -14,8 +14,8 @@
 #include <utility>
 
 #include "dialect_set.h"
-#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/math_functions.h"
 #include "expressions/nodes/shared_records.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"

@@ -5,16 +5,20 @@
 #include <string>
 #include <variant>
 
+#include "expressions/nodes/aggregate_functions.h"
+#include "expressions/nodes/collection_functions.h"
 #include "expressions/nodes/columns_constraints.h"
-#include "expressions/nodes/conversions_datetime_parts.h"
-#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/conversion_functions.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/dml.h"
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/math_functions.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
+#include "expressions/nodes/regex_functions.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
+#include "expressions/nodes/text_functions.h"
 #include "generator/core/features.h"
 #include "parser/core/features.h"
 #include "passes/check_support.h"

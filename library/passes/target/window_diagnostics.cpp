@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <deque>
 
-#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/aggregate_functions.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/window_functions.h"
 #include "expressions/walk.h"
 #include "passes/check_support.h"
 #include "text.h"

@@ -12,8 +12,9 @@
 #include <string_view>
 
 #include "dialect_set.h"
-#include "expressions/nodes/more_functions.h"
+#include "expressions/nodes/aggregate_functions.h"
 #include "expressions/nodes/operators_clauses.h"
+#include "expressions/nodes/regex_functions.h"
 #include "expressions/nodes/shared_records.h"
 #include "transforms/pass_row.h"
 #include "transforms/shared/name_lookup.h"

@@ -5,7 +5,7 @@
 // (rewrite_date_bucket_for_tsql).
 #include <string>
 
-#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/aggregate_functions.h"
 #include "expressions/nodes/shared_records.h"
 #include "passes/rewrites.h"
 #include "transforms/statement_context.h"

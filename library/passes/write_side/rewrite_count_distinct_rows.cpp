@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "dialects/mod.h"
-#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/aggregate_functions.h"
 #include "expressions/nodes/operators_clauses.h"
+#include "expressions/nodes/shared_records.h"
 #include "generator/core/features.h"
 #include "transforms/pass_row.h"
 #include "transforms/shared/case_forms.h"

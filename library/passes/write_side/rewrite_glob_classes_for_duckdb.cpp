@@ -9,9 +9,9 @@
 #include <variant>
 
 #include "dialect_set.h"
-#include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
+#include "expressions/nodes/shared_records.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "tree/build.h"

@@ -6,8 +6,9 @@
 #include <utility>
 
 #include "expressions/nodes/data_type.h"
-#include "expressions/nodes/encoding_json_path_maps.h"
+#include "expressions/nodes/json_functions.h"
 #include "expressions/nodes/operators_clauses.h"
+#include "expressions/nodes/shared_records.h"
 #include "generator/expressions/date_parts.h"
 #include "transforms/bigquery/helpers.h"
 #include "transforms/pass_row.h"

@@ -10,9 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/data_type.h"
+#include "expressions/nodes/datetime_functions.h"
 #include "expressions/nodes/operators_clauses.h"
+#include "expressions/nodes/shared_records.h"
 #include "normalization/scalar_dates.h"
 #include "passes/driver.h"
 #include "text.h"

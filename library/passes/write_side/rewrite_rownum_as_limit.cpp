@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "expressions/node_text.h"
-#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"

@@ -15,7 +15,8 @@
 
 #include "dialect_set.h"
 #include "dialect_type.h"
-#include "expressions/nodes/collections_json_access.h"
+#include "expressions/nodes/call_forms.h"
+#include "expressions/nodes/collection_functions.h"
 #include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/queries.h"

@@ -11,7 +11,7 @@
 #include "dialect_set.h"
 #include "dialect_type.h"
 #include "error.h"
-#include "expressions/nodes/collections_json_access.h"
+#include "expressions/nodes/json_functions.h"
 #include "transforms/mysql/foreign_calls.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"

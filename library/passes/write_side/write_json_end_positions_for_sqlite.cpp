@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "dialect_set.h"
-#include "expressions/nodes/collections_json_access.h"
+#include "expressions/nodes/json_functions.h"
 #include "normalization/helpers.h"
 #include "text.h"
 #include "transforms/pass_row.h"

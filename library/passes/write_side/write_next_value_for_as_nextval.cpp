@@ -11,10 +11,10 @@
 
 #include "dialect_set.h"
 #include "dialect_type.h"
-#include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/leaves.h"
-#include "expressions/nodes/more_functions.h"
+#include "expressions/nodes/operators_access.h"
 #include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/system_functions.h"
 #include "text.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"

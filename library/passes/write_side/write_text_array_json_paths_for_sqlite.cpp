@@ -26,8 +26,8 @@
 
 #include "dialect_set.h"
 #include "expressions/node_text.h"
-#include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/data_type.h"
+#include "expressions/nodes/json_functions.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "text.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "dialect_set.h"
-#include "expressions/nodes/collections_json_access.h"
+#include "expressions/nodes/json_functions.h"
 #include "normalization/helpers.h"
 #include "passes/check_support.h"
 #include "transforms/json_path_text.h"

@@ -6,9 +6,10 @@
 #include <utility>
 #include <variant>
 
-#include "expressions/nodes/collections_json_access.h"
-#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/datetime_functions.h"
 #include "expressions/nodes/operators_clauses.h"
+#include "expressions/nodes/shared_records.h"
 #include "text.h"
 #include "transforms/bigquery/cast_formats.h"
 #include "transforms/bigquery/helpers.h"

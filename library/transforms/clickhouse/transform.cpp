@@ -7,11 +7,14 @@
 #include <utility>
 #include <vector>
 
-#include "expressions/nodes/collections_json_access.h"
-#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/aggregate_functions.h"
+#include "expressions/nodes/collection_functions.h"
+#include "expressions/nodes/conditional_functions.h"
 #include "expressions/nodes/dml.h"
-#include "expressions/nodes/more_functions.h"
+#include "expressions/nodes/math_functions.h"
+#include "expressions/nodes/operators_access.h"
 #include "expressions/nodes/operators_clauses.h"
+#include "expressions/nodes/regex_functions.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "transforms/clickhouse/clickhouse_rewrites.h"

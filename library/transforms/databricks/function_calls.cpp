@@ -5,7 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/math_functions.h"
+#include "expressions/nodes/shared_records.h"
 #include "text.h"
 #include "transforms/shared/unit_argument.h"
 #include "transforms/spark/family_calls.h"

@@ -9,9 +9,13 @@
 #include <utility>
 #include <vector>
 
-#include "expressions/nodes/collections_json_access.h"
-#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/aggregate_functions.h"
+#include "expressions/nodes/collection_functions.h"
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/datetime_functions.h"
+#include "expressions/nodes/json_functions.h"
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/shared_records.h"
 #include "transforms/databricks/function_calls.h"
 #include "transforms/pass_row.h"
 #include "transforms/shared/aggregate_calls.h"

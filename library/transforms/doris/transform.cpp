@@ -5,7 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/aggregate_functions.h"
+#include "expressions/nodes/regex_functions.h"
+#include "expressions/nodes/shared_records.h"
 #include "transforms/bigquery/helpers.h"
 #include "transforms/doris/day_interval.h"
 #include "transforms/mysql/family_calls.h"

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "expressions/expression.h"
-#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/math_functions.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/sql_text.h"

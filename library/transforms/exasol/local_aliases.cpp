@@ -3,8 +3,9 @@
 #include <string_view>
 #include <utility>
 
-#include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/operators_access.h"
+#include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "stack.h"
 #include "text.h"

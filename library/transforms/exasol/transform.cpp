@@ -10,12 +10,13 @@
 #include <utility>
 #include <vector>
 
-#include "expressions/nodes/collections_json_access.h"
-#include "expressions/nodes/conversions_datetime_parts.h"
-#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/aggregate_functions.h"
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/datetime_functions.h"
 #include "expressions/nodes/leaves.h"
-#include "expressions/nodes/more_functions.h"
 #include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/text_functions.h"
 #include "text.h"
 #include "transforms/bigquery/helpers.h"
 #include "transforms/exasol/date_format.h"

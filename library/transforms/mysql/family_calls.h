@@ -14,6 +14,7 @@
 
 #include "error.h"
 #include "expressions/expression.h"
+#include "expressions/nodes/aggregate_functions.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "transforms/shared/inherited_rows.h"

@@ -1,5 +1,4 @@
 #include "transforms/oracle/datetime_values.h"
-#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 

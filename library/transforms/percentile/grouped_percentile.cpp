@@ -3,10 +3,11 @@
 #include <utility>
 
 #include "expressions/expression.h"
-#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/aggregate_functions.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
 #include "expressions/records_fwd.h"
 #include "text.h"
 #include "transforms/engine.h"

@@ -5,9 +5,10 @@
 #include <utility>
 #include <vector>
 
-#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/aggregate_functions.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
 #include "text.h"
 #include "transforms/percentile/grouped_percentile.h"
 #include "tree/build.h"

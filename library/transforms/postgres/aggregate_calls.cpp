@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "expressions/nodes/aggregate_functions.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "text.h"

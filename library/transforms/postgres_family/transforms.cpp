@@ -1,7 +1,9 @@
 // One body for the three PostgreSQL-like targets; what differs between them
 // is the row of names each passes in.
 #include "transforms/postgres_family/transforms.h"
-#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/aggregate_functions.h"
+#include "expressions/nodes/datetime_functions.h"
+#include "expressions/nodes/math_functions.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 

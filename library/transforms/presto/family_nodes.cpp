@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "expressions/nodes/collections_json_access.h"
-#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/aggregate_functions.h"
+#include "expressions/nodes/collection_functions.h"
 #include "expressions/nodes/dml.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"

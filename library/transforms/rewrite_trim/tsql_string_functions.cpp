@@ -1,11 +1,10 @@
 #include "transforms/rewrite_trim/tsql_string_functions.h"
-#include "expressions/nodes/conversions_datetime_parts.h"
-#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
+#include "expressions/nodes/text_functions.h"
 
 #include <utility>
 #include <vector>

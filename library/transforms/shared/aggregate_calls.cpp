@@ -6,7 +6,7 @@
 #include <variant>
 #include <vector>
 
-#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/aggregate_functions.h"
 #include "expressions/nodes/operators_clauses.h"
 
 namespace tarnwick {

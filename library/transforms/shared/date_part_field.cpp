@@ -5,9 +5,10 @@
 #include <utility>
 #include <variant>
 
-#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/datetime_functions.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/properties.h"
+#include "expressions/nodes/shared_records.h"
 #include "tokens/date_part_words.h"
 #include "transforms/shared/name_lookup.h"
 #include "tree/date_time_field.h"

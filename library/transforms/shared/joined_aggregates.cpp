@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/operators_clauses.h"
+#include "expressions/nodes/shared_records.h"
 #include "function_registry/registry.h"
 #include "transforms/engine.h"
 #include "transforms/shared/name_lookup.h"

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "expressions/node_text.h"
-#include "expressions/nodes/collections_json_access.h"
+#include "expressions/nodes/operators_access.h"
 #include "expressions/nodes/statements.h"
 #include "transforms/bigquery/helpers.h"
 #include "tree/build.h"

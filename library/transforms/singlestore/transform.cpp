@@ -9,7 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "expressions/nodes/collections_json_access.h"
+#include "expressions/nodes/aggregate_functions.h"
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/json_functions.h"
+#include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "text.h"
 #include "transforms/bigquery/helpers.h"

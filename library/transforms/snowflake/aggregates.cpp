@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/aggregate_functions.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "transforms/pass_row.h"
 #include "transforms/snowflake/shapes.h"

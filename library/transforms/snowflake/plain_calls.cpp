@@ -10,7 +10,15 @@
 #include <utility>
 #include <vector>
 
-#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/aggregate_functions.h"
+#include "expressions/nodes/collection_functions.h"
+#include "expressions/nodes/conversion_functions.h"
+#include "expressions/nodes/encoding_functions.h"
+#include "expressions/nodes/json_functions.h"
+#include "expressions/nodes/math_functions.h"
+#include "expressions/nodes/operators_access.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/text_functions.h"
 #include "transforms/pass_row.h"
 #include "transforms/snowflake/shapes.h"
 #include "transforms/snowflake/written_for_snowflake.h"

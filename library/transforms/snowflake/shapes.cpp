@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/conditional_functions.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/statements.h"

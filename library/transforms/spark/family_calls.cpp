@@ -4,8 +4,9 @@
 
 #include <utility>
 
-#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/data_type.h"
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/shared_records.h"
 #include "transforms/shared/name_lookup.h"
 #include "tree/build.h"
 

@@ -3,9 +3,10 @@
 #include <string>
 #include <utility>
 
-#include "expressions/nodes/collections_json_access.h"
-#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/collection_functions.h"
+#include "expressions/nodes/conditional_functions.h"
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/shared_records.h"
 #include "transforms/spark/family_calls.h"
 #include "tree/build.h"
 

@@ -9,9 +9,14 @@
 #include <variant>
 #include <vector>
 
-#include "expressions/nodes/collections_json_access.h"
-#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/call_forms.h"
+#include "expressions/nodes/collection_functions.h"
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/datetime_functions.h"
+#include "expressions/nodes/json_functions.h"
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/math_functions.h"
+#include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "text.h"
 #include "transforms/shared/case_forms.h"

@@ -9,8 +9,12 @@
 #include <variant>
 #include <vector>
 
-#include "expressions/nodes/collections_json_access.h"
+#include "expressions/nodes/aggregate_functions.h"
+#include "expressions/nodes/collection_functions.h"
 #include "expressions/nodes/columns_constraints.h"
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/json_functions.h"
+#include "expressions/nodes/shared_records.h"
 #include "text.h"
 #include "transforms/doris/day_interval.h"
 #include "transforms/mysql/family_calls.h"

@@ -5,6 +5,7 @@
 #include <array>
 #include <utility>
 
+#include "expressions/nodes/aggregate_functions.h"
 #include "transforms/mysql/family_calls.h"
 #include "transforms/mysql/function_calls.h"
 #include "transforms/pass_row.h"

@@ -16,12 +16,14 @@
 #include <vector>
 
 #include "dialect_type.h"
-#include "expressions/nodes/collections_json_access.h"
-#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/aggregate_functions.h"
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/datetime_functions.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
+#include "expressions/nodes/text_functions.h"
 #include "transforms/dialect_groups.h"
 #include "transforms/pass_row.h"
 #include "transforms/postgres/aggregate_calls.h"

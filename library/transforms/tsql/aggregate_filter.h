@@ -7,7 +7,7 @@
 
 #include "error.h"
 #include "expressions/expression.h"
-#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/aggregate_functions.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "tree/kind_set.h"

@@ -5,6 +5,7 @@
 
 #include "error.h"
 #include "expressions/expression.h"
+#include "expressions/nodes/aggregate_functions.h"
 #include "expressions/nodes/shared_records.h"
 #include "tree/kind_set.h"
 

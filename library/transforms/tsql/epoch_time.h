@@ -8,7 +8,7 @@
 
 #include "error.h"
 #include "expressions/expression.h"
-#include "expressions/nodes/more_functions.h"
+#include "expressions/nodes/conversion_functions.h"
 
 namespace tarnwick {
 

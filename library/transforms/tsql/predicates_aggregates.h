@@ -8,8 +8,8 @@
 
 #include "error.h"
 #include "expressions/expression.h"
-#include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/data_type.h"
+#include "expressions/nodes/operators_access.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "tree/kind_set.h"
 

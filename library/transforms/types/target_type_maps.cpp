@@ -1,7 +1,6 @@
 #include "transforms/types/target_type_maps.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/ddl_utility.h"
-#include "expressions/nodes/encoding_json_path_maps.h"
 #include "expressions/nodes/shared_records.h"
 
 #include <string_view>

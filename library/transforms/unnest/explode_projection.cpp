@@ -6,7 +6,7 @@
 
 #include "dialects/dialect_settings.h"
 #include "dialects/mod.h"
-#include "expressions/nodes/collections_json_access.h"
+#include "expressions/nodes/collection_functions.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"

@@ -8,9 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "expressions/nodes/collections_json_access.h"
+#include "expressions/nodes/collection_functions.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
 #include "expressions/walk.h"
 #include "transforms/unnest/unnest_rewrites.h"
 #include "tree/build.h"

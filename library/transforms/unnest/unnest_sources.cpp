@@ -3,9 +3,8 @@
 #include <utility>
 #include <vector>
 
-#include "expressions/nodes/collections_json_access.h"
+#include "expressions/nodes/collection_functions.h"
 #include "expressions/nodes/columns_constraints.h"
-#include "expressions/nodes/conversions_datetime_parts.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"

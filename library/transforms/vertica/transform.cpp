@@ -10,8 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "expressions/nodes/core_functions.h"
-#include "expressions/nodes/more_functions.h"
+#include "expressions/nodes/aggregate_functions.h"
+#include "expressions/nodes/datetime_functions.h"
+#include "expressions/nodes/math_functions.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "transforms/bigquery/helpers.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "builder/builtins.h"
-#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/text_functions.h"
 #include "support/support.h"
 
 namespace tarnwick {

@@ -6,8 +6,8 @@
 #include <variant>
 
 #include "expressions/node_text.h"
-#include "expressions/nodes/collections_json_access.h"
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/operators_access.h"
 #include "expressions/nodes/shared_records.h"
 
 namespace tarnwick {

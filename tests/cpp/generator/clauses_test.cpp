@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "expressions/nodes/columns_constraints.h"
-#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/datetime_functions.h"
+#include "expressions/nodes/math_functions.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/shared_records.h"

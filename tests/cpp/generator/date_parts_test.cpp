@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "expressions/nodes/conversions_datetime_parts.h"
+#include "expressions/nodes/datetime_functions.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"

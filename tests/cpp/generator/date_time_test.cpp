@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "expressions/nodes/more_functions.h"
+#include "expressions/nodes/conversion_functions.h"
 #include "generator/core/records.h"
 #include "generator/expressions/date_formats.h"
 #include "support.h"

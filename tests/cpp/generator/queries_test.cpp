@@ -9,14 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "expressions/nodes/aggregate_functions.h"
 #include "expressions/nodes/columns_constraints.h"
-#include "expressions/nodes/core_functions.h"
-#include "expressions/nodes/encoding_json_path_maps.h"
+#include "expressions/nodes/json_functions.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/text_functions.h"
+#include "expressions/nodes/window_functions.h"
 #include "generator/queries/queries.h"
 #include "support.h"
 

@@ -11,12 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/aggregate_functions.h"
+#include "expressions/nodes/conversion_functions.h"
 #include "expressions/nodes/leaves.h"
-#include "expressions/nodes/more_functions.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"
+#include "expressions/nodes/regex_functions.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "generator/core/features.h"

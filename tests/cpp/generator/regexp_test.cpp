@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "expressions/nodes/core_functions.h"
-#include "expressions/nodes/more_functions.h"
+#include "expressions/nodes/regex_functions.h"
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/records.h"
 #include "support.h"

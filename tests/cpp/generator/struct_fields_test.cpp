@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/constructors.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/records.h"

@@ -11,12 +11,13 @@
 #include <vector>
 
 #include "dialect_type.h"
-#include "expressions/nodes/core_functions.h"
-#include "expressions/nodes/encoding_json_path_maps.h"
+#include "expressions/nodes/datetime_functions.h"
+#include "expressions/nodes/json_functions.h"
 #include "expressions/nodes/leaves.h"
-#include "expressions/nodes/more_functions.h"
+#include "expressions/nodes/math_functions.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/text_functions.h"
 #include "generator/core/features.h"
 #include "support.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "dialect_type.h"
-#include "expressions/nodes/collections_json_access.h"
+#include "expressions/nodes/collection_functions.h"
 #include "normalization/collections.h"
 #include "tree/build.h"
 

@@ -11,8 +11,9 @@
 #include <utility>
 
 #include "entries/entries.h"
-#include "expressions/nodes/core_functions.h"
-#include "expressions/nodes/more_functions.h"
+#include "expressions/nodes/conversion_functions.h"
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/regex_functions.h"
 #include "generator/core/generator.h"
 #include "normalization/builders.h"
 #include "normalization/formats.h"

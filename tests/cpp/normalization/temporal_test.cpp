@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "entries/entries.h"
-#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/datetime_functions.h"
 #include "generator/core/generator.h"
 #include "normalization/temporal_builders.h"
 #include "tree/build.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "entries/entries.h"
-#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/aggregate_functions.h"
 #include "expressions/nodes/shared_records.h"
 #include "normalization/vertica.h"
 #include "passes/registry.h"

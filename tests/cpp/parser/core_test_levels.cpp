@@ -1,10 +1,10 @@
 // Parser core: boolean levels, argument and expression lists, orderings and
 // window specifications, operand postfix forms, VALUES, schema lists.
 #include "dialects/mod.h"
-#include "expressions/nodes/collections_json_access.h"
+#include "expressions/nodes/call_forms.h"
 #include "expressions/nodes/columns_constraints.h"
-#include "expressions/nodes/encoding_json_path_maps.h"
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/operators_access.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"

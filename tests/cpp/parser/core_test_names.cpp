@@ -1,8 +1,7 @@
 // Parser core: name readers, table names, literal tokens, small builders,
 // word tests and TiDB option comments.
 #include "dialects/mod.h"
-#include "expressions/nodes/collections_json_access.h"
-#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/call_forms.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"

@@ -13,7 +13,6 @@
 #include "dialects/mod.h"
 #include "expressions/expression.h"
 #include "expressions/nodes/columns_constraints.h"
-#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"

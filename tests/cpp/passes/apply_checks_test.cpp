@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/aggregate_functions.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"

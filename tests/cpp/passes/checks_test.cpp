@@ -8,9 +8,8 @@
 
 #include "entries/entries.h"
 #include "entries/transpile.h"
-#include "expressions/nodes/collections_json_access.h"
+#include "expressions/nodes/aggregate_functions.h"
 #include "expressions/nodes/columns_constraints.h"
-#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/dml.h"
 #include "expressions/nodes/leaves.h"

@@ -19,7 +19,6 @@
 #include "dialects/mod.h"
 #include "expressions/field_list.h"
 #include "expressions/nodes.h"
-#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/dml.h"
 #include "expressions/nodes/leaves.h"

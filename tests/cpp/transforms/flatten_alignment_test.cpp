@@ -6,9 +6,10 @@
 #include <string>
 
 #include "entries/entries.h"
-#include "expressions/nodes/collections_json_access.h"
+#include "expressions/nodes/call_forms.h"
 #include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
 #include "generator/core/generator.h"
 #include "transforms/snowflake_flatten/flatten_alignment.h"
 #include "tree/build.h"

@@ -6,8 +6,7 @@
 #include <string>
 
 #include "entries/entries.h"
-#include "expressions/nodes/collections_json_access.h"
-#include "expressions/nodes/conversions_datetime_parts.h"
+#include "expressions/nodes/collection_functions.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"

@@ -11,9 +11,9 @@
 
 #include "entries/entries.h"
 #include "entries/transpile.h"
-#include "expressions/nodes/collections_json_access.h"
-#include "expressions/nodes/conversions_datetime_parts.h"
-#include "expressions/nodes/more_functions.h"
+#include "expressions/nodes/datetime_functions.h"
+#include "expressions/nodes/encoding_functions.h"
+#include "expressions/nodes/shared_records.h"
 #include "generator/core/generator.h"
 #include "passes/rewrites.h"
 #include "transforms/dialect_cases.h"

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "expressions/nodes/datetime_functions.h"
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/generator.h"
 #include "passes/rewrites.h"

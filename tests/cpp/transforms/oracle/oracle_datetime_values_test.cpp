@@ -1,7 +1,7 @@
 // Which expressions Oracle's TRUNC(x) treats as date-time values.
 #include <gtest/gtest.h>
 
-#include "expressions/nodes/core_functions.h"
+#include "expressions/nodes/datetime_functions.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "support/support.h"

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "expressions/nodes/core_functions.h"
 #include "expressions/nodes/data_type.h"
-#include "expressions/nodes/encoding_json_path_maps.h"
-#include "expressions/nodes/more_functions.h"
+#include "expressions/nodes/json_functions.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/system_functions.h"
+#include "expressions/nodes/text_functions.h"
 #include "transforms/call_rewrite_cases.h"
 #include "transforms/postgres/aggregate_calls.h"
 #include "transforms/postgres/call_rewrites.h"
