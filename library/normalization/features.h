@@ -1323,6 +1323,9 @@ struct NormalizationFeatures {
   // Read: FORMAT over a printf template takes the target's name
   // (FORMAT_STRING), its template as written.
   bool printf_format_renamed_only = false;
+  // Read: printf writes a NULL or missing operand as '' for %s and 0 for %d
+  // (the call is NULL for a NULL operand otherwise).
+  bool printf_null_operand_written = false;
   PrintfFormatForm printf_format_form = PrintfFormatForm::Kept;
   GroupedNumberForm grouped_number_form = GroupedNumberForm::Kept;
   // LENGTH counts the characters of a text only: a bytes value is measured

@@ -625,6 +625,9 @@ constexpr auto kActions = std::to_array<ActionRow<JsonAction>>({
     {A::TypeNamesFromTypeof, "json.type_names_from_typeof", json_document<A::TypeNamesFromTypeof>},
     {A::KeysOfObjectsOnly, "json.keys_of_objects_only", json_function<A::KeysOfObjectsOnly>},
     {A::TextArrayPathAsJsonPointer, "json.text_array_path_as_json_pointer", text_array_path_as_json_pointer},
+    {A::RemoveByMergePatch, "json.remove_by_merge_patch", json_document<A::RemoveByMergePatch>},
+    {A::MergePatchOfLiteralPatches, "json.merge_patch_of_literal_patches",
+     json_document<A::MergePatchOfLiteralPatches>},
 });
 
 static_assert(actions_in_order(kActions));

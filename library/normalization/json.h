@@ -57,6 +57,8 @@ enum class JsonAction : std::uint8_t {
   TypeNamesFromTypeof,
   KeysOfObjectsOnly,
   TextArrayPathAsJsonPointer,
+  RemoveByMergePatch,
+  MergePatchOfLiteralPatches,
 };
 
 // PostgreSQL's text-array path of `#>` and `#>>` as the JSON pointer of the

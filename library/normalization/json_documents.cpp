@@ -7,12 +7,16 @@
 //   - merge patches: MySQL's JSON_MERGE_PATCH for SQLite, whose json_patch
 //     merges two documents by the same rules, and MySQL's and SQLite's for
 //     DuckDB with the NULL the sources give for a NULL operand;
+//   - MySQL's JSON_MERGE_PATCH of literal patches for PostgreSQL, each
+//     member of a patch applied to the document by jsonb's operators;
 //   - MySQL's JSON_LENGTH for PostgreSQL and DuckDB, by the value's type;
 //   - JSON_QUOTE of a text for PostgreSQL, as the text of its to_json;
 //   - JSON_REMOVE at literal paths for PostgreSQL, as #- of each path's
-//     keys;
+//     keys where each step meets its kind of value, and for DuckDB by a
+//     merge patch;
 //   - MySQL's JSON_TYPE names for PostgreSQL, read from json_typeof and,
 //     for a number, from how it is written.
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -144,7 +148,7 @@ Result<Expression> merge_patch_as_patch(Expression node, const NormalizationCont
 // the JSON null (a NULL document takes the patch, a NULL patch in the middle
 // starts again from null) where the sources give NULL, and takes no number:
 //   CASE WHEN a IS NULL OR b IS NULL THEN NULL
-//        ELSE JSON_MERGE_PATCH(CAST(a AS JSON), CAST(b AS JSON)) END
+//        ELSE JSON_MERGE_PATCH(<a as an object>, CAST(b AS JSON)) END
 // (a literal needs no test, a literal text no cast).
 Result<Expression> merge_patch_null_for_null(Expression node, const NormalizationContext& c) {
   auto* f = node.get_if<K::Function>();
@@ -159,7 +163,29 @@ Result<Expression> merge_patch_null_for_null(Expression node, const Normalizatio
     }
     a = make_cast(std::move(a), DT{DT::Json{}});
   }
-  Expression merged = make_named_function("JSON_MERGE_PATCH", std::move(f->args));
+  // DuckDB keeps a patch's null members where the document is no object
+  // (the patch of [1] by {"a": null} is {"a": null}): a document that may
+  // be none is read as {} first, which an object patch is merged into as
+  // the RFC reads it and a patch of another value replaces.
+  std::vector<Expression> args = std::move(f->args);
+  Expression merged = std::move(args[0]);
+  bool object = false;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    if (!object) {
+      TW_TRY(Expression typed, c.copy(merged));
+      merged = when_then_else(
+          make_binary<K::Eq>(make_named_function("JSON_TYPE", make_expression_list(std::move(typed))),
+                             make_string_literal("OBJECT")),
+          std::move(merged), make_cast(make_string_literal("{}"), DT{DT::Json{}}));
+    }
+    const Expression* patch = &args[i];
+    if (const auto* cast = patch->get_if<K::Cast>()) patch = &cast->this_;
+    const std::string* text = plain_string_text(*patch);
+    const std::size_t first = text ? text->find_first_not_of(" \t\r\n") : std::string::npos;
+    object = first != std::string::npos && (*text)[first] == '{';
+    merged =
+        make_named_function("JSON_MERGE_PATCH", make_expression_list(std::move(merged), std::move(args[i])));
+  }
   if (!any_null) return merged;
   return when_then_else(std::move(*any_null), Expression::unit(K::Null), std::move(merged));
 }
@@ -219,58 +245,452 @@ Result<Expression> quote_as_to_json(Expression node, const NormalizationContext&
   return make_cast(make_named_function("TO_JSON", make_expression_list(std::move(text))), DT{DT::Text{}});
 }
 
-// The keys of a literal path as PostgreSQL's #- reads them ('$.a[0]' ->
-// a, 0); none for a path with a step it would read otherwise (a wildcard,
-// a count from the end, an escape in a quoted name, the root alone).
-std::optional<std::vector<std::string>> removal_keys(std::string_view path) {
+// One step of a removal path: a member's name or an array's index.
+struct RemovalStep {
+  std::string key;
+  bool index = false;
+};
+
+// The steps of a literal removal path ('$.a[0]' -> member a, index 0);
+// none for a path with a step read otherwise (a wildcard, a count from the
+// end, an escape in a quoted name, the root alone).
+std::optional<std::vector<RemovalStep>> removal_steps(std::string_view path) {
   if (!plain_rooted_path(path)) return std::nullopt;
   JsonPathSteps steps(path);
-  std::vector<std::string> keys;
+  std::vector<RemovalStep> out;
   JsonPathStep step;
   while (steps.next(step)) {
     if (!step.closed) return std::nullopt;
     if (step.kind == JsonPathStep::Kind::Bracket) {
-      // An index of digits; a quoted key in brackets is read as a member,
-      // which #- would take for an index where it is all digits.
+      // An index of up to nine digits (within every engine's range of an
+      // index); a quoted key in brackets is declined.
       const std::string& k = step.content;
-      if (step.quoted || k.empty() || k.find_first_not_of("0123456789") != std::string::npos)
+      if (step.quoted || k.empty() || k.size() > 9 || k.find_first_not_of("0123456789") != std::string::npos)
         return std::nullopt;
-      keys.push_back(k);
+      out.push_back({k, true});
       continue;
     }
     if (!step.dotted && step.kind == JsonPathStep::Kind::Name) return std::nullopt;
     const std::string_view name = step.name;
     if (name.empty() || name.find('\\') != std::string_view::npos) return std::nullopt;
-    // A member named by digits is an index to #- when it meets an array.
-    if (name.find_first_not_of("0123456789") == std::string_view::npos) return std::nullopt;
-    keys.emplace_back(name);
+    out.push_back({std::string(name), false});
   }
-  if (keys.empty()) return std::nullopt;
-  return keys;
+  if (out.empty()) return std::nullopt;
+  return out;
 }
 
-// JSON_REMOVE(doc, p1, p2) as CAST(doc AS JSONB) #- ARRAY[keys of p1] #-
-// ARRAY[keys of p2]: each path removed from what the one before left. (A
-// member step that meets an array stops the PostgreSQL query, where MySQL
-// leaves the document as it is.)
-Result<Expression> remove_as_delete_at_path(Expression node, const NormalizationContext&) {
+// The steps of each literal path after the document; none when a path is
+// no literal or is read otherwise.
+std::optional<std::vector<std::vector<RemovalStep>>> removal_paths(std::vector<Expression>& args) {
+  std::vector<std::vector<RemovalStep>> paths;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string* text = plain_string_text(args[i]);
+    if (!text) return std::nullopt;
+    std::optional<std::vector<RemovalStep>> steps = removal_steps(*text);
+    if (!steps) return std::nullopt;
+    paths.push_back(std::move(*steps));
+  }
+  return paths;
+}
+
+// JSON_REMOVE(doc, p1, p2) for PostgreSQL: each path removed from what the
+// one before left, d = CAST(doc AS JSONB), as
+//   CASE WHEN JSONB_TYPEOF(d) = 'object' AND
+//             JSONB_TYPEOF(JSONB_EXTRACT_PATH(d, 'a')) = 'array'
+//        THEN d #- ARRAY['a', '0'] ELSE d END
+// for '$.a[0]': #- stops the query where a member step meets an array or a
+// scalar, and takes an index step for a member of an object, where the
+// sources leave the document as it is; the test keeps each step to its
+// kind of value.
+Result<Expression> remove_as_delete_at_path(Expression node, const NormalizationContext& c) {
   auto* f = node.get_if<K::Function>();
   if (!f || f->args.size() < 2) return node;
-  std::vector<std::vector<std::string>> paths;
-  for (std::size_t i = 1; i < f->args.size(); ++i) {
-    const std::string* text = plain_string_text(f->args[i]);
-    if (!text) return node;
-    std::optional<std::vector<std::string>> keys = removal_keys(*text);
-    if (!keys) return node;
-    paths.push_back(std::move(*keys));
-  }
+  std::optional<std::vector<std::vector<RemovalStep>>> paths = removal_paths(f->args);
+  if (!paths) return node;
   Expression doc = make_cast(std::move(f->args[0]), DT{DT::JsonB{}});
-  for (std::vector<std::string>& keys : paths) {
+  for (const std::vector<RemovalStep>& steps : *paths) {
+    std::optional<Expression> kinds;
+    for (std::size_t j = 0; j < steps.size(); ++j) {
+      TW_TRY(Expression level, c.copy(doc));
+      if (j > 0) {
+        std::vector<Expression> keys;
+        keys.push_back(std::move(level));
+        for (std::size_t k = 0; k < j; ++k) keys.push_back(make_string_literal(steps[k].key));
+        level = make_named_function("JSONB_EXTRACT_PATH", std::move(keys));
+      }
+      Expression test =
+          make_binary<K::Eq>(make_named_function("JSONB_TYPEOF", make_expression_list(std::move(level))),
+                             make_string_literal(steps[j].index ? "array" : "object"));
+      kinds = kinds ? make_and(std::move(*kinds), std::move(test)) : std::move(test);
+    }
     Rec<K::ArrayFunc> array;
-    for (std::string& k : keys) array.expressions.push_back(make_string_literal(std::move(k)));
-    doc = make_binary<K::JSONBDeleteAtPath>(std::move(doc), Expression::make<K::ArrayFunc>(std::move(array)));
+    for (const RemovalStep& s : steps) array.expressions.push_back(make_string_literal(s.key));
+    TW_TRY(Expression kept, c.copy(doc));
+    Expression removed =
+        make_binary<K::JSONBDeleteAtPath>(std::move(doc), Expression::make<K::ArrayFunc>(std::move(array)));
+    doc = when_then_else(std::move(*kinds), std::move(removed), std::move(kept));
   }
   return doc;
+}
+
+// A key as a JSON string: quoted, with its quotes, backslashes and control
+// characters escaped.
+std::string json_string_text(std::string_view key) {
+  std::string out = "\"";
+  for (const char ch : key) {
+    const auto u = static_cast<unsigned char>(ch);
+    if (ch == '"' || ch == '\\') {
+      out += '\\';
+      out += ch;
+    } else if (u < 0x20) {
+      constexpr char kHex[] = "0123456789abcdef";
+      out += "\\u00";
+      out += kHex[u >> 4];
+      out += kHex[u & 0xF];
+    } else {
+      out += ch;
+    }
+  }
+  out += '"';
+  return out;
+}
+
+// JSON_REMOVE(doc, p1, p2) for DuckDB, which has no call that removes at a
+// path: each path removed from what the one before left, d = CAST(doc AS
+// JSON), p the path's members before its last step:
+//   a member k:  CASE WHEN JSON_TYPE(d, '$.p') = 'OBJECT'
+//                THEN JSON_MERGE_PATCH(d, '{"p": {"k": null}}') ELSE d END
+//   an index i:  CASE WHEN JSON_TYPE(d, '$.p') = 'ARRAY'
+//                THEN JSON_MERGE_PATCH(d, JSON_OBJECT('p', a)) ELSE d END
+// where a, the array without its element i, is CAST(LIST_CONCAT(
+// LIST_SLICE(l, 1, i), LIST_SLICE(l, i + 2, JSON_ARRAY_LENGTH(d, '$.p')))
+// AS JSON) of l = CAST(JSON_EXTRACT(d, '$.p') AS JSON[]) (a itself at the
+// root). A merge patch's null removes the member and leaves every other
+// value as it is; a patch's array replaces the one it meets. A path whose
+// index is not its last step is declined.
+Result<Expression> remove_by_merge_patch(Expression node, const NormalizationContext& c) {
+  auto* f = node.get_if<K::Function>();
+  if (!f || f->args.size() < 2) return node;
+  std::optional<std::vector<std::vector<RemovalStep>>> paths = removal_paths(f->args);
+  if (!paths) return node;
+  for (const std::vector<RemovalStep>& steps : *paths) {
+    for (std::size_t j = 0; j + 1 < steps.size(); ++j)
+      if (steps[j].index)
+        return decline(std::move(node), c, "JSON_REMOVE at an index before the path's last step");
+  }
+  Expression doc = make_cast(std::move(f->args[0]), DT{DT::Json{}});
+  for (const std::vector<RemovalStep>& steps : *paths) {
+    const RemovalStep& last = steps.back();
+    std::string parent = "$";
+    for (std::size_t j = 0; j + 1 < steps.size(); ++j) append_json_path_segment(parent, steps[j].key, false);
+    auto at_parent = [&](std::string_view name) -> Result<Expression> {
+      TW_TRY(Expression d, c.copy(doc));
+      return make_named_function(name, make_expression_list(std::move(d), make_string_literal(parent)));
+    };
+    TW_TRY(Expression typed, at_parent("JSON_TYPE"));
+    Expression test =
+        make_binary<K::Eq>(std::move(typed), make_string_literal(last.index ? "ARRAY" : "OBJECT"));
+    TW_TRY(Expression kept, c.copy(doc));
+    Expression removed;
+    if (!last.index) {
+      // {"p1": {"p2": {"k": null}}}: the opening of each level, then the
+      // closing braces.
+      std::string patch;
+      for (const RemovalStep& s : steps) {
+        patch += '{';
+        patch += json_string_text(s.key);
+        patch += ": ";
+      }
+      patch += "null";
+      patch.append(steps.size(), '}');
+      removed = make_named_function("JSON_MERGE_PATCH",
+                                    make_expression_list(std::move(doc), make_string_literal(patch)));
+    } else {
+      const std::int64_t i = parse_i64(last.key).value_or(0);
+      TW_TRY(Expression found, at_parent("JSON_EXTRACT"));
+      TW_TRY(Expression length, at_parent("JSON_ARRAY_LENGTH"));
+      Expression list = make_cast(std::move(found), DT{DT::Array{DT{DT::Json{}}, std::nullopt}});
+      TW_TRY(Expression list_2, c.copy(list));
+      Expression before = make_named_function(
+          "LIST_SLICE", make_expression_list(std::move(list), make_number_literal(std::int64_t{1}),
+                                             make_number_literal(i)));
+      Expression after = make_named_function(
+          "LIST_SLICE",
+          make_expression_list(std::move(list_2), make_number_literal(i + 2), std::move(length)));
+      Expression array = make_cast(
+          make_named_function("LIST_CONCAT", make_expression_list(std::move(before), std::move(after))),
+          DT{DT::Json{}});
+      if (steps.size() == 1) {
+        removed = std::move(array);
+      } else {
+        for (std::size_t j = steps.size() - 1; j-- > 0;)
+          array = make_named_function(
+              "JSON_OBJECT", make_expression_list(make_string_literal(steps[j].key), std::move(array)));
+        removed =
+            make_named_function("JSON_MERGE_PATCH", make_expression_list(std::move(doc), std::move(array)));
+      }
+    }
+    doc = when_then_else(std::move(test), std::move(removed), std::move(kept));
+  }
+  return doc;
+}
+
+// A literal merge patch as read: an object's members in their order (a
+// member's value a patch itself), or any other JSON value as its text.
+struct LiteralPatch {
+  bool object = false;
+  bool null = false;
+  std::string text;
+  std::vector<std::string> keys;
+  std::vector<LiteralPatch> members;
+};
+
+// The reader of a literal patch: JSON as RFC 8259 writes it, within a depth
+// of nesting. None for a text that is no JSON, for a key with an escape (it
+// would be written back as read) and for an object that names a key twice.
+class PatchReader {
+ public:
+  explicit PatchReader(std::string_view text) : text_(text) {}
+
+  std::optional<LiteralPatch> read() {
+    LiteralPatch out;
+    if (!value(out, 0)) return std::nullopt;
+    blanks();
+    if (pos_ != text_.size()) return std::nullopt;
+    return out;
+  }
+
+ private:
+  static constexpr int kMaxDepth = 32;
+
+  void blanks() {
+    while (pos_ < text_.size() &&
+           (text_[pos_] == ' ' || text_[pos_] == '\t' || text_[pos_] == '\n' || text_[pos_] == '\r'))
+      ++pos_;
+  }
+  bool at(char ch) const { return pos_ < text_.size() && text_[pos_] == ch; }
+  static bool digit(char ch) { return ch >= '0' && ch <= '9'; }
+
+  // A string; `plain` is cleared when it holds an escape.
+  bool string(bool& plain) {
+    if (!at('"')) return false;
+    ++pos_;
+    plain = true;
+    while (pos_ < text_.size()) {
+      const auto ch = static_cast<unsigned char>(text_[pos_]);
+      if (ch == '"') {
+        ++pos_;
+        return true;
+      }
+      if (ch < 0x20) return false;
+      if (ch == '\\') {
+        plain = false;
+        if (++pos_ >= text_.size()) return false;
+        const char e = text_[pos_];
+        if (e == 'u') {
+          for (int i = 1; i <= 4; ++i)
+            if (pos_ + i >= text_.size() || !std::isxdigit(static_cast<unsigned char>(text_[pos_ + i])))
+              return false;
+          // jsonb holds no NUL character.
+          if (text_.substr(pos_ + 1, 4) == "0000") return false;
+          pos_ += 4;
+        } else if (std::string_view("\"\\/bfnrt").find(e) == std::string_view::npos) {
+          return false;
+        }
+      }
+      ++pos_;
+    }
+    return false;
+  }
+
+  bool number() {
+    if (at('-')) ++pos_;
+    if (at('0')) {
+      ++pos_;
+    } else {
+      if (pos_ >= text_.size() || !digit(text_[pos_])) return false;
+      while (pos_ < text_.size() && digit(text_[pos_])) ++pos_;
+    }
+    if (at('.')) {
+      ++pos_;
+      if (pos_ >= text_.size() || !digit(text_[pos_])) return false;
+      while (pos_ < text_.size() && digit(text_[pos_])) ++pos_;
+    }
+    if (at('e') || at('E')) {
+      ++pos_;
+      if (at('+') || at('-')) ++pos_;
+      if (pos_ >= text_.size() || !digit(text_[pos_])) return false;
+      while (pos_ < text_.size() && digit(text_[pos_])) ++pos_;
+    }
+    return true;
+  }
+
+  bool word(std::string_view w) {
+    if (text_.substr(pos_, w.size()) != w) return false;
+    pos_ += w.size();
+    return true;
+  }
+
+  bool value(LiteralPatch& out, int depth) {
+    if (depth > kMaxDepth) return false;
+    blanks();
+    const std::size_t start = pos_;
+    bool plain = true;
+    if (at('{')) {
+      out.object = true;
+      ++pos_;
+      blanks();
+      if (at('}')) {
+        ++pos_;
+      } else {
+        while (true) {
+          blanks();
+          const std::size_t key_start = pos_;
+          if (!string(plain) || !plain) return false;
+          std::string key(text_.substr(key_start + 1, pos_ - key_start - 2));
+          for (const std::string& k : out.keys)
+            if (k == key) return false;
+          blanks();
+          if (!at(':')) return false;
+          ++pos_;
+          LiteralPatch member;
+          if (!value(member, depth + 1)) return false;
+          out.keys.push_back(std::move(key));
+          out.members.push_back(std::move(member));
+          blanks();
+          if (at(',')) {
+            ++pos_;
+            continue;
+          }
+          if (!at('}')) return false;
+          ++pos_;
+          break;
+        }
+      }
+    } else if (at('[')) {
+      ++pos_;
+      blanks();
+      if (at(']')) {
+        ++pos_;
+      } else {
+        while (true) {
+          LiteralPatch element;
+          if (!value(element, depth + 1)) return false;
+          blanks();
+          if (at(',')) {
+            ++pos_;
+            continue;
+          }
+          if (!at(']')) return false;
+          ++pos_;
+          break;
+        }
+      }
+    } else if (at('"')) {
+      if (!string(plain)) return false;
+    } else if (word("null")) {
+      out.null = true;
+    } else if (!word("true") && !word("false") && !number()) {
+      return false;
+    }
+    out.text = std::string(text_.substr(start, pos_ - start));
+    return true;
+  }
+
+  std::string_view text_;
+  std::size_t pos_ = 0;
+};
+
+Expression jsonb_text(std::string text) {
+  return make_cast(make_string_literal(std::move(text)), DT{DT::JsonB{}});
+}
+
+// A merge patch (RFC 7396) of a literal object p over x, in PostgreSQL's
+// jsonb terms: the target t is x where x is an object and {} where it is
+// another value (at the top, NULL for NULL, as the sources give),
+//   CASE WHEN JSONB_TYPEOF(x) = 'object' THEN x WHEN x IS NOT NULL THEN '{}' END
+// then each member of p set to null is removed (t #- ARRAY['k']), the
+// members of other values are set by t || '{"k": v, ...}', and those that
+// are objects are patched in turn over t's value under the key, by
+// t || JSONB_BUILD_OBJECT('k', <patch over JSONB_EXTRACT_PATH(t, 'k')>).
+Result<Expression> patched_object(Expression x, const LiteralPatch& p, bool top,
+                                  const NormalizationContext& c) {
+  TW_TRY(Expression typed, c.copy(x));
+  TW_TRY(Expression kept, c.copy(x));
+  ast::Case base;
+  base.whens.emplace_back(
+      make_binary<K::Eq>(make_named_function("JSONB_TYPEOF", make_expression_list(std::move(typed))),
+                         make_string_literal("object")),
+      std::move(kept));
+  if (top)
+    base.whens.emplace_back(make_not(make_is_null(std::move(x))), jsonb_text("{}"));
+  else
+    base.else_ = jsonb_text("{}");
+  Expression t = Expression::make<K::Case>(std::move(base));
+  std::string values;
+  std::vector<Expression> objects;
+  for (std::size_t i = 0; i < p.keys.size(); ++i) {
+    const std::string& key = p.keys[i];
+    const LiteralPatch& member = p.members[i];
+    if (member.object) {
+      TW_TRY(Expression copied, c.copy(t));
+      Expression under = make_named_function(
+          "JSONB_EXTRACT_PATH", make_expression_list(std::move(copied), make_string_literal(key)));
+      TW_TRY(Expression patched, patched_object(std::move(under), member, false, c));
+      objects.push_back(make_string_literal(key));
+      objects.push_back(std::move(patched));
+    } else if (member.null) {
+      Rec<K::ArrayFunc> path;
+      path.expressions.push_back(make_string_literal(key));
+      t = make_binary<K::JSONBDeleteAtPath>(std::move(t), Expression::make<K::ArrayFunc>(std::move(path)));
+    } else {
+      values += values.empty() ? "{" : ", ";
+      values += json_string_text(key);
+      values += ": ";
+      values += member.text;
+    }
+  }
+  if (!values.empty()) {
+    values += '}';
+    t = make_dpipe(std::move(t), jsonb_text(std::move(values)));
+  }
+  if (!objects.empty())
+    t = make_dpipe(std::move(t), make_named_function("JSONB_BUILD_OBJECT", std::move(objects)));
+  return t;
+}
+
+// MySQL's JSON_MERGE_PATCH(doc, p1, p2) for PostgreSQL, whose jsonb ||
+// merges the top level only: each literal patch is applied to what the one
+// before gave, in the terms of `patched_object`; a patch that is no object
+// is the result (over a NULL too), a NULL patch gives NULL. A patch known
+// only at run time, or one that is no JSON, is declined.
+Result<Expression> merge_patch_of_literal_patches(Expression node, const NormalizationContext& c) {
+  auto* f = node.get_if<K::Function>();
+  if (!f || f->args.size() < 2) return node;
+  std::vector<std::optional<LiteralPatch>> patches;
+  for (std::size_t i = 1; i < f->args.size(); ++i) {
+    if (f->args[i].is(K::Null)) {
+      patches.emplace_back();
+      continue;
+    }
+    const std::string* text = plain_string_text(f->args[i]);
+    std::optional<LiteralPatch> read = text ? PatchReader(*text).read() : std::nullopt;
+    if (!read) return decline(std::move(node), c, "JSON_MERGE_PATCH of a patch that is no literal JSON text");
+    patches.push_back(std::move(read));
+  }
+  if (const std::string* doc = plain_string_text(f->args[0]); doc && !PatchReader(*doc).read())
+    return decline(std::move(node), c, "JSON_MERGE_PATCH of a document that is no JSON");
+  Expression merged = make_cast(std::move(f->args[0]), DT{DT::JsonB{}});
+  for (const std::optional<LiteralPatch>& p : patches) {
+    if (!p) {
+      merged = make_cast(Expression::unit(K::Null), DT{DT::JsonB{}});
+    } else if (!p->object) {
+      merged = jsonb_text(p->text);
+    } else {
+      TW_TRY(merged, patched_object(std::move(merged), *p, true, c));
+    }
+  }
+  return merged;
 }
 
 // MySQL's JSON_TYPE(j) for PostgreSQL:
@@ -319,6 +739,10 @@ Result<Expression> normalize_json_document(JsonAction action, Expression node,
       return quote_as_to_json(std::move(node), c);
     case JsonAction::RemoveAsDeleteAtPath:
       return remove_as_delete_at_path(std::move(node), c);
+    case JsonAction::RemoveByMergePatch:
+      return remove_by_merge_patch(std::move(node), c);
+    case JsonAction::MergePatchOfLiteralPatches:
+      return merge_patch_of_literal_patches(std::move(node), c);
     case JsonAction::TypeNamesFromTypeof:
       return json_type_names_from_typeof(std::move(node), c);
     default:

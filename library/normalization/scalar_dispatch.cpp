@@ -565,6 +565,7 @@ constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
     {R::JsonStringUnquotedByArrow, "scalar.json_string_unquoted_by_arrow", json_string_unquoted_by_arrow},
     {R::DegreeCallThroughRadians, "scalar.degree_call_through_radians", degree_call_through_radians},
     {R::QuotedLiteralByReplace, "scalar.quoted_literal_by_replace", quoted_literal_by_replace},
+    {R::PrintfOfPlainDirectives, "scalar.printf_of_plain_directives", printf_of_plain_directives},
 });
 
 static_assert(norm::actions_in_order(kScalarRules));

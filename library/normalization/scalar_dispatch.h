@@ -197,6 +197,7 @@ enum class ScalarRule : std::uint8_t {
   JsonStringUnquotedByArrow,
   DegreeCallThroughRadians,
   QuotedLiteralByReplace,
+  PrintfOfPlainDirectives,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule

@@ -5,7 +5,7 @@
 // and DECODE and its date fields (ISODOW, ISOYEAR, CENTURY, ...), the SHA-2
 // digests as SHA2, ISFINITE, ISINF and ISNAN where no value is infinite,
 // BIT_COUNT and XOR in integer arithmetic, SQLite's TYPEOF, its time() for
-// PostgreSQL and its total, unixepoch, printf and soundex for the engines,
+// PostgreSQL and its total, unixepoch and soundex for the engines,
 // MySQL's TIME, TIMESTAMP and TO_CHAR for PostgreSQL and its date parts of
 // a number for DuckDB, and T-SQL's FORMAT of a numeric date pattern for
 // SQLite.
@@ -715,9 +715,8 @@ Result<Expression> sqlite_time_of_day(Expression node, const NormalizationContex
 // SQLite's calls that PostgreSQL, MySQL and DuckDB do not have, in their
 // forms there: total(x), a sum that is 0.0 over no rows and always a
 // double, as CAST(COALESCE(SUM(x), 0) AS DOUBLE); unixepoch(x) of a time
-// text as the epoch seconds of the timestamp, an integer. printf (and its
-// name format), whose format the targets' formatting calls read otherwise,
-// is refused; so is soundex, which codes the ASCII letters only and gives
+// text as the epoch seconds of the timestamp, an integer. soundex, which
+// codes the ASCII letters only and gives
 // ?000 for NULL or a text of none, where MySQL's SOUNDEX codes other
 // letters, gives NULL and keeps more than four characters.
 // The nodes these forms build are new to the tree, whose operands are
@@ -741,8 +740,6 @@ Result<Expression> sqlite_call_for_engines(Expression node, const NormalizationC
     TW_TRY(Expression seconds, normalize_node(Expression::make<K::TimeToUnix>(std::move(epoch)), c));
     return normalize_node(make_cast(std::move(seconds), DT{DT::BigInt{}}), c);
   }
-  if (word_equal(f->name, "printf") || word_equal(f->name, "format"))
-    return decline(std::move(node), c, "SQLite's printf formats");
   if (word_equal(f->name, "soundex"))
     return decline(std::move(node), c, "SQLite's SOUNDEX (ASCII letters only, ?000 for NULL)");
   return node;

@@ -151,7 +151,7 @@ REPORTED = [
     ("postgresql", "mysql", "SELECT btrim(s, 'xy')", "btrim of a set of several characters"),
     ("postgresql", "duckdb", "SELECT width_bucket(n, 40, 0, 4)", "width_bucket with bounds other than rising"),
     ("postgresql", "sqlite", "SELECT width_bucket(n, lo, 40, 4)", "width_bucket with bounds other than rising"),
-    ("sqlite", "postgresql", "SELECT printf('%d', 5)", "SQLite's printf formats"),
+    ("sqlite", "postgresql", "SELECT printf('%5.1f', 5)", "SQLite's printf directive %5.1f"),
     ("duckdb", "postgresql", "SELECT arg_max(name, score, 2) FROM t", "ARG_MAX"),
     ("duckdb", "mysql", "SELECT max_by(name, score) FROM t", "MAX_BY"),
     ("duckdb", "postgresql", "SELECT time_bucket(INTERVAL '1 month', ts)", "TIME_BUCKET of months or years"),

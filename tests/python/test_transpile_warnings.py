@@ -181,7 +181,8 @@ def test_seconds_since_the_epoch_in_the_targets_own_spelling(write, expected):
      ["FORMAT with a format other than a date pattern", "FORMAT with a culture",
       "FORMAT with a format that is not a literal"]),
     ("sqlite", "mysql", "SELECT printf('%d', x), soundex(x) FROM t",
-     ["SQLite's printf formats", "SQLite's SOUNDEX (ASCII letters only, ?000 for NULL)"]),
+     ["SQLite's printf %d of a value the text does not show to be an integer",
+      "SQLite's SOUNDEX (ASCII letters only, ?000 for NULL)"]),
     ("postgres", "duckdb", "SELECT btrim(x, 'xy'), width_bucket(x, a, b, 5) FROM t",
      ["btrim of a set of several characters", "width_bucket with bounds other than rising number literals"]),
     # Rules of different kinds in one statement: an aggregate's and a call's.
