@@ -466,6 +466,10 @@ Status generate_constraint(Generator& g, const ast::TableConstraint& c, bool add
   if (c.is<TC::Unique>() && !read.unique) unread = "UNIQUE";
   if (c.is<TC::ForeignKey>() && !read.foreign_key) unread = "FOREIGN KEY";
   if (c.is<TC::Check>() && !(added ? read.check_added : read.check)) unread = "CHECK";
+  // MySQL's UNIQUE [INDEX] (b) is a unique key too.
+  if (const auto* ix = c.get_if<TC::Index>();
+      ix && ix->kind && word_equal(*ix->kind, "UNIQUE") && !read.unique)
+    unread = "UNIQUE";
   if (!unread.empty()) {
     TW_CHECK(
         report_unsupported(g, std::string(unread) + " constraint is not supported by the target dialect"));
