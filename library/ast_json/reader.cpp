@@ -295,6 +295,37 @@ void upgrade_elements(JsonValue::Array& array) {
   for (JsonValue& element : array) upgrade_expression_json(element);
 }
 
+// An UPDATE assignment's column was once one identifier whose name held its
+// dotted parts joined (t.x), written part by part: now it is one identifier
+// per part. Each part takes the old quoted flag, the last one the comments
+// and the position too, so that the tree writes the SQL it wrote.
+void upgrade_assignments(JsonValue::Array& set) {
+  for (JsonValue& pair : set) {
+    JsonValue::Array* members = pair.as_array_mut();
+    if (members == nullptr || members->size() != 2) continue;
+    upgrade_expression_json((*members)[1]);
+    JsonValue& column = (*members)[0];
+    const JsonValue* name = column.is_object() ? column.find("name") : nullptr;
+    if (name == nullptr || name->as_string() == nullptr) continue;
+    const std::string text = *name->as_string();
+    const JsonValue* quoted = column.find("quoted");
+    const JsonValue flag = quoted != nullptr ? *quoted : JsonValue(false);
+    JsonValue::Array parts;
+    std::size_t start = 0;
+    for (std::size_t dot = text.find('.'); dot != std::string::npos; dot = text.find('.', start)) {
+      JsonValue part = JsonValue::object();
+      part.set("name", text.substr(start, dot - start));
+      part.set("quoted", flag);
+      parts.push_back(std::move(part));
+      start = dot + 1;
+    }
+    JsonValue last = std::move(column);
+    last.set("name", text.substr(start));
+    parts.push_back(std::move(last));
+    column = JsonValue(std::move(parts));
+  }
+}
+
 }  // namespace
 
 void upgrade_expression_json(JsonValue& value) {
@@ -349,7 +380,10 @@ void upgrade_record_fields_json(JsonValue& object) {
   stack::grow_stack([members] {
     for (auto& [key, value] : *members) {
       JsonValue::Array* array = value.as_array_mut();
-      if (array != nullptr && listed(std::begin(kExpressionListKeys), std::end(kExpressionListKeys), key)) {
+      if (array != nullptr && key == "set") {
+        upgrade_assignments(*array);
+      } else if (array != nullptr &&
+                 listed(std::begin(kExpressionListKeys), std::end(kExpressionListKeys), key)) {
         upgrade_elements(*array);
       } else if (listed(std::begin(kExpressionKeys), std::end(kExpressionKeys), key)) {
         upgrade_expression_json(value);

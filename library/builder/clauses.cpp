@@ -1,6 +1,7 @@
 #include "builder/clauses.h"
 
 #include <string>
+#include <vector>
 
 #include "expressions/kinds.h"
 #include "expressions/nodes/dml.h"
@@ -162,7 +163,12 @@ Status set_from_clause(Expression& node, std::optional<ast::From> from) {
 Status add_update_assignments(Expression& node, std::vector<std::pair<ast::Identifier, Expression>> pairs) {
   auto* update = node.get_if<Kind::Update>();
   if (update == nullptr) return builder_not_supported("set", node);
-  for (auto& [column, value] : pairs) update->set.emplace_back(std::move(column), std::move(value));
+  // A column name given as text is one name, whatever it holds ("a.b" too).
+  for (auto& [column, value] : pairs) {
+    std::vector<ast::Identifier> parts;
+    parts.push_back(std::move(column));
+    update->set.emplace_back(std::move(parts), std::move(value));
+  }
   return {};
 }
 

@@ -5,6 +5,7 @@
 
 #include "expressions/nodes/dml.h"
 #include "expressions/nodes/shared_records.h"
+#include "tree/assignment_column.h"
 #include "unicode_case.h"
 #include "validation/type_checks.h"
 
@@ -107,12 +108,13 @@ void check_update_assignments(const ast::Update& update, const TypeCheckContext&
   const std::optional<FoundTable> found = lookup_table_entry(update.table, *context.index);
   if (!found) return;
   for (const auto& [column, value] : update.set) {
-    const std::string name = unicode_lower(column.name);
+    const std::string name = unicode_lower(assignment_column_name(column).name);
     const auto expected = found->entry->column_classes.find(name);
     if (expected == found->entry->column_classes.end()) {
       if (found->entry->accepts_any_column()) continue;
-      add_diagnostic(out, "Unknown column '" + column.name + "' in table '" + found->key + "'",
-                     by_strict(context.strict, "E201", "E201"));
+      add_diagnostic(
+          out, "Unknown column '" + assignment_column_name(column).name + "' in table '" + found->key + "'",
+          by_strict(context.strict, "E201", "E201"));
       continue;
     }
     const C f = value_type_class(value, context.classes);

@@ -591,7 +591,9 @@ void ReferenceChecker::check_dml(const Expression& node, std::vector<const Expre
     }
   } else if (const auto* update = node.get_if<K::Update>()) {
     std::vector<const ast::Identifier*> columns;
-    for (const auto& [column, value] : update->set) columns.push_back(&column);
+    for (const auto& [column, value] : update->set) {
+      if (!column.empty()) columns.push_back(&column.back());
+    }
     check_target_columns(update->table, columns, out);
   } else if (const auto* merge = node.get_if<K::Merge>()) {
     check_merge(*merge, out);

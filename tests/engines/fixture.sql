@@ -42,3 +42,7 @@ INSERT INTO nums VALUES
 -- WHERE holds the same term can use, so no other case's plan changes.
 /* engines: sqlite */ CREATE INDEX t_b_hint ON t (b) WHERE b <> -1;
 /* engines: sqlite */ CREATE INDEX "t a hint" ON t (a) WHERE a <> -1;
+-- A column whose name holds a dot, one name only where it is quoted.
+/* engines: postgresql sqlite duckdb */ CREATE TABLE dotted (id INTEGER PRIMARY KEY, "a.b" INTEGER);
+/* engines: mysql */ CREATE TABLE dotted (id INTEGER PRIMARY KEY, `a.b` INTEGER);
+INSERT INTO dotted VALUES (1, 10), (2, 20), (3, NULL);

@@ -101,7 +101,7 @@ def test_insert_and_update():
     with pytest.raises(tw.TarnwickError, match="^Invalid input: insert query requires a query expression$"):
         tw.insert("DELETE FROM s", "t")
     built = tw.update("t", {"a": 1, "b": None}, where="id = 2")
-    assert [pair[0]["name"] for pair in built.arg("set")] == ["a", "b"]
+    assert [[part["name"] for part in pair[0]] for pair in built.arg("set")] == [["a"], ["b"]]
     assert sql_of(built) == "UPDATE t SET a = 1, b = NULL WHERE id = 2"
     assert sql_of(tw.update("t")) == sql_of(tw.update("t", None))
     with pytest.raises(TypeError):

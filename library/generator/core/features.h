@@ -499,6 +499,26 @@ struct DdlFeatures {
   // A STORED or VIRTUAL generated column is written AS (expr), PERSISTED
   // when stored: the target reads no GENERATED ALWAYS AS column.
   bool generated_as_persisted = false;
+  // GENERATED ALWAYS AS (expr) keeps its STORED or VIRTUAL; where not, the
+  // target computes every generated column one way, and the column holds
+  // the same values either way.
+  bool generated_persistence_words = true;
+  // The target has computed columns at all; where not, one is reported.
+  bool computed_columns = true;
+  // The key and check constraints the target reads in a table's definition,
+  // on a column or of the table, and in the constraint ALTER TABLE adds;
+  // another is reported by its name. A NOT NULL's own CONSTRAINT name is
+  // dropped with a note where the target names no NOT NULL (the column
+  // holds the same rows).
+  struct ConstraintsRead {
+    bool primary_key = true;
+    bool unique = true;
+    bool foreign_key = true;
+    bool check = true;        // in CREATE TABLE
+    bool check_added = true;  // by ALTER TABLE ... ADD
+    bool named_not_null = true;
+  };
+  ConstraintsRead constraints_read;
   std::string_view encode_keyword = "ENCODE";
   // COLLATE name instead of COLLATE=name as a table property.
   bool collate_property_with_space = false;
@@ -514,6 +534,9 @@ struct DdlFeatures {
   // CONSTRAINT b ...); elsewhere every added constraint takes its own ADD,
   // which is the only form those targets read.
   bool shared_add_constraint = false;
+  // One ALTER TABLE adds one constraint: a second added in the same
+  // statement is reported.
+  bool one_added_constraint = false;
   // RENAME instead of RENAME TO; the new name without schema and catalog;
   // SET PROPERTIES k = v instead of SET k=v.
   bool rename_without_to = false;
@@ -1352,6 +1375,9 @@ struct GeneratorFeatures {
   bool call_json_options_and_hierarchy_forms = false;
   // SPLIT TABLE and FLASHBACK TABLE can be written.
   bool split_and_flashback_table_statements = false;
+  // ANALYZE ... VALIDATE (a check of a table's structure or references) can
+  // be written; where not, it is reported.
+  bool analyze_validate = true;
 
   // The shared call forms, conditionals and predicates (edited in functions/features.cpp).
   // IGNORE / RESPECT NULLS of an aggregate or LEAD / LAG is written inside

@@ -326,11 +326,16 @@ Status generate_alter_table_action(Generator& g, const ast::AlterTableAction& ac
   }
   if (const auto* a = action.get_if<A::AlterColumn>()) return write_alter_column(g, *a);
   if (const auto* a = action.get_if<A::AddConstraint>()) {
+    if (continues && g.f().ddl.one_added_constraint) {
+      TW_CHECK(report_unsupported(
+          g, std::string(target_display_name(g)) + " adds one constraint in each ALTER TABLE statement"));
+      write_space(g);
+    }
     if (!continues || !g.f().ddl.shared_add_constraint) {
       write_keyword(g, "ADD");
       write_space(g);
     }
-    return generate_constraint(g, a->_0);
+    return generate_constraint(g, a->_0, true);
   }
   if (const auto* a = action.get_if<A::DropConstraint>()) {
     write_keyword(g, "DROP CONSTRAINT");

@@ -316,6 +316,30 @@ Status listed(Generator& g, const ast::ColumnConstraint* k, bool named = true) {
   return write_column_constraint(g, *k, named);
 }
 
+// The key and check constraints of a column that the target does not read,
+// each reported by its name (the text keeps them as read).
+Status report_unread_column_keys(Generator& g, const ast::ColumnDef& c) {
+  const DdlFeatures::ConstraintsRead& read = g.f().ddl.constraints_read;
+  bool primary_key = c.primary_key, unique = c.unique, check = false, references = false;
+  for (const auto& k : c.constraints) {
+    primary_key = primary_key || k.is<CC::PrimaryKey>();
+    unique = unique || k.is<CC::Unique>();
+    check = check || k.is<CC::Check>();
+    references = references || k.is<CC::References>();
+  }
+  auto report = [&g](bool present, bool readable, std::string_view message) -> Status {
+    if (!present || readable) return {};
+    write_space(g);
+    return report_unsupported(g, message);
+  };
+  TW_CHECK(
+      report(primary_key, read.primary_key, "PRIMARY KEY constraint is not supported by the target dialect"));
+  TW_CHECK(report(unique, read.unique, "UNIQUE constraint is not supported by the target dialect"));
+  TW_CHECK(report(check, read.check, "CHECK constraint is not supported by the target dialect"));
+  return report(references, read.foreign_key,
+                "FOREIGN KEY constraint is not supported by the target dialect");
+}
+
 Status write_recorded_order(Generator& g, const ast::ColumnDef& c) {
   const DdlFeatures& f = g.f().ddl;
   std::size_t collate_pos = 0, comment_pos = 0, ref_pos = 0, check_pos = 0, identity_pos = 0, default_pos = 0;
@@ -323,7 +347,12 @@ Status write_recorded_order(Generator& g, const ast::ColumnDef& c) {
     switch (entry) {
       case CK::NotNull:
         if (c.nullable == false) {
-          name_prefix(g, c.not_null_constraint_name);
+          if (c.not_null_constraint_name && !f.constraints_read.named_not_null) {
+            TW_CHECK(
+                note_unsupported(g, "the CONSTRAINT name of a NOT NULL is dropped: the target names none"));
+          } else {
+            name_prefix(g, c.not_null_constraint_name);
+          }
           write_space(g);
           write_null_constraint(g, false);
         }
@@ -609,6 +638,7 @@ Status generate_computed_column(Generator& g, const ast::ComputedColumn& cc) {
   if (kind == "STORED" || kind == "VIRTUAL") {
     write_keyword(g, "GENERATED ALWAYS AS");
     TW_CHECK(write_parenthesized(g, e));
+    if (!f.generated_persistence_words) return {};
     write_space(g);
     write_keyword(g, cc.persisted ? "STORED" : "VIRTUAL");
     return {};
@@ -691,6 +721,7 @@ Status generate_column_def(Generator& g, const ast::ColumnDef& c) {
     write(g, std::to_string(*c.inline_length));
   }
   if (c.compress) TW_CHECK(write_compress(g, *c.compress));
+  TW_CHECK(report_unread_column_keys(g, c));
   if (!c.constraint_order.empty()) {
     TW_CHECK(write_recorded_order(g, c));
   } else {

@@ -1,4 +1,6 @@
 // Table constraints, their characteristics and referential actions.
+#include <string>
+
 #include "expressions/nodes/ddl_utility.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
@@ -457,7 +459,22 @@ Status generate_index_key_parts(Generator& g, std::span<const ast::IndexKeyPart>
   return {};
 }
 
-Status generate_constraint(Generator& g, const ast::TableConstraint& c) {
+Status generate_constraint(Generator& g, const ast::TableConstraint& c, bool added) {
+  const DdlFeatures::ConstraintsRead& read = g.f().ddl.constraints_read;
+  std::string_view unread;
+  if (c.is<TC::PrimaryKey>() && !read.primary_key) unread = "PRIMARY KEY";
+  if (c.is<TC::Unique>() && !read.unique) unread = "UNIQUE";
+  if (c.is<TC::ForeignKey>() && !read.foreign_key) unread = "FOREIGN KEY";
+  if (c.is<TC::Check>() && !(added ? read.check_added : read.check)) unread = "CHECK";
+  // MySQL's UNIQUE [INDEX] (b) is a unique key too.
+  if (const auto* ix = c.get_if<TC::Index>();
+      ix && ix->kind && word_equal(*ix->kind, "UNIQUE") && !read.unique)
+    unread = "UNIQUE";
+  if (!unread.empty()) {
+    TW_CHECK(
+        report_unsupported(g, std::string(unread) + " constraint is not supported by the target dialect"));
+    write_space(g);
+  }
   if (const auto* pk = c.get_if<TC::PrimaryKey>()) return write_primary_key(g, *pk);
   if (const auto* u = c.get_if<TC::Unique>()) return write_unique(g, *u);
   if (const auto* fk = c.get_if<TC::ForeignKey>()) return write_foreign_key(g, *fk);

@@ -49,7 +49,8 @@ void write_casespecific_constraint(Generator& g, bool not_casespecific);
 Status write_default_constraint(Generator& g, const Expression& value);
 Status write_check_constraint(Generator& g, const Expression& condition, bool enforced);
 Status write_path_constraint(Generator& g, const Expression& path);
-Status generate_constraint(Generator& g, const ast::TableConstraint& constraint);
+// `added`: the constraint of an ALTER TABLE ... ADD, not of a table's definition.
+Status generate_constraint(Generator& g, const ast::TableConstraint& constraint, bool added = false);
 Status generate_index_key_parts(Generator& g, std::span<const ast::IndexKeyPart> parts);
 void generate_constraint_characteristics(Generator& g, const ast::ConstraintModifiers& modifiers);
 void generate_index_constraint_characteristics(Generator& g, const ast::ConstraintModifiers& modifiers);

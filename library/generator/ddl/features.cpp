@@ -98,6 +98,8 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.add_column_run = AddColumnRun::ColumnsGroup;  // Spark and Databricks too
       f.file_format = FileFormatForm::StoredAs;
       f.index_on_table = true;
+      f.null_constraint_written = false;  // a column reads NOT NULL only; Spark and Databricks too
+      f.one_added_constraint = true;      // Spark and Databricks too
       break;
     case D::Spark:  // from hive
       f.options_meaning = OptionsMeaning::DataSourceOptions;
@@ -109,6 +111,9 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.file_format = FileFormatForm::Using;
       f.file_format_first = true;
       f.describe_query_as_explain = false;
+      f.drops_auto_increment = true;  // no numbering column
+      f.generated_persistence_words = false;
+      f.constraints_read = {false, false, false, false, false, false};
       break;
     case D::Trino:
       f.with_pairs_meaning = WithPairsMeaning::ConnectorProperties;
@@ -165,7 +170,12 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
     case D::Databricks:  // from spark
       f.cluster_columns_meaning = ClusterColumnsMeaning::ClusteringKeys;
       f.auto_increment = AutoIncrementForm::GeneratedAlways;
+      f.drops_auto_increment = false;  // an identity column
       f.timeseries_columns = true;
+      // Informational keys, and CHECK added to a Delta table.
+      f.constraints_read.primary_key = true;
+      f.constraints_read.foreign_key = true;
+      f.constraints_read.check_added = true;
       break;
     case D::Athena:  // from trino
       f.set_properties_word = false;

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 #include "expressions/nodes/dml.h"
 #include "expressions/nodes/leaves.h"
@@ -271,8 +272,8 @@ Status generate_insert(Generator& g, const Rec<Kind::Insert>& insert) {
 namespace {
 
 // The qualifier MySQL-style UPDATE joins put on bare SET columns.
-const std::string& update_qualifier(const ast::TableRef& table) {
-  return table.alias ? table.alias->name : table.name.name;
+const ast::Identifier& update_qualifier(const ast::TableRef& table) {
+  return table.alias ? *table.alias : table.name;
 }
 
 Status write_from_part(Generator& g, const Rec<Kind::Update>& update) {
@@ -284,32 +285,16 @@ Status write_from_part(Generator& g, const Rec<Kind::Update>& update) {
   return {};
 }
 
-// A set column read from dotted parts holds them joined by dots (t.x). A
-// quoted one is written part by part, each quoted: one quoted name of the
-// whole text would name a column "t.x" that the table lacks.
-void write_set_column(Generator& g, const ast::Identifier& column) {
-  if (!column.quoted || column.name.find('.') == std::string::npos) {
-    generate_identifier(g, column);
-    return;
-  }
-  std::string_view rest = column.name;
-  for (;;) {
-    const auto dot = rest.find('.');
-    ast::Identifier part;
-    part.name = std::string(rest.substr(0, dot));
-    part.quoted = true;
-    if (dot == std::string_view::npos) {
-      part.trailing_comments = column.trailing_comments;
-      generate_identifier(g, part);
-      return;
-    }
-    generate_identifier(g, part);
-    write(g, ".");
-    rest.remove_prefix(dot + 1);
+// A set column, part by part, each with its own quoting.
+void write_set_column(Generator& g, const std::vector<ast::Identifier>& parts) {
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (i) write(g, ".");
+    generate_identifier(g, parts[i]);
   }
 }
 
-Status write_assignment(Generator& g, const ast::Identifier& column, const Expression& value) {
+Status write_assignment(Generator& g, const std::vector<ast::Identifier>& column, const Expression& value) {
+  if (column.empty()) return Error::invalid_input("UPDATE assignment without a column");
   write_set_column(g, column);
   write(g, " = ");
   return generate_guarded(g, value);
@@ -356,13 +341,15 @@ Status generate_update(Generator& g, const Rec<Kind::Update>& update) {
   if (g.f().update_from_before_set) TW_CHECK(write_from_part(g, update));
 
   write_keyword(g, " SET ");
-  const std::string& qualifier = update_qualifier(update.table);
+  const ast::Identifier& qualifier = update_qualifier(update.table);
   for (std::size_t i = 0; i < update.set.size(); ++i) {
     if (i) write(g, ", ");
     const auto& [column, value] = update.set[i];
-    if (from_as_joins && column.name.find('.') == std::string::npos) {
-      ast::Identifier qualified = column;
-      qualified.name = qualifier + "." + column.name;
+    if (from_as_joins && column.size() == 1) {
+      ast::Identifier table;
+      table.name = qualifier.name;
+      table.quoted = qualifier.quoted;
+      const std::vector<ast::Identifier> qualified{table, column.front()};
       TW_CHECK(write_assignment(g, qualified, value));
     } else {
       TW_CHECK(write_assignment(g, column, value));

@@ -33,6 +33,7 @@ void edit_statement_features(DialectType d, GeneratorFeatures& f) {
     case D::Hive:
       f.insert_with_in_front = true;
       f.describe_kind = DescribeKindForm::Never;
+      f.analyze_validate = false;  // Spark and Databricks too
       break;
     case D::Spark:  // from hive
       f.set_variable_keyword = true;

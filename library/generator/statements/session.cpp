@@ -293,6 +293,10 @@ Status generate_analyze_statistics(Generator& g, const Rec<Kind::AnalyzeStatisti
 }
 
 Status generate_analyze_validate(Generator& g, const Rec<Kind::AnalyzeValidate>& validate) {
+  if (!g.f().analyze_validate) {
+    TW_CHECK(report_unsupported(g, "ANALYZE ... VALIDATE is not supported by the target dialect"));
+    write_space(g);
+  }
   write_keyword(g, "VALIDATE");
   write_space(g);
   TW_CHECK(write_stored_words(g, validate.kind, "ANALYZE VALIDATE kind"));

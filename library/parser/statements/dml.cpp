@@ -2,6 +2,8 @@
 // the VALUES row reader shared with the query parser.
 #include "parser/statements/dml.h"
 
+#include <vector>
+
 #include "expressions/nodes/dml.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/shared_records.h"
@@ -139,28 +141,26 @@ Result<ast::TableRef> read_update_table(Parser& p, bool only) {
   return t;
 }
 
-// The column of one assignment: dotted parts joined into one name, quoted
-// when a part was (the writer then quotes each part); a single part keeps
-// its quoted flag.
-Result<ast::Identifier> read_assignment_column(Parser& p) {
-  TW_TRY(ast::Identifier column, expect_identifier_or_keyword(p));
+// The column of one assignment, one identifier per dotted part: `t.x` is a
+// qualifier and a name, a quoted `[a.b]` one name that holds a dot.
+Result<std::vector<ast::Identifier>> read_assignment_column(Parser& p) {
+  std::vector<ast::Identifier> parts;
+  TW_TRY(ast::Identifier first, expect_identifier_or_keyword(p));
+  parts.push_back(std::move(first));
   while (p.match(TokenType::Dot)) {
     TW_TRY(ast::Identifier part, expect_identifier_or_keyword(p));
-    column.name += '.';
-    column.name += part.name;
-    column.quoted = column.quoted || part.quoted;
-    column.trailing_comments = std::move(part.trailing_comments);
+    parts.push_back(std::move(part));
   }
-  return column;
+  return parts;
 }
 
 // SET (a, b) = (x, y): one assignment per column. Every value reads the
 // row as it was, as the separate assignments do where this form is read.
 Status read_column_list_assignment(Parser& p, ast::Update& u) {
   p.bump();  // (
-  std::vector<ast::Identifier> columns;
+  std::vector<std::vector<ast::Identifier>> columns;
   for (;;) {
-    TW_TRY(ast::Identifier column, read_assignment_column(p));
+    TW_TRY(std::vector<ast::Identifier> column, read_assignment_column(p));
     columns.push_back(std::move(column));
     if (!p.match(TokenType::Comma)) break;
   }
@@ -333,7 +333,7 @@ Result<Expression> parse_update(Parser& p) {
     if (p.check(TokenType::LParen)) {
       TW_CHECK(read_column_list_assignment(p, u));
     } else {
-      TW_TRY(ast::Identifier column, read_assignment_column(p));
+      TW_TRY(std::vector<ast::Identifier> column, read_assignment_column(p));
       TW_CHECK(p.expect(TokenType::Eq));
       TW_TRY(Expression value, parse_expression_stacked(p));
       u.set.emplace_back(std::move(column), std::move(value));

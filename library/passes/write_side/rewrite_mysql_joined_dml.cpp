@@ -27,6 +27,7 @@
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "transforms/untouched.h"
+#include "tree/assignment_column.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -77,11 +78,10 @@ std::string_view qualifier(const ast::TableRef& table, const std::optional<ast::
 
 // The column an assignment sets, without a qualifier naming the target;
 // false when it names another table.
-bool own_column(ast::Identifier& column, std::string_view target) {
-  const auto dot = column.name.rfind('.');
-  if (dot == std::string::npos) return true;
-  if (!word_equal(std::string_view(column.name).substr(0, dot), target)) return false;
-  column.name.erase(0, dot + 1);
+bool own_column(std::vector<ast::Identifier>& column, std::string_view target) {
+  if (column.size() < 2) return true;
+  if (!word_equal(assignment_column_qualifier(column), target)) return false;
+  column.erase(column.begin(), column.end() - 1);
   return true;
 }
 
@@ -91,17 +91,16 @@ Result<Expression> unqualify_single_table(Expression node) {
   const std::string target(qualifier(update.table, std::nullopt));
   bool changed = false;
   for (auto& [column, value] : update.set) {
-    const std::size_t size = column.name.size();
-    if (own_column(column, target) && column.name.size() != size) changed = true;
+    const std::size_t size = column.size();
+    if (own_column(column, target) && column.size() != size) changed = true;
   }
   if (!changed) return untouched(std::move(node));
   return node;
 }
 
 // The table a set column's qualifier names; empty when it has none.
-std::string_view set_table(const ast::Identifier& column) {
-  const auto dot = column.name.rfind('.');
-  return dot == std::string::npos ? std::string_view{} : std::string_view(column.name).substr(0, dot);
+std::string set_table(const std::vector<ast::Identifier>& column) {
+  return assignment_column_qualifier(column);
 }
 
 // UPDATE a JOIN b ON ... SET b.x = a.y: the joins are all inner ones, so the
@@ -111,10 +110,10 @@ std::string_view set_table(const ast::Identifier& column) {
 // other than the first and no single joined table is all of them.
 bool update_of_joined_table(ast::Update& update) {
   const std::string_view first = qualifier(update.table, std::nullopt);
-  std::string_view named;
+  std::string named;
   bool others = false;
   for (const auto& [column, value] : update.set) {
-    const std::string_view table = set_table(column);
+    const std::string table = set_table(column);
     if (table.empty() || word_equal(table, first)) continue;
     others = true;
     if (!named.empty() && !word_equal(named, table)) return false;
@@ -124,7 +123,7 @@ bool update_of_joined_table(ast::Update& update) {
   for (const auto& [column, value] : update.set) {
     if (!word_equal(set_table(column), named)) return false;
   }
-  auto is_named = [named](const ast::TableRef& t) {
+  auto is_named = [&named](const ast::TableRef& t) {
     return t.hints.empty() && word_equal(qualifier(t, std::nullopt), named);
   };
   ast::TableRef* found = nullptr;

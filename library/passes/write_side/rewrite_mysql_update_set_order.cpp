@@ -23,6 +23,7 @@
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "transforms/untouched.h"
+#include "tree/assignment_column.h"
 #include "tree/subtree_queries.h"
 #include "tree/visit.h"
 
@@ -92,9 +93,7 @@ bool reads_earlier(const ast::Update& update) {
   std::vector<Assigned> set;
   for (const auto& [column, value] : update.set) {
     if (!set.empty() && names_one_of(value, set)) return true;
-    std::string_view name = column.name;
-    if (const auto dot = name.rfind('.'); dot != std::string_view::npos) name.remove_prefix(dot + 1);
-    set.push_back({name, &value});
+    set.push_back({assignment_column_name(column).name, &value});
   }
   return false;
 }
@@ -120,9 +119,7 @@ Result<Expression> node_row(Expression node, const StatementContext& c) {
       return Error::unsupported("UPDATE whose value reads a column set before it inside a subquery",
                                 std::string(dialect_name(c.write_kind())));
     }
-    std::string_view name = column.name;
-    if (const auto dot = name.rfind('.'); dot != std::string_view::npos) name.remove_prefix(dot + 1);
-    set.push_back({name, &value});
+    set.push_back({assignment_column_name(column).name, &value});
   }
   if (!changed) return untouched(std::move(node));
   return node;

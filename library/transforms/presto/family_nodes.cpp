@@ -15,6 +15,7 @@
 #include "transforms/presto/call_rewrites.h"
 #include "transforms/shared/ilike.h"
 #include "transforms/shared/joined_aggregates.h"
+#include "tree/assignment_column.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -94,10 +95,9 @@ bool names_updated_table(std::string_view qualifier, const ast::TableRef& table)
 Expression update_with_bare_set_columns(Expression node) {
   auto& u = node.get<K::Update>();
   for (auto& [column, value] : u.set) {
-    const auto dot = column.name.rfind('.');
-    if (dot == std::string::npos) continue;
-    if (!names_updated_table(std::string_view(column.name).substr(0, dot), u.table)) continue;
-    column.name.erase(0, dot + 1);
+    if (column.size() < 2) continue;
+    if (!names_updated_table(assignment_column_qualifier(column), u.table)) continue;
+    column.erase(column.begin(), column.end() - 1);
   }
   return node;
 }

@@ -290,7 +290,14 @@ Expression from_s() {
 
 Expression update_from(std::optional<std::string> alias, std::string column) {
   auto u = update_t(std::move(alias));
-  u.set.push_back({name(std::move(column)), qcol("s", "b")});
+  std::vector<ast::Identifier> parts;
+  for (std::size_t start = 0;;) {
+    const std::size_t dot = column.find('.', start);
+    parts.push_back(name(column.substr(start, dot == std::string::npos ? std::string::npos : dot - start)));
+    if (dot == std::string::npos) break;
+    start = dot + 1;
+  }
+  u.set.push_back({std::move(parts), qcol("s", "b")});
   u.from_clause = from_s().get<Kind::From>();
   ast::Where w;
   w.this_ = bin<Kind::Eq>(qcol("t", "id"), qcol("s", "id"));
@@ -315,7 +322,7 @@ TEST(GeneratorUpdate, FromClausePlacementPerTarget) {
 
 TEST(GeneratorUpdate, TailOrderDiffersFromDelete) {
   auto u = update_t();
-  u.set.push_back({name("a"), num("1")});
+  u.set.push_back({{name("a")}, num("1")});
   u.returning = {col("x")};
   ast::OrderBy ob;
   ob.expressions.push_back(ordered(col("y")));

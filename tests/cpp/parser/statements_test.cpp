@@ -464,7 +464,9 @@ TEST(Update, AssignmentsAndClauses) {
   Expression dotted = parse_ok("UPDATE t SET a.b = 1, c = c + 1");
   const auto& d = as<Kind::Update>(dotted);
   ASSERT_EQ(d.set.size(), 2u);
-  EXPECT_EQ(std::get<0>(d.set[0]).name, "a.b");
+  ASSERT_EQ(std::get<0>(d.set[0]).size(), 2u);
+  EXPECT_EQ(std::get<0>(d.set[0])[0].name, "a");
+  EXPECT_EQ(std::get<0>(d.set[0])[1].name, "b");
 
   Expression before = parse_ok("UPDATE t FROM s SET x = s.y WHERE t.id = s.id", D::Generic);
   const auto& b = as<Kind::Update>(before);
@@ -484,7 +486,17 @@ TEST(Update, AssignmentsAndClauses) {
 
   Expression quoted = parse_ok("UPDATE \"t\" SET \"my col\" = 1", D::PostgreSQL);
   EXPECT_TRUE(as<Kind::Update>(quoted).table.name.quoted);
-  EXPECT_TRUE(std::get<0>(as<Kind::Update>(quoted).set[0]).quoted);
+  EXPECT_TRUE(std::get<0>(as<Kind::Update>(quoted).set[0]).at(0).quoted);
+
+  // A quoted name that holds a dot is one part; a qualifier and a name are two.
+  Expression one = parse_ok("UPDATE t SET [a.b] = 1, [t].x = 2", D::TSQL);
+  const auto& o = as<Kind::Update>(one);
+  ASSERT_EQ(std::get<0>(o.set[0]).size(), 1u);
+  EXPECT_EQ(std::get<0>(o.set[0])[0].name, "a.b");
+  EXPECT_TRUE(std::get<0>(o.set[0])[0].quoted);
+  ASSERT_EQ(std::get<0>(o.set[1]).size(), 2u);
+  EXPECT_TRUE(std::get<0>(o.set[1])[0].quoted);
+  EXPECT_FALSE(std::get<0>(o.set[1])[1].quoted);
 }
 
 // ------------------------------------------------------------ SET
