@@ -684,6 +684,7 @@ constexpr void edit_row(D d, F& f) {
       return;
     case D::DuckDB:
       f.date_diff_counts_boundaries = true;
+      f.text_integer_try_cast_under_shape_test = true;
       f.date_diff_weeks = WeekBoundaries::DaysBySeven;
       f.format_takes_a_template = true;
       f.whole_unit_count_as_date_sub = true;

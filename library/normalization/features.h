@@ -721,6 +721,11 @@ struct NormalizationFeatures {
   bool typed_comparison_builtins = false;
   // Target: no number, date or timestamp is infinite or NaN.
   bool values_never_infinite = false;
+  // Target: TRY_CAST of text to an integer takes blanks around a signed run
+  // of digits and gives NULL past the type's range, and REGEXP_FULL_MATCH
+  // tests a whole text against a pattern; so T-SQL's TRY_CAST of a text
+  // known only at run time is that cast under a test of the text's shape.
+  bool text_integer_try_cast_under_shape_test = false;
   // Target: HEX(NULL) is '', not NULL.
   bool hex_of_null_is_empty = false;
   // Target: MD5(x), as the target's calls write it, gives the digest's
