@@ -1899,6 +1899,13 @@ constexpr std::array kOperatorCalls{
         .read = kSnowflake,
         .write = kDuckDB,
         .route = rule(OperatorAction::RegexpInstr)},
+    // MySQL's and PostgreSQL's REGEXP_INSTR of a text and a pattern, which
+    // DuckDB has none of.
+    Row{.name = "REGEXP_INSTR",
+        .args = exactly(2),
+        .read = kMySqlTiDB | kPostgres,
+        .write = kDuckDB,
+        .route = rule(OperatorAction::RegexpInstr)},
     // Snowflake reads REGEXP_LIKE as a call; it matches the whole text.
     Row{.name = "REGEXP_LIKE",
         .args = exactly(3),

@@ -313,6 +313,7 @@ constexpr void edit_row(D d, F& f) {
       f.printf_format_renamed_only = true;
       return;
     case D::PostgreSQL:
+      f.regexp_instr_empty_pattern_at_start = true;
       f.type_name_meanings = kPostgresTypeNames;
       f.double_casts_round_half_even = true;
       f.string_call_literals_typed = true;
@@ -481,6 +482,7 @@ constexpr void edit_row(D d, F& f) {
       f.epoch_days_form = EpochDaysForm::PlusIntervalText;
       return;
     case D::MySQL:
+      f.regexp_instr_empty_pattern_at_start = true;
       f.type_name_meanings = kMysqlTypeNames;
       f.unsigned_integer_form = UnsignedIntegerForm::KeptTo64;
       f.string_call_literals_converted = true;

@@ -738,6 +738,9 @@ struct NormalizationFeatures {
   // Source: REGEXP_SUBSTR and REGEXP_EXTRACT give NULL where nothing
   // matches.
   bool regexp_extract_null_on_no_match = false;
+  // Source: REGEXP_INSTR(s, p) of the empty pattern is 1, the empty match
+  // at the start (not 0).
+  bool regexp_instr_empty_pattern_at_start = false;
   // Target: REGEXP_EXTRACT gives '' where nothing matches; `s RLIKE p` tests
   // for a match anywhere in s.
   bool regexp_extract_empty_on_no_match = false;
