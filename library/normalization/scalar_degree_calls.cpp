@@ -13,11 +13,15 @@
 //   -180 + 360k, -Infinity at 180 + 360k and at a negative multiple of 360).
 //   The infinity is EXP(1000): Infinity where the target's doubles hold one
 //   (SQLite, DuckDB), a run-time out-of-range error where they do not
-//   (MariaDB), not a finite number in silence.
+//   (MariaDB), not a finite number in silence. For such a target the call
+//   is noted (refused under raise) unless its operand is a whole number off
+//   the poles.
 #include <cstdint>
 #include <string_view>
 #include <utility>
 
+#include "normalization/context.h"
+#include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/scalar_rules.h"
 #include "text.h"
@@ -64,9 +68,26 @@ Expression signed_one(bool negative) {
   return Expression::make<K::Neg>(std::move(neg));
 }
 
+// Whether `x` is a whole number literal off the poles of tand (an odd
+// multiple of 90) or of cotd (a multiple of 180).
+bool whole_number_off_the_poles(const Expression& x, bool cotangent) {
+  const std::string* text = number_text(x);
+  if (!text || text->empty() || text->size() > 15) return false;
+  std::int64_t value = 0;
+  for (char ch : *text) {
+    if (ch < '0' || ch > '9') return false;
+    value = value * 10 + (ch - '0');
+  }
+  return cotangent ? value % 180 != 0 : value % 180 != 90;
+}
+
 // tand(x) (or cotd(x) where `cotangent`): the exact values at the multiples
 // of 45 degrees, else the call in radians.
 Result<Expression> tangent_in_degrees(Expression x, bool cotangent, const NormalizationContext& c) {
+  if (target_row(c).values_never_infinite && !whole_number_off_the_poles(x, cotangent)) {
+    TW_CHECK(declining(c, cotangent ? "COTD, whose poles are an infinity the target's DOUBLE cannot hold"
+                                    : "TAND, whose poles are an infinity the target's DOUBLE cannot hold"));
+  }
   ast::Case form;
   auto when = [&](std::int64_t shift, std::int64_t modulus, Expression value) -> Status {
     TW_TRY(Expression test, remainder_is_zero(x, shift, modulus, c));

@@ -723,7 +723,7 @@ INSTANTIATE_TEST_SUITE_P(
         RouteCase{"isinf_postgres", "isinf(x)", D::DuckDB, D::PostgreSQL, "scalar.finite_by_text"},
         RouteCase{"sind_mysql", "sind(x)", D::PostgreSQL, D::MySQL, "scalar.degree_call_through_radians"},
         RouteCase{"atand_duckdb", "atand(x)", D::PostgreSQL, D::DuckDB, "scalar.degree_call_through_radians"},
-        RouteCase{"tand_mysql", "tand(x)", D::PostgreSQL, D::MySQL, "scalar.degree_call_through_radians"},
+        RouteCase{"tand_mysql", "tand(30)", D::PostgreSQL, D::MySQL, "scalar.degree_call_through_radians"},
         RouteCase{"cotd_sqlite", "cotd(x)", D::PostgreSQL, D::SQLite, "scalar.degree_call_through_radians"},
         RouteCase{"regexp_instr_mysql_duckdb", "REGEXP_INSTR(s, 'b')", D::MySQL, D::DuckDB,
                   "operator.regexp_instr"},
