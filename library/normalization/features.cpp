@@ -313,6 +313,7 @@ constexpr void edit_row(D d, F& f) {
       f.printf_format_renamed_only = true;
       return;
     case D::PostgreSQL:
+      f.regexp_instr_empty_pattern_at_start = true;
       f.type_name_meanings = kPostgresTypeNames;
       f.double_casts_round_half_even = true;
       f.string_call_literals_typed = true;
@@ -481,6 +482,7 @@ constexpr void edit_row(D d, F& f) {
       f.epoch_days_form = EpochDaysForm::PlusIntervalText;
       return;
     case D::MySQL:
+      f.regexp_instr_empty_pattern_at_start = true;
       f.type_name_meanings = kMysqlTypeNames;
       f.unsigned_integer_form = UnsignedIntegerForm::KeptTo64;
       f.string_call_literals_converted = true;
@@ -685,6 +687,7 @@ constexpr void edit_row(D d, F& f) {
       return;
     case D::DuckDB:
       f.date_diff_counts_boundaries = true;
+      f.text_integer_try_cast_under_shape_test = true;
       f.date_diff_weeks = WeekBoundaries::DaysBySeven;
       f.format_takes_a_template = true;
       f.whole_unit_count_as_date_sub = true;

@@ -721,6 +721,11 @@ struct NormalizationFeatures {
   bool typed_comparison_builtins = false;
   // Target: no number, date or timestamp is infinite or NaN.
   bool values_never_infinite = false;
+  // Target: TRY_CAST of text to an integer takes blanks around a signed run
+  // of digits and gives NULL past the type's range, and REGEXP_FULL_MATCH
+  // tests a whole text against a pattern; so T-SQL's TRY_CAST of a text
+  // known only at run time is that cast under a test of the text's shape.
+  bool text_integer_try_cast_under_shape_test = false;
   // Target: HEX(NULL) is '', not NULL.
   bool hex_of_null_is_empty = false;
   // Target: MD5(x), as the target's calls write it, gives the digest's
@@ -733,6 +738,9 @@ struct NormalizationFeatures {
   // Source: REGEXP_SUBSTR and REGEXP_EXTRACT give NULL where nothing
   // matches.
   bool regexp_extract_null_on_no_match = false;
+  // Source: REGEXP_INSTR(s, p) of the empty pattern is 1, the empty match
+  // at the start (not 0).
+  bool regexp_instr_empty_pattern_at_start = false;
   // Target: REGEXP_EXTRACT gives '' where nothing matches; `s RLIKE p` tests
   // for a match anywhere in s.
   bool regexp_extract_empty_on_no_match = false;

@@ -3,6 +3,7 @@
 // SUBSTRING, occurrences with REGEXP_EXTRACT_ALL and list access, whole-text
 // matches anchored, T-SQL's PATINDEX for patterns LIKE can read.
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "expressions/nodes/regex_functions.h"
 #include "expressions/nodes/shared_records.h"
 #include "normalization/categories.h"
+#include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/operators_internal.h"
 #include "normalization/routing.h"
@@ -331,7 +333,10 @@ Result<Expression> regexp_instr(Expression node, const NormalizationContext& c) 
       make_length(call("REGEXP_EXTRACT_ALL", args_of(std::move(s), std::move(p)))), std::move(occ1));
   std::vector<std::pair<Expression, Expression>> whens;
   whens.emplace_back(std::move(anynull), Expression::unit(K::Null));
-  whens.emplace_back(std::move(empty), make_number_literal(std::int64_t{0}));
+  // The empty pattern: no match for Snowflake; the empty match at the start
+  // where the source says so (its rows take no start or occurrence).
+  const std::int64_t empty_position = source_row(c).regexp_instr_empty_pattern_at_start ? 1 : 0;
+  whens.emplace_back(std::move(empty), make_number_literal(empty_position));
   whens.emplace_back(std::move(few), make_number_literal(std::int64_t{0}));
   return case_of(std::move(whens), std::move(value));
 }

@@ -296,7 +296,7 @@ bool selects_row_value(const Expression& select);
 // SECOND's operand is a date the text shows.
 bool if_condition_not_truth_value(const Expression& branch);
 bool second_of_a_shown_date(const Expression& second);
-// PostgreSQL's SIND, COSD and ATAND through the calls in radians
+// PostgreSQL's SIND, COSD, ATAND, TAND and COTD through the calls in radians
 // (scalar_degree_calls).
 Result<Expression> degree_call_through_radians(Expression, const NormalizationContext&);
 // PostgreSQL's QUOTE_LITERAL and QUOTE_NULLABLE as the quotes around the

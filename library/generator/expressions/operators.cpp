@@ -1,5 +1,6 @@
 #include "generator/expressions/operators.h"
 
+#include <optional>
 #include <vector>
 
 #include "expressions/kind_traits.h"
@@ -240,9 +241,66 @@ bool concat_needs_parentheses(const Generator& g, Kind parent, bool is_right) {
   return true;
 }
 
+bool is_concat_kind(Kind k) { return k == Kind::Concat || k == Kind::DPipe; }
+
+// Where the target reads an operator among the bitwise ones, written as an
+// operator: 1 (|, the loosest) to 4 (the shifts), or 1 for all where they
+// share one level; a || the target reads below + stands with | (0 for any
+// other operator, and for one written as a call).
+int bitwise_level(const Generator& g, const ParserFeatures& pf, Kind k) {
+  int level = 0;
+  switch (k) {
+    case Kind::BitwiseOr:
+      level = 1;
+      break;
+    case Kind::BitwiseXor:
+      level = 2;
+      break;
+    case Kind::BitwiseAnd:
+      level = 3;
+      break;
+    case Kind::BitwiseLeftShift:
+    case Kind::BitwiseRightShift:
+      level = 4;
+      break;
+    case Kind::Concat:
+    case Kind::DPipe:
+      if (g.f().concat_form != ConcatForm::Operator) return 0;
+      return pf.concat_binding == ConcatBinding::BelowAdditive ? 1 : 0;
+    default:
+      return 0;
+  }
+  if (!operator_spelling(g, k)) return 0;
+  return pf.bitwise_one_level ? 1 : level;
+}
+
+// Whether `child` needs parentheses as an operand of `parent` by the
+// target's bitwise levels; nullopt where neither is a bitwise operator.
+std::optional<bool> bitwise_needs_parentheses(const Generator& g, Kind parent, const Expression& child,
+                                              bool is_right) {
+  const ParserFeatures& pf = parser_features(g.target().value_or(DialectType::Generic));
+  const int child_level = bitwise_level(g, pf, child.kind());
+  const int parent_level = bitwise_level(g, pf, parent);
+  if (child_level == 0) return std::nullopt;
+  if (parent_level == 0) {
+    // Every target reads the bitwise operators below + and *, and below a
+    // || it does not read with them.
+    if (kind_precedence(parent) >= kind_precedence(Kind::Add) || is_concat_kind(parent)) return true;
+    return std::nullopt;
+  }
+  if (is_concat_kind(child.kind()) && is_concat_kind(parent)) return std::nullopt;
+  if (child_level != parent_level) return child_level < parent_level;
+  // One level reads left to right: a right operand keeps its parentheses
+  // unless it is the same operator and that one regroups freely.
+  if (!is_right) return false;
+  const bool regroups = parent == Kind::BitwiseOr || parent == Kind::BitwiseAnd || parent == Kind::BitwiseXor;
+  return child.kind() != parent || !regroups;
+}
+
 }  // namespace
 
 bool needs_parentheses(const Generator& g, Kind parent, const Expression& child, bool is_right) {
+  if (const auto bitwise = bitwise_needs_parentheses(g, parent, child, is_right)) return *bitwise;
   if (child.is(Kind::Concat) || child.is(Kind::DPipe)) return concat_needs_parentheses(g, parent, is_right);
   // `||` binds tighter than a comparison, and in some targets than
   // arithmetic: a built operand that is a predicate, a connector or an

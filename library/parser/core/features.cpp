@@ -28,6 +28,7 @@ constexpr void postgresql(F& f) {
   f.distance_operator = true;
   f.cosine_distance_operator = true;
   f.hash_is_xor = true;
+  f.bitwise_one_level = true;
   f.at_is_absolute_value = true;
   f.at_sign_columns = true;
   f.variadic_arguments = true;
@@ -203,10 +204,12 @@ constexpr void duckdb(F& f) {
   f.top_n_min_max = true;
   f.extra_aggregate_names = true;
   f.concat_binding = ConcatBinding::BelowAdditive;
+  f.bitwise_one_level = true;
 }
 
 constexpr void sqlite(F& f) {
   f.concat_binding = ConcatBinding::AboveMultiplicative;
+  f.bitwise_one_level = true;
   f.group_concat_separator_argument = true;
   f.negative_limit_unbounded = true;
   f.not_in_as_not = true;

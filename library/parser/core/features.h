@@ -85,6 +85,10 @@ struct ParserFeatures {
   bool cosine_distance_operator = false;
   // "#" is bitwise XOR (and "^" is not).
   bool hash_is_xor = false;
+  // |, &, the bitwise XOR, << and >> share one level, read left to right
+  // (1 | 1 << 2 is (1 | 1) << 2); else each has its own, | the loosest and
+  // the shifts the tightest. Where || binds below +, it is on that level.
+  bool bitwise_one_level = false;
   // Prefix "@" (absolute value) and "!!" (factorial) operators.
   bool at_and_factorial_prefix = false;
   // Prefix "!" is NOT, binding as tightly as the other prefix operators.

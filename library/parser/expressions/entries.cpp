@@ -127,7 +127,7 @@ OptExprResult parse_comparison_operand(Parser& p) {
     TW_TRY(e, parse_shift(p, std::move(e), start));
     TW_TRY(e, parse_bitwise_and(p, std::move(e)));
     TW_TRY(e, parse_bitwise_xor(p, std::move(e)));
-    return parse_bitwise_or(p, std::move(e));
+    return parse_bitwise_or(p, std::move(e), start);
   };
   auto r = chain();
   if (r.ok()) return std::optional<Expression>(std::move(r).value());

@@ -68,7 +68,9 @@ Result<Expression> parse_additive(Parser& p, Expression left);
 Result<Expression> parse_shift(Parser& p, Expression left, std::size_t start);
 Result<Expression> parse_bitwise_and(Parser& p, Expression left);
 Result<Expression> parse_bitwise_xor(Parser& p, Expression left);
-Result<Expression> parse_bitwise_or(Parser& p, Expression left);
+// `start` as for parse_shift: in dialects with one bitwise level the shifts
+// are read here.
+Result<Expression> parse_bitwise_or(Parser& p, Expression left, std::size_t start);
 // A complete operand of the binary levels, without predicates.
 Result<Expression> parse_bitwise_expression(Parser& p);
 

@@ -499,6 +499,8 @@ Level operator_level(const Parser& p, Level cap) {
     default:
       break;
   }
+  // One level for the bitwise operators: the loosest, where | stands.
+  if (f.bitwise_one_level && level >= kBitXor && level <= kShift) level = kBitOr;
   return level <= cap ? level : kNone;
 }
 
@@ -545,6 +547,48 @@ Result<Expression> additive_operator(Parser& p, Expression left, Level level) {
   if (t == TT::Dash) return Expression::make<Kind::Sub>(std::move(bop));
   if (t == TT::Plus) return Expression::make<Kind::Add>(std::move(bop));
   return Expression::make<Kind::Concat>(std::move(bop));
+}
+
+// One bitwise operator, or a || read on the loosest bitwise level, at the
+// cursor applied to `left`; its right operand is read at the tighter levels
+// of `level`. Dialects with one bitwise level read them all at kBitOr.
+Result<Expression> bitwise_operator(Parser& p, Expression left, Level level, std::size_t start) {
+  switch (p.peek_type()) {
+    case TT::DPipe:
+      return additive_operator(p, std::move(left), level);
+    case TT::GtGt: {
+      p.bump();
+      TW_TRY(Expression right, right_operand(p, level));
+      return binary<Kind::BitwiseRightShift>(std::move(left), std::move(right));
+    }
+    case TT::LtLt: {
+      p.bump();
+      if (p.features().distance_operator && p.match(TT::DArrow)) {
+        // The distance operator <<->> kept as source text from the operand's
+        // first token through the right operand.
+        TW_TRY(Expression right, right_operand(p, level));
+        (void)right;
+        return raw_node(p.join_token_texts(start, p.position));
+      }
+      TW_TRY(Expression right, right_operand(p, level));
+      return binary<Kind::BitwiseLeftShift>(std::move(left), std::move(right));
+    }
+    case TT::Amp: {
+      p.bump();
+      TW_TRY(Expression right, right_operand(p, level));
+      return binary<Kind::BitwiseAnd>(std::move(left), std::move(right));
+    }
+    case TT::Pipe: {
+      p.bump();
+      TW_TRY(Expression right, right_operand(p, level));
+      return binary<Kind::BitwiseOr>(std::move(left), std::move(right));
+    }
+    default: {  // # or ^, whichever the dialect reads as XOR
+      p.bump();
+      TW_TRY(Expression right, right_operand(p, level));
+      return binary<Kind::BitwiseXor>(std::move(left), std::move(right));
+    }
+  }
 }
 
 // One operator of `level` at the cursor applied to `left`.
@@ -595,38 +639,8 @@ Result<Expression> apply_operator(Parser& p, Expression left, Level level, std::
     case kConcatAboveMultiplicative:
     case kAdditive:
       return additive_operator(p, std::move(left), level);
-    case kShift: {
-      if (p.match(TT::GtGt)) {
-        TW_TRY(Expression right, right_operand(p, level));
-        return binary<Kind::BitwiseRightShift>(std::move(left), std::move(right));
-      }
-      p.bump();  // <<
-      if (p.features().distance_operator && p.match(TT::DArrow)) {
-        // The distance operator <<->> kept as source text from the operand's
-        // first token through the right operand.
-        TW_TRY(Expression right, right_operand(p, level));
-        (void)right;
-        return raw_node(p.join_token_texts(start, p.position));
-      }
-      TW_TRY(Expression right, right_operand(p, level));
-      return binary<Kind::BitwiseLeftShift>(std::move(left), std::move(right));
-    }
-    case kBitAnd: {
-      p.bump();
-      TW_TRY(Expression right, right_operand(p, level));
-      return binary<Kind::BitwiseAnd>(std::move(left), std::move(right));
-    }
-    case kBitXor: {
-      p.bump();
-      TW_TRY(Expression right, right_operand(p, level));
-      return binary<Kind::BitwiseXor>(std::move(left), std::move(right));
-    }
-    default: {  // kBitOr, where || stands in dialects that read it below +
-      if (p.check(TT::DPipe)) return additive_operator(p, std::move(left), level);
-      p.bump();
-      TW_TRY(Expression right, right_operand(p, level));
-      return binary<Kind::BitwiseOr>(std::move(left), std::move(right));
-    }
+    default:  // the bitwise levels
+      return bitwise_operator(p, std::move(left), level, start);
   }
 }
 
@@ -703,8 +717,9 @@ Result<Expression> parse_bitwise_and(Parser& p, Expression left) {
 Result<Expression> parse_bitwise_xor(Parser& p, Expression left) {
   return one_level(p, std::move(left), kBitXor);
 }
-Result<Expression> parse_bitwise_or(Parser& p, Expression left) {
-  return one_level(p, std::move(left), kBitOr);
+Result<Expression> parse_bitwise_or(Parser& p, Expression left, std::size_t start) {
+  TW_CHECK(climb(p, left, kBitOr, kBitOr, start));
+  return left;
 }
 Result<Expression> parse_bitwise_expression(Parser& p) { return operand_through(p, kBitOr); }
 

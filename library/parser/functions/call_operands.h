@@ -24,7 +24,7 @@ inline Result<Expression> parse_call_operand(Parser& p) {
   TW_TRY(e, parse_shift(p, std::move(e), start));
   TW_TRY(e, parse_bitwise_and(p, std::move(e)));
   TW_TRY(e, parse_bitwise_xor(p, std::move(e)));
-  return parse_bitwise_or(p, std::move(e));
+  return parse_bitwise_or(p, std::move(e), start);
 }
 
 }  // namespace tarnwick

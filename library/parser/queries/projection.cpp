@@ -373,7 +373,7 @@ Result<Expression> continue_star_item(Parser& p, Expression item, std::size_t st
   TW_TRY(item, parse_shift(p, std::move(item), start));
   TW_TRY(item, parse_bitwise_and(p, std::move(item)));
   TW_TRY(item, parse_bitwise_xor(p, std::move(item)));
-  TW_TRY(item, parse_bitwise_or(p, std::move(item)));
+  TW_TRY(item, parse_bitwise_or(p, std::move(item), start));
   TW_TRY(item, parse_predicate(p, std::move(item)));
   TW_TRY(item, parse_and(p, std::move(item)));
   TW_TRY(item, parse_xor(p, std::move(item)));
