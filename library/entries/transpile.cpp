@@ -143,12 +143,14 @@ Result<std::vector<std::string>> transpile_sql(const Dialect& read, std::string_
     }
     return texts;
   }
-  const StagePlan plan(context);
+  // The plan takes the call's context over; the call reads it there.
+  const StagePlan plan(std::move(context));
+  const StatementContext& call = plan.context();
   std::optional<StagePlan> keeping;
   for (std::size_t i = 0; i < statements.size(); ++i) {
     if (trace) trace->begin(i);
     Result<std::string> out = transpile_statement(plan, std::move(statements[i]), facts[i]);
-    if (!out.ok() && context.lenient() && out.error().kind == ErrorKind::Unsupported) {
+    if (!out.ok() && call.lenient() && out.error().kind == ErrorKind::Unsupported) {
       // Under ignore and warn a refused construct is written as it stands:
       // the statement, read again (the first run consumed it), runs once
       // more with every refusal kept as a note.
@@ -159,22 +161,22 @@ Result<std::vector<std::string>> transpile_sql(const Dialect& read, std::string_
         TW_TRY(again->statements,
                parse_source_tokens(std::move(tokens), read.dialect_type, limits, &again->facts));
       }
-      if (i < again->statements.size() && !within_keep_budget(again->facts[i]) && context.gathers_notes()) {
+      if (i < again->statements.size() && !within_keep_budget(again->facts[i]) && call.gathers_notes()) {
         // Too large for the kept run: the statement runs as it does without
         // a place for notes (a check that looks as under raise stays out),
         // and the refusal of the first run is its note.
-        StatementContext quiet = context;
+        StatementContext quiet = call;
         quiet.notes = nullptr;
         if (trace) trace->begin(i);
         Result<std::string> quiet_out =
             transpile_statement(StagePlan(quiet), std::move(again->statements[i]), again->facts[i]);
         if (quiet_out.ok()) {
-          note_refusal(context, out.error());
+          note_refusal(call, out.error());
           out = std::move(quiet_out);
         }
       } else if (i < again->statements.size() && within_keep_budget(again->facts[i])) {
         if (!keeping) {
-          StatementContext kept = context;
+          StatementContext kept = call;
           kept.keep_refused = true;
           keeping.emplace(kept);
         }
