@@ -82,30 +82,43 @@ Status target_support(const Expression& statement, const StatementContext& c) {
 
 namespace {
 
-// Whether each dialect's own default limits differ from the library's,
-// worked out once: the dialect rows do not change once made.
-const std::array<bool, kDialectCount>& own_defaults_differ() {
-  static const std::array<bool, kDialectCount> differ = [] {
-    std::array<bool, kDialectCount> out{};
+// Each dialect's own default limits and whether they differ from the
+// library's, worked out once: the dialect rows do not change once made.
+struct OwnDefaults {
+  std::array<bool, kDialectCount> differ{};
+  std::array<ComplexityGuardOptions, kDialectCount> limits{};
+};
+
+const OwnDefaults& own_defaults() {
+  static const OwnDefaults table = [] {
+    OwnDefaults out;
     for (std::size_t d = 0; d < kDialectCount; ++d) {
-      out[d] = !(default_guard_options(static_cast<DialectType>(d)) == ComplexityGuardOptions{});
+      out.limits[d] = default_guard_options(static_cast<DialectType>(d));
+      out.differ[d] = !(out.limits[d] == ComplexityGuardOptions{});
     }
     return out;
   }();
-  return differ;
+  return table;
+}
+
+// The defaults a call takes in place of the caller's limits, or none where
+// it keeps them: a caller that kept every limit at its default takes the
+// defaults of a side whose own defaults differ, the read side first.
+const ComplexityGuardOptions* own_limits(const ComplexityGuardOptions& limits, DialectType read,
+                                         DialectType write) {
+  const OwnDefaults& own = own_defaults();
+  const bool read_differs = own.differ[static_cast<std::size_t>(read)];
+  if (!read_differs && !own.differ[static_cast<std::size_t>(write)]) return nullptr;
+  if (!(limits == ComplexityGuardOptions{})) return nullptr;
+  return &own.limits[static_cast<std::size_t>(read_differs ? read : write)];
 }
 
 }  // namespace
 
 ComplexityGuardOptions transpile_limits(const ComplexityGuardOptions& limits, DialectType read,
                                         DialectType write) {
-  // A caller that kept every limit at its default takes the defaults of a
-  // side whose own defaults differ, the read side first.
-  if (!(limits == ComplexityGuardOptions{})) return limits;
-  for (const DialectType side : {read, write}) {
-    if (own_defaults_differ()[static_cast<std::size_t>(side)]) return default_guard_options(side);
-  }
-  return limits;
+  const ComplexityGuardOptions* own = own_limits(limits, read, write);
+  return own ? *own : limits;
 }
 
 Result<std::vector<std::string>> transpile_sql(const Dialect& read, std::string_view sql,
@@ -114,7 +127,9 @@ Result<std::vector<std::string>> transpile_sql(const Dialect& read, std::string_
   StatementContext context{read, write, options};
   context.notes = notes;
   context.trace = trace;
-  context.options.limits = transpile_limits(options.limits, read.dialect_type, write.dialect_type);
+  if (const ComplexityGuardOptions* own = own_limits(options.limits, read.dialect_type, write.dialect_type)) {
+    context.options.limits = *own;
+  }
   const ComplexityGuardOptions& limits = context.options.limits;
   // The size check comes before any other work.
   TW_CHECK(check_input_size(sql, limits));
