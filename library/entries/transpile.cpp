@@ -82,30 +82,43 @@ Status target_support(const Expression& statement, const StatementContext& c) {
 
 namespace {
 
-// Whether each dialect's own default limits differ from the library's,
-// worked out once: the dialect rows do not change once made.
-const std::array<bool, kDialectCount>& own_defaults_differ() {
-  static const std::array<bool, kDialectCount> differ = [] {
-    std::array<bool, kDialectCount> out{};
+// Each dialect's own default limits and whether they differ from the
+// library's, worked out once: the dialect rows do not change once made.
+struct OwnDefaults {
+  std::array<bool, kDialectCount> differ{};
+  std::array<ComplexityGuardOptions, kDialectCount> limits{};
+};
+
+const OwnDefaults& own_defaults() {
+  static const OwnDefaults table = [] {
+    OwnDefaults out;
     for (std::size_t d = 0; d < kDialectCount; ++d) {
-      out[d] = !(default_guard_options(static_cast<DialectType>(d)) == ComplexityGuardOptions{});
+      out.limits[d] = default_guard_options(static_cast<DialectType>(d));
+      out.differ[d] = !(out.limits[d] == ComplexityGuardOptions{});
     }
     return out;
   }();
-  return differ;
+  return table;
+}
+
+// The defaults a call takes in place of the caller's limits, or none where
+// it keeps them: a caller that kept every limit at its default takes the
+// defaults of a side whose own defaults differ, the read side first.
+const ComplexityGuardOptions* own_limits(const ComplexityGuardOptions& limits, DialectType read,
+                                         DialectType write) {
+  const OwnDefaults& own = own_defaults();
+  const bool read_differs = own.differ[static_cast<std::size_t>(read)];
+  if (!read_differs && !own.differ[static_cast<std::size_t>(write)]) return nullptr;
+  if (!(limits == ComplexityGuardOptions{})) return nullptr;
+  return &own.limits[static_cast<std::size_t>(read_differs ? read : write)];
 }
 
 }  // namespace
 
 ComplexityGuardOptions transpile_limits(const ComplexityGuardOptions& limits, DialectType read,
                                         DialectType write) {
-  // A caller that kept every limit at its default takes the defaults of a
-  // side whose own defaults differ, the read side first.
-  if (!(limits == ComplexityGuardOptions{})) return limits;
-  for (const DialectType side : {read, write}) {
-    if (own_defaults_differ()[static_cast<std::size_t>(side)]) return default_guard_options(side);
-  }
-  return limits;
+  const ComplexityGuardOptions* own = own_limits(limits, read, write);
+  return own ? *own : limits;
 }
 
 Result<std::vector<std::string>> transpile_sql(const Dialect& read, std::string_view sql,
@@ -114,7 +127,9 @@ Result<std::vector<std::string>> transpile_sql(const Dialect& read, std::string_
   StatementContext context{read, write, options};
   context.notes = notes;
   context.trace = trace;
-  context.options.limits = transpile_limits(options.limits, read.dialect_type, write.dialect_type);
+  if (const ComplexityGuardOptions* own = own_limits(options.limits, read.dialect_type, write.dialect_type)) {
+    context.options.limits = *own;
+  }
   const ComplexityGuardOptions& limits = context.options.limits;
   // The size check comes before any other work.
   TW_CHECK(check_input_size(sql, limits));
@@ -143,12 +158,14 @@ Result<std::vector<std::string>> transpile_sql(const Dialect& read, std::string_
     }
     return texts;
   }
-  const StagePlan plan(context);
+  // The plan takes the call's context over; the call reads it there.
+  const StagePlan plan(std::move(context));
+  const StatementContext& call = plan.context();
   std::optional<StagePlan> keeping;
   for (std::size_t i = 0; i < statements.size(); ++i) {
     if (trace) trace->begin(i);
     Result<std::string> out = transpile_statement(plan, std::move(statements[i]), facts[i]);
-    if (!out.ok() && context.lenient() && out.error().kind == ErrorKind::Unsupported) {
+    if (!out.ok() && call.lenient() && out.error().kind == ErrorKind::Unsupported) {
       // Under ignore and warn a refused construct is written as it stands:
       // the statement, read again (the first run consumed it), runs once
       // more with every refusal kept as a note.
@@ -159,22 +176,22 @@ Result<std::vector<std::string>> transpile_sql(const Dialect& read, std::string_
         TW_TRY(again->statements,
                parse_source_tokens(std::move(tokens), read.dialect_type, limits, &again->facts));
       }
-      if (i < again->statements.size() && !within_keep_budget(again->facts[i]) && context.gathers_notes()) {
+      if (i < again->statements.size() && !within_keep_budget(again->facts[i]) && call.gathers_notes()) {
         // Too large for the kept run: the statement runs as it does without
         // a place for notes (a check that looks as under raise stays out),
         // and the refusal of the first run is its note.
-        StatementContext quiet = context;
+        StatementContext quiet = call;
         quiet.notes = nullptr;
         if (trace) trace->begin(i);
         Result<std::string> quiet_out =
             transpile_statement(StagePlan(quiet), std::move(again->statements[i]), again->facts[i]);
         if (quiet_out.ok()) {
-          note_refusal(context, out.error());
+          note_refusal(call, out.error());
           out = std::move(quiet_out);
         }
       } else if (i < again->statements.size() && within_keep_budget(again->facts[i])) {
         if (!keeping) {
-          StatementContext kept = context;
+          StatementContext kept = call;
           kept.keep_refused = true;
           keeping.emplace(kept);
         }

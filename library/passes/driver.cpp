@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -627,7 +628,7 @@ CachedPlan make_plan(const StatementContext& context, const StatementContext& re
 // the same plan at once both build it; the first to publish wins and the
 // other's copy is dropped, so a slot never changes once set.
 const CachedPlan& cached_plan(const StatementContext& context, const StatementContext& read_pipeline,
-                              CachedPlan& scratch) {
+                              std::optional<CachedPlan>& scratch) {
   constexpr std::size_t kLevels = 4;
   constexpr std::size_t kSlots = kDialectCount * kDialectCount * kLevels * 4;
   static std::atomic<const CachedPlan*> plans[kSlots];
@@ -635,8 +636,7 @@ const CachedPlan& cached_plan(const StatementContext& context, const StatementCo
   const std::size_t level = static_cast<std::size_t>(key.level);
   if (level >= kLevels) {
     // Not a level the table has a slot for: made afresh for the call.
-    scratch = make_plan(context, read_pipeline);
-    return scratch;
+    return scratch.emplace(make_plan(context, read_pipeline));
   }
   const std::size_t slot =
       ((static_cast<std::size_t>(key.read) * kDialectCount + static_cast<std::size_t>(key.write)) * kLevels +
@@ -654,16 +654,20 @@ const CachedPlan& cached_plan(const StatementContext& context, const StatementCo
 
 }  // namespace
 
-StagePlan::StagePlan(const StatementContext& context)
-    : context_(context), read_pipeline_(context), contexts_{&context_, &read_pipeline_, &context_} {
-  context_.pipeline = context.write_kind();
-  read_pipeline_.pipeline = context.read_kind();
-  CachedPlan scratch;
+StagePlan::StagePlan(const StatementContext& context) : StagePlan(StatementContext(context)) {}
+
+StagePlan::StagePlan(StatementContext&& context)
+    : context_(std::move(context)),
+      read_pipeline_(context_),
+      contexts_{&context_, &read_pipeline_, &context_} {
+  context_.pipeline = context_.write_kind();
+  read_pipeline_.pipeline = context_.read_kind();
+  std::optional<CachedPlan> scratch;
   const CachedPlan& plan = cached_plan(context_, read_pipeline_, scratch);
-  if (&plan == &scratch) {
-    own_entries_ = std::move(scratch.rows);
+  if (scratch) {
+    own_entries_ = std::move(scratch->rows);
     entries_ = own_entries_;
-    own_steps_ = std::make_unique<const PlanSteps>(std::move(scratch.steps));
+    own_steps_ = std::make_unique<const PlanSteps>(std::move(scratch->steps));
     steps_ = own_steps_.get();
   } else {
     entries_ = plan.rows;

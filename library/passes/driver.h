@@ -37,6 +37,8 @@ class StagePlan {
  public:
   // The plan over the registry's rows, or over `rows` (in running order).
   explicit StagePlan(const StatementContext& context);
+  // As above, the context taken over rather than copied.
+  explicit StagePlan(StatementContext&& context);
   StagePlan(const StatementContext& context, std::span<const PassRow* const> rows);
   // The entries point into the plan's own contexts.
   StagePlan(const StagePlan&) = delete;

@@ -9,7 +9,7 @@
 namespace tarnwick {
 
 // Over the select list, the ORDER BY items and QUALIFY of one select; the
-// WINDOW clause stays.
-void inline_named_windows(ast::Select& select);
+// WINDOW clause stays. True when a window function was changed.
+bool inline_named_windows(ast::Select& select);
 
 }  // namespace tarnwick

@@ -57,7 +57,8 @@ std::string derived_name(const Expression& item) {
 
 }  // namespace
 
-void convert_equals_aliases(std::vector<Expression>& items) {
+bool convert_equals_aliases(std::vector<Expression>& items) {
+  bool converted = false;
   for (Expression& item : items) {
     auto* eq = item.get_if<K::Eq>();
     if (!eq) continue;
@@ -82,7 +83,9 @@ void convert_equals_aliases(std::vector<Expression>& items) {
     alias.this_ = std::move(eq->right);
     alias.alias = std::move(name);
     item = Expression::make<K::Alias>(std::move(alias));
+    converted = true;
   }
+  return converted;
 }
 
 bool name_unnamed_output_columns(Expression& query) {

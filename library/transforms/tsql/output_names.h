@@ -11,8 +11,8 @@
 namespace tarnwick {
 
 // Items `name = expression` (name an identifier or an unqualified column not
-// starting with "@") become `expression AS name`.
-void convert_equals_aliases(std::vector<Expression>& items);
+// starting with "@") become `expression AS name`; true when one did.
+bool convert_equals_aliases(std::vector<Expression>& items);
 // The items of a FROM-less select without a name of their own get one
 // derived from the item (the first branch of a set operation); true when
 // an item was named.

@@ -303,53 +303,55 @@ std::optional<ast::Identifier> single_source_name(const ast::Select& select) {
   return std::nullopt;
 }
 
-Expression rewrite_row_conditions(Expression e, const Source& source, bool inside_not) {
+Expression rewrite_row_conditions(Expression e, const Source& source, bool inside_not, bool& changed) {
   return stack::grow_stack([&]() -> Expression {
     switch (e.kind()) {
       case K::And:
       case K::Or: {
         auto* op = static_cast<ast::BinaryOp*>(e.payload());
-        op->left = rewrite_row_conditions(std::move(op->left), source, inside_not);
-        op->right = rewrite_row_conditions(std::move(op->right), source, inside_not);
+        op->left = rewrite_row_conditions(std::move(op->left), source, inside_not, changed);
+        op->right = rewrite_row_conditions(std::move(op->right), source, inside_not, changed);
         return std::move(e);
       }
       case K::Paren: {
         auto& p = e.get<K::Paren>();
-        p.this_ = rewrite_row_conditions(std::move(p.this_), source, inside_not);
+        p.this_ = rewrite_row_conditions(std::move(p.this_), source, inside_not, changed);
         return std::move(e);
       }
       case K::Alias: {
         auto& a = e.get<K::Alias>();
-        a.this_ = rewrite_row_conditions(std::move(a.this_), source, inside_not);
+        a.this_ = rewrite_row_conditions(std::move(a.this_), source, inside_not, changed);
         return std::move(e);
       }
       case K::TryCast:
       case K::SafeCast:
       case K::Cast: {
         auto* c = static_cast<ast::Cast*>(e.payload());
-        c->this_ = rewrite_row_conditions(std::move(c->this_), source, inside_not);
+        c->this_ = rewrite_row_conditions(std::move(c->this_), source, inside_not, changed);
         if (e.is(K::Cast)) {
-          if (c->format) c->format = rewrite_row_conditions(std::move(*c->format), source, inside_not);
-          if (c->default_) c->default_ = rewrite_row_conditions(std::move(*c->default_), source, inside_not);
+          if (c->format)
+            c->format = rewrite_row_conditions(std::move(*c->format), source, inside_not, changed);
+          if (c->default_)
+            c->default_ = rewrite_row_conditions(std::move(*c->default_), source, inside_not, changed);
         }
         return std::move(e);
       }
       case K::Case: {
         auto& c = e.get<K::Case>();
-        if (c.operand) c.operand = rewrite_row_conditions(std::move(*c.operand), source, inside_not);
+        if (c.operand) c.operand = rewrite_row_conditions(std::move(*c.operand), source, inside_not, changed);
         for (auto& [when, then] : c.whens) {
-          when = rewrite_row_conditions(std::move(when), source, false);
-          then = rewrite_row_conditions(std::move(then), source, inside_not);
+          when = rewrite_row_conditions(std::move(when), source, false, changed);
+          then = rewrite_row_conditions(std::move(then), source, inside_not, changed);
         }
-        if (c.else_) c.else_ = rewrite_row_conditions(std::move(*c.else_), source, inside_not);
+        if (c.else_) c.else_ = rewrite_row_conditions(std::move(*c.else_), source, inside_not, changed);
         return std::move(e);
       }
       case K::IfFunc: {
         auto& i = e.get<K::IfFunc>();
-        i.condition = rewrite_row_conditions(std::move(i.condition), source, false);
-        i.true_value = rewrite_row_conditions(std::move(i.true_value), source, inside_not);
+        i.condition = rewrite_row_conditions(std::move(i.condition), source, false, changed);
+        i.true_value = rewrite_row_conditions(std::move(i.true_value), source, inside_not, changed);
         if (i.false_value)
-          i.false_value = rewrite_row_conditions(std::move(*i.false_value), source, inside_not);
+          i.false_value = rewrite_row_conditions(std::move(*i.false_value), source, inside_not, changed);
         return std::move(e);
       }
       case K::Not: {
@@ -357,21 +359,29 @@ Expression rewrite_row_conditions(Expression e, const Source& source, bool insid
         const Expression* x = &n.this_;
         while (const auto* p = x->get_if<K::Paren>()) x = &p->this_;
         if (const auto* in = x->get_if<K::In>()) {
-          if (std::optional<Expression> r = row_in_as_exists(*in, source, !in->not_)) return std::move(*r);
+          if (std::optional<Expression> r = row_in_as_exists(*in, source, !in->not_)) {
+            changed = true;
+            return std::move(*r);
+          }
         }
-        n.this_ = rewrite_row_conditions(std::move(n.this_), source, true);
+        n.this_ = rewrite_row_conditions(std::move(n.this_), source, true, changed);
         return std::move(e);
       }
       case K::In: {
         if (inside_not) return std::move(e);
         const auto& in = e.get<K::In>();
-        if (std::optional<Expression> r = row_in_as_exists(in, source, in.not_)) return std::move(*r);
+        if (std::optional<Expression> r = row_in_as_exists(in, source, in.not_)) {
+          changed = true;
+          return std::move(*r);
+        }
         return std::move(e);
       }
       case K::Eq: {
         if (inside_not) return std::move(e);
-        if (std::optional<Expression> r = row_equals_subquery_as_exists(e.get<K::Eq>(), source))
+        if (std::optional<Expression> r = row_equals_subquery_as_exists(e.get<K::Eq>(), source)) {
+          changed = true;
           return std::move(*r);
+        }
         return std::move(e);
       }
       default:

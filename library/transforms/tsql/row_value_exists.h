@@ -12,9 +12,10 @@
 namespace tarnwick {
 
 // The row conditions of `e` rewritten, where `e` stands as a condition or
-// select-list item of a query whose columns are named by `source`.
-Expression rewrite_row_conditions(Expression e, const std::optional<ast::Identifier>& source,
-                                  bool inside_not);
+// select-list item of a query whose columns are named by `source`;
+// `changed` is set when a condition was rewritten.
+Expression rewrite_row_conditions(Expression e, const std::optional<ast::Identifier>& source, bool inside_not,
+                                  bool& changed);
 
 // The name the columns of a select's one FROM item go by (its alias, or a
 // table's name); nothing with joins or several items.

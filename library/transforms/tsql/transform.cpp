@@ -144,11 +144,16 @@ bool select_may_change(const ast::Select& s) {
   return false;
 }
 
-void rewrite_select(ast::Select& s) {
-  convert_equals_aliases(s.expressions);
-  inline_named_windows(s);
+// Whether it changed `s`: a select that `select_may_change` lets through
+// may still hold nothing to rewrite (a window function without a frame, a
+// WITH whose queries name their columns).
+bool rewrite_select(ast::Select& s) {
+  bool changed = convert_equals_aliases(s.expressions);
+  changed = inline_named_windows(s) || changed;
   const std::optional<ast::Identifier> source = single_source_name(s);
-  auto rewrite = [&source](Expression e) { return rewrite_row_conditions(std::move(e), source, false); };
+  auto rewrite = [&source, &changed](Expression e) {
+    return rewrite_row_conditions(std::move(e), source, false, changed);
+  };
   for (Expression& item : s.expressions) item = rewrite(std::move(item));
   for (ast::Join& join : s.joins) {
     if (join.on) join.on = rewrite(std::move(*join.on));
@@ -160,10 +165,14 @@ void rewrite_select(ast::Select& s) {
   if (s.qualify) s.qualify->this_ = rewrite(std::move(s.qualify->this_));
   if (s.with) {
     for (ast::Cte& cte : s.with->ctes) {
-      if (cte.columns.empty()) name_unnamed_output_columns(cte.this_);
+      if (cte.columns.empty()) changed = name_unnamed_output_columns(cte.this_) || changed;
     }
   }
-  comma_sources_as_joins(s);
+  if (comma_sources_become_joins(s)) {
+    comma_sources_as_joins(s);
+    changed = true;
+  }
+  return changed;
 }
 
 Result<Expression> rewrite_own_kind(Expression node) {
@@ -174,8 +183,8 @@ Result<Expression> rewrite_own_kind(Expression node) {
     case K::Boolean:
       return tsql::number(node.get<K::Boolean>().value_ ? 1 : 0);
     case K::Select:
-      if (!select_may_change(node.get<K::Select>())) return untouched(std::move(node));
-      rewrite_select(node.get<K::Select>());
+      if (!select_may_change(node.get<K::Select>()) || !rewrite_select(node.get<K::Select>()))
+        return untouched(std::move(node));
       return node;
     case K::Subquery: {
       auto& sub = node.get<K::Subquery>();

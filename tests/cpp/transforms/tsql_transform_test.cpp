@@ -1,7 +1,8 @@
 // The helpers of the T-SQL and Fabric transforms that SQL text reaches
 // only in part: type-name parameters, the unit argument of date calls, the
-// seconds of MAKE_TIME, the date-format tokens, and the function-call rule
-// called directly (the engine never hands it a schema-qualified call).
+// seconds of MAKE_TIME, the date-format tokens, the function-call rule
+// called directly (the engine never hands it a schema-qualified call), and
+// which SELECTs the transform hands back untouched.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -17,6 +18,8 @@
 #include "transforms/tsql/data_types.h"
 #include "transforms/tsql/function_calls.h"
 #include "transforms/tsql/make_time.h"
+#include "transforms/tsql/transform.h"
+#include "transforms/untouched.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -155,6 +158,44 @@ TEST(TsqlFunctionCalls, QualifiedCallMatchedOnItsNameWhenCalledDirectly) {
   Result<Expression> r = rewrite_tsql_function(std::move(f));
   ASSERT_TRUE(r.ok());
   EXPECT_EQ(sql_of(*r), "LOG(x)");
+}
+
+// A SELECT the transform lets through (a WITH, a window function, a row
+// value) is handed back untouched exactly where nothing of it changed, so
+// that the facts of the tree stay known: marked nodes equal their copy,
+// unmarked ones differ from it.
+TEST(TsqlTransform, SelectIsMarkedUntouchedExactlyWhereNothingChanged) {
+  struct Case {
+    const char* sql;
+    bool changed;
+  };
+  const Case cases[] = {
+      {"SELECT ROW_NUMBER() OVER (ORDER BY a) FROM t", false},
+      {"SELECT ROW_NUMBER() OVER (ORDER BY a ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) FROM t", true},
+      {"SELECT SUM(a) OVER (ORDER BY a ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) FROM t", false},
+      {"SELECT a FROM t ORDER BY RANK() OVER (ORDER BY a ROWS UNBOUNDED PRECEDING)", true},
+      {"SELECT RANK() OVER w FROM t WINDOW w AS (ORDER BY a)", false},
+      {"SELECT RANK() OVER w FROM t WINDOW w AS (ORDER BY a ROWS UNBOUNDED PRECEDING)", true},
+      {"WITH c AS (SELECT a FROM t) SELECT a FROM c", false},
+      {"WITH c AS (SELECT 1) SELECT * FROM c", true},
+      {"SELECT x = a FROM t", true},
+      {"SELECT a FROM t WHERE (a, b) IN (SELECT c, d FROM u)", true},
+      {"SELECT a FROM t WHERE NOT (a, b) IN (SELECT c, d FROM u)", true},
+      {"SELECT (a, b) = (SELECT c, d FROM u) FROM t", true},
+      {"SELECT (a, b) FROM t WHERE a = 1", false},
+  };
+  for (const Case& c : cases) {
+    Result<std::vector<Expression>> parsed = parse_sql_with_dialect_type(c.sql, D::DuckDB, std::nullopt);
+    ASSERT_TRUE(parsed.ok()) << c.sql << ": " << parsed.error().to_string();
+    ASSERT_EQ(parsed->size(), 1u) << c.sql;
+    ASSERT_TRUE(parsed->front().is(Kind::Select)) << c.sql;
+    const Expression before = parsed->front();
+    const UntouchedWatch watch(parsed->front());
+    Result<Expression> out = transform_for_tsql(std::move(parsed->front()));
+    ASSERT_TRUE(out.ok()) << c.sql << ": " << out.error().to_string();
+    EXPECT_EQ(watch.was_untouched(*out), !c.changed) << c.sql;
+    EXPECT_EQ(*out == before, !c.changed) << c.sql;
+  }
 }
 
 }  // namespace
