@@ -122,7 +122,7 @@ RECORDS = table("""
     RepeatFunc 2, ReplaceFunc 3, ReplacePartition 2, ResultSerialization 3, Returning, ReturnsProperty,
     Revoke 8, Rollback, Rollup, RollupIndex 2, RollupProperty 1, RoundFunc 2, RowFormat 6,
     RowFormatDelimitedProperty, RowFormatProperty 1, RowFormatSerdeProperty 2, RowsFrom 3, SafeAdd 2,
-    SafeDivide 2, SafeMultiply 2, SafeSubtract 2, Sample 15, SampleProperty 1, Schema, SchemaCommentProperty
+    SafeDivide 2, SafeMultiply 2, SafeSubtract 2, Sample 16, SampleProperty 1, Schema, SchemaCommentProperty
     1, ScopeResolution 2, Search 6, SearchIp 2, SecurityProperty 1, Select 44, SelectInto 5, SemanticView 5,
     SequenceFunc 3, SequenceProperties, SerdeProperties, SessionParameter 2, Set, SetConfigProperty 1,
     SetItem 4, SetOperation 8, SetProperty, SetStatement 1, SettingsProperty, SHA2 2, SHA2Digest 2,

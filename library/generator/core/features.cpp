@@ -43,6 +43,7 @@ void edit_construct_support(DialectType d, GeneratorFeatures& f) {
       break;
     case D::BigQuery:
       f.unnest_written = true;
+      f.lateral_missing = true;
       f.integer_division_truncates = true;
       break;
     case D::Trino:
@@ -53,35 +54,42 @@ void edit_construct_support(DialectType d, GeneratorFeatures& f) {
       break;
     case D::Hive:
       f.recursive_ctes_missing = true;
+      f.lateral_missing = true;
       f.explode_written = true;
       f.integer_division_truncates = true;
       break;
     case D::Spark:  // from hive
       f.recursive_ctes_missing = false;
+      f.lateral_missing = false;
       break;
     case D::MySQL:
       f.array_agg_missing = true;
+      f.lateral_missing = true;
       f.nulls_first_unwritten = true;
       f.integer_division_truncates = true;
       break;
     case D::Doris:  // from mysql
     case D::TiDB:
       f.array_agg_missing = false;
+      f.lateral_missing = false;
       f.nulls_first_unwritten = false;
       f.integer_division_truncates = false;
       break;
     case D::StarRocks:  // from mysql
       f.array_agg_missing = false;
+      f.lateral_missing = false;
       f.nulls_first_unwritten = false;
       f.integer_division_truncates = false;
       f.descending_keys_nulls_first = true;
       break;
     case D::SingleStore:  // from mysql
       f.array_agg_missing = false;
+      f.lateral_missing = false;
       f.integer_division_truncates = false;
       break;
     case D::SQLite:
       f.array_agg_missing = true;
+      f.lateral_missing = true;
       f.integer_division_truncates = true;
       break;
     case D::TSQL:

@@ -163,6 +163,7 @@ enum class SampleBodyForm : std::uint8_t {
   Postgres,       // BERNOULLI always written; the unit only after the size
   Snowflake,      // BERNOULLI unless another method is explicit; the unit after the size
   SystemPercent,  // SYSTEM and a percentage always: the one sample the dialect reads
+  Ratio,          // SAMPLE k, a ratio of the rows, or SAMPLE n, a number of rows
 };
 
 // How a Hive LATERAL VIEW is written.
@@ -456,6 +457,9 @@ struct DdlFeatures {
   bool transient_tables = false;
   // DYNAMIC tables (kept refreshed from their query) exist.
   bool dynamic_tables = false;
+  // ICEBERG tables (a table of Iceberg files in a named external volume)
+  // exist as CREATE ICEBERG TABLE.
+  bool iceberg_tables = false;
   // CREATE TABLE ... AS SELECT becomes SELECT * INTO t FROM (...) AS temp.
   bool select_into_ctas = false;
   // A single-column unnamed PRIMARY KEY goes into its column's definition.
@@ -858,6 +862,9 @@ struct GeneratorFeatures {
   // of what it supports reports where it has none: recursive CTEs, DISTINCT
   // ON, UNNEST, EXPLODE and ARRAY_AGG.
   bool recursive_ctes_missing = false;
+  // No LATERAL join or derived table: the reader of this dialect's SQL has
+  // none (MariaDB, which reads the MySQL row's SQL, lacks what MySQL 8 has).
+  bool lateral_missing = false;
   bool distinct_on_written = false;
   bool unnest_written = false;
   bool explode_written = false;

@@ -266,6 +266,15 @@ Status write_scope_and_modifier(Generator& g, const ast::CreateTable& t, bool& t
         TW_CHECK(report_unsupported(
             g, "DYNAMIC table (refreshed from its query) is not supported by the target dialect"));
       }
+    } else if (equals_ci(*m, "ICEBERG")) {
+      // Elsewhere its catalog and external volume name nothing.
+      modifier_written = f.iceberg_tables;
+      if (!modifier_written) {
+        write_space(g);
+        TW_CHECK(report_unsupported(g,
+                                    "ICEBERG table (Iceberg files in an external volume) is not supported by "
+                                    "the target dialect"));
+      }
     } else {
       modifier_written = true;
       if (equals_ci(*m, "DICTIONARY")) table_word = false;

@@ -20,6 +20,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.file_format_meaning = FileFormatMeaning::DataFormat;
       f.transient_tables = true;
       f.dynamic_tables = true;
+      f.iceberg_tables = true;
       f.table_options = TableOptionsKept::All;
       break;
     case D::PostgreSQL:
@@ -61,6 +62,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.with_pairs_meaning = WithPairsMeaning::Iceberg;
       f.transient_tables = true;
       f.dynamic_tables = true;
+      f.iceberg_tables = true;
       f.table_options = TableOptionsKept::CommentOnly;
       f.auto_increment = AutoIncrementForm::Autoincrement;
       f.identity_node_as_autoincrement = true;

@@ -171,8 +171,13 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.try_call_unwrapped = true;
       f.uuid_string = UuidStringForm::CastUuidString;
       f.user_functions_with_parens = true;
+      // INTERVAL (n) DAY: Hive reads an amount that is no literal only in
+      // parentheses.
+      f.interval_amount_parenthesized = true;
       break;
     case D::Spark:  // from hive
+      // Spark reads constant intervals only (the others are rewritten).
+      f.interval_amount_parenthesized = false;
       f.hex_string = HexStringForm::UpperX;
       f.parse_json_form = ParseJsonForm::Bare;
       f.str_to_time = StrToTimeForm::ToTimestampTokens;

@@ -169,6 +169,8 @@ void edit_query_features(DialectType d, GeneratorFeatures& f) {
       f.join_needs_condition = true;
       f.fetch_as_limit = true;
       f.cross_join_sources = true;
+      // SAMPLE 0.1 is a ratio of the rows, SAMPLE 10 a number of them.
+      f.sample_body = SampleBodyForm::Ratio;
       f.nulls_sort = NullsSort::Last;
       f.order_by_all = true;
       f.settings_format_and_final_forms = true;

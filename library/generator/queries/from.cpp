@@ -1,10 +1,18 @@
 // FROM items: the FROM clause and its sources, table references with their
 // decorations, subqueries, joins, joined tables, LATERAL VIEW and sampling.
+#include <algorithm>
+#include <charconv>
 #include <cstddef>
+#include <cstdlib>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <system_error>
+#include <variant>
 #include <vector>
 
 #include "expressions/nodes/collection_functions.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"
@@ -19,6 +27,7 @@
 #include "text.h"
 #include "tree/build.h"
 #include "tree/node_queries.h"
+#include "tree/number_literal.h"
 
 namespace tarnwick {
 
@@ -997,10 +1006,128 @@ std::string_view body_method_word(ast::SampleMethod m) {
   return "";
 }
 
+// A decimal literal's text times 100 (`up`) or divided by 100: "0.1" and
+// "10"; none for a text that is not digits with at most one point.
+std::optional<std::string> shift_by_hundred(std::string_view text, bool up) {
+  const std::size_t point = text.find('.');
+  std::string digits(text.substr(0, point));
+  if (point != std::string_view::npos) digits += text.substr(point + 1);
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  const std::size_t at = point == std::string_view::npos ? text.size() : point;
+  std::size_t place = at;
+  if (up) {
+    place += 2;
+    if (place > digits.size()) digits.append(place - digits.size(), '0');
+  } else if (place < 2) {
+    digits.insert(0, 2 - place, '0');
+    place = 0;
+  } else {
+    place -= 2;
+  }
+  std::string whole = digits.substr(0, place);
+  std::string fraction = digits.substr(place);
+  whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size()));
+  if (whole.empty()) whole = "0";
+  while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+  return fraction.empty() ? whole : whole + "." + fraction;
+}
+
+const std::string* number_text(const Expression& e) {
+  const auto* literal = e.get_if<Kind::Literal>();
+  const auto* number = literal ? std::get_if<ast::Literal::Number>(&literal->value) : nullptr;
+  return number ? &number->_0 : nullptr;
+}
+
+// The number of an operand of a quotient, through what the target's rules
+// of division wrapped it in: CAST(1 AS DOUBLE), NULLIF(8, 0).
+const std::string* quotient_operand_text(const Expression& e) {
+  if (const auto* cast = e.get_if<Kind::Cast>()) return number_text(cast->this_);
+  if (const auto* nullif = e.get_if<Kind::NullIf>()) return number_text(nullif->this_);
+  if (const auto* f = e.get_if<Kind::Function>()) {
+    if (word_equal(f->name, "NULLIF") && f->args.size() == 2) return number_text(f->args.front());
+  }
+  return number_text(e);
+}
+
+// The percentage a ratio of the rows stands for: 0.1 is 10, 1/8 is 12.5;
+// none for a size that is not a number or a quotient of two.
+std::optional<std::string> ratio_as_percent(const Expression& size) {
+  if (const std::string* text = number_text(size)) return shift_by_hundred(*text, true);
+  const auto* div = size.get_if<Kind::Div>();
+  const std::string* num = div ? quotient_operand_text(div->left) : nullptr;
+  const std::string* den = div ? quotient_operand_text(div->right) : nullptr;
+  if (!num || !den) return std::nullopt;
+  const double d = std::strtod(den->c_str(), nullptr);
+  if (!(d > 0)) return std::nullopt;
+  const double percent = std::strtod(num->c_str(), nullptr) * 100 / d;
+  char buffer[32];
+  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, percent);
+  if (error != std::errc()) return std::nullopt;
+  const std::string written(buffer, end);
+  // A shortest form with an exponent (1e-05) is no literal every target reads.
+  if (written.find_first_not_of("0123456789.") != std::string::npos) return std::nullopt;
+  return written;
+}
+
+// SAMPLE k for the targets that read a ratio of the rows (k at most 1) or,
+// for a larger whole number, a number of rows; a percentage is written as
+// its ratio. The sampling key picks the rows there: a method word has no
+// place (a seed is reported by the check of what the target supports).
+Status write_ratio_sample(Generator& g, const ast::Sample& s) {
+  using M = ast::SampleMethod;
+  const bool of_rows = !s.is_percent && !s.is_ratio && (s.method == M::Row || s.method == M::Reservoir);
+  write_space(g);
+  if (s.is_ratio) {
+    TW_CHECK(generate_guarded(g, s.size));
+  } else if (of_rows) {
+    // SAMPLE 1 is the ratio 1 (every row), SAMPLE 0 no rows.
+    const std::string_view digits = whole_number_digits(s.size);
+    if (digits.empty() || digits == "0" || digits == "1") {
+      return report_unsupported(g, "TABLESAMPLE of a number of rows that is not a whole number above 1");
+    }
+    write(g, digits);
+  } else {
+    const std::string* text = number_text(s.size);
+    std::optional<std::string> ratio = text ? shift_by_hundred(*text, false) : std::nullopt;
+    if (!ratio) return report_unsupported(g, "TABLESAMPLE of a percentage that is not a number");
+    write(g, *ratio);
+  }
+  if (s.offset) {
+    write_space(g);
+    write_keyword(g, "OFFSET");
+    write_space(g);
+    TW_CHECK(generate_guarded(g, *s.offset));
+  }
+  return {};
+}
+
 }  // namespace
 
 Status generate_sample_body(Generator& g, const ast::Sample& s) {
   using M = ast::SampleMethod;
+  if (g.f().sample_body == SampleBodyForm::Ratio) {
+    if (s.method == M::Bucket) return report_unsupported(g, "TABLESAMPLE (BUCKET x OUT OF y)");
+    return write_ratio_sample(g, s);
+  }
+  if (s.is_ratio) {
+    // A ratio of the rows is the percentage it stands for. Where a bare
+    // size may be read as a number of rows (the plain form) PERCENT follows
+    // it, unless the normalization made the size bare for the target; the
+    // other forms read a bare size as a percentage or write the unit always.
+    std::optional<std::string> percent = ratio_as_percent(s.size);
+    if (!percent) return report_unsupported(g, "SAMPLE of a ratio that is not a number");
+    ast::Sample as_percent = s;
+    as_percent.size = make_number_literal(std::move(*percent));
+    as_percent.is_ratio = false;
+    as_percent.is_percent = true;
+    as_percent.unit_after_size = g.f().sample_body == SampleBodyForm::Standard && !s.suppress_method_output;
+    return generate_sample_body(g, as_percent);
+  }
+  // SAMPLE k OFFSET m (a part of the rows after the first m of them) has no
+  // form elsewhere.
+  if (s.offset && !g.f().settings_format_and_final_forms) {
+    TW_CHECK(note_unsupported(g, "SAMPLE ... OFFSET"));
+  }
   if (s.method == M::Bucket) {
     write(g, " (");
     write_keyword(g, "BUCKET");
@@ -1061,6 +1188,7 @@ Status generate_sample_body(Generator& g, const ast::Sample& s) {
       unit = true;
       break;
     case SampleBodyForm::MethodAlways:
+    case SampleBodyForm::Ratio:
       break;
     case SampleBodyForm::Postgres:
     case SampleBodyForm::Snowflake:

@@ -2,16 +2,22 @@
 // TABLESAMPLE / SAMPLE after a FROM item. Both fill a `Sample` record whose
 // flags remember how the clause was written.
 #include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "expressions/expression.h"
+#include "expressions/nodes/leaves.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "parser/core/core.h"
 #include "parser/core/parser.h"
 #include "parser/expressions/expressions.h"
 #include "parser/from/from.h"
 #include "parser/from/internal.h"
+#include "tree/number_literal.h"
 
 namespace tarnwick {
 
@@ -96,6 +102,48 @@ SizeUnit parse_size_unit(Parser& p, bool any_percent) {
     unit.percent = true;
   }
   return unit;
+}
+
+// A number literal's text whose value is at most 1 (0.1, .5, 1, 1.0): no
+// sign, digits with at most one point, no exponent.
+bool at_most_one(std::string_view text) {
+  std::size_t point = text.find('.');
+  const std::string_view whole = text.substr(0, point);
+  const std::string_view fraction = point == std::string_view::npos ? "" : text.substr(point + 1);
+  if (whole.empty() && fraction.empty()) return false;
+  for (const std::string_view part : {whole, fraction}) {
+    for (const char c : part) {
+      if (c < '0' || c > '9') return false;
+    }
+  }
+  const std::size_t first = whole.find_first_not_of('0');
+  if (first == std::string_view::npos) return true;  // 0.x
+  if (whole.substr(first) != "1") return false;
+  return fraction.find_first_not_of('0') == std::string_view::npos;  // 1 or 1.0
+}
+
+bool unsigned_number(const Expression& e) {
+  const auto* literal = e.get_if<Kind::Literal>();
+  return literal && std::holds_alternative<ast::Literal::Number>(literal->value);
+}
+
+// The bare SAMPLE k of the dialects that write no parentheses: a size of at
+// most 1 (0.1) or a quotient of two numbers (1/10) is a ratio of the rows;
+// a larger whole number is a number of rows, as n ROWS reads. Any other
+// size is left as read.
+void mark_bare_sample_size(ast::Sample& sample) {
+  if (const auto* div = sample.size.get_if<Kind::Div>()) {
+    if (unsigned_number(div->left) && unsigned_number(div->right)) sample.is_ratio = true;
+    return;
+  }
+  if (!unsigned_number(sample.size)) return;
+  const std::string& text = std::get<ast::Literal::Number>(sample.size.get<Kind::Literal>().value)._0;
+  if (at_most_one(text)) {
+    sample.is_ratio = true;
+  } else if (!whole_number_digits(sample.size).empty()) {
+    sample.method = Method::Row;
+    sample.unit_after_size = true;
+  }
 }
 
 }  // namespace
@@ -185,6 +233,7 @@ Result<std::optional<ast::Sample>> parse_table_sample(Parser& p) {
       }
       sample.method = Method::Bernoulli;
       sample.use_sample_keyword = true;
+      mark_bare_sample_size(sample);
       return std::optional<ast::Sample>(std::move(sample));
     }
     if (p.features().sample_value_list && !paren_next) {

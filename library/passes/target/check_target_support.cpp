@@ -35,6 +35,8 @@
 #include "generator/queries/queries.h"
 #include "normalization/features.h"
 #include "parser/core/features.h"
+#include "parser/core/statement_rules.h"
+#include "parser/statements/statements.h"
 #include "passes/check_support.h"
 #include "passes/checks.h"
 #include "passes/target/window_diagnostics.h"
@@ -452,6 +454,18 @@ bool lateral_join(const Expression& n) {
            j.kind == JK::OuterApply;
   });
 }
+// CAST (x AS type FORMAT 'model'): a cast that parses or formats by a
+// format model.
+bool cast_with_format(const Expression& n) {
+  const ast::Cast& cast = n.is(K::Cast)      ? n.get<K::Cast>()
+                          : n.is(K::TryCast) ? n.get<K::TryCast>()
+                                             : n.get<K::SafeCast>();
+  return cast.format.has_value();
+}
+// A call's MODEL m argument: a model of BigQuery ML.
+bool model_argument(const Expression& n) { return word_equal(n.get<K::TableArgument>().prefix, "MODEL"); }
+// Targets that read LATERAL (the rest are marked in their feature row).
+bool lateral_written(DialectType target) { return !generator_features(target).lateral_missing; }
 // A LATERAL join (or APPLY) of a table function or a table: the target's
 // LATERAL takes a parenthesized query alone.
 bool lateral_join_of_no_query(const Expression& n) {
@@ -1063,8 +1077,8 @@ const ConstructRow kConstructRows[] = {
      {K::Select},
      locking_read,
      kTrinoLike | kHiveFamily | DialectSet{D::SQLite, D::BigQuery, D::Snowflake}},
-    {"LATERAL joins and subqueries", kJoinHolders | KindSet{K::Subquery}, lateral_join,
-     DialectSet{D::SQLite, D::BigQuery, D::Hive}},
+    {"LATERAL joins and subqueries", kJoinHolders | KindSet{K::Subquery}, lateral_join, DialectSet::all(),
+     lateral_written},
     {"a LATERAL join of anything but a subquery", kJoinHolders, lateral_join_of_no_query, kTrinoLike},
     {"LATERAL VIEW", {K::Select, K::JoinedTable, K::LateralView}, lateral_view, DialectSet{D::Oracle}},
     {"* EXCEPT, EXCLUDE, REPLACE and RENAME",
@@ -1277,7 +1291,24 @@ const ConstructRow kConstructRows[] = {
      DialectSet{D::Athena}},
     // Athena's Hive DDL has CREATE DATABASE; Trino has schemas in catalogs.
     {"CREATE DATABASE", {K::CreateDatabase}, any_node, DialectSet{D::Trino, D::Presto, D::Dune}},
-    {"CREATE TYPE and CREATE DOMAIN", {K::CreateType}, any_node, kTrinoLike},
+    {"CREATE TYPE and CREATE DOMAIN", {K::CreateType}, any_node, kTrinoLike | kHiveFamily},
+    // Their casts take no format model (they parse and format by calls).
+    {"CAST ... FORMAT", {K::Cast, K::TryCast, K::SafeCast}, cast_with_format, kTrinoLike},
+    // ClickHouse's parametric aggregates, quantile(0.9)(x), where no
+    // rewrite gave the target's own call.
+    {"parametric aggregates (f(parameters)(arguments))",
+     {K::ParameterizedAgg, K::CombinedParameterizedAgg},
+     any_node,
+     kTrinoLike | kHiveFamily},
+    // BigQuery's model functions read a model of BigQuery ML.
+    {"BigQuery ML functions (ML.PREDICT and the like)",
+     {K::Predict, K::MLTranslate, K::FeaturesAtTime, K::GenerateEmbedding, K::MLForecast},
+     any_node,
+     kTrinoLike | kHiveFamily},
+    {"BigQuery ML functions (ML.PREDICT and the like)",
+     {K::TableArgument},
+     model_argument,
+     kTrinoLike | kHiveFamily},
     {"ALTER VIEW ... OWNER TO", {K::AlterView}, view_owner_change, kTrinoLike},
     {"column lists of materialized views", {K::CreateView}, materialized_view_columns, kTrinoLike},
     {"functions that return a table", {K::CreateFunction}, table_valued_function, kTrinoLike},
@@ -1306,6 +1337,20 @@ struct ConstructRows {
     }
   }
 };
+
+// A statement the source's reader kept as its text (one it has no tree
+// for: Snowflake's CREATE FILE FORMAT ...) is SQL of the source, which
+// another target need not read: it is reported for every target but the
+// source and the generic dialect. A statement of accounts (CREATE USER,
+// DROP USER ...) is written again for the target from its pieces, and is
+// not.
+bool kept_source_text(const Expression& statement, D source, D target) {
+  if (source == target || target == D::Generic) return false;
+  if (statement.is(K::Raw)) return true;
+  if (!statement.is(K::Command)) return false;
+  return !(statement_rules(source).account_names &&
+           account_statement_pieces(statement.get<K::Command>().this_, source));
+}
 
 // The kinds the rules of `Walk::node_rules` look at for one pair of
 // dialects, gathered once per statement: a node of another kind has nothing
@@ -1401,6 +1446,8 @@ Status check_target_support(const Expression& statement, DialectType source, Dia
                             const TranspileOptions& options) {
   if (options.unsupported_level < ErrorLevel::Raise) return {};
   Messages messages;
+  if (kept_source_text(statement, source, target))
+    add(messages, "statements kept as text of the source dialect");
   std::vector<const Expression*> tuples;
   if (kPostgresFamily.contains(source) && kTsqlFamily.contains(target)) {
     postgresql_source_prepasses(statement, messages, tuples);

@@ -5,6 +5,7 @@
 // rewrites the Spark family shares.
 #include <array>
 #include <charconv>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -173,6 +174,15 @@ Result<Expression> transform_for_databricks(Expression node) {
     case K::AlterTable:
       return spark::column_changes_in_form(std::move(node), spark::ColumnChangeForm::AlterColumn,
                                            "databricks");
+    case K::Interval: {
+      // INTERVAL n MONTH with a column: the interval literal holds a
+      // constant only, so the amount multiplies one unit.
+      const ast::Interval& interval = node.get<K::Interval>();
+      if (!spark::run_time_interval(interval)) return node;
+      if (std::optional<Expression> product = spark::interval_amount_product(interval)) return *product;
+      return Error::unsupported("INTERVAL of a column or an expression in a unit below the second",
+                                "databricks");
+    }
     default:
       return spark::rewrite_shared_node(std::move(node));
   }
@@ -197,7 +207,8 @@ TW_PASS_ROW(transform_for_databricks){
               K::Nvl,          K::Random,
               K::Unnest,       K::Table,
               K::JsonObject,   K::AtTimeZone,
-              K::FromTimeZone, K::AlterTable},
+              K::FromTimeZone, K::AlterTable,
+              K::Interval},
 };
 
 }  // namespace tarnwick

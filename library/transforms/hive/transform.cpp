@@ -63,11 +63,27 @@ Result<Expression> rewrite_aggregate(Expression node) {
   return Expression::make<K::Function>(std::move(collect));
 }
 
+// INTERVAL (n) WEEK and INTERVAL (n) QUARTER, which Hive's units lack, as
+// INTERVAL ((n) * 7) DAY and INTERVAL ((n) * 3) MONTH.
+Expression run_time_week_or_quarter(Expression node) {
+  auto& i = node.get<K::Interval>();
+  auto& simple = std::get<ast::IntervalUnitSpec::Simple>(i.unit->value);
+  const bool week = simple.unit == ast::IntervalUnit::Week;
+  if (!week && simple.unit != ast::IntervalUnit::Quarter) return node;
+  Expression amount = std::move(*i.this_);
+  if (!amount.is(K::Paren) && !amount.is(K::Column)) amount = make_paren(std::move(amount));
+  i.this_ = make_binary<K::Mul>(std::move(amount), make_number_literal(week ? "7" : "3"));
+  simple.unit = week ? ast::IntervalUnit::Day : ast::IntervalUnit::Month;
+  simple.use_plural = false;
+  return node;
+}
+
 // INTERVAL '3 days' as INTERVAL '3' DAY: Hive's interval literal names its
 // unit with a keyword. Units Hive's intervals lack (below the second) and
 // texts of several units keep their form.
 Expression hive_interval(Expression node) {
   auto& i = node.get<K::Interval>();
+  if (spark::run_time_interval(i)) return run_time_week_or_quarter(std::move(node));
   if (i.unit) return node;
   const auto* literal = i.this_ ? i.this_->get_if<K::Literal>() : nullptr;
   const auto* text = literal ? literal->get_if<ast::Literal::String>() : nullptr;

@@ -346,6 +346,34 @@ Expression date_part_as_extract(Expression call) {
   return Expression::make<K::Extract>(std::move(e));
 }
 
+bool run_time_interval(const ast::Interval& interval) {
+  return interval.this_ && interval.unit && !interval.this_->is(K::Literal) &&
+         std::holds_alternative<ast::IntervalUnitSpec::Simple>(interval.unit->value);
+}
+
+std::optional<Expression> interval_amount_product(ast::Interval interval) {
+  using U = ast::IntervalUnit;
+  if (!run_time_interval(interval)) return std::nullopt;
+  U unit = std::get<ast::IntervalUnitSpec::Simple>(interval.unit->value).unit;
+  std::string_view one = "1";
+  if (unit == U::Week) {
+    unit = U::Day;
+    one = "7";
+  } else if (unit == U::Quarter) {
+    unit = U::Month;
+    one = "3";
+  }
+  if (unit != U::Year && unit != U::Month && unit != U::Day && unit != U::Hour && unit != U::Minute &&
+      unit != U::Second)
+    return std::nullopt;
+  Expression amount = std::move(*interval.this_);
+  if (!amount.is(K::Paren) && !amount.is(K::Column)) amount = make_paren(std::move(amount));
+  ast::Interval step;
+  step.this_ = make_string_literal(std::string(one));
+  step.unit = ast::IntervalUnitSpec{ast::IntervalUnitSpec::Simple{unit, false}};
+  return make_binary<K::Mul>(std::move(amount), Expression::make<K::Interval>(std::move(step)));
+}
+
 Expression rewrite_shared_node(Expression node) {
   switch (node.kind()) {
     case K::Concat: {

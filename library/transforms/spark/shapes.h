@@ -20,6 +20,7 @@
 #include "error.h"
 #include "expressions/expression.h"
 #include "expressions/nodes/operators_clauses.h"
+#include "expressions/nodes/shared_records.h"
 #include "transforms/shared/name_lookup.h"
 
 namespace tarnwick::spark {
@@ -30,6 +31,16 @@ const std::string* string_text(const Expression& e);
 const std::string* number_text(const Expression& e);
 // The call `name`(args) with the input's DISTINCT flag (a plain rename).
 Expression rename_call(std::string_view name, ast::Function call);
+
+// ------------------------------------------------------------ intervals
+// Whether an interval's amount is no literal (a column, an expression):
+// INTERVAL n MONTH, INTERVAL (a + b) DAY.
+bool run_time_interval(const ast::Interval& interval);
+// Such an interval of one unit as a product the family reads, the amount
+// times one unit: (n) * INTERVAL '1' MONTH (the family's interval literal
+// holds a constant only). A week is seven days and a quarter three months;
+// none for another interval or a unit below the second.
+std::optional<Expression> interval_amount_product(ast::Interval interval);
 
 // ------------------------------------------------------------ nodes
 Expression current_timestamp_node();

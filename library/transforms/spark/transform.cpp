@@ -4,6 +4,7 @@
 // dollar parameters in brace form, variant JSON extraction as
 // GET_JSON_OBJECT, a table read at a point in time as TIMESTAMP AS OF,
 // AT TIME ZONE reported, and the node rewrites the Spark family shares.
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -167,6 +168,14 @@ Result<Expression> transform_for_spark(Expression node) {
       return unsupported("AT TIME ZONE");
     case K::AlterTable:
       return spark::column_changes_in_form(std::move(node), spark::ColumnChangeForm::AlterColumn, "spark");
+    case K::Interval: {
+      // INTERVAL n MONTH with a column: the interval literal holds a
+      // constant only, so the amount multiplies one unit.
+      const ast::Interval& interval = node.get<K::Interval>();
+      if (!spark::run_time_interval(interval)) return node;
+      if (std::optional<Expression> product = spark::interval_amount_product(interval)) return *product;
+      return unsupported("INTERVAL of a column or an expression in a unit below the second");
+    }
     default:
       return spark::rewrite_shared_node(std::move(node));
   }
@@ -193,7 +202,7 @@ TW_PASS_ROW(transform_for_spark){
               K::Random,     K::Unnest,
               K::Table,      K::JsonObject,
               K::AtTimeZone, K::FromTimeZone,
-              K::AlterTable},
+              K::AlterTable, K::Interval},
 };
 
 }  // namespace tarnwick

@@ -1112,6 +1112,36 @@ TEST(FromItems, TableSampling) {
   EXPECT_FALSE(read_from("t TABLESAMPLE (10 + 5)").ok());
 }
 
+// ClickHouse's bare SAMPLE k: a ratio of the rows up to 1 (or a quotient),
+// a number of rows above it; the tree says which, for the other targets.
+TEST(FromItems, BareSampleSizeIsRatioOrRows) {
+  struct Case {
+    std::string sql;
+    bool ratio;
+    ast::SampleMethod method;
+  };
+  const std::vector<Case> cases = {
+      {"t SAMPLE 0.1", true, ast::SampleMethod::Bernoulli},
+      {"t SAMPLE .5", true, ast::SampleMethod::Bernoulli},
+      {"t SAMPLE 1", true, ast::SampleMethod::Bernoulli},
+      {"t SAMPLE 1.0", true, ast::SampleMethod::Bernoulli},
+      {"t SAMPLE 1/10 OFFSET 1/2", true, ast::SampleMethod::Bernoulli},
+      {"t SAMPLE 10000", false, ast::SampleMethod::Row},
+      {"t SAMPLE 010", false, ast::SampleMethod::Row},
+      // Neither a ratio nor a whole number: kept as read.
+      {"t SAMPLE 2.5", false, ast::SampleMethod::Bernoulli},
+  };
+  for (const Case& c : cases) {
+    auto r = read_from(c.sql, D::ClickHouse);
+    ASSERT_TRUE(r.ok()) << c.sql << ": " << r.error().message;
+    const auto& s = *table_of(r->item).table_sample;
+    EXPECT_EQ(s.is_ratio, c.ratio) << c.sql;
+    EXPECT_EQ(s.method, c.method) << c.sql;
+    EXPECT_EQ(s.unit_after_size, c.method == ast::SampleMethod::Row) << c.sql;
+    EXPECT_FALSE(s.is_percent) << c.sql;
+  }
+}
+
 TEST(FromItems, QuerySampling) {
   struct Case {
     D dialect;
