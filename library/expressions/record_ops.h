@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "expressions/field_list.h"
+#include "expressions/kind_ops.h"
 #include "expressions/payload_pool.h"
 #include "expressions/record_traits.h"
 #include "expressions/records_fwd.h"
@@ -169,20 +170,7 @@ struct CountCtx : NoPath {
 };
 
 // ------------------------------------------------------------ kind tables
-
-struct KindOps {
-  void (*destroy)(void*, bool pooled) noexcept;
-  void* (*clone)(const void*);
-  bool (*equals)(const void*, const void*);
-  bool (*equals_ignoring)(const void*, const void*, Ignore);
-  void (*walk)(const void*, Path&, ChildVisitor&);
-  void (*take)(void*, std::vector<Expression>&);
-  std::size_t (*restore)(void*, std::vector<Expression>&, std::size_t);
-  void (*collect)(const void*, std::vector<const Expression*>&, DataTypeHook*);
-  void (*collect_mut)(void*, std::vector<Expression*>&);
-  std::size_t (*count)(const void*);
-  void* (*find_field)(void*, std::string_view, const void*);
-};
+// (the table's row, KindOps, is in expressions/kind_ops.h)
 
 // Copy, comparison and destruction recurse through the whole subtree; they
 // move to a fresh stack segment when the stack runs low.
