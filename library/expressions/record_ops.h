@@ -11,6 +11,8 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
+#include <new>
 #include <optional>
 #include <string_view>
 #include <tuple>
@@ -19,6 +21,8 @@
 #include <variant>
 #include <vector>
 
+#include "expressions/field_list.h"
+#include "expressions/kind_ops.h"
 #include "expressions/payload_pool.h"
 #include "expressions/record_traits.h"
 #include "expressions/records_fwd.h"
@@ -166,29 +170,72 @@ struct CountCtx : NoPath {
 };
 
 // ------------------------------------------------------------ kind tables
-
-struct KindOps {
-  void (*destroy)(void*, bool pooled) noexcept;
-  void* (*clone)(const void*);
-  bool (*equals)(const void*, const void*);
-  bool (*equals_ignoring)(const void*, const void*, Ignore);
-  void (*walk)(const void*, Path&, ChildVisitor&);
-  void (*take)(void*, std::vector<Expression>&);
-  std::size_t (*restore)(void*, std::vector<Expression>&, std::size_t);
-  void (*collect)(const void*, std::vector<const Expression*>&, DataTypeHook*);
-  void (*collect_mut)(void*, std::vector<Expression*>&);
-  std::size_t (*count)(const void*);
-  void* (*find_field)(void*, std::string_view, const void*);
-};
+// (the table's row, KindOps, is in expressions/kind_ops.h)
 
 // Copy, comparison and destruction recurse through the whole subtree; they
 // move to a fresh stack segment when the stack runs low.
 // A record that holds no expression ends the recursion (its nested data
 // types look after their own stack): it is destroyed where it stands.
+//
+// A record is destroyed member by member, passing over the members that hold
+// nothing: most fields of a record are absent options and empty lists (the
+// comment lists above all), whose destructors are called out of line only
+// to find that out. A generated record's members are exactly its field
+// list, so nothing is left undestroyed; a record reached inside an option
+// or directly as a member is taken apart the same way.
+template <class T>
+inline void destroy_value(T& v) noexcept;
+
+template <class T>
+struct IsStdOptional : std::false_type {};
+template <class T>
+struct IsStdOptional<std::optional<T>> : std::true_type {};
+
+template <class R, auto... P>
+[[gnu::always_inline]] inline void destroy_members(R& r, Members<P...>) noexcept {
+  (destroy_value(r.*P), ...);
+}
+template <class R>
+[[gnu::always_inline]] inline void destroy_fields(R& r) noexcept {
+  destroy_members(r, typename R::FieldMembers{});
+}
+
+template <class T>
+[[gnu::always_inline]] inline void destroy_value(T& v) noexcept {
+  if constexpr (std::is_trivially_destructible_v<T>) {
+    return;
+  } else if constexpr (IsVector<T>::value) {
+    // An empty list that never held an item owns no buffer.
+    if (v.data() != nullptr) std::destroy_at(&v);
+  } else if constexpr (IsStdOptional<T>::value) {
+    if (v.has_value()) {
+      if constexpr (FieldRecord<typename T::value_type>) {
+        // The option's storage is left as bytes: its value is gone.
+        destroy_fields(*v);
+      } else {
+        std::destroy_at(&v);
+      }
+    }
+  } else if constexpr (FieldRecord<T>) {
+    destroy_fields(v);
+  } else {
+    std::destroy_at(&v);
+  }
+}
+
 template <class R>
 void destroy_record(void* p, bool pooled) noexcept {
   auto destroy = [p, pooled] {
-    if (pooled) {
+    if constexpr (FieldRecord<R>) {
+      destroy_fields(*static_cast<R*>(p));
+      if (pooled) {
+        pooled_release(p, sizeof(R));
+      } else {
+        // The memory of `new R`, which no record over-aligns.
+        static_assert(alignof(R) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+        ::operator delete(p);
+      }
+    } else if (pooled) {
       static_cast<R*>(p)->~R();
       pooled_release(p, sizeof(R));
     } else {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "expressions/expression.h"
+#include "expressions/kind_ops.h"
 #include "expressions/nodes.h"
 #include "expressions/walk.h"
 #include "expressions/with_record.h"
@@ -324,7 +325,11 @@ class MeasureWalk {
       }
     }
     const std::size_t first = children_.size();
-    collect_children_with_types(e, children_, types_);
+    // The kind's collector is called from its row directly (as
+    // collect_children_with_types does, without the call in between).
+    if (const void* payload = e.payload()) {
+      detail::kKindOps[static_cast<std::size_t>(k)]->collect(payload, children_, &types_);
+    }
     if (const std::uint64_t extra = types_.take_extra_levels()) {
       if (d + extra > m_.depth) m_.depth = d + extra;
       if (m_.depth > depth_limit_) return false;

@@ -83,10 +83,6 @@ const Token& made_up_rparen() {
   static const Token token(TokenType::RParen, TokenText::owned(")"), Span{});
   return token;
 }
-const std::vector<std::string>& empty_comments() {
-  static const std::vector<std::string> empty;
-  return empty;
-}
 }  // namespace
 
 const Token& Parser::peek() const {
@@ -141,11 +137,6 @@ Result<std::string_view> Parser::previous_text() const {
     return Error::internal("previous_text called without a previous token");
   }
   return tokens[position - 1].text();
-}
-
-const std::vector<std::string>& Parser::previous_trailing_comments() const {
-  if (position == 0 || position > tokens.size()) return empty_comments();
-  return tokens[position - 1].trailing_comments();
 }
 
 void Parser::move_previous_trailing_comments_forward() {

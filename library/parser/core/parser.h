@@ -235,7 +235,10 @@ class Parser {
   // The text of the token before the cursor; an Internal error at position 0.
   Result<std::string_view> previous_text() const;
   // Trailing comments of the token before the cursor (empty at position 0).
-  const std::vector<std::string>& previous_trailing_comments() const;
+  const std::vector<std::string>& previous_trailing_comments() const {
+    return position > 0 && position <= tokens.size() ? tokens[position - 1].trailing_comments()
+                                                     : no_token_comments();
+  }
   // Moves the trailing comments of the token before the cursor to the front
   // of the leading comments of the token at it: a comment right after a
   // keyword or a comma belongs to what follows, which places it. Nothing is

@@ -2,8 +2,10 @@
 // levels, the binary operator levels, the unary level and the operand forms
 // that are read with operator precedence rather than as primaries.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <string_view>
 #include <utility>
 
 #include "expressions/nodes/conditional_functions.h"
@@ -129,6 +131,34 @@ bool ends_lone_primary(TT t) {
 // parentheses, the pseudocolumns, the dialect steps). Keep with the steps of the operand and primary levels.
 enum class LoneOperand : std::uint8_t { none, column, literal };
 
+// The words a lone name is told apart from before it is read as a column:
+// the prefix and typed words that the operand level reads first, and the
+// pseudocolumns (keep with pseudocolumn_kind in core/builders.cpp).
+constexpr std::array<std::string_view, 12> kWordsBeforeColumn = {
+    "approximate", "CONNECT_BY_ROOT", "variadic", "binary",  "TIMESTAMPTZ", "TIMESTAMP_TZ",
+    "ROWNUM",      "ROWID",           "LEVEL",    "SYSDATE", "OBJECT_ID",   "OBJECT_VALUE"};
+constexpr std::size_t kLongestWordBeforeColumn = 15;
+// By length, the first letters (folded, a bit each from `a`) of those
+// words: a name whose length and first letter are not among them is none
+// of them, and is not compared with each.
+constexpr std::array<std::uint32_t, kLongestWordBeforeColumn + 1> kFirstLettersBeforeColumn = [] {
+  std::array<std::uint32_t, kLongestWordBeforeColumn + 1> out{};
+  for (std::string_view w : kWordsBeforeColumn) out[w.size()] |= std::uint32_t{1} << (fold_lower(w[0]) - 'a');
+  return out;
+}();
+constexpr bool may_be_word_before_column(std::string_view text) {
+  if (text.size() > kLongestWordBeforeColumn) return false;
+  const char first = fold_lower(text[0]);
+  if (first < 'a' || first > 'z') return false;
+  return (kFirstLettersBeforeColumn[text.size()] >> (first - 'a')) & 1;
+}
+static_assert([] {
+  for (std::string_view w : kWordsBeforeColumn) {
+    if (w.size() > kLongestWordBeforeColumn || !may_be_word_before_column(w)) return false;
+  }
+  return !may_be_word_before_column("name") && !may_be_word_before_column("_rownum");
+}());
+
 LoneOperand lone_primary_at(const Parser& p) {
   if (p.position >= p.tokens.size()) return LoneOperand::none;
   const Token& t = p.tokens[p.position];
@@ -162,12 +192,14 @@ LoneOperand lone_primary_at(const Parser& p) {
     return type == TT::Number && (next == TT::Var || next == TT::Identifier) ? LoneOperand::none
                                                                              : LoneOperand::literal;
   }
-  if (type == TT::Var && (word_equal(text, "approximate") || word_equal(text, "CONNECT_BY_ROOT") ||
-                          word_equal(text, "variadic") || word_equal(text, "binary")))
-    return LoneOperand::none;
-  if (word_equal(text, "TIMESTAMPTZ") || word_equal(text, "TIMESTAMP_TZ")) return LoneOperand::none;
-  const bool quoted = type == TT::QuotedIdentifier;
-  if (!quoted && (f.pseudocolumns || !p.dialect()) && pseudocolumn_kind(text)) return LoneOperand::none;
+  if (!text.empty() && may_be_word_before_column(text)) {
+    if (type == TT::Var && (word_equal(text, "approximate") || word_equal(text, "CONNECT_BY_ROOT") ||
+                            word_equal(text, "variadic") || word_equal(text, "binary")))
+      return LoneOperand::none;
+    if (word_equal(text, "TIMESTAMPTZ") || word_equal(text, "TIMESTAMP_TZ")) return LoneOperand::none;
+    const bool quoted = type == TT::QuotedIdentifier;
+    if (!quoted && (f.pseudocolumns || !p.dialect()) && pseudocolumn_kind(text)) return LoneOperand::none;
+  }
   return is_no_paren_function_word(text) ? LoneOperand::none : LoneOperand::column;
 }
 

@@ -494,8 +494,8 @@ Result<std::vector<Expression>> parse_select_expressions(Parser& p) {
   bool after_comma = false;
   while (!at_list_stop(p, after_comma)) {
     // `* COLUMNS(...)` is one expression, read below.
-    const bool star_columns = p.check_next_identifier("COLUMNS") && p.peek_type_at(2) == TokenType::LParen;
-    if (p.check(TokenType::Star) && !star_columns) {
+    if (p.check(TokenType::Star) &&
+        !(p.check_next_identifier("COLUMNS") && p.peek_type_at(2) == TokenType::LParen)) {
       const std::size_t star_start = p.position;
       const std::vector<std::string> comments = p.current()->trailing_comments();
       p.bump();
