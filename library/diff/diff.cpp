@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -578,6 +579,39 @@ struct Matching {
   }
 };
 
+// The least share of leaves that pairs two inner nodes of which one has
+// fewer than five leaves, when their texts are also alike.
+constexpr double kWeakShare = 0.4;
+
+// For the inner nodes of a tree grouped by kind key: each node's nearest
+// ancestor of its own key.
+class SameKindAncestors {
+ public:
+  SameKindAncestors(const DiffTree& tree, const std::map<KindKey, std::vector<std::uint32_t>>& descending)
+      : parent_(tree.nodes.size(), kNone) {
+    std::vector<std::uint32_t> open;
+    for (const auto& [key, members] : descending) {
+      std::vector<std::uint32_t>& ascending = ascending_[key];
+      ascending.assign(members.rbegin(), members.rend());
+      open.clear();
+      for (std::uint32_t t : ascending) {
+        while (!open.empty() && tree.end[open.back()] <= t) open.pop_back();
+        if (!open.empty()) parent_[t] = open.back();
+        open.push_back(t);
+      }
+    }
+  }
+
+  // The nearest proper ancestor of the same key, or none.
+  std::uint32_t parent(std::uint32_t t) const { return parent_[t]; }
+  // The nodes of a key in ascending index order.
+  const std::vector<std::uint32_t>& members(KindKey key) const { return ascending_.at(key); }
+
+ private:
+  std::vector<std::uint32_t> parent_;
+  std::map<KindKey, std::vector<std::uint32_t>> ascending_;
+};
+
 class Differ {
  public:
   Differ(const Expression& source, const Expression& target, const DiffOptions& options)
@@ -763,6 +797,15 @@ class Differ {
   void match_inner(Matching& matching) {
     match_whole_subtrees(matching);
     auto groups = target_groups(false, true);
+    // A target none of whose leaves is an image of the source's has a
+    // share of 0, which no pair reaches while the least share asked for is
+    // above 0: then only the targets of the kind above the images are
+    // looked at, not every target of the kind (a long chain of one
+    // operator would pair every node with every other).
+    const bool above_images_only = std::min(kWeakShare, options_.match_threshold) > 0;
+    const SameKindAncestors ancestors(tgt_, groups);
+    std::vector<std::uint32_t> seen(tgt_.nodes.size(), kNone);
+    std::vector<std::uint32_t> reached;
     std::vector<Candidate> candidates;
     std::vector<std::uint32_t> mapped;
     for (std::uint32_t k = static_cast<std::uint32_t>(src_.nodes.size()); k-- > 0;) {
@@ -777,7 +820,35 @@ class Differ {
       }
       std::sort(mapped.begin(), mapped.end());
       const std::uint32_t leaves_s = src_.leaf_count(s);
-      for (std::uint32_t t : group->second) {
+      // The targets of the kind above any image, each once, found while
+      // that takes fewer steps than the group has members (else the whole
+      // group is looked at, as when it is not asked for), then put in the
+      // group's order (descending index).
+      bool above_images = above_images_only;
+      if (above_images) {
+        const std::vector<std::uint32_t>& members = ancestors.members(src_keys_[s]);
+        const std::size_t limit = group->second.size();
+        std::size_t steps = 0;
+        reached.clear();
+        for (std::uint32_t image : mapped) {
+          const auto after = std::lower_bound(members.begin(), members.end(), image);
+          if (after == members.begin()) continue;
+          // Every ancestor of the image in the group lies at or above the
+          // last member before it in pre-order, on its chain of ancestors.
+          std::uint32_t t = *(after - 1);
+          while (above_images && t != kNone && (tgt_.end[t] <= image || seen[t] != s)) {
+            if (tgt_.end[t] > image) {
+              seen[t] = s;
+              reached.push_back(t);
+            }
+            t = ancestors.parent(t);
+            above_images = ++steps <= limit;
+          }
+          if (!above_images) break;
+        }
+        if (above_images) std::sort(reached.begin(), reached.end(), std::greater<>());
+      }
+      for (std::uint32_t t : above_images ? reached : group->second) {
         if (matching.has_target(t)) continue;
         const std::uint32_t leaves_t = tgt_.leaf_count(t);
         const std::uint32_t most = std::max(leaves_s, leaves_t);
@@ -785,7 +856,7 @@ class Differ {
         const auto c = std::lower_bound(mapped.begin(), mapped.end(), tgt_.end[t]) -
                        std::lower_bound(mapped.begin(), mapped.end(), t);
         const double ratio = static_cast<double>(c) / static_cast<double>(most);
-        const double weak = std::min(leaves_s, leaves_t) < 5 ? 0.4 : options_.match_threshold;
+        const double weak = std::min(leaves_s, leaves_t) < 5 ? kWeakShare : options_.match_threshold;
         bool push = ratio >= 0.8;
         if (!push && ratio >= weak) {
           push = similarity(src_texts_->profile(s), tgt_texts_->profile(t)) >= options_.inner_text_threshold;

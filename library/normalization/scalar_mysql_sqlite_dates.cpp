@@ -35,40 +35,17 @@ Expression strftime_of(std::string_view format, Expression x) {
   return call("STRFTIME", exprs(make_string_literal(std::string(format)), std::move(x)));
 }
 
-Expression integer(Expression e) {
-  ast::DataType::Int type;
-  type.integer_spelling = true;
-  return make_cast(std::move(e), ast::DataType{type});
-}
-
 Expression part(std::string_view code, const Expression& x) {
-  return integer(strftime_of(code, Expression(x)));
+  return make_integer_cast(strftime_of(code, Expression(x)));
 }
 
-struct UnitWord {
-  std::string_view key;
-  U unit;
-};
-
-constexpr std::array<UnitWord, 9> kUnits = {{
-    {"DAY", U::Day},
-    {"HOUR", U::Hour},
-    {"MICROSECOND", U::Microsecond},
-    {"MINUTE", U::Minute},
-    {"MONTH", U::Month},
-    {"QUARTER", U::Quarter},
-    {"SECOND", U::Second},
-    {"WEEK", U::Week},
-    {"YEAR", U::Year},
-}};
-
-// The unit of a bare unit word (a string is no unit here).
+// The unit of a bare unit word (a string is no unit here), among the units
+// MySQL's TIMESTAMPDIFF takes (MILLISECOND and NANOSECOND are none of them).
 std::optional<U> unit_of(const Expression& e) {
   if (plain_string_text(e)) return std::nullopt;
-  const std::string upper = unit_text(e);
-  for (const UnitWord& row : kUnits)
-    if (row.key == upper) return row.unit;
-  return std::nullopt;
+  const std::optional<U> unit = interval_unit_of(unit_text(e));
+  if (unit == U::Millisecond || unit == U::Nanosecond) return std::nullopt;
+  return unit;
 }
 
 // The calendar months from a to b, MySQL's way: one fewer when b's day and
@@ -232,7 +209,7 @@ Result<Expression> seconds_since_year_zero_by_strftime(Expression node, const No
 Result<Expression> clock_of_number_by_storage_class(Expression node, const NormalizationContext&) {
   if (!node.is(K::Hour) && !node.is(K::Minute) && !node.is(K::Second)) return node;
   Expression x = shared_record<ast::UnaryFunc>(node).this_;
-  auto digits = [&] { return integer(call("ABS", exprs(Expression(x)))); };
+  auto digits = [&] { return make_integer_cast(call("ABS", exprs(Expression(x)))); };
   auto below_60 = [](Expression e) { return make_binary<K::Lt>(std::move(e), number(60)); };
   Expression seconds_ok = below_60(make_binary<K::Mod>(digits(), number(100)));
   Expression minutes = make_binary<K::Mod>(make_binary<K::Div>(digits(), number(100)), number(100));

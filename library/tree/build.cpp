@@ -252,6 +252,15 @@ Expression make_create_schema(std::string name) {
   return Expression::make<Kind::CreateSchema>(std::move(s));
 }
 
+Expression make_integer_cast(Expression e) {
+  ast::DataType::Int type;
+  type.integer_spelling = true;
+  ast::Cast c;
+  c.this_ = std::move(e);
+  c.to = ast::DataType{type};
+  return Expression::make<Kind::Cast>(std::move(c));
+}
+
 Expression make_cast_node(ast::Cast payload) { return Expression::make<Kind::Cast>(std::move(payload)); }
 Expression make_try_cast_node(ast::Cast payload) {
   return Expression::make<Kind::TryCast>(std::move(payload));

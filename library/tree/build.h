@@ -110,6 +110,8 @@ Expression make_concat_ws(Expression separator, std::vector<Expression> list);
 // The position of `needle` in `text`, from 1, 0 where it is not found.
 Expression make_str_position(Expression text, Expression needle);
 Expression make_create_schema(std::string name);
+// CAST(e AS INTEGER), the integer type spelled INTEGER.
+Expression make_integer_cast(Expression e);
 // One record under several kinds, for rewrites that pass the constructor on
 // as a function value.
 Expression make_cast_node(ast::Cast payload);

@@ -32,15 +32,6 @@ constexpr DialectSet kMySQLDateSources{DialectType::MySQL, DialectType::Generic}
 
 using K = Kind;
 
-Expression integer(Expression e) {
-  ast::DataType::Int type;
-  type.integer_spelling = true;
-  ast::Cast c;
-  c.this_ = std::move(e);
-  c.to = ast::DataType{type};
-  return Expression::make<K::Cast>(std::move(c));
-}
-
 Expression number(std::int64_t n) { return make_number_literal(n); }
 
 Expression within(const Expression& n, std::int64_t low, std::int64_t high) {
@@ -90,7 +81,7 @@ Expression select_of(std::vector<Expression> expressions, std::optional<Expressi
 Expression part_of_number_date(const Expression& node, const Expression& x) {
   const Expression n = make_column("_tarnwick_n");
   ast::Case whole;
-  whole.whens.emplace_back(make_binary<K::Gte>(Expression(x), number(0)), integer(Expression(x)));
+  whole.whens.emplace_back(make_binary<K::Gte>(Expression(x), number(0)), make_integer_cast(Expression(x)));
   Expression digits = select_of(
       make_expression_list(named(Expression::make<K::Case>(std::move(whole)), "_tarnwick_n")), std::nullopt);
   const Expression date_of_time = make_binary<K::Div>(Expression(n), number(1000000));
@@ -123,7 +114,7 @@ Expression part_of_number_date(const Expression& node, const Expression& x) {
   Expression moved = make_named_function(
       "PRINTF",
       make_expression_list(make_string_literal("+%d days"), make_binary<K::Sub>(Expression(d), number(1))));
-  Expression landed = integer(make_named_function(
+  Expression landed = make_integer_cast(make_named_function(
       "STRFTIME", make_expression_list(make_string_literal("%d"), std::move(first_day), std::move(moved))));
   Expression exists = make_or(
       make_or(make_binary<K::Eq>(Expression(m), number(0)), make_binary<K::Eq>(Expression(d), number(0))),

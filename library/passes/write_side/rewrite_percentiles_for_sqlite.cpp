@@ -125,15 +125,6 @@ Expression over(Expression call, std::vector<ast::Ordered> order_by) {
 
 Expression number(std::string text) { return make_number_literal(std::move(text)); }
 
-Expression whole(Expression e) {
-  ast::DataType::Int type;
-  type.integer_spelling = true;
-  ast::Cast c;
-  c.this_ = std::move(e);
-  c.to = ast::DataType{type};
-  return Expression::make<K::Cast>(std::move(c));
-}
-
 void add_condition(ast::Select& select, Expression condition) {
   if (!select.where_clause) {
     select.where_clause.emplace();
@@ -158,7 +149,7 @@ Expression outer_value(const Percentile& p) {
     return make_named_function(p.key.desc ? "MAX" : "MIN",
                                make_expression_list(make_column(std::string(kValue))));
   }
-  auto low = [] { return whole(make_column(std::string(kPosition))); };
+  auto low = [] { return make_integer_cast(make_column(std::string(kPosition))); };
   auto fraction = [&] { return make_paren(make_binary<K::Sub>(make_column(std::string(kPosition)), low())); };
   ast::Case weight;
   weight.whens.emplace_back(make_binary<K::Eq>(make_column(std::string(kRank)), low()),

@@ -94,6 +94,32 @@ TEST(TreeDiff, EditScripts) {
   }
 }
 
+// Chains of one operator, where an inner node pairs with a target of its
+// kind by the share of its leaves that went below it.
+TEST(TreeDiff, OperatorChains) {
+  const std::vector<EditCase> cases = {
+      {"SELECT * FROM t WHERE x0 = 1 AND x1 = 1 AND x2 = 1 AND x3 = 1",
+       "SELECT * FROM t WHERE x0 = 1 AND x1 = 1 AND x2 = 1 AND y = 2",
+       {"remove Literal", "remove Eq", "remove Column", "insert Eq", "insert Column", "insert Literal",
+        "move Literal", "move Literal"}},
+      {"SELECT * FROM t WHERE x0 = 1 AND x1 = 1 AND x2 = 1 AND x3 = 1",
+       "SELECT * FROM t WHERE x1 = 1 AND x0 = 1 AND x2 = 1 AND x3 = 1",
+       {"move Column", "move Column"}},
+      {"SELECT a + a + a + a + a + a",
+       "SELECT a + a + a + a + a + b",
+       {"remove Column", "insert Column", "move Column", "move Column", "move Column", "move Column"}},
+      // The sum's nodes pair with those above its leaves in the target,
+      // past the product's own sum that lies before them.
+      {"SELECT c1 + c2 + c3 + c4 + c5 + c6 + c7 + c8",
+       "SELECT (a + b) * g + c1 + c2 + c3 + c4 + c5 + c6 + c7 + c8",
+       {"remove Add", "insert Add", "insert Add", "insert Mul", "insert Paren", "insert Add", "insert Column",
+        "insert Column", "insert Column"}},
+  };
+  for (const EditCase& c : cases) {
+    EXPECT_EQ(described(changes(c.source, c.target)), c.edits) << c.source << "  ->  " << c.target;
+  }
+}
+
 TEST(TreeDiff, KeepEditsCoverEveryNodeWithoutDeltaOnly) {
   const Expression q = parse_ok("SELECT a, b FROM t WHERE a > 1");
   const std::vector<DiffEdit> edits = diff_with_options(q, q, false, DiffOptions{});

@@ -158,6 +158,13 @@ INSTANTIATE_TEST_SUITE_P(
             "(CAST(STRFTIME('%Y', a) AS INTEGER) * 12 + CAST(STRFTIME('%m', a) AS INTEGER))) END) / 3)"},
         WriteCase{"timestampdiff_microseconds_refused", "SELECT TIMESTAMPDIFF(MICROSECOND, a, b)", D::MySQL,
                   D::SQLite, "Unsupported: TIMESTAMPDIFF in this unit is not supported in sqlite"},
+        // The unit word in any case; a unit other readers know but MySQL's
+        // TIMESTAMPDIFF does not is refused like any other word.
+        WriteCase{
+            "timestampdiff_lower_case_unit", "SELECT TIMESTAMPDIFF(week, a, b)", D::MySQL, D::SQLite,
+            "SELECT ((CAST(STRFTIME('%s', b) AS INTEGER) - CAST(STRFTIME('%s', a) AS INTEGER)) / 604800)"},
+        WriteCase{"timestampdiff_milliseconds_refused", "SELECT TIMESTAMPDIFF(MILLISECOND, a, b)", D::MySQL,
+                  D::SQLite, "Unsupported: TIMESTAMPDIFF in this unit is not supported in sqlite"},
         WriteCase{
             "date_format_codes", "SELECT DATE_FORMAT(d, '%Y-%m-%d %H:%i:%s %%'), DATE_FORMAT(d, '%e/%c/%y')",
             D::MySQL, D::SQLite,
