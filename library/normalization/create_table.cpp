@@ -285,12 +285,37 @@ void move_partition_columns(ast::CreateTable& t, const NormalizationContext& c) 
   }
 }
 
-// Step 1 of the column adjustments: the Hive family keeps only PRIMARY KEY
-// and LIKE constraints, and a primary key loses its index options.
-void hive_constraints(ast::CreateTable& t, const NormalizationContext& c) {
-  std::erase_if(t.constraints, [](const ast::TableConstraint& k) {
-    return !k.is<ast::TableConstraint_PrimaryKey>() && !k.is<ast::TableConstraint_Like>();
-  });
+// The name of a table constraint the Hive family has no form for, or none
+// for one the generator writes or reports by its own row.
+std::string_view unread_constraint_name(const ast::TableConstraint& k) {
+  using TC = ast::TableConstraint;
+  if (k.is<TC::PrimaryKey>() || k.is<TC::Unique>() || k.is<TC::ForeignKey>() || k.is<TC::Check>() ||
+      k.is<TC::Like>())
+    return {};
+  if (k.is<TC::Index>()) return "an INDEX of a table's definition";
+  if (k.is<TC::Default>()) return "a DEFAULT constraint";
+  if (k.is<TC::Projection>()) return "a table PROJECTION";
+  if (k.is<TC::Assume>()) return "an ASSUME constraint";
+  if (k.is<TC::Exclude>()) return "an EXCLUDE constraint";
+  if (k.is<TC::PeriodForSystemTime>()) return "a PERIOD FOR SYSTEM_TIME";
+  if (k.is<TC::Tags>()) return "a table's TAGs";
+  return "a table constraint";
+}
+
+// Step 1 of the column adjustments: the Hive family keeps the key and check
+// constraints (its DDL row says which it reads; the generator reports the
+// others by name) and LIKE; any other constraint is dropped, reported by
+// its name. A primary key loses its index options.
+Status hive_constraints(ast::CreateTable& t, const NormalizationContext& c) {
+  std::vector<ast::TableConstraint> kept;
+  for (auto& k : t.constraints) {
+    if (const std::string_view name = unread_constraint_name(k); !name.empty()) {
+      TW_CHECK(declining(c, std::string(name)));
+      continue;
+    }
+    kept.push_back(std::move(k));
+  }
+  t.constraints = std::move(kept);
   for (auto& k : t.constraints) {
     auto* pk = k.get_if<ast::TableConstraint_PrimaryKey>();
     if (!pk) continue;
@@ -306,11 +331,12 @@ void hive_constraints(ast::CreateTable& t, const NormalizationContext& c) {
     pk->modifiers.with_options.clear();
     pk->modifiers.on_filegroup.reset();
   }
-  if (!target_row(c).identity_columns_are_bigint) return;
+  if (!target_row(c).identity_columns_are_bigint) return {};
   for (auto& col : t.columns) {
     if (col.auto_increment && col.data_type.is<ast::DataType_Int>())
       col.data_type = ast::DataType{ast::DataType_BigInt{}};
   }
+  return {};
 }
 
 void identity_not_null(ast::ColumnDef& col) {
@@ -408,9 +434,9 @@ void adjust_alter_table_columns(ast::AlterTable& alter, const NormalizationConte
   }
 }
 
-void adjust_create_table_columns(ast::CreateTable& t, const NormalizationContext& c) {
+Status adjust_create_table_columns(ast::CreateTable& t, const NormalizationContext& c) {
   for (auto& col : t.columns) normalize_type_names(col.data_type, c);
-  if (c.to(kHiveFamily)) hive_constraints(t, c);
+  if (c.to(kHiveFamily)) TW_CHECK(hive_constraints(t, c));
   if (source_row(c).plain_timestamps_are_zoned && target_row(c).zoned_instants_as_timestamptz) {
     for (auto& col : t.columns) {
       if (auto* ts = col.data_type.get_if<ast::DataType_Timestamp>(); ts && !ts->timezone)
@@ -430,7 +456,7 @@ void adjust_create_table_columns(ast::CreateTable& t, const NormalizationContext
                     [](const ast::ColumnConstraint& k) { return k.is<ast::ColumnConstraint_Null>(); });
     }
   }
-  if (t.on_property && c.to(kTsqlFamily)) return;
+  if (t.on_property && c.to(kTsqlFamily)) return {};
   t.on_property.reset();
   if (target_row(c).identity_columns_not_null) {
     for (auto& col : t.columns) identity_not_null(col);
@@ -441,6 +467,7 @@ void adjust_create_table_columns(ast::CreateTable& t, const NormalizationContext
         col.data_type = ast::DataType{ast::DataType_Custom{"ARRAY"}};
     }
   }
+  return {};
 }
 
 }  // namespace tarnwick

@@ -27,8 +27,10 @@ Status convert_create_table_properties(ast::CreateTable& table, const Normalizat
 bool apply_partitioned_by_text(ast::CreateTable& table, std::string_view text, DialectType target);
 
 // Constraints of the Hive family, integer and timestamp spellings, explicit
-// NULLs, filegroups, PostgreSQL identity columns and Snowflake arrays.
-void adjust_create_table_columns(ast::CreateTable& table, const NormalizationContext& c);
+// NULLs, filegroups, PostgreSQL identity columns and Snowflake arrays. A
+// constraint the Hive family has no form for is refused under strict and
+// dropped, noted, otherwise.
+Status adjust_create_table_columns(ast::CreateTable& table, const NormalizationContext& c);
 
 // The column types an ALTER TABLE adds or sets, in the target's own types as
 // a CREATE TABLE's are.

@@ -15,6 +15,7 @@
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
+#include "generator/core/features.h"
 #include "generator/statements/statements.h"
 #include "normalization/action_rows.h"
 #include "normalization/categories.h"
@@ -275,6 +276,21 @@ const ast::TableConstraint_Like* first_like(const ast::CreateTable& t) {
 
 }  // namespace
 
+// The parts before a set column's own name name the updated table: its
+// alias when it has one, else the end of its dotted name (x, s.x).
+bool names_updated_table(const std::vector<ast::Identifier>& column, const ast::TableRef& table) {
+  const std::size_t n = column.size() - 1;
+  if (table.alias) return n == 1 && word_equal(column.front().name, table.alias->name);
+  std::vector<const ast::Identifier*> name{&table.name};
+  if (table.schema) name.insert(name.begin(), &*table.schema);
+  if (table.schema && table.catalog) name.insert(name.begin(), &*table.catalog);
+  if (n > name.size()) return false;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!word_equal(column[i].name, name[name.size() - n + i]->name)) return false;
+  }
+  return true;
+}
+
 Result<Expression> normalize_statement(Expression statement, const NormalizationContext& c, bool& edited) {
   if (auto* select = statement.get_if<K::Select>();
       select && source_row(c).series_projections_make_rows && target_row(c).series_projections_as_unnest) {
@@ -299,7 +315,17 @@ Result<Expression> normalize_statement(Expression statement, const Normalization
   if (auto* table = statement.get_if<K::CreateTable>()) {
     edited = true;
     TW_CHECK(convert_create_table_properties(*table, c));
-    adjust_create_table_columns(*table, c);
+    TW_CHECK(adjust_create_table_columns(*table, c));
+  }
+  // A target that reads bare set columns only: a qualifier naming the
+  // updated table is left out, which sets the same column.
+  if (auto* update = statement.get_if<K::Update>();
+      update && !c.same_pair() && generator_features(c.target).update_set_columns_bare) {
+    for (auto& [column, value] : update->set) {
+      if (column.size() < 2 || !names_updated_table(column, update->table)) continue;
+      edited = true;
+      column.erase(column.begin(), column.end() - 1);
+    }
   }
   if (auto* alter = statement.get_if<K::AlterTable>()) {
     edited = true;

@@ -1345,6 +1345,9 @@ struct GeneratorFeatures {
   bool update_from_as_joins = false;
   // UPDATE t FROM s SET ...: the FROM part comes before SET.
   bool update_from_before_set = false;
+  // An UPDATE's SET column is a bare name: a qualifier naming the updated
+  // table (or its alias) is left out, which sets the same column.
+  bool update_set_columns_bare = false;
   // DELETE t WHERE ... is written without FROM when the source had none.
   bool delete_without_from = false;
   // The target alias of DELETE always takes AS.

@@ -12,6 +12,7 @@ void edit_statement_features(DialectType d, GeneratorFeatures& f) {
   switch (d) {
     case D::PostgreSQL:
       f.merge_strips_target_qualifier = true;
+      f.update_set_columns_bare = true;
       f.grant_routine_name_upper = true;
       break;
     case D::MySQL:
@@ -28,7 +29,11 @@ void edit_statement_features(DialectType d, GeneratorFeatures& f) {
       break;
     case D::DuckDB:
       f.set_variable_keyword = true;
+      f.update_set_columns_bare = true;
       f.copy_options_in_parentheses = true;
+      break;
+    case D::SQLite:
+      f.update_set_columns_bare = true;
       break;
     case D::Hive:
       f.insert_with_in_front = true;
