@@ -9,6 +9,7 @@ import warnings
 import pytest
 
 import _tarnwick_sql as tw
+from report_cases import check_under_raise, label, message
 
 
 def reported(feature, warned=None):
@@ -187,26 +188,9 @@ CASES = [
 ]
 
 
-def message(feature, write):
-    name = {"postgres": "postgresql"}.get(write, write)
-    return f"Unsupported: {feature} is not supported in {name}"
-
-
-def label(case):
-    sql, read, write, _ = case
-    return f"{read}->{write}:{sql[:48]}"
-
-
 @pytest.mark.parametrize("sql, read, write, expected", CASES, ids=[label(c) for c in CASES])
 def test_under_raise(sql, read, write, expected):
-    if isinstance(expected, tuple):
-        with pytest.raises(tw.TranspileError) as e:
-            tw.transpile(sql, read=read, write=write, unsupported_level="raise")
-        assert str(e.value) == message(expected[1], write)
-    else:
-        with warnings.catch_warnings():
-            warnings.simplefilter("error")
-            assert tw.transpile(sql, read=read, write=write, unsupported_level="raise") == [expected]
+    check_under_raise(sql, read, write, expected)
 
 
 @pytest.mark.parametrize("sql, read, write, expected", CASES, ids=[label(c) for c in CASES])
