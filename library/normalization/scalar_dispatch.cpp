@@ -566,6 +566,11 @@ constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
     {R::DegreeCallThroughRadians, "scalar.degree_call_through_radians", degree_call_through_radians},
     {R::QuotedLiteralByReplace, "scalar.quoted_literal_by_replace", quoted_literal_by_replace},
     {R::PrintfOfPlainDirectives, "scalar.printf_of_plain_directives", printf_of_plain_directives},
+    {R::RegexpSubstrAsExtract, "scalar.regexp_substr_as_extract", regexp_substr_as_extract},
+    {R::RegexpSubstrAsMatchedExtract, "scalar.regexp_substr_as_matched_extract",
+     regexp_substr_as_matched_extract},
+    {R::UnixtimeFormattedByStrftime, "scalar.unixtime_formatted_by_strftime", unixtime_formatted_by_strftime},
+    {R::ZonedTimestampCallReported, "scalar.zoned_timestamp_call_reported", zoned_timestamp_call_reported},
 });
 
 static_assert(norm::actions_in_order(kScalarRules));

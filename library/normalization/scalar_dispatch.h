@@ -198,6 +198,10 @@ enum class ScalarRule : std::uint8_t {
   DegreeCallThroughRadians,
   QuotedLiteralByReplace,
   PrintfOfPlainDirectives,
+  RegexpSubstrAsExtract,
+  RegexpSubstrAsMatchedExtract,
+  UnixtimeFormattedByStrftime,
+  ZonedTimestampCallReported,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule

@@ -161,4 +161,14 @@ Result<Expression> epoch_seconds_as_datetime_text(Expression node, const Normali
                    std::move(with_fraction));
 }
 
+// timestamptz(x) of PostgreSQL: SQLite has no timestamp type, and its cast
+// to a text keeps a date's text ('2024-03-01') where PostgreSQL gives the
+// midnight's instant; the operand's type is not given to a transpile.
+Result<Expression> zoned_timestamp_call_reported(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 1) return node;
+  return decline(std::move(node), c,
+                 "TIMESTAMPTZ of a value whose type the text does not show (SQLite's text of a date has no "
+                 "time of day)");
+}
+
 }  // namespace tarnwick::scalar

@@ -231,4 +231,13 @@ Result<Expression> clock_of_number_by_storage_class(Expression node, const Norma
   return Expression::make<K::Case>(std::move(out));
 }
 
+// FROM_UNIXTIME(n, 'format'): the DATE_FORMAT above of the instant's UTC
+// text (SQLite's time is UTC, as the harness's and a UTC server's session).
+Result<Expression> unixtime_formatted_by_strftime(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 2) return node;
+  auto& a = args_of(node);
+  TW_TRY(Expression instant, epoch_seconds_as_datetime_text(call("TO_TIMESTAMP", exprs(std::move(a[0]))), c));
+  return date_format_as_strftime_parts(call("DATE_FORMAT", exprs(std::move(instant), std::move(a[1]))), c);
+}
+
 }  // namespace tarnwick::scalar

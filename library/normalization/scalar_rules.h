@@ -391,6 +391,14 @@ Result<Expression> mysql_time_call_for_postgres(Expression, const NormalizationC
 Result<Expression> sqlite_time_of_day(Expression, const NormalizationContext&);
 Result<Expression> sqlite_call_for_engines(Expression, const NormalizationContext&);
 Result<Expression> printf_of_plain_directives(Expression, const NormalizationContext&);
+// MySQL's FROM_UNIXTIME(n, format) for SQLite (scalar_mysql_sqlite_dates).
+Result<Expression> unixtime_formatted_by_strftime(Expression, const NormalizationContext&);
+// REGEXP_SUBSTR(s, p) as DuckDB's REGEXP_EXTRACT, and the same where the
+// source gives NULL for no match (scalar_regexp_extracts).
+Result<Expression> regexp_substr_as_extract(Expression, const NormalizationContext&);
+Result<Expression> regexp_substr_as_matched_extract(Expression, const NormalizationContext&);
+// PostgreSQL's timestamptz(x) for SQLite, reported (scalar_engine_dates).
+Result<Expression> zoned_timestamp_call_reported(Expression, const NormalizationContext&);
 Result<Expression> net_date_format_as_strftime(Expression, const NormalizationContext&);
 // Whether FORMAT(value, pattern) has a .NET date pattern STRFTIME writes.
 bool net_date_pattern_for_strftime(const ast::Function&);

@@ -380,6 +380,8 @@ Result<Expression> parse_timestamptz(Parser& p) {
     p.bump();
     return cast_node(string_literal(std::move(value)), timestamp_type(std::nullopt, true));
   }
+  // timestamptz(x): PostgreSQL's call of the type's name, a cast.
+  if (p.check(TT::LParen)) return keyword_function_call(p, name, "TIMESTAMPTZ");
   return parse_json_extract_operators(p, column_of(name));
 }
 

@@ -1,8 +1,8 @@
-// Reading MySQL for PostgreSQL or DuckDB: calls whose MySQL value is NULL
+// Reading MySQL for PostgreSQL, SQLite or DuckDB: calls whose MySQL value is NULL
 // for an input the targets' namesakes take otherwise.
 //
 // - FROM_UNIXTIME(n[, format]) of a negative n is NULL; the targets'
-//   TO_TIMESTAMP gives a time before 1970. The call is guarded:
+//   TO_TIMESTAMP (SQLite's DATETIME of 'unixepoch') gives a time before 1970. The call is guarded:
 //   CASE WHEN n >= 0 THEN FROM_UNIXTIME(n) END, with no test of a number
 //   literal that is not negative.
 #include <cstddef>
@@ -56,7 +56,7 @@ TW_PASS_ROW(read_mysql_nulls_of_bad_input){
     .after = {"rewrite_postgres_cot_at_zero", "shares the walk of the node rows before it"},
     .action = Action::Node,
     .read = DialectSet{DialectType::MySQL},
-    .write = DialectSet{DialectType::PostgreSQL, DialectType::DuckDB},
+    .write = DialectSet{DialectType::PostgreSQL, DialectType::SQLite, DialectType::DuckDB},
     .node = null_of_bad_input,
     .kinds = {K::Function},
     .shares_walk = true,

@@ -75,6 +75,11 @@ std::optional<ast::DataType> type_for_function_name(std::string_view name) {
   if (upper == "TEXT") return T(T::Text{});
   if (upper == "VARCHAR") return T(T::VarChar{});
   if (upper == "UUID") return T(T::Uuid{});
+  if (upper == "TIMESTAMPTZ") {
+    T::Timestamp ts;
+    ts.timezone = true;
+    return T(std::move(ts));
+  }
   return std::nullopt;
 }
 
