@@ -59,6 +59,10 @@ bool of_converted_bytes(const Expression& x) {
 bool a_cipher_call(const ast::Function& f) {
   return !f.quoted && f.args.size() == 2 && !of_converted_bytes(f.args[0]);
 }
+// A call whose third operand, a group's number, is an integer literal.
+bool unquoted_with_integer_group(const ast::Function& f) {
+  return !f.quoted && f.args.size() == 3 && literal_as_i64(f.args[2]).has_value();
+}
 // A call whose first operand is a text literal.
 bool unquoted_of_text_literal(const ast::Function& f) {
   return !f.quoted && !f.args.empty() && plain_string_text(f.args[0]) != nullptr;
@@ -1318,6 +1322,12 @@ constexpr auto kLeadingCalls = std::to_array<Row>({
         .read = kDuckDB,
         .write = kMySQL,
         .route = rule(ScalarRule::SecondFractionOfSecondCalls)},
+    Row{.name = "NFC_NORMALIZE",
+        .args = exactly(1),
+        .read = kDuckDB,
+        .write = kPostgres,
+        .when = not_quoted,
+        .route = rule(ScalarRule::NfcNormalizeAsNormalize)},
     Row{.name = "NUM_NONNULLS",
         .args = at_least(1),
         .read = kPostgres,
@@ -1923,11 +1933,39 @@ constexpr std::array kOperatorCalls{
         .read = kSnowflakeOracle,
         .write = kDuckDB,
         .route = rule(OperatorAction::RegexpCount)},
+    // PostgreSQL counts the empty matches of a pattern too, as DuckDB's
+    // REGEXP_EXTRACT_ALL finds them.
+    Row{.name = "REGEXP_COUNT",
+        .args = exactly(2),
+        .read = kPostgres,
+        .write = kDuckDB,
+        .when = not_quoted,
+        .route = rule(ScalarRule::RegexpCountByExtractAll)},
     Row{.name = "REGEXP_EXTRACT",
         .args = between(2, 3),
         .read = kTrinoFamily,
         .write = kDuckDB,
         .route = rule(OperatorAction::RegexpExtractFirstMatch)},
+    // DuckDB's whole match or group, '' where nothing matches: MariaDB's
+    // REGEXP_SUBSTR gives the same, PostgreSQL's NULL.
+    Row{.name = "REGEXP_EXTRACT",
+        .args = exactly(2),
+        .read = kDuckDB,
+        .write = kMySQL,
+        .when = not_quoted,
+        .route = rule(ScalarRule::RegexpExtractAsSubstr)},
+    Row{.name = "REGEXP_EXTRACT",
+        .args = exactly(2),
+        .read = kDuckDB,
+        .write = kPostgres,
+        .when = not_quoted,
+        .route = rule(ScalarRule::RegexpExtractAsSubstrOrEmpty)},
+    Row{.name = "REGEXP_EXTRACT",
+        .args = exactly(3),
+        .read = kDuckDB,
+        .write = kPostgres,
+        .when = unquoted_with_integer_group,
+        .route = rule(ScalarRule::RegexpExtractAsSubstrOrEmpty)},
     Row{.name = "REGEXP_EXTRACT_ALL",
         .read = kBigQuery,
         .write = kSnowflake,

@@ -571,6 +571,11 @@ constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
      regexp_substr_as_matched_extract},
     {R::UnixtimeFormattedByStrftime, "scalar.unixtime_formatted_by_strftime", unixtime_formatted_by_strftime},
     {R::ZonedTimestampCallReported, "scalar.zoned_timestamp_call_reported", zoned_timestamp_call_reported},
+    {R::RegexpExtractAsSubstr, "scalar.regexp_extract_as_substr", regexp_extract_as_substr},
+    {R::RegexpExtractAsSubstrOrEmpty, "scalar.regexp_extract_as_substr_or_empty",
+     regexp_extract_as_substr_or_empty},
+    {R::RegexpCountByExtractAll, "scalar.regexp_count_by_extract_all", regexp_count_by_extract_all},
+    {R::NfcNormalizeAsNormalize, "scalar.nfc_normalize_as_normalize", nfc_normalize_as_normalize},
 });
 
 static_assert(norm::actions_in_order(kScalarRules));

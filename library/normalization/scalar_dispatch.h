@@ -202,6 +202,10 @@ enum class ScalarRule : std::uint8_t {
   RegexpSubstrAsMatchedExtract,
   UnixtimeFormattedByStrftime,
   ZonedTimestampCallReported,
+  RegexpExtractAsSubstr,
+  RegexpExtractAsSubstrOrEmpty,
+  RegexpCountByExtractAll,
+  NfcNormalizeAsNormalize,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule

@@ -394,9 +394,16 @@ Result<Expression> printf_of_plain_directives(Expression, const NormalizationCon
 // MySQL's FROM_UNIXTIME(n, format) for SQLite (scalar_mysql_sqlite_dates).
 Result<Expression> unixtime_formatted_by_strftime(Expression, const NormalizationContext&);
 // REGEXP_SUBSTR(s, p) as DuckDB's REGEXP_EXTRACT, and the same where the
-// source gives NULL for no match (scalar_regexp_extracts).
+// source gives NULL for no match; DuckDB's REGEXP_EXTRACT as REGEXP_SUBSTR,
+// with its '' where the target gives NULL; PostgreSQL's REGEXP_COUNT by
+// DuckDB's REGEXP_EXTRACT_ALL; DuckDB's NFC_NORMALIZE as NORMALIZE
+// (scalar_text_engine_forms).
 Result<Expression> regexp_substr_as_extract(Expression, const NormalizationContext&);
 Result<Expression> regexp_substr_as_matched_extract(Expression, const NormalizationContext&);
+Result<Expression> regexp_extract_as_substr(Expression, const NormalizationContext&);
+Result<Expression> regexp_extract_as_substr_or_empty(Expression, const NormalizationContext&);
+Result<Expression> regexp_count_by_extract_all(Expression, const NormalizationContext&);
+Result<Expression> nfc_normalize_as_normalize(Expression, const NormalizationContext&);
 // PostgreSQL's timestamptz(x) for SQLite, reported (scalar_engine_dates).
 Result<Expression> zoned_timestamp_call_reported(Expression, const NormalizationContext&);
 Result<Expression> net_date_format_as_strftime(Expression, const NormalizationContext&);
