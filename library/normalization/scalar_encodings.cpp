@@ -15,6 +15,7 @@
 
 #include "expressions/nodes/conversion_functions.h"
 #include "expressions/nodes/data_type.h"
+#include "expressions/nodes/datetime_functions.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/properties.h"
@@ -662,13 +663,20 @@ std::optional<std::optional<NameCase>> meridiem_case(std::string_view text) {
 // whose names are all upper case (or all lower case) is the target's name
 // in that case, which holds for the whole result where its literal text is
 // in that case too.
+std::optional<StrftimeModel> pieces_as_strftime(const std::vector<ModelPiece>& pieces, TimeToStrForm form);
+
 std::optional<StrftimeModel> model_as_strftime(std::string_view model, bool fill_per_element,
                                                TimeToStrForm form) {
+  std::optional<std::vector<ModelPiece>> pieces = model_pieces(model, fill_per_element);
+  if (!pieces) return std::nullopt;
+  return pieces_as_strftime(*pieces, form);
+}
+
+// The same of the model's pieces.
+std::optional<StrftimeModel> pieces_as_strftime(const std::vector<ModelPiece>& pieces, TimeToStrForm form) {
   const bool minutes_as_i = form == TimeToStrForm::DateFormat || form == TimeToStrForm::FormatDateTime;
   const bool percent = percent_notation(form);
   const NameCodes codes = name_codes(form);
-  std::optional<std::vector<ModelPiece>> pieces = model_pieces(model, fill_per_element);
-  if (!pieces) return std::nullopt;
   std::string written;
   std::optional<NameCase> names;
   auto take_case = [&names](NameCase c) {
@@ -679,7 +687,7 @@ std::optional<StrftimeModel> model_as_strftime(std::string_view model, bool fill
   bool any_code = false;
   bool literal_upper = false;
   bool literal_lower = false;
-  for (const ModelPiece& p : *pieces) {
+  for (const ModelPiece& p : pieces) {
     if (p.element.empty()) {
       std::string_view text = p.text;
       if (text[0] == '"') {
@@ -832,6 +840,102 @@ bool same_letter_elements_abut(std::string_view model) {
 // padded name ...). A source that reads only some elements as Oracle
 // does (`Listed`) or has tokens of its own (`AnyCaseTokens`) has every other
 // model refused, whatever the target.
+// The elements a strftime code has no form of that the targets writing
+// MySQL's or strftime's codes spell with other calls: a day or month name
+// padded to nine characters, RPAD(name, 9, ' '), and SSSS, the seconds past
+// midnight, the sum of the clock's fields as a text. The model is the
+// target's formatting of the runs of other pieces joined by || with them;
+// none where the model holds neither, or a run has no strftime form.
+bool padded_name(const ModelPiece& p) { return !p.unpadded && (p.element == "DAY" || p.element == "MONTH"); }
+
+Expression formatted(Expression value, std::string format, NameCase names) {
+  Rec<K::TimeToStr> r;
+  r.this_ = std::move(value);
+  r.format = std::move(format);
+  Expression written = Expression::make<K::TimeToStr>(std::move(r));
+  if (names == NameCase::Kept) return written;
+  ast::UnaryFunc u;
+  u.this_ = std::move(written);
+  return names == NameCase::Upper ? Expression::make<K::Upper>(std::move(u))
+                                  : Expression::make<K::Lower>(std::move(u));
+}
+
+Result<std::optional<Expression>> model_as_joined_parts(const Expression& value, std::string_view model,
+                                                        bool fill_per_element, TimeToStrForm form,
+                                                        const NormalizationContext& c) {
+  using R = std::optional<Expression>;
+  if (form != TimeToStrForm::DateFormat && form != TimeToStrForm::Strftime) return R{};
+  std::optional<std::vector<ModelPiece>> pieces = model_pieces(model, fill_per_element);
+  if (!pieces || std::none_of(pieces->begin(), pieces->end(),
+                              [](const ModelPiece& p) { return padded_name(p) || p.element == "SSSS"; }))
+    return R{};
+  const NameCodes codes = name_codes(form);
+  std::vector<Expression> parts;
+  std::vector<ModelPiece> run;
+  // The run of other pieces: its literal text alone, or its formatting.
+  auto flush = [&]() -> Result<bool> {
+    if (run.empty()) return true;
+    if (std::all_of(run.begin(), run.end(), [](const ModelPiece& p) { return p.element.empty(); })) {
+      std::string text;
+      for (const ModelPiece& p : run) {
+        std::string_view t = p.text;
+        if (t[0] == '"') {
+          t = t.substr(1, t.size() - 2);
+          if (t.find('\\') != std::string_view::npos) return false;
+        }
+        text += t;
+      }
+      parts.push_back(make_string_literal(std::move(text)));
+    } else {
+      std::optional<StrftimeModel> f = pieces_as_strftime(run, form);
+      if (!f) return false;
+      TW_TRY(Expression v, c.copy(value));
+      parts.push_back(formatted(std::move(v), std::move(f->format), f->names));
+    }
+    run.clear();
+    return true;
+  };
+  for (const ModelPiece& p : *pieces) {
+    if (!padded_name(p) && p.element != "SSSS") {
+      run.push_back(p);
+      continue;
+    }
+    TW_TRY(bool flushed, flush());
+    if (!flushed) return R{};
+    if (p.element == "SSSS") {
+      auto field = [&](ast::DateTimeField f) -> Result<Expression> {
+        TW_TRY(Expression v, c.copy(value));
+        return Expression::make<K::Extract>(
+            ast::ExtractFunc{make_cast(std::move(v), DT{DT::Timestamp{}}), std::move(f)});
+      };
+      TW_TRY(Expression hours, field(ast::DateTimeField{ast::DateTimeField::Hour{}}));
+      TW_TRY(Expression minutes, field(ast::DateTimeField{ast::DateTimeField::Minute{}}));
+      TW_TRY(Expression seconds, field(ast::DateTimeField{ast::DateTimeField::Second{}}));
+      Expression sum = make_binary<K::Add>(
+          make_binary<K::Add>(make_binary<K::Mul>(std::move(hours), make_number_literal(std::int64_t{3600})),
+                              make_binary<K::Mul>(std::move(minutes), make_number_literal(std::int64_t{60}))),
+          std::move(seconds));
+      parts.push_back(make_cast(std::move(sum), DT{DT::Text{}}));
+      continue;
+    }
+    ModelPiece unpadded = p;
+    unpadded.unpadded = true;
+    const auto name = name_element(unpadded, codes);
+    if (!name) return R{};
+    TW_TRY(Expression v, c.copy(value));
+    std::string format = "%";
+    format += name->first == '1' ? codes.full_day : codes.full_month;
+    parts.push_back(
+        make_named_function("RPAD", {formatted(std::move(v), std::move(format), name->second),
+                                     make_number_literal(std::int64_t{9}), make_string_literal(" ")}));
+  }
+  TW_TRY(bool flushed, flush());
+  if (!flushed || parts.empty()) return R{};
+  Expression joined = std::move(parts[0]);
+  for (std::size_t i = 1; i < parts.size(); ++i) joined = make_dpipe(std::move(joined), std::move(parts[i]));
+  return R{std::move(joined)};
+}
+
 Result<Expression> model_to_char(Expression node, const NormalizationContext& c) {
   const NormalizationFeatures& s = source_row(c);
   const NormalizationFeatures& t = target_row(c);
@@ -878,16 +982,11 @@ Result<Expression> model_to_char(Expression node, const NormalizationContext& c)
   std::optional<StrftimeModel> format;
   if (form != TimeToStrForm::TimeToStr && !reads_elements)
     format = model_as_strftime(text, fill_per_element, form);
-  if (format) {
-    Rec<K::TimeToStr> r;
-    r.this_ = std::move(args_of(node)[0]);
-    r.format = std::move(format->format);
-    Expression written = Expression::make<K::TimeToStr>(std::move(r));
-    if (format->names == NameCase::Kept) return written;
-    ast::UnaryFunc u;
-    u.this_ = std::move(written);
-    return format->names == NameCase::Upper ? Expression::make<K::Upper>(std::move(u))
-                                            : Expression::make<K::Lower>(std::move(u));
+  if (format) return formatted(std::move(args_of(node)[0]), std::move(format->format), format->names);
+  if (!reads_elements) {
+    TW_TRY(std::optional<Expression> joined,
+           model_as_joined_parts(args_of(node)[0], text, fill_per_element, form, c));
+    if (joined) return std::move(*joined);
   }
   switch (t.to_char_model_reading) {
     case ToCharModelReading::Same:

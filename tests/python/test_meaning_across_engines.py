@@ -70,6 +70,7 @@ CASES = [
     ("duckdb", "mysql", "SELECT strftime(d, '%G-W%V %H:%M')", "SELECT DATE_FORMAT(d, '%x-W%v %H:%i')"),
     ("duckdb", "sqlite", "SELECT strftime(d, '%Y-%m-%d %%')", "SELECT STRFTIME('%Y-%m-%d %%', d)"),
     ("mysql", "postgresql", "SELECT DATE_FORMAT(d, '%D %M')", "SELECT TO_CHAR(d, 'FMDDth FMMonth')"),
+    ("postgresql", "duckdb", "SELECT to_char(d, 'Month')", "SELECT RPAD(STRFTIME(d, '%B'), 9, ' ')"),
     # TRY_CAST gives NULL where the cast fails; PostgreSQL and MySQL have none.
     ("duckdb", "postgresql", "SELECT TRY_CAST('abc' AS INTEGER), TRY_CAST(' 7 ' AS INTEGER), TRY_CAST(2.5 AS INTEGER)",
      "SELECT CAST(NULL AS INT), CAST(' 7 ' AS INT), CAST(2.5 AS INT)"),
@@ -139,7 +140,7 @@ REPORTED = [
     ("postgresql", "duckdb", "SELECT string_to_array(s, '')", "string_to_array with an empty delimiter"),
     ("postgresql", "mysql", "SELECT string_to_array(s, ',')", r"string_to_array \(arrays\)"),
     ("postgresql", "sqlite", "SELECT string_to_array(s, NULL)", r"string_to_array \(arrays\)"),
-    ("postgresql", "duckdb", "SELECT to_char(d, 'Month')", "TO_CHAR with the format 'Month'"),
+    ("postgresql", "duckdb", "SELECT to_char(d, 'Mon HH12 am')", "TO_CHAR with the format 'Mon HH12 am'"),
     ("postgresql", "mysql", "SELECT to_char(d, 'YYYY Q')", "TO_CHAR with the format 'YYYY Q'"),
     ("postgresql", "duckdb", "SELECT to_char(n, 'FM0000')", "TO_CHAR with the format 'FM0000'"),
     ("postgresql", "mysql", "SELECT to_char(n, '999D99')", r"TO_CHAR with the format '999D99'"),
