@@ -576,6 +576,7 @@ constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
      regexp_extract_as_substr_or_empty},
     {R::RegexpCountByExtractAll, "scalar.regexp_count_by_extract_all", regexp_count_by_extract_all},
     {R::NfcNormalizeAsNormalize, "scalar.nfc_normalize_as_normalize", nfc_normalize_as_normalize},
+    {R::EpochUnitsAsDatetimeText, "scalar.epoch_units_as_datetime_text", epoch_units_as_datetime_text},
 });
 
 static_assert(norm::actions_in_order(kScalarRules));

@@ -206,6 +206,7 @@ enum class ScalarRule : std::uint8_t {
   RegexpExtractAsSubstrOrEmpty,
   RegexpCountByExtractAll,
   NfcNormalizeAsNormalize,
+  EpochUnitsAsDatetimeText,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule

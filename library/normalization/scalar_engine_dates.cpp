@@ -139,9 +139,32 @@ Result<Expression> epoch_seconds_as_zoned_datetime(Expression node, const Normal
 // The same for SQLite, whose time is UTC: DATETIME of the whole seconds
 // (the microseconds less their remainder in [0, 1000000), so floored), with
 // six digits of fraction where there is one.
+namespace {
+
+Result<Expression> datetime_text_of_micros(Expression micros, const NormalizationContext& c);
+
+}  // namespace
+
 Result<Expression> epoch_seconds_as_datetime_text(Expression node, const NormalizationContext& c) {
   if (arity(node) != 1) return node;
-  Expression micros = make_cast(epoch_micros(std::move(args_of(node)[0])), DT{DT::Int{}});
+  return datetime_text_of_micros(make_cast(epoch_micros(std::move(args_of(node)[0])), DT{DT::Int{}}), c);
+}
+
+// DuckDB's MAKE_TIMESTAMP(n) and MAKE_TIMESTAMPTZ(n) of microseconds from
+// the epoch, MAKE_TIMESTAMP_MS(n) of milliseconds, for SQLite: the same text
+// of the whole microseconds (a fraction rounded, as DuckDB's BIGINT
+// operand is).
+Result<Expression> epoch_units_as_datetime_text(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 1) return node;
+  const bool millis = word_equal(node.get<K::Function>().name, "MAKE_TIMESTAMP_MS");
+  Expression n = make_cast(call("ROUND", exprs(std::move(args_of(node)[0]))), DT{DT::Int{}});
+  if (millis) n = make_binary<K::Mul>(std::move(n), number(1000));
+  return datetime_text_of_micros(std::move(n), c);
+}
+
+namespace {
+
+Result<Expression> datetime_text_of_micros(Expression micros, const NormalizationContext& c) {
   // % keeps the sign of the dividend: the remainder is moved into range.
   auto remainder = [](Expression m) {
     Expression r = make_binary<K::Mod>(std::move(m), number(1000000));
@@ -160,6 +183,8 @@ Result<Expression> epoch_seconds_as_datetime_text(Expression node, const Normali
   return case_when(make_binary<K::Eq>(remainder(std::move(micros_4)), number(0)), std::move(text),
                    std::move(with_fraction));
 }
+
+}  // namespace
 
 // timestamptz(x) of PostgreSQL: SQLite has no timestamp type, and its cast
 // to a text keeps a date's text ('2024-03-01') where PostgreSQL gives the

@@ -404,6 +404,9 @@ Result<Expression> regexp_extract_as_substr(Expression, const NormalizationConte
 Result<Expression> regexp_extract_as_substr_or_empty(Expression, const NormalizationContext&);
 Result<Expression> regexp_count_by_extract_all(Expression, const NormalizationContext&);
 Result<Expression> nfc_normalize_as_normalize(Expression, const NormalizationContext&);
+// DuckDB's MAKE_TIMESTAMP, MAKE_TIMESTAMP_MS and MAKE_TIMESTAMPTZ of a count
+// from the epoch for SQLite (scalar_engine_dates).
+Result<Expression> epoch_units_as_datetime_text(Expression, const NormalizationContext&);
 // PostgreSQL's timestamptz(x) for SQLite, reported (scalar_engine_dates).
 Result<Expression> zoned_timestamp_call_reported(Expression, const NormalizationContext&);
 Result<Expression> net_date_format_as_strftime(Expression, const NormalizationContext&);
