@@ -816,17 +816,18 @@ constexpr auto kLeadingCalls = std::to_array<Row>({
         .write = kPostgres | kSQLite | kDuckDB,
         .when = of_an_integer_literal,
         .route = rule(ScalarRule::DateOfDayNumber)},
-    // MySQL's instant of epoch seconds (NULL before 1970 by the reading's
-    // guard) as SQLite's UTC text; of a format, that text formatted.
+    // MySQL's instant of epoch seconds (NULL before 1970 by the guard of
+    // MySQL's reading) as SQLite's UTC text; of a format, that text
+    // formatted.
     Row{.name = "FROM_UNIXTIME",
         .args = exactly(1),
-        .read = kMySqlTiDB,
+        .read = kMySQL,
         .write = kSQLite,
         .when = not_quoted,
         .route = rule(ScalarRule::EpochSecondsAsDatetimeText)},
     Row{.name = "FROM_UNIXTIME",
         .args = exactly(2),
-        .read = kMySqlTiDB,
+        .read = kMySQL,
         .write = kSQLite,
         .when = not_quoted,
         .route = rule(ScalarRule::UnixtimeFormattedByStrftime)},
