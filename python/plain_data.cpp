@@ -9,10 +9,14 @@
 
 namespace tarnwick::python {
 
+// Keys are field and kind names, a small set that every node repeats: each
+// is one interned string rather than a new one per dict (a large result is
+// millions of dicts).
 bool PyObjectSink::key(std::string_view k) {
-  PyRef text(PyUnicode_DecodeUTF8(k.data(), static_cast<Py_ssize_t>(k.size()), "surrogateescape"));
+  PyObject* text = PyUnicode_DecodeUTF8(k.data(), static_cast<Py_ssize_t>(k.size()), "surrogateescape");
   if (!text) return false;
-  open_.back().key = std::move(text);
+  PyUnicode_InternInPlace(&text);
+  open_.back().key = PyRef(text);
   return true;
 }
 

@@ -163,7 +163,7 @@ StatementLineage lineage_of(const AnalysisContext& ctx, const Expression& query)
   if (outer && &query_node_of(query) != &query_node_of(ctx.query)) attach_with(copy, *outer);
   // The report reads the columns of each node's own clauses and the sources
   // of leaves only.
-  return StatementLineage(copy, ctx.rules, false, LineageNodeCopies::Lean);
+  return StatementLineage(std::move(copy), ctx.rules, false, LineageNodeCopies::Lean);
 }
 
 Result<LineageNode> trace_output(const AnalysisContext& ctx, const Expression& query,
