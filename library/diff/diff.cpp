@@ -1016,13 +1016,15 @@ class Differ {
   static constexpr std::uint32_t kMixed = kNone - 1;
   // The steps up from an image to the nearest target of a kind.
   static constexpr std::uint32_t kKindSteps = 16;
+  // The most nodes of a child of another kind whose leaves are looked at.
+  static constexpr std::uint32_t kSmallTerm = 16;
 
   // For each inner source: the deepest target of its kind key above an
   // image of one of its leaves, when the targets of its kind above its
   // images all lie on one chain of ancestors (they are then that target
   // and its ancestors of the kind); kNone when there is no such target,
-  // kMixed when they do not lie on one chain or the source's children are
-  // of another kind. Built from the children up, in linear time.
+  // kMixed when they do not lie on one chain, or a child of another kind
+  // is not small. Built from the children up, in linear time.
   std::vector<std::uint32_t> chain_bottoms(const Matching& matching) const {
     const auto n = static_cast<std::uint32_t>(src_.nodes.size());
     std::vector<std::uint32_t> parent(tgt_.nodes.size(), kNone);
@@ -1045,23 +1047,30 @@ class Differ {
         continue;
       }
       const KindKey key = src_keys_[s];
+      // The nearest target of the kind above the image of a leaf.
+      const auto entry_of = [&](std::uint32_t leaf) {
+        std::uint32_t t = parent[matching.to_target[leaf]];
+        std::uint32_t steps = 0;
+        while (t != kNone && tgt_keys_[t] != key && ++steps <= kKindSteps) t = parent[t];
+        return steps > kKindSteps ? kMixed : t;
+      };
       std::uint32_t b = kNone;
       for (std::uint32_t child : src_.children[s]) {
         images[s] += images[child];
-        std::uint32_t entry = kNone;
+        if (images[child] == 0) continue;
         if (src_.leaf(child)) {
-          if (!matching.has_source(child)) continue;
-          // The nearest target of the kind above the image.
-          std::uint32_t t = parent[matching.to_target[child]];
-          std::uint32_t steps = 0;
-          while (t != kNone && tgt_keys_[t] != key && ++steps <= kKindSteps) t = parent[t];
-          entry = steps > kKindSteps ? kMixed : t;
+          b = merge(b, entry_of(child));
         } else if (src_keys_[child] == key) {
-          entry = bottom[child];
-        } else if (images[child] > 0) {
-          entry = kMixed;
+          b = merge(b, bottom[child]);
+        } else if (src_.end[child] - child <= kSmallTerm) {
+          // A small term of another kind (a product, a call, parentheses
+          // in a sum): its leaves one by one.
+          for (std::uint32_t i = child; i < src_.end[child]; ++i) {
+            if (src_.leaf(i) && matching.has_source(i)) b = merge(b, entry_of(i));
+          }
+        } else {
+          b = kMixed;
         }
-        b = merge(b, entry);
       }
       bottom[s] = b;
     }

@@ -120,6 +120,11 @@ TEST(TreeDiff, OperatorChains) {
        "SELECT a + a + a + a",
        {"remove Add", "remove Add", "remove Add", "remove Add", "remove Add", "remove Add", "remove Column",
         "remove Column", "remove Column", "remove Column", "insert Add", "insert Add"}},
+      // A sum of small terms of other kinds, whose leaves lie below them.
+      {"SELECT f(a) + (a) + a * 2 + f(a) + (a) + a * 2",
+       "SELECT (a) + a * 2 + f(a) + (a) + a * 2 + b",
+       {"remove Add", "remove Function", "remove Column", "insert Add", "insert Column", "move Add",
+        "move Mul"}},
       // Two sums whose leaves went to each other's chains.
       {"SELECT a + a + a + a, a + a + a",
        "SELECT a + a + a, a + a + a + a",
