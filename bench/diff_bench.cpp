@@ -6,9 +6,11 @@
 //   BM_DiffChanged   against the edited copy (the usual case)
 //
 // Long chains of one kind, against a copy whose last term differs (the
-// pairs within one kind grow with the square of the chain):
+// pairs of one kind that share leaves grow with the square of the chain;
+// the time should grow with the chain):
 //
 //   BM_DiffLongSum/N     SELECT a + a + ... + a with N terms
+//   BM_DiffLongSumOfProducts/N  SELECT a * 2 + a * 2 + ... with N terms
 //   BM_DiffAndChain/N    SELECT * FROM t WHERE x0 = 1 AND x1 = 1 AND ... with N terms
 //   BM_DiffUnionChain/N  SELECT a0 FROM t0 UNION SELECT a1 FROM t1 ... with N branches
 //
@@ -94,6 +96,7 @@ std::string chain(std::int64_t n, const std::string& head, const std::string& gl
 }
 
 std::string sum_term(std::int64_t) { return "a"; }
+std::string product_term(std::int64_t) { return "a * 2"; }
 std::string and_term(std::int64_t i) { return "x" + std::to_string(i) + " = 1"; }
 std::string union_term(std::int64_t i) {
   return "SELECT a" + std::to_string(i) + " FROM t" + std::to_string(i);
@@ -119,6 +122,13 @@ void BM_DiffLongSum(benchmark::State& state) {
   run_chain(state, chain(n, "SELECT ", " + ", sum_term, ""), chain(n, "SELECT ", " + ", sum_term, "b"));
 }
 BENCHMARK(BM_DiffLongSum)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+void BM_DiffLongSumOfProducts(benchmark::State& state) {
+  const std::int64_t n = state.range(0);
+  run_chain(state, chain(n, "SELECT ", " + ", product_term, ""),
+            chain(n, "SELECT ", " + ", product_term, "b"));
+}
+BENCHMARK(BM_DiffLongSumOfProducts)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 void BM_DiffAndChain(benchmark::State& state) {
   const std::int64_t n = state.range(0);

@@ -42,6 +42,7 @@ CASES = {
     "BM_AnalyzeUnionChain": [100, 200, 400, 800],
     "BM_AnalyzeWideSelect": [500, 1000, 2000, 4000],
     "BM_DiffLongSum": [500, 1000, 2000, 4000],
+    "BM_DiffLongSumOfProducts": [500, 1000, 2000, 4000],
     "BM_DiffAndChain": [500, 1000, 2000, 4000],
     "BM_DiffUnionChain": [250, 500, 1000, 2000],
     "BM_NotChainToPostgres": [1 << 10, 1 << 12, 1 << 14, 1 << 16],

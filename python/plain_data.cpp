@@ -1,6 +1,10 @@
 #include "plain_data.h"
 
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -9,8 +13,37 @@
 
 namespace tarnwick::python {
 
+namespace {
+
+constexpr std::size_t kSharedKeyLimit = 4096;
+
+// Keys are field and kind names, a small set that every node repeats: each
+// is made once and shared by every dict (a large result is millions of
+// dicts). The names are held while the process lives (the interpreter lock
+// guards the table); past a bound, keys are made anew each time.
+struct KeyHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view k) const { return std::hash<std::string_view>{}(k); }
+};
+
+PyObject* shared_key(std::string_view k) {
+  static auto* const keys = new std::unordered_map<std::string, PyObject*, KeyHash, std::equal_to<>>();
+  if (const auto it = keys->find(k); it != keys->end()) {
+    Py_INCREF(it->second);
+    return it->second;
+  }
+  PyObject* text = PyUnicode_DecodeUTF8(k.data(), static_cast<Py_ssize_t>(k.size()), "surrogateescape");
+  if (text && keys->size() < kSharedKeyLimit) {
+    Py_INCREF(text);
+    keys->emplace(std::string(k), text);
+  }
+  return text;
+}
+
+}  // namespace
+
 bool PyObjectSink::key(std::string_view k) {
-  PyRef text(PyUnicode_DecodeUTF8(k.data(), static_cast<Py_ssize_t>(k.size()), "surrogateescape"));
+  PyRef text(shared_key(k));
   if (!text) return false;
   open_.back().key = std::move(text);
   return true;

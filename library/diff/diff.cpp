@@ -612,6 +612,118 @@ class SameKindAncestors {
   std::map<KindKey, std::vector<std::uint32_t>> ascending_;
 };
 
+// Jumps up the chains of SameKindAncestors: each node's depth on its chain
+// and its ancestors 1, 2, 4 ... steps up, to find in logarithmic time the
+// highest ancestor that still has at most so many leaves, or the ancestor
+// at a given depth.
+class ChainJumps {
+ public:
+  ChainJumps(const DiffTree& tree, const SameKindAncestors& ancestors)
+      : tree_(tree), depth_(tree.nodes.size(), 0) {
+    const auto n = static_cast<std::uint32_t>(tree.nodes.size());
+    std::uint32_t deepest = 0;
+    std::vector<std::uint32_t> first(n, kNone);
+    for (std::uint32_t t = 0; t < n; ++t) {
+      const std::uint32_t parent = ancestors.parent(t);
+      first[t] = parent;
+      if (parent != kNone) depth_[t] = depth_[parent] + 1;  // an ancestor comes first in pre-order
+      deepest = std::max(deepest, depth_[t]);
+    }
+    up_.push_back(std::move(first));
+    while ((std::uint64_t{1} << up_.size()) <= deepest) {
+      const std::vector<std::uint32_t>& last = up_.back();
+      std::vector<std::uint32_t> next(n, kNone);
+      for (std::uint32_t t = 0; t < n; ++t) next[t] = last[t] == kNone ? kNone : last[last[t]];
+      up_.push_back(std::move(next));
+    }
+  }
+
+  std::uint32_t parent(std::uint32_t t) const { return up_[0][t]; }
+  std::uint32_t depth(std::uint32_t t) const { return depth_[t]; }
+
+  // The highest of t and its ancestors with at most `leaves` leaves (t has
+  // at most that many): leaf counts only grow up a chain.
+  std::uint32_t highest_within(std::uint32_t t, std::uint32_t leaves) const {
+    for (std::size_t level = up_.size(); level-- > 0;) {
+      const std::uint32_t above = up_[level][t];
+      if (above != kNone && tree_.leaf_count(above) <= leaves) t = above;
+    }
+    return t;
+  }
+
+  // The ancestor of t (or t) at depth `depth` of its chain.
+  std::uint32_t at_depth(std::uint32_t t, std::uint32_t depth) const {
+    std::uint32_t steps = depth_[t] - depth;
+    for (std::size_t level = 0; steps > 0; ++level, steps >>= 1) {
+      if (steps & 1) t = up_[level][t];
+    }
+    return t;
+  }
+
+ private:
+  const DiffTree& tree_;
+  std::vector<std::uint32_t> depth_;
+  std::vector<std::vector<std::uint32_t>> up_;
+};
+
+// How many of the matched leaves of a source subtree have their images in a
+// target subtree: a persistent segment tree over the target indexes, one
+// version after each source node in pre-order, so that a count is the
+// difference of two versions over one range.
+class ImageCounts {
+ public:
+  ImageCounts(const DiffTree& src, const std::vector<std::uint32_t>& to_target, std::uint32_t targets)
+      : size_(std::max<std::uint32_t>(targets, 1)), versions_(src.nodes.size() + 1, 0) {
+    nodes_.push_back({0, 0, 0});  // the empty tree
+    std::uint32_t root = 0;
+    for (std::uint32_t i = 0; i < src.nodes.size(); ++i) {
+      versions_[i] = root;
+      if (src.leaf(i) && to_target[i] != kNone) root = insert(root, 0, size_, to_target[i]);
+    }
+    versions_.back() = root;
+  }
+
+  // Images of the matched leaves of source subtree s inside target subtree t.
+  std::uint32_t count(const DiffTree& src, std::uint32_t s, const DiffTree& tgt, std::uint32_t t) const {
+    return query(versions_[src.end[s]], 0, size_, t, tgt.end[t]) -
+           query(versions_[s], 0, size_, t, tgt.end[t]);
+  }
+
+ private:
+  struct Node {
+    std::uint32_t left;
+    std::uint32_t right;
+    std::uint32_t count;
+  };
+
+  std::uint32_t insert(std::uint32_t node, std::uint32_t low, std::uint32_t high, std::uint32_t at) {
+    Node copy = nodes_[node];
+    ++copy.count;
+    if (high - low > 1) {
+      const std::uint32_t mid = low + (high - low) / 2;
+      if (at < mid) {
+        copy.left = insert(copy.left, low, mid, at);
+      } else {
+        copy.right = insert(copy.right, mid, high, at);
+      }
+    }
+    nodes_.push_back(copy);
+    return static_cast<std::uint32_t>(nodes_.size() - 1);
+  }
+
+  std::uint32_t query(std::uint32_t node, std::uint32_t low, std::uint32_t high, std::uint32_t from,
+                      std::uint32_t to) const {
+    if (node == 0 || to <= low || high <= from) return 0;
+    if (from <= low && high <= to) return nodes_[node].count;
+    const std::uint32_t mid = low + (high - low) / 2;
+    return query(nodes_[node].left, low, mid, from, to) + query(nodes_[node].right, mid, high, from, to);
+  }
+
+  std::uint32_t size_;
+  std::vector<std::uint32_t> versions_;
+  std::vector<Node> nodes_;
+};
+
 class Differ {
  public:
   Differ(const Expression& source, const Expression& target, const DiffOptions& options)
@@ -792,8 +904,8 @@ class Differ {
   // exactly the images of its leaves, so they are the one unary path of
   // that leaf range, found through its key: equal subtrees (a nested WITH
   // diffed with itself) are paired without scoring every node against
-  // every other of its kind. Only the sources left then are scored against
-  // every free target of their kind.
+  // every other of its kind. The sources left are then scored against the
+  // free targets of their kind.
   void match_inner(Matching& matching) {
     match_whole_subtrees(matching);
     auto groups = target_groups(false, true);
@@ -802,24 +914,36 @@ class Differ {
     // above 0: then only the targets of the kind above the images are
     // looked at, not every target of the kind (a long chain of one
     // operator would pair every node with every other).
-    const bool above_images_only = std::min(kWeakShare, options_.match_threshold) > 0;
+    const double least = std::min(kWeakShare, options_.match_threshold);
+    const bool above_images_only = least > 0;
     const SameKindAncestors ancestors(tgt_, groups);
+    // Where those targets lie on one chain of ancestors (the images of a
+    // long sum all lie under its one chain of additions), the source's
+    // candidates are taken from that chain one by one, best first, only
+    // while the source is still free: see ChainCandidates.
+    const std::vector<std::uint32_t> bottoms =
+        above_images_only ? chain_bottoms(matching) : std::vector<std::uint32_t>(src_.nodes.size(), kMixed);
     std::vector<std::uint32_t> seen(tgt_.nodes.size(), kNone);
     std::vector<std::uint32_t> reached;
     std::vector<Candidate> candidates;
+    std::vector<std::uint32_t> chained;
     std::vector<std::uint32_t> mapped;
     for (std::uint32_t k = static_cast<std::uint32_t>(src_.nodes.size()); k-- > 0;) {
       const std::uint32_t s = k;
       if (src_.leaf(s) || matching.has_source(s)) continue;
       const auto group = groups.find(src_keys_[s]);
       if (group == groups.end()) continue;
+      if (bottoms[s] == kNone) continue;  // no image under a target of its kind: no candidate
+      if (bottoms[s] != kMixed) {
+        chained.push_back(s);
+        continue;
+      }
       // Where the matched leaves of s went, sorted, to count them per target subtree.
       mapped.clear();
       for (std::uint32_t i = s; i < src_.end[s]; ++i) {
         if (src_.leaf(i) && matching.has_source(i)) mapped.push_back(matching.to_target[i]);
       }
       std::sort(mapped.begin(), mapped.end());
-      const std::uint32_t leaves_s = src_.leaf_count(s);
       // The targets of the kind above any image, each once, found while
       // that takes fewer steps than the group has members (else the whole
       // group is looked at, as when it is not asked for), then put in the
@@ -850,22 +974,252 @@ class Differ {
       }
       for (std::uint32_t t : above_images ? reached : group->second) {
         if (matching.has_target(t)) continue;
-        const std::uint32_t leaves_t = tgt_.leaf_count(t);
-        const std::uint32_t most = std::max(leaves_s, leaves_t);
-        if (most == 0) continue;
         const auto c = std::lower_bound(mapped.begin(), mapped.end(), tgt_.end[t]) -
                        std::lower_bound(mapped.begin(), mapped.end(), t);
-        const double ratio = static_cast<double>(c) / static_cast<double>(most);
-        const double weak = std::min(leaves_s, leaves_t) < 5 ? kWeakShare : options_.match_threshold;
-        bool push = ratio >= 0.8;
-        if (!push && ratio >= weak) {
-          push = similarity(src_texts_->profile(s), tgt_texts_->profile(t)) >= options_.inner_text_threshold;
-        }
-        if (push) candidates.push_back({ratio, static_cast<std::uint32_t>(candidates.size()), s, t});
+        const std::optional<double> score = pair_score(s, t, static_cast<std::uint32_t>(c));
+        if (score) candidates.push_back({*score, static_cast<std::uint32_t>(candidates.size()), s, t});
       }
     }
     sort_candidates(candidates);
-    matching.accept(candidates);
+    if (chained.empty()) {
+      matching.accept(candidates);
+      return;
+    }
+    accept_with_chains(matching, candidates, chained, bottoms, ancestors, least);
+  }
+
+  // The share of leaves of a pair: the images of the source's leaves inside
+  // the target, over the larger of their leaf counts.
+  static double share(std::uint32_t images, std::uint32_t leaves_s, std::uint32_t leaves_t) {
+    return static_cast<double>(images) / static_cast<double>(std::max(leaves_s, leaves_t));
+  }
+
+  // The score of an inner pair whose target holds `images` images of the
+  // source's leaves, when the pair is a candidate: a share of 0.8 or more,
+  // or a share of at least the weak one whose texts are also alike.
+  std::optional<double> pair_score(std::uint32_t s, std::uint32_t t, std::uint32_t images) {
+    const std::uint32_t leaves_s = src_.leaf_count(s);
+    const std::uint32_t leaves_t = tgt_.leaf_count(t);
+    if (std::max(leaves_s, leaves_t) == 0) return std::nullopt;
+    const double ratio = share(images, leaves_s, leaves_t);
+    const double weak = std::min(leaves_s, leaves_t) < 5 ? kWeakShare : options_.match_threshold;
+    bool push = ratio >= 0.8;
+    if (!push && ratio >= weak) {
+      push = similarity(src_texts_->profile(s), tgt_texts_->profile(t)) >= options_.inner_text_threshold;
+    }
+    if (!push) return std::nullopt;
+    return ratio;
+  }
+
+  // Marks of chain_bottoms: the targets of a source's kind above its images
+  // do not lie on one chain, or were not found in a few steps.
+  static constexpr std::uint32_t kMixed = kNone - 1;
+  // The steps up from an image to the nearest target of a kind.
+  static constexpr std::uint32_t kKindSteps = 16;
+  // The most nodes of a child of another kind whose leaves are looked at.
+  static constexpr std::uint32_t kSmallTerm = 16;
+
+  // For each inner source: the deepest target of its kind key above an
+  // image of one of its leaves, when the targets of its kind above its
+  // images all lie on one chain of ancestors (they are then that target
+  // and its ancestors of the kind); kNone when there is no such target,
+  // kMixed when they do not lie on one chain, or a child of another kind
+  // is not small. Built from the children up, in linear time.
+  std::vector<std::uint32_t> chain_bottoms(const Matching& matching) const {
+    const auto n = static_cast<std::uint32_t>(src_.nodes.size());
+    std::vector<std::uint32_t> parent(tgt_.nodes.size(), kNone);
+    for (std::uint32_t t = 0; t < tgt_.nodes.size(); ++t) {
+      for (std::uint32_t child : tgt_.children[t]) parent[child] = t;
+    }
+    std::vector<std::uint32_t> images(n, 0);
+    std::vector<std::uint32_t> bottom(n, kNone);
+    const auto merge = [this](std::uint32_t a, std::uint32_t b) {
+      if (a == kNone) return b;
+      if (b == kNone) return a;
+      if (a == kMixed || b == kMixed) return kMixed;
+      if (a <= b && b < tgt_.end[a]) return b;
+      if (b <= a && a < tgt_.end[b]) return a;
+      return kMixed;
+    };
+    for (std::uint32_t s = n; s-- > 0;) {
+      if (src_.leaf(s)) {
+        images[s] = matching.has_source(s) ? 1 : 0;
+        continue;
+      }
+      const KindKey key = src_keys_[s];
+      // The nearest target of the kind above the image of a leaf.
+      const auto entry_of = [&](std::uint32_t leaf) {
+        std::uint32_t t = parent[matching.to_target[leaf]];
+        std::uint32_t steps = 0;
+        while (t != kNone && tgt_keys_[t] != key && ++steps <= kKindSteps) t = parent[t];
+        return steps > kKindSteps ? kMixed : t;
+      };
+      std::uint32_t b = kNone;
+      for (std::uint32_t child : src_.children[s]) {
+        images[s] += images[child];
+        if (images[child] == 0) continue;
+        if (src_.leaf(child)) {
+          b = merge(b, entry_of(child));
+        } else if (src_keys_[child] == key) {
+          b = merge(b, bottom[child]);
+        } else if (src_.end[child] - child <= kSmallTerm) {
+          // A small term of another kind (a product, a call, parentheses
+          // in a sum): its leaves one by one.
+          for (std::uint32_t i = child; i < src_.end[child]; ++i) {
+            if (src_.leaf(i) && matching.has_source(i)) b = merge(b, entry_of(i));
+          }
+        } else {
+          b = kMixed;
+        }
+      }
+      bottom[s] = b;
+    }
+    return bottom;
+  }
+
+  // The candidates of one source whose targets lie on one chain, in the
+  // order the matching takes them (greater score, then smaller target
+  // index), each found when the one before it is taken. Below the highest
+  // target with at most as many leaves as the source, the share is the
+  // images over the source's leaves, so it falls going down: the targets
+  // there come one by one. Above it the share is at most the source's
+  // images over the target's leaves, which falls going up: a target there
+  // is looked at only while that bound reaches the best share in hand.
+  struct ChainCandidates {
+    std::uint32_t source;
+    std::uint32_t bottom;
+    std::uint32_t images;
+    std::uint32_t down_depth;  // the depth on the chain of the next target below
+    bool down_open;
+    std::optional<std::pair<double, std::uint32_t>> down;  // the best below, found
+    std::uint32_t up;                                      // the next target above to look at
+    std::vector<std::pair<double, std::uint32_t>> above;   // looked at above: a heap, best on top
+  };
+
+  // Greater score first, then smaller target index.
+  static bool better(const std::pair<double, std::uint32_t>& a, const std::pair<double, std::uint32_t>& b) {
+    return a.first != b.first ? a.first > b.first : a.second < b.second;
+  }
+
+  // The next candidate of a chain source with a free target, or none.
+  std::optional<std::pair<double, std::uint32_t>> chain_head(ChainCandidates& g, const Matching& matching,
+                                                             const ChainJumps& jumps,
+                                                             const ImageCounts& counts, double least) {
+    const std::uint32_t s = g.source;
+    const std::uint32_t leaves_s = src_.leaf_count(s);
+    while (!g.down && g.down_open && g.down_depth <= jumps.depth(g.bottom)) {
+      const std::uint32_t t = jumps.at_depth(g.bottom, g.down_depth++);
+      const std::uint32_t c = counts.count(src_, s, tgt_, t);
+      if (share(c, leaves_s, tgt_.leaf_count(t)) < least) {
+        g.down_open = false;  // and less below
+        break;
+      }
+      if (matching.has_target(t)) continue;
+      if (const std::optional<double> score = pair_score(s, t, c)) g.down = std::make_pair(*score, t);
+    }
+    const auto heap_order = [](const auto& a, const auto& b) { return better(b, a); };
+    while (g.up != kNone) {
+      const double bound = share(g.images, leaves_s, tgt_.leaf_count(g.up));
+      if (bound < least) {
+        g.up = kNone;
+        break;
+      }
+      double best = -1.0;
+      if (g.down) best = g.down->first;
+      if (!g.above.empty()) best = std::max(best, g.above.front().first);
+      if (bound < best) break;
+      const std::uint32_t t = g.up;
+      g.up = jumps.parent(t);
+      if (matching.has_target(t)) continue;
+      if (const std::optional<double> score = pair_score(s, t, counts.count(src_, s, tgt_, t))) {
+        g.above.emplace_back(*score, t);
+        std::push_heap(g.above.begin(), g.above.end(), heap_order);
+      }
+    }
+    std::optional<std::pair<double, std::uint32_t>> head = g.down;
+    if (!g.above.empty() && (!head || better(g.above.front(), *head))) head = g.above.front();
+    return head;
+  }
+
+  // Drops the head chain_head gave.
+  static void drop_chain_head(ChainCandidates& g, std::uint32_t t) {
+    if (g.down && g.down->second == t) {
+      g.down.reset();
+      return;
+    }
+    const auto heap_order = [](const auto& a, const auto& b) { return better(b, a); };
+    std::pop_heap(g.above.begin(), g.above.end(), heap_order);
+    g.above.pop_back();
+  }
+
+  // The greedy acceptance of Matching::accept over the listed candidates
+  // and those of the chain sources together: each time the best candidate
+  // left (greater score, then smaller source, then smaller target index),
+  // taken when both its nodes are free. A chain source offers one candidate
+  // at a time, with a target that was free when it was found.
+  void accept_with_chains(Matching& matching, const std::vector<Candidate>& listed,
+                          const std::vector<std::uint32_t>& chained,
+                          const std::vector<std::uint32_t>& bottoms, const SameKindAncestors& ancestors,
+                          double least) {
+    const ChainJumps jumps(tgt_, ancestors);
+    const ImageCounts counts(src_, matching.to_target, static_cast<std::uint32_t>(tgt_.nodes.size()));
+    std::vector<ChainCandidates> chains;
+    chains.reserve(chained.size());
+    for (std::uint32_t s : chained) {
+      const std::uint32_t bottom = bottoms[s];
+      const std::uint32_t leaves_s = src_.leaf_count(s);
+      ChainCandidates g{s, bottom, counts.count(src_, s, tgt_, 0), 0, false, std::nullopt, bottom, {}};
+      if (tgt_.leaf_count(bottom) <= leaves_s) {
+        const std::uint32_t top = jumps.highest_within(bottom, leaves_s);
+        g.down_depth = jumps.depth(top);
+        g.down_open = true;
+        g.up = jumps.parent(top);
+      }
+      chains.push_back(std::move(g));
+    }
+    struct Head {
+      double score;
+      std::uint32_t source;
+      std::uint32_t target;
+      std::uint32_t from;  // the chain, or kNone for the listed candidates
+    };
+    const auto later = [](const Head& a, const Head& b) {
+      if (a.score != b.score) return a.score < b.score;
+      if (a.source != b.source) return a.source > b.source;
+      return a.target > b.target;
+    };
+    std::vector<Head> heads;
+    std::size_t next_listed = 0;
+    const auto push_listed = [&] {
+      if (next_listed == listed.size()) return;
+      const Candidate& c = listed[next_listed++];
+      heads.push_back({c.score, c.source, c.target, kNone});
+      std::push_heap(heads.begin(), heads.end(), later);
+    };
+    const auto push_chain = [&](std::uint32_t i) {
+      if (const auto head = chain_head(chains[i], matching, jumps, counts, least)) {
+        heads.push_back({head->first, chains[i].source, head->second, i});
+        std::push_heap(heads.begin(), heads.end(), later);
+      }
+    };
+    push_listed();
+    for (std::uint32_t i = 0; i < chains.size(); ++i) push_chain(i);
+    while (!heads.empty()) {
+      std::pop_heap(heads.begin(), heads.end(), later);
+      const Head h = heads.back();
+      heads.pop_back();
+      const bool free = !matching.has_source(h.source) && !matching.has_target(h.target);
+      if (free) {
+        matching.to_target[h.source] = h.target;
+        matching.to_source[h.target] = h.source;
+      }
+      if (h.from == kNone) {
+        push_listed();
+      } else if (!free) {
+        drop_chain_head(chains[h.from], h.target);
+        push_chain(h.from);
+      }
+    }
   }
 
   // The pairs of share 1, in source order, each source taking the first

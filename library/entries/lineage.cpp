@@ -27,7 +27,7 @@ Result<LineageNode> lineage_of_sql(std::string_view sql, DialectType dialect, co
                                    const SchemaLookup* schema, bool use_schema) {
   Result<Expression> query = prepared(sql, dialect, schema, use_schema);
   if (!query.ok()) return std::move(query).error();
-  return compute_lineage(target, *query, rules_of(dialect), false);
+  return compute_lineage(target, std::move(*query), rules_of(dialect), false);
 }
 
 Result<std::vector<std::string>> source_tables_of_sql(std::string_view sql, DialectType dialect,

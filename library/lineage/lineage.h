@@ -109,6 +109,9 @@ class StatementLineage {
  public:
   StatementLineage(const Expression& statement, std::optional<DialectType> dialect, bool narrow_sources,
                    LineageNodeCopies copies = LineageNodeCopies::Whole);
+  // The same over a statement the caller hands over (kept, not copied).
+  StatementLineage(Expression&& statement, std::optional<DialectType> dialect, bool narrow_sources,
+                   LineageNodeCopies copies = LineageNodeCopies::Whole);
   StatementLineage(StatementLineage&&) noexcept;
   StatementLineage& operator=(StatementLineage&&) noexcept;
   ~StatementLineage();
@@ -127,6 +130,8 @@ class StatementLineage {
 // Traces one output column (by name, or by 0-based ordinal) of a prepared
 // statement.
 Result<LineageNode> compute_lineage(const ColumnTarget& target, const Expression& statement,
+                                    std::optional<DialectType> dialect, bool narrow_sources);
+Result<LineageNode> compute_lineage(const ColumnTarget& target, Expression&& statement,
                                     std::optional<DialectType> dialect, bool narrow_sources);
 
 // The last name part of every table the tree's nodes read from.

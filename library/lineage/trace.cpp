@@ -1206,8 +1206,12 @@ struct StatementLineage::Tree {
 
 StatementLineage::StatementLineage(const Expression& statement, std::optional<DialectType> dialect,
                                    bool narrow_sources, LineageNodeCopies copies)
+    : StatementLineage(Expression(statement), dialect, narrow_sources, copies) {}
+
+StatementLineage::StatementLineage(Expression&& statement, std::optional<DialectType> dialect,
+                                   bool narrow_sources, LineageNodeCopies copies)
     : tree_(std::make_unique<Tree>()) {
-  tree_->root = flatten_scope(tree_->arena, build_scope(statement));
+  tree_->root = flatten_scope(tree_->arena, build_scope(std::move(statement)));
   tree_->dialect = dialect;
   tree_->narrow = narrow_sources;
   tree_->copies = copies;
@@ -1238,6 +1242,11 @@ Result<LineageNode> StatementLineage::trace_added_projection(const Expression& p
 Result<LineageNode> compute_lineage(const ColumnTarget& target, const Expression& statement,
                                     std::optional<DialectType> dialect, bool narrow_sources) {
   return StatementLineage(statement, dialect, narrow_sources).trace(target);
+}
+
+Result<LineageNode> compute_lineage(const ColumnTarget& target, Expression&& statement,
+                                    std::optional<DialectType> dialect, bool narrow_sources) {
+  return StatementLineage(std::move(statement), dialect, narrow_sources).trace(target);
 }
 
 LineageNode::~LineageNode() {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "expressions/nodes/collection_functions.h"
 #include "expressions/nodes/columns_constraints.h"
@@ -333,8 +334,12 @@ const ScopeSource* visible_cte(const Scope& scope, std::string_view name) {
 }
 
 Scope build_scope(const Expression& statement, const SourceMap& cte_sources) {
+  return build_scope(Expression(statement), cte_sources);
+}
+
+Scope build_scope(Expression&& statement, const SourceMap& cte_sources) {
   Scope root;
-  root.expression = ScopeNode(Expression(statement));
+  root.expression = ScopeNode(std::move(statement));
   root.cte_sources = cte_sources;
   root.kind = ScopeKind::Root;
   register_scope_contents(*root.expression, root);

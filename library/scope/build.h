@@ -16,6 +16,9 @@ namespace tarnwick {
 // The root scope of a statement with its whole tree of child scopes;
 // `cte_sources` are the CTEs visible from outside (callers pass none).
 Scope build_scope(const Expression& statement, const SourceMap& cte_sources = {});
+// The same over a tree the caller hands over: the scopes keep that tree
+// rather than a copy of it.
+Scope build_scope(Expression&& statement, const SourceMap& cte_sources = {});
 
 // A flat root scope for the query that `scope`'s expression wraps (through
 // subqueries, aliases, CTEs, parentheses, PREPARE and CREATE TABLE ... AS):

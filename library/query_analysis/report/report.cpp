@@ -134,15 +134,36 @@ void attach_with(Expression& query, const ast::With& with) {
   if (op && !op->with) op->with = with;
 }
 
+// A copy of a query without the filters of its own SELECT (PREWHERE,
+// WHERE, HAVING, QUALIFY). The trace of an output column reads the
+// projections, the sources and the subqueries of the projections, never a
+// filter, so the lineage is the same; but a nest of scalar subqueries in
+// WHERE is then not copied and scoped again for every level of it. The
+// filters are lifted out of the analysed tree for the copy and put back.
+Expression copy_without_filters(const Expression& node) {
+  auto* select = const_cast<Expression&>(node).get_if<Kind::Select>();
+  if (!select) return node;
+  auto prewhere = std::exchange(select->prewhere, {});
+  auto where = std::exchange(select->where_clause, {});
+  auto having = std::exchange(select->having, {});
+  auto qualify = std::exchange(select->qualify, {});
+  Expression copy = node;
+  select->prewhere = std::move(prewhere);
+  select->where_clause = std::move(where);
+  select->having = std::move(having);
+  select->qualify = std::move(qualify);
+  return copy;
+}
+
 }  // namespace
 
 StatementLineage lineage_of(const AnalysisContext& ctx, const Expression& query) {
-  Expression copy = query_node_of(query);
+  Expression copy = copy_without_filters(query_node_of(query));
   const ast::With* outer = query_with(query_node_of(ctx.query));
   if (outer && &query_node_of(query) != &query_node_of(ctx.query)) attach_with(copy, *outer);
   // The report reads the columns of each node's own clauses and the sources
   // of leaves only.
-  return StatementLineage(copy, ctx.rules, false, LineageNodeCopies::Lean);
+  return StatementLineage(std::move(copy), ctx.rules, false, LineageNodeCopies::Lean);
 }
 
 Result<LineageNode> trace_output(const AnalysisContext& ctx, const Expression& query,

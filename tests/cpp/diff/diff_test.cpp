@@ -108,6 +108,31 @@ TEST(TreeDiff, OperatorChains) {
       {"SELECT a + a + a + a + a + a",
        "SELECT a + a + a + a + a + b",
        {"remove Column", "insert Column", "move Column", "move Column", "move Column", "move Column"}},
+      // Sums of equal terms, whose nodes take their targets one by one from
+      // the target chain: the one with a leaf more and the one with a leaf
+      // less score alike, and the former (the smaller index) is taken.
+      {"SELECT a + a + a + a + a + a + a + a",
+       "SELECT a + a + a + b + a + a + a + a + a",
+       {"insert Add", "insert Column", "move Add"}},
+      // Sources whose best targets went to larger sources take the next
+      // best, or none.
+      {"SELECT a + a + a + a + a + a + a + a",
+       "SELECT a + a + a + a",
+       {"remove Add", "remove Add", "remove Add", "remove Add", "remove Add", "remove Add", "remove Column",
+        "remove Column", "remove Column", "remove Column", "insert Add", "insert Add"}},
+      // A sum of small terms of other kinds, whose leaves lie below them.
+      {"SELECT f(a) + (a) + a * 2 + f(a) + (a) + a * 2",
+       "SELECT (a) + a * 2 + f(a) + (a) + a * 2 + b",
+       {"remove Add", "remove Function", "remove Column", "insert Add", "insert Column", "move Add",
+        "move Mul"}},
+      // Two sums whose leaves went to each other's chains.
+      {"SELECT a + a + a + a, a + a + a",
+       "SELECT a + a + a, a + a + a + a",
+       {"remove Add", "insert Add", "move Column"}},
+      {"SELECT a + b + a + b + a + b + a + b",
+       "SELECT b + a + b + a + b + a + b + a",
+       {"move Column", "move Column", "move Column", "move Column", "move Column", "move Column",
+        "move Column"}},
       // The sum's nodes pair with those above its leaves in the target,
       // past the product's own sum that lies before them.
       {"SELECT c1 + c2 + c3 + c4 + c5 + c6 + c7 + c8",

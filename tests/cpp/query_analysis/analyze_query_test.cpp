@@ -125,6 +125,16 @@ TEST(AnalyzeQuery, ReferencesOfUses) {
        {"u.x resolved", "t.y resolved"}},
       // A scalar subquery adds the references of its first output column.
       {"SELECT a FROM t WHERE a = (SELECT MAX(b) FROM u)", std::nullopt, {"t.a resolved", "u.b resolved"}},
+      // ... from its projection: the subqueries of its own filters add none
+      // there (they are uses of the level below), nor a filter's copy of
+      // the projection's subquery.
+      {"SELECT a FROM t WHERE a = (SELECT (SELECT MAX(c) FROM v) FROM u WHERE u.b = (SELECT d FROM w) "
+       "HAVING MAX(u.b) > (SELECT e FROM x))",
+       std::nullopt,
+       {"t.a resolved", "v.c resolved", "u.b resolved", "w.d resolved", "u.b resolved", "x.e resolved"}},
+      {"SELECT a FROM t WHERE a = (SELECT (SELECT MAX(c) FROM v) FROM u WHERE u.b = (SELECT MAX(c) FROM v))",
+       std::nullopt,
+       {"t.a resolved", "v.c resolved", "u.b resolved", "v.c resolved"}},
       // Through a derived table and a CTE down to the table.
       {"SELECT a FROM (SELECT a FROM t) AS d WHERE a > 1", std::nullopt, {"t.a resolved"}},
       {"WITH c AS (SELECT a FROM t) SELECT * FROM c WHERE a > 1", std::nullopt, {"t.a resolved"}},
