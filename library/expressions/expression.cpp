@@ -21,6 +21,7 @@ std::size_t unit_restore(void*, std::vector<Expression>&, std::size_t) { return 
 void unit_collect(const void*, std::vector<const Expression*>&, DataTypeHook*) {}
 void unit_collect_mut(void*, std::vector<Expression*>&) {}
 std::size_t unit_count(const void*) { return 0; }
+bool unit_measure(const void*, MeasureState&, std::uint64_t, std::uint32_t) { return true; }
 // Nor fields to look up: neither has a unit kind, nor a kind whose payload
 // is one boxed node.
 void* no_field(void*, std::string_view, const void*) { return nullptr; }
@@ -43,12 +44,15 @@ void boxed_collect(const void* p, std::vector<const Expression*>& out, DataTypeH
 }
 void boxed_collect_mut(void* p, std::vector<Expression*>& out) { out.push_back(static_cast<Expression*>(p)); }
 std::size_t boxed_count(const void*) { return 1; }
+bool boxed_measure(const void* p, MeasureState& state, std::uint64_t d, std::uint32_t level) {
+  return state.child(*static_cast<const Expression*>(p), d + 1, level + 1);
+}
 
 }  // namespace
 
 const KindOps kUnitOps{&unit_destroy,     &unit_clone, &unit_equal,   &unit_equal_ignoring,
                        &unit_walk,        &unit_take,  &unit_restore, &unit_collect,
-                       &unit_collect_mut, &unit_count, &no_field};
+                       &unit_collect_mut, &unit_count, &no_field,     &unit_measure};
 const KindOps kBoxedOps{&destroy_record<Expression>,
                         &clone_record<Expression>,
                         &equal_records<Expression>,
@@ -59,7 +63,8 @@ const KindOps kBoxedOps{&destroy_record<Expression>,
                         &boxed_collect,
                         &boxed_collect_mut,
                         &boxed_count,
-                        &no_field};
+                        &no_field,
+                        &boxed_measure};
 
 const KindOps& ops(Kind k) { return *kKindOps[static_cast<std::size_t>(k)]; }
 

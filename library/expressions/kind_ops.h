@@ -3,12 +3,15 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
 #include "expressions/walk.h"
 
 namespace tarnwick::detail {
+
+struct MeasureState;
 
 struct KindOps {
   void (*destroy)(void*, bool pooled) noexcept;
@@ -22,6 +25,9 @@ struct KindOps {
   void (*collect_mut)(void*, std::vector<Expression*>&);
   std::size_t (*count)(const void*);
   void* (*find_field)(void*, std::string_view, const void*);
+  // Walks the children of a node at depth `d`, `level` calls deep, for a
+  // measure (expressions/measure.h): false once a limit is passed.
+  bool (*measure)(const void*, MeasureState&, std::uint64_t d, std::uint32_t level);
 };
 
 }  // namespace tarnwick::detail

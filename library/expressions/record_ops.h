@@ -23,6 +23,7 @@
 
 #include "expressions/field_list.h"
 #include "expressions/kind_ops.h"
+#include "expressions/measure.h"
 #include "expressions/payload_pool.h"
 #include "expressions/record_traits.h"
 #include "expressions/records_fwd.h"
@@ -167,6 +168,29 @@ struct CollectMutCtx : NoPath {
 struct CountCtx : NoPath {
   std::size_t n = 0;
   void expr(const Expression&) { ++n; }
+};
+
+// The data types of a node, before its children: how deep they nest.
+struct TypeDepthCtx : NoPath {
+  std::uint64_t open = 0;
+  std::uint64_t deepest = 0;
+  void data_type(const ast::DataType&) {
+    if (++open > deepest) deepest = open;
+  }
+  void data_type_end(const ast::DataType&) { --open; }
+  void expr(const Expression&) {}
+};
+
+// The children of a node for a measure, one after the other; once a limit
+// is passed the rest are passed over.
+struct MeasureCtx : NoPath {
+  MeasureState& state;
+  std::uint64_t depth;
+  std::uint32_t level;
+  bool within = true;
+  void expr(const Expression& e) {
+    if (within) within = state.child(e, depth, level);
+  }
 };
 
 // ------------------------------------------------------------ kind tables
@@ -348,6 +372,18 @@ void collect_record_mut(void* p, std::vector<Expression*>& out) {
   CollectMutCtx ctx(out);
   slots(ctx, *static_cast<R*>(p));
 }
+// The data types of the node are measured before its children, as the
+// limits are checked in the order of the walk.
+template <class R>
+bool measure_record(const void* p, MeasureState& state, std::uint64_t d, std::uint32_t level) {
+  const R& record = *static_cast<const R*>(p);
+  TypeDepthCtx types;
+  slots(types, record);
+  if (!state.add_type_levels(d, types.deepest)) return false;
+  MeasureCtx children{{}, state, d + 1, level + 1};
+  slots(children, record);
+  return children.within;
+}
 template <class R>
 std::size_t count_record(const void* p) {
   CountCtx ctx;
@@ -383,9 +419,9 @@ void* find_field_record(void* p, std::string_view name, const void* tag) {
 
 template <class R>
 constexpr KindOps record_kind_ops() {
-  return KindOps{&destroy_record<R>,     &clone_record<R>, &equal_records<R>,    &equal_records_ignoring<R>,
-                 &walk_record<R>,        &take_record<R>,  &restore_record<R>,   &collect_record<R>,
-                 &collect_record_mut<R>, &count_record<R>, &find_field_record<R>};
+  return KindOps{&destroy_record<R>,     &clone_record<R>, &equal_records<R>,     &equal_records_ignoring<R>,
+                 &walk_record<R>,        &take_record<R>,  &restore_record<R>,    &collect_record<R>,
+                 &collect_record_mut<R>, &count_record<R>, &find_field_record<R>, &measure_record<R>};
 }
 
 extern const KindOps kUnitOps;

@@ -14,6 +14,7 @@
 
 #include "expressions/expression.h"
 #include "expressions/kind_ops.h"
+#include "expressions/measure.h"
 #include "expressions/nodes.h"
 #include "expressions/walk.h"
 #include "expressions/with_record.h"
@@ -273,20 +274,19 @@ constexpr KindSet kClauseKinds =
             Kind::Update, Kind::Delete, Kind::Insert,    Kind::Pivot,  Kind::Literal,     Kind::Table} |
     kFilterClauseKinds | kCallOrderKinds;
 
-// The walk of a measure: depth first, in slot order, one call a node. A
-// node's children are gathered onto the end of one list that each thread
-// keeps (each call reads its own stretch of the list and gives it back
-// before returning), so a walk costs no allocation and the data types of a
-// node are measured before its children, as the limits are checked in the
-// order of the walk. A link of a connector chain stays at its parent's
-// depth. With `kKinds`, `below` receives the kind of every node but the
-// root, and the kinds that clauses and data types add (the root's own
+// The walk of a measure with the kinds of the nodes: depth first, in slot
+// order, one call a node. A node's children are gathered onto the end of
+// one list that each thread keeps (each call reads its own stretch of the
+// list and gives it back before returning), so a walk costs no allocation
+// and the data types of a node are measured before its children, as the
+// limits are checked in the order of the walk. A link of a connector chain
+// stays at its parent's depth. `below` receives the kind of every node but
+// the root, and the kinds that clauses and data types add (the root's own
 // clauses included).
-template <bool kKinds>
-class MeasureWalk {
+class KindsWalk {
  public:
-  MeasureWalk(std::vector<const Expression*>& children, std::uint64_t node_limit, std::uint64_t depth_limit,
-              KindSet* below)
+  KindsWalk(std::vector<const Expression*>& children, std::uint64_t node_limit, std::uint64_t depth_limit,
+            KindSet* below)
       : children_(children),
         node_limit_(node_limit),
         depth_limit_(depth_limit),
@@ -313,10 +313,8 @@ class MeasureWalk {
     if (d > m_.depth) m_.depth = d;
     if (m_.nodes > node_limit_ || m_.depth > depth_limit_) return false;
     const Kind k = e.kind();
-    if constexpr (kKinds) {
-      if (m_.nodes > 1) below_->add(k);
-      if (kClauseKinds.has(k)) add_clause_kinds(e, *below_);
-    }
+    if (m_.nodes > 1) below_->add(k);
+    if (kClauseKinds.has(k)) add_clause_kinds(e, *below_);
     if (kChildlessKinds.has(k)) return true;
     if (k == Kind::And || k == Kind::Or) {
       if (const ast::BinaryOp* op = plain_connector(e, k)) {
@@ -347,18 +345,12 @@ class MeasureWalk {
   // A child that has no children and adds no kinds for clauses of its own
   // (about half the nodes of a statement) is counted in its parent's loop,
   // without a call of its own: as `node` counts it.
-  static bool is_leaf(Kind k) {
-    if constexpr (kKinds) {
-      return kChildlessKinds.has(k) && !kClauseKinds.has(k);
-    } else {
-      return kChildlessKinds.has(k);
-    }
-  }
+  static bool is_leaf(Kind k) { return kChildlessKinds.has(k) && !kClauseKinds.has(k); }
   bool leaf(Kind k, std::uint64_t d) {
     ++m_.nodes;
     if (d > m_.depth) m_.depth = d;
     if (m_.nodes > node_limit_ || m_.depth > depth_limit_) return false;
-    if constexpr (kKinds) below_->add(k);
+    below_->add(k);
     return true;
   }
 
@@ -374,6 +366,62 @@ class MeasureWalk {
   TypeNesting types_;
   AstMeasure m_;
 };
+
+// The walk of a measure alone (no kinds): the same order and checks as
+// `KindsWalk`, each kind's row walking the children of its record where
+// they lie (expressions/measure.h).
+using detail::MeasureState;
+
+// Per kind, what the walk does with its nodes.
+const std::uint8_t* measure_forms() {
+  static const std::array<std::uint8_t, kKindCount> table = [] {
+    std::array<std::uint8_t, kKindCount> out{};
+    for (std::size_t i = 0; i < kKindCount; ++i) {
+      const Kind k = static_cast<Kind>(i);
+      out[i] = kChildlessKinds.has(k)            ? MeasureState::kLeaf
+               : k == Kind::And || k == Kind::Or ? MeasureState::kConnector
+                                                 : MeasureState::kInner;
+    }
+    return out;
+  }();
+  return table.data();
+}
+
+bool measure_rest_here(MeasureState& s, const Expression& e, std::uint64_t d, std::uint32_t level) {
+  const Kind k = e.kind();
+  const std::uint8_t form = s.forms[static_cast<std::size_t>(k)];
+  if (form == MeasureState::kLeaf) return true;
+  if (form == MeasureState::kConnector) {
+    if (const ast::BinaryOp* op = plain_connector(e, k)) {
+      return s.child(op->left, plain_connector(op->left, k) ? d : d + 1, level + 1) &&
+             s.child(op->right, plain_connector(op->right, k) ? d : d + 1, level + 1);
+    }
+  }
+  return s.children(e, d, level);
+}
+
+bool measure_rest(MeasureState& s, const Expression& e, std::uint64_t d, std::uint32_t level) {
+  if (level % MeasureState::kLevelsPerStackCheck != 0) return measure_rest_here(s, e, d, level);
+  return stack::grow_stack([&] { return measure_rest_here(s, e, d, level); });
+}
+
+// A measure state for the limits given (as counted: `limit_of`).
+MeasureState measure_state(std::uint64_t node_limit, std::uint64_t depth_limit) {
+  MeasureState s;
+  s.node_limit = node_limit;
+  s.depth_limit = depth_limit;
+  s.forms = measure_forms();
+  s.rest = &measure_rest;
+  return s;
+}
+
+// Measures the tree of `root` (at depth 0) on the measure of `s`; false once
+// a limit is passed.
+bool measure_tree(MeasureState& s, const Expression& root) {
+  return s.count(0) && measure_rest(s, root, 0, 0);
+}
+
+AstMeasure measure_of(const MeasureState& s) { return AstMeasure{s.nodes, s.depth}; }
 
 // A counted limit, or none.
 std::uint64_t limit_of(bool counted, std::uint64_t limit) {
@@ -414,7 +462,7 @@ class ChildList {
 void measure_with_kinds(const Expression& tree, TreeFacts& facts) {
   ChildList list;
   facts.kinds_below = KindSet{};
-  MeasureWalk<true> walk(list.entries(), limit_of(false, 0), limit_of(false, 0), &facts.kinds_below);
+  KindsWalk walk(list.entries(), limit_of(false, 0), limit_of(false, 0), &facts.kinds_below);
   walk.walk(tree);
   facts.known = true;
   facts.measure = walk.measure();
@@ -425,13 +473,12 @@ void measure_with_kinds(const Expression& tree, TreeFacts& facts) {
 
 AstMeasure measure_ast(const std::vector<const Expression*>& roots, bool count_nodes,
                        std::uint64_t node_limit, bool count_depth, std::uint64_t depth_limit) {
-  ChildList list;
-  MeasureWalk<false> walk(list.entries(), limit_of(count_nodes, node_limit),
-                          limit_of(count_depth, depth_limit), nullptr);
+  detail::MeasureState s =
+      measure_state(limit_of(count_nodes, node_limit), limit_of(count_depth, depth_limit));
   for (const Expression* root : roots) {
-    if (!walk.walk(*root)) break;
+    if (!measure_tree(s, *root)) break;
   }
-  return walk.measure();
+  return measure_of(s);
 }
 
 Status check_ast_budget(const std::vector<Expression>& statements, const ComplexityGuardOptions& limits,
@@ -442,7 +489,6 @@ Status check_ast_budget(const std::vector<Expression>& statements, const Complex
   const bool depth_counted = limits.max_ast_depth.has_value();
   const std::uint64_t node_limit = limits.max_ast_nodes.value_or(0);
   const std::uint64_t depth_limit = limits.max_ast_depth.value_or(0);
-  ChildList list;
   // One statement after the other, as one walk over all of them would go:
   // the node count runs on over the statements, the depth is the deepest.
   AstMeasure total;
@@ -451,17 +497,17 @@ Status check_ast_budget(const std::vector<Expression>& statements, const Complex
     AstMeasure m;
     if (facts) {
       TreeFacts& f = (*facts)[i];
-      MeasureWalk<true> walk(list.entries(), nodes_left, limit_of(depth_counted, depth_limit),
-                             &f.kinds_below);
+      ChildList list;
+      KindsWalk walk(list.entries(), nodes_left, limit_of(depth_counted, depth_limit), &f.kinds_below);
       walk.walk(statements[i]);
       m = walk.measure();
       f.measure = m;
       f.kinds = f.kinds_below;
       f.kinds.add(statements[i].kind());
     } else {
-      MeasureWalk<false> walk(list.entries(), nodes_left, limit_of(depth_counted, depth_limit), nullptr);
-      walk.walk(statements[i]);
-      m = walk.measure();
+      detail::MeasureState s = measure_state(nodes_left, limit_of(depth_counted, depth_limit));
+      measure_tree(s, statements[i]);
+      m = measure_of(s);
     }
     total.nodes += m.nodes;
     total.depth = std::max(total.depth, m.depth);
@@ -482,7 +528,6 @@ Status generation_budget(const Expression& expression, const ComplexityGuardOpti
                          TreeFacts* facts) {
   const bool nodes = limits.max_ast_nodes.has_value();
   const bool depth = limits.max_ast_depth.has_value();
-  ChildList list;
   const std::uint64_t node_limit = limit_of(nodes, limits.max_ast_nodes.value_or(0));
   const std::uint64_t depth_limit = limit_of(depth, limits.max_ast_depth.value_or(0));
   // Facts measured again here are measured whole; the kinds are kept apart
@@ -490,13 +535,14 @@ Status generation_budget(const Expression& expression, const ComplexityGuardOpti
   TreeFacts measured;
   AstMeasure m;
   if (facts) {
-    MeasureWalk<true> walk(list.entries(), node_limit, depth_limit, &measured.kinds_below);
+    ChildList list;
+    KindsWalk walk(list.entries(), node_limit, depth_limit, &measured.kinds_below);
     walk.walk(expression);
     m = walk.measure();
   } else {
-    MeasureWalk<false> walk(list.entries(), node_limit, depth_limit, nullptr);
-    walk.walk(expression);
-    m = walk.measure();
+    detail::MeasureState s = measure_state(node_limit, depth_limit);
+    measure_tree(s, expression);
+    m = measure_of(s);
   }
   if (nodes && m.nodes > *limits.max_ast_nodes) {
     return Error::generate_guard(GuardCode::AstBudgetExceeded, m.nodes, *limits.max_ast_nodes);

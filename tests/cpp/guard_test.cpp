@@ -257,6 +257,53 @@ INSTANTIATE_TEST_SUITE_P(
         TreeSize{"subquery", "SELECT (SELECT MAX(x) FROM u WHERE u.id = t.id OR u.k IS NULL) AS m FROM t"}),
     [](const ::testing::TestParamInfo<TreeSize>& info) { return std::string(info.param.name); });
 
+// The budget check of a parse walks a tree in one of two ways: with the
+// kinds of its nodes (when the caller keeps the facts) or for the measure
+// alone. Under every pair of small limits both stop at the same node and
+// report the same failure, and a tree within them has the same measure.
+TEST(TreeBudget, TheWalkWithKindsAndTheMeasureAloneAgreeUnderEveryLimit) {
+  const char* const statements[] = {
+      "SELECT CAST(x AS STRUCT<a STRUCT<b STRUCT<c INT64>>>) + 1, y FROM t WHERE a AND b AND c",
+      "SELECT a, (SELECT MAX(x) FROM u WHERE u.id = t.id OR u.k IS NULL) FROM t JOIN v ON t.a = v.a",
+      "SELECT 1 /* c */ AND 2 AND (3 OR 4 OR 5), CAST(z AS ARRAY<STRUCT<q STRING>>); SELECT f(g(h(1)))",
+      "INSERT INTO t (a, b) VALUES (1, NULL), (2, CAST(NULL AS STRUCT<a INT64, b STRUCT<c INT64>>))",
+  };
+  for (const char* sql : statements) {
+    auto parsed = parse_sql(sql, DialectType::BigQuery, ComplexityGuardOptions::unlimited());
+    ASSERT_TRUE(parsed.ok()) << sql << ": " << parsed.error().to_string();
+    for (std::uint64_t nodes = 1; nodes <= 40; ++nodes) {
+      for (std::uint64_t depth = 0; depth <= 8; ++depth) {
+        ComplexityGuardOptions limits = ComplexityGuardOptions::unlimited();
+        limits.max_ast_nodes = nodes;
+        limits.max_ast_depth = depth;
+        std::vector<TreeFacts> facts;
+        const Status with_kinds = check_ast_budget(parsed.value(), limits, &facts);
+        const Status alone = check_ast_budget(parsed.value(), limits);
+        ASSERT_EQ(with_kinds.ok(), alone.ok()) << sql << " nodes " << nodes << " depth " << depth;
+        // The check before writing a tree walks the same two ways.
+        for (const Expression& tree : parsed.value()) {
+          TreeFacts unknown;
+          const Status write_with_kinds = check_generation_ast_budget(tree, limits, unknown);
+          const Status write_alone = check_generation_ast_budget(tree, limits);
+          ASSERT_EQ(write_with_kinds.ok(), write_alone.ok()) << sql;
+          if (!write_alone.ok()) {
+            EXPECT_EQ(write_with_kinds.error().message, write_alone.error().message);
+          }
+        }
+        if (!alone.ok()) {
+          EXPECT_EQ(with_kinds.error().message, alone.error().message) << sql;
+          continue;
+        }
+        std::vector<const Expression*> roots;
+        for (const Expression& e : parsed.value()) roots.push_back(&e);
+        std::uint64_t fact_nodes = 0;
+        for (const TreeFacts& f : facts) fact_nodes += f.measure.nodes;
+        EXPECT_EQ(measure_ast(roots, true, nodes, true, depth).nodes, fact_nodes) << sql;
+      }
+    }
+  }
+}
+
 // Data types nest inside one node (STRUCT<a STRUCT<...>>): each level of
 // nesting below the type itself counts as one level below the node that holds
 // it, so a deep type cannot slip past the depth limit, while a flat type adds
