@@ -56,6 +56,9 @@ enum class AggregateAction : std::uint8_t {
   GroupListAsArrayAgg,
   SortedGroupListAsOrderedArrayAgg,
   GroupListLengthAsCardinality,
+  ShapeMomentsAsAverages,
+  ShapeMomentsKeepingNan,
+  WindowOverShapeMoments,
 };
 
 // `node` rewritten by `action`. A node of a kind the action does not take

@@ -11,7 +11,9 @@
 //   REGR_SXY = COVAR_POP * COUNT(X);
 // - CORR = COVAR_POP / (STDDEV_POP(X) * STDDEV_POP(Y));
 // - REGR_SLOPE = COVAR_POP / VAR_POP(X),
-//   REGR_INTERCEPT = AVG(Y) - REGR_SLOPE * AVG(X).
+//   REGR_INTERCEPT = AVG(Y) - REGR_SLOPE * AVG(X);
+// - REGR_R2 = 1 when VAR_POP(Y) is 0 and VAR_POP(X) is not, else
+//   COVAR_POP * COVAR_POP / (VAR_POP(X) * VAR_POP(Y)).
 //
 // A zero divisor gives NULL in MySQL, as these aggregates give over fewer
 // rows than they need or operands without spread. A DISTINCT or FILTER
@@ -50,7 +52,8 @@ enum class Stat : std::uint8_t {
   Sxy,
   Corr,
   Slope,
-  Intercept
+  Intercept,
+  R2
 };
 
 struct StatRow {
@@ -66,6 +69,7 @@ constexpr StatRow kStats[] = {
     {"REGR_AVGY", Stat::AvgY},
     {"REGR_COUNT", Stat::Count},
     {"REGR_INTERCEPT", Stat::Intercept},
+    {"REGR_R2", Stat::R2},
     {"REGR_SLOPE", Stat::Slope},
     {"REGR_SXX", Stat::Sxx},
     {"REGR_SXY", Stat::Sxy},
@@ -124,6 +128,16 @@ Expression statistic(Stat stat, const Pair& p) {
       return p.slope();
     case Stat::Intercept:
       return paren(make_binary<Kind::Sub>(p.avg_y(), make_binary<Kind::Mul>(p.slope(), p.avg_x())));
+    case Stat::R2: {
+      std::vector<std::tuple<Expression, Expression>> whens;
+      whens.emplace_back(make_binary<Kind::And>(make_binary<Kind::Eq>(agg("VAR_POP", p.y), number(0)),
+                                                make_binary<Kind::Neq>(agg("VAR_POP", p.x), number(0))),
+                         make_number_literal("1.0"));
+      Expression ratio =
+          make_binary<Kind::Div>(make_binary<Kind::Mul>(p.covar_pop(), p.covar_pop()),
+                                 paren(make_binary<Kind::Mul>(agg("VAR_POP", p.x), agg("VAR_POP", p.y))));
+      return paren(searched_case(std::move(whens), std::move(ratio)));
+    }
   }
   return p.count();
 }
