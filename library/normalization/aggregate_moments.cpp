@@ -115,7 +115,8 @@ class Moments {
     TW_TRY(Expression m4_, m4());
     TW_TRY(Expression left, m2());
     TW_TRY(Expression right, m2());
-    return make_binary<K::Div>(std::move(m4_), make_paren(make_binary<K::Mul>(std::move(left), std::move(right))));
+    return make_binary<K::Div>(std::move(m4_),
+                               make_paren(make_binary<K::Mul>(std::move(left), std::move(right))));
   }
 
  private:

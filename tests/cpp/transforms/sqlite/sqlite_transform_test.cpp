@@ -204,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
             "Unsupported: statistical aggregates (standard deviation, variance, correlation, regression) "
             "is not supported in sqlite"},
         WriteCase{
-            "skewness_refused", "SELECT skewness(x) FROM t", D::DuckDB, D::SQLite,
+            "skewness_distinct_refused", "SELECT skewness(DISTINCT x) FROM t", D::DuckDB, D::SQLite,
             "Unsupported: statistical aggregates (standard deviation, variance, correlation, regression) "
             "is not supported in sqlite"},
         WriteCase{"concat_ws_starts_with_bytes", "SELECT CONCAT_WS('-', a, b), LENGTH(s)", D::MySQL,
