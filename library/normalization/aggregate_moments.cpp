@@ -25,11 +25,11 @@
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
-#include "expressions/walk.h"
 #include "normalization/aggregate_actions.h"
 #include "normalization/helpers.h"
 #include "text.h"
 #include "tree/build.h"
+#include "tree/windowed_form.h"
 
 namespace tarnwick::aggregate {
 
@@ -229,27 +229,7 @@ bool is_shape_moments_form(const Expression& e) {
 Result<Expression> window_over_shape_moments(Expression node, const NormalizationContext&) {
   auto& w = node.get<K::WindowFunction>();
   if (!is_shape_moments_form(w.this_)) return node;
-  Expression form = std::move(w.this_);
-  // Explicit stack: the form is shallow, but its operands are the caller's.
-  std::vector<Expression*> stack{&form};
-  std::vector<Expression*> children;
-  while (!stack.empty()) {
-    Expression* e = stack.back();
-    stack.pop_back();
-    children.clear();
-    collect_children_mut(*e, children);
-    for (Expression* child : children) {
-      if (!child->is(K::AggregateFunction)) {
-        stack.push_back(child);
-        continue;
-      }
-      ast::WindowFunction part;
-      part.this_ = std::move(*child);
-      part.over = w.over;
-      *child = Expression::make<K::WindowFunction>(std::move(part));
-    }
-  }
-  return form;
+  return window_each_aggregate(std::move(node));
 }
 
 }  // namespace tarnwick::aggregate

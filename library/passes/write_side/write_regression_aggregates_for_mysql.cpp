@@ -29,11 +29,11 @@
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/walk.h"
 #include "text.h"
 #include "transforms/duckdb/node_build.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
+#include "tree/windowed_form.h"
 
 namespace tarnwick {
 
@@ -142,38 +142,10 @@ Expression statistic(Stat stat, const Pair& p) {
   return p.count();
 }
 
-// The window of a written form given to each of its aggregates; the form
-// stands where the window call stood.
-Expression windowed_parts(Expression node) {
-  auto& w = node.get<Kind::WindowFunction>();
-  Expression form = std::move(w.this_);
-  // Explicit stack: the written form is shallow, but the operands are the
-  // caller's.
-  std::vector<Expression*> stack{&form};
-  std::vector<Expression*> children;
-  while (!stack.empty()) {
-    Expression* e = stack.back();
-    stack.pop_back();
-    children.clear();
-    collect_children_mut(*e, children);
-    for (Expression* child : children) {
-      if (!child->is(Kind::AggregateFunction)) {
-        stack.push_back(child);
-        continue;
-      }
-      ast::WindowFunction part;
-      part.this_ = std::move(*child);
-      part.over = w.over;
-      *child = Expression::make<Kind::WindowFunction>(std::move(part));
-    }
-  }
-  return form;
-}
-
 Result<Expression> write_statistic(Expression node, const StatementContext&) {
   if (const auto* w = node.get_if<Kind::WindowFunction>()) {
     // Only a form written above is in parentheses: one call keeps its window.
-    if (w->this_.is(Kind::Paren)) return windowed_parts(std::move(node));
+    if (w->this_.is(Kind::Paren)) return window_each_aggregate(std::move(node));
     return node;
   }
   auto& a = node.get<Kind::AggregateFunction>();
