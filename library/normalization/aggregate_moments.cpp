@@ -1,7 +1,8 @@
-// DuckDB's shape statistics (SKEWNESS, KURTOSIS, KURTOSIS_POP) for the
-// engines that have none, written from the averages of the operand's powers
-// in double precision, as DuckDB computes them. With X the operand as a
-// double (NULL outside the call's FILTER), n = COUNT(X), a_k = AVG(X^k):
+// DuckDB's shape statistics (SKEWNESS, KURTOSIS, KURTOSIS_POP) and its
+// geometric mean for the engines that have none. The shape statistics are
+// written from the averages of the operand's powers in double precision,
+// as DuckDB computes them. With X the operand as a double (NULL outside the
+// call's FILTER), n = COUNT(X), a_k = AVG(X^k):
 //
 //   m2 = a2 - a1^2
 //   m3 = a3 - 3 a1 a2 + 2 a1^3
@@ -15,6 +16,11 @@
 // where it has none. The form is in parentheses; under OVER each aggregate
 // of it takes the window. A DISTINCT call stays as read (the distinct
 // values of X are not those of its powers) and is reported.
+//
+// GEOMEAN, the geometric mean, is EXP(AVG(LN(X))) where MIN(X) > 0, and
+// NULL over no values; DuckDB refuses a value of 0 or less (no logarithm),
+// which the form gives as NULL, as LN does on MariaDB and SQLite. Under OVER
+// it takes the window as the shape statistics do.
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -50,6 +56,18 @@ Shape shape_of(std::string_view name) {
 }
 
 Expression num(std::int64_t n) { return make_number_literal(n); }
+
+// The call's operand as a double, NULL outside its FILTER (which goes).
+Expression double_within_filter(ast::AggregateFunction& f) {
+  Expression x = make_cast(std::move(f.args.front()), ast::DataType{ast::DataType::Double{}});
+  if (!f.filter) return x;
+  Expression condition = std::move(*f.filter);
+  f.filter.reset();
+  if (auto* w = condition.get_if<K::Where>()) condition = Expression(std::move(w->this_));
+  Rec<K::Case> within;
+  within.whens.emplace_back(std::move(condition), std::move(x));
+  return Expression::make<K::Case>(std::move(within));
+}
 
 // The parts of the form, each built afresh from copies of X.
 class Moments {
@@ -182,14 +200,7 @@ Result<Expression> shape_moments(Expression node, const NormalizationContext& c,
   auto& f = node.get<K::AggregateFunction>();
   const Shape shape = shape_of(f.name);
   if (shape == Shape::None || f.args.size() != 1 || f.distinct) return node;
-  Expression x = make_cast(std::move(f.args.front()), ast::DataType{ast::DataType::Double{}});
-  if (f.filter) {
-    Expression condition = std::move(*f.filter);
-    if (auto* w = condition.get_if<K::Where>()) condition = Expression(std::move(w->this_));
-    Rec<K::Case> within;
-    within.whens.emplace_back(std::move(condition), std::move(x));
-    x = Expression::make<K::Case>(std::move(within));
-  }
+  Expression x = double_within_filter(f);
   const Moments m(std::move(x), c);
   TW_TRY(Expression n, m.count());
   TW_TRY(Expression n_again, m.count());
@@ -206,6 +217,21 @@ Result<Expression> shape_moments(Expression node, const NormalizationContext& c,
 
 }  // namespace
 
+Result<Expression> geometric_mean_of_logarithms(Expression node, const NormalizationContext& c) {
+  auto& f = node.get<K::AggregateFunction>();
+  if (!word_equal(f.name, "GEOMEAN") || f.args.size() != 1 || f.distinct) return node;
+  Expression x = double_within_filter(f);
+  TW_TRY(Expression least, c.copy(x));
+  Expression logs = make_named_function("LN", make_expression_list(std::move(x)));
+  Expression mean = make_named_function(
+      "EXP", make_expression_list(fresh_aggregate("AVG", make_expression_list(std::move(logs)))));
+  Rec<K::Case> form;
+  form.whens.emplace_back(
+      make_binary<K::Gt>(fresh_aggregate("MIN", make_expression_list(std::move(least))), num(0)),
+      std::move(mean));
+  return make_paren(Expression::make<K::Case>(std::move(form)));
+}
+
 Result<Expression> shape_moments_as_averages(Expression node, const NormalizationContext& c) {
   return shape_moments(std::move(node), c, false);
 }
@@ -218,14 +244,21 @@ bool is_shape_moments_form(const Expression& e) {
   const auto* p = e.get_if<K::Paren>();
   const auto* when = p ? p->this_.get_if<K::Case>() : nullptr;
   if (!when || when->whens.empty() || when->operand) return false;
-  const auto* both = std::get<0>(when->whens.front()).get_if<K::And>();
+  const Expression& condition = std::get<0>(when->whens.front());
+  // The geometric mean's MIN(X) > 0.
+  if (const auto* positive = condition.get_if<K::Gt>()) {
+    const auto* least = positive->left.get_if<K::AggregateFunction>();
+    return least && word_equal(least->name, "MIN") && when->whens.size() == 1;
+  }
+  // The shape statistics' COUNT(X) > k AND m2 > 0.
+  const auto* both = condition.get_if<K::And>();
   const auto* counted = both ? both->left.get_if<K::Gt>() : nullptr;
   const auto* count = counted ? counted->left.get_if<K::AggregateFunction>() : nullptr;
   return count && word_equal(count->name, "COUNT") && both->right.is(K::Gt);
 }
 
-// The form under a window: each of its aggregates takes the window, and the
-// form stands where the window call stood.
+// Either form under a window: each of its aggregates takes the window, and
+// the form stands where the window call stood.
 Result<Expression> window_over_shape_moments(Expression node, const NormalizationContext&) {
   auto& w = node.get<K::WindowFunction>();
   if (!is_shape_moments_form(w.this_)) return node;

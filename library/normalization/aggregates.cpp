@@ -121,6 +121,9 @@ constexpr auto kActions = std::to_array<norm::ActionRow<AggregateAction>>({
      kAggregateCall},
     {A::WindowOverShapeMoments, "aggregate.window_over_shape_moments", window_over_shape_moments,
      KindSet{K::WindowFunction}},
+    {A::DuckdbQuantileAsDisc, "aggregate.duckdb_quantile_as_disc", duckdb_quantile_as_disc, kAggregateCall},
+    {A::GeometricMeanOfLogarithms, "aggregate.geometric_mean_of_logarithms", geometric_mean_of_logarithms,
+     kAggregateCall},
 });
 
 static_assert(norm::actions_in_order(kActions));

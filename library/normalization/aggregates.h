@@ -59,6 +59,8 @@ enum class AggregateAction : std::uint8_t {
   ShapeMomentsAsAverages,
   ShapeMomentsKeepingNan,
   WindowOverShapeMoments,
+  DuckdbQuantileAsDisc,
+  GeometricMeanOfLogarithms,
 };
 
 // `node` rewritten by `action`. A node of a kind the action does not take
