@@ -11,7 +11,9 @@
 //   KURTOSIS     = (n-1) ((n+1) m4 / m2^2 - 3 (n-1)) / ((n-2)(n-3)) (n > 3, m2 > 0)
 //   SKEWNESS     = sqrt(n (n-1)) / (n-2) m3 / m2^1.5              (n > 2, m2 > 0)
 //
-// and NULL otherwise, as DuckDB gives, except a SKEWNESS of more than two
+// and NULL otherwise, as DuckDB gives (over values whose spread is small
+// beside their mean, both lose the digits the differences cancel, each its
+// own), except a SKEWNESS of more than two
 // values without spread, NaN in DuckDB: NaN where the target has it, NULL
 // where it has none. The form is in parentheses; under OVER each aggregate
 // of it takes the window. A DISTINCT call stays as read (the distinct

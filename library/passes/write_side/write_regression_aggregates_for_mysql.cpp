@@ -16,9 +16,10 @@
 //   COVAR_POP * COVAR_POP / (VAR_POP(X) * VAR_POP(Y)).
 //
 // A zero divisor gives NULL in MySQL, as these aggregates give over fewer
-// rows than they need or operands without spread. A DISTINCT or FILTER
-// call stays as written. Under OVER each aggregate of the written form
-// takes the window, which MariaDB reads only around one call.
+// rows than they need or operands without spread. A FILTER goes into X
+// and Y (NULL outside it), which every aggregate of the form skips; a
+// DISTINCT call stays as written. Under OVER each aggregate of the written
+// form takes the window, which MariaDB reads only around one call.
 #include <optional>
 #include <string_view>
 #include <tuple>
@@ -80,11 +81,13 @@ Expression agg(std::string_view name, Expression x) {
   return make_aggregate_function_node(name, make_expression_list(std::move(x)), false, std::nullopt);
 }
 
-// `value` as a double where `other` is known, else NULL.
-Expression paired(Expression value, Expression other) {
+// `value` as a double where `other` is known and the call's FILTER holds,
+// else NULL.
+Expression paired(Expression value, Expression other, const std::optional<Expression>& filter) {
+  Expression known = is_null(std::move(other), true);
+  if (filter) known = make_binary<Kind::And>(paren(Expression(*filter)), std::move(known));
   std::vector<std::tuple<Expression, Expression>> whens;
-  whens.emplace_back(is_null(std::move(other), true),
-                     cast(std::move(value), ast::DataType{ast::DataType::Double{}}));
+  whens.emplace_back(std::move(known), cast(std::move(value), ast::DataType{ast::DataType::Double{}}));
   return searched_case(std::move(whens), std::nullopt);
 }
 
@@ -149,7 +152,7 @@ Result<Expression> write_statistic(Expression node, const StatementContext&) {
     return node;
   }
   auto& a = node.get<Kind::AggregateFunction>();
-  if (a.args.size() != 2 || a.distinct || a.filter) return node;
+  if (a.args.size() != 2 || a.distinct) return node;
   const StatRow* row = nullptr;
   for (const StatRow& r : kStats) {
     if (word_equal(a.name, r.name)) row = &r;
@@ -157,7 +160,11 @@ Result<Expression> write_statistic(Expression node, const StatementContext&) {
   if (!row) return node;
   Expression y = a.args[0];
   Expression x = a.args[1];
-  Pair p{paired(Expression(x), Expression(y)), paired(std::move(y), std::move(x))};
+  std::optional<Expression> filter = std::move(a.filter);
+  if (filter) {
+    if (auto* w = filter->get_if<Kind::Where>()) filter = Expression(std::move(w->this_));
+  }
+  Pair p{paired(Expression(x), Expression(y), filter), paired(std::move(y), std::move(x), filter)};
   return statistic(row->stat, p);
 }
 
