@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "json_string.h"
 #include "stack.h"
 
 namespace tarnwick::ast_json {
@@ -20,43 +21,7 @@ bool holds_container(const JsonValue::Storage& v) {
 
 auto key_less = [](const JsonValue::Member& m, std::string_view k) { return std::string_view(m.first) < k; };
 
-void escape_into(std::string& out, std::string_view s) {
-  out.push_back('"');
-  for (unsigned char c : s) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\b':
-        out += "\\b";
-        break;
-      case '\f':
-        out += "\\f";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (c < 0x20) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04x", c);
-          out += buf;
-        } else {
-          out.push_back(static_cast<char>(c));
-        }
-    }
-  }
-  out.push_back('"');
-}
+void escape_into(std::string& out, std::string_view s) { append_json_string(out, s); }
 
 void dump_into(std::string& out, const JsonValue& v) {
   std::visit(

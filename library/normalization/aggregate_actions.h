@@ -67,6 +67,7 @@ Result<Expression> percentile_cont_to_quantile_cont(Expression, const Normalizat
 Result<Expression> approx_quantile_to_approx_percentile(Expression, const NormalizationContext&);
 Result<Expression> percentile_for_target(Expression, const NormalizationContext&);
 Result<Expression> duckdb_quantile_for_target(Expression, const NormalizationContext&);
+Result<Expression> duckdb_quantile_as_disc(Expression, const NormalizationContext&);
 Result<Expression> percentile_within_group_to_approx(Expression, const NormalizationContext&);
 Result<Expression> snowflake_median_to_clickhouse(Expression, const NormalizationContext&);
 
@@ -95,6 +96,16 @@ Result<Expression> first_ignore_nulls_to_any_value(Expression, const Normalizati
 // which is what the order-free call gives.
 Result<Expression> first_last_as_any_value(Expression, const NormalizationContext&);
 Result<Expression> uniq_to_approx_count_distinct(Expression, const NormalizationContext&);
+// DuckDB's SKEWNESS, KURTOSIS and KURTOSIS_POP from the averages of the
+// operand's powers (aggregate_moments): a SKEWNESS without spread NULL, or
+// NaN for the target that has it; that form under a window.
+Result<Expression> shape_moments_as_averages(Expression, const NormalizationContext&);
+Result<Expression> shape_moments_keeping_nan(Expression, const NormalizationContext&);
+Result<Expression> window_over_shape_moments(Expression, const NormalizationContext&);
+// DuckDB's GEOMEAN as EXP(AVG(LN(x))) over positive values (aggregate_moments).
+Result<Expression> geometric_mean_of_logarithms(Expression, const NormalizationContext&);
+// Whether `e` is the form shape_moments_* or geometric_mean_* writes.
+bool is_shape_moments_form(const Expression& e);
 Result<Expression> any_to_any_value(Expression, const NormalizationContext&);
 
 // ------------------------------------------------------------ FILTER for Snowflake

@@ -185,6 +185,11 @@ Result<Expression> duckdb_quantile_for_target(Expression node, const Normalizati
   return node;
 }
 
+// DuckDB's QUANTILE is its QUANTILE_DISC: the ordered-set DISC form.
+Result<Expression> duckdb_quantile_as_disc(Expression node, const NormalizationContext& c) {
+  return quantile_as_ordered_set(std::move(node), true, c);
+}
+
 Result<Expression> percentile_within_group_to_approx(Expression node, const NormalizationContext& c) {
   auto& w = node.get<K::WithinGroup>();
   std::optional<FractionParts> parts = fraction_of(w.this_);

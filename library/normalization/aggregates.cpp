@@ -115,6 +115,15 @@ constexpr auto kActions = std::to_array<norm::ActionRow<AggregateAction>>({
      sorted_group_list_as_ordered_array_agg, KindSet{K::Function, K::SortArray, K::ArraySort}},
     {A::GroupListLengthAsCardinality, "aggregate.group_list_length_as_cardinality",
      group_list_length_as_cardinality, KindSet{K::Length}},
+    {A::ShapeMomentsAsAverages, "aggregate.shape_moments_as_averages", shape_moments_as_averages,
+     kAggregateCall},
+    {A::ShapeMomentsKeepingNan, "aggregate.shape_moments_keeping_nan", shape_moments_keeping_nan,
+     kAggregateCall},
+    {A::WindowOverShapeMoments, "aggregate.window_over_shape_moments", window_over_shape_moments,
+     KindSet{K::WindowFunction}},
+    {A::DuckdbQuantileAsDisc, "aggregate.duckdb_quantile_as_disc", duckdb_quantile_as_disc, kAggregateCall},
+    {A::GeometricMeanOfLogarithms, "aggregate.geometric_mean_of_logarithms", geometric_mean_of_logarithms,
+     kAggregateCall},
 });
 
 static_assert(norm::actions_in_order(kActions));

@@ -56,6 +56,11 @@ enum class AggregateAction : std::uint8_t {
   GroupListAsArrayAgg,
   SortedGroupListAsOrderedArrayAgg,
   GroupListLengthAsCardinality,
+  ShapeMomentsAsAverages,
+  ShapeMomentsKeepingNan,
+  WindowOverShapeMoments,
+  DuckdbQuantileAsDisc,
+  GeometricMeanOfLogarithms,
 };
 
 // `node` rewritten by `action`. A node of a kind the action does not take

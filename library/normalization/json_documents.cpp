@@ -30,6 +30,7 @@
 #include "expressions/nodes/json_functions.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
+#include "json_string.h"
 #include "normalization/categories.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"
@@ -336,22 +337,8 @@ Result<Expression> remove_as_delete_at_path(Expression node, const Normalization
 // A key as a JSON string: quoted, with its quotes, backslashes and control
 // characters escaped.
 std::string json_string_text(std::string_view key) {
-  std::string out = "\"";
-  for (const char ch : key) {
-    const auto u = static_cast<unsigned char>(ch);
-    if (ch == '"' || ch == '\\') {
-      out += '\\';
-      out += ch;
-    } else if (u < 0x20) {
-      constexpr char kHex[] = "0123456789abcdef";
-      out += "\\u00";
-      out += kHex[u >> 4];
-      out += kHex[u & 0xF];
-    } else {
-      out += ch;
-    }
-  }
-  out += '"';
+  std::string out;
+  append_json_string(out, key);
   return out;
 }
 

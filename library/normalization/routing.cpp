@@ -174,6 +174,9 @@ bool over_signed_bitwise_form(Expression& node, const NormalizationContext&) {
 bool over_nan_without_variance_form(Expression& node, const NormalizationContext&) {
   return aggregate::is_nan_without_variance_form(node.get<K::WindowFunction>().this_);
 }
+bool over_shape_moments_form(Expression& node, const NormalizationContext&) {
+  return aggregate::is_shape_moments_form(node.get<K::WindowFunction>().this_);
+}
 bool sorts_a_group_list(Expression& node, const NormalizationContext&) {
   return aggregate::sorted_group_list(node) != nullptr;
 }
@@ -473,6 +476,11 @@ constexpr std::array kNodeRowsAsWritten{
       .write = kPostgres,
       .when = over_nan_without_variance_form,
       .route = rule(AA::WindowOverNanWithoutVariance)},
+    R{.kind = K::WindowFunction,
+      .read = kDuckDB,
+      .write = kPostgres | kMySQL | kSQLite,
+      .when = over_shape_moments_form,
+      .route = rule(AA::WindowOverShapeMoments)},
     // DuckDB's IF reads a number as a truth value; SECOND of a date is 0; a
     // row(...) selected is a STRUCT of unnamed fields, no record.
     R{.kind = K::IfFunc,

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "json_string.h"
+
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -105,6 +107,29 @@ TEST(HexDigits, BothCasesAndNothingElse) {
   EXPECT_EQ(hex_digit_value('b'), 11);
   EXPECT_EQ(hex_digit_value(U'F'), 15);
   EXPECT_EQ(hex_digit_value('g'), -1);
+}
+
+// The JSON string of a text: the quote and the backslash escaped, the
+// control characters with JSON's short escapes where it has one and \u00XX
+// otherwise (a NUL among them), and the bytes of UTF-8 characters and DEL
+// passed through.
+TEST(JsonString, EscapesQuotesBackslashesAndControlCharacters) {
+  struct Case {
+    std::string_view in;
+    std::string_view out;
+  };
+  const Case cases[] = {
+      {"", R"("")"},
+      {R"(a"b\c)", R"("a\"b\\c")"},
+      {"\b\f\n\r\t", R"("\b\f\n\r\t")"},
+      {std::string_view("\x00\x01\x1f", 3), R"("\u0000\u0001\u001f")"},
+      {"Zo\xc3\xab \x7f", "\"Zo\xc3\xab \x7f\""},
+  };
+  for (const Case& c : cases) {
+    std::string out = "prefix:";
+    append_json_string(out, c.in);
+    EXPECT_EQ(out, "prefix:" + std::string(c.out)) << c.out;
+  }
 }
 
 }  // namespace

@@ -11,12 +11,15 @@
 //   REGR_SXY = COVAR_POP * COUNT(X);
 // - CORR = COVAR_POP / (STDDEV_POP(X) * STDDEV_POP(Y));
 // - REGR_SLOPE = COVAR_POP / VAR_POP(X),
-//   REGR_INTERCEPT = AVG(Y) - REGR_SLOPE * AVG(X).
+//   REGR_INTERCEPT = AVG(Y) - REGR_SLOPE * AVG(X);
+// - REGR_R2 = 1 when VAR_POP(Y) is 0 and VAR_POP(X) is not, else
+//   COVAR_POP * COVAR_POP / (VAR_POP(X) * VAR_POP(Y)).
 //
 // A zero divisor gives NULL in MySQL, as these aggregates give over fewer
-// rows than they need or operands without spread. A DISTINCT or FILTER
-// call stays as written. Under OVER each aggregate of the written form
-// takes the window, which MariaDB reads only around one call.
+// rows than they need or operands without spread. A FILTER goes into X
+// and Y (NULL outside it), which every aggregate of the form skips; a
+// DISTINCT call stays as written. Under OVER each aggregate of the written
+// form takes the window, which MariaDB reads only around one call.
 #include <optional>
 #include <string_view>
 #include <tuple>
@@ -27,11 +30,11 @@
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/walk.h"
 #include "text.h"
 #include "transforms/duckdb/node_build.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
+#include "tree/windowed_form.h"
 
 namespace tarnwick {
 
@@ -50,7 +53,8 @@ enum class Stat : std::uint8_t {
   Sxy,
   Corr,
   Slope,
-  Intercept
+  Intercept,
+  R2
 };
 
 struct StatRow {
@@ -66,6 +70,7 @@ constexpr StatRow kStats[] = {
     {"REGR_AVGY", Stat::AvgY},
     {"REGR_COUNT", Stat::Count},
     {"REGR_INTERCEPT", Stat::Intercept},
+    {"REGR_R2", Stat::R2},
     {"REGR_SLOPE", Stat::Slope},
     {"REGR_SXX", Stat::Sxx},
     {"REGR_SXY", Stat::Sxy},
@@ -76,11 +81,13 @@ Expression agg(std::string_view name, Expression x) {
   return make_aggregate_function_node(name, make_expression_list(std::move(x)), false, std::nullopt);
 }
 
-// `value` as a double where `other` is known, else NULL.
-Expression paired(Expression value, Expression other) {
+// `value` as a double where `other` is known and the call's FILTER holds,
+// else NULL.
+Expression paired(Expression value, Expression other, const std::optional<Expression>& filter) {
+  Expression known = is_null(std::move(other), true);
+  if (filter) known = make_binary<Kind::And>(paren(Expression(*filter)), std::move(known));
   std::vector<std::tuple<Expression, Expression>> whens;
-  whens.emplace_back(is_null(std::move(other), true),
-                     cast(std::move(value), ast::DataType{ast::DataType::Double{}}));
+  whens.emplace_back(std::move(known), cast(std::move(value), ast::DataType{ast::DataType::Double{}}));
   return searched_case(std::move(whens), std::nullopt);
 }
 
@@ -124,46 +131,28 @@ Expression statistic(Stat stat, const Pair& p) {
       return p.slope();
     case Stat::Intercept:
       return paren(make_binary<Kind::Sub>(p.avg_y(), make_binary<Kind::Mul>(p.slope(), p.avg_x())));
-  }
-  return p.count();
-}
-
-// The window of a written form given to each of its aggregates; the form
-// stands where the window call stood.
-Expression windowed_parts(Expression node) {
-  auto& w = node.get<Kind::WindowFunction>();
-  Expression form = std::move(w.this_);
-  // Explicit stack: the written form is shallow, but the operands are the
-  // caller's.
-  std::vector<Expression*> stack{&form};
-  std::vector<Expression*> children;
-  while (!stack.empty()) {
-    Expression* e = stack.back();
-    stack.pop_back();
-    children.clear();
-    collect_children_mut(*e, children);
-    for (Expression* child : children) {
-      if (!child->is(Kind::AggregateFunction)) {
-        stack.push_back(child);
-        continue;
-      }
-      ast::WindowFunction part;
-      part.this_ = std::move(*child);
-      part.over = w.over;
-      *child = Expression::make<Kind::WindowFunction>(std::move(part));
+    case Stat::R2: {
+      std::vector<std::tuple<Expression, Expression>> whens;
+      whens.emplace_back(make_binary<Kind::And>(make_binary<Kind::Eq>(agg("VAR_POP", p.y), number(0)),
+                                                make_binary<Kind::Neq>(agg("VAR_POP", p.x), number(0))),
+                         make_number_literal("1.0"));
+      Expression ratio =
+          make_binary<Kind::Div>(make_binary<Kind::Mul>(p.covar_pop(), p.covar_pop()),
+                                 paren(make_binary<Kind::Mul>(agg("VAR_POP", p.x), agg("VAR_POP", p.y))));
+      return paren(searched_case(std::move(whens), std::move(ratio)));
     }
   }
-  return form;
+  return p.count();
 }
 
 Result<Expression> write_statistic(Expression node, const StatementContext&) {
   if (const auto* w = node.get_if<Kind::WindowFunction>()) {
     // Only a form written above is in parentheses: one call keeps its window.
-    if (w->this_.is(Kind::Paren)) return windowed_parts(std::move(node));
+    if (w->this_.is(Kind::Paren)) return window_each_aggregate(std::move(node));
     return node;
   }
   auto& a = node.get<Kind::AggregateFunction>();
-  if (a.args.size() != 2 || a.distinct || a.filter) return node;
+  if (a.args.size() != 2 || a.distinct) return node;
   const StatRow* row = nullptr;
   for (const StatRow& r : kStats) {
     if (word_equal(a.name, r.name)) row = &r;
@@ -171,7 +160,11 @@ Result<Expression> write_statistic(Expression node, const StatementContext&) {
   if (!row) return node;
   Expression y = a.args[0];
   Expression x = a.args[1];
-  Pair p{paired(Expression(x), Expression(y)), paired(std::move(y), std::move(x))};
+  std::optional<Expression> filter = std::move(a.filter);
+  if (filter) {
+    if (auto* w = filter->get_if<Kind::Where>()) filter = Expression(std::move(w->this_));
+  }
+  Pair p{paired(Expression(x), Expression(y), filter), paired(std::move(y), std::move(x), filter)};
   return statistic(row->stat, p);
 }
 

@@ -16,9 +16,9 @@
 //
 // Over no rows the sums are NULL, and a zero divisor gives NULL in SQLite,
 // as these aggregates give NULL over fewer rows than they need or operands
-// without spread. A DISTINCT call (the distinct values of X are not those of
-// X * X), a window call of one of the written forms, and skewness or kurtosis
-// stay as written, which the report of SQLite's missing aggregates refuses.
+// without spread. Under OVER each aggregate of the written form takes the
+// window. A DISTINCT call (the distinct values of X are not those of X * X)
+// stays as written, which the report of SQLite's missing aggregates refuses.
 #include <optional>
 #include <string_view>
 #include <tuple>
@@ -34,6 +34,7 @@
 #include "transforms/duckdb/node_build.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
+#include "tree/windowed_form.h"
 
 namespace tarnwick {
 
@@ -239,10 +240,10 @@ Stat kind_stat(Kind kind) {
 Result<Expression> write_statistic(Expression node, const StatementContext&) {
   switch (node.kind()) {
     case K::WindowFunction: {
-      // A written form is an expression of aggregates, not one call the
-      // window can hold: the window call is refused.
+      // Only a form written above is in parentheses: one call keeps its
+      // window.
       if (node.get<K::WindowFunction>().this_.kind() == K::Paren)
-        return Error::unsupported("statistical aggregates as window functions", "sqlite");
+        return window_each_aggregate(std::move(node));
       return node;
     }
     case K::AggregateFunction:

@@ -196,15 +196,18 @@ INSTANTIATE_TEST_SUITE_P(
             "mysql_std_is_population", "SELECT STD(x) FROM t", D::MySQL, D::SQLite,
             "SELECT (SQRT(MAX((SUM(CAST(x AS REAL) * CAST(x AS REAL)) - SUM(CAST(x AS REAL)) * SUM(CAST(x "
             "AS REAL)) / COUNT(x)) / COUNT(x), 0.0))) FROM t"},
-        WriteCase{"stddev_window_refused", "SELECT stddev(x) OVER (PARTITION BY k) FROM t", D::PostgreSQL,
-                  D::SQLite,
-                  "Unsupported: statistical aggregates as window functions is not supported in sqlite"},
+        WriteCase{
+            "stddev_window_on_each_sum", "SELECT stddev(x) OVER (PARTITION BY k) FROM t", D::PostgreSQL,
+            D::SQLite,
+            "SELECT (SQRT(MAX((SUM(CAST(x AS REAL) * CAST(x AS REAL)) OVER (PARTITION BY k) - SUM(CAST(x AS "
+            "REAL)) OVER (PARTITION BY k) * SUM(CAST(x AS REAL)) OVER (PARTITION BY k) / COUNT(x) OVER "
+            "(PARTITION BY k)) / (COUNT(x) OVER (PARTITION BY k) - 1), 0.0))) FROM t"},
         WriteCase{
             "variance_distinct_refused", "SELECT variance(DISTINCT x) FROM t", D::PostgreSQL, D::SQLite,
             "Unsupported: statistical aggregates (standard deviation, variance, correlation, regression) "
             "is not supported in sqlite"},
         WriteCase{
-            "skewness_refused", "SELECT skewness(x) FROM t", D::DuckDB, D::SQLite,
+            "skewness_distinct_refused", "SELECT skewness(DISTINCT x) FROM t", D::DuckDB, D::SQLite,
             "Unsupported: statistical aggregates (standard deviation, variance, correlation, regression) "
             "is not supported in sqlite"},
         WriteCase{"concat_ws_starts_with_bytes", "SELECT CONCAT_WS('-', a, b), LENGTH(s)", D::MySQL,
