@@ -2,6 +2,7 @@
 // format: a literal format of plain directives written as the concatenation
 // of its text and of its operands' texts.
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/text_functions.h"
+#include "normalization/dialect_sets.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/scalar_rules.h"
@@ -40,10 +42,21 @@ bool shown_text(const Expression& x) {
 // The pieces of the written text: literal text, or the operand whose text
 // a directive writes (it is taken from the call once every directive is
 // read, so that a call declined keeps its operands).
+// How a directive writes its operand: %s, %d (and %i), %x or %X.
+enum class Conversion : std::uint8_t { Text, Decimal, LowerHex, UpperHex };
+
+// One directive: its conversion and the field width it pads to with
+// blanks, on the left or (with the - flag) on the right (0: no width).
+struct Directive {
+  Conversion conversion = Conversion::Text;
+  std::size_t width = 0;
+  bool left_aligned = false;
+};
+
 struct Piece {
   std::string text;
   std::size_t operand = 0;  // 0: the text
-  bool integer = false;
+  Directive directive;
 };
 
 struct Pieces {
@@ -52,14 +65,75 @@ struct Pieces {
 
   void flush() {
     if (pending.empty()) return;
-    parts.push_back(Piece{std::move(pending)});
+    parts.push_back(Piece{std::move(pending), 0, Directive{}});
     pending.clear();
   }
-  void add(std::size_t operand, bool integer) {
+  void add(std::size_t operand, Directive d) {
     flush();
-    parts.push_back(Piece{"", operand, integer});
+    parts.push_back(Piece{"", operand, d});
   }
 };
+
+// The widest field the rule writes; a wider one is declined.
+constexpr std::size_t kMaxWidth = 1000;
+
+// `text` padded with blanks to the directive's width (a longer text is kept).
+std::string padded(std::string text, const Directive& d) {
+  if (text.size() >= d.width) return text;
+  const std::string blanks(d.width - text.size(), ' ');
+  return d.left_aligned ? text + blanks : blanks + text;
+}
+
+// An integer as the directive writes it: decimal, or the hexadecimal digits
+// of its 64-bit two's complement (-1 is ffffffffffffffff).
+std::string integer_text(std::int64_t n, Conversion conv) {
+  if (conv == Conversion::Decimal) return std::to_string(n);
+  const char* digits = conv == Conversion::UpperHex ? "0123456789ABCDEF" : "0123456789abcdef";
+  auto u = static_cast<std::uint64_t>(n);
+  std::string out;
+  do {
+    out.insert(out.begin(), digits[u & 0xF]);
+    u >>= 4;
+  } while (u != 0);
+  return out;
+}
+
+bool is_ascii(const std::string& text) {
+  for (char ch : text)
+    if (static_cast<unsigned char>(ch) >= 0x80) return false;
+  return true;
+}
+
+// The first character of a UTF-8 text (empty for an empty text).
+std::string first_character(const std::string& text) {
+  if (text.empty()) return text;
+  std::size_t n = 1;
+  while (n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) ++n;
+  return text.substr(0, n);
+}
+
+// The text of an integer operand `x` for the directive, written for the
+// target: CAST(x AS TEXT), or its hexadecimal digits (PostgreSQL's TO_HEX,
+// the others' HEX, of the 64-bit integer); SQLite writes a NULL as 0.
+Expression integer_piece(Expression x, Conversion conv, bool null_is_zero, const NormalizationContext& c) {
+  Expression text;
+  if (conv == Conversion::Decimal) {
+    text = make_cast(std::move(x), DT{DT::Text{}});
+  } else {
+    std::vector<Expression> args;
+    args.push_back(make_cast(std::move(x), DT{DT::BigInt{}}));
+    const bool pg = c.to(norm::kPostgres);
+    text = make_function_expression(pg ? "TO_HEX" : "HEX", std::move(args));
+    // TO_HEX writes small letters, HEX capitals.
+    if (pg == (conv == Conversion::UpperHex)) {
+      std::vector<Expression> one;
+      one.push_back(std::move(text));
+      text = make_function_expression(pg ? "UPPER" : "LOWER", std::move(one));
+    }
+  }
+  if (null_is_zero) text = make_coalesce(std::move(text), make_string_literal("0"));
+  return text;
+}
 
 }  // namespace
 
@@ -113,13 +187,34 @@ Result<Expression> printf_of_plain_directives(Expression node, const Normalizati
       out.pending += ch;
       continue;
     }
-    const char conv = i + 1 < format->size() ? (*format)[i + 1] : '\0';
-    if (conv == '%') {
+    if (i + 1 < format->size() && (*format)[i + 1] == '%') {
       out.pending += '%';
       ++i;
       continue;
     }
-    if (conv != 's' && conv != 'd' && conv != 'i') {
+    // [-][width] and the conversion; a 0 flag, a precision or another
+    // conversion is declined.
+    std::size_t j = i + 1;
+    Directive d;
+    while (j < format->size() && (*format)[j] == '-') {
+      d.left_aligned = true;
+      ++j;
+    }
+    while (j < format->size() && (*format)[j] >= '0' && (*format)[j] <= '9' &&
+           (d.width > 0 || (*format)[j] != '0') && d.width <= kMaxWidth) {
+      d.width = d.width * 10 + static_cast<std::size_t>((*format)[j] - '0');
+      ++j;
+    }
+    const char conv = j < format->size() ? (*format)[j] : '\0';
+    const bool plain = j == i + 1;
+    const bool known = conv == 's' || conv == 'd' || conv == 'i' || conv == 'x' || conv == 'X' || conv == 'c';
+    // A width of a text counts bytes in SQLite's printf (of a literal only,
+    // padded here); %c of SQLite is the first character of the operand's
+    // text (of a literal only: its NULL is a NUL character), DuckDB's the
+    // character of a code. SQLite reads DuckDB's directives as its own.
+    const bool kept = !known || (conv == 'c' && !sqlite) || d.width > kMaxWidth ||
+                      ((!plain || (conv != 's' && conv != 'd' && conv != 'i')) && c.to(norm::kSQLite));
+    if (kept) {
       std::size_t end = i + 1;
       while (end < format->size() &&
              std::string_view("-+ #0!,123456789.*lhq").find((*format)[end]) != std::string_view::npos)
@@ -127,33 +222,46 @@ Result<Expression> printf_of_plain_directives(Expression node, const Normalizati
       const std::string directive = format->substr(i, end < format->size() ? end - i + 1 : end - i);
       return refuse(" directive " + directive);
     }
-    ++i;
-    const bool text = conv == 's';
+    const std::string directive_text = format->substr(i, j - i + 1);
+    i = j;
+    const bool text = conv == 's' || conv == 'c';
+    d.conversion = conv == 's' || conv == 'c' ? Conversion::Text
+                   : conv == 'x'              ? Conversion::LowerHex
+                   : conv == 'X'              ? Conversion::UpperHex
+                                              : Conversion::Decimal;
     if (next >= args.size()) {
       // SQLite reads a missing operand as NULL; DuckDB refuses the call.
       if (!sqlite) return refuse(" with fewer operands than directives");
-      if (!text) out.pending += '0';
+      if (conv == 'c') return refuse(" directive " + directive_text + " of NULL");
+      out.pending += padded(text ? "" : "0", d);
       continue;
     }
     const Expression& x = args[next++];
     if (x.is(K::Null)) {
+      if (conv == 'c') return refuse(" directive " + directive_text + " of NULL");
       if (!sqlite) null_result = true;
-      if (!text) out.pending += '0';
+      out.pending += padded(text ? "" : "0", d);
       continue;
     }
     if (const std::string* s = plain_string_text(x); s && text) {
-      out.pending += *s;
+      if (conv == 'c' && s->empty()) return refuse(" directive " + directive_text + " of an empty text");
+      if (conv == 's' && d.width > 0 && !sqlite && !is_ascii(*s))
+        return refuse(" directive " + directive_text + " of a text that is not ASCII");
+      out.pending += padded(conv == 'c' ? first_character(*s) : *s, d);
       continue;
     }
     if (const std::optional<std::int64_t> n = literal_as_i64(x); n && (sqlite || !text)) {
-      out.pending += std::to_string(*n);
+      const std::string digits = integer_text(*n, text ? Conversion::Decimal : d.conversion);
+      out.pending += padded(conv == 'c' ? digits.substr(0, 1) : digits, d);
       continue;
     }
+    if (conv == 'c' || (conv == 's' && d.width > 0))
+      return refuse(" directive " + directive_text + " of a value known only at run time");
     const bool fits = text ? shown_text(x) : integer_division_operand_kind(x) == NumericKind::Integer;
     if (!fits)
       return refuse((text ? " %s of a value the text does not show to be a text"
-                          : " %d of a value the text does not show to be an integer"));
-    out.add(next - 1, !text);
+                          : " " + directive_text + " of a value the text does not show to be an integer"));
+    out.add(next - 1, d);
   }
   if (next < args.size() && !sqlite) return refuse(" with more operands than directives");
   if (null_result) return make_cast(Expression::unit(K::Null), DT{DT::Text{}});
@@ -162,8 +270,28 @@ Result<Expression> printf_of_plain_directives(Expression node, const Normalizati
   for (Piece& p : out.parts) {
     Expression piece = make_string_literal(std::move(p.text));
     if (p.operand > 0) {
-      piece = make_cast(std::move(args[p.operand]), DT{DT::Text{}});
-      if (sqlite) piece = make_coalesce(std::move(piece), make_string_literal(p.integer ? "0" : ""));
+      const Directive& d = p.directive;
+      if (d.conversion == Conversion::Text) {
+        piece = make_cast(std::move(args[p.operand]), DT{DT::Text{}});
+        if (sqlite) piece = make_coalesce(std::move(piece), make_string_literal(""));
+      } else if (d.width == 0) {
+        piece = integer_piece(std::move(args[p.operand]), d.conversion, sqlite, c);
+      } else {
+        // LPAD (RPAD) to the width or to the text's own length, whichever
+        // is more: LPAD cuts a longer text, printf keeps it whole.
+        TW_TRY(Expression measured, c.copy(args[p.operand]));
+        std::vector<Expression> length;
+        length.push_back(integer_piece(std::move(measured), d.conversion, sqlite, c));
+        std::vector<Expression> widest;
+        widest.push_back(make_number_literal(static_cast<std::int64_t>(d.width)));
+        widest.push_back(make_function_expression("LENGTH", std::move(length)));
+        std::vector<Expression> pad;
+        pad.push_back(integer_piece(std::move(args[p.operand]), d.conversion, sqlite, c));
+        // (DuckDB's LPAD takes an INTEGER count, LENGTH gives a BIGINT.)
+        pad.push_back(make_cast(make_function_expression("GREATEST", std::move(widest)), DT{DT::Int{}}));
+        pad.push_back(make_string_literal(" "));
+        piece = make_function_expression(d.left_aligned ? "RPAD" : "LPAD", std::move(pad));
+      }
     }
     joined = joined ? make_dpipe(std::move(*joined), std::move(piece)) : std::move(piece);
   }
