@@ -566,6 +566,7 @@ constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
     {R::DegreeCallThroughRadians, "scalar.degree_call_through_radians", degree_call_through_radians},
     {R::QuotedLiteralByReplace, "scalar.quoted_literal_by_replace", quoted_literal_by_replace},
     {R::PrintfOfPlainDirectives, "scalar.printf_of_plain_directives", printf_of_plain_directives},
+    {R::FormatOfBraceFields, "scalar.format_of_brace_fields", format_of_brace_fields},
 });
 
 static_assert(norm::actions_in_order(kScalarRules));

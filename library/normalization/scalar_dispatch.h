@@ -198,6 +198,7 @@ enum class ScalarRule : std::uint8_t {
   DegreeCallThroughRadians,
   QuotedLiteralByReplace,
   PrintfOfPlainDirectives,
+  FormatOfBraceFields,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule

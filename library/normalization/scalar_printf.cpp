@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -37,6 +38,23 @@ bool shown_text(const Expression& x) {
   const auto* cast = x.get_if<K::Cast>();
   return cast != nullptr && (cast->to.is<DT::Char>() || cast->to.is<DT::VarChar>() ||
                              cast->to.is<DT::Text>() || cast->to.is<DT::String>());
+}
+
+// An operand the text shows to be an integer; a CASE of such values too
+// (DuckDB's cast of a number to an integer is written so for SQLite before
+// the call is read).
+bool shown_integer(const Expression& x) {
+  if (const auto* k = x.get_if<K::Case>()) {
+    if (k->operand || !k->else_ || !shown_integer(*k->else_)) return false;
+    for (const auto& w : k->whens)
+      if (!shown_integer(std::get<1>(w))) return false;
+    return true;
+  }
+  if (x.is(K::Add) || x.is(K::Sub) || x.is(K::Mul) || x.is(K::Mod)) {
+    const auto& op = shared_record<ast::BinaryOp>(x);
+    return shown_integer(op.left) && shown_integer(op.right);
+  }
+  return integer_division_operand_kind(x) == NumericKind::Integer;
 }
 
 // The pieces of the written text: literal text, or the operand whose text
@@ -257,7 +275,7 @@ Result<Expression> printf_of_plain_directives(Expression node, const Normalizati
     }
     if (conv == 'c' || (conv == 's' && d.width > 0))
       return refuse(" directive " + directive_text + " of a value known only at run time");
-    const bool fits = text ? shown_text(x) : integer_division_operand_kind(x) == NumericKind::Integer;
+    const bool fits = text ? shown_text(x) : shown_integer(x);
     if (!fits)
       return refuse((text ? " %s of a value the text does not show to be a text"
                           : " " + directive_text + " of a value the text does not show to be an integer"));
@@ -297,6 +315,59 @@ Result<Expression> printf_of_plain_directives(Expression node, const Normalizati
   }
   if (!joined) return make_string_literal("");
   return std::move(*joined);
+}
+
+// DuckDB's format(template, a, b, ...): each {} of a literal template
+// writes the next operand by its type ({{ and }} write a brace), NULL where
+// an operand is NULL. It is read as the printf of %s for an operand shown to
+// be a text and %d for any other, so that a text or an integer is written
+// as that rule writes it; a field with an index or a format spec, an
+// operand of another type and a template known only at run time are
+// reported, as PostgreSQL's and SQLite's format read the template
+// otherwise.
+Result<Expression> format_of_brace_fields(Expression node, const NormalizationContext& c) {
+  auto* f = node.get_if<K::Function>();
+  if (f == nullptr || f->args.empty()) return node;
+  const std::string* tmpl = plain_string_text(f->args[0]);
+  if (tmpl == nullptr)
+    return decline(std::move(node), c, "DuckDB's format of a template known only at run time");
+  std::string format;
+  std::size_t next = 1;
+  for (std::size_t i = 0; i < tmpl->size(); ++i) {
+    const char ch = (*tmpl)[i];
+    const char after = i + 1 < tmpl->size() ? (*tmpl)[i + 1] : '\0';
+    if ((ch == '{' || ch == '}') && after == ch) {
+      format += ch;
+      ++i;
+    } else if (ch == '{' && after == '}') {
+      const bool text =
+          next < f->args.size() && (plain_string_text(f->args[next]) != nullptr || shown_text(f->args[next]));
+      format += text ? "%s" : "%d";
+      ++next;
+      ++i;
+    } else if (ch == '{' || ch == '}') {
+      return decline(std::move(node), c, "DuckDB's format field other than {}");
+    } else {
+      format += ch == '%' ? "%%" : std::string(1, ch);
+    }
+  }
+  if (next != f->args.size())
+    return decline(std::move(node), c, "DuckDB's format with operands not matching its {} fields");
+  ast::Function printf;
+  printf.name = "PRINTF";
+  printf.args.push_back(make_string_literal(std::move(format)));
+  for (std::size_t k = 1; k < f->args.size(); ++k) {
+    TW_TRY(Expression operand, c.copy(f->args[k]));
+    printf.args.push_back(std::move(operand));
+  }
+  TW_TRY(Expression written, printf_of_plain_directives(Expression::make<K::Function>(std::move(printf)), c));
+  // The printf rule keeps a call it has no form for (alone, or under its
+  // NULL guard): the format is then reported by its own name.
+  const auto* kept = written.get_if<K::Function>();
+  if (written.is(K::Case) || (kept != nullptr && word_equal(kept->name, "PRINTF")))
+    return decline(std::move(node), c,
+                   "DuckDB's format of an operand neither a text nor an integer the text shows");
+  return written;
 }
 
 }  // namespace tarnwick::scalar

@@ -391,6 +391,7 @@ Result<Expression> mysql_time_call_for_postgres(Expression, const NormalizationC
 Result<Expression> sqlite_time_of_day(Expression, const NormalizationContext&);
 Result<Expression> sqlite_call_for_engines(Expression, const NormalizationContext&);
 Result<Expression> printf_of_plain_directives(Expression, const NormalizationContext&);
+Result<Expression> format_of_brace_fields(Expression, const NormalizationContext&);
 Result<Expression> net_date_format_as_strftime(Expression, const NormalizationContext&);
 // Whether FORMAT(value, pattern) has a .NET date pattern STRFTIME writes.
 bool net_date_pattern_for_strftime(const ast::Function&);
