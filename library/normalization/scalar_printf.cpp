@@ -3,6 +3,7 @@
 // of its text and of its operands' texts.
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -114,6 +115,20 @@ std::string integer_text(std::int64_t n, Conversion conv) {
     u >>= 4;
   } while (u != 0);
   return out;
+}
+
+// Whether a printf format has a %c directive.
+bool has_char_directive(std::string_view format) {
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    if (format[i] != '%') continue;
+    std::size_t end = i + 1;
+    while (end < format.size() &&
+           std::string_view("-+ #0!,123456789.*lhq").find(format[end]) != std::string_view::npos)
+      ++end;
+    if (end < format.size() && format[end] == 'c') return true;
+    i = end;  // past the conversion (%% included)
+  }
+  return false;
 }
 
 bool is_ascii(const std::string& text) {
@@ -228,16 +243,25 @@ Result<Expression> printf_of_plain_directives(Expression node, const Normalizati
     const bool known = conv == 's' || conv == 'd' || conv == 'i' || conv == 'x' || conv == 'X' || conv == 'c';
     // A width of a text counts bytes in SQLite's printf (of a literal only,
     // padded here); %c of SQLite is the first character of the operand's
-    // text (of a literal only: its NULL is a NUL character), DuckDB's the
-    // character of a code. SQLite reads DuckDB's directives as its own.
-    const bool kept = !known || (conv == 'c' && !sqlite) || d.width > kMaxWidth ||
-                      ((!plain || (conv != 's' && conv != 'd' && conv != 'i')) && c.to(norm::kSQLite));
+    // text, DuckDB's the byte of a code (of a literal only: SQLite's NULL is
+    // a NUL character, DuckDB's byte past 127 no UTF-8). SQLite reads
+    // DuckDB's directives as its own, but for %c.
+    // A literal operand is written into the text whatever the directive.
+    const bool literal_operand =
+        next < args.size() && (args[next].is(K::Null) || plain_string_text(args[next]) != nullptr ||
+                               literal_as_i64(args[next]).has_value());
+    const bool kept = !known || d.width > kMaxWidth ||
+                      ((!plain || (conv != 's' && conv != 'd' && conv != 'i')) && conv != 'c' &&
+                       c.to(norm::kSQLite) && !literal_operand);
     if (kept) {
       std::size_t end = i + 1;
       while (end < format->size() &&
              std::string_view("-+ #0!,123456789.*lhq").find((*format)[end]) != std::string_view::npos)
         ++end;
       const std::string directive = format->substr(i, end < format->size() ? end - i + 1 : end - i);
+      // SQLite would read a %c of DuckDB's in the call kept for it as its own.
+      if (!sqlite && c.to(norm::kSQLite) && has_char_directive(*format))
+        return decline(std::move(node), c, std::string(who) + " directive %c beside " + directive);
       return refuse(" directive " + directive);
     }
     const std::string directive_text = format->substr(i, j - i + 1);
@@ -259,6 +283,18 @@ Result<Expression> printf_of_plain_directives(Expression node, const Normalizati
       if (conv == 'c') return refuse(" directive " + directive_text + " of NULL");
       if (!sqlite) null_result = true;
       out.pending += padded(text ? "" : "0", d);
+      continue;
+    }
+    if (conv == 'c' && !sqlite) {
+      const std::optional<std::int64_t> code = literal_as_i64(x);
+      if (!code || *code < 1 || *code > 127) {
+        const std::string what =
+            std::string(who) + " directive " + directive_text + " of other than a literal code from 1 to 127";
+        // SQLite's own %c writes the first character of the operand's text.
+        if (c.to(norm::kSQLite)) return decline(std::move(node), c, what);
+        return refuse(" directive " + directive_text + " of other than a literal code from 1 to 127");
+      }
+      out.pending += padded(std::string(1, static_cast<char>(*code)), d);
       continue;
     }
     if (const std::string* s = plain_string_text(x); s && text) {
@@ -329,6 +365,20 @@ Result<Expression> format_of_brace_fields(Expression node, const NormalizationCo
   auto* f = node.get_if<K::Function>();
   if (f == nullptr || f->args.empty()) return node;
   const std::string* tmpl = plain_string_text(f->args[0]);
+  if (tmpl == nullptr && f->args.size() == 1) {
+    // A template alone writes its text, a doubled brace as one (a field
+    // without its operand stops the query):
+    //   REPLACE(REPLACE(t, '{{', '{'), '}}', '}')
+    Expression text = std::move(f->args[0]);
+    for (const char* brace : {"{", "}"}) {
+      std::vector<Expression> args;
+      args.push_back(std::move(text));
+      args.push_back(make_string_literal(std::string(2, brace[0])));
+      args.push_back(make_string_literal(brace));
+      text = make_function_expression("REPLACE", std::move(args));
+    }
+    return text;
+  }
   if (tmpl == nullptr)
     return decline(std::move(node), c, "DuckDB's format of a template known only at run time");
   std::string format;
