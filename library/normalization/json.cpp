@@ -628,6 +628,7 @@ constexpr auto kActions = std::to_array<ActionRow<JsonAction>>({
     {A::RemoveByMergePatch, "json.remove_by_merge_patch", json_document<A::RemoveByMergePatch>},
     {A::MergePatchOfLiteralPatches, "json.merge_patch_of_literal_patches",
      json_document<A::MergePatchOfLiteralPatches>},
+    {A::KeysOfObjectsByEach, "json.keys_of_objects_by_each", json_function<A::KeysOfObjectsByEach>},
 });
 
 static_assert(actions_in_order(kActions));

@@ -59,6 +59,7 @@ enum class JsonAction : std::uint8_t {
   TextArrayPathAsJsonPointer,
   RemoveByMergePatch,
   MergePatchOfLiteralPatches,
+  KeysOfObjectsByEach,
 };
 
 // PostgreSQL's text-array path of `#>` and `#>>` as the JSON pointer of the

@@ -13,6 +13,7 @@
 #include "expressions/nodes/json_functions.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
+#include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/features.h"
@@ -320,7 +321,37 @@ constexpr std::array kJsonNodeRowsAsWritten{
       .write = kPostgres,
       .route = rule(A::ArrayLengthForPostgres)},
     R{.kind = K::JsonType, .read = kMySQL, .write = kPostgres, .route = rule(A::TypeNamesFromTypeof)},
+    R{.kind = K::JsonKeys, .read = kMySQL, .write = kSQLite, .route = rule(A::KeysOfObjectsByEach)},
 };
+
+// MySQL's JSON_KEYS(j) for SQLite, which has no such call: the keys of an
+// object in its order, as a JSON array; NULL for a text that is no JSON, for
+// JSON that is no object and for NULL (json_type refuses a text that is no
+// JSON, so the tests are nested):
+//   CASE WHEN json_valid(j) THEN CASE WHEN json_type(j) = 'object'
+//     THEN (SELECT json_group_array(k.key) FROM json_each(j) AS k) END END
+Result<Expression> keys_of_object_by_each(Expression node, const NormalizationContext& c) {
+  Expression& doc = node.get<K::JsonKeys>().this_;
+  UsedNames used;
+  collect_used_names(used, doc);
+  const std::string each = claim_unique_name(used, "k");
+  TW_TRY(Expression valid, c.copy(doc));
+  TW_TRY(Expression typed, c.copy(doc));
+  ast::Select keys;
+  keys.expressions.push_back(call("JSON_GROUP_ARRAY", exprs_of(make_qualified_column(each, "key"))));
+  keys.from.emplace();
+  keys.from->expressions.push_back(make_alias(call("JSON_EACH", exprs_of(std::move(doc))), each));
+  ast::Subquery value;
+  value.this_ = Expression::make<K::Select>(std::move(keys));
+  ast::Case object;
+  object.whens.emplace_back(
+      make_binary<K::Eq>(call("JSON_TYPE", exprs_of(std::move(typed))), make_string_literal("object")),
+      Expression::make<K::Subquery>(std::move(value)));
+  ast::Case guard;
+  guard.whens.emplace_back(call("JSON_VALID", exprs_of(std::move(valid))),
+                           Expression::make<K::Case>(std::move(object)));
+  return Expression::make<K::Case>(std::move(guard));
+}
 
 }  // namespace
 
@@ -418,6 +449,8 @@ Result<Expression> normalize_json_function(JsonAction action, Expression node,
                                to_json_for_target(Expression::make<K::ToJson>(std::move(text)), c));
       return Expression::make<K::Case>(std::move(guard));
     }
+    case A::KeysOfObjectsByEach:
+      return node.is(K::JsonKeys) ? keys_of_object_by_each(std::move(node), c) : std::move(node);
     case A::UnwrapParseJson:
       return node.is(K::ParseJson) ? std::move(node.get<K::ParseJson>().this_) : std::move(node);
     default:

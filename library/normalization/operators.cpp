@@ -66,6 +66,9 @@ constexpr DialectSet kInfinityOnZeroTargets{D::PostgreSQL, D::Materialize, D::Ri
 constexpr DialectSet kClickHouseDivisionSources{D::PostgreSQL, D::Redshift, D::TSQL};
 constexpr DialectSet kIffDivisionTargets{D::SQLite, D::Trino, D::Presto};
 constexpr DialectSet kXorTargetsWithOperator{D::MySQL, D::Doris, D::StarRocks, D::SingleStore};
+// The engines whose |, &, XOR and ~ give a signed 64-bit number (MySQL's an
+// unsigned one).
+constexpr DialectSet kSignedBitwiseSources{D::PostgreSQL, D::DuckDB, D::SQLite};
 constexpr DialectSet kNoNullsOrder{D::Doris, D::StarRocks};
 constexpr DialectSet kRespectNullsTargets{D::PostgreSQL, D::SQLite};
 
@@ -426,6 +429,22 @@ constexpr std::array kOperatorRowsAsWritten{
       .write = kRespectNullsTargets,
       .when = respect_nulls_written,
       .route = rule(A::DropRespectNulls)},
+    R{.kind = K::BitwiseAnd,
+      .read = kSignedBitwiseSources,
+      .write = kMySQL,
+      .route = rule(A::BitwiseResultSigned)},
+    R{.kind = K::BitwiseOr,
+      .read = kSignedBitwiseSources,
+      .write = kMySQL,
+      .route = rule(A::BitwiseResultSigned)},
+    R{.kind = K::BitwiseXor,
+      .read = kSignedBitwiseSources,
+      .write = kMySQL,
+      .route = rule(A::BitwiseResultSigned)},
+    R{.kind = K::BitwiseNot,
+      .read = kSignedBitwiseSources,
+      .write = kMySQL,
+      .route = rule(A::BitwiseResultSigned)},
 };
 
 // The elements of ORDER BY lists, settled by the nodes that own the lists.
@@ -679,6 +698,31 @@ Result<Expression> boolean_text_as_digit(Expression node, const NormalizationCon
   if (const auto* ch = cast.to.get_if<DT::Char>(); ch && !ch->length) cast.to = DT{DT::Text{}};
   return node;
 }
+// MySQL's |, &, ^ and ~ give an unsigned 64-bit number (-1 | 0 is
+// 18446744073709551615) where the source's give a signed one (-1): the
+// result is read back as signed, CAST(x AS SIGNED), the same 64 bits. An
+// operand that is already so cast needs no cast of its own, as the bits
+// are the same, so a chain is cast once, at its top.
+Result<Expression> bitwise_result_signed(Expression node, const NormalizationContext&) {
+  auto uncast = [](Expression& written) {
+    Expression& operand = written.is(K::Paren) ? written.get<K::Paren>().this_ : written;
+    auto* cast = operand.get_if<K::Cast>();
+    if (cast == nullptr || !cast->to.is<DT::BigInt>()) return;
+    const Kind k = cast->this_.kind();
+    if (k != K::BitwiseAnd && k != K::BitwiseOr && k != K::BitwiseXor && k != K::BitwiseNot) return;
+    Expression inner = std::move(cast->this_);
+    operand = std::move(inner);
+  };
+  if (auto* op = node.get_if<K::BitwiseNot>()) {
+    uncast(op->this_);
+  } else {
+    auto& bin = shared_record<ast::BinaryOp>(node);
+    uncast(bin.left);
+    uncast(bin.right);
+  }
+  return make_cast(std::move(node), DT{DT::BigInt{}});
+}
+
 // Each boolean or double operand of || as the source's text of it.
 Result<Expression> predicate_text_in_concat(Expression node, const NormalizationContext& c) {
   if (auto* d = node.get_if<K::DPipe>()) {
@@ -819,6 +863,7 @@ constexpr auto kActions = std::to_array<ActionRow<OperatorAction>>({
     {A::ZeroDivisorReported, "operator.zero_divisor_reported", divide<A::ZeroDivisorReported>},
     {A::RowCallsAsRowValues, "operator.row_calls_as_row_values", row_calls_as_row_values},
     {A::PredicateTextInConcat, "operator.predicate_text_in_concat", predicate_text_in_concat},
+    {A::BitwiseResultSigned, "operator.bitwise_result_signed", bitwise_result_signed},
 });
 
 static_assert(actions_in_order(kActions));

@@ -64,6 +64,7 @@ enum class OperatorAction : std::uint8_t {
   ZeroDivisorReported = 43,
   RowCallsAsRowValues = 44,
   PredicateTextInConcat = 45,
+  BitwiseResultSigned = 46,
 };
 
 // The rows of the operator kinds (`Div`, `Xor`, `RegexpLike`, windows, ...);

@@ -577,6 +577,7 @@ constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
     {R::RegexpCountByExtractAll, "scalar.regexp_count_by_extract_all", regexp_count_by_extract_all},
     {R::NfcNormalizeAsNormalize, "scalar.nfc_normalize_as_normalize", nfc_normalize_as_normalize},
     {R::EpochUnitsAsDatetimeText, "scalar.epoch_units_as_datetime_text", epoch_units_as_datetime_text},
+    {R::FormatOfBraceFields, "scalar.format_of_brace_fields", format_of_brace_fields},
 });
 
 static_assert(norm::actions_in_order(kScalarRules));

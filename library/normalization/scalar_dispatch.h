@@ -207,6 +207,7 @@ enum class ScalarRule : std::uint8_t {
   RegexpCountByExtractAll,
   NfcNormalizeAsNormalize,
   EpochUnitsAsDatetimeText,
+  FormatOfBraceFields,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule

@@ -409,6 +409,7 @@ Result<Expression> nfc_normalize_as_normalize(Expression, const NormalizationCon
 Result<Expression> epoch_units_as_datetime_text(Expression, const NormalizationContext&);
 // PostgreSQL's timestamptz(x) for SQLite, reported (scalar_engine_dates).
 Result<Expression> zoned_timestamp_call_reported(Expression, const NormalizationContext&);
+Result<Expression> format_of_brace_fields(Expression, const NormalizationContext&);
 Result<Expression> net_date_format_as_strftime(Expression, const NormalizationContext&);
 // Whether FORMAT(value, pattern) has a .NET date pattern STRFTIME writes.
 bool net_date_pattern_for_strftime(const ast::Function&);

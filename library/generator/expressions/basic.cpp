@@ -385,15 +385,15 @@ Status generate_int_div(Generator& g, const Rec<Kind::IntDiv>& div) {
       write_char(g, ')');
       return {};
     case IntDivForm::DivKeyword:
-      TW_CHECK(generate_guarded(g, div.this_));
+      TW_CHECK(generate_precedence_operand(g, Kind::Div, div.this_, false));
       write_space(g);
       write_keyword(g, "DIV");
       write_space(g);
-      return generate_guarded(g, div.expression);
+      return generate_precedence_operand(g, Kind::Div, div.expression, true);
     case IntDivForm::DoubleSlash:
-      TW_CHECK(generate_guarded(g, div.this_));
+      TW_CHECK(generate_precedence_operand(g, Kind::Div, div.this_, false));
       write(g, " // ");
-      return generate_guarded(g, div.expression);
+      return generate_precedence_operand(g, Kind::Div, div.expression, true);
     case IntDivForm::CastDivision:
       write_keyword(g, "CAST");
       write_char(g, '(');

@@ -215,6 +215,16 @@ std::string_view bitwise_call(const GeneratorFeatures& f, Kind k) {
 
 namespace {
 
+// The catalogue's binding level of `k` as the target writes it (0 for none).
+int infix_level(const Generator& g, Kind k) {
+  if (k == Kind::IntDiv) {
+    // DIV and // stand with * and /; the call forms need no parentheses.
+    const IntDivForm form = g.f().int_div_form;
+    return form == IntDivForm::DivKeyword || form == IntDivForm::DoubleSlash ? kind_precedence(Kind::Div) : 0;
+  }
+  return kind_precedence(k);
+}
+
 // Whether a || written for the target, an operand of the arithmetic
 // operator `parent`, needs parentheses for the target to read it as one
 // operand: where || binds looser than `parent`, or at its level on the right.
@@ -274,11 +284,39 @@ int bitwise_level(const Generator& g, const ParserFeatures& pf, Kind k) {
   return pf.bitwise_one_level ? 1 : level;
 }
 
+// Whether `k` is a XOR operator that the target reads above * (MySQL's ^).
+bool xor_above_multiplicative(const Generator& g, const ParserFeatures& pf, Kind k) {
+  return k == Kind::BitwiseXor && pf.xor_above_multiplicative && operator_spelling(g, k).has_value();
+}
+
+// Whether `child` needs parentheses as an operand of `parent` where one of
+// them is a XOR the target reads above *: every infix operator but a ||
+// that binds tighter still is looser than that XOR.
+std::optional<bool> tight_xor_needs_parentheses(const Generator& g, const ParserFeatures& pf, Kind parent,
+                                                const Expression& child) {
+  const bool concat_above =
+      g.f().concat_form == ConcatForm::Operator && pf.concat_binding == ConcatBinding::AboveMultiplicative;
+  if (xor_above_multiplicative(g, pf, child.kind())) {
+    if (parent == Kind::BitwiseXor) return false;  // the XOR regroups freely
+    if (is_concat_kind(parent)) return concat_above;
+    return std::nullopt;  // the infix operators bind looser; the prefix ones wrap it
+  }
+  if (!xor_above_multiplicative(g, pf, parent)) return std::nullopt;
+  const Kind k = child.kind();
+  if (is_concat_kind(k)) return !concat_above;
+  if (bitwise_level(g, pf, k) != 0 || infix_level(g, k) != 0) return true;
+  return std::nullopt;
+}
+
 // Whether `child` needs parentheses as an operand of `parent` by the
 // target's bitwise levels; nullopt where neither is a bitwise operator.
 std::optional<bool> bitwise_needs_parentheses(const Generator& g, Kind parent, const Expression& child,
                                               bool is_right) {
   const ParserFeatures& pf = parser_features(g.target().value_or(DialectType::Generic));
+  if (const auto tight = tight_xor_needs_parentheses(g, pf, parent, child)) return *tight;
+  if (xor_above_multiplicative(g, pf, child.kind()) || xor_above_multiplicative(g, pf, parent)) {
+    return std::nullopt;
+  }
   const int child_level = bitwise_level(g, pf, child.kind());
   const int parent_level = bitwise_level(g, pf, parent);
   if (child_level == 0) return std::nullopt;
@@ -324,9 +362,9 @@ bool needs_parentheses(const Generator& g, Kind parent, const Expression& child,
       return true;
     }
   }
-  const int child_level = kind_precedence(child.kind());
+  const int child_level = infix_level(g, child.kind());
   if (child_level == 0) return false;
-  const int parent_level = kind_precedence(parent);
+  const int parent_level = infix_level(g, parent);
   if (parent_level == 0) return false;
   if (child_level != parent_level) return child_level < parent_level;
   // Within one level a left operand reads as written; a right one keeps its
@@ -421,7 +459,8 @@ Status generate_prefix_operator(Generator& g, const Expression& operand, std::st
     if (separate) write_space(g);
     // A symbol binds tighter than any infix operator: a built tree's
     // -(a + b) keeps its parentheses.
-    if (kind_precedence(operand.kind()) != 0) {
+    if (infix_level(g, operand.kind()) != 0 ||
+        bitwise_level(g, parser_features(g.target().value_or(DialectType::Generic)), operand.kind()) != 0) {
       write_char(g, '(');
       TW_CHECK(generate_guarded(g, operand));
       write_char(g, ')');

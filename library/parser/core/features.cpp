@@ -92,6 +92,7 @@ constexpr void mysql(F& f) {
   f.value_first_convert = true;
   f.underscore_interval_spans = true;
   f.largest_limit_unbounded = true;
+  f.xor_above_multiplicative = true;
 }
 
 // Doris, StarRocks, SingleStore and TiDB keep MySQL's operation modifiers,
@@ -111,6 +112,7 @@ constexpr void mysql_relative(F& f) {
   f.alter_change_as_text = false;
   f.modify_column_definitions = false;
   f.partition_definitions = true;
+  f.xor_above_multiplicative = false;
 }
 
 constexpr void doris(F& f) {
@@ -137,6 +139,8 @@ constexpr void tidb(F& f) {
   f.auto_random_table_options = true;
   f.optimize_command = false;
   f.split_and_flashback_table = true;
+  // TiDB documents MySQL's operator precedence, ^ above * included.
+  f.xor_above_multiplicative = true;
 }
 
 constexpr void solr(F& f) { f.dpipe_is_or = true; }

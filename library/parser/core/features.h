@@ -85,6 +85,10 @@ struct ParserFeatures {
   bool cosine_distance_operator = false;
   // "#" is bitwise XOR (and "^" is not).
   bool hash_is_xor = false;
+  // The bitwise XOR "^" binds tighter than *, /, DIV, % and MOD, below the
+  // prefix operators (2 * 3 ^ 1 is 2 * (3 ^ 1)); else it stands among the
+  // bitwise operators, below + and -.
+  bool xor_above_multiplicative = false;
   // |, &, the bitwise XOR, << and >> share one level, read left to right
   // (1 | 1 << 2 is (1 | 1) << 2); else each has its own, | the loosest and
   // the shifts the tightest. Where || binds below +, it is on that level.

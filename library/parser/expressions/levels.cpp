@@ -393,7 +393,8 @@ Result<Expression> parse_not(Parser& p) {
 // The binary operator levels are read by one precedence-climbing loop. The
 // levels, loosest first:
 //   |   ^ (# where it is XOR)   &   << >>   + - || ??   AT TIME ZONE
-//   * / % DIV MOD   ** (^ where it is power)
+//   * / % DIV MOD   ^ (where XOR binds above *)   || (where it binds
+//   above *)   ** (^ where it is power)
 // A run of levels [min, cap] is read on a left operand: at each step the
 // operator at the cursor is taken at the highest level in the run whose
 // operator it is; the right operand is read through the next tighter level
@@ -413,6 +414,7 @@ enum Level : std::uint8_t {
   kAdditive,
   kAtTimeZone,
   kMultiplicative,
+  kXorAboveMultiplicative,
   kConcatAboveMultiplicative,
   kExponent,
 };
@@ -478,7 +480,7 @@ Level operator_level(const Parser& p, Level cap) {
     case TT::Caret:
       if (f.caret_is_power && cap >= kExponent) return kExponent;
       if (f.hash_is_xor) return kNone;
-      level = kBitXor;
+      level = f.xor_above_multiplicative ? kXorAboveMultiplicative : kBitXor;
       break;
     case TT::Star:
     case TT::Slash:
@@ -730,8 +732,11 @@ Result<Expression> chain_through_shift(Parser& p) { return operand_through(p, kS
 Result<Expression> parse_exponent(Parser& p, Expression left) {
   return one_level(p, std::move(left), kExponent);
 }
+// With the XOR that binds above * (read on this level's run, as it is
+// tighter than every operator after it).
 Result<Expression> parse_multiplicative(Parser& p, Expression left) {
-  return one_level(p, std::move(left), kMultiplicative);
+  TW_CHECK(climb(p, left, kMultiplicative, kXorAboveMultiplicative, p.position));
+  return left;
 }
 Result<Expression> parse_at_time_zone(Parser& p, Expression left) {
   return one_level(p, std::move(left), kAtTimeZone);

@@ -1,7 +1,8 @@
 // DuckDB `//` for other dialects: the divisor is guarded by NULLIF(d, 0), a
 // division with an approximate or exact-decimal operand becomes a true
 // division, and an integer division stays one only where the write dialect
-// has it. Every node is opened (the engine's every-node mode); only
+// has it (cast back to an integer where the target's integer division is a
+// DIV call of a numeric result). Every node is opened (the engine's every-node mode); only
 // `IntDiv` nodes change.
 #include <string>
 #include <variant>
@@ -125,6 +126,14 @@ Result<Expression> integer_division_node(Expression node, DialectType write) {
     return Error::unsupported("DuckDB integer // conversion", std::string(dialect_name(write)));
   }
   div->expression = std::move(divisor);
+  if (generator_features(write).int_div_form == IntDivForm::DivCall) {
+    // The DIV call gives a numeric, which a bitwise operator refuses: the
+    // quotient of two integers is cast back to an integer.
+    ast::Cast cast;
+    cast.this_ = std::move(node);
+    cast.to = ast::DataType::BigInt{};
+    return Expression::make<K::Cast>(std::move(cast));
+  }
   return node;
 }
 

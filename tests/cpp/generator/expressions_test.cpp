@@ -276,8 +276,8 @@ TEST(GeneratorSmallForms, InlineArms) {
   cases.push_back({"intdiv generic", int_div, D::Generic, "DIV(a + b, c)"});
   cases.push_back({"intdiv sqlite", int_div, D::SQLite, "CAST((a + b) / c AS INTEGER)"});
   cases.push_back({"intdiv clickhouse", int_div, D::ClickHouse, "intDiv(a + b, c)"});
-  cases.push_back({"intdiv hive", int_div, D::Hive, "a + b DIV c"});
-  cases.push_back({"intdiv duckdb", int_div, D::DuckDB, "a + b // c"});
+  cases.push_back({"intdiv hive", int_div, D::Hive, "(a + b) DIV c"});
+  cases.push_back({"intdiv duckdb", int_div, D::DuckDB, "(a + b) // c"});
   cases.push_back({"row number ch", Expression::unit(Kind::RowNumber), D::ClickHouse, "row_number()"});
   cases.push_back({"row number", Expression::unit(Kind::RowNumber), D::Generic, "ROW_NUMBER()"});
   ast::KindRecord<Kind::Rank>::type rank;

@@ -66,6 +66,7 @@ const std::vector<Feature> kFeatures = {
     TW_FEATURE(distance_operator),
     TW_FEATURE(cosine_distance_operator),
     TW_FEATURE(hash_is_xor),
+    TW_FEATURE(xor_above_multiplicative),
     TW_FEATURE(bitwise_one_level),
     TW_FEATURE(at_and_factorial_prefix),
     TW_FEATURE(at_is_absolute_value),

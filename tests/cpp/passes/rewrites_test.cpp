@@ -44,7 +44,8 @@ TEST(DuckDBIntegerDivision, ByOperandClassAndTarget) {
     const char* starts;  // start of the tree text or of the error
   };
   const Case cases[] = {
-      {"7 // 2", D::PostgreSQL, "IntDiv("},
+      // PostgreSQL's DIV gives a numeric: the quotient is cast back.
+      {"7 // 2", D::PostgreSQL, "Cast(IntDiv("},
       {"7 // 2", D::MySQL, "IntDiv("},
       {"7 // 2", D::Trino, "Unsupported: DuckDB integer // conversion is not supported in trino"},
       {"7.5 // 2", D::MySQL, "Div(left=Cast("},
