@@ -95,6 +95,7 @@ Result<Expression> rewrite_aggregate(Expression node) {
     if (!joins) return spark::sorted_collection(std::move(c), upper, "databricks");
     return spark::joined_collection(std::move(c), std::move(separator), upper, "databricks");
   }
+  if (upper == "LIST" && a.args.size() == 1) return spark::null_keeping_list(a, "databricks");
   if (upper == "APPROX_DISTINCT") {
     return make_aggregate_function_node("APPROX_COUNT_DISTINCT", std::move(a.args), a.distinct,
                                         std::move(a.filter));

@@ -132,6 +132,22 @@ Result<Expression> sorted_collection(Collected c, std::string_view name, std::st
   return Error::unsupported(std::string(name) + " with ORDER BY", std::string(dialect));
 }
 
+Result<Expression> null_keeping_list(ast::AggregateFunction& a, std::string_view dialect) {
+  if (!a.order_by.empty() || a.limit)
+    return Error::unsupported("LIST with ORDER BY or LIMIT", std::string(dialect));
+  Expression wrapped = make_named_function(
+      "NAMED_STRUCT", make_expression_list(make_string_literal("v"), std::move(a.args[0])));
+  Expression collected =
+      make_aggregate_function_node(a.distinct ? "COLLECT_SET" : "COLLECT_LIST",
+                                   make_expression_list(std::move(wrapped)), false, std::move(a.filter));
+  ast::LambdaExpr unwrap;
+  unwrap.parameters.push_back(make_identifier("e"));
+  unwrap.body = make_qualified_column("e", "v");
+  return make_named_function(
+      "TRANSFORM",
+      make_expression_list(std::move(collected), Expression::make<Kind::Lambda>(std::move(unwrap))));
+}
+
 Result<Expression> joined_collection(Collected c, std::optional<Expression> separator, std::string_view name,
                                      std::string_view dialect) {
   const Expression value = c.value;

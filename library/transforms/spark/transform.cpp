@@ -35,24 +35,6 @@ using K = Kind;
 
 Error unsupported(std::string feature) { return Error::unsupported(std::move(feature), "spark"); }
 
-// DuckDB's LIST keeps NULLs, counting them as one value under DISTINCT;
-// COLLECT_LIST and COLLECT_SET leave them out. Each value is collected
-// inside a one-field struct, which is never NULL, and taken out again.
-Result<Expression> null_keeping_list(ast::AggregateFunction& a) {
-  if (!a.order_by.empty() || a.limit) return unsupported("LIST with ORDER BY or LIMIT");
-  Expression wrapped = make_named_function(
-      "NAMED_STRUCT", make_expression_list(make_string_literal("v"), std::move(a.args[0])));
-  Expression collected =
-      make_aggregate_function_node(a.distinct ? "COLLECT_SET" : "COLLECT_LIST",
-                                   make_expression_list(std::move(wrapped)), false, std::move(a.filter));
-  ast::LambdaExpr unwrap;
-  unwrap.parameters.push_back(make_identifier("e"));
-  unwrap.body = make_qualified_column("e", "v");
-  return make_named_function(
-      "TRANSFORM",
-      make_expression_list(std::move(collected), Expression::make<K::Lambda>(std::move(unwrap))));
-}
-
 // The string aggregates join the collected values: COLLECT_LIST alone
 // returns an array, not the string they return. The values are collected
 // in their order where a sorted collection gives it, with their FILTER.
@@ -70,7 +52,7 @@ Result<Expression> rewrite_aggregate(Expression node) {
     if (!joins) return spark::sorted_collection(std::move(c), upper, "spark");
     return spark::joined_collection(std::move(c), std::move(separator), upper, "spark");
   }
-  if (upper == "LIST" && a.args.size() == 1) return null_keeping_list(a);
+  if (upper == "LIST" && a.args.size() == 1) return spark::null_keeping_list(a, "spark");
   if (upper == "LOGICAL_OR") {
     a.name = "BOOL_OR";
     return node;
