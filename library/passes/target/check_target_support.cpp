@@ -1279,8 +1279,9 @@ const ConstructRow kConstructRows[] = {
     {"LIKE ... ESCAPE", {K::Like, K::ILike}, like_escape, DialectSet{D::Hive}},
     // Hive has no JSON type: JSON is a string there, read by its calls.
     {"casts to the JSON type", {K::Cast, K::TryCast, K::SafeCast}, json_cast, DialectSet{D::Hive}},
-    // Neither has statements of a transaction.
-    {"transaction statements", {K::Transaction}, any_node, DialectSet{D::Hive, D::Spark}},
+    // None has statements of a transaction (Databricks' BEGIN opens a
+    // compound statement of its scripts).
+    {"transaction statements", {K::Transaction}, any_node, DialectSet{D::Hive, D::Spark, D::Databricks}},
     // MySQL and TiDB have no STRUCT type (a cast to one writes CHAR).
     {"STRUCT values", {K::Struct, K::Cast, K::TryCast}, struct_value, DialectSet{D::MySQL, D::TiDB}},
     // Hive casts to its primitive types only.

@@ -1,6 +1,7 @@
 #include "transforms/spark/shapes.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -130,6 +131,14 @@ Result<Expression> sorted_collection(Collected c, std::string_view name, std::st
         "TRANSFORM", make_expression_list(std::move(sorted), Expression::make<K::Lambda>(std::move(unwrap))));
   }
   return Error::unsupported(std::string(name) + " with ORDER BY", std::string(dialect));
+}
+
+std::string_view unit_word(ast::IntervalUnit unit) {
+  static constexpr std::array<std::string_view, 11> kUnitWords = {
+      "YEAR",   "QUARTER", "MONTH",       "WEEK",        "DAY",        "HOUR",
+      "MINUTE", "SECOND",  "MILLISECOND", "MICROSECOND", "NANOSECOND",
+  };
+  return kUnitWords[static_cast<std::size_t>(unit)];
 }
 
 Result<Expression> null_keeping_list(ast::AggregateFunction& a, std::string_view dialect) {

@@ -101,6 +101,27 @@ Result<Expression> check_joined_arrays(Expression node) {
   return node;
 }
 
+// A date-time moved by a count of a unit: DATE_ADD and DATE_SUB take days
+// alone (a count, not an interval), TIMESTAMPADD takes the unit.
+Expression moved_date(Expression node) {
+  const bool back = node.is(K::DateSub);
+  ast::DateAddFunc& d = back ? node.get<K::DateSub>() : node.get<K::DateAdd>();
+  if (d.unit == ast::IntervalUnit::Day) {
+    return make_named_function(back ? "DATE_SUB" : "DATE_ADD",
+                               make_expression_list(std::move(d.this_), std::move(d.interval)));
+  }
+  Expression amount = std::move(d.interval);
+  if (back) {
+    ast::UnaryOp neg;
+    neg.this_ =
+        amount.is(K::Column) || amount.is(K::Literal) ? std::move(amount) : make_paren(std::move(amount));
+    amount = Expression::make<K::Neg>(std::move(neg));
+  }
+  return make_named_function(
+      "TIMESTAMPADD", make_expression_list(make_identifier_expression(std::string(spark::unit_word(d.unit))),
+                                           std::move(amount), std::move(d.this_)));
+}
+
 template <Kind C>
 Expression with_spark_type(Expression node) {
   ast::Cast& cast = node.get<C>();
@@ -135,6 +156,9 @@ Result<Expression> transform_for_spark(Expression node) {
     }
     case K::Parameter:
       return brace_parameter(std::move(node));
+    case K::DateAdd:
+    case K::DateSub:
+      return moved_date(std::move(node));
     case K::JSONExtract:
       return variant_extract(std::move(node));
     case K::Select:
@@ -184,7 +208,8 @@ TW_PASS_ROW(transform_for_spark){
               K::Random,     K::Unnest,
               K::Table,      K::JsonObject,
               K::AtTimeZone, K::FromTimeZone,
-              K::AlterTable, K::Interval},
+              K::AlterTable, K::Interval,
+              K::DateAdd,    K::DateSub},
 };
 
 }  // namespace tarnwick
