@@ -715,6 +715,17 @@ bool untyped_computed_column(const Expression& n) {
   }
   return false;
 }
+// A column of a type named in quotes or under a schema (a type of the
+// user's: "my type", s.t).
+bool user_named_column_type(const Expression& n) {
+  for (const ast::ColumnDef& column : n.get<K::CreateTable>().columns) {
+    const auto* custom = std::get_if<ast::DataType::Custom>(&column.data_type.value);
+    if (custom && custom->name.find_first_of(".\"`[") != std::string::npos) return true;
+  }
+  return false;
+}
+// LOCATION with no path after it (Hive's reader takes the word alone).
+bool location_without_path(const Expression& n) { return n.get<K::LocationProperty>().this_.is(K::Null); }
 bool json_cast(const Expression& n) {
   const ast::DataType& to = n.is(K::Cast)      ? n.get<K::Cast>().to
                             : n.is(K::TryCast) ? n.get<K::TryCast>().to
@@ -1387,6 +1398,9 @@ const ConstructRow kConstructRows[] = {
      {K::CreateTable},
      untyped_computed_column,
      DialectSet{D::Spark, D::Databricks}},
+    {"LOCATION without a path", {K::LocationProperty}, location_without_path, kHiveFamily},
+    // Their types are their own: a table has no column of a user's type.
+    {"columns of a user-defined type", {K::CreateTable}, user_named_column_type, kHiveFamily},
 };
 
 // The rows whose construct `target` cannot run, for one statement.
