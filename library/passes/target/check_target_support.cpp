@@ -724,6 +724,21 @@ bool user_named_column_type(const Expression& n) {
   }
   return false;
 }
+// A materialized view's column with more than NOT NULL and a COMMENT (a
+// key, a reference, a collation, a default).
+bool materialized_view_column_constraints(const Expression& n) {
+  using CK = ast::ColumnConstraintKind;
+  const auto& view = n.get<K::CreateView>();
+  if (!view.materialized || !view.schema) return false;
+  for (const Expression& item : view.schema->expressions) {
+    const auto* column = item.get_if<K::ColumnDef>();
+    if (!column) continue;
+    for (CK k : column->constraint_order) {
+      if (k != CK::NotNull && k != CK::Comment) return true;
+    }
+  }
+  return false;
+}
 // LOCATION with no path after it (Hive's reader takes the word alone).
 bool location_without_path(const Expression& n) { return n.get<K::LocationProperty>().this_.is(K::Null); }
 bool json_cast(const Expression& n) {
@@ -1401,6 +1416,12 @@ const ConstructRow kConstructRows[] = {
     {"LOCATION without a path", {K::LocationProperty}, location_without_path, kHiveFamily},
     // Their types are their own: a table has no column of a user's type.
     {"columns of a user-defined type", {K::CreateTable}, user_named_column_type, kHiveFamily},
+    // Databricks' materialized view names its columns' types, NOT NULL and
+    // comments.
+    {"constraints and collations in the column list of a materialized view",
+     {K::CreateView},
+     materialized_view_column_constraints,
+     DialectSet{D::Databricks}},
 };
 
 // The rows whose construct `target` cannot run, for one statement.
