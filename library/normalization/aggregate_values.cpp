@@ -62,19 +62,26 @@ ByCall by_call_parts(Expression& node) {
 
 }  // namespace
 
-Result<Expression> any_value_having_to_arg_null(Expression node, const NormalizationContext&) {
+Result<Expression> any_value_having_to_arg_null(Expression node, const NormalizationContext& c) {
   auto& v = node.get<K::AnyValue>();
   if (!v.having_max) return node;
   auto& [by, is_max] = *v.having_max;
   ast::AggregateFunction f;
-  f.name = is_max ? "ARG_MAX_NULL" : "ARG_MIN_NULL";
+  // The value at the extreme row, a NULL there kept: DuckDB's ARG_MAX_NULL,
+  // else the target's MAX_BY (which takes no null treatment).
+  const ByCallNames names = target_row(c).by_call_names;
+  if (names.max.empty()) {
+    f.name = is_max ? "ARG_MAX_NULL" : "ARG_MIN_NULL";
+    f.ignore_nulls = v.ignore_nulls;
+  } else {
+    f.name = std::string(is_max ? names.max : names.min);
+  }
   f.args.push_back(std::move(v.this_));
   f.args.push_back(std::move(by));
   f.distinct = v.distinct;
   f.filter = std::move(v.filter);
   f.order_by = std::move(v.order_by);
   f.limit = std::move(v.limit);
-  f.ignore_nulls = v.ignore_nulls;
   f.inferred_type = std::move(v.inferred_type);
   return Expression::make<K::AggregateFunction>(std::move(f));
 }

@@ -27,6 +27,7 @@
 #include "normalization/route_rules.h"
 #include "text.h"
 #include "transforms/bigquery/cast_formats.h"
+#include "transforms/format_tokens.h"
 #include "transforms/tsql/casts_literals.h"
 #include "tree/build.h"
 #include "tree/kind_set.h"
@@ -85,9 +86,31 @@ Expression parse_call_for_bigquery(ast::Cast cast) {
   return make_function_expression(cast.to.is<DT::Date>() ? "PARSE_DATE" : "PARSE_TIMESTAMP", std::move(args));
 }
 
+// CAST(x AS DATE FORMAT f) as TO_DATE(x, f) and CAST(x AS STRING FORMAT f)
+// as DATE_FORMAT(x, f), f in pattern letters. The other casts, and a safe
+// cast (NULL where the text does not fit), stay: they are reported.
+Result<Expression> cast_format_as_pattern_call(Expression node, const NormalizationContext& c) {
+  auto& cast = shared_record<ast::Cast>(node);
+  const bool to_date = cast.to.is<DT::Date>();
+  const bool to_text = cast.to.is<DT::VarChar>() || cast.to.is<DT::String>() || cast.to.is<DT::Text>();
+  if (node.is(K::SafeCast) || node.is(K::TryCast) || (!to_date && !to_text)) return node;
+  const Expression percent = expand_format_shorthands(convert_bigquery_cast_format(Expression(*cast.format)));
+  const std::string* text = plain_string_text(percent);
+  if (!text) return decline(std::move(node), c, "CAST ... FORMAT with a format that is not a literal");
+  ConvertedFormat pattern = convert_format(*text, FormatStyle::Strftime, FormatStyle::Java);
+  if (!pattern.exact) {
+    return decline(std::move(node), c, "CAST ... FORMAT with an element that has no pattern letter");
+  }
+  std::vector<Expression> args;
+  args.push_back(std::move(cast.this_));
+  args.push_back(make_string_literal(std::move(pattern.text)));
+  return make_function_expression(to_date ? "TO_DATE" : "DATE_FORMAT", std::move(args));
+}
+
 Result<Expression> cast_format_to_parse(Expression node, const NormalizationContext& c) {
   auto& cast = shared_record<ast::Cast>(node);
   if (!cast.format) return node;
+  if (target_row(c).cast_format_as_pattern_calls) return cast_format_as_pattern_call(std::move(node), c);
   if (writes_date_calls(c, DateCallStyle::DatetimeIntervalCalls)) {
     if (cast.to.is<DT::VarChar>() || cast.to.is<DT::String>() || cast.to.is<DT::Text>()) return node;
     return parse_call_for_bigquery(std::move(cast));

@@ -1020,6 +1020,7 @@ constexpr void edit_row(D d, F& f) {
       return;
     case D::Spark:  // from hive
       f.array_slice_as_slice = true;
+      f.cast_format_as_pattern_calls = true;
       f.regexp_substr_from_position_as_cut = true;
       f.approx_percentile_of_one_level = true;
       f.sha2_call = true;

@@ -713,6 +713,9 @@ struct NormalizationFeatures {
   bool aggregate_as_reduce = false;
   // Target: SHA256(x) and SHA512(x) are SHA2(x, bits).
   bool sha2_call = false;
+  // CAST(x AS DATE FORMAT f) is TO_DATE(x, f) and CAST(x AS STRING FORMAT f)
+  // DATE_FORMAT(x, f), f in pattern letters (yyyy-MM-dd).
+  bool cast_format_as_pattern_calls = false;
   // Source: SHA256(x) gives the digest's bytes, not its hexadecimal text.
   bool sha256_gives_bytes = false;
   // Source: the typed built-ins behind its comparison operators and

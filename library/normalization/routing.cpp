@@ -565,6 +565,12 @@ constexpr std::array kNodeRowsAsWritten{
     R{.kind = K::Last, .write = kFirstLastAnyValueTargets, .route = rule(AA::FirstLastAsAnyValue)},
     R{.kind = K::First, .write = kSnowflake, .when = nulls_kept, .route = rule(AA::FirstLastAsAnyValue)},
     R{.kind = K::Last, .write = kSnowflake, .when = nulls_kept, .route = rule(AA::FirstLastAsAnyValue)},
+    // Before the null treatment: MAX_BY takes none.
+    R{.kind = K::AnyValue,
+      .read = kBigQuery,
+      .write = kSparkDatabricks,
+      .when = having_max,
+      .route = rule(AA::AnyValueHavingToArgNull)},
     R{.kind = K::AnyValue,
       .read = kBigQuery,
       .write = kSparkDatabricks,

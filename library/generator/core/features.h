@@ -1201,8 +1201,16 @@ struct GeneratorFeatures {
   bool routine_as_before_return = true;
   // STRICT is written for RETURNS NULL ON NULL INPUT (else the long form).
   bool routine_strict_word = true;
+  // CALLED ON NULL INPUT is written (else left out: a function there is
+  // always called on null input, and it reads no word for it).
+  bool routine_called_on_null_input_written = true;
 
   // Queries and their clauses (edited in queries/features.cpp).
+  // A window specification reads a window name alone: OVER w, OVER (w),
+  // WINDOW w2 AS w1, not one that adds to the named window (OVER (w ORDER
+  // BY b), WINDOW w2 AS (w1 ORDER BY b)); a select holding such a one has
+  // its named windows written in full where they are used.
+  bool window_refinements_missing = false;
   // LIMIT n PERCENT and FETCH ... PERCENT can be written.
   bool percent_row_limits = false;
   // A query's own sample, USING SAMPLE after its FROM, can be written.

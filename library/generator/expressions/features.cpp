@@ -148,6 +148,8 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       break;
     case D::Hive:
       f.triple_quoted_as_plain_string = true;
+      // An array is built by the call ARRAY(...) (Spark's too).
+      f.array_literal_brackets = false;
       f.star_except_refused = true;
       f.star_replace_refused = true;
       f.star_rename_refused = true;

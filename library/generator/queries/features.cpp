@@ -117,6 +117,7 @@ void edit_query_features(DialectType d, GeneratorFeatures& f) {
       f.sample_seed_repeatable = true;
       f.ignore_nulls_argument = false;
       f.aggregate_null_treatment_unsupported = false;
+      f.window_refinements_missing = true;
       break;
     case D::Trino:
       f.join_needs_condition = true;

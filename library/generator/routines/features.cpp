@@ -34,6 +34,10 @@ void edit_routine_features(DialectType d, GeneratorFeatures& f) {
       break;
     case D::Spark:  // from hive
       f.routine_as_before_return = false;
+      // Spark's SQL functions (and Databricks') read [NOT] DETERMINISTIC
+      // and no word of the null input behaviour.
+      f.routine_determinism = RoutineDeterminism::Deterministic;
+      f.routine_called_on_null_input_written = false;
       break;
     case D::Trino:
       // The SQL routines of Trino (and Presto, Athena) name determinism by

@@ -456,6 +456,7 @@ void generate_routine_determinism(Generator& g, const std::optional<bool>& deter
 
 void generate_null_input_behavior(Generator& g, const Rec<Kind::CreateFunction>& f, NullInputPlace place) {
   if (!f.returns_null_on_null_input) return;
+  if (!*f.returns_null_on_null_input && !g.f().routine_called_on_null_input_written) return;
   // Without the STRICT word, an overruled STRICT leaves CALLED ON NULL INPUT
   // alone, at the last entry's place.
   if (!*f.returns_null_on_null_input && f.strict && !g.f().routine_strict_word && !place.last) return;

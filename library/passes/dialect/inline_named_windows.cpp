@@ -3,7 +3,9 @@
 // and frame stay, what it lacks comes from the definition. References are
 // resolved wherever the query's own clauses hold window functions (inside
 // expressions too, not in nested queries), and a definition built on an
-// earlier one takes that one's specification first.
+// earlier one takes that one's specification first. For a target that
+// reads named windows but no specification adding to one (Spark's), only a
+// select holding such a specification has its windows written in full.
 #include <string>
 #include <string_view>
 #include <utility>
@@ -13,7 +15,9 @@
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/walk.h"
+#include "generator/core/features.h"
 #include "transforms/pass_row.h"
+#include "transforms/statement_context.h"
 
 namespace tarnwick {
 
@@ -85,7 +89,38 @@ Result<Expression> inline_named_windows(Expression statement) {
   return statement;
 }
 
-Result<Expression> statement_row(Expression statement, const StatementContext&) {
+// A specification that names a window and adds to it.
+bool refines(const ast::Over& over) {
+  return over.window_name && (!over.partition_by.empty() || !over.order_by.empty() || over.frame);
+}
+
+bool holds_refinement(const Expression& statement) {
+  const auto& select = statement.get<K::Select>();
+  for (const ast::NamedWindow& window : *select.windows) {
+    if (refines(window.spec)) return true;
+  }
+  bool found = false;
+  std::vector<const Expression*> stack{&statement};
+  std::vector<const Expression*> children;
+  while (!stack.empty() && !found) {
+    const Expression* node = stack.back();
+    stack.pop_back();
+    if (node != &statement && (node->is(K::Select) || node->is(K::Subquery) || node->is(K::Union) ||
+                               node->is(K::Intersect) || node->is(K::Except)))
+      continue;
+    if (const auto* window = node->get_if<K::WindowFunction>()) found = refines(window->over);
+    children.clear();
+    collect_children(*node, children);
+    stack.insert(stack.end(), children.begin(), children.end());
+  }
+  return found;
+}
+
+Result<Expression> statement_row(Expression statement, const StatementContext& context) {
+  const auto* select = statement.get_if<K::Select>();
+  if (!select || !select->windows) return statement;
+  if (generator_features(context.pipeline).window_refinements_missing && !holds_refinement(statement))
+    return statement;
   return inline_named_windows(std::move(statement));
 }
 
@@ -96,7 +131,7 @@ TW_PASS_ROW(inline_named_windows){
     .stage = Stage::DialectPasses,
     .after = {"rewrite_ctes_for_bigquery", "a dialect's pass list runs in this order"},
     .action = Action::Statement,
-    .dialects = DialectSet{D::Snowflake, D::Presto, D::Redshift},
+    .dialects = DialectSet{D::Snowflake, D::Presto, D::Redshift, D::Spark, D::Databricks},
     .statement = statement_row,
     .kinds = {Kind::Select},
 };

@@ -692,6 +692,55 @@ bool fill_of_order(const Expression& n) {
 bool like_escape(const Expression& n) {
   return (n.is(K::Like) ? n.get<K::Like>() : n.get<K::ILike>()).escape.has_value();
 }
+// LIKE ... ESCAPE e where e is not a string literal.
+bool computed_like_escape(const Expression& n) {
+  const auto& escape = (n.is(K::Like) ? n.get<K::Like>() : n.get<K::ILike>()).escape;
+  const auto* lit = escape ? escape->get_if<K::Literal>() : nullptr;
+  return escape && !(lit && lit->get_if<ast::Literal::String>());
+}
+// A lambda that declares a type of a parameter (x INT -> x + 1).
+bool typed_lambda(const Expression& n) {
+  const auto& types = n.get<K::Lambda>().parameter_types;
+  return std::any_of(types.begin(), types.end(),
+                     [](const std::optional<ast::DataType>& t) { return t.has_value(); });
+}
+// A computed column given no data type (T-SQL's a AS (b + 1)).
+bool untyped_computed_column(const Expression& n) {
+  for (const ast::ColumnDef& column : n.get<K::CreateTable>().columns) {
+    const auto* custom = std::get_if<ast::DataType::Custom>(&column.data_type.value);
+    if (!custom || !custom->name.empty()) continue;
+    for (const ast::ColumnConstraint& c : column.constraints) {
+      if (c.is<ast::ColumnConstraint::ComputedColumn>()) return true;
+    }
+  }
+  return false;
+}
+// A column of a type named in quotes or under a schema (a type of the
+// user's: "my type", s.t).
+bool user_named_column_type(const Expression& n) {
+  for (const ast::ColumnDef& column : n.get<K::CreateTable>().columns) {
+    const auto* custom = std::get_if<ast::DataType::Custom>(&column.data_type.value);
+    if (custom && custom->name.find_first_of(".\"`[") != std::string::npos) return true;
+  }
+  return false;
+}
+// A materialized view's column with more than NOT NULL and a COMMENT (a
+// key, a reference, a collation, a default).
+bool materialized_view_column_constraints(const Expression& n) {
+  using CK = ast::ColumnConstraintKind;
+  const auto& view = n.get<K::CreateView>();
+  if (!view.materialized || !view.schema) return false;
+  for (const Expression& item : view.schema->expressions) {
+    const auto* column = item.get_if<K::ColumnDef>();
+    if (!column) continue;
+    for (CK k : column->constraint_order) {
+      if (k != CK::NotNull && k != CK::Comment) return true;
+    }
+  }
+  return false;
+}
+// LOCATION with no path after it (Hive's reader takes the word alone).
+bool location_without_path(const Expression& n) { return n.get<K::LocationProperty>().this_.is(K::Null); }
 bool json_cast(const Expression& n) {
   const ast::DataType& to = n.is(K::Cast)      ? n.get<K::Cast>().to
                             : n.is(K::TryCast) ? n.get<K::TryCast>().to
@@ -854,6 +903,28 @@ bool table_valued_function(const Expression& n) {
   if (f.is_table_function || f.returns_table_body) return true;
   const auto* custom = f.return_type ? std::get_if<ast::DataType::Custom>(&f.return_type->value) : nullptr;
   return custom != nullptr && word_equal(custom->name, "TABLE");
+}
+// A function other than one named by its class (CREATE FUNCTION f AS
+// 'com.x.F'): one with parameters, a result type or a body in SQL or
+// another language.
+bool function_beyond_class_name(const Expression& n) {
+  const auto& f = n.get<K::CreateFunction>();
+  const bool class_name = f.body && std::holds_alternative<ast::FunctionBody::StringLiteral>(f.body->value);
+  return !class_name || f.return_type || !f.parameters.empty() || f.returns_table_body;
+}
+bool class_named_function(const Expression& n) { return !function_beyond_class_name(n); }
+// A function that returns NULL on null input without being called
+// (STRICT, RETURNS NULL ON NULL INPUT).
+bool null_returning_function(const Expression& n) {
+  const auto& behavior = n.get<K::CreateFunction>().returns_null_on_null_input;
+  return behavior && *behavior;
+}
+// ANALYZE ... COMPUTE DELTA STATISTICS (the one option of COMPUTE's
+// statistics is the word DELTA).
+bool delta_statistics(const Expression& n) {
+  const auto& a = n.get<K::Analyze>();
+  const auto* statistics = a.expression ? a.expression->get_if<K::AnalyzeStatistics>() : nullptr;
+  return statistics && statistics->option;
 }
 // ClickHouse's INSERT ... FORMAT name, whose rows follow the statement.
 bool insert_format(const Expression& n) {
@@ -1234,8 +1305,9 @@ const ConstructRow kConstructRows[] = {
     {"LIKE ... ESCAPE", {K::Like, K::ILike}, like_escape, DialectSet{D::Hive}},
     // Hive has no JSON type: JSON is a string there, read by its calls.
     {"casts to the JSON type", {K::Cast, K::TryCast, K::SafeCast}, json_cast, DialectSet{D::Hive}},
-    // Neither has statements of a transaction.
-    {"transaction statements", {K::Transaction}, any_node, DialectSet{D::Hive, D::Spark}},
+    // None has statements of a transaction (Databricks' BEGIN opens a
+    // compound statement of its scripts).
+    {"transaction statements", {K::Transaction}, any_node, DialectSet{D::Hive, D::Spark, D::Databricks}},
     // MySQL and TiDB have no STRUCT type (a cast to one writes CHAR).
     {"STRUCT values", {K::Struct, K::Cast, K::TryCast}, struct_value, DialectSet{D::MySQL, D::TiDB}},
     // Hive casts to its primitive types only.
@@ -1293,7 +1365,10 @@ const ConstructRow kConstructRows[] = {
     {"CREATE DATABASE", {K::CreateDatabase}, any_node, DialectSet{D::Trino, D::Presto, D::Dune}},
     {"CREATE TYPE and CREATE DOMAIN", {K::CreateType}, any_node, kTrinoLike | kHiveFamily},
     // Their casts take no format model (they parse and format by calls).
-    {"CAST ... FORMAT", {K::Cast, K::TryCast, K::SafeCast}, cast_with_format, kTrinoLike},
+    {"CAST ... FORMAT",
+     {K::Cast, K::TryCast, K::SafeCast},
+     cast_with_format,
+     kTrinoLike | DialectSet{D::Spark, D::Databricks}},
     // ClickHouse's parametric aggregates, quantile(0.9)(x), where no
     // rewrite gave the target's own call.
     {"parametric aggregates (f(parameters)(arguments))",
@@ -1309,9 +1384,44 @@ const ConstructRow kConstructRows[] = {
      {K::TableArgument},
      model_argument,
      kTrinoLike | kHiveFamily},
-    {"ALTER VIEW ... OWNER TO", {K::AlterView}, view_owner_change, kTrinoLike},
+    {"ALTER VIEW ... OWNER TO", {K::AlterView}, view_owner_change, kTrinoLike | DialectSet{D::Spark}},
     {"column lists of materialized views", {K::CreateView}, materialized_view_columns, kTrinoLike},
     {"functions that return a table", {K::CreateFunction}, table_valued_function, kTrinoLike},
+    // Their CREATE FUNCTION names a class of the engine's language.
+    {"CREATE FUNCTION with parameters, a result type or a body",
+     {K::CreateFunction},
+     function_beyond_class_name,
+     DialectSet{D::Hive, D::Spark}},
+    // Their CREATE FUNCTION is a routine of SQL.
+    {"CREATE FUNCTION naming a class", {K::CreateFunction}, class_named_function, kTrinoLike},
+    {"functions that return NULL on null input (STRICT)",
+     {K::CreateFunction},
+     null_returning_function,
+     DialectSet{D::Spark, D::Databricks}},
+    {"ANALYZE ... COMPUTE DELTA STATISTICS", {K::Analyze}, delta_statistics, DialectSet{D::Hive, D::Spark}},
+    // Spark's ESCAPE takes a string literal, its lambdas (and Trino's) no
+    // parameter types, and its generated columns a type.
+    {"LIKE ... ESCAPE with an escape that is not a string literal",
+     {K::Like, K::ILike},
+     computed_like_escape,
+     DialectSet{D::Spark, D::Databricks}},
+    {"lambda parameters with a data type",
+     {K::Lambda},
+     typed_lambda,
+     kTrinoLike | DialectSet{D::Spark, D::Databricks}},
+    {"computed columns without a data type",
+     {K::CreateTable},
+     untyped_computed_column,
+     DialectSet{D::Spark, D::Databricks}},
+    {"LOCATION without a path", {K::LocationProperty}, location_without_path, kHiveFamily},
+    // Their types are their own: a table has no column of a user's type.
+    {"columns of a user-defined type", {K::CreateTable}, user_named_column_type, kHiveFamily},
+    // Databricks' materialized view names its columns' types, NOT NULL and
+    // comments.
+    {"constraints and collations in the column list of a materialized view",
+     {K::CreateView},
+     materialized_view_column_constraints,
+     DialectSet{D::Databricks}},
 };
 
 // The rows whose construct `target` cannot run, for one statement.

@@ -32,13 +32,6 @@ namespace {
 using K = Kind;
 using Unit = ast::IntervalUnit;
 
-constexpr std::array<std::string_view, 11> kUnitWords = {
-    "YEAR",   "QUARTER", "MONTH",       "WEEK",        "DAY",        "HOUR",
-    "MINUTE", "SECOND",  "MILLISECOND", "MICROSECOND", "NANOSECOND",
-};
-
-std::string_view unit_word(Unit unit) { return kUnitWords[static_cast<std::size_t>(unit)]; }
-
 // DATE_ADD(d, n) for days, DATE_ADD(UNIT, n, d) for any other unit.
 Expression date_add_call(Unit unit, Expression date, Expression amount) {
   std::vector<Expression> args;
@@ -46,7 +39,7 @@ Expression date_add_call(Unit unit, Expression date, Expression amount) {
     args.push_back(std::move(date));
     args.push_back(std::move(amount));
   } else {
-    args.push_back(make_identifier_expression(std::string(unit_word(unit))));
+    args.push_back(make_identifier_expression(std::string(spark::unit_word(unit))));
     args.push_back(std::move(amount));
     args.push_back(std::move(date));
   }
@@ -95,6 +88,7 @@ Result<Expression> rewrite_aggregate(Expression node) {
     if (!joins) return spark::sorted_collection(std::move(c), upper, "databricks");
     return spark::joined_collection(std::move(c), std::move(separator), upper, "databricks");
   }
+  if (upper == "LIST" && a.args.size() == 1) return spark::null_keeping_list(a, "databricks");
   if (upper == "APPROX_DISTINCT") {
     return make_aggregate_function_node("APPROX_COUNT_DISTINCT", std::move(a.args), a.distinct,
                                         std::move(a.filter));

@@ -91,6 +91,7 @@ Result<Expression> str_to_map(Expression call);
 Result<Expression> uuid_string(Expression call);
 Result<Expression> to_date(Expression call);
 Result<Expression> dayofweek_iso(Expression call);
+Result<Expression> table_source(Expression call);  // TABLE(f(...)) as f(...)
 }  // namespace calls
 
 // Hive's calls: the root of the family's tables.
@@ -184,6 +185,7 @@ inline constexpr auto kSparkChanges = std::to_array<FamilyCall>({
     {"STRING_AGG", calls::array_join_aggregate},
     {"STRUCT", calls::struct_call},
     {"STR_TO_MAP", calls::str_to_map},
+    {"TABLE", calls::table_source},
     {"TO_ARRAY", calls::to_array},
     {"TO_DATE", calls::to_date},
     {"UNIX_TIMESTAMP", calls::unix_timestamp},

@@ -7,6 +7,7 @@
 #include "expressions/nodes/conditional_functions.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/shared_records.h"
+#include "text.h"
 #include "transforms/spark/family_calls.h"
 #include "tree/build.h"
 
@@ -57,6 +58,15 @@ Result<Expression> array_construct_compact(Expression call) {
   std::vector<Expression> args;
   args.push_back(make_named_function("ARRAY", std::move(record(call).args)));
   return make_named_function("ARRAY_COMPACT", std::move(args));
+}
+
+// TABLE(f(...)) in FROM: Spark calls a table function by its name alone.
+// Snowflake's FLATTEN stays wrapped: Spark's FLATTEN is no table function.
+Result<Expression> table_source(Expression call) {
+  if (count(call) != 1) return call;
+  const auto* inner = record(call).args[0].get_if<K::Function>();
+  if (!inner || word_equal(inner->name, "FLATTEN")) return call;
+  return std::move(record(call).args[0]);
 }
 
 // TO_ARRAY(x): an array literal as ARRAY(...), anything else as

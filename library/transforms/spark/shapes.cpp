@@ -1,6 +1,7 @@
 #include "transforms/spark/shapes.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -130,6 +131,30 @@ Result<Expression> sorted_collection(Collected c, std::string_view name, std::st
         "TRANSFORM", make_expression_list(std::move(sorted), Expression::make<K::Lambda>(std::move(unwrap))));
   }
   return Error::unsupported(std::string(name) + " with ORDER BY", std::string(dialect));
+}
+
+std::string_view unit_word(ast::IntervalUnit unit) {
+  static constexpr std::array<std::string_view, 11> kUnitWords = {
+      "YEAR",   "QUARTER", "MONTH",       "WEEK",        "DAY",        "HOUR",
+      "MINUTE", "SECOND",  "MILLISECOND", "MICROSECOND", "NANOSECOND",
+  };
+  return kUnitWords[static_cast<std::size_t>(unit)];
+}
+
+Result<Expression> null_keeping_list(ast::AggregateFunction& a, std::string_view dialect) {
+  if (!a.order_by.empty() || a.limit)
+    return Error::unsupported("LIST with ORDER BY or LIMIT", std::string(dialect));
+  Expression wrapped = make_named_function(
+      "NAMED_STRUCT", make_expression_list(make_string_literal("v"), std::move(a.args[0])));
+  Expression collected =
+      make_aggregate_function_node(a.distinct ? "COLLECT_SET" : "COLLECT_LIST",
+                                   make_expression_list(std::move(wrapped)), false, std::move(a.filter));
+  ast::LambdaExpr unwrap;
+  unwrap.parameters.push_back(make_identifier("e"));
+  unwrap.body = make_qualified_column("e", "v");
+  return make_named_function(
+      "TRANSFORM",
+      make_expression_list(std::move(collected), Expression::make<Kind::Lambda>(std::move(unwrap))));
 }
 
 Result<Expression> joined_collection(Collected c, std::optional<Expression> separator, std::string_view name,

@@ -79,6 +79,12 @@ Result<Expression> sorted_collection(Collected c, std::string_view name, std::st
 // default one when there is none.
 Result<Expression> joined_collection(Collected c, std::optional<Expression> separator, std::string_view name,
                                      std::string_view dialect);
+// The word of an interval unit (YEAR, ..., NANOSECOND).
+std::string_view unit_word(ast::IntervalUnit unit);
+// DuckDB's LIST(x) (NULLs kept, counted as one value under DISTINCT):
+// each value collected inside a one-field struct, which is never NULL, and
+// taken out again. An ORDER BY or a row limit is reported for `dialect`.
+Result<Expression> null_keeping_list(ast::AggregateFunction& a, std::string_view dialect);
 // The separator a string aggregate of this upper-cased name uses when it is
 // given none: "" for LISTAGG, "," for the others.
 std::string_view default_separator(std::string_view upper_name);

@@ -35,24 +35,6 @@ using K = Kind;
 
 Error unsupported(std::string feature) { return Error::unsupported(std::move(feature), "spark"); }
 
-// DuckDB's LIST keeps NULLs, counting them as one value under DISTINCT;
-// COLLECT_LIST and COLLECT_SET leave them out. Each value is collected
-// inside a one-field struct, which is never NULL, and taken out again.
-Result<Expression> null_keeping_list(ast::AggregateFunction& a) {
-  if (!a.order_by.empty() || a.limit) return unsupported("LIST with ORDER BY or LIMIT");
-  Expression wrapped = make_named_function(
-      "NAMED_STRUCT", make_expression_list(make_string_literal("v"), std::move(a.args[0])));
-  Expression collected =
-      make_aggregate_function_node(a.distinct ? "COLLECT_SET" : "COLLECT_LIST",
-                                   make_expression_list(std::move(wrapped)), false, std::move(a.filter));
-  ast::LambdaExpr unwrap;
-  unwrap.parameters.push_back(make_identifier("e"));
-  unwrap.body = make_qualified_column("e", "v");
-  return make_named_function(
-      "TRANSFORM",
-      make_expression_list(std::move(collected), Expression::make<K::Lambda>(std::move(unwrap))));
-}
-
 // The string aggregates join the collected values: COLLECT_LIST alone
 // returns an array, not the string they return. The values are collected
 // in their order where a sorted collection gives it, with their FILTER.
@@ -70,7 +52,7 @@ Result<Expression> rewrite_aggregate(Expression node) {
     if (!joins) return spark::sorted_collection(std::move(c), upper, "spark");
     return spark::joined_collection(std::move(c), std::move(separator), upper, "spark");
   }
-  if (upper == "LIST" && a.args.size() == 1) return null_keeping_list(a);
+  if (upper == "LIST" && a.args.size() == 1) return spark::null_keeping_list(a, "spark");
   if (upper == "LOGICAL_OR") {
     a.name = "BOOL_OR";
     return node;
@@ -119,6 +101,27 @@ Result<Expression> check_joined_arrays(Expression node) {
   return node;
 }
 
+// A date-time moved by a count of a unit: DATE_ADD and DATE_SUB take days
+// alone (a count, not an interval), TIMESTAMPADD takes the unit.
+Expression moved_date(Expression node) {
+  const bool back = node.is(K::DateSub);
+  ast::DateAddFunc& d = back ? node.get<K::DateSub>() : node.get<K::DateAdd>();
+  if (d.unit == ast::IntervalUnit::Day) {
+    return make_named_function(back ? "DATE_SUB" : "DATE_ADD",
+                               make_expression_list(std::move(d.this_), std::move(d.interval)));
+  }
+  Expression amount = std::move(d.interval);
+  if (back) {
+    ast::UnaryOp neg;
+    neg.this_ =
+        amount.is(K::Column) || amount.is(K::Literal) ? std::move(amount) : make_paren(std::move(amount));
+    amount = Expression::make<K::Neg>(std::move(neg));
+  }
+  return make_named_function(
+      "TIMESTAMPADD", make_expression_list(make_identifier_expression(std::string(spark::unit_word(d.unit))),
+                                           std::move(amount), std::move(d.this_)));
+}
+
 template <Kind C>
 Expression with_spark_type(Expression node) {
   ast::Cast& cast = node.get<C>();
@@ -153,6 +156,9 @@ Result<Expression> transform_for_spark(Expression node) {
     }
     case K::Parameter:
       return brace_parameter(std::move(node));
+    case K::DateAdd:
+    case K::DateSub:
+      return moved_date(std::move(node));
     case K::JSONExtract:
       return variant_extract(std::move(node));
     case K::Select:
@@ -202,7 +208,8 @@ TW_PASS_ROW(transform_for_spark){
               K::Random,     K::Unnest,
               K::Table,      K::JsonObject,
               K::AtTimeZone, K::FromTimeZone,
-              K::AlterTable, K::Interval},
+              K::AlterTable, K::Interval,
+              K::DateAdd,    K::DateSub},
 };
 
 }  // namespace tarnwick

@@ -59,19 +59,19 @@ TEST(GeneratorStructFields, CallsInArrays) {
   std::vector<Case> cases;
   auto first = [] { return struct_call({named(num("1"), "a"), named(num("2"), "b")}); };
   cases.push_back({"later struct borrows the names", array({first(), struct_call({num("3"), num("4")})}),
-                   D::Spark, "ARRAY[STRUCT(1 AS a, 2 AS b), STRUCT(3 AS a, 4 AS b)]"});
+                   D::Spark, "ARRAY(STRUCT(1 AS a, 2 AS b), STRUCT(3 AS a, 4 AS b))"});
   cases.push_back({"other width stays", array({first(), struct_call({num("3"), num("4"), num("5")})}),
-                   D::Spark, "ARRAY[STRUCT(1 AS a, 2 AS b), STRUCT(3, 4, 5)]"});
+                   D::Spark, "ARRAY(STRUCT(1 AS a, 2 AS b), STRUCT(3, 4, 5))"});
   cases.push_back({"first not fully named",
                    array({struct_call({num("1"), named(num("2"), "b")}), struct_call({num("3"), num("4")})}),
-                   D::Hive, "ARRAY[STRUCT(1, 2 AS b), STRUCT(3, 4)]"});
+                   D::Hive, "ARRAY(STRUCT(1, 2 AS b), STRUCT(3, 4))"});
   cases.push_back({"own names kept", array({first(), struct_call({named(num("3"), "x"), num("4")})}),
-                   D::Databricks, "ARRAY[STRUCT(1 AS a, 2 AS b), STRUCT(3 AS x, 4 AS b)]"});
+                   D::Databricks, "ARRAY(STRUCT(1 AS a, 2 AS b), STRUCT(3 AS x, 4 AS b))"});
   cases.push_back({"not aligned for bigquery", array({first(), struct_call({num("3"), num("4")})}),
                    D::BigQuery, "ARRAY[STRUCT(1 AS a, 2 AS b), STRUCT(3, 4)]"});
   cases.push_back({"names of a Struct node applied to a call",
                    array({struct_node({{"p", "1"}, {"q", "2"}}), struct_call({num("3"), num("4")})}),
-                   D::Spark, "ARRAY[STRUCT(1 AS p, 2 AS q), STRUCT(3 AS p, 4 AS q)]"});
+                   D::Spark, "ARRAY(STRUCT(1 AS p, 2 AS q), STRUCT(3 AS p, 4 AS q))"});
   for (const auto& c : cases) EXPECT_EQ(sql_for(c.tree, c.target), c.sql) << c.name;
 }
 

@@ -42,7 +42,10 @@ INSTANTIATE_TEST_SUITE_P(
         // A variant path gets the root; one that starts at the root keeps it.
         WriteCase{"variant_extraction", "SELECT col:a.b, col:a[0], col:['$.a']", D::Databricks, D::Spark,
                   "SELECT GET_JSON_OBJECT(col, '$.a.b'), GET_JSON_OBJECT(col, '$.a[0]'), "
-                  "GET_JSON_OBJECT(col, '$[\"$.a\"]')"}),
+                  "GET_JSON_OBJECT(col, '$[\"$.a\"]')"},
+        // DATE_ADD takes a count of days; another unit is TIMESTAMPADD's.
+        WriteCase{"date_moves_by_unit", "SELECT TIMESTAMPADD('day', 3, d), TIMESTAMPADD('month', a + b, d)",
+                  D::Vertica, D::Spark, "SELECT DATE_ADD(d, 3), TIMESTAMPADD(MONTH, a + b, d)"}),
     write_cases::case_name);
 
 class DremioTransform : public ::testing::TestWithParam<WriteCase> {};
