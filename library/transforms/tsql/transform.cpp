@@ -12,6 +12,7 @@
 #include "transforms/tsql/named_windows.h"
 #include "transforms/tsql/node_forms.h"
 #include "transforms/tsql/output_names.h"
+#include "transforms/tsql/predicates_aggregates.h"
 #include "transforms/tsql/row_value_exists.h"
 #include "transforms/untouched.h"
 #include "tree/budget.h"
@@ -266,7 +267,10 @@ namespace {
 
 // The kinds a statement holds where the transform may change something:
 // the kinds it rewrites in any of their forms, and for those it rewrites
-// only in some forms, the kinds the facts give those forms. A SELECT is
+// only in some forms, the kinds the facts give those forms. A call and an
+// aggregate call are rewritten only for some names and forms, a call is
+// read as a row value only as ROW(...), and IN only as NOT IN: those kinds
+// are left out and the tree read for those forms (`work_held`). A SELECT is
 // rewritten only for a WITH, named windows, a LATERAL or APPLY source, a
 // row value (a tuple or a ROW call) or a window function, and for its
 // `name = value` items (`alias_items_may_be_held`); a join only where it
@@ -274,16 +278,41 @@ namespace {
 // WITH, a window function only over a call; SUM, AVG, MIN, MAX and
 // APPROX_COUNT_DISTINCT only with an ORDER BY of their own (`Ordered`).
 // TRY_CAST is written as it stands.
+constexpr KindSet kReadForms{K::Function, K::AggregateFunction, K::In};
+// Each is handed to the callback that `read_form_is_work` mirrors.
+static_assert(!kTsqlBuiltinNodeKinds.has(K::Function) && !kTsqlPredicateAggregateKinds.has(K::Function) &&
+              kTsqlOwnKinds.has(K::Function));
+static_assert(!kTsqlOwnKinds.has(K::AggregateFunction) && !kTsqlBuiltinNodeKinds.has(K::AggregateFunction) &&
+              kTsqlPredicateAggregateKinds.has(K::AggregateFunction));
+static_assert(kTsqlOwnKinds.has(K::In));
+
 constexpr KindSet tsql_transform_needs() {
   constexpr KindSet kInSomeForms{K::Select, K::Join, K::Cte, K::TryCast, K::WindowFunction,
                                  K::Sum,    K::Avg,  K::Min, K::Max,     K::ApproxCountDistinct};
-  KindSet out{K::With,     K::Window, K::Tuple,          K::Function, K::Lateral,
-              K::Subquery, K::Apply,  K::WindowFunction, K::Ordered};
+  KindSet out{K::With, K::Window, K::Tuple, K::Lateral, K::Subquery, K::Apply, K::WindowFunction, K::Ordered};
   for (std::size_t k = 0; k < kKindCount; ++k) {
     const Kind kind = static_cast<Kind>(k);
-    if (kTsqlTransformKinds.has(kind) && !kInSomeForms.has(kind)) out.add(kind);
+    if (kTsqlTransformKinds.has(kind) && !kInSomeForms.has(kind) && !kReadForms.has(kind)) out.add(kind);
   }
   return out;
+}
+
+// Whether the transform changes `n`, of `kReadForms`: a call it rewrites by
+// its name or a ROW(...) call (a select's rewrite reads it as a row value),
+// an aggregate call it rewrites, NOT IN.
+bool read_form_is_work(const Expression& n) {
+  switch (n.kind()) {
+    case K::Function: {
+      const auto& f = n.get<K::Function>();
+      return tsql_function_is_rewritten(f) || (f.name.size() == 3 && word_equal(f.name, "ROW"));
+    }
+    case K::AggregateFunction:
+      return tsql_aggregate_is_rewritten(n.get<K::AggregateFunction>());
+    case K::In:
+      return n.get<K::In>().not_;
+    default:
+      return false;
+  }
 }
 
 // A statement whose facts hold none of the kinds above may still hold a
@@ -299,6 +328,19 @@ bool alias_items_may_be_held(const Expression& statement, const TreeFacts& facts
     if (item.is(K::Eq)) return true;
   }
   return false;
+}
+
+// Whether a statement whose facts hold none of the kinds above has work all
+// the same: a node of `kReadForms` in a form the transform changes, found
+// by a read of the tree that stops at the first (most calls keep their
+// names, most aggregates their form), or an alias item.
+bool work_held(const Expression& statement, const TreeFacts& facts) {
+  if (facts.kinds.intersects(kReadForms) && walk_tree(statement, [](const Expression& n) {
+        return read_form_is_work(n) ? WalkStep::Stop : WalkStep::Continue;
+      })) {
+    return true;
+  }
+  return alias_items_may_be_held(statement, facts);
 }
 
 // The row's callback: TO_TIMESTAMP(x) comes out of the name rules as an
@@ -322,7 +364,7 @@ TW_PASS_ROW(transform_for_tsql){
     .node = node_only<transform_tsql_target>,
     .kinds = kTsqlTransformKinds,
     .needs = tsql_transform_needs(),
-    .needs_otherwise = alias_items_may_be_held,
+    .needs_otherwise = work_held,
 };
 
 }  // namespace tarnwick
