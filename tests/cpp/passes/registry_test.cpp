@@ -480,6 +480,12 @@ TEST(PassRegistry, TsqlTransformReadAgreesWithItsWalk) {
       {"SELECT a FROM t WHERE b IN (1, 2)", nullptr, D::DuckDB, false, false},
       {"SELECT a FROM t WHERE b IN (1) AND c > 0 AND d NOT IN (2)", nullptr, D::DuckDB, true, true},
       {"SELECT COUNT_BIG(a), VAR(b) FROM t", nullptr, D::TSQL, false, false},
+      {"SELECT * FROM (SELECT 1) AS s", nullptr, D::DuckDB, true, true},
+      {"SELECT * FROM (SELECT 1) AS s(x)", nullptr, D::DuckDB, false, false},
+      {"SELECT * FROM (SELECT a FROM t) AS s", nullptr, D::DuckDB, false, false},
+      {"SELECT * FROM (SELECT x = a FROM t) AS s", nullptr, D::DuckDB, true, true},
+      {"SELECT * FROM (SELECT a FROM t WHERE a = 1) AS s", nullptr, D::DuckDB, false, false},
+      {"SELECT * FROM t, LATERAL (SELECT t.a) AS s", nullptr, D::DuckDB, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.sql) + " with " + (c.call ? c.call : "-"));
