@@ -1695,6 +1695,8 @@ struct PairPlan {
   KindSet last_step;
   // The kinds whose arguments are read as the source reads them.
   KindSet source_arguments;
+  // Whether the pair casts the arguments of text calls (`text_calls_cast_arguments`).
+  bool text_calls_cast = false;
   // `kinds` but the query kinds of `sort_keys_only` whose only ORDER BY
   // lists are their clause's and a select's named windows: what a tree
   // without such lists may hold that the pair changes.
@@ -1723,6 +1725,7 @@ PairPlan plan_of_pair(DialectType source, DialectType target) {
   plan.extra_key = target_row(c).nulls_order_by_extra_key;
   plan.own_step = source_row(c).own_node_step && !c.same_pair();
   plan.source_arguments = source_argument_kinds(c);
+  plan.text_calls_cast = text_calls_cast_arguments(c);
   if (plan.own_step) {
     plan.kinds = kEveryKind;
     plan.kinds_without_order_clauses = kEveryKind;
@@ -1854,7 +1857,8 @@ bool may_change(const Expression& node, const NormalizationContext& c, const Pai
   }
   if (kind == K::Cast || kind == K::TryCast || kind == K::SafeCast) return true;
   if (plan.source_arguments.has(kind)) return true;
-  if (text_calls_cast_arguments(c) && argument_to_cast(const_cast<Expression&>(node), c)) return true;
+  if (plan.text_calls_cast && kTextCallKinds.has(kind) && argument_to_cast(const_cast<Expression&>(node), c))
+    return true;
   if (pair_rule_may_apply(kPairRulesFirst, kPairRulesFirstChoice, node, c) ||
       pair_rule_may_apply(kPairSteps, kPairStepsChoice, node, c))
     return true;

@@ -118,6 +118,9 @@ struct StepMasks {
   std::vector<ByKind> by_kind;  // one entry per kind
   std::uint64_t untested = 0;   // the steps that test no kinds
   std::uint64_t need_none = 0;  // the steps that need no kinds
+  // The kinds some step tests or needs: the entries of the others are empty,
+  // so the kinds a statement holds are read only where they meet these.
+  KindSet tested_kinds;
 };
 
 struct PlanSteps {
@@ -169,7 +172,7 @@ std::uint64_t steps_with_work(const StepMasks& masks, const KindSet& held) {
   std::uint64_t tested = masks.untested;
   std::uint64_t needed = masks.need_none;
   for (std::size_t w = 0; w < kKindWords; ++w) {
-    for (std::uint64_t bits = held.word(w); bits; bits &= bits - 1) {
+    for (std::uint64_t bits = held.word(w) & masks.tested_kinds.word(w); bits; bits &= bits - 1) {
       const StepMasks::ByKind& k = masks.by_kind[w * 64 + static_cast<std::size_t>(std::countr_zero(bits))];
       tested |= k.tested;
       needed |= k.needed;
@@ -190,6 +193,7 @@ StepMasks step_masks(const std::vector<PlanStep>& steps) {
         const std::size_t kind =
             std::size_t{test.index[i]} * 64 + static_cast<std::size_t>(std::countr_zero(bits));
         out.by_kind[kind].*field |= bit;
+        out.tested_kinds.add(static_cast<Kind>(kind));
       }
     }
   };

@@ -125,8 +125,9 @@ struct PassRow {
   // A node row that needs kinds may add its own test of a statement whose
   // known facts hold none of them: whether it has work all the same, in a
   // form that lies in a field of a node and that no kind names (read from
-  // the facts and the root's own fields, never by a walk). Without one,
-  // `needs` alone decide.
+  // the facts and the root's own fields, or by a read of the tree that stops
+  // at the first node with work, far cheaper than the walk it spares).
+  // Without one, `needs` alone decide.
   NeedsOtherwiseFn needs_otherwise = nullptr;
   // A node row that may share one walk with the node rows before it in its
   // stage (the default is a walk of its own over the whole tree as the rows

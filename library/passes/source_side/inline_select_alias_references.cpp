@@ -14,6 +14,7 @@
 // lists it. Elsewhere it is taken for the alias, which is what a source
 // that reads columns first means when the query runs at all on a target
 // that sees no alias.
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -225,16 +226,34 @@ struct ClauseRewrite {
   }
 };
 
+// Whether `e` names an alias of `aliases` by a bare name at this select's
+// level (the names a clause's rewrite looks at): a clause that names none
+// is left as it stands.
+bool names_an_alias(const Expression& e, const std::vector<SelectAlias>& aliases) {
+  return walk_tree(e, [&](const Expression& node) {
+    if (is_query_or_subquery(node)) return WalkStep::SkipChildren;
+    const auto* column = node.get_if<K::Column>();
+    return column && !column->table && alias_named(aliases, column->name) ? WalkStep::Stop
+                                                                          : WalkStep::Continue;
+  });
+}
+
 Result<Expression> node_row(Expression node, const StatementContext& c) {
   const QueryReadings& read = query_readings(c.read_kind());
   const QueryReadings& write = query_readings(c.write_kind());
   auto& s = node.get<K::Select>();
-  const bool where = s.where_clause && read.where_aliases != write.where_aliases;
-  const bool group = s.group_by && read.group_by_aliases != write.group_by_aliases;
-  const bool having = s.having && read.having_aliases != write.having_aliases;
+  bool where = s.where_clause && read.where_aliases != write.where_aliases;
+  bool group = s.group_by && read.group_by_aliases != write.group_by_aliases;
+  bool having = s.having && read.having_aliases != write.having_aliases;
   if (!where && !group && !having) return untouched(std::move(node));
   const std::vector<SelectAlias> aliases = select_aliases(s);
   if (aliases.empty()) return untouched(std::move(node));
+  // A clause that names no alias is not copied for its rewrite.
+  where = where && names_an_alias(s.where_clause->this_, aliases);
+  group = group && std::any_of(s.group_by->expressions.begin(), s.group_by->expressions.end(),
+                               [&](const Expression& e) { return names_an_alias(e, aliases); });
+  having = having && names_an_alias(s.having->this_, aliases);
+  if (!where && !group && !having) return untouched(std::move(node));
   const KnownColumns known = known_columns(s, aliases);
   const std::optional<ast::Identifier> source_name = sole_source_name(s);
   bool changed = false;

@@ -88,27 +88,17 @@ bool convert_equals_aliases(std::vector<Expression>& items) {
   return converted;
 }
 
-bool name_unnamed_output_columns(Expression& query) {
-  // Set operations name their columns after their first branch: down the
-  // left sides, in a loop (a long UNION chain leans left).
-  Expression* q = &query;
+namespace {
+
+// The select whose items name the output columns of `query`: set
+// operations name their columns after their first branch (down the left
+// sides, in a loop: a long UNION chain leans left). None for another node.
+const ast::Select* naming_select(const Expression& query) {
+  const Expression* q = &query;
   for (;;) {
     switch (q->kind()) {
-      case K::Select: {
-        ast::Select& s = q->get<K::Select>();
-        if (s.from) return false;
-        bool named = false;
-        for (Expression& item : s.expressions) {
-          if (item.is(K::Star) || item.is(K::Alias) || item.is(K::Aliases)) continue;
-          named = true;
-          ast::Alias alias;
-          alias.alias.name = derived_name(item);
-          alias.alias.quoted = true;
-          alias.this_ = std::move(item);
-          item = Expression::make<K::Alias>(std::move(alias));
-        }
-        return named;
-      }
+      case K::Select:
+        return &q->get<K::Select>();
       case K::Union:
         q = &q->get<K::Union>().left;
         continue;
@@ -122,9 +112,41 @@ bool name_unnamed_output_columns(Expression& query) {
         q = &q->get<K::Subquery>().this_;
         continue;
       default:
-        return false;
+        return nullptr;
     }
   }
+}
+
+bool named_item(const Expression& item) {
+  return item.is(K::Star) || item.is(K::Alias) || item.is(K::Aliases);
+}
+
+}  // namespace
+
+bool name_unnamed_output_columns(Expression& query) {
+  // The select is the caller's, reached through its own tree.
+  auto* s = const_cast<ast::Select*>(naming_select(query));
+  if (!s || s->from) return false;
+  bool named = false;
+  for (Expression& item : s->expressions) {
+    if (named_item(item)) continue;
+    named = true;
+    ast::Alias alias;
+    alias.alias.name = derived_name(item);
+    alias.alias.quoted = true;
+    alias.this_ = std::move(item);
+    item = Expression::make<K::Alias>(std::move(alias));
+  }
+  return named;
+}
+
+bool has_unnamed_output_columns(const Expression& query) {
+  const ast::Select* s = naming_select(query);
+  if (!s || s->from) return false;
+  for (const Expression& item : s->expressions) {
+    if (!named_item(item)) return true;
+  }
+  return false;
 }
 
 Expression name_cte_output_columns(ast::Cte cte) {

@@ -17,6 +17,8 @@ bool convert_equals_aliases(std::vector<Expression>& items);
 // derived from the item (the first branch of a set operation); true when
 // an item was named.
 bool name_unnamed_output_columns(Expression& query);
+// Whether `name_unnamed_output_columns` would name an item of `query`.
+bool has_unnamed_output_columns(const Expression& query);
 Expression name_cte_output_columns(ast::Cte cte);
 
 }  // namespace tarnwick

@@ -225,6 +225,12 @@ Result<Expression> rewrite_tsql_aggregate(ast::AggregateFunction a, const Aggreg
 
 }  // namespace
 
+bool tsql_aggregate_is_rewritten(const ast::AggregateFunction& a) {
+  // An aggregate of a name without a row is written as it stands.
+  const AggregateName* row = aggregate_row(a.name);
+  return row && !aggregate_stays(a, *row);
+}
+
 Expression rewrite_tsql_window_function(ast::WindowFunction w) {
   if (!is_boolean_aggregate_shape(w.this_)) return Expression::make<K::WindowFunction>(std::move(w));
   ast::Cast cast = std::move(w.this_.get<K::Cast>());
@@ -250,10 +256,9 @@ Result<Expression> rewrite_tsql_predicate_or_aggregate(Expression node) {
       return untouched(std::move(node));
     }
     case K::AggregateFunction: {
-      // An aggregate of a name without a row is written as it stands.
-      const AggregateName* row = aggregate_row(node.get<K::AggregateFunction>().name);
-      if (!row || aggregate_stays(node.get<K::AggregateFunction>(), *row)) return untouched(std::move(node));
-      return rewrite_tsql_aggregate(std::move(node.get<K::AggregateFunction>()), row);
+      if (!tsql_aggregate_is_rewritten(node.get<K::AggregateFunction>())) return untouched(std::move(node));
+      return rewrite_tsql_aggregate(std::move(node.get<K::AggregateFunction>()),
+                                    aggregate_row(node.get<K::AggregateFunction>().name));
     }
     case K::WindowFunction:
       if (!is_boolean_aggregate_shape(node.get<K::WindowFunction>().this_)) return untouched(std::move(node));

@@ -35,6 +35,10 @@ std::optional<Expression> rewrite_any_all(const ast::QuantifiedExpr& q, bool is_
 
 Expression rewrite_tsql_window_function(ast::WindowFunction w);
 
+// Whether the callback below writes the aggregate call `a` otherwise than
+// it stands (its name has a rule of its own that changes this call).
+bool tsql_aggregate_is_rewritten(const ast::AggregateFunction& a);
+
 // The node callback over `kTsqlPredicateAggregateKinds`.
 Result<Expression> rewrite_tsql_predicate_or_aggregate(Expression node);
 

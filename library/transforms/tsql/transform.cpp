@@ -12,6 +12,7 @@
 #include "transforms/tsql/named_windows.h"
 #include "transforms/tsql/node_forms.h"
 #include "transforms/tsql/output_names.h"
+#include "transforms/tsql/predicates_aggregates.h"
 #include "transforms/tsql/row_value_exists.h"
 #include "transforms/untouched.h"
 #include "tree/budget.h"
@@ -266,39 +267,97 @@ namespace {
 
 // The kinds a statement holds where the transform may change something:
 // the kinds it rewrites in any of their forms, and for those it rewrites
-// only in some forms, the kinds the facts give those forms. A SELECT is
+// only in some forms, the kinds the facts give those forms. A call and an
+// aggregate call are rewritten only for some names and forms, a call is
+// read as a row value only as ROW(...), IN only as NOT IN, and a derived
+// table named with unnamed output columns or lateral: those kinds are left
+// out and the tree read for those forms (`work_held`). A SELECT is
 // rewritten only for a WITH, named windows, a LATERAL or APPLY source, a
 // row value (a tuple or a ROW call) or a window function, and for its
-// `name = value` items (`alias_items_may_be_held`); a join only where it
+// `name = value` items (read with the forms above); a join only where it
 // is LATERAL (a lateral derived table or a LATERAL call), a CTE only in a
 // WITH, a window function only over a call; SUM, AVG, MIN, MAX and
 // APPROX_COUNT_DISTINCT only with an ORDER BY of their own (`Ordered`).
 // TRY_CAST is written as it stands.
+constexpr KindSet kReadForms{K::Function, K::AggregateFunction, K::In, K::Subquery};
+// Each is handed to the callback that `read_form_is_work` mirrors.
+static_assert(!kTsqlBuiltinNodeKinds.has(K::Function) && !kTsqlPredicateAggregateKinds.has(K::Function) &&
+              kTsqlOwnKinds.has(K::Function));
+static_assert(!kTsqlOwnKinds.has(K::AggregateFunction) && !kTsqlBuiltinNodeKinds.has(K::AggregateFunction) &&
+              kTsqlPredicateAggregateKinds.has(K::AggregateFunction));
+static_assert(kTsqlOwnKinds.has(K::In) && kTsqlOwnKinds.has(K::Subquery));
+
 constexpr KindSet tsql_transform_needs() {
   constexpr KindSet kInSomeForms{K::Select, K::Join, K::Cte, K::TryCast, K::WindowFunction,
                                  K::Sum,    K::Avg,  K::Min, K::Max,     K::ApproxCountDistinct};
-  KindSet out{K::With,     K::Window, K::Tuple,          K::Function, K::Lateral,
-              K::Subquery, K::Apply,  K::WindowFunction, K::Ordered};
+  KindSet out{K::With, K::Window, K::Tuple, K::Lateral, K::Apply, K::WindowFunction, K::Ordered};
   for (std::size_t k = 0; k < kKindCount; ++k) {
     const Kind kind = static_cast<Kind>(k);
-    if (kTsqlTransformKinds.has(kind) && !kInSomeForms.has(kind)) out.add(kind);
+    if (kTsqlTransformKinds.has(kind) && !kInSomeForms.has(kind) && !kReadForms.has(kind)) out.add(kind);
   }
   return out;
 }
 
-// A statement whose facts hold none of the kinds above may still hold a
-// select item `name = value`, T-SQL's spelling of an alias: where the
-// facts show a comparison by `=`, a single select at the root is read for
-// one, and a tree with a select below its root may hold one.
-bool alias_items_may_be_held(const Expression& statement, const TreeFacts& facts) {
-  if (!facts.kinds.has(K::Eq)) return false;
-  if (facts.kinds_below.has(K::Select)) return true;
-  const auto* select = statement.get_if<K::Select>();
-  if (!select) return false;
-  for (const Expression& item : select->expressions) {
-    if (item.is(K::Eq)) return true;
+// Whether the transform may change `n`, of `kReadForms`: a call it
+// rewrites by its name or a ROW(...) call (a select's rewrite reads it as a
+// row value), an aggregate call it rewrites, NOT IN, a derived table whose
+// output columns it names or a lateral one (a select's FROM or join may
+// then become an APPLY).
+bool read_form_is_work(const Expression& n) {
+  switch (n.kind()) {
+    case K::Function: {
+      const auto& f = n.get<K::Function>();
+      return tsql_function_is_rewritten(f) || (f.name.size() == 3 && word_equal(f.name, "ROW"));
+    }
+    case K::AggregateFunction:
+      return tsql_aggregate_is_rewritten(n.get<K::AggregateFunction>());
+    case K::In:
+      return n.get<K::In>().not_;
+    case K::Subquery: {
+      const auto& sub = n.get<K::Subquery>();
+      return sub.lateral ||
+             (sub.alias && sub.column_aliases.empty() && has_unnamed_output_columns(sub.this_));
+    }
+    default:
+      return false;
+  }
+}
+
+// Whether a select holds what its rewrite looks at when the statement holds
+// none of the needed kinds: a `name = value` item (`eq`: the statement holds
+// a comparison by `=`), several FROM items of which one is lateral or an
+// APPLY, a LATERAL join.
+bool select_form_is_work(const ast::Select& s, bool eq) {
+  if (eq) {
+    for (const Expression& item : s.expressions) {
+      if (item.is(K::Eq)) return true;
+    }
+  }
+  if (comma_sources_become_joins(s)) return true;
+  for (const ast::Join& join : s.joins) {
+    if (join_is_lateral(join)) return true;
   }
   return false;
+}
+
+// Whether a statement whose facts hold none of the kinds above has work all
+// the same: a node of `kReadForms` in a form the transform may change, or a
+// select item `name = value` (T-SQL's spelling of an alias, where the facts
+// show a comparison by `=`), found by a read of the tree that stops at the
+// first (most calls keep their names, most aggregates their form). A tree
+// with neither those kinds nor a select below its root is read at its root
+// alone.
+bool work_held(const Expression& statement, const TreeFacts& facts) {
+  const bool eq = facts.kinds.has(K::Eq);
+  if (!facts.kinds.intersects(kReadForms) && !(eq && facts.kinds_below.has(K::Select))) {
+    const auto* select = statement.get_if<K::Select>();
+    return eq && select && select_form_is_work(*select, true);
+  }
+  return walk_tree(statement, [eq](const Expression& n) {
+    if (read_form_is_work(n)) return WalkStep::Stop;
+    const auto* select = n.get_if<K::Select>();
+    return select && select_form_is_work(*select, eq) ? WalkStep::Stop : WalkStep::Continue;
+  });
 }
 
 // The row's callback: TO_TIMESTAMP(x) comes out of the name rules as an
@@ -322,7 +381,7 @@ TW_PASS_ROW(transform_for_tsql){
     .node = node_only<transform_tsql_target>,
     .kinds = kTsqlTransformKinds,
     .needs = tsql_transform_needs(),
-    .needs_otherwise = alias_items_may_be_held,
+    .needs_otherwise = work_held,
 };
 
 }  // namespace tarnwick

@@ -184,6 +184,45 @@ TEST(GeneratorEntry, UnsupportedLevelDecidesTheOutcome) {
   }
 }
 
+// Generations with options one after another on one thread: each call's
+// options and dialect record decide its text, whatever the call before it
+// asked (the settings a call makes are kept for the next call that asks the
+// same).
+TEST(GeneratorEntry, EachCallWritesWithItsOwnOptionsAndRecord) {
+  const Dialect pg = dialect_for_type(D::PostgreSQL);
+  std::vector<Expression> wide;
+  for (int i = 0; i < 12; ++i) wide.push_back(col("column_number_" + std::to_string(i)));
+  const Expression tuple = tuple_of(wide);
+  const Expression keyword = col("select");
+  TranspileOptions plain;
+  TranspileOptions pretty;
+  pretty.pretty = true;
+  TranspileOptions bounded;
+  bounded.limits.max_ast_nodes = 3;
+  auto text = [&](const Dialect& d, const Expression& e, const TranspileOptions& o) {
+    auto r = generate_sql_with_options(d, e, std::nullopt, o);
+    return r.ok() ? *r : "ERROR: " + r.error().to_string();
+  };
+  const std::string one_line = text(pg, tuple, plain);
+  EXPECT_TRUE(one_line.starts_with("(column_number_0, column_number_1,")) << one_line;
+  const std::string lines = text(pg, tuple, pretty);
+  EXPECT_TRUE(lines.starts_with("(\n  column_number_0,\n")) << lines;
+  EXPECT_EQ(text(pg, tuple, plain), one_line);
+  EXPECT_TRUE(text(pg, tuple, bounded).starts_with("ERROR: ")) << text(pg, tuple, bounded);
+  EXPECT_EQ(text(pg, tuple, plain), one_line);
+  // A record of the caller's own, with the same options as the call before
+  // it, and another made after the first is gone (it may take its place).
+  for (const char32_t quote : {U'[', U'`'}) {
+    DialectSettings own = *pg.settings;
+    own.identifier_quote_start = quote;
+    own.identifier_quote_end = quote == U'[' ? U']' : U'`';
+    Dialect custom = pg;
+    custom.settings = std::make_shared<const DialectSettings>(own);
+    EXPECT_EQ(text(custom, keyword, plain), quote == U'[' ? "[select]" : "`select`");
+  }
+  EXPECT_EQ(text(pg, keyword, plain), "\"select\"");
+}
+
 TEST(GeneratorEntry, PrettyVariantAndSharedSettings) {
   const Dialect pg = dialect_for_type(D::PostgreSQL);
   const Expression e = col("a");

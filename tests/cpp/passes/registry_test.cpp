@@ -440,6 +440,79 @@ TEST(PassRegistry, RowsChangeNothingWhereTheKindsTheyNeedAreMissing) {
   EXPECT_GT(skipped_on_needs, 0u);
 }
 
+// T-SQL's per-node transform reads a statement that holds none of the kinds
+// it needs for the calls, aggregate calls and IN tests it changes in some
+// forms only: where the read finds none the walk is skipped, and the walk
+// would have left the tree as it was; where it finds one, the walk changes
+// the tree, but for a ROW(...) call, which only lets a select's rewrite
+// look at its conditions. Each case holds none of the needed kinds, so the
+// read decides.
+// The parser reads most names T-SQL spells otherwise as nodes of their own,
+// so a call named `the_call` is given the case's name after the parse (as
+// rows of other dialects leave such calls).
+TEST(PassRegistry, TsqlTransformReadAgreesWithItsWalk) {
+  const PassRow* row = nullptr;
+  for (const PassRow* r : pass_rows()) {
+    if (r->name == "transform_for_tsql") row = r;
+  }
+  ASSERT_NE(row, nullptr);
+  ASSERT_NE(row->needs_otherwise, nullptr);
+  StatementContext context = context_of(D::DuckDB, D::TSQL);
+  context.pipeline = D::TSQL;
+  struct Case {
+    const char* sql;
+    const char* call;  // the name `the_call` is given, or none
+    D read;
+    bool work;     // the read finds work
+    bool changed;  // the walk changes the tree (never without work)
+  };
+  const Case cases[] = {
+      {"SELECT the_call(a) FROM t", "LENGTH", D::DuckDB, true, true},
+      {"SELECT the_call(a) FROM t", "CHARINDEX", D::DuckDB, false, false},
+      {"SELECT the_call(a, b, c, d, e) FROM t", "LENGTH", D::DuckDB, false, false},
+      {"SELECT a FROM t JOIN u ON t.id = u.id AND the_call(u.x) > 2", "LENGTH", D::DuckDB, true, true},
+      {"SELECT a FROM t JOIN u ON t.id = u.id AND the_call(u.x) > 2", "OTHER_NAME", D::DuckDB, false, false},
+      {"SELECT a FROM t ORDER BY the_call(a)", "LN", D::DuckDB, true, true},
+      {"SELECT a FROM t GROUP BY a HAVING MAX(CASE WHEN b > 0 THEN the_call(b) END) > 1", "LN", D::DuckDB,
+       true, true},
+      {"SELECT a FROM t WHERE the_call(a, b) = the_call(1, 2)", "ROW", D::DuckDB, true, false},
+      {"SELECT a FROM t WHERE b NOT IN (1, 2)", nullptr, D::DuckDB, true, true},
+      {"SELECT a FROM t WHERE b IN (1, 2)", nullptr, D::DuckDB, false, false},
+      {"SELECT a FROM t WHERE b IN (1) AND c > 0 AND d NOT IN (2)", nullptr, D::DuckDB, true, true},
+      {"SELECT COUNT_BIG(a), VAR(b) FROM t", nullptr, D::TSQL, false, false},
+      {"SELECT * FROM (SELECT 1) AS s", nullptr, D::DuckDB, true, true},
+      {"SELECT * FROM (SELECT 1) AS s(x)", nullptr, D::DuckDB, false, false},
+      {"SELECT * FROM (SELECT a FROM t) AS s", nullptr, D::DuckDB, false, false},
+      {"SELECT * FROM (SELECT x = a FROM t) AS s", nullptr, D::DuckDB, true, true},
+      {"SELECT * FROM (SELECT a FROM t WHERE a = 1) AS s", nullptr, D::DuckDB, false, false},
+      {"SELECT * FROM t, LATERAL (SELECT t.a) AS s", nullptr, D::DuckDB, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.sql) + " with " + (c.call ? c.call : "-"));
+    auto parsed = parse_sql(c.sql, c.read);
+    ASSERT_TRUE(parsed.ok()) << parsed.error().to_string();
+    ASSERT_EQ(parsed->size(), 1u);
+    Expression statement = std::move(parsed->front());
+    if (c.call) {
+      auto rename = make_callback([&](Expression node) -> Result<Expression> {
+        if (auto* f = node.get_if<Kind::Function>(); f && f->name == "the_call") f->name = c.call;
+        return node;
+      });
+      auto renamed = transform(std::move(statement), rename);
+      ASSERT_TRUE(renamed.ok());
+      statement = std::move(*renamed);
+    }
+    const Expression before = statement;
+    const TreeFacts facts = facts_of(before);
+    ASSERT_TRUE(facts.known);
+    ASSERT_FALSE(row->needs.intersects(facts.kinds)) << "the needed kinds decide this case, not the read";
+    EXPECT_EQ(row->needs_otherwise(before, facts), c.work);
+    auto after = apply_row(*row, std::move(statement), context);
+    ASSERT_TRUE(after.ok()) << after.error().to_string();
+    EXPECT_EQ(!(*after == before), c.changed);
+  }
+}
+
 // A query's clauses are records, not nodes: the facts still name them, in
 // queries at the top, nested and under set operations, and only where the
 // clause is there.

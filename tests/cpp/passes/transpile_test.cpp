@@ -710,5 +710,32 @@ TEST(TranspileNotes, GenericPairAndGenerationMessages) {
   EXPECT_NE(split->front().find("/* " + notes.front() + " */"), std::string::npos) << split->front();
 }
 
+// A select alias read bare in WHERE, GROUP BY or HAVING is written out for
+// a target that reads columns there; a clause that names no alias bare at
+// the select's level (a qualified name, a name inside a nested query, other
+// names) is written as it stands, beside one that is rewritten or alone.
+TEST(TranspileAliasReferences, OnlyClausesNamingAnAliasAreRewritten) {
+  struct Case {
+    const char* sql;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"SELECT LENGTH(s) AS n FROM t WHERE n > 2", "SELECT LENGTH(s) AS n FROM t WHERE (LENGTH(s)) > 2"},
+      {"SELECT LENGTH(s) AS n FROM t WHERE s = 'x' OR ABS(n + 1) > 2",
+       "SELECT LENGTH(s) AS n FROM t WHERE s = 'x' OR ABS((LENGTH(s)) + 1) > 2"},
+      {"SELECT LENGTH(s) AS n FROM t WHERE t.n > 2", "SELECT LENGTH(s) AS n FROM t WHERE t.n > 2"},
+      {"SELECT LENGTH(s) AS n FROM t WHERE m > 2", "SELECT LENGTH(s) AS n FROM t WHERE m > 2"},
+      {"SELECT LENGTH(s) AS n FROM t WHERE x IN (SELECT n FROM u)",
+       "SELECT LENGTH(s) AS n FROM t WHERE x IN (SELECT n FROM u)"},
+      {"SELECT LENGTH(s) AS n, COUNT(*) AS c FROM t WHERE n > 2 GROUP BY s HAVING COUNT(*) > 1",
+       "SELECT LENGTH(s) AS n, COUNT(*) AS c FROM t WHERE (LENGTH(s)) > 2 GROUP BY s HAVING COUNT(*) > 1"},
+      {"SELECT LENGTH(s) AS n, COUNT(*) AS c FROM t WHERE s > 'a' GROUP BY s HAVING c > 1",
+       "SELECT LENGTH(s) AS n, COUNT(*) AS c FROM t WHERE s > 'a' GROUP BY s HAVING (COUNT(*)) > 1"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(error_text(c.sql, D::DuckDB, D::PostgreSQL), c.expected) << c.sql;
+  }
+}
+
 }  // namespace
 }  // namespace tarnwick
