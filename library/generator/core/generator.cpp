@@ -84,59 +84,16 @@ Result<std::string> run(std::shared_ptr<const DialectSettings> settings, const E
   return text;
 }
 
-// `base` with the options of a generation applied.
-DialectSettings settings_with_options(const DialectSettings& base, std::optional<DialectType> source,
-                                      const TranspileOptions& options) {
-  DialectSettings s = base;
+Result<std::string> generate_with_options(const Dialect& dialect, const Expression& expression,
+                                          std::optional<DialectType> source, const TranspileOptions& options,
+                                          std::vector<std::string>* messages) {
+  DialectSettings s = settings_copy(dialect, expression);
   s.set_complexity_guard_options(options.limits);
   s.pretty = options.pretty;
   s.unsupported_level = options.unsupported_level;
   s.max_unsupported = options.max_unsupported == 0 ? 1 : options.max_unsupported;
   s.source_dialect = source;
-  return s;
-}
-
-// The settings a generation with options last made on this thread, with
-// what they were made from: calls one after another for one dialect and
-// the same options (a transpile of many texts) take them again instead of
-// copying the dialect's record each time. The dialect's record is held, so
-// its address names it while it is kept here (the record does not change
-// once made).
-struct OptionsSettings {
-  std::shared_ptr<const DialectSettings> base;
-  std::optional<DialectType> source;
-  TranspileOptions options;
-  std::shared_ptr<const DialectSettings> made;
-
-  bool made_from(const std::shared_ptr<const DialectSettings>& b, std::optional<DialectType> s,
-                 const TranspileOptions& o) const {
-    return made && base == b && source == s && options.limits == o.limits && options.pretty == o.pretty &&
-           options.unsupported_level == o.unsupported_level && options.max_unsupported == o.max_unsupported;
-  }
-};
-
-thread_local OptionsSettings t_options_settings;
-
-Result<std::string> generate_with_options(const Dialect& dialect, const Expression& expression,
-                                          std::optional<DialectType> source, const TranspileOptions& options,
-                                          std::vector<std::string>* messages) {
-  if (dialect.settings_for_statement || !dialect.settings) {
-    return run(std::make_shared<const DialectSettings>(
-                   settings_with_options(settings_copy(dialect, expression), source, options)),
-               expression, false, messages);
-  }
-  OptionsSettings& kept = t_options_settings;
-  if (!kept.made_from(dialect.settings, source, options)) {
-    // The new record is made before the old one is let go: a generation
-    // of this thread that is still running holds its own reference.
-    auto made =
-        std::make_shared<const DialectSettings>(settings_with_options(*dialect.settings, source, options));
-    kept.base = dialect.settings;
-    kept.source = source;
-    kept.options = options;
-    kept.made = std::move(made);
-  }
-  return run(kept.made, expression, false, messages);
+  return run(std::make_shared<const DialectSettings>(std::move(s)), expression, false, messages);
 }
 
 }  // namespace
