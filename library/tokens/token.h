@@ -133,6 +133,7 @@ class TokenText {
     }
   }
   void release() noexcept;
+  void release_owned() noexcept;  // out of line: the rare owning forms
 
   std::uint64_t w0_;
   std::uint64_t w1_;
@@ -196,12 +197,10 @@ inline void TokenText::copy_from(const TokenText& other) {
   }
 }
 inline void TokenText::release() noexcept {
-  const std::uint8_t f = form();
-  if (f == kHeap) {
-    delete[] pointer();
-  } else if (f == kBoxed) {
-    delete box();
-  }
+  // One test for the forms that own nothing (ranges and inline text, nearly
+  // every token), so that freeing a token list is a short loop.
+  if (static_cast<std::uint8_t>(form() - kHeap) <= kBoxed - kHeap) [[unlikely]]
+    release_owned();
 }
 
 struct Token {

@@ -920,7 +920,8 @@ class Scanner {
     return true;
   }
 
-  std::vector<Token> take_tokens() { return std::move(tokens_); }
+  // The list itself (not a moved copy), so that a result is made straight from it.
+  std::vector<Token>&& take_tokens() { return std::move(tokens_); }
   Error take_error() { return std::move(*error_); }
 
  private:
