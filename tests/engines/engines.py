@@ -1,7 +1,8 @@
 """The four engines of the harness and the normalization of their rows.
 
-PostgreSQL and MariaDB run as servers started here, on free ports of
-127.0.0.1, with their data in a temporary folder; when the harness runs as
+PostgreSQL and MariaDB run as servers started here, each listening only on
+a socket in the run's own temporary folder (no TCP port, so that runs at
+the same time never meet), with their data there too; when the harness runs as
 root they run as the unprivileged user "nobody". SQLite runs in process
 through sqlite3 and DuckDB in a node process (duckdb_runner.mjs). Every
 engine is set to UTC and to a binary collation, so that only dialect
@@ -17,7 +18,6 @@ import pwd
 import re
 import shutil
 import signal
-import socket
 import sqlite3
 import subprocess
 import tempfile
@@ -113,12 +113,6 @@ def normalize_rows(rows, ordered):
 # ---------------------------------------------------------------- processes
 
 
-def free_port():
-    with socket.socket(socket.AF_INET, socket.SOCK_STREAM) as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
-
-
 def _server_user():
     """Popen arguments that drop root to "nobody"; nothing when not root."""
     if os.geteuid() != 0:
@@ -154,6 +148,11 @@ def _require(path, package):
         raise EngineError("%s is missing: install %s (bash scripts/install-deps.sh engines)" % (path, package))
 
 
+# The number in the name of PostgreSQL's socket file; the socket lies in the
+# run's own directory, so every run may use the same number.
+SOCKET_PORT = 5432
+
+
 class Server:
     """A server process started by the harness and stopped by its process id."""
 
@@ -164,7 +163,6 @@ class Server:
         os.mkdir(self.dir)
         _give_to_server_user(self.dir)
         self.log = os.path.join(self.dir, "server.log")
-        self.port = free_port()
         self.proc = None
         self.conn = None
 
@@ -219,13 +217,16 @@ class PostgreSQL(Server):
         data = os.path.join(self.dir, "data")
         _run_setup([os.path.join(PG_BIN, "initdb"), "-D", data, "-U", "postgres", "--auth=trust",
                     "--locale=C.UTF-8", "--encoding=UTF8", "--no-sync"], self.log, "initdb")
-        self._spawn([os.path.join(PG_BIN, "postgres"), "-D", data, "-p", str(self.port),
-                     "-c", "listen_addresses=127.0.0.1", "-c", "unix_socket_directories=" + self.dir,
+        # No TCP port: the server listens only on a socket in this run's own
+        # directory, so that runs at the same time (CI's parallel legs) never
+        # meet on a port one of them picked and the other took.
+        self._spawn([os.path.join(PG_BIN, "postgres"), "-D", data, "-p", str(SOCKET_PORT),
+                     "-c", "listen_addresses=", "-c", "unix_socket_directories=" + self.dir,
                      "-c", "fsync=off", "-c", "synchronous_commit=off", "-c", "full_page_writes=off",
                      "-c", "shared_buffers=16MB", "-c", "TimeZone=UTC", "-c", "max_connections=10"])
 
         def connect():
-            c = psycopg2.connect(host="127.0.0.1", port=self.port, user="postgres", dbname="postgres",
+            c = psycopg2.connect(host=self.dir, port=SOCKET_PORT, user="postgres", dbname="postgres",
                                  connect_timeout=5)
             c.autocommit = True
             return c
@@ -278,14 +279,14 @@ class MariaDB(Server):
                    "--auth-root-authentication-method=normal", "--skip-test-db", "--skip-name-resolve"],
                    self.log, "mariadb-install-db")
         self._spawn(["/usr/sbin/mariadbd"] + common + [
-            "--port=%d" % self.port, "--bind-address=127.0.0.1", "--socket=" + os.path.join(self.dir, "sock"),
+            "--skip-networking", "--socket=" + os.path.join(self.dir, "sock"),
             "--pid-file=" + os.path.join(self.dir, "pid"), "--skip-grant-tables", "--skip-name-resolve",
             "--skip-log-bin", "--character-set-server=utf8mb4", "--collation-server=utf8mb4_bin",
             "--default-time-zone=+00:00", "--div-precision-increment=12", "--explicit-defaults-for-timestamp=ON",
             "--max-statement-time=%d" % STATEMENT_SECONDS])
 
         def connect():
-            return pymysql.connect(host="127.0.0.1", port=self.port, user="root", charset="utf8mb4",
+            return pymysql.connect(unix_socket=os.path.join(self.dir, "sock"), user="root", charset="utf8mb4",
                                    autocommit=True, connect_timeout=5)
 
         self.conn = self._wait_ready(connect)
