@@ -70,6 +70,7 @@ TW_PASS_ROW(report_mysql_json_escaped_keys_for_sqlite){
     .name = "report_mysql_json_escaped_keys_for_sqlite",
     .stage = Stage::SourceSide,
     .after = {"report_mysql_number_json_paths", "it reads the source's path texts as the other report does"},
+    .before = {"rewrite_snowflake_repeat_space", "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = kMySQLFamily,
     .write = DialectSet{DialectType::SQLite},
