@@ -110,6 +110,24 @@ def normalize_rows(rows, ordered):
     return out
 
 
+# ---------------------------------------------------------------- records
+
+
+def replace_text(path, text):
+    """Writes `text` to `path` through a file of its own in the same folder,
+    put in place whole: a run reading the record while another rewrites it
+    (--regenerate) sees the old text or the new one, never a part."""
+    fd, temporary = tempfile.mkstemp(prefix="." + os.path.basename(path) + ".", dir=os.path.dirname(path))
+    try:
+        with os.fdopen(fd, "w", encoding="utf-8") as f:
+            f.write(text)
+        os.chmod(temporary, 0o644)
+        os.replace(temporary, path)
+    except BaseException:
+        os.unlink(temporary)
+        raise
+
+
 # ---------------------------------------------------------------- processes
 
 
@@ -273,9 +291,16 @@ class MariaDB(Server):
         data = os.path.join(self.dir, "data")
         os.mkdir(data)
         _give_to_server_user(data)
-        common = ["--no-defaults", "--datadir=" + data, "--innodb-log-file-size=8M",
+        # Its temporary tables go in this run's folder, not the shared /tmp,
+        # where two servers set up at the same time removed each other's
+        # ("Could not remove temporary table", then "Unknown table
+        # 'mysql.tmp_user_sys'": the setup failed).
+        scratch = os.path.join(self.dir, "tmp")
+        os.mkdir(scratch)
+        _give_to_server_user(scratch)
+        common = ["--no-defaults", "--datadir=" + data, "--tmpdir=" + scratch, "--innodb-log-file-size=8M",
                   "--innodb-buffer-pool-size=32M"]
-        _run_setup(["/usr/bin/mariadb-install-db"] + common[:1] + ["--datadir=" + data,
+        _run_setup(["/usr/bin/mariadb-install-db"] + common[:1] + ["--datadir=" + data, "--tmpdir=" + scratch,
                    "--auth-root-authentication-method=normal", "--skip-test-db", "--skip-name-resolve"],
                    self.log, "mariadb-install-db")
         self._spawn(["/usr/sbin/mariadbd"] + common + [
@@ -473,13 +498,19 @@ class DuckDB:
     name = "duckdb"
     proc = None
 
+    def __init__(self, root):
+        # Its working folder, where an in-memory database spills (.tmp/):
+        # this run's own, not the harness's folder that every run shares.
+        self.dir = os.path.join(root, self.name)
+        os.mkdir(self.dir)
+
     def start(self):
         runner = os.path.join(HERE, "duckdb_runner.mjs")
         if shutil.which("node") is None:
             raise EngineError("node is missing: install nodejs (bash scripts/install-deps.sh engines)")
         if not os.path.isdir(os.path.join(HERE, "node_modules", "@duckdb", "node-api")):
             raise EngineError("@duckdb/node-api is missing: run bash scripts/install-npm.sh")
-        self.proc = subprocess.Popen(["node", runner], cwd=HERE, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+        self.proc = subprocess.Popen(["node", runner], cwd=self.dir, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                      stderr=subprocess.PIPE, text=True, encoding="utf-8", bufsize=1)
         self.run("SET TimeZone = 'UTC'")
 
@@ -543,7 +574,7 @@ class Engines:
                 self.engines[server.name] = server
                 threads.append(threading.Thread(target=start, args=(server,)))
                 threads[-1].start()
-            for engine in (SQLite(), DuckDB()):
+            for engine in (SQLite(), DuckDB(self.root)):
                 self.engines[engine.name] = engine
                 engine.start()
         except BaseException:
