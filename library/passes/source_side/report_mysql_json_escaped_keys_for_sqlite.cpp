@@ -58,7 +58,8 @@ Result<Expression> report(Expression node, const StatementContext& context) {
   for (std::size_t i = 1; i < f.args.size(); ++i)
     if (escaped_key_path(f.args[i]))
       return Error::unsupported(
-          "JSON_REMOVE at a quoted key that holds a control character, a quote or a backslash (SQLite matches a "
+          "JSON_REMOVE at a quoted key that holds a control character, a quote or a backslash (SQLite "
+          "matches a "
           "key as the document spells it)",
           std::string(dialect_name(context.write_kind())));
   return untouched(std::move(node));
@@ -70,7 +71,8 @@ TW_PASS_ROW(report_mysql_json_escaped_keys_for_sqlite){
     .name = "report_mysql_json_escaped_keys_for_sqlite",
     .stage = Stage::SourceSide,
     .after = {"report_mysql_number_json_paths", "it reads the source's path texts as the other report does"},
-    .before = {"rewrite_snowflake_repeat_space", "the recorded outcomes were made with the rows in this order"},
+    .before = {"rewrite_snowflake_repeat_space",
+               "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = kMySQLFamily,
     .write = DialectSet{DialectType::SQLite},
