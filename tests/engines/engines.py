@@ -1,7 +1,8 @@
 """The four engines of the harness and the normalization of their rows.
 
-PostgreSQL and MariaDB run as servers started here, on free ports of
-127.0.0.1, with their data in a temporary folder; when the harness runs as
+PostgreSQL and MariaDB run as servers started here, each listening only on
+a socket in the run's own temporary folder (no TCP port, so that runs at
+the same time never meet), with their data there too; when the harness runs as
 root they run as the unprivileged user "nobody". SQLite runs in process
 through sqlite3 and DuckDB in a node process (duckdb_runner.mjs). Every
 engine is set to UTC and to a binary collation, so that only dialect
@@ -17,7 +18,6 @@ import pwd
 import re
 import shutil
 import signal
-import socket
 import sqlite3
 import subprocess
 import tempfile
@@ -110,13 +110,25 @@ def normalize_rows(rows, ordered):
     return out
 
 
+# ---------------------------------------------------------------- records
+
+
+def replace_text(path, text):
+    """Writes `text` to `path` through a file of its own in the same folder,
+    put in place whole: a run reading the record while another rewrites it
+    (--regenerate) sees the old text or the new one, never a part."""
+    fd, temporary = tempfile.mkstemp(prefix="." + os.path.basename(path) + ".", dir=os.path.dirname(path))
+    try:
+        with os.fdopen(fd, "w", encoding="utf-8") as f:
+            f.write(text)
+        os.chmod(temporary, 0o644)
+        os.replace(temporary, path)
+    except BaseException:
+        os.unlink(temporary)
+        raise
+
+
 # ---------------------------------------------------------------- processes
-
-
-def free_port():
-    with socket.socket(socket.AF_INET, socket.SOCK_STREAM) as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
 
 
 def _server_user():
@@ -154,6 +166,11 @@ def _require(path, package):
         raise EngineError("%s is missing: install %s (bash scripts/install-deps.sh engines)" % (path, package))
 
 
+# The number in the name of PostgreSQL's socket file; the socket lies in the
+# run's own directory, so every run may use the same number.
+SOCKET_PORT = 5432
+
+
 class Server:
     """A server process started by the harness and stopped by its process id."""
 
@@ -164,7 +181,6 @@ class Server:
         os.mkdir(self.dir)
         _give_to_server_user(self.dir)
         self.log = os.path.join(self.dir, "server.log")
-        self.port = free_port()
         self.proc = None
         self.conn = None
 
@@ -219,13 +235,16 @@ class PostgreSQL(Server):
         data = os.path.join(self.dir, "data")
         _run_setup([os.path.join(PG_BIN, "initdb"), "-D", data, "-U", "postgres", "--auth=trust",
                     "--locale=C.UTF-8", "--encoding=UTF8", "--no-sync"], self.log, "initdb")
-        self._spawn([os.path.join(PG_BIN, "postgres"), "-D", data, "-p", str(self.port),
-                     "-c", "listen_addresses=127.0.0.1", "-c", "unix_socket_directories=" + self.dir,
+        # No TCP port: the server listens only on a socket in this run's own
+        # directory, so that runs at the same time (CI's parallel legs) never
+        # meet on a port one of them picked and the other took.
+        self._spawn([os.path.join(PG_BIN, "postgres"), "-D", data, "-p", str(SOCKET_PORT),
+                     "-c", "listen_addresses=", "-c", "unix_socket_directories=" + self.dir,
                      "-c", "fsync=off", "-c", "synchronous_commit=off", "-c", "full_page_writes=off",
                      "-c", "shared_buffers=16MB", "-c", "TimeZone=UTC", "-c", "max_connections=10"])
 
         def connect():
-            c = psycopg2.connect(host="127.0.0.1", port=self.port, user="postgres", dbname="postgres",
+            c = psycopg2.connect(host=self.dir, port=SOCKET_PORT, user="postgres", dbname="postgres",
                                  connect_timeout=5)
             c.autocommit = True
             return c
@@ -272,20 +291,27 @@ class MariaDB(Server):
         data = os.path.join(self.dir, "data")
         os.mkdir(data)
         _give_to_server_user(data)
-        common = ["--no-defaults", "--datadir=" + data, "--innodb-log-file-size=8M",
+        # Its temporary tables go in this run's folder, not the shared /tmp,
+        # where two servers set up at the same time removed each other's
+        # ("Could not remove temporary table", then "Unknown table
+        # 'mysql.tmp_user_sys'": the setup failed).
+        scratch = os.path.join(self.dir, "tmp")
+        os.mkdir(scratch)
+        _give_to_server_user(scratch)
+        common = ["--no-defaults", "--datadir=" + data, "--tmpdir=" + scratch, "--innodb-log-file-size=8M",
                   "--innodb-buffer-pool-size=32M"]
-        _run_setup(["/usr/bin/mariadb-install-db"] + common[:1] + ["--datadir=" + data,
+        _run_setup(["/usr/bin/mariadb-install-db"] + common[:1] + ["--datadir=" + data, "--tmpdir=" + scratch,
                    "--auth-root-authentication-method=normal", "--skip-test-db", "--skip-name-resolve"],
                    self.log, "mariadb-install-db")
         self._spawn(["/usr/sbin/mariadbd"] + common + [
-            "--port=%d" % self.port, "--bind-address=127.0.0.1", "--socket=" + os.path.join(self.dir, "sock"),
+            "--skip-networking", "--socket=" + os.path.join(self.dir, "sock"),
             "--pid-file=" + os.path.join(self.dir, "pid"), "--skip-grant-tables", "--skip-name-resolve",
             "--skip-log-bin", "--character-set-server=utf8mb4", "--collation-server=utf8mb4_bin",
             "--default-time-zone=+00:00", "--div-precision-increment=12", "--explicit-defaults-for-timestamp=ON",
             "--max-statement-time=%d" % STATEMENT_SECONDS])
 
         def connect():
-            return pymysql.connect(host="127.0.0.1", port=self.port, user="root", charset="utf8mb4",
+            return pymysql.connect(unix_socket=os.path.join(self.dir, "sock"), user="root", charset="utf8mb4",
                                    autocommit=True, connect_timeout=5)
 
         self.conn = self._wait_ready(connect)
@@ -472,13 +498,19 @@ class DuckDB:
     name = "duckdb"
     proc = None
 
+    def __init__(self, root):
+        # Its working folder, where an in-memory database spills (.tmp/):
+        # this run's own, not the harness's folder that every run shares.
+        self.dir = os.path.join(root, self.name)
+        os.mkdir(self.dir)
+
     def start(self):
         runner = os.path.join(HERE, "duckdb_runner.mjs")
         if shutil.which("node") is None:
             raise EngineError("node is missing: install nodejs (bash scripts/install-deps.sh engines)")
         if not os.path.isdir(os.path.join(HERE, "node_modules", "@duckdb", "node-api")):
             raise EngineError("@duckdb/node-api is missing: run bash scripts/install-npm.sh")
-        self.proc = subprocess.Popen(["node", runner], cwd=HERE, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+        self.proc = subprocess.Popen(["node", runner], cwd=self.dir, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                      stderr=subprocess.PIPE, text=True, encoding="utf-8", bufsize=1)
         self.run("SET TimeZone = 'UTC'")
 
@@ -542,7 +574,7 @@ class Engines:
                 self.engines[server.name] = server
                 threads.append(threading.Thread(target=start, args=(server,)))
                 threads[-1].start()
-            for engine in (SQLite(), DuckDB()):
+            for engine in (SQLite(), DuckDB(self.root)):
                 self.engines[engine.name] = engine
                 engine.start()
         except BaseException:

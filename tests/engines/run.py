@@ -194,8 +194,7 @@ def write_silent(cells, path):
         kind = silent_kind(cell)
         if kind:
             lines.append("%s %s %s\n" % (cell["case"]["name"], cell["target"], kind))
-    with open(path, "w", encoding="utf-8") as f:
-        f.writelines(lines)
+    engines.replace_text(path, "".join(lines))
 
 
 def silent_problems(cells, silent):
@@ -252,8 +251,7 @@ def write_record(cells, record, path=RECORD):
         key = (cell["case"]["name"], cell["target"])
         reason = record.get(key) or "unclassified: " + cell["detail"][:150]
         lines.append("%s %s %s\n" % (key[0], key[1], reason))
-    with open(path, "w", encoding="utf-8") as f:
-        f.writelines(lines)
+    engines.replace_text(path, "".join(lines))
 
 
 # A fixture statement that opens with "/* engines: NAME ... */" is loaded

@@ -277,10 +277,7 @@ HEADER = """\
 def write_cases(path, engine, lines, what):
     with open(os.path.join(CATALOGUE_DIR, engine + ".txt"), encoding="utf-8") as f:
         version = f.readline().strip("# \n").replace("Built-in functions and operators of ", "")
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(HEADER % (engine, version, what))
-        for line in lines:
-            f.write(line + "\n")
+    engines.replace_text(path, HEADER % (engine, version, what) + "".join(line + "\n" for line in lines))
 
 
 def generate(wanted):
@@ -322,8 +319,7 @@ def classify(record_path):
                 line = "%s %s %s\n" % (parts[0], parts[1], reason_of(parts[2][len("unclassified: "):]))
                 changed += 1
             lines.append(line)
-    with open(record_path, "w", encoding="utf-8") as f:
-        f.writelines(lines)
+    engines.replace_text(record_path, "".join(lines))
     print("%s: %d sweep cells given a reason" % (os.path.relpath(record_path), changed))
 
 

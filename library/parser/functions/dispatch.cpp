@@ -135,10 +135,13 @@ Result<std::optional<Expression>> parse_dispatch_group(Parser& p, const CallName
       break;
     }
     case 9: {
+      // An aggregate takes a set quantifier like any other: CORR(DISTINCT a, b).
+      if (!p.match(TT::All)) distinct = p.match(TT::Distinct);
       TW_TRY(args, parse_argument_list(p, 0));
       break;
     }
     case 10: {
+      if (!p.match(TT::All)) distinct = p.match(TT::Distinct);
       TW_TRY(Expression e, parse_expression_stacked(p));
       args.push_back(std::move(e));
       break;
