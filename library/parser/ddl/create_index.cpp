@@ -154,7 +154,7 @@ Result<Expression> parse_create_index(Parser& p, bool unique, std::optional<std:
     TW_TRY(ix.using_, expect_plain_identifier_name(p));
   }
   if (p.match(TokenType::LParen)) {
-    if (p.features().string_key_names_and_key_parts) {
+    if (p.features().string_key_names_and_key_parts || p.features().index_key_prefix_lengths) {
       TW_TRY(auto parts, parse_index_column(p));
       key_parts_to_index_columns(std::move(parts), ix);
     } else {
