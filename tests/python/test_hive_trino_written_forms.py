@@ -97,6 +97,8 @@ CASES = [
      "CREATE TABLE t (a INT) TBLPROPERTIES ('fillfactor'='70')"),
     ("CREATE TABLE t (a INT) WITH (fillfactor = 70)", "postgres", "spark",
      "CREATE TABLE t (a INT) TBLPROPERTIES ('fillfactor'=70)"),
+    # Hive's grammar has no ARRAY[...] literal.
+    ("SELECT ARRAY_CONSTRUCT(1, 2)", "generic", "hive", "SELECT ARRAY(1, 2)"),
     # Hive's FROM reads VALUES in parentheses only.
     ("SELECT 1 UNION VALUES (2)", "postgres", "hive", "SELECT 1 UNION SELECT * FROM (VALUES (2)) AS `_values`"),
     # Hive's ADD CONSTRAINT takes a name: one is made of the table, the
