@@ -64,7 +64,7 @@ TEST(GeneratorStructFields, CallsInArrays) {
                    D::Spark, "ARRAY[STRUCT(1 AS a, 2 AS b), STRUCT(3, 4, 5)]"});
   cases.push_back({"first not fully named",
                    array({struct_call({num("1"), named(num("2"), "b")}), struct_call({num("3"), num("4")})}),
-                   D::Hive, "ARRAY[STRUCT(1, 2 AS b), STRUCT(3, 4)]"});
+                   D::Hive, "ARRAY(STRUCT(1, 2 AS b), STRUCT(3, 4))"});
   cases.push_back({"own names kept", array({first(), struct_call({named(num("3"), "x"), num("4")})}),
                    D::Databricks, "ARRAY[STRUCT(1 AS a, 2 AS b), STRUCT(3 AS x, 4 AS b)]"});
   cases.push_back({"not aligned for bigquery", array({first(), struct_call({num("3"), num("4")})}),
