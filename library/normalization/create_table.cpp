@@ -6,6 +6,7 @@
 #include <string_view>
 #include <tuple>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "dialect_set.h"
@@ -164,6 +165,11 @@ Status convert_pairs(ast::CreateTable& t, const NormalizationContext& c) {
         // TBLPROPERTIES values are strings: a bare word is kept as its text.
         eq.right = parse_property_value_text(value);
         if (const auto* id = eq.right.get_if<K::Identifier>()) eq.right = make_string_literal(id->name);
+        if (const auto* lit = eq.right.get_if<K::Literal>();
+            lit && target_row(c).table_property_values_as_text) {
+          if (!std::holds_alternative<ast::Literal::String>(lit->value))
+            eq.right = make_string_literal(value);
+        }
         props.expressions.push_back(Expression::make<K::Eq>(std::move(eq)));
       }
       t.properties.push_back(Expression::make<K::Properties>(std::move(props)));
@@ -417,8 +423,49 @@ Status convert_create_table_properties(ast::CreateTable& t, const NormalizationC
   return {};
 }
 
+namespace {
+
+// The name a constraint ALTER TABLE adds without one is given where the
+// target names every added constraint (Hive): the table, the first column
+// and the kind, as t_b_key, t_pkey, t_a_fkey, t_check.
+void name_added_constraint(ast::TableConstraint& k, const ast::TableRef& table) {
+  const std::string& t = table.name.name;
+  const auto first = [](const std::vector<ast::Identifier>& columns) {
+    return columns.empty() ? std::string() : "_" + columns.front().name;
+  };
+  // MySQL's ADD UNIQUE (b) is a unique index of plain columns.
+  if (auto* index = k.get_if<ast::TableConstraint_Index>(); index && index->kind &&
+                                                            word_equal(*index->kind, "UNIQUE") &&
+                                                            index->key_parts.empty() && !index->expression) {
+    ast::TableConstraint_Unique unique;
+    unique.name = std::move(index->name);
+    unique.columns = std::move(index->columns);
+    unique.modifiers = std::move(index->modifiers);
+    unique.columns_parenthesized = true;
+    k = ast::TableConstraint{std::move(unique)};
+  }
+  if (auto* u = k.get_if<ast::TableConstraint_Unique>(); u && !u->name) {
+    u->name = make_identifier(t + first(u->columns) + "_key");
+    u->has_constraint_keyword = true;
+  } else if (auto* pk = k.get_if<ast::TableConstraint_PrimaryKey>(); pk && !pk->name) {
+    pk->name = make_identifier(t + "_pkey");
+    pk->has_constraint_keyword = true;
+  } else if (auto* fk = k.get_if<ast::TableConstraint_ForeignKey>(); fk && !fk->name) {
+    fk->name = make_identifier(t + first(fk->columns) + "_fkey");
+  } else if (auto* check = k.get_if<ast::TableConstraint_Check>(); check && !check->name) {
+    check->name = make_identifier(t + "_check");
+  }
+}
+
+}  // namespace
+
 void adjust_alter_table_columns(ast::AlterTable& alter, const NormalizationContext& c) {
   for (auto& action : alter.actions) {
+    if (auto* add = action.get_if<ast::AlterTableAction_AddConstraint>();
+        add && target_row(c).added_constraints_named) {
+      name_added_constraint(add->_0, alter.name);
+      continue;
+    }
     if (auto* add = action.get_if<ast::AlterTableAction_AddColumn>()) {
       normalize_type_names(add->column.data_type, c);
     } else if (auto* adds = action.get_if<ast::AlterTableAction_AddColumns>()) {

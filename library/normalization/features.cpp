@@ -1003,6 +1003,8 @@ constexpr void edit_row(D d, F& f) {
       f.from_base64_name = "UNBASE64";
       f.file_format_as_stored_as = true;
       f.partition_clause = PartitionClause::ColumnDefinitions;
+      f.table_property_values_as_text = true;
+      f.added_constraints_named = true;
       f.approx_distinct_form = ApproxDistinctForm::CountDistinctOfValue;
       f.regexp_replace_replaces_all = true;
       f.regexp_replacement_dollar_groups = true;
@@ -1041,6 +1043,8 @@ constexpr void edit_row(D d, F& f) {
       f.dateadd_gives_timestamps = true;
       f.file_format_as_stored_as = false;
       f.partition_clause = PartitionClause::ColumnNames;
+      f.table_property_values_as_text = false;
+      f.added_constraints_named = false;
       f.by_call_names = {"MAX_BY", "MIN_BY"};
       f.timestamp_literal_cast = TimestampLiteralCast::NtzUnlessInstant;
       f.approx_distinct_form = ApproxDistinctForm::CountDistinct;
@@ -1139,7 +1143,6 @@ constexpr void edit_row(D d, F& f) {
       f.collect_set_as_distinct_array_agg = false;
       return;
     case D::Athena:  // from trino
-      f.view_columns_as_aliases = false;
       f.regexp_extract_reads_group_zero = false;
       f.regexp_extract_writes_group_zero = false;
       f.regexp_substr_from_position_as_cut = false;

@@ -496,6 +496,12 @@ struct NormalizationFeatures {
   //
   // A file format is written STORED AS format.
   bool file_format_as_stored_as = false;
+  // A table property's number or boolean value is written as its text
+  // (Hive's TBLPROPERTIES take strings only).
+  bool table_property_values_as_text = false;
+  // A constraint ALTER TABLE ... ADD writes without a name is given one
+  // (Hive's ADD CONSTRAINT takes a name always).
+  bool added_constraints_named = false;
   PartitionClause partition_clause = PartitionClause::Other;
   // A table has no file format, free-form options or partitions: they are
   // dropped (the layout alone holds the same rows).

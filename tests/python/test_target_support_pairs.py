@@ -4,18 +4,9 @@ the same meaning, or the construct is reported. Under raise a report fails
 the call with the unsupported error; under warn it is one UnsupportedWarning
 and the statement is still written."""
 
-import warnings
-
 import pytest
 
-import _tarnwick_sql as tw
-from report_cases import check_under_raise, label, message
-
-
-def reported(feature, warned=None):
-    """Reported as `feature`; under warn as `warned` when another check
-    finds the construct first there."""
-    return ("reported", feature, warned or feature)
+from report_cases import check_under_raise, check_under_warn, label, reported
 
 
 ON_CONFLICT = "INSERT INTO t (a, b) VALUES (1, 2) ON CONFLICT (a) DO UPDATE SET b = excluded.b"
@@ -195,15 +186,8 @@ def test_under_raise(sql, read, write, expected):
 
 @pytest.mark.parametrize("sql, read, write, expected", CASES, ids=[label(c) for c in CASES])
 def test_under_warn(sql, read, write, expected):
-    with warnings.catch_warnings(record=True) as caught:
-        warnings.simplefilter("always")
-        texts = tw.transpile(sql, read=read, write=write, unsupported_level="warn")
-    assert len(texts) == 1 and texts[0]
-    notes = [str(w.message) for w in caught if w.category is tw.UnsupportedWarning]
-    if isinstance(expected, tuple):
-        assert any(message(expected[2], write) in n for n in notes), notes
-    else:
-        assert texts == [expected]
-        # A MySQL index hint is dropped with a note; nothing else is noted.
-        hinted = read == "mysql" and " INDEX (" in sql
-        assert len(notes) == hinted and all(n.startswith("index hint dropped for ") for n in notes), notes
+    # A MySQL index hint is dropped with a note; nothing else is noted.
+    hinted = read == "mysql" and " INDEX (" in sql
+    check_under_warn(sql, read, write, expected,
+                     lambda notes: len(notes) == hinted and
+                     all(n.startswith("index hint dropped for ") for n in notes))

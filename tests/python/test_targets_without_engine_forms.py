@@ -9,11 +9,7 @@ import warnings
 import pytest
 
 import _tarnwick_sql as tw
-from report_cases import check_under_raise, label
-
-
-def reported(feature):
-    return ("reported", feature)
+from report_cases import check_under_raise, check_under_warn, label, reported
 
 
 LATERAL = "SELECT * FROM t, LATERAL (SELECT b FROM u WHERE u.a = t.a) AS x"
@@ -72,15 +68,7 @@ def test_under_raise(sql, read, write, expected):
 
 @pytest.mark.parametrize("sql, read, write, expected", CASES, ids=[label(c) for c in CASES])
 def test_under_warn(sql, read, write, expected):
-    with warnings.catch_warnings(record=True) as caught:
-        warnings.simplefilter("always")
-        texts = tw.transpile(sql, read=read, write=write, unsupported_level="warn")
-    assert len(texts) == 1 and texts[0]
-    notes = [str(w.message) for w in caught if w.category is tw.UnsupportedWarning]
-    if isinstance(expected, tuple):
-        assert any(expected[1] in n for n in notes), notes
-    else:
-        assert texts == [expected] and not notes, notes
+    check_under_warn(sql, read, write, expected)
 
 
 # What a sample's target cannot hold is noted and the rest is written.

@@ -408,7 +408,10 @@ enum class LocationMeaning : std::uint8_t { None, DataFiles };
 // PARTITION BY KEY (...)), a view's row access policy and tags, a stage
 // option of ALTER TABLE and ALTER SESSION say: for a target that sets it,
 // each read in a dialect of another meaning is reported, not written.
-enum class SourceTextMeaning : std::uint8_t { None, HiveFamily };
+// The table clauses a reader keeps as the source's text (Doris's PARTITION
+// BY FOO (...), CHANGE_TRACKING = ...): read with one meaning by the
+// dialects of one value, reported for a target of another (None: written).
+enum class SourceTextMeaning : std::uint8_t { None, HiveFamily, BigQuery, ClickHouse };
 
 // The clause of table properties in CREATE TABLE.
 enum class TablePropertiesForm : std::uint8_t { Options, TblProperties, Properties };
@@ -507,8 +510,6 @@ struct DdlFeatures {
   // target computes every generated column one way, and the column holds
   // the same values either way.
   bool generated_persistence_words = true;
-  // The target has computed columns at all; where not, one is reported.
-  bool computed_columns = true;
   // The key and check constraints the target reads in a table's definition,
   // on a column or of the table, and in the constraint ALTER TABLE adds;
   // another is reported by its name. A NOT NULL's own CONSTRAINT name is
@@ -982,6 +983,10 @@ struct GeneratorFeatures {
   bool heredoc_as_string = false;
   // x AT TIME ZONE z as CONVERT_TZ(x, 'UTC', z).
   bool at_time_zone_as_convert_tz = false;
+  // AT TIME ZONE of a zone that is no text literal is written as this call
+  // of the value and the zone (empty: AT TIME ZONE always). Trino's grammar
+  // reads a literal zone only.
+  std::string_view at_time_zone_of_expression_call;
   // DATE_ADD as `date + INTERVAL '<amount> <unit>'`.
   bool date_add_as_interval_arithmetic = false;
   StrToTimeForm str_to_time = StrToTimeForm::Generic;
@@ -1055,6 +1060,15 @@ struct GeneratorFeatures {
   bool alias_keyword_as_written = false;
   // An alias keeps its column list: t(a, b).
   bool alias_column_lists = true;
+  // A method or schema-qualified call name that is a reserved word of the
+  // target is quoted (Hive: sch.`div`(7, 2); its quoted names keep no case).
+  bool reserved_method_names_quoted = false;
+  // A VALUES list named as a FROM item stands in parentheses, (VALUES (1))
+  // AS v (Hive's FROM reads no bare VALUES).
+  bool aliased_values_parenthesized = false;
+  // An alias list of columns alone, AS (a, b), is given a table name too
+  // (AS _t(a, b)): the target's alias of a FROM item starts with a name.
+  bool column_alias_list_named = false;
   // A lambda returning a lambda is written x -> (y) -> body.
   bool nested_lambda_parenthesized = false;
   // Array literals stand in brackets (else in parentheses).
@@ -1064,6 +1078,11 @@ struct GeneratorFeatures {
   bool interval_expression_spans_bare = false;
   // An INTERVAL amount other than a literal or a parenthesis is parenthesized.
   bool interval_amount_parenthesized = false;
+  // The day-time spans are written DAY TO SECOND, their text completed to
+  // every field ('1:30' HOUR TO MINUTE as '0 1:30:00'); a span the text
+  // does not give in full is reported. Hive reads YEAR TO MONTH and DAY TO
+  // SECOND only.
+  bool interval_spans_as_day_to_second = false;
   // FETCH ... PERCENT is written LIMIT ... PERCENT.
   bool percent_fetch_as_limit = false;
   // FETCH without a count is written FETCH ... 1.
@@ -1396,6 +1415,9 @@ struct GeneratorFeatures {
   // ANALYZE ... VALIDATE (a check of a table's structure or references) can
   // be written; where not, it is reported.
   bool analyze_validate = true;
+  // ANALYZE ... COMPUTE STATISTICS FOR ALL COLUMNS is written so; where not,
+  // FOR COLUMNS with no list, which means every column (Hive).
+  bool analyze_for_all_columns = true;
 
   // The shared call forms, conditionals and predicates (edited in functions/features.cpp).
   // IGNORE / RESPECT NULLS of an aggregate or LEAD / LAG is written inside

@@ -48,6 +48,8 @@ struct Generator {
   // The numbers of the numbered parameters written as `?`, in the order
   // written (targets with `numbered_parameters_as_question`).
   std::vector<std::uint32_t> numbered_parameters;
+  // How many FROM items given only a column list were named (_t, _t_2, ...).
+  std::uint32_t named_column_lists = 0;
 
   // A generator over `settings` with the feature row of its target.
   explicit Generator(std::shared_ptr<const DialectSettings> shared_settings);

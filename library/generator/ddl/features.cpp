@@ -49,6 +49,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.table_options_on_lines = true;
       break;
     case D::BigQuery:
+      f.source_text_meaning = SourceTextMeaning::BigQuery;
       f.options_meaning = OptionsMeaning::TableOptions;
       f.cluster_columns_meaning = ClusterColumnsMeaning::BigQueryClustering;
       f.cte_columns = false;
@@ -161,6 +162,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.partition_keys_columns_only = true;
       break;
     case D::ClickHouse:
+      f.source_text_meaning = SourceTextMeaning::ClickHouse;
       f.engine_meaning = EngineMeaning::TableEngine;
       f.bare_column_types = true;
       f.partition_by_word = true;

@@ -1,5 +1,8 @@
 #include "generator/expressions/basic.h"
 
+#include <cstdint>
+#include <string>
+
 #include "expressions/nodes/call_forms.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_access.h"
@@ -113,7 +116,12 @@ Status generate_alias(Generator& g, const Rec<Kind::Alias>& a) {
     write_space(g);
   }
   if (!a.column_aliases.empty() && g.f().alias_column_lists) {
-    if (!a.alias.name.empty()) generate_alias_name(g, a.alias);
+    if (!a.alias.name.empty()) {
+      generate_alias_name(g, a.alias);
+    } else if (g.f().column_alias_list_named) {
+      const std::uint32_t n = ++g.named_column_lists;
+      write(g, n == 1 ? std::string("_t") : "_t_" + std::to_string(n));
+    }
     write_char(g, '(');
     for (std::size_t i = 0; i < a.column_aliases.size(); ++i) {
       if (i) write(g, ", ");

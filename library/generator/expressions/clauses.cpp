@@ -1,6 +1,7 @@
 // LOG, WHERE, heredoc strings, CHANGES, time-travel versions and the row
 // limits LIMIT and FETCH.
 #include <string>
+#include <variant>
 
 #include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/datetime_functions.h"
@@ -197,6 +198,8 @@ Status generate_fetch(Generator& g, const Rec<Kind::Fetch>& fetch) {
 namespace tarnwick {
 
 Status generate_values(Generator& g, const Rec<Kind::Values>& values) {
+  const bool parenthesized = values.alias && g.f().aliased_values_parenthesized;
+  if (parenthesized) write_char(g, '(');
   write_keyword(g, "VALUES");
   for (std::size_t i = 0; i < values.expressions.size(); ++i) {
     if (i) write_char(g, ',');
@@ -204,6 +207,7 @@ Status generate_values(Generator& g, const Rec<Kind::Values>& values) {
     TW_CHECK(generate_list(g, values.expressions[i].expressions));
     write_char(g, ')');
   }
+  if (parenthesized) write_char(g, ')');
   if (values.alias) {
     write_space(g);
     write_keyword(g, "AS");
@@ -233,6 +237,17 @@ Status generate_at_time_zone(Generator& g, const Rec<Kind::AtTimeZone>& node) {
     write_char(g, '(');
     TW_CHECK(generate_guarded(g, node.this_));
     write(g, ", 'UTC', ");
+    TW_CHECK(generate_guarded(g, node.zone));
+    write_char(g, ')');
+    return {};
+  }
+  const auto* zone_literal = node.zone.get_if<Kind::Literal>();
+  if (!g.f().at_time_zone_of_expression_call.empty() &&
+      !(zone_literal && std::holds_alternative<ast::Literal::String>(zone_literal->value))) {
+    write_keyword(g, g.f().at_time_zone_of_expression_call);
+    write_char(g, '(');
+    TW_CHECK(generate_guarded(g, node.this_));
+    write(g, ", ");
     TW_CHECK(generate_guarded(g, node.zone));
     write_char(g, ')');
     return {};

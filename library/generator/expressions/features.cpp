@@ -176,10 +176,21 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       // INTERVAL (n) DAY: Hive reads an amount that is no literal only in
       // parentheses.
       f.interval_amount_parenthesized = true;
+      f.interval_spans_as_day_to_second = true;
+      // Hive's DATE_ADD adds days: an interval is added with +.
+      f.date_add_interval_as_operator = true;
+      f.reserved_method_names_quoted = true;
+      f.aliased_values_parenthesized = true;
+      // ARRAY(1, 2): Hive's grammar has no ARRAY[...] literal.
+      f.array_literal_brackets = false;
       break;
     case D::Spark:  // from hive
       // Spark reads constant intervals only (the others are rewritten).
       f.interval_amount_parenthesized = false;
+      f.interval_spans_as_day_to_second = false;
+      f.date_add_interval_as_operator = false;
+      f.aliased_values_parenthesized = false;
+      f.array_literal_brackets = true;
       f.hex_string = HexStringForm::UpperX;
       f.parse_json_form = ParseJsonForm::Bare;
       f.str_to_time = StrToTimeForm::ToTimestampTokens;
@@ -187,6 +198,8 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.unix_to_time = UnixToTimeForm::SparkCalls;
       break;
     case D::Trino:
+      f.column_alias_list_named = true;
+      f.at_time_zone_of_expression_call = "AT_TIMEZONE";
       f.triple_quoted_as_plain_string = true;
       f.int_div_form = IntDivForm::MultipleOfModCall;
       f.star_replace_refused = true;
@@ -307,7 +320,6 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       // Athena's engine (version 3, of Trino) has Trino's BITWISE_ calls and
       // its grammar, which reads no bitwise operator.
       f.utc_time_and_to_timestamp_forms = false;
-      f.date_add_unit_first = false;
       f.timestamp_literal = TimestampLiteralForm::CastTimestamp;
       f.align_struct_array_fields = false;
       f.str_to_unix = StrToUnixForm::Generic;

@@ -646,6 +646,11 @@ Status generate_function(Generator& g, const Call& c) {
     // `range`(1, 2) read where the quotes only mark a reserved word: the
     // target's quotes keep it a call where the bare word is its keyword.
     generate_name(g, name, true);
+  } else if (!ordinality && !name.empty() && name[0] == '_' && g.target() &&
+             !g.s().identifier_may_start_with_underscore) {
+    // A user's function named _f: where a bare name starts with a letter or
+    // a digit, only its quoted name calls it.
+    generate_name(g, name, true);
   } else {
     write(g, rendered);
   }

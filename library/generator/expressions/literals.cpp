@@ -3,9 +3,11 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dialects/mod.h"
 #include "expressions/nodes/datetime_functions.h"
@@ -424,7 +426,88 @@ Status generate_interval_unit(Generator& g, const ast::IntervalUnitSpec& unit) {
       unit.value);
 }
 
+namespace {
+
+// The text of a day-time span ('1:30' HOUR TO MINUTE, '-2 3' DAY TO HOUR)
+// as the text of DAY TO SECOND ('0 1:30:00', '-2 3:00:00'): the fields the
+// span leaves out before it are 0, those after it 00. Nothing for a span of
+// years and months, a text that is not a literal, or one whose fields are
+// not whole numbers in the span's count (the seconds may have a fraction).
+std::optional<std::string> day_to_second_text(const ast::IntervalSpan& span,
+                                              const std::optional<Expression>& amount) {
+  using U = ast::IntervalUnit;
+  static constexpr U kOrder[] = {U::Day, U::Hour, U::Minute, U::Second};
+  std::size_t first = std::size(kOrder);
+  std::size_t last = std::size(kOrder);
+  for (std::size_t i = 0; i < std::size(kOrder); ++i) {
+    if (kOrder[i] == span.this_) first = i;
+    if (kOrder[i] == span.expression) last = i;
+  }
+  if (first >= last || last == std::size(kOrder)) return std::nullopt;
+  const auto* literal = amount ? amount->get_if<Kind::Literal>() : nullptr;
+  const auto* text = literal ? std::get_if<L::String>(&literal->value) : nullptr;
+  if (!text) return std::nullopt;
+  std::string_view t = text->_0;
+  while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+  while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+  std::string sign;
+  if (!t.empty() && (t.front() == '-' || t.front() == '+')) {
+    if (t.front() == '-') sign = "-";
+    t.remove_prefix(1);
+  }
+  std::vector<std::string_view> fields;
+  while (!t.empty()) {
+    std::size_t n = 0;
+    while (n < t.size() && t[n] >= '0' && t[n] <= '9') ++n;
+    // The seconds, the last field of DAY TO SECOND, may have a fraction.
+    if (n > 0 && n < t.size() && t[n] == '.' && first + fields.size() == 3) {
+      ++n;
+      while (n < t.size() && t[n] >= '0' && t[n] <= '9') ++n;
+    }
+    if (n == 0) return std::nullopt;
+    fields.push_back(t.substr(0, n));
+    t.remove_prefix(n);
+    if (t.empty()) break;
+    if (t.front() != ' ' && t.front() != ':') return std::nullopt;
+    t.remove_prefix(1);
+  }
+  if (fields.size() != last - first + 1) return std::nullopt;
+  std::string out = sign;
+  for (std::size_t i = 0; i < std::size(kOrder); ++i) {
+    if (i == 1) out += ' ';
+    if (i > 1) out += ':';
+    if (i < first) {
+      out += '0';
+    } else if (i > last) {
+      out += "00";
+    } else {
+      out += fields[i - first];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 Status generate_interval(Generator& g, const Rec<Kind::Interval>& interval) {
+  if (g.f().interval_spans_as_day_to_second && interval.unit) {
+    if (const auto* span = std::get_if<ast::IntervalUnitSpec::Span>(&interval.unit->value)) {
+      const bool kept =
+          (span->_0.this_ == ast::IntervalUnit::Year && span->_0.expression == ast::IntervalUnit::Month) ||
+          (span->_0.this_ == ast::IntervalUnit::Day && span->_0.expression == ast::IntervalUnit::Second);
+      if (!kept) {
+        if (std::optional<std::string> text = day_to_second_text(span->_0, interval.this_)) {
+          write_keyword(g, "INTERVAL");
+          write_space(g);
+          write_escaped_string(g, *text);
+          write_space(g);
+          write_keyword(g, "DAY TO SECOND");
+          return {};
+        }
+        TW_CHECK(refuse_or_report(g, "INTERVAL spans other than YEAR TO MONTH and DAY TO SECOND"));
+      }
+    }
+  }
   const auto* simple =
       interval.unit ? std::get_if<ast::IntervalUnitSpec::Simple>(&interval.unit->value) : nullptr;
   if (g.s().interval_unit_inside_string && simple && interval.this_) {
@@ -489,6 +572,21 @@ Status generate_date_add_sub(Generator& g, const Rec<Kind::DateAdd>& node, std::
     amount.push_back(' ');
     amount += interval_unit_word(node.unit, false);
     write_escaped_string(g, amount);
+    return {};
+  }
+  // d + INTERVAL (n) HOUR where the target's DATE_ADD adds days only.
+  if (g.f().date_add_interval_as_operator && !g.f().date_add_unit_first) {
+    TW_CHECK(generate_guarded(g, node.this_));
+    write(g, name == "DATE_SUB" ? " - " : " + ");
+    write_keyword(g, "INTERVAL");
+    write_space(g);
+    const bool wrap = g.f().interval_amount_parenthesized && !node.interval.is(Kind::Literal) &&
+                      !node.interval.is(Kind::Paren);
+    if (wrap) write_char(g, '(');
+    TW_CHECK(generate_guarded(g, node.interval));
+    if (wrap) write_char(g, ')');
+    write_space(g);
+    write_interval_unit(g, node.unit, false);
     return {};
   }
   // The unit-first family has DATE_ADD only: a subtraction adds the

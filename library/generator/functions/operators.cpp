@@ -23,7 +23,8 @@ TW_WRITER(MethodCall) {
   // word; any other name, and a quoted one, is one name quoted by the
   // target's rules (a double quote is a string in some of them).
   const std::string_view name = n.method.name;
-  if (!n.method.quoted && is_plain_word(name)) {
+  if (!n.method.quoted && is_plain_word(name) &&
+      !(g.f().reserved_method_names_quoted && is_reserved_word(g, name))) {
     write(g, name);
   } else {
     generate_name(g, name, true);

@@ -39,8 +39,10 @@ void edit_statement_features(DialectType d, GeneratorFeatures& f) {
       f.insert_with_in_front = true;
       f.describe_kind = DescribeKindForm::Never;
       f.analyze_validate = false;  // Spark and Databricks too
+      f.analyze_for_all_columns = false;
       break;
     case D::Spark:  // from hive
+      f.analyze_for_all_columns = true;
       f.set_variable_keyword = true;
       break;
     case D::Trino:

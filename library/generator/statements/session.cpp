@@ -15,6 +15,7 @@
 #include "generator/ddl/common.h"
 #include "generator/expressions/basic.h"
 #include "generator/statements/statements.h"
+#include "text.h"
 
 namespace tarnwick {
 
@@ -281,7 +282,11 @@ Status generate_analyze_statistics(Generator& g, const Rec<Kind::AnalyzeStatisti
     TW_CHECK(write_word(g, *stats.option));
   }
   write_keyword(g, " STATISTICS");
-  if (stats.this_) {
+  const auto* words = stats.this_ ? stats.this_->get_if<Kind::Identifier>() : nullptr;
+  if (words && !g.f().analyze_for_all_columns && stats.expressions.empty() &&
+      word_equal(words->name, "FOR ALL COLUMNS")) {
+    write_keyword(g, " FOR COLUMNS");
+  } else if (stats.this_) {
     write_space(g);
     TW_CHECK(write_word(g, *stats.this_));
   }

@@ -236,6 +236,13 @@ Status write_timestamp(Generator& g, const O::Timestamp& t, Group group) {
     if (t.timezone == Z::WithLocalTimeZone) write_keyword(g, " WITH LOCAL TIME ZONE");
     return {};
   }
+  // The other targets take their own spelling of the timestamp types (Hive's
+  // TIMESTAMP has no precision, Trino's zoned one is TIMESTAMP(p) WITH TIME
+  // ZONE).
+  if (group == Group::Other && t.timezone != Z::WithLocalTimeZone) {
+    return write_data_type(
+        g, ast::DataType{ast::DataType::Timestamp{t.precision.value_or(6), t.timezone == Z::WithTimeZone}});
+  }
   std::uint32_t precision = t.precision.value_or(6);
   std::string_view word = t.timezone == Z::None ? "TIMESTAMP" : "TIMESTAMPTZ";
   std::string_view note;
@@ -379,6 +386,9 @@ Status write_oracle_data_type(Generator& g, const ast::OracleDataType& type) {
         } else if constexpr (std::is_same_v<V, O::Character>) {
           return write_character(g, v, group);
         } else if constexpr (std::is_same_v<V, O::Date>) {
+          // A date with its time to the second: the target's own timestamp.
+          if (group == Group::Other)
+            return write_data_type(g, ast::DataType{ast::DataType::Timestamp{0, false}});
           write_keyword(g, kDate.pick(group));
         } else if constexpr (std::is_same_v<V, O::Timestamp>) {
           return write_timestamp(g, v, group);

@@ -128,11 +128,13 @@ constexpr void starrocks(F& f) {
 
 constexpr void singlestore(F& f) {
   mysql_relative(f);
+  f.index_key_prefix_lengths = true;
   f.dcolon_json_keys = true;
 }
 
 constexpr void tidb(F& f) {
   mysql_relative(f);
+  f.index_key_prefix_lengths = true;
   f.timestampdiff_counts_elapsed_units = true;
   f.partition_after_table = false;
   f.charset_introducers = false;

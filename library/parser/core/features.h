@@ -422,6 +422,9 @@ struct ParserFeatures {
   bool column_encoding_clause = false;
   // A string as the name of a PRIMARY KEY; key parts in UNIQUE KEY.
   bool string_key_names_and_key_parts = false;
+  // CREATE INDEX keys are MySQL's key parts, name(10) a prefix of the
+  // column (also where string_key_names_and_key_parts is set).
+  bool index_key_prefix_lengths = false;
   // ALTER TABLE ... CHANGE [COLUMN] old new <type> [COMMENT '...'] is read
   // as a typed change; a longer definition (NOT NULL, DEFAULT, FIRST, ...)
   // is kept as its text.

@@ -2,13 +2,16 @@
 // list, INCLUDE, WITH (options), WHERE filter and the T-SQL ON filegroup.
 #include "parser/ddl/create_index.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "expressions/nodes/ddl_utility.h"
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "parser/core/core.h"
@@ -52,6 +55,22 @@ void key_parts_to_index_columns(std::vector<ast::IndexKeyPart> parts, ast::Creat
     c.opclass = std::move(part.opclass);
     ix.columns.push_back(std::move(c));
   }
+}
+
+// MySQL's key prefix name(10), read as a call of one whole number: the
+// column's name and the prefix's length.
+void prefix_of_column(ast::IndexKeyPart& part) {
+  const auto* call = part.expression.get_if<Kind::Function>();
+  if (!call || call->quoted || !call->qualified_name.empty() || call->args.size() != 1 || call->distinct)
+    return;
+  const auto* number = call->args[0].get_if<Kind::Literal>();
+  const auto* digits = number ? std::get_if<ast::Literal::Number>(&number->value) : nullptr;
+  if (!digits || digits->_0.empty() ||
+      !std::all_of(digits->_0.begin(), digits->_0.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return;
+  std::string length = digits->_0;
+  part.expression = parser_detail::identifier_node(make_identifier(call->name));
+  part.prefix_length = std::move(length);
 }
 
 void append_name(const Parser& p, std::string& out, const ast::Identifier& id) {
@@ -159,10 +178,14 @@ Result<Expression> parse_create_index(Parser& p, bool unique, std::optional<std:
       key_parts_to_index_columns(std::move(parts), ix);
     } else {
       TW_TRY(auto parts, parse_index_elements(p));
+      if (p.features().index_key_prefix_lengths) {
+        for (auto& part : parts) prefix_of_column(part);
+      }
       // Plain names become columns; any other expression keeps the whole
       // list as key parts, so that the expression is not lost.
       bool all_names = true;
-      for (const auto& part : parts) all_names = all_names && plain_column(part.expression).has_value();
+      for (const auto& part : parts)
+        all_names = all_names && plain_column(part.expression).has_value() && !part.prefix_length;
       if (all_names) {
         for (auto& part : parts) {
           ast::IndexColumn c;

@@ -919,13 +919,114 @@ bool null_returning_function(const Expression& n) {
   const auto& behavior = n.get<K::CreateFunction>().returns_null_on_null_input;
   return behavior && *behavior;
 }
-// ANALYZE ... COMPUTE DELTA STATISTICS (the one option of COMPUTE's
-// statistics is the word DELTA).
+// Databricks' ANALYZE ... COMPUTE DELTA STATISTICS.
 bool delta_statistics(const Expression& n) {
-  const auto& a = n.get<K::Analyze>();
-  const auto* statistics = a.expression ? a.expression->get_if<K::AnalyzeStatistics>() : nullptr;
-  return statistics && statistics->option;
+  const auto* stats = n.get<K::Analyze>().expression
+                          ? n.get<K::Analyze>().expression->get_if<K::AnalyzeStatistics>()
+                          : nullptr;
+  if (!stats || !stats->option) return false;
+  const auto* option = stats->option->get_if<K::Identifier>();
+  return option && word_equal(option->name, "DELTA");
 }
+// A SET of a variable (@v) or of the connection's character set (SET NAMES,
+// SET CHARACTER SET), which Hive would take for a setting of its own.
+bool set_variable_or_charset(const Expression& n) {
+  for (const auto& item : n.get<K::SetStatement>().items) {
+    const auto* name = item.name.get_if<K::Identifier>();
+    if (!name) continue;
+    if (name->name.starts_with("@") || word_equal(name->name, "NAMES") ||
+        word_equal(name->name, "CHARACTER SET") || word_equal(name->name, "CHARSET"))
+      return true;
+  }
+  return false;
+}
+// A RANGE frame whose offset is an interval (a frame over dates or times).
+bool interval_range_frame(const Expression& n) {
+  const ast::WindowFrame* frame = frame_of(n);
+  if (!frame || frame->kind != ast::WindowFrameKind::Range) return false;
+  const auto interval_bound = [](const ast::WindowFrameBound& b) {
+    using B = ast::WindowFrameBound;
+    if (const auto* p = std::get_if<B::Preceding>(&b.value)) return p->_0.is(K::Interval);
+    if (const auto* f = std::get_if<B::Following>(&b.value)) return f->_0.is(K::Interval);
+    if (const auto* v = std::get_if<B::Value>(&b.value)) return v->_0.is(K::Interval);
+    return false;
+  };
+  return interval_bound(frame->start) || (frame->end && interval_bound(*frame->end));
+}
+// A call of LEFT or RIGHT with other than two arguments, which no reading
+// typed: copied by its name, where LEFT and RIGHT are words of joins.
+bool left_right_of_other_arity(const Expression& n) {
+  const auto& f = n.get<K::Function>();
+  return !f.quoted && f.qualified_name.empty() && f.args.size() != 2 &&
+         (word_equal(f.name, "LEFT") || word_equal(f.name, "RIGHT"));
+}
+// Hive's type words: a type named otherwise is a user's type, which Hive
+// has none of (the rewrites write some of its types by name, CAST(x AS
+// STRING)).
+constexpr std::string_view kHiveTypeWords[] = {
+    "ARRAY",     "BIGINT",  "BINARY",           "BOOLEAN",  "CHAR",   "DATE",
+    "DECIMAL",   "DOUBLE",  "DOUBLE PRECISION", "FLOAT",    "INT",    "INTEGER",
+    "INTERVAL",  "MAP",     "NUMERIC",          "SMALLINT", "STRING", "STRUCT",
+    "TIMESTAMP", "TINYINT", "UNIONTYPE",        "VARCHAR",  "VOID"};
+bool hive_user_type(const ast::DataType& t) {
+  const auto* custom = t.get_if<ast::DataType::Custom>();
+  if (!custom) return false;
+  return std::none_of(std::begin(kHiveTypeWords), std::end(kHiveTypeWords),
+                      [&](std::string_view word) { return word_equal(custom->name, word); });
+}
+// The same, named with its schema (s.t): outside a quoted part, a dot.
+bool schema_qualified_type(const ast::DataType& t) {
+  const auto* custom = t.get_if<ast::DataType::Custom>();
+  if (!custom) return false;
+  char quote = 0;
+  for (char c : custom->name) {
+    if (quote) {
+      if (c == quote) quote = 0;
+    } else if (c == '"' || c == '`' || c == '[') {
+      quote = c == '[' ? ']' : c;
+    } else if (c == '.') {
+      return true;
+    }
+  }
+  return false;
+}
+template <bool (*Test)(const ast::DataType&)>
+bool type_of_cast_or_column(const Expression& n) {
+  if (const auto* c = n.get_if<K::Cast>()) return Test(c->to);
+  if (const auto* c = n.get_if<K::TryCast>()) return Test(c->to);
+  const auto& create = n.get<K::CreateTable>();
+  return std::any_of(create.columns.begin(), create.columns.end(),
+                     [](const ast::ColumnDef& column) { return Test(column.data_type); });
+}
+// An index key with a sort order (Hive's index keys are columns only).
+bool index_key_order(const Expression& n) {
+  const auto& columns = n.get<K::CreateIndex>().columns;
+  return std::any_of(columns.begin(), columns.end(),
+                     [](const ast::IndexColumn& key) { return key.desc || key.asc; });
+}
+// A JSON_QUERY whose path is not a text literal.
+bool json_query_path_not_text(const Expression& n) {
+  const auto* lit = n.get<K::JsonQuery>().path.get_if<K::Literal>();
+  return !lit || !lit->get_if<ast::Literal::String>();
+}
+// An item of a select list that unnests an array into rows (left there by
+// the rewrites into joins, which take a query's own list only).
+bool unnest_in_select_list(const Expression& n) {
+  for (const Expression& item : n.get<K::Select>().expressions) {
+    const Expression& e = item.is(K::Alias) ? item.get<K::Alias>().this_ : item;
+    if (e.is(K::Unnest) || e.is(K::Explode) || e.is(K::ExplodeOuter) || is_named(e, "unnest") ||
+        is_named(e, "explode"))
+      return true;
+  }
+  return false;
+}
+// ARRAY(SELECT ...): an array of a query's rows, in their order.
+bool array_of_query(const Expression& n) {
+  const auto& f = n.get<K::Function>();
+  return !f.quoted && word_equal(f.name, "ARRAY") && f.args.size() == 1 &&
+         (f.args[0].is(K::Select) || f.args[0].is(K::Subquery) || f.args[0].is(K::Union));
+}
+
 // ClickHouse's INSERT ... FORMAT name, whose rows follow the statement.
 bool insert_format(const Expression& n) {
   const auto& insert = n.get<K::Insert>();
@@ -1398,7 +1499,10 @@ const ConstructRow kConstructRows[] = {
      {K::CreateFunction},
      null_returning_function,
      DialectSet{D::Spark, D::Databricks}},
-    {"ANALYZE ... COMPUTE DELTA STATISTICS", {K::Analyze}, delta_statistics, DialectSet{D::Hive, D::Spark}},
+    {"ANALYZE ... COMPUTE DELTA STATISTICS",
+     {K::Analyze},
+     delta_statistics,
+     kTrinoLike | DialectSet{D::Hive, D::Spark}},
     // Spark's ESCAPE takes a string literal, its lambdas (and Trino's) no
     // parameter types, and its generated columns a type.
     {"LIKE ... ESCAPE with an escape that is not a string literal",
@@ -1422,6 +1526,36 @@ const ConstructRow kConstructRows[] = {
      {K::CreateView},
      materialized_view_column_constraints,
      DialectSet{D::Databricks}},
+    {"SET of a variable or of the character set",
+     {K::SetStatement},
+     set_variable_or_charset,
+     DialectSet{D::Hive}},
+    // Hive's RANGE frames take numeric offsets only.
+    {"RANGE window frames with an INTERVAL offset", kFrameHolders, interval_range_frame, DialectSet{D::Hive}},
+    {"LEFT and RIGHT with other than two arguments",
+     {K::Function},
+     left_right_of_other_arity,
+     kTrinoLike | kHiveFamily},
+    // Hive has no types of a user's; Trino's type names have no schema.
+    {"user-defined types",
+     {K::Cast, K::TryCast},
+     type_of_cast_or_column<hive_user_type>,
+     DialectSet{D::Hive}},
+    {"user-defined types named with a schema",
+     {K::Cast, K::TryCast, K::CreateTable},
+     type_of_cast_or_column<schema_qualified_type>,
+     kTrinoLike},
+    {"index keys with a sort order", {K::CreateIndex}, index_key_order, DialectSet{D::Hive}},
+    // Trino's JSON_QUERY reads a path literal.
+    {"JSON_QUERY with a path that is not a text literal",
+     {K::JsonQuery},
+     json_query_path_not_text,
+     kTrinoLike},
+    {"UNNEST in the select list of a subquery or a set operation",
+     {K::Select},
+     unnest_in_select_list,
+     kTrinoLike},
+    {"ARRAY of a subquery", {K::Function}, array_of_query, DialectSet{D::Hive}},
 };
 
 // The rows whose construct `target` cannot run, for one statement.

@@ -556,7 +556,7 @@ TEST(GeneratorQueryClauses, FunctionRewriteFeatureRows) {
        {D::TSQL, D::Fabric}},
       {"date_add_interval_as_operator",
        [](const GeneratorFeatures& f) { return f.date_add_interval_as_operator; },
-       {D::PostgreSQL}},
+       {D::PostgreSQL, D::Hive}},
       {"date_part_over_date_cast_calls",
        [](const GeneratorFeatures& f) { return f.date_part_over_date_cast_calls; },
        {D::Dremio}},

@@ -219,6 +219,7 @@ const std::vector<Feature> kFeatures = {
     TW_FEATURE(generated_without_parens),
     TW_FEATURE(column_encoding_clause),
     TW_FEATURE(string_key_names_and_key_parts),
+    TW_FEATURE(index_key_prefix_lengths),
     TW_FEATURE(alter_change_as_text),
     TW_FEATURE(modify_column_definitions),
     TW_FEATURE(function_return_names_as_types),
