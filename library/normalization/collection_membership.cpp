@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "expressions/nodes/collection_functions.h"
+#include "expressions/nodes/constructors.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/operators_access.h"
 #include "expressions/nodes/operators_clauses.h"
@@ -91,6 +92,20 @@ Result<Expression> multiset_difference(Expression a1, Expression a2, const std::
                  lambda({pair}, element_of(1)));
 }
 
+// An array written as a list of arrays. && compares the elements of every
+// level of a nested array; the targets' overlap calls compare the inner
+// arrays whole.
+bool nested_array_literal(const Expression& e) {
+  const std::vector<Expression>* elements = nullptr;
+  if (const auto* a = e.get_if<K::Array>()) elements = &a->expressions;
+  if (const auto* f = e.get_if<K::ArrayFunc>()) elements = &f->expressions;
+  if (elements == nullptr) return false;
+  for (const Expression& x : *elements) {
+    if (x.is(K::Array) || x.is(K::ArrayFunc)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 Result<Expression> array_reverse_to_clickhouse(Expression node, const NormalizationContext&) {
@@ -137,12 +152,14 @@ Result<Expression> array_contains_null_aware(Expression node, const Normalizatio
 // The call's NULL rule decides what is added: a NULL where an array holds a
 // NULL and none is shared becomes false; NULL elements that match each other
 // are dropped first. The NULL arrays are tested before the call, whose
-// result for them is not relied on.
+// result for them is not relied on. An overlap of arrays of arrays is left
+// (and reported).
 Result<Expression> array_overlap_for_target(Expression node, const NormalizationContext& c) {
   const ArrayOverlapCall& form = target_row(c).array_overlap_call;
   const bool nulls_match = form.nulls == ArrayOverlapNulls::NullsMatch;
   if (form.name.empty() || (nulls_match && form.drop_nulls.empty())) return node;
   auto& b = node.get<K::ArrayOverlaps>();
+  if (nested_array_literal(b.left) || nested_array_literal(b.right)) return node;
   TW_TRY(Expression a1_tested, c.copy(b.left));
   TW_TRY(Expression a2_tested, c.copy(b.right));
   Expression a1 = std::move(b.left);
