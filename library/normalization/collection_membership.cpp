@@ -2,13 +2,16 @@
 // arrays between dialects whose argument order, index base or NULL handling
 // differ. For DuckDB reading Snowflake they are built from DuckDB's list
 // functions so that Snowflake's NULL rules and its duplicate-aware
-// ARRAY_EXCEPT hold; for other targets they are renamed or reordered.
+// ARRAY_EXCEPT hold; for other targets they are renamed or reordered. An
+// array overlap (&&) is the target's overlap call under a guard for its NULL
+// rule.
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "expressions/nodes/collection_functions.h"
+#include "expressions/nodes/constructors.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/operators_access.h"
 #include "expressions/nodes/operators_clauses.h"
@@ -89,6 +92,20 @@ Result<Expression> multiset_difference(Expression a1, Expression a2, const std::
                  lambda({pair}, element_of(1)));
 }
 
+// An array written as a list of arrays. && compares the elements of every
+// level of a nested array; the targets' overlap calls compare the inner
+// arrays whole.
+bool nested_array_literal(const Expression& e) {
+  const std::vector<Expression>* elements = nullptr;
+  if (const auto* a = e.get_if<K::Array>()) elements = &a->expressions;
+  if (const auto* f = e.get_if<K::ArrayFunc>()) elements = &f->expressions;
+  if (elements == nullptr) return false;
+  for (const Expression& x : *elements) {
+    if (x.is(K::Array) || x.is(K::ArrayFunc)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 Result<Expression> array_reverse_to_clickhouse(Expression node, const NormalizationContext&) {
@@ -129,6 +146,35 @@ Result<Expression> array_contains_null_aware(Expression node, const Normalizatio
   nullif.expression = make_boolean(false);
   return case_when(make_is_null(std::move(v_tested)), Expression::make<K::Nullif>(std::move(nullif)),
                    call_of("ARRAY_CONTAINS", std::move(a), std::move(v)));
+}
+
+// && is NULL for a NULL array, else whether a non-NULL element is shared.
+// The call's NULL rule decides what is added: a NULL where an array holds a
+// NULL and none is shared becomes false; NULL elements that match each other
+// are dropped first. The NULL arrays are tested before the call, whose
+// result for them is not relied on. An overlap of arrays of arrays is left
+// (and reported).
+Result<Expression> array_overlap_for_target(Expression node, const NormalizationContext& c) {
+  const ArrayOverlapCall& form = target_row(c).array_overlap_call;
+  const bool nulls_match = form.nulls == ArrayOverlapNulls::NullsMatch;
+  if (form.name.empty() || (nulls_match && form.drop_nulls.empty())) return node;
+  auto& b = node.get<K::ArrayOverlaps>();
+  if (nested_array_literal(b.left) || nested_array_literal(b.right)) return node;
+  TW_TRY(Expression a1_tested, c.copy(b.left));
+  TW_TRY(Expression a2_tested, c.copy(b.right));
+  Expression a1 = std::move(b.left);
+  Expression a2 = std::move(b.right);
+  Expression body;
+  switch (form.nulls) {
+    case ArrayOverlapNulls::UnknownWhenNullHeld:
+      body = make_coalesce(call_of(form.name, std::move(a1), std::move(a2)), make_boolean(false));
+      break;
+    case ArrayOverlapNulls::NullsMatch:
+      body = call_of(form.name, call_of(form.drop_nulls, std::move(a1)),
+                     call_of(form.drop_nulls, std::move(a2)));
+      break;
+  }
+  return null_guard(std::move(a1_tested), std::move(a2_tested), std::move(body));
 }
 
 Result<Expression> array_position_swap_arguments(Expression node, const NormalizationContext&) {

@@ -91,6 +91,8 @@ constexpr auto kActions = std::to_array<norm::ActionRow<CollectionAction>>({
     {A::EmptyListTyped, "collection.empty_list_typed", empty_list_typed, KindSet{K::ArrayFunc}},
     {A::OrdinalityColumnsNamed, "collection.ordinality_columns_named", ordinality_columns_named,
      KindSet{K::Alias}},
+    {A::ArrayOverlapForTarget, "collection.array_overlap_for_target", array_overlap_for_target,
+     KindSet{K::ArrayOverlaps}},
 });
 
 static_assert(norm::actions_in_order(kActions));

@@ -57,6 +57,7 @@ enum class CollectionAction : std::uint8_t {
   SubscriptNullBelowOne = 27,
   EmptyListTyped = 28,
   OrdinalityColumnsNamed = 29,
+  ArrayOverlapForTarget = 30,
 };
 
 // The node rewritten by `action` for the context's dialect pair. A node of a
@@ -132,6 +133,9 @@ Result<Expression> array_reverse_as_reverse(Expression node, const Normalization
 Result<Expression> array_distinct_keep_null(Expression node, const NormalizationContext& c);
 Result<Expression> array_distinct_to_clickhouse(Expression node, const NormalizationContext& c);
 Result<Expression> array_except_for_target(Expression node, const NormalizationContext& c);
+// a && b as the target's overlap call, guarded so that its NULL rule gives
+// what && gives (`ArrayOverlapCall`).
+Result<Expression> array_overlap_for_target(Expression node, const NormalizationContext& c);
 
 Result<Expression> array_generate_range_for_target(Expression node, const NormalizationContext& c);
 // UNNEST(a) WITH ORDINALITY AS t, whose columns a source names t and

@@ -860,6 +860,7 @@ constexpr void edit_row(D d, F& f) {
       f.date_call_style = S::DateaddOfTimestamps;
       f.array_call_style = A::ArrayConstructCalls;
       f.iso_week_call_name = "WEEKISO";
+      f.array_overlap_call = {"ARRAYS_OVERLAP", ArrayOverlapNulls::NullsMatch, "ARRAY_COMPACT"};
       f.nanosecond_timestamps = true;
       f.datediff_counts_date_boundaries = true;
       f.array_columns_untyped = true;
@@ -1036,6 +1037,7 @@ constexpr void edit_row(D d, F& f) {
       f.any_value_name = "ANY_VALUE";
       f.group_concat_form = G::ListAgg;
       f.array_any_filter = {"FILTER", false, "SIZE"};
+      f.array_overlap_call = {"ARRAYS_OVERLAP", ArrayOverlapNulls::UnknownWhenNullHeld, {}};
       f.date_add_with_unit = true;
       f.date_add_scales_to_months_and_days = true;
       f.datetime_arithmetic_as_interval = true;
@@ -1080,6 +1082,7 @@ constexpr void edit_row(D d, F& f) {
       return;
     case D::Trino:
       f.date_diff_counts_whole_units = true;
+      f.array_overlap_call = {"ARRAYS_OVERLAP", ArrayOverlapNulls::UnknownWhenNullHeld, {}};
       f.select_into_as_create_table = true;
       f.split_reads_plain_delimiter = true;
       f.unnest_series_by_sequence = true;

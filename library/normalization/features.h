@@ -331,6 +331,27 @@ struct ArrayAnyFilterForm {
   std::string_view length;
 };
 
+// The NULL rule of a target's call that tests two arrays for a shared
+// element, against the && of PostgreSQL and DuckDB: NULL when an array is
+// NULL, else true when they share a non-NULL element and false otherwise.
+enum class ArrayOverlapNulls : std::uint8_t {
+  // NULL, not false, when no non-NULL element is shared but an array holds
+  // a NULL.
+  UnknownWhenNullHeld,
+  // NULL elements match each other: they are dropped from both arrays first.
+  NullsMatch,
+};
+
+// The call a target writes an overlap of two arrays with, its NULL rule and,
+// for NULL elements that match, the call that drops the NULL elements of an
+// array. No name: the target has no such call (&& is kept, and reported
+// where the target has no such operator).
+struct ArrayOverlapCall {
+  std::string_view name;
+  ArrayOverlapNulls nulls = ArrayOverlapNulls::UnknownWhenNullHeld;
+  std::string_view drop_nulls;
+};
+
 // STR_POSITION as a search call: its name, whether the needle comes first
 // and whether the occurrence argument is kept.
 struct PositionCallForm {
@@ -953,6 +974,7 @@ struct NormalizationFeatures {
   ArrayLengthForm array_length_form = ArrayLengthForm::Kept;
   NumberSeriesForm number_series;
   ArrayAnyFilterForm array_any_filter;
+  ArrayOverlapCall array_overlap_call;
   // DATE_ADD(unit, amount, date) with a unit word.
   bool date_add_with_unit = false;
   // DATE_ADD or DATEADD by the source's spelling, both with a unit word.

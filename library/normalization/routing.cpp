@@ -273,6 +273,10 @@ bool pattern_substring_target(Expression& node, const NormalizationContext& c) {
   return target_row(c).pattern_substring_form != PatternSubstringForm::Other &&
          shown_as_text(node.get<K::Substring>().start);
 }
+// An array overlap for a target that writes it as a call.
+bool overlap_by_call(Expression&, const NormalizationContext& c) {
+  return !target_row(c).array_overlap_call.name.empty();
+}
 bool bounded(Expression& node, const NormalizationContext&) {
   const auto& r = node.get<K::Rand>();
   return r.lower && r.upper;
@@ -647,6 +651,7 @@ constexpr std::array kNodeRowsAsWritten{
     R{.kind = K::ArrayDistinct, .write = kClickHouse, .route = rule(CA::ArrayDistinctToClickhouse)},
     R{.kind = K::ArrayExcept, .write = kArrayExceptTargets, .route = rule(CA::ArrayExceptForTarget)},
     R{.kind = K::ArrayRemove, .write = kArrayRemoveTargets, .route = rule(CA::ArrayRemoveForTarget)},
+    R{.kind = K::ArrayOverlaps, .when = overlap_by_call, .route = rule(CA::ArrayOverlapForTarget)},
     R{.kind = K::MapFromArrays, .write = kSnowflake, .route = rule(SR::ByName)},
     R{.kind = K::MapFromArrays, .write = except(kSparkDatabricks), .route = rule(CA::MapFromArraysToCall)},
     R{.kind = K::ElementAt, .write = kElementAtTargets, .route = rule(CA::ElementAtForTarget)},
