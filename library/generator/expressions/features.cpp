@@ -181,8 +181,6 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.date_add_interval_as_operator = true;
       f.reserved_method_names_quoted = true;
       f.aliased_values_parenthesized = true;
-      // ARRAY(1, 2): Hive's grammar has no ARRAY[...] literal.
-      f.array_literal_brackets = false;
       break;
     case D::Spark:  // from hive
       // Spark reads constant intervals only (the others are rewritten).
@@ -190,7 +188,6 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.interval_spans_as_day_to_second = false;
       f.date_add_interval_as_operator = false;
       f.aliased_values_parenthesized = false;
-      f.array_literal_brackets = true;
       f.hex_string = HexStringForm::UpperX;
       f.parse_json_form = ParseJsonForm::Bare;
       f.str_to_time = StrToTimeForm::ToTimestampTokens;

@@ -1485,8 +1485,8 @@ const ConstructRow kConstructRows[] = {
      {K::TableArgument},
      model_argument,
      kTrinoLike | kHiveFamily},
-    {"ALTER VIEW ... OWNER TO", {K::AlterView}, view_owner_change, kTrinoLike | DialectSet{D::Spark}},
-    {"column lists of materialized views", {K::CreateView}, materialized_view_columns, kTrinoLike},
+    {"ALTER VIEW ... OWNER TO", {K::AlterView}, view_owner_change, kTrinoLike | DialectSet{D::Spark, D::Hive}},
+    {"column lists of materialized views", {K::CreateView}, materialized_view_columns, kTrinoLike | DialectSet{D::Hive}},
     {"functions that return a table", {K::CreateFunction}, table_valued_function, kTrinoLike},
     // Their CREATE FUNCTION names a class of the engine's language.
     {"CREATE FUNCTION with parameters, a result type or a body",
