@@ -85,8 +85,9 @@ std::optional<Expression> lead_or_lag(const Expression& call, const ast::Over& w
   over.partition_by = window.partition_by;
   over.order_by = window.order_by;
   const Expression one = make_number_literal(std::int64_t{1});
-  over.frame = lag ? rows_frame(ast::WindowFrameBound::UnboundedPreceding{}, ast::WindowFrameBound::Preceding{one})
-                   : rows_frame(ast::WindowFrameBound::Following{one}, ast::WindowFrameBound::UnboundedFollowing{});
+  over.frame =
+      lag ? rows_frame(ast::WindowFrameBound::UnboundedPreceding{}, ast::WindowFrameBound::Preceding{one})
+          : rows_frame(ast::WindowFrameBound::Following{one}, ast::WindowFrameBound::UnboundedFollowing{});
   Expression index = make_number_literal(*k);
   if (lag) {
     index = non_null_count(f.this_, over);
@@ -109,13 +110,15 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
     if (auto form = lead_or_lag(call, w.over)) return std::move(*form);
     return untouched(std::move(node));
   }
-  if (const auto* f = call.get_if<K::FirstValue>(); f && ignores_nulls(f->ignore_nulls) && f->order_by.empty())
+  if (const auto* f = call.get_if<K::FirstValue>();
+      f && ignores_nulls(f->ignore_nulls) && f->order_by.empty())
     return element(non_nulls(f->this_, w.over), make_number_literal(std::int64_t{1}));
   if (const auto* f = call.get_if<K::LastValue>(); f && ignores_nulls(f->ignore_nulls) && f->order_by.empty())
     return element(non_nulls(f->this_, w.over), non_null_count(f->this_, w.over));
   if (const auto* f = call.get_if<K::NthValue>();
       f && ignores_nulls(f->ignore_nulls) && !(f->from_first.has_value() && !*f->from_first)) {
-    if (const auto n = position(&f->offset)) return element(non_nulls(f->this_, w.over), make_number_literal(*n));
+    if (const auto n = position(&f->offset))
+      return element(non_nulls(f->this_, w.over), make_number_literal(*n));
   }
   return untouched(std::move(node));
 }
