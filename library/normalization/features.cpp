@@ -641,6 +641,7 @@ constexpr void edit_row(D d, F& f) {
     case D::SQLite:
       f.format_takes_a_template = true;
       f.printf_null_operand_written = true;
+      f.printf_reads_sqlite_directives = true;
       f.text_calls_read_values_as_text = true;
       f.decimal_text_loses_scale = true;
       f.json_extract_by_arrows = true;

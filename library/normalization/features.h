@@ -1464,6 +1464,9 @@ struct NormalizationFeatures {
   bool hex_of_number_is_integer_value = false;
   // Read: TO_HEX takes integers only and writes lower case.
   bool to_hex_of_integers_lower_case = false;
+  // Target: printf reads SQLite's directives, its %c the first character of
+  // the operand's text.
+  bool printf_reads_sqlite_directives = false;
 };
 
 // The row of a dialect.

@@ -15,7 +15,6 @@
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/text_functions.h"
-#include "normalization/dialect_sets.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/scalar_rules.h"
@@ -155,7 +154,7 @@ Expression integer_piece(Expression x, Conversion conv, bool null_is_zero, const
   } else {
     std::vector<Expression> args;
     args.push_back(make_cast(std::move(x), DT{DT::BigInt{}}));
-    const bool pg = c.to(norm::kPostgres);
+    const bool pg = target_row(c).to_hex_lower_case;
     text = make_function_expression(pg ? "TO_HEX" : "HEX", std::move(args));
     // TO_HEX writes small letters, HEX capitals.
     if (pg == (conv == Conversion::UpperHex)) {
@@ -252,7 +251,7 @@ Result<Expression> printf_of_plain_directives(Expression node, const Normalizati
                                literal_as_i64(args[next]).has_value());
     const bool kept = !known || d.width > kMaxWidth ||
                       ((!plain || (conv != 's' && conv != 'd' && conv != 'i')) && conv != 'c' &&
-                       c.to(norm::kSQLite) && !literal_operand);
+                       target_row(c).printf_reads_sqlite_directives && !literal_operand);
     if (kept) {
       std::size_t end = i + 1;
       while (end < format->size() &&
@@ -260,7 +259,7 @@ Result<Expression> printf_of_plain_directives(Expression node, const Normalizati
         ++end;
       const std::string directive = format->substr(i, end < format->size() ? end - i + 1 : end - i);
       // SQLite would read a %c of DuckDB's in the call kept for it as its own.
-      if (!sqlite && c.to(norm::kSQLite) && has_char_directive(*format))
+      if (!sqlite && target_row(c).printf_reads_sqlite_directives && has_char_directive(*format))
         return decline(std::move(node), c, std::string(who) + " directive %c beside " + directive);
       return refuse(" directive " + directive);
     }
@@ -291,7 +290,7 @@ Result<Expression> printf_of_plain_directives(Expression node, const Normalizati
         const std::string what =
             std::string(who) + " directive " + directive_text + " of other than a literal code from 1 to 127";
         // SQLite's own %c writes the first character of the operand's text.
-        if (c.to(norm::kSQLite)) return decline(std::move(node), c, what);
+        if (target_row(c).printf_reads_sqlite_directives) return decline(std::move(node), c, what);
         return refuse(" directive " + directive_text + " of other than a literal code from 1 to 127");
       }
       out.pending += padded(std::string(1, static_cast<char>(*code)), d);

@@ -2,7 +2,8 @@
 // a window function (COUNT(DISTINCT x) OVER (...)) nor IGNORE NULLS on a
 // window function (LAST_VALUE(x IGNORE NULLS) OVER (...)); copied, each is
 // an error there. Both are reported (a count over a whole partition has a
-// form: rewrite_distinct_window_counts). RESPECT NULLS, what the window
+// form: rewrite_distinct_window_counts, and so have most IGNORE NULLS windows
+// for PostgreSQL: rewrite_ignore_nulls_windows_for_postgres). RESPECT NULLS, what the window
 // functions do without a word, is left out.
 #include <string>
 
@@ -37,7 +38,8 @@ Result<Expression> node_row(Expression node, const StatementContext& c) {
 TW_PASS_ROW(report_window_forms_engines_lack){
     .name = "report_window_forms_engines_lack",
     .stage = Stage::FinalWriteSide,
-    .after = {"rewrite_distinct_window_counts", "the DISTINCT counts it has a form for are rewritten"},
+    .after = {"rewrite_ignore_nulls_windows_for_postgres",
+              "the DISTINCT counts and IGNORE NULLS windows with a form are rewritten by then"},
     .action = Action::Node,
     .write = DialectSet{DialectType::PostgreSQL, DialectType::MySQL, DialectType::SQLite},
     .relation = Relation::Different,

@@ -14,6 +14,13 @@
 // one (its condition then moves to WHERE without changing the rows), and
 // the statement must change one of its tables alone; anything else is
 // refused by name, as the joins read as written are a syntax error there.
+// One exception: an UPDATE of the first table over one LEFT JOIN of a table,
+// whose set values read no column of the joined table, changes the rows
+// that match a joined row under the condition, or that match none and meet
+// the condition with the joined table's columns NULL:
+//   UPDATE a LEFT JOIN b ON c SET a.x = 1 WHERE w
+//     -> UPDATE a SET x = 1 WHERE EXISTS (SELECT 1 FROM b WHERE c AND w)
+//          OR (NOT EXISTS (SELECT 1 FROM b WHERE c) AND w[b's columns NULL])
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,11 +31,13 @@
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/statements.h"
 #include "text.h"
+#include "transforms/engine.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "transforms/untouched.h"
 #include "tree/assignment_column.h"
 #include "tree/build.h"
+#include "tree/iter.h"
 
 namespace tarnwick {
 
@@ -150,11 +159,81 @@ bool update_of_joined_table(ast::Update& update) {
   return true;
 }
 
+bool reads_a_query(const Expression& e) {
+  DfsIter walk(e);
+  for (const Expression* n = walk.next(); n; n = walk.next())
+    if (n->is(K::Select) || n->is(K::Subquery) || n->is(K::Union) || n->is(K::Except) || n->is(K::Intersect))
+      return true;
+  return false;
+}
+
+bool reads_table(const Expression& e, std::string_view table) {
+  DfsIter walk(e);
+  for (const Expression* n = walk.next(); n; n = walk.next()) {
+    const auto* column = n->get_if<K::Column>();
+    if (column && column->table && word_equal(column->table->name, table)) return true;
+  }
+  return false;
+}
+
+// `e` with the columns of `table` NULL, as a row the LEFT JOIN extends with NULLs holds them.
+Result<Expression> with_table_null(Expression e, std::string_view table) {
+  return transform(std::move(e), [table](Expression n) -> Result<Expression> {
+    const auto* column = n.get_if<K::Column>();
+    if (column && column->table && word_equal(column->table->name, table)) return Expression::unit(K::Null);
+    return n;
+  });
+}
+
+Expression rows_of(const ast::TableRef& table, std::optional<Expression> condition) {
+  ast::Select rows;
+  rows.expressions.push_back(make_number_literal("1"));
+  rows.from.emplace();
+  rows.from->expressions.push_back(Expression::make<K::Table>(table));
+  if (condition) rows.where_clause.emplace(ast::Where{std::move(*condition)});
+  ast::Exists exists;
+  exists.this_ = Expression::make<K::Select>(std::move(rows));
+  return Expression::make<K::Exists>(std::move(exists));
+}
+
+// UPDATE a LEFT JOIN b ON c SET a.x = v WHERE w, as the top of this file
+// gives it; none where the statement is of another shape.
+std::optional<Result<Expression>> update_over_left_join(Expression& node) {
+  auto& update = node.get<K::Update>();
+  if (update.table_joins.size() != 1 || !update.extra_tables.empty() || update.order_by || update.limit)
+    return std::nullopt;
+  ast::Join& j = update.table_joins[0];
+  const auto* joined = j.this_.get_if<K::Table>();
+  if (j.kind != ast::JoinKind::Left || !j.on || !j.using_.empty() || j.match_condition || !j.pivots.empty() ||
+      !joined || !joined->hints.empty())
+    return std::nullopt;
+  const std::string target(qualifier(update.table, std::nullopt));
+  const std::string other(qualifier(*joined, std::nullopt));
+  if (word_equal(target, other)) return std::nullopt;
+  for (auto& [column, value] : update.set) {
+    if (!own_column(column, target) || reads_table(value, other) || reads_a_query(value)) return std::nullopt;
+  }
+  if (update.where_clause && reads_a_query(update.where_clause->this_)) return std::nullopt;
+  const ast::TableRef table = *joined;
+  Expression on = grouped(std::move(*j.on));
+  update.table_joins.clear();
+  if (!update.where_clause) return Result<Expression>(std::move(node));
+  Expression w = grouped(std::move(update.where_clause->this_));
+  auto unmatched_w = with_table_null(w, other);
+  if (!unmatched_w) return Result<Expression>(unmatched_w.error());
+  Expression matched = rows_of(table, make_and(on, std::move(w)));
+  Expression unmatched =
+      make_paren(make_and(make_not(rows_of(table, std::move(on))), std::move(*unmatched_w)));
+  update.where_clause.emplace(ast::Where{make_or(std::move(matched), std::move(unmatched))});
+  return Result<Expression>(std::move(node));
+}
+
 Result<Expression> rewrite_update(Expression node, const StatementContext& c) {
   auto& update = node.get<K::Update>();
   if (update.from_clause || !update.from_joins.empty()) return untouched(std::move(node));
   if (update.table_joins.empty() && update.extra_tables.empty())
     return unqualify_single_table(std::move(node));
+  if (auto form = update_over_left_join(node)) return std::move(*form);
   for (const ast::Join& j : update.table_joins) {
     if (!inner_join(j)) return refuse("UPDATE over an outer join or a join with USING", c);
   }

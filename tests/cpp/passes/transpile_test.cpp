@@ -156,6 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "write_current_date_calls_as_keyword",
                    "report_builtins_the_target_lacks",
                    "rewrite_distinct_window_counts",
+                   "rewrite_ignore_nulls_windows_for_postgres",
                    "report_window_forms_engines_lack",
                    "generate"}},
         OrderCase{"snowflake_to_snowflake_pretty",

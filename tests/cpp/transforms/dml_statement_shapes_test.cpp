@@ -36,8 +36,16 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"two_joins", "UPDATE a JOIN b ON b.id = a.bid JOIN c ON c.id = a.cid SET a.x = c.y",
                   D::MySQL, D::PostgreSQL,
                   "UPDATE a SET x = c.y FROM b, c WHERE b.id = a.bid AND c.id = a.cid"},
+        // A LEFT JOIN whose set values read the first table alone: the
+        // matched rows under WHERE, or the unmatched ones with b's columns
+        // NULL; a value read from b keeps the refusal.
         WriteCase{
-            "left_join_refused", "UPDATE a LEFT JOIN b ON b.id = a.bid SET a.x = 1 WHERE b.id IS NULL",
+            "left_join_as_exists", "UPDATE a LEFT JOIN b ON b.id = a.bid SET a.x = 1 WHERE b.id IS NULL",
+            D::MySQL, D::PostgreSQL,
+            "UPDATE a SET x = 1 WHERE EXISTS(SELECT 1 FROM b WHERE b.id = a.bid AND b.id IS NULL) OR (NOT "
+            "EXISTS(SELECT 1 FROM b WHERE b.id = a.bid) AND NULL IS NULL)"},
+        WriteCase{
+            "left_join_refused", "UPDATE a LEFT JOIN b ON b.id = a.bid SET a.x = b.y WHERE b.id IS NULL",
             D::MySQL, D::PostgreSQL,
             "Unsupported: UPDATE over an outer join or a join with USING is not supported in postgresql"},
         WriteCase{"using_join_refused", "UPDATE a JOIN b USING (id) SET a.x = b.y", D::MySQL, D::DuckDB,
