@@ -73,8 +73,8 @@ Expression& through_parens(Expression& e) {
 bool is_any_cast(const Expression& e) { return e.is(K::Cast) || e.is(K::TryCast) || e.is(K::SafeCast); }
 
 // CAST(x AS DATE FORMAT f) as PARSE_DATE(f, x), f in percent codes. A
-// model that is not a literal, or that has an element not read here, stays
-// a cast: BigQuery reads it as it is.
+// literal model with an element they do not read stays a cast: BigQuery
+// reads it as it is.
 Expression parse_call_for_bigquery(Expression node) {
   auto& cast = shared_record<ast::Cast>(node);
   if (!percent_codes_read(*cast.format)) return node;

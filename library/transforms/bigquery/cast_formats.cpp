@@ -100,7 +100,7 @@ bool percent_codes_read(const Expression& format) {
   const Expression* model = &format;
   if (const auto* at = model->get_if<Kind::AtTimeZone>()) model = &at->this_;
   const std::string* text = string_literal_text(*model);
-  return text && !read_cast_model(*text).other_letters;
+  return !text || !read_cast_model(*text).other_letters;
 }
 
 std::string shorten_percent_format(std::string_view format) {

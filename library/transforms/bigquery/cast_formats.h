@@ -34,8 +34,8 @@ struct CastModel {
 };
 CastModel read_cast_model(std::string_view format);
 
-// Whether a model (under AT TIME ZONE or not) is a string literal whose
-// every element the percent codes read.
+// Whether the percent codes read a model (under AT TIME ZONE or not): false
+// for a string literal with an element they do not read, true otherwise.
 bool percent_codes_read(const Expression& format);
 
 // %Y-%m-%d as %F, then %H:%M:%S as %T.

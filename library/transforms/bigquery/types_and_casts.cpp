@@ -79,8 +79,8 @@ Result<Expression> rewrite(Expression node) {
         p.this_ = std::move(cast.this_);
         return Expression::make<K::ParseJson>(std::move(p));
       }
-      // A parse call where its percent codes read the whole model; a model
-      // that is not a literal, or has an element they do not read, stays a cast.
+      // A parse call, but for a literal model with an element the percent
+      // codes do not read: that one stays a cast.
       if (cast.format && percent_codes_read(*cast.format)) {
         if (std::optional<std::string_view> name = parse_call_name(cast.to)) return parse_call(*name, cast);
       }
