@@ -95,10 +95,10 @@ Expression parse_call_for_bigquery(Expression node) {
 bool is_text_type(const DT& d) { return d.is<DT::VarChar>() || d.is<DT::String>() || d.is<DT::Text>(); }
 
 // The model of a cast that formats (to text) or parses (to a date or
-// time), read for a target whose format has no case for month names (they
-// come capitalized): a formatting cast wraps the call in UPPER or LOWER
-// where the model's month names ask for it. A model with a letter that
-// starts no element read here, with month names in more than one case, or
+// time), read for a target whose format has no case for month and day
+// names (they come capitalized): a formatting cast wraps the call in UPPER
+// or LOWER where the model's names ask for it. A model with a letter that
+// starts no element read here, with names in more than one case, or
 // (formatting) with no element at all is reported.
 struct ModelRead {
   std::string text;
@@ -115,8 +115,8 @@ Result<std::optional<ModelRead>> read_model_for_target(const Expression& format,
   std::string_view refused;
   if (read.other_letters)
     refused = "CAST ... FORMAT with an element or quoted text the target's format lacks";
-  else if (read.names == MonthNameCase::Mixed)
-    refused = "CAST ... FORMAT with month names in more than one case";
+  else if (read.names == NameCase::Mixed)
+    refused = "CAST ... FORMAT with month or day names in more than one case";
   else if (formats && read.elements == 0)
     refused = "CAST ... FORMAT to text with no date or time element";
   if (!refused.empty()) {
@@ -124,8 +124,8 @@ Result<std::optional<ModelRead>> read_model_for_target(const Expression& format,
     return std::optional<ModelRead>{};
   }
   ModelRead out{std::move(read.text)};
-  if (formats && read.names == MonthNameCase::Upper) out.wrap = "UPPER";
-  if (formats && read.names == MonthNameCase::Lower) out.wrap = "LOWER";
+  if (formats && read.names == NameCase::Upper) out.wrap = "UPPER";
+  if (formats && read.names == NameCase::Lower) out.wrap = "LOWER";
   return std::optional<ModelRead>{std::move(out)};
 }
 

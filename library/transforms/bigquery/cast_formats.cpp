@@ -17,9 +17,9 @@ struct Token {
 
 // Longest first where one token starts another.
 constexpr Token kTokens[] = {
-    {"YYYYMMDD", "%Y%m%d"}, {"YYYY", "%Y"},    {"YY", "%y"},   {"MONTH", "%B"}, {"MON", "%b"},
-    {"MM", "%m"},           {"DD", "%d"},      {"HH24", "%H"}, {"HH12", "%I"},  {"HH", "%I"},
-    {"MI", "%M"},           {"SSTZH", "%S%z"}, {"SS", "%S"},   {"TZH", "%z"},
+    {"YYYYMMDD", "%Y%m%d"}, {"YYYY", "%Y"},    {"YY", "%y"}, {"MONTH", "%B"}, {"MON", "%b"},  {"DAY", "%A"},
+    {"DY", "%a"},           {"MM", "%m"},      {"DD", "%d"}, {"HH24", "%H"},  {"HH12", "%I"}, {"HH", "%I"},
+    {"MI", "%M"},           {"SSTZH", "%S%z"}, {"SS", "%S"}, {"TZH", "%z"},
 };
 
 void replace_all(std::string& text, std::string_view from, std::string_view to) {
@@ -56,16 +56,16 @@ const Token* element_at(std::string_view rest) {
   return best;
 }
 
-MonthNameCase case_of(std::string_view spelled) {
+NameCase case_of(std::string_view spelled) {
   bool all_upper = true;
   bool rest_lower = true;
   for (std::size_t k = 0; k < spelled.size(); ++k) {
     if (!is_upper_ascii(spelled[k])) all_upper = false;
     if (k > 0 && is_upper_ascii(spelled[k])) rest_lower = false;
   }
-  if (all_upper) return MonthNameCase::Upper;
-  if (!rest_lower) return MonthNameCase::Mixed;
-  return is_upper_ascii(spelled[0]) ? MonthNameCase::Capitalized : MonthNameCase::Lower;
+  if (all_upper) return NameCase::Upper;
+  if (!rest_lower) return NameCase::Mixed;
+  return is_upper_ascii(spelled[0]) ? NameCase::Capitalized : NameCase::Lower;
 }
 
 }  // namespace
@@ -82,12 +82,12 @@ CastModel read_cast_model(std::string_view format) {
       continue;
     }
     const std::string_view spelled = format.substr(i, t->element.size());
-    if (t->element == "MONTH" || t->element == "MON") {
-      const MonthNameCase here = case_of(spelled);
-      if (out.names == MonthNameCase::None)
+    if (t->element == "MONTH" || t->element == "MON" || t->element == "DAY" || t->element == "DY") {
+      const NameCase here = case_of(spelled);
+      if (out.names == NameCase::None)
         out.names = here;
       else if (out.names != here)
-        out.names = MonthNameCase::Mixed;
+        out.names = NameCase::Mixed;
     }
     out.text += t->element;
     ++out.elements;

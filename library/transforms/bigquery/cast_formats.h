@@ -18,17 +18,18 @@ namespace tarnwick {
 // token, and lower-case text, are kept.
 std::string bigquery_format_from_elements(std::string_view format);
 
-// How the month names of a model are cased: BigQuery writes MONTH and MON
-// in capitals, Month and Mon capitalized, month and mon in small letters.
-enum class MonthNameCase : std::uint8_t { None, Upper, Capitalized, Lower, Mixed };
+// How the month and day names of a model are cased: BigQuery writes MONTH,
+// MON, DAY and DY in capitals, Month, Mon, Day and Dy capitalized, month,
+// mon, day and dy in small letters.
+enum class NameCase : std::uint8_t { None, Upper, Capitalized, Lower, Mixed };
 
 // A model read with its elements in any case: the text with every element
 // in capitals (what bigquery_format_from_elements reads), the case its
-// month names ask for, how many elements it has, and whether a letter is
+// names ask for, how many elements it has, and whether a letter is
 // left that starts no element (an element not read here, or quoted text).
 struct CastModel {
   std::string text;
-  MonthNameCase names = MonthNameCase::None;
+  NameCase names = NameCase::None;
   std::size_t elements = 0;
   bool other_letters = false;
 };
