@@ -72,18 +72,68 @@ Expression& through_parens(Expression& e) {
 
 bool is_any_cast(const Expression& e) { return e.is(K::Cast) || e.is(K::TryCast) || e.is(K::SafeCast); }
 
-Expression parse_call_for_bigquery(ast::Cast cast) {
+// CAST(x AS DATE FORMAT f) as PARSE_DATE(f, x), f in percent codes. A
+// literal model with an element they do not read stays a cast: BigQuery
+// reads it as it is.
+Expression parse_call_for_bigquery(Expression node) {
+  auto& cast = shared_record<ast::Cast>(node);
+  if (!percent_codes_read(*cast.format)) return node;
   std::vector<Expression> args;
   std::optional<Expression> zone;
-  Expression format = std::move(*cast.format);
-  if (auto* at = format.get_if<K::AtTimeZone>()) {
-    zone = std::move(at->zone);
-    format = std::move(at->this_);
+  if (auto* at = cast.format->get_if<K::AtTimeZone>()) zone = std::move(at->zone);
+  Expression model = std::move(*cast.format);
+  if (auto* at = model.get_if<K::AtTimeZone>()) {
+    Expression inner = std::move(at->this_);
+    model = std::move(inner);
   }
-  args.push_back(convert_bigquery_cast_format(std::move(format)));
+  args.push_back(convert_bigquery_cast_format(std::move(model)));
   args.push_back(std::move(cast.this_));
   if (zone) args.push_back(std::move(*zone));
   return make_function_expression(cast.to.is<DT::Date>() ? "PARSE_DATE" : "PARSE_TIMESTAMP", std::move(args));
+}
+
+bool is_text_type(const DT& d) { return d.is<DT::VarChar>() || d.is<DT::String>() || d.is<DT::Text>(); }
+
+// The model of a cast that formats (to text) or parses (to a date or
+// time), read for a target whose format has no case for month and day
+// names (they come capitalized): a formatting cast wraps the call in UPPER
+// or LOWER where the model's names ask for it. A model with a letter that
+// starts no element read here, with names in more than one case, or
+// (formatting) with no element at all is reported.
+struct ModelRead {
+  std::string text;
+  const char* wrap = nullptr;
+};
+Result<std::optional<ModelRead>> read_model_for_target(const Expression& format, bool formats,
+                                                       const NormalizationContext& c) {
+  const std::string* model = plain_string_text(format);
+  if (!model) {
+    TW_CHECK(declining(c, "CAST ... FORMAT with a format that is not a literal"));
+    return std::optional<ModelRead>{};
+  }
+  CastModel read = read_cast_model(*model);
+  std::string_view refused;
+  if (read.other_letters)
+    refused = "CAST ... FORMAT with an element or quoted text the target's format lacks";
+  else if (read.names == NameCase::Mixed)
+    refused = "CAST ... FORMAT with month or day names in more than one case";
+  else if (formats && read.elements == 0)
+    refused = "CAST ... FORMAT to text with no date or time element";
+  if (!refused.empty()) {
+    TW_CHECK(declining(c, std::string(refused)));
+    return std::optional<ModelRead>{};
+  }
+  ModelRead out{std::move(read.text)};
+  if (formats && read.names == NameCase::Upper) out.wrap = "UPPER";
+  if (formats && read.names == NameCase::Lower) out.wrap = "LOWER";
+  return std::optional<ModelRead>{std::move(out)};
+}
+
+Expression wrapped(Expression call, const char* wrap) {
+  if (!wrap) return call;
+  std::vector<Expression> args;
+  args.push_back(std::move(call));
+  return make_function_expression(wrap, std::move(args));
 }
 
 // CAST(x AS DATE FORMAT f) as TO_DATE(x, f) and CAST(x AS STRING FORMAT f)
@@ -92,19 +142,41 @@ Expression parse_call_for_bigquery(ast::Cast cast) {
 Result<Expression> cast_format_as_pattern_call(Expression node, const NormalizationContext& c) {
   auto& cast = shared_record<ast::Cast>(node);
   const bool to_date = cast.to.is<DT::Date>();
-  const bool to_text = cast.to.is<DT::VarChar>() || cast.to.is<DT::String>() || cast.to.is<DT::Text>();
+  const bool to_text = is_text_type(cast.to);
   if (node.is(K::SafeCast) || node.is(K::TryCast) || (!to_date && !to_text)) return node;
-  const Expression percent = expand_format_shorthands(convert_bigquery_cast_format(Expression(*cast.format)));
-  const std::string* text = plain_string_text(percent);
-  if (!text) return decline(std::move(node), c, "CAST ... FORMAT with a format that is not a literal");
-  ConvertedFormat pattern = convert_format(*text, FormatStyle::Strftime, FormatStyle::Java);
+  TW_TRY(std::optional<ModelRead> model, read_model_for_target(*cast.format, to_text, c));
+  if (!model) return node;
+  const Expression percent =
+      expand_format_shorthands(make_string_literal(bigquery_format_from_elements(model->text)));
+  ConvertedFormat pattern =
+      convert_format(*plain_string_text(percent), FormatStyle::Strftime, FormatStyle::Java);
   if (!pattern.exact) {
     return decline(std::move(node), c, "CAST ... FORMAT with an element that has no pattern letter");
   }
   std::vector<Expression> args;
   args.push_back(std::move(cast.this_));
   args.push_back(make_string_literal(std::move(pattern.text)));
-  return make_function_expression(to_date ? "TO_DATE" : "DATE_FORMAT", std::move(args));
+  return wrapped(make_function_expression(to_date ? "TO_DATE" : "DATE_FORMAT", std::move(args)), model->wrap);
+}
+
+// For DuckDB: a cast to text formats the value (STRFTIME), a cast to a
+// date or time parses the text (STRPTIME, TRY_STRPTIME for a safe cast).
+Result<Expression> cast_format_as_strftime_call(Expression node, const NormalizationContext& c) {
+  auto& cast = shared_record<ast::Cast>(node);
+  if (cast.format->is(K::AtTimeZone)) {
+    // DuckDB's STRPTIME and STRFTIME take no zone argument: the zone cannot be carried.
+    return decline(std::move(node), c, "CAST ... FORMAT with a time zone");
+  }
+  const bool to_text = is_text_type(cast.to);
+  TW_TRY(std::optional<ModelRead> model, read_model_for_target(*cast.format, to_text, c));
+  if (!model) return node;
+  std::vector<Expression> args;
+  args.push_back(std::move(cast.this_));
+  args.push_back(expand_strftime_shorthands(make_string_literal(bigquery_format_from_elements(model->text))));
+  if (to_text) return wrapped(make_function_expression("STRFTIME", std::move(args)), model->wrap);
+  Expression parse =
+      make_function_expression(node.is(K::SafeCast) ? "TRY_STRPTIME" : "STRPTIME", std::move(args));
+  return make_cast(std::move(parse), std::move(cast.to));
 }
 
 Result<Expression> cast_format_to_parse(Expression node, const NormalizationContext& c) {
@@ -112,23 +184,11 @@ Result<Expression> cast_format_to_parse(Expression node, const NormalizationCont
   if (!cast.format) return node;
   if (target_row(c).cast_format_as_pattern_calls) return cast_format_as_pattern_call(std::move(node), c);
   if (writes_date_calls(c, DateCallStyle::DatetimeIntervalCalls)) {
-    if (cast.to.is<DT::VarChar>() || cast.to.is<DT::String>() || cast.to.is<DT::Text>()) return node;
-    return parse_call_for_bigquery(std::move(cast));
+    if (is_text_type(cast.to)) return node;
+    return parse_call_for_bigquery(std::move(node));
   }
-  if (writes_date_calls(c, DateCallStyle::IntervalValueSums)) {
-    Expression format = std::move(*cast.format);
-    if (format.is(K::AtTimeZone)) {
-      // DuckDB's STRPTIME has no zone argument: the zone cannot be carried.
-      return decline(std::move(node), c, "CAST ... FORMAT with a time zone is not supported");
-    }
-    const Expression converted = convert_bigquery_cast_format(std::move(format));
-    std::vector<Expression> args;
-    args.push_back(std::move(cast.this_));
-    args.push_back(expand_strftime_shorthands(converted));
-    Expression parse =
-        make_function_expression(node.is(K::SafeCast) ? "TRY_STRPTIME" : "STRPTIME", std::move(args));
-    return make_cast(std::move(parse), std::move(cast.to));
-  }
+  if (writes_date_calls(c, DateCallStyle::IntervalValueSums))
+    return cast_format_as_strftime_call(std::move(node), c);
   return node;
 }
 

@@ -79,7 +79,9 @@ Result<Expression> rewrite(Expression node) {
         p.this_ = std::move(cast.this_);
         return Expression::make<K::ParseJson>(std::move(p));
       }
-      if (cast.format) {
+      // A parse call, but for a literal model with an element the percent
+      // codes do not read: that one stays a cast.
+      if (cast.format && percent_codes_read(*cast.format)) {
         if (std::optional<std::string_view> name = parse_call_name(cast.to)) return parse_call(*name, cast);
       }
       map_type(cast.to);

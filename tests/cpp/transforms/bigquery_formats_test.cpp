@@ -34,7 +34,7 @@ TEST(BigQueryFormats, ElementTokensBecomePercentCodes) {
       {"MM", "%m"},
       {"YYY", "%yY"},
       {"DDD", "%dD"},
-      {"MONDAY", "%bDAY"},
+      {"MONDAY", "%b%A"},
       {"%Y-%m-%d", "%F"},
       {"", ""},
   };
