@@ -1468,10 +1468,15 @@ const ConstructRow kConstructRows[] = {
     {"CREATE DATABASE", {K::CreateDatabase}, any_node, DialectSet{D::Trino, D::Presto, D::Dune}},
     {"CREATE TYPE and CREATE DOMAIN", {K::CreateType}, any_node, kTrinoLike | kHiveFamily},
     // Their casts take no format model (they parse and format by calls).
+    // A format in a cast is BigQuery's and Teradata's (Oracle's CAST takes
+    // one too); the others read none, and a cast of a format the rewrites
+    // leave is written as read.
     {"CAST ... FORMAT",
      {K::Cast, K::TryCast, K::SafeCast},
      cast_with_format,
-     kTrinoLike | DialectSet{D::Spark, D::Databricks}},
+     kTrinoLike | kHiveFamily | kPostgresFamily | kTsqlFamily |
+         DialectSet{D::Redshift, D::Materialize, D::RisingWave, D::MySQL, D::TiDB, D::SingleStore, D::Doris,
+                    D::StarRocks, D::SQLite, D::DuckDB, D::Snowflake, D::ClickHouse}},
     // ClickHouse's parametric aggregates, quantile(0.9)(x), where no
     // rewrite gave the target's own call.
     {"parametric aggregates (f(parameters)(arguments))",
