@@ -2,7 +2,6 @@
 // list, INCLUDE, WITH (options), WHERE filter and the T-SQL ON filegroup.
 #include "parser/ddl/create_index.h"
 
-#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -20,6 +19,7 @@
 #include "parser/ddl/raw_text.h"
 #include "parser/ddl/table_options.h"
 #include "parser/expressions/expressions.h"
+#include "text.h"
 
 namespace tarnwick {
 
@@ -65,9 +65,7 @@ void prefix_of_column(ast::IndexKeyPart& part) {
     return;
   const auto* number = call->args[0].get_if<Kind::Literal>();
   const auto* digits = number ? std::get_if<ast::Literal::Number>(&number->value) : nullptr;
-  if (!digits || digits->_0.empty() ||
-      !std::all_of(digits->_0.begin(), digits->_0.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    return;
+  if (!digits || !all_digits(digits->_0)) return;
   std::string length = digits->_0;
   part.expression = parser_detail::identifier_node(make_identifier(call->name));
   part.prefix_length = std::move(length);

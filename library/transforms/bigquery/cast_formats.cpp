@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "expressions/nodes/datetime_functions.h"
+#include "text.h"
 #include "transforms/bigquery/helpers.h"
 #include "tree/build.h"
 
@@ -40,18 +41,15 @@ void replace_all(std::string& text, std::string_view from, std::string_view to) 
   text = std::move(out);
 }
 
-char upper_ascii(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; }
-bool is_ascii_letter(char ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); }
-bool is_upper_ascii(char ch) { return ch >= 'A' && ch <= 'Z'; }
+bool is_ascii_letter(char ch) { return fold_upper(ch) != fold_lower(ch); }
+bool is_upper_ascii(char ch) { return ch != fold_lower(ch); }
 
 // The element at the front of `rest` read in any case, longest first.
 const Token* element_at(std::string_view rest) {
   const Token* best = nullptr;
   for (const Token& t : kTokens) {
     if (rest.size() < t.element.size() || (best && t.element.size() <= best->element.size())) continue;
-    bool same = true;
-    for (std::size_t k = 0; k < t.element.size() && same; ++k) same = upper_ascii(rest[k]) == t.element[k];
-    if (same) best = &t;
+    if (word_equal(rest.substr(0, t.element.size()), t.element)) best = &t;
   }
   return best;
 }
