@@ -72,7 +72,8 @@ CASES = [
     ("SELECT LEFT(s, 2, 3)", "snowflake", "hive", reported("LEFT and RIGHT with other than two arguments")),
     # Types of a user's: none in Hive; Trino's type names have no schema.
     ("SELECT CAST(x AS my_type)", "postgres", "hive", reported("user-defined types")),
-    ('CREATE TABLE t (a "my type")', "postgres", "hive", reported("columns of a user-defined type")),
+    ('CREATE TABLE t (a "my type")', "postgres", "hive", reported("user-defined types")),
+    ("CREATE TABLE t (a my_type)", "postgres", "hive", reported("user-defined types")),
     ('CREATE TABLE t (b s."My T")', "generic", "trino", reported("user-defined types named with a schema")),
     ('CREATE TABLE t (a "my.type")', "generic", "trino", 'CREATE TABLE t (a "my.type")'),
     ("SELECT TRANSFORM(arr, x INT -> x + 1)", "spark", "trino", reported("lambda parameters with a data type")),

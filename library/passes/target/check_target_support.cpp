@@ -1531,8 +1531,12 @@ const ConstructRow kConstructRows[] = {
      untyped_computed_column,
      DialectSet{D::Spark, D::Databricks}},
     {"LOCATION without a path", {K::LocationProperty}, location_without_path, kHiveFamily},
-    // Their types are their own: a table has no column of a user's type.
-    {"columns of a user-defined type", {K::CreateTable}, user_named_column_type, kHiveFamily},
+    // Their types are their own: a table has no column of a user's type
+    // (Hive's, which has fewer type words, below).
+    {"columns of a user-defined type",
+     {K::CreateTable},
+     user_named_column_type,
+     DialectSet{D::Spark, D::Databricks}},
     // Databricks' materialized view names its columns' types, NOT NULL and
     // comments.
     {"constraints and collations in the column list of a materialized view",
@@ -1551,7 +1555,7 @@ const ConstructRow kConstructRows[] = {
      kTrinoLike | kHiveFamily},
     // Hive has no types of a user's; Trino's type names have no schema.
     {"user-defined types",
-     {K::Cast, K::TryCast},
+     {K::Cast, K::TryCast, K::CreateTable},
      type_of_cast_or_column<hive_user_type>,
      DialectSet{D::Hive}},
     {"user-defined types named with a schema",
