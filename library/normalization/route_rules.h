@@ -15,13 +15,13 @@
 
 namespace tarnwick::norm {
 
-constexpr Route rule(ScalarRule r) { return {Category::Scalar, static_cast<std::uint8_t>(r)}; }
-constexpr Route rule(TemporalRule r) { return {Category::Temporal, static_cast<std::uint8_t>(r)}; }
-constexpr Route rule(AggregateAction r) { return {Category::Aggregate, static_cast<std::uint8_t>(r)}; }
-constexpr Route rule(CollectionAction r) { return {Category::Collection, static_cast<std::uint8_t>(r)}; }
-constexpr Route rule(JsonAction r) { return {Category::Json, static_cast<std::uint8_t>(r)}; }
-constexpr Route rule(OperatorAction r) { return {Category::Operator, static_cast<std::uint8_t>(r)}; }
-constexpr Route rule(TypeAction r) { return {Category::Type, static_cast<std::uint8_t>(r)}; }
-constexpr Route rule(StatementRule r) { return {Category::Statement, static_cast<std::uint8_t>(r)}; }
+constexpr Route rule(ScalarRule r) { return {Category::Scalar, static_cast<std::uint16_t>(r)}; }
+constexpr Route rule(TemporalRule r) { return {Category::Temporal, static_cast<std::uint16_t>(r)}; }
+constexpr Route rule(AggregateAction r) { return {Category::Aggregate, static_cast<std::uint16_t>(r)}; }
+constexpr Route rule(CollectionAction r) { return {Category::Collection, static_cast<std::uint16_t>(r)}; }
+constexpr Route rule(JsonAction r) { return {Category::Json, static_cast<std::uint16_t>(r)}; }
+constexpr Route rule(OperatorAction r) { return {Category::Operator, static_cast<std::uint16_t>(r)}; }
+constexpr Route rule(TypeAction r) { return {Category::Type, static_cast<std::uint16_t>(r)}; }
+constexpr Route rule(StatementRule r) { return {Category::Statement, static_cast<std::uint16_t>(r)}; }
 
 }  // namespace tarnwick::norm

@@ -29,7 +29,7 @@ enum class Category : std::uint8_t {
 
 struct Route {
   Category category = Category::None;
-  std::uint8_t code = 0;
+  std::uint16_t code = 0;
   bool operator==(const Route&) const = default;
 };
 
