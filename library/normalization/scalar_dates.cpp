@@ -1441,10 +1441,6 @@ Result<Expression> datediff_with_unit(Expression node, const NormalizationContex
 
 }  // namespace
 
-namespace {
-
-// The signed microseconds of a time text `[-]h:mm:ss[.ffffff]`; none for
-// any other text.
 std::optional<std::int64_t> time_text_microseconds(std::string_view text) {
   bool negative = false;
   if (!text.empty() && text.front() == '-') {
@@ -1478,6 +1474,8 @@ std::optional<std::int64_t> time_text_microseconds(std::string_view text) {
   const std::int64_t total = ((hours * 60 + minutes) * 60 + seconds) * 1000000 + fraction;
   return negative ? -total : total;
 }
+
+namespace {
 
 // A moment by its text: a TIMESTAMP literal, a cast to a moment, or a text
 // with a date and a clock (cast to a moment).

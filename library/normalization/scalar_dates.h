@@ -34,6 +34,11 @@ std::string_view interval_unit_keyword(ast::IntervalUnit unit);
 bool whole_days_or_more(ast::IntervalUnit unit);
 Expression unit_identifier(std::string_view text);
 
+// ------------------------------------------------------------ times
+// The signed microseconds of a time text `[-]h:mm:ss[.ffffff]` (the hours
+// of up to six digits); none for any other text.
+std::optional<std::int64_t> time_text_microseconds(std::string_view text);
+
 // ------------------------------------------------------------ intervals
 // INTERVAL amount UNIT (the amount an expression).
 Expression value_interval(Expression amount, ast::IntervalUnit unit);

@@ -578,6 +578,9 @@ constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
     {R::NfcNormalizeAsNormalize, "scalar.nfc_normalize_as_normalize", nfc_normalize_as_normalize},
     {R::EpochUnitsAsDatetimeText, "scalar.epoch_units_as_datetime_text", epoch_units_as_datetime_text},
     {R::FormatOfBraceFields, "scalar.format_of_brace_fields", format_of_brace_fields},
+    {R::MySqlClockValueOfShownTime, "scalar.mysql_clock_value_of_shown_time",
+     mysql_clock_value_of_shown_time},
+    {R::MySqlClockValueByExtract, "scalar.mysql_clock_value_by_extract", mysql_clock_value_by_extract},
 });
 
 static_assert(norm::actions_in_order(kScalarRules));

@@ -695,21 +695,29 @@ Result<Expression> date_part_of_mysql_number(Expression node, const Normalizatio
   }
 }
 
-// SQLite's TIME for PostgreSQL, where TIME(...) is a type name: time() is
-// the time of day in UTC as the text HH:MM:SS, written as
-// TO_CHAR(CURRENT_TIMESTAMP AT TIME ZONE 'UTC', 'HH24:MI:SS'). A TIME of a
-// value reads a number as a Julian day and a text as a time text, and takes
-// modifiers: which one depends on the value's type, which the tree does not
-// know, so it is refused.
+// SQLite's date(), time() and datetime(), the day, the time of day and the
+// timestamp in UTC as the texts YYYY-MM-DD, HH:MM:SS and YYYY-MM-DD
+// HH:MM:SS, for PostgreSQL (where TIME(...) is a type name and DATE() no
+// call) and DuckDB: the UTC timestamp formatted as
+// STRFTIME formats it (TO_CHAR(CURRENT_TIMESTAMP AT TIME ZONE 'UTC',
+// 'HH24:MI:SS') for PostgreSQL). A TIME of a value reads a number as a
+// Julian day and a text as a time text, and takes modifiers: which one
+// depends on the value's type, which the tree does not know, so it is
+// refused; a DATETIME of a value is left for the target's report.
 Result<Expression> sqlite_time_of_day(Expression node, const NormalizationContext& c) {
   const auto* f = node.get_if<K::Function>();
-  if (f == nullptr || f->quoted || !f->qualified_name.empty() || !word_equal(f->name, "time")) return node;
-  if (!f->args.empty())
+  if (f == nullptr || f->quoted || !f->qualified_name.empty()) return node;
+  const bool time = word_equal(f->name, "time");
+  const bool day = word_equal(f->name, "date");
+  if (!time && !day && !word_equal(f->name, "datetime")) return node;
+  if (!f->args.empty()) {
+    if (!time) return node;
     return decline(std::move(node), c, "SQLite's TIME of a value (a Julian day or a time text, by its type)");
-  return call("TO_CHAR",
-              exprs(make_at_time_zone(Expression::make<K::CurrentTimestamp>(ast::CurrentTimestamp{}),
-                                      make_string_literal("UTC")),
-                    make_string_literal("HH24:MI:SS")));
+  }
+  Expression utc_now = make_at_time_zone(Expression::make<K::CurrentTimestamp>(ast::CurrentTimestamp{}),
+                                         make_string_literal("UTC"));
+  Expression format = make_string_literal(time ? "%H:%M:%S" : day ? "%Y-%m-%d" : "%Y-%m-%d %H:%M:%S");
+  return strftime_call(call("STRFTIME", exprs(std::move(format), std::move(utc_now))), c);
 }
 
 // SQLite's calls that PostgreSQL, MySQL and DuckDB do not have, in their

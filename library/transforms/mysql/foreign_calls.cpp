@@ -306,10 +306,14 @@ Result<Expression> function(Expression node) {
   if (n == "REGEXP_SPLIT" || n == "STR_SPLIT_REGEX") return unsupported("REGEXP_SPLIT");
   if (n == "COUNT_IF" || n == "COUNTIF") return unsupported("COUNT_IF of other than one condition");
   if (n == "DATE" && f.args.empty()) return call("UTC_DATE", {});  // SQLite's today, in UTC
-  // SQLite's time of day, in UTC, as its text: MySQL's TIME takes a value.
+  // SQLite's time of day and timestamp, in UTC, as their texts: MySQL's TIME
+  // and DATETIME take a value.
   if (n == "TIME" && f.args.empty())
     return call("DATE_FORMAT",
                 make_expression_list(call("UTC_TIMESTAMP", {}), make_string_literal("%H:%i:%s")));
+  if (n == "DATETIME" && f.args.empty())
+    return call("DATE_FORMAT",
+                make_expression_list(call("UTC_TIMESTAMP", {}), make_string_literal("%Y-%m-%d %H:%i:%s")));
   if (n == "JSON_INSERT" || n == "JSON_SET" || n == "JSON_REPLACE") return json_edit(std::move(node), 3);
   if (n == "JSON_REMOVE") return json_edit(std::move(node), 2);
   if (n == "STARTS_WITH" && f.args.size() == 2)
