@@ -581,6 +581,8 @@ constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
     {R::MySqlClockValueOfShownTime, "scalar.mysql_clock_value_of_shown_time",
      mysql_clock_value_of_shown_time},
     {R::MySqlClockValueByExtract, "scalar.mysql_clock_value_by_extract", mysql_clock_value_by_extract},
+    {R::MakedateByMakeDate, "scalar.makedate_by_make_date", makedate_by_make_date},
+    {R::MakedateByDateModifier, "scalar.makedate_by_date_modifier", makedate_by_date_modifier},
 });
 
 static_assert(norm::actions_in_order(kScalarRules));

@@ -210,6 +210,8 @@ enum class ScalarRule : std::uint16_t {
   FormatOfBraceFields,
   MySqlClockValueOfShownTime,
   MySqlClockValueByExtract,
+  MakedateByMakeDate,
+  MakedateByDateModifier,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule

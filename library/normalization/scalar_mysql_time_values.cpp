@@ -3,7 +3,8 @@
 // of an operand the text gives (a time or timestamp literal, a time text
 // [-]h:mm:ss[.ffffff], a timestamp text YYYY-MM-DD hh:mm:ss[.ffffff], a DATE
 // literal), and for PostgreSQL and DuckDB the EXTRACT of the operand as a
-// TIME of day. The routing rows (call_routes) say for which pairs.
+// TIME of day; MAKEDATE(year, day) as the first day of the year moved by
+// the days. The routing rows (call_routes) say for which pairs.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "expressions/nodes/datetime_functions.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
+#include "normalization/collections.h"
 #include "normalization/helpers.h"
 #include "normalization/scalar_dates.h"
 #include "normalization/scalar_rules.h"
@@ -147,7 +149,94 @@ bool clock_operand(const Expression& x) {
   return cast != nullptr && std::holds_alternative<DT::Time>(cast->to.value);
 }
 
+// The parts of MAKEDATE(y, d) that its forms share: y and d (each copied
+// as often as the form needs), the tests that it gives a date at all (a
+// year of 0 to 9999 and a day of 1 or more) and the year with MySQL's
+// century (0 to 69 in the 2000s, 70 to 99 in the 1900s).
+struct MakedateParts {
+  Expression in_range;
+  Expression year;
+};
+
+Result<MakedateParts> makedate_parts(const Expression& y, const Expression& d,
+                                     const NormalizationContext& c) {
+  auto is = [&](const Expression& e) { return c.copy(e); };
+  TW_TRY(Expression y1, is(y));
+  TW_TRY(Expression y2, is(y));
+  TW_TRY(Expression d1, is(d));
+  Expression in_range = make_and(make_and(make_binary<K::Gte>(std::move(y1), number(0)),
+                                          make_binary<K::Lte>(std::move(y2), number(9999))),
+                                 make_binary<K::Gte>(std::move(d1), number(1)));
+  TW_TRY(Expression y3, is(y));
+  TW_TRY(Expression y4, is(y));
+  TW_TRY(Expression y5, is(y));
+  TW_TRY(Expression y6, is(y));
+  ast::Case year;
+  year.whens.emplace_back(make_binary<K::Lt>(std::move(y3), number(70)),
+                          make_binary<K::Add>(std::move(y4), number(2000)));
+  year.whens.emplace_back(make_binary<K::Lt>(std::move(y5), number(100)),
+                          make_binary<K::Add>(std::move(y6), number(1900)));
+  TW_TRY(year.else_, is(y));
+  return MakedateParts{std::move(in_range), Expression::make<K::Case>(std::move(year))};
+}
+
+// MySQL rounds a fraction and reads a text as a number: an operand not
+// known to be an integer is reported.
+bool known_integer(const Expression& e) {
+  if (e.is(K::Null)) return true;
+  if (const auto* neg = e.get_if<K::Neg>()) return known_integer(neg->this_);
+  return integer_division_operand_kind(e) == NumericKind::Integer;
+}
+
+Status check_makedate_operands(const Expression& y, const Expression& d, const NormalizationContext& c) {
+  if (known_integer(y) && known_integer(d)) return {};
+  return declining(c,
+                   "MAKEDATE of an operand not known to be an integer (MySQL rounds a fraction and "
+                   "reads a text as a number)");
+}
+
+Expression days_after_first(Expression d) { return make_paren(make_binary<K::Sub>(std::move(d), number(1))); }
+
 }  // namespace
+
+// MySQL's MAKEDATE(y, d) for PostgreSQL and DuckDB: MAKE_DATE(year, 1, 1)
+// plus d - 1 days, NULL (as MySQL's) for a year outside 0 to 9999, a day
+// below 1 and a date past 9999-12-31. The inner CASE keeps MAKE_DATE from
+// a year it refuses.
+Result<Expression> makedate_by_make_date(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 2) return node;
+  auto& a = args_of(node);
+  TW_CHECK(check_makedate_operands(a[0], a[1], c));
+  TW_TRY(MakedateParts parts, makedate_parts(a[0], a[1], c));
+  TW_TRY(Expression year_again, c.copy(parts.year));
+  TW_TRY(Expression d_again, c.copy(a[1]));
+  // PostgreSQL's MAKE_DATE and its date plus days take INTEGER operands.
+  auto whole = [](Expression e) { return make_cast(std::move(e), DT{DT::Int{}}); };
+  auto first_day = [&](Expression year) {
+    return call("MAKE_DATE", exprs(whole(std::move(year)), number(1), number(1)));
+  };
+  Expression room = make_binary<K::Sub>(make_cast(make_string_literal("9999-12-31"), DT{DT::Date{}}),
+                                        first_day(std::move(year_again)));
+  Expression fits = make_binary<K::Lte>(days_after_first(std::move(d_again)), std::move(room));
+  Expression day =
+      make_binary<K::Add>(first_day(std::move(parts.year)), whole(days_after_first(std::move(a[1]))));
+  return case_when(std::move(parts.in_range), case_when(std::move(fits), std::move(day), std::nullopt),
+                   std::nullopt);
+}
+
+// The same for SQLite: DATE(first day, '+n days'), whose date past
+// 9999-12-31 is NULL.
+Result<Expression> makedate_by_date_modifier(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 2) return node;
+  auto& a = args_of(node);
+  TW_CHECK(check_makedate_operands(a[0], a[1], c));
+  TW_TRY(MakedateParts parts, makedate_parts(a[0], a[1], c));
+  Expression first_day = call("PRINTF", exprs(make_string_literal("%04d-01-01"), std::move(parts.year)));
+  Expression modifier = make_dpipe(make_dpipe(make_string_literal("+"), days_after_first(std::move(a[1]))),
+                                   make_string_literal(" days"));
+  return case_when(std::move(parts.in_range), call("DATE", exprs(std::move(first_day), std::move(modifier))),
+                   std::nullopt);
+}
 
 // TIME_TO_SEC(x) and MICROSECOND(x) of an operand the text gives, for a
 // target that can compute neither of a value of its own: the number.
