@@ -830,6 +830,16 @@ constexpr auto kLeadingCalls = std::to_array<Row>({
         .write = kPostgres | kSQLite | kDuckDB,
         .when = of_an_integer_literal,
         .route = rule(ScalarRule::DateOfDayNumber)},
+    Row{.name = "FROM_DAYS",
+        .args = exactly(1),
+        .read = kMySqlCompatible,
+        .write = kPostgres | kDuckDB,
+        .route = rule(ScalarRule::FromDaysByDateSum)},
+    Row{.name = "FROM_DAYS",
+        .args = exactly(1),
+        .read = kMySqlCompatible,
+        .write = kSQLite,
+        .route = rule(ScalarRule::FromDaysByDateModifier)},
     // MySQL's instant of epoch seconds (NULL before 1970 by the guard of
     // MySQL's reading) as SQLite's UTC text; of a format, that text
     // formatted.

@@ -583,6 +583,8 @@ constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
     {R::MySqlClockValueByExtract, "scalar.mysql_clock_value_by_extract", mysql_clock_value_by_extract},
     {R::MakedateByMakeDate, "scalar.makedate_by_make_date", makedate_by_make_date},
     {R::MakedateByDateModifier, "scalar.makedate_by_date_modifier", makedate_by_date_modifier},
+    {R::FromDaysByDateSum, "scalar.from_days_by_date_sum", from_days_by_date_sum},
+    {R::FromDaysByDateModifier, "scalar.from_days_by_date_modifier", from_days_by_date_modifier},
 });
 
 static_assert(norm::actions_in_order(kScalarRules));

@@ -212,6 +212,8 @@ enum class ScalarRule : std::uint16_t {
   MySqlClockValueByExtract,
   MakedateByMakeDate,
   MakedateByDateModifier,
+  FromDaysByDateSum,
+  FromDaysByDateModifier,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule

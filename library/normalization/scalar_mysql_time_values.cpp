@@ -4,7 +4,8 @@
 // [-]h:mm:ss[.ffffff], a timestamp text YYYY-MM-DD hh:mm:ss[.ffffff], a DATE
 // literal), and for PostgreSQL and DuckDB the EXTRACT of the operand as a
 // TIME of day; MAKEDATE(year, day) as the first day of the year moved by
-// the days. The routing rows (call_routes) say for which pairs.
+// the days, FROM_DAYS(n) as 0001-01-01 moved by n - 366 days. The routing
+// rows (call_routes) say for which pairs.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -197,6 +198,36 @@ Status check_makedate_operands(const Expression& y, const Expression& d, const N
 
 Expression days_after_first(Expression d) { return make_paren(make_binary<K::Sub>(std::move(d), number(1))); }
 
+// MySQL's day numbers of the years 1 to 9999 (TO_DAYS of 0001-01-01 and of
+// 9999-12-31).
+constexpr std::int64_t kFirstDayNumber = 366;
+constexpr std::int64_t kLastDayNumber = 3652424;
+
+// FROM_DAYS(n) outside those days is MySQL's zero date, which no target
+// holds: the form gives NULL there, and is reported.
+Result<Expression> from_days_form(Expression node, const NormalizationContext& c, bool modifier) {
+  if (arity(node) != 1) return node;
+  TW_CHECK(declining(c,
+                     "FROM_DAYS of a day number known only at run time (MySQL gives the zero date "
+                     "0000-00-00 outside the years 1 to 9999)"));
+  Expression n = std::move(args_of(node)[0]);
+  TW_TRY(Expression low, c.copy(n));
+  TW_TRY(Expression high, c.copy(n));
+  Expression in_range = make_and(make_binary<K::Gte>(std::move(low), number(kFirstDayNumber)),
+                                 make_binary<K::Lte>(std::move(high), number(kLastDayNumber)));
+  Expression days = make_paren(make_binary<K::Sub>(std::move(n), number(kFirstDayNumber)));
+  Expression day;
+  if (modifier) {
+    Expression step =
+        make_dpipe(make_dpipe(make_string_literal("+"), std::move(days)), make_string_literal(" days"));
+    day = call("DATE", exprs(make_string_literal("0001-01-01"), std::move(step)));
+  } else {
+    day = make_binary<K::Add>(make_cast(make_string_literal("0001-01-01"), DT{DT::Date{}}),
+                              make_cast(std::move(days), DT{DT::Int{}}));
+  }
+  return case_when(std::move(in_range), std::move(day), std::nullopt);
+}
+
 }  // namespace
 
 // MySQL's MAKEDATE(y, d) for PostgreSQL and DuckDB: MAKE_DATE(year, 1, 1)
@@ -236,6 +267,18 @@ Result<Expression> makedate_by_date_modifier(Expression node, const Normalizatio
                                    make_string_literal(" days"));
   return case_when(std::move(parts.in_range), call("DATE", exprs(std::move(first_day), std::move(modifier))),
                    std::nullopt);
+}
+
+// MySQL's FROM_DAYS(n) of an operand known only at run time, for
+// PostgreSQL and DuckDB: CASE WHEN n BETWEEN 366 AND 3652424 THEN DATE
+// '0001-01-01' + (n - 366) END (the proleptic calendars agree from year 1).
+Result<Expression> from_days_by_date_sum(Expression node, const NormalizationContext& c) {
+  return from_days_form(std::move(node), c, false);
+}
+
+// The same for SQLite, by the date modifier '+n days'.
+Result<Expression> from_days_by_date_modifier(Expression node, const NormalizationContext& c) {
+  return from_days_form(std::move(node), c, true);
 }
 
 // TIME_TO_SEC(x) and MICROSECOND(x) of an operand the text gives, for a
