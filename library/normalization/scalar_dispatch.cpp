@@ -585,6 +585,8 @@ constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
     {R::MakedateByDateModifier, "scalar.makedate_by_date_modifier", makedate_by_date_modifier},
     {R::FromDaysByDateSum, "scalar.from_days_by_date_sum", from_days_by_date_sum},
     {R::FromDaysByDateModifier, "scalar.from_days_by_date_modifier", from_days_by_date_modifier},
+    {R::PeriodAddByMonths, "scalar.period_add_by_months", period_add_by_months},
+    {R::PeriodDiffByMonths, "scalar.period_diff_by_months", period_diff_by_months},
 });
 
 static_assert(norm::actions_in_order(kScalarRules));

@@ -214,6 +214,8 @@ enum class ScalarRule : std::uint16_t {
   MakedateByDateModifier,
   FromDaysByDateSum,
   FromDaysByDateModifier,
+  PeriodAddByMonths,
+  PeriodDiffByMonths,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule

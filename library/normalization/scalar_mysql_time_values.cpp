@@ -4,8 +4,9 @@
 // [-]h:mm:ss[.ffffff], a timestamp text YYYY-MM-DD hh:mm:ss[.ffffff], a DATE
 // literal), and for PostgreSQL and DuckDB the EXTRACT of the operand as a
 // TIME of day; MAKEDATE(year, day) as the first day of the year moved by
-// the days, FROM_DAYS(n) as 0001-01-01 moved by n - 366 days. The routing
-// rows (call_routes) say for which pairs.
+// the days, FROM_DAYS(n) as 0001-01-01 moved by n - 366 days, PERIOD_ADD
+// and PERIOD_DIFF by their month counts. The routing rows (call_routes)
+// say for which pairs.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -267,6 +268,96 @@ Result<Expression> makedate_by_date_modifier(Expression node, const Normalizatio
                                    make_string_literal(" days"));
   return case_when(std::move(parts.in_range), call("DATE", exprs(std::move(first_day), std::move(modifier))),
                    std::nullopt);
+}
+
+namespace {
+
+// x DIV k, which each target writes as its whole division.
+Expression whole_quotient(Expression x, std::int64_t k) {
+  ast::BinaryFunc d;
+  d.this_ = std::move(x);
+  d.expression = number(k);
+  return Expression::make<K::IntDiv>(std::move(d));
+}
+
+// CASE WHEN q < 70 THEN q + 2000 WHEN q < 100 THEN q + 1900 ELSE q END of
+// the quotient x DIV k.
+Result<Expression> century_year(const Expression& x, std::int64_t k, const NormalizationContext& c) {
+  auto q = [&]() -> Result<Expression> {
+    TW_TRY(Expression e, c.copy(x));
+    return whole_quotient(std::move(e), k);
+  };
+  ast::Case year;
+  TW_TRY(Expression q1, q());
+  TW_TRY(Expression q2, q());
+  TW_TRY(Expression q3, q());
+  TW_TRY(Expression q4, q());
+  year.whens.emplace_back(make_binary<K::Lt>(std::move(q1), number(70)),
+                          make_binary<K::Add>(std::move(q2), number(2000)));
+  year.whens.emplace_back(make_binary<K::Lt>(std::move(q3), number(100)),
+                          make_binary<K::Add>(std::move(q4), number(1900)));
+  TW_TRY(year.else_, q());
+  return Expression::make<K::Case>(std::move(year));
+}
+
+// The month count of a period p other than 0: year * 12 + p % 100 - 1.
+Result<Expression> months_of_period(const Expression& p, const NormalizationContext& c) {
+  TW_TRY(Expression year, century_year(p, 100, c));
+  TW_TRY(Expression again, c.copy(p));
+  return make_paren(
+      make_binary<K::Sub>(make_binary<K::Add>(make_binary<K::Mul>(std::move(year), number(12)),
+                                              make_binary<K::Mod>(std::move(again), number(100))),
+                          number(1)));
+}
+
+Expression is_zero(Expression e) { return make_binary<K::Eq>(std::move(e), number(0)); }
+
+constexpr std::string_view kRunTimePeriod =
+    " of a period known only at run time (MySQL reads a negative period as an unsigned number)";
+
+}  // namespace
+
+// MySQL's PERIOD_DIFF(p, q) of operands known only at run time: the month
+// counts' difference, a period of 0 counting 0 months. Reported, as MySQL
+// reads a negative period as unsigned.
+Result<Expression> period_diff_by_months(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 2) return node;
+  TW_CHECK(declining(c, "PERIOD_DIFF" + std::string(kRunTimePeriod)));
+  auto& a = args_of(node);
+  auto months = [&](const Expression& p) -> Result<Expression> {
+    TW_TRY(Expression tested, c.copy(p));
+    TW_TRY(Expression count, months_of_period(p, c));
+    return make_paren(case_when(is_zero(std::move(tested)), number(0), std::move(count)));
+  };
+  TW_TRY(Expression left, months(a[0]));
+  TW_TRY(Expression right, months(a[1]));
+  return make_binary<K::Sub>(std::move(left), std::move(right));
+}
+
+// MySQL's PERIOD_ADD(p, n) of operands known only at run time: 0 for a
+// period of 0 or a month count of 0, else the period of the month count m
+// (year * 100 + m % 12 + 1); a count below 0, which MySQL wraps, NULL.
+// Reported, as for PERIOD_DIFF.
+Result<Expression> period_add_by_months(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 2) return node;
+  TW_CHECK(declining(c, "PERIOD_ADD" + std::string(kRunTimePeriod)));
+  auto& a = args_of(node);
+  TW_TRY(Expression counted, months_of_period(a[0], c));
+  const Expression m =
+      make_paren(make_binary<K::Add>(std::move(counted), paren_if_arithmetic(std::move(a[1]))));
+  TW_TRY(Expression year, century_year(m, 12, c));
+  TW_TRY(Expression m_rest, c.copy(m));
+  Expression period =
+      make_binary<K::Add>(make_binary<K::Add>(make_binary<K::Mul>(std::move(year), number(100)),
+                                              make_binary<K::Mod>(std::move(m_rest), number(12))),
+                          number(1));
+  TW_TRY(Expression m_zero, c.copy(m));
+  TW_TRY(Expression m_above, c.copy(m));
+  ast::Case out;
+  out.whens.emplace_back(is_zero(std::move(a[0])), number(0));
+  out.whens.emplace_back(is_zero(std::move(m_zero)), number(0));
+  out.whens.emplace_back(make_binary<K::Gt>(std::move(m_above), number(0)), std::move(period));
+  return Expression::make<K::Case>(std::move(out));
 }
 
 // MySQL's FROM_DAYS(n) of an operand known only at run time, for
