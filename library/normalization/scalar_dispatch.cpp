@@ -587,6 +587,7 @@ constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
     {R::FromDaysByDateModifier, "scalar.from_days_by_date_modifier", from_days_by_date_modifier},
     {R::PeriodAddByMonths, "scalar.period_add_by_months", period_add_by_months},
     {R::PeriodDiffByMonths, "scalar.period_diff_by_months", period_diff_by_months},
+    {R::ConvertTzByOffsets, "scalar.convert_tz_by_offsets", convert_tz_by_offsets},
 });
 
 static_assert(norm::actions_in_order(kScalarRules));

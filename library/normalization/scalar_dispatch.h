@@ -216,6 +216,7 @@ enum class ScalarRule : std::uint16_t {
   FromDaysByDateModifier,
   PeriodAddByMonths,
   PeriodDiffByMonths,
+  ConvertTzByOffsets,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule

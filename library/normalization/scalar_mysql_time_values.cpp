@@ -360,6 +360,72 @@ Result<Expression> period_add_by_months(Expression node, const NormalizationCont
   return Expression::make<K::Case>(std::move(out));
 }
 
+namespace {
+
+// The minutes of a fixed offset MySQL reads: a sign, one or two digits of
+// hours and two of minutes, from -12:59 to +13:00.
+std::optional<std::int64_t> offset_minutes(const Expression& e) {
+  const std::string* text = plain_string_text(e);
+  if (text == nullptr || text->size() < 5 || text->size() > 6) return std::nullopt;
+  const char sign = text->front();
+  if (sign != '+' && sign != '-') return std::nullopt;
+  const std::string_view rest = std::string_view(*text).substr(1);
+  const std::size_t colon = rest.find(':');
+  if (colon == std::string_view::npos || colon == 0 || colon > 2 || rest.size() - colon != 3)
+    return std::nullopt;
+  const std::string_view hours = rest.substr(0, colon);
+  const std::string_view minutes = rest.substr(colon + 1);
+  if (!all_digits(hours) || !all_digits(minutes) || digits_value(minutes) > 59) return std::nullopt;
+  const std::int64_t total = (digits_value(hours) * 60 + digits_value(minutes)) * (sign == '-' ? -1 : 1);
+  if (total < -(12 * 60 + 59) || total > 13 * 60) return std::nullopt;
+  return total;
+}
+
+Expression moved_by_minutes(Expression x, std::int64_t minutes) {
+  if (minutes == 0) return x;
+  Expression step = value_interval(make_string_literal(std::to_string(minutes < 0 ? -minutes : minutes)),
+                                   ast::IntervalUnit::Minute);
+  if (minutes < 0) return make_binary<K::Sub>(std::move(x), std::move(step));
+  return make_binary<K::Add>(std::move(x), std::move(step));
+}
+
+Expression timestamp_of(std::string_view text) {
+  return make_cast(make_string_literal(std::string(text)), timestamp_type());
+}
+
+}  // namespace
+
+// MySQL's CONVERT_TZ(x, from, to) between two fixed offsets, for
+// PostgreSQL and DuckDB: x moved by the offsets' difference where x in UTC
+// (x less `from`) lies in MySQL's TIMESTAMP range, 1970-01-01 00:00:01 to
+// 2038-01-19 03:14:07, and x unchanged outside it (as MySQL converts
+// none there). A text x is read as a timestamp; an operand not known to be
+// a date or a timestamp is reported as well. A named zone or an offset
+// MySQL refuses keeps the call, which the target reports.
+Result<Expression> convert_tz_by_offsets(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 3) return node;
+  auto& a = args_of(node);
+  const std::optional<std::int64_t> from = offset_minutes(a[1]);
+  const std::optional<std::int64_t> to = offset_minutes(a[2]);
+  if (!from || !to) return node;
+  Expression x = std::move(a[0]);
+  if (x.is(K::Null)) return x;
+  if (plain_string_text(x) && temporal_operand(x) != TemporalOperand::Unknown) {
+    x = make_cast(std::move(x), timestamp_type());
+  } else if (temporal_operand(x) == TemporalOperand::Unknown) {
+    TW_CHECK(declining(c,
+                       "CONVERT_TZ of an operand not known to be a date or a timestamp (MySQL reads a "
+                       "number or a text as a timestamp)"));
+  }
+  TW_TRY(Expression low, c.copy(x));
+  TW_TRY(Expression high, c.copy(x));
+  TW_TRY(Expression moved, c.copy(x));
+  Expression in_range = make_and(
+      make_binary<K::Gte>(moved_by_minutes(std::move(low), -*from), timestamp_of("1970-01-01 00:00:01")),
+      make_binary<K::Lt>(moved_by_minutes(std::move(high), -*from), timestamp_of("2038-01-19 03:14:08")));
+  return case_when(std::move(in_range), moved_by_minutes(std::move(moved), *to - *from), std::move(x));
+}
+
 // MySQL's FROM_DAYS(n) of an operand known only at run time, for
 // PostgreSQL and DuckDB: CASE WHEN n BETWEEN 366 AND 3652424 THEN DATE
 // '0001-01-01' + (n - 366) END (the proleptic calendars agree from year 1).

@@ -563,7 +563,7 @@ Result<Expression> weekofyear_call(Expression, const NormalizationContext&);
 Result<Expression> last_day_node(Expression, const NormalizationContext&);
 Result<Expression> interval_unit_into_text(Expression, const NormalizationContext&);
 // MySQL's TIME_TO_SEC, MICROSECOND, MAKEDATE, FROM_DAYS,
-// PERIOD_ADD and PERIOD_DIFF (scalar_mysql_time_values.cpp).
+// PERIOD_ADD, PERIOD_DIFF and CONVERT_TZ (scalar_mysql_time_values.cpp).
 Result<Expression> mysql_clock_value_of_shown_time(Expression, const NormalizationContext&);
 Result<Expression> mysql_clock_value_by_extract(Expression, const NormalizationContext&);
 Result<Expression> makedate_by_make_date(Expression, const NormalizationContext&);
@@ -572,5 +572,6 @@ Result<Expression> from_days_by_date_sum(Expression, const NormalizationContext&
 Result<Expression> from_days_by_date_modifier(Expression, const NormalizationContext&);
 Result<Expression> period_add_by_months(Expression, const NormalizationContext&);
 Result<Expression> period_diff_by_months(Expression, const NormalizationContext&);
+Result<Expression> convert_tz_by_offsets(Expression, const NormalizationContext&);
 
 }  // namespace tarnwick::scalar
