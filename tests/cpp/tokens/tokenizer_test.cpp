@@ -901,7 +901,8 @@ TEST(BlockComments, EndWhereTheMarksSayAtEveryPlace) {
           const Token& t = (*r)[1];
           const auto line_start = sql.rfind('\n', next) == std::string::npos ? 0 : sql.rfind('\n', next) + 1;
           EXPECT_EQ(t.span.start, next);
-          EXPECT_EQ(t.span.line, 1 + std::count(sql.begin(), sql.begin() + static_cast<std::ptrdiff_t>(next), '\n'));
+          EXPECT_EQ(t.span.line,
+                    1 + std::count(sql.begin(), sql.begin() + static_cast<std::ptrdiff_t>(next), '\n'));
           EXPECT_EQ(t.span.column, t.span.end - line_start + 1);
         }
       }
