@@ -247,12 +247,16 @@ TW_INLINE const unsigned char* zero_padded_tail(const unsigned char* end, std::u
 //     the end, the continuation bytes before it, in place (an ordinary
 //     statement allocates nothing and looks up an offset with one load).
 //   - A longer one: for each block of sixteen bytes the continuation bytes
-//     before it, and for each byte the ones before it within its block; and
-//     the zones, the runs of blocks that hold bytes past ASCII, in text
+//     before it; for each byte of a block past ASCII the ones before it
+//     within the block (those of an ASCII block, or of one whose count does
+//     not change, are never read, and an ASCII block's are never written:
+//     a text past ASCII only near its start touches little more than a
+//     quarter of its length in tables);
+//     and the zones, the runs of blocks that hold bytes past ASCII, in text
 //     order. Between two zones the count does not change, so a span there
 //     moves back by one count (`shift_long_spans`). The check fills the
-//     tables as it reads the text, sixty-four bytes of ASCII with five
-//     stores.
+//     tables as it reads the text, sixty-four bytes of ASCII with one
+//     store.
 class ContinuationCounts {
  public:
   // A run of blocks with bytes past ASCII: [begin, end), multiples of
@@ -262,8 +266,9 @@ class ContinuationCounts {
     std::uint32_t end;
   };
 
-  // `last_lead`: where the text's last multi-byte character begins. A long
-  // text is counted here only without SSE2 (with it, the check counts).
+#if !defined(__SSE2__)
+  // `last_lead`: where the text's last multi-byte character begins. A text
+  // is counted here only without SSE2 (with it, the check counts).
   ContinuationCounts(const unsigned char* s, std::uint32_t n, std::uint32_t last_lead)
       : n_(n), last_lead_(last_lead), flat_(n < kFlatBytes) {
     if (flat_) {
@@ -273,7 +278,7 @@ class ContinuationCounts {
       count_blocks(s, n);
     }
   }
-#if defined(__SSE2__)
+#else
   // A long text's tables, left for the UTF-8 check to fill as it reads each
   // block from `from` on (the bytes before it are ASCII; through a
   // `Writer`) and to close (`finish`): one pass over the text instead of
@@ -288,16 +293,10 @@ class ContinuationCounts {
     std::uint32_t* block;
     std::uint32_t total;
     std::vector<Zone>* zones;
-    // Block `at` (a multiple of sixteen) holds no continuation byte.
-    TW_INLINE void ascii_block(std::uint32_t at) const {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(in_block + at), _mm_setzero_si128());
-      block[at / 16] = total;
-    }
+    // Block `at` (a multiple of sixteen) is ASCII.
+    TW_INLINE void ascii_block(std::uint32_t at) const { block[at / 16] = total; }
     // The four blocks from `at` are ASCII.
     TW_INLINE void ascii_blocks4(std::uint32_t at) const {
-      const __m128i zero = _mm_setzero_si128();
-      for (std::uint32_t k = 0; k < 64; k += 16)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(in_block + at + k), zero);
       _mm_storeu_si128(reinterpret_cast<__m128i*>(block + at / 16), _mm_set1_epi32(static_cast<int>(total)));
     }
     // Block `at` has bytes past ASCII, continuation bytes where `cont` is
@@ -315,6 +314,49 @@ class ContinuationCounts {
     }
   };
   Writer writer() { return {in_block_, block_, 0, &zones_}; }
+  // A short text's counts, left for the check to write as it reads each
+  // block from `from` on (the bytes before it are ASCII): the text is read
+  // once for both.
+  ContinuationCounts(std::uint32_t n, std::uint32_t from, bool /*short_text*/)
+      : n_(n), last_lead_(0), flat_(true) {
+    std::memset(flat_counts_, 0, sizeof(std::uint16_t) * from);
+  }
+  struct FlatWriter {
+    std::uint16_t* flat;
+    std::uint32_t total;
+    // Block `at` (a multiple of sixteen) is ASCII.
+    TW_INLINE void ascii_block(std::uint32_t at) const {
+      const __m128i base = _mm_set1_epi16(static_cast<short>(total));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(flat + at), base);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(flat + at + 8), base);
+    }
+    TW_INLINE void ascii_blocks4(std::uint32_t at) const {
+      for (std::uint32_t k = 0; k < 64; k += 16) ascii_block(at + k);
+    }
+    // Block `at` has bytes past ASCII, continuation bytes where `cont` is
+    // all ones.
+    TW_INLINE void mixed_block(std::uint32_t at, __m128i cont) {
+      const __m128i before = prefix_before16(cont);
+      const __m128i base = _mm_set1_epi16(static_cast<short>(total));
+      const __m128i zero = _mm_setzero_si128();
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(flat + at),
+                       _mm_add_epi16(_mm_unpacklo_epi8(before, zero), base));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(flat + at + 8),
+                       _mm_add_epi16(_mm_unpackhi_epi8(before, zero), base));
+      total += static_cast<std::uint32_t>(_mm_extract_epi16(_mm_sub_epi8(before, cont), 7)) >> 8;
+    }
+  };
+  // The short text's counts as the check's tables.
+  struct Flat {
+    ContinuationCounts& counts;
+    FlatWriter writer() { return {counts.flat_counts_, 0}; }
+    // The end itself may begin a block of its own.
+    void finish(const FlatWriter& w, std::uint32_t last_lead) {
+      counts.total_ = w.total;
+      counts.last_lead_ = last_lead;
+      if (counts.n_ % 16 == 0) counts.flat_counts_[counts.n_] = static_cast<std::uint16_t>(w.total);
+    }
+  };
   // Every block read through `w`: `last_lead` is where the last multi-byte
   // character begins. The end itself may begin a block of its own.
   void finish(const Writer& w, std::uint32_t last_lead) {
@@ -332,11 +374,17 @@ class ContinuationCounts {
   // The continuation bytes before offset `b` (at most the text's length) of
   // a short text.
   TW_INLINE std::uint32_t flat_before(std::uint32_t b) const { return flat_counts_[b]; }
-  // The same for a long text.
   // The same for a long text (the tables start at `from_`: no continuation
   // byte comes before it).
   TW_INLINE std::uint32_t block_before(std::uint32_t b) const {
-    return b < from_ ? 0 : block_[b / 16] + in_block_[b];
+    return b < from_ ? 0 : counted_before(block_, in_block_, b);
+  }
+  // The same from `b`'s block on (a block whose count does not change holds
+  // no continuation byte, and its bytes' entries are not read).
+  static TW_INLINE std::uint32_t counted_before(const std::uint32_t* block, const std::uint8_t* in_block,
+                                                std::uint32_t b) {
+    const std::uint32_t at = block[b / 16];
+    return block[b / 16 + 1] != at ? at + in_block[b] : at;
   }
   // The same for any text.
   TW_INLINE std::uint32_t before(std::uint32_t b) const { return flat_ ? flat_before(b) : block_before(b); }
@@ -377,63 +425,31 @@ class ContinuationCounts {
     before = _mm_add_epi8(before, _mm_slli_si128(before, 4));
     return _mm_add_epi8(before, _mm_slli_si128(before, 8));
   }
-  // The same for the 16 bytes at `p`; the block's own count goes to `count`.
-  static TW_INLINE __m128i counts_before16(const unsigned char* p, std::uint32_t& count) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i cont = _mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(static_cast<char>(0xC0))),
-                                        _mm_set1_epi8(static_cast<char>(0x80)));
-    const __m128i before = prefix_before16(cont);
-    count = static_cast<std::uint32_t>(_mm_extract_epi16(_mm_sub_epi8(before, cont), 7)) >> 8;
-    return before;
-  }
-#endif
-
+#else
   void count_flat(const unsigned char* s, std::uint32_t n) {
     std::uint32_t total = 0;
-#if defined(__SSE2__)
-    const auto counts16 = [&](const unsigned char* p, std::uint32_t at) {
-      std::uint32_t count;
-      const __m128i before = counts_before16(p, count);
-      const __m128i base = _mm_set1_epi16(static_cast<short>(total));
-      const __m128i zero = _mm_setzero_si128();
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(flat_counts_ + at),
-                       _mm_add_epi16(_mm_unpacklo_epi8(before, zero), base));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(flat_counts_ + at + 8),
-                       _mm_add_epi16(_mm_unpackhi_epi8(before, zero), base));
-      total += count;
-    };
-    std::uint32_t i = 0;
-    for (; i + 16 <= n; i += 16) counts16(s + i, i);
-    // The last bytes and the end itself from a zero-padded copy.
-    unsigned char tail[48];
-    if (n >= 16) {
-      counts16(zero_padded_tail(s + n, n - i, tail), i);
-    } else {
-      std::memset(tail, 0, 16);
-      std::memcpy(tail, s, n);
-      counts16(tail, 0);
-    }
-#else
     for (std::uint32_t i = 0; i < n; ++i) {
       flat_counts_[i] = static_cast<std::uint16_t>(total);
       total += (s[i] & 0xC0) == 0x80;
     }
     flat_counts_[n] = static_cast<std::uint16_t>(total);
-#endif
     total_ = total;
   }
+#endif
 
   // One count per block and one per byte, up to the block the end itself
-  // may begin. Only the entries from `from_` on are written and read: the
-  // lists are left uninitialized.
+  // may begin, and the text's count once more after it. Only the counts
+  // from `from_` on, and the bytes' counts of the blocks past ASCII, are
+  // written and read: the lists are left uninitialized.
   void allocate_blocks() {
     const std::size_t blocks = std::size_t{n_} / 16 + 1;
-    heap_block_.reset(new std::uint32_t[blocks]);
+    heap_block_.reset(new std::uint32_t[blocks + 1]);
     heap_in_block_.reset(new std::uint8_t[blocks * 16]);
     block_ = heap_block_.get();
     in_block_ = heap_in_block_.get();
   }
 
+#if !defined(__SSE2__)
   // The blocks and zones of a long text in one pass of its own.
   void count_blocks(const unsigned char* s, std::uint32_t n) {
     std::uint32_t total = 0;
@@ -457,11 +473,13 @@ class ContinuationCounts {
     total_ = total;
     close_blocks();
   }
+#endif
 
   // The count at the end, when the end begins a block, and zones that end
   // at the text's end.
   void close_blocks() {
     if (n_ % 16 == 0) block_[n_ / 16] = total_;
+    block_[n_ / 16 + 1] = total_;
     in_block_[n_] = static_cast<std::uint8_t>(total_ - block_[n_ / 16]);
     if (!zones_.empty()) zones_.back().end = std::min(zones_.back().end, n_);
   }
@@ -491,7 +509,7 @@ class SpanChars {
     if constexpr (kFlat) {
       return tables_.flat[b];
     } else {
-      return b < tables_.from ? 0 : tables_.block[b / 16] + tables_.in_block[b];
+      return b < tables_.from ? 0 : ContinuationCounts::counted_before(tables_.block, tables_.in_block, b);
     }
   }
   // The count at the start of `s`'s line.
@@ -1457,11 +1475,32 @@ class Scanner {
     return true;
   }
 
+  // The first place from `p` on that holds `*`, `/` or a line feed, or the
+  // end: the bytes a block comment passes over unread.
+  std::uint32_t next_comment_mark(std::uint32_t p) const {
+    if constexpr (!kChars) {
+#if defined(__SSE2__)
+      const __m128i star = _mm_set1_epi8('*');
+      const __m128i slash = _mm_set1_epi8('/');
+      const __m128i feed = _mm_set1_epi8('\n');
+      for (; p + 16 <= n_; p += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s_ + p));
+        const auto hit = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(v, star), _mm_cmpeq_epi8(v, slash)), _mm_cmpeq_epi8(v, feed))));
+        if (hit != 0) return p + static_cast<std::uint32_t>(__builtin_ctz(hit));
+      }
+#endif
+    }
+    while (p < n_ && s_[p] != '*' && s_[p] != '/' && s_[p] != '\n') ++p;
+    return p;
+  }
+
   bool block_comment() {
     start_ = pos_;
     pos_ += 2;
     int depth = 1;
     while (true) {
+      pos_ = next_comment_mark(pos_);
       if (pos_ >= n_) return error_at_end("Unterminated block comment");
       const char32_t c = s_[pos_];
       if (c == '*' && at(pos_ + 1) == '/') {
@@ -2671,22 +2710,16 @@ TW_INLINE bool utf8_sequence_ok(const unsigned char* p, unsigned char b0, std::s
 
 constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
 
-// The UTF-8 check of a text that keeps no counts.
-struct NoCounts {
-#if defined(__SSE2__)
-  static TW_INLINE void ascii_block(std::uint32_t /*at*/) {}
-  static TW_INLINE void ascii_blocks4(std::uint32_t /*at*/) {}
-  static TW_INLINE void mixed_block(std::uint32_t /*at*/, __m128i /*cont*/) {}
-  NoCounts writer() const { return {}; }
-  static void finish(NoCounts /*w*/, std::uint32_t /*last_lead*/) {}
+#if !defined(__SSE2__)
+// The UTF-8 check of a text counted after it (`counts` is not used).
+struct NoCounts {};
 #endif
-};
 
 // Whether `text`, whose bytes before `from` are ASCII, is well-formed UTF-8
 // (the checks of `first_invalid_utf8`); where its last multi-byte character
 // begins goes to `last_lead` (left as it is when there is none). With SSE2
-// each block read is handed to `counts` (ContinuationCounts of a long text,
-// or NoCounts); without it `counts` is not used.
+// each block read is handed to `counts` (the tables of a long or a short
+// text); without it `counts` is not used.
 //   - With SSE2, from the block of `from` on, sixteen bytes are checked at a
 //     time while seventeen can be read: ASCII is passed over (sixty-four
 //     bytes at a time where it can be); otherwise each byte is classed
@@ -2892,7 +2925,6 @@ bool utf8_bytes_scannable(const SettingsView& view) {
     constexpr std::uint32_t kNoLead = 0xFFFFFFFFu;
     std::uint32_t last_lead = kNoLead;
     const auto n = static_cast<std::uint32_t>(sql.size());
-    const auto* bytes = reinterpret_cast<const unsigned char*>(sql.data());
 #if defined(__SSE2__)
     if (n >= ContinuationCounts::kFlatBytes) {
       // A long text's counts are kept as the check reads it.
@@ -2904,9 +2936,16 @@ bool utf8_bytes_scannable(const SettingsView& view) {
     } else
 #endif
     {
+#if defined(__SSE2__)
+      // A short text's counts are kept as the check reads it.
+      ContinuationCounts counts(n, static_cast<std::uint32_t>(from & ~std::size_t{15}), true);
+      ContinuationCounts::Flat tables{counts};
+      if (well_formed_utf8(sql, from, last_lead, tables) && last_lead != kNoLead) {
+#else
       NoCounts none;
       if (well_formed_utf8(sql, from, last_lead, none) && last_lead != kNoLead) {
-        const ContinuationCounts counts(bytes, n, last_lead);
+        const ContinuationCounts counts(reinterpret_cast<const unsigned char*>(sql.data()), n, last_lead);
+#endif
         if (ranges) return run_utf8_scanner<true>(view, sql, counts, summary, token_budget);
         return run_utf8_scanner<false>(view, sql, counts, summary, token_budget);
       }

@@ -96,11 +96,12 @@ Expression finish_table(Parser& p, Expression&& node) {
 // The dotted name from its first part on (steps 3 to 6). The record is
 // filled in its node: a TableRef is large to move.
 Result<Expression> parse_table_name_from_first_part(Parser& p) {
-  TW_TRY(ast::Identifier first, parse_table_name_part(p));
   Expression node = Expression::make<Kind::Table>();
   ast::TableRef& table = node.get<Kind::Table>();
+  // The first part is read into the name, where most names end.
+  TW_TRY(table.name, parse_table_name_part(p));
+  ast::Identifier& first = table.name;
   if (p.at_end()) {
-    table.name = std::move(first);
     split_quoted_table_path(p, table);
     return finish_table(p, std::move(node));
   }
@@ -110,7 +111,6 @@ Result<Expression> parse_table_name_from_first_part(Parser& p) {
   }
   if (!p.check(TokenType::Dot)) {
     take_bigquery_adjacent_star(p, first);
-    table.name = std::move(first);
     split_quoted_table_path(p, table);
     return finish_table(p, std::move(node));
   }

@@ -349,8 +349,8 @@ std::vector<ast::Identifier> default_columns_for(const Parser& p, const Expressi
 
 // Applies an alias by the kind of the item. `keyword` is the AS as written
 // (absent for an alias without AS).
-Status apply_alias(Parser& p, std::size_t alias_start, Expression& item, ast::Identifier alias,
-                   std::vector<ast::Identifier> columns, std::optional<std::string> keyword,
+Status apply_alias(Parser& p, std::size_t alias_start, Expression& item, ast::Identifier&& alias,
+                   std::vector<ast::Identifier>&& columns, std::optional<std::string> keyword,
                    bool keyword_alias) {
   const bool with_as = keyword.has_value();
   switch (item.kind()) {

@@ -1,6 +1,7 @@
 // Tokenizer behaviour, as tables of inputs and expected tokens.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -852,6 +853,61 @@ TEST(BadInput, SixteenMebibytes) {
   auto u = tokenize_sql(dialect_for_type(D::Generic), open);
   ASSERT_FALSE(u.ok());
   EXPECT_EQ(u.error().message, "Unterminated string");
+}
+
+// Block comments pass over the bytes between their marks (`*`, `/`, line
+// feeds) many at a time. Each mark at every place from the opener up to past
+// two blocks of sixteen, with the text ending soon after the comment or
+// well after it, in a dialect that nests comments and in one that does not:
+// the comment ends where a byte-by-byte reading of the rule ends it (or is
+// left open), and the next token's line and offsets count every line feed.
+TEST(BlockComments, EndWhereTheMarksSayAtEveryPlace) {
+  const auto comment_end = [](const std::string& sql, std::size_t from, bool nested) -> std::size_t {
+    int depth = 1;
+    for (std::size_t i = from + 2; i < sql.size();) {
+      if (sql.compare(i, 2, "*/") == 0) {
+        i += 2;
+        if (--depth == 0) return i;
+      } else if (nested && sql.compare(i, 2, "/*") == 0) {
+        i += 2;
+        ++depth;
+      } else {
+        ++i;
+      }
+    }
+    return std::string::npos;
+  };
+  const std::vector<std::string> marks = {"*", "/", "\n", "/*", "**", "//", "*\n/", "*/"};
+  for (const auto& [dialect, nested] : {std::pair{D::Generic, true}, std::pair{D::BigQuery, false}}) {
+    for (const std::string& mark : marks) {
+      for (std::size_t k = 0; k <= 40; ++k) {
+        for (const std::string& tail : {std::string(" y"), std::string(" y") + std::string(30, ' ') + "z"}) {
+          std::string body;
+          for (std::size_t i = 0; i < k; ++i) body.push_back(i % 11 == 10 ? '\n' : "ab c"[i % 4]);
+          const std::string sql = "x /*" + body + mark + " q */" + tail;
+          SCOPED_TRACE(test_support::case_label(dialect, sql));
+          auto r = tokenize_sql(dialect_for_type(dialect), sql);
+          const std::size_t end = comment_end(sql, 2, nested);
+          if (end == std::string::npos) {
+            ASSERT_FALSE(r.ok());
+            EXPECT_EQ(r.error().message, "Unterminated block comment");
+            continue;
+          }
+          ASSERT_TRUE(r.ok()) << r.error().to_string();
+          ASSERT_GE(r->size(), 2u);
+          EXPECT_EQ((*r)[0].trailing_comments(), std::vector<std::string>{sql.substr(2, end - 2)});
+          // The first token after the comment.
+          const std::size_t next = sql.find_first_not_of(" \n", end);
+          const Token& t = (*r)[1];
+          const auto line_start = sql.rfind('\n', next) == std::string::npos ? 0 : sql.rfind('\n', next) + 1;
+          EXPECT_EQ(t.span.start, next);
+          EXPECT_EQ(t.span.line,
+                    1 + std::count(sql.begin(), sql.begin() + static_cast<std::ptrdiff_t>(next), '\n'));
+          EXPECT_EQ(t.span.column, t.span.end - line_start + 1);
+        }
+      }
+    }
+  }
 }
 
 // ------------------------------------------------------------- threads
