@@ -25,8 +25,8 @@ struct IntervalTextFields {
 // `fraction_field` may carry a '.' and more digits (the seconds); npos for
 // none. Nothing for a text of another shape: an empty field, another
 // character between fields.
-inline std::optional<IntervalTextFields> split_interval_text(std::string_view text, std::string_view separators,
-                                                             std::size_t fraction_field = std::string_view::npos) {
+inline std::optional<IntervalTextFields> split_interval_text(
+    std::string_view text, std::string_view separators, std::size_t fraction_field = std::string_view::npos) {
   const auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
   IntervalTextFields out;
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);

@@ -1467,6 +1467,13 @@ struct NormalizationFeatures {
   // Target: printf reads SQLite's directives, its %c the first character of
   // the operand's text.
   bool printf_reads_sqlite_directives = false;
+  // Read: a quoted key of a JSON_REMOVE path names the key's value, so the
+  // member goes whatever escapes the document spells its key with.
+  bool json_remove_keys_name_values = false;
+  // Target: JSON_REMOVE matches a quoted key of its path against the key as
+  // the document's text spells it (its escapes as they stand) and ends the
+  // key at its first quote.
+  bool json_remove_keys_matched_as_spelled = false;
 };
 
 // The row of a dialect.
