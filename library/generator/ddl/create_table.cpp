@@ -364,36 +364,13 @@ std::optional<std::string_view> source_only_report(const Generator& g, Kind kind
   return std::nullopt;
 }
 
-Status write_properties_clause(Generator& g, std::string_view word, const Rec<Kind::Properties>& p) {
-  write_keyword(g, word);
-  write(g, " (");
-  bool first = true;
-  for (const Expression& e : p.expressions) {
-    if (!first) write(g, ", ");
-    first = false;
-    TW_CHECK(write_property_entry(g, e));
-  }
-  write_char(g, ')');
-  return {};
-}
-
 Status write_tblproperties(Generator& g, const Rec<Kind::Properties>& p) {
-  if (!g.pretty()) return write_properties_clause(g, "TBLPROPERTIES", p);
+  if (!g.pretty()) return write_entries_clause(g, "TBLPROPERTIES", p.expressions);
   write_keyword(g, "TBLPROPERTIES");
   write(g, " (");
   write_newline(g);
-  ++g.indent_level;
-  bool first = true;
-  for (const Expression& e : p.expressions) {
-    if (!first) {
-      write_char(g, ',');
-      write_newline(g);
-    }
-    first = false;
-    write_indent(g);
-    TW_CHECK(write_property_entry(g, e));
-  }
-  --g.indent_level;
+  TW_CHECK(write_indented_items(g, p.expressions,
+                                [&](const Expression& e) { return write_property_entry(g, e); }));
   write_newline(g);
   write_char(g, ')');
   return {};
@@ -404,7 +381,7 @@ Status write_table_properties(Generator& g, const Rec<Kind::Properties>& p) {
     case TablePropertiesForm::TblProperties:
       return write_tblproperties(g, p);
     case TablePropertiesForm::Properties:
-      return write_properties_clause(g, "PROPERTIES", p);
+      return write_entries_clause(g, "PROPERTIES", p.expressions);
     case TablePropertiesForm::Options:
       break;
   }
@@ -818,7 +795,7 @@ Status write_body(Generator& g, const ast::CreateTable& t) {
     } else if (const auto* props = p.get_if<Kind::Properties>()) {
       write_space(g);
       if (f.table_properties == TablePropertiesForm::Properties) {
-        TW_CHECK(write_properties_clause(g, "PROPERTIES", *props));
+        TW_CHECK(write_entries_clause(g, "PROPERTIES", props->expressions));
       } else {
         TW_CHECK(write_options_clause(g, props->expressions));
       }
