@@ -1474,6 +1474,12 @@ struct NormalizationFeatures {
   // the document's text spells it (its escapes as they stand) and ends the
   // key at its first quote.
   bool json_remove_keys_matched_as_spelled = false;
+  // Read: COUNT gives a 32-bit INT, so a COUNT written as COUNT_BIG would
+  // widen it.
+  bool count_gives_int = false;
+  // Target: UNNEST WITH ORDINALITY is written through POSEXPLODE, whose
+  // positions count from zero.
+  bool ordinality_through_posexplode = false;
 };
 
 // The row of a dialect.
