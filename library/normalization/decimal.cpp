@@ -3,17 +3,13 @@
 #include <string_view>
 
 #include "parser/core/core.h"
+#include "text.h"
 
 namespace tarnwick {
 
 namespace {
 
-bool digits_or_empty(std::string_view s) {
-  for (char c : s) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
-}
+bool digits_or_empty(std::string_view s) { return s.empty() || all_digits(s); }
 
 // A signed 32-bit decimal whole number with one optional sign.
 std::optional<std::int64_t> parse_exponent(std::string_view s) {

@@ -189,6 +189,7 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.date_format_with_percent_codes = true;
       f.ascii_gives_first_byte = true;
       f.hex_of_number_is_integer_value = true;
+      f.json_remove_keys_name_values = true;
       return;
     case D::TiDB:  // from mysql
       f.boundary_count_of_fields = false;
@@ -216,6 +217,7 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.boundary_count_of_fields = true;
       f.string_call_literals_typed = true;
       f.string_agg_call_as_group_concat = true;
+      f.json_remove_keys_matched_as_spelled = true;
       return;
     case D::Hive:
       f.add_months_keeps_month_end = true;
@@ -224,6 +226,7 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.current_timestamp_series_cast = true;
       f.unix_to_str_as_from_unixtime = true;
       f.hex_of_number_is_integer_value = true;
+      f.ordinality_through_posexplode = true;
       return;
     case D::Spark:                           // from hive
       f.add_months_keeps_month_end = false;  // since 3.0 the day number stays
@@ -281,6 +284,7 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.add_months_day_kept = AddMonthsDayKept::Kept;
       f.date_trunc_unit_first = true;
       f.getdate_is_statement_start = true;
+      f.count_gives_int = true;
       return;
     case D::Fabric:  // from tsql
       f.date_trunc_unit_first = false;

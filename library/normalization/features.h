@@ -1467,6 +1467,19 @@ struct NormalizationFeatures {
   // Target: printf reads SQLite's directives, its %c the first character of
   // the operand's text.
   bool printf_reads_sqlite_directives = false;
+  // Read: a quoted key of a JSON_REMOVE path names the key's value, so the
+  // member goes whatever escapes the document spells its key with.
+  bool json_remove_keys_name_values = false;
+  // Target: JSON_REMOVE matches a quoted key of its path against the key as
+  // the document's text spells it (its escapes as they stand) and ends the
+  // key at its first quote.
+  bool json_remove_keys_matched_as_spelled = false;
+  // Read: COUNT gives a 32-bit INT, so a COUNT written as COUNT_BIG would
+  // widen it.
+  bool count_gives_int = false;
+  // Target: UNNEST WITH ORDINALITY is written through POSEXPLODE, whose
+  // positions count from zero.
+  bool ordinality_through_posexplode = false;
 };
 
 // The row of a dialect.

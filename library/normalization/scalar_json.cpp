@@ -49,12 +49,7 @@ Expression arrow_extract(Expression json, Expression path, bool scalar) {
   return extract_node(std::move(json), std::move(path), scalar, true);
 }
 
-bool digits_or_empty(std::string_view t) {
-  for (char ch : t) {
-    if (ch < '0' || ch > '9') return false;
-  }
-  return true;
-}
+bool digits_or_empty(std::string_view t) { return t.empty() || all_digits(t); }
 
 bool identifier_text(std::string_view t) {
   for (char ch : t) {

@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "text.h"
+
 namespace tarnwick {
 namespace {
 
@@ -53,11 +55,7 @@ bool is_valid_time_text(std::string_view text) {
   const auto parts = split_and_parse_u32(clock, ':');
   if (!parts || parts->size() != 3) return false;
   if (clock.size() != 8 || (*parts)[0] > 23 || (*parts)[1] > 59 || (*parts)[2] > 59) return false;
-  if (fraction.size() > 6) return false;
-  for (char c : fraction) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
+  return fraction.size() <= 6 && (fraction.empty() || all_digits(fraction));
 }
 
 }  // namespace tarnwick

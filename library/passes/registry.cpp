@@ -55,6 +55,7 @@ bool row_applies(const PassRow& row, const StatementContext& context) {
   if (row.match == Match::Both ? !(in_read && in_write) : !(in_read || in_write)) return false;
   if (row.relation == Relation::Same && r != w) return false;
   if (row.relation == Relation::Different && r == w) return false;
+  if (row.pair && !row.pair(r, w)) return false;
   if (context.options.unsupported_level < row.least_level) {
     // A check that fails from raise on gives notes under warn.
     const bool noted =

@@ -3,13 +3,13 @@
 //
 // A row says where the step stands in the fixed order (its stage, and inside
 // the stage the rows it runs after or before, each with the reason), when it
-// runs (the read and write dialect
-// sets, how they combine, the relation of the pair, the least unsupported
-// level), and what it does: a read-only check, a statement pass, a node
-// callback that the transform engine runs, or a frame the driver expands
-// (a dialect pipeline). A row whose rule has not landed yet is `pending`:
-// it keeps its place and its conditions, the driver skips it, and the plan
-// of a statement shows it as "(pending)".
+// runs (the read and write dialect sets, how they combine, the relation of
+// the pair, a trait of the pair read from the dialects' rows, the least
+// unsupported level), and what it does: a read-only check, a statement
+// pass, a node callback that the transform engine runs, or a frame the
+// driver expands (a dialect pipeline). A row whose rule has not landed yet
+// is `pending`: it keeps its place and its conditions, the driver skips it,
+// and the plan of a statement shows it as "(pending)".
 //
 // A file declares its row with TW_PASS_ROW at namespace `tarnwick` scope;
 // the build collects every such row of the library into the registry
@@ -25,6 +25,7 @@
 #include <string_view>
 
 #include "dialect_set.h"
+#include "dialect_type.h"
 #include "dialects/dialect_settings.h"
 #include "error.h"
 #include "expressions/expression.h"
@@ -71,6 +72,10 @@ using CheckFn = Status (*)(const Expression& statement, const StatementContext& 
 using StatementFn = Result<Expression> (*)(Expression statement, const StatementContext& context);
 using NodeFn = Result<Expression> (*)(Expression node, const StatementContext& context);
 using TextFn = std::string (*)(std::string text);
+// A row whose pairs are a trait of the two dialects rather than a list of
+// them: whether it runs for read dialect R and write dialect W, read from
+// fields of their rows.
+using PairFn = bool (*)(DialectType read, DialectType write);
 // What the last measure found of a statement tree (tree/budget.h).
 struct TreeFacts;
 using NeedsOtherwiseFn = bool (*)(const Expression& statement, const TreeFacts& facts);
@@ -99,6 +104,10 @@ struct PassRow {
   Relation relation = Relation::Any;
   ErrorLevel least_level = ErrorLevel::Ignore;
   bool pretty_only = false;
+  // With the sets, when the pair's trait is the rule: the row runs only
+  // where this says so too (asked as the pair's plan is made, which is
+  // kept for the process).
+  PairFn pair = nullptr;
   // Rows of a dialect pipeline: the dialects whose pipeline holds the row.
   DialectSet dialects = {};
 

@@ -203,7 +203,11 @@ Status write_property_entry(Generator& g, const Expression& entry) {
 }
 
 Status write_options_clause(Generator& g, std::span<const Expression> entries) {
-  write_keyword(g, "OPTIONS");
+  return write_entries_clause(g, "OPTIONS", entries);
+}
+
+Status write_entries_clause(Generator& g, std::string_view word, std::span<const Expression> entries) {
+  write_keyword(g, word);
   write(g, " (");
   bool first = true;
   for (const Expression& e : entries) {

@@ -144,18 +144,10 @@ Status write_foreign_key(Generator& g, const TC::ForeignKey& fk) {
       if (g.pretty()) {
         write(g, " (");
         write_newline(g);
-        ++g.indent_level;
-        bool first = true;
-        for (const auto& c : r.columns) {
-          if (!first) {
-            write_char(g, ',');
-            write_newline(g);
-          }
-          first = false;
-          write_indent(g);
+        TW_CHECK(write_indented_items(g, r.columns, [&](const ast::Identifier& c) -> Status {
           generate_identifier(g, c);
-        }
-        --g.indent_level;
+          return {};
+        }));
         write_newline(g);
         write_indent(g);
         write_char(g, ')');

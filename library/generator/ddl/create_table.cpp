@@ -26,15 +26,13 @@ namespace {
 
 using D = DialectType;
 
-bool equals_ci(std::string_view a, std::string_view b) { return word_equal(a, b); }
-
 bool starts_with_word(std::string_view upper, std::string_view word) {
   return upper.size() > word.size() && upper.substr(0, word.size()) == word && upper[word.size()] == ' ';
 }
 
 // SET, MULTISET and VOLATILE: the table kinds only Teradata knows.
 bool is_teradata_kind(std::string_view m) {
-  if (equals_ci(m, "SET") || equals_ci(m, "MULTISET") || equals_ci(m, "VOLATILE")) return true;
+  if (word_equal(m, "SET") || word_equal(m, "MULTISET") || word_equal(m, "VOLATILE")) return true;
   const std::string upper = ascii_upper(m);
   return upper.find("VOLATILE") != std::string::npos || starts_with_word(upper, "SET") ||
          starts_with_word(upper, "MULTISET");
@@ -255,9 +253,9 @@ Status write_scope_and_modifier(Generator& g, const ast::CreateTable& t, bool& t
         TW_CHECK(report_unsupported(
             g, "Teradata SET table (duplicate rows rejected) is not supported by the target dialect"));
       }
-    } else if (equals_ci(*m, "TRANSIENT")) {
+    } else if (word_equal(*m, "TRANSIENT")) {
       modifier_written = f.transient_tables;
-    } else if (equals_ci(*m, "DYNAMIC")) {
+    } else if (word_equal(*m, "DYNAMIC")) {
       // Elsewhere the table is filled once from its query and never
       // refreshed.
       modifier_written = f.dynamic_tables;
@@ -266,7 +264,7 @@ Status write_scope_and_modifier(Generator& g, const ast::CreateTable& t, bool& t
         TW_CHECK(report_unsupported(
             g, "DYNAMIC table (refreshed from its query) is not supported by the target dialect"));
       }
-    } else if (equals_ci(*m, "ICEBERG")) {
+    } else if (word_equal(*m, "ICEBERG")) {
       // Elsewhere its catalog and external volume name nothing.
       modifier_written = f.iceberg_tables;
       if (!modifier_written) {
@@ -277,7 +275,7 @@ Status write_scope_and_modifier(Generator& g, const ast::CreateTable& t, bool& t
       }
     } else {
       modifier_written = true;
-      if (equals_ci(*m, "DICTIONARY")) table_word = false;
+      if (word_equal(*m, "DICTIONARY")) table_word = false;
     }
     if (modifier_written) {
       write_space(g);
@@ -364,36 +362,13 @@ std::optional<std::string_view> source_only_report(const Generator& g, Kind kind
   return std::nullopt;
 }
 
-Status write_properties_clause(Generator& g, std::string_view word, const Rec<Kind::Properties>& p) {
-  write_keyword(g, word);
-  write(g, " (");
-  bool first = true;
-  for (const Expression& e : p.expressions) {
-    if (!first) write(g, ", ");
-    first = false;
-    TW_CHECK(write_property_entry(g, e));
-  }
-  write_char(g, ')');
-  return {};
-}
-
 Status write_tblproperties(Generator& g, const Rec<Kind::Properties>& p) {
-  if (!g.pretty()) return write_properties_clause(g, "TBLPROPERTIES", p);
+  if (!g.pretty()) return write_entries_clause(g, "TBLPROPERTIES", p.expressions);
   write_keyword(g, "TBLPROPERTIES");
   write(g, " (");
   write_newline(g);
-  ++g.indent_level;
-  bool first = true;
-  for (const Expression& e : p.expressions) {
-    if (!first) {
-      write_char(g, ',');
-      write_newline(g);
-    }
-    first = false;
-    write_indent(g);
-    TW_CHECK(write_property_entry(g, e));
-  }
-  --g.indent_level;
+  TW_CHECK(write_indented_items(g, p.expressions,
+                                [&](const Expression& e) { return write_property_entry(g, e); }));
   write_newline(g);
   write_char(g, ')');
   return {};
@@ -404,7 +379,7 @@ Status write_table_properties(Generator& g, const Rec<Kind::Properties>& p) {
     case TablePropertiesForm::TblProperties:
       return write_tblproperties(g, p);
     case TablePropertiesForm::Properties:
-      return write_properties_clause(g, "PROPERTIES", p);
+      return write_entries_clause(g, "PROPERTIES", p.expressions);
     case TablePropertiesForm::Options:
       break;
   }
@@ -818,7 +793,7 @@ Status write_body(Generator& g, const ast::CreateTable& t) {
     } else if (const auto* props = p.get_if<Kind::Properties>()) {
       write_space(g);
       if (f.table_properties == TablePropertiesForm::Properties) {
-        TW_CHECK(write_properties_clause(g, "PROPERTIES", *props));
+        TW_CHECK(write_entries_clause(g, "PROPERTIES", props->expressions));
       } else {
         TW_CHECK(write_options_clause(g, props->expressions));
       }
@@ -901,7 +876,7 @@ Status check_hana_table_scope(const ast::CreateTable& t, std::optional<DialectTy
 
 Status generate_create_table(Generator& g, const ast::CreateTable& t) {
   TW_CHECK(check_hana_table_scope(t, g.target()));
-  const bool external = t.table_modifier && equals_ci(*t.table_modifier, "EXTERNAL");
+  const bool external = t.table_modifier && word_equal(*t.table_modifier, "EXTERNAL");
   HiveSyntaxScope scope(g, external || !t.as_select);
   // CREATE EXTERNAL TABLE ... AS SELECT has no SELECT INTO form.
   if (g.f().ddl.select_into_ctas && t.as_select && !external) return write_tsql_select_into(g, t);

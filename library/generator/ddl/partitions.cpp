@@ -27,18 +27,8 @@ Status generate_partitioned_by(Generator& g, const Rec<Kind::PartitionedByProper
   if (!g.pretty() || !tuple) return generate_guarded(g, p.this_);
   write_char(g, '(');
   write_newline(g);
-  ++g.indent_level;
-  bool first = true;
-  for (const Expression& e : tuple->expressions) {
-    if (!first) {
-      write_char(g, ',');
-      write_newline(g);
-    }
-    first = false;
-    write_indent(g);
-    TW_CHECK(generate_guarded(g, e));
-  }
-  --g.indent_level;
+  TW_CHECK(write_indented_items(g, tuple->expressions,
+                                [&](const Expression& e) { return generate_guarded(g, e); }));
   write_newline(g);
   write_char(g, ')');
   return {};

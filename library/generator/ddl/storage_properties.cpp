@@ -57,16 +57,7 @@ Status generate_serde_properties(Generator& g, const Rec<Kind::SerdeProperties>&
     write_keyword(g, "WITH");
     write_space(g);
   }
-  write_keyword(g, "SERDEPROPERTIES");
-  write(g, " (");
-  bool first = true;
-  for (const Expression& e : p.expressions) {
-    if (!first) write(g, ", ");
-    first = false;
-    TW_CHECK(write_property_entry(g, e));
-  }
-  write_char(g, ')');
-  return {};
+  return write_entries_clause(g, "SERDEPROPERTIES", p.expressions);
 }
 
 Status generate_settings(Generator& g, const Rec<Kind::SettingsProperty>& p) {
@@ -152,18 +143,8 @@ Status generate_dict_property(Generator& g, const Rec<Kind::DictProperty>& p) {
     TW_CHECK(generate_guarded(g, *p.settings));
   } else if (g.pretty() && !tuple->expressions.empty()) {
     write_newline(g);
-    ++g.indent_level;
-    bool first = true;
-    for (const Expression& e : tuple->expressions) {
-      if (!first) {
-        write_char(g, ',');
-        write_newline(g);
-      }
-      first = false;
-      write_indent(g);
-      TW_CHECK(write_dict_entry(g, e));
-    }
-    --g.indent_level;
+    TW_CHECK(write_indented_items(g, tuple->expressions,
+                                  [&](const Expression& e) { return write_dict_entry(g, e); }));
     write_newline(g);
     write_indent(g);
   } else {

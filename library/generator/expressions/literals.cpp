@@ -17,6 +17,7 @@
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/expressions/operators.h"
+#include "interval_text.h"
 #include "parser/core/features.h"
 #include "parser/expressions/interval_spans.h"
 #include "text.h"
@@ -448,31 +449,13 @@ std::optional<std::string> day_to_second_text(const ast::IntervalSpan& span,
   const auto* text = literal ? std::get_if<L::String>(&literal->value) : nullptr;
   if (!text) return std::nullopt;
   std::string_view t = text->_0;
-  while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
   while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
-  std::string sign;
-  if (!t.empty() && (t.front() == '-' || t.front() == '+')) {
-    if (t.front() == '-') sign = "-";
-    t.remove_prefix(1);
-  }
-  std::vector<std::string_view> fields;
-  while (!t.empty()) {
-    std::size_t n = 0;
-    while (n < t.size() && t[n] >= '0' && t[n] <= '9') ++n;
-    // The seconds, the last field of DAY TO SECOND, may have a fraction.
-    if (n > 0 && n < t.size() && t[n] == '.' && first + fields.size() == 3) {
-      ++n;
-      while (n < t.size() && t[n] >= '0' && t[n] <= '9') ++n;
-    }
-    if (n == 0) return std::nullopt;
-    fields.push_back(t.substr(0, n));
-    t.remove_prefix(n);
-    if (t.empty()) break;
-    if (t.front() != ' ' && t.front() != ':') return std::nullopt;
-    t.remove_prefix(1);
-  }
+  // The seconds, the last field of DAY TO SECOND, may have a fraction.
+  const std::optional<IntervalTextFields> split = split_interval_text(t, " :", 3 - first);
+  if (!split) return std::nullopt;
+  const std::vector<std::string_view>& fields = split->fields;
   if (fields.size() != last - first + 1) return std::nullopt;
-  std::string out = sign;
+  std::string out = split->negative ? "-" : "";
   for (std::size_t i = 0; i < std::size(kOrder); ++i) {
     if (i == 1) out += ' ';
     if (i > 1) out += ':';

@@ -18,6 +18,7 @@
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
+#include "passes/join_sources.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "transforms/untouched.h"
@@ -34,27 +35,11 @@ namespace {
 using K = Kind;
 using J = ast::JoinKind;
 
-std::optional<ast::Identifier> source_name(const Expression& source) {
-  const ast::Identifier* name = nullptr;
-  if (const auto* table = source.get_if<K::Table>()) {
-    name = table->alias ? &*table->alias : &table->name;
-  } else if (const auto* sub = source.get_if<K::Subquery>()) {
-    if (sub->alias) name = &*sub->alias;
-  } else if (const auto* a = source.get_if<K::Alias>()) {
-    name = &a->alias;
-  }
+// The source's name, none where a table's is empty too.
+std::optional<ast::Identifier> full_source_name(const Expression& source) {
+  std::optional<ast::Identifier> name = source_reading_name(source);
   if (!name || name->name.empty()) return std::nullopt;
-  ast::Identifier copy = *name;
-  copy.trailing_comments.clear();
-  return copy;
-}
-
-Expression qualified(const ast::Identifier& table, const ast::Identifier& column) {
-  ast::Column c;
-  c.table = table;
-  c.name = column;
-  c.name.trailing_comments.clear();
-  return Expression::make<K::Column>(std::move(c));
+  return name;
 }
 
 // Whether the query computes over groups or windows of its rows, outside
@@ -113,11 +98,11 @@ Result<Expression> emulate_full_outer_join(Expression statement, DialectType dia
     if (has_bare_star(*select)) return Error::unsupported("FULL joins with USING under SELECT *", target);
     std::optional<ast::Identifier> left;
     if (select->from && select->from->expressions.size() == 1 && *full == 0)
-      left = source_name(select->from->expressions.front());
-    std::optional<ast::Identifier> right = source_name(join.this_);
+      left = full_source_name(select->from->expressions.front());
+    std::optional<ast::Identifier> right = full_source_name(join.this_);
     if (!left || !right) return Error::unsupported("FULL joins with USING after several sources", target);
     for (const ast::Identifier& column : join.using_) {
-      Expression eq = make_binary<K::Eq>(qualified(*left, column), qualified(*right, column));
+      Expression eq = make_binary<K::Eq>(column_of_source(*left, column), column_of_source(*right, column));
       condition = condition ? make_and(std::move(*condition), std::move(eq)) : std::move(eq);
     }
   }

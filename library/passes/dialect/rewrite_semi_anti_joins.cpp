@@ -14,6 +14,7 @@
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
+#include "passes/join_sources.h"
 #include "transforms/pass_row.h"
 #include "transforms/untouched.h"
 #include "tree/build.h"
@@ -27,40 +28,13 @@ namespace {
 using K = Kind;
 using J = ast::JoinKind;
 
-// The name a source is read by: its alias, else a table's own name.
-std::optional<ast::Identifier> source_name(const Expression& source) {
-  if (const auto* table = source.get_if<K::Table>()) {
-    ast::Identifier name = table->alias ? *table->alias : table->name;
-    name.trailing_comments.clear();
-    return name;
-  }
-  const ast::Identifier* alias = nullptr;
-  if (const auto* sub = source.get_if<K::Subquery>()) {
-    if (sub->alias) alias = &*sub->alias;
-  } else if (const auto* a = source.get_if<K::Alias>()) {
-    alias = &a->alias;
-  }
-  if (!alias || alias->name.empty()) return std::nullopt;
-  ast::Identifier name = *alias;
-  name.trailing_comments.clear();
-  return name;
-}
-
-Expression qualified(const ast::Identifier& table, const ast::Identifier& column) {
-  ast::Column c;
-  c.table = table;
-  c.name = column;
-  c.name.trailing_comments.clear();
-  return Expression::make<K::Column>(std::move(c));
-}
-
 // left.c = right.c for each USING column, joined by AND.
 std::optional<Expression> using_condition(const ast::Join& join, const std::optional<ast::Identifier>& left) {
-  std::optional<ast::Identifier> right = source_name(join.this_);
+  std::optional<ast::Identifier> right = source_reading_name(join.this_);
   if (!left || !right) return std::nullopt;
   std::optional<Expression> condition;
   for (const ast::Identifier& column : join.using_) {
-    Expression eq = make_binary<K::Eq>(qualified(*left, column), qualified(*right, column));
+    Expression eq = make_binary<K::Eq>(column_of_source(*left, column), column_of_source(*right, column));
     condition = condition ? make_and(std::move(*condition), std::move(eq)) : std::move(eq);
   }
   return condition;
@@ -87,7 +61,7 @@ Result<Expression> semi_anti_join_to_exists(Expression statement) {
   // The one source that a USING join after it reads, while there is one.
   std::optional<ast::Identifier> only_source;
   if (select->from && select->from->expressions.size() == 1)
-    only_source = source_name(select->from->expressions.front());
+    only_source = source_reading_name(select->from->expressions.front());
   std::vector<ast::Join> kept;
   std::optional<Expression> conditions;
   for (ast::Join& join : select->joins) {

@@ -21,6 +21,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "generator/queries/queries.h"
+#include "normalization/features.h"
 #include "text.h"
 #include "transforms/dialect_groups.h"
 #include "transforms/engine.h"
@@ -58,10 +59,10 @@ std::optional<PositionSource> position_source(Expression& item, const StatementC
   auto* alias = item.get_if<Kind::Alias>();
   auto* unnest = alias ? alias->this_.get_if<Kind::Unnest>() : item.get_if<Kind::Unnest>();
   if (!unnest || !unnest->with_ordinality) return std::nullopt;
-  // The Hive family takes the zero-based form, which its POSEXPLODE rewrite
-  // reads.
-  const bool target_keyword =
-      c.write.settings->with_ordinality_keyword && !kHiveFamily.contains(c.write_kind());
+  // A target that writes the positions through POSEXPLODE takes the
+  // zero-based form, which that rewrite reads.
+  const bool target_keyword = c.write.settings->with_ordinality_keyword &&
+                              !normalization_features(c.write_kind()).ordinality_through_posexplode;
   const bool from_zero = unnest_position_counts_from_zero(*unnest, c.read_kind(), target_keyword);
   if (from_zero != target_keyword) return std::nullopt;
   PositionSource s{from_zero, {}, {}, std::nullopt, std::nullopt};

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "expressions/nodes.h"
+#include "normalization/features.h"
 #include "passes/node_walk.h"
 #include "passes/rewrites.h"
 #include "text.h"
@@ -33,7 +34,9 @@ namespace {
 using K = Kind;
 
 // COUNT_BIG keeps the width of another dialect's count.
-bool counts_as_count_big(const StatementContext& c) { return !kTsqlFamily.contains(c.read_kind()); }
+bool counts_as_count_big(const StatementContext& c) {
+  return !normalization_features(c.read_kind()).count_gives_int;
+}
 
 // What a read of the tree finds for each rewrite: a node it may change.
 struct Work {

@@ -50,10 +50,7 @@ constexpr std::size_t kMostNumbers = 3;
 
 bool whole_number(std::string_view s) {
   if (!s.empty() && s[0] == '-') s.remove_prefix(1);
-  if (s.empty() || s.size() > 9) return false;
-  for (char ch : s)
-    if (ch < '0' || ch > '9') return false;
-  return true;
+  return s.size() <= 9 && all_digits(s);
 }
 
 std::string_view trimmed(std::string_view s) {

@@ -1,7 +1,6 @@
 // Projection descriptions: one record per output column with its name,
 // star flags, transform kind, the one recognised function, cast type, type
 // hint, nullability and the source columns it is computed from.
-#include <cctype>
 #include <unordered_set>
 #include <utility>
 #include <variant>
@@ -22,6 +21,7 @@
 #include "scope/output_columns.h"
 #include "scope/query_nodes.h"
 #include "scope/source_name.h"
+#include "text.h"
 #include "tree/node_queries.h"
 
 namespace tarnwick {
@@ -281,9 +281,9 @@ namespace {
 std::string snake_name(std::string_view name) {
   std::string out;
   for (char ch : name) {
-    if (std::isupper(static_cast<unsigned char>(ch))) {
+    if (fold_lower(ch) != ch) {
       if (!out.empty()) out += '_';
-      out += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+      out += fold_lower(ch);
     } else {
       out += ch;
     }

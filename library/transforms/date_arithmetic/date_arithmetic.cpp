@@ -17,6 +17,7 @@
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
+#include "text.h"
 #include "tokens/interval_units.h"
 #include "tree/build.h"
 
@@ -108,10 +109,7 @@ bool is_integer_operand(const Expression& e) {
   if (!text) return false;
   std::string_view digits = *text;
   if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) digits.remove_prefix(1);
-  if (digits.empty()) return false;
-  for (char c : digits) {
-    if (c < '0' || c > '9') return false;
-  }
+  if (!all_digits(digits)) return false;
   std::int64_t value = 0;
   std::string_view whole = *text;
   if (!whole.empty() && whole.front() == '+') whole.remove_prefix(1);

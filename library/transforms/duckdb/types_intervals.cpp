@@ -11,6 +11,7 @@
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/shared_records.h"
+#include "interval_text.h"
 #include "text.h"
 #include "transforms/duckdb/duckdb_rewrites.h"
 #include "transforms/duckdb/node_build.h"
@@ -77,24 +78,10 @@ std::optional<Expression> span_as_parts(const ast::Interval& i, const ast::Inter
   const auto* literal = i.this_ ? i.this_->get_if<Kind::Literal>() : nullptr;
   const auto* text = literal ? std::get_if<ast::Literal::String>(&literal->value) : nullptr;
   if (!text) return std::nullopt;
-  std::string_view t = text->_0;
-  while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
-  std::string sign;
-  if (!t.empty() && (t.front() == '-' || t.front() == '+')) {
-    if (t.front() == '-') sign = "-";
-    t.remove_prefix(1);
-  }
-  std::vector<std::string_view> fields;
-  while (!t.empty()) {
-    std::size_t n = 0;
-    while (n < t.size() && t[n] >= '0' && t[n] <= '9') ++n;
-    if (n == 0) return std::nullopt;
-    fields.push_back(t.substr(0, n));
-    t.remove_prefix(n);
-    if (t.empty()) break;
-    if (t.front() != ' ' && t.front() != ':' && t.front() != '-' && t.front() != '.') return std::nullopt;
-    t.remove_prefix(1);
-  }
+  const std::optional<IntervalTextFields> split = split_interval_text(text->_0, " :-.");
+  if (!split) return std::nullopt;
+  const std::vector<std::string_view>& fields = split->fields;
+  const std::string_view sign = split->negative ? "-" : "";
   const std::vector<std::string_view> words = span_unit_words(span);
   if (words.empty() || words.size() != fields.size()) return std::nullopt;
   std::string parts;

@@ -73,20 +73,13 @@ DT custom_mapping(const std::string& name) {
   return custom_type(name);
 }
 
-bool is_digits(std::string_view text) {
-  for (const char c : text) {
-    if (c < '0' || c > '9') return false;
-  }
-  return !text.empty();
-}
-
 // The scale of an epoch value: digits after the seconds (3 for
 // milliseconds); a scale other than a small constant cannot be written.
 Result<std::int64_t> epoch_scale(const Expression* scale) {
   if (!scale) return std::int64_t{0};
   const auto* lit = scale->get_if<K::Literal>();
   const auto* n = lit ? lit->get_if<ast::Literal::Number>() : nullptr;
-  if (n && n->_0.size() <= 2 && is_digits(n->_0)) return std::stoll(n->_0);
+  if (n && n->_0.size() <= 2 && all_digits(n->_0)) return std::stoll(n->_0);
   return Error::unsupported("UNIX_TO_TIME with a scale that is not a constant from 0 to 99", "fabric");
 }
 

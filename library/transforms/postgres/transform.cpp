@@ -1,8 +1,6 @@
 // The PostgreSQL target's per-node transform: node kinds PostgreSQL has no
 // spelling for become its functions, operators and casts. Plain calls,
 // aggregate calls and data types go to the PostgreSQL call rewrites.
-#include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cstdint>
 #include <optional>
@@ -297,9 +295,7 @@ std::string trunc_unit(const ast::DateTimeField& field) {
         }
       },
       field.value);
-  std::transform(word.begin(), word.end(), word.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return word;
+  return ascii_lower(word);
 }
 
 // The path of a variant extraction: ["key"] as key.

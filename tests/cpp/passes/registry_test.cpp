@@ -1475,6 +1475,29 @@ TEST(PassDriver, PlansFollowTheOptionsTheirRowsLookAt) {
   }
 }
 
+// A row keyed by a trait of the pair runs for the pairs whose dialect rows
+// hold the trait, the children of a family that has it included, and for
+// no other: here the source that reads a JSON_REMOVE key as its value and
+// the target that matches the key's spelling.
+TEST(PassDriver, PairTraitRowsFollowTheDialectRows) {
+  struct Pair {
+    D read;
+    D write;
+    bool planned;
+  };
+  const Pair pairs[] = {
+      {D::MySQL, D::SQLite, true},      {D::TiDB, D::SQLite, true},        {D::StarRocks, D::SQLite, true},
+      {D::SQLite, D::SQLite, false},    {D::MySQL, D::MySQL, false},       {D::MySQL, D::DuckDB, false},
+      {D::MySQL, D::PostgreSQL, false}, {D::PostgreSQL, D::SQLite, false}, {D::DuckDB, D::SQLite, false},
+  };
+  for (const Pair& p : pairs) {
+    const std::vector<std::string> plan = planned_stages(context_of(p.read, p.write));
+    const bool planned =
+        std::find(plan.begin(), plan.end(), "report_json_remove_keys_matched_as_spelled") != plan.end();
+    EXPECT_EQ(planned, p.planned) << dialect_name(p.read) << " -> " << dialect_name(p.write);
+  }
+}
+
 // A kind that a per-node row looks at reaches the row after its children
 // were rewritten, unless it is one of the kinds below, whose parts the rows
 // take whole: joins and data types through their parents' typed steps,

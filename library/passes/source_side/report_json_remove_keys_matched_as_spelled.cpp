@@ -1,21 +1,22 @@
-// A quoted key of a MySQL JSON_REMOVE path ('$."a\tb"') names the key's
-// value: MariaDB removes the member whatever escapes the document spells
-// its key with. SQLite matches a quoted key against the document's key as
-// its text is written (the escapes as they stand) and ends it at the first
-// quote, so a key holding a character that JSON text must escape (a
-// control character, a quote, a backslash) matches one spelling of it at
-// most ("a\tb" but not "a\u0009b"), a quote none. Such paths, read in the
-// MySQL family and written for SQLite, are reported rather than written to
-// leave the member in place. (MariaDB's JSON_EXTRACT matches a key as the
-// document spells it too, so its paths are left as they are.)
+// A quoted key of a JSON_REMOVE path ('$."a\tb"') names the key's value
+// where the source reads it so (MySQL's family: MariaDB removes the member
+// whatever escapes the document spells its key with). A target that
+// matches a quoted key against the document's key as its text is written
+// (the escapes as they stand) and ends it at the first quote, as SQLite
+// does, matches a key holding a character that JSON text must escape (a
+// control character, a quote, a backslash) in one spelling at most ("a\tb"
+// but not "a\u0009b"), one with a quote in none. Such paths are reported
+// for those pairs rather than written to leave the member in place. (The
+// JSON_EXTRACT of MySQL's family matches a key as the document spells it
+// too, so its paths are left as they are.)
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-#include "dialect_set.h"
 #include "dialect_type.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
+#include "normalization/features.h"
 #include "text.h"
 #include "transforms/json_path_text.h"
 #include "transforms/pass_row.h"
@@ -27,9 +28,12 @@ namespace tarnwick {
 namespace {
 
 using K = Kind;
-using D = DialectType;
 
-constexpr DialectSet kMySQLFamily{D::MySQL, D::SingleStore, D::TiDB, D::Doris, D::StarRocks};
+// The source names a key's value and the target matches its spelling.
+bool keys_read_otherwise(DialectType read, DialectType write) {
+  return normalization_features(read).json_remove_keys_name_values &&
+         normalization_features(write).json_remove_keys_matched_as_spelled;
+}
 
 // Whether a key's text holds a character that JSON text writes escaped.
 bool needs_escape(std::string_view key) {
@@ -67,15 +71,14 @@ Result<Expression> report(Expression node, const StatementContext& context) {
 
 }  // namespace
 
-TW_PASS_ROW(report_mysql_json_escaped_keys_for_sqlite){
-    .name = "report_mysql_json_escaped_keys_for_sqlite",
+TW_PASS_ROW(report_json_remove_keys_matched_as_spelled){
+    .name = "report_json_remove_keys_matched_as_spelled",
     .stage = Stage::SourceSide,
     .after = {"report_mysql_number_json_paths", "it reads the source's path texts as the other report does"},
     .before = {"rewrite_snowflake_repeat_space",
                "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
-    .read = kMySQLFamily,
-    .write = DialectSet{DialectType::SQLite},
+    .pair = keys_read_otherwise,
     .node = report,
     .kinds = {K::Function},
 };
