@@ -208,6 +208,14 @@ enum class ScalarRule : std::uint16_t {
   NfcNormalizeAsNormalize,
   EpochUnitsAsDatetimeText,
   FormatOfBraceFields,
+  InitcapByCharacters,
+  QuotedIdentifierByGlob,
+  QuotedIdentifierByBytePattern,
+  RegexpMatchAsExtractList,
+  QuotedIdentifierByPattern,
+  ObjectAggAsObjectagg,
+  JsonGroupWindowReported,
+  Sha2AsSha256,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule
