@@ -422,6 +422,12 @@ constexpr std::array kNodeRowsAsWritten{
     R{.kind = K::Lower, .read = kSQLite, .write = kDuckDB, .route = rule(SR::AsciiCaseByTranslate)},
     R{.kind = K::Upper, .read = kSQLite, .write = kMySQL, .route = rule(SR::AsciiCaseByReplace)},
     R{.kind = K::Lower, .read = kSQLite, .write = kMySQL, .route = rule(SR::AsciiCaseByReplace)},
+    // PostgreSQL's INITCAP over the characters, which DuckDB has no call of.
+    R{.kind = K::Initcap, .read = kPostgres, .write = kDuckDB, .route = rule(SR::InitcapByCharacters)},
+    R{.kind = K::WindowFunction,
+      .write = kMySQL | kDuckDB,
+      .when = scalar::window_of_json_group,
+      .route = rule(SR::JsonGroupWindowReported)},
     R{.kind = K::Lower, .read = kBigQuery, .when = lower_of_case_or_hex, .route = rule(SR::LowerOverCase)},
     R{.kind = K::Lower,
       .read = kBigQuery,

@@ -588,6 +588,17 @@ constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
     {R::PeriodAddByMonths, "scalar.period_add_by_months", period_add_by_months},
     {R::PeriodDiffByMonths, "scalar.period_diff_by_months", period_diff_by_months},
     {R::ConvertTzByOffsets, "scalar.convert_tz_by_offsets", convert_tz_by_offsets},
+    {R::InitcapByCharacters, "scalar.initcap_by_characters", initcap_by_characters, KindSet{K::Initcap}},
+    {R::QuotedIdentifierByGlob, "scalar.quoted_identifier_by_glob", quoted_identifier_by_glob},
+    {R::QuotedIdentifierByBytePattern, "scalar.quoted_identifier_by_byte_pattern",
+     quoted_identifier_by_byte_pattern},
+    {R::RegexpMatchAsExtractList, "scalar.regexp_match_as_extract_list", regexp_match_as_extract_list},
+    {R::QuotedIdentifierByPattern, "scalar.quoted_identifier_by_pattern", quoted_identifier_by_pattern},
+    {R::ObjectAggAsObjectagg, "scalar.object_agg_as_objectagg", object_agg_as_objectagg,
+     KindSet{K::AggregateFunction, K::Function}},
+    {R::JsonGroupWindowReported, "scalar.json_group_window_reported", json_group_window_reported,
+     KindSet{K::WindowFunction}},
+    {R::Sha2AsSha256, "scalar.sha2_as_sha256", sha2_as_sha256},
 });
 
 static_assert(norm::actions_in_order(kScalarRules));

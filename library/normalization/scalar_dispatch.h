@@ -217,6 +217,14 @@ enum class ScalarRule : std::uint16_t {
   PeriodAddByMonths,
   PeriodDiffByMonths,
   ConvertTzByOffsets,
+  InitcapByCharacters,
+  QuotedIdentifierByGlob,
+  QuotedIdentifierByBytePattern,
+  RegexpMatchAsExtractList,
+  QuotedIdentifierByPattern,
+  ObjectAggAsObjectagg,
+  JsonGroupWindowReported,
+  Sha2AsSha256,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule

@@ -806,6 +806,16 @@ Result<Expression> digest_as_sha2(Expression node, const NormalizationContext& c
   return call("UNHEX", exprs(std::move(text)));
 }
 
+// MySQL's SHA2(x, 256), and SHA2(x, 0), which is the same digest, as
+// SHA256(x): both the lower-case hexadecimal text of the digest of x's
+// bytes. Another bit length (or one known at run time only) is reported.
+Result<Expression> sha2_as_sha256(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 2) return node;
+  const std::optional<std::int64_t> bits = literal_as_i64(args_of(node)[1]);
+  if (bits != 0 && bits != 256) return decline(std::move(node), c, "SHA2 with a bit length other than 256");
+  return call("SHA256", exprs(std::move(args_of(node)[0])));
+}
+
 // ISFINITE, ISINF and ISNAN of a column where no number or date is
 // infinite or NaN: TRUE (ISFINITE) or FALSE, NULL for NULL.
 Result<Expression> float_class_of_finite_values(Expression node, const NormalizationContext&) {

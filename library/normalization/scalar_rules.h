@@ -410,6 +410,22 @@ Result<Expression> epoch_units_as_datetime_text(Expression, const NormalizationC
 // PostgreSQL's timestamptz(x) for SQLite, reported (scalar_engine_dates).
 Result<Expression> zoned_timestamp_call_reported(Expression, const NormalizationContext&);
 Result<Expression> format_of_brace_fields(Expression, const NormalizationContext&);
+// PostgreSQL's INITCAP, QUOTE_IDENT and REGEXP_MATCH for the engines that
+// have no such call (scalar_postgres_text_calls).
+Result<Expression> initcap_by_characters(Expression, const NormalizationContext&);
+Result<Expression> quoted_identifier_by_glob(Expression, const NormalizationContext&);
+Result<Expression> quoted_identifier_by_pattern(Expression, const NormalizationContext&);
+Result<Expression> quoted_identifier_by_byte_pattern(Expression, const NormalizationContext&);
+Result<Expression> regexp_match_as_extract_list(Expression, const NormalizationContext&);
+// PostgreSQL's JSON_OBJECT_AGG(k, v) as MySQL's JSON_OBJECTAGG (scalar_postgres_text_calls).
+Result<Expression> object_agg_as_objectagg(Expression, const NormalizationContext&);
+// A window over a JSON aggregate that the target has as a plain aggregate
+// only (MariaDB's JSON_OBJECTAGG, DuckDB's JSON_GROUP_OBJECT), reported;
+// and the test of such a window.
+Result<Expression> json_group_window_reported(Expression, const NormalizationContext&);
+bool window_of_json_group(Expression&, const NormalizationContext&);
+// MySQL's SHA2(x, 256) as DuckDB's SHA256(x) (scalar_engine_forms).
+Result<Expression> sha2_as_sha256(Expression, const NormalizationContext&);
 Result<Expression> net_date_format_as_strftime(Expression, const NormalizationContext&);
 // Whether FORMAT(value, pattern) has a .NET date pattern STRFTIME writes.
 bool net_date_pattern_for_strftime(const ast::Function&);

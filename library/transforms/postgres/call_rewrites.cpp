@@ -240,7 +240,13 @@ Result<Expression> sha2(ast::Function& f) {
   const auto* number_text = literal ? std::get_if<ast::Literal::Number>(&literal->value) : nullptr;
   if (number_text) {
     for (const Bits& h : kHashes) {
-      if (number_text->_0 == h.bits) return call(h.name, {std::move(f.args[0])});
+      if (number_text->_0 != h.bits) continue;
+      // SHA2 gives the digest's hexadecimal text; PostgreSQL's digests
+      // take and give bytes.
+      Expression bytes =
+          call("CONVERT_TO", {tsql::cast_to(std::move(f.args[0]), ast::DataType{ast::DataType::Text{}}),
+                              make_string_literal(std::string("UTF8"))});
+      return call("ENCODE", {call(h.name, {std::move(bytes)}), make_string_literal(std::string("hex"))});
     }
   }
   return unsupported("SHA2 with a bit length other than 224, 256, 384 or 512");

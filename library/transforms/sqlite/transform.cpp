@@ -1052,8 +1052,17 @@ constexpr std::array<CallRule, 49> kRules = {{
 }};
 static_assert(keys_ascending(kRules));
 
+// The text SQLite's JSON group gives over no rows ('[]', '{}'), where
+// PostgreSQL's and DuckDB's JSON aggregates give NULL; "" for another call.
+std::string_view empty_json_group(std::string_view name) {
+  if (name == "JSON_GROUP_ARRAY") return "[]";
+  if (name == "JSON_GROUP_OBJECT") return "{}";
+  return "";
+}
+
 // Aggregates called by name. A string or JSON aggregate renamed to SQLite's
-// keeps DISTINCT; an ORDER BY, FILTER or LIMIT it cannot carry is reported.
+// keeps DISTINCT; an ORDER BY, FILTER or LIMIT it cannot carry is reported. A JSON group is
+// NULL over no rows, as the JSON aggregates it stands for are.
 Result<Expression> aggregate_call(Expression node) {
   auto& agg = node.get<K::AggregateFunction>();
   if (agg.args.empty()) return node;
@@ -1089,7 +1098,24 @@ Result<Expression> aggregate_call(Expression node) {
   }
   ast::Function f = make_function(std::string(to), std::move(agg.args));
   f.distinct = agg.distinct;
-  return Expression::make<K::Function>(std::move(f));
+  Expression group = Expression::make<K::Function>(std::move(f));
+  const std::string_view empty = empty_json_group(to);
+  if (empty.empty()) return group;
+  return make_named_function("NULLIF",
+                             make_expression_list(std::move(group), make_string_literal(std::string(empty))));
+}
+
+// The window of a JSON group that aggregate_call left under NULLIF: the
+// NULLIF is the window's, NULLIF(JSON_GROUP_ARRAY(x) OVER (...), '[]').
+Expression json_group_window(Expression node) {
+  auto& w = node.get<K::WindowFunction>();
+  auto* nullif = w.this_.get_if<K::Function>();
+  if (nullif == nullptr || nullif->name != "NULLIF" || nullif->args.size() != 2) return node;
+  const auto* group = nullif->args[0].get_if<K::Function>();
+  if (group == nullptr || empty_json_group(group->name).empty()) return node;
+  Expression empty = std::move(nullif->args[1]);
+  w.this_ = Expression(std::move(nullif->args[0]));
+  return make_named_function("NULLIF", make_expression_list(std::move(node), std::move(empty)));
 }
 
 // DAYOFWEEK counts Sunday 1 to Saturday 7; STRFTIME's %w counts Sunday 0.
@@ -1263,6 +1289,8 @@ Result<Expression> rewrite(Expression node) {
       return spark::rewrite_by_name(std::move(node), kRenames, kRules);
     case K::AggregateFunction:
       return aggregate_call(std::move(node));
+    case K::WindowFunction:
+      return json_group_window(std::move(node));
     default:
       return node;
   }
@@ -1295,7 +1323,7 @@ TW_PASS_ROW(sqlite_calls_nodes){
               K::StrToUnix,   K::Year,          K::Month,
               K::Day,         K::Coalesce,      K::DayOfMonth,
               K::DayOfYear,   K::Second,        K::Quarter,
-              K::TimeToStr},
+              K::TimeToStr,   K::WindowFunction},
 };
 
 }  // namespace tarnwick

@@ -76,8 +76,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CallCase{"INSTR", "s, 'b'", "POSITION('b' IN s)"},
         CallCase{"INSTR", "s, 'b', 3, 2", "unsupported: INSTR with an occurrence argument"},
-        CallCase{"CHARINDEX", "'b', s", "POSITION('b' IN s)"}, CallCase{"SHA2", "x, 512", "SHA512(x)"},
-        CallCase{"SHA2", "x, 224", "SHA224(x)"}, CallCase{"SHA2", "x, 0", "SHA256(x)"},
+        CallCase{"CHARINDEX", "'b', s", "POSITION('b' IN s)"},
+        CallCase{"SHA2", "x, 512", "ENCODE(SHA512(CONVERT_TO(CAST(x AS TEXT), 'UTF8')), 'hex')"},
+        CallCase{"SHA2", "x, 224", "ENCODE(SHA224(CONVERT_TO(CAST(x AS TEXT), 'UTF8')), 'hex')"},
+        CallCase{"SHA2", "x, 0", "ENCODE(SHA256(CONVERT_TO(CAST(x AS TEXT), 'UTF8')), 'hex')"},
         CallCase{"SHA2", "x, n", "unsupported: SHA2 with a bit length other than 224, 256, 384 or 512"},
         CallCase{"REGEXP_REPLACE", "s, p, r, 1, 0, 'i'", "REGEXP_REPLACE(s, p, r, 1, 0, 'ig')"},
         CallCase{"REGEXP_REPLACE", "s, p, r, 1, 0, 'gi'", "REGEXP_REPLACE(s, p, r, 1, 0, 'gi')"},
