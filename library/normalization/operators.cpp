@@ -445,6 +445,39 @@ constexpr std::array kOperatorRowsAsWritten{
       .read = kSignedBitwiseSources,
       .write = kMySQL,
       .route = rule(A::BitwiseResultSigned)},
+    // MySQL's unsigned 64-bit operators on the signed ones (operators_bitwise).
+    R{.kind = K::BitwiseAnd, .read = kMySQL, .write = kPostgres, .route = rule(A::BitwiseUnsignedByNumeric)},
+    R{.kind = K::BitwiseAnd, .read = kMySQL, .write = kDuckDB, .route = rule(A::BitwiseUnsignedByHugeint)},
+    R{.kind = K::BitwiseOr, .read = kMySQL, .write = kPostgres, .route = rule(A::BitwiseUnsignedByNumeric)},
+    R{.kind = K::BitwiseOr, .read = kMySQL, .write = kDuckDB, .route = rule(A::BitwiseUnsignedByHugeint)},
+    R{.kind = K::BitwiseXor, .read = kMySQL, .write = kPostgres, .route = rule(A::BitwiseUnsignedByNumeric)},
+    R{.kind = K::BitwiseXor, .read = kMySQL, .write = kDuckDB, .route = rule(A::BitwiseUnsignedByHugeint)},
+    R{.kind = K::BitwiseNot, .read = kMySQL, .write = kPostgres, .route = rule(A::BitwiseUnsignedByNumeric)},
+    R{.kind = K::BitwiseNot, .read = kMySQL, .write = kDuckDB, .route = rule(A::BitwiseUnsignedByHugeint)},
+    R{.kind = K::BitwiseLeftShift,
+      .read = kMySQL,
+      .write = kPostgres,
+      .route = rule(A::BitwiseUnsignedByNumeric)},
+    R{.kind = K::BitwiseLeftShift,
+      .read = kMySQL,
+      .write = kDuckDB,
+      .route = rule(A::BitwiseUnsignedByHugeint)},
+    R{.kind = K::BitwiseRightShift,
+      .read = kMySQL,
+      .write = kPostgres,
+      .route = rule(A::BitwiseUnsignedByNumeric)},
+    R{.kind = K::BitwiseRightShift,
+      .read = kMySQL,
+      .write = kDuckDB,
+      .route = rule(A::BitwiseUnsignedByHugeint)},
+    R{.kind = K::BitwiseLeftShift,
+      .read = kMySQL,
+      .write = kSQLite,
+      .route = rule(A::BitwiseUnsignedShiftsForSqlite)},
+    R{.kind = K::BitwiseRightShift,
+      .read = kMySQL,
+      .write = kSQLite,
+      .route = rule(A::BitwiseUnsignedShiftsForSqlite)},
 };
 
 // The elements of ORDER BY lists, settled by the nodes that own the lists.
@@ -638,6 +671,10 @@ Result<Expression> divide(Expression node, const NormalizationContext& c) {
 template <OperatorAction a>
 Result<Expression> regexp(Expression node, const NormalizationContext& c) {
   return normalize_regexp(a, std::move(node), c);
+}
+template <OperatorAction a>
+Result<Expression> unsigned_bitwise(Expression node, const NormalizationContext& c) {
+  return normalize_unsigned_bitwise(a, std::move(node), c);
 }
 Result<Expression> drop_window_nulls_order_of(Expression node, const NormalizationContext&) {
   return drop_window_nulls_order(std::move(node));
@@ -864,6 +901,12 @@ constexpr auto kActions = std::to_array<ActionRow<OperatorAction>>({
     {A::RowCallsAsRowValues, "operator.row_calls_as_row_values", row_calls_as_row_values},
     {A::PredicateTextInConcat, "operator.predicate_text_in_concat", predicate_text_in_concat},
     {A::BitwiseResultSigned, "operator.bitwise_result_signed", bitwise_result_signed},
+    {A::BitwiseUnsignedByNumeric, "operator.bitwise_unsigned_by_numeric",
+     unsigned_bitwise<A::BitwiseUnsignedByNumeric>},
+    {A::BitwiseUnsignedByHugeint, "operator.bitwise_unsigned_by_hugeint",
+     unsigned_bitwise<A::BitwiseUnsignedByHugeint>},
+    {A::BitwiseUnsignedShiftsForSqlite, "operator.bitwise_unsigned_shifts_for_sqlite",
+     unsigned_bitwise<A::BitwiseUnsignedShiftsForSqlite>},
 });
 
 static_assert(actions_in_order(kActions));

@@ -49,7 +49,7 @@ using namespace norm;
 
 namespace {
 
-constexpr std::string_view kMask = "18446744073709551615";   // 2^64 - 1
+constexpr std::string_view kMask = "18446744073709551615";     // 2^64 - 1
 constexpr std::string_view kModulus = "18446744073709551616";  // 2^64
 
 Expression& unparen(Expression& e) {
@@ -150,7 +150,8 @@ Result<Expression> bounded_count(Expression n, bool above_too, const Normalizati
   Expression test = make_binary<K::Lt>(paren(std::move(tested)), make_number_literal(std::int64_t{0}));
   if (above_too) {
     TW_TRY(Expression again, c.copy(n));
-    test = make_or(std::move(test), make_binary<K::Gt>(paren(std::move(again)), make_number_literal(std::int64_t{64})));
+    test = make_or(std::move(test),
+                   make_binary<K::Gt>(paren(std::move(again)), make_number_literal(std::int64_t{64})));
   }
   ast::Case bounded;
   bounded.whens.emplace_back(std::move(test), make_number_literal(std::int64_t{64}));
@@ -220,7 +221,8 @@ Result<Expression> bits_by_numeric(Expression node, const NormalizationContext& 
     const std::optional<std::uint64_t> count = literal_count(right_of(node));
     if (count && *count >= 64) return shifted_out(signed_bits(std::move(value)));
     if (kind == K::BitwiseLeftShift && count && stays_narrow(value, *count)) return node;
-    const bool plain_literal_shift = kind == K::BitwiseLeftShift && count && stays_below_high_bit(value, *count);
+    const bool plain_literal_shift =
+        kind == K::BitwiseLeftShift && count && stays_below_high_bit(value, *count);
     Expression bits = as_bigint(signed_bits(std::move(value)));
     if (!count) {
       TW_TRY(Expression n, bounded_count(std::move(right_of(node)), false, c));
@@ -285,8 +287,8 @@ Result<Expression> bits_by_hugeint(Expression node, const NormalizationContext& 
     TW_TRY(Expression bounded, bounded_count(std::move(n), true, c));
     TW_TRY(Expression again, c.copy(bounded));
     Expression kept = make_binary<K::BitwiseAnd>(
-        std::move(v), make_paren(shift(K::BitwiseRightShift, make_number_literal(std::string(kMask)),
-                                       std::move(again))));
+        std::move(v),
+        make_paren(shift(K::BitwiseRightShift, make_number_literal(std::string(kMask)), std::move(again))));
     return shift(kind, make_paren(std::move(kept)), std::move(bounded));
   }
   const bool l_plain = plain(left_of(node), hugeint_wide) || hugeint_wide(left_of(node));

@@ -13,6 +13,10 @@ namespace tarnwick {
 // Division actions (IffDivisionBranch, ClickHouseDivision, SafeDivision,
 // NullOnZeroDivision, DivFunction).
 Result<Expression> normalize_division(OperatorAction action, Expression node, const NormalizationContext& c);
+// MySQL's unsigned bitwise operators (BitwiseUnsignedByNumeric,
+// BitwiseUnsignedByHugeint).
+Result<Expression> normalize_unsigned_bitwise(OperatorAction action, Expression node,
+                                              const NormalizationContext& c);
 // Regular-expression actions.
 Result<Expression> normalize_regexp(OperatorAction action, Expression node, const NormalizationContext& c);
 

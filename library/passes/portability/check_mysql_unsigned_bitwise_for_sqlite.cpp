@@ -148,8 +148,9 @@ Status check_row(const Expression& statement, const StatementContext& c) {
     return WalkStep::Continue;
   });
   if (!found) return {};
-  return refuse("a MySQL bitwise result of 2^63 or more (an unsigned 64-bit value past SQLite's largest integer)",
-                c.write_kind());
+  return refuse(
+      "a MySQL bitwise result of 2^63 or more (an unsigned 64-bit value past SQLite's largest integer)",
+      c.write_kind());
 }
 
 }  // namespace

@@ -48,7 +48,8 @@ const BitwiseCase kCases[] = {
     {"not_by_numeric", "SELECT ~x FROM t", D::PostgreSQL,
      "SELECT (CAST(~x AS DECIMAL) + 18446744073709551616) % 18446744073709551616 FROM t"},
     {"not_by_mask", "SELECT ~x FROM t", D::DuckDB, "SELECT (~x) & 18446744073709551615 FROM t"},
-    {"high_shift_by_mask", "SELECT 1 << 63", D::DuckDB, "SELECT (CAST(1 AS INT128) << 63) & 18446744073709551615"},
+    {"high_shift_by_mask", "SELECT 1 << 63", D::DuckDB,
+     "SELECT (CAST(1 AS INT128) << 63) & 18446744073709551615"},
     // A chain is read as unsigned once, at its top.
     {"chain_unwrapped", "SELECT ~a & ~b FROM t", D::PostgreSQL,
      "SELECT (CAST((~a) & (~b) AS DECIMAL) + 18446744073709551616) % 18446744073709551616 FROM t"},
@@ -64,9 +65,12 @@ const BitwiseCase kCases[] = {
     {"count_past_width", "SELECT x << 64 FROM t", D::PostgreSQL, "SELECT x & 0 FROM t"},
     {"negative_count", "SELECT x >> -1 FROM t", D::DuckDB, "SELECT x & 0 FROM t"},
     {"negative_count_sqlite", "SELECT 8 >> -1", D::SQLite, "SELECT 8 & 0"},
-    {"run_time_count", "SELECT a << b FROM t", D::SQLite, "SELECT a << (CASE WHEN b < 0 THEN 64 ELSE b END) FROM t"},
+    {"run_time_count", "SELECT a << b FROM t", D::SQLite,
+     "SELECT a << (CASE WHEN b < 0 THEN 64 ELSE b END) FROM t"},
     {"run_time_count_pg", "SELECT a >> b FROM t", D::PostgreSQL,
-     pg_wide("CAST(CAST(CAST(a AS BIGINT) AS BIT(64)) >> (CASE WHEN b < 0 THEN 64 ELSE b END) AS BIGINT)") +
+     "SELECT " +
+         pg_wide(
+             "CAST(CAST(CAST(a AS BIGINT) AS BIT(64)) >> (CASE WHEN b < 0 THEN 64 ELSE b END) AS BIGINT)") +
          " FROM t"},
     // MySQL itself and the other direction are not touched.
     {"mysql_kept", "SELECT ~x, 1 << 70 FROM t", D::MySQL, "SELECT ~x, 1 << 70 FROM t"},
