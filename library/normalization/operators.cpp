@@ -478,6 +478,33 @@ constexpr std::array kOperatorRowsAsWritten{
       .read = kMySQL,
       .write = kSQLite,
       .route = rule(A::BitwiseUnsignedShiftsForSqlite)},
+    // The shifts of literals as their values: PostgreSQL's in 32 bits for an
+    // INTEGER literal, SQLite's on 64; the shifts of the signed sources read
+    // back as signed for MySQL.
+    R{.kind = K::BitwiseLeftShift,
+      .read = kPostgres,
+      .write = except(kPostgres),
+      .when = literal_shift,
+      .route = rule(A::PostgresLiteralShiftValue)},
+    R{.kind = K::BitwiseRightShift,
+      .read = kPostgres,
+      .write = except(kPostgres),
+      .when = literal_shift,
+      .route = rule(A::PostgresLiteralShiftValue)},
+    R{.kind = K::BitwiseLeftShift,
+      .read = kSQLite,
+      .write = except(kSQLite),
+      .when = literal_shift,
+      .route = rule(A::SqliteLiteralShiftValue)},
+    R{.kind = K::BitwiseRightShift,
+      .read = kSQLite,
+      .write = except(kSQLite),
+      .when = literal_shift,
+      .route = rule(A::SqliteLiteralShiftValue)},
+    R{.kind = K::BitwiseLeftShift,
+      .read = kSignedBitwiseSources,
+      .write = kMySQL,
+      .route = rule(A::BitwiseResultSigned)},
 };
 
 // The elements of ORDER BY lists, settled by the nodes that own the lists.
@@ -746,7 +773,9 @@ Result<Expression> bitwise_result_signed(Expression node, const NormalizationCon
     auto* cast = operand.get_if<K::Cast>();
     if (cast == nullptr || !cast->to.is<DT::BigInt>()) return;
     const Kind k = cast->this_.kind();
-    if (k != K::BitwiseAnd && k != K::BitwiseOr && k != K::BitwiseXor && k != K::BitwiseNot) return;
+    if (k != K::BitwiseAnd && k != K::BitwiseOr && k != K::BitwiseXor && k != K::BitwiseNot &&
+        k != K::BitwiseLeftShift)
+      return;
     Expression inner = std::move(cast->this_);
     operand = std::move(inner);
   };
@@ -907,6 +936,10 @@ constexpr auto kActions = std::to_array<ActionRow<OperatorAction>>({
      unsigned_bitwise<A::BitwiseUnsignedByHugeint>},
     {A::BitwiseUnsignedShiftsForSqlite, "operator.bitwise_unsigned_shifts_for_sqlite",
      unsigned_bitwise<A::BitwiseUnsignedShiftsForSqlite>},
+    {A::PostgresLiteralShiftValue, "operator.postgres_literal_shift_value",
+     unsigned_bitwise<A::PostgresLiteralShiftValue>},
+    {A::SqliteLiteralShiftValue, "operator.sqlite_literal_shift_value",
+     unsigned_bitwise<A::SqliteLiteralShiftValue>},
 });
 
 static_assert(actions_in_order(kActions));

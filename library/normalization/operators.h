@@ -68,6 +68,8 @@ enum class OperatorAction : std::uint8_t {
   BitwiseUnsignedByNumeric = 47,
   BitwiseUnsignedByHugeint = 48,
   BitwiseUnsignedShiftsForSqlite = 49,
+  PostgresLiteralShiftValue = 50,
+  SqliteLiteralShiftValue = 51,
 };
 
 // The rows of the operator kinds (`Div`, `Xor`, `RegexpLike`, windows, ...);

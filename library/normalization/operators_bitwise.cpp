@@ -26,6 +26,7 @@
 // x & 18446744073709551615. A shift takes its operand masked, so a left
 // shift of a value below 2^64 by at most 63 places stays within HUGEINT.
 #include <charconv>
+#include <climits>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -344,12 +345,84 @@ Result<Expression> shifts_for_sqlite(Expression node, const NormalizationContext
                                     Expression::make<K::BitwiseNot>(std::move(kept)));
 }
 
+// ---------------------------------------------------------------- PostgreSQL's shifts
+
+// A whole literal or its negation, as a signed 64-bit value.
+std::optional<std::int64_t> signed_literal(const Expression& e) {
+  const Expression& at = unparen(e);
+  const auto* neg = at.get_if<K::Neg>();
+  const std::optional<std::uint64_t> v = whole_literal(neg ? neg->this_ : at);
+  if (!v) return std::nullopt;
+  if (neg) {
+    if (*v > kHighBit) return std::nullopt;
+    return static_cast<std::int64_t>(std::uint64_t{0} - *v);
+  }
+  if (*v >= kHighBit) return std::nullopt;
+  return static_cast<std::int64_t>(*v);
+}
+
+Expression signed_number(std::int64_t v) {
+  if (v >= 0) return make_number_literal(v);
+  ast::UnaryOp neg;
+  neg.this_ = make_number_literal(std::to_string(std::uint64_t{0} - static_cast<std::uint64_t>(v)));
+  return make_paren(Expression::make<K::Neg>(std::move(neg)));
+}
+
 }  // namespace
+
+// Whether a shift has a literal value and count, whose value the source's
+// rule below gives (PostgreSQL's, SQLite's).
+bool literal_shift(Expression& node, const NormalizationContext&) {
+  const auto& b = shared_record<ast::BinaryOp>(node);
+  const std::optional<std::int64_t> count = signed_literal(b.right);
+  return signed_literal(b.left) && count && *count >= INT32_MIN && *count <= INT32_MAX;
+}
+
+// PostgreSQL's shift of literals: a literal within 32 bits is an INTEGER,
+// whose shift takes the count modulo 32 and wraps in 32 bits (1 << 40 is
+// 256, 1 << 31 is -2147483648), a wider one a BIGINT (modulo 64); >> keeps
+// the sign. The value is written as the literal it gives.
+Result<Expression> postgres_shift_value(Expression node) {
+  const auto& b = shared_record<ast::BinaryOp>(node);
+  const std::int64_t v = *signed_literal(b.left);
+  const std::int64_t n = *signed_literal(b.right);
+  const bool left = node.is(K::BitwiseLeftShift);
+  if (v >= INT32_MIN && v <= INT32_MAX) {
+    const auto narrow = static_cast<std::int32_t>(v);
+    const unsigned places = static_cast<unsigned>(n) & 31u;
+    const std::int32_t r =
+        left ? static_cast<std::int32_t>(static_cast<std::uint32_t>(narrow) << places) : narrow >> places;
+    return signed_number(r);
+  }
+  const unsigned places = static_cast<unsigned>(n) & 63u;
+  const std::int64_t r =
+      left ? static_cast<std::int64_t>(static_cast<std::uint64_t>(v) << places) : v >> places;
+  return signed_number(r);
+}
+
+// SQLite's shift of literals, on 64 bits: a count of 64 or more gives 0
+// (-1 for >> of a negative value), a negative count shifts the other way.
+Result<Expression> sqlite_shift_value(Expression node) {
+  const auto& b = shared_record<ast::BinaryOp>(node);
+  const std::int64_t v = *signed_literal(b.left);
+  std::int64_t n = *signed_literal(b.right);
+  bool left = node.is(K::BitwiseLeftShift);
+  if (n < 0) {
+    left = !left;
+    n = n <= -64 ? 64 : -n;
+  }
+  if (n >= 64) return signed_number(left || v >= 0 ? 0 : -1);
+  const auto places = static_cast<unsigned>(n);
+  return signed_number(left ? static_cast<std::int64_t>(static_cast<std::uint64_t>(v) << places)
+                            : v >> places);
+}
 
 Result<Expression> normalize_unsigned_bitwise(OperatorAction action, Expression node,
                                               const NormalizationContext& c) {
   if (action == A::BitwiseUnsignedByNumeric) return bits_by_numeric(std::move(node), c);
   if (action == A::BitwiseUnsignedShiftsForSqlite) return shifts_for_sqlite(std::move(node), c);
+  if (action == A::PostgresLiteralShiftValue) return postgres_shift_value(std::move(node));
+  if (action == A::SqliteLiteralShiftValue) return sqlite_shift_value(std::move(node));
   return bits_by_hugeint(std::move(node), c);
 }
 

@@ -76,6 +76,26 @@ const BitwiseCase kCases[] = {
     {"mysql_kept", "SELECT ~x, 1 << 70 FROM t", D::MySQL, "SELECT ~x, 1 << 70 FROM t"},
 };
 
+// A shift of literals read in PostgreSQL (INTEGER literals shift in 32 bits,
+// the count modulo 32; BIGINT ones modulo 64) and in SQLite (64 bits, a
+// negative count the other way, 0 or -1 past the width) is its value.
+TEST(LiteralShifts, AreWrittenAsTheSourcesValue) {
+  const struct {
+    D read;
+    const char* sql;
+    D target;
+    const char* expected;
+  } cases[] = {
+      {D::PostgreSQL, "SELECT 1 << 40, 8 >> 33, 1 << 31", D::MySQL, "SELECT 256, 4, (-2147483648)"},
+      {D::PostgreSQL, "SELECT 4294967296 << 65, -8 >> 1", D::DuckDB, "SELECT 8589934592, (-4)"},
+      {D::PostgreSQL, "SELECT 1 << 40", D::PostgreSQL, "SELECT 1 << 40"},
+      {D::PostgreSQL, "SELECT x << 40 FROM t", D::MySQL, "SELECT CAST(x << 40 AS SIGNED) FROM t"},
+      {D::SQLite, "SELECT 1 << 63, 8 >> -1, -8 >> 70, 1 << 64", D::PostgreSQL,
+       "SELECT (-9223372036854775808), 16, (-1), 0"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(written(c.read, c.sql, c.target), c.expected) << c.sql;
+}
+
 INSTANTIATE_TEST_SUITE_P(Forms, UnsignedBitwise, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
