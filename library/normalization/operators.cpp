@@ -505,6 +505,10 @@ constexpr std::array kOperatorRowsAsWritten{
       .read = kSignedBitwiseSources,
       .write = kMySQL,
       .route = rule(A::BitwiseResultSigned)},
+    R{.kind = K::BitwiseRightShift,
+      .read = kSignedBitwiseSources,
+      .write = kMySQL,
+      .route = rule(A::ArithmeticShiftForMySql)},
 };
 
 // The elements of ORDER BY lists, settled by the nodes that own the lists.
@@ -940,6 +944,8 @@ constexpr auto kActions = std::to_array<ActionRow<OperatorAction>>({
      unsigned_bitwise<A::PostgresLiteralShiftValue>},
     {A::SqliteLiteralShiftValue, "operator.sqlite_literal_shift_value",
      unsigned_bitwise<A::SqliteLiteralShiftValue>},
+    {A::ArithmeticShiftForMySql, "operator.arithmetic_shift_for_my_sql",
+     unsigned_bitwise<A::ArithmeticShiftForMySql>},
 });
 
 static_assert(actions_in_order(kActions));

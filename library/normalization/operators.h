@@ -70,6 +70,7 @@ enum class OperatorAction : std::uint8_t {
   BitwiseUnsignedShiftsForSqlite = 49,
   PostgresLiteralShiftValue = 50,
   SqliteLiteralShiftValue = 51,
+  ArithmeticShiftForMySql = 52,
 };
 
 // The rows of the operator kinds (`Div`, `Xor`, `RegexpLike`, windows, ...);

@@ -417,12 +417,33 @@ Result<Expression> sqlite_shift_value(Expression node) {
                             : v >> places);
 }
 
+// A signed source's >> for MySQL, whose >> fills with zeros: the source's
+// shift keeps the sign, floor(x / 2^n), written exactly in MySQL's signed
+// integers as (x - CAST(x & (2^n - 1) AS SIGNED)) DIV 2^n (the low bits
+// taken off first, so that the division is exact). A count the text does
+// not show, or of 63, is left as it stands.
+Result<Expression> arithmetic_shift_for_mysql(Expression node, const NormalizationContext& c) {
+  auto& b = shared_record<ast::BinaryOp>(node);
+  const std::optional<std::uint64_t> count = whole_literal(b.right);
+  if (!count || *count == 0 || *count > 62 || whole_literal(b.left)) return node;
+  TW_TRY(Expression again, c.copy(b.left));
+  const std::uint64_t divisor = std::uint64_t{1} << *count;
+  Expression low = make_cast(
+      make_binary<K::BitwiseAnd>(paren(std::move(again)), make_number_literal(std::to_string(divisor - 1))),
+      DT{DT::BigInt{}});
+  ast::BinaryFunc quotient;
+  quotient.this_ = make_paren(make_binary<K::Sub>(paren(std::move(b.left)), std::move(low)));
+  quotient.expression = make_number_literal(std::to_string(divisor));
+  return make_paren(Expression::make<K::IntDiv>(std::move(quotient)));
+}
+
 Result<Expression> normalize_unsigned_bitwise(OperatorAction action, Expression node,
                                               const NormalizationContext& c) {
   if (action == A::BitwiseUnsignedByNumeric) return bits_by_numeric(std::move(node), c);
   if (action == A::BitwiseUnsignedShiftsForSqlite) return shifts_for_sqlite(std::move(node), c);
   if (action == A::PostgresLiteralShiftValue) return postgres_shift_value(std::move(node));
   if (action == A::SqliteLiteralShiftValue) return sqlite_shift_value(std::move(node));
+  if (action == A::ArithmeticShiftForMySql) return arithmetic_shift_for_mysql(std::move(node), c);
   return bits_by_hugeint(std::move(node), c);
 }
 

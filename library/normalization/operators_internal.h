@@ -16,7 +16,8 @@ Result<Expression> normalize_division(OperatorAction action, Expression node, co
 // The shifts and bitwise operators of operators_bitwise: MySQL's unsigned
 // ones (BitwiseUnsignedByNumeric, BitwiseUnsignedByHugeint,
 // BitwiseUnsignedShiftsForSqlite) and the shifts of literals of PostgreSQL
-// and SQLite (PostgresLiteralShiftValue, SqliteLiteralShiftValue).
+// and SQLite (PostgresLiteralShiftValue, SqliteLiteralShiftValue), and the
+// signed sources' >> for MySQL (ArithmeticShiftForMySql).
 Result<Expression> normalize_unsigned_bitwise(OperatorAction action, Expression node,
                                               const NormalizationContext& c);
 // Whether a shift's value and count are literals (the test of the rows of

@@ -96,6 +96,16 @@ TEST(LiteralShifts, AreWrittenAsTheSourcesValue) {
   for (const auto& c : cases) EXPECT_EQ(written(c.read, c.sql, c.target), c.expected) << c.sql;
 }
 
+// A signed source's >> keeps the sign; MySQL is given the floor of the
+// quotient, the low bits taken off first. A count the text does not show,
+// or past 62, is left.
+TEST(SignedRightShift, IsTheFloorOfTheQuotientForMySql) {
+  EXPECT_EQ(written(D::DuckDB, "SELECT x >> 3 FROM t", D::MySQL),
+            "SELECT ((x - CAST(x & 7 AS SIGNED)) DIV 8) FROM t");
+  EXPECT_EQ(written(D::SQLite, "SELECT 12 >> 1, x >> y FROM t", D::MySQL), "SELECT 6, x >> y FROM t");
+  EXPECT_EQ(written(D::DuckDB, "SELECT x >> 3 FROM t", D::PostgreSQL), "SELECT x >> 3 FROM t");
+}
+
 INSTANTIATE_TEST_SUITE_P(Forms, UnsignedBitwise, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
