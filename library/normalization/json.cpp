@@ -629,6 +629,8 @@ constexpr auto kActions = std::to_array<ActionRow<JsonAction>>({
     {A::MergePatchOfLiteralPatches, "json.merge_patch_of_literal_patches",
      json_document<A::MergePatchOfLiteralPatches>},
     {A::KeysOfObjectsByEach, "json.keys_of_objects_by_each", json_function<A::KeysOfObjectsByEach>},
+    {A::MergePatchNullDocumentFolded, "json.merge_patch_null_document_folded",
+     json_document<A::MergePatchNullDocumentFolded>},
 });
 
 static_assert(actions_in_order(kActions));

@@ -60,6 +60,7 @@ enum class JsonAction : std::uint8_t {
   RemoveByMergePatch,
   MergePatchOfLiteralPatches,
   KeysOfObjectsByEach,
+  MergePatchNullDocumentFolded,
 };
 
 // PostgreSQL's text-array path of `#>` and `#>>` as the JSON pointer of the

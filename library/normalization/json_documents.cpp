@@ -134,11 +134,43 @@ Result<Expression> array_length_for_postgres(Expression node, const Normalizatio
                            "JSON_ARRAY_LENGTH", c);
 }
 
-// JSON_MERGE_PATCH(a, b, c) as json_patch(json_patch(a, b), c).
-Result<Expression> merge_patch_as_patch(Expression node, const NormalizationContext&) {
+// The first operands of MySQL's merge patch while the document is the NULL
+// literal, folded into one: a NULL document patched by an object stays NULL,
+// patched by any other value becomes that value (MariaDB's reading), and a
+// patch whose kind the text does not show is tested,
+//   CASE WHEN <type call>(p) = <object> THEN NULL ELSE p END.
+// Gives false where the folded document is all that is left.
+Result<bool> fold_null_documents(std::vector<Expression>& args, std::string_view type_call,
+                                 std::string_view object, const NormalizationContext& c) {
+  while (args.size() > 1 && args[0].is(K::Null)) {
+    Expression patch = std::move(args[1]);
+    args.erase(args.begin() + 1);
+    if (patch.is(K::Null)) continue;
+    if (const std::string* text = plain_string_text(patch)) {
+      const std::size_t first = text->find_first_not_of(" \t\r\n");
+      if (first == std::string::npos || (*text)[first] != '{') args[0] = std::move(patch);
+      continue;
+    }
+    TW_TRY(Expression typed, c.copy(patch));
+    args[0] = when_then_else(
+        make_binary<K::Eq>(make_named_function(type_call, make_expression_list(std::move(typed))),
+                           make_string_literal(std::string(object))),
+        Expression::unit(K::Null), std::move(patch));
+  }
+  return args.size() > 1;
+}
+
+// JSON_MERGE_PATCH(a, b, c) as json_patch(json_patch(a, b), c), a NULL
+// document first folded (fold_null_documents).
+Result<Expression> merge_patch_as_patch(Expression node, const NormalizationContext& c) {
   auto* f = node.get_if<K::Function>();
   if (!f || f->args.size() < 2) return node;
   std::vector<Expression> args = std::move(f->args);
+  TW_TRY(const bool patches_left, fold_null_documents(args, "JSON_TYPE", "object", c));
+  if (!patches_left) {
+    if (args[0].is(K::Null)) return std::move(args[0]);
+    return make_named_function("JSON", make_expression_list(std::move(args[0])));
+  }
   Expression merged = std::move(args[0]);
   for (std::size_t i = 1; i < args.size(); ++i)
     merged = make_named_function("JSON_PATCH", make_expression_list(std::move(merged), std::move(args[i])));
@@ -189,6 +221,17 @@ Result<Expression> merge_patch_null_for_null(Expression node, const Normalizatio
   }
   if (!any_null) return merged;
   return when_then_else(std::move(*any_null), Expression::unit(K::Null), std::move(merged));
+}
+
+// MySQL's merge patch for DuckDB: a NULL document first folded
+// (fold_null_documents), then the form of merge_patch_null_for_null.
+Result<Expression> merge_patch_null_document_folded(Expression node, const NormalizationContext& c) {
+  auto* f = node.get_if<K::Function>();
+  if (!f || f->args.size() < 2) return node;
+  TW_TRY(const bool patches_left, fold_null_documents(f->args, "JSON_TYPE", "OBJECT", c));
+  if (patches_left) return merge_patch_null_for_null(std::move(node), c);
+  if (f->args[0].is(K::Null)) return std::move(f->args[0]);
+  return make_cast(std::move(f->args[0]), DT{DT::Json{}});
 }
 
 // MySQL's JSON_LENGTH(j): the elements of an array, the members of an
@@ -730,6 +773,8 @@ Result<Expression> normalize_json_document(JsonAction action, Expression node,
       return remove_by_merge_patch(std::move(node), c);
     case JsonAction::MergePatchOfLiteralPatches:
       return merge_patch_of_literal_patches(std::move(node), c);
+    case JsonAction::MergePatchNullDocumentFolded:
+      return merge_patch_null_document_folded(std::move(node), c);
     case JsonAction::TypeNamesFromTypeof:
       return json_type_names_from_typeof(std::move(node), c);
     default:

@@ -445,6 +445,70 @@ constexpr std::array kOperatorRowsAsWritten{
       .read = kSignedBitwiseSources,
       .write = kMySQL,
       .route = rule(A::BitwiseResultSigned)},
+    // MySQL's unsigned 64-bit operators on the signed ones (operators_bitwise).
+    R{.kind = K::BitwiseAnd, .read = kMySQL, .write = kPostgres, .route = rule(A::BitwiseUnsignedByNumeric)},
+    R{.kind = K::BitwiseAnd, .read = kMySQL, .write = kDuckDB, .route = rule(A::BitwiseUnsignedByHugeint)},
+    R{.kind = K::BitwiseOr, .read = kMySQL, .write = kPostgres, .route = rule(A::BitwiseUnsignedByNumeric)},
+    R{.kind = K::BitwiseOr, .read = kMySQL, .write = kDuckDB, .route = rule(A::BitwiseUnsignedByHugeint)},
+    R{.kind = K::BitwiseXor, .read = kMySQL, .write = kPostgres, .route = rule(A::BitwiseUnsignedByNumeric)},
+    R{.kind = K::BitwiseXor, .read = kMySQL, .write = kDuckDB, .route = rule(A::BitwiseUnsignedByHugeint)},
+    R{.kind = K::BitwiseNot, .read = kMySQL, .write = kPostgres, .route = rule(A::BitwiseUnsignedByNumeric)},
+    R{.kind = K::BitwiseNot, .read = kMySQL, .write = kDuckDB, .route = rule(A::BitwiseUnsignedByHugeint)},
+    R{.kind = K::BitwiseLeftShift,
+      .read = kMySQL,
+      .write = kPostgres,
+      .route = rule(A::BitwiseUnsignedByNumeric)},
+    R{.kind = K::BitwiseLeftShift,
+      .read = kMySQL,
+      .write = kDuckDB,
+      .route = rule(A::BitwiseUnsignedByHugeint)},
+    R{.kind = K::BitwiseRightShift,
+      .read = kMySQL,
+      .write = kPostgres,
+      .route = rule(A::BitwiseUnsignedByNumeric)},
+    R{.kind = K::BitwiseRightShift,
+      .read = kMySQL,
+      .write = kDuckDB,
+      .route = rule(A::BitwiseUnsignedByHugeint)},
+    R{.kind = K::BitwiseLeftShift,
+      .read = kMySQL,
+      .write = kSQLite,
+      .route = rule(A::BitwiseUnsignedShiftsForSqlite)},
+    R{.kind = K::BitwiseRightShift,
+      .read = kMySQL,
+      .write = kSQLite,
+      .route = rule(A::BitwiseUnsignedShiftsForSqlite)},
+    // The shifts of literals as their values: PostgreSQL's in 32 bits for an
+    // INTEGER literal, SQLite's on 64; the shifts of the signed sources read
+    // back as signed for MySQL.
+    R{.kind = K::BitwiseLeftShift,
+      .read = kPostgres,
+      .write = except(kPostgres),
+      .when = literal_shift,
+      .route = rule(A::PostgresLiteralShiftValue)},
+    R{.kind = K::BitwiseRightShift,
+      .read = kPostgres,
+      .write = except(kPostgres),
+      .when = literal_shift,
+      .route = rule(A::PostgresLiteralShiftValue)},
+    R{.kind = K::BitwiseLeftShift,
+      .read = kSQLite,
+      .write = except(kSQLite),
+      .when = literal_shift,
+      .route = rule(A::SqliteLiteralShiftValue)},
+    R{.kind = K::BitwiseRightShift,
+      .read = kSQLite,
+      .write = except(kSQLite),
+      .when = literal_shift,
+      .route = rule(A::SqliteLiteralShiftValue)},
+    R{.kind = K::BitwiseLeftShift,
+      .read = kSignedBitwiseSources,
+      .write = kMySQL,
+      .route = rule(A::BitwiseResultSigned)},
+    R{.kind = K::BitwiseRightShift,
+      .read = kSignedBitwiseSources,
+      .write = kMySQL,
+      .route = rule(A::ArithmeticShiftForMySql)},
 };
 
 // The elements of ORDER BY lists, settled by the nodes that own the lists.
@@ -639,6 +703,10 @@ template <OperatorAction a>
 Result<Expression> regexp(Expression node, const NormalizationContext& c) {
   return normalize_regexp(a, std::move(node), c);
 }
+template <OperatorAction a>
+Result<Expression> unsigned_bitwise(Expression node, const NormalizationContext& c) {
+  return normalize_unsigned_bitwise(a, std::move(node), c);
+}
 Result<Expression> drop_window_nulls_order_of(Expression node, const NormalizationContext&) {
   return drop_window_nulls_order(std::move(node));
 }
@@ -709,7 +777,9 @@ Result<Expression> bitwise_result_signed(Expression node, const NormalizationCon
     auto* cast = operand.get_if<K::Cast>();
     if (cast == nullptr || !cast->to.is<DT::BigInt>()) return;
     const Kind k = cast->this_.kind();
-    if (k != K::BitwiseAnd && k != K::BitwiseOr && k != K::BitwiseXor && k != K::BitwiseNot) return;
+    if (k != K::BitwiseAnd && k != K::BitwiseOr && k != K::BitwiseXor && k != K::BitwiseNot &&
+        k != K::BitwiseLeftShift)
+      return;
     Expression inner = std::move(cast->this_);
     operand = std::move(inner);
   };
@@ -864,6 +934,18 @@ constexpr auto kActions = std::to_array<ActionRow<OperatorAction>>({
     {A::RowCallsAsRowValues, "operator.row_calls_as_row_values", row_calls_as_row_values},
     {A::PredicateTextInConcat, "operator.predicate_text_in_concat", predicate_text_in_concat},
     {A::BitwiseResultSigned, "operator.bitwise_result_signed", bitwise_result_signed},
+    {A::BitwiseUnsignedByNumeric, "operator.bitwise_unsigned_by_numeric",
+     unsigned_bitwise<A::BitwiseUnsignedByNumeric>},
+    {A::BitwiseUnsignedByHugeint, "operator.bitwise_unsigned_by_hugeint",
+     unsigned_bitwise<A::BitwiseUnsignedByHugeint>},
+    {A::BitwiseUnsignedShiftsForSqlite, "operator.bitwise_unsigned_shifts_for_sqlite",
+     unsigned_bitwise<A::BitwiseUnsignedShiftsForSqlite>},
+    {A::PostgresLiteralShiftValue, "operator.postgres_literal_shift_value",
+     unsigned_bitwise<A::PostgresLiteralShiftValue>},
+    {A::SqliteLiteralShiftValue, "operator.sqlite_literal_shift_value",
+     unsigned_bitwise<A::SqliteLiteralShiftValue>},
+    {A::ArithmeticShiftForMySql, "operator.arithmetic_shift_for_my_sql",
+     unsigned_bitwise<A::ArithmeticShiftForMySql>},
 });
 
 static_assert(actions_in_order(kActions));

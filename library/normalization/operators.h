@@ -65,6 +65,12 @@ enum class OperatorAction : std::uint8_t {
   RowCallsAsRowValues = 44,
   PredicateTextInConcat = 45,
   BitwiseResultSigned = 46,
+  BitwiseUnsignedByNumeric = 47,
+  BitwiseUnsignedByHugeint = 48,
+  BitwiseUnsignedShiftsForSqlite = 49,
+  PostgresLiteralShiftValue = 50,
+  SqliteLiteralShiftValue = 51,
+  ArithmeticShiftForMySql = 52,
 };
 
 // The rows of the operator kinds (`Div`, `Xor`, `RegexpLike`, windows, ...);

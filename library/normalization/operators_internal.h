@@ -13,6 +13,16 @@ namespace tarnwick {
 // Division actions (IffDivisionBranch, ClickHouseDivision, SafeDivision,
 // NullOnZeroDivision, DivFunction).
 Result<Expression> normalize_division(OperatorAction action, Expression node, const NormalizationContext& c);
+// The shifts and bitwise operators of operators_bitwise: MySQL's unsigned
+// ones (BitwiseUnsignedByNumeric, BitwiseUnsignedByHugeint,
+// BitwiseUnsignedShiftsForSqlite) and the shifts of literals of PostgreSQL
+// and SQLite (PostgresLiteralShiftValue, SqliteLiteralShiftValue), and the
+// signed sources' >> for MySQL (ArithmeticShiftForMySql).
+Result<Expression> normalize_unsigned_bitwise(OperatorAction action, Expression node,
+                                              const NormalizationContext& c);
+// Whether a shift's value and count are literals (the test of the rows of
+// PostgresLiteralShiftValue and SqliteLiteralShiftValue).
+bool literal_shift(Expression& node, const NormalizationContext& c);
 // Regular-expression actions.
 Result<Expression> normalize_regexp(OperatorAction action, Expression node, const NormalizationContext& c);
 

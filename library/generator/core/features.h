@@ -687,6 +687,9 @@ struct TypedFunctionFeatures {
   bool approx_distinct_missing = false;
   // MOD(a, b) as a % b.
   bool mod_function_as_operator = false;
+  // ATAN(y, x) is read as the two-argument arc tangent, so a call written so
+  // keeps its name (elsewhere ATAN takes one argument: ATAN2 is written).
+  bool atan_of_two_arguments = false;
   // POWER(a, b) as a ** b (teradata).
   bool power_operator = false;
   // SAFE_ADD / SAFE_SUBTRACT / SAFE_MULTIPLY named TRY_... (spark, databricks).

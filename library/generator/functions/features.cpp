@@ -13,6 +13,7 @@ void edit_typed_features(DialectType d, TypedFunctionFeatures& f) {
   switch (d) {
     case D::Generic:
       f.sysdate_keyword = true;
+      f.atan_of_two_arguments = true;
       break;
     case D::PostgreSQL:
       f.approx_distinct_missing = true;
@@ -25,6 +26,7 @@ void edit_typed_features(DialectType d, TypedFunctionFeatures& f) {
       f.str_position = StrPositionForm::Locate;
       f.mod_function_as_operator = true;
       f.sysdate_timestamp_parens = true;
+      f.atan_of_two_arguments = true;
       break;
     case D::BigQuery:
       f.str_position = StrPositionForm::Instr;

@@ -313,8 +313,10 @@ TW_WRITER(EndsWith) {
 }
 
 TW_WRITER(Atan2) {
-  // A stored name is kept when it is one SQL word.
-  const bool stored = n.original_name && is_plain_word(*n.original_name);
+  // A stored name is kept when it is one SQL word, and ATAN where the
+  // target's ATAN takes the two arguments.
+  const bool stored = n.original_name && is_plain_word(*n.original_name) &&
+                      (g.f().typed.atan_of_two_arguments || !word_equal(*n.original_name, "ATAN"));
   const std::string_view name = stored ? std::string_view(*n.original_name) : "ATAN2";
   TW_CHECK(check_typed_call(g, name));
   return generate_binary_function(g, name, n.this_, n.expression);
