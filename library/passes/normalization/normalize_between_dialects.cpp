@@ -49,7 +49,8 @@ Result<Expression> normalize_row(Expression statement, const StatementContext& c
   std::vector<Error> refusals;
   TW_TRY(Expression out, normalize_between_dialects(std::move(statement), c.read_kind(), c.write_kind(),
                                                     strict, budget, &edited, c.trace, held, &same_nodes,
-                                                    noted && c.keep_refused ? &refusals : nullptr));
+                                                    noted && c.keep_refused ? &refusals : nullptr,
+                                                    held ? c.facts->literal_forms : ~std::uint32_t{0}));
   for (const Error& refusal : refusals) note_refusal(c, refusal);
   if (!edited) return untouched(std::move(out));
   // Only flags changed (where an ORDER BY element sorts its NULLs): the

@@ -952,7 +952,8 @@ TEST(NormalizationEdits, SettleEveryOrderByListOfADeepNest) {
 // nothing the pair changes, and change nothing else: each statement comes
 // back the same, edited or not the same, whether the kinds are given or not
 // (ORDER BY lists of a query, of a subquery and of a named window, a
-// timestamp literal, an aggregate's FILTER, and statements with none).
+// timestamp literal, an aggregate's FILTER, literals of the forms the pair
+// looks at and of others, and statements with none).
 TEST(NormalizationHeldKinds, GiveTheTreeTheReadWouldGive) {
   struct Case {
     const char* sql;
@@ -971,6 +972,17 @@ TEST(NormalizationHeldKinds, GiveTheTreeTheReadWouldGive) {
       {"SELECT COUNT(*) FILTER (WHERE b > 0) FROM t", D::DuckDB, D::TSQL, false},
       {"SELECT a FROM t ORDER BY a", D::MySQL, D::PostgreSQL, true},
       {"SELECT a, b FROM t JOIN u ON t.id = u.id", D::MySQL, D::PostgreSQL, false},
+      // A literal counts only in a form the pair looks at: a timestamp
+      // literal below the root or in a statement that is not a query, an
+      // escape string with a control character, SQLite's hex string for
+      // PostgreSQL; other literals are passed by.
+      {"SELECT a FROM t WHERE b = 'x' AND c = 2", D::MySQL, D::PostgreSQL, false},
+      {"SELECT a FROM t WHERE d > TIMESTAMP '2020-01-01 10:00:00'", D::DuckDB, D::TSQL, true},
+      {"DELETE FROM t WHERE d = TIMESTAMP '2020-01-01 10:00:00'", D::MySQL, D::PostgreSQL, true},
+      {"SELECT E'a\nb'", D::PostgreSQL, D::MySQL, true},
+      {"SELECT E'ab', 'c'", D::PostgreSQL, D::MySQL, false},
+      {"SELECT X'01'", D::SQLite, D::PostgreSQL, true},
+      {"SELECT X'01'", D::SQLite, D::MySQL, false},
   };
   for (const Case& c : cases) {
     std::vector<TreeFacts> facts;
@@ -981,8 +993,9 @@ TEST(NormalizationHeldKinds, GiveTheTreeTheReadWouldGive) {
     bool edited_read = true;
     bool edited_held = true;
     auto read = normalize_between_dialects(statement, c.read, c.write, false, std::nullopt, &edited_read);
-    auto held = normalize_between_dialects(statement, c.read, c.write, false, std::nullopt, &edited_held,
-                                           nullptr, &facts.front().kinds);
+    auto held =
+        normalize_between_dialects(statement, c.read, c.write, false, std::nullopt, &edited_held, nullptr,
+                                   &facts.front().kinds, nullptr, nullptr, facts.front().literal_forms);
     ASSERT_TRUE(read.ok() && held.ok()) << c.sql;
     EXPECT_TRUE(*held == *read) << c.sql;
     EXPECT_EQ(edited_held, edited_read) << c.sql;
