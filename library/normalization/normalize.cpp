@@ -57,6 +57,7 @@
 #include "text.h"
 #include "transforms/change_trace.h"
 #include "transforms/engine.h"
+#include "tree/budget.h"
 #include "tree/build.h"
 #include "tree/childless_kinds.h"
 #include "tree/kind_set.h"
@@ -1922,7 +1923,9 @@ struct Look {
 // are settled where they stand. `tree` is the caller's and does not change
 // while it is read. Each node is read before the nodes below it, in no
 // other order, so the children are taken as they are collected.
-Look look_at_tree(Expression& tree, const NormalizationContext& c, const PairPlan& plan) {
+// With `root_only`, nothing below the root can stop the read (the facts
+// show it), so the root alone is read.
+Look look_at_tree(Expression& tree, const NormalizationContext& c, const PairPlan& plan, bool root_only) {
   Look look;
   tree_detail::WalkBuffer buffer;
   std::vector<const Expression*>& stack = buffer.list();
@@ -1931,7 +1934,7 @@ Look look_at_tree(Expression& tree, const NormalizationContext& c, const PairPla
     const Expression& node = *stack.back();
     stack.pop_back();
     const Kind kind = node.kind();
-    if (!kChildlessKinds.has(kind)) collect_children(node, stack);
+    if (!root_only && !kChildlessKinds.has(kind)) collect_children(node, stack);
     if (!plan.kinds.has(kind)) continue;
     if (!plan.sort_keys_only.has(kind)) {
       if (!may_change(node, c, plan) || passed_by(node)) continue;
@@ -1949,17 +1952,17 @@ Look look_at_tree(Expression& tree, const NormalizationContext& c, const PairPla
   return look;
 }
 
-// Whether a tree holding the kinds `held` and the forms of literal
-// `literal_forms` (its facts, gathered over the same children as the read
-// before the walk) may hold a node that the read stops at: a node of the
-// plan's kinds, where a query whose ORDER BY lists are all that the pair
-// looks at counts only if the tree holds such lists, and a literal only in
-// a form the pair looks at.
-bool may_hold_work(const KindSet& held, std::uint32_t literal_forms, const PairPlan& plan) {
-  const bool order_lists = held.has(K::OrderBy) || held.has(K::Window);
-  const KindSet& kinds = order_lists ? plan.kinds : plan.kinds_without_order_clauses;
-  if (held.intersects(order_lists ? plan.held_kinds : plan.held_kinds_without_order_clauses)) return true;
-  return kinds.has(K::Literal) && held.has(K::Literal) && (literal_forms & plan.literal_forms) != 0;
+// Whether a tree whose facts are `held` (gathered over the same children as
+// the read before the walk) may hold a node that the read stops at, among
+// the kinds `kinds` (the facts' kinds, or those below the root): a node of
+// the plan's kinds, where a query whose ORDER BY lists are all that the
+// pair looks at counts only if the tree holds such lists, and a literal
+// only in a form the pair looks at.
+bool may_hold_work(const TreeFacts& held, const KindSet& kinds, const PairPlan& plan) {
+  const bool order_lists = held.kinds.has(K::OrderBy) || held.kinds.has(K::Window);
+  if (kinds.intersects(order_lists ? plan.held_kinds : plan.held_kinds_without_order_clauses)) return true;
+  const KindSet& looked_at = order_lists ? plan.kinds : plan.kinds_without_order_clauses;
+  return looked_at.has(K::Literal) && kinds.has(K::Literal) && (held.literal_forms & plan.literal_forms) != 0;
 }
 
 class NodeDriver final : public NodeCallback {
@@ -1992,9 +1995,8 @@ Result<Expression> normalize_node(Expression node, const NormalizationContext& c
 
 Result<Expression> normalize_between_dialects(Expression tree, DialectType source, DialectType target,
                                               bool strict, std::optional<std::uint64_t> node_budget,
-                                              bool* edited, ChangeTrace* trace, const KindSet* held,
-                                              bool* same_nodes, std::vector<Error>* refusals,
-                                              std::uint32_t held_literal_forms) {
+                                              bool* edited, ChangeTrace* trace, const TreeFacts* held,
+                                              bool* same_nodes, std::vector<Error>* refusals) {
   if (same_nodes) *same_nodes = false;
   NormalizationBudget budget{node_budget, 0};
   const NormalizationContext c{strict, source, target, &budget, refusals};
@@ -2007,11 +2009,12 @@ Result<Expression> normalize_between_dialects(Expression tree, DialectType sourc
   const PairPlan& plan = pair_plan(c);
   // The statement pass may have changed what the tree holds: the kinds
   // known before it then tell nothing.
-  if (held && !statement_edited && !may_hold_work(*held, held_literal_forms, plan)) {
+  const bool facts_hold = held && !statement_edited;
+  if (facts_hold && !may_hold_work(*held, held->kinds, plan)) {
     if (edited) *edited = false;
     return tree;
   }
-  const Look look = look_at_tree(tree, c, plan);
+  const Look look = look_at_tree(tree, c, plan, facts_hold && !may_hold_work(*held, held->kinds_below, plan));
   if (!look.walk) {
     // An owner read after another is never above it: settled in reverse,
     // each list is settled after the lists below it, as the walk would.

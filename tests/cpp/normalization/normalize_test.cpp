@@ -953,7 +953,8 @@ TEST(NormalizationEdits, SettleEveryOrderByListOfADeepNest) {
 // back the same, edited or not the same, whether the kinds are given or not
 // (ORDER BY lists of a query, of a subquery and of a named window, a
 // timestamp literal, an aggregate's FILTER, literals of the forms the pair
-// looks at and of others, and statements with none).
+// looks at and of others, statements where only the root may change, and
+// statements with none).
 TEST(NormalizationHeldKinds, GiveTheTreeTheReadWouldGive) {
   struct Case {
     const char* sql;
@@ -983,6 +984,14 @@ TEST(NormalizationHeldKinds, GiveTheTreeTheReadWouldGive) {
       {"SELECT E'ab', 'c'", D::PostgreSQL, D::MySQL, false},
       {"SELECT X'01'", D::SQLite, D::PostgreSQL, true},
       {"SELECT X'01'", D::SQLite, D::MySQL, false},
+      // Where only the root may hold what the pair changes, the root alone
+      // is read; a node of its kind below the root takes the whole read.
+      {"DELETE FROM t x WHERE b = 1", D::MySQL, D::PostgreSQL, true},
+      {"DELETE FROM t WHERE b = 1", D::MySQL, D::PostgreSQL, false},
+      {"DELETE FROM t WHERE b IN (SELECT c FROM u ORDER BY c LIMIT 1)", D::MySQL, D::PostgreSQL, true},
+      {"UPDATE t SET a = 1 WHERE b = 2", D::DuckDB, D::TSQL, false},
+      {"SELECT a FROM t UNION SELECT b FROM u", D::DuckDB, D::TSQL, false},
+      {"SELECT * FROM (SELECT a FROM t UNION SELECT b FROM u ORDER BY 1) AS s", D::DuckDB, D::TSQL, true},
   };
   for (const Case& c : cases) {
     std::vector<TreeFacts> facts;
@@ -993,9 +1002,8 @@ TEST(NormalizationHeldKinds, GiveTheTreeTheReadWouldGive) {
     bool edited_read = true;
     bool edited_held = true;
     auto read = normalize_between_dialects(statement, c.read, c.write, false, std::nullopt, &edited_read);
-    auto held =
-        normalize_between_dialects(statement, c.read, c.write, false, std::nullopt, &edited_held, nullptr,
-                                   &facts.front().kinds, nullptr, nullptr, facts.front().literal_forms);
+    auto held = normalize_between_dialects(statement, c.read, c.write, false, std::nullopt, &edited_held,
+                                           nullptr, &facts.front());
     ASSERT_TRUE(read.ok() && held.ok()) << c.sql;
     EXPECT_TRUE(*held == *read) << c.sql;
     EXPECT_EQ(edited_held, edited_read) << c.sql;
