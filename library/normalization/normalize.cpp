@@ -57,6 +57,7 @@
 #include "text.h"
 #include "transforms/change_trace.h"
 #include "transforms/engine.h"
+#include "tree/budget.h"
 #include "tree/build.h"
 #include "tree/childless_kinds.h"
 #include "tree/kind_set.h"
@@ -1662,10 +1663,14 @@ constexpr KindSet kEveryKind = [] {
   return every;
 }();
 
-KindSet pair_rule_kinds(std::span<const PairRule> rules, const NormalizationContext& c) {
+// The kinds of the rules of `rules` that admit the pair, but the rule whose
+// rewrite is `left_out` (if any).
+KindSet pair_rule_kinds(std::span<const PairRule> rules, const NormalizationContext& c,
+                        Rewrite (*left_out)(Expression&, const NormalizationContext&) = nullptr) {
   KindSet out;
   for (const PairRule& rule : rules) {
     if (!c.from(rule.read) || !c.to(rule.write) || (rule.different_pair && c.same_pair())) continue;
+    if (left_out && rule.rewrite == left_out) continue;
     out = out | (rule.kinds.empty() ? kEveryKind : rule.kinds);
   }
   return out;
@@ -1701,6 +1706,13 @@ struct PairPlan {
   // lists are their clause's and a select's named windows: what a tree
   // without such lists may hold that the pair changes.
   KindSet kinds_without_order_clauses;
+  // The forms of literal the pair's steps look at (`TreeFacts::literal_forms`),
+  // and `kinds` and `kinds_without_order_clauses` without `Literal` where
+  // that is not every form: the facts of a tree are tested against these,
+  // a literal counting only in a form the steps look at.
+  std::uint32_t literal_forms = ~std::uint32_t{0};
+  KindSet held_kinds;
+  KindSet held_kinds_without_order_clauses;
 };
 
 // The query kinds whose only lists of ORDER BY elements are their ORDER BY
@@ -1718,8 +1730,8 @@ KindSet kinds_apart_from(const KindSet& kinds, const KindSet& drop) {
   return out;
 }
 
-PairPlan plan_of_pair(DialectType source, DialectType target) {
-  const NormalizationContext c{false, source, target, nullptr};
+// The plan's kinds (all but the sets the facts are tested against).
+PairPlan kinds_of_pair(const NormalizationContext& c) {
   PairPlan plan;
   plan.sort_keys = sort_keys_routed(c);
   plan.extra_key = target_row(c).nulls_order_by_extra_key;
@@ -1750,6 +1762,35 @@ PairPlan plan_of_pair(DialectType source, DialectType target) {
     if (kClauseOrderOwners.has(kind) && plan.sort_keys_only.has(kind)) clause_only.add(kind);
   }
   plan.kinds_without_order_clauses = kinds_apart_from(plan.kinds, clause_only);
+  return plan;
+}
+
+// The forms of literal the steps of the pair look at: the timestamp
+// literal rule's, the routing rows' (`routed_literal_forms_of_pair`), and
+// every form where another step looks at literals.
+std::uint32_t literal_forms_of_pair(const NormalizationContext& c, const PairPlan& plan) {
+  constexpr std::uint32_t kEveryForm = ~std::uint32_t{0};
+  if (plan.own_step) return kEveryForm;
+  const KindSet others = plan.last_step | KindSet{K::Cast, K::TryCast, K::SafeCast} |
+                         pair_rule_kinds(kPairRulesFirst, c) |
+                         pair_rule_kinds(kPairSteps, c, timestamp_literal) | plan.source_arguments |
+                         (plan.text_calls_cast ? kTextCallKinds : KindSet{}) |
+                         (plan.extra_key || plan.sort_keys ? kOrderListOwners : KindSet{});
+  if (others.has(K::Literal)) return kEveryForm;
+  std::uint32_t forms = routed_literal_forms_of_pair(c);
+  if (pair_rule_kinds(kPairSteps, c).has(K::Literal)) forms |= LiteralFormBit<ast::Literal::Timestamp>::value;
+  return forms;
+}
+
+PairPlan plan_of_pair(DialectType source, DialectType target) {
+  const NormalizationContext c{false, source, target, nullptr};
+  PairPlan plan = kinds_of_pair(c);
+  plan.literal_forms = literal_forms_of_pair(c, plan);
+  const bool every_form = plan.literal_forms == ~std::uint32_t{0};
+  plan.held_kinds = every_form ? plan.kinds : kinds_apart_from(plan.kinds, KindSet{K::Literal});
+  plan.held_kinds_without_order_clauses =
+      every_form ? plan.kinds_without_order_clauses
+                 : kinds_apart_from(plan.kinds_without_order_clauses, KindSet{K::Literal});
   return plan;
 }
 
@@ -1882,7 +1923,9 @@ struct Look {
 // are settled where they stand. `tree` is the caller's and does not change
 // while it is read. Each node is read before the nodes below it, in no
 // other order, so the children are taken as they are collected.
-Look look_at_tree(Expression& tree, const NormalizationContext& c, const PairPlan& plan) {
+// With `root_only`, nothing below the root can stop the read (the facts
+// show it), so the root alone is read.
+Look look_at_tree(Expression& tree, const NormalizationContext& c, const PairPlan& plan, bool root_only) {
   Look look;
   tree_detail::WalkBuffer buffer;
   std::vector<const Expression*>& stack = buffer.list();
@@ -1891,7 +1934,7 @@ Look look_at_tree(Expression& tree, const NormalizationContext& c, const PairPla
     const Expression& node = *stack.back();
     stack.pop_back();
     const Kind kind = node.kind();
-    if (!kChildlessKinds.has(kind)) collect_children(node, stack);
+    if (!root_only && !kChildlessKinds.has(kind)) collect_children(node, stack);
     if (!plan.kinds.has(kind)) continue;
     if (!plan.sort_keys_only.has(kind)) {
       if (!may_change(node, c, plan) || passed_by(node)) continue;
@@ -1909,13 +1952,17 @@ Look look_at_tree(Expression& tree, const NormalizationContext& c, const PairPla
   return look;
 }
 
-// Whether a tree holding the kinds `held` (its facts, gathered over the
-// same children as the read before the walk) may hold a node that the read
-// stops at: a node of the plan's kinds, where a query whose ORDER BY lists
-// are all that the pair looks at counts only if the tree holds such lists.
-bool may_hold_work(const KindSet& held, const PairPlan& plan) {
-  if (held.has(K::OrderBy) || held.has(K::Window)) return held.intersects(plan.kinds);
-  return held.intersects(plan.kinds_without_order_clauses);
+// Whether a tree whose facts are `held` (gathered over the same children as
+// the read before the walk) may hold a node that the read stops at, among
+// the kinds `kinds` (the facts' kinds, or those below the root): a node of
+// the plan's kinds, where a query whose ORDER BY lists are all that the
+// pair looks at counts only if the tree holds such lists, and a literal
+// only in a form the pair looks at.
+bool may_hold_work(const TreeFacts& held, const KindSet& kinds, const PairPlan& plan) {
+  const bool order_lists = held.kinds.has(K::OrderBy) || held.kinds.has(K::Window);
+  if (kinds.intersects(order_lists ? plan.held_kinds : plan.held_kinds_without_order_clauses)) return true;
+  const KindSet& looked_at = order_lists ? plan.kinds : plan.kinds_without_order_clauses;
+  return looked_at.has(K::Literal) && kinds.has(K::Literal) && (held.literal_forms & plan.literal_forms) != 0;
 }
 
 class NodeDriver final : public NodeCallback {
@@ -1948,7 +1995,7 @@ Result<Expression> normalize_node(Expression node, const NormalizationContext& c
 
 Result<Expression> normalize_between_dialects(Expression tree, DialectType source, DialectType target,
                                               bool strict, std::optional<std::uint64_t> node_budget,
-                                              bool* edited, ChangeTrace* trace, const KindSet* held,
+                                              bool* edited, ChangeTrace* trace, const TreeFacts* held,
                                               bool* same_nodes, std::vector<Error>* refusals) {
   if (same_nodes) *same_nodes = false;
   NormalizationBudget budget{node_budget, 0};
@@ -1962,11 +2009,12 @@ Result<Expression> normalize_between_dialects(Expression tree, DialectType sourc
   const PairPlan& plan = pair_plan(c);
   // The statement pass may have changed what the tree holds: the kinds
   // known before it then tell nothing.
-  if (held && !statement_edited && !may_hold_work(*held, plan)) {
+  const bool facts_hold = held && !statement_edited;
+  if (facts_hold && !may_hold_work(*held, held->kinds, plan)) {
     if (edited) *edited = false;
     return tree;
   }
-  const Look look = look_at_tree(tree, c, plan);
+  const Look look = look_at_tree(tree, c, plan, facts_hold && !may_hold_work(*held, held->kinds_below, plan));
   if (!look.walk) {
     // An owner read after another is never above it: settled in reverse,
     // each list is settled after the lists below it, as the walk would.

@@ -14,7 +14,7 @@
 #include "expressions/expression.h"
 #include "normalization/context.h"
 #include "transforms/change_trace.h"
-#include "tree/kind_set.h"
+#include "tree/budget.h"
 
 namespace tarnwick {
 
@@ -24,8 +24,10 @@ namespace tarnwick {
 // nodes copied by the rewrites are counted against (none: not counted).
 // With `edited`, set to false only when the tree comes back as it came.
 // With `trace`, the rules that rewrote a node are added to its `rules`.
-// With `held`, the kinds the tree is known to hold (`TreeFacts::kinds`): a
-// tree that holds none the pair may change is not read node by node. With
+// With `held`, the known facts of the tree (its kinds, those below its root
+// and the forms of its literals): a tree that holds none the pair may
+// change is not read node by node, nor below its root where only the root
+// may hold such a node. With
 // `same_nodes`, set where the tree comes back with the very nodes it came
 // with (the same kinds in the same places), only flags of its records
 // changed, so that what was known of its shape still holds. With
@@ -35,7 +37,7 @@ Result<Expression> normalize_between_dialects(Expression tree, DialectType sourc
                                               bool strict,
                                               std::optional<std::uint64_t> node_budget = std::nullopt,
                                               bool* edited = nullptr, ChangeTrace* trace = nullptr,
-                                              const KindSet* held = nullptr, bool* same_nodes = nullptr,
+                                              const TreeFacts* held = nullptr, bool* same_nodes = nullptr,
                                               std::vector<Error>* refusals = nullptr);
 
 // One node whose children are normalized: the first rule that applies gives

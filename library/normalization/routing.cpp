@@ -924,6 +924,15 @@ constexpr std::array kLiteralRows{
       .route = rule(SR::BlobLiteralAsBytea)},
 };
 
+// The forms of literal a row of `kLiteralRows` may route: those its test
+// holds for.
+std::uint32_t literal_row_forms(const NodeRow& row) {
+  if (row.when == escape_string_with_control_characters)
+    return LiteralFormBit<ast::Literal::EscapeString>::value;
+  if (row.when == hex_string_literal) return LiteralFormBit<ast::Literal::HexString>::value;
+  return ~std::uint32_t{0};
+}
+
 // The tables of node rows as their routers write them, in the order they
 // are tried for a node of a kind several take: the operator kinds, literals,
 // JSON extraction, statements, casts and types, JSON nodes, and last the
@@ -986,6 +995,14 @@ KindSet routed_kinds_of_pair(const NormalizationContext& c) {
   KindSet out{K::Function, K::AggregateFunction};
   for (const NodeRow& row : rows_by_kind().rows) {
     if (row.admits(c)) out.add(row.kind);
+  }
+  return out;
+}
+
+std::uint32_t routed_literal_forms_of_pair(const NormalizationContext& c) {
+  std::uint32_t out = 0;
+  for (const NodeRow& row : rows_by_kind().rows) {
+    if (row.kind == K::Literal && row.admits(c)) out |= literal_row_forms(row);
   }
   return out;
 }

@@ -7,9 +7,12 @@
 
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "expressions/expression.h"
+#include "expressions/nodes/leaves.h"
 #include "normalization/context.h"
 #include "tree/kind_set.h"
 
@@ -55,9 +58,27 @@ Route sort_key_route(Expression& element, const NormalizationContext& c);
 // ORDER BY elements.
 std::vector<Route> node_routes_of_pair(const NormalizationContext& c);
 
+// The bit of the literal record's alternative `A` among a tree's literal
+// forms (`TreeFacts::literal_forms`).
+template <typename A, typename Alternatives = ast::Literal::Alternatives>
+struct LiteralFormBit;
+template <typename A, typename... Forms>
+struct LiteralFormBit<A, std::variant<Forms...>> {
+  static constexpr std::uint32_t value = [] {
+    std::uint32_t index = 0;
+    (void)((std::is_same_v<A, Forms> ? true : (++index, false)) || ...);
+    return std::uint32_t{1} << index;
+  }();
+};
+
 // The kinds that `route` may give a route for the pair: those of the node
 // rows that admit it, and the calls (`Function`, `AggregateFunction`).
 KindSet routed_kinds_of_pair(const NormalizationContext& c);
+// The forms of literal that the node rows admitting the pair may route, a
+// bit per alternative of the literal record (bit i: alternative i), as
+// `TreeFacts::literal_forms` counts them: every form for a row whose test
+// is not one of a form alone.
+std::uint32_t routed_literal_forms_of_pair(const NormalizationContext& c);
 // Whether a row of ORDER BY elements admits the pair.
 bool sort_keys_routed(const NormalizationContext& c);
 

@@ -235,6 +235,8 @@ void take_change(TreeFacts& facts, const FactsChange& change) {
   for (std::uint8_t i = 0; i < change.added_count; ++i) {
     facts.kinds.add(change.added[i]);
     facts.kinds_below.add(change.added[i]);
+    // A literal brought in may be of any form.
+    if (change.added[i] == Kind::Literal) facts.literal_forms = ~std::uint32_t{0};
   }
   facts.measure.nodes += change.nodes;
   facts.measure.depth += change.depth;

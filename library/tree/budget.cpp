@@ -299,6 +299,8 @@ class KindsWalk {
     return stack::grow_stack([&] { return node(root, 0, 0); });
   }
   const AstMeasure& measure() const { return m_; }
+  // The forms of the literals met, as `TreeFacts::literal_forms`.
+  std::uint32_t literal_forms() const { return literal_forms_; }
 
  private:
   // The walk checks that the stack has room every this many levels of
@@ -314,7 +316,10 @@ class KindsWalk {
     if (m_.nodes > node_limit_ || m_.depth > depth_limit_) return false;
     const Kind k = e.kind();
     if (m_.nodes > 1) below_->add(k);
-    if (kClauseKinds.has(k)) add_clause_kinds(e, *below_);
+    if (kClauseKinds.has(k)) {
+      add_clause_kinds(e, *below_);
+      if (k == Kind::Literal) literal_forms_ |= std::uint32_t{1} << e.get<Kind::Literal>().value.index();
+    }
     if (kChildlessKinds.has(k)) return true;
     if (k == Kind::And || k == Kind::Or) {
       if (const ast::BinaryOp* op = plain_connector(e, k)) {
@@ -365,6 +370,7 @@ class KindsWalk {
   KindSet* const below_;
   TypeNesting types_;
   AstMeasure m_;
+  std::uint32_t literal_forms_ = 0;
 };
 
 // The walk of a measure alone (no kinds): the same order and checks as
@@ -466,6 +472,7 @@ void measure_with_kinds(const Expression& tree, TreeFacts& facts) {
   walk.walk(tree);
   facts.known = true;
   facts.measure = walk.measure();
+  facts.literal_forms = walk.literal_forms();
   facts.kinds = facts.kinds_below;
   facts.kinds.add(tree.kind());
 }
@@ -502,6 +509,7 @@ Status check_ast_budget(const std::vector<Expression>& statements, const Complex
       walk.walk(statements[i]);
       m = walk.measure();
       f.measure = m;
+      f.literal_forms = walk.literal_forms();
       f.kinds = f.kinds_below;
       f.kinds.add(statements[i].kind());
     } else {
@@ -539,6 +547,7 @@ Status generation_budget(const Expression& expression, const ComplexityGuardOpti
     KindsWalk walk(list.entries(), node_limit, depth_limit, &measured.kinds_below);
     walk.walk(expression);
     m = walk.measure();
+    measured.literal_forms = walk.literal_forms();
   } else {
     detail::MeasureState s = measure_state(node_limit, depth_limit);
     measure_tree(s, expression);

@@ -42,6 +42,10 @@ struct TreeFacts {
   AstMeasure measure;
   KindSet kinds;
   KindSet kinds_below;
+  // The forms of literal the tree may hold, a bit per alternative of the
+  // literal record (bit i: alternative i): every form unless the walk that
+  // made the facts known counted them.
+  std::uint32_t literal_forms = ~std::uint32_t{0};
 };
 
 // Whether a measure is within the tree limits of `limits` (an absent limit

@@ -196,18 +196,27 @@ TEST_P(TreeBudget, MeasuresTheTreeAndStopsAtTheLimit) {
     std::vector<const Expression*> pending;
     collect_children(*roots[i], pending);
     EXPECT_TRUE(facts[i].kinds.has(roots[i]->kind()));
+    // The forms of the literals, a bit per alternative of the record.
+    auto form_of = [](const Expression& e) {
+      const auto* literal = e.get_if<Kind::Literal>();
+      return literal ? std::uint32_t{1} << literal->value.index() : std::uint32_t{0};
+    };
+    std::uint32_t forms = form_of(*roots[i]);
     while (!pending.empty()) {
       const Expression* e = pending.back();
       pending.pop_back();
       EXPECT_TRUE(facts[i].kinds.has(e->kind())) << kind_name(e->kind());
       EXPECT_TRUE(facts[i].kinds_below.has(e->kind())) << kind_name(e->kind());
+      forms |= form_of(*e);
       collect_children(*e, pending);
     }
+    EXPECT_EQ(facts[i].literal_forms, forms);
     // The parse hands over the kinds below the root as the driver's own
     // measure finds them, so that measure need not be taken first.
     TreeFacts measured;
     EXPECT_TRUE(measure_kinds_below_root(*roots[i], measured) == facts[i].kinds_below);
     EXPECT_TRUE(measured.kinds == facts[i].kinds);
+    EXPECT_EQ(measured.literal_forms, forms);
     EXPECT_EQ(measured.measure.nodes, facts[i].measure.nodes);
     EXPECT_EQ(measured.measure.depth, facts[i].measure.depth);
   }
@@ -254,7 +263,10 @@ INSTANTIATE_TEST_SUITE_P(
         TreeSize{"mixed_connectors",
                  "SELECT * FROM t WHERE a = 1 AND (b = 2 OR c = 3 OR d = 4) AND e = 5 OR f"},
         TreeSize{"deep_operand_then_shallow", "SELECT f(g(h(1))), 2 FROM t WHERE NOT (a AND b) OR c AND d"},
-        TreeSize{"subquery", "SELECT (SELECT MAX(x) FROM u WHERE u.id = t.id OR u.k IS NULL) AS m FROM t"}),
+        TreeSize{"subquery", "SELECT (SELECT MAX(x) FROM u WHERE u.id = t.id OR u.k IS NULL) AS m FROM t"},
+        TreeSize{
+            "literal_forms",
+            "SELECT 'a', X'01' FROM t WHERE d > TIMESTAMP '2020-01-01 10:00:00' AND e = DATE '2020-01-02'"}),
     [](const ::testing::TestParamInfo<TreeSize>& info) { return std::string(info.param.name); });
 
 // The budget check of a parse walks a tree in one of two ways: with the

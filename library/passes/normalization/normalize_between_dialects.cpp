@@ -18,7 +18,6 @@
 #include "transforms/statement_context.h"
 #include "transforms/untouched.h"
 #include "tree/budget.h"
-#include "tree/kind_set.h"
 
 namespace tarnwick {
 
@@ -41,7 +40,7 @@ Result<Expression> normalize_row(Expression statement, const StatementContext& c
   const bool strict = c.at_least_raise() || (noted && !c.keep_refused);
   // Known facts of the tree spare the read of a tree that holds nothing
   // the pair changes.
-  const KindSet* held = c.facts && c.facts->known ? &c.facts->kinds : nullptr;
+  const TreeFacts* held = c.facts && c.facts->known ? c.facts : nullptr;
   bool edited = true;
   bool same_nodes = false;
   // The kept run notes every construct a rule declined, not the first

@@ -952,7 +952,9 @@ TEST(NormalizationEdits, SettleEveryOrderByListOfADeepNest) {
 // nothing the pair changes, and change nothing else: each statement comes
 // back the same, edited or not the same, whether the kinds are given or not
 // (ORDER BY lists of a query, of a subquery and of a named window, a
-// timestamp literal, an aggregate's FILTER, and statements with none).
+// timestamp literal, an aggregate's FILTER, literals of the forms the pair
+// looks at and of others, statements where only the root may change, and
+// statements with none).
 TEST(NormalizationHeldKinds, GiveTheTreeTheReadWouldGive) {
   struct Case {
     const char* sql;
@@ -971,6 +973,25 @@ TEST(NormalizationHeldKinds, GiveTheTreeTheReadWouldGive) {
       {"SELECT COUNT(*) FILTER (WHERE b > 0) FROM t", D::DuckDB, D::TSQL, false},
       {"SELECT a FROM t ORDER BY a", D::MySQL, D::PostgreSQL, true},
       {"SELECT a, b FROM t JOIN u ON t.id = u.id", D::MySQL, D::PostgreSQL, false},
+      // A literal counts only in a form the pair looks at: a timestamp
+      // literal below the root or in a statement that is not a query, an
+      // escape string with a control character, SQLite's hex string for
+      // PostgreSQL; other literals are passed by.
+      {"SELECT a FROM t WHERE b = 'x' AND c = 2", D::MySQL, D::PostgreSQL, false},
+      {"SELECT a FROM t WHERE d > TIMESTAMP '2020-01-01 10:00:00'", D::DuckDB, D::TSQL, true},
+      {"DELETE FROM t WHERE d = TIMESTAMP '2020-01-01 10:00:00'", D::MySQL, D::PostgreSQL, true},
+      {"SELECT E'a\nb'", D::PostgreSQL, D::MySQL, true},
+      {"SELECT E'ab', 'c'", D::PostgreSQL, D::MySQL, false},
+      {"SELECT X'01'", D::SQLite, D::PostgreSQL, true},
+      {"SELECT X'01'", D::SQLite, D::MySQL, false},
+      // Where only the root may hold what the pair changes, the root alone
+      // is read; a node of its kind below the root takes the whole read.
+      {"DELETE FROM t x WHERE b = 1", D::MySQL, D::PostgreSQL, true},
+      {"DELETE FROM t WHERE b = 1", D::MySQL, D::PostgreSQL, false},
+      {"DELETE FROM t WHERE b IN (SELECT c FROM u ORDER BY c LIMIT 1)", D::MySQL, D::PostgreSQL, true},
+      {"UPDATE t SET a = 1 WHERE b = 2", D::DuckDB, D::TSQL, false},
+      {"SELECT a FROM t UNION SELECT b FROM u", D::DuckDB, D::TSQL, false},
+      {"SELECT * FROM (SELECT a FROM t UNION SELECT b FROM u ORDER BY 1) AS s", D::DuckDB, D::TSQL, true},
   };
   for (const Case& c : cases) {
     std::vector<TreeFacts> facts;
@@ -982,7 +1003,7 @@ TEST(NormalizationHeldKinds, GiveTheTreeTheReadWouldGive) {
     bool edited_held = true;
     auto read = normalize_between_dialects(statement, c.read, c.write, false, std::nullopt, &edited_read);
     auto held = normalize_between_dialects(statement, c.read, c.write, false, std::nullopt, &edited_held,
-                                           nullptr, &facts.front().kinds);
+                                           nullptr, &facts.front());
     ASSERT_TRUE(read.ok() && held.ok()) << c.sql;
     EXPECT_TRUE(*held == *read) << c.sql;
     EXPECT_EQ(edited_held, edited_read) << c.sql;
