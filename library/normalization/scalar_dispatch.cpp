@@ -578,6 +578,8 @@ constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
     {R::NfcNormalizeAsNormalize, "scalar.nfc_normalize_as_normalize", nfc_normalize_as_normalize},
     {R::EpochUnitsAsDatetimeText, "scalar.epoch_units_as_datetime_text", epoch_units_as_datetime_text},
     {R::FormatOfBraceFields, "scalar.format_of_brace_fields", format_of_brace_fields},
+    {R::IntervalOfUnitCount, "scalar.interval_of_unit_count", interval_of_unit_count},
+    {R::SignBitByText, "scalar.sign_bit_by_text", sign_bit_by_text},
 });
 
 static_assert(norm::actions_in_order(kScalarRules));

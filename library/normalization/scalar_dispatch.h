@@ -208,6 +208,8 @@ enum class ScalarRule : std::uint16_t {
   NfcNormalizeAsNormalize,
   EpochUnitsAsDatetimeText,
   FormatOfBraceFields,
+  IntervalOfUnitCount,
+  SignBitByText,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule
