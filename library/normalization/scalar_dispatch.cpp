@@ -580,6 +580,7 @@ constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
     {R::FormatOfBraceFields, "scalar.format_of_brace_fields", format_of_brace_fields},
     {R::IntervalOfUnitCount, "scalar.interval_of_unit_count", interval_of_unit_count},
     {R::SignBitByText, "scalar.sign_bit_by_text", sign_bit_by_text},
+    {R::ExtremeRowAsNullsLast, "scalar.extreme_row_as_nulls_last", extreme_row_as_nulls_last},
 });
 
 static_assert(norm::actions_in_order(kScalarRules));

@@ -210,6 +210,7 @@ enum class ScalarRule : std::uint16_t {
   FormatOfBraceFields,
   IntervalOfUnitCount,
   SignBitByText,
+  ExtremeRowAsNullsLast,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule

@@ -268,7 +268,7 @@ Result<Expression> like_escape_reported(Expression, const NormalizationContext&)
 Result<Expression> split_delimiter_edges_swapped(Expression, const NormalizationContext&);
 Result<Expression> regex_split_whole_at_null_pattern(Expression, const NormalizationContext&);
 // DuckDB's calls that PostgreSQL, MySQL and SQLite lack or read otherwise
-// (scalar_duckdb_unit_calls).
+// (scalar_duckdb_mysql_sqlite_calls).
 Result<Expression> list_append_as_array_append(Expression, const NormalizationContext&);
 Result<Expression> extreme_row_reported(Expression, const NormalizationContext&);
 Result<Expression> time_bucket_reported(Expression, const NormalizationContext&);
@@ -564,8 +564,9 @@ Result<Expression> last_day_node(Expression, const NormalizationContext&);
 Result<Expression> interval_unit_into_text(Expression, const NormalizationContext&);
 
 // DuckDB's interval makers of one unit count and SIGNBIT for MySQL and
-// SQLite (scalar_duckdb_unit_calls).
+// SQLite, and its extreme-row aggregates for SQLite (scalar_duckdb_mysql_sqlite_calls).
 Result<Expression> interval_of_unit_count(Expression, const NormalizationContext&);
 Result<Expression> sign_bit_by_text(Expression, const NormalizationContext&);
+Result<Expression> extreme_row_as_nulls_last(Expression, const NormalizationContext&);
 
 }  // namespace tarnwick::scalar

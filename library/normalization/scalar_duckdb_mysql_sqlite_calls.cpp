@@ -13,11 +13,26 @@
 //   -Infinity and fails for NaN: ATAN2(x, -1) < 0, whose angle is below
 //   zero for those and for every negative x alone (a sign test x < 0 misses
 //   -0.0, and the engines' texts of -0.0 drop the sign).
+// - arg_min(v, k), arg_max, min_by, max_by and their _null forms for MySQL
+//   and SQLite: the _nulls_last form of the call over the rows the source's
+//   form takes (v and k not NULL; k not NULL for _null; the rows of a
+//   FILTER), whose v and k the others' are made NULL, so that they order
+//   last and give NULL where no row is taken. The window rewrites of those
+//   targets (rewrite_extreme_rows_for_mysql,
+//   rewrite_ordered_group_concat_for_sqlite) write that form as the
+//   FIRST_VALUE of a window ordered by k; a call they cannot take is
+//   reported there. A DISTINCT or ordered call, a count of values and a
+//   FILTER of a _nulls_last form are reported here. A DISTINCT or ordered call, a count of values and a
+//   FILTER of a _nulls_last form are reported here.
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"
@@ -59,7 +74,8 @@ Result<Expression> interval_of_unit_count(Expression node, const NormalizationCo
     // SQLite's modifiers and the texts it writes hold milliseconds at most.
     if (modifiers && u.unit == U::Microsecond) return node;
     Expression count = std::move(f.args.front());
-    if (u.per != 1) count = make_binary<K::Mul>(paren_unless_simple(std::move(count)), make_number_literal(u.per));
+    if (u.per != 1)
+      count = make_binary<K::Mul>(paren_unless_simple(std::move(count)), make_number_literal(u.per));
     ast::Interval interval;
     interval.this_ = std::move(count);
     interval.unit.emplace(ast::IntervalUnitSpec::Simple{u.unit, false});
@@ -74,6 +90,56 @@ Result<Expression> sign_bit_by_text(Expression node, const NormalizationContext&
   Expression angle = make_named_function(
       "ATAN2", make_expression_list(std::move(f.args.front()), make_number_literal(std::int64_t{-1})));
   return make_paren(make_binary<K::Lt>(std::move(angle), make_number_literal(std::int64_t{0})));
+}
+
+namespace {
+
+Expression known(Expression e) {
+  ast::IsNull n;
+  n.this_ = std::move(e);
+  n.not_ = true;
+  return Expression::make<K::IsNull>(std::move(n));
+}
+
+}  // namespace
+
+Result<Expression> extreme_row_as_nulls_last(Expression node, const NormalizationContext& c) {
+  std::string name;
+  std::vector<Expression>* args = nullptr;
+  std::optional<Expression> filter;
+  bool plain = true;
+  if (auto* agg = node.get_if<K::AggregateFunction>()) {
+    name = ascii_upper(agg->name);
+    args = &agg->args;
+    filter = std::move(agg->filter);
+    agg->filter.reset();
+    plain = !agg->distinct && agg->order_by.empty() && !agg->limit && !agg->ignore_nulls;
+  } else {
+    ast::Function& f = node.get<K::Function>();
+    name = ascii_upper(f.name);
+    args = &f.args;
+    plain = !f.distinct;
+  }
+  const bool nulls_last = name.ends_with("_NULLS_LAST");
+  const bool value_kept = name.ends_with("_NULL");
+  const bool greatest = name.starts_with("ARG_MAX") || name == "ARGMAX" || name == "MAX_BY";
+  auto reported = [&]() -> Result<Expression> {
+    if (filter) node.get<K::AggregateFunction>().filter = std::move(filter);
+    return extreme_row_reported(std::move(node), c);
+  };
+  if (args->size() != 2 || !plain || (nulls_last && filter)) return reported();
+  Expression value = std::move((*args)[0]);
+  Expression key = std::move((*args)[1]);
+  if (!nulls_last) {
+    Expression taken = known(key);
+    if (!value_kept) taken = make_binary<K::And>(known(value), std::move(taken));
+    if (filter) taken = make_binary<K::And>(make_paren(std::move(*filter)), std::move(taken));
+    value = case_when(taken, std::move(value), std::nullopt);
+    key = case_when(std::move(taken), std::move(key), std::nullopt);
+  }
+  return make_aggregate_function_node(greatest ? "ARG_MAX_NULLS_LAST" : "ARG_MIN_NULLS_LAST",
+                                      make_expression_list(std::move(value), std::move(key)), false,
+                                      std::nullopt);
 }
 
 }  // namespace tarnwick::scalar
