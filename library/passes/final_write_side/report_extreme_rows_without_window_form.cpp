@@ -24,9 +24,9 @@ Result<Expression> node_row(Expression node, const StatementContext& c) {
   const auto& agg = node.get<K::AggregateFunction>();
   const bool least = word_equal(agg.name, "ARG_MIN_NULLS_LAST");
   if (!least && !word_equal(agg.name, "ARG_MAX_NULLS_LAST")) return node;
-  return Error::unsupported(std::string(least ? "ARG_MIN" : "ARG_MAX") +
-                                " (the value at the row of an extreme) in this query",
-                            std::string(dialect_name(c.write_kind())));
+  return Error::unsupported(
+      std::string(least ? "ARG_MIN" : "ARG_MAX") + " (the value at the row of an extreme) in this query",
+      std::string(dialect_name(c.write_kind())));
 }
 
 }  // namespace

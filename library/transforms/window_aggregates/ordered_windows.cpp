@@ -71,7 +71,8 @@ std::optional<OrderedAggregate> parts_of(const Record& agg) {
 std::optional<OrderedAggregate> extreme_row(const Rec<K::AggregateFunction>& agg) {
   const bool least = word_equal(agg.name, "ARG_MIN_NULLS_LAST");
   if (!least && !word_equal(agg.name, "ARG_MAX_NULLS_LAST")) return std::nullopt;
-  if (agg.args.size() != 2 || agg.distinct || agg.filter || !agg.order_by.empty() || agg.limit) return std::nullopt;
+  if (agg.args.size() != 2 || agg.distinct || agg.filter || !agg.order_by.empty() || agg.limit)
+    return std::nullopt;
   OrderedAggregate parts;
   parts.value = agg.args[0];
   parts.first_value = true;
@@ -343,7 +344,8 @@ Expression ordered_aggregates_as_windows(Expression node, bool string_aggregates
   auto& select = node.get<K::Select>();
   // Most queries hold no ordered string aggregate: they leave here.
   bool any = false;
-  for (const Expression& p : select.expressions) any = any || ordered_aggregate(unaliased(p), string_aggregates).has_value();
+  for (const Expression& p : select.expressions)
+    any = any || ordered_aggregate(unaliased(p), string_aggregates).has_value();
   if (!any || !plain_query(select)) return node;
   if (!select.group_by) {
     if (select.order_by) return node;
