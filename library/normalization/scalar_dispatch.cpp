@@ -581,6 +581,7 @@ constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
     {R::IntervalOfUnitCount, "scalar.interval_of_unit_count", interval_of_unit_count},
     {R::SignBitByText, "scalar.sign_bit_by_text", sign_bit_by_text},
     {R::ExtremeRowAsNullsLast, "scalar.extreme_row_as_nulls_last", extreme_row_as_nulls_last},
+    {R::ExtremeRowInWindowReported, "scalar.extreme_row_in_window_reported", extreme_row_in_window_reported},
 });
 
 static_assert(norm::actions_in_order(kScalarRules));

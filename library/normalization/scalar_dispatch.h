@@ -211,6 +211,7 @@ enum class ScalarRule : std::uint16_t {
   IntervalOfUnitCount,
   SignBitByText,
   ExtremeRowAsNullsLast,
+  ExtremeRowInWindowReported,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule

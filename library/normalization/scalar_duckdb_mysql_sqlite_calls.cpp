@@ -22,8 +22,12 @@
 //   rewrite_ordered_group_concat_for_sqlite) write that form as the
 //   FIRST_VALUE of a window ordered by k; a call they cannot take is
 //   reported there. A DISTINCT or ordered call, a count of values and a
-//   FILTER of a _nulls_last form are reported here. A DISTINCT or ordered call, a count of values and a
-//   FILTER of a _nulls_last form are reported here.
+//   FILTER of a _nulls_last form are reported here. Under a window the
+//   call has no such form: PostgreSQL's first element of an ordered
+//   ARRAY_AGG takes no OVER, and is reported there too. A DISTINCT or ordered call, a count of values and a
+//   FILTER of a _nulls_last form are reported here. Under a window the
+//   call has no such form: PostgreSQL's first element of an ordered
+//   ARRAY_AGG takes no OVER, and is reported there too.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -34,6 +38,7 @@
 
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
+#include "normalization/context.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/scalar_rules.h"
@@ -140,6 +145,10 @@ Result<Expression> extreme_row_as_nulls_last(Expression node, const Normalizatio
   return make_aggregate_function_node(greatest ? "ARG_MAX_NULLS_LAST" : "ARG_MIN_NULLS_LAST",
                                       make_expression_list(std::move(value), std::move(key)), false,
                                       std::nullopt);
+}
+
+Result<Expression> extreme_row_in_window_reported(Expression node, const NormalizationContext& c) {
+  return decline(std::move(node), c, "the value at the row of an extreme (ARG_MIN, ARG_MAX) in a window");
 }
 
 }  // namespace tarnwick::scalar

@@ -568,5 +568,6 @@ Result<Expression> interval_unit_into_text(Expression, const NormalizationContex
 Result<Expression> interval_of_unit_count(Expression, const NormalizationContext&);
 Result<Expression> sign_bit_by_text(Expression, const NormalizationContext&);
 Result<Expression> extreme_row_as_nulls_last(Expression, const NormalizationContext&);
+Result<Expression> extreme_row_in_window_reported(Expression, const NormalizationContext&);
 
 }  // namespace tarnwick::scalar
