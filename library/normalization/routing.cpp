@@ -182,6 +182,9 @@ bool over_extreme_row_form(Expression& node, const NormalizationContext&) {
   const auto* inner = first ? first->this_.get_if<K::Paren>() : nullptr;
   return inner && inner->this_.is(K::ArrayAgg);
 }
+bool over_mean_error_form(Expression& node, const NormalizationContext&) {
+  return scalar::is_mean_error_form(node.get<K::WindowFunction>().this_);
+}
 bool over_shape_moments_form(Expression& node, const NormalizationContext&) {
   return aggregate::is_shape_moments_form(node.get<K::WindowFunction>().this_);
 }
@@ -498,6 +501,11 @@ constexpr std::array kNodeRowsAsWritten{
       .write = kPostgres,
       .when = over_extreme_row_form,
       .route = rule(SR::ExtremeRowInWindowReported)},
+    R{.kind = K::WindowFunction,
+      .read = kDuckDB,
+      .write = kPostgres | kMySQL | kSQLite,
+      .when = over_mean_error_form,
+      .route = rule(SR::WindowOverMeanError)},
     // DuckDB's IF reads a number as a truth value; SECOND of a date is 0; a
     // row(...) selected is a STRUCT of unnamed fields, no record.
     R{.kind = K::IfFunc,

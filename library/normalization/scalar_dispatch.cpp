@@ -582,6 +582,9 @@ constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
     {R::SignBitByText, "scalar.sign_bit_by_text", sign_bit_by_text},
     {R::ExtremeRowAsNullsLast, "scalar.extreme_row_as_nulls_last", extreme_row_as_nulls_last},
     {R::ExtremeRowInWindowReported, "scalar.extreme_row_in_window_reported", extreme_row_in_window_reported},
+    {R::MeanErrorAsDeviationOverRootCount, "scalar.mean_error_as_deviation_over_root_count",
+     mean_error_as_deviation_over_root_count},
+    {R::WindowOverMeanError, "scalar.window_over_mean_error", window_over_mean_error},
 });
 
 static_assert(norm::actions_in_order(kScalarRules));

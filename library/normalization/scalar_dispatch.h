@@ -212,6 +212,8 @@ enum class ScalarRule : std::uint16_t {
   SignBitByText,
   ExtremeRowAsNullsLast,
   ExtremeRowInWindowReported,
+  MeanErrorAsDeviationOverRootCount,
+  WindowOverMeanError,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule

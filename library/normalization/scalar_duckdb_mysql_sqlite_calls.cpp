@@ -24,10 +24,20 @@
 //   reported there. A DISTINCT or ordered call, a count of values and a
 //   FILTER of a _nulls_last form are reported here. Under a window the
 //   call has no such form: PostgreSQL's first element of an ordered
-//   ARRAY_AGG takes no OVER, and is reported there too. A DISTINCT or ordered call, a count of values and a
+//   ARRAY_AGG takes no OVER, and is reported there too.
+// - sem(x), the standard error of the mean, for PostgreSQL, MySQL and
+//   SQLite (whose STDDEV_POP write_statistical_aggregates_for_sqlite writes
+//   as sums): STDDEV_POP(x) / SQRT(COUNT(x)) over the same rows (a FILTER's rows are
+//   those where x is kept, CASE WHEN f THEN x END, which both skip alike);
+//   under a window each aggregate takes the window. A DISTINCT or ordered call, a count of values and a
 //   FILTER of a _nulls_last form are reported here. Under a window the
 //   call has no such form: PostgreSQL's first element of an ordered
 //   ARRAY_AGG takes no OVER, and is reported there too.
+// - sem(x), the standard error of the mean, for PostgreSQL, MySQL and
+//   SQLite (whose STDDEV_POP write_statistical_aggregates_for_sqlite writes
+//   as sums): STDDEV_POP(x) / SQRT(COUNT(x)) over the same rows (a FILTER's rows are
+//   those where x is kept, CASE WHEN f THEN x END, which both skip alike);
+//   under a window each aggregate takes the window.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -36,14 +46,17 @@
 #include <utility>
 #include <vector>
 
+#include "expressions/nodes/call_forms.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
 #include "normalization/context.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/scalar_rules.h"
 #include "text.h"
 #include "tree/build.h"
+#include "tree/windowed_form.h"
 
 namespace tarnwick::scalar {
 
@@ -149,6 +162,34 @@ Result<Expression> extreme_row_as_nulls_last(Expression node, const Normalizatio
 
 Result<Expression> extreme_row_in_window_reported(Expression node, const NormalizationContext& c) {
   return decline(std::move(node), c, "the value at the row of an extreme (ARG_MIN, ARG_MAX) in a window");
+}
+
+Result<Expression> mean_error_as_deviation_over_root_count(Expression node, const NormalizationContext&) {
+  auto& agg = node.get<K::AggregateFunction>();
+  if (agg.args.size() != 1 || agg.distinct || !agg.order_by.empty() || agg.limit) return node;
+  Expression x = std::move(agg.args.front());
+  if (agg.filter) x = case_when(std::move(*agg.filter), std::move(x), std::nullopt);
+  Expression deviation =
+      make_aggregate_function_node("STDDEV_POP", make_expression_list(x), false, std::nullopt);
+  Expression count =
+      make_aggregate_function_node("COUNT", make_expression_list(std::move(x)), false, std::nullopt);
+  Expression root = make_named_function("SQRT", make_expression_list(std::move(count)));
+  return make_paren(make_binary<K::Div>(std::move(deviation), std::move(root)));
+}
+
+// The form above under a window.
+bool is_mean_error_form(const Expression& e) {
+  const auto* p = e.get_if<K::Paren>();
+  const auto* div = p ? p->this_.get_if<K::Div>() : nullptr;
+  const auto* left = div ? div->left.get_if<K::AggregateFunction>() : nullptr;
+  const auto* root = div ? div->right.get_if<K::Function>() : nullptr;
+  return left && root && word_equal(left->name, "STDDEV_POP") && word_equal(root->name, "SQRT") &&
+         root->args.size() == 1 && root->args.front().is(K::AggregateFunction);
+}
+
+Result<Expression> window_over_mean_error(Expression node, const NormalizationContext&) {
+  if (!is_mean_error_form(node.get<K::WindowFunction>().this_)) return node;
+  return window_each_aggregate(std::move(node));
 }
 
 }  // namespace tarnwick::scalar

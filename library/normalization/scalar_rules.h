@@ -564,10 +564,15 @@ Result<Expression> last_day_node(Expression, const NormalizationContext&);
 Result<Expression> interval_unit_into_text(Expression, const NormalizationContext&);
 
 // DuckDB's interval makers of one unit count and SIGNBIT for MySQL and
-// SQLite, and its extreme-row aggregates for SQLite (scalar_duckdb_mysql_sqlite_calls).
+// SQLite, its extreme-row aggregates for both and SEM for the three engines
+// (scalar_duckdb_mysql_sqlite_calls).
 Result<Expression> interval_of_unit_count(Expression, const NormalizationContext&);
 Result<Expression> sign_bit_by_text(Expression, const NormalizationContext&);
 Result<Expression> extreme_row_as_nulls_last(Expression, const NormalizationContext&);
 Result<Expression> extreme_row_in_window_reported(Expression, const NormalizationContext&);
+Result<Expression> mean_error_as_deviation_over_root_count(Expression, const NormalizationContext&);
+Result<Expression> window_over_mean_error(Expression, const NormalizationContext&);
+// Whether `e` is the form of DuckDB's SEM the rule above writes.
+bool is_mean_error_form(const Expression& e);
 
 }  // namespace tarnwick::scalar
