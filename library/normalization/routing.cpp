@@ -23,6 +23,7 @@
 #include "expressions/nodes/operators_access.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
 #include "expressions/nodes/text_functions.h"
 #include "normalization/aggregate_actions.h"
 #include "normalization/call_routes.h"
@@ -173,6 +174,16 @@ bool over_signed_bitwise_form(Expression& node, const NormalizationContext&) {
 }
 bool over_nan_without_variance_form(Expression& node, const NormalizationContext&) {
   return aggregate::is_nan_without_variance_form(node.get<K::WindowFunction>().this_);
+}
+// The value at the row of an extreme as PostgreSQL writes it, the first
+// element of an ordered ARRAY_AGG, under a window.
+bool over_extreme_row_form(Expression& node, const NormalizationContext&) {
+  const auto* first = node.get<K::WindowFunction>().this_.get_if<K::Subscript>();
+  const auto* inner = first ? first->this_.get_if<K::Paren>() : nullptr;
+  return inner && inner->this_.is(K::ArrayAgg);
+}
+bool over_mean_error_form(Expression& node, const NormalizationContext&) {
+  return scalar::is_mean_error_form(node.get<K::WindowFunction>().this_);
 }
 bool over_shape_moments_form(Expression& node, const NormalizationContext&) {
   return aggregate::is_shape_moments_form(node.get<K::WindowFunction>().this_);
@@ -491,6 +502,16 @@ constexpr std::array kNodeRowsAsWritten{
       .write = kPostgres | kMySQL | kSQLite,
       .when = over_shape_moments_form,
       .route = rule(AA::WindowOverShapeMoments)},
+    R{.kind = K::WindowFunction,
+      .read = kDuckDB,
+      .write = kPostgres,
+      .when = over_extreme_row_form,
+      .route = rule(SR::ExtremeRowInWindowReported)},
+    R{.kind = K::WindowFunction,
+      .read = kDuckDB,
+      .write = kPostgres | kMySQL | kSQLite,
+      .when = over_mean_error_form,
+      .route = rule(SR::WindowOverMeanError)},
     // DuckDB's IF reads a number as a truth value; SECOND of a date is 0; a
     // row(...) selected is a STRUCT of unnamed fields, no record.
     R{.kind = K::IfFunc,

@@ -599,6 +599,13 @@ constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
     {R::JsonGroupWindowReported, "scalar.json_group_window_reported", json_group_window_reported,
      KindSet{K::WindowFunction}},
     {R::Sha2AsSha256, "scalar.sha2_as_sha256", sha2_as_sha256},
+    {R::IntervalOfUnitCount, "scalar.interval_of_unit_count", interval_of_unit_count},
+    {R::SignBitByText, "scalar.sign_bit_by_text", sign_bit_by_text},
+    {R::ExtremeRowAsNullsLast, "scalar.extreme_row_as_nulls_last", extreme_row_as_nulls_last},
+    {R::ExtremeRowInWindowReported, "scalar.extreme_row_in_window_reported", extreme_row_in_window_reported},
+    {R::MeanErrorAsDeviationOverRootCount, "scalar.mean_error_as_deviation_over_root_count",
+     mean_error_as_deviation_over_root_count},
+    {R::WindowOverMeanError, "scalar.window_over_mean_error", window_over_mean_error},
 });
 
 static_assert(norm::actions_in_order(kScalarRules));

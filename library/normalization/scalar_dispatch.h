@@ -225,6 +225,12 @@ enum class ScalarRule : std::uint16_t {
   ObjectAggAsObjectagg,
   JsonGroupWindowReported,
   Sha2AsSha256,
+  IntervalOfUnitCount,
+  SignBitByText,
+  ExtremeRowAsNullsLast,
+  ExtremeRowInWindowReported,
+  MeanErrorAsDeviationOverRootCount,
+  WindowOverMeanError,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule

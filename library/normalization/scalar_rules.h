@@ -268,7 +268,7 @@ Result<Expression> like_escape_reported(Expression, const NormalizationContext&)
 Result<Expression> split_delimiter_edges_swapped(Expression, const NormalizationContext&);
 Result<Expression> regex_split_whole_at_null_pattern(Expression, const NormalizationContext&);
 // DuckDB's calls that PostgreSQL, MySQL and SQLite lack or read otherwise
-// (scalar_duckdb_engine_calls).
+// (scalar_duckdb_mysql_sqlite_calls).
 Result<Expression> list_append_as_array_append(Expression, const NormalizationContext&);
 Result<Expression> extreme_row_reported(Expression, const NormalizationContext&);
 Result<Expression> time_bucket_reported(Expression, const NormalizationContext&);
@@ -589,5 +589,17 @@ Result<Expression> from_days_by_date_modifier(Expression, const NormalizationCon
 Result<Expression> period_add_by_months(Expression, const NormalizationContext&);
 Result<Expression> period_diff_by_months(Expression, const NormalizationContext&);
 Result<Expression> convert_tz_by_offsets(Expression, const NormalizationContext&);
+
+// DuckDB's interval makers of one unit count and SIGNBIT for MySQL and
+// SQLite, its extreme-row aggregates for both and SEM for the three engines
+// (scalar_duckdb_mysql_sqlite_calls).
+Result<Expression> interval_of_unit_count(Expression, const NormalizationContext&);
+Result<Expression> sign_bit_by_text(Expression, const NormalizationContext&);
+Result<Expression> extreme_row_as_nulls_last(Expression, const NormalizationContext&);
+Result<Expression> extreme_row_in_window_reported(Expression, const NormalizationContext&);
+Result<Expression> mean_error_as_deviation_over_root_count(Expression, const NormalizationContext&);
+Result<Expression> window_over_mean_error(Expression, const NormalizationContext&);
+// Whether `e` is the form of DuckDB's SEM the rule above writes.
+bool is_mean_error_form(const Expression& e);
 
 }  // namespace tarnwick::scalar

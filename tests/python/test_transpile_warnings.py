@@ -186,7 +186,7 @@ def test_seconds_since_the_epoch_in_the_targets_own_spelling(write, expected):
     ("postgres", "duckdb", "SELECT btrim(x, 'xy'), width_bucket(x, a, b, 5) FROM t",
      ["btrim of a set of several characters", "width_bucket with bounds other than rising number literals"]),
     # Rules of different kinds in one statement: an aggregate's and a call's.
-    ("duckdb", "mysql", "SELECT arg_max(a, b), bit_count(x) FROM t",
+    ("duckdb", "mysql", "SELECT arg_max(DISTINCT a, b), bit_count(x) FROM t",
      ["ARG_MAX (the value at the row of an extreme)",
       "BIT_COUNT of an operand whose integer type is not known (DuckDB counts a negative value's bits in its "
       "type's width)"]),

@@ -1,10 +1,13 @@
-// DuckDB `//` for other dialects: the divisor is guarded by NULLIF(d, 0), a
+// DuckDB `//` for other dialects, and DIVIDE(a, b), its call (5 // 2 and
+// DIVIDE(5, 2) are 2, 5.0 // 2 and DIVIDE(5.0, 2) the DOUBLE 2.5): the
+// divisor is guarded by NULLIF(d, 0), a
 // division with an approximate or exact-decimal operand becomes a true
 // division, and an integer division stays one only where the write dialect
 // has it (cast back to an integer where the target's integer division is a
 // DIV call of a numeric result). Every node is opened (the engine's every-node mode); only
 // `IntDiv` nodes change.
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "expressions/nodes/data_type.h"
@@ -100,14 +103,16 @@ NumericClass classify_numeric_operand(const Expression& e) {
   }
 }
 
-Result<Expression> integer_division_node(Expression node, DialectType write) {
+Result<Expression> integer_division_node(Expression node, DialectType write,
+                                         std::string_view spelled = "//") {
   auto* div = node.get_if<K::IntDiv>();
   if (!div) return node;
   const NumericClass l = classify_numeric_operand(div->this_);
   const NumericClass r = classify_numeric_operand(div->expression);
   if (l == NumericClass::Unknown || r == NumericClass::Unknown) {
-    return Error::unsupported("DuckDB // with unresolved operand types; use explicit numeric casts",
-                              std::string(dialect_name(write)));
+    return Error::unsupported(
+        "DuckDB " + std::string(spelled) + " with unresolved operand types; use explicit numeric casts",
+        std::string(dialect_name(write)));
   }
   std::vector<Expression> nullif_args;
   nullif_args.push_back(std::move(div->expression));
@@ -138,6 +143,13 @@ Result<Expression> integer_division_node(Expression node, DialectType write) {
 }
 
 Result<Expression> node_row(Expression node, const StatementContext& c) {
+  if (auto* f = node.get_if<K::Function>()) {
+    if (f->quoted || f->args.size() != 2 || !word_equal(f->name, "DIVIDE")) return node;
+    typename ast::KindRecord<K::IntDiv>::type div;
+    div.this_ = std::move(f->args[0]);
+    div.expression = std::move(f->args[1]);
+    return integer_division_node(Expression::make<K::IntDiv>(std::move(div)), c.write_kind(), "DIVIDE");
+  }
   return integer_division_node(std::move(node), c.write_kind());
 }
 
@@ -157,7 +169,7 @@ TW_PASS_ROW(rewrite_duckdb_integer_division){
     .read = DialectSet{DialectType::DuckDB},
     .relation = Relation::Different,
     .node = node_row,
-    .kinds = {Kind::IntDiv},
+    .kinds = {Kind::IntDiv, Kind::Function},
 };
 
 }  // namespace tarnwick
