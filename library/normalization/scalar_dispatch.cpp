@@ -588,6 +588,7 @@ constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
     {R::PeriodAddByMonths, "scalar.period_add_by_months", period_add_by_months},
     {R::PeriodDiffByMonths, "scalar.period_diff_by_months", period_diff_by_months},
     {R::ConvertTzByOffsets, "scalar.convert_tz_by_offsets", convert_tz_by_offsets},
+    {R::SqliteNowTextDropped, "scalar.sqlite_now_text_dropped", sqlite_now_text_dropped},
 });
 
 static_assert(norm::actions_in_order(kScalarRules));

@@ -217,6 +217,7 @@ enum class ScalarRule : std::uint16_t {
   PeriodAddByMonths,
   PeriodDiffByMonths,
   ConvertTzByOffsets,
+  SqliteNowTextDropped,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule
