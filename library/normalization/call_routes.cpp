@@ -195,6 +195,11 @@ bool first_is_string_literal(const ast::Function& f) {
 bool first_is_string_literal_or_null(const ast::Function& f) {
   return first_is_string_literal(f) || (!f.args.empty() && f.args[0].is(Kind::Null));
 }
+// SQLite's present moment, the text 'now' alone.
+bool of_now_text(const ast::Function& f) {
+  const std::string* text = f.args.size() == 1 ? plain_string_text(f.args[0]) : nullptr;
+  return text != nullptr && word_equal(*text, "now");
+}
 bool second_is_string_literal(const ast::Function& f) {
   return f.args.size() >= 2 && plain_string_text(f.args[1]) != nullptr;
 }
@@ -631,6 +636,18 @@ constexpr auto kLeadingCalls = std::to_array<Row>({
         .read = kSQLite,
         .write = kPostgres | kDuckDB,
         .route = rule(ScalarRule::SqliteTimeOfDay)},
+    Row{.name = "DATE",
+        .args = exactly(1),
+        .read = kSQLite,
+        .write = kPostgres | kDuckDB,
+        .when = of_now_text,
+        .route = rule(ScalarRule::SqliteTimeOfDay)},
+    Row{.name = "DATE",
+        .args = exactly(1),
+        .read = kSQLite,
+        .write = kMySQL,
+        .when = of_now_text,
+        .route = rule(ScalarRule::SqliteNowTextDropped)},
     Row{.name = "DATEPART",
         .args = exactly(2),
         .read = kPostgres,
@@ -647,6 +664,18 @@ constexpr auto kLeadingCalls = std::to_array<Row>({
         .read = kSQLite,
         .write = kPostgres | kDuckDB,
         .route = rule(ScalarRule::SqliteTimeOfDay)},
+    Row{.name = "DATETIME",
+        .args = exactly(1),
+        .read = kSQLite,
+        .write = kPostgres | kDuckDB,
+        .when = of_now_text,
+        .route = rule(ScalarRule::SqliteTimeOfDay)},
+    Row{.name = "DATETIME",
+        .args = exactly(1),
+        .read = kSQLite,
+        .write = kMySQL,
+        .when = of_now_text,
+        .route = rule(ScalarRule::SqliteNowTextDropped)},
     Row{.name = "DATE_ADD",
         .args = exactly(2),
         .read = kDuckDB,
@@ -1809,6 +1838,18 @@ constexpr auto kLeadingCalls = std::to_array<Row>({
         .read = kSQLite,
         .write = kDuckDB,
         .route = rule(ScalarRule::SqliteTimeOfDay)},
+    Row{.name = "TIME",
+        .args = exactly(1),
+        .read = kSQLite,
+        .write = kDuckDB,
+        .when = of_now_text,
+        .route = rule(ScalarRule::SqliteTimeOfDay)},
+    Row{.name = "TIME",
+        .args = exactly(1),
+        .read = kSQLite,
+        .write = kMySQL,
+        .when = of_now_text,
+        .route = rule(ScalarRule::SqliteNowTextDropped)},
     Row{.name = "TIMESTAMP",
         .args = between(1, 2),
         .read = kMySqlTiDB,

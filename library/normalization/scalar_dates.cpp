@@ -122,6 +122,10 @@ DT date_type() { return DT{DT::Date{}}; }
 DT timestamp_type() { return DT{DT::Timestamp{}}; }
 
 bool is_string_literal(const Expression& e) { return plain_string_text(e) != nullptr; }
+bool is_now_text(const Expression& e) {
+  const std::string* text = plain_string_text(e);
+  return text != nullptr && word_equal(*text, "now");
+}
 
 Expression cast_if_string(Expression e, DT t) {
   return is_string_literal(e) ? make_cast(std::move(e), std::move(t)) : std::move(e);

@@ -56,6 +56,9 @@ bool scale_overflows(const Expression& amount, std::int64_t k);
 ast::DataType date_type();
 ast::DataType timestamp_type();
 bool is_string_literal(const Expression& e);
+// Whether `e` is the text SQLite's date functions read as the present
+// moment in UTC: 'now' in any case, nothing around it.
+bool is_now_text(const Expression& e);
 // CAST(e AS t) for a string literal; any other `e` unchanged.
 Expression cast_if_string(Expression e, ast::DataType t);
 // CAST(CAST(e AS inner) AS DATE) for a string literal; others unchanged.

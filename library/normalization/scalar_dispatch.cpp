@@ -606,6 +606,7 @@ constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
     {R::MeanErrorAsDeviationOverRootCount, "scalar.mean_error_as_deviation_over_root_count",
      mean_error_as_deviation_over_root_count},
     {R::WindowOverMeanError, "scalar.window_over_mean_error", window_over_mean_error},
+    {R::SqliteNowTextDropped, "scalar.sqlite_now_text_dropped", sqlite_now_text_dropped},
 });
 
 static_assert(norm::actions_in_order(kScalarRules));

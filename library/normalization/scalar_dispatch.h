@@ -231,6 +231,7 @@ enum class ScalarRule : std::uint16_t {
   ExtremeRowInWindowReported,
   MeanErrorAsDeviationOverRootCount,
   WindowOverMeanError,
+  SqliteNowTextDropped,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule

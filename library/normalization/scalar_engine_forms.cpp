@@ -31,6 +31,7 @@
 #include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/normalize.h"
+#include "normalization/scalar_dates.h"
 #include "normalization/scalar_rules.h"
 #include "text.h"
 #include "transforms/interval_text.h"
@@ -703,14 +704,16 @@ Result<Expression> date_part_of_mysql_number(Expression node, const Normalizatio
 // 'HH24:MI:SS') for PostgreSQL). A TIME of a value reads a number as a
 // Julian day and a text as a time text, and takes modifiers: which one
 // depends on the value's type, which the tree does not know, so it is
-// refused; a DATETIME of a value is left for the target's report.
+// refused; a DATETIME of a value is left for the target's report. Of the
+// text 'now' alone each is its call without one (the moment in UTC, where
+// the targets read 'now' in the session's time zone).
 Result<Expression> sqlite_time_of_day(Expression node, const NormalizationContext& c) {
   const auto* f = node.get_if<K::Function>();
   if (f == nullptr || f->quoted || !f->qualified_name.empty()) return node;
   const bool time = word_equal(f->name, "time");
   const bool day = word_equal(f->name, "date");
   if (!time && !day && !word_equal(f->name, "datetime")) return node;
-  if (!f->args.empty()) {
+  if (!f->args.empty() && !(f->args.size() == 1 && is_now_text(f->args[0]))) {
     if (!time) return node;
     return decline(std::move(node), c, "SQLite's TIME of a value (a Julian day or a time text, by its type)");
   }
@@ -718,6 +721,17 @@ Result<Expression> sqlite_time_of_day(Expression node, const NormalizationContex
                                          make_string_literal("UTC"));
   Expression format = make_string_literal(time ? "%H:%M:%S" : day ? "%Y-%m-%d" : "%Y-%m-%d %H:%M:%S");
   return strftime_call(call("STRFTIME", exprs(std::move(format), std::move(utc_now))), c);
+}
+
+// SQLite's date('now'), time('now') and datetime('now') as the calls
+// without an operand, which the target writes as its own clock in UTC.
+Result<Expression> sqlite_now_text_dropped(Expression node, const NormalizationContext&) {
+  auto* f = node.get_if<K::Function>();
+  if (f == nullptr || f->quoted || !f->qualified_name.empty() || f->args.size() != 1 ||
+      !is_now_text(f->args[0]))
+    return node;
+  f->args.clear();
+  return node;
 }
 
 // SQLite's calls that PostgreSQL, MySQL and DuckDB do not have, in their
@@ -744,8 +758,17 @@ Result<Expression> sqlite_call_for_engines(Expression node, const NormalizationC
   }
   if (word_equal(f->name, "unixepoch") && f->args.size() == 1) {
     ast::UnaryFunc epoch;
-    TW_TRY(epoch.this_, normalize_node(make_cast(std::move(f->args[0]), DT{DT::Timestamp{}}), c));
+    // Of 'now', the epoch of the present moment (a time zone's timestamp,
+    // where 'now' as a TIMESTAMP is the session's wall clock), its whole
+    // seconds (the cast would round its fraction).
+    const bool now = is_now_text(f->args[0]);
+    if (now) {
+      epoch.this_ = Expression::make<K::CurrentTimestamp>(ast::CurrentTimestamp{});
+    } else {
+      TW_TRY(epoch.this_, normalize_node(make_cast(std::move(f->args[0]), DT{DT::Timestamp{}}), c));
+    }
     TW_TRY(Expression seconds, normalize_node(Expression::make<K::TimeToUnix>(std::move(epoch)), c));
+    if (now) seconds = call("FLOOR", exprs(std::move(seconds)));
     return normalize_node(make_cast(std::move(seconds), DT{DT::BigInt{}}), c);
   }
   if (word_equal(f->name, "soundex"))

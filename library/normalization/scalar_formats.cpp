@@ -145,7 +145,15 @@ Result<Expression> strftime_call(Expression node, const NormalizationContext& c)
   const bool sqlite = source_row(c).strftime_format_first;
   Expression v = std::move(a[sqlite ? 1 : 0]);
   Expression f = std::move(a[sqlite ? 0 : 1]);
+  // SQLite reads 'now' as the moment in UTC, the engines in the session's
+  // time zone: their clock in UTC in its place.
+  const bool now = sqlite && is_now_text(v);
+  auto utc_now = [] {
+    return make_at_time_zone(Expression::make<K::CurrentTimestamp>(ast::CurrentTimestamp{}),
+                             make_string_literal("UTC"));
+  };
   if (writes_date_calls(c, S::IntervalValueSums)) {
+    if (now) v = utc_now();
     if (sqlite) return call("STRFTIME", exprs(make_cast(std::move(v), timestamp_type()), std::move(f)));
     a[0] = std::move(v);
     a[1] = std::move(f);
@@ -167,6 +175,8 @@ Result<Expression> strftime_call(Expression node, const NormalizationContext& c)
   };
   for (const Target& t : kTargets) {
     if (!c.to(t.dialects)) continue;
+    if (now && c.to(kPgRedshift)) v = utc_now();
+    if (now && c.to(kMySqlCompatible)) v = call("UTC_TIMESTAMP", {});
     if (t.style == FormatStyle::Java && !is_string_literal(f)) {
       TW_CHECK(declining(c, "STRFTIME with a non-literal format"));
       return call(t.name, exprs(std::move(v), pattern_format_of_expression(f)));
