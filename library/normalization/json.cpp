@@ -629,6 +629,11 @@ constexpr auto kActions = std::to_array<ActionRow<JsonAction>>({
     {A::MergePatchOfLiteralPatches, "json.merge_patch_of_literal_patches",
      json_document<A::MergePatchOfLiteralPatches>},
     {A::KeysOfObjectsByEach, "json.keys_of_objects_by_each", json_function<A::KeysOfObjectsByEach>},
+    {A::ObjectAggNodeAsObjectAgg, "json.object_agg_node_as_object_agg",
+     json_function<A::ObjectAggNodeAsObjectAgg>},
+    {A::ObjectAggNodeAsGroupObject, "json.object_agg_node_as_group_object",
+     json_function<A::ObjectAggNodeAsGroupObject>},
+    {A::ObjectAggNodeReported, "json.object_agg_node_reported", json_function<A::ObjectAggNodeReported>},
 });
 
 static_assert(actions_in_order(kActions));

@@ -60,6 +60,9 @@ enum class JsonAction : std::uint8_t {
   RemoveByMergePatch,
   MergePatchOfLiteralPatches,
   KeysOfObjectsByEach,
+  ObjectAggNodeAsObjectAgg,
+  ObjectAggNodeAsGroupObject,
+  ObjectAggNodeReported,
 };
 
 // PostgreSQL's text-array path of `#>` and `#>>` as the JSON pointer of the
