@@ -631,6 +631,11 @@ constexpr auto kActions = std::to_array<ActionRow<JsonAction>>({
     {A::KeysOfObjectsByEach, "json.keys_of_objects_by_each", json_function<A::KeysOfObjectsByEach>},
     {A::MergePatchNullDocumentFolded, "json.merge_patch_null_document_folded",
      json_document<A::MergePatchNullDocumentFolded>},
+    {A::ObjectAggNodeAsObjectAgg, "json.object_agg_node_as_object_agg",
+     json_function<A::ObjectAggNodeAsObjectAgg>},
+    {A::ObjectAggNodeAsGroupObject, "json.object_agg_node_as_group_object",
+     json_function<A::ObjectAggNodeAsGroupObject>},
+    {A::ObjectAggNodeReported, "json.object_agg_node_reported", json_function<A::ObjectAggNodeReported>},
 });
 
 static_assert(actions_in_order(kActions));

@@ -61,6 +61,9 @@ enum class JsonAction : std::uint8_t {
   MergePatchOfLiteralPatches,
   KeysOfObjectsByEach,
   MergePatchNullDocumentFolded,
+  ObjectAggNodeAsObjectAgg,
+  ObjectAggNodeAsGroupObject,
+  ObjectAggNodeReported,
 };
 
 // PostgreSQL's text-array path of `#>` and `#>>` as the JSON pointer of the

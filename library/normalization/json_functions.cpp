@@ -3,8 +3,10 @@
 // JSON text, casts to and from JSON, serializing to JSON text, key lists,
 // and the RETURNING type of constructors for targets that take none.
 #include <array>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -39,6 +41,10 @@ constexpr DialectSet kToJsonTargets{D::BigQuery, D::DuckDB, D::Trino, D::Presto}
 constexpr DialectSet kJsonKeysTargets{D::Snowflake, D::Spark, D::Databricks};
 constexpr DialectSet kUnwrapParseTargets{D::MySQL, D::SQLite, D::Doris, D::StarRocks};
 constexpr DialectSet kParseTextTargets{D::Snowflake, D::Trino, D::Presto, D::Athena};
+// The targets that write MySQL's JSON_OBJECTAGG(k, v) as it is or as their
+// own aggregate of the key and value.
+constexpr DialectSet kObjectAggWriters{D::MySQL,      D::TiDB,   D::StarRocks, D::Doris,
+                                       D::PostgreSQL, D::SQLite, D::DuckDB,    D::Oracle};
 // The targets without an IS JSON predicate whose JSON_VALID tells whether a
 // text is JSON of any kind, NULL for NULL.
 constexpr DialectSet kJsonValidTargets{D::MySQL, D::DuckDB, D::SQLite};
@@ -322,6 +328,18 @@ constexpr std::array kJsonNodeRowsAsWritten{
       .route = rule(A::ArrayLengthForPostgres)},
     R{.kind = K::JsonType, .read = kMySQL, .write = kPostgres, .route = rule(A::TypeNamesFromTypeof)},
     R{.kind = K::JsonKeys, .read = kMySQL, .write = kSQLite, .route = rule(A::KeysOfObjectsByEach)},
+    R{.kind = K::JSONObjectAgg,
+      .read = kMySqlCompatible,
+      .write = kPostgres | kSQLite,
+      .route = rule(A::ObjectAggNodeAsObjectAgg)},
+    R{.kind = K::JSONObjectAgg,
+      .read = kMySqlCompatible,
+      .write = kDuckDB,
+      .route = rule(A::ObjectAggNodeAsGroupObject)},
+    R{.kind = K::JSONObjectAgg,
+      .read = kMySqlCompatible,
+      .write = DialectSet::all().without(kObjectAggWriters),
+      .route = rule(A::ObjectAggNodeReported)},
 };
 
 // MySQL's JSON_KEYS(j) for SQLite, which has no such call: the keys of an
@@ -356,6 +374,24 @@ Result<Expression> keys_of_object_by_each(Expression node, const NormalizationCo
 }  // namespace
 
 std::span<const NodeRow> json_node_rows() { return kJsonNodeRowsAsWritten; }
+
+namespace {
+
+// MySQL's JSON_OBJECTAGG(k, v) as the target's aggregate of the key and the
+// value (SQLite's JSON_OBJECT_AGG is its JSON_GROUP_OBJECT, NULL over no
+// rows). A NULL-handling, unique-keys or RETURNING clause has no such form.
+Result<Expression> object_agg_node_as_call(Expression node, const NormalizationContext& c,
+                                           std::string_view name) {
+  auto* o = node.get_if<K::JSONObjectAgg>();
+  if (o == nullptr || o->expressions.size() != 1 || !o->expressions[0].is(K::JSONKeyValue)) return node;
+  if (o->null_handling || o->unique_keys || o->return_type)
+    return decline(std::move(node), c, "JSON_OBJECTAGG with NULL ON NULL, UNIQUE KEYS or RETURNING");
+  auto& pair = o->expressions[0].get<K::JSONKeyValue>();
+  return make_aggregate_function_node(
+      name, make_expression_list(std::move(pair.this_), std::move(pair.expression)), false, std::nullopt);
+}
+
+}  // namespace
 
 Result<Expression> normalize_json_function(JsonAction action, Expression node,
                                            const NormalizationContext& c) {
@@ -451,6 +487,13 @@ Result<Expression> normalize_json_function(JsonAction action, Expression node,
     }
     case A::KeysOfObjectsByEach:
       return node.is(K::JsonKeys) ? keys_of_object_by_each(std::move(node), c) : std::move(node);
+    case A::ObjectAggNodeAsObjectAgg:
+      return object_agg_node_as_call(std::move(node), c, "JSON_OBJECT_AGG");
+    case A::ObjectAggNodeAsGroupObject:
+      return object_agg_node_as_call(std::move(node), c, "JSON_GROUP_OBJECT");
+    case A::ObjectAggNodeReported:
+      return node.is(K::JSONObjectAgg) ? decline(std::move(node), c, "the function JSON_OBJECTAGG")
+                                       : std::move(node);
     case A::UnwrapParseJson:
       return node.is(K::ParseJson) ? std::move(node.get<K::ParseJson>().this_) : std::move(node);
     default:

@@ -265,7 +265,20 @@ Status generate_json_array_agg(Generator& g, const Rec<Kind::JSONArrayAgg>& node
 Status generate_json_object_agg(Generator& g, const Rec<Kind::JSONObjectAgg>& node) {
   write_keyword(g, "JSON_OBJECTAGG");
   write_char(g, '(');
-  TW_CHECK(generate_list(g, node.expressions));
+  // The key and value as JSON_OBJECT writes a pair: "k, v" where the target
+  // separates them by a comma (MySQL's JSON_OBJECTAGG has no "k: v" form).
+  const bool comma = g.f().json_object_comma_pairs;
+  for (std::size_t i = 0; i < node.expressions.size(); ++i) {
+    if (i) write(g, ", ");
+    const auto* pair = node.expressions[i].get_if<Kind::JSONKeyValue>();
+    if (pair == nullptr || !comma) {
+      TW_CHECK(generate_guarded(g, node.expressions[i]));
+      continue;
+    }
+    TW_CHECK(generate_guarded(g, pair->this_));
+    write(g, ", ");
+    TW_CHECK(generate_guarded(g, pair->expression));
+  }
   if (node.null_handling) {
     write_space(g);
     TW_CHECK(generate_guarded(g, *node.null_handling));

@@ -1096,6 +1096,10 @@ Result<Expression> aggregate_call(Expression node) {
   if (!agg.order_by.empty() || agg.filter || agg.limit) {
     return Error::unsupported(std::string(n) + " with ORDER BY, FILTER or LIMIT", std::string(kDialect));
   }
+  // SQLite takes DISTINCT only in an aggregate of one argument.
+  if (agg.distinct && agg.args.size() != 1) {
+    return Error::unsupported(std::string(n) + " with DISTINCT over two arguments", std::string(kDialect));
+  }
   ast::Function f = make_function(std::string(to), std::move(agg.args));
   f.distinct = agg.distinct;
   Expression group = Expression::make<K::Function>(std::move(f));
