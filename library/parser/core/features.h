@@ -429,6 +429,9 @@ struct ParserFeatures {
   // as a typed change; a longer definition (NOT NULL, DEFAULT, FIRST, ...)
   // is kept as its text.
   bool alter_change_as_text = false;
+  // ALTER TABLE ... CHANGE [COLUMN] old new takes the new type: a change
+  // with none is refused.
+  bool change_column_takes_type = false;
   // ALTER TABLE ... MODIFY [COLUMN] is read as the column's whole new
   // definition, with its FIRST / AFTER position.
   bool modify_column_definitions = false;

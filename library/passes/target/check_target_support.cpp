@@ -886,6 +886,13 @@ bool change_column_beyond_hive_ddl(const Expression& n) {
   }
   return false;
 }
+bool change_column_without_type(const Expression& n) {
+  for (const ast::AlterTableAction& a : n.get<K::AlterTable>().actions) {
+    const auto* change = a.get_if<ast::AlterTableAction::ChangeColumn>();
+    if (change && !change->data_type) return true;
+  }
+  return false;
+}
 bool view_owner_change(const Expression& n) {
   const auto& actions = n.get<K::AlterView>().actions;
   return std::any_of(actions.begin(), actions.end(), [](const ast::AlterViewAction& a) {
@@ -1464,6 +1471,8 @@ const ConstructRow kConstructRows[] = {
      {K::AlterTable},
      change_column_beyond_hive_ddl,
      DialectSet{D::Athena}},
+    // Hive's CHANGE COLUMN old new type [COMMENT ...] takes the type always.
+    {"CHANGE COLUMN without a type", {K::AlterTable}, change_column_without_type, DialectSet{D::Hive}},
     // Athena's Hive DDL has CREATE DATABASE; Trino has schemas in catalogs.
     {"CREATE DATABASE", {K::CreateDatabase}, any_node, DialectSet{D::Trino, D::Presto, D::Dune}},
     {"CREATE TYPE and CREATE DOMAIN", {K::CreateType}, any_node, kTrinoLike | kHiveFamily},
