@@ -739,7 +739,23 @@ bool materialized_view_column_constraints(const Expression& n) {
   }
   return false;
 }
-// LOCATION with no path after it (Hive's reader takes the word alone).
+// A string type with a length, STRING(10), as a cast's type or a column's.
+bool has_length(const ast::DataType& type) {
+  const auto* text = std::get_if<ast::DataType::String>(&type.value);
+  return text && text->length;
+}
+bool string_with_length(const Expression& n) {
+  if (n.is(K::CreateTable)) {
+    const auto& columns = n.get<K::CreateTable>().columns;
+    return std::any_of(columns.begin(), columns.end(),
+                       [](const ast::ColumnDef& c) { return has_length(c.data_type); });
+  }
+  return has_length(n.is(K::Cast)      ? n.get<K::Cast>().to
+                    : n.is(K::TryCast) ? n.get<K::TryCast>().to
+                                       : n.get<K::SafeCast>().to);
+}
+// LOCATION with no path after it (a tree the reader did not make: it
+// refuses the word alone).
 bool location_without_path(const Expression& n) { return n.get<K::LocationProperty>().this_.is(K::Null); }
 bool json_cast(const Expression& n) {
   const ast::DataType& to = n.is(K::Cast)      ? n.get<K::Cast>().to
@@ -1540,6 +1556,9 @@ const ConstructRow kConstructRows[] = {
      untyped_computed_column,
      DialectSet{D::Spark, D::Databricks}},
     {"LOCATION without a path", {K::LocationProperty}, location_without_path, kHiveFamily},
+    // Their STRING takes no length (BigQuery's STRING(n) refuses a longer
+    // value, which their VARCHAR(n) would cut).
+    {"STRING with a length", {K::Cast, K::TryCast, K::SafeCast, K::CreateTable}, string_with_length, kHiveFamily},
     // Their types are their own: a table has no column of a user's type
     // (Hive's, which has fewer type words, below).
     {"columns of a user-defined type",
