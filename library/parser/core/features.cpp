@@ -230,6 +230,7 @@ constexpr void hive(F& f) {
   f.single_argument_log_is_ln = true;
   f.backtick_quoted_names = true;
   f.change_column_takes_type = true;
+  f.typed_lambda_parameters = false;
 }
 
 constexpr void spark(F& f) {
