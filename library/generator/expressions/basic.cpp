@@ -94,7 +94,6 @@ Status generate_list(Generator& g, const std::vector<Expression>& items, std::st
   return {};
 }
 
-
 namespace {
 
 // The names the statement uses for tables, aliases and qualifiers.

@@ -230,7 +230,7 @@ constexpr void hive(F& f) {
   f.single_argument_log_is_ln = true;
   f.backtick_quoted_names = true;
   f.change_column_takes_type = true;
-  f.typed_lambda_parameters = false;
+  f.untyped_lambda_parameters = true;
 }
 
 constexpr void spark(F& f) {

@@ -432,9 +432,8 @@ struct ParserFeatures {
   // ALTER TABLE ... CHANGE [COLUMN] old new takes the new type: a change
   // with none is refused.
   bool change_column_takes_type = false;
-  // A lambda's parameter may name its type, x INT -> x + 1; where it may
-  // not, such a lambda is refused.
-  bool typed_lambda_parameters = true;
+  // A lambda's parameter names no type: x INT -> x + 1 is refused.
+  bool untyped_lambda_parameters = false;
   // ALTER TABLE ... MODIFY [COLUMN] is read as the column's whole new
   // definition, with its FIRST / AFTER position.
   bool modify_column_definitions = false;

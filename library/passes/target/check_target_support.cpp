@@ -1558,7 +1558,10 @@ const ConstructRow kConstructRows[] = {
     {"LOCATION without a path", {K::LocationProperty}, location_without_path, kHiveFamily},
     // Their STRING takes no length (BigQuery's STRING(n) refuses a longer
     // value, which their VARCHAR(n) would cut).
-    {"STRING with a length", {K::Cast, K::TryCast, K::SafeCast, K::CreateTable}, string_with_length, kHiveFamily},
+    {"STRING with a length",
+     {K::Cast, K::TryCast, K::SafeCast, K::CreateTable},
+     string_with_length,
+     kHiveFamily},
     // Their types are their own: a table has no column of a user's type
     // (Hive's, which has fewer type words, below).
     {"columns of a user-defined type",

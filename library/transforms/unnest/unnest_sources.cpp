@@ -243,8 +243,8 @@ Expression posexplode_to_generate_subscripts(Expression statement) {
 // (an UNNEST reads the items before it with or without LATERAL).
 void lateral_unnest_as_aliased(Expression& item) {
   auto* lateral = item.get_if<Kind::Lateral>();
-  if (!lateral || !lateral->this_.is(Kind::Unnest) || lateral->view || lateral->outer || lateral->cross_apply ||
-      lateral->ordinality)
+  if (!lateral || !lateral->this_.is(Kind::Unnest) || lateral->view || lateral->outer ||
+      lateral->cross_apply || lateral->ordinality)
     return;
   if (!lateral->alias) {
     item = Expression(std::move(lateral->this_));
