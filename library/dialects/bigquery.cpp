@@ -28,6 +28,9 @@ DialectRow dialect_row<DialectType::BigQuery>() {
   s.null_ordering_supported = false;
   s.null_treatment_inside_call = true;
   s.fold_constant_limit = true;
+  // The other tables of an UPDATE in FROM; a DELETE has no USING, so the
+  // rows it deletes are those an EXISTS of the joins finds.
+  s.joined_dml_form = JoinedDmlForm::FromAndExists;
   s.plural_interval_units = false;
   s.table_alias_columns_supported = false;
   s.join_hints_supported = false;

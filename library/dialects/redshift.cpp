@@ -18,6 +18,8 @@ DialectRow dialect_row<DialectType::Redshift>() {
   s.locking_clauses_supported = false;
   s.outer_join_marker_supported = true;
   s.date_number_arithmetic_in_days = true;
+  // The other tables of an UPDATE in FROM, of a DELETE in USING.
+  s.joined_dml_form = JoinedDmlForm::FromAndUsing;
   return row;
 }
 

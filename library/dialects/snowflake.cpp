@@ -27,6 +27,8 @@ DialectRow dialect_row<DialectType::Snowflake>() {
   s.merge_by_source_supported = false;
   s.set_operation_all_supported = false;
   s.order_by_all_form = OrderByAllForm::KeptUnlessAggregates;
+  // The other tables of an UPDATE in FROM, of a DELETE in USING.
+  s.joined_dml_form = JoinedDmlForm::FromAndUsing;
   return row;
 }
 

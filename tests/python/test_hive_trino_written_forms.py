@@ -76,7 +76,7 @@ CASES = [
     ("CREATE TABLE t (a my_type)", "postgres", "hive", reported("user-defined types")),
     ('CREATE TABLE t (b s."My T")', "generic", "trino", reported("user-defined types named with a schema")),
     ('CREATE TABLE t (a "my.type")', "generic", "trino", 'CREATE TABLE t (a "my.type")'),
-    ("SELECT TRANSFORM(arr, x INT -> x + 1)", "spark", "trino", reported("lambda parameters with a data type")),
+    ("SELECT TRANSFORM(arr, x INT -> x + 1)", "snowflake", "trino", reported("lambda parameters with a data type")),
     ("SELECT TRANSFORM(arr, x -> x + 1)", "spark", "trino", "SELECT TRANSFORM(arr, x -> x + 1)"),
     ("SELECT JSON_QUERY(doc, 2) FROM t", "mysql", "trino",
      reported("JSON_QUERY with a path that is not a text literal")),

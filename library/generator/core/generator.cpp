@@ -147,6 +147,17 @@ Result<std::string> generate_statement(Generator& g, const Expression& expressio
   if (g.output.capacity() < kStatementReserve) g.output.reserve(kStatementReserve);
   g.unsupported_messages.clear();
   g.numbered_parameters.clear();
+  // The statement is known while it is written only: a later call of the
+  // writers on their own sees none.
+  struct StatementScope {
+    Generator& g;
+    ~StatementScope() {
+      g.statement = nullptr;
+      g.statement_names.reset();
+    }
+  } scope{g};
+  g.statement = &expression;
+  g.statement_names.reset();
   const DialectSettings& s = *g.settings;
   if (s.max_ast_nodes || s.max_ast_depth) {
     ComplexityGuardOptions limits = ComplexityGuardOptions::unlimited();

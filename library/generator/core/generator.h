@@ -50,6 +50,10 @@ struct Generator {
   std::vector<std::uint32_t> numbered_parameters;
   // How many FROM items given only a column list were named (_t, _t_2, ...).
   std::uint32_t named_column_lists = 0;
+  // The statement being written, and the names of tables, aliases and
+  // qualifiers it uses (gathered when a name is first made up).
+  const Expression* statement = nullptr;
+  std::optional<std::vector<std::string>> statement_names;
 
   // A generator over `settings` with the feature row of its target.
   explicit Generator(std::shared_ptr<const DialectSettings> shared_settings);

@@ -18,6 +18,7 @@
 #include "generator/expressions/operators.h"
 #include "generator/types/data_types.h"
 #include "text.h"
+#include "tree/visit.h"
 
 namespace tarnwick {
 
@@ -93,6 +94,45 @@ Status generate_list(Generator& g, const std::vector<Expression>& items, std::st
   return {};
 }
 
+namespace {
+
+// The names the statement uses for tables, aliases and qualifiers.
+std::vector<std::string> names_in_statement(const Expression& statement) {
+  std::vector<std::string> names;
+  walk_tree(statement, [&](const Expression& n) {
+    if (const auto* t = n.get_if<Kind::Table>()) {
+      names.push_back(t->name.name);
+      if (t->alias) names.push_back(t->alias->name);
+    } else if (const auto* s = n.get_if<Kind::Subquery>()) {
+      if (s->alias) names.push_back(s->alias->name);
+    } else if (const auto* a = n.get_if<Kind::Alias>()) {
+      names.push_back(a->alias.name);
+    } else if (const auto* c = n.get_if<Kind::Column>()) {
+      if (c->table) names.push_back(c->table->name);
+    }
+    return WalkStep::Continue;
+  });
+  return names;
+}
+
+// A name for a FROM item given only a column list (_t, _t_2, ...) that no
+// table, alias or qualifier of the statement has: one it has would read
+// that other source's rows, or clash with it.
+std::string unused_table_name(Generator& g) {
+  if (!g.statement_names) {
+    g.statement_names = g.statement ? names_in_statement(*g.statement) : std::vector<std::string>{};
+  }
+  for (;;) {
+    const std::uint32_t n = ++g.named_column_lists;
+    std::string name = n == 1 ? std::string("_t") : "_t_" + std::to_string(n);
+    bool taken = false;
+    for (const std::string& used : *g.statement_names) taken = taken || word_equal(used, name);
+    if (!taken) return name;
+  }
+}
+
+}  // namespace
+
 Status generate_alias(Generator& g, const Rec<Kind::Alias>& a) {
   if (const auto* column = a.this_.get_if<Kind::Column>()) {
     if (column->table) {
@@ -119,8 +159,7 @@ Status generate_alias(Generator& g, const Rec<Kind::Alias>& a) {
     if (!a.alias.name.empty()) {
       generate_alias_name(g, a.alias);
     } else if (g.f().column_alias_list_named) {
-      const std::uint32_t n = ++g.named_column_lists;
-      write(g, n == 1 ? std::string("_t") : "_t_" + std::to_string(n));
+      write(g, unused_table_name(g));
     }
     write_char(g, '(');
     for (std::size_t i = 0; i < a.column_aliases.size(); ++i) {

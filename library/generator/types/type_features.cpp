@@ -306,6 +306,11 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
       f.tinyint_type_spelling = type_word("BYTEINT", P::Length);
       f.double_type_spelling = type_word("DOUBLE PRECISION", P::PrecisionScale);
       f.geometry_type_word = "ST_GEOMETRY";
+      // No STRING nor TEXT: LONG VARCHAR is the longest VARCHAR of the
+      // column's character set, and a length is a VARCHAR's.
+      f.string_type_spelling = type_word("LONG VARCHAR");
+      f.sized_string_type_spelling = type_word("VARCHAR", P::Length);
+      f.text_type_spelling = type_word("LONG VARCHAR");
       break;
     case D::Doris:  // from mysql
       doris_family_type_names(f);

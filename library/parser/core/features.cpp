@@ -229,6 +229,8 @@ constexpr void hive(F& f) {
   f.nested_character_as_string = true;
   f.single_argument_log_is_ln = true;
   f.backtick_quoted_names = true;
+  f.change_column_takes_type = true;
+  f.untyped_lambda_parameters = true;
 }
 
 constexpr void spark(F& f) {

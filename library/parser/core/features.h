@@ -429,6 +429,11 @@ struct ParserFeatures {
   // as a typed change; a longer definition (NOT NULL, DEFAULT, FIRST, ...)
   // is kept as its text.
   bool alter_change_as_text = false;
+  // ALTER TABLE ... CHANGE [COLUMN] old new takes the new type: a change
+  // with none is refused.
+  bool change_column_takes_type = false;
+  // A lambda's parameter names no type: x INT -> x + 1 is refused.
+  bool untyped_lambda_parameters = false;
   // ALTER TABLE ... MODIFY [COLUMN] is read as the column's whole new
   // definition, with its FIRST / AFTER position.
   bool modify_column_definitions = false;

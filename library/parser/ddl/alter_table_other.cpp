@@ -153,6 +153,8 @@ Result<Action> parse_change_action(Parser& p) {
       (p.check(TokenType::Identifier) || p.check(TokenType::Var) || p.check_non_reserved())) {
     TW_TRY(ast::DataType type, parse_guarded_data_type(p));
     change.data_type = std::move(type);
+  } else if (p.features().change_column_takes_type) {
+    return p.error_at_current("Expected the column's type after CHANGE COLUMN old new");
   }
   if (p.match(TokenType::Comment)) {
     TW_TRY(std::string comment, p.expect_string());

@@ -295,7 +295,11 @@ Result<Expression> parse_insert(Parser& p) {
       insert.table.schema = std::move(parts.back());
       parts.pop_back();
     }
-    if (!parts.empty()) insert.table.catalog = std::move(parts.back());
+    if (!parts.empty()) {
+      insert.table.catalog = std::move(parts.back());
+    } else if (!insert.table.schema) {
+      split_quoted_table_path(p, insert.table);
+    }
   }
   if (is_name_token(p.peek_type())) {
     TW_TRY(insert.alias, plain_name(p));

@@ -508,7 +508,10 @@ Result<std::vector<Expression>> parse_hive_storage_properties(Parser& p) {
       continue;
     }
     if (p.match_identifier("LOCATION")) {
-      list.push_back(this_of<Kind::LocationProperty>(string_or_null(p)));
+      // The path is the clause: a LOCATION with none is incomplete.
+      std::optional<Expression> path = parse_string_literal_opt(p);
+      if (!path) return p.error_at_current("Expected a path after LOCATION");
+      list.push_back(this_of<Kind::LocationProperty>(std::move(*path)));
       continue;
     }
     if (p.match_identifier("TBLPROPERTIES")) {

@@ -45,7 +45,10 @@ Result<Expression> lambda_list_item(Parser& p) {
   }
   if (is_type_name_token(p) && !p.check(TT::FArrow) && !p.check(TT::ColonEq)) {
     TW_TRY(ast::DataType type, parse_guarded_data_type(p));
-    if (p.match(TT::Arrow)) {
+    if (p.check(TT::Arrow)) {
+      if (p.features().untyped_lambda_parameters)
+        return p.error_at_current("A lambda's parameter takes no type in this dialect");
+      p.bump();
       TW_TRY(Expression body, read_expression(p));
       return lambda_of(std::move(parameter), std::move(body), std::move(type));
     }

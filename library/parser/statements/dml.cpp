@@ -129,6 +129,7 @@ Result<ast::TableRef> read_update_table(Parser& p, bool only) {
   t.name = std::move(parts.back());
   if (parts.size() >= 2) t.schema = std::move(parts[parts.size() - 2]);
   if (parts.size() == 3) t.catalog = std::move(parts[0]);
+  if (parts.size() == 1) split_quoted_table_path(p, t);
   t.only = only;
   TW_CHECK(read_update_table_hints(p, t));
   if (p.match(TokenType::As)) {

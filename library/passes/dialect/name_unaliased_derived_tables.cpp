@@ -1,6 +1,6 @@
-// A subquery in FROM or in a join with no alias gets the alias "_q{}",
-// numbered from 0 within its SELECT in FROM order, for the dialects that
-// reject a derived table without a name. A number whose name the SELECT
+// A subquery in FROM or in a join with no alias (in its own parentheses or
+// more) gets the alias "_q{}", numbered from 0 within its SELECT in FROM
+// order, for the dialects that reject a derived table without a name. A number whose name the SELECT
 // already uses (as a table, an alias or a column qualifier, ASCII case
 // ignored) is passed over, so the new name hides nothing.
 #include <string>
@@ -10,6 +10,7 @@
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
+#include "expressions/nodes/statements.h"
 #include "passes/node_walk.h"
 #include "text.h"
 #include "transforms/pass_row.h"
@@ -24,8 +25,16 @@ using D = DialectType;
 
 namespace {
 
+// A source in parentheses more than its own, ((SELECT 1)), is the
+// subquery they hold.
+const Expression& inside_parentheses(const Expression& item) {
+  const Expression* e = &item;
+  while (const auto* paren = e->get_if<Kind::Paren>()) e = &paren->this_;
+  return *e;
+}
+
 bool unaliased(const Expression& item) {
-  const auto* sub = item.get_if<Kind::Subquery>();
+  const auto* sub = inside_parentheses(item).get_if<Kind::Subquery>();
   return sub && !(sub->alias && !sub->alias->name.empty());
 }
 
@@ -74,7 +83,10 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
   const std::vector<std::string> taken = names_in(node);
   std::size_t counter = 0;
   auto name_if_unaliased = [&](Expression& item) {
-    if (unaliased(item)) item.get<Kind::Subquery>().alias = make_identifier(next_name(counter, taken));
+    if (!unaliased(item)) return;
+    // The name goes on the subquery, out of the parentheses around it.
+    while (item.is(Kind::Paren)) item = Expression(std::move(item.get<Kind::Paren>().this_));
+    item.get<Kind::Subquery>().alias = make_identifier(next_name(counter, taken));
   };
   if (select->from) {
     for (Expression& item : select->from->expressions) name_if_unaliased(item);

@@ -739,7 +739,23 @@ bool materialized_view_column_constraints(const Expression& n) {
   }
   return false;
 }
-// LOCATION with no path after it (Hive's reader takes the word alone).
+// A string type with a length, STRING(10), as a cast's type or a column's.
+bool has_length(const ast::DataType& type) {
+  const auto* text = std::get_if<ast::DataType::String>(&type.value);
+  return text && text->length;
+}
+bool string_with_length(const Expression& n) {
+  if (n.is(K::CreateTable)) {
+    const auto& columns = n.get<K::CreateTable>().columns;
+    return std::any_of(columns.begin(), columns.end(),
+                       [](const ast::ColumnDef& c) { return has_length(c.data_type); });
+  }
+  return has_length(n.is(K::Cast)      ? n.get<K::Cast>().to
+                    : n.is(K::TryCast) ? n.get<K::TryCast>().to
+                                       : n.get<K::SafeCast>().to);
+}
+// LOCATION with no path after it (a tree the reader did not make: it
+// refuses the word alone).
 bool location_without_path(const Expression& n) { return n.get<K::LocationProperty>().this_.is(K::Null); }
 bool json_cast(const Expression& n) {
   const ast::DataType& to = n.is(K::Cast)      ? n.get<K::Cast>().to
@@ -883,6 +899,13 @@ bool change_column_beyond_hive_ddl(const Expression& n) {
   for (const ast::AlterTableAction& a : n.get<K::AlterTable>().actions) {
     const auto* change = a.get_if<ast::AlterTableAction::ChangeColumn>();
     if (change && (!change->data_type || change->cascade)) return true;
+  }
+  return false;
+}
+bool change_column_without_type(const Expression& n) {
+  for (const ast::AlterTableAction& a : n.get<K::AlterTable>().actions) {
+    const auto* change = a.get_if<ast::AlterTableAction::ChangeColumn>();
+    if (change && !change->data_type) return true;
   }
   return false;
 }
@@ -1464,6 +1487,8 @@ const ConstructRow kConstructRows[] = {
      {K::AlterTable},
      change_column_beyond_hive_ddl,
      DialectSet{D::Athena}},
+    // Hive's CHANGE COLUMN old new type [COMMENT ...] takes the type always.
+    {"CHANGE COLUMN without a type", {K::AlterTable}, change_column_without_type, DialectSet{D::Hive}},
     // Athena's Hive DDL has CREATE DATABASE; Trino has schemas in catalogs.
     {"CREATE DATABASE", {K::CreateDatabase}, any_node, DialectSet{D::Trino, D::Presto, D::Dune}},
     {"CREATE TYPE and CREATE DOMAIN", {K::CreateType}, any_node, kTrinoLike | kHiveFamily},
@@ -1531,6 +1556,12 @@ const ConstructRow kConstructRows[] = {
      untyped_computed_column,
      DialectSet{D::Spark, D::Databricks}},
     {"LOCATION without a path", {K::LocationProperty}, location_without_path, kHiveFamily},
+    // Their STRING takes no length (BigQuery's STRING(n) refuses a longer
+    // value, which their VARCHAR(n) would cut).
+    {"STRING with a length",
+     {K::Cast, K::TryCast, K::SafeCast, K::CreateTable},
+     string_with_length,
+     kHiveFamily},
     // Their types are their own: a table has no column of a user's type
     // (Hive's, which has fewer type words, below).
     {"columns of a user-defined type",

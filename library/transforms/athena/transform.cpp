@@ -16,7 +16,7 @@ TW_PASS_ROW(transform_for_athena){
     .kinds = {Kind::ILike, Kind::IfNull, Kind::Nvl, Kind::Coalesce, Kind::SafeCast, Kind::Explode,
               Kind::ExplodeOuter, Kind::CountIf, Kind::GroupConcat, Kind::StringAgg, Kind::ListAgg,
               Kind::Function, Kind::AggregateFunction, Kind::ArrayAgg, Kind::Table, Kind::Interval,
-              Kind::Update, Kind::AlterTable},
+              Kind::Update, Kind::AlterTable, Kind::Select},
 };
 
 }  // namespace tarnwick

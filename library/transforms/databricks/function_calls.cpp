@@ -189,7 +189,6 @@ constexpr auto kAsWritten = spark::as_written(std::to_array<std::string_view>({
     "STR_TO_MAP",
     "TO_ARRAY",
     "TO_CHAR",
-    "TO_DATE",
     "UNIX_TIMESTAMP",
     "UNNEST",
     "UUID_STRING",

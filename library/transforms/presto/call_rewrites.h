@@ -25,7 +25,8 @@ std::string convert_presto_date_format(std::string_view format);
 
 // The node rules Presto, Trino and Athena share: ILIKE as LIKE of LOWER
 // operands, IFNULL and NVL as COALESCE, SAFE_CAST as TRY_CAST, EXPLODE as
-// UNNEST, an UPDATE's set columns without the qualifier naming its table.
+// UNNEST, an UPDATE's set columns without the qualifier naming its table,
+// a table function in FROM as TABLE(f(...)).
 // Any other node comes back unchanged.
 Expression rewrite_presto_family_node(Expression node);
 

@@ -9,6 +9,7 @@
 #include "expressions/nodes/dml.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
+#include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "text.h"
@@ -99,6 +100,30 @@ Expression update_with_bare_set_columns(Expression node) {
     if (!names_updated_table(assignment_column_qualifier(column), u.table)) continue;
     column.erase(column.begin(), column.end() - 1);
   }
+  return node;
+}
+
+// The family reads a table function in FROM only as TABLE(f(...)): a call
+// standing as a source (aliased or not, in FROM or joined) is wrapped,
+// but for the sources the family reads as calls (UNNEST, JSON_TABLE, TABLE)
+// and a name given by IDENTIFIER('...'), written as the name.
+void wrap_table_function(Expression& source) {
+  Expression* call = &source;
+  if (auto* alias = source.get_if<K::Alias>()) call = &alias->this_;
+  const auto* f = call->get_if<K::Function>();
+  if (!f) return;
+  for (std::string_view own : {"TABLE", "UNNEST", "JSON_TABLE", "IDENTIFIER"})
+    if (word_equal(f->name, own)) return;
+  std::vector<Expression> args;
+  args.push_back(std::move(*call));
+  *call = make_named_function("TABLE", std::move(args));
+}
+
+Expression table_functions_as_table_calls(Expression node) {
+  auto& select = node.get<K::Select>();
+  if (select.from)
+    for (Expression& source : select.from->expressions) wrap_table_function(source);
+  for (ast::Join& join : select.joins) wrap_table_function(join.this_);
   return node;
 }
 
@@ -197,6 +222,8 @@ Expression rewrite_presto_family_node(Expression node) {
       return make_try_cast_node(std::move(node.get<K::SafeCast>()));
     case K::Update:
       return update_with_bare_set_columns(std::move(node));
+    case K::Select:
+      return table_functions_as_table_calls(std::move(node));
     case K::Explode:
     case K::ExplodeOuter: {
       auto& e = node.is(K::Explode) ? node.get<K::Explode>() : node.get<K::ExplodeOuter>();

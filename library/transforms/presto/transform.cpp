@@ -154,7 +154,8 @@ TW_PASS_ROW(transform_for_presto){
               K::Coalesce,    K::SafeCast,
               K::Explode,     K::ExplodeOuter,
               K::Table,       K::ArrayAgg,
-              K::Interval,    K::Update},
+              K::Interval,    K::Update,
+              K::Select},
 };
 
 }  // namespace tarnwick

@@ -89,7 +89,6 @@ Result<Expression> get_path(Expression call);
 Result<Expression> parse_json(Expression call);
 Result<Expression> str_to_map(Expression call);
 Result<Expression> uuid_string(Expression call);
-Result<Expression> to_date(Expression call);
 Result<Expression> dayofweek_iso(Expression call);
 Result<Expression> table_source(Expression call);  // TABLE(f(...)) as f(...)
 }  // namespace calls
@@ -187,7 +186,6 @@ inline constexpr auto kSparkChanges = std::to_array<FamilyCall>({
     {"STR_TO_MAP", calls::str_to_map},
     {"TABLE", calls::table_source},
     {"TO_ARRAY", calls::to_array},
-    {"TO_DATE", calls::to_date},
     {"UNIX_TIMESTAMP", calls::unix_timestamp},
     {"UUID_STRING", calls::uuid_string},
     {"VARIANCE_POP", "VAR_POP"},

@@ -138,15 +138,6 @@ Result<Expression> uuid_string(Expression call) {
   return make_named_function("UUID_STRING", std::move(record(call).args));
 }
 
-Result<Expression> to_date(Expression call) {
-  if (count(call) != 2) return call;
-  auto& a = record(call).args;
-  const std::string* format = string_text(a[1]);
-  if (!format || *format != "yyyy-MM-dd") return call;
-  a.pop_back();
-  return make_named_function("TO_DATE", std::move(a));
-}
-
 // Monday 1 to Sunday 7: Spark's DAYOFWEEK counts from Sunday, WEEKDAY from
 // Monday at 0.
 Result<Expression> dayofweek_iso(Expression call) {

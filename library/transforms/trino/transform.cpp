@@ -389,7 +389,7 @@ TW_PASS_ROW(transform_for_trino){
     .node = node_only<rewrite_trino_node>,
     .kinds = {K::ILike, K::IfNull, K::Nvl, K::Coalesce, K::SafeCast, K::Explode, K::ExplodeOuter, K::Interval,
               K::GroupConcat, K::StringAgg, K::Trim, K::ListAgg, K::Function, K::AggregateFunction,
-              K::ArrayAgg, K::Table, K::Update},
+              K::ArrayAgg, K::Table, K::Update, K::Select},
 };
 
 }  // namespace tarnwick

@@ -239,9 +239,32 @@ Expression posexplode_to_generate_subscripts(Expression statement) {
   return statement;
 }
 
+// LATERAL UNNEST(a) AS g(n) in a FROM list: the UNNEST under its names
+// (an UNNEST reads the items before it with or without LATERAL).
+void lateral_unnest_as_aliased(Expression& item) {
+  auto* lateral = item.get_if<Kind::Lateral>();
+  if (!lateral || !lateral->this_.is(Kind::Unnest) || lateral->view || lateral->outer ||
+      lateral->cross_apply || lateral->ordinality)
+    return;
+  if (!lateral->alias) {
+    item = Expression(std::move(lateral->this_));
+    return;
+  }
+  ast::Alias alias;
+  alias.alias = make_identifier(*lateral->alias);
+  alias.alias.quoted = lateral->alias_quoted;
+  for (const std::string& c : lateral->column_aliases) alias.column_aliases.push_back(make_identifier(c));
+  alias.this_ = std::move(lateral->this_);
+  item = Expression::make<Kind::Alias>(std::move(alias));
+}
+
 Result<Expression> unnest_to_explode_and_lateral_views(Expression node, DialectType target) {
   auto* select = node.get_if<Kind::Select>();
   if (!select) return node;
+  if (select->from) {
+    for (std::size_t i = 1; i < select->from->expressions.size(); ++i)
+      lateral_unnest_as_aliased(select->from->expressions[i]);
+  }
   // Refuse before anything moves, so that a failure leaves the node whole.
   auto refused = [](Expression& item) {
     auto parts = unnest_item_parts(item);
@@ -326,6 +349,10 @@ Result<Expression> unnest_to_explode_and_lateral_views(Expression node, DialectT
         view.table_alias = make_identifier(id->name);
       if (const auto* col = lateral->view->get_if<Kind::Column>())
         view.table_alias = make_identifier(col->name.name);
+    }
+    if (!view.table_alias && lateral && lateral->alias) {
+      view.table_alias = make_identifier(*lateral->alias);
+      view.table_alias->quoted = lateral->alias_quoted;
     }
     if (!view.table_alias) view.table_alias = parts->alias;
     if (!view.table_alias) view.table_alias = make_identifier("unnest");

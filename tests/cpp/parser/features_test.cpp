@@ -221,6 +221,8 @@ const std::vector<Feature> kFeatures = {
     TW_FEATURE(string_key_names_and_key_parts),
     TW_FEATURE(index_key_prefix_lengths),
     TW_FEATURE(alter_change_as_text),
+    TW_FEATURE(change_column_takes_type),
+    TW_FEATURE(untyped_lambda_parameters),
     TW_FEATURE(modify_column_definitions),
     TW_FEATURE(function_return_names_as_types),
     TW_FEATURE(timeseries_key_columns),
