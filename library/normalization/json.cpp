@@ -636,6 +636,7 @@ constexpr auto kActions = std::to_array<ActionRow<JsonAction>>({
     {A::ObjectAggNodeAsGroupObject, "json.object_agg_node_as_group_object",
      json_function<A::ObjectAggNodeAsGroupObject>},
     {A::ObjectAggNodeReported, "json.object_agg_node_reported", json_function<A::ObjectAggNodeReported>},
+    {A::EqualsAsJsonbEquality, "json.equals_as_jsonb_equality", json_document<A::EqualsAsJsonbEquality>},
 });
 
 static_assert(actions_in_order(kActions));

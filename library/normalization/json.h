@@ -64,6 +64,7 @@ enum class JsonAction : std::uint8_t {
   ObjectAggNodeAsObjectAgg,
   ObjectAggNodeAsGroupObject,
   ObjectAggNodeReported,
+  EqualsAsJsonbEquality,
 };
 
 // PostgreSQL's text-array path of `#>` and `#>>` as the JSON pointer of the

@@ -15,7 +15,8 @@
 //     keys where each step meets its kind of value, and for DuckDB by a
 //     merge patch;
 //   - MySQL's JSON_TYPE names for PostgreSQL, read from json_typeof and,
-//     for a number, from how it is written.
+//     for a number, from how it is written;
+//   - MySQL's JSON_EQUALS for PostgreSQL, as the equality of two jsonb.
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
@@ -750,6 +751,28 @@ Result<Expression> json_type_names_from_typeof(Expression node, const Normalizat
   return Expression::make<K::Case>(std::move(named));
 }
 
+// MySQL's JSON_EQUALS(a, b) for PostgreSQL:
+//   CAST(CAST(a AS TEXT) AS JSONB) = CAST(CAST(b AS TEXT) AS JSONB)
+// jsonb compares as MySQL does: an object's members whatever their order
+// (the last of a duplicated key kept), an array's elements in order,
+// numbers by value (1 = 1.0), NULL for a NULL operand. A value of another
+// type is read through its text, as MySQL reads it. jsonb keeps one member
+// of a key written twice where MySQL compares both, and refuses a text that
+// is no JSON where MySQL gives NULL: a literal text of either kind (or with
+// an escaped key, which the reader does not take) is declined.
+Result<Expression> equals_as_jsonb_equality(Expression node, const NormalizationContext& c) {
+  auto* f = node.get_if<K::Function>();
+  if (!f || f->args.size() != 2) return node;
+  for (const Expression& arg : f->args)
+    if (const std::string* text = plain_string_text(arg); text && !PatchReader(*text).read())
+      return decline(std::move(node), c, "JSON_EQUALS of a text that is no JSON or names a key twice");
+  auto as_jsonb = [](Expression j) {
+    if (!plain_string_text(j)) j = make_cast(std::move(j), DT{DT::Text{}});
+    return make_cast(std::move(j), DT{DT::JsonB{}});
+  };
+  return make_binary<K::Eq>(as_jsonb(std::move(f->args[0])), as_jsonb(std::move(f->args[1])));
+}
+
 }  // namespace
 
 Result<Expression> normalize_json_document(JsonAction action, Expression node,
@@ -777,6 +800,8 @@ Result<Expression> normalize_json_document(JsonAction action, Expression node,
       return merge_patch_null_document_folded(std::move(node), c);
     case JsonAction::TypeNamesFromTypeof:
       return json_type_names_from_typeof(std::move(node), c);
+    case JsonAction::EqualsAsJsonbEquality:
+      return equals_as_jsonb_equality(std::move(node), c);
     default:
       return node;
   }
