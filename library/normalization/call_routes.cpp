@@ -1124,6 +1124,11 @@ constexpr auto kLeadingCalls = std::to_array<Row>({
         .read = kMySQL,
         .write = kDuckDB,
         .route = rule(JsonAction::LengthByType)},
+    Row{.name = "JSON_MERGE",
+        .args = at_least(2),
+        .read = kMySQL,
+        .write = kPostgres,
+        .route = rule(JsonAction::MergePreserveAsJsonbConcat)},
     Row{.name = "JSON_MERGE_PATCH",
         .args = at_least(2),
         .read = kMySQL,
@@ -1139,6 +1144,11 @@ constexpr auto kLeadingCalls = std::to_array<Row>({
         .read = kMySQL,
         .write = kPostgres,
         .route = rule(JsonAction::MergePatchOfLiteralPatches)},
+    Row{.name = "JSON_MERGE_PRESERVE",
+        .args = at_least(2),
+        .read = kMySQL,
+        .write = kPostgres,
+        .route = rule(JsonAction::MergePreserveAsJsonbConcat)},
     // MariaDB's JSON_MERGE_PATCH loses a nested merge that a removal follows
     // in the patch, and gives a scalar patch of a NULL document: SQLite's
     // json_patch stays reported for MySQL.

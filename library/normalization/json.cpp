@@ -637,6 +637,8 @@ constexpr auto kActions = std::to_array<ActionRow<JsonAction>>({
      json_function<A::ObjectAggNodeAsGroupObject>},
     {A::ObjectAggNodeReported, "json.object_agg_node_reported", json_function<A::ObjectAggNodeReported>},
     {A::EqualsAsJsonbEquality, "json.equals_as_jsonb_equality", json_document<A::EqualsAsJsonbEquality>},
+    {A::MergePreserveAsJsonbConcat, "json.merge_preserve_as_jsonb_concat",
+     json_document<A::MergePreserveAsJsonbConcat>},
 });
 
 static_assert(actions_in_order(kActions));

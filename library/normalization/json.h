@@ -65,6 +65,7 @@ enum class JsonAction : std::uint8_t {
   ObjectAggNodeAsGroupObject,
   ObjectAggNodeReported,
   EqualsAsJsonbEquality,
+  MergePreserveAsJsonbConcat,
 };
 
 // PostgreSQL's text-array path of `#>` and `#>>` as the JSON pointer of the

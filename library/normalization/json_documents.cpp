@@ -16,7 +16,9 @@
 //     merge patch;
 //   - MySQL's JSON_TYPE names for PostgreSQL, read from json_typeof and,
 //     for a number, from how it is written;
-//   - MySQL's JSON_EQUALS for PostgreSQL, as the equality of two jsonb.
+//   - MySQL's JSON_EQUALS for PostgreSQL, as the equality of two jsonb;
+//   - MySQL's JSON_MERGE_PRESERVE for PostgreSQL, as jsonb's || where one
+//     of the first two documents is a literal that is no object.
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
@@ -773,6 +775,46 @@ Result<Expression> equals_as_jsonb_equality(Expression node, const Normalization
   return make_binary<K::Eq>(as_jsonb(std::move(f->args[0])), as_jsonb(std::move(f->args[1])));
 }
 
+// Whether a literal operand of a merge is a JSON value that is no object:
+// a plain number, NULL, or a text read as an array or a scalar.
+bool literal_non_object(const Expression& arg) {
+  if (arg.is(K::Null)) return true;
+  if (const std::string* digits = number_text(arg))
+    return !digits->empty() && digits->find_first_not_of("0123456789.") == std::string::npos;
+  const std::string* text = plain_string_text(arg);
+  if (!text) return false;
+  const std::optional<LiteralPatch> read = PatchReader(*text).read();
+  return read && !read->object;
+}
+
+// MySQL's JSON_MERGE_PRESERVE(a, b, ...) (and its older name JSON_MERGE)
+// for PostgreSQL: CAST(a AS JSONB) || CAST(b AS JSONB) || ..., each operand
+// read through its text. Where a or b is no object the first merge is an
+// array, and every later one appends to it: jsonb's || then wraps a scalar
+// or an object as one element and concatenates arrays as MySQL does, NULL
+// for a NULL operand. Two objects merge otherwise (MySQL gathers the values
+// of a shared key into an array, || keeps the last), so a call whose first
+// two documents are not known that way is declined.
+Result<Expression> merge_preserve_as_jsonb_concat(Expression node, const NormalizationContext& c) {
+  auto* f = node.get_if<K::Function>();
+  if (!f || f->args.size() < 2) return node;
+  std::string name = f->name;
+  for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  if (!literal_non_object(f->args[0]) && !literal_non_object(f->args[1]))
+    return decline(std::move(node), c, name + " of two documents that may both be objects");
+  for (const Expression& arg : f->args)
+    if (const std::string* text = plain_string_text(arg); text && !PatchReader(*text).read())
+      return decline(std::move(node), c, name + " of a text that is no JSON or names a key twice");
+  auto as_jsonb = [](Expression j) {
+    if (!plain_string_text(j)) j = make_cast(std::move(j), DT{DT::Text{}});
+    return make_cast(std::move(j), DT{DT::JsonB{}});
+  };
+  Expression merged = as_jsonb(std::move(f->args[0]));
+  for (std::size_t i = 1; i < f->args.size(); ++i)
+    merged = make_dpipe(std::move(merged), as_jsonb(std::move(f->args[i])));
+  return merged;
+}
+
 }  // namespace
 
 Result<Expression> normalize_json_document(JsonAction action, Expression node,
@@ -802,6 +844,8 @@ Result<Expression> normalize_json_document(JsonAction action, Expression node,
       return json_type_names_from_typeof(std::move(node), c);
     case JsonAction::EqualsAsJsonbEquality:
       return equals_as_jsonb_equality(std::move(node), c);
+    case JsonAction::MergePreserveAsJsonbConcat:
+      return merge_preserve_as_jsonb_concat(std::move(node), c);
     default:
       return node;
   }
