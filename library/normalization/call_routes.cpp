@@ -200,6 +200,11 @@ bool of_now_text(const ast::Function& f) {
   const std::string* text = f.args.size() == 1 ? plain_string_text(f.args[0]) : nullptr;
   return text != nullptr && word_equal(*text, "now");
 }
+// SQLite's 'now' with modifiers after it.
+bool of_now_text_and_modifiers(const ast::Function& f) {
+  const std::string* text = f.args.size() > 1 ? plain_string_text(f.args[0]) : nullptr;
+  return text != nullptr && word_equal(*text, "now");
+}
 bool second_is_string_literal(const ast::Function& f) {
   return f.args.size() >= 2 && plain_string_text(f.args[1]) != nullptr;
 }
@@ -648,6 +653,12 @@ constexpr auto kLeadingCalls = std::to_array<Row>({
         .write = kMySQL,
         .when = of_now_text,
         .route = rule(ScalarRule::SqliteNowTextDropped)},
+    Row{.name = "DATE",
+        .args = at_least(2),
+        .read = kSQLite,
+        .write = kPostgres | kDuckDB | kMySQL,
+        .when = of_now_text_and_modifiers,
+        .route = rule(ScalarRule::SqliteTimeOfDay)},
     Row{.name = "DATEPART",
         .args = exactly(2),
         .read = kPostgres,
@@ -676,6 +687,12 @@ constexpr auto kLeadingCalls = std::to_array<Row>({
         .write = kMySQL,
         .when = of_now_text,
         .route = rule(ScalarRule::SqliteNowTextDropped)},
+    Row{.name = "DATETIME",
+        .args = at_least(2),
+        .read = kSQLite,
+        .write = kPostgres | kDuckDB | kMySQL,
+        .when = of_now_text_and_modifiers,
+        .route = rule(ScalarRule::SqliteTimeOfDay)},
     Row{.name = "DATE_ADD",
         .args = exactly(2),
         .read = kDuckDB,
@@ -1865,6 +1882,12 @@ constexpr auto kLeadingCalls = std::to_array<Row>({
         .write = kMySQL,
         .when = of_now_text,
         .route = rule(ScalarRule::SqliteNowTextDropped)},
+    Row{.name = "TIME",
+        .args = at_least(2),
+        .read = kSQLite,
+        .write = kDuckDB | kMySQL,
+        .when = of_now_text_and_modifiers,
+        .route = rule(ScalarRule::SqliteTimeOfDay)},
     Row{.name = "TIMESTAMP",
         .args = between(1, 2),
         .read = kMySqlTiDB,

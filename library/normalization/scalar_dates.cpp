@@ -1637,4 +1637,147 @@ Result<Expression> to_days_call(Expression node, const NormalizationContext& c) 
   return make_paren(make_binary<K::Add>(std::move(days), make_number_literal(std::int64_t{366})));
 }
 
+namespace {
+
+struct NowStep {
+  bool start_of = false;
+  U unit = U::Day;
+  std::int64_t count = 0;
+};
+
+// One modifier SQLite reads after 'now': [+|-]n unit[s] with n whole, or
+// start of day|month|year; none for any other text.
+std::optional<NowStep> now_step(std::string_view text) {
+  const std::string t = ascii_lower(text);
+  std::string_view v = t;
+  auto trim = [&v] {
+    while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
+    while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
+  };
+  trim();
+  struct Word {
+    std::string_view name;
+    U unit;
+  };
+  static constexpr Word kWords[] = {{"day", U::Day},       {"hour", U::Hour},   {"minute", U::Minute},
+                                    {"second", U::Second}, {"month", U::Month}, {"year", U::Year}};
+  if (v.starts_with("start of ")) {
+    v.remove_prefix(9);
+    trim();
+    for (const Word& w : kWords) {
+      if (v == w.name && (w.unit == U::Day || w.unit == U::Month || w.unit == U::Year))
+        return NowStep{true, w.unit, 0};
+    }
+    return std::nullopt;
+  }
+  const bool negative = !v.empty() && v.front() == '-';
+  if (!v.empty() && (v.front() == '+' || v.front() == '-')) v.remove_prefix(1);
+  std::size_t digits = 0;
+  while (digits < v.size() && v[digits] >= '0' && v[digits] <= '9') ++digits;
+  if (digits == 0 || digits > 9 || digits == v.size() || v[digits] != ' ') return std::nullopt;
+  std::int64_t n = 0;
+  for (std::size_t i = 0; i < digits; ++i) n = n * 10 + (v[i] - '0');
+  v.remove_prefix(digits);
+  trim();
+  if (v.ends_with('s')) v.remove_suffix(1);
+  for (const Word& w : kWords) {
+    if (v == w.name) return NowStep{false, w.unit, negative ? -n : n};
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+Result<SqliteNowMoment> sqlite_now_moment(std::vector<Expression>& modifiers, const NormalizationContext& c) {
+  SqliteNowMoment out;
+  std::vector<NowStep> steps;
+  for (const Expression& m : modifiers) {
+    const std::string* text = plain_string_text(m);
+    std::optional<NowStep> step = text ? now_step(*text) : std::nullopt;
+    if (!step) {
+      out.refused =
+          text ? "SQLite's date modifier '" + *text + "'" : "SQLite's date modifier of a non-literal value";
+      return out;
+    }
+    steps.push_back(*step);
+  }
+  // Each month step and start of a month or year repeats the moment in
+  // the form: a few of them keep the form small.
+  std::size_t repeats = 0;
+  for (const NowStep& s : steps) repeats += s.unit == U::Month || s.unit == U::Year ? 1 : 0;
+  if (repeats > 4) {
+    out.refused = "SQLite's date modifiers of months, years and their starts past four";
+    return out;
+  }
+  auto norm = [&c](Expression e) { return normalize_node(std::move(e), c); };
+  // The offset of the day in its month, INTERVAL (DAY(x) - 1) DAY, in its
+  // year, and of the month in its year.
+  auto offset = [&](Expression x, Kind of) -> Result<Expression> {
+    ast::UnaryFunc part;
+    part.this_ = std::move(x);
+    TW_TRY(Expression p, norm(of == K::Day         ? Expression::make<K::Day>(std::move(part))
+                              : of == K::DayOfYear ? Expression::make<K::DayOfYear>(std::move(part))
+                                                   : Expression::make<K::Month>(std::move(part))));
+    TW_TRY(Expression less, norm(make_binary<K::Sub>(std::move(p), make_number_literal(std::int64_t{1}))));
+    return norm(value_interval(make_paren(std::move(less)), of == K::Month ? U::Month : U::Day));
+  };
+  auto back = [&](Expression x, Kind of) -> Result<Expression> {
+    TW_TRY(Expression copy, c.copy(x));
+    TW_TRY(Expression by, offset(std::move(copy), of));
+    return norm(make_binary<K::Sub>(std::move(x), std::move(by)));
+  };
+  auto amount = [](std::int64_t n, U unit) {
+    return value_interval(make_string_literal(std::to_string(n < 0 ? -n : n)), unit);
+  };
+  auto midnight = [&](Expression x) -> Result<Expression> {
+    TW_TRY(Expression day, norm(make_cast(std::move(x), date_type())));
+    return norm(make_cast(std::move(day), timestamp_type()));
+  };
+  Expression ts = c.to(kMySqlCompatible)
+                      ? call("UTC_TIMESTAMP", {})
+                      : make_at_time_zone(Expression::make<K::CurrentTimestamp>(ast::CurrentTimestamp{}),
+                                          make_string_literal("UTC"));
+  TW_TRY(ts, norm(std::move(ts)));
+  bool first_of_month = false;
+  for (const NowStep& s : steps) {
+    if (s.start_of) {
+      if (s.unit != U::Day && !first_of_month) {
+        TW_TRY(ts, back(std::move(ts), s.unit == U::Year ? K::DayOfYear : K::Day));
+      } else if (s.unit == U::Year) {
+        TW_TRY(ts, back(std::move(ts), K::Month));
+      }
+      TW_TRY(ts, midnight(std::move(ts)));
+      first_of_month = first_of_month || s.unit != U::Day;
+      continue;
+    }
+    if ((s.unit == U::Month || s.unit == U::Year) && first_of_month) {
+      // On the first of a month no day overflows.
+      const std::int64_t months = s.unit == U::Year ? s.count * 12 : s.count;
+      TW_TRY(Expression by, norm(amount(months, U::Month)));
+      TW_TRY(ts, norm(months < 0 ? make_binary<K::Sub>(std::move(ts), std::move(by))
+                                 : make_binary<K::Add>(std::move(ts), std::move(by))));
+      continue;
+    }
+    if (s.unit == U::Month || s.unit == U::Year) {
+      // The first of the month moved by n months, then the day's offset:
+      // 31 January and a month is 2 March in a leap year.
+      const std::int64_t months = s.unit == U::Year ? s.count * 12 : s.count;
+      TW_TRY(Expression copy, c.copy(ts));
+      TW_TRY(Expression day, offset(std::move(copy), K::Day));
+      TW_TRY(Expression first, back(std::move(ts), K::Day));
+      TW_TRY(Expression by, norm(amount(months, U::Month)));
+      TW_TRY(first, norm(months < 0 ? make_binary<K::Sub>(std::move(first), std::move(by))
+                                    : make_binary<K::Add>(std::move(first), std::move(by))));
+      TW_TRY(ts, norm(make_binary<K::Add>(std::move(first), std::move(day))));
+      continue;
+    }
+    first_of_month = first_of_month && s.unit == U::Day && s.count == 0;
+    TW_TRY(Expression by, norm(amount(s.count, s.unit)));
+    TW_TRY(ts, norm(s.count < 0 ? make_binary<K::Sub>(std::move(ts), std::move(by))
+                                : make_binary<K::Add>(std::move(ts), std::move(by))));
+  }
+  out.moment = std::move(ts);
+  return out;
+}
+
 }  // namespace tarnwick::scalar

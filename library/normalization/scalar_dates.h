@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "error.h"
 #include "expressions/expression.h"
@@ -59,6 +60,17 @@ bool is_string_literal(const Expression& e);
 // Whether `e` is the text SQLite's date functions read as the present
 // moment in UTC: 'now' in any case, nothing around it.
 bool is_now_text(const Expression& e);
+// SQLite's 'now' with the modifiers that follow it, as the target's UTC
+// timestamp with each applied in turn: '+n days' (hours, minutes, seconds,
+// a whole signed count), '+n months' and '+n years' (the day of the month
+// kept and carried into the next month where it overflows, as SQLite
+// does) and 'start of day', 'start of month' and 'start of year'. Of any
+// other modifier, no moment and that modifier's text in `refused`.
+struct SqliteNowMoment {
+  std::optional<Expression> moment;
+  std::string refused;
+};
+Result<SqliteNowMoment> sqlite_now_moment(std::vector<Expression>& modifiers, const NormalizationContext& c);
 // CAST(e AS t) for a string literal; any other `e` unchanged.
 Expression cast_if_string(Expression e, ast::DataType t);
 // CAST(CAST(e AS inner) AS DATE) for a string literal; others unchanged.

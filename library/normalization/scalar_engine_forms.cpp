@@ -16,6 +16,7 @@
 #include <bit>
 #include <cstdint>
 #include <initializer_list>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -708,17 +709,28 @@ Result<Expression> date_part_of_mysql_number(Expression node, const Normalizatio
 // text 'now' alone each is its call without one (the moment in UTC, where
 // the targets read 'now' in the session's time zone).
 Result<Expression> sqlite_time_of_day(Expression node, const NormalizationContext& c) {
-  const auto* f = node.get_if<K::Function>();
+  auto* f = node.get_if<K::Function>();
   if (f == nullptr || f->quoted || !f->qualified_name.empty()) return node;
   const bool time = word_equal(f->name, "time");
   const bool day = word_equal(f->name, "date");
   if (!time && !day && !word_equal(f->name, "datetime")) return node;
-  if (!f->args.empty() && !(f->args.size() == 1 && is_now_text(f->args[0]))) {
+  const bool now = !f->args.empty() && is_now_text(f->args[0]);
+  if (!f->args.empty() && !now) {
     if (!time) return node;
     return decline(std::move(node), c, "SQLite's TIME of a value (a Julian day or a time text, by its type)");
   }
   Expression utc_now = make_at_time_zone(Expression::make<K::CurrentTimestamp>(ast::CurrentTimestamp{}),
                                          make_string_literal("UTC"));
+  if (now && f->args.size() > 1) {
+    std::vector<Expression> modifiers(std::make_move_iterator(f->args.begin() + 1),
+                                      std::make_move_iterator(f->args.end()));
+    TW_TRY(SqliteNowMoment m, sqlite_now_moment(modifiers, c));
+    if (!m.moment) {
+      for (std::size_t i = 0; i < modifiers.size(); ++i) f->args[i + 1] = std::move(modifiers[i]);
+      return decline(std::move(node), c, m.refused);
+    }
+    utc_now = std::move(*m.moment);
+  }
   Expression format = make_string_literal(time ? "%H:%M:%S" : day ? "%Y-%m-%d" : "%Y-%m-%d %H:%M:%S");
   return strftime_call(call("STRFTIME", exprs(std::move(format), std::move(utc_now))), c);
 }

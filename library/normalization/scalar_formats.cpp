@@ -2,9 +2,12 @@
 // Unix epochs and time zones. Format patterns are translated between the
 // notations by convert_format (transforms/format_tokens.h), token by token;
 // a token without a counterpart is refused under strict (copied otherwise).
+#include <cstddef>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "expressions/nodes/conversion_functions.h"
 #include "expressions/nodes/data_type.h"
@@ -140,9 +143,23 @@ Result<Expression> date_parse_call(Expression node, const NormalizationContext& 
 }
 
 Result<Expression> strftime_call(Expression node, const NormalizationContext& c) {
-  if (arity(node) != 2) return node;
+  if (arity(node) < 2) return node;
   auto& a = args_of(node);
   const bool sqlite = source_row(c).strftime_format_first;
+  // SQLite's 'now' with modifiers: the moment they give, in UTC.
+  if (sqlite && a.size() > 2 && is_now_text(a[1]) &&
+      (writes_date_calls(c, S::IntervalValueSums) || c.to(kPgRedshift) || c.to(kMySqlCompatible))) {
+    std::vector<Expression> modifiers(std::make_move_iterator(a.begin() + 2),
+                                      std::make_move_iterator(a.end()));
+    TW_TRY(SqliteNowMoment m, sqlite_now_moment(modifiers, c));
+    if (!m.moment) {
+      for (std::size_t i = 0; i < modifiers.size(); ++i) a[i + 2] = std::move(modifiers[i]);
+      return decline(std::move(node), c, m.refused);
+    }
+    a.resize(2);
+    a[1] = std::move(*m.moment);
+  }
+  if (arity(node) != 2) return node;
   Expression v = std::move(a[sqlite ? 1 : 0]);
   Expression f = std::move(a[sqlite ? 0 : 1]);
   // SQLite reads 'now' as the moment in UTC, the engines in the session's
