@@ -205,6 +205,16 @@ bool of_now_text_and_modifiers(const ast::Function& f) {
   const std::string* text = f.args.size() > 1 ? plain_string_text(f.args[0]) : nullptr;
   return text != nullptr && word_equal(*text, "now");
 }
+// SQLite's date modifiers after a value other than 'now' (the value first,
+// or after STRFTIME's format).
+bool modifiers_of_a_value(const ast::Function& f) {
+  const std::string* text = f.args.size() > 1 ? plain_string_text(f.args[0]) : nullptr;
+  return f.args.size() > 1 && (text == nullptr || !word_equal(*text, "now"));
+}
+bool strftime_modifiers_of_a_value(const ast::Function& f) {
+  const std::string* text = f.args.size() > 2 ? plain_string_text(f.args[1]) : nullptr;
+  return f.args.size() > 2 && (text == nullptr || !word_equal(*text, "now"));
+}
 bool second_is_string_literal(const ast::Function& f) {
   return f.args.size() >= 2 && plain_string_text(f.args[1]) != nullptr;
 }
@@ -659,6 +669,12 @@ constexpr auto kLeadingCalls = std::to_array<Row>({
         .write = kPostgres | kDuckDB | kMySQL,
         .when = of_now_text_and_modifiers,
         .route = rule(ScalarRule::SqliteTimeOfDay)},
+    Row{.name = "DATE",
+        .args = at_least(2),
+        .read = kSQLite,
+        .write = except(kSQLite),
+        .when = modifiers_of_a_value,
+        .route = rule(ScalarRule::SqliteModifiersOfAValue)},
     Row{.name = "DATEPART",
         .args = exactly(2),
         .read = kPostgres,
@@ -693,6 +709,12 @@ constexpr auto kLeadingCalls = std::to_array<Row>({
         .write = kPostgres | kDuckDB | kMySQL,
         .when = of_now_text_and_modifiers,
         .route = rule(ScalarRule::SqliteTimeOfDay)},
+    Row{.name = "DATETIME",
+        .args = at_least(2),
+        .read = kSQLite,
+        .write = except(kSQLite),
+        .when = modifiers_of_a_value,
+        .route = rule(ScalarRule::SqliteModifiersOfAValue)},
     Row{.name = "DATE_ADD",
         .args = exactly(2),
         .read = kDuckDB,
@@ -1797,6 +1819,12 @@ constexpr auto kLeadingCalls = std::to_array<Row>({
         .read = kMySqlTiDB,
         .write = kMySqlCallFormTargets,
         .route = rule(ScalarRule::PopulationStddev)},
+    Row{.name = "STRFTIME",
+        .args = at_least(3),
+        .read = kSQLite,
+        .write = except(kSQLite),
+        .when = strftime_modifiers_of_a_value,
+        .route = rule(ScalarRule::SqliteModifiersOfAValue)},
     Row{.name = "STRING_SPLIT",
         .args = exactly(2),
         .read = kDuckDB,
@@ -1888,6 +1916,12 @@ constexpr auto kLeadingCalls = std::to_array<Row>({
         .write = kDuckDB | kMySQL,
         .when = of_now_text_and_modifiers,
         .route = rule(ScalarRule::SqliteTimeOfDay)},
+    Row{.name = "TIME",
+        .args = at_least(2),
+        .read = kSQLite,
+        .write = except(kSQLite),
+        .when = modifiers_of_a_value,
+        .route = rule(ScalarRule::SqliteModifiersOfAValue)},
     Row{.name = "TIMESTAMP",
         .args = between(1, 2),
         .read = kMySqlTiDB,

@@ -607,6 +607,7 @@ constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
      mean_error_as_deviation_over_root_count},
     {R::WindowOverMeanError, "scalar.window_over_mean_error", window_over_mean_error},
     {R::SqliteNowTextDropped, "scalar.sqlite_now_text_dropped", sqlite_now_text_dropped},
+    {R::SqliteModifiersOfAValue, "scalar.sqlite_modifiers_of_a_value", sqlite_modifiers_of_a_value},
 });
 
 static_assert(norm::actions_in_order(kScalarRules));

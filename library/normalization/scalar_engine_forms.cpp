@@ -746,6 +746,20 @@ Result<Expression> sqlite_now_text_dropped(Expression node, const NormalizationC
   return node;
 }
 
+// SQLite's date modifiers after a value other than 'now': no other target
+// reads them (its DATE and STRFTIME take a value alone, or read the
+// modifier as a format), so they are reported by the first one's text.
+Result<Expression> sqlite_modifiers_of_a_value(Expression node, const NormalizationContext& c) {
+  auto* f = node.get_if<K::Function>();
+  if (f == nullptr || f->quoted || !f->qualified_name.empty()) return node;
+  const std::size_t first = word_equal(f->name, "strftime") ? 2 : 1;
+  if (f->args.size() <= first) return node;
+  const std::string* text = plain_string_text(f->args[first]);
+  return decline(std::move(node), c,
+                 text ? "SQLite's date modifier '" + *text + "' of a value"
+                      : std::string("SQLite's date modifier of a non-literal value"));
+}
+
 // SQLite's calls that PostgreSQL, MySQL and DuckDB do not have, in their
 // forms there: total(x), a sum that is 0.0 over no rows and always a
 // double, as CAST(COALESCE(SUM(x), 0) AS DOUBLE); unixepoch(x) of a time

@@ -390,6 +390,7 @@ Result<Expression> hex_digits_of_sqlite(Expression, const NormalizationContext&)
 Result<Expression> mysql_time_call_for_postgres(Expression, const NormalizationContext&);
 Result<Expression> sqlite_time_of_day(Expression, const NormalizationContext&);
 Result<Expression> sqlite_now_text_dropped(Expression, const NormalizationContext&);
+Result<Expression> sqlite_modifiers_of_a_value(Expression, const NormalizationContext&);
 Result<Expression> sqlite_call_for_engines(Expression, const NormalizationContext&);
 Result<Expression> printf_of_plain_directives(Expression, const NormalizationContext&);
 // MySQL's FROM_UNIXTIME(n, format) for SQLite (scalar_mysql_sqlite_dates).
