@@ -52,6 +52,8 @@ enum class JoinedDmlForm : std::uint8_t {
   Joins,          // the joins as they are read
   FromAndUsing,   // UPDATE a SET ... FROM b WHERE ..., DELETE FROM a USING b WHERE ...
   FromAndExists,  // UPDATE ... FROM as above, DELETE FROM a WHERE EXISTS (SELECT 1 FROM b WHERE ...)
+  FromAndJoins,   // UPDATE ... FROM as above, DELETE a FROM a JOIN b ... as it is read
+  Refused,        // neither takes another table: a joined UPDATE or DELETE is reported
 };
 
 // Field defaults are the base values: a default-constructed record is the

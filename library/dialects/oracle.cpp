@@ -10,6 +10,7 @@ DialectRow dialect_row<DialectType::Oracle>() {
   t.nested_comments = false;
   t.alternative_quote_strings = true;
   DialectSettings& s = row.settings;
+  s.joined_dml_form = JoinedDmlForm::Refused;
   s.tablesample_keyword = "SAMPLE";
   s.tablesample_before_alias = true;
   s.outer_join_marker_supported = true;

@@ -827,6 +827,7 @@ constexpr void edit_row(D d, F& f) {
       return;
     case D::Snowflake:
       f.type_name_meanings = kSnowflakeTypeNames;
+      f.to_date_format_in_template_tokens = true;
       f.unit_date_add_as_dateadd = true;
       f.select_into_as_create_table = true;
       f.nulls_placement = NullsPlacement::Largest;

@@ -587,6 +587,9 @@ struct NormalizationFeatures {
   bool seconds_of_time_node = false;
   // Read: TO_DATE(x) of one argument is the date of a value.
   bool to_date_of_one_is_date_of_value = false;
+  // Read: the format of TO_DATE(x, format) is in template tokens (YYYY,
+  // HH24), given to the Hive family in its pattern letters.
+  bool to_date_format_in_template_tokens = false;
   // Target: the date of a value (to_date_of_one_is_date_of_value).
   DateOfValueForm date_of_value_form = DateOfValueForm::ToDateCall;
   // Target: FROM_ISO8601_TIMESTAMP(x) is a cast to a timestamp with its

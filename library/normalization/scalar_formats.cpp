@@ -4,6 +4,7 @@
 // a token without a counterpart is refused under strict (copied otherwise).
 #include <cstddef>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <utility>
 #include <variant>
@@ -21,6 +22,7 @@
 #include "normalization/scalar_dates.h"
 #include "normalization/scalar_rules.h"
 #include "text.h"
+#include "transforms/format_tokens.h"
 #include "tree/build.h"
 
 namespace tarnwick::scalar {
@@ -259,6 +261,26 @@ Result<Expression> str_to_time_call(Expression node, const NormalizationContext&
   return Expression::make<K::StrToTime>(std::move(s));
 }
 
+namespace {
+
+// Snowflake's TO_DATE(s, format) as the date parse of the format in percent
+// codes, which the Hive family's writer spells in its pattern letters. A
+// format that is no literal, or has an element no percent code reads, is
+// declined.
+Result<Expression> snowflake_to_date(Expression node, const NormalizationContext& c) {
+  auto& a = args_of(node);
+  const std::string* text = plain_string_text(a[1]);
+  if (!text) return decline(std::move(node), c, "TO_DATE with a format that is not a string literal");
+  std::optional<PercentFormat> percent = snowflake_format_to_percent(*text);
+  if (!percent) return decline(std::move(node), c, "TO_DATE with the format '" + *text + "'");
+  ast::TsOrDsToDate parse;
+  parse.this_ = std::move(a[0]);
+  parse.format = std::move(percent->text);
+  return Expression::make<K::TsOrDsToDate>(std::move(parse));
+}
+
+}  // namespace
+
 Result<Expression> to_date_call(Expression node, const NormalizationContext& c) {
   const std::size_t n = arity(node);
   if (n < 1 || n > 2) return node;
@@ -273,6 +295,8 @@ Result<Expression> to_date_call(Expression node, const NormalizationContext& c) 
         return call("TO_DATE", exprs(std::move(a[0])));
     }
   }
+  if (n == 2 && source_row(c).to_date_format_in_template_tokens && c.to(kHiveFamily))
+    return snowflake_to_date(std::move(node), c);
   if (!c.from(kHiveFamily)) return node;
   auto iso_date = [&](Expression x) -> Expression {
     if (writes_date_calls(c, S::DateaddOfTimestamps))
@@ -288,8 +312,15 @@ Result<Expression> to_date_call(Expression node, const NormalizationContext& c) 
     return decline(call("TO_DATE", exprs(std::move(a[0]), std::move(a[1]))), c,
                    "TO_DATE with a non-literal format");
   }
-  if (*f == "yyyy-MM-dd") return iso_date(std::move(a[0]));
+  // The family's pattern parse is strict where the plain conversion is
+  // lenient: it keeps its format there.
+  if (*f == "yyyy-MM-dd" && !c.to(kHiveFamily)) return iso_date(std::move(a[0]));
   Expression x = std::move(a[0]);
+  // TO_DATE of one argument only: the date of the pattern's epoch seconds.
+  if (writes_date_calls(c, S::DayAndMonthCalls)) {
+    return call("TO_DATE", exprs(call("FROM_UNIXTIME",
+                                      exprs(call("UNIX_TIMESTAMP", exprs(std::move(x), std::move(a[1])))))));
+  }
   if (c.to(kTrinoFamily)) {
     TW_TRY(Expression g, format_for(std::move(a[1]), FormatStyle::Java, FormatStyle::MySQL, "TO_DATE", c));
     return make_cast(call("DATE_PARSE", exprs(std::move(x), std::move(g))), date_type());

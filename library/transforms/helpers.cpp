@@ -4,9 +4,11 @@
 #include <optional>
 #include <utility>
 
+#include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "text.h"
+#include "tree/iter.h"
 
 namespace tarnwick {
 
@@ -95,6 +97,22 @@ ast_json::JsonValue take_first_json_element(ast_json::JsonValue::Array& array) {
   ast_json::JsonValue first = std::move(array.front());
   array.erase(array.begin());
   return first;
+}
+
+Result<Expression> report_lateral_table_call(Expression node, std::string_view dialect) {
+  const auto* lateral = node.get_if<Kind::Lateral>();
+  const auto* f = lateral ? lateral->this_.get_if<Kind::Function>() : nullptr;
+  if (!f || word_equal(f->name, "UNNEST")) return node;
+  for (const Expression& arg : f->args) {
+    DfsIter walk(arg);
+    for (const Expression* e = walk.next(); e; e = walk.next()) {
+      if (e->is(Kind::Column)) {
+        return Error::unsupported("a LATERAL table function whose arguments refer to an earlier table",
+                                  std::string(dialect));
+      }
+    }
+  }
+  return Error::unsupported("a LATERAL table function", std::string(dialect));
 }
 
 }  // namespace tarnwick

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "ast_json/json_value.h"
+#include "error.h"
 #include "expressions/expression.h"
 #include "expressions/records_fwd.h"
 
@@ -27,5 +28,11 @@ bool is_iso_timestamp(std::string_view text);
 // it. Callers hand over arrays of exactly one element; an empty array gives
 // a null value and stays empty.
 ast_json::JsonValue take_first_json_element(ast_json::JsonValue::Array& array);
+
+// A LATERAL source over a table function call (but UNNEST), for targets
+// that read LATERAL only over a query and a table function's arguments
+// naming no earlier table: reported, with that reason where an argument
+// names a column; any other node as it is.
+Result<Expression> report_lateral_table_call(Expression node, std::string_view dialect);
 
 }  // namespace tarnwick

@@ -729,7 +729,8 @@ enum class TsOrDsToDateFormatted : std::uint8_t {
   CastOfStrToTime,  // CAST(<string-to-time> AS DATE)
   StrToTime,        // the string-to-time conversion alone (mysql, starrocks)
   TemplateFormat,   // TO_DATE(x, 'yyyy-mm-DD') (snowflake)
-  TokenFormat,      // TO_DATE(x, 'yyyy-MM-dd') (the Hive family)
+  TokenFormat,      // TO_DATE(x, 'yyyy-MM-dd') (spark)
+  UnixTimestampOf,  // TO_DATE(FROM_UNIXTIME(UNIX_TIMESTAMP(x, 'yyyy-MM-dd'))) (hive: one-argument TO_DATE)
 };
 
 // The brackets of an array constructor read with brackets.
@@ -758,6 +759,10 @@ struct ValueFormFeatures {
   bool time_str_to_date_as_to_date = false;
   TsOrDsToDateForm ts_or_ds_to_date = TsOrDsToDateForm::Cast;
   TsOrDsToDateFormatted ts_or_ds_to_date_formatted = TsOrDsToDateFormatted::CastOfStrToTime;
+  // A written format is kept even where it spells the plain date: the
+  // Hive family's pattern parse is strict where the plain conversion is
+  // lenient (TO_DATE('2024-1-2 x') has a date, its pattern parse none).
+  bool ts_or_ds_to_date_keeps_format = false;
   // CURRENT_USER without an argument takes "()".
   bool current_user_parens = false;
   // CURRENT_SCHEMAS never takes an argument (snowflake).

@@ -444,7 +444,7 @@ TW_WRITER(ConvertToCharset) {
 
 TW_WRITER(TsOrDsToDate) {
   const ValueFormFeatures& f = g.f().forms;
-  if (is_default_date_format(n.format)) {
+  if (!n.format || (!f.ts_or_ds_to_date_keeps_format && is_default_date_format(n.format))) {
     switch (f.ts_or_ds_to_date) {
       case TsOrDsToDateForm::DateCall:
         return write_present_call(g, "DATE", {&n.this_});
@@ -475,6 +475,11 @@ TW_WRITER(TsOrDsToDate) {
       return write_format_call(g, "TO_DATE", n.this_, convert_strftime_to_template_format(format));
     case TsOrDsToDateFormatted::TokenFormat:
       return write_format_call(g, "TO_DATE", n.this_, convert_strftime_to_tokens(format, true));
+    case TsOrDsToDateFormatted::UnixTimestampOf:
+      write_keyword(g, "TO_DATE(FROM_UNIXTIME(");
+      TW_CHECK(write_format_call(g, "UNIX_TIMESTAMP", n.this_, convert_strftime_to_tokens(format, true)));
+      write_keyword(g, "))");
+      return {};
     case TsOrDsToDateFormatted::StrToTime:
     case TsOrDsToDateFormatted::CastOfStrToTime:
       break;

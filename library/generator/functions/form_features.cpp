@@ -59,7 +59,8 @@ void edit_value_form_features(DialectType d, ValueFormFeatures& f) {
       f.unix_timestamp_of_current = true;
       f.time_str_to_date_as_to_date = true;
       f.ts_or_ds_to_date = TsOrDsToDateForm::ToDateCall;
-      f.ts_or_ds_to_date_formatted = TsOrDsToDateFormatted::TokenFormat;
+      f.ts_or_ds_to_date_formatted = TsOrDsToDateFormatted::UnixTimestampOf;
+      f.ts_or_ds_to_date_keeps_format = true;
       f.current_user_parens = true;
       f.generate_series_as_sequence = true;
       f.array_bracket_form = ArrayBracketForm::ArrayParens;
@@ -67,6 +68,7 @@ void edit_value_form_features(DialectType d, ValueFormFeatures& f) {
       break;
     case D::Spark:  // from hive
       f.time_str_to_date_as_to_date = false;
+      f.ts_or_ds_to_date_formatted = TsOrDsToDateFormatted::TokenFormat;
       break;
     case D::Trino:
       f.time_to_unix_name = "TO_UNIXTIME";

@@ -9,7 +9,9 @@
 //     -> DELETE FROM a WHERE EXISTS (SELECT 1 FROM b WHERE b.id = a.bid AND w)
 //   DELETE b FROM a JOIN b ON b.id = a.bid WHERE w
 //     -> DELETE FROM b USING a WHERE b.id = a.bid AND w
-// The target row's `joined_dml_form` chooses; a single-table UPDATE there
+// The target row's `joined_dml_form` chooses (T-SQL takes the UPDATE's FROM
+// and reads the DELETE's joins as they are; Oracle has neither, and a joined
+// statement is refused); a single-table UPDATE there
 // loses the table's name before its set columns (SET t.x = 1 as SET x = 1). Every join must be an inner
 // one (its condition then moves to WHERE without changing the rows), and
 // the statement must change one of its tables alone; anything else is
@@ -324,9 +326,25 @@ Result<Expression> rewrite_delete(Expression node, const StatementContext& c, Jo
   return node;
 }
 
+// Whether the statement names a table besides the one it changes.
+bool joined(const Expression& node) {
+  if (const auto* update = node.get_if<K::Update>())
+    return !update->table_joins.empty() || !update->extra_tables.empty();
+  const auto& del = node.get<K::Delete>();
+  return !del.tables.empty() && !del.joins.empty();
+}
+
 Result<Expression> node_row(Expression node, const StatementContext& c) {
   const JoinedDmlForm form = c.write.settings->joined_dml_form;
   if (form == JoinedDmlForm::Joins) return untouched(std::move(node));
+  if (form == JoinedDmlForm::Refused) {
+    if (!joined(node)) return untouched(std::move(node));
+    return refuse(node.is(K::Update) ? "UPDATE over a join" : "DELETE over a join", c);
+  }
+  // T-SQL reads a single-table UPDATE's qualified set columns and the
+  // DELETE's joins as they are.
+  if (form == JoinedDmlForm::FromAndJoins && (node.is(K::Delete) || !joined(node)))
+    return untouched(std::move(node));
   if (node.is(K::Update)) return rewrite_update(std::move(node), c);
   return rewrite_delete(std::move(node), c, form);
 }

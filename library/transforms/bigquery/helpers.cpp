@@ -58,9 +58,12 @@ std::optional<ast::DataType> bigquery_type_name(const ast::DataType& type) {
           return custom("INT64");
         } else if constexpr (std::is_same_v<A, T::Float> || std::is_same_v<A, T::Double>) {
           return custom("FLOAT64");
+        } else if constexpr (std::is_same_v<A, T::String>) {
+          // STRING(n) keeps its length: a cast to it fails on a longer text.
+          if (t.length) return std::nullopt;
+          return custom("STRING");
         } else if constexpr (std::is_same_v<A, T::Char> || std::is_same_v<A, T::VarChar> ||
-                             std::is_same_v<A, T::String> || std::is_same_v<A, T::Text> ||
-                             std::is_same_v<A, T::Uuid>) {
+                             std::is_same_v<A, T::Text> || std::is_same_v<A, T::Uuid>) {
           return custom("STRING");
         } else if constexpr (std::is_same_v<A, T::Binary> || std::is_same_v<A, T::VarBinary> ||
                              std::is_same_v<A, T::Blob>) {

@@ -25,6 +25,7 @@
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/shared_records.h"
 #include "text.h"
+#include "transforms/helpers.h"
 #include "transforms/pass_row.h"
 #include "transforms/shared/aggregate_calls.h"
 #include "transforms/shared/time_travel.h"
@@ -291,6 +292,8 @@ Result<Expression> transform_for_hive(Expression node) {
       return hive_struct(std::move(node));
     case K::Join:
       return hive_join(std::move(node));
+    case K::Lateral:
+      return report_lateral_table_call(std::move(node), "hive");
     case K::Extract:
       return hive_extract(std::move(node));
     case K::Cast:
@@ -338,7 +341,8 @@ TW_PASS_ROW(transform_for_hive){
               K::AtTimeZone, K::FromTimeZone,
               K::Struct,     K::Join,
               K::Extract,    K::Cast,
-              K::AlterTable, K::CreateTable},
+              K::AlterTable, K::CreateTable,
+              K::Lateral},
 };
 
 }  // namespace tarnwick

@@ -15,6 +15,7 @@
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "transforms/bigquery/helpers.h"
+#include "transforms/helpers.h"
 #include "transforms/pass_row.h"
 #include "transforms/postgres/aggregate_calls.h"
 #include "transforms/presto/call_rewrites.h"
@@ -130,6 +131,8 @@ Result<Expression> rewrite(Expression node) {
     }
     case K::Interval:
       return interval_in_family_form(std::move(node));
+    case K::Lateral:
+      return report_lateral_table_call(std::move(node), "presto");
     default:
       return rewrite_presto_family_node(std::move(node));
   }
@@ -155,7 +158,7 @@ TW_PASS_ROW(transform_for_presto){
               K::Explode,     K::ExplodeOuter,
               K::Table,       K::ArrayAgg,
               K::Interval,    K::Update,
-              K::Select},
+              K::Select,      K::Lateral},
 };
 
 }  // namespace tarnwick

@@ -24,7 +24,10 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/text_functions.h"
+#include "text.h"
 #include "transforms/dialect_groups.h"
+#include "transforms/helpers.h"
+#include "transforms/interval_text.h"
 #include "transforms/pass_row.h"
 #include "transforms/postgres/aggregate_calls.h"
 #include "transforms/presto/call_rewrites.h"
@@ -313,9 +316,30 @@ Result<Expression> rewrite_aggregate(const Target& t, Expression node) {
   return node;
 }
 
+// One interval field of Trino's for an amount in `unit`: weeks as days.
+ast::Interval trino_field(std::int64_t value, ast::IntervalUnit unit) {
+  using U = ast::IntervalUnit;
+  if (unit == U::Week) {
+    value *= 7;
+    unit = U::Day;
+  }
+  ast::Interval one;
+  one.this_ = make_string_literal(std::to_string(value));
+  one.unit = ast::IntervalUnitSpec{ast::IntervalUnitSpec::Simple{unit, false}};
+  return one;
+}
+
+bool months_field(ast::IntervalUnit unit) {
+  return unit == ast::IntervalUnit::Year || unit == ast::IntervalUnit::Month;
+}
+
 // INTERVAL '3 days' as INTERVAL '3' DAY, and a unit written in the plural
-// in the singular: Trino's interval fields are singular words.
-Expression trino_interval(Expression node) {
+// in the singular: Trino's interval fields are singular words. A text of
+// weeks is spelt in days, one of several units as the sum of one field
+// each ('1 day 2 hours' as INTERVAL '1' DAY + INTERVAL '2' HOUR); a text
+// that mixes months and days (two interval types Trino cannot add) or that
+// has no fields Trino reads is reported.
+Result<Expression> trino_interval(const Target& t, Expression node) {
   auto& i = node.get<K::Interval>();
   if (i.unit) {
     if (auto* simple = i.unit->get_if<ast::IntervalUnitSpec::Simple>()) simple->use_plural = false;
@@ -324,11 +348,36 @@ Expression trino_interval(Expression node) {
   const auto* lit = i.this_ ? i.this_->get_if<K::Literal>() : nullptr;
   const auto* text = lit ? lit->get_if<ast::Literal::String>() : nullptr;
   if (!text) return node;
-  auto split = split_two_word_interval(text->_0);
-  if (!split) return node;
-  i.this_ = make_string_literal(std::move(split->first));
-  i.unit = std::move(split->second);
-  return node;
+  if (auto split = split_two_word_interval(text->_0)) {
+    i.this_ = make_string_literal(std::move(split->first));
+    i.unit = std::move(split->second);
+    return node;
+  }
+  const std::string written = text->_0;
+  std::optional<std::vector<IntervalPart>> parts = interval_parts(node);
+  bool whole = parts && !parts->empty();
+  bool months = false;
+  bool days = false;
+  if (whole) {
+    for (const IntervalPart& p : *parts) {
+      whole = whole && p.value.has_value();
+      (months_field(p.unit) ? months : days) = true;
+    }
+  }
+  if (!whole) return Error::unsupported("the INTERVAL text '" + written + "'", std::string(t.dialect));
+  if (months && days) {
+    return Error::unsupported("an INTERVAL text of both months and days ('" + written + "')",
+                              std::string(t.dialect));
+  }
+  std::optional<Expression> sum;
+  for (const IntervalPart& p : *parts) {
+    Expression field = Expression::make<K::Interval>(trino_field(*p.value, p.unit));
+    sum = sum ? make_binary<K::Add>(std::move(*sum), std::move(field)) : std::move(field);
+  }
+  if (parts->size() == 1) return std::move(*sum);
+  ast::Paren paren;
+  paren.this_ = std::move(*sum);
+  return Expression::make<K::Paren>(std::move(paren));
 }
 
 Result<Expression> rewrite_node(const Target& t, Expression node) {
@@ -344,7 +393,7 @@ Result<Expression> rewrite_node(const Target& t, Expression node) {
       if (!t.trino) return interval_in_family_form(std::move(node));
       if (std::optional<Expression> product = interval_amount_product(node.get<K::Interval>()))
         return *product;
-      return trino_interval(std::move(node));
+      return trino_interval(t, std::move(node));
     case K::ArrayAgg:
       return limited_array_agg(t, std::move(node));
     case K::Trim: {
@@ -369,6 +418,8 @@ Result<Expression> rewrite_node(const Target& t, Expression node) {
       // old new <type> [COMMENT], what that cannot hold reported.
       if (t.trino) return node;
       return spark::column_changes_in_form(std::move(node), spark::ColumnChangeForm::ChangeColumn, t.dialect);
+    case K::Lateral:
+      return report_lateral_table_call(std::move(node), t.dialect);
     default:
       return rewrite_presto_family_node(std::move(node));
   }
@@ -389,7 +440,7 @@ TW_PASS_ROW(transform_for_trino){
     .node = node_only<rewrite_trino_node>,
     .kinds = {K::ILike, K::IfNull, K::Nvl, K::Coalesce, K::SafeCast, K::Explode, K::ExplodeOuter, K::Interval,
               K::GroupConcat, K::StringAgg, K::Trim, K::ListAgg, K::Function, K::AggregateFunction,
-              K::ArrayAgg, K::Table, K::Update, K::Select},
+              K::ArrayAgg, K::Table, K::Update, K::Select, K::Lateral},
 };
 
 }  // namespace tarnwick
