@@ -232,6 +232,7 @@ enum class ScalarRule : std::uint16_t {
   MeanErrorAsDeviationOverRootCount,
   WindowOverMeanError,
   SqliteNowTextDropped,
+  DigitsInBaseByConv,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule

@@ -772,7 +772,11 @@ INSTANTIATE_TEST_SUITE_P(
         RouteCase{"quote_literal_column_sqlite", "quote_literal(x)", D::PostgreSQL, D::SQLite, "none"},
         RouteCase{"row_comparison_sqlite", "ROW(a, b) < ROW(1, 2)", D::PostgreSQL, D::SQLite,
                   "operator.row_calls_as_row_values"},
-        RouteCase{"tuple_comparison_sqlite", "(a, b) < (1, 2)", D::PostgreSQL, D::SQLite, "none"}),
+        RouteCase{"tuple_comparison_sqlite", "(a, b) < (1, 2)", D::PostgreSQL, D::SQLite, "none"},
+        RouteCase{"to_base_mysql", "to_base(n, 16)", D::DuckDB, D::MySQL, "scalar.digits_in_base_by_conv"},
+        RouteCase{"to_base_min_length_mysql", "to_base(n, 16, 4)", D::DuckDB, D::MySQL, "none"},
+        RouteCase{"to_base_quoted_mysql", "\"to_base\"(n, 16)", D::DuckDB, D::MySQL, "none"},
+        RouteCase{"to_base_postgres", "to_base(n, 16)", D::DuckDB, D::PostgreSQL, "none"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ------------------------------------------------------------ budget and depth
