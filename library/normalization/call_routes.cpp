@@ -1993,6 +1993,15 @@ constexpr auto kLeadingCalls = std::to_array<Row>({
         .write = kPostgres | kMySQL | kDuckDB,
         .when = not_distinct,
         .route = rule(ScalarRule::SqliteCallForEngines)},
+    // DuckDB's to_base(n, radix) of an integer n: MySQL's CONV from base 10
+    // has the same upper-case digits; a negative n and a radix outside 2..36
+    // fail in DuckDB.
+    Row{.name = "TO_BASE",
+        .args = exactly(2),
+        .read = kDuckDB,
+        .write = kMySQL,
+        .when = not_quoted,
+        .route = rule(ScalarRule::DigitsInBaseByConv)},
     Row{.name = "TO_BASE64",
         .args = exactly(1),
         .read = kDuckDB,

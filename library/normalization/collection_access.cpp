@@ -194,4 +194,90 @@ Result<Expression> subscript_null_below_one(Expression node, const Normalization
   return node;
 }
 
+namespace {
+
+// The split's index k and delimiter d, where they are as the rewrite needs.
+struct LiteralSplit {
+  std::int64_t k = 0;
+  const std::string* d = nullptr;
+};
+
+// Whether a proper prefix of d is also its suffix; where none is, d's
+// occurrences never overlap, and counting them from either end finds the
+// same ones.
+bool overlaps_itself(const std::string& d) {
+  for (std::size_t n = 1; n < d.size(); ++n) {
+    if (d.compare(0, n, d, d.size() - n, n) == 0) return true;
+  }
+  return false;
+}
+
+std::optional<LiteralSplit> literal_split(const Expression& node) {
+  const auto* s = node.get_if<K::Subscript>();
+  if (!s) return std::nullopt;
+  const auto* f = s->this_.get_if<K::Function>();
+  if (!f || f->quoted || !f->qualified_name.empty() || f->args.size() != 2) return std::nullopt;
+  if (!word_equal(f->name, "SPLIT") && !word_equal(f->name, "STRING_SPLIT") &&
+      !word_equal(f->name, "STR_SPLIT") && !word_equal(f->name, "STRING_TO_ARRAY"))
+    return std::nullopt;
+  const std::string* d = plain_string_text(f->args[1]);
+  if (!d || d->empty() || overlaps_itself(*d)) return std::nullopt;
+  const std::string* text = number_text(s->index);
+  const auto k = text ? parse_i64(*text) : std::nullopt;
+  // The count of characters the rewrite compares with, (k - 1) times the
+  // delimiter's, stays within a BIGINT.
+  if (!k || *k < 1 ||
+      *k - 1 > std::numeric_limits<std::int64_t>::max() / static_cast<std::int64_t>(d->size()))
+    return std::nullopt;
+  return LiteralSplit{*k, d};
+}
+
+std::int64_t characters_of(const std::string& text) {
+  std::int64_t n = 0;
+  for (char ch : text) n += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
+  return n;
+}
+
+}  // namespace
+
+bool split_element_of_literal_split(const Expression& node) { return literal_split(node).has_value(); }
+
+// SUBSTRING_INDEX(SUBSTRING_INDEX(s, d, k), d, -1) is the k-th part while s
+// has k - 1 delimiters; past them DuckDB gives NULL, so from the second part
+// on: CASE WHEN CHAR_LENGTH(s) - CHAR_LENGTH(REPLACE(s, d, '')) >= (k - 1) *
+// length of d THEN ... END. REPLACE and SUBSTRING_INDEX match as DuckDB's
+// split does, case and accents apart.
+Result<Expression> split_element_by_substring_index(Expression node, const NormalizationContext& c) {
+  const auto split = literal_split(node);
+  if (!split) return node;
+  auto& f = node.get<K::Subscript>().this_.get<K::Function>();
+  const std::string d = *split->d;
+  Expression s = std::move(f.args[0]);
+  auto element = [&](Expression of, std::int64_t count) {
+    std::vector<Expression> a;
+    a.push_back(std::move(of));
+    a.push_back(make_string_literal(d));
+    a.push_back(make_number_literal(count));
+    return make_named_function("SUBSTRING_INDEX", std::move(a));
+  };
+  if (split->k == 1) return element(std::move(s), 1);
+  TW_TRY(Expression s_count, c.copy(s));
+  TW_TRY(Expression s_kept, c.copy(s));
+  std::vector<Expression> replace_args;
+  replace_args.push_back(std::move(s_kept));
+  replace_args.push_back(make_string_literal(d));
+  replace_args.push_back(make_empty_string_literal());
+  std::vector<Expression> all;
+  all.push_back(std::move(s_count));
+  std::vector<Expression> rest;
+  rest.push_back(make_named_function("REPLACE", std::move(replace_args)));
+  Expression removed = make_binary<K::Sub>(make_named_function("CHAR_LENGTH", std::move(all)),
+                                           make_named_function("CHAR_LENGTH", std::move(rest)));
+  ast::Case out;
+  out.whens.emplace_back(
+      make_binary<K::Gte>(std::move(removed), make_number_literal((split->k - 1) * characters_of(d))),
+      element(element(std::move(s), split->k), -1));
+  return Expression::make<K::Case>(std::move(out));
+}
+
 }  // namespace tarnwick::collection

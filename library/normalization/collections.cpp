@@ -93,6 +93,8 @@ constexpr auto kActions = std::to_array<norm::ActionRow<CollectionAction>>({
      KindSet{K::Alias}},
     {A::ArrayOverlapForTarget, "collection.array_overlap_for_target", array_overlap_for_target,
      KindSet{K::ArrayOverlaps}},
+    {A::SplitElementBySubstringIndex, "collection.split_element_by_substring_index",
+     split_element_by_substring_index, KindSet{K::Subscript}},
 });
 
 static_assert(norm::actions_in_order(kActions));

@@ -264,6 +264,9 @@ bool index_not_literal(Expression& node, const NormalizationContext&) {
   const Expression& i = node.get<K::Subscript>().index;
   return !i.is(K::Literal) && !i.is(K::Null);
 }
+bool element_of_literal_split(Expression& node, const NormalizationContext&) {
+  return collection::split_element_of_literal_split(node);
+}
 bool upper_of_lower(Expression& node, const NormalizationContext&) {
   return node.get<K::Upper>().this_.is(K::Lower);
 }
@@ -427,6 +430,11 @@ constexpr std::array kNodeRowsAsWritten{
       .write = kDuckDB,
       .when = index_not_literal,
       .route = rule(CA::SubscriptNullBelowOne)},
+    R{.kind = K::Subscript,
+      .read = kDuckDB,
+      .write = kMySQL,
+      .when = element_of_literal_split,
+      .route = rule(CA::SplitElementBySubstringIndex)},
     R{.kind = K::Upper, .read = kBigQuery, .when = upper_of_lower, .route = rule(SR::UpperOverLower)},
     // SQLite's ASCII-only UPPER and LOWER.
     R{.kind = K::Upper, .read = kSQLite, .write = kDuckDB, .route = rule(SR::AsciiCaseByTranslate)},

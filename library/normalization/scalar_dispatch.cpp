@@ -256,6 +256,7 @@ constexpr auto kNameRules = std::to_array<NameRule>({
     NameRule{"STRFTIME", strftime_call},
     NameRule{"STRING", string_call},
     NameRule{"STRING_AGG", string_agg_call},
+    NameRule{"STRING_SPLIT_REGEX", regexp_split_call},
     NameRule{"STRING_TO_ARRAY", string_to_array_call},
     NameRule{"STRPOS", strpos_call},
     NameRule{"STRPTIME", strptime_call},
@@ -608,6 +609,7 @@ constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
     {R::WindowOverMeanError, "scalar.window_over_mean_error", window_over_mean_error},
     {R::SqliteNowTextDropped, "scalar.sqlite_now_text_dropped", sqlite_now_text_dropped},
     {R::SqliteModifiersOfAValue, "scalar.sqlite_modifiers_of_a_value", sqlite_modifiers_of_a_value},
+    {R::DigitsInBaseByConv, "scalar.digits_in_base_by_conv", digits_in_base_by_conv},
 });
 
 static_assert(norm::actions_in_order(kScalarRules));

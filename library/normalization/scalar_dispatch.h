@@ -233,6 +233,7 @@ enum class ScalarRule : std::uint16_t {
   WindowOverMeanError,
   SqliteNowTextDropped,
   SqliteModifiersOfAValue,
+  DigitsInBaseByConv,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule

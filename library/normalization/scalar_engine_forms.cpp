@@ -209,6 +209,13 @@ Result<Expression> binary_digits_of_bigint(Expression node, const NormalizationC
               exprs(std::move(bits), make_string_literal("^0+(.)"), make_string_literal("\\1")));
 }
 
+// DuckDB's to_base(n, radix): CONV(n, 10, radix).
+Result<Expression> digits_in_base_by_conv(Expression node, const NormalizationContext&) {
+  if (arity(node) != 2) return node;
+  std::vector<Expression>& a = args_of(node);
+  return call("CONV", exprs(std::move(a[0]), number(10), std::move(a[1])));
+}
+
 // MySQL's BIN(n) of an integer literal: its binary digits, a negative one
 // in its 64-bit two's complement, 0 as '0'.
 Result<Expression> binary_digits_of_constant(Expression node, const NormalizationContext&) {

@@ -381,6 +381,7 @@ Result<Expression> reverse_by_steps(Expression, const NormalizationContext&);
 Result<Expression> gcd_or_lcm_by_steps(Expression, const NormalizationContext&);
 Result<Expression> date_field_of_sqlite_date(Expression, const NormalizationContext&);
 Result<Expression> binary_digits_of_constant(Expression, const NormalizationContext&);
+Result<Expression> digits_in_base_by_conv(Expression, const NormalizationContext&);
 Result<Expression> bitwise_xor_of_and_or(Expression, const NormalizationContext&);
 Result<Expression> storage_class_of_sqlite(Expression, const NormalizationContext&);
 Result<Expression> storage_class_of_sqlite_by_type_name(Expression, const NormalizationContext&);

@@ -696,6 +696,8 @@ struct TypedFunctionFeatures {
   bool safe_arithmetic_try_names = false;
   // x[i] and x[a:b] cannot be written: index bases and bounds differ (vertica).
   bool subscript_refused = false;
+  // f(x)[i] is refused: the call is parenthesised, (f(x))[i] (postgresql).
+  bool call_takes_no_subscript = false;
   // SYSDATE is written as such (else as CURRENT_TIMESTAMP).
   bool sysdate_keyword = false;
   // CURRENT_TIMESTAMP standing for SYSDATE takes "()".

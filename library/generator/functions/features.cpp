@@ -19,6 +19,7 @@ void edit_typed_features(DialectType d, TypedFunctionFeatures& f) {
       f.approx_distinct_missing = true;
       f.str_position = StrPositionForm::PositionIn;
       f.mod_function_as_operator = true;
+      f.call_takes_no_subscript = true;
       break;
     case D::MySQL:
       f.approx_distinct_missing = true;

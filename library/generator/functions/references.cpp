@@ -24,6 +24,15 @@ bool array_written_with_keyword(const Generator& g, const Expression& e) {
   return array && !(array->bracket_notation && g.f().forms.array_bracket_form == ArrayBracketForm::Bare);
 }
 
+// A CASE takes no subscript in PostgreSQL's grammar (CASE ... END[1] is
+// refused); a rewrite that gives a list by a CASE (a split's edge cases)
+// has it parenthesised.
+bool is_case(const Expression& e) { return e.is(Kind::Case); }
+// Nor does a call of a named function in PostgreSQL (f(x)[1] is refused).
+bool is_call_refused_a_subscript(const Generator& g, const Expression& e) {
+  return e.is(Kind::Function) && g.f().typed.call_takes_no_subscript;
+}
+
 }  // namespace
 
 Status generate_subscript(Generator& g, const Rec<Kind::Subscript>& node) {
@@ -32,9 +41,10 @@ Status generate_subscript(Generator& g, const Rec<Kind::Subscript>& node) {
   }
   // x -> 'a' binds looser than the subscript: it keeps its parentheses. An
   // array constructor written with its keyword (ARRAY[1, 2]) takes no
-  // subscript either until it is parenthesised.
+  // subscript either until it is parenthesised, nor does a CASE.
   const auto* arrow = node.this_.get_if<Kind::JsonExtract>();
-  const bool wrap = (arrow && arrow->arrow_syntax) || array_written_with_keyword(g, node.this_);
+  const bool wrap = (arrow && arrow->arrow_syntax) || array_written_with_keyword(g, node.this_) ||
+                    is_case(node.this_) || is_call_refused_a_subscript(g, node.this_);
   if (wrap) write_char(g, '(');
   TW_CHECK(generate_guarded(g, node.this_));
   if (wrap) write_char(g, ')');
@@ -50,7 +60,8 @@ Status generate_array_slice(Generator& g, const Rec<Kind::ArraySlice>& node) {
   }
   const auto* arrow = node.this_.get_if<Kind::JsonExtract>();
   const auto* scalar_arrow = node.this_.get_if<Kind::JsonExtractScalar>();
-  const bool wrap = (arrow && arrow->arrow_syntax) || (scalar_arrow && scalar_arrow->arrow_syntax);
+  const bool wrap = (arrow && arrow->arrow_syntax) || (scalar_arrow && scalar_arrow->arrow_syntax) ||
+                    is_case(node.this_) || is_call_refused_a_subscript(g, node.this_);
   if (wrap) write_char(g, '(');
   TW_CHECK(generate_guarded(g, node.this_));
   if (wrap) write_char(g, ')');

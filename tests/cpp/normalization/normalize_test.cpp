@@ -772,7 +772,16 @@ INSTANTIATE_TEST_SUITE_P(
         RouteCase{"quote_literal_column_sqlite", "quote_literal(x)", D::PostgreSQL, D::SQLite, "none"},
         RouteCase{"row_comparison_sqlite", "ROW(a, b) < ROW(1, 2)", D::PostgreSQL, D::SQLite,
                   "operator.row_calls_as_row_values"},
-        RouteCase{"tuple_comparison_sqlite", "(a, b) < (1, 2)", D::PostgreSQL, D::SQLite, "none"}),
+        RouteCase{"tuple_comparison_sqlite", "(a, b) < (1, 2)", D::PostgreSQL, D::SQLite, "none"},
+        RouteCase{"to_base_mysql", "to_base(n, 16)", D::DuckDB, D::MySQL, "scalar.digits_in_base_by_conv"},
+        RouteCase{"to_base_min_length_mysql", "to_base(n, 16, 4)", D::DuckDB, D::MySQL, "none"},
+        RouteCase{"to_base_quoted_mysql", "\"to_base\"(n, 16)", D::DuckDB, D::MySQL, "none"},
+        RouteCase{"to_base_postgres", "to_base(n, 16)", D::DuckDB, D::PostgreSQL, "none"},
+        RouteCase{"split_element_mysql", "split(s, ',')[2]", D::DuckDB, D::MySQL,
+                  "collection.split_element_by_substring_index"},
+        RouteCase{"split_element_empty_delimiter_mysql", "split(s, '')[2]", D::DuckDB, D::MySQL, "none"},
+        RouteCase{"split_element_column_index_mysql", "split(s, ',')[i]", D::DuckDB, D::MySQL, "none"},
+        RouteCase{"split_element_zero_mysql", "split(s, ',')[0]", D::DuckDB, D::MySQL, "none"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ------------------------------------------------------------ budget and depth
