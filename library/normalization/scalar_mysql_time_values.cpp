@@ -322,7 +322,7 @@ constexpr std::string_view kRunTimePeriod =
 // reads a negative period as unsigned.
 Result<Expression> period_diff_by_months(Expression node, const NormalizationContext& c) {
   if (arity(node) != 2) return node;
-  TW_CHECK(declining(c, "PERIOD_DIFF" + std::string(kRunTimePeriod)));
+  TW_CHECK(declining(c, concat("PERIOD_DIFF", kRunTimePeriod)));
   auto& a = args_of(node);
   auto months = [&](const Expression& p) -> Result<Expression> {
     TW_TRY(Expression tested, c.copy(p));
@@ -340,7 +340,7 @@ Result<Expression> period_diff_by_months(Expression node, const NormalizationCon
 // Reported, as for PERIOD_DIFF.
 Result<Expression> period_add_by_months(Expression node, const NormalizationContext& c) {
   if (arity(node) != 2) return node;
-  TW_CHECK(declining(c, "PERIOD_ADD" + std::string(kRunTimePeriod)));
+  TW_CHECK(declining(c, concat("PERIOD_ADD", kRunTimePeriod)));
   auto& a = args_of(node);
   TW_TRY(Expression counted, months_of_period(a[0], c));
   const Expression m =
