@@ -18,7 +18,7 @@
 #include "generator/expressions/operators.h"
 #include "generator/types/data_types.h"
 #include "text.h"
-#include "tree/visit.h"
+#include "tree/source_names.h"
 
 namespace tarnwick {
 
@@ -96,38 +96,17 @@ Status generate_list(Generator& g, const std::vector<Expression>& items, std::st
 
 namespace {
 
-// The names the statement uses for tables, aliases and qualifiers.
-std::vector<std::string> names_in_statement(const Expression& statement) {
-  std::vector<std::string> names;
-  walk_tree(statement, [&](const Expression& n) {
-    if (const auto* t = n.get_if<Kind::Table>()) {
-      names.push_back(t->name.name);
-      if (t->alias) names.push_back(t->alias->name);
-    } else if (const auto* s = n.get_if<Kind::Subquery>()) {
-      if (s->alias) names.push_back(s->alias->name);
-    } else if (const auto* a = n.get_if<Kind::Alias>()) {
-      names.push_back(a->alias.name);
-    } else if (const auto* c = n.get_if<Kind::Column>()) {
-      if (c->table) names.push_back(c->table->name);
-    }
-    return WalkStep::Continue;
-  });
-  return names;
-}
-
 // A name for a FROM item given only a column list (_t, _t_2, ...) that no
 // table, alias or qualifier of the statement has: one it has would read
 // that other source's rows, or clash with it.
 std::string unused_table_name(Generator& g) {
   if (!g.statement_names) {
-    g.statement_names = g.statement ? names_in_statement(*g.statement) : std::vector<std::string>{};
+    g.statement_names = g.statement ? source_names_in(*g.statement) : std::vector<std::string>{};
   }
   for (;;) {
     const std::uint32_t n = ++g.named_column_lists;
     std::string name = n == 1 ? std::string("_t") : "_t_" + std::to_string(n);
-    bool taken = false;
-    for (const std::string& used : *g.statement_names) taken = taken || word_equal(used, name);
-    if (!taken) return name;
+    if (!source_name_taken(*g.statement_names, name)) return name;
   }
 }
 

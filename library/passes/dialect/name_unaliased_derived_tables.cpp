@@ -7,16 +7,15 @@
 #include <utility>
 #include <vector>
 
-#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/statements.h"
 #include "passes/node_walk.h"
-#include "text.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "transforms/untouched.h"
 #include "tree/build.h"
+#include "tree/source_names.h"
 #include "tree/visit.h"
 
 namespace tarnwick {
@@ -38,31 +37,10 @@ bool unaliased(const Expression& item) {
   return sub && !(sub->alias && !sub->alias->name.empty());
 }
 
-// The names below `root` that a generated alias could clash with.
-std::vector<std::string> names_in(const Expression& root) {
-  std::vector<std::string> names;
-  walk_tree(root, [&](const Expression& n) {
-    if (const auto* t = n.get_if<Kind::Table>()) {
-      names.push_back(t->name.name);
-      if (t->alias) names.push_back(t->alias->name);
-    } else if (const auto* s = n.get_if<Kind::Subquery>()) {
-      if (s->alias) names.push_back(s->alias->name);
-    } else if (const auto* a = n.get_if<Kind::Alias>()) {
-      names.push_back(a->alias.name);
-    } else if (const auto* c = n.get_if<Kind::Column>()) {
-      if (c->table) names.push_back(c->table->name);
-    }
-    return WalkStep::Continue;
-  });
-  return names;
-}
-
 std::string next_name(std::size_t& counter, const std::vector<std::string>& taken) {
   for (;;) {
     std::string name = "_q" + std::to_string(counter++);
-    bool clash = false;
-    for (const std::string& t : taken) clash = clash || word_equal(t, name);
-    if (!clash) return name;
+    if (!source_name_taken(taken, name)) return name;
   }
 }
 
@@ -80,7 +58,7 @@ bool names_missing(const ast::Select& select) {
 Result<Expression> node_row(Expression node, const StatementContext&) {
   auto* select = node.get_if<Kind::Select>();
   if (!select || !names_missing(*select)) return untouched(std::move(node));
-  const std::vector<std::string> taken = names_in(node);
+  const std::vector<std::string> taken = source_names_in(node);
   std::size_t counter = 0;
   auto name_if_unaliased = [&](Expression& item) {
     if (!unaliased(item)) return;
