@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "text.h"
+
 namespace tarnwick {
 
 // The fields of an interval's text, views into it, and whether a '-' stood
@@ -27,7 +29,6 @@ struct IntervalTextFields {
 // character between fields.
 inline std::optional<IntervalTextFields> split_interval_text(
     std::string_view text, std::string_view separators, std::size_t fraction_field = std::string_view::npos) {
-  const auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
   IntervalTextFields out;
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
@@ -36,10 +37,10 @@ inline std::optional<IntervalTextFields> split_interval_text(
   }
   while (!text.empty()) {
     std::size_t n = 0;
-    while (n < text.size() && is_digit(text[n])) ++n;
+    while (n < text.size() && is_ascii_digit(text[n])) ++n;
     if (n > 0 && n < text.size() && text[n] == '.' && out.fields.size() == fraction_field) {
       ++n;
-      while (n < text.size() && is_digit(text[n])) ++n;
+      while (n < text.size() && is_ascii_digit(text[n])) ++n;
     }
     if (n == 0) return std::nullopt;
     out.fields.push_back(text.substr(0, n));

@@ -71,11 +71,26 @@ constexpr int hex_digit_value(C c) {
   return -1;
 }
 
+// ASCII digits and letters (no other byte or code point counts); work on
+// `char`, `unsigned char` and code points alike.
+template <class C>
+constexpr bool is_ascii_digit(C c) {
+  return c >= C('0') && c <= C('9');
+}
+template <class C>
+constexpr bool is_ascii_letter(C c) {
+  return (c >= C('a') && c <= C('z')) || (c >= C('A') && c <= C('Z'));
+}
+template <class C>
+constexpr bool is_ascii_alnum(C c) {
+  return is_ascii_letter(c) || is_ascii_digit(c);
+}
+
 // Whether `text` is one or more ASCII digits.
 inline bool all_digits(std::string_view text) {
   if (text.empty()) return false;
   for (char c : text) {
-    if (c < '0' || c > '9') return false;
+    if (!is_ascii_digit(c)) return false;
   }
   return true;
 }

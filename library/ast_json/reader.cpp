@@ -56,13 +56,11 @@ bool read_node_entry(ReadState& st, std::string_view key, const JsonValue* paylo
 
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 // The digits of a number, "_" allowed between two of them; gives the
 // position after them.
 std::size_t skip_digits(std::string_view t, std::size_t i) {
-  while (i < t.size() && (is_digit(t[i]) || (t[i] == '_' && i > 0 && is_digit(t[i - 1]) && i + 1 < t.size() &&
-                                             is_digit(t[i + 1]))))
+  while (i < t.size() && (is_ascii_digit(t[i]) || (t[i] == '_' && i > 0 && is_ascii_digit(t[i - 1]) &&
+                                                   i + 1 < t.size() && is_ascii_digit(t[i + 1]))))
     ++i;
   return i;
 }

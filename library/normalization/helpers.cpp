@@ -627,7 +627,6 @@ std::optional<std::string> dollar_groups_as_backslash(std::string_view r, std::s
                                                       GroupReferenceFault* fault) {
   std::string out;
   out.reserve(r.size() + 2);
-  auto is_digit = [](char ch) { return ch >= '0' && ch <= '9'; };
   auto fails = [fault](GroupReferenceFault why) -> std::optional<std::string> {
     if (fault) *fault = why;
     return std::nullopt;
@@ -637,8 +636,8 @@ std::optional<std::string> dollar_groups_as_backslash(std::string_view r, std::s
     if (ch == '$') {
       // $N; $NN reads as far as the pattern has groups, which is not known
       // here.
-      if (i + 1 >= r.size() || !is_digit(r[i + 1])) return fails(GroupReferenceFault::NotNumbered);
-      if (i + 2 < r.size() && is_digit(r[i + 2])) return fails(GroupReferenceFault::MultiDigit);
+      if (i + 1 >= r.size() || !is_ascii_digit(r[i + 1])) return fails(GroupReferenceFault::NotNumbered);
+      if (i + 2 < r.size() && is_ascii_digit(r[i + 2])) return fails(GroupReferenceFault::MultiDigit);
       if (r[i + 1] == '0') {
         out += whole_match;
       } else {

@@ -123,9 +123,7 @@ static_assert(std::is_sorted(kFieldWords.begin(), kFieldWords.end(),
                              [](const FieldWord& a, const FieldWord& b) { return a.word < b.word; }));
 
 bool is_blank(char ch) { return ch == ' ' || (ch >= '\t' && ch <= '\r'); }
-bool is_word_char(char ch) {
-  return (ch >= '0' && ch <= '9') || (fold_lower(ch) >= 'a' && fold_lower(ch) <= 'z') || ch == '_';
-}
+bool is_word_char(char ch) { return is_ascii_alnum(ch) || ch == '_'; }
 
 bool add_checked(Int128& into, Int128 value) { return !__builtin_add_overflow(into, value, &into); }
 bool add_scaled(Int128& into, const ExactDecimal& v, Int128 m, Int128 d) {

@@ -39,6 +39,7 @@
 #include "normalization/helpers.h"
 #include "normalization/json.h"
 #include "normalization/routing.h"
+#include "text.h"
 #include "transforms/json_path_text.h"
 #include "tree/build.h"
 
@@ -502,7 +503,6 @@ class PatchReader {
       ++pos_;
   }
   bool at(char ch) const { return pos_ < text_.size() && text_[pos_] == ch; }
-  static bool digit(char ch) { return ch >= '0' && ch <= '9'; }
 
   // A string; `plain` is cleared when it holds an escape.
   bool string(bool& plain) {
@@ -541,19 +541,19 @@ class PatchReader {
     if (at('0')) {
       ++pos_;
     } else {
-      if (pos_ >= text_.size() || !digit(text_[pos_])) return false;
-      while (pos_ < text_.size() && digit(text_[pos_])) ++pos_;
+      if (pos_ >= text_.size() || !is_ascii_digit(text_[pos_])) return false;
+      while (pos_ < text_.size() && is_ascii_digit(text_[pos_])) ++pos_;
     }
     if (at('.')) {
       ++pos_;
-      if (pos_ >= text_.size() || !digit(text_[pos_])) return false;
-      while (pos_ < text_.size() && digit(text_[pos_])) ++pos_;
+      if (pos_ >= text_.size() || !is_ascii_digit(text_[pos_])) return false;
+      while (pos_ < text_.size() && is_ascii_digit(text_[pos_])) ++pos_;
     }
     if (at('e') || at('E')) {
       ++pos_;
       if (at('+') || at('-')) ++pos_;
-      if (pos_ >= text_.size() || !digit(text_[pos_])) return false;
-      while (pos_ < text_.size() && digit(text_[pos_])) ++pos_;
+      if (pos_ >= text_.size() || !is_ascii_digit(text_[pos_])) return false;
+      while (pos_ < text_.size() && is_ascii_digit(text_[pos_])) ++pos_;
     }
     return true;
   }

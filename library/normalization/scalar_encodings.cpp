@@ -396,8 +396,6 @@ std::string_view model_element(std::string_view text, bool templates) {
   return best;
 }
 
-bool is_letter(char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'); }
-
 // The pieces of a date-time model: each element with the fill mode that
 // holds over it (Oracle's FM turns the padding off, and back on, for the
 // rest of the model; PostgreSQL's, read with `fill_per_element` (which
@@ -445,7 +443,7 @@ std::optional<std::vector<ModelPiece>> model_pieces(std::string_view model, bool
       pos += e.size();
       continue;
     }
-    if (is_letter(rest[0]) || (rest[0] >= '0' && rest[0] <= '9')) return std::nullopt;
+    if (is_ascii_letter(rest[0]) || (rest[0] >= '0' && rest[0] <= '9')) return std::nullopt;
     pieces.push_back({rest.substr(0, 1), {}, unpadded});
     prefix = false;
     ++pos;
@@ -698,7 +696,7 @@ std::optional<StrftimeModel> pieces_as_strftime(const std::vector<ModelPiece>& p
       for (char ch : text) {
         // The other notations' writers copy a % that no code follows.
         if (ch == '%' && percent) written += '%';
-        if (is_letter(ch) || (ch >= '0' && ch <= '9')) {
+        if (is_ascii_letter(ch) || (ch >= '0' && ch <= '9')) {
           if (!percent) return std::nullopt;
           literal_upper = literal_upper || (ch >= 'A' && ch <= 'Z');
           literal_lower = literal_lower || (ch >= 'a' && ch <= 'z');
@@ -811,7 +809,7 @@ std::optional<std::string> any_case_tokens_as_template(std::string_view model) {
       abutting = hit->token.back();
       continue;
     }
-    if (is_letter(rest[0]) || (rest[0] >= '0' && rest[0] <= '9')) return std::nullopt;
+    if (is_ascii_letter(rest[0]) || (rest[0] >= '0' && rest[0] <= '9')) return std::nullopt;
     out += rest[0];
     ++pos;
   }

@@ -16,6 +16,7 @@
 #include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/scalar_rules.h"
+#include "text.h"
 #include "tree/build.h"
 
 namespace tarnwick::scalar {
@@ -24,7 +25,6 @@ namespace {
 
 using K = Kind;
 
-bool digit(char ch) { return ch >= '0' && ch <= '9'; }
 bool blank(char ch) {
   return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\v' || ch == '\f' || ch == '\r';
 }
@@ -43,7 +43,7 @@ std::int64_t leading_integer(std::string_view s) {
   if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
   std::uint64_t magnitude = 0;
   const std::uint64_t cap = std::uint64_t{1} << 63;  // |INT64_MIN|
-  for (; i < s.size() && digit(s[i]); ++i) {
+  for (; i < s.size() && is_ascii_digit(s[i]); ++i) {
     const auto d = static_cast<std::uint64_t>(s[i] - '0');
     magnitude = magnitude > (cap - d) / 10 ? cap : magnitude * 10 + d;
   }
@@ -64,14 +64,14 @@ std::string leading_number(std::string_view s) {
     ++i;
   }
   const std::size_t whole_start = i;
-  while (i < s.size() && digit(s[i])) ++i;
+  while (i < s.size() && is_ascii_digit(s[i])) ++i;
   std::string whole(s.substr(whole_start, i - whole_start));
   std::string fraction;
   bool point = false;
   if (i < s.size() && s[i] == '.') {
     const std::size_t start = i + 1;
     std::size_t j = start;
-    while (j < s.size() && digit(s[j])) ++j;
+    while (j < s.size() && is_ascii_digit(s[j])) ++j;
     if (!whole.empty() || j > start) {
       point = true;
       fraction = std::string(s.substr(start, j - start));
@@ -85,7 +85,7 @@ std::string leading_number(std::string_view s) {
     std::string exp_sign;
     if (j < s.size() && (s[j] == '+' || s[j] == '-')) exp_sign = std::string(1, s[j++]);
     const std::size_t start = j;
-    while (j < s.size() && digit(s[j])) ++j;
+    while (j < s.size() && is_ascii_digit(s[j])) ++j;
     if (j > start) {
       exponent.push_back('e');
       exponent.append(exp_sign).append(s.substr(start, j - start));

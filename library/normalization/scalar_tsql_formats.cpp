@@ -74,14 +74,12 @@ constexpr std::array kDateCodes{
 // The letters .NET reads as date codes; any other letter is copied.
 constexpr std::string_view kDotnetCodeLetters = "dfFghHKmMstyz";
 
-bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
 void append_literal(std::string& out, std::string_view text) {
   bool quoted = false;
   for (char c : text) {
     // Letters and digits would read as TO_CHAR codes: their runs go in
     // double quotes.
-    const bool word = is_letter(c) || (c >= '0' && c <= '9');
+    const bool word = is_ascii_letter(c) || (c >= '0' && c <= '9');
     if (word != quoted) {
       out.push_back('"');
       quoted = word;
@@ -117,7 +115,7 @@ std::optional<std::string> dotnet_date_pattern(std::string_view format) {
       ++i;  // "%d" is the one-letter code d written as a custom pattern.
       continue;
     }
-    if (!is_letter(c)) {
+    if (!is_ascii_letter(c)) {
       if (c == '#' || c == '0') return std::nullopt;  // numeric placeholders
       append_literal(out, format.substr(i, 1));
       ++i;

@@ -206,8 +206,6 @@ bool is_zero(const Expression& e) {
   return n && *n == "0";
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 // The digits of a number literal, or of its negation, as the source writes
 // the number as a text; nullopt for an exponent or a hexadecimal literal.
 std::optional<std::string> number_as_text(const Expression& e) {
@@ -220,7 +218,7 @@ std::optional<std::string> number_as_text(const Expression& e) {
   const std::string* digits = number_text(*x);
   if (!digits || digits->empty()) return std::nullopt;
   for (char c : *digits) {
-    if (!is_digit(c) && c != '.') return std::nullopt;
+    if (!is_ascii_digit(c) && c != '.') return std::nullopt;
   }
   return sign + *digits;
 }
@@ -238,7 +236,7 @@ std::optional<std::int64_t> text_as_integer(std::string_view text) {
   }
   const std::size_t first = i;
   std::int64_t value = 0;
-  while (i < text.size() && is_digit(text[i])) {
+  while (i < text.size() && is_ascii_digit(text[i])) {
     if (i - first >= 18) return std::nullopt;
     value = value * 10 + (text[i] - '0');
     ++i;

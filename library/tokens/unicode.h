@@ -24,19 +24,13 @@ inline bool is_alphanumeric_non_ascii(char32_t c) {
   return is_alphanumeric_past_plane(c);
 }
 
-inline bool is_ascii_alnum(char32_t c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 // Letter or digit in the Unicode sense.
 inline bool is_alphanumeric(char32_t c) {
   return c < 0x80 ? is_ascii_alnum(c) : is_alphanumeric_non_ascii(c);
 }
 
 // Alphabetic in the Unicode sense (digits excluded among ASCII).
-inline bool is_alphabetic(char32_t c) {
-  return c < 0x80 ? ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) : is_alphanumeric_non_ascii(c);
-}
+inline bool is_alphabetic(char32_t c) { return c < 0x80 ? is_ascii_letter(c) : is_alphanumeric_non_ascii(c); }
 
 // White space in the Unicode sense (used for trimming comment and hint texts).
 inline bool is_whitespace(char32_t c) {

@@ -80,10 +80,6 @@ constexpr ElementCode kHanaElements[] = {
     {"DD", "%d", "%d"},   {"MI", "%M", "%i"},   {"SS", "%S", "%s"},
 };
 
-bool is_ascii_alnum(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
-
 bool is_hana_separator(char c) {
   return c == '-' || c == '/' || c == ':' || c == ' ' || c == '.' || c == ',';
 }
@@ -316,8 +312,6 @@ constexpr PercentToken kPercentTokens[] = {
     {"AM", "%p", true},    {"PM", "%p", true},
 };
 
-bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
 }  // namespace
 
 std::optional<PercentFormat> snowflake_format_to_percent(std::string_view format) {
@@ -449,8 +443,6 @@ std::string_view token_for_field(std::uint8_t field, FormatStyle to) {
   return {};
 }
 
-bool is_letter(char ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); }
-
 // Writes literal text in the target notation.
 class FormatWriter {
  public:
@@ -463,13 +455,13 @@ class FormatWriter {
         return;
       case FormatStyle::Java:
       case FormatStyle::JavaParse:
-        if (is_letter(ch)) return quoted(ch, '\'');
+        if (is_ascii_letter(ch)) return quoted(ch, '\'');
         close();
         out_ += ch == '\'' ? std::string_view("''") : std::string_view(&ch, 1);
         return;
       case FormatStyle::Template:
       case FormatStyle::Snowflake:
-        if (is_letter(ch)) return quoted(ch, '"');
+        if (is_ascii_letter(ch)) return quoted(ch, '"');
         close();
         out_ += ch;
         return;
@@ -564,7 +556,7 @@ ConvertedFormat convert_format(std::string_view text, FormatStyle from, FormatSt
       ++i;
       continue;
     }
-    if (!is_letter(ch)) {
+    if (!is_ascii_letter(ch)) {
       w.literal(ch);
       ++i;
       continue;

@@ -109,6 +109,31 @@ TEST(HexDigits, BothCasesAndNothingElse) {
   EXPECT_EQ(hex_digit_value('g'), -1);
 }
 
+// The neighbours of each range stay outside it, and so does every byte of
+// a multi-byte character, negative as plain `char`.
+TEST(AsciiClasses, DigitsAndLettersOnlyWithinTheirRanges) {
+  struct Case {
+    char c;
+    bool digit;
+    bool letter;
+  };
+  const Case cases[] = {{'/', false, false}, {'0', true, false},     {'9', true, false},
+                        {':', false, false}, {'@', false, false},    {'A', false, true},
+                        {'Z', false, true},  {'[', false, false},    {'`', false, false},
+                        {'a', false, true},  {'z', false, true},     {'{', false, false},
+                        {'_', false, false}, {'\xC3', false, false}, {'\xA9', false, false}};
+  for (const Case& k : cases) {
+    EXPECT_EQ(is_ascii_digit(k.c), k.digit) << int(k.c);
+    EXPECT_EQ(is_ascii_letter(k.c), k.letter) << int(k.c);
+    EXPECT_EQ(is_ascii_alnum(k.c), k.digit || k.letter) << int(k.c);
+    EXPECT_EQ(is_ascii_alnum(static_cast<unsigned char>(k.c)), k.digit || k.letter) << int(k.c);
+  }
+  // A code point whose low byte is an ASCII letter or digit is neither.
+  EXPECT_FALSE(is_ascii_letter(U'\u0141'));
+  EXPECT_FALSE(is_ascii_digit(U'\u0130'));
+  EXPECT_TRUE(is_ascii_alnum(U'q'));
+}
+
 // The JSON string of a text: the quote and the backslash escaped, the
 // control characters with JSON's short escapes where it has one and \u00XX
 // otherwise (a NUL among them), and the bytes of UTF-8 characters and DEL

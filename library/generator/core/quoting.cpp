@@ -39,9 +39,6 @@ char32_t decode(std::string_view s, std::size_t& i) {
   return cp;
 }
 
-bool is_ascii_alpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
-
 // "0x" followed by something that is not all hexadecimal digits.
 bool looks_like_bad_hex(std::string_view name) {
   if (name.size() < 3 || name[0] != '0' || (name[1] != 'x' && name[1] != 'X')) return false;
@@ -198,7 +195,7 @@ bool needs_quotes(const Generator& g, std::string_view name, bool quoted, bool r
   if (!name.empty() && own_round_trip(g) && name[0] != '{' && name.find('(') == std::string_view::npos &&
       name.find(')') == std::string_view::npos && name != "?") {
     for (char c : name) {
-      if (!is_ascii_alpha(c) && !is_ascii_digit(c) && c != '_') return true;
+      if (!is_ascii_letter(c) && !is_ascii_digit(c) && c != '_') return true;
     }
   }
   if (!quoted && !reads_back_bare(name, g.s().identifier_quote_start == U'"')) return true;
@@ -293,9 +290,9 @@ bool reserved_for_naming(const Generator& g, std::string_view name, bool quoted)
 
 bool is_plain_name(std::string_view name) {
   if (name.empty()) return false;
-  if (!is_ascii_alpha(name[0]) && name[0] != '_') return false;
+  if (!is_ascii_letter(name[0]) && name[0] != '_') return false;
   for (char c : name.substr(1)) {
-    if (!is_ascii_alpha(c) && !is_ascii_digit(c) && c != '_') return false;
+    if (!is_ascii_letter(c) && !is_ascii_digit(c) && c != '_') return false;
   }
   return true;
 }
@@ -624,7 +621,7 @@ bool is_word_run(std::string_view text, std::string_view punctuation) {
   for (std::size_t i = 0; i < text.size();) {
     const char c = text[i];
     if (static_cast<unsigned char>(c) < 0x80) {
-      if (!is_ascii_alpha(c) && !is_ascii_digit(c) && punctuation.find(c) == std::string_view::npos)
+      if (!is_ascii_letter(c) && !is_ascii_digit(c) && punctuation.find(c) == std::string_view::npos)
         return false;
       ++i;
       continue;

@@ -216,8 +216,6 @@ std::optional<std::string> constant_under_cast(const CastRecord& c) {
   return text;
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 }  // namespace
 
 TsqlDatePart plan_tsql_date_part(std::string_view unit) {
@@ -346,7 +344,7 @@ bool year_outside_date_range(std::string_view year, bool negative) {
   if (t.empty()) return false;
   const auto all_digits = [](std::string_view s) {
     for (char c : s) {
-      if (!is_digit(c)) return false;
+      if (!is_ascii_digit(c)) return false;
     }
     return true;
   };
@@ -366,7 +364,7 @@ bool literal_year_outside_date_range(std::string_view text, std::string_view for
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
     const std::size_t digits_start = i;
     const bool capped = format.size() > 2 && format[2] == '%';
-    while (i < text.size() && is_digit(text[i]) && (!capped || i - digits_start < 4)) ++i;
+    while (i < text.size() && is_ascii_digit(text[i]) && (!capped || i - digits_start < 4)) ++i;
     if (i == digits_start) return false;
     return year_outside_date_range(text.substr(0, i), false);
   }

@@ -12,6 +12,7 @@
 #include "generator/expressions/basic.h"
 #include "generator/expressions/functions.h"
 #include "generator/functions/typed_functions.h"
+#include "text.h"
 
 namespace tarnwick {
 
@@ -36,9 +37,6 @@ Status write_spaced(Generator& g, const std::optional<Expression>& e) {
   write_space(g);
   return generate_guarded(g, *e);
 }
-
-bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 
 // A non-empty name of ASCII letters, digits and "_" that does not start
 // with a digit.

@@ -17,6 +17,7 @@
 #include "expressions/nodes/system_functions.h"
 #include "parser/expressions/internal.h"
 #include "parser/expressions/interval_spans.h"
+#include "text.h"
 #include "tokens/function_names.h"
 #include "tokens/unit_words.h"
 
@@ -347,8 +348,6 @@ bool value_ends_interval(TT t) {
   }
 }
 
-bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool is_split_space(char c) { return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' '; }
 
 // '5 days' -> ("5", "days"); none when the text is not number, white space

@@ -31,8 +31,6 @@ struct PathStep {
   bool index = false;
 };
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 // The members and positions of a MySQL JSONPath, or none when the path
 // holds a step PostgreSQL's operators cannot follow.
 std::optional<std::vector<PathStep>> mysql_path_steps(std::string_view path) {
@@ -76,7 +74,7 @@ std::optional<std::vector<PathStep>> mysql_path_steps(std::string_view path) {
       ++i;
       skip_spaces();
       PathStep step{{}, true};
-      while (i < path.size() && is_digit(path[i])) step.key.push_back(path[i++]);
+      while (i < path.size() && is_ascii_digit(path[i])) step.key.push_back(path[i++]);
       skip_spaces();
       if (step.key.empty() || i >= path.size() || path[i] != ']') return std::nullopt;
       ++i;

@@ -28,19 +28,17 @@ namespace tarnwick {
 
 namespace {
 
-bool digit(char c) { return c >= '0' && c <= '9'; }
-
 // The fraction of a second of a timestamp text ('2024-01-15 10:30:00.25',
 // its zone after it or not) as the six digits of its microseconds: ".250000".
 // Nothing when there is none, when it is zero, or when it has more digits
 // than microseconds hold (a rounding the engines do each their own way).
 std::optional<std::string> microseconds_of(std::string_view text) {
   const std::size_t dot = text.find('.');
-  if (dot == std::string_view::npos || dot < 3 || text[dot - 3] != ':' || !digit(text[dot - 2]) ||
-      !digit(text[dot - 1]))
+  if (dot == std::string_view::npos || dot < 3 || text[dot - 3] != ':' || !is_ascii_digit(text[dot - 2]) ||
+      !is_ascii_digit(text[dot - 1]))
     return std::nullopt;
   std::size_t end = dot + 1;
-  while (end < text.size() && digit(text[end])) ++end;
+  while (end < text.size() && is_ascii_digit(text[end])) ++end;
   const std::size_t digits = end - dot - 1;
   if (digits == 0 || digits > 6) return std::nullopt;
   const std::string_view zone = text.substr(end);

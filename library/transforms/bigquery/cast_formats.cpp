@@ -41,7 +41,6 @@ void replace_all(std::string& text, std::string_view from, std::string_view to) 
   text = std::move(out);
 }
 
-bool is_ascii_letter(char ch) { return fold_upper(ch) != fold_lower(ch); }
 bool is_upper_ascii(char ch) { return ch != fold_lower(ch); }
 
 // The element at the front of `rest` read in any case, longest first.

@@ -83,8 +83,6 @@ std::string_view trim(std::string_view s) {
   return s;
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 // '5 days' as '5 DAY': a number, then one unit word. Any other text, and
 // an interval that is not a string, is kept.
 Expression normalize_interval(Expression node) {
@@ -95,10 +93,10 @@ Expression normalize_interval(Expression node) {
   const std::string_view t = trim(*text);
   std::size_t i = 0;
   if (i < t.size() && t[i] == '-') ++i;
-  while (i < t.size() && is_digit(t[i])) ++i;
+  while (i < t.size() && is_ascii_digit(t[i])) ++i;
   if (i < t.size() && t[i] == '.') {
     ++i;
-    while (i < t.size() && is_digit(t[i])) ++i;
+    while (i < t.size() && is_ascii_digit(t[i])) ++i;
   }
   const std::string_view prefix = t.substr(0, i);
   if (prefix.empty() || prefix == "-" || prefix == "." || prefix == "-.") return node;
