@@ -30,12 +30,17 @@ void edit_construct_support(DialectType d, GeneratorFeatures& f) {
       f.distinct_on_written = true;
       f.unnest_written = true;
       f.integer_division_truncates = true;
+      f.postgresql_family_constructs_written = true;
+      break;
+    case D::CockroachDB:
+      f.postgresql_family_constructs_written = true;
       break;
     case D::DuckDB:
       f.distinct_on_written = true;
       f.unnest_written = true;
       break;
     case D::Redshift:  // from postgresql
+      f.postgresql_family_constructs_written = false;
       f.distinct_on_written = false;
       f.unnest_written = false;
       f.integer_division_truncates = false;
@@ -95,6 +100,11 @@ void edit_construct_support(DialectType d, GeneratorFeatures& f) {
     case D::TSQL:
       f.array_agg_missing = true;
       f.nulls_first_unwritten = true;
+      f.join_and_argument_forms_missing = true;
+      f.predicate_and_frame_forms_missing = true;
+      f.to_char_missing = true;
+      f.window_and_ordered_set_forms_missing = true;
+      f.postgresql_family_constructs_missing = true;
       break;
     case D::Fabric:  // from tsql
       f.recursive_ctes_missing = true;

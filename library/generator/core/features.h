@@ -880,6 +880,27 @@ struct GeneratorFeatures {
   bool unnest_written = false;
   bool explode_written = false;
   bool array_agg_missing = false;
+  // Forms of other dialects the target has none of, which the same check
+  // reports: LATERAL, JOIN USING, NATURAL JOIN, a column alias list on a
+  // table or a join, and an aggregate argument holding t.* or a subquery;
+  bool join_and_argument_forms_missing = false;
+  // STRING_AGG with DISTINCT, NTH_VALUE, GROUPS, value-offset RANGE and
+  // EXCLUDE frames, regular-expression predicates, ANY over a value list,
+  // row-value comparisons, FETCH WITH TIES, OVERLAPS and DATE_BIN (looked
+  // for where ARRAY_AGG is missing too);
+  bool predicate_and_frame_forms_missing = false;
+  // a TO_CHAR with a date-time model that the rewrites left;
+  bool to_char_missing = false;
+  // the window and ordered-set aggregate forms of `passes/target/window_diagnostics.h`;
+  bool window_and_ordered_set_forms_missing = false;
+  // and most of the constructs of a source that reads them
+  // (`ParserFeatures::postgresql_family_constructs`: row and composite
+  // values, arrays, its text, bytea and other named functions, the "C" and
+  // "POSIX" collations, UNKNOWN casts), of which any other target lacks
+  // only a few.
+  bool postgresql_family_constructs_missing = false;
+  // The target writes those constructs as they are: none is looked for.
+  bool postgresql_family_constructs_written = false;
   // NULLS FIRST cannot be written (a key's NULLs are put first by an extra
   // key); descending keys put their NULLs first as they stand.
   bool nulls_first_unwritten = false;

@@ -43,6 +43,7 @@ constexpr void postgresql(F& f) {
   f.to_date_years_unbounded = true;
   f.date_minus_column_untyped = true;
   f.bytea_literal_formats = true;
+  f.postgresql_family_constructs = true;
   f.json_object_of_text_arrays = true;
   f.concat_binding = ConcatBinding::BelowAdditive;
 }
@@ -52,6 +53,7 @@ constexpr void redshift(F& f) {
   f.to_date_years_unbounded = false;
   f.date_minus_column_untyped = false;
   f.bytea_literal_formats = false;
+  f.postgresql_family_constructs = false;
   f.json_object_of_text_arrays = false;
   f.distinct_on_null_key_first = true;
   f.distance_operator = false;
@@ -271,11 +273,17 @@ constexpr void fabric(F& f) {
   f.set_statistics_and_identity_insert = false;
 }
 
-// RisingWave and CockroachDB differ from the defaults only in the EXPLAIN
-// option list and in running prepared statements with EXECUTE.
+// RisingWave and CockroachDB differ from the defaults in the EXPLAIN option
+// list and in running prepared statements with EXECUTE; CockroachDB's trees
+// hold the PostgreSQL family's constructs too.
 constexpr void explain_options(F& f) {
   f.explain_options = true;
   f.execute_prepared_statements = true;
+}
+
+constexpr void cockroachdb(F& f) {
+  explain_options(f);
+  f.postgresql_family_constructs = true;
 }
 
 constexpr void oracle(F& f) {
@@ -472,8 +480,9 @@ constexpr void edit_row(DialectType d, F& f) {
     case DialectType::Fabric:  // from tsql
       return fabric(f);
     case DialectType::RisingWave:
-    case DialectType::CockroachDB:
       return explain_options(f);
+    case DialectType::CockroachDB:
+      return cockroachdb(f);
     case DialectType::Oracle:
       return oracle(f);
     case DialectType::Teradata:

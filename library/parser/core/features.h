@@ -569,6 +569,10 @@ struct ParserFeatures {
   bool date_minus_column_untyped = false;
   // A text cast to bytea reads the \x hex and the backslash escape formats.
   bool bytea_literal_formats = false;
+  // A tree read here may hold the PostgreSQL family's own constructs, which
+  // the check of what a target supports looks for where the target does
+  // not write them (`GeneratorFeatures::postgresql_family_constructs_written`).
+  bool postgresql_family_constructs = false;
   // CHAR and VARCHAR without a length mean unbounded text.
   bool char_without_length_is_text = false;
   // DISTINCT ON of a tree read here keeps the NULL key first on the targets

@@ -202,7 +202,7 @@ bool lateral_here(const Expression& node) {
   }
 }
 
-void tsql_structural_rules(const Expression& node, Messages& m) {
+void join_and_argument_rules(const Expression& node, Messages& m) {
   if (lateral_here(node)) add(m, "LATERAL joins and subqueries");
   if (any_join(node, [](const ast::Join& j) { return !j.using_.empty(); })) add(m, "JOIN USING clauses");
   if (any_join(node, [](const ast::Join& j) { return natural_kind(j.kind); })) add(m, "NATURAL JOIN");
@@ -271,7 +271,7 @@ bool value_bound(const ast::WindowFrameBound& b) {
          !std::holds_alternative<B::UnboundedFollowing>(b.value);
 }
 
-void tsql_expression_rules(const Expression& node, Messages& m) {
+void predicate_and_frame_rules(const Expression& node, Messages& m) {
   const Kind k = node.kind();
   const auto* string_agg = node.get_if<K::StringAgg>();
   const auto* agg = node.get_if<K::AggregateFunction>();
@@ -1644,19 +1644,29 @@ bool kept_source_text(const Expression& statement, D source, D target) {
            account_statement_pieces(statement.get<K::Command>().this_, source));
 }
 
+// Whether a source of the PostgreSQL family meets a target that does not
+// write its constructs as they are.
+bool postgresql_family_rules(D source, D target) {
+  return parser_features(source).postgresql_family_constructs &&
+         !generator_features(target).postgresql_family_constructs_written;
+}
+
 // The kinds the rules of `Walk::node_rules` look at for one pair of
 // dialects, gathered once per statement: a node of another kind has nothing
 // for them to find, so most nodes (columns, literals, operators) are passed
-// over. The T-SQL and PostgreSQL-source rules and the Snowflake rules look at
-// many kinds; where they apply, every node is looked at.
+// over. The rules of the forms a target has none of, the PostgreSQL-source
+// rules and the Snowflake rules look at many kinds; where they apply, every
+// node is looked at.
 struct RuleKinds {
   bool every_kind = false;
   KindSet kinds;
 
   RuleKinds(D source, D target, const ConstructRows& constructs) : kinds(constructs.kinds) {
     constexpr KindSet kCalls{K::Function, K::AggregateFunction};
-    every_kind = format_model_rules(source, target) || kTsqlFamily.contains(target) ||
-                 (kPostgresFamily.contains(source) && !kPostgresFamily.contains(target));
+    const GeneratorFeatures& f = generator_features(target);
+    every_kind = format_model_rules(source, target) || f.join_and_argument_forms_missing ||
+                 f.to_char_missing || f.predicate_and_frame_forms_missing ||
+                 postgresql_family_rules(source, target);
     if (generator_features(target).recursive_ctes_missing) {
       kinds = kinds | KindSet{K::With,  K::Select, K::Union,  K::Intersect, K::Except,
                               K::Pivot, K::Insert, K::Update, K::Delete};
@@ -1705,8 +1715,8 @@ struct Walk {
     // Entry by dialect pair.
     if (format_model_rules(source, target)) snowflake_rules(node, m);
     if (generator_features(target).recursive_ctes_missing && recursive_with(node)) add(m, "recursive CTEs");
-    if (kTsqlFamily.contains(target)) tsql_structural_rules(node, m);
-    if (kTsqlFamily.contains(target)) leftover_to_char_rule(node, m, source);
+    if (generator_features(target).join_and_argument_forms_missing) join_and_argument_rules(node, m);
+    if (generator_features(target).to_char_missing) leftover_to_char_rule(node, m, source);
     // DISTINCT ON, for every target that lacks it (generic included).
     if (!generator_features(target).distinct_on_written) {
       if (const auto* select = node.get_if<K::Select>()) {
@@ -1723,10 +1733,10 @@ struct Walk {
       }
       if (generator_features(target).array_agg_missing) {
         if (node.is(K::ArrayAgg) || is_named(node, "array_agg")) add(m, "ARRAY_AGG");
-        if (kTsqlFamily.contains(target)) tsql_expression_rules(node, m);
+        if (generator_features(target).predicate_and_frame_forms_missing) predicate_and_frame_rules(node, m);
       }
     }
-    if (kPostgresFamily.contains(source) && !kPostgresFamily.contains(target)) {
+    if (postgresql_family_rules(source, target)) {
       check_postgresql_source_node(node, source, target, grouping_set_tuples, m);
     }
   }
@@ -1741,7 +1751,8 @@ Status check_target_support(const Expression& statement, DialectType source, Dia
   if (kept_source_text(statement, source, target))
     add(messages, "statements kept as text of the source dialect");
   std::vector<const Expression*> tuples;
-  if (kPostgresFamily.contains(source) && kTsqlFamily.contains(target)) {
+  if (parser_features(source).postgresql_family_constructs &&
+      generator_features(target).postgresql_family_constructs_missing) {
     postgresql_source_prepasses(statement, messages, tuples);
   }
   const bool immediate = options.unsupported_level == ErrorLevel::Immediate;
@@ -1754,10 +1765,10 @@ Status check_target_support(const Expression& statement, DialectType source, Dia
     if (looked_at.has(node.kind())) walk.node_rules(node);
     return immediate && !messages.empty() ? WalkStep::Stop : WalkStep::Continue;
   });
-  // The T-SQL window and ordered-set diagnostics look only at window
-  // functions and WITHIN GROUP: a tree the walk saw whole without them has
-  // nothing for them.
-  if (kTsqlFamily.contains(target) && (stopped || windowed)) {
+  // The window and ordered-set diagnostics look only at window functions
+  // and WITHIN GROUP: a tree the walk saw whole without them has nothing
+  // for them.
+  if (generator_features(target).window_and_ordered_set_forms_missing && (stopped || windowed)) {
     collect_ordered_set_diagnostics(statement, messages);
     collect_window_order_diagnostics(statement, messages);
   }

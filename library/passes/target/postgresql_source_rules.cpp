@@ -25,7 +25,6 @@
 #include "passes/checks.h"
 #include "passes/target/apply_checks.h"
 #include "text.h"
-#include "transforms/dialect_groups.h"
 #include "tree/kind_set.h"
 #include "tree/node_queries.h"
 
@@ -407,7 +406,7 @@ void postgresql_source_prepasses(const Expression& tree, std::vector<std::string
 void check_postgresql_source_node(const Expression& node, DialectType source, DialectType target,
                                   const std::vector<const Expression*>& grouping_set_tuples,
                                   std::vector<std::string>& m) {
-  const bool to_tsql = kTsqlFamily.contains(target);
+  const bool to_tsql = generator_features(target).postgresql_family_constructs_missing;
   if (parser_features(source).date_minus_column_untyped && to_tsql) {
     if (const auto* sub = node.get_if<K::Sub>()) {
       if ((is_date_expression(sub->left) && without_parens(sub->right).is(K::Column)) ||

@@ -276,6 +276,7 @@ const std::vector<Feature> kFeatures = {
     TW_FEATURE(format_rounds_and_groups_number),
     TW_FEATURE(date_minus_column_untyped),
     TW_FEATURE(bytea_literal_formats),
+    TW_FEATURE(postgresql_family_constructs),
     TW_FEATURE(char_without_length_is_text),
     TW_FEATURE(distinct_on_null_key_first),
 };
