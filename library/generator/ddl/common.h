@@ -11,6 +11,7 @@
 #include "expressions/records_fwd.h"
 #include "generator/core/features.h"
 #include "generator/core/generator.h"
+#include "generator/core/indented_items.h"
 #include "generator/core/output.h"
 
 namespace tarnwick {
@@ -98,26 +99,6 @@ bool is_definer_text(std::string_view text);
 Status write_list(Generator& g, std::span<const Expression> items);
 // Identifiers separated by ", ".
 void write_names(Generator& g, std::span<const ast::Identifier> names);
-
-// The pretty form of a list's items: one a line, one level deeper than the
-// line that opens the list, each but the last ended by a comma. The caller
-// writes the lines that open and close it.
-template <class Items, class WriteItem>
-Status write_indented_items(Generator& g, const Items& items, WriteItem write_item) {
-  ++g.indent_level;
-  bool first = true;
-  for (const auto& item : items) {
-    if (!first) {
-      write_char(g, ',');
-      write_newline(g);
-    }
-    first = false;
-    write_indent(g);
-    TW_CHECK(write_item(item));
-  }
-  --g.indent_level;
-  return {};
-}
 
 // Saves the generator's Hive-syntax flag and sets it for an Athena target
 // (names then take backquotes); puts the old value back when it ends.

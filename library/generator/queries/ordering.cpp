@@ -10,6 +10,7 @@
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
+#include "generator/core/indented_items.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/expressions/basic.h"
@@ -205,17 +206,7 @@ Status generate_ordered_clause(Generator& g, std::string_view keyword,
   write_indent(g);
   write_keyword(g, keyword);
   write_newline(g);
-  ++g.indent_level;
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (i) {
-      write_char(g, ',');
-      write_newline(g);
-    }
-    write_indent(g);
-    TW_CHECK(generate_ordered(g, items[i]));
-  }
-  --g.indent_level;
-  return {};
+  return write_indented_items(g, items, [&](const ast::Ordered& item) { return generate_ordered(g, item); });
 }
 
 namespace {
@@ -326,17 +317,7 @@ Status generate_distribute_by_clause(Generator& g, const std::vector<Expression>
   write_indent(g);
   write_keyword(g, "DISTRIBUTE BY");
   write_newline(g);
-  ++g.indent_level;
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (i) {
-      write_char(g, ',');
-      write_newline(g);
-    }
-    write_indent(g);
-    TW_CHECK(generate_guarded(g, items[i]));
-  }
-  --g.indent_level;
-  return {};
+  return write_indented_items(g, items, [&](const Expression& item) { return generate_guarded(g, item); });
 }
 
 Status generate_sort_by(Generator& g, const Rec<Kind::SortBy>& node) {
@@ -554,17 +535,7 @@ Status generate_window_clause(Generator& g, const std::vector<ast::NamedWindow>&
   write_indent(g);
   write_keyword(g, "WINDOW");
   write_newline(g);
-  ++g.indent_level;
-  for (std::size_t i = 0; i < windows.size(); ++i) {
-    if (i) {
-      write_char(g, ',');
-      write_newline(g);
-    }
-    write_indent(g);
-    TW_CHECK(entry(windows[i]));
-  }
-  --g.indent_level;
-  return {};
+  return write_indented_items(g, windows, entry);
 }
 
 Status generate_window_function(Generator& g, const Rec<Kind::WindowFunction>& node) {

@@ -7,6 +7,7 @@
 #include "expressions/nodes/dml.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/shared_records.h"
+#include "generator/core/indented_items.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/ddl/common.h"
@@ -93,17 +94,9 @@ Status write_copy_option_value(Generator& g, const Expression& e) {
   }
   write_char(g, '(');
   write_newline(g);
-  ++g.indent_level;
-  for (std::size_t i = 0; i < tuple->expressions.size(); ++i) {
-    if (i) {
-      write_char(g, ',');
-      write_newline(g);
-    }
-    write_indent(g);
-    TW_CHECK(generate_guarded(g, tuple->expressions[i]));
-  }
+  TW_CHECK(write_indented_items(g, tuple->expressions,
+                                [&](const Expression& item) { return generate_guarded(g, item); }));
   write_newline(g);
-  --g.indent_level;
   write_char(g, ')');
   return {};
 }

@@ -10,6 +10,7 @@
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
+#include "generator/core/indented_items.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/expressions/basic.h"
@@ -110,19 +111,12 @@ Status write_values_rows(Generator& g, const std::vector<std::vector<Expression>
   write_newline(g);
   write_keyword(g, "VALUES");
   write_newline(g);
-  ++g.indent_level;
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (i) {
-      write_char(g, ',');
-      write_newline(g);
-    }
-    write_indent(g);
+  return write_indented_items(g, rows, [&](const std::vector<Expression>& row) -> Status {
     write_char(g, '(');
-    TW_CHECK(generate_list(g, rows[i]));
+    TW_CHECK(generate_list(g, row));
     write_char(g, ')');
-  }
-  --g.indent_level;
-  return {};
+    return {};
+  });
 }
 
 Status write_insert_head(Generator& g, const Rec<Kind::Insert>& insert) {
