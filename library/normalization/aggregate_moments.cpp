@@ -99,29 +99,25 @@ class Moments {
     if (factor != 1) out = make_binary<K::Mul>(num(factor), std::move(out));
     return out;
   }
-  Result<Expression> m2() const {
-    TW_TRY(Expression a2, avg(2));
-    TW_TRY(Expression a1a1, mean_power(2, 1));
-    return make_paren(make_binary<K::Sub>(std::move(a2), std::move(a1a1)));
-  }
-  Result<Expression> m3() const {
-    TW_TRY(Expression a3, avg(3));
-    TW_TRY(Expression a1, mean_power(1, 3));
-    TW_TRY(Expression a2, avg(2));
-    TW_TRY(Expression cube, mean_power(3, 2));
-    Expression out = make_binary<K::Sub>(std::move(a3), make_binary<K::Mul>(std::move(a1), std::move(a2)));
-    return make_paren(make_binary<K::Add>(std::move(out), std::move(cube)));
-  }
-  Result<Expression> m4() const {
-    TW_TRY(Expression a4, avg(4));
-    TW_TRY(Expression a1, mean_power(1, 4));
-    TW_TRY(Expression a3, avg(3));
-    TW_TRY(Expression square, mean_power(2, 6));
-    TW_TRY(Expression a2, avg(2));
-    TW_TRY(Expression fourth, mean_power(4, 3));
-    Expression out = make_binary<K::Sub>(std::move(a4), make_binary<K::Mul>(std::move(a1), std::move(a3)));
-    out = make_binary<K::Add>(std::move(out), make_binary<K::Mul>(std::move(square), std::move(a2)));
-    return make_paren(make_binary<K::Sub>(std::move(out), std::move(fourth)));
+  // The k-th central moment from the averages of powers:
+  // AVG(X^k) - C(k,1) a1 AVG(X^(k-1)) + C(k,2) a1^2 AVG(X^(k-2)) - ...
+  // with the last two terms joined as (k - 1) a1^k, their signs alternating
+  // (m2 = a2 - a1 a1, m3 = a3 - 3 a1 a2 + 2 a1^3, ...).
+  Result<Expression> central_moment(int k) const {
+    TW_TRY(Expression out, avg(k));
+    std::int64_t binomial = 1;
+    for (int j = 1; j < k - 1; ++j) {
+      binomial = binomial * (k - j + 1) / j;
+      TW_TRY(Expression mean, mean_power(j, binomial));
+      TW_TRY(Expression rest, avg(k - j));
+      Expression term = make_binary<K::Mul>(std::move(mean), std::move(rest));
+      out = j % 2 ? make_binary<K::Sub>(std::move(out), std::move(term))
+                  : make_binary<K::Add>(std::move(out), std::move(term));
+    }
+    TW_TRY(Expression last, mean_power(k, k - 1));
+    out = (k - 1) % 2 ? make_binary<K::Sub>(std::move(out), std::move(last))
+                      : make_binary<K::Add>(std::move(out), std::move(last));
+    return make_paren(std::move(out));
   }
   // (n + k), or n alone for 0.
   Result<Expression> n_plus(std::int64_t k) const {
@@ -132,9 +128,9 @@ class Moments {
   }
   // m4 / (m2 * m2)
   Result<Expression> m4_over_m2_squared() const {
-    TW_TRY(Expression m4_, m4());
-    TW_TRY(Expression left, m2());
-    TW_TRY(Expression right, m2());
+    TW_TRY(Expression m4_, central_moment(4));
+    TW_TRY(Expression left, central_moment(2));
+    TW_TRY(Expression right, central_moment(2));
     return make_binary<K::Div>(std::move(m4_),
                                make_paren(make_binary<K::Mul>(std::move(left), std::move(right))));
   }
@@ -174,9 +170,9 @@ Result<Expression> value_of(Shape shape, const Moments& m) {
       TW_TRY(Expression n, m.n_plus(0));
       TW_TRY(Expression n_less_1, m.n_plus(-1));
       TW_TRY(Expression n_less_2, m.n_plus(-2));
-      TW_TRY(Expression m3, m.m3());
-      TW_TRY(Expression m2, m.m2());
-      TW_TRY(Expression m2_again, m.m2());
+      TW_TRY(Expression m3, m.central_moment(3));
+      TW_TRY(Expression m2, m.central_moment(2));
+      TW_TRY(Expression m2_again, m.central_moment(2));
       Expression scale = make_binary<K::Div>(sqrt_of(make_binary<K::Mul>(std::move(n), std::move(n_less_1))),
                                              std::move(n_less_2));
       Expression spread = make_paren(make_binary<K::Mul>(std::move(m2), sqrt_of(std::move(m2_again))));
@@ -206,7 +202,7 @@ Result<Expression> shape_moments(Expression node, const NormalizationContext& c,
   const Moments m(std::move(x), c);
   TW_TRY(Expression n, m.count());
   TW_TRY(Expression n_again, m.count());
-  TW_TRY(Expression spread, m.m2());
+  TW_TRY(Expression spread, m.central_moment(2));
   TW_TRY(Expression value, value_of(shape, m));
   Rec<K::Case> form;
   form.whens.emplace_back(make_and(make_binary<K::Gt>(std::move(n), num(least_count(shape) - 1)),

@@ -203,6 +203,17 @@ void filter_into_where(ast::Select& select, OrderedAggregate& agg) {
   agg.filter.reset();
 }
 
+// `select` made to give the aggregate's distinct values, after the
+// projections it keeps, under one name (its FILTER joins the WHERE); the
+// aggregate then reads and orders by that name.
+void project_distinct_values(ast::Select& select, OrderedAggregate& agg) {
+  select.expressions.push_back(make_alias(std::move(agg.value), kValueName));
+  select.distinct = true;
+  filter_into_where(select, agg);
+  for (ast::Ordered& item : agg.order_by) item.this_ = make_column(kValueName);
+  agg.value = make_column(kValueName);
+}
+
 // `query` as the derived table _tarnwick_values of a new SELECT.
 Rec<K::Select> over_values(Expression query) {
   Rec<K::Subquery> values;
@@ -220,11 +231,7 @@ Rec<K::Select> over_values(Expression query) {
 Expression distinct_values_window(Expression node, OrderedAggregate agg) {
   auto& select = node.get<K::Select>();
   select.expressions.clear();
-  select.expressions.push_back(make_alias(std::move(agg.value), kValueName));
-  select.distinct = true;
-  filter_into_where(select, agg);
-  for (ast::Ordered& item : agg.order_by) item.this_ = make_column(kValueName);
-  agg.value = make_column(kValueName);
+  project_distinct_values(select, agg);
   Rec<K::Select> middle = over_values(std::move(node));
   middle.expressions.push_back(whole_frame_window(std::move(agg), {}));
   middle.distinct = true;
@@ -319,11 +326,7 @@ std::optional<Expression> grouped_distinct(Expression node, OrderedAggregate agg
   select.with.reset();
   select.group_by.reset();
   select.expressions = group;
-  select.expressions.push_back(make_alias(std::move(agg.value), kValueName));
-  select.distinct = true;
-  filter_into_where(select, agg);
-  for (ast::Ordered& item : agg.order_by) item.this_ = make_column(kValueName);
-  agg.value = make_column(kValueName);
+  project_distinct_values(select, agg);
   Expression& slot = projections[aggregate_at];
   if (slot.is(K::Alias)) {
     slot.get<K::Alias>().this_ = whole_frame_window(std::move(agg), partition);
