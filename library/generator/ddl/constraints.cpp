@@ -344,13 +344,11 @@ void generate_reference_actions(Generator& g, const ast::ForeignKeyRef& r) {
   flag(g, r.deferrable, "DEFERRABLE", "NOT DEFERRABLE");
 }
 
-void generate_constraint_characteristics(Generator& g, const ast::ConstraintModifiers& m) {
-  if (m.using_) {
-    write_space(g);
-    write_keyword(g, "USING");
-    write_space(g);
-    (void)write_stored_words(g, *m.using_, "index method");
-  }
+namespace {
+
+// What a constraint's and an index constraint's characteristics share:
+// enforcement, deferral, RELY, NOT VALID and the conflict resolution.
+void write_enforcement_and_conflict(Generator& g, const ast::ConstraintModifiers& m) {
   flag(g, m.enforced, "ENFORCED", "NOT ENFORCED");
   flag(g, m.deferrable, "DEFERRABLE", "NOT DEFERRABLE");
   flag(g, m.initially_deferred, "INITIALLY DEFERRED", "INITIALLY IMMEDIATE");
@@ -363,6 +361,18 @@ void generate_constraint_characteristics(Generator& g, const ast::ConstraintModi
     write_space(g);
     (void)write_stored_words(g, *m.on_conflict, "conflict resolution");
   }
+}
+
+}  // namespace
+
+void generate_constraint_characteristics(Generator& g, const ast::ConstraintModifiers& m) {
+  if (m.using_) {
+    write_space(g);
+    write_keyword(g, "USING");
+    write_space(g);
+    (void)write_stored_words(g, *m.using_, "index method");
+  }
+  write_enforcement_and_conflict(g, m);
   if (!m.with_options.empty()) {
     write_space(g);
     write_keyword(g, "WITH");
@@ -386,18 +396,7 @@ void generate_constraint_characteristics(Generator& g, const ast::ConstraintModi
 }
 
 void generate_index_constraint_characteristics(Generator& g, const ast::ConstraintModifiers& m) {
-  flag(g, m.enforced, "ENFORCED", "NOT ENFORCED");
-  flag(g, m.deferrable, "DEFERRABLE", "NOT DEFERRABLE");
-  flag(g, m.initially_deferred, "INITIALLY DEFERRED", "INITIALLY IMMEDIATE");
-  word(g, m.norely, "NORELY");
-  word(g, m.rely, "RELY");
-  word(g, m.not_valid, "NOT VALID");
-  if (m.on_conflict) {
-    write_space(g);
-    write_keyword(g, "ON CONFLICT");
-    write_space(g);
-    (void)write_stored_words(g, *m.on_conflict, "conflict resolution");
-  }
+  write_enforcement_and_conflict(g, m);
   if (m.comment) {
     write_space(g);
     write_keyword(g, "COMMENT");
