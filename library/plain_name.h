@@ -10,14 +10,15 @@
 #include <string>
 #include <string_view>
 
+#include "text.h"
+
 namespace tarnwick {
 
 constexpr bool stays_unquoted_name(std::string_view text, bool star_allowed = true) {
   if (text == "*") return star_allowed;
-  const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; };
-  if (text.empty() || !letter(text[0])) return false;
+  if (text.empty() || !(is_ascii_letter(text[0]) || text[0] == '_')) return false;
   for (char c : text) {
-    if (!letter(c) && !(c >= '0' && c <= '9')) return false;
+    if (!is_ascii_alnum(c) && c != '_') return false;
   }
   return true;
 }

@@ -20,6 +20,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "message_text.h"
 #include "stack.h"
+#include "text.h"
 
 namespace tarnwick {
 
@@ -174,9 +175,7 @@ bool is_plain_function_name(std::string_view name) {
       continue;
     }
     const char c = name[i];
-    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-    const bool digit = c >= '0' && c <= '9';
-    if (!(letter || (digit && word > 0))) return false;
+    if (!(is_ascii_letter(c) || c == '_' || (is_ascii_digit(c) && word > 0))) return false;
     ++word;
   }
   return true;

@@ -141,8 +141,7 @@ Expression& seconds_operand(Expression& node) {
 bool is_known_unit_word(const std::string& text) {
   if (text.empty()) return false;
   for (char ch : text) {
-    const bool letter = (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
-    if (!letter && ch != '_') return false;
+    if (!is_ascii_letter(ch) && ch != '_') return false;
   }
   std::optional<F> field = date_part_field(make_string_literal(text));
   return field && !field->is<F::Custom>();

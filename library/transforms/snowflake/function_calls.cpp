@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "expressions/nodes.h"
+#include "plain_name.h"
 #include "transforms/format_tokens.h"
 #include "transforms/json_path_brackets.h"
 #include "transforms/pass_row.h"
@@ -956,16 +957,6 @@ Expression apply(const CallRow& row, Expression call) {
   return kept(std::move(call));
 }
 
-bool is_identifier_path(std::string_view p) {
-  if (p.empty()) return false;
-  const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; };
-  if (!letter(p.front())) return false;
-  for (char c : p.substr(1)) {
-    if (!letter(c) && !(c >= '0' && c <= '9')) return false;
-  }
-  return true;
-}
-
 Result<Expression> snowflake_function_call(Expression node) {
   return rewrite_snowflake_function(std::move(node));
 }
@@ -980,7 +971,8 @@ std::string json_path_to_snowflake(std::string_view path) {
     }
     return out;
   }
-  if (is_identifier_path(path)) return std::string(path);
+  // A plain name stays a bare path step.
+  if (stays_unquoted_name(path, false)) return std::string(path);
   std::string out = "[\"";
   out += path;
   out += "\"]";
