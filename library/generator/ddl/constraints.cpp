@@ -89,7 +89,7 @@ Status write_primary_key(Generator& g, const TC::PrimaryKey& pk) {
     write_names(g, pk.include_columns);
     write_char(g, ')');
   }
-  generate_constraint_characteristics(g, pk.modifiers);
+  TW_CHECK(generate_constraint_characteristics(g, pk.modifiers));
   return {};
 }
 
@@ -115,7 +115,7 @@ Status write_unique(Generator& g, const TC::Unique& u) {
       generate_identifier(g, c);
     }
   }
-  generate_constraint_characteristics(g, u.modifiers);
+  TW_CHECK(generate_constraint_characteristics(g, u.modifiers));
   return {};
 }
 
@@ -159,7 +159,7 @@ Status write_foreign_key(Generator& g, const TC::ForeignKey& fk) {
     }
     generate_reference_actions(g, r);
   }
-  generate_constraint_characteristics(g, fk.modifiers);
+  TW_CHECK(generate_constraint_characteristics(g, fk.modifiers));
   return {};
 }
 
@@ -213,7 +213,7 @@ Status write_index(Generator& g, const TC::Index& ix) {
   if (ix.modifiers.using_ && !ix.modifiers.using_before_columns) {
     TW_CHECK(stored_words_after(g, "USING", ix.modifiers.using_, "index method"));
   }
-  generate_index_constraint_characteristics(g, ix.modifiers);
+  TW_CHECK(generate_index_constraint_characteristics(g, ix.modifiers));
   return {};
 }
 
@@ -281,7 +281,7 @@ Status write_exclude(Generator& g, const TC::Exclude& ex) {
     TW_CHECK(generate_guarded(g, *ex.where_clause));
     write_char(g, ')');
   }
-  generate_constraint_characteristics(g, ex.modifiers);
+  TW_CHECK(generate_constraint_characteristics(g, ex.modifiers));
   return {};
 }
 
@@ -348,7 +348,7 @@ namespace {
 
 // What a constraint's and an index constraint's characteristics share:
 // enforcement, deferral, RELY, NOT VALID and the conflict resolution.
-void write_enforcement_and_conflict(Generator& g, const ast::ConstraintModifiers& m) {
+Status write_enforcement_and_conflict(Generator& g, const ast::ConstraintModifiers& m) {
   flag(g, m.enforced, "ENFORCED", "NOT ENFORCED");
   flag(g, m.deferrable, "DEFERRABLE", "NOT DEFERRABLE");
   flag(g, m.initially_deferred, "INITIALLY DEFERRED", "INITIALLY IMMEDIATE");
@@ -359,20 +359,21 @@ void write_enforcement_and_conflict(Generator& g, const ast::ConstraintModifiers
     write_space(g);
     write_keyword(g, "ON CONFLICT");
     write_space(g);
-    (void)write_stored_words(g, *m.on_conflict, "conflict resolution");
+    TW_CHECK(write_stored_words(g, *m.on_conflict, "conflict resolution"));
   }
+  return {};
 }
 
 }  // namespace
 
-void generate_constraint_characteristics(Generator& g, const ast::ConstraintModifiers& m) {
+Status generate_constraint_characteristics(Generator& g, const ast::ConstraintModifiers& m) {
   if (m.using_) {
     write_space(g);
     write_keyword(g, "USING");
     write_space(g);
-    (void)write_stored_words(g, *m.using_, "index method");
+    TW_CHECK(write_stored_words(g, *m.using_, "index method"));
   }
-  write_enforcement_and_conflict(g, m);
+  TW_CHECK(write_enforcement_and_conflict(g, m));
   if (!m.with_options.empty()) {
     write_space(g);
     write_keyword(g, "WITH");
@@ -381,7 +382,7 @@ void generate_constraint_characteristics(Generator& g, const ast::ConstraintModi
     for (const auto& [key, value] : m.with_options) {
       if (!first) write(g, ", ");
       first = false;
-      (void)write_stored_words(g, key, "index option name");
+      TW_CHECK(write_stored_words(g, key, "index option name"));
       write_char(g, '=');
       write_stored_value(g, value);
     }
@@ -393,10 +394,11 @@ void generate_constraint_characteristics(Generator& g, const ast::ConstraintModi
     write_space(g);
     generate_identifier(g, *m.on_filegroup);
   }
+  return {};
 }
 
-void generate_index_constraint_characteristics(Generator& g, const ast::ConstraintModifiers& m) {
-  write_enforcement_and_conflict(g, m);
+Status generate_index_constraint_characteristics(Generator& g, const ast::ConstraintModifiers& m) {
+  TW_CHECK(write_enforcement_and_conflict(g, m));
   if (m.comment) {
     write_space(g);
     write_keyword(g, "COMMENT");
@@ -416,6 +418,7 @@ void generate_index_constraint_characteristics(Generator& g, const ast::Constrai
     write_space(g);
     write_stored_name(g, *m.with_parser);
   }
+  return {};
 }
 
 Status generate_index_key_parts(Generator& g, std::span<const ast::IndexKeyPart> parts) {
@@ -475,7 +478,7 @@ Status generate_constraint(Generator& g, const ast::TableConstraint& c, bool add
     write(g, " (");
     TW_CHECK(generate_guarded(g, ck->expression));
     write_char(g, ')');
-    generate_constraint_characteristics(g, ck->modifiers);
+    TW_CHECK(generate_constraint_characteristics(g, ck->modifiers));
     return {};
   }
   if (const auto* a = c.get_if<TC::Assume>()) {

@@ -52,8 +52,8 @@ Status write_path_constraint(Generator& g, const Expression& path);
 // `added`: the constraint of an ALTER TABLE ... ADD, not of a table's definition.
 Status generate_constraint(Generator& g, const ast::TableConstraint& constraint, bool added = false);
 Status generate_index_key_parts(Generator& g, std::span<const ast::IndexKeyPart> parts);
-void generate_constraint_characteristics(Generator& g, const ast::ConstraintModifiers& modifiers);
-void generate_index_constraint_characteristics(Generator& g, const ast::ConstraintModifiers& modifiers);
+Status generate_constraint_characteristics(Generator& g, const ast::ConstraintModifiers& modifiers);
+Status generate_index_constraint_characteristics(Generator& g, const ast::ConstraintModifiers& modifiers);
 void generate_reference_actions(Generator& g, const ast::ForeignKeyRef& reference);
 void generate_referential_action(Generator& g, ast::ReferentialAction action);
 Status generate_alter_column_action(Generator& g, const ast::AlterColumnAction& action);

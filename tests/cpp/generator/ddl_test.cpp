@@ -475,6 +475,33 @@ TEST(GeneratorDdl, TableConstraints) {
   run(cases);
 }
 
+// A characteristic word that is not plain SQL is refused by the immediate
+// level, not written as a statement with the word left out.
+TEST(GeneratorDdl, ConstraintCharacteristicWordsRefusedImmediately) {
+  struct Row {
+    const char* name;
+    void (*set)(ast::ConstraintModifiers&);
+  };
+  const Row rows[] = {
+      {"index method", [](ast::ConstraintModifiers& m) { m.using_ = "btree; DROP"; }},
+      {"conflict resolution", [](ast::ConstraintModifiers& m) { m.on_conflict = "ABORT) x; --"; }},
+      {"index option name", [](ast::ConstraintModifiers& m) { m.with_options.emplace_back("a=1; --", "2"); }},
+  };
+  for (const auto& row : rows) {
+    TC::Unique u;
+    u.columns.push_back(id("a"));
+    row.set(u.modifiers);
+    ast::CreateTable t = one_column(column("a", T(T::Int{})));
+    t.constraints.push_back(TC(u));
+    const Expression tree = create(std::move(t));
+    const std::string noted = sql_with(tree, D::PostgreSQL, ErrorLevel::Ignore);
+    EXPECT_NE(noted.find("that is not a plain SQL word cannot be written"), std::string::npos) << row.name;
+    const std::string refused = sql_with(tree, D::PostgreSQL, ErrorLevel::Immediate);
+    EXPECT_EQ(refused.rfind("ERROR: ", 0), 0u) << row.name << ": " << refused;
+    EXPECT_NE(refused.find(row.name), std::string::npos) << row.name << ": " << refused;
+  }
+}
+
 ast::AlterTable alter_with(ast::AlterTableAction action) {
   ast::AlterTable a;
   a.name = table("t");
