@@ -8,12 +8,14 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <utility>
 
 #include "dialect_type.h"
 #include "entries/entries.h"
 #include "generator/core/features.h"
+#include "generator/core/generator.h"
 #include "parser/core/features.h"
 #include "parser/core/source_text.h"
 #include "parser/parse.h"
@@ -73,6 +75,21 @@ bool within_keep_budget(const TreeFacts& facts) {
   return m.depth == 0 || m.nodes <= kKeepCopyBudget / m.depth;
 }
 
+// A copy of a dialect that the caller keeps until the call returns: it
+// points at the same settings records without a share of their ownership,
+// so the copies the call's contexts make of it keep no count (an atomic
+// increment and decrement each).
+Dialect borrowed(const Dialect& dialect) {
+  Dialect out;
+  out.tokenizer_settings = std::shared_ptr<const TokenizerSettings>(std::shared_ptr<const void>(),
+                                                                    dialect.tokenizer_settings.get());
+  out.settings =
+      std::shared_ptr<const DialectSettings>(std::shared_ptr<const void>(), dialect.settings.get());
+  out.dialect_type = dialect.dialect_type;
+  out.settings_for_statement = dialect.settings_for_statement;
+  return out;
+}
+
 // The target-support check of a generic pair, which runs no plan.
 Status target_support(const Expression& statement, const StatementContext& c) {
   return check_target_support(statement, c.read_kind(), c.write_kind(), c.options);
@@ -115,6 +132,80 @@ const ComplexityGuardOptions* own_limits(const ComplexityGuardOptions& limits, D
 
 }  // namespace
 
+namespace {
+
+// A pair whose trees its generator writes as they stand: each statement
+// goes through the target-support check and generation alone.
+Status write_own_trees(std::vector<Expression>& statements, const std::vector<TreeFacts>& facts,
+                       const StatementContext& context, std::vector<std::string>& texts) {
+  for (std::size_t i = 0; i < statements.size(); ++i) {
+    if (context.trace) context.trace->begin(i);
+    TW_CHECK(run_check(target_support, ErrorLevel::Raise, statements[i], context));
+    TW_TRY(std::string out, generate_transpiled(context, statements[i], facts[i]));
+    texts.push_back(std::move(out));
+  }
+  return {};
+}
+
+// What the runs that keep refused constructs share across a call's
+// statements: the statements read again and the plan that keeps refusals,
+// each made the first time a statement needs it.
+struct KeptRuns {
+  std::optional<ParsedAgain> again;
+  std::unique_ptr<StagePlan> keeping;
+};
+
+// Under ignore and warn a refused construct is written as it stands: the
+// statement, read again (the first run consumed it), runs once more with
+// every refusal kept as a note. `out` is the first run's refusal; the
+// outcome is the kept run's text, or that refusal where the kept run fails
+// too (the first refusal names the construct), or the error of reading the
+// text again. Kept apart from the call's loop, which seldom comes here.
+[[gnu::noinline]] Result<std::string> run_keeping_refusals(std::unique_ptr<KeptRuns>& kept,
+                                                           const Dialect& read, std::string_view sql,
+                                                           const StatementContext& call, std::size_t i,
+                                                           Result<std::string> out) {
+  const ComplexityGuardOptions& limits = call.options.limits;
+  if (!kept) kept = std::make_unique<KeptRuns>();
+  if (!kept->again) {
+    kept->again.emplace();
+    const ParseSourceText text(sql);
+    TW_TRY(SourceTokens tokens, tokenize_source(read, text.share(), limits.max_tokens));
+    TW_TRY(kept->again->statements,
+           parse_source_tokens(std::move(tokens), read.dialect_type, limits, &kept->again->facts));
+  }
+  ParsedAgain& again = *kept->again;
+  if (i < again.statements.size() && !within_keep_budget(again.facts[i]) && call.gathers_notes()) {
+    // Too large for the kept run: the statement runs as it does without a
+    // place for notes (a check that looks as under raise stays out), and
+    // the refusal of the first run is its note.
+    StatementContext quiet = call;
+    quiet.notes = nullptr;
+    if (call.trace) call.trace->begin(i);
+    Result<std::string> quiet_out =
+        transpile_statement(StagePlan(quiet), std::move(again.statements[i]), again.facts[i]);
+    if (quiet_out.ok()) {
+      note_refusal(call, out.error());
+      return quiet_out;
+    }
+  } else if (i < again.statements.size() && within_keep_budget(again.facts[i])) {
+    if (!kept->keeping) {
+      StatementContext keeping = call;
+      keeping.keep_refused = true;
+      kept->keeping = std::make_unique<StagePlan>(keeping);
+    }
+    // A construct that cannot be written at all fails the kept run too:
+    // then the first refusal, which names the construct, is the error.
+    if (call.trace) call.trace->begin(i);
+    Result<std::string> kept_out =
+        transpile_statement(*kept->keeping, std::move(again.statements[i]), again.facts[i]);
+    if (kept_out.ok()) return kept_out;
+  }
+  return out;
+}
+
+}  // namespace
+
 ComplexityGuardOptions transpile_limits(const ComplexityGuardOptions& limits, DialectType read,
                                         DialectType write) {
   const ComplexityGuardOptions* own = own_limits(limits, read, write);
@@ -124,7 +215,7 @@ ComplexityGuardOptions transpile_limits(const ComplexityGuardOptions& limits, Di
 Result<std::vector<std::string>> transpile_sql(const Dialect& read, std::string_view sql,
                                                const Dialect& write, const TranspileOptions& options,
                                                std::vector<std::string>* notes, ChangeTrace* trace) {
-  StatementContext context{read, write, options};
+  StatementContext context{borrowed(read), borrowed(write), options};
   context.notes = notes;
   context.trace = trace;
   if (const ComplexityGuardOptions* own = own_limits(options.limits, read.dialect_type, write.dialect_type)) {
@@ -133,6 +224,10 @@ Result<std::vector<std::string>> transpile_sql(const Dialect& read, std::string_
   const ComplexityGuardOptions& limits = context.options.limits;
   // The size check comes before any other work.
   TW_CHECK(check_input_size(sql, limits));
+  // The settings every statement is written under, made once for the call.
+  const std::optional<DialectSettings> generation =
+      transpile_settings(write, read.dialect_type, context.options);
+  if (generation) context.generation = &*generation;
   std::vector<TreeFacts> facts;
   std::vector<Expression> statements;
   {
@@ -145,63 +240,23 @@ Result<std::vector<std::string>> transpile_sql(const Dialect& read, std::string_
     }
     TW_TRY(statements, parse_source_tokens(std::move(tokens), read.dialect_type, limits, &facts));
   }
-  std::optional<ParsedAgain> again;
   std::vector<std::string> texts;
   texts.reserve(statements.size());
   if (read.dialect_type == write.dialect_type &&
       generator_features(write.dialect_type).own_trees_written_without_passes) {
-    for (std::size_t i = 0; i < statements.size(); ++i) {
-      if (trace) trace->begin(i);
-      TW_CHECK(run_check(target_support, ErrorLevel::Raise, statements[i], context));
-      TW_TRY(std::string out, generate_transpiled(context, statements[i], facts[i]));
-      texts.push_back(std::move(out));
-    }
+    TW_CHECK(write_own_trees(statements, facts, context, texts));
     return texts;
   }
   // The plan takes the call's context over; the call reads it there.
   const StagePlan plan(std::move(context));
   const StatementContext& call = plan.context();
-  std::optional<StagePlan> keeping;
+  // Made at the first refusal under ignore or warn (rare).
+  std::unique_ptr<KeptRuns> kept;
   for (std::size_t i = 0; i < statements.size(); ++i) {
     if (trace) trace->begin(i);
     Result<std::string> out = transpile_statement(plan, std::move(statements[i]), facts[i]);
-    if (!out.ok() && call.lenient() && out.error().kind == ErrorKind::Unsupported) {
-      // Under ignore and warn a refused construct is written as it stands:
-      // the statement, read again (the first run consumed it), runs once
-      // more with every refusal kept as a note.
-      if (!again) {
-        again.emplace();
-        const ParseSourceText text(sql);
-        TW_TRY(SourceTokens tokens, tokenize_source(read, text.share(), limits.max_tokens));
-        TW_TRY(again->statements,
-               parse_source_tokens(std::move(tokens), read.dialect_type, limits, &again->facts));
-      }
-      if (i < again->statements.size() && !within_keep_budget(again->facts[i]) && call.gathers_notes()) {
-        // Too large for the kept run: the statement runs as it does without
-        // a place for notes (a check that looks as under raise stays out),
-        // and the refusal of the first run is its note.
-        StatementContext quiet = call;
-        quiet.notes = nullptr;
-        if (trace) trace->begin(i);
-        Result<std::string> quiet_out =
-            transpile_statement(StagePlan(quiet), std::move(again->statements[i]), again->facts[i]);
-        if (quiet_out.ok()) {
-          note_refusal(call, out.error());
-          out = std::move(quiet_out);
-        }
-      } else if (i < again->statements.size() && within_keep_budget(again->facts[i])) {
-        if (!keeping) {
-          StatementContext kept = call;
-          kept.keep_refused = true;
-          keeping.emplace(kept);
-        }
-        // A construct that cannot be written at all fails the kept run too:
-        // then the first refusal, which names the construct, is the error.
-        if (trace) trace->begin(i);
-        Result<std::string> kept_out =
-            transpile_statement(*keeping, std::move(again->statements[i]), again->facts[i]);
-        if (kept_out.ok()) out = std::move(kept_out);
-      }
+    if (!out.ok() && call.lenient() && out.error().kind == ErrorKind::Unsupported) [[unlikely]] {
+      out = run_keeping_refusals(kept, read, sql, call, i, std::move(out));
     }
     TW_TRY(std::string text, std::move(out));
     texts.push_back(std::move(text));

@@ -16,6 +16,7 @@
 
 #include "dialect_type.h"
 #include "expressions/nodes/operators_clauses.h"
+#include "generator/core/generator.h"
 #include "generator/core/noted_generation.h"
 #include "passes/registry.h"
 #include "passes/rewrites.h"
@@ -854,6 +855,15 @@ Result<Expression> run_dialect_transform(const Dialect& dialect, Expression stat
 
 Result<std::string> generate_transpiled(const StatementContext& context, const Expression& statement,
                                         const TreeFacts& facts) {
+  if (context.generation) {
+    // The call's settings, with the facts standing in for the budget walk
+    // as below.
+    if (!context.gathers_notes()) return generate_sql_under(*context.generation, statement, facts);
+    std::vector<std::string> messages;
+    Result<std::string> text = generate_sql_under(*context.generation, statement, facts, &messages);
+    for (std::string& message : messages) add_note(context, std::move(message));
+    return text;
+  }
   // The generator's own budget check is the one this would repeat: it is
   // left out for a tree known to be within the limits (nothing else of the
   // generator reads these two limits).

@@ -13,6 +13,7 @@ namespace tarnwick {
 
 struct Dialect;
 struct StatementContext;
+struct TreeFacts;
 
 // The dialect's own pipeline on one statement: the generation budget of the
 // options' limits, then the rows of the dialect's pass list and per-node
@@ -34,7 +35,8 @@ Result<Expression> rewrite_distinct_on_node(Expression node, const StatementCont
 // A `Count` node as COUNT_BIG, for T-SQL-like targets.
 Result<Expression> rewrite_count_as_count_big_node(Expression node, const StatementContext& context);
 // ORDER BY / OFFSET rules of T-SQL-like targets.
-Result<Expression> rewrite_tsql_order_by_offsets(Expression statement);
+// Known `facts` of the tree spare the read for work where they settle it.
+Result<Expression> rewrite_tsql_order_by_offsets(Expression statement, const TreeFacts* facts = nullptr);
 // Layout fixes of pretty Snowflake output.
 std::string touch_up_snowflake_pretty_output(std::string text);
 // SELECT json_array_elements(x) [AS name] alone -> SELECT value [AS name]

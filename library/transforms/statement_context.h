@@ -63,6 +63,11 @@ struct StatementContext {
   // it refuses, the refusal becomes a note, and the statement goes on, so
   // the construct is written as it stands.
   bool keep_refused = false;
+  // The write dialect's settings with the call's options laid over them,
+  // made once by the entry for all its statements and kept until it
+  // returns (generator/core/generator.h, `transpile_settings`); none: each
+  // statement's generation makes its own.
+  const DialectSettings* generation = nullptr;
   // Where the rows and normalization rules that changed each statement are
   // recorded (tests and developers); none: nothing is recorded.
   ChangeTrace* trace = nullptr;

@@ -84,15 +84,20 @@ Result<std::string> run(std::shared_ptr<const DialectSettings> settings, const E
   return text;
 }
 
-Result<std::string> generate_with_options(const Dialect& dialect, const Expression& expression,
-                                          std::optional<DialectType> source, const TranspileOptions& options,
-                                          std::vector<std::string>* messages) {
-  DialectSettings s = settings_copy(dialect, expression);
+// The options of a transpile laid over a dialect's settings.
+void apply_options(DialectSettings& s, std::optional<DialectType> source, const TranspileOptions& options) {
   s.set_complexity_guard_options(options.limits);
   s.pretty = options.pretty;
   s.unsupported_level = options.unsupported_level;
   s.max_unsupported = options.max_unsupported == 0 ? 1 : options.max_unsupported;
   s.source_dialect = source;
+}
+
+Result<std::string> generate_with_options(const Dialect& dialect, const Expression& expression,
+                                          std::optional<DialectType> source, const TranspileOptions& options,
+                                          std::vector<std::string>* messages) {
+  DialectSettings s = settings_copy(dialect, expression);
+  apply_options(s, source, options);
   return run(std::make_shared<const DialectSettings>(std::move(s)), expression, false, messages);
 }
 
@@ -138,6 +143,27 @@ Result<std::string> generate_sql_noting(const Dialect& dialect, const Expression
                                         std::optional<DialectType> source, const TranspileOptions& options,
                                         std::vector<std::string>& messages) {
   return generate_with_options(dialect, expression, source, options, &messages);
+}
+
+std::optional<DialectSettings> transpile_settings(const Dialect& dialect, std::optional<DialectType> source,
+                                                  const TranspileOptions& options) {
+  std::optional<DialectSettings> out;
+  if (dialect.settings_for_statement) return out;
+  if (dialect.settings) {
+    out.emplace(*dialect.settings);
+  } else {
+    out.emplace();
+  }
+  apply_options(*out, source, options);
+  return out;
+}
+
+Result<std::string> generate_sql_under(const DialectSettings& settings, const Expression& expression,
+                                       const TreeFacts& facts, std::vector<std::string>* messages) {
+  // The caller keeps the settings for the whole call: the generator holds
+  // them without a share of their ownership (no count to keep).
+  return run(std::shared_ptr<const DialectSettings>(std::shared_ptr<const void>(), &settings), expression,
+             false, messages, &facts);
 }
 
 Result<std::string> generate_statement(Generator& g, const Expression& expression, const TreeFacts* facts) {

@@ -91,6 +91,21 @@ Result<std::string> generate_sql(const Dialect& dialect, const Expression& expre
 Result<std::string> generate_sql_pretty(const Dialect& dialect, const Expression& expression,
                                         const TreeFacts& facts);
 
+// The settings every statement of one transpile call is written under: the
+// dialect's own with the call's options laid over them (as
+// `generate_sql_with_options` lays them), made once for the call. None for a
+// dialect whose settings follow each statement (athena's): its statements
+// take `generate_sql_with_options`.
+std::optional<DialectSettings> transpile_settings(const Dialect& dialect, std::optional<DialectType> source,
+                                                  const TranspileOptions& options);
+// A statement written under settings made by `transpile_settings`, which
+// the caller keeps until the call returns; `facts` are those of the tree as
+// it stands (as for `generate_sql` above). With `messages`, the
+// unsupported-construct messages of a generation that succeeded are
+// appended to it.
+Result<std::string> generate_sql_under(const DialectSettings& settings, const Expression& expression,
+                                       const TreeFacts& facts, std::vector<std::string>* messages = nullptr);
+
 // The top-level step of every generation: checks the tree against the AST
 // node and depth limits, writes it, and applies the unsupported level to the
 // recorded messages. On success the text is moved out of `output`. With

@@ -15,6 +15,7 @@
 #include "transforms/statement_context.h"
 #include "transforms/tsql/order_offset.h"
 #include "transforms/untouched.h"
+#include "tree/budget.h"
 #include "tree/kind_set.h"
 #include "tree/visit.h"
 
@@ -68,33 +69,42 @@ ast::Union* top_set_operation(Expression& statement) {
   return x->get_if<K::Except>();
 }
 
-Result<Expression> statement_row(Expression statement, const StatementContext&) {
-  return rewrite_tsql_order_by_offsets(std::move(statement));
+Result<Expression> statement_row(Expression statement, const StatementContext& context) {
+  return rewrite_tsql_order_by_offsets(std::move(statement), context.facts);
 }
 
-// Whether a read of the tree finds a node the walks below may change: a set
-// operation, or a SELECT or subquery (the plain outermost SELECT passed
-// over) whose OFFSET or ORDER BY the first walk edits.
-bool holds_work(const Expression& statement, const void* passed) {
+// Whether `e` is a node the walks below may change: a set operation, or a
+// SELECT or subquery (the plain outermost SELECT passed over) whose OFFSET
+// or ORDER BY the first walk edits.
+bool is_work(const Expression& e, const void* passed) {
+  if (kSetOperations.has(e.kind())) return true;
+  if (const auto* s = e.get_if<K::Select>()) return e.payload() != passed && select_needs_offset_order(*s);
+  if (const auto* s = e.get_if<K::Subquery>()) return s->offset && !s->order_by;
+  return false;
+}
+
+// Whether a read of the tree finds such a node. Known `facts` without a set
+// operation, and without a SELECT or subquery below the root, leave the
+// root alone to read.
+bool holds_work(const Expression& statement, const void* passed, const TreeFacts* facts) {
+  if (facts && facts->known && !facts->kinds.intersects(kSetOperations) &&
+      !facts->kinds_below.has(K::Select) && !facts->kinds_below.has(K::Subquery)) {
+    return is_work(statement, passed);
+  }
   return walk_tree(statement, [passed](const Expression& e) {
-    if (kSetOperations.has(e.kind())) return WalkStep::Stop;
-    if (const auto* s = e.get_if<K::Select>()) {
-      return e.payload() != passed && select_needs_offset_order(*s) ? WalkStep::Stop : WalkStep::Continue;
-    }
-    if (const auto* s = e.get_if<K::Subquery>(); s && s->offset && !s->order_by) return WalkStep::Stop;
-    return WalkStep::Continue;
+    return is_work(e, passed) ? WalkStep::Stop : WalkStep::Continue;
   });
 }
 
 }  // namespace
 
-Result<Expression> rewrite_tsql_order_by_offsets(Expression statement) {
+Result<Expression> rewrite_tsql_order_by_offsets(Expression statement, const TreeFacts* facts) {
   // The outermost SELECT keeps an ORDER BY without a row limit as it is.
   const void* plain_top_select = nullptr;
   if (const auto* s = statement.get_if<K::Select>(); s && orders_without_row_limit(*s)) {
     plain_top_select = statement.payload();
   }
-  if (!holds_work(statement, plain_top_select)) return untouched(std::move(statement));
+  if (!holds_work(statement, plain_top_select, facts)) return untouched(std::move(statement));
   // The first walk makes no set operation: without one in the tree the
   // second has nothing to change.
   OnlyKinds offsets(offset_order_callback, kSetOperations | KindSet{K::Select, K::Subquery},

@@ -20,7 +20,8 @@ Result<Expression> node_row(Expression node, const StatementContext& context) {
 // The callback's nodes, in a statement that holds an ORDER BY or a data
 // type (what it rewrites).
 Result<Expression> statement_row(Expression statement, const StatementContext& context) {
-  if (!target_rewrite_may_change(OrderByAllRewrite::of(context.read_kind(), context.write_kind()), statement))
+  if (!target_rewrite_may_change(OrderByAllRewrite::of(context.read_kind(), context.write_kind()), statement,
+                                 context.facts))
     return untouched(std::move(statement));
   return walk_with_node_callback(
       std::move(statement), context, node_row,

@@ -9,6 +9,7 @@
 #include "transforms/order_by_all.h"
 #include "transforms/untouched.h"
 #include "tree/aggregate_kinds.h"
+#include "tree/budget.h"
 #include "tree/visit.h"
 
 namespace tarnwick {
@@ -94,7 +95,15 @@ bool orders_by_all(const Query& q) {
 
 }  // namespace
 
-bool target_rewrite_may_change(const OrderByAllRewrite& rewrite, const Expression& statement) {
+bool target_rewrite_may_change(const OrderByAllRewrite& rewrite, const Expression& statement,
+                               const TreeFacts* facts) {
+  if (facts && facts->known) {
+    // An ORDER BY ALL is a query's ORDER BY of one `Var`; a CHAR or VARCHAR
+    // is among the data types the facts count as `DataType`.
+    const bool order_by_all = facts->kinds.has(Kind::OrderBy) && facts->kinds.has(Kind::Var);
+    const bool char_type = rewrite.char_types_are_text && facts->kinds.has(Kind::DataType);
+    if (!order_by_all && !char_type) return false;
+  }
   CharTypeSeen types;
   const Expression* roots[] = {&statement};
   return walk_trees_collecting(

@@ -13,6 +13,8 @@
 
 namespace tarnwick {
 
+struct TreeFacts;
+
 struct OrderByAllRewrite {
   DialectType source = DialectType::Generic;
   DialectType target = DialectType::Generic;
@@ -30,7 +32,11 @@ Result<Expression> target_rewrite_callback(const OrderByAllRewrite& rewrite, Exp
 
 // Whether the callback may change a node of `statement`: a read of the tree
 // finds an ORDER BY ALL, or a CHAR or VARCHAR type where these mean text.
-bool target_rewrite_may_change(const OrderByAllRewrite& rewrite, const Expression& statement);
+// Known `facts` of the tree spare the read where they hold neither an
+// ORDER BY with a bare word (`OrderBy` and `Var`) nor, where those types
+// mean text, a data type.
+bool target_rewrite_may_change(const OrderByAllRewrite& rewrite, const Expression& statement,
+                               const TreeFacts* facts = nullptr);
 
 struct OutputWidth {
   bool known = false;
