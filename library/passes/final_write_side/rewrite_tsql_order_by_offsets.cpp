@@ -15,6 +15,7 @@
 #include "transforms/statement_context.h"
 #include "transforms/tsql/order_offset.h"
 #include "transforms/untouched.h"
+#include "tree/budget.h"
 #include "tree/kind_set.h"
 #include "tree/visit.h"
 
@@ -68,37 +69,36 @@ ast::Union* top_set_operation(Expression& statement) {
   return x->get_if<K::Except>();
 }
 
-Result<Expression> statement_row(Expression statement, const StatementContext&) {
-  return rewrite_tsql_order_by_offsets(std::move(statement));
-}
+// The kinds of the nodes the read below stops at.
+constexpr KindSet kQueryKinds = kSetOperations | KindSet{K::Select, K::Subquery};
 
 // Whether a read of the tree finds a node the walks below may change: a set
 // operation, or a SELECT or subquery (the plain outermost SELECT passed
-// over) whose OFFSET or ORDER BY the first walk edits.
-bool holds_work(const Expression& statement, const void* passed) {
-  return walk_tree(statement, [passed](const Expression& e) {
+// over) whose OFFSET or ORDER BY the first walk edits. With `root_only`
+// (nothing below the root is of those kinds) the root alone is read.
+bool holds_work(const Expression& statement, const void* passed, bool root_only) {
+  auto stops_at = [passed](const Expression& e) {
     if (kSetOperations.has(e.kind())) return WalkStep::Stop;
     if (const auto* s = e.get_if<K::Select>()) {
       return e.payload() != passed && select_needs_offset_order(*s) ? WalkStep::Stop : WalkStep::Continue;
     }
     if (const auto* s = e.get_if<K::Subquery>(); s && s->offset && !s->order_by) return WalkStep::Stop;
     return WalkStep::Continue;
-  });
+  };
+  if (root_only) return stops_at(statement) == WalkStep::Stop;
+  return walk_tree(statement, stops_at);
 }
 
-}  // namespace
-
-Result<Expression> rewrite_tsql_order_by_offsets(Expression statement) {
+Result<Expression> rewrite_offsets(Expression statement, bool root_only) {
   // The outermost SELECT keeps an ORDER BY without a row limit as it is.
   const void* plain_top_select = nullptr;
   if (const auto* s = statement.get_if<K::Select>(); s && orders_without_row_limit(*s)) {
     plain_top_select = statement.payload();
   }
-  if (!holds_work(statement, plain_top_select)) return untouched(std::move(statement));
+  if (!holds_work(statement, plain_top_select, root_only)) return untouched(std::move(statement));
   // The first walk makes no set operation: without one in the tree the
   // second has nothing to change.
-  OnlyKinds offsets(offset_order_callback, kSetOperations | KindSet{K::Select, K::Subquery},
-                    plain_top_select);
+  OnlyKinds offsets(offset_order_callback, kQueryKinds, plain_top_select);
   TW_TRY(statement, transform(std::move(statement), offsets));
   if (!offsets.saw_set_operation)
     return offsets.changed ? std::move(statement) : untouched(std::move(statement));
@@ -114,6 +114,20 @@ Result<Expression> rewrite_tsql_order_by_offsets(Expression statement) {
   }
   if (!offsets.changed && !nested.changed) return untouched(std::move(statement));
   return statement;
+}
+
+// Known facts that show no query, subquery or set operation below the root
+// leave the root as the only node the read may stop at.
+Result<Expression> statement_row(Expression statement, const StatementContext& context) {
+  const bool root_only =
+      context.facts && context.facts->known && !context.facts->kinds_below.intersects(kQueryKinds);
+  return rewrite_offsets(std::move(statement), root_only);
+}
+
+}  // namespace
+
+Result<Expression> rewrite_tsql_order_by_offsets(Expression statement) {
+  return rewrite_offsets(std::move(statement), false);
 }
 
 TW_PASS_ROW(rewrite_tsql_order_by_offsets){
