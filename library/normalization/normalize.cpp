@@ -1147,6 +1147,11 @@ Status place_nulls_for_mysql(std::vector<ast::Ordered>& items, bool add_keys, co
   return {};
 }
 
+// The route of the rule that writes an element's NULL placement out: it
+// sets `nulls_first` alone.
+constexpr Route kExplicitNullsOrder{Category::Operator,
+                                    static_cast<std::uint16_t>(OperatorAction::ExplicitNullsOrder)};
+
 // The rule of each element of an ORDER BY list (explicit NULL
 // placement, for other targets than MySQL); an element no row takes is
 // passed by without being made a node.
@@ -1158,9 +1163,11 @@ Status order_items(std::vector<ast::Ordered>& items, const NormalizationContext&
     if (const Route r = sort_key_route(e, c); r.category != Category::None) {
       routed = true;
       // Most rules of an element set its flags alone (where its NULLs
-      // sort): then the nodes of the tree are the ones it had.
+      // sort): then the nodes of the tree are the ones it had. The rule of
+      // the NULL placement sets the one flag and nothing else, so the
+      // element is not copied to be compared after it.
       std::optional<ast::Ordered> was;
-      if (reshaped && !*reshaped) was = e.get<K::Ordered>();
+      if (reshaped && !*reshaped && r != kExplicitNullsOrder) was = e.get<K::Ordered>();
       TW_TRY(e, run_route_traced(r, std::move(e), c, trace));
       if (was) {
         const ast::Ordered& now = e.get<K::Ordered>();

@@ -73,7 +73,8 @@ struct PlanStep {
   // The test on known facts: the step has work only where the statement
   // holds one of `kinds` (unless `tests_kinds` is false: a pipeline's frame,
   // a row that looks at every kind, a walk that shows a row records under
-  // its kinds) and, for a walk of a row that needs kinds, one of those.
+  // its kinds) and, for a walk of a row or a statement row that needs
+  // kinds, one of those.
   bool tests_kinds = false;
   KindTest kinds_test = {};
   KindTest needs_test = {};
@@ -84,7 +85,7 @@ struct PlanStep {
   // under a kind of its own): where the tree holds its kinds at the root
   // only, the root's call is the whole walk.
   bool tree_nodes_only = false;
-  // A walk of one row that needs kinds of the statement.
+  // A walk of one row, or a statement row, that needs kinds of the statement.
   bool needs = false;
   // That row's own test of a statement whose known facts lack its needs
   // (`PassRow::needs_otherwise`): the step is then decided by it, not by
@@ -486,6 +487,11 @@ PlanSteps make_steps(std::span<const StagePlan::Entry> entries) {
       step.every_kind = row.kinds.empty();
       step.tests_kinds = !step.every_kind && row.action != Action::Pipeline;
       step.kinds_test = kind_test(row.kinds);
+      // A statement row that needs kinds besides its own is skipped on known
+      // facts without one of them, as a node row is; on unknown facts it
+      // runs and its function looks.
+      step.needs = row.action == Action::Statement && !row.needs.empty();
+      step.needs_test = kind_test(row.needs);
       out.steps.push_back(step);
       ++i;
       continue;

@@ -128,8 +128,10 @@ struct PassRow {
   // the kinds the facts give the rarer forms. The driver skips the row on a
   // statement without one of them, deciding on the tree as it is now
   // (measured again where a rewrite before left it unknown), so the row's
-  // own function never looks. (A check or statement row names what it
-  // needs in `kinds`.)
+  // own function never looks. (A check row names what it needs in `kinds`;
+  // a statement row names its kinds there and may narrow them here, without
+  // a test of its own: on known facts it runs only where the statement holds
+  // one of each.)
   KindSet needs = {};
   // A node row that needs kinds may add its own test of a statement whose
   // known facts hold none of them: whether it has work all the same, in a

@@ -39,6 +39,8 @@ TW_PASS_ROW(target_rewrite){
     .read = kTargetRewriteSources,
     .statement = statement_row,
     .kinds = {Kind::DataType, Kind::OrderBy},
+    // An ORDER BY is work only as ORDER BY ALL, whose element is a `Var`.
+    .needs = {Kind::DataType, Kind::Var},
 };
 
 }  // namespace tarnwick

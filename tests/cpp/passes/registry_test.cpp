@@ -87,13 +87,19 @@ TEST(PassRegistry, EveryRowIsWellFormed) {
     }
     // The kinds a node row needs are those it looks for in the statement,
     // apart from some of the kinds it is handed (needs holding every kind
-    // it is handed would say no more than its kinds); the other rows name
-    // theirs in `kinds`. Such a row walks alone, so it does not share a
-    // walk, and a dialect's per-node transform that needs kinds is the only
-    // per-node row of its dialects (theirs share one walk).
+    // it is handed would say no more than its kinds); a statement row names
+    // its kinds in `kinds` and may narrow them with kinds it needs besides
+    // (without a test of its own); check rows name theirs in `kinds`. A node
+    // row that needs kinds walks alone, so it does not share a walk, and a
+    // dialect's per-node transform that needs kinds is the only per-node row
+    // of its dialects (theirs share one walk).
     EXPECT_TRUE(!row->needs_otherwise || !row->needs.empty()) << "a test of missing needs without needs";
     if (!row->needs.empty()) {
-      EXPECT_EQ(row->action, Action::Node);
+      EXPECT_TRUE(row->action == Action::Node || row->action == Action::Statement) << row->name;
+      if (row->action == Action::Statement) {
+        EXPECT_FALSE(row->kinds.empty()) << row->name;
+        EXPECT_EQ(row->needs_otherwise, nullptr) << row->name;
+      }
       EXPECT_FALSE(row->shares_walk);
       EXPECT_FALSE((row->needs | row->kinds) == row->needs) << "needs hold every kind it is handed";
       if (row->stage == Stage::DialectNodes) {
@@ -860,6 +866,81 @@ TEST(PassDriver, KnownFactsWriteWhatUnknownFactsWrite) {
   EXPECT_GT(compared, 1000u);
 }
 
+// Each statement row of a plan writes the same tree on the statement's known
+// facts as on unknown ones (where it reads the tree in full), and where the
+// facts hold none of the kinds it looks at or needs, so that the driver
+// skips it, the row run all the same leaves the tree as it was: over the
+// shared corpus and a few statements each skip must let through.
+TEST(PassDriver, StatementRowsWriteOnKnownFactsWhatTheyWriteOnUnknown) {
+  const std::pair<D, D> pairs[] = {
+      {D::DuckDB, D::TSQL}, {D::DuckDB, D::PostgreSQL}, {D::MySQL, D::PostgreSQL}, {D::PostgreSQL, D::TSQL}};
+  std::vector<std::string> lines = {
+      // ORDER BY ALL, at the root and below it, and CHAR types.
+      "SELECT a, b FROM t ORDER BY ALL",
+      "SELECT a FROM (SELECT a, b FROM u ORDER BY ALL) AS x",
+      "SELECT CAST(a AS VARCHAR) FROM t ORDER BY a",
+      "SELECT CAST(a AS CHAR(3)) FROM t",
+      // OFFSET and ORDER BY at the root only, below it and in set operations.
+      "SELECT a FROM t OFFSET 5",
+      "SELECT a FROM t ORDER BY a OFFSET 5",
+      "SELECT a FROM t ORDER BY a LIMIT 3",
+      "SELECT a FROM (SELECT a FROM t ORDER BY a) AS x",
+      "SELECT a FROM t WHERE a IN (SELECT b FROM u OFFSET 2)",
+      "SELECT a FROM t UNION SELECT b FROM u ORDER BY 1",
+      "INSERT INTO t SELECT a FROM u ORDER BY a",
+  };
+  for (const char* file : {"spider_select.txt", "gretel_select.txt", "gretel_insert.txt", "gretel_update.txt",
+                           "gretel_delete.txt"}) {
+    for (std::string& sql : shared_corpus_lines(file)) lines.push_back(std::move(sql));
+  }
+  std::size_t compared = 0;
+  std::size_t skipped = 0;
+  for (const auto& [read, write] : pairs) {
+    const StagePlan plan(context_of(read, write));
+    for (const std::string& sql : lines) {
+      Parsed parsed = parse_with_facts(sql, read);
+      if (parsed.statements.size() != 1 || !parsed.facts.front().known) continue;
+      const Expression& statement = parsed.statements.front();
+      const TreeFacts& facts = parsed.facts.front();
+      const TreeFacts unknown;
+      for (const StagePlan::Entry& entry : plan.entries()) {
+        const PassRow& row = *entry.row;
+        if (row.pending || row.action != Action::Statement) continue;
+        const StatementContext& context = plan.context_of(entry);
+        auto run = [&](const TreeFacts& given) {
+          context.facts = &given;
+          context.facts_change.clear();
+          Result<Expression> out = row.statement(Expression(statement), context);
+          context.facts = nullptr;
+          return out;
+        };
+        Result<Expression> full = run(unknown);
+        const bool skips = (!row.kinds.empty() && !row.kinds.intersects(facts.kinds)) ||
+                           (!row.needs.empty() && !row.needs.intersects(facts.kinds));
+        if (skips) {
+          ASSERT_TRUE(full.ok()) << row.name << ": " << full.error().to_string() << ": " << sql;
+          EXPECT_TRUE(*full == statement)
+              << row.name << " changes a statement the driver skips it on: " << sql;
+          ++skipped;
+          continue;
+        }
+        Result<Expression> known = run(facts);
+        ASSERT_EQ(known.ok(), full.ok()) << row.name << ": " << sql;
+        if (known.ok()) {
+          EXPECT_TRUE(*known == *full)
+              << row.name << " writes otherwise on known facts: " << dialect_name(read) << " -> "
+              << dialect_name(write) << ": " << sql;
+        } else {
+          EXPECT_EQ(known.error().to_string(), full.error().to_string()) << row.name << ": " << sql;
+        }
+        ++compared;
+      }
+    }
+  }
+  EXPECT_GT(compared, 1000u);
+  EXPECT_GT(skipped, 1000u);
+}
+
 // T-SQL's per-node transform is skipped on known facts that show none of
 // the forms it rewrites; a form that lies in a field (an aggregate's own
 // ORDER BY, a `name = value` select item, at the root or below it) still
@@ -1079,6 +1160,12 @@ TEST(PassDriver, RowsThatNeedKindsRunOnlyWhereTheStatementHoldsThem) {
       .name = "to_plain", .stage = Stage::WriteSide, .action = Action::Statement, .statement = to_plain};
   constexpr PassRow statement_to_derived{
       .name = "to_derived", .stage = Stage::WriteSide, .action = Action::Statement, .statement = to_derived};
+  constexpr PassRow statement_over_derived{.name = "statement_over_derived",
+                                           .stage = Stage::WriteSide,
+                                           .action = Action::Statement,
+                                           .statement = count_any,
+                                           .kinds = {Kind::Select},
+                                           .needs = {Kind::Subquery}};
   struct Case {
     const char* sql;
     std::vector<const PassRow*> rows;
@@ -1097,6 +1184,13 @@ TEST(PassDriver, RowsThatNeedKindsRunOnlyWhereTheStatementHoldsThem) {
       // there taken as still there, and the row is handed the SELECT.
       {"SELECT a FROM t", {&statement_to_derived, &selects_over_derived}, 2, 0},
       {"SELECT a FROM (SELECT b FROM t) AS s", {&statement_to_plain, &selects_over_derived}, 1, 0},
+      // A statement row that needs kinds besides its own runs once where
+      // the statement holds both, and on facts a rewrite left unknown.
+      {"SELECT a FROM t", {&statement_over_derived}, 0, 0},
+      {"SELECT a FROM t WHERE a IN (SELECT b FROM u)", {&statement_over_derived}, 0, 0},
+      {"SELECT a FROM (SELECT b FROM t) AS s", {&statement_over_derived}, 1, 0},
+      {"INSERT INTO t (SELECT a FROM (SELECT b FROM u) AS s)", {&statement_over_derived}, 1, 0},
+      {"SELECT a FROM t", {&statement_to_derived, &statement_over_derived}, 1, 0},
   };
   for (const Case& c : cases) {
     g_calls = 0;
