@@ -234,6 +234,12 @@ enum class ScalarRule : std::uint16_t {
   SqliteNowTextDropped,
   SqliteModifiersOfAValue,
   DigitsInBaseByConv,
+  TimeTextOfSeconds,
+  TimeTextOfParts,
+  TimeTextOfDifference,
+  TimeTextOfSum,
+  TimeTextOfDifferenceByDays,
+  ConvertTzOfNumberZones,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule
