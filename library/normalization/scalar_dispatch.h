@@ -240,6 +240,7 @@ enum class ScalarRule : std::uint16_t {
   TimeTextOfSum,
   TimeTextOfDifferenceByDays,
   ConvertTzOfNumberZones,
+  TryStrptimeByStrToDate,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule
