@@ -618,6 +618,7 @@ constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
      time_text_of_difference_by_days},
     {R::ConvertTzOfNumberZones, "scalar.convert_tz_of_number_zones", convert_tz_of_number_zones},
     {R::TryStrptimeByStrToDate, "scalar.try_strptime_by_str_to_date", try_strptime_by_str_to_date},
+    {R::TimeFormatByParts, "scalar.time_format_by_parts", time_format_by_parts},
 });
 
 static_assert(norm::actions_in_order(kScalarRules));

@@ -241,6 +241,7 @@ enum class ScalarRule : std::uint16_t {
   TimeTextOfDifferenceByDays,
   ConvertTzOfNumberZones,
   TryStrptimeByStrToDate,
+  TimeFormatByParts,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule

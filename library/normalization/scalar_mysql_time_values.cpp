@@ -17,6 +17,7 @@
 #include <tuple>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/datetime_functions.h"
@@ -521,37 +522,103 @@ Expression padded_digits(Expression v, std::int64_t digits) {
   return call("SUBSTR", exprs(std::move(text), number(2)));
 }
 
+// The parts of a TIME of `size` microseconds (not negative) that its text
+// and TIME_FORMAT's codes show.
+struct ClockParts {
+  const Expression& size;
+  const NormalizationContext& c;
+
+  Result<Expression> of(std::int64_t per, std::optional<std::int64_t> modulo) const {
+    TW_TRY(Expression e, c.copy(size));
+    Expression q = per == 1 ? std::move(e) : whole_quotient(std::move(e), per);
+    if (!modulo) return q;
+    return make_binary<K::Mod>(std::move(q), number(*modulo));
+  }
+  Result<Expression> hours() const { return of(3600000000, std::nullopt); }
+  // The hour on a clock of twelve: 12 for 0.
+  Result<Expression> twelve() const {
+    TW_TRY(Expression tested, of(3600000000, 12));
+    TW_TRY(Expression h, of(3600000000, 12));
+    return case_when(is_zero(std::move(tested)), number(12), std::move(h));
+  }
+  Result<Expression> piece(char code) const {
+    switch (code) {
+      case 'H': {
+        TW_TRY(Expression tested, hours());
+        TW_TRY(Expression h, hours());
+        return make_dpipe(case_when(make_binary<K::Lt>(std::move(tested), number(10)),
+                                    make_string_literal("0"), make_string_literal("")),
+                          make_cast(std::move(h), DT{DT::Text{}}));
+      }
+      case 'k': {
+        TW_TRY(Expression h, hours());
+        return make_cast(std::move(h), DT{DT::Text{}});
+      }
+      case 'h':
+      case 'I': {
+        TW_TRY(Expression h, twelve());
+        return padded_digits(std::move(h), 2);
+      }
+      case 'l': {
+        TW_TRY(Expression h, twelve());
+        return make_cast(std::move(h), DT{DT::Text{}});
+      }
+      case 'i': {
+        TW_TRY(Expression m, of(60000000, 60));
+        return padded_digits(std::move(m), 2);
+      }
+      case 'S':
+      case 's': {
+        TW_TRY(Expression sec, of(1000000, 60));
+        return padded_digits(std::move(sec), 2);
+      }
+      case 'f': {
+        TW_TRY(Expression f, of(1, 1000000));
+        return padded_digits(std::move(f), 6);
+      }
+      case 'p': {
+        TW_TRY(Expression h, of(3600000000, 24));
+        return case_when(make_binary<K::Lt>(std::move(h), number(12)), make_string_literal("AM"),
+                         make_string_literal("PM"));
+      }
+      default:
+        return make_string_literal(std::string(1, code));
+    }
+  }
+  // The pieces of `codes`, each a code letter, joined by `between`.
+  Result<Expression> joined(std::string_view codes, std::string_view between) const {
+    std::optional<Expression> out;
+    for (char code : codes) {
+      TW_TRY(Expression p, piece(code));
+      out = out ? make_dpipe(make_dpipe(std::move(*out), make_string_literal(std::string(between))),
+                             std::move(p))
+                : std::move(p);
+    }
+    return std::move(*out);
+  }
+};
+
+// The codes TIME_FORMAT shows of a TIME, and those of a date's parts,
+// which give NULL.
+bool clock_code(char code) { return std::string_view("HkhIliSsfprT%").find(code) != std::string_view::npos; }
+bool date_code(char code) {
+  return std::string_view("abcDdejMmUuVvWwXxYy").find(code) != std::string_view::npos;
+}
+
 // The text MySQL shows of a TIME of `size` microseconds (a whole number,
 // not negative): hours in two digits or more, minutes, seconds, and the
 // fraction in six digits where it is not zero (as a TIME of six digits
 // reads back); a size past 838:59:59 shows `largest`.
 Result<Expression> time_text_of_size(const Expression& size, std::string_view largest,
                                      const NormalizationContext& c) {
-  auto part = [&](std::int64_t per, std::optional<std::int64_t> of) -> Result<Expression> {
-    TW_TRY(Expression e, c.copy(size));
-    Expression q = per == 1 ? std::move(e) : whole_quotient(std::move(e), per);
-    if (!of) return q;
-    return make_binary<K::Mod>(std::move(q), number(*of));
-  };
-  TW_TRY(Expression hours, part(3600000000, std::nullopt));
-  TW_TRY(Expression hours_again, part(3600000000, std::nullopt));
-  TW_TRY(Expression minutes, part(60000000, 60));
-  TW_TRY(Expression seconds, part(1000000, 60));
-  TW_TRY(Expression fraction, part(1, 1000000));
-  TW_TRY(Expression fraction_again, part(1, 1000000));
+  const ClockParts parts{size, c};
+  TW_TRY(Expression clock, parts.joined("HiS", ":"));
+  TW_TRY(Expression fraction, parts.of(1, 1000000));
+  TW_TRY(Expression digits, parts.piece('f'));
   TW_TRY(Expression tested, c.copy(size));
-  Expression hours_text = make_dpipe(case_when(make_binary<K::Lt>(std::move(hours), number(10)),
-                                               make_string_literal("0"), make_string_literal("")),
-                                     make_cast(std::move(hours_again), DT{DT::Text{}}));
-  Expression clock =
-      make_dpipe(make_dpipe(make_dpipe(make_dpipe(std::move(hours_text), make_string_literal(":")),
-                                       padded_digits(std::move(minutes), 2)),
-                            make_string_literal(":")),
-                 padded_digits(std::move(seconds), 2));
   Expression shown_fraction =
       case_when(make_binary<K::Neq>(std::move(fraction), number(0)),
-                make_dpipe(make_string_literal("."), padded_digits(std::move(fraction_again), 6)),
-                make_string_literal(""));
+                make_dpipe(make_string_literal("."), std::move(digits)), make_string_literal(""));
   return case_when(make_binary<K::Gt>(std::move(tested), number(kLargestTimeMicros + 999999)),
                    make_string_literal(std::string(largest)),
                    make_paren(make_dpipe(std::move(clock), std::move(shown_fraction))));
@@ -639,6 +706,12 @@ std::string_view largest_time(bool fraction) { return fraction ? "838:59:59.9999
 
 Result<Expression> seconds_of_time(Expression x, const NormalizationContext& c) {
   return normalize_node(call("TIME_TO_SEC", exprs(std::move(x))), c);
+}
+
+// Whether the target kept TIME_TO_SEC as a call, having no form of it.
+bool seconds_call_kept(const Expression& seconds) {
+  const auto* f = seconds.get_if<K::Function>();
+  return f != nullptr && word_equal(f->name, "TIME_TO_SEC");
 }
 
 }  // namespace
@@ -737,8 +810,11 @@ Result<Expression> difference_form(Expression node, bool by_days, const Normaliz
     return node;
   }
   const std::string_view largest = largest_time(shows_fraction(a[0]) || shows_fraction(a[1]));
-  TW_TRY(Expression left, seconds_of_time(std::move(a[0]), c));
-  TW_TRY(Expression right, seconds_of_time(std::move(a[1]), c));
+  TW_TRY(Expression left_operand, c.copy(a[0]));
+  TW_TRY(Expression right_operand, c.copy(a[1]));
+  TW_TRY(Expression left, seconds_of_time(std::move(left_operand), c));
+  TW_TRY(Expression right, seconds_of_time(std::move(right_operand), c));
+  if (seconds_call_kept(left) || seconds_call_kept(right)) return node;
   return time_text_of_seconds(make_binary<K::Sub>(std::move(left), paren_if_arithmetic(std::move(right))),
                               largest == largest_time(false), largest, c);
 }
@@ -769,11 +845,79 @@ Result<Expression> time_text_of_sum(Expression node, const NormalizationContext&
   if (!time_operand(a[0]) || !time_operand(a[1])) return addtime_call(std::move(node), c);
   const bool subtract = word_equal(node.get<K::Function>().name, "SUBTIME");
   const std::string_view largest = largest_time(shows_fraction(a[0]) || shows_fraction(a[1]));
-  TW_TRY(Expression left, seconds_of_time(std::move(a[0]), c));
-  TW_TRY(Expression right, seconds_of_time(std::move(a[1]), c));
+  TW_TRY(Expression left_operand, c.copy(a[0]));
+  TW_TRY(Expression right_operand, c.copy(a[1]));
+  TW_TRY(Expression left, seconds_of_time(std::move(left_operand), c));
+  TW_TRY(Expression right, seconds_of_time(std::move(right_operand), c));
+  if (seconds_call_kept(left) || seconds_call_kept(right)) return node;
   Expression seconds = subtract ? make_binary<K::Sub>(std::move(left), paren_if_arithmetic(std::move(right)))
                                 : make_binary<K::Add>(std::move(left), std::move(right));
   return time_text_of_seconds(std::move(seconds), largest == largest_time(false), largest, c);
+}
+
+// MySQL's TIME_FORMAT(t, format) of a time or moment the text shows (or a
+// cast of a column to one), with a format given as a literal, as the text
+// of the TIME's parts: the sign first, the hours in two digits or more
+// (%H), the hour on a clock of twelve (%h, %I, %l) and AM or PM (%p) of
+// the hour of the day; a format with a code of a date's part gives NULL,
+// as MySQL's. Another call is kept, which the target reports.
+Result<Expression> time_format_by_parts(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 2) return node;
+  auto& a = args_of(node);
+  const std::string* format = plain_string_text(a[1]);
+  if (format == nullptr) return node;
+  if (!a[0].is(K::Null) && !time_operand(a[0]) && !moment_operand(a[0])) return node;
+  std::vector<std::variant<std::string, char>> pieces;
+  for (std::size_t i = 0; i < format->size(); ++i) {
+    const char ch = (*format)[i];
+    if (ch != '%') {
+      if (pieces.empty() || !std::holds_alternative<std::string>(pieces.back()))
+        pieces.emplace_back(std::string());
+      std::get<std::string>(pieces.back()) += ch;
+      continue;
+    }
+    if (i + 1 == format->size()) return node;
+    const char code = (*format)[++i];
+    if (date_code(code)) return Expression::unit(K::Null);
+    if (!clock_code(code)) return node;
+    if (code == '%') {
+      if (pieces.empty() || !std::holds_alternative<std::string>(pieces.back()))
+        pieces.emplace_back(std::string());
+      std::get<std::string>(pieces.back()) += '%';
+      continue;
+    }
+    pieces.emplace_back(code);
+  }
+  if (a[0].is(K::Null)) return Expression::unit(K::Null);
+  const bool whole = !shows_fraction(a[0]);
+  TW_TRY(Expression operand, c.copy(a[0]));
+  TW_TRY(Expression seconds, seconds_of_time(std::move(operand), c));
+  // A target with no form of TIME_TO_SEC of the operand reports the call.
+  if (seconds_call_kept(seconds)) return node;
+  TW_TRY(Expression tested, c.copy(seconds));
+  const Expression size = micros_of_seconds(call("ABS", exprs(std::move(seconds))), whole);
+  const ClockParts parts{size, c};
+  Expression out = case_when(make_binary<K::Lt>(std::move(tested), number(0)), make_string_literal("-"),
+                             make_string_literal(""));
+  for (auto& p : pieces) {
+    Expression piece;
+    if (auto* text = std::get_if<std::string>(&p)) {
+      piece = make_string_literal(std::move(*text));
+    } else {
+      const char code = std::get<char>(p);
+      if (code == 'r') {
+        TW_TRY(Expression clock, parts.joined("hiS", ":"));
+        TW_TRY(Expression half, parts.piece('p'));
+        piece = make_dpipe(make_dpipe(std::move(clock), make_string_literal(" ")), std::move(half));
+      } else if (code == 'T') {
+        TW_TRY(piece, parts.joined("HiS", ":"));
+      } else {
+        TW_TRY(piece, parts.piece(code));
+      }
+    }
+    out = make_dpipe(std::move(out), std::move(piece));
+  }
+  return out;
 }
 
 // MySQL's CONVERT_TZ for SQLite, whose date modifiers drop the fraction of

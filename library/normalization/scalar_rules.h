@@ -600,6 +600,7 @@ Result<Expression> time_text_of_difference(Expression, const NormalizationContex
 Result<Expression> time_text_of_difference_by_days(Expression, const NormalizationContext&);
 Result<Expression> time_text_of_sum(Expression, const NormalizationContext&);
 Result<Expression> convert_tz_of_number_zones(Expression, const NormalizationContext&);
+Result<Expression> time_format_by_parts(Expression, const NormalizationContext&);
 // DuckDB's TRY_STRPTIME for MySQL (scalar_formats.cpp).
 Result<Expression> try_strptime_by_str_to_date(Expression, const NormalizationContext&);
 
