@@ -610,6 +610,15 @@ constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
     {R::SqliteNowTextDropped, "scalar.sqlite_now_text_dropped", sqlite_now_text_dropped},
     {R::SqliteModifiersOfAValue, "scalar.sqlite_modifiers_of_a_value", sqlite_modifiers_of_a_value},
     {R::DigitsInBaseByConv, "scalar.digits_in_base_by_conv", digits_in_base_by_conv},
+    {R::TimeTextOfSeconds, "scalar.time_text_of_seconds", time_text_of_seconds_call},
+    {R::TimeTextOfParts, "scalar.time_text_of_parts", time_text_of_parts_call},
+    {R::TimeTextOfDifference, "scalar.time_text_of_difference", time_text_of_difference},
+    {R::TimeTextOfSum, "scalar.time_text_of_sum", time_text_of_sum},
+    {R::TimeTextOfDifferenceByDays, "scalar.time_text_of_difference_by_days",
+     time_text_of_difference_by_days},
+    {R::ConvertTzOfNumberZones, "scalar.convert_tz_of_number_zones", convert_tz_of_number_zones},
+    {R::TryStrptimeByStrToDate, "scalar.try_strptime_by_str_to_date", try_strptime_by_str_to_date},
+    {R::TimeFormatByParts, "scalar.time_format_by_parts", time_format_by_parts},
 });
 
 static_assert(norm::actions_in_order(kScalarRules));

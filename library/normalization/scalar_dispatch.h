@@ -234,6 +234,14 @@ enum class ScalarRule : std::uint16_t {
   SqliteNowTextDropped,
   SqliteModifiersOfAValue,
   DigitsInBaseByConv,
+  TimeTextOfSeconds,
+  TimeTextOfParts,
+  TimeTextOfDifference,
+  TimeTextOfSum,
+  TimeTextOfDifferenceByDays,
+  ConvertTzOfNumberZones,
+  TryStrptimeByStrToDate,
+  TimeFormatByParts,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule

@@ -229,6 +229,26 @@ Result<Expression> strptime_call(Expression node, const NormalizationContext& c)
                    timestamp_type());
 }
 
+// DuckDB's TRY_STRPTIME(x, format) for MySQL, whose STR_TO_DATE gives NULL
+// for a text the format does not read: that call, cast to a DATETIME(6)
+// as DuckDB gives a TIMESTAMP (STR_TO_DATE gives a DATE of a format with
+// no clock). Reported, as STR_TO_DATE also
+// takes a text that goes on past the format and a day its month does not
+// have, where DuckDB gives NULL.
+Result<Expression> try_strptime_by_str_to_date(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 2) return node;
+  auto& a = args_of(node);
+  TW_CHECK(declining(c,
+                     "TRY_STRPTIME of a text MySQL's STR_TO_DATE reads more loosely (it takes a text that "
+                     "goes on past the format, and a day the month does not have)"));
+  Expression x = std::move(a[0]);
+  TW_TRY(Expression f,
+         format_for(std::move(a[1]), FormatStyle::Strftime, FormatStyle::MySQL, "TRY_STRPTIME", c));
+  DT::Timestamp moment;
+  moment.precision = 6;
+  return make_cast(call("STR_TO_DATE", exprs(std::move(x), std::move(f))), DT{moment});
+}
+
 Result<Expression> str_to_date_call(Expression node, const NormalizationContext& c) {
   if (arity(node) != 2) return node;
   auto& a = args_of(node);

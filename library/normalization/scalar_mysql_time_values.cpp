@@ -5,21 +5,28 @@
 // literal), and for PostgreSQL and DuckDB the EXTRACT of the operand as a
 // TIME of day; MAKEDATE(year, day) as the first day of the year moved by
 // the days, FROM_DAYS(n) as 0001-01-01 moved by n - 366 days, PERIOD_ADD
-// and PERIOD_DIFF by their month counts. The routing rows (call_routes)
-// say for which pairs.
+// and PERIOD_DIFF by their month counts; SEC_TO_TIME, MAKETIME, TIMEDIFF,
+// and ADDTIME and SUBTIME of two times, as the text MySQL shows of the
+// TIME they give, for the engines whose TIME holds no more than a day. The
+// routing rows (call_routes) say for which pairs.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/datetime_functions.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
+#include "expressions/nodes/statements.h"
 #include "normalization/collections.h"
 #include "normalization/helpers.h"
+#include "normalization/normalize.h"
 #include "normalization/scalar_dates.h"
 #include "normalization/scalar_rules.h"
 #include "text.h"
@@ -187,6 +194,20 @@ Result<MakedateParts> makedate_parts(const Expression& y, const Expression& d,
 bool known_integer(const Expression& e) {
   if (e.is(K::Null)) return true;
   if (const auto* neg = e.get_if<K::Neg>()) return known_integer(neg->this_);
+  // A CASE each of whose results is an integer (SQLite's form of MySQL's
+  // cast to SIGNED, which rounds a real first).
+  if (const auto* k = e.get_if<K::Case>()) {
+    if (!k->else_ || !known_integer(*k->else_)) return false;
+    for (const auto& w : k->whens) {
+      if (!known_integer(std::get<1>(w))) return false;
+    }
+    return true;
+  }
+  if (const auto* p = e.get_if<K::Paren>()) return known_integer(p->this_);
+  if (e.is(K::Add) || e.is(K::Sub) || e.is(K::Mul) || e.is(K::Mod)) {
+    const auto& op = shared_record<ast::BinaryOp>(e);
+    if (known_integer(op.left) && known_integer(op.right)) return true;
+  }
   return integer_division_operand_kind(e) == NumericKind::Integer;
 }
 
@@ -389,6 +410,15 @@ Expression moved_by_minutes(Expression x, std::int64_t minutes) {
   return make_binary<K::Add>(std::move(x), std::move(step));
 }
 
+// A zone given as a number, which MySQL reads as the name of no zone: its
+// CONVERT_TZ is NULL.
+bool number_zone(const Expression& e) {
+  const Expression* x = &e;
+  if (const auto* neg = x->get_if<K::Neg>()) x = &neg->this_;
+  const auto* lit = x->get_if<K::Literal>();
+  return lit != nullptr && std::holds_alternative<ast::Literal::Number>(lit->value);
+}
+
 Expression timestamp_of(std::string_view text) {
   return make_cast(make_string_literal(std::string(text)), timestamp_type());
 }
@@ -400,11 +430,13 @@ Expression timestamp_of(std::string_view text) {
 // (x less `from`) lies in MySQL's TIMESTAMP range, 1970-01-01 00:00:01 to
 // 2038-01-19 03:14:07, and x unchanged outside it (as MySQL converts
 // none there). A text x is read as a timestamp; an operand not known to be
-// a date or a timestamp is reported as well. A named zone or an offset
-// MySQL refuses keeps the call, which the target reports.
+// a date or a timestamp is reported as well. A zone given as a number
+// gives NULL; a named zone or an offset MySQL refuses keeps the call,
+// which the target reports.
 Result<Expression> convert_tz_by_offsets(Expression node, const NormalizationContext& c) {
   if (arity(node) != 3) return node;
   auto& a = args_of(node);
+  if (number_zone(a[1]) || number_zone(a[2])) return Expression::unit(K::Null);
   const std::optional<std::int64_t> from = offset_minutes(a[1]);
   const std::optional<std::int64_t> to = offset_minutes(a[2]);
   if (!from || !to) return node;
@@ -473,6 +505,429 @@ Result<Expression> mysql_clock_value_by_extract(Expression node, const Normaliza
   e.field = ast::DateTimeField{ast::DateTimeField::Custom{std::string("microseconds")}};
   return make_binary<K::Mod>(make_cast(Expression::make<K::Extract>(std::move(e)), DT{DT::BigInt{}}),
                              number(1000000));
+}
+
+}  // namespace tarnwick::scalar
+
+namespace tarnwick::scalar {
+
+namespace {
+
+// SUBSTR(CAST(v + 10^digits AS TEXT), 2): v in `digits` digits, zeros in
+// front (v below 10^digits).
+Expression padded_digits(Expression v, std::int64_t digits) {
+  std::int64_t above = 1;
+  for (std::int64_t i = 0; i < digits; ++i) above *= 10;
+  Expression text = make_cast(make_binary<K::Add>(std::move(v), number(above)), DT{DT::Text{}});
+  return call("SUBSTR", exprs(std::move(text), number(2)));
+}
+
+// The parts of a TIME of `size` microseconds (not negative) that its text
+// and TIME_FORMAT's codes show.
+struct ClockParts {
+  const Expression& size;
+  const NormalizationContext& c;
+
+  Result<Expression> of(std::int64_t per, std::optional<std::int64_t> modulo) const {
+    TW_TRY(Expression e, c.copy(size));
+    Expression q = per == 1 ? std::move(e) : whole_quotient(std::move(e), per);
+    if (!modulo) return q;
+    return make_binary<K::Mod>(std::move(q), number(*modulo));
+  }
+  Result<Expression> hours() const { return of(3600000000, std::nullopt); }
+  // The hour on a clock of twelve: 12 for 0.
+  Result<Expression> twelve() const {
+    TW_TRY(Expression tested, of(3600000000, 12));
+    TW_TRY(Expression h, of(3600000000, 12));
+    return case_when(is_zero(std::move(tested)), number(12), std::move(h));
+  }
+  Result<Expression> piece(char code) const {
+    switch (code) {
+      case 'H': {
+        TW_TRY(Expression tested, hours());
+        TW_TRY(Expression h, hours());
+        return make_dpipe(case_when(make_binary<K::Lt>(std::move(tested), number(10)),
+                                    make_string_literal("0"), make_string_literal("")),
+                          make_cast(std::move(h), DT{DT::Text{}}));
+      }
+      case 'k': {
+        TW_TRY(Expression h, hours());
+        return make_cast(std::move(h), DT{DT::Text{}});
+      }
+      case 'h':
+      case 'I': {
+        TW_TRY(Expression h, twelve());
+        return padded_digits(std::move(h), 2);
+      }
+      case 'l': {
+        TW_TRY(Expression h, twelve());
+        return make_cast(std::move(h), DT{DT::Text{}});
+      }
+      case 'i': {
+        TW_TRY(Expression m, of(60000000, 60));
+        return padded_digits(std::move(m), 2);
+      }
+      case 'S':
+      case 's': {
+        TW_TRY(Expression sec, of(1000000, 60));
+        return padded_digits(std::move(sec), 2);
+      }
+      case 'f': {
+        TW_TRY(Expression f, of(1, 1000000));
+        return padded_digits(std::move(f), 6);
+      }
+      case 'p': {
+        TW_TRY(Expression h, of(3600000000, 24));
+        return case_when(make_binary<K::Lt>(std::move(h), number(12)), make_string_literal("AM"),
+                         make_string_literal("PM"));
+      }
+      default:
+        return make_string_literal(std::string(1, code));
+    }
+  }
+  // The pieces of `codes`, each a code letter, joined by `between`.
+  Result<Expression> joined(std::string_view codes, std::string_view between) const {
+    std::optional<Expression> out;
+    for (char code : codes) {
+      TW_TRY(Expression p, piece(code));
+      out = out ? make_dpipe(make_dpipe(std::move(*out), make_string_literal(std::string(between))),
+                             std::move(p))
+                : std::move(p);
+    }
+    return std::move(*out);
+  }
+};
+
+// The codes TIME_FORMAT shows of a TIME, and those of a date's parts,
+// which give NULL.
+bool clock_code(char code) { return std::string_view("HkhIliSsfprT%").find(code) != std::string_view::npos; }
+bool date_code(char code) {
+  return std::string_view("abcDdejMmUuVvWwXxYy").find(code) != std::string_view::npos;
+}
+
+// The text MySQL shows of a TIME of `size` microseconds (a whole number,
+// not negative): hours in two digits or more, minutes, seconds, and the
+// fraction in six digits where it is not zero (as a TIME of six digits
+// reads back); a size past 838:59:59 shows `largest`.
+Result<Expression> time_text_of_size(const Expression& size, std::string_view largest,
+                                     const NormalizationContext& c) {
+  const ClockParts parts{size, c};
+  TW_TRY(Expression clock, parts.joined("HiS", ":"));
+  TW_TRY(Expression fraction, parts.of(1, 1000000));
+  TW_TRY(Expression digits, parts.piece('f'));
+  TW_TRY(Expression tested, c.copy(size));
+  Expression shown_fraction =
+      case_when(make_binary<K::Neq>(std::move(fraction), number(0)),
+                make_dpipe(make_string_literal("."), std::move(digits)), make_string_literal(""));
+  return case_when(make_binary<K::Gt>(std::move(tested), number(kLargestTimeMicros + 999999)),
+                   make_string_literal(std::string(largest)),
+                   make_paren(make_dpipe(std::move(clock), std::move(shown_fraction))));
+}
+
+// The sign and text of a TIME: '-' where `negative` holds, then the text
+// of its size.
+Result<Expression> signed_time_text(Expression negative, const Expression& size, std::string_view largest,
+                                    const NormalizationContext& c) {
+  TW_TRY(Expression text, time_text_of_size(size, largest, c));
+  return make_dpipe(case_when(std::move(negative), make_string_literal("-"), make_string_literal("")),
+                    std::move(text));
+}
+
+// The whole microseconds of `seconds` (not negative) as a BIGINT, its
+// fraction past the sixth digit cut as MySQL cuts it.
+Expression micros_of_seconds(Expression seconds, bool whole) {
+  const DT big{DT::BigInt{}};
+  if (whole) return make_binary<K::Mul>(make_cast(std::move(seconds), big), number(1000000));
+  Expression micros =
+      make_binary<K::Mul>(paren_if_arithmetic(std::move(seconds)), make_cast(number(1000000), big));
+  return make_cast(call("TRUNC", exprs(std::move(micros))), big);
+}
+
+// The TIME of `seconds` (signed, a fraction kept) as its text, clamped to
+// 838:59:59 (with six nines of a fraction where the seconds may have one).
+Result<Expression> time_text_of_seconds(Expression seconds, bool whole, std::string_view largest,
+                                        const NormalizationContext& c) {
+  TW_TRY(Expression tested, c.copy(seconds));
+  const Expression size = micros_of_seconds(call("ABS", exprs(std::move(seconds))), whole);
+  return signed_time_text(make_binary<K::Lt>(std::move(tested), number(0)), size, largest, c);
+}
+
+bool number_literal(const Expression& e) {
+  if (const auto* neg = e.get_if<K::Neg>()) return number_literal(neg->this_);
+  const auto* lit = e.get_if<K::Literal>();
+  return lit != nullptr && std::holds_alternative<ast::Literal::Number>(lit->value);
+}
+
+// Whether MySQL reads `e` as the number it shows: an integer, a number
+// literal or NULL.
+bool known_number(const Expression& e) { return known_integer(e) || number_literal(e); }
+
+// Whether the operand holds a TIME as the text shows it: a TIME literal or
+// cast, or a time text [-]h:mm:ss[.ffffff].
+bool time_operand(const Expression& x) {
+  if (const auto* lit = x.get_if<K::Literal>(); lit && std::holds_alternative<ast::Literal::Time>(lit->value))
+    return true;
+  if (const auto* cast = x.get_if<K::Cast>(); cast && std::holds_alternative<DT::Time>(cast->to.value))
+    return true;
+  const std::string* text = plain_string_text(x);
+  return text != nullptr && (text->size() < 19 || (*text)[4] != '-') && time_text_microseconds(*text);
+}
+
+// Whether the operand holds a moment as the text shows it: a TIMESTAMP,
+// DATETIME or DATE literal or cast, or a timestamp text.
+bool moment_operand(const Expression& x) {
+  if (temporal_operand(x) != TemporalOperand::Unknown && !plain_string_text(x)) return true;
+  const std::string* text = plain_string_text(x);
+  return text != nullptr && clock_of_timestamp_text(*text).has_value();
+}
+
+// The digits of a fraction of a second the operand's text shows (a shown
+// fraction gives MySQL's TIME of it six digits of one); a cast of any other
+// operand to a TIME or a DATETIME has none.
+std::size_t fraction_digits(const Expression& x) {
+  const Expression* of = &x;
+  if (const auto* cast = x.get_if<K::Cast>()) of = &cast->this_;
+  const std::string* text = plain_string_text(*of);
+  if (text == nullptr) {
+    const auto* lit = of->get_if<K::Literal>();
+    if (lit == nullptr) return false;
+    if (const auto* t = std::get_if<ast::Literal::Timestamp>(&lit->value)) text = &t->_0;
+    if (const auto* d = std::get_if<ast::Literal::Datetime>(&lit->value)) text = &d->_0;
+    if (const auto* t = std::get_if<ast::Literal::Time>(&lit->value)) text = &t->_0;
+  }
+  if (text == nullptr) return 0;
+  const std::size_t point = text->find('.');
+  return point == std::string::npos ? 0 : text->size() - point - 1;
+}
+
+bool shows_fraction(const Expression& x) { return fraction_digits(x) > 0; }
+
+std::string_view largest_time(bool fraction) { return fraction ? "838:59:59.999999" : "838:59:59"; }
+
+Result<Expression> seconds_of_time(Expression x, const NormalizationContext& c) {
+  return normalize_node(call("TIME_TO_SEC", exprs(std::move(x))), c);
+}
+
+// Whether the target kept TIME_TO_SEC as a call, having no form of it.
+bool seconds_call_kept(const Expression& seconds) {
+  const auto* f = seconds.get_if<K::Function>();
+  return f != nullptr && word_equal(f->name, "TIME_TO_SEC");
+}
+
+}  // namespace
+
+// MySQL's SEC_TO_TIME(x) as the text of its TIME, for the engines without
+// MySQL's TIME of up to 838 hours: '-01:02:03', '25:00:00', the fraction
+// in six digits. An operand not known to be a number is reported (MySQL
+// reads a text as a number).
+Result<Expression> time_text_of_seconds_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 1) return node;
+  Expression x = std::move(args_of(node)[0]);
+  if (x.is(K::Null)) return x;
+  if (!known_number(x)) {
+    TW_CHECK(
+        declining(c, "SEC_TO_TIME of an operand not known to be a number (MySQL reads a text as a number)"));
+  }
+  const bool whole = known_integer(x);
+  return time_text_of_seconds(std::move(x), whole, largest_time(!whole), c);
+}
+
+// MySQL's MAKETIME(h, m, s) as the same text: NULL for a minute outside 0
+// to 59 or a second outside [0, 60), negative for an hour below 0. An hour
+// or minute not known to be an integer, and a second not known to be a
+// number, are reported (MySQL rounds them and reads a text as a number).
+Result<Expression> time_text_of_parts_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 3) return node;
+  auto& a = args_of(node);
+  if (!known_integer(a[0]) || !known_integer(a[1]) || !known_number(a[2])) {
+    TW_CHECK(declining(c,
+                       "MAKETIME of an hour or minute not known to be an integer (MySQL rounds a fraction "
+                       "and reads a text as a number)"));
+  }
+  const bool whole = known_integer(a[2]);
+  TW_TRY(Expression m1, c.copy(a[1]));
+  TW_TRY(Expression m2, c.copy(a[1]));
+  TW_TRY(Expression s1, c.copy(a[2]));
+  TW_TRY(Expression s2, c.copy(a[2]));
+  TW_TRY(Expression negative, c.copy(a[0]));
+  Expression in_range = make_and(
+      make_and(make_binary<K::Gte>(std::move(m1), number(0)), make_binary<K::Lte>(std::move(m2), number(59))),
+      make_and(make_binary<K::Gte>(std::move(s1), number(0)), make_binary<K::Lt>(std::move(s2), number(60))));
+  Expression seconds = make_binary<K::Add>(
+      make_binary<K::Add>(make_binary<K::Mul>(call("ABS", exprs(std::move(a[0]))), number(3600)),
+                          make_binary<K::Mul>(paren_if_arithmetic(std::move(a[1])), number(60))),
+      paren_if_arithmetic(std::move(a[2])));
+  const Expression size = micros_of_seconds(std::move(seconds), whole);
+  TW_TRY(Expression text,
+         signed_time_text(make_binary<K::Lt>(std::move(negative), number(0)), size, largest_time(!whole), c));
+  return case_when(std::move(in_range), std::move(text), std::nullopt);
+}
+
+namespace {
+
+// The microseconds from moment `from` to moment `to`: TIMESTAMPDIFF in
+// microseconds, which the target writes, or for SQLite the Julian days'
+// difference in whole milliseconds (the fraction its date calls keep).
+Result<Expression> micros_between(Expression from, Expression to, bool by_days,
+                                  const NormalizationContext& c) {
+  if (!by_days)
+    return normalize_node(
+        call("TIMESTAMPDIFF", exprs(unit_identifier("MICROSECOND"), std::move(from), std::move(to))), c);
+  Expression days =
+      make_binary<K::Sub>(call("JULIANDAY", exprs(std::move(to))), call("JULIANDAY", exprs(std::move(from))));
+  Expression millis =
+      call("ROUND", exprs(make_binary<K::Mul>(make_paren(std::move(days)), number(86400000))));
+  return make_binary<K::Mul>(make_cast(std::move(millis), DT{DT::BigInt{}}), number(1000));
+}
+
+Result<Expression> difference_form(Expression node, bool by_days, const NormalizationContext& c) {
+  if (arity(node) != 2) return node;
+  auto& a = args_of(node);
+  const bool times = time_operand(a[0]) && time_operand(a[1]);
+  if (!times && !time_operand(a[0]) && !time_operand(a[1])) {
+    if (!moment_operand(a[0]) || !moment_operand(a[1])) {
+      TW_CHECK(declining(c,
+                         "TIMEDIFF of an operand not known to be a date or a timestamp (MySQL reads a number "
+                         "or a text as a time)"));
+    }
+    auto moment = [](Expression e) {
+      return plain_string_text(e) ? make_cast(std::move(e), timestamp_type()) : std::move(e);
+    };
+    const std::string_view largest = largest_time(shows_fraction(a[0]) || shows_fraction(a[1]));
+    if (by_days && (fraction_digits(a[0]) > 3 || fraction_digits(a[1]) > 3)) {
+      TW_CHECK(declining(c,
+                         "TIMEDIFF of a moment with a fraction of a second past the milliseconds (SQLite's "
+                         "date calls keep milliseconds)"));
+    }
+    TW_TRY(Expression micros, micros_between(moment(std::move(a[1])), moment(std::move(a[0])), by_days, c));
+    TW_TRY(Expression tested, c.copy(micros));
+    const Expression size = call("ABS", exprs(std::move(micros)));
+    return signed_time_text(make_binary<K::Lt>(std::move(tested), number(0)), size, largest, c);
+  }
+  if (!times) {
+    // A time against a moment: MySQL gives NULL.
+    if (moment_operand(a[0]) || moment_operand(a[1])) return Expression::unit(K::Null);
+    return node;
+  }
+  const std::string_view largest = largest_time(shows_fraction(a[0]) || shows_fraction(a[1]));
+  TW_TRY(Expression left_operand, c.copy(a[0]));
+  TW_TRY(Expression right_operand, c.copy(a[1]));
+  TW_TRY(Expression left, seconds_of_time(std::move(left_operand), c));
+  TW_TRY(Expression right, seconds_of_time(std::move(right_operand), c));
+  if (seconds_call_kept(left) || seconds_call_kept(right)) return node;
+  return time_text_of_seconds(make_binary<K::Sub>(std::move(left), paren_if_arithmetic(std::move(right))),
+                              largest == largest_time(false), largest, c);
+}
+
+}  // namespace
+
+// MySQL's TIMEDIFF(a, b) of two moments or two times the text shows, as
+// the text of the TIME between them: of moments their difference in
+// microseconds, of times the seconds of each. Operands of which neither
+// is a time are read as moments, and reported where the text does not
+// show them to be; a time and another operand keep the call, which the
+// target reports.
+Result<Expression> time_text_of_difference(Expression node, const NormalizationContext& c) {
+  return difference_form(std::move(node), false, c);
+}
+
+// The same for SQLite, the moments' difference by their Julian days.
+Result<Expression> time_text_of_difference_by_days(Expression node, const NormalizationContext& c) {
+  return difference_form(std::move(node), true, c);
+}
+
+// MySQL's ADDTIME(t, d) and SUBTIME(t, d) of a time t and a time d the
+// text shows, as the text of the TIME of their seconds' sum or
+// difference; another pair goes to the rule of moments moved by a time.
+Result<Expression> time_text_of_sum(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 2) return node;
+  auto& a = args_of(node);
+  if (!time_operand(a[0]) || !time_operand(a[1])) return addtime_call(std::move(node), c);
+  const bool subtract = word_equal(node.get<K::Function>().name, "SUBTIME");
+  const std::string_view largest = largest_time(shows_fraction(a[0]) || shows_fraction(a[1]));
+  TW_TRY(Expression left_operand, c.copy(a[0]));
+  TW_TRY(Expression right_operand, c.copy(a[1]));
+  TW_TRY(Expression left, seconds_of_time(std::move(left_operand), c));
+  TW_TRY(Expression right, seconds_of_time(std::move(right_operand), c));
+  if (seconds_call_kept(left) || seconds_call_kept(right)) return node;
+  Expression seconds = subtract ? make_binary<K::Sub>(std::move(left), paren_if_arithmetic(std::move(right)))
+                                : make_binary<K::Add>(std::move(left), std::move(right));
+  return time_text_of_seconds(std::move(seconds), largest == largest_time(false), largest, c);
+}
+
+// MySQL's TIME_FORMAT(t, format) of a time or moment the text shows (or a
+// cast of a column to one), with a format given as a literal, as the text
+// of the TIME's parts: the sign first, the hours in two digits or more
+// (%H), the hour on a clock of twelve (%h, %I, %l) and AM or PM (%p) of
+// the hour of the day; a format with a code of a date's part gives NULL,
+// as MySQL's. Another call is kept, which the target reports.
+Result<Expression> time_format_by_parts(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 2) return node;
+  auto& a = args_of(node);
+  const std::string* format = plain_string_text(a[1]);
+  if (format == nullptr) return node;
+  if (!a[0].is(K::Null) && !time_operand(a[0]) && !moment_operand(a[0])) return node;
+  std::vector<std::variant<std::string, char>> pieces;
+  for (std::size_t i = 0; i < format->size(); ++i) {
+    const char ch = (*format)[i];
+    if (ch != '%') {
+      if (pieces.empty() || !std::holds_alternative<std::string>(pieces.back()))
+        pieces.emplace_back(std::string());
+      std::get<std::string>(pieces.back()) += ch;
+      continue;
+    }
+    if (i + 1 == format->size()) return node;
+    const char code = (*format)[++i];
+    if (date_code(code)) return Expression::unit(K::Null);
+    if (!clock_code(code)) return node;
+    if (code == '%') {
+      if (pieces.empty() || !std::holds_alternative<std::string>(pieces.back()))
+        pieces.emplace_back(std::string());
+      std::get<std::string>(pieces.back()) += '%';
+      continue;
+    }
+    pieces.emplace_back(code);
+  }
+  if (a[0].is(K::Null)) return Expression::unit(K::Null);
+  const bool whole = !shows_fraction(a[0]);
+  TW_TRY(Expression operand, c.copy(a[0]));
+  TW_TRY(Expression seconds, seconds_of_time(std::move(operand), c));
+  // A target with no form of TIME_TO_SEC of the operand reports the call.
+  if (seconds_call_kept(seconds)) return node;
+  TW_TRY(Expression tested, c.copy(seconds));
+  const Expression size = micros_of_seconds(call("ABS", exprs(std::move(seconds))), whole);
+  const ClockParts parts{size, c};
+  Expression out = case_when(make_binary<K::Lt>(std::move(tested), number(0)), make_string_literal("-"),
+                             make_string_literal(""));
+  for (auto& p : pieces) {
+    Expression piece;
+    if (auto* text = std::get_if<std::string>(&p)) {
+      piece = make_string_literal(std::move(*text));
+    } else {
+      const char code = std::get<char>(p);
+      if (code == 'r') {
+        TW_TRY(Expression clock, parts.joined("hiS", ":"));
+        TW_TRY(Expression half, parts.piece('p'));
+        piece = make_dpipe(make_dpipe(std::move(clock), make_string_literal(" ")), std::move(half));
+      } else if (code == 'T') {
+        TW_TRY(piece, parts.joined("HiS", ":"));
+      } else {
+        TW_TRY(piece, parts.piece(code));
+      }
+    }
+    out = make_dpipe(std::move(out), std::move(piece));
+  }
+  return out;
+}
+
+// MySQL's CONVERT_TZ for SQLite, whose date modifiers drop the fraction of
+// a second a moment keeps: of a zone given as a number, NULL (MySQL reads
+// it as the name of no zone); another call is kept, which SQLite reports.
+Result<Expression> convert_tz_of_number_zones(Expression node, const NormalizationContext&) {
+  if (arity(node) != 3) return node;
+  auto& a = args_of(node);
+  if (number_zone(a[1]) || number_zone(a[2])) return Expression::unit(K::Null);
+  return node;
 }
 
 }  // namespace tarnwick::scalar

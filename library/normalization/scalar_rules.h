@@ -592,6 +592,17 @@ Result<Expression> from_days_by_date_modifier(Expression, const NormalizationCon
 Result<Expression> period_add_by_months(Expression, const NormalizationContext&);
 Result<Expression> period_diff_by_months(Expression, const NormalizationContext&);
 Result<Expression> convert_tz_by_offsets(Expression, const NormalizationContext&);
+// MySQL's SEC_TO_TIME, MAKETIME, TIMEDIFF, ADDTIME and SUBTIME of times as
+// the text of the TIME (scalar_mysql_time_values.cpp).
+Result<Expression> time_text_of_seconds_call(Expression, const NormalizationContext&);
+Result<Expression> time_text_of_parts_call(Expression, const NormalizationContext&);
+Result<Expression> time_text_of_difference(Expression, const NormalizationContext&);
+Result<Expression> time_text_of_difference_by_days(Expression, const NormalizationContext&);
+Result<Expression> time_text_of_sum(Expression, const NormalizationContext&);
+Result<Expression> convert_tz_of_number_zones(Expression, const NormalizationContext&);
+Result<Expression> time_format_by_parts(Expression, const NormalizationContext&);
+// DuckDB's TRY_STRPTIME for MySQL (scalar_formats.cpp).
+Result<Expression> try_strptime_by_str_to_date(Expression, const NormalizationContext&);
 
 // DuckDB's interval makers of one unit count and SIGNBIT for MySQL and
 // SQLite, its extreme-row aggregates for both and SEM for the three engines
