@@ -95,6 +95,8 @@ constexpr auto kActions = std::to_array<norm::ActionRow<CollectionAction>>({
      KindSet{K::ArrayOverlaps}},
     {A::SplitElementBySubstringIndex, "collection.split_element_by_substring_index",
      split_element_by_substring_index, KindSet{K::Subscript}},
+    {A::SplitElementByInstr, "collection.split_element_by_instr", split_element_by_instr,
+     KindSet{K::Subscript}},
 });
 
 static_assert(norm::actions_in_order(kActions));
