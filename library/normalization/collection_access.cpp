@@ -173,6 +173,46 @@ Result<Expression> subscript_from_end(Expression node, const NormalizationContex
   return node;
 }
 
+// DuckDB's slice l[b:e] for PostgreSQL: both count from 1 and take both
+// bounds, clip them to the list and give an empty list where b passes e,
+// but a negative bound counts from DuckDB's end (-1 the last element),
+// where PostgreSQL reads it as a position before the first: such a bound
+// is CARDINALITY(l) + 1 + b (CASE WHEN b < 0 of a bound no literal
+// shows). A NULL list or bound gives NULL in both. An operand other than a
+// column is parenthesised, as PostgreSQL's grammar asks.
+Result<Expression> slice_bounds_from_end(Expression node, const NormalizationContext& c) {
+  auto& s = node.get<K::ArraySlice>();
+  auto from_end = [&](std::optional<Expression>& bound) -> Result<void> {
+    if (!bound) return {};
+    Expression& b = *bound;
+    if (b.is(K::Literal) || b.is(K::Null)) return {};
+    TW_TRY(Expression list, c.copy(s.this_));
+    Expression past_last = make_binary<K::Add>(unary_node<K::Cardinality>(std::move(list)),
+                                               make_number_literal(std::int64_t{1}));
+    if (const auto* neg = b.get_if<K::Neg>()) {
+      const std::string* text = number_text(neg->this_);
+      if (text && parse_i64(*text)) {
+        b = make_binary<K::Sub>(std::move(past_last), make_number_literal(*parse_i64(*text)));
+        return {};
+      }
+    }
+    TW_TRY(Expression tested, c.copy(b));
+    TW_TRY(Expression counted, c.copy(b));
+    ast::Case pick;
+    pick.whens.emplace_back(
+        make_binary<K::Lt>(std::move(tested), make_number_literal(std::int64_t{0})),
+        make_binary<K::Add>(std::move(past_last), paren_if_arithmetic(std::move(counted))));
+    pick.else_ = std::move(b);
+    b = Expression::make<K::Case>(std::move(pick));
+    return {};
+  };
+  TW_CHECK(from_end(s.start));
+  TW_CHECK(from_end(s.end));
+  // PostgreSQL slices a column or a parenthesised operand only.
+  if (!s.this_.is(K::Column) && !s.this_.is(K::Paren)) s.this_ = make_paren(std::move(s.this_));
+  return node;
+}
+
 Result<Expression> empty_list_typed(Expression node, const NormalizationContext&) {
   if (!node.get<K::ArrayFunc>().expressions.empty()) return node;
   ast::DataType text{ast::DataType::Text{}};

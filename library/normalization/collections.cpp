@@ -97,6 +97,8 @@ constexpr auto kActions = std::to_array<norm::ActionRow<CollectionAction>>({
      split_element_by_substring_index, KindSet{K::Subscript}},
     {A::SplitElementByInstr, "collection.split_element_by_instr", split_element_by_instr,
      KindSet{K::Subscript}},
+    {A::SliceBoundsFromEnd, "collection.slice_bounds_from_end", slice_bounds_from_end,
+     KindSet{K::ArraySlice}},
 });
 
 static_assert(norm::actions_in_order(kActions));

@@ -60,6 +60,7 @@ enum class CollectionAction : std::uint8_t {
   ArrayOverlapForTarget = 30,
   SplitElementBySubstringIndex = 31,
   SplitElementByInstr = 32,
+  SliceBoundsFromEnd = 33,
 };
 
 // The node rewritten by `action` for the context's dialect pair. A node of a
@@ -104,6 +105,8 @@ Result<Expression> subscript_null_below_one(Expression node, const Normalization
 // past the first part, a d that overlaps itself is reported.
 bool split_element_of_literal_split(const Expression& node);
 Result<Expression> split_element_by_substring_index(Expression node, const NormalizationContext& c);
+// DuckDB's l[b:e] for PostgreSQL, a negative bound counted from the end.
+Result<Expression> slice_bounds_from_end(Expression node, const NormalizationContext& c);
 // The same for SQLite by INSTR and SUBSTR, to the fourth part, of any
 // such delimiter.
 Result<Expression> split_element_by_instr(Expression node, const NormalizationContext& c);

@@ -234,6 +234,7 @@ enum class ScalarRule : std::uint16_t {
   SqliteNowTextDropped,
   SqliteModifiersOfAValue,
   DigitsInBaseByConv,
+  ListSliceAsSlice,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule
