@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -256,6 +257,36 @@ Expression not_null(Expression e) {
   return Expression::make<K::IsNull>(std::move(n));
 }
 
+// Whether a regular expression may match the empty string (at a place
+// next to another match, where DuckDB's split gives an empty part that
+// PostgreSQL's does not): a quantifier that allows none (* ? {), an
+// alternation or group, an anchor or a zero-width escape outside a
+// bracket. The empty pattern splits into characters in both.
+bool may_match_empty(std::string_view p) {
+  bool in_bracket = false;
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    const char ch = p[i];
+    if (ch == '\\') {
+      if (++i < p.size() && std::string_view("bBAzZ<>my").find(p[i]) != std::string_view::npos && !in_bracket)
+        return true;
+      continue;
+    }
+    if (in_bracket) {
+      if (ch == ']') in_bracket = false;
+      continue;
+    }
+    if (ch == '[') {
+      in_bracket = true;
+      // A ']' first (after a '^') is one of the set.
+      if (i + 1 < p.size() && p[i + 1] == '^') ++i;
+      if (i + 1 < p.size() && p[i + 1] == ']') ++i;
+      continue;
+    }
+    if (std::string_view("*?{|()^$").find(ch) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
 Expression array_of(Expression e) {
   ast::Array a;
   a.expressions.push_back(std::move(e));
@@ -313,9 +344,15 @@ Result<Expression> split_delimiter_edges_swapped(Expression node, const Normaliz
 // regexp_split_to_array) for PostgreSQL: a NULL p keeps s whole in DuckDB
 // and gives NULL in PostgreSQL: CASE WHEN p IS NULL AND s IS NOT NULL THEN
 // ARRAY[s] ELSE regexp_split_to_array(s, p) END, unless p is a string
-// literal.
+// literal. A literal p that may match the empty string is reported; a p no
+// literal shows is taken to match none.
 Result<Expression> regex_split_whole_at_null_pattern(Expression node, const NormalizationContext& c) {
   ast::Function& f = node.get<K::Function>();
+  if (const std::string* p = f.args.size() == 2 ? plain_string_text(f.args[1]) : nullptr;
+      p && !p->empty() && may_match_empty(*p))
+    return decline(std::move(node), c,
+                   "a regular expression split by a pattern that may match the empty string (DuckDB gives an "
+                   "empty part where such a match meets another)");
   if (f.args.size() != 2 || plain_string_text(f.args[1]) != nullptr)
     return normalize_scalar(ScalarRule::ByName, std::move(node), c);
   TW_TRY(Expression p, c.copy(f.args[1]));
