@@ -611,6 +611,7 @@ constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
     {R::SqliteModifiersOfAValue, "scalar.sqlite_modifiers_of_a_value", sqlite_modifiers_of_a_value},
     {R::DigitsInBaseByConv, "scalar.digits_in_base_by_conv", digits_in_base_by_conv},
     {R::ListSliceAsSlice, "scalar.list_slice_as_slice", list_slice_as_slice},
+    {R::RegexMatchesAsSubstrings, "scalar.regex_matches_as_substrings", regex_matches_as_substrings},
 });
 
 static_assert(norm::actions_in_order(kScalarRules));

@@ -235,6 +235,7 @@ enum class ScalarRule : std::uint16_t {
   SqliteModifiersOfAValue,
   DigitsInBaseByConv,
   ListSliceAsSlice,
+  RegexMatchesAsSubstrings,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule
