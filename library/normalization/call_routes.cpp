@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "expressions/nodes/queries.h"
@@ -100,14 +101,32 @@ bool of_a_number_literal(const ast::Function& f) {
 }
 // A call of one list the text shows (a list literal or constructor, a cast
 // to a list type, a slice of one): a column may hold a text.
-bool of_a_shown_list(const ast::Function& f) {
-  if (f.args.size() != 1) return false;
-  const Expression* x = &f.args[0];
+bool shown_list(const Expression& e) {
+  const Expression* x = &e;
   while (const auto* p = x->get_if<K::Paren>()) x = &p->this_;
-  if (x->is(K::ArrayFunc) || x->is(K::ArraySlice)) return true;
+  if (x->is(K::ArrayFunc) || x->is(K::Array) || x->is(K::ArraySlice)) return true;
+  // DuckDB's splits of a text, as read or as PostgreSQL's array of the
+  // parts (a CASE of an ARRAY and STRING_TO_ARRAY) written for the target.
+  if (const auto* f = x->get_if<K::Function>()) {
+    static constexpr std::string_view kSplits[] = {
+        "SPLIT",           "STRING_SPLIT",         "STR_SPLIT", "STRING_TO_ARRAY", "STRING_SPLIT_REGEX",
+        "STR_SPLIT_REGEX", "REGEXP_SPLIT_TO_ARRAY"};
+    if (f->quoted || !f->qualified_name.empty()) return false;
+    for (std::string_view name : kSplits)
+      if (word_equal(f->name, name)) return true;
+    return false;
+  }
+  if (const auto* choice = x->get_if<K::Case>()) {
+    if (choice->whens.empty() || !choice->else_ || !shown_list(*choice->else_)) return false;
+    for (const auto& when : choice->whens)
+      if (!shown_list(std::get<1>(when))) return false;
+    return true;
+  }
   const auto* cast = x->get_if<K::Cast>();
   return cast != nullptr && cast->to.is<ast::DataType::Array>();
 }
+bool of_a_shown_list(const ast::Function& f) { return f.args.size() == 1 && shown_list(f.args[0]); }
+bool first_a_shown_list(const ast::Function& f) { return !f.args.empty() && shown_list(f.args[0]); }
 // Calls whose operands are all integers the text shows; or none of them a
 // decimal or a float the text shows.
 bool of_integers(const ast::Function& f) {
@@ -491,6 +510,12 @@ constexpr auto kLeadingCalls = std::to_array<Row>({
         .read = kDuckDB,
         .write = kPostgres | kMySQL | kSQLite,
         .route = rule(ScalarRule::ListAppendAsArrayAppend)},
+    Row{.name = "ARRAY_SLICE",
+        .args = exactly(3),
+        .read = kDuckDB,
+        .write = kPostgres,
+        .when = first_a_shown_list,
+        .route = rule(ScalarRule::ListSliceAsSlice)},
     Row{.name = "ARRAY_VALUE",
         .args = at_least(1),
         .read = kDuckDB,
@@ -1310,6 +1335,12 @@ constexpr auto kLeadingCalls = std::to_array<Row>({
         .write = kDuckDB,
         .when = of_a_day_text,
         .route = rule(ScalarRule::JuliandayOfDuckdbJulian)},
+    Row{.name = "JULIANDAY",
+        .args = at_least(2),
+        .read = kSQLite,
+        .write = except(kSQLite),
+        .when = modifiers_of_a_value,
+        .route = rule(ScalarRule::SqliteModifiersOfAValue)},
     Row{.name = "LCM",
         .args = exactly(2),
         .read = kDuckDB,
@@ -1366,6 +1397,12 @@ constexpr auto kLeadingCalls = std::to_array<Row>({
         .write = kPostgres,
         .when = not_quoted,
         .route = rule(ScalarRule::EmptyListConcatIsNull)},
+    Row{.name = "LIST_SLICE",
+        .args = exactly(3),
+        .read = kDuckDB,
+        .write = kPostgres,
+        .when = first_a_shown_list,
+        .route = rule(ScalarRule::ListSliceAsSlice)},
     Row{.name = "LIST_SORT",
         .args = exactly(1),
         .read = kDuckDB,
@@ -2390,6 +2427,12 @@ constexpr std::array kOperatorCalls{
         .read = kBigQuery,
         .write = kSnowflake,
         .route = rule(OperatorAction::RegexpExtractAllGroup)},
+    Row{.name = "REGEXP_EXTRACT_ALL",
+        .args = exactly(2),
+        .read = kDuckDB,
+        .write = kPostgres,
+        .when = second_is_string_literal,
+        .route = rule(ScalarRule::RegexMatchesAsSubstrings)},
     Row{.name = "REGEXP_INSTR",
         .read = kSnowflake,
         .write = kDuckDB,

@@ -173,6 +173,46 @@ Result<Expression> subscript_from_end(Expression node, const NormalizationContex
   return node;
 }
 
+// DuckDB's slice l[b:e] for PostgreSQL: both count from 1 and take both
+// bounds, clip them to the list and give an empty list where b passes e,
+// but a negative bound counts from DuckDB's end (-1 the last element),
+// where PostgreSQL reads it as a position before the first: such a bound
+// is CARDINALITY(l) + 1 + b (CASE WHEN b < 0 of a bound no literal
+// shows). A NULL list or bound gives NULL in both. An operand other than a
+// column is parenthesised, as PostgreSQL's grammar asks.
+Result<Expression> slice_bounds_from_end(Expression node, const NormalizationContext& c) {
+  auto& s = node.get<K::ArraySlice>();
+  auto from_end = [&](std::optional<Expression>& bound) -> Result<void> {
+    if (!bound) return {};
+    Expression& b = *bound;
+    if (b.is(K::Literal) || b.is(K::Null)) return {};
+    TW_TRY(Expression list, c.copy(s.this_));
+    Expression past_last = make_binary<K::Add>(unary_node<K::Cardinality>(std::move(list)),
+                                               make_number_literal(std::int64_t{1}));
+    if (const auto* neg = b.get_if<K::Neg>()) {
+      const std::string* text = number_text(neg->this_);
+      if (text && parse_i64(*text)) {
+        b = make_binary<K::Sub>(std::move(past_last), make_number_literal(*parse_i64(*text)));
+        return {};
+      }
+    }
+    TW_TRY(Expression tested, c.copy(b));
+    TW_TRY(Expression counted, c.copy(b));
+    ast::Case pick;
+    pick.whens.emplace_back(
+        make_binary<K::Lt>(std::move(tested), make_number_literal(std::int64_t{0})),
+        make_binary<K::Add>(std::move(past_last), paren_if_arithmetic(std::move(counted))));
+    pick.else_ = std::move(b);
+    b = Expression::make<K::Case>(std::move(pick));
+    return {};
+  };
+  TW_CHECK(from_end(s.start));
+  TW_CHECK(from_end(s.end));
+  // PostgreSQL slices a column or a parenthesised operand only.
+  if (!s.this_.is(K::Column) && !s.this_.is(K::Paren)) s.this_ = make_paren(std::move(s.this_));
+  return node;
+}
+
 Result<Expression> empty_list_typed(Expression node, const NormalizationContext&) {
   if (!node.get<K::ArrayFunc>().expressions.empty()) return node;
   ast::DataType text{ast::DataType::Text{}};
@@ -204,7 +244,7 @@ struct LiteralSplit {
 
 // Whether a proper prefix of d is also its suffix; where none is, d's
 // occurrences never overlap, and counting them from either end finds the
-// same ones.
+// same ones (DuckDB finds them from the left).
 bool overlaps_itself(const std::string& d) {
   for (std::size_t n = 1; n < d.size(); ++n) {
     if (d.compare(0, n, d, d.size() - n, n) == 0) return true;
@@ -221,7 +261,7 @@ std::optional<LiteralSplit> literal_split(const Expression& node) {
       !word_equal(f->name, "STR_SPLIT") && !word_equal(f->name, "STRING_TO_ARRAY"))
     return std::nullopt;
   const std::string* d = plain_string_text(f->args[1]);
-  if (!d || d->empty() || overlaps_itself(*d)) return std::nullopt;
+  if (!d || d->empty()) return std::nullopt;
   const std::string* text = number_text(s->index);
   const auto k = text ? parse_i64(*text) : std::nullopt;
   // The count of characters the rewrite compares with, (k - 1) times the
@@ -230,6 +270,14 @@ std::optional<LiteralSplit> literal_split(const Expression& node) {
       *k - 1 > std::numeric_limits<std::int64_t>::max() / static_cast<std::int64_t>(d->size()))
     return std::nullopt;
   return LiteralSplit{*k, d};
+}
+
+template <class... E>
+std::vector<Expression> exprs(E&&... e) {
+  std::vector<Expression> v;
+  v.reserve(sizeof...(e));
+  (v.push_back(std::forward<E>(e)), ...);
+  return v;
 }
 
 std::int64_t characters_of(const std::string& text) {
@@ -250,6 +298,10 @@ bool split_element_of_literal_split(const Expression& node) { return literal_spl
 Result<Expression> split_element_by_substring_index(Expression node, const NormalizationContext& c) {
   const auto split = literal_split(node);
   if (!split) return node;
+  if (split->k > 1 && overlaps_itself(*split->d))
+    return decline(std::move(node), c,
+                   "an element of SPLIT past the first by a delimiter that overlaps itself (SUBSTRING_INDEX "
+                   "finds the last parts from the right)");
   auto& f = node.get<K::Subscript>().this_.get<K::Function>();
   const std::string d = *split->d;
   Expression s = std::move(f.args[0]);
@@ -277,6 +329,58 @@ Result<Expression> split_element_by_substring_index(Expression node, const Norma
   out.whens.emplace_back(
       make_binary<K::Gte>(std::move(removed), make_number_literal((split->k - 1) * characters_of(d))),
       element(element(std::move(s), split->k), -1));
+  return Expression::make<K::Case>(std::move(out));
+}
+
+// For SQLite, which has no SUBSTRING_INDEX: the rest of s after each of the
+// k - 1 first delimiters in turn, SUBSTR(r, INSTR(r, d) + length of d),
+// then the rest up to its first delimiter, CASE WHEN INSTR(r, d) > 0 THEN
+// SUBSTR(r, 1, INSTR(r, d) - 1) ELSE r END, under the same count of the
+// delimiters as above (NULL past the last part; INSTR, SUBSTR and REPLACE
+// match and count characters as DuckDB's split does). Each rest repeats the
+// one before it twice: past the fourth part the form is reported. A
+// delimiter may overlap itself: the count REPLACE gives is of the
+// occurrences found from the left, as are the parts.
+Result<Expression> split_element_by_instr(Expression node, const NormalizationContext& c) {
+  const auto split = literal_split(node);
+  if (!split) return node;
+  if (split->k > 4)
+    return decline(std::move(node), c,
+                   "an element of SPLIT past the fourth part (each part repeats the text before it twice)");
+  auto& f = node.get<K::Subscript>().this_.get<K::Function>();
+  const std::string d = *split->d;
+  auto fn = [](std::string_view name, std::vector<Expression> a) {
+    return make_named_function(name, std::move(a));
+  };
+  auto position = [&](Expression r) { return fn("INSTR", exprs(std::move(r), make_string_literal(d))); };
+  Expression rest = std::move(f.args[0]);
+  TW_TRY(Expression s_count, c.copy(rest));
+  TW_TRY(Expression s_kept, c.copy(rest));
+  for (std::int64_t i = 1; i < split->k; ++i) {
+    TW_TRY(Expression again, c.copy(rest));
+    Expression after = make_binary<K::Add>(position(std::move(again)), make_number_literal(characters_of(d)));
+    rest = fn("SUBSTR", exprs(std::move(rest), std::move(after)));
+  }
+  TW_TRY(Expression r_found, c.copy(rest));
+  TW_TRY(Expression r_until, c.copy(rest));
+  TW_TRY(Expression r_whole, c.copy(rest));
+  ast::Case part;
+  part.whens.emplace_back(
+      make_binary<K::Gt>(position(std::move(r_found)), make_number_literal(std::int64_t{0})),
+      fn("SUBSTR",
+         exprs(std::move(r_until), make_number_literal(std::int64_t{1}),
+               make_binary<K::Sub>(position(std::move(rest)), make_number_literal(std::int64_t{1})))));
+  part.else_ = std::move(r_whole);
+  Expression element = Expression::make<K::Case>(std::move(part));
+  if (split->k == 1) return element;
+  Expression removed = make_binary<K::Sub>(
+      fn("LENGTH", exprs(std::move(s_count))),
+      fn("LENGTH", exprs(fn("REPLACE",
+                            exprs(std::move(s_kept), make_string_literal(d), make_empty_string_literal())))));
+  ast::Case out;
+  out.whens.emplace_back(
+      make_binary<K::Gte>(std::move(removed), make_number_literal((split->k - 1) * characters_of(d))),
+      std::move(element));
   return Expression::make<K::Case>(std::move(out));
 }
 

@@ -95,6 +95,10 @@ constexpr auto kActions = std::to_array<norm::ActionRow<CollectionAction>>({
      KindSet{K::ArrayOverlaps}},
     {A::SplitElementBySubstringIndex, "collection.split_element_by_substring_index",
      split_element_by_substring_index, KindSet{K::Subscript}},
+    {A::SplitElementByInstr, "collection.split_element_by_instr", split_element_by_instr,
+     KindSet{K::Subscript}},
+    {A::SliceBoundsFromEnd, "collection.slice_bounds_from_end", slice_bounds_from_end,
+     KindSet{K::ArraySlice}},
 });
 
 static_assert(norm::actions_in_order(kActions));

@@ -59,6 +59,8 @@ enum class CollectionAction : std::uint8_t {
   OrdinalityColumnsNamed = 29,
   ArrayOverlapForTarget = 30,
   SplitElementBySubstringIndex = 31,
+  SplitElementByInstr = 32,
+  SliceBoundsFromEnd = 33,
 };
 
 // The node rewritten by `action` for the context's dialect pair. A node of a
@@ -98,11 +100,16 @@ Result<Expression> subscript_from_end(Expression node, const NormalizationContex
 // > 0 THEN i END].
 Result<Expression> subscript_null_below_one(Expression node, const NormalizationContext& c);
 // DuckDB's split(s, d)[k] for a target without lists, where k is a positive
-// literal and d a literal that does not overlap itself: the part by
-// SUBSTRING_INDEX, NULL past the last part (split_element_of_literal_split
-// tells the calls it takes).
+// literal and d a non-empty literal: the part by SUBSTRING_INDEX, NULL past
+// the last part (split_element_of_literal_split tells the calls it takes);
+// past the first part, a d that overlaps itself is reported.
 bool split_element_of_literal_split(const Expression& node);
 Result<Expression> split_element_by_substring_index(Expression node, const NormalizationContext& c);
+// DuckDB's l[b:e] for PostgreSQL, a negative bound counted from the end.
+Result<Expression> slice_bounds_from_end(Expression node, const NormalizationContext& c);
+// The same for SQLite by INSTR and SUBSTR, to the fourth part, of any
+// such delimiter.
+Result<Expression> split_element_by_instr(Expression node, const NormalizationContext& c);
 Result<Expression> array_literal_for_target(Expression node, const NormalizationContext& c);
 // An empty list for a target that cannot type an empty ARRAY[] by itself:
 // CAST(ARRAY[] AS TEXT[]), the type PostgreSQL gives a literal of unknown

@@ -435,6 +435,12 @@ constexpr std::array kNodeRowsAsWritten{
       .write = kMySQL,
       .when = element_of_literal_split,
       .route = rule(CA::SplitElementBySubstringIndex)},
+    R{.kind = K::Subscript,
+      .read = kDuckDB,
+      .write = kSQLite,
+      .when = element_of_literal_split,
+      .route = rule(CA::SplitElementByInstr)},
+    R{.kind = K::ArraySlice, .read = kDuckDB, .write = kPostgres, .route = rule(CA::SliceBoundsFromEnd)},
     R{.kind = K::Upper, .read = kBigQuery, .when = upper_of_lower, .route = rule(SR::UpperOverLower)},
     // SQLite's ASCII-only UPPER and LOWER.
     R{.kind = K::Upper, .read = kSQLite, .write = kDuckDB, .route = rule(SR::AsciiCaseByTranslate)},

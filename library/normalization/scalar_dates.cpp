@@ -1643,6 +1643,9 @@ struct NowStep {
   bool start_of = false;
   U unit = U::Day;
   std::int64_t count = 0;
+  // weekday N: on to the next day that is the Nth of its week (Sunday 0),
+  // the day itself where it is one.
+  bool weekday = false;
 };
 
 // One modifier SQLite reads after 'now': [+|-]n unit[s] with n whole, or
@@ -1670,6 +1673,12 @@ std::optional<NowStep> now_step(std::string_view text) {
     }
     return std::nullopt;
   }
+  if (v.starts_with("weekday ")) {
+    v.remove_prefix(8);
+    trim();
+    if (v.size() != 1 || v[0] < '0' || v[0] > '6') return std::nullopt;
+    return NowStep{false, U::Day, v[0] - '0', true};
+  }
   const bool negative = !v.empty() && v.front() == '-';
   if (!v.empty() && (v.front() == '+' || v.front() == '-')) v.remove_prefix(1);
   std::size_t digits = 0;
@@ -1689,6 +1698,16 @@ std::optional<NowStep> now_step(std::string_view text) {
 }  // namespace
 
 Result<SqliteNowMoment> sqlite_now_moment(std::vector<Expression>& modifiers, const NormalizationContext& c) {
+  Expression ts = c.to(kMySqlCompatible)
+                      ? call("UTC_TIMESTAMP", {})
+                      : make_at_time_zone(Expression::make<K::CurrentTimestamp>(ast::CurrentTimestamp{}),
+                                          make_string_literal("UTC"));
+  TW_TRY(ts, normalize_node(std::move(ts), c));
+  return sqlite_moment_of(std::move(ts), modifiers, c);
+}
+
+Result<SqliteNowMoment> sqlite_moment_of(Expression ts, std::vector<Expression>& modifiers,
+                                         const NormalizationContext& c) {
   SqliteNowMoment out;
   std::vector<NowStep> steps;
   for (const Expression& m : modifiers) {
@@ -1704,9 +1723,9 @@ Result<SqliteNowMoment> sqlite_now_moment(std::vector<Expression>& modifiers, co
   // Each month step and start of a month or year repeats the moment in
   // the form: a few of them keep the form small.
   std::size_t repeats = 0;
-  for (const NowStep& s : steps) repeats += s.unit == U::Month || s.unit == U::Year ? 1 : 0;
+  for (const NowStep& s : steps) repeats += s.unit == U::Month || s.unit == U::Year || s.weekday ? 1 : 0;
   if (repeats > 4) {
-    out.refused = "SQLite's date modifiers of months, years and their starts past four";
+    out.refused = "SQLite's date modifiers of months, years, weekdays and their starts past four";
     return out;
   }
   auto norm = [&c](Expression e) { return normalize_node(std::move(e), c); };
@@ -1733,13 +1752,22 @@ Result<SqliteNowMoment> sqlite_now_moment(std::vector<Expression>& modifiers, co
     TW_TRY(Expression day, norm(make_cast(std::move(x), date_type())));
     return norm(make_cast(std::move(day), timestamp_type()));
   };
-  Expression ts = c.to(kMySqlCompatible)
-                      ? call("UTC_TIMESTAMP", {})
-                      : make_at_time_zone(Expression::make<K::CurrentTimestamp>(ast::CurrentTimestamp{}),
-                                          make_string_literal("UTC"));
-  TW_TRY(ts, norm(std::move(ts)));
   bool first_of_month = false;
   for (const NowStep& s : steps) {
+    if (s.weekday) {
+      // INTERVAL ((N + 7 - day of the week) % 7) DAY.
+      TW_TRY(Expression copy, c.copy(ts));
+      TW_TRY(Expression dow,
+             norm(make_cast(extract_of(ast::DateTimeField{ast::DateTimeField::DayOfWeek{}}, std::move(copy)),
+                            DT{DT::Int{}})));
+      TW_TRY(Expression ahead, norm(make_binary<K::Sub>(make_number_literal(s.count + 7), std::move(dow))));
+      TW_TRY(Expression days,
+             norm(make_binary<K::Mod>(make_paren(std::move(ahead)), make_number_literal(std::int64_t{7}))));
+      TW_TRY(Expression by, norm(value_interval(make_paren(std::move(days)), U::Day)));
+      TW_TRY(ts, norm(make_binary<K::Add>(std::move(ts), std::move(by))));
+      first_of_month = false;
+      continue;
+    }
     if (s.start_of) {
       if (s.unit != U::Day && !first_of_month) {
         TW_TRY(ts, back(std::move(ts), s.unit == U::Year ? K::DayOfYear : K::Day));

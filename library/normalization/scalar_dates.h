@@ -64,13 +64,18 @@ bool is_now_text(const Expression& e);
 // timestamp with each applied in turn: '+n days' (hours, minutes, seconds,
 // a whole signed count), '+n months' and '+n years' (the day of the month
 // kept and carried into the next month where it overflows, as SQLite
-// does) and 'start of day', 'start of month' and 'start of year'. Of any
+// does), 'start of day', 'start of month' and 'start of year', and
+// 'weekday N' (on to the next day whose weekday is N, Sunday 0). Of any
 // other modifier, no moment and that modifier's text in `refused`.
 struct SqliteNowMoment {
   std::optional<Expression> moment;
   std::string refused;
 };
 Result<SqliteNowMoment> sqlite_now_moment(std::vector<Expression>& modifiers, const NormalizationContext& c);
+// The same modifiers applied to the moment `ts` (a normalized timestamp of
+// the target) in place of the clock.
+Result<SqliteNowMoment> sqlite_moment_of(Expression ts, std::vector<Expression>& modifiers,
+                                         const NormalizationContext& c);
 // CAST(e AS t) for a string literal; any other `e` unchanged.
 Expression cast_if_string(Expression e, ast::DataType t);
 // CAST(CAST(e AS inner) AS DATE) for a string literal; others unchanged.

@@ -619,6 +619,8 @@ constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
     {R::ConvertTzOfNumberZones, "scalar.convert_tz_of_number_zones", convert_tz_of_number_zones},
     {R::TryStrptimeByStrToDate, "scalar.try_strptime_by_str_to_date", try_strptime_by_str_to_date},
     {R::TimeFormatByParts, "scalar.time_format_by_parts", time_format_by_parts},
+    {R::ListSliceAsSlice, "scalar.list_slice_as_slice", list_slice_as_slice},
+    {R::RegexMatchesAsSubstrings, "scalar.regex_matches_as_substrings", regex_matches_as_substrings},
 });
 
 static_assert(norm::actions_in_order(kScalarRules));

@@ -242,6 +242,8 @@ enum class ScalarRule : std::uint16_t {
   ConvertTzOfNumberZones,
   TryStrptimeByStrToDate,
   TimeFormatByParts,
+  ListSliceAsSlice,
+  RegexMatchesAsSubstrings,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule

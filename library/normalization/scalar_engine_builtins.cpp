@@ -23,6 +23,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/text_functions.h"
 #include "normalization/helpers.h"
+#include "normalization/normalize.h"
 #include "normalization/scalar_rules.h"
 #include "text.h"
 #include "tree/build.h"
@@ -178,6 +179,19 @@ Result<Expression> list_without_end_as_slice(Expression node, const Normalizatio
   }
   slice.this_ = make_paren(std::move(list));
   return Expression::make<K::ArraySlice>(std::move(slice));
+}
+
+// DuckDB's ARRAY_SLICE(l, b, e) and LIST_SLICE(l, b, e) of a list the text
+// shows, for PostgreSQL: the slice l[b:e], whose bounds are then read as
+// DuckDB reads them (a negative one counts from the end).
+Result<Expression> list_slice_as_slice(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 3) return node;
+  auto& a = args_of(node);
+  ast::ArraySlice slice;
+  slice.this_ = make_paren(std::move(a[0]));
+  slice.start = std::move(a[1]);
+  slice.end = std::move(a[2]);
+  return normalize_node(Expression::make<K::ArraySlice>(std::move(slice)), c);
 }
 
 // DuckDB's ARRAY_VALUE(a, ...), the array of its operands, as the target's

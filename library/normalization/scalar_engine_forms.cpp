@@ -29,6 +29,7 @@
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
+#include "normalization/dialect_sets.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/normalize.h"
@@ -710,9 +711,9 @@ Result<Expression> date_part_of_mysql_number(Expression node, const Normalizatio
 // call) and DuckDB: the UTC timestamp formatted as
 // STRFTIME formats it (TO_CHAR(CURRENT_TIMESTAMP AT TIME ZONE 'UTC',
 // 'HH24:MI:SS') for PostgreSQL). A TIME of a value reads a number as a
-// Julian day and a text as a time text, and takes modifiers: which one
-// depends on the value's type, which the tree does not know, so it is
-// refused; a DATETIME of a value is left for the target's report. Of the
+// Julian day and a text as a time text: which one depends on the value's
+// type, which the tree does not know, so it is refused (with modifiers,
+// those of a value below take a literal date); a DATETIME of a value is left for the target's report. Of the
 // text 'now' alone each is its call without one (the moment in UTC, where
 // the targets read 'now' in the session's time zone).
 Result<Expression> sqlite_time_of_day(Expression node, const NormalizationContext& c) {
@@ -724,6 +725,7 @@ Result<Expression> sqlite_time_of_day(Expression node, const NormalizationContex
   const bool now = !f->args.empty() && is_now_text(f->args[0]);
   if (!f->args.empty() && !now) {
     if (!time) return node;
+    if (f->args.size() > 1) return sqlite_modifiers_of_a_value(std::move(node), c);
     return decline(std::move(node), c, "SQLite's TIME of a value (a Julian day or a time text, by its type)");
   }
   Expression utc_now = make_at_time_zone(Expression::make<K::CurrentTimestamp>(ast::CurrentTimestamp{}),
@@ -753,18 +755,66 @@ Result<Expression> sqlite_now_text_dropped(Expression node, const NormalizationC
   return node;
 }
 
-// SQLite's date modifiers after a value other than 'now': no other target
-// reads them (its DATE and STRFTIME take a value alone, or read the
-// modifier as a format), so they are reported by the first one's text.
+// SQLite's date modifiers after a value other than 'now'. For PostgreSQL,
+// MySQL and DuckDB (and their kin that write the same date calls), the value as a timestamp with each
+// modifier applied in turn (the steps 'now' takes, from the value in place of the clock), then formatted as
+// date(), time(), datetime() or strftime() format it, or counted as julianday() counts it. The value is taken
+// to be a date or a time stamp: a column or expression of a date or timestamp type or of a text YYYY-MM-DD[
+// HH:MM:SS], a NULL, or a literal of that text (checked as a valid day). A literal SQLite reads otherwise (a
+// Julian day number, a day past the month's end that it rolls over, a text that is no date and gives NULL)
+// stays reported, as does time() of a non-literal (a time text alone, which no timestamp cast reads) and
+// every modifier 'now' does not take; no other target reads modifiers at all.
 Result<Expression> sqlite_modifiers_of_a_value(Expression node, const NormalizationContext& c) {
   auto* f = node.get_if<K::Function>();
   if (f == nullptr || f->quoted || !f->qualified_name.empty()) return node;
-  const std::size_t first = word_equal(f->name, "strftime") ? 2 : 1;
-  if (f->args.size() <= first) return node;
-  const std::string* text = plain_string_text(f->args[first]);
-  return decline(std::move(node), c,
-                 text ? "SQLite's date modifier '" + *text + "' of a value"
-                      : std::string("SQLite's date modifier of a non-literal value"));
+  const bool strftime = word_equal(f->name, "strftime");
+  const bool time = word_equal(f->name, "time");
+  const bool julian = word_equal(f->name, "julianday");
+  const std::size_t at = strftime ? 1 : 0;
+  if (f->args.size() <= at + 1) return node;
+  const std::string* first_text = plain_string_text(f->args[at + 1]);
+  const std::string refused = first_text ? concat("SQLite's date modifier '", *first_text, "' of a value")
+                                         : std::string("SQLite's date modifier of a non-literal value");
+  const bool pg = c.to(norm::kPgRedshift);
+  const bool mysql = c.to(norm::kMySqlCompatible);
+  if (!pg && !mysql && !writes_date_calls(c, DateCallStyle::IntervalValueSums))
+    return decline(std::move(node), c, refused);
+  Expression& value = f->args[at];
+  const std::string* value_text = plain_string_text(value);
+  const bool literal = value.is(K::Literal) || value.is(K::Neg);
+  if (literal && value_text == nullptr)
+    return decline(std::move(node), c, "SQLite's date modifiers of a number (a Julian day)");
+  if (literal && !text_of_a_day(*value_text))
+    return decline(
+        std::move(node), c,
+        "SQLite's date modifiers of a text that is not a valid date as YYYY-MM-DD[ HH:MM:SS] (SQLite "
+        "reads other texts by its own rules, rolls a day past the month's end over and gives NULL "
+        "for one that is no date)");
+  if (time && !literal && !value.is(K::Null))
+    return decline(std::move(node), c, "SQLite's TIME of a value (a Julian day or a time text, by its type)");
+  std::vector<Expression> modifiers(
+      std::make_move_iterator(f->args.begin() + static_cast<std::ptrdiff_t>(at) + 1),
+      std::make_move_iterator(f->args.end()));
+  TW_TRY(Expression copy, c.copy(value));
+  TW_TRY(Expression start, normalize_node(make_cast(std::move(copy), timestamp_type()), c));
+  TW_TRY(SqliteNowMoment m, sqlite_moment_of(std::move(start), modifiers, c));
+  if (!m.moment) {
+    for (std::size_t i = 0; i < modifiers.size(); ++i) f->args[at + 1 + i] = std::move(modifiers[i]);
+    // The modifier named is the first the steps do not take.
+    return decline(std::move(node), c,
+                   m.refused.ends_with('\'') ? concat(m.refused, " of a value") : m.refused);
+  }
+  if (julian) {
+    Expression day = call("JULIANDAY", exprs(std::move(*m.moment)));
+    if (pg) return julian_day_as_date_part(std::move(day), c);
+    if (mysql) return julian_day_of_epoch_micros(std::move(day), c);
+    return julianday_of_duckdb_julian(std::move(day), c);
+  }
+  Expression format = strftime ? std::move(f->args[0])
+                               : make_string_literal(time                          ? "%H:%M:%S"
+                                                     : word_equal(f->name, "date") ? "%Y-%m-%d"
+                                                                                   : "%Y-%m-%d %H:%M:%S");
+  return strftime_call(call("STRFTIME", exprs(std::move(format), std::move(*m.moment))), c);
 }
 
 // SQLite's calls that PostgreSQL, MySQL and DuckDB do not have, in their

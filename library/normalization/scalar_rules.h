@@ -450,6 +450,8 @@ Result<Expression> floored_remainder_of_doubles(Expression, const NormalizationC
 Result<Expression> epoch_timestamp_by_timestampadd(Expression, const NormalizationContext&);
 // scalar_engine_builtins
 Result<Expression> list_without_end_as_slice(Expression, const NormalizationContext&);
+Result<Expression> list_slice_as_slice(Expression, const NormalizationContext&);
+Result<Expression> regex_matches_as_substrings(Expression, const NormalizationContext&);
 Result<Expression> array_value_as_constructor(Expression, const NormalizationContext&);
 Result<Expression> octal_digits_of_constant(Expression, const NormalizationContext&);
 Result<Expression> date_of_day_number(Expression, const NormalizationContext&);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -13,7 +14,9 @@
 #include "expressions/nodes/constructors.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
+#include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
+#include "normalization/collections.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"
@@ -256,6 +259,36 @@ Expression not_null(Expression e) {
   return Expression::make<K::IsNull>(std::move(n));
 }
 
+// Whether a regular expression may match the empty string (at a place
+// next to another match, where DuckDB's split gives an empty part that
+// PostgreSQL's does not): a quantifier that allows none (* ? {), an
+// alternation or group, an anchor or a zero-width escape outside a
+// bracket. The empty pattern splits into characters in both.
+bool may_match_empty(std::string_view p) {
+  bool in_bracket = false;
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    const char ch = p[i];
+    if (ch == '\\') {
+      if (++i < p.size() && std::string_view("bBAzZ<>my").find(p[i]) != std::string_view::npos && !in_bracket)
+        return true;
+      continue;
+    }
+    if (in_bracket) {
+      if (ch == ']') in_bracket = false;
+      continue;
+    }
+    if (ch == '[') {
+      in_bracket = true;
+      // A ']' first (after a '^') is one of the set.
+      if (i + 1 < p.size() && p[i + 1] == '^') ++i;
+      if (i + 1 < p.size() && p[i + 1] == ']') ++i;
+      continue;
+    }
+    if (std::string_view("*?{|()^$").find(ch) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
 Expression array_of(Expression e) {
   ast::Array a;
   a.expressions.push_back(std::move(e));
@@ -309,13 +342,59 @@ Result<Expression> split_delimiter_edges_swapped(Expression node, const Normaliz
   return Expression::make<K::Case>(std::move(out));
 }
 
+// DuckDB's regexp_extract_all(s, p) for PostgreSQL, of a literal p that
+// matches no empty string (where DuckDB and PostgreSQL find the matches
+// next to an empty one otherwise): the nth match for n from 1 to their
+// count, CASE WHEN s IS NOT NULL THEN ARRAY(SELECT REGEXP_SUBSTR(s, p, 1,
+// n) FROM GENERATE_SERIES(1, REGEXP_COUNT(s, p)) AS n ORDER BY n) END, an
+// empty list where nothing matches. A group other than the whole match is
+// left to the call's report (DuckDB gives '' for a group that takes no
+// part, PostgreSQL NULL).
+Result<Expression> regex_matches_as_substrings(Expression node, const NormalizationContext& c) {
+  ast::Function& f = node.get<K::Function>();
+  const std::string* p = f.args.size() == 2 ? plain_string_text(f.args[1]) : nullptr;
+  if (p == nullptr || p->empty()) return node;
+  if (may_match_empty(*p))
+    return decline(std::move(node), c,
+                   "REGEXP_EXTRACT_ALL by a pattern that may match the empty string (DuckDB finds an empty "
+                   "match next to another, PostgreSQL none)");
+  collection::GeneratedNames names{&f.args[0]};
+  const std::string n = names.claim("n");
+  TW_TRY(Expression s_tested, c.copy(f.args[0]));
+  TW_TRY(Expression s_counted, c.copy(f.args[0]));
+  Expression count = call("REGEXP_COUNT", exprs(std::move(s_counted), make_string_literal(*p)));
+  ast::KindRecord<K::GenerateSeries>::type series;
+  series.start = make_number_literal(std::int64_t{1});
+  series.end = std::move(count);
+  ast::Alias numbered;
+  numbered.this_ = Expression::make<K::GenerateSeries>(std::move(series));
+  numbered.alias = make_identifier(n);
+  Expression match = call("REGEXP_SUBSTR", exprs(std::move(f.args[0]), make_string_literal(*p),
+                                                 make_number_literal(std::int64_t{1}), make_column(n)));
+  Expression query = collection::select_from(std::move(match),
+                                             Expression::make<K::Alias>(std::move(numbered)), std::nullopt);
+  ast::Ordered by;
+  by.this_ = make_column(n);
+  query.get<K::Select>().order_by.emplace();
+  query.get<K::Select>().order_by->expressions.push_back(std::move(by));
+  ast::Case out;
+  out.whens.emplace_back(not_null(std::move(s_tested)), call("ARRAY", exprs(std::move(query))));
+  return Expression::make<K::Case>(std::move(out));
+}
+
 // DuckDB's str_split_regex(s, p) (string_split_regex,
 // regexp_split_to_array) for PostgreSQL: a NULL p keeps s whole in DuckDB
 // and gives NULL in PostgreSQL: CASE WHEN p IS NULL AND s IS NOT NULL THEN
 // ARRAY[s] ELSE regexp_split_to_array(s, p) END, unless p is a string
-// literal.
+// literal. A literal p that may match the empty string is reported; a p no
+// literal shows is taken to match none.
 Result<Expression> regex_split_whole_at_null_pattern(Expression node, const NormalizationContext& c) {
   ast::Function& f = node.get<K::Function>();
+  if (const std::string* p = f.args.size() == 2 ? plain_string_text(f.args[1]) : nullptr;
+      p && !p->empty() && may_match_empty(*p))
+    return decline(std::move(node), c,
+                   "a regular expression split by a pattern that may match the empty string (DuckDB gives an "
+                   "empty part where such a match meets another)");
   if (f.args.size() != 2 || plain_string_text(f.args[1]) != nullptr)
     return normalize_scalar(ScalarRule::ByName, std::move(node), c);
   TW_TRY(Expression p, c.copy(f.args[1]));

@@ -1228,6 +1228,11 @@ const ConstructRow kConstructRows[] = {
     {"array constructors", {K::Array, K::ArrayFunc}, any_node, kWithoutArrays},
     {"array and map subscripts", {K::Subscript}, any_node, kWithoutArrays},
     {"array slices", {K::ArraySlice}, any_node, kWithoutArrays},
+    // Lists, but no l[b:e]: their slices are calls of a start and a length.
+    {"array slices written as l[b:e]",
+     {K::ArraySlice},
+     any_node,
+     DialectSet{D::Hive, D::Spark, D::Databricks, D::Trino, D::Presto, D::Athena}},
     // Written as SORT_ARRAY, a call these engines do not have.
     {"sorting an array (SORT_ARRAY)",
      {K::SortArray, K::Function},
