@@ -292,10 +292,16 @@ Result<Expression> parse_literal_token(Parser& p) {
       p.bump();
       return parse_json_extract_operators(p,
                                           literal(ast::Literal(ast::Literal::BitString{std::string(text)})));
-    case TT::HexString:
+    case TT::HexString: {
+      // The token gives the digits of X'41' and 0x41 alike: the text at
+      // its start tells them apart where the dialect keeps the two.
+      const bool quoted = p.features().quoted_hex_form_kept &&
+                          ascii_lower(p.source_text_between(tok.span.start, tok.span.start + 1)) == "x";
+      ast::Literal value = quoted ? ast::Literal(ast::Literal::QuotedHexString{std::string(text)})
+                                  : ast::Literal(ast::Literal::HexString{std::string(text)});
       p.bump();
-      return parse_json_extract_operators(p,
-                                          literal(ast::Literal(ast::Literal::HexString{std::string(text)})));
+      return parse_json_extract_operators(p, literal(std::move(value)));
+    }
     case TT::HexNumber:
       p.bump();
       if (p.features().hex_like_names && is_mysql_hex_like_name(text)) {
