@@ -257,6 +257,16 @@ Result<std::optional<Expression>> parse_charset_introducer(Parser& p) {
   return R(Expression::make<Kind::Introducer>(std::move(in)));
 }
 
+ast::Literal hex_string_literal(const Parser& p, const Token& tok) {
+  // The token gives the digits of X'41' and 0x41 alike: the text at its
+  // start tells them apart.
+  std::string digits(tok.text());
+  if (p.features().quoted_hex_form_kept &&
+      ascii_lower(p.source_text_between(tok.span.start, tok.span.start + 1)) == "x")
+    return ast::Literal(ast::Literal::QuotedHexString{std::move(digits)});
+  return ast::Literal(ast::Literal::HexString{std::move(digits)});
+}
+
 Result<Expression> parse_literal_token(Parser& p) {
   const Token& tok = *p.current();
   // Each literal copies the token text once, into its own value.
@@ -293,12 +303,7 @@ Result<Expression> parse_literal_token(Parser& p) {
       return parse_json_extract_operators(p,
                                           literal(ast::Literal(ast::Literal::BitString{std::string(text)})));
     case TT::HexString: {
-      // The token gives the digits of X'41' and 0x41 alike: the text at
-      // its start tells them apart where the dialect keeps the two.
-      const bool quoted = p.features().quoted_hex_form_kept &&
-                          ascii_lower(p.source_text_between(tok.span.start, tok.span.start + 1)) == "x";
-      ast::Literal value = quoted ? ast::Literal(ast::Literal::QuotedHexString{std::string(text)})
-                                  : ast::Literal(ast::Literal::HexString{std::string(text)});
+      ast::Literal value = hex_string_literal(p, tok);
       p.bump();
       return parse_json_extract_operators(p, literal(std::move(value)));
     }
