@@ -139,6 +139,8 @@ bool check_literal(ReadState& st, const ast::Literal& literal) {
     if (!is_hex_text(hex->_0)) return refuse_literal_text(st, hex->_0, "hexadecimal digits");
   } else if (const auto* hex_string = literal.get_if<ast::Literal::HexString>()) {
     if (!is_hex_text(hex_string->_0)) return refuse_literal_text(st, hex_string->_0, "hexadecimal digits");
+  } else if (const auto* quoted = literal.get_if<ast::Literal::QuotedHexString>()) {
+    if (!is_hex_text(quoted->_0)) return refuse_literal_text(st, quoted->_0, "hexadecimal digits");
   }
   return true;
 }

@@ -90,6 +90,8 @@ bool of_integer_literals(const ast::Function& f) {
   return !f.args.empty();
 }
 // A call of one string literal; of one number literal, negated or not.
+// A call of the one argument NULL.
+bool of_a_null(const ast::Function& f) { return f.args.size() == 1 && f.args[0].is(K::Null); }
 bool of_a_string_literal(const ast::Function& f) {
   return f.args.size() == 1 && plain_string_text(f.args[0]) != nullptr;
 }
@@ -1053,11 +1055,23 @@ constexpr auto kLeadingCalls = std::to_array<Row>({
         .write = kPostgres | kSQLite | kDuckDB,
         .when = of_a_string_literal,
         .route = rule(ScalarRule::AddressOfConstant)},
+    Row{.name = "INET_ATON",
+        .args = exactly(1),
+        .read = kMySqlCompatible,
+        .write = kPostgres | kSQLite | kDuckDB,
+        .when = of_a_null,
+        .route = rule(ScalarRule::AddressOfConstant)},
     Row{.name = "INET_NTOA",
         .args = exactly(1),
         .read = kMySqlCompatible,
         .write = kPostgres | kSQLite | kDuckDB,
         .when = of_an_integer_literal,
+        .route = rule(ScalarRule::AddressOfConstant)},
+    Row{.name = "INET_NTOA",
+        .args = exactly(1),
+        .read = kMySqlCompatible,
+        .write = kPostgres | kSQLite | kDuckDB,
+        .when = of_a_null,
         .route = rule(ScalarRule::AddressOfConstant)},
     Row{.name = "INTERVAL",
         .args = at_least(2),
@@ -1604,6 +1618,12 @@ constexpr auto kLeadingCalls = std::to_array<Row>({
         .read = kMySqlCompatible,
         .write = kPostgres | kSQLite | kDuckDB,
         .when = of_an_integer_literal,
+        .route = rule(ScalarRule::OctalDigitsOfConstant)},
+    Row{.name = "OCT",
+        .args = exactly(1),
+        .read = kMySqlCompatible,
+        .write = kPostgres | kSQLite | kDuckDB,
+        .when = of_a_null,
         .route = rule(ScalarRule::OctalDigitsOfConstant)},
     Row{.name = "OCTET_LENGTH",
         .args = exactly(1),

@@ -206,9 +206,10 @@ Result<Expression> array_value_as_constructor(Expression node, const Normalizati
 }
 
 // MySQL's OCT(n) of an integer literal: its octal digits, a negative one in
-// its 64-bit two's complement, 0 as '0'.
+// its 64-bit two's complement, 0 as '0'; OCT(NULL) is NULL.
 Result<Expression> octal_digits_of_constant(Expression node, const NormalizationContext&) {
   if (arity(node) != 1) return node;
+  if (args_of(node)[0].is(K::Null)) return std::move(args_of(node)[0]);
   const auto v = literal_as_i64(args_of(node)[0]);
   if (!v) return node;
   return make_string_literal(digits_of_bits(*v, 3));
@@ -242,9 +243,11 @@ Result<Expression> period_of_constants(Expression node, const NormalizationConte
 }
 
 // MySQL's INET_ATON(text) of a dotted quad literal, and INET_NTOA(n) of an
-// integer literal of 0 to 2^32 - 1: the address as a number, and as text.
+// integer literal: the address as a number, and as text (NULL for an integer
+// below 0 or above 2^32 - 1). Either of NULL is NULL.
 Result<Expression> address_of_constant(Expression node, const NormalizationContext&) {
   if (arity(node) != 1) return node;
+  if (args_of(node)[0].is(K::Null)) return std::move(args_of(node)[0]);
   const Expression& x = args_of(node)[0];
   if (word_equal(node.get<K::Function>().name, "INET_ATON")) {
     const std::string* text = plain_string_text(x);
@@ -252,7 +255,8 @@ Result<Expression> address_of_constant(Expression node, const NormalizationConte
     return value ? number(*value) : node;
   }
   const auto n = literal_as_i64(x);
-  if (!n || *n < 0 || *n > 0xFFFFFFFFLL) return node;
+  if (!n) return node;
+  if (*n < 0 || *n > 0xFFFFFFFFLL) return Expression::make<K::Null>();
   std::string quad;
   for (int shift = 24; shift >= 0; shift -= 8) {
     if (!quad.empty()) quad += '.';

@@ -218,9 +218,10 @@ Result<Expression> digits_in_base_by_conv(Expression node, const NormalizationCo
 }
 
 // MySQL's BIN(n) of an integer literal: its binary digits, a negative one
-// in its 64-bit two's complement, 0 as '0'.
+// in its 64-bit two's complement, 0 as '0'; BIN(NULL) is NULL.
 Result<Expression> binary_digits_of_constant(Expression node, const NormalizationContext&) {
   if (arity(node) != 1) return node;
+  if (args_of(node)[0].is(K::Null)) return std::move(args_of(node)[0]);
   const auto v = literal_as_i64(args_of(node)[0]);
   if (!v) return node;
   std::uint64_t bits = static_cast<std::uint64_t>(*v);

@@ -101,8 +101,8 @@ DT literal_type(const ast::Literal& literal) {
           return fits_int32(alt._0) ? DT(DT::Int{}) : DT(DT::BigInt{});
         } else if constexpr (std::is_same_v<A, L::HexNumber>) {
           return DT(DT::BigInt{});
-        } else if constexpr (std::is_same_v<A, L::HexString> || std::is_same_v<A, L::BitString> ||
-                             std::is_same_v<A, L::ByteString>) {
+        } else if constexpr (std::is_same_v<A, L::HexString> || std::is_same_v<A, L::QuotedHexString> ||
+                             std::is_same_v<A, L::BitString> || std::is_same_v<A, L::ByteString>) {
           return DT(DT::VarBinary{});
         } else if constexpr (std::is_same_v<A, L::Date>) {
           return DT(DT::Date{});

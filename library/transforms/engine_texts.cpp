@@ -56,7 +56,8 @@ void format_literal(const ast::Literal& literal, std::string& out) {
           }
         } else {
           std::string_view prefix;
-          if constexpr (std::is_same_v<A, L::HexString>) prefix = "X";
+          if constexpr (std::is_same_v<A, L::HexString> || std::is_same_v<A, L::QuotedHexString>)
+            prefix = "X";
           if constexpr (std::is_same_v<A, L::BitString>) prefix = "B";
           if constexpr (std::is_same_v<A, L::ByteString>) prefix = "b";
           if constexpr (std::is_same_v<A, L::NationalString>) prefix = "N";

@@ -252,6 +252,7 @@ void add_clause_kinds(const Expression& node, KindSet& kinds) {
       const auto& value = node.get<Kind::Literal>().value;
       if (std::holds_alternative<ast::Literal::ByteString>(value)) kinds.add(Kind::ByteString);
       if (std::holds_alternative<ast::Literal::HexString>(value) ||
+          std::holds_alternative<ast::Literal::QuotedHexString>(value) ||
           std::holds_alternative<ast::Literal::BitString>(value)) {
         kinds.add(Kind::HexStringExpr);
       }

@@ -77,7 +77,8 @@ C literal_class(const ast::Literal& literal) {
           return alt._0.find_first_of(".eE") == std::string::npos ? C::Integer : C::Numeric;
         }
         if constexpr (std::is_same_v<T, L::HexNumber>) return C::Integer;
-        if constexpr (kIsOneOf<T, L::HexString, L::BitString, L::ByteString>) return C::Binary;
+        if constexpr (kIsOneOf<T, L::HexString, L::QuotedHexString, L::BitString, L::ByteString>)
+          return C::Binary;
         if constexpr (std::is_same_v<T, L::Date>) return C::Date;
         if constexpr (std::is_same_v<T, L::Time>) return C::Time;
         if constexpr (kIsOneOf<T, L::Timestamp, L::Datetime>) return C::Timestamp;

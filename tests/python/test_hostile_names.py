@@ -230,10 +230,13 @@ def test_hex_string_holds_only_hex_digits():
         with pytest.raises(tw.ParseError, match="Invalid hexadecimal literal"):
             tw.transpile("SELECT x'1 ; DROP TABLE t'", read=dialect, write="tsql")
     assert tw.transpile("SELECT x'1F'", read="mysql", write="tsql") == ["SELECT 0x1F"]
-    hex_string = {"select": {**tw.parse_one("SELECT 1").to_dict()["select"],
-                             "expressions": [{"literal": {"literal_type": "hex_string", "value": "1 ; DROP TABLE t"}}]}}
-    with pytest.raises(tw.GenerateError, match="expected hexadecimal digits"):
-        tw.generate(hex_string, "tsql")
+    for literal_type in ("hex_string", "quoted_hex_string"):
+        hex_string = {"select": {**tw.parse_one("SELECT 1").to_dict()["select"],
+                                 "expressions": [{"literal": {"literal_type": literal_type,
+                                                              "value": "1 ; DROP TABLE t"}}]}}
+        for target in ("tsql", "mysql"):
+            with pytest.raises(tw.GenerateError, match="expected hexadecimal digits"):
+                tw.generate(hex_string, target)
 
 
 @pytest.mark.parametrize("name", ["x(1); DROP TABLE t; --", "x() UNION SELECT 1 FROM u WHERE f", 'a"b',

@@ -17,7 +17,13 @@ import _tarnwick_sql as tw
 @pytest.mark.parametrize("read", ["mysql", "tidb", "singlestore", "doris", "starrocks"])
 def test_binary_literals_in_numeric_context(sql, postgresql, sqlite, read):
     # The MySQL-compatible engines read 0x41 as MySQL does (a bare `0`
-    # before a name x41 would be another query).
+    # before a name x41 would be another query). MySQL's own X'41' is read
+    # as a number by MySQL and as a text by MariaDB: reported.
+    if read == "mysql" and "X'" in sql:
+        for write in ("postgresql", "sqlite", "duckdb"):
+            with pytest.raises(tw.TranspileError, match="X'..' hexadecimal literal read as a number"):
+                tw.transpile(sql, read=read, write=write, unsupported_level="raise")
+        return
     assert tw.transpile(sql, read=read, write="postgresql") == [postgresql]
     assert tw.transpile(sql, read=read, write="sqlite") == [sqlite]
 
@@ -179,9 +185,36 @@ def test_binary_literals_wider_than_64_bits_as_numbers_are_reported(sql, write):
 
 
 def test_mysql_writes_hex_strings_in_the_0x_form():
-    # X'141' is refused by MySQL and MariaDB reads X'41' + 1 as 'A' + 1.
-    assert tw.transpile("SELECT X'41' + 1, 0x141, X''", read="mysql", write="mysql") == ["SELECT 0x41 + 1, 0x141, X''"]
+    # X'141' is refused by MySQL; a hexadecimal string read elsewhere is a
+    # number in MySQL's arithmetic only as 0x41 (MariaDB reads X'41' + 1 as
+    # 'A' + 1), while MySQL's own X'41' is kept as read.
+    assert tw.transpile("SELECT X'41' + 1, 0x141, X''", read="mysql", write="mysql") == ["SELECT X'41' + 1, 0x141, X''"]
     assert tw.transpile("SELECT X'41'", read="sqlite", write="mysql") == ["SELECT 0x41"]
+    assert tw.transpile("SELECT X'41' + 1", read="tidb", write="mysql") == ["SELECT 0x41 + 1"]
+
+
+@pytest.mark.parametrize("sql", [
+    "SELECT X'41' * 2", "SELECT -x'41'", "SELECT X'3130' = 10", "SELECT CAST(X'41' AS SIGNED)",
+    "SELECT ABS(X'41')", "SELECT X'41' IN (65, 1)", "SELECT X'31' | 0",
+])
+@pytest.mark.parametrize("write", ["postgresql", "sqlite", "duckdb"])
+def test_quoted_hex_literals_read_as_numbers_are_reported(sql, write):
+    # MySQL reads X'41' there as 65, MariaDB as the number 'A' spells (0).
+    with pytest.raises(tw.TranspileError, match="X'..' hexadecimal literal read as a number"):
+        tw.transpile(sql, read="mysql", write=write, unsupported_level="raise")
+    assert tw.transpile(sql, read="mysql", write="mysql", unsupported_level="raise") == [
+        sql.replace("x'", "X'")]
+
+
+def test_quoted_hex_literals_keep_their_form_through_plain_data():
+    tree = tw.parse_one("SELECT X'41', 0x41", read="mysql")
+    literals = [e["literal"] for e in tree.to_dict()["select"]["expressions"]]
+    assert literals == [{"literal_type": "quoted_hex_string", "value": "41"},
+                        {"literal_type": "hex_string", "value": "41"}]
+    assert tw.generate(tree.to_dict(), "mysql") == ["SELECT X'41', 0x41"]
+    # As text or bytes both forms read alike on every server.
+    assert tw.transpile("SELECT CONCAT(X'41', 'b'), X'41' = 'A', X'41'", read="mysql", write="postgresql") == [
+        "SELECT 'A' || 'b', 'A' = 'A', CAST('\\x41' AS BYTEA)"]
 
 
 @pytest.mark.parametrize("write, expected", [

@@ -185,6 +185,39 @@ Status write_escape_string_value(Generator& g, std::string_view body) {
 // double quote; anything else falls back to the apostrophe.
 char triple_quote_char(std::string_view q) { return q == "\"" ? '"' : '\''; }
 
+// A hexadecimal string as the target spells one; the tokenizer keeps only
+// hexadecimal digits in it.
+void write_hex_string(Generator& g, const GeneratorFeatures& f, const std::string& digits) {
+  switch (f.hex_string) {
+    case HexStringForm::UpperX:
+      write(g, "X");
+      write_escaped_string(g, digits);
+      break;
+    case HexStringForm::ZeroX:
+      write(g, "0x");
+      write(g, digits);
+      break;
+    case HexStringForm::ZeroXOrQuotedEmpty:
+      if (digits.empty()) {
+        write(g, "X''");
+      } else {
+        write(g, "0x");
+        write(g, digits);
+      }
+      break;
+    case HexStringForm::LowerX:
+      write(g, "x");
+      write_escaped_string(g, digits);
+      break;
+    case HexStringForm::UnhexCall:
+      write_keyword(g, "UNHEX");
+      write_char(g, '(');
+      write_escaped_string(g, digits);
+      write_char(g, ')');
+      break;
+  }
+}
+
 }  // namespace
 
 Status generate_typed_literal(Generator& g, const Rec<Kind::Literal>& literal) {
@@ -197,34 +230,16 @@ Status generate_typed_literal(Generator& g, const Rec<Kind::Literal>& literal) {
         } else if constexpr (std::is_same_v<V, L::Number>) {
           return write_number(g, v._0);
         } else if constexpr (std::is_same_v<V, L::HexString>) {
-          // The tokenizer keeps only hexadecimal digits here.
-          switch (f.hex_string) {
-            case HexStringForm::UpperX:
-              write(g, "X");
-              write_escaped_string(g, v._0);
-              break;
-            case HexStringForm::ZeroX:
-              write(g, "0x");
-              write(g, v._0);
-              break;
-            case HexStringForm::ZeroXOrQuotedEmpty:
-              if (v._0.empty()) {
-                write(g, "X''");
-              } else {
-                write(g, "0x");
-                write(g, v._0);
-              }
-              break;
-            case HexStringForm::LowerX:
-              write(g, "x");
-              write_escaped_string(g, v._0);
-              break;
-            case HexStringForm::UnhexCall:
-              write_keyword(g, "UNHEX");
-              write_char(g, '(');
-              write_escaped_string(g, v._0);
-              write_char(g, ')');
-              break;
+          write_hex_string(g, f, v._0);
+        } else if constexpr (std::is_same_v<V, L::QuotedHexString>) {
+          // A target that writes 0x41 tells the two forms apart: the quoted
+          // one keeps its reading there (a whole count of digits; X'141'
+          // is refused).
+          if (f.hex_string == HexStringForm::ZeroXOrQuotedEmpty && v._0.size() % 2 == 0) {
+            write(g, "X");
+            write_escaped_string(g, v._0);
+          } else {
+            write_hex_string(g, f, v._0);
           }
         } else if constexpr (std::is_same_v<V, L::HexNumber>) {
           write_hex_number(g, v._0);

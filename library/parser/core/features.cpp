@@ -76,6 +76,7 @@ constexpr void mysql(F& f) {
   f.partition_after_table = true;
   f.charset_introducers = true;
   f.hex_like_names = true;
+  f.quoted_hex_form_kept = true;
   f.bit_value_names = true;
   f.digit_leading_names = true;
   f.bare_string_aliases = true;
@@ -105,6 +106,7 @@ constexpr void mysql_relative(F& f) {
   f.timestampdiff_counts_elapsed_units = false;
   f.dpipe_is_or = false;
   f.hex_like_names = false;
+  f.quoted_hex_form_kept = false;
   f.bit_value_names = false;
   f.digit_leading_names = false;
   f.bare_string_aliases = false;

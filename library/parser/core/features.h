@@ -185,6 +185,9 @@ struct ParserFeatures {
   bool bit_value_names = false;
   // 0 directly followed by xFF is the hexadecimal string FF.
   bool hex_string_numbers = false;
+  // X'41' is kept apart from 0x41 (a QuotedHexString literal), where the
+  // servers of the dialect read the two otherwise in arithmetic.
+  bool quoted_hex_form_kept = false;
   // A number directly followed by a name starting with "_" is one number (1_000).
   bool digit_group_numbers = false;
   // Non-reserved keywords as $name parameter names.

@@ -234,7 +234,7 @@ std::optional<Expression> parse_string_literal_opt(Parser& p) {
       lit = ast::Literal::BitString{std::move(text)};
       break;
     case TokenType::HexString:
-      lit = ast::Literal::HexString{std::move(text)};
+      lit = parser_detail::hex_string_literal(p, *t);
       break;
     case TokenType::ByteString:
       lit = ast::Literal::ByteString{std::move(text)};

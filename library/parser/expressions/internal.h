@@ -131,6 +131,9 @@ namespace tarnwick::parser_detail {
 Result<std::optional<Expression>> parse_charset_introducer(Parser& p);
 // String-like, number, TIMESTAMP and DATETIME tokens at the cursor.
 Result<Expression> parse_literal_token(Parser& p);
+// The literal of a HexString token: X'41' as its own form where the dialect
+// keeps it apart from 0x41.
+ast::Literal hex_string_literal(const Parser& p, const Token& tok);
 // TIME and DATE keywords at the cursor.
 Result<Expression> parse_time_or_date_keyword(Parser& p);
 // TIMESTAMPTZ (the keyword token or the words TIMESTAMPTZ / TIMESTAMP_TZ).

@@ -257,6 +257,16 @@ Result<std::optional<Expression>> parse_charset_introducer(Parser& p) {
   return R(Expression::make<Kind::Introducer>(std::move(in)));
 }
 
+ast::Literal hex_string_literal(const Parser& p, const Token& tok) {
+  // The token gives the digits of X'41' and 0x41 alike: the text at its
+  // start tells them apart.
+  std::string digits(tok.text());
+  if (p.features().quoted_hex_form_kept &&
+      ascii_lower(p.source_text_between(tok.span.start, tok.span.start + 1)) == "x")
+    return ast::Literal(ast::Literal::QuotedHexString{std::move(digits)});
+  return ast::Literal(ast::Literal::HexString{std::move(digits)});
+}
+
 Result<Expression> parse_literal_token(Parser& p) {
   const Token& tok = *p.current();
   // Each literal copies the token text once, into its own value.
@@ -292,10 +302,11 @@ Result<Expression> parse_literal_token(Parser& p) {
       p.bump();
       return parse_json_extract_operators(p,
                                           literal(ast::Literal(ast::Literal::BitString{std::string(text)})));
-    case TT::HexString:
+    case TT::HexString: {
+      ast::Literal value = hex_string_literal(p, tok);
       p.bump();
-      return parse_json_extract_operators(p,
-                                          literal(ast::Literal(ast::Literal::HexString{std::string(text)})));
+      return parse_json_extract_operators(p, literal(std::move(value)));
+    }
     case TT::HexNumber:
       p.bump();
       if (p.features().hex_like_names && is_mysql_hex_like_name(text)) {

@@ -10,7 +10,8 @@
 // equal to a number or a text) and it has no B'01', DuckDB's blob
 // (UNHEX('41')) takes no + with an integer and its B'01' is the text of the
 // digits. So a literal read as a number becomes the number of its bytes (one
-// of more than 64 bits, beyond MySQL's BIGINT UNSIGNED, is reported), and one
+// of more than 64 bits, beyond MySQL's BIGINT UNSIGNED, is reported, and so
+// is X'41' read as a number, which MariaDB reads as its text), and one
 // read as a string the text of its bytes (when they are well-formed UTF-8);
 // what is left is written as bytes by read_mysql_binary_literals_as_bytes.
 // A numeric function (ABS, ROUND, SQRT, SIN, MOD ...) takes its arguments as
@@ -54,14 +55,32 @@ namespace {
 
 using namespace mysql_literals;
 
-// Each reading tells whether it replaced the literal; `too_wide` is set for
-// a literal whose bytes give no 64-bit number.
-bool as_number(Expression& operand, bool& too_wide) {
+// Why a literal read as a number keeps no form: its bytes give no 64-bit
+// number, or it is written X'41', which MySQL reads as the number of its
+// bytes (65) and MariaDB as the number its text spells ('A' is 0).
+struct Refusal {
+  bool wide = false;
+  bool quoted = false;
+  explicit operator bool() const { return wide || quoted; }
+};
+
+bool is_quoted_hex(const Expression& e) {
+  const auto* literal = e.get_if<Kind::Literal>();
+  return literal && std::holds_alternative<ast::Literal::QuotedHexString>(literal->value);
+}
+
+// Each reading tells whether it replaced the literal; `refusal` tells why
+// a literal read as a number was left.
+bool as_number(Expression& operand, Refusal& refusal) {
   const std::optional<std::string> digits = binary_literal_digits(operand);
   if (!digits) return false;
+  if (is_quoted_hex(operand)) {
+    refusal.quoted = true;
+    return false;
+  }
   const std::optional<std::uint64_t> value = digits_value(*digits);
   if (!value) {
-    too_wide = true;
+    refusal.wide = true;
     return false;
   }
   operand = make_unsigned_number_literal(*value);
@@ -91,22 +110,22 @@ bool is_numeric_function(std::string_view name) {
 }
 
 template <Kind K>
-bool first_argument(Expression& node, bool& too_wide) {
-  return as_number(node.get<K>().this_, too_wide);
+bool first_argument(Expression& node, Refusal& refusal) {
+  return as_number(node.get<K>().this_, refusal);
 }
 
 template <Kind K>
-bool both_arguments(Expression& node, bool& too_wide) {
+bool both_arguments(Expression& node, Refusal& refusal) {
   auto& f = node.get<K>();
-  const bool first = as_number(f.this_, too_wide);
-  return as_number(f.expression, too_wide) || first;
+  const bool first = as_number(f.this_, refusal);
+  return as_number(f.expression, refusal) || first;
 }
 
 template <Kind K>
-bool binary_operands(Expression& node, bool& too_wide) {
+bool binary_operands(Expression& node, Refusal& refusal) {
   auto& op = node.get<K>();
-  const bool left = as_number(op.left, too_wide);
-  return as_number(op.right, too_wide) || left;
+  const bool left = as_number(op.left, refusal);
+  return as_number(op.right, refusal) || left;
 }
 
 bool is_number_literal(const Expression& e) { return signed_number_literal(e).has_value(); }
@@ -148,11 +167,11 @@ ShownKind shown_kind(const Expression& e) {
 
 // A cast to a number or a text type reads its operand as that kind; to any
 // other type (BINARY ...) the bytes stay.
-bool cast_operand(Expression& node, bool& too_wide) {
+bool cast_operand(Expression& node, Refusal& refusal) {
   auto& cast = node.get<Kind::Cast>();
   switch (type_kind(cast.to)) {
     case ShownKind::Number:
-      return as_number(cast.this_, too_wide);
+      return as_number(cast.this_, refusal);
     case ShownKind::Text:
       return as_text(cast.this_);
     case ShownKind::Unknown:
@@ -165,7 +184,7 @@ bool cast_operand(Expression& node, bool& too_wide) {
 // among them are read as the kind all the others show, stay bytes when all
 // are binary literals, and are reported through `unknown_kind` when the
 // others show no one kind.
-bool compared_group(const std::vector<Expression*>& operands, bool& too_wide, bool& unknown_kind) {
+bool compared_group(const std::vector<Expression*>& operands, Refusal& refusal, bool& unknown_kind) {
   bool any_binary = false;
   bool any_other = false;
   std::optional<ShownKind> kind;
@@ -187,7 +206,7 @@ bool compared_group(const std::vector<Expression*>& operands, bool& too_wide, bo
   bool read = false;
   for (Expression* e : operands) {
     if (!is_binary_literal(*e)) continue;
-    read = (*kind == ShownKind::Number ? as_number(*e, too_wide) : as_text(*e)) || read;
+    read = (*kind == ShownKind::Number ? as_number(*e, refusal) : as_text(*e)) || read;
   }
   return read;
 }
@@ -197,14 +216,14 @@ bool compared_group(const std::vector<Expression*>& operands, bool& too_wide, bo
 // binary literal it stays bytes, and against an operand of a kind the text
 // does not show it is reported through `unknown_kind`.
 template <Kind K>
-bool compared_operands(Expression& node, bool& too_wide, bool& unknown_kind) {
+bool compared_operands(Expression& node, Refusal& refusal, bool& unknown_kind) {
   auto& op = node.get<K>();
   const bool left = is_binary_literal(op.left);
   if (left == is_binary_literal(op.right)) return false;
   Expression& literal = left ? op.left : op.right;
   switch (shown_kind(left ? op.right : op.left)) {
     case ShownKind::Number:
-      return as_number(literal, too_wide);
+      return as_number(literal, refusal);
     case ShownKind::Text:
       return as_text(literal);
     case ShownKind::Unknown:
@@ -216,132 +235,132 @@ bool compared_operands(Expression& node, bool& too_wide, bool& unknown_kind) {
 
 Result<Expression> read_in_context(Expression node, const StatementContext& c) {
   bool read = false;
-  bool too_wide = false;
+  Refusal refusal;
   bool unknown_kind = false;
   bool mixed_kinds = false;
   switch (node.kind()) {
     case Kind::Add:
-      read = binary_operands<Kind::Add>(node, too_wide);
+      read = binary_operands<Kind::Add>(node, refusal);
       break;
     case Kind::Sub:
-      read = binary_operands<Kind::Sub>(node, too_wide);
+      read = binary_operands<Kind::Sub>(node, refusal);
       break;
     case Kind::Mul:
-      read = binary_operands<Kind::Mul>(node, too_wide);
+      read = binary_operands<Kind::Mul>(node, refusal);
       break;
     case Kind::Div:
-      read = binary_operands<Kind::Div>(node, too_wide);
+      read = binary_operands<Kind::Div>(node, refusal);
       break;
     case Kind::Mod:
-      read = binary_operands<Kind::Mod>(node, too_wide);
+      read = binary_operands<Kind::Mod>(node, refusal);
       break;
     case Kind::BitwiseAnd:
-      read = binary_operands<Kind::BitwiseAnd>(node, too_wide);
+      read = binary_operands<Kind::BitwiseAnd>(node, refusal);
       break;
     case Kind::BitwiseOr:
-      read = binary_operands<Kind::BitwiseOr>(node, too_wide);
+      read = binary_operands<Kind::BitwiseOr>(node, refusal);
       break;
     case Kind::BitwiseXor:
-      read = binary_operands<Kind::BitwiseXor>(node, too_wide);
+      read = binary_operands<Kind::BitwiseXor>(node, refusal);
       break;
     case Kind::BitwiseLeftShift:
-      read = binary_operands<Kind::BitwiseLeftShift>(node, too_wide);
+      read = binary_operands<Kind::BitwiseLeftShift>(node, refusal);
       break;
     case Kind::BitwiseRightShift:
-      read = binary_operands<Kind::BitwiseRightShift>(node, too_wide);
+      read = binary_operands<Kind::BitwiseRightShift>(node, refusal);
       break;
     case Kind::Neg:
-      read = as_number(node.get<Kind::Neg>().this_, too_wide);
+      read = as_number(node.get<Kind::Neg>().this_, refusal);
       break;
     case Kind::BitwiseNot:
-      read = as_number(node.get<Kind::BitwiseNot>().this_, too_wide);
+      read = as_number(node.get<Kind::BitwiseNot>().this_, refusal);
       break;
     case Kind::Abs:
-      read = first_argument<Kind::Abs>(node, too_wide);
+      read = first_argument<Kind::Abs>(node, refusal);
       break;
     case Kind::Sign:
-      read = first_argument<Kind::Sign>(node, too_wide);
+      read = first_argument<Kind::Sign>(node, refusal);
       break;
     case Kind::Sqrt:
-      read = first_argument<Kind::Sqrt>(node, too_wide);
+      read = first_argument<Kind::Sqrt>(node, refusal);
       break;
     case Kind::Exp:
-      read = first_argument<Kind::Exp>(node, too_wide);
+      read = first_argument<Kind::Exp>(node, refusal);
       break;
     case Kind::Ln:
-      read = first_argument<Kind::Ln>(node, too_wide);
+      read = first_argument<Kind::Ln>(node, refusal);
       break;
     case Kind::Floor:
-      read = first_argument<Kind::Floor>(node, too_wide);
+      read = first_argument<Kind::Floor>(node, refusal);
       break;
     case Kind::Ceil:
-      read = first_argument<Kind::Ceil>(node, too_wide);
+      read = first_argument<Kind::Ceil>(node, refusal);
       break;
     case Kind::Log: {
-      read = first_argument<Kind::Log>(node, too_wide);
+      read = first_argument<Kind::Log>(node, refusal);
       auto& base = node.get<Kind::Log>().base;
-      if (base) read = as_number(*base, too_wide) || read;
+      if (base) read = as_number(*base, refusal) || read;
       break;
     }
     case Kind::Sin:
-      read = first_argument<Kind::Sin>(node, too_wide);
+      read = first_argument<Kind::Sin>(node, refusal);
       break;
     case Kind::Cos:
-      read = first_argument<Kind::Cos>(node, too_wide);
+      read = first_argument<Kind::Cos>(node, refusal);
       break;
     case Kind::Tan:
-      read = first_argument<Kind::Tan>(node, too_wide);
+      read = first_argument<Kind::Tan>(node, refusal);
       break;
     case Kind::Asin:
-      read = first_argument<Kind::Asin>(node, too_wide);
+      read = first_argument<Kind::Asin>(node, refusal);
       break;
     case Kind::Acos:
-      read = first_argument<Kind::Acos>(node, too_wide);
+      read = first_argument<Kind::Acos>(node, refusal);
       break;
     case Kind::Atan:
-      read = first_argument<Kind::Atan>(node, too_wide);
+      read = first_argument<Kind::Atan>(node, refusal);
       break;
     case Kind::Degrees:
-      read = first_argument<Kind::Degrees>(node, too_wide);
+      read = first_argument<Kind::Degrees>(node, refusal);
       break;
     case Kind::Radians:
-      read = first_argument<Kind::Radians>(node, too_wide);
+      read = first_argument<Kind::Radians>(node, refusal);
       break;
     case Kind::Atan2:
-      read = both_arguments<Kind::Atan2>(node, too_wide);
+      read = both_arguments<Kind::Atan2>(node, refusal);
       break;
     case Kind::Power:
-      read = both_arguments<Kind::Power>(node, too_wide);
+      read = both_arguments<Kind::Power>(node, refusal);
       break;
     case Kind::ModFunc:
-      read = both_arguments<Kind::ModFunc>(node, too_wide);
+      read = both_arguments<Kind::ModFunc>(node, refusal);
       break;
     case Kind::Round: {
-      read = first_argument<Kind::Round>(node, too_wide);
+      read = first_argument<Kind::Round>(node, refusal);
       auto& decimals = node.get<Kind::Round>().decimals;
-      if (decimals) read = as_number(*decimals, too_wide) || read;
+      if (decimals) read = as_number(*decimals, refusal) || read;
       break;
     }
     case Kind::Eq:
-      read = compared_operands<Kind::Eq>(node, too_wide, unknown_kind);
+      read = compared_operands<Kind::Eq>(node, refusal, unknown_kind);
       break;
     case Kind::Neq:
-      read = compared_operands<Kind::Neq>(node, too_wide, unknown_kind);
+      read = compared_operands<Kind::Neq>(node, refusal, unknown_kind);
       break;
     case Kind::Lt:
-      read = compared_operands<Kind::Lt>(node, too_wide, unknown_kind);
+      read = compared_operands<Kind::Lt>(node, refusal, unknown_kind);
       break;
     case Kind::Lte:
-      read = compared_operands<Kind::Lte>(node, too_wide, unknown_kind);
+      read = compared_operands<Kind::Lte>(node, refusal, unknown_kind);
       break;
     case Kind::Gt:
-      read = compared_operands<Kind::Gt>(node, too_wide, unknown_kind);
+      read = compared_operands<Kind::Gt>(node, refusal, unknown_kind);
       break;
     case Kind::Gte:
-      read = compared_operands<Kind::Gte>(node, too_wide, unknown_kind);
+      read = compared_operands<Kind::Gte>(node, refusal, unknown_kind);
       break;
     case Kind::Cast:
-      read = cast_operand(node, too_wide);
+      read = cast_operand(node, refusal);
       break;
     case Kind::Upper:
       if (is_binary_literal(node.get<Kind::Upper>().this_)) return std::move(node.get<Kind::Upper>().this_);
@@ -358,16 +377,16 @@ Result<Expression> read_in_context(Expression node, const StatementContext& c) {
       }
       std::vector<Expression*> operands{&in.this_};
       for (Expression& e : in.expressions) operands.push_back(&e);
-      read = compared_group(operands, too_wide, unknown_kind);
+      read = compared_group(operands, refusal, unknown_kind);
       break;
     }
     case Kind::Between: {
       auto& b = node.get<Kind::Between>();
-      read = compared_group({&b.this_, &b.low, &b.high}, too_wide, unknown_kind);
+      read = compared_group({&b.this_, &b.low, &b.high}, refusal, unknown_kind);
       break;
     }
     case Kind::NullSafeEq:
-      read = compared_operands<Kind::NullSafeEq>(node, too_wide, unknown_kind);
+      read = compared_operands<Kind::NullSafeEq>(node, refusal, unknown_kind);
       break;
     case Kind::Case: {
       // A simple CASE compares its operand with each WHEN value.
@@ -375,18 +394,18 @@ Result<Expression> read_in_context(Expression node, const StatementContext& c) {
       if (!c.operand) break;
       std::vector<Expression*> operands{&*c.operand};
       for (auto& when : c.whens) operands.push_back(&std::get<0>(when));
-      read = compared_group(operands, too_wide, unknown_kind);
+      read = compared_group(operands, refusal, unknown_kind);
       break;
     }
     case Kind::IntDiv:
-      read = both_arguments<Kind::IntDiv>(node, too_wide);
+      read = both_arguments<Kind::IntDiv>(node, refusal);
       break;
     case Kind::Xor: {
       // MySQL's logical XOR takes its operands as numbers (true when not 0).
       auto& x = node.get<Kind::Xor>();
-      if (x.this_) read = as_number(*x.this_, too_wide);
-      if (x.expression) read = as_number(*x.expression, too_wide) || read;
-      for (Expression& e : x.expressions) read = as_number(e, too_wide) || read;
+      if (x.this_) read = as_number(*x.this_, refusal);
+      if (x.expression) read = as_number(*x.expression, refusal) || read;
+      for (Expression& e : x.expressions) read = as_number(e, refusal) || read;
       break;
     }
     case Kind::ConcatWs: {
@@ -401,7 +420,7 @@ Result<Expression> read_in_context(Expression node, const StatementContext& c) {
       if (word_equal(f.name, "CONCAT") || word_equal(f.name, "CONCAT_WS")) {
         for (Expression& e : f.args) read = as_text(e) || read;
       } else if (word_equal(f.name, "NULLIF") && f.args.size() == 2) {
-        read = compared_group({&f.args[0], &f.args[1]}, too_wide, unknown_kind);
+        read = compared_group({&f.args[0], &f.args[1]}, refusal, unknown_kind);
       } else if (word_equal(f.name, "GREATEST") || word_equal(f.name, "LEAST")) {
         // MySQL compares a binary literal with arguments of another kind
         // as binary strings, and its result is one: no target form follows.
@@ -410,14 +429,20 @@ Result<Expression> read_in_context(Expression node, const StatementContext& c) {
         for (const Expression& e : f.args) (is_binary_literal(e) ? binary : other) = true;
         mixed_kinds = binary && other;
       } else if (is_numeric_function(f.name)) {
-        for (Expression& e : f.args) read = as_number(e, too_wide) || read;
+        for (Expression& e : f.args) read = as_number(e, refusal) || read;
       }
       break;
     }
     default:
       break;
   }
-  if (too_wide) {
+  if (refusal.quoted) {
+    return Error::unsupported(
+        "a MySQL X'..' hexadecimal literal read as a number (MySQL reads the number of its bytes, MariaDB "
+        "the number its text spells)",
+        std::string(dialect_name(c.write_kind())));
+  }
+  if (refusal.wide) {
     return Error::unsupported("a MySQL hexadecimal or bit literal of more than 64 bits read as a number",
                               std::string(dialect_name(c.write_kind())));
   }

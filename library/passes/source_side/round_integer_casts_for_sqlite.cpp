@@ -38,6 +38,7 @@ bool needs_no_rounding(const Expression& e) {
   if (!lit) return false;
   if (std::holds_alternative<ast::Literal::String>(lit->value) ||
       std::holds_alternative<ast::Literal::HexString>(lit->value) ||
+      std::holds_alternative<ast::Literal::QuotedHexString>(lit->value) ||
       std::holds_alternative<ast::Literal::BitString>(lit->value))
     return true;
   const auto* num = std::get_if<ast::Literal::Number>(&lit->value);

@@ -14,6 +14,8 @@ std::optional<std::string> binary_literal_digits(const Expression& node) {
   const std::string* text = nullptr;
   if (const auto* hex = std::get_if<ast::Literal::HexString>(&literal->value)) {
     text = &hex->_0;
+  } else if (const auto* quoted = std::get_if<ast::Literal::QuotedHexString>(&literal->value)) {
+    text = &quoted->_0;
   } else if (const auto* bits = std::get_if<ast::Literal::BitString>(&literal->value)) {
     return bit_string_hex_digits(bits->_0);
   }

@@ -19,7 +19,8 @@ std::string literal_name(const ast::Literal& lit) {
   return std::visit(
       [](const auto& v) -> std::string {
         using V = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<V, L::HexString> || std::is_same_v<V, L::HexNumber>) {
+        if constexpr (std::is_same_v<V, L::HexString> || std::is_same_v<V, L::QuotedHexString> ||
+                      std::is_same_v<V, L::HexNumber>) {
           return "0x" + v._0;
         } else if constexpr (std::is_same_v<V, L::BitString>) {
           return "b" + v._0;

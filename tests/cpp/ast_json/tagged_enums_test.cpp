@@ -445,7 +445,7 @@ TEST(TagLists, UnknownTagListsEveryTagInDeclarationOrder) {
       {"Literal", LITERAL(R"({"literal_type":"nope","value":"x"})"),
        one_of({"string", "number", "hex_string", "hex_number", "bit_string", "byte_string", "national_string",
                "date", "time", "timestamp", "datetime", "triple_quoted_string", "escape_string",
-               "dollar_string", "raw_string"})},
+               "dollar_string", "raw_string", "quoted_hex_string"})},
       {"VerticaPattern", SELECT_MATCHING(R"({"kind":"nope","value":1})"),
        one_of({"event", "sequence", "alternative", "group", "repeat"})},
       {"PseudocolumnKind", R"({"pseudocolumn":{"kind":"nope"}})",

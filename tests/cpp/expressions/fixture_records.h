@@ -204,7 +204,8 @@ struct Filler {
           member = std::string(1, static_cast<char>('a' + ++counter % 26));
         } else if constexpr (std::is_same_v<R, tw::ast::Literal::Number> ||
                              std::is_same_v<R, tw::ast::Literal::HexNumber> ||
-                             std::is_same_v<R, tw::ast::Literal::HexString>) {
+                             std::is_same_v<R, tw::ast::Literal::HexString> ||
+                             std::is_same_v<R, tw::ast::Literal::QuotedHexString>) {
           // Literal texts written into SQL unquoted must be digits to read back.
           member = std::to_string(++counter);
         } else {

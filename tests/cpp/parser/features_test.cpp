@@ -279,6 +279,7 @@ const std::vector<Feature> kFeatures = {
     TW_FEATURE(postgresql_family_constructs),
     TW_FEATURE(char_without_length_is_text),
     TW_FEATURE(distinct_on_null_key_first),
+    TW_FEATURE(quoted_hex_form_kept),
 };
 
 #undef TW_FEATURE
