@@ -23,8 +23,9 @@
 //     recursive CTE (json's elements and members for PostgreSQL, JSON_EACH
 //     for SQLite and DuckDB);
 //   - SQLite's json_patch of a literal patch for MySQL's JSON_MERGE_PATCH;
-//   - MySQL's JSON_CONTAINS and JSON_OVERLAPS of a literal scalar candidate
-//     (or an array of them), as a walk through the target's arrays.
+//   - MySQL's JSON_CONTAINS (at a literal path too) and JSON_OVERLAPS of a
+//     literal scalar candidate (or an array of them), as a walk through the
+//     target's arrays.
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
@@ -1320,6 +1321,69 @@ Result<Expression> scalars_by_array_walk(Expression node, ArrayWalk walk, Scalar
   return Expression::make<K::Case>(std::move(only));
 }
 
+// MySQL's JSON_CONTAINS(target, candidate, path) of a literal path (no
+// wildcard) and a literal candidate: the walk of scalars_by_array_walk over
+// the value at the path, found by the target's own extraction (the arrow's
+// JSON, a string with its quotes), and 0 where the path finds nothing, as
+// in MariaDB; NULL for a target that is NULL or no JSON:
+//   CASE WHEN <target is JSON> THEN COALESCE(<walk over target -> path>, 0) END
+// where the target is JSON for PostgreSQL when it is no NULL (the cast
+// refuses anything else) and by JSON_VALID elsewhere, the extraction made
+// of NULL for a text that is no JSON.
+Result<Expression> contains_at_path(Expression node, ArrayWalk walk, const NormalizationContext& c) {
+  auto* f = node.get_if<K::Function>();
+  if (!f || f->args.size() != 3) return node;
+  auto refuse = [&](std::string_view why) -> Result<Expression> {
+    if (walk != ArrayWalk::TypedEach) return std::move(node);
+    return decline(std::move(node), c, concat("JSON_CONTAINS ", why));
+  };
+  for (const Expression& arg : f->args)
+    if (arg.is(K::Null)) return Expression::unit(K::Null);
+  const std::string* path = plain_string_text(f->args[2]);
+  if (!path || !plain_rooted_path(*path)) return refuse("at a path other than a literal one of no wildcard");
+  if (!scalar_candidates(f->args[1]))
+    return refuse("of a candidate other than a literal scalar or an array of them");
+  if (literal_not_read_alike(f->args[0]))
+    return decline(std::move(node), c, "JSON_CONTAINS of a text that is no JSON or names a key twice");
+  Expression doc = std::move(f->args[0]);
+  if (!plain_string_text(doc)) doc = make_cast(std::move(doc), DT{DT::Text{}});
+  TW_TRY(Expression tested, c.copy(doc));
+  Expression is_json;
+  ast::JsonExtractFunc at;
+  if (walk == ArrayWalk::Jsonb) {
+    is_json = make_not(make_is_null(std::move(tested)));
+    at.this_ = make_cast(std::move(doc), DT{DT::Json{}});
+  } else {
+    TW_TRY(Expression checked, c.copy(doc));
+    is_json = make_named_function("JSON_VALID", make_expression_list(std::move(tested)));
+    at.this_ = when_then_else(make_named_function("JSON_VALID", make_expression_list(std::move(checked))),
+                              std::move(doc), std::nullopt);
+  }
+  // The root path is the target itself (PostgreSQL's extraction of no key
+  // is no call).
+  Expression value = std::move(at.this_);
+  if (*path != "$") {
+    at.this_ = std::move(value);
+    at.path = std::move(f->args[2]);
+    at.arrow_syntax = true;
+    Expression extract = Expression::make<K::JsonExtract>(std::move(at));
+    const Route extraction = route(extract, c);
+    TW_TRY(value, run_route(extraction, std::move(extract), c));
+  }
+  Expression at_path =
+      make_named_function("JSON_CONTAINS", make_expression_list(std::move(value), std::move(f->args[1])));
+  TW_TRY(Expression met, scalars_by_array_walk(std::move(at_path), walk, ScalarTest::Contains, c));
+  return when_then_else(std::move(is_json),
+                        make_coalesce(std::move(met), make_number_literal(std::int64_t{0})), std::nullopt);
+}
+
+// JSON_CONTAINS of two operands or three.
+Result<Expression> contains_by_array_walk(Expression node, ArrayWalk walk, const NormalizationContext& c) {
+  const auto* f = node.get_if<K::Function>();
+  if (f && f->args.size() == 3) return contains_at_path(std::move(node), walk, c);
+  return scalars_by_array_walk(std::move(node), walk, ScalarTest::Contains, c);
+}
+
 }  // namespace
 
 Result<Expression> normalize_json_document(JsonAction action, Expression node,
@@ -1356,11 +1420,11 @@ Result<Expression> normalize_json_document(JsonAction action, Expression node,
     case JsonAction::DepthByEachWalk:
       return depth_by_each_walk(std::move(node), c);
     case JsonAction::ContainsScalarsByArrayWalk:
-      return scalars_by_array_walk(std::move(node), ArrayWalk::Jsonb, ScalarTest::Contains, c);
+      return contains_by_array_walk(std::move(node), ArrayWalk::Jsonb, c);
     case JsonAction::ContainsScalarsByEachWalk:
-      return scalars_by_array_walk(std::move(node), ArrayWalk::Each, ScalarTest::Contains, c);
+      return contains_by_array_walk(std::move(node), ArrayWalk::Each, c);
     case JsonAction::ContainsScalarsByTypedEachWalk:
-      return scalars_by_array_walk(std::move(node), ArrayWalk::TypedEach, ScalarTest::Contains, c);
+      return contains_by_array_walk(std::move(node), ArrayWalk::TypedEach, c);
     case JsonAction::OverlapsScalarsByEachWalk:
       return scalars_by_array_walk(std::move(node), ArrayWalk::Each, ScalarTest::Overlaps, c);
     case JsonAction::OverlapsScalarsByTypedEachWalk:
