@@ -1234,6 +1234,10 @@ Result<Expression> scalars_by_array_walk(Expression node, ArrayWalk walk, Scalar
   if (!f || f->args.size() != 2) return node;
   const std::string_view name = test == ScalarTest::Contains ? "JSON_CONTAINS" : "JSON_OVERLAPS";
   if (f->args[1].is(K::Null) || f->args[0].is(K::Null)) return Expression::unit(K::Null);
+  // JSON_OVERLAPS reads its operands alike: a literal first one is the
+  // candidate.
+  if (test == ScalarTest::Overlaps && !scalar_candidates(f->args[1]) && scalar_candidates(f->args[0]))
+    std::swap(f->args[0], f->args[1]);
   const std::optional<ScalarCandidates> candidates = scalar_candidates(f->args[1]);
   if (!candidates) {
     if (walk != ArrayWalk::TypedEach) return node;
