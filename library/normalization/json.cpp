@@ -639,6 +639,20 @@ constexpr auto kActions = std::to_array<ActionRow<JsonAction>>({
     {A::EqualsAsJsonbEquality, "json.equals_as_jsonb_equality", json_document<A::EqualsAsJsonbEquality>},
     {A::MergePreserveAsJsonbConcat, "json.merge_preserve_as_jsonb_concat",
      json_document<A::MergePreserveAsJsonbConcat>},
+    {A::DepthByJsonMembers, "json.depth_by_json_members", json_document<A::DepthByJsonMembers>},
+    {A::DepthByEachWalk, "json.depth_by_each_walk", json_document<A::DepthByEachWalk>},
+    {A::ContainsScalarsByArrayWalk, "json.contains_scalars_by_array_walk",
+     json_document<A::ContainsScalarsByArrayWalk>},
+    {A::ContainsScalarsByEachWalk, "json.contains_scalars_by_each_walk",
+     json_document<A::ContainsScalarsByEachWalk>},
+    {A::ContainsScalarsByTypedEachWalk, "json.contains_scalars_by_typed_each_walk",
+     json_document<A::ContainsScalarsByTypedEachWalk>},
+    {A::OverlapsScalarsByEachWalk, "json.overlaps_scalars_by_each_walk",
+     json_document<A::OverlapsScalarsByEachWalk>},
+    {A::OverlapsScalarsByTypedEachWalk, "json.overlaps_scalars_by_typed_each_walk",
+     json_document<A::OverlapsScalarsByTypedEachWalk>},
+    {A::PatchAsMergePatchOfLiteral, "json.patch_as_merge_patch_of_literal",
+     json_document<A::PatchAsMergePatchOfLiteral>},
 });
 
 static_assert(actions_in_order(kActions));

@@ -66,6 +66,14 @@ enum class JsonAction : std::uint8_t {
   ObjectAggNodeReported,
   EqualsAsJsonbEquality,
   MergePreserveAsJsonbConcat,
+  DepthByJsonMembers,
+  DepthByEachWalk,
+  ContainsScalarsByArrayWalk,
+  ContainsScalarsByEachWalk,
+  ContainsScalarsByTypedEachWalk,
+  OverlapsScalarsByEachWalk,
+  OverlapsScalarsByTypedEachWalk,
+  PatchAsMergePatchOfLiteral,
 };
 
 // PostgreSQL's text-array path of `#>` and `#>>` as the JSON pointer of the

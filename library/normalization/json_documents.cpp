@@ -18,7 +18,14 @@
 //     for a number, from how it is written;
 //   - MySQL's JSON_EQUALS for PostgreSQL, as the equality of two jsonb;
 //   - MySQL's JSON_MERGE_PRESERVE for PostgreSQL, as jsonb's || where one
-//     of the first two documents is a literal that is no object.
+//     of the first two documents is a literal that is no object;
+//   - MySQL's JSON_DEPTH, as a walk over the document's values in a
+//     recursive CTE (json's elements and members for PostgreSQL, JSON_EACH
+//     for SQLite and DuckDB);
+//   - SQLite's json_patch of a literal patch for MySQL's JSON_MERGE_PATCH;
+//   - MySQL's JSON_CONTAINS (at a literal path too) and JSON_OVERLAPS of a
+//     literal scalar candidate (or an array of them), as a walk through the
+//     target's arrays.
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
@@ -31,9 +38,12 @@
 #include "expressions/nodes/collection_functions.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/json_functions.h"
+#include "expressions/nodes/operators_access.h"
 #include "expressions/nodes/operators_clauses.h"
+#include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "json_string.h"
+#include "normalization/aggregate_actions.h"
 #include "normalization/categories.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"
@@ -473,10 +483,12 @@ Result<Expression> remove_by_merge_patch(Expression node, const NormalizationCon
 // member's value a patch itself), or any other JSON value as its text.
 struct LiteralPatch {
   bool object = false;
+  bool array = false;
   bool null = false;
   std::string text;
   std::vector<std::string> keys;
   std::vector<LiteralPatch> members;
+  std::vector<LiteralPatch> elements;
 };
 
 // The reader of a literal patch: JSON as RFC 8259 writes it, within a depth
@@ -601,6 +613,7 @@ class PatchReader {
         }
       }
     } else if (at('[')) {
+      out.array = true;
       ++pos_;
       blanks();
       if (at(']')) {
@@ -609,6 +622,7 @@ class PatchReader {
         while (true) {
           LiteralPatch element;
           if (!value(element, depth + 1)) return false;
+          out.elements.push_back(element);
           blanks();
           if (at(',')) {
             ++pos_;
@@ -726,6 +740,51 @@ Result<Expression> merge_patch_of_literal_patches(Expression node, const Normali
   return merged;
 }
 
+// Whether MariaDB's JSON_MERGE_PATCH applies a literal object patch as the
+// RFC reads it: it loses a nested merge where the same level of the patch
+// removes a member too (by the order of the document's keys), so a level
+// holding both an object and a null is refused, at any depth.
+bool merge_patch_levels_apart(const LiteralPatch& p) {
+  bool objects = false;
+  bool nulls = false;
+  for (const LiteralPatch& m : p.members) {
+    if (m.object && !merge_patch_levels_apart(m)) return false;
+    objects = objects || m.object;
+    nulls = nulls || m.null;
+  }
+  return !(objects && nulls);
+}
+
+// SQLite's json_patch(doc, patch) for MySQL, as JSON_MERGE_PATCH(doc,
+// patch) of a literal patch; a patch that is no object replaces the
+// document, where MariaDB also gives it for a NULL document:
+//   CASE WHEN doc IS NOT NULL THEN JSON_MERGE_PATCH(doc, patch) END
+// A NULL patch gives NULL. A patch known only at run time, or one whose
+// level both merges an object and removes a member, is declined.
+Result<Expression> patch_as_merge_patch_of_literal(Expression node, const NormalizationContext& c) {
+  auto* f = node.get_if<K::Function>();
+  if (!f || f->args.size() != 2) return node;
+  if (f->args[1].is(K::Null)) return Expression::unit(K::Null);
+  const std::string* text = plain_string_text(f->args[1]);
+  const std::optional<LiteralPatch> patch = text ? PatchReader(*text).read() : std::nullopt;
+  if (!patch) return decline(std::move(node), c, "JSON_PATCH of a patch that is no literal JSON text");
+  if (!merge_patch_levels_apart(*patch))
+    return decline(std::move(node), c,
+                   "JSON_PATCH of a patch that merges an object and removes a member at one level");
+  const bool object = patch->object;
+  Expression doc = std::move(f->args[0]);
+  if (object || doc.is(K::Null)) {
+    if (doc.is(K::Null)) return doc;
+    return make_named_function("JSON_MERGE_PATCH",
+                               make_expression_list(std::move(doc), std::move(f->args[1])));
+  }
+  TW_TRY(Expression tested, c.copy(doc));
+  return when_then_else(
+      make_not(make_is_null(std::move(tested))),
+      make_named_function("JSON_MERGE_PATCH", make_expression_list(std::move(doc), std::move(f->args[1]))),
+      std::nullopt);
+}
+
 // MySQL's JSON_TYPE(j) for PostgreSQL:
 //   CASE JSON_TYPEOF(v) WHEN 'object' THEN 'OBJECT' ... WHEN 'number' THEN
 //     CASE WHEN CAST(v AS TEXT) LIKE '%.%' THEN 'DOUBLE' ELSE 'INTEGER' END END
@@ -815,6 +874,519 @@ Result<Expression> merge_preserve_as_jsonb_concat(Expression node, const Normali
   return merged;
 }
 
+// The names of a walk over a document's values: a CTE and its columns,
+// none of them a name the document's expression reads, so that a column of
+// the row the call is evaluated for is never read as the walk's.
+struct WalkNames {
+  std::string table;
+  std::string value;
+  std::string type;
+  std::string depth;
+  std::string atom;
+  std::string element;
+  Expression column(const std::string& name) const { return make_column_reference(name, table); }
+};
+
+WalkNames walk_names(const Expression& doc) {
+  UsedNames used;
+  collect_used_names(used, doc);
+  WalkNames n;
+  n.table = claim_unique_name(used, "_walk");
+  n.value = claim_unique_name(used, "_value");
+  n.type = claim_unique_name(used, "_type");
+  n.depth = claim_unique_name(used, "_depth");
+  n.atom = claim_unique_name(used, "_atom");
+  n.element = claim_unique_name(used, "_element");
+  return n;
+}
+
+Expression walk_table(const std::string& name) {
+  Rec<K::Table> t;
+  t.name = make_identifier(name);
+  return Expression::make<K::Table>(std::move(t));
+}
+
+// The parts of a walk: the root's row `seed` (kept where `seeded` holds),
+// each next row `step` over the walk's rows and `children` (a table call
+// of the row's children, none for a step in the select list) while `go`
+// holds, and the value `result` read over all the rows.
+struct Walk {
+  WalkNames names;
+  std::vector<Expression> seed;
+  Expression seeded;
+  std::vector<Expression> step;
+  std::optional<Expression> children;
+  std::optional<Expression> go;
+  Expression result;
+};
+
+// (WITH RECURSIVE walk(columns) AS (SELECT seed WHERE seeded UNION ALL
+//  SELECT step FROM walk[, children] [WHERE go]) SELECT result FROM walk)
+Expression walk_value(Walk w, std::vector<std::string> columns) {
+  ast::Select anchor;
+  anchor.expressions = std::move(w.seed);
+  anchor.where_clause.emplace();
+  anchor.where_clause->this_ = std::move(w.seeded);
+  ast::Select next;
+  next.expressions = std::move(w.step);
+  next.from.emplace();
+  next.from->expressions.push_back(walk_table(w.names.table));
+  if (w.children) next.from->expressions.push_back(std::move(*w.children));
+  if (w.go) {
+    next.where_clause.emplace();
+    next.where_clause->this_ = std::move(*w.go);
+  }
+  ast::Union body;
+  body.left = Expression::make<K::Select>(std::move(anchor));
+  body.right = Expression::make<K::Select>(std::move(next));
+  body.all = true;
+  ast::Cte cte;
+  cte.alias = make_identifier(w.names.table);
+  cte.this_ = Expression::make<K::Union>(std::move(body));
+  for (const std::string& column : columns) cte.columns.push_back(make_identifier(column));
+  cte.alias_first = true;
+  ast::With with;
+  with.recursive = true;
+  with.ctes.push_back(std::move(cte));
+  ast::Select read;
+  read.with = std::move(with);
+  read.expressions.push_back(std::move(w.result));
+  read.from.emplace();
+  read.from->expressions.push_back(walk_table(w.names.table));
+  ast::Subquery value;
+  value.this_ = Expression::make<K::Select>(std::move(read));
+  return Expression::make<K::Subquery>(std::move(value));
+}
+
+// MariaDB's deepest document: one nested 32 levels gives NULL.
+constexpr std::int64_t kDepthLimit = 32;
+
+// CASE WHEN MAX(depth) < 32 THEN MAX(depth) END: NULL for no row (a NULL
+// document) and for a document past MariaDB's nesting limit.
+Expression fresh_aggregate_max(Expression x) {
+  return aggregate::fresh_aggregate("MAX", make_expression_list(std::move(x)));
+}
+
+Expression depth_within_limit(const WalkNames& n) {
+  return when_then_else(
+      make_binary<K::Lt>(fresh_aggregate_max(n.column(n.depth)), make_number_literal(kDepthLimit)),
+      fresh_aggregate_max(n.column(n.depth)), std::nullopt);
+}
+
+Expression depth_below_limit(const WalkNames& n) {
+  return make_binary<K::Lt>(n.column(n.depth), make_number_literal(kDepthLimit));
+}
+
+// A literal document that jsonb would read otherwise than MariaDB (no JSON,
+// a key written twice) or that the reader does not take.
+bool literal_not_read_alike(const Expression& doc) {
+  const std::string* text = plain_string_text(doc);
+  return text && !PatchReader(*text).read();
+}
+
+Expression text_as_jsonb(Expression j) {
+  if (!plain_string_text(j)) j = make_cast(std::move(j), DT{DT::Text{}});
+  return make_cast(std::move(j), DT{DT::JsonB{}});
+}
+
+// MySQL's JSON_DEPTH(j) for PostgreSQL: 1 for a scalar or an empty
+// container, one more than its deepest member otherwise, NULL for NULL and
+// past the nesting limit. A walk over the values, a level a row, on json
+// (which keeps a key written twice, as MariaDB counts it; jsonb keeps one):
+// each row's value x = COALESCE(_walk._element, _walk._value) gives its
+// children by two set-returning calls in one select list, which PostgreSQL
+// runs side by side (the shorter padded with NULL), one of them empty:
+//   (WITH RECURSIVE _walk(_element, _value, _depth) AS (
+//      SELECT v, CAST(NULL AS JSON), 1 WHERE v IS NOT NULL
+//    UNION ALL SELECT JSON_ARRAY_ELEMENTS(CASE WHEN JSON_TYPEOF(x) = 'array'
+//        THEN x ELSE CAST('[]' AS JSON) END),
+//      (JSON_EACH(CASE WHEN JSON_TYPEOF(x) = 'object' THEN x
+//        ELSE CAST('{}' AS JSON) END)).value, _walk._depth + 1
+//      FROM _walk WHERE _walk._depth < 32)
+//    SELECT CASE WHEN MAX(_depth) < 32 THEN MAX(_depth) END FROM _walk)
+// with v = CAST(CAST(j AS TEXT) AS JSON). A JSON null member is the json
+// null, no SQL NULL, so x is never lost.
+Result<Expression> depth_by_json_members(Expression node, const NormalizationContext& c) {
+  auto* f = node.get_if<K::Function>();
+  if (!f || f->args.size() != 1) return node;
+  if (literal_not_read_alike(f->args[0]))
+    return decline(std::move(node), c, "JSON_DEPTH of a text that is no JSON or names a key twice");
+  const WalkNames n = walk_names(f->args[0]);
+  Expression j = std::move(f->args[0]);
+  if (!plain_string_text(j)) j = make_cast(std::move(j), DT{DT::Text{}});
+  Expression v = make_cast(std::move(j), DT{DT::Json{}});
+  TW_TRY(Expression tested, c.copy(v));
+  auto x = [&]() { return make_coalesce(n.column(n.element), n.column(n.value)); };
+  auto when_kind = [&](std::string_view kind, std::string_view empty) {
+    return when_then_else(make_binary<K::Eq>(make_named_function("JSON_TYPEOF", make_expression_list(x())),
+                                             make_string_literal(std::string(kind))),
+                          x(), make_cast(make_string_literal(std::string(empty)), DT{DT::Json{}}));
+  };
+  ast::DotAccess member;
+  member.this_ =
+      make_paren(make_named_function("JSON_EACH", make_expression_list(when_kind("object", "{}"))));
+  member.field = make_identifier("value");
+  Walk w{n,
+         make_expression_list(std::move(v), make_cast(Expression::unit(K::Null), DT{DT::Json{}}),
+                              make_number_literal(std::int64_t{1})),
+         make_not(make_is_null(std::move(tested))),
+         make_expression_list(
+             make_named_function("JSON_ARRAY_ELEMENTS", make_expression_list(when_kind("array", "[]"))),
+             Expression::make<K::Dot>(std::move(member)),
+             make_binary<K::Add>(n.column(n.depth), make_number_literal(std::int64_t{1}))),
+         std::nullopt,
+         depth_below_limit(n),
+         depth_within_limit(n)};
+  return walk_value(std::move(w), {n.element, n.value, n.depth});
+}
+
+// JSON_DEPTH(j) for SQLite and DuckDB: the same walk over JSON_EACH of each
+// container, whose rows name their values' types (lowered: SQLite writes
+// them in small letters, DuckDB in capitals):
+//   (WITH RECURSIVE _walk(_value, _type, _depth) AS (
+//      SELECT v, LOWER(JSON_TYPE(v)), 1 WHERE v IS NOT NULL
+//    UNION ALL SELECT _element.value, LOWER(_element.type), _walk._depth + 1
+//      FROM _walk, JSON_EACH(CASE WHEN _walk._type IN ('array', 'object')
+//                            THEN _walk._value ELSE '[]' END) AS _element
+//      WHERE _walk._depth < 32) SELECT <as above> FROM _walk)
+// with v = CASE WHEN JSON_VALID(CAST(j AS TEXT)) THEN CAST(j AS TEXT) END:
+// a text that is no JSON gives NULL, as in MariaDB. A scalar's children are
+// those of '[]', so no call reads a member's text as a document.
+Result<Expression> depth_by_each_walk(Expression node, const NormalizationContext& c) {
+  auto* f = node.get_if<K::Function>();
+  if (!f || f->args.size() != 1) return node;
+  const WalkNames n = walk_names(f->args[0]);
+  Expression text = make_cast(std::move(f->args[0]), DT{DT::Text{}});
+  TW_TRY(Expression checked, c.copy(text));
+  Expression v = when_then_else(make_named_function("JSON_VALID", make_expression_list(std::move(checked))),
+                                std::move(text), std::nullopt);
+  TW_TRY(Expression typed, c.copy(v));
+  TW_TRY(Expression tested, c.copy(v));
+  Expression containers = make_in(
+      n.column(n.type), make_expression_list(make_string_literal("array"), make_string_literal("object")));
+  Expression each =
+      make_alias(make_named_function(
+                     "JSON_EACH", make_expression_list(when_then_else(
+                                      std::move(containers), n.column(n.value), make_string_literal("[]")))),
+                 n.element);
+  Walk w{n,
+         make_expression_list(
+             std::move(v),
+             make_lower_call(make_named_function("JSON_TYPE", make_expression_list(std::move(typed)))),
+             make_number_literal(std::int64_t{1})),
+         make_not(make_is_null(std::move(tested))),
+         make_expression_list(make_qualified_column(n.element, "value"),
+                              make_lower_call(make_qualified_column(n.element, "type")),
+                              make_binary<K::Add>(n.column(n.depth), make_number_literal(std::int64_t{1}))),
+         std::move(each),
+         depth_below_limit(n),
+         depth_within_limit(n)};
+  return walk_value(std::move(w), {n.value, n.type, n.depth});
+}
+
+// The candidate of MySQL's JSON_CONTAINS(target, candidate) and
+// JSON_OVERLAPS(target, candidate) where it is a literal scalar, or an
+// array of them (with no escape in a string).
+struct ScalarCandidates {
+  bool array = false;
+  std::vector<LiteralPatch> scalars;
+};
+
+bool plain_scalar(const LiteralPatch& p) {
+  return !p.object && !p.array && p.text.find('\\') == std::string::npos;
+}
+
+std::optional<ScalarCandidates> scalar_candidates(const Expression& candidate) {
+  if (const std::string* digits = number_text(candidate)) {
+    if (digits->empty() || digits->find_first_not_of("0123456789.") != std::string::npos) return std::nullopt;
+    std::optional<LiteralPatch> read = PatchReader(*digits).read();
+    if (!read) return std::nullopt;
+    return ScalarCandidates{false, {std::move(*read)}};
+  }
+  const std::string* text = plain_string_text(candidate);
+  std::optional<LiteralPatch> read = text ? PatchReader(*text).read() : std::nullopt;
+  if (!read) return std::nullopt;
+  if (!read->array) {
+    if (!plain_scalar(*read)) return std::nullopt;
+    return ScalarCandidates{false, {std::move(*read)}};
+  }
+  for (const LiteralPatch& e : read->elements)
+    if (!plain_scalar(e)) return std::nullopt;
+  return ScalarCandidates{true, std::move(read->elements)};
+}
+
+// How a target walks a document's arrays and tells a scalar:
+//   Jsonb      (PostgreSQL) v = CAST(CAST(j AS TEXT) AS JSONB); an array's
+//              elements by JSONB_ARRAY_ELEMENTS in the select list; a
+//              scalar by jsonb's =, which compares numbers by value (1.50 =
+//              1.5 = 15e-1) and strings by their characters, as MariaDB;
+//   Each       (SQLite) v = CASE WHEN JSON_VALID(CAST(j AS TEXT)) THEN
+//              CAST(j AS TEXT) END; the elements by JSON_EACH, whose rows
+//              give a scalar's type and SQL value (its atom);
+//   TypedEach  (DuckDB) the same v and JSON_EACH, whose rows give each value
+//              as JSON and its type in capitals (UBIGINT, BIGINT or DOUBLE
+//              for a number); a scalar read by JSON_EXTRACT_STRING, a
+//              number compared as a DOUBLE.
+enum class ArrayWalk : std::uint8_t { Jsonb, Each, TypedEach };
+
+// What a walk is for: MySQL's JSON_CONTAINS (every candidate met in the
+// target or, at any depth, in its arrays; an array of candidates only in
+// an array) or JSON_OVERLAPS (any candidate met in the target or among the
+// elements of an array target).
+enum class ScalarTest : std::uint8_t { Contains, Overlaps };
+
+struct ArrayWalkForm {
+  ArrayWalk walk;
+  std::string_view type_call;
+  std::string_view array;
+};
+
+ArrayWalkForm array_walk_form(ArrayWalk walk) {
+  switch (walk) {
+    case ArrayWalk::Jsonb:
+      return {walk, "JSONB_TYPEOF", "array"};
+    case ArrayWalk::Each:
+      return {walk, "JSON_TYPE", "array"};
+    case ArrayWalk::TypedEach:
+      return {walk, "JSON_TYPE", "ARRAY"};
+  }
+  return {walk, "JSON_TYPE", "array"};
+}
+
+// Whether the walk's row is the literal scalar.
+Expression row_is_scalar(const WalkNames& n, ArrayWalk walk, const LiteralPatch& scalar) {
+  const char first = scalar.text.empty() ? ' ' : scalar.text[0];
+  const std::string chars = first == '"' ? scalar.text.substr(1, scalar.text.size() - 2) : scalar.text;
+  auto type_is = [&](std::string_view name) {
+    return make_binary<K::Eq>(n.column(n.type), make_string_literal(std::string(name)));
+  };
+  if (walk == ArrayWalk::Jsonb) return make_binary<K::Eq>(n.column(n.value), jsonb_text(scalar.text));
+  if (walk == ArrayWalk::Each) {
+    if (first == '"')
+      return make_and(type_is("text"), make_binary<K::Eq>(n.column(n.atom), make_string_literal(chars)));
+    if (first == 't' || first == 'f' || first == 'n') return type_is(scalar.text);
+    return make_and(make_in(n.column(n.type), make_expression_list(make_string_literal("integer"),
+                                                                   make_string_literal("real"))),
+                    make_binary<K::Eq>(n.column(n.atom), make_number_literal(scalar.text)));
+  }
+  Expression text = make_named_function("JSON_EXTRACT_STRING",
+                                        make_expression_list(n.column(n.value), make_string_literal("$")));
+  if (first == '"')
+    return make_and(type_is("VARCHAR"), make_binary<K::Eq>(std::move(text), make_string_literal(chars)));
+  if (first == 't' || first == 'f')
+    return make_and(type_is("BOOLEAN"), make_binary<K::Eq>(std::move(text), make_string_literal(chars)));
+  if (first == 'n') return type_is("NULL");
+  return make_and(make_in(n.column(n.type),
+                          make_expression_list(make_string_literal("UBIGINT"), make_string_literal("BIGINT"),
+                                               make_string_literal("DOUBLE"))),
+                  make_binary<K::Eq>(make_cast(std::move(text), DT{DT::Double{}}),
+                                     make_cast(make_number_literal(scalar.text), DT{DT::Double{}})));
+}
+
+Expression met_flag(Expression test) {
+  return fresh_aggregate_max(when_then_else(std::move(test), make_number_literal(std::int64_t{1}),
+                                            make_number_literal(std::int64_t{0})));
+}
+
+// The walk's value: for JSON_CONTAINS, MAX(CASE WHEN <row is c> THEN 1
+// ELSE 0 END) for each candidate c, multiplied (1 where the walk meets
+// every one); for JSON_OVERLAPS, one MAX of the candidates' tests joined by
+// OR. NULL for no row.
+Expression candidates_met(const WalkNames& n, ArrayWalk walk, ScalarTest test,
+                          const ScalarCandidates& candidates) {
+  std::optional<Expression> out;
+  for (const LiteralPatch& scalar : candidates.scalars) {
+    Expression is = row_is_scalar(n, walk, scalar);
+    if (test == ScalarTest::Contains) {
+      Expression met = met_flag(std::move(is));
+      out = out ? make_binary<K::Mul>(std::move(*out), std::move(met)) : std::move(met);
+    } else {
+      out = out ? make_or(std::move(*out), std::move(is)) : std::move(is);
+    }
+  }
+  if (test == ScalarTest::Overlaps) return met_flag(std::move(*out));
+  return std::move(*out);
+}
+
+// MySQL's JSON_CONTAINS(target, candidate) and JSON_OVERLAPS(target,
+// candidate) of a literal candidate that is a scalar or an array of them,
+// as 1, 0 or NULL: a walk over the target's values through its arrays
+// (for JSON_OVERLAPS, the target and an array target's elements alone),
+//   (WITH RECURSIVE _walk(_value[, _type, _atom], _depth) AS (
+//      SELECT v[, type, atom], 1 WHERE v IS NOT NULL
+//    UNION ALL SELECT <each element of _walk._value where it is an array,
+//      of '[]' where it is not>, _walk._depth + 1 FROM _walk[, JSON_EACH(...)]
+//      [WHERE _walk._depth < 2])
+//    SELECT <candidates_met> FROM _walk)
+// in the target's terms (ArrayWalk). JSON_CONTAINS of an array candidate
+// holds in an array alone, and that of an empty one in any array:
+//   CASE WHEN <type>(v) = 'array' THEN <walk or 1> WHEN v IS NOT NULL THEN 0 END
+// JSON_OVERLAPS gives 0 for a target that is no JSON (and no NULL):
+//   CASE WHEN j IS NOT NULL THEN COALESCE(<walk>, 0) END
+// which SQLite's and DuckDB's JSON_VALID give; jsonb's cast of a column
+// refuses such a text, so JSON_OVERLAPS stays reported for PostgreSQL.
+// (PostgreSQL's @> reads a nested array and a scalar in an object's array
+// otherwise, DuckDB's JSON_CONTAINS an object's members and nested arrays.)
+Result<Expression> scalars_by_array_walk(Expression node, ArrayWalk walk, ScalarTest test,
+                                         const NormalizationContext& c) {
+  auto* f = node.get_if<K::Function>();
+  if (!f || f->args.size() != 2) return node;
+  const std::string_view name = test == ScalarTest::Contains ? "JSON_CONTAINS" : "JSON_OVERLAPS";
+  if (f->args[1].is(K::Null) || f->args[0].is(K::Null)) return Expression::unit(K::Null);
+  // JSON_OVERLAPS reads its operands alike: a literal first one is the
+  // candidate.
+  if (test == ScalarTest::Overlaps && !scalar_candidates(f->args[1]) && scalar_candidates(f->args[0]))
+    std::swap(f->args[0], f->args[1]);
+  const std::optional<ScalarCandidates> candidates = scalar_candidates(f->args[1]);
+  if (!candidates) {
+    if (walk != ArrayWalk::TypedEach) return node;
+    return decline(std::move(node), c,
+                   concat(name, " of a candidate other than a literal scalar or an array of them"));
+  }
+  if (const std::string* doc = plain_string_text(f->args[0]); doc && !PatchReader(*doc).read()) {
+    // A text that is no JSON and holds no container (which the reader may
+    // refuse for a key written twice) overlaps nothing in MariaDB.
+    if (test == ScalarTest::Overlaps && doc->find_first_of("[{") == std::string::npos)
+      return make_number_literal(std::int64_t{0});
+    return decline(std::move(node), c, concat(name, " of a text that is no JSON or names a key twice"));
+  }
+  const ArrayWalkForm form = array_walk_form(walk);
+  const WalkNames n = walk_names(f->args[0]);
+  TW_TRY(Expression given, c.copy(f->args[0]));
+  Expression v;
+  if (walk == ArrayWalk::Jsonb) {
+    v = text_as_jsonb(std::move(f->args[0]));
+  } else {
+    Expression text = make_cast(std::move(f->args[0]), DT{DT::Text{}});
+    TW_TRY(Expression checked, c.copy(text));
+    v = when_then_else(make_named_function("JSON_VALID", make_expression_list(std::move(checked))),
+                       std::move(text), std::nullopt);
+  }
+  std::vector<Expression> seed;
+  std::vector<Expression> step;
+  std::vector<std::string> columns{n.value};
+  std::optional<Expression> children;
+  TW_TRY(Expression seeded, c.copy(v));
+  seed.push_back(std::move(seeded));
+  TW_TRY(Expression tested, c.copy(v));
+  Expression value_is_array =
+      walk == ArrayWalk::Jsonb
+          ? make_binary<K::Eq>(make_named_function(form.type_call, make_expression_list(n.column(n.value))),
+                               make_string_literal(std::string(form.array)))
+          : make_binary<K::Eq>(n.column(n.type), make_string_literal(std::string(form.array)));
+  if (walk == ArrayWalk::Jsonb) {
+    step.push_back(make_named_function(
+        "JSONB_ARRAY_ELEMENTS", make_expression_list(when_then_else(std::move(value_is_array),
+                                                                    n.column(n.value), jsonb_text("[]")))));
+  } else {
+    TW_TRY(Expression typed, c.copy(v));
+    seed.push_back(make_named_function(form.type_call, make_expression_list(std::move(typed))));
+    columns.push_back(n.type);
+    step.push_back(make_qualified_column(n.element, "value"));
+    step.push_back(make_qualified_column(n.element, "type"));
+    if (walk == ArrayWalk::Each) {
+      TW_TRY(Expression atom, c.copy(v));
+      seed.push_back(make_named_function("JSON_EXTRACT",
+                                         make_expression_list(std::move(atom), make_string_literal("$"))));
+      columns.push_back(n.atom);
+      step.push_back(make_qualified_column(n.element, "atom"));
+    }
+    children = make_alias(make_named_function("JSON_EACH", make_expression_list(when_then_else(
+                                                               std::move(value_is_array), n.column(n.value),
+                                                               make_string_literal("[]")))),
+                          n.element);
+  }
+  seed.push_back(make_number_literal(std::int64_t{1}));
+  step.push_back(make_binary<K::Add>(n.column(n.depth), make_number_literal(std::int64_t{1})));
+  columns.push_back(n.depth);
+  std::optional<Expression> go;
+  if (test == ScalarTest::Overlaps)
+    go = make_binary<K::Lt>(n.column(n.depth), make_number_literal(std::int64_t{2}));
+  Expression met =
+      candidates->scalars.empty()
+          ? make_number_literal(std::int64_t{test == ScalarTest::Contains ? 1 : 0})
+          : walk_value(Walk{n, std::move(seed), make_not(make_is_null(std::move(tested))), std::move(step),
+                            std::move(children), std::move(go), candidates_met(n, walk, test, *candidates)},
+                       std::move(columns));
+  if (test == ScalarTest::Overlaps) {
+    if (!candidates->scalars.empty())
+      met = make_coalesce(std::move(met), make_number_literal(std::int64_t{0}));
+    return when_then_else(make_not(make_is_null(std::move(given))), std::move(met), std::nullopt);
+  }
+  if (!candidates->array) return met;
+  TW_TRY(Expression root_typed, c.copy(v));
+  ast::Case only;
+  only.whens.emplace_back(
+      make_binary<K::Eq>(make_named_function(form.type_call, make_expression_list(std::move(root_typed))),
+                         make_string_literal(std::string(form.array))),
+      std::move(met));
+  only.whens.emplace_back(make_not(make_is_null(std::move(v))), make_number_literal(std::int64_t{0}));
+  return Expression::make<K::Case>(std::move(only));
+}
+
+// MySQL's JSON_CONTAINS(target, candidate, path) of a literal path (no
+// wildcard) and a literal candidate: the walk of scalars_by_array_walk over
+// the value at the path, found by the target's own extraction (the arrow's
+// JSON, a string with its quotes), and 0 where the path finds nothing, as
+// in MariaDB; NULL for a target that is NULL or no JSON:
+//   CASE WHEN <target is JSON> THEN COALESCE(<walk over target -> path>, 0) END
+// where the target is JSON for PostgreSQL when it is no NULL (the cast
+// refuses anything else) and by JSON_VALID elsewhere, the extraction made
+// of NULL for a text that is no JSON.
+Result<Expression> contains_at_path(Expression node, ArrayWalk walk, const NormalizationContext& c) {
+  auto* f = node.get_if<K::Function>();
+  if (!f || f->args.size() != 3) return node;
+  auto refuse = [&](std::string_view why) -> Result<Expression> {
+    if (walk != ArrayWalk::TypedEach) return std::move(node);
+    return decline(std::move(node), c, concat("JSON_CONTAINS ", why));
+  };
+  for (const Expression& arg : f->args)
+    if (arg.is(K::Null)) return Expression::unit(K::Null);
+  const std::string* path = plain_string_text(f->args[2]);
+  if (!path || !plain_rooted_path(*path)) return refuse("at a path other than a literal one of no wildcard");
+  if (!scalar_candidates(f->args[1]))
+    return refuse("of a candidate other than a literal scalar or an array of them");
+  if (literal_not_read_alike(f->args[0]))
+    return decline(std::move(node), c, "JSON_CONTAINS of a text that is no JSON or names a key twice");
+  Expression doc = std::move(f->args[0]);
+  if (!plain_string_text(doc)) doc = make_cast(std::move(doc), DT{DT::Text{}});
+  TW_TRY(Expression tested, c.copy(doc));
+  Expression is_json;
+  ast::JsonExtractFunc at;
+  if (walk == ArrayWalk::Jsonb) {
+    is_json = make_not(make_is_null(std::move(tested)));
+    at.this_ = make_cast(std::move(doc), DT{DT::Json{}});
+  } else {
+    TW_TRY(Expression checked, c.copy(doc));
+    is_json = make_named_function("JSON_VALID", make_expression_list(std::move(tested)));
+    at.this_ = when_then_else(make_named_function("JSON_VALID", make_expression_list(std::move(checked))),
+                              std::move(doc), std::nullopt);
+  }
+  // The root path is the target itself (PostgreSQL's extraction of no key
+  // is no call).
+  Expression value = std::move(at.this_);
+  if (*path != "$") {
+    at.this_ = std::move(value);
+    at.path = std::move(f->args[2]);
+    at.arrow_syntax = true;
+    Expression extract = Expression::make<K::JsonExtract>(std::move(at));
+    const Route extraction = route(extract, c);
+    TW_TRY(value, run_route(extraction, std::move(extract), c));
+  }
+  Expression at_path =
+      make_named_function("JSON_CONTAINS", make_expression_list(std::move(value), std::move(f->args[1])));
+  TW_TRY(Expression met, scalars_by_array_walk(std::move(at_path), walk, ScalarTest::Contains, c));
+  return when_then_else(std::move(is_json),
+                        make_coalesce(std::move(met), make_number_literal(std::int64_t{0})), std::nullopt);
+}
+
+// JSON_CONTAINS of two operands or three.
+Result<Expression> contains_by_array_walk(Expression node, ArrayWalk walk, const NormalizationContext& c) {
+  const auto* f = node.get_if<K::Function>();
+  if (f && f->args.size() == 3) return contains_at_path(std::move(node), walk, c);
+  return scalars_by_array_walk(std::move(node), walk, ScalarTest::Contains, c);
+}
+
 }  // namespace
 
 Result<Expression> normalize_json_document(JsonAction action, Expression node,
@@ -846,6 +1418,22 @@ Result<Expression> normalize_json_document(JsonAction action, Expression node,
       return equals_as_jsonb_equality(std::move(node), c);
     case JsonAction::MergePreserveAsJsonbConcat:
       return merge_preserve_as_jsonb_concat(std::move(node), c);
+    case JsonAction::DepthByJsonMembers:
+      return depth_by_json_members(std::move(node), c);
+    case JsonAction::DepthByEachWalk:
+      return depth_by_each_walk(std::move(node), c);
+    case JsonAction::ContainsScalarsByArrayWalk:
+      return contains_by_array_walk(std::move(node), ArrayWalk::Jsonb, c);
+    case JsonAction::ContainsScalarsByEachWalk:
+      return contains_by_array_walk(std::move(node), ArrayWalk::Each, c);
+    case JsonAction::ContainsScalarsByTypedEachWalk:
+      return contains_by_array_walk(std::move(node), ArrayWalk::TypedEach, c);
+    case JsonAction::OverlapsScalarsByEachWalk:
+      return scalars_by_array_walk(std::move(node), ArrayWalk::Each, ScalarTest::Overlaps, c);
+    case JsonAction::OverlapsScalarsByTypedEachWalk:
+      return scalars_by_array_walk(std::move(node), ArrayWalk::TypedEach, ScalarTest::Overlaps, c);
+    case JsonAction::PatchAsMergePatchOfLiteral:
+      return patch_as_merge_patch_of_literal(std::move(node), c);
     default:
       return node;
   }
