@@ -610,6 +610,14 @@ constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
     {R::SqliteNowTextDropped, "scalar.sqlite_now_text_dropped", sqlite_now_text_dropped},
     {R::SqliteModifiersOfAValue, "scalar.sqlite_modifiers_of_a_value", sqlite_modifiers_of_a_value},
     {R::DigitsInBaseByConv, "scalar.digits_in_base_by_conv", digits_in_base_by_conv},
+    {R::PathPartByTrim, "scalar.path_part_by_trim", path_part_by_trim},
+    {R::PathPartBySubstringIndex, "scalar.path_part_by_substring_index", path_part_by_substring_index},
+    {R::UnistrOfLiteral, "scalar.unistr_of_literal", unistr_of_literal},
+    {R::BpcharAsTextCast, "scalar.bpchar_as_text_cast", bpchar_as_text_cast},
+    {R::RegexpEscapeByReplace, "scalar.regexp_escape_by_replace", regexp_escape_by_replace},
+    {R::JsonLiteralByCast, "scalar.json_literal_by_cast", json_literal_by_cast},
+    {R::JsonLiteralByCompact, "scalar.json_literal_by_compact", json_literal_by_compact},
+    {R::ToJsonOfTextAsQuote, "scalar.to_json_of_text_as_quote", to_json_of_text_as_quote},
 });
 
 static_assert(norm::actions_in_order(kScalarRules));

@@ -234,6 +234,14 @@ enum class ScalarRule : std::uint16_t {
   SqliteNowTextDropped,
   SqliteModifiersOfAValue,
   DigitsInBaseByConv,
+  PathPartByTrim,
+  PathPartBySubstringIndex,
+  UnistrOfLiteral,
+  BpcharAsTextCast,
+  RegexpEscapeByReplace,
+  JsonLiteralByCast,
+  JsonLiteralByCompact,
+  ToJsonOfTextAsQuote,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule
