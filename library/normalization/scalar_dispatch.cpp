@@ -621,6 +621,14 @@ constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
     {R::TimeFormatByParts, "scalar.time_format_by_parts", time_format_by_parts},
     {R::ListSliceAsSlice, "scalar.list_slice_as_slice", list_slice_as_slice},
     {R::RegexMatchesAsSubstrings, "scalar.regex_matches_as_substrings", regex_matches_as_substrings},
+    {R::PathPartByTrim, "scalar.path_part_by_trim", path_part_by_trim},
+    {R::PathPartBySubstringIndex, "scalar.path_part_by_substring_index", path_part_by_substring_index},
+    {R::UnistrOfLiteral, "scalar.unistr_of_literal", unistr_of_literal},
+    {R::BpcharAsTextCast, "scalar.bpchar_as_text_cast", bpchar_as_text_cast},
+    {R::RegexpEscapeByReplace, "scalar.regexp_escape_by_replace", regexp_escape_by_replace},
+    {R::JsonLiteralByCast, "scalar.json_literal_by_cast", json_literal_by_cast},
+    {R::JsonLiteralByCompact, "scalar.json_literal_by_compact", json_literal_by_compact},
+    {R::ToJsonOfTextAsQuote, "scalar.to_json_of_text_as_quote", to_json_of_text_as_quote},
 });
 
 static_assert(norm::actions_in_order(kScalarRules));

@@ -244,6 +244,14 @@ enum class ScalarRule : std::uint16_t {
   TimeFormatByParts,
   ListSliceAsSlice,
   RegexMatchesAsSubstrings,
+  PathPartByTrim,
+  PathPartBySubstringIndex,
+  UnistrOfLiteral,
+  BpcharAsTextCast,
+  RegexpEscapeByReplace,
+  JsonLiteralByCast,
+  JsonLiteralByCompact,
+  ToJsonOfTextAsQuote,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule

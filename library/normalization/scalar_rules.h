@@ -427,6 +427,24 @@ Result<Expression> object_agg_as_objectagg(Expression, const NormalizationContex
 // and the test of such a window.
 Result<Expression> json_group_window_reported(Expression, const NormalizationContext&);
 bool window_of_json_group(Expression&, const NormalizationContext&);
+// DuckDB's PARSE_FILENAME, PARSE_DIRNAME, PARSE_DIRPATH and PARSE_PATH as
+// text arithmetic, by RTRIM of a set of characters or by SUBSTRING_INDEX
+// (scalar_duckdb_path_calls).
+Result<Expression> path_part_by_trim(Expression, const NormalizationContext&);
+Result<Expression> path_part_by_substring_index(Expression, const NormalizationContext&);
+// PostgreSQL's UNISTR of a literal folded, BPCHAR(x) as a cast to text, and
+// DuckDB's REGEXP_ESCAPE by REGEXP_REPLACE (scalar_text_folds).
+Result<Expression> unistr_of_literal(Expression, const NormalizationContext&);
+Result<Expression> bpchar_as_text_cast(Expression, const NormalizationContext&);
+Result<Expression> regexp_escape_by_replace(Expression, const NormalizationContext&);
+// SQLite's and DuckDB's JSON of a literal document, folded without its
+// blanks, for PostgreSQL's json and MySQL's JSON_COMPACT; the test that
+// DuckDB writes the document's strings and numbers as given (scalar_text_folds).
+Result<Expression> json_literal_by_cast(Expression, const NormalizationContext&);
+Result<Expression> json_literal_by_compact(Expression, const NormalizationContext&);
+bool json_literal_as_duckdb_writes(const ast::Function&);
+// DuckDB's TO_JSON of a text as MySQL's JSON_QUOTE (scalar_text_folds).
+Result<Expression> to_json_of_text_as_quote(Expression, const NormalizationContext&);
 // MySQL's SHA2(x, 256) as DuckDB's SHA256(x) (scalar_engine_forms).
 Result<Expression> sha2_as_sha256(Expression, const NormalizationContext&);
 Result<Expression> net_date_format_as_strftime(Expression, const NormalizationContext&);

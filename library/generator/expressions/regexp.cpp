@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "expressions/kind_traits.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/regex_functions.h"
 #include "expressions/nodes/shared_records.h"
@@ -125,6 +126,34 @@ Status infix(Generator& g, const Expression& left, std::string_view keyword, con
   return generate_guarded(g, right);
 }
 
+// An operand of ~, which binds as loosely as || and the bitwise operators
+// and more loosely than arithmetic: one of those, or a comparison or a
+// connector, is written in parentheses (s ~ ('^' || p)).
+bool tilde_operand_wrapped(const Expression& e) {
+  switch (e.kind()) {
+    case Kind::Concat:
+    case Kind::DPipe:
+    case Kind::BitwiseAnd:
+    case Kind::BitwiseOr:
+    case Kind::BitwiseXor:
+    case Kind::BitwiseLeftShift:
+    case Kind::BitwiseRightShift:
+      return true;
+    default:
+      break;
+  }
+  const int level = kind_precedence(e.kind());
+  return level != 0 && level < kind_precedence(Kind::Add);
+}
+
+Status tilde_operand(Generator& g, const Expression& e) {
+  const bool wrap = tilde_operand_wrapped(e);
+  if (wrap) write_char(g, '(');
+  TW_CHECK(generate_guarded(g, e));
+  if (wrap) write_char(g, ')');
+  return {};
+}
+
 // A case-sensitive match without source options: the target's operator or
 // call where it has one for a match without flags, REGEXP_LIKE otherwise.
 Status regexp_like(Generator& g, const Rec<Kind::RegexpLike>& r) {
@@ -135,9 +164,9 @@ Status regexp_like(Generator& g, const Rec<Kind::RegexpLike>& r) {
   if (!r.flags) {
     switch (form) {
       case RegexpLikeForm::Tilde:
-        TW_CHECK(generate_guarded(g, r.this_));
+        TW_CHECK(tilde_operand(g, r.this_));
         write(g, " ~ ");
-        return generate_guarded(g, r.pattern);
+        return tilde_operand(g, r.pattern);
       case RegexpLikeForm::MatchCall:
         write(g, "match(");
         TW_CHECK(generate_guarded(g, r.this_));

@@ -205,6 +205,9 @@ Result<std::optional<DataType>> keyword_type(Parser& p, std::string_view upper) 
       return Opt{DataType::Decimal{ps.precision, ps.scale}};
     }
     case R::Character:
+      // A bare BPCHAR is a text of any length, where a bare CHAR is CHAR(1):
+      // it stays the name the general reader keeps.
+      if (n == "BPCHAR" && !p.check(T::LParen)) return Opt{custom("BPCHAR")};
       return wrap(character_forms(p, false));
     case R::NationalCharacter:
       return wrap(character_forms(p, true));
