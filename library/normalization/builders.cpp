@@ -10,6 +10,7 @@
 #include "expressions/nodes/datetime_functions.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
+#include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "normalization/helpers.h"
@@ -191,6 +192,41 @@ Result<Expression> date_at_time_zone(Expression ts, Expression zone) {
     return make_cast(std::move(shifted), DT{DT::Date{}});
   }
   return make_cast(make_at_time_zone(std::move(y), std::move(zone)), DT{DT::Date{}});
+}
+
+Expression table_named(std::string_view name) {
+  ast::KindRecord<Kind::Table>::type t;
+  t.name = make_identifier(std::string(name));
+  return Expression::make<Kind::Table>(std::move(t));
+}
+
+Expression recursive_cte_value(const std::string& table, std::span<const std::string> columns,
+                               Expression anchor, Expression next, Expression result,
+                               std::optional<Expression> where) {
+  ast::Union body;
+  body.left = std::move(anchor);
+  body.right = std::move(next);
+  body.all = true;
+  ast::Cte cte;
+  cte.alias = make_identifier(table);
+  cte.this_ = Expression::make<Kind::Union>(std::move(body));
+  for (const std::string& column : columns) cte.columns.push_back(make_identifier(column));
+  cte.alias_first = true;
+  ast::With with;
+  with.recursive = true;
+  with.ctes.push_back(std::move(cte));
+  ast::Select read;
+  read.with = std::move(with);
+  read.expressions.push_back(std::move(result));
+  read.from.emplace();
+  read.from->expressions.push_back(table_named(table));
+  if (where) {
+    read.where_clause.emplace();
+    read.where_clause->this_ = std::move(*where);
+  }
+  ast::Subquery value;
+  value.this_ = Expression::make<Kind::Select>(std::move(read));
+  return Expression::make<Kind::Subquery>(std::move(value));
 }
 
 }  // namespace tarnwick

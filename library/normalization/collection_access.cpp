@@ -21,6 +21,7 @@
 #include "normalization/collections.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"
+#include "normalization/scalar_rules.h"
 #include "text.h"
 #include "tree/build.h"
 
@@ -272,13 +273,7 @@ std::optional<LiteralSplit> literal_split(const Expression& node) {
   return LiteralSplit{*k, d};
 }
 
-template <class... E>
-std::vector<Expression> exprs(E&&... e) {
-  std::vector<Expression> v;
-  v.reserve(sizeof...(e));
-  (v.push_back(std::forward<E>(e)), ...);
-  return v;
-}
+using scalar::exprs;
 
 std::int64_t characters_of(const std::string& text) {
   std::int64_t n = 0;

@@ -44,6 +44,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "json_string.h"
 #include "normalization/aggregate_actions.h"
+#include "normalization/builders.h"
 #include "normalization/categories.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"
@@ -900,12 +901,6 @@ WalkNames walk_names(const Expression& doc) {
   return n;
 }
 
-Expression walk_table(const std::string& name) {
-  Rec<K::Table> t;
-  t.name = make_identifier(name);
-  return Expression::make<K::Table>(std::move(t));
-}
-
 // The parts of a walk: the root's row `seed` (kept where `seeded` holds),
 // each next row `step` over the walk's rows and `children` (a table call
 // of the row's children, none for a step in the select list) while `go`
@@ -930,32 +925,14 @@ Expression walk_value(Walk w, std::vector<std::string> columns) {
   ast::Select next;
   next.expressions = std::move(w.step);
   next.from.emplace();
-  next.from->expressions.push_back(walk_table(w.names.table));
+  next.from->expressions.push_back(table_named(w.names.table));
   if (w.children) next.from->expressions.push_back(std::move(*w.children));
   if (w.go) {
     next.where_clause.emplace();
     next.where_clause->this_ = std::move(*w.go);
   }
-  ast::Union body;
-  body.left = Expression::make<K::Select>(std::move(anchor));
-  body.right = Expression::make<K::Select>(std::move(next));
-  body.all = true;
-  ast::Cte cte;
-  cte.alias = make_identifier(w.names.table);
-  cte.this_ = Expression::make<K::Union>(std::move(body));
-  for (const std::string& column : columns) cte.columns.push_back(make_identifier(column));
-  cte.alias_first = true;
-  ast::With with;
-  with.recursive = true;
-  with.ctes.push_back(std::move(cte));
-  ast::Select read;
-  read.with = std::move(with);
-  read.expressions.push_back(std::move(w.result));
-  read.from.emplace();
-  read.from->expressions.push_back(walk_table(w.names.table));
-  ast::Subquery value;
-  value.this_ = Expression::make<K::Select>(std::move(read));
-  return Expression::make<K::Subquery>(std::move(value));
+  return recursive_cte_value(w.names.table, columns, Expression::make<K::Select>(std::move(anchor)),
+                             Expression::make<K::Select>(std::move(next)), std::move(w.result), std::nullopt);
 }
 
 // MariaDB's deepest document: one nested 32 levels gives NULL.

@@ -14,6 +14,7 @@
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"
+#include "normalization/builders.h"
 #include "normalization/helpers.h"
 #include "normalization/scalar_rules.h"
 #include "text.h"
@@ -69,12 +70,6 @@ struct Loop {
   Expression done;
 };
 
-Expression table_named(const std::string& name) {
-  ast::KindRecord<K::Table>::type t;
-  t.name = make_identifier(name);
-  return Expression::make<K::Table>(std::move(t));
-}
-
 // (WITH RECURSIVE name(columns) AS (SELECT seed UNION ALL SELECT step FROM
 // name WHERE go) SELECT result FROM name WHERE done)
 Expression loop_value(Loop loop) {
@@ -86,28 +81,9 @@ Expression loop_value(Loop loop) {
   next.from->expressions.push_back(table_named(loop.names.table));
   next.where_clause.emplace();
   next.where_clause->this_ = std::move(loop.go);
-  ast::Union body;
-  body.left = Expression::make<K::Select>(std::move(anchor));
-  body.right = Expression::make<K::Select>(std::move(next));
-  body.all = true;
-  ast::Cte cte;
-  cte.alias = make_identifier(loop.names.table);
-  cte.this_ = Expression::make<K::Union>(std::move(body));
-  for (const std::string& column : loop.names.columns) cte.columns.push_back(make_identifier(column));
-  cte.alias_first = true;
-  ast::With with;
-  with.recursive = true;
-  with.ctes.push_back(std::move(cte));
-  ast::Select read;
-  read.with = std::move(with);
-  read.expressions.push_back(std::move(loop.result));
-  read.from.emplace();
-  read.from->expressions.push_back(table_named(loop.names.table));
-  read.where_clause.emplace();
-  read.where_clause->this_ = std::move(loop.done);
-  ast::Subquery value;
-  value.this_ = Expression::make<K::Select>(std::move(read));
-  return Expression::make<K::Subquery>(std::move(value));
+  return recursive_cte_value(
+      loop.names.table, loop.names.columns, Expression::make<K::Select>(std::move(anchor)),
+      Expression::make<K::Select>(std::move(next)), std::move(loop.result), std::move(loop.done));
 }
 
 }  // namespace

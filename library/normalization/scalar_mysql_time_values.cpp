@@ -780,6 +780,22 @@ Result<Expression> micros_between(Expression from, Expression to, bool by_days,
   return make_binary<K::Mul>(make_cast(std::move(millis), DT{DT::BigInt{}}), number(1000));
 }
 
+// The TIME text of the sum or difference of the seconds of the two times
+// `node`'s arguments show; `node` itself where a time's seconds have no
+// form.
+Result<Expression> time_text_of_two_times(Expression node, bool subtract, const NormalizationContext& c) {
+  auto& a = args_of(node);
+  const std::string_view largest = largest_time(shows_fraction(a[0]) || shows_fraction(a[1]));
+  TW_TRY(Expression left_operand, c.copy(a[0]));
+  TW_TRY(Expression right_operand, c.copy(a[1]));
+  TW_TRY(Expression left, seconds_of_time(std::move(left_operand), c));
+  TW_TRY(Expression right, seconds_of_time(std::move(right_operand), c));
+  if (seconds_call_kept(left) || seconds_call_kept(right)) return node;
+  Expression seconds = subtract ? make_binary<K::Sub>(std::move(left), paren_if_arithmetic(std::move(right)))
+                                : make_binary<K::Add>(std::move(left), std::move(right));
+  return time_text_of_seconds(std::move(seconds), largest == largest_time(false), largest, c);
+}
+
 Result<Expression> difference_form(Expression node, bool by_days, const NormalizationContext& c) {
   if (arity(node) != 2) return node;
   auto& a = args_of(node);
@@ -809,14 +825,7 @@ Result<Expression> difference_form(Expression node, bool by_days, const Normaliz
     if (moment_operand(a[0]) || moment_operand(a[1])) return Expression::unit(K::Null);
     return node;
   }
-  const std::string_view largest = largest_time(shows_fraction(a[0]) || shows_fraction(a[1]));
-  TW_TRY(Expression left_operand, c.copy(a[0]));
-  TW_TRY(Expression right_operand, c.copy(a[1]));
-  TW_TRY(Expression left, seconds_of_time(std::move(left_operand), c));
-  TW_TRY(Expression right, seconds_of_time(std::move(right_operand), c));
-  if (seconds_call_kept(left) || seconds_call_kept(right)) return node;
-  return time_text_of_seconds(make_binary<K::Sub>(std::move(left), paren_if_arithmetic(std::move(right))),
-                              largest == largest_time(false), largest, c);
+  return time_text_of_two_times(std::move(node), true, c);
 }
 
 }  // namespace
@@ -844,15 +853,7 @@ Result<Expression> time_text_of_sum(Expression node, const NormalizationContext&
   auto& a = args_of(node);
   if (!time_operand(a[0]) || !time_operand(a[1])) return addtime_call(std::move(node), c);
   const bool subtract = word_equal(node.get<K::Function>().name, "SUBTIME");
-  const std::string_view largest = largest_time(shows_fraction(a[0]) || shows_fraction(a[1]));
-  TW_TRY(Expression left_operand, c.copy(a[0]));
-  TW_TRY(Expression right_operand, c.copy(a[1]));
-  TW_TRY(Expression left, seconds_of_time(std::move(left_operand), c));
-  TW_TRY(Expression right, seconds_of_time(std::move(right_operand), c));
-  if (seconds_call_kept(left) || seconds_call_kept(right)) return node;
-  Expression seconds = subtract ? make_binary<K::Sub>(std::move(left), paren_if_arithmetic(std::move(right)))
-                                : make_binary<K::Add>(std::move(left), std::move(right));
-  return time_text_of_seconds(std::move(seconds), largest == largest_time(false), largest, c);
+  return time_text_of_two_times(std::move(node), subtract, c);
 }
 
 // MySQL's TIME_FORMAT(t, format) of a time or moment the text shows (or a

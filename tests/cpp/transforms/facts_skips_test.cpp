@@ -43,7 +43,8 @@ Parsed parsed(const std::string& sql, D dialect) {
 std::vector<test_support::CorpusStatement> corpus() {
   std::vector<test_support::CorpusStatement> all =
       test_support::read_marked_corpus(kData / "parser_corpus", "-- query:");
-  for (test_support::CorpusStatement& s : test_support::read_marked_corpus(kData / "statement_corpus", "-- stmt:"))
+  for (test_support::CorpusStatement& s :
+       test_support::read_marked_corpus(kData / "statement_corpus", "-- stmt:"))
     all.push_back(std::move(s));
   return all;
 }
@@ -81,11 +82,9 @@ TEST(FactsSkips, OrderByAllCheckFixtures) {
     bool may_change;
   };
   const Case cases[] = {
-      {"SELECT a, b FROM t ORDER BY ALL", true},
-      {"SELECT a FROM (SELECT a FROM t ORDER BY ALL) AS s", true},
+      {"SELECT a, b FROM t ORDER BY ALL", true},  {"SELECT a FROM (SELECT a FROM t ORDER BY ALL) AS s", true},
       {"SELECT CAST(a AS VARCHAR) FROM t", true},  // DuckDB's VARCHAR is text
-      {"SELECT a FROM t ORDER BY a", false},
-      {"SELECT a FROM t WHERE b = 1", false},
+      {"SELECT a FROM t ORDER BY a", false},      {"SELECT a FROM t WHERE b = 1", false},
   };
   const OrderByAllRewrite rewrite = OrderByAllRewrite::of(D::DuckDB, D::TSQL);
   for (const Case& c : cases) {
@@ -100,12 +99,11 @@ TEST(FactsSkips, TsqlOffsetsAgreeWithAndWithoutFacts) {
   std::vector<test_support::CorpusStatement> statements = corpus();
   // Each side of the skip: a plain top SELECT alone, one whose OFFSET needs
   // an ORDER BY, nested queries and set operations (read as before).
-  for (const char* sql : {"SELECT a FROM t ORDER BY a", "SELECT a FROM t ORDER BY a LIMIT 3",
-                          "SELECT a FROM t OFFSET 5 ROWS", "SELECT a FROM t ORDER BY a OFFSET 5 ROWS",
-                          "SELECT * FROM (SELECT a FROM t ORDER BY a) AS s",
-                          "SELECT a FROM t WHERE a IN (SELECT b FROM u ORDER BY b)",
-                          "SELECT a FROM t UNION SELECT b FROM u ORDER BY 1",
-                          "INSERT INTO t SELECT a FROM u ORDER BY a"}) {
+  for (const char* sql :
+       {"SELECT a FROM t ORDER BY a", "SELECT a FROM t ORDER BY a LIMIT 3", "SELECT a FROM t OFFSET 5 ROWS",
+        "SELECT a FROM t ORDER BY a OFFSET 5 ROWS", "SELECT * FROM (SELECT a FROM t ORDER BY a) AS s",
+        "SELECT a FROM t WHERE a IN (SELECT b FROM u ORDER BY b)",
+        "SELECT a FROM t UNION SELECT b FROM u ORDER BY 1", "INSERT INTO t SELECT a FROM u ORDER BY a"}) {
     statements.push_back({D::PostgreSQL, sql});
   }
   for (const test_support::CorpusStatement& statement : statements) {
