@@ -26,9 +26,15 @@ class ConditionWalk {
   // Read-only: a condition that is no predicate was found. Rewriting: the
   // tree changed.
   bool found = false;
+  // Read-only: the query at the root is read alone, with none of the
+  // queries, CASEs or joined tables it holds (there are none).
+  bool root_only = false;
 
   void query(Ref<Expression> e) {
-    if (!kRewrite && found) return;
+    if constexpr (!kRewrite) {
+      if (found || (root_only && entered_)) return;
+      entered_ = true;
+    }
     stack::grow_stack([&] { query_here(e); });
   }
 
@@ -55,6 +61,8 @@ class ConditionWalk {
   }
 
  private:
+  bool entered_ = false;
+
   // Join tables and pivots are entered as queries; ON and MATCH_CONDITION
   // are conditions.
   void joins(Ref<std::vector<ast::Join>> list) {
@@ -136,9 +144,10 @@ Expression fix_query_boolean_predicates(Expression expression) {
   return expression;
 }
 
-Expression fix_statement_boolean_predicates(Expression statement, bool* edited) {
+Expression fix_statement_boolean_predicates(Expression statement, bool* edited, bool root_only) {
   const bool bare_connector = statement.is(Kind::And) || statement.is(Kind::Or) || statement.is(Kind::Not);
   ConditionWalk<false> finds;
+  finds.root_only = root_only;
   finds.query(statement);
   if (!finds.found && !(bare_connector && !is_boolean_predicate(statement))) {
     if (edited) *edited = false;
