@@ -7,6 +7,7 @@
 #include "stack.h"
 #include "transforms/shared/case_forms.h"
 #include "tree/build.h"
+#include "tree/kind_set.h"
 #include "tree/predicate_kinds.h"
 
 namespace tarnwick {
@@ -17,6 +18,11 @@ namespace {
 // predicate (and stops at the first), so that a statement whose conditions
 // all are predicates already (most of them) is not taken apart; `kRewrite`
 // true makes each such condition a predicate in place.
+// The kinds `query_here` enters; a node of another kind holds no condition
+// the walk reaches, and is passed without a call.
+constexpr KindSet kWalkedKinds{Kind::Select, Kind::Union, Kind::Intersect, Kind::Except,     Kind::Subquery,
+                               Kind::Alias,  Kind::Paren, Kind::Case,      Kind::JoinedTable};
+
 template <bool kRewrite>
 class ConditionWalk {
   template <class T>
@@ -31,6 +37,7 @@ class ConditionWalk {
   bool root_only = false;
 
   void query(Ref<Expression> e) {
+    if (!kWalkedKinds.has(e.kind())) return;
     if constexpr (!kRewrite) {
       if (found || (root_only && entered_)) return;
       entered_ = true;
