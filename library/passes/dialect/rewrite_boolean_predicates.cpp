@@ -2,7 +2,10 @@
 // value x that is no predicate as x <> 0.
 #include "transforms/boolean_predicates/boolean_predicates.h"
 #include "transforms/pass_row.h"
+#include "transforms/statement_context.h"
 #include "transforms/untouched.h"
+#include "tree/budget.h"
+#include "tree/kind_set.h"
 
 namespace tarnwick {
 
@@ -10,9 +13,15 @@ using D = DialectType;
 
 namespace {
 
-Result<Expression> statement_row(Expression statement, const StatementContext&) {
+Result<Expression> statement_row(Expression statement, const StatementContext& c) {
+  // The walk enters queries, CASEs and joined tables: where the facts show
+  // none below the root, the root's own conditions are all there is to read.
+  const bool root_only =
+      c.facts && c.facts->known &&
+      !c.facts->kinds_below.intersects(KindSet{Kind::Select, Kind::Union, Kind::Intersect, Kind::Except,
+                                               Kind::Subquery, Kind::Case, Kind::JoinedTable});
   bool edited = false;
-  Expression out = fix_statement_boolean_predicates(std::move(statement), &edited);
+  Expression out = fix_statement_boolean_predicates(std::move(statement), &edited, root_only);
   if (!edited) return untouched(std::move(out));
   return out;
 }

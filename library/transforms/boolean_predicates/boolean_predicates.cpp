@@ -7,6 +7,7 @@
 #include "stack.h"
 #include "transforms/shared/case_forms.h"
 #include "tree/build.h"
+#include "tree/kind_set.h"
 #include "tree/predicate_kinds.h"
 
 namespace tarnwick {
@@ -17,6 +18,11 @@ namespace {
 // predicate (and stops at the first), so that a statement whose conditions
 // all are predicates already (most of them) is not taken apart; `kRewrite`
 // true makes each such condition a predicate in place.
+// The kinds `query_here` enters; a node of another kind holds no condition
+// the walk reaches, and is passed without a call.
+constexpr KindSet kWalkedKinds{Kind::Select, Kind::Union, Kind::Intersect, Kind::Except,     Kind::Subquery,
+                               Kind::Alias,  Kind::Paren, Kind::Case,      Kind::JoinedTable};
+
 template <bool kRewrite>
 class ConditionWalk {
   template <class T>
@@ -26,9 +32,16 @@ class ConditionWalk {
   // Read-only: a condition that is no predicate was found. Rewriting: the
   // tree changed.
   bool found = false;
+  // Read-only: the query at the root is read alone, with none of the
+  // queries, CASEs or joined tables it holds (there are none).
+  bool root_only = false;
 
   void query(Ref<Expression> e) {
-    if (!kRewrite && found) return;
+    if (!kWalkedKinds.has(e.kind())) return;
+    if constexpr (!kRewrite) {
+      if (found || (root_only && entered_)) return;
+      entered_ = true;
+    }
     stack::grow_stack([&] { query_here(e); });
   }
 
@@ -55,6 +68,8 @@ class ConditionWalk {
   }
 
  private:
+  bool entered_ = false;
+
   // Join tables and pivots are entered as queries; ON and MATCH_CONDITION
   // are conditions.
   void joins(Ref<std::vector<ast::Join>> list) {
@@ -136,9 +151,10 @@ Expression fix_query_boolean_predicates(Expression expression) {
   return expression;
 }
 
-Expression fix_statement_boolean_predicates(Expression statement, bool* edited) {
+Expression fix_statement_boolean_predicates(Expression statement, bool* edited, bool root_only) {
   const bool bare_connector = statement.is(Kind::And) || statement.is(Kind::Or) || statement.is(Kind::Not);
   ConditionWalk<false> finds;
+  finds.root_only = root_only;
   finds.query(statement);
   if (!finds.found && !(bare_connector && !is_boolean_predicate(statement))) {
     if (edited) *edited = false;

@@ -22,7 +22,10 @@ void fix_select_boolean_predicates(ast::Select& select);
 
 // The statement pass: the query walk, and a bare AND / OR / NOT statement
 // turned into a predicate as a whole. With `edited`, it tells whether the
-// statement changed.
-Expression fix_statement_boolean_predicates(Expression statement, bool* edited = nullptr);
+// statement changed. With `root_only`, the statement holds no query, CASE
+// or joined table below its root, and the read for work looks at the root's
+// own conditions alone.
+Expression fix_statement_boolean_predicates(Expression statement, bool* edited = nullptr,
+                                            bool root_only = false);
 
 }  // namespace tarnwick

@@ -14,6 +14,7 @@
 #include "tree/budget.h"
 #include "tree/build.h"
 #include "tree/kind_set.h"
+#include "tree/predicate_kinds.h"
 #include "tree/visit.h"
 
 namespace tarnwick {
@@ -32,6 +33,15 @@ Expression boolean_cast(Expression e) {
 }
 
 bool is_boolean_type(const ast::DataType& type) { return type.get_if<ast::DataType::Boolean>() != nullptr; }
+
+// The kinds a value position can need a fix under: boolean literals and
+// predicates, and the wrappers `value_here` follows to them. A value of
+// any other kind is left as it is without a look.
+constexpr KindSet kValueFixKinds =
+    kPredicateKinds |
+    KindSet{Kind::Boolean,        Kind::And,         Kind::Or,      Kind::Not,      Kind::Alias,
+            Kind::Paren,          Kind::Cast,        Kind::TryCast, Kind::SafeCast, Kind::Case,
+            Kind::WindowFunction, Kind::WithinGroup, Kind::IfFunc};
 
 // The node callback and the position fixes it makes. The NULL-keeping form
 // of a predicate repeats it, so a predicate nested in a cast in a predicate
@@ -132,6 +142,7 @@ class BooleanPositions final : public NodeCallback {
   }
 
   void as_value(Expression& e) {
+    if (!kValueFixKinds.has(e.kind())) return;
     stack::grow_stack([&] { value_here(e); });
   }
 

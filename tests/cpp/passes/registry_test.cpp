@@ -888,6 +888,16 @@ TEST(PassDriver, StatementRowsWriteOnKnownFactsWhatTheyWriteOnUnknown) {
       "SELECT a FROM t WHERE a IN (SELECT b FROM u OFFSET 2)",
       "SELECT a FROM t UNION SELECT b FROM u ORDER BY 1",
       "INSERT INTO t SELECT a FROM u ORDER BY a",
+      // Conditions that are no predicates and predicates standing as
+      // values, at the root, in a CASE, a joined table and a query below.
+      "SELECT a FROM t WHERE a",
+      "SELECT a FROM t JOIN u ON u.b",
+      "SELECT CASE WHEN a THEN 1 END FROM t",
+      "SELECT a FROM (t JOIN u ON u.b) WHERE a = 1",
+      "SELECT a FROM t WHERE a IN (SELECT b FROM u WHERE b)",
+      "SELECT a FROM (SELECT a FROM u WHERE a) AS x",
+      "SELECT a = 1 AS f, TRUE, (a > 1) AS g FROM t",
+      "SELECT CAST(a > 1 AS INT) FROM t WHERE a = 1",
   };
   for (const char* file : {"spider_select.txt", "gretel_select.txt", "gretel_insert.txt", "gretel_update.txt",
                            "gretel_delete.txt"}) {
