@@ -252,6 +252,7 @@ enum class ScalarRule : std::uint16_t {
   JsonLiteralByCast,
   JsonLiteralByCompact,
   ToJsonOfTextAsQuote,
+  DuckdbJsonForSqlite,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule

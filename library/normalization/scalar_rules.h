@@ -443,6 +443,10 @@ Result<Expression> regexp_escape_by_replace(Expression, const NormalizationConte
 Result<Expression> json_literal_by_cast(Expression, const NormalizationContext&);
 Result<Expression> json_literal_by_compact(Expression, const NormalizationContext&);
 bool json_literal_as_duckdb_writes(const ast::Function&);
+// DuckDB's JSON for SQLite, whose json() minifies and keeps each number's
+// and string's text: a literal DuckDB writes as given stays, any other
+// document or value is reported (scalar_text_folds).
+Result<Expression> duckdb_json_for_sqlite(Expression, const NormalizationContext&);
 // DuckDB's TO_JSON of a text as MySQL's JSON_QUOTE (scalar_text_folds).
 Result<Expression> to_json_of_text_as_quote(Expression, const NormalizationContext&);
 // MySQL's SHA2(x, 256) as DuckDB's SHA256(x) (scalar_engine_forms).

@@ -327,6 +327,17 @@ bool json_literal_as_duckdb_writes(const ast::Function& f) {
   return written && JsonMinifier(*written, true).run().has_value();
 }
 
+// SQLite's json() drops the blanks as DuckDB's does, and keeps the rest of
+// the text, where DuckDB writes numbers and escapes its own way (1.50 as
+// 1.5, \/ as /): a literal whose text DuckDB keeps is written as it is; a
+// column's or an expression's text is known only at run time.
+Result<Expression> duckdb_json_for_sqlite(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 1) return node;
+  if (json_literal_as_duckdb_writes(node.get<K::Function>())) return node;
+  return decline(std::move(node), c,
+                 "JSON of a document whose numbers or escapes DuckDB writes in its own form");
+}
+
 Result<Expression> json_literal_by_cast(Expression node, const NormalizationContext& c) {
   return json_of_literal(std::move(node), c, false);
 }
