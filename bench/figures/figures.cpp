@@ -299,6 +299,17 @@ int main(int argc, char** argv) {
                          return failed;
                        },
                        n});
+  // MySQL's reading of the same statements, against the generic one above.
+  workloads.push_back({"parse mysql",
+                       [&] {
+                         std::size_t failed = 0;
+                         for (const auto& sql : statements) {
+                           auto r = parse_sql(sql, DialectType::MySQL);
+                           if (!r.ok()) ++failed;
+                         }
+                         return failed;
+                       },
+                       n});
   workloads.push_back({"parse+generate",
                        [&] {
                          std::size_t failed = 0;
@@ -345,7 +356,7 @@ int main(int argc, char** argv) {
   for (const OneCharPair& pair : one_char) {
     for (const auto& [suffix, text] : {std::pair{" ASCII", pair.ascii}, std::pair{" non-ASCII", pair.wide}}) {
       workloads.push_back({"tokenize script 1 char " + pair.name + suffix,
-                           [&generic, text] {
+                           [&generic, text = text] {
                              auto r = tokenize_source(generic, text);
                              return r.ok() ? std::size_t{0} : std::size_t{1};
                            },
@@ -355,7 +366,7 @@ int main(int argc, char** argv) {
   for (const auto& [name, input] :
        {std::pair{"third non-ASCII", &third_wide}, std::pair{"third ASCII", &third_ascii}}) {
     workloads.push_back({std::string("tokenize ") + name,
-                         [&generic, input] {
+                         [&generic, input = input] {
                            std::size_t failed = 0;
                            for (const auto& text : input->lines) {
                              auto r = tokenize_source(generic, text);
@@ -365,7 +376,7 @@ int main(int argc, char** argv) {
                          },
                          input->lines.size()});
     workloads.push_back({std::string("tokenize script ") + name,
-                         [&generic, input] {
+                         [&generic, input = input] {
                            auto r = tokenize_source(generic, input->script);
                            return r.ok() ? std::size_t{0} : std::size_t{1};
                          },

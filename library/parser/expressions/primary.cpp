@@ -855,15 +855,24 @@ namespace {
 }
 
 // Whether one of the steps of `dispatch_prefixes` may apply at the cursor:
-// the dialect steps where the dialect has them, else only a word of one of
-// the lengths of APPROXIMATE, CONNECT_BY_ROOT and VARIADIC (keep with the
-// steps).
+// any token where the dialect has reserved-word primaries, a word or name
+// starting with `_` where it has character set introducers, else only a
+// word of one of the lengths of APPROXIMATE, CONNECT_BY_ROOT and VARIADIC
+// (keep with the steps).
 bool may_take_prefix(const Parser& p) {
   const ParserFeatures& f = p.features();
-  if (f.reserved_word_primaries || f.charset_introducers) return true;
-  if (!p.check(TT::Var)) return false;
-  const std::size_t n = p.current()->text().size();
-  return n == 11 || n == 15 || n == 8;
+  if (f.reserved_word_primaries) return true;
+  const Token* t = p.current();
+  if (!t) return false;
+  const std::string_view text = t->text();
+  if (t->token_type == TT::Var) {
+    const std::size_t n = text.size();
+    if (n == 11 || n == 15 || n == 8) return true;
+  } else if (t->token_type != TT::Identifier) {
+    return false;
+  }
+  // A character set introducer is a word or name starting with `_`.
+  return f.charset_introducers && !text.empty() && text[0] == '_';
 }
 
 // Steps 4 to 8 of the dispatch apart from the parenthesis.

@@ -135,15 +135,22 @@ Status parse_select_head(Parser& p, ast::Select& s) {
         continue;
       }
       if (!p.check(TokenType::Var)) break;
-      std::string word = ascii_upper(p.peek_text());
-      if (word == "HIGH_PRIORITY" || word == "STRAIGHT_JOIN" || word == "SQL_SMALL_RESULT" ||
-          word == "SQL_BIG_RESULT" || word == "SQL_BUFFER_RESULT" || word == "SQL_NO_CACHE" ||
-          word == "SQL_CALC_FOUND_ROWS") {
-        p.bump();
-        s.operation_modifiers.push_back(std::move(word));
-        continue;
+      // The word is compared in place: most selects have no modifier, and
+      // one is kept in its upper-case spelling.
+      static constexpr std::string_view kModifiers[] = {
+          "HIGH_PRIORITY",     "STRAIGHT_JOIN", "SQL_SMALL_RESULT",   "SQL_BIG_RESULT",
+          "SQL_BUFFER_RESULT", "SQL_NO_CACHE",  "SQL_CALC_FOUND_ROWS"};
+      const std::string_view text = p.peek_text();
+      const std::string_view* modifier = nullptr;
+      for (const std::string_view& m : kModifiers) {
+        if (word_equal(text, m)) {
+          modifier = &m;
+          break;
+        }
       }
-      break;
+      if (!modifier) break;
+      p.bump();
+      s.operation_modifiers.emplace_back(*modifier);
     }
   }
   // 7. AS STRUCT / AS VALUE.

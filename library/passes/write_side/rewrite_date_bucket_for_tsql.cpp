@@ -136,13 +136,16 @@ Result<Expression> statement_row(Expression statement, const StatementContext& c
          walk_with_node_callbacks(std::move(statement), context, std::span<const NodeStep>(steps.data(), n)));
   if (n == 1 && work.counts) {
     // COUNT_BIG alone: each COUNT became an aggregate call, a COUNT(*) one
-    // level deeper with its star, so the facts stay known with that added.
+    // level deeper with its star, so the facts stay known with that added;
+    // the calls it made have no ORDER BY, which T-SQL's transform reads the
+    // tree for (tsql/transform.cpp).
     FactsChange& change = context.facts_change;
     change.known = true;
     change.added_count = 0;
     change.add(K::AggregateFunction);
     change.add(K::Star);
     change.depth = change.nodes ? 1 : 0;
+    change.aggregate_calls_from_counts = true;
   }
   return out;
 }

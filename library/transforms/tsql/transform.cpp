@@ -349,7 +349,12 @@ bool select_form_is_work(const ast::Select& s, bool eq) {
 // alone.
 bool work_held(const Expression& statement, const TreeFacts& facts) {
   const bool eq = facts.kinds.has(K::Eq);
-  if (!facts.kinds.intersects(kReadForms) && !(eq && facts.kinds_below.has(K::Select))) {
+  // COUNT_BIG calls made of counts have no ORDER BY: never work.
+  constexpr KindSet kReadFormsButCalls{K::Function, K::In, K::Subquery};
+  static_assert((kReadFormsButCalls | KindSet{K::AggregateFunction}) == kReadForms);
+  const bool counts_only = facts.known && facts.aggregate_calls_from_counts;
+  if (!facts.kinds.intersects(counts_only ? kReadFormsButCalls : kReadForms) &&
+      !(eq && facts.kinds_below.has(K::Select))) {
     const auto* select = statement.get_if<K::Select>();
     return eq && select && select_form_is_work(*select, true);
   }

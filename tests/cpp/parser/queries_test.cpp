@@ -125,6 +125,14 @@ std::vector<ExampleCase> select_examples() {
          EXPECT_EQ(as_select(e).operation_modifiers,
                    (std::vector<std::string>{"SQL_NO_CACHE", "STRAIGHT_JOIN"}));
        }},
+      // Modifiers in any case are kept upper-case; the first other word ends them.
+      {D::MySQL, "SELECT sql_calc_found_rows High_Priority sql_cache FROM t",
+       [](const Expression& e) {
+         const auto& s = as_select(e);
+         EXPECT_EQ(s.operation_modifiers, (std::vector<std::string>{"SQL_CALC_FOUND_ROWS", "HIGH_PRIORITY"}));
+         ASSERT_EQ(s.expressions.size(), 1u);
+         EXPECT_TRUE(s.expressions[0].is(Kind::Column));
+       }},
       {D::BigQuery, "SELECT AS STRUCT 1 AS x",
        [](const Expression& e) { EXPECT_EQ(as_select(e).kind, std::optional<std::string>("STRUCT")); }},
       {D::Redshift, "SELECT * EXCLUDE a, b FROM t",

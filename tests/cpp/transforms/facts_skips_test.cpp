@@ -14,10 +14,13 @@
 
 #include "dialect_type.h"
 #include "dialects/mod.h"
+#include "entries/entries.h"
 #include "generator/core/generator.h"
 #include "parser/parse.h"
+#include "passes/driver.h"
 #include "passes/rewrites.h"
 #include "support/roundtrip.h"
+#include "transforms/statement_context.h"
 #include "transforms/target_rewrite/order_by_all_rewrite.h"
 #include "tree/budget.h"
 
@@ -114,6 +117,50 @@ TEST(FactsSkips, TsqlOffsetsAgreeWithAndWithoutFacts) {
           written(rewrite_tsql_order_by_offsets(std::move(with.trees[i]), &with.facts[i]));
       const std::string by_read = written(rewrite_tsql_order_by_offsets(std::move(without.trees[i])));
       EXPECT_EQ(by_facts, by_read) << statement.sql;
+    }
+  }
+}
+
+// T-SQL's transform spares its read of the tree where the only aggregate
+// calls are the COUNT_BIG calls made of counts; each statement is written
+// the same with the parse's facts as with facts measured afresh (which
+// never say so), beside other aggregates that T-SQL rewrites (an ORDER BY
+// of their own, a boolean aggregate) and counts the transform must leave.
+TEST(FactsSkips, TsqlTranspilesAgreeWithAndWithoutFacts) {
+  std::vector<test_support::CorpusStatement> statements = corpus();
+  for (const char* sql :
+       {"SELECT COUNT(*) FROM t", "SELECT COUNT(DISTINCT a) FROM t GROUP BY b",
+        "SELECT COUNT(a) FILTER (WHERE b > 1) FROM t",
+        "SELECT COUNT(*), STRING_AGG(b, ',' ORDER BY b) FROM t", "SELECT COUNT(*), SUM(a ORDER BY b) FROM t",
+        "SELECT COUNT(*), BOOL_AND(a) FROM t", "SELECT COUNT(*), STDDEV(a ORDER BY b) FROM t",
+        "SELECT COUNT(*), EVERY(a) FROM t", "SELECT COUNT(*), ANY_VALUE(a ORDER BY b) FROM t",
+        "SELECT COUNT(*) FROM t WHERE a NOT IN (1, 2)",
+        "SELECT (SELECT COUNT(*) FROM u), ARRAY_AGG(a ORDER BY a) FROM t",
+        "SELECT COUNT(a), MAX(b) FROM t HAVING COUNT(*) > 1"}) {
+    statements.push_back({D::PostgreSQL, sql});
+  }
+  for (const D read : {D::Snowflake, D::BigQuery, D::MySQL}) {
+    for (const char* sql :
+         {"SELECT COUNT(*), BOOLAND_AGG(a) FROM t", "SELECT COUNT(*), LOGICAL_OR(a) FROM t",
+          "SELECT COUNT(*), LISTAGG(a) FROM t", "SELECT COUNT(*), GROUP_CONCAT(a) FROM t"}) {
+      statements.push_back({read, sql});
+    }
+  }
+  for (const D target : {D::TSQL, D::Fabric}) {
+    for (const test_support::CorpusStatement& statement : statements) {
+      if (statement.dialect == target) continue;
+      StatementContext context{dialect_of_type(statement.dialect), dialect_of_type(target),
+                               TranspileOptions{}};
+      const StagePlan plan(context);
+      Parsed with = parsed(statement.sql, statement.dialect);
+      Parsed without = parsed(statement.sql, statement.dialect);
+      for (std::size_t i = 0; i < with.trees.size(); ++i) {
+        Result<std::string> by_facts = transpile_statement(plan, std::move(with.trees[i]), with.facts[i]);
+        Result<std::string> afresh = transpile_statement(context, std::move(without.trees[i]));
+        const std::string a = by_facts.ok() ? *by_facts : by_facts.error().to_string();
+        const std::string b = afresh.ok() ? *afresh : afresh.error().to_string();
+        EXPECT_EQ(a, b) << statement.sql << " -> " << dialect_name(target);
+      }
     }
   }
 }
