@@ -610,6 +610,7 @@ constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
     {R::SqliteNowTextDropped, "scalar.sqlite_now_text_dropped", sqlite_now_text_dropped},
     {R::SqliteModifiersOfAValue, "scalar.sqlite_modifiers_of_a_value", sqlite_modifiers_of_a_value},
     {R::DigitsInBaseByConv, "scalar.digits_in_base_by_conv", digits_in_base_by_conv},
+    {R::StrictJsonValidReported, "scalar.strict_json_valid_reported", strict_json_valid_reported},
 });
 
 static_assert(norm::actions_in_order(kScalarRules));

@@ -234,6 +234,7 @@ enum class ScalarRule : std::uint16_t {
   SqliteNowTextDropped,
   SqliteModifiersOfAValue,
   DigitsInBaseByConv,
+  StrictJsonValidReported,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule
