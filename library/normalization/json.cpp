@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "expressions/nodes/json_functions.h"
@@ -109,6 +110,27 @@ bool path_has_wildcard(const Expression& path) {
   return s != nullptr && s->find("[*]") != std::string::npos;
 }
 
+// A key-list call on `doc`. The path '$' is the whole document and PostgreSQL's
+// key-list calls refuse an empty key list: the document as JSON, its text by
+// the #>> operator at the empty key path (a JSON string's text unquoted, as
+// JSON_EXTRACT_PATH_TEXT gives it).
+// A wildcard step is no key: such a path is left to the call as written.
+Expression path_call(std::string_view name, Expression doc, Expression path, const NormalizationContext& c) {
+  const bool wildcard = path_has_wildcard(path);
+  std::vector<Expression> keys = string_keys(std::move(path));
+  if (!keys.empty() || wildcard || !writes_json_calls(c, JsonCallStyle::ExtractPathCalls))
+    return call(name, with_doc(std::move(doc), std::move(keys)));
+  const auto* cast = doc.get_if<K::Cast>();
+  if (!cast || !std::holds_alternative<ast::DataType::Json>(cast->to.value))
+    doc = make_cast(std::move(doc), ast::DataType{ast::DataType::Json{}});
+  if (name == "JSON_EXTRACT_PATH") return doc;
+  ast::JsonExtractFunc j;
+  j.this_ = std::move(doc);
+  j.path = make_string_literal("{}");
+  j.hash_arrow_syntax = true;
+  return Expression::make<K::JsonExtractScalar>(std::move(j));
+}
+
 Result<Expression> refuse_wildcard(Expression node, const NormalizationContext& c) {
   return decline(std::move(node), c, "JSON paths with the [*] wildcard are not supported");
 }
@@ -127,7 +149,7 @@ Result<Expression> extract_to_path_function(Expression node, const Normalization
     const std::string_view name = writes_json_calls(c, JsonCallStyle::ExtractPathCalls)
                                       ? "JSON_EXTRACT_PATH"
                                       : "JSON_EXTRACT_PATH_TEXT";
-    return call(name, with_doc(std::move(j.this_), string_keys(std::move(j.path))));
+    return path_call(name, std::move(j.this_), std::move(j.path), c);
   }
   if (const std::string* s = plain_string_text(j.path))
     replace_path_text(j.path, single_quote_bracket_keys(*s));
@@ -186,12 +208,12 @@ Result<Expression> query_value_to_target(Expression node, const NormalizationCon
                                       ? "JSON_EXTRACT_PATH"
                                       : "JSON_EXTRACT_PATH_TEXT";
     if (is_query || containers.type_call.empty())
-      return call(name, with_doc(std::move(j.this_), string_keys(std::move(j.path))));
+      return path_call(name, std::move(j.this_), std::move(j.path), c);
     TW_TRY(Expression doc, c.copy(j.this_));
     TW_TRY(Expression path, c.copy(j.path));
-    Expression value = call("JSON_EXTRACT_PATH", with_doc(std::move(doc), string_keys(std::move(path))));
+    Expression value = path_call("JSON_EXTRACT_PATH", std::move(doc), std::move(path), c);
     return scalar_only(call(containers.type_call, {std::move(value)}),
-                       call(name, with_doc(std::move(j.this_), string_keys(std::move(j.path)))), containers);
+                       path_call(name, std::move(j.this_), std::move(j.path), c), containers);
   }
   if (writes_json_calls(c, JsonCallStyle::VariantCalls)) {
     if (path_has_wildcard(j.path)) return refuse_wildcard(std::move(node), c);
@@ -381,7 +403,7 @@ Result<Expression> path_to_clickhouse_raw(Expression node, const NormalizationCo
 Result<Expression> scalar_extract_for_target(Expression node, const NormalizationContext& c) {
   auto& j = *node.get_if<K::JsonExtractScalar>();
   if (writes_path_calls(c)) {
-    return call("JSON_EXTRACT_PATH_TEXT", with_doc(std::move(j.this_), string_keys(std::move(j.path))));
+    return path_call("JSON_EXTRACT_PATH_TEXT", std::move(j.this_), std::move(j.path), c);
   }
   if (writes_json_calls(c, JsonCallStyle::VariantCalls)) {
     Expression path = std::move(j.path);

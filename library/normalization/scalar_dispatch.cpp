@@ -630,6 +630,7 @@ constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
     {R::JsonLiteralByCompact, "scalar.json_literal_by_compact", json_literal_by_compact},
     {R::ToJsonOfTextAsQuote, "scalar.to_json_of_text_as_quote", to_json_of_text_as_quote},
     {R::DuckdbJsonForSqlite, "scalar.duckdb_json_for_sqlite", duckdb_json_for_sqlite},
+    {R::StrictJsonValidReported, "scalar.strict_json_valid_reported", strict_json_valid_reported},
 });
 
 static_assert(norm::actions_in_order(kScalarRules));

@@ -253,6 +253,7 @@ enum class ScalarRule : std::uint16_t {
   JsonLiteralByCompact,
   ToJsonOfTextAsQuote,
   DuckdbJsonForSqlite,
+  StrictJsonValidReported,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule

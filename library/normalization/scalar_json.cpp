@@ -138,6 +138,15 @@ Result<Expression> json_extract_call(Expression node, const NormalizationContext
   return extract_node(std::move(j), std::move(p), scalar, false);
 }
 
+// DuckDB's JSON_VALID reads a wider JSON than MariaDB's and SQLite's: it
+// takes a trailing comma ('[1,]') and NaN or Infinity as valid, and binds no
+// number; no call of it checks the strict text.
+Result<Expression> strict_json_valid_reported(Expression node, const NormalizationContext& c) {
+  return decline(std::move(node), c,
+                 "JSON_VALID by the strict JSON grammar (the target's also takes a trailing comma, NaN and "
+                 "Infinity, and no number)");
+}
+
 Result<Expression> json_extract_path_call(Expression node, const NormalizationContext& c) {
   auto& f = node.get<K::Function>();
   if (f.args.size() < 2) return node;

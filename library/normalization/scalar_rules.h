@@ -129,6 +129,7 @@ Result<Expression> rlike_call(Expression, const NormalizationContext&);
 
 // ------------------------------------------------------------ JSON
 Result<Expression> json_extract_call(Expression, const NormalizationContext&);
+Result<Expression> strict_json_valid_reported(Expression, const NormalizationContext&);
 Result<Expression> json_extract_path_call(Expression, const NormalizationContext&);
 Result<Expression> json_extract_json_call(Expression, const NormalizationContext&);
 Result<Expression> json_format_call(Expression, const NormalizationContext&);
