@@ -110,15 +110,35 @@ bool path_has_wildcard(const Expression& path) {
   return s != nullptr && s->find("[*]") != std::string::npos;
 }
 
+// Whether the path text holds a step that names no key: the [*] and .*
+// wildcards or the ** descent, which a key-list call cannot take.
+bool path_has_keyless_step(const Expression& path) {
+  const std::string* s = plain_string_text(path);
+  if (s == nullptr) return false;
+  if (s->find("[*]") != std::string::npos || s->find("**") != std::string::npos) return true;
+  for (std::size_t at = s->find(".*"); at != std::string::npos; at = s->find(".*", at + 1)) {
+    const std::size_t next = at + 2;
+    if (next == s->size() || (*s)[next] == '.' || (*s)[next] == '[') return true;
+  }
+  return false;
+}
+
 // A key-list call on `doc`. The path '$' is the whole document and PostgreSQL's
 // key-list calls refuse an empty key list: the document as JSON, its text by
 // the #>> operator at the empty key path (a JSON string's text unquoted, as
-// JSON_EXTRACT_PATH_TEXT gives it).
-// A wildcard step is no key: such a path is left to the call as written.
-Expression path_call(std::string_view name, Expression doc, Expression path, const NormalizationContext& c) {
-  const bool wildcard = path_has_wildcard(path);
+// JSON_EXTRACT_PATH_TEXT gives it); a target with the text call alone has no
+// form of it. A step that names no key is reported: read as a key, '*' would
+// find another value.
+Result<Expression> path_call(std::string_view name, Expression doc, Expression path,
+                             const NormalizationContext& c) {
+  if (path_has_keyless_step(path)) {
+    TW_CHECK(declining(c, "a JSON path with a wildcard or a ** step"));
+  }
   std::vector<Expression> keys = string_keys(std::move(path));
-  if (!keys.empty() || wildcard || !writes_json_calls(c, JsonCallStyle::ExtractPathCalls))
+  if (keys.empty() && !writes_json_calls(c, JsonCallStyle::ExtractPathCalls)) {
+    TW_CHECK(declining(c, "the whole JSON document by the path '$'"));
+  }
+  if (!keys.empty() || !writes_json_calls(c, JsonCallStyle::ExtractPathCalls))
     return call(name, with_doc(std::move(doc), std::move(keys)));
   const auto* cast = doc.get_if<K::Cast>();
   if (!cast || !std::holds_alternative<ast::DataType::Json>(cast->to.value))
@@ -211,9 +231,9 @@ Result<Expression> query_value_to_target(Expression node, const NormalizationCon
       return path_call(name, std::move(j.this_), std::move(j.path), c);
     TW_TRY(Expression doc, c.copy(j.this_));
     TW_TRY(Expression path, c.copy(j.path));
-    Expression value = path_call("JSON_EXTRACT_PATH", std::move(doc), std::move(path), c);
-    return scalar_only(call(containers.type_call, {std::move(value)}),
-                       path_call(name, std::move(j.this_), std::move(j.path), c), containers);
+    TW_TRY(Expression value, path_call("JSON_EXTRACT_PATH", std::move(doc), std::move(path), c));
+    TW_TRY(Expression text, path_call(name, std::move(j.this_), std::move(j.path), c));
+    return scalar_only(call(containers.type_call, {std::move(value)}), std::move(text), containers);
   }
   if (writes_json_calls(c, JsonCallStyle::VariantCalls)) {
     if (path_has_wildcard(j.path)) return refuse_wildcard(std::move(node), c);
