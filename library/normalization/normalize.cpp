@@ -1785,7 +1785,7 @@ std::uint32_t literal_forms_of_pair(const NormalizationContext& c, const PairPla
                          (plan.extra_key || plan.sort_keys ? kOrderListOwners : KindSet{});
   if (others.has(K::Literal)) return kEveryForm;
   std::uint32_t forms = routed_literal_forms_of_pair(c);
-  if (pair_rule_kinds(kPairSteps, c).has(K::Literal)) forms |= LiteralFormBit<ast::Literal::Timestamp>::value;
+  if (pair_rule_kinds(kPairSteps, c).has(K::Literal)) forms |= LiteralFormBit<ast::Literal::Timestamp>::kBit;
   return forms;
 }
 

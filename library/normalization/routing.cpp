@@ -963,8 +963,8 @@ constexpr std::array kLiteralRows{
 // holds for.
 std::uint32_t literal_row_forms(const NodeRow& row) {
   if (row.when == escape_string_with_control_characters)
-    return LiteralFormBit<ast::Literal::EscapeString>::value;
-  if (row.when == hex_string_literal) return LiteralFormBit<ast::Literal::HexString>::value;
+    return LiteralFormBit<ast::Literal::EscapeString>::kBit;
+  if (row.when == hex_string_literal) return LiteralFormBit<ast::Literal::HexString>::kBit;
   return ~std::uint32_t{0};
 }
 

@@ -64,7 +64,7 @@ template <typename A, typename Alternatives = ast::Literal::Alternatives>
 struct LiteralFormBit;
 template <typename A, typename... Forms>
 struct LiteralFormBit<A, std::variant<Forms...>> {
-  static constexpr std::uint32_t value = [] {
+  static constexpr std::uint32_t kBit = [] {
     std::uint32_t index = 0;
     (void)((std::is_same_v<A, Forms> ? true : (++index, false)) || ...);
     return std::uint32_t{1} << index;
