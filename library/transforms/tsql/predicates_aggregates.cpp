@@ -256,9 +256,12 @@ Result<Expression> rewrite_tsql_predicate_or_aggregate(Expression node) {
       return untouched(std::move(node));
     }
     case K::AggregateFunction: {
-      if (!tsql_aggregate_is_rewritten(node.get<K::AggregateFunction>())) return untouched(std::move(node));
-      return rewrite_tsql_aggregate(std::move(node.get<K::AggregateFunction>()),
-                                    aggregate_row(node.get<K::AggregateFunction>().name));
+      // The row is looked up before the record is moved: an argument list
+      // may move the record (and its name) before it reads the name.
+      const AggregateName* row = aggregate_row(node.get<K::AggregateFunction>().name);
+      if (row == nullptr || aggregate_stays(node.get<K::AggregateFunction>(), *row))
+        return untouched(std::move(node));
+      return rewrite_tsql_aggregate(std::move(node.get<K::AggregateFunction>()), row);
     }
     case K::WindowFunction:
       if (!is_boolean_aggregate_shape(node.get<K::WindowFunction>().this_)) return untouched(std::move(node));
