@@ -27,7 +27,8 @@ Result<Expression> statement_row(Expression statement, const StatementContext& c
   // Only queries and casts hold positions: where the facts show neither
   // below the root, the root's own positions are all there is to read.
   const bool root_only = c.facts && c.facts->known && !c.facts->kinds_below.has(Kind::Select) &&
-                         !c.facts->kinds.intersects(KindSet{Kind::Cast, Kind::TryCast, Kind::SafeCast});
+                         !c.facts->kinds.has(Kind::Cast) && !c.facts->kinds.has(Kind::TryCast) &&
+                         !c.facts->kinds.has(Kind::SafeCast);
   bool edited = true;
   TW_TRY(Expression out,
          rewrite_booleans_in_query(std::move(statement), budget.value_or(UINT64_MAX), &edited, root_only));

@@ -43,23 +43,18 @@ constexpr KindSet kValueFixKinds =
             Kind::Paren,          Kind::Cast,        Kind::TryCast, Kind::SafeCast, Kind::Case,
             Kind::WindowFunction, Kind::WithinGroup, Kind::IfFunc};
 
-// The node callback and the position fixes it makes. The NULL-keeping form
-// of a predicate repeats it, so a predicate nested in a cast in a predicate
-// in a value position ... doubles on every level: the nodes repeated are
-// counted against the AST-node budget, and the run fails with the budget's
-// guard error once the count passes it.
-class BooleanPositions final : public NodeCallback {
+// The position fixes of one node, made by the callback below or only looked
+// for. The NULL-keeping form of a predicate repeats it, so a predicate
+// nested in a cast in a predicate in a value position ... doubles on every
+// level: the nodes repeated are counted against the AST-node budget.
+class PositionFixes {
  public:
-  // Only queries and casts hold positions to fix: the others pass untouched.
-  explicit BooleanPositions(std::uint64_t node_budget) : budget_(node_budget) {
-    look_only_at({Kind::Select, Kind::Cast, Kind::TryCast, Kind::SafeCast});
-  }
+  explicit PositionFixes(std::uint64_t node_budget) : budget_(node_budget) {}
 
-  Result<Expression> operator()(Expression node) override {
-    fix_positions(node);
-    if (used_ > budget_) return Error::generate_guard(GuardCode::AstBudgetExceeded, used_, budget_);
-    return node;
-  }
+  // Whether the nodes repeated so far passed the budget.
+  bool over_budget() const { return used_ > budget_; }
+  std::uint64_t used() const { return used_; }
+  std::uint64_t budget() const { return budget_; }
 
   // Whether a run would rewrite a position of `tree`, read without changing
   // it. A node whose positions need no fix comes back from the callback as
@@ -90,7 +85,8 @@ class BooleanPositions final : public NodeCallback {
   // Whether a position was rewritten.
   bool edited = false;
 
- private:
+  // The positions `node` holds, fixed (or, while looking, noted): a query's
+  // clauses and a cast's operand.
   void fix_positions(Expression& node) {
     switch (node.kind()) {
       case Kind::Select:
@@ -108,6 +104,7 @@ class BooleanPositions final : public NodeCallback {
     }
   }
 
+ private:
   // Notes that the position at hand is to be rewritten, and whether to
   // rewrite it now: a look only notes it.
   bool rewrite_here() {
@@ -279,17 +276,37 @@ class BooleanPositions final : public NodeCallback {
   bool looking_ = false;
 };
 
+// The node callback: each query and cast has its positions fixed, and the
+// run fails with the budget's guard error once the nodes repeated pass it.
+class BooleanPositions final : public NodeCallback {
+ public:
+  // Only queries and casts hold positions to fix: the others pass untouched.
+  explicit BooleanPositions(std::uint64_t node_budget) : fixes(node_budget) {
+    look_only_at({Kind::Select, Kind::Cast, Kind::TryCast, Kind::SafeCast});
+  }
+
+  Result<Expression> operator()(Expression node) override {
+    fixes.fix_positions(node);
+    if (fixes.over_budget())
+      return Error::generate_guard(GuardCode::AstBudgetExceeded, fixes.used(), fixes.budget());
+    return node;
+  }
+
+  PositionFixes fixes;
+};
+
 }  // namespace
 
 Result<Expression> rewrite_booleans_in_query(Expression query, std::uint64_t node_budget, bool* edited,
                                              bool queries_at_root_only) {
-  BooleanPositions callback(node_budget);
-  if (!callback.finds_work(query, queries_at_root_only)) {
+  // Most statements have no position to fix: the look needs no callback.
+  if (!PositionFixes(node_budget).finds_work(query, queries_at_root_only)) {
     if (edited) *edited = false;
     return query;
   }
+  BooleanPositions callback(node_budget);
   Result<Expression> out = transform_every_node(std::move(query), callback);
-  if (edited) *edited = callback.edited;
+  if (edited) *edited = callback.fixes.edited;
   return out;
 }
 
