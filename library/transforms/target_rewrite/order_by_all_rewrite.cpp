@@ -97,13 +97,13 @@ bool orders_by_all(const Query& q) {
 
 bool target_rewrite_may_change(const OrderByAllRewrite& rewrite, const Expression& statement,
                                const TreeFacts* facts) {
-  if (facts && facts->known) {
-    // An ORDER BY ALL is a query's ORDER BY of one `Var`; a CHAR or VARCHAR
-    // is among the data types the facts count as `DataType`.
-    const bool order_by_all = facts->kinds.has(Kind::OrderBy) && facts->kinds.has(Kind::Var);
-    const bool char_type = rewrite.char_types_are_text && facts->kinds.has(Kind::DataType);
-    if (!order_by_all && !char_type) return false;
-  }
+  // The row's kinds and needs have the driver skip a statement whose known
+  // facts hold neither a data type nor an ORDER BY of a `Var` (an ORDER BY
+  // ALL); what it cannot tell is whether a data type is work, which it is
+  // only where CHAR and VARCHAR are read as text.
+  if (facts && facts->known && !rewrite.char_types_are_text &&
+      !(facts->kinds.has(Kind::OrderBy) && facts->kinds.has(Kind::Var)))
+    return false;
   CharTypeSeen types;
   const Expression* roots[] = {&statement};
   return walk_trees_collecting(

@@ -32,9 +32,9 @@ Result<Expression> target_rewrite_callback(const OrderByAllRewrite& rewrite, Exp
 
 // Whether the callback may change a node of `statement`: a read of the tree
 // finds an ORDER BY ALL, or a CHAR or VARCHAR type where these mean text.
-// Known `facts` of the tree spare the read where they hold neither an
-// ORDER BY with a bare word (`OrderBy` and `Var`) nor, where those types
-// mean text, a data type.
+// Known `facts` of the tree spare the read where those types are no text
+// and the facts hold no ORDER BY with a bare word (`OrderBy` and `Var`); the
+// pass row's kinds and needs settle the rest before it is asked.
 bool target_rewrite_may_change(const OrderByAllRewrite& rewrite, const Expression& statement,
                                const TreeFacts* facts = nullptr);
 
