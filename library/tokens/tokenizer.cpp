@@ -536,6 +536,10 @@ class SpanChars {
   std::uint32_t line_extra_ = 0;
 };
 
+// The tokens at the start of a gap that are moved one by one before the
+// end of a longer gap is searched for.
+constexpr std::size_t kNearGapTokens = 64;
+
 // Moves the spans of `tokens` from bytes to characters in a long text. A
 // span ends where the scan stood when its token was added, and the next
 // token begins there or later, so starts, ends and line starts never
@@ -565,19 +569,6 @@ void shift_long_spans(std::vector<Token>& tokens, const ContinuationCounts& coun
       s.start -= bias;
       s.end -= bias;
     }
-    // The tokens that end in the gap, found by steps that double and then
-    // halve, so that a gap of few tokens costs few steps.
-    std::size_t lo = i;  // the tokens before it end in the gap
-    std::size_t hi = i;  // it is the end, or a token that ends past the gap
-    for (std::size_t step = 1; hi < size && tokens[hi].span.end <= gap_end; step *= 2) {
-      lo = hi + 1;
-      hi = std::min(size, hi + step);
-    }
-    const std::size_t j =
-        static_cast<std::size_t>(std::partition_point(tokens.begin() + static_cast<std::ptrdiff_t>(lo),
-                                                      tokens.begin() + static_cast<std::ptrdiff_t>(hi),
-                                                      [&](const Token& t) { return t.span.end <= gap_end; }) -
-                                 tokens.begin());
     // Start and end move back together: both are at least `bias`, so the
     // one subtraction borrows nothing across them.
     static_assert(offsetof(Span, end) == offsetof(Span, start) + sizeof(std::uint32_t));
@@ -589,6 +580,24 @@ void shift_long_spans(std::vector<Token>& tokens, const ContinuationCounts& coun
       pair -= both;
       std::memcpy(&data[k].span.start, &pair, sizeof pair);
     };
+    // The tokens that end in the gap: the first ones one by one (a gap
+    // between lines past ASCII holds a few lines' tokens, and a search would
+    // cost more than it saves), then, in a long gap, the rest found by steps
+    // that double and then halve.
+    const std::size_t near = std::min(size, i + kNearGapTokens);
+    for (; i < near && data[i].span.end <= gap_end; ++i) shift(i);
+    if (i < near || i == size || data[i].span.end > gap_end) continue;
+    std::size_t lo = i;  // the tokens before it end in the gap
+    std::size_t hi = i;  // it is the end, or a token that ends past the gap
+    for (std::size_t step = 1; hi < size && tokens[hi].span.end <= gap_end; step *= 2) {
+      lo = hi + 1;
+      hi = std::min(size, hi + step);
+    }
+    const std::size_t j =
+        static_cast<std::size_t>(std::partition_point(tokens.begin() + static_cast<std::ptrdiff_t>(lo),
+                                                      tokens.begin() + static_cast<std::ptrdiff_t>(hi),
+                                                      [&](const Token& t) { return t.span.end <= gap_end; }) -
+                                 tokens.begin());
     for (; i + 8 <= j; i += 8) {
       for (std::size_t k = 0; k < 8; ++k) shift(i + k);
     }

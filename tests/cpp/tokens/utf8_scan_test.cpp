@@ -487,5 +487,24 @@ TEST(Utf8Scan, LongTextsWithStretchesPastAsciiApart) {
   }
 }
 
+// A long text with two stretches past ASCII and every count of ASCII
+// tokens between them, from one to a few hundred, on one line and over
+// lines: each token between them moves back by the first stretch's count,
+// and the string that ends past ASCII begins in a block before its first
+// character past ASCII. Spans and columns are those of the ASCII twin.
+TEST(Utf8Scan, LongTextsWithEveryCountOfTokensBetweenStretches) {
+  const Dialect d = dialect_for_type(DialectType::Generic);
+  const std::string pad(1100, ' ');
+  for (const bool lines : {false, true}) {
+    for (std::size_t count = 1; count <= 300; count += count < 140 ? 1 : 40) {
+      std::string sql = "SELECT caf\xC3\xA9 ";
+      for (std::size_t k = 0; k < count; ++k) sql += lines && k % 9 == 8 ? "\nzq" : " zq";
+      sql += " 'abcdefghijklmnopq\xD0\xB6\xE4\xB8\xAD'" + pad + "(x)";
+      SCOPED_TRACE(test_support::case_label(DialectType::Generic, sql));
+      ASSERT_EQ(describe_spans(d, sql), describe_spans(d, ascii_twin(sql)));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tarnwick
