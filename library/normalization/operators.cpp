@@ -534,6 +534,26 @@ bool sort_key_may_route(const ast::Ordered& element, const NormalizationContext&
   return kSortKeyRows[0].admits(c) && placement_written_out(element, c);
 }
 
+namespace {
+
+// The source's NULL placement written on the element, where the target's
+// differs or the target places NULLs by the key's type.
+void write_nulls_placement(ast::Ordered& o, const NormalizationContext& c) {
+  const bool s = default_nulls_first(c.source, o.desc);
+  const bool t = default_nulls_first(c.target, o.desc);
+  if (target_row(c).nulls_placed_by_key_type || s != t) o.nulls_first = s;
+}
+
+}  // namespace
+
+Route settle_sort_key(ast::Ordered& element, const NormalizationContext& c) {
+  static_assert(kSortKeyRows.size() == 1 && kSortKeyRows[0].route == rule(A::ExplicitNullsOrder),
+                "the rule below is the one row's: a new row adds its own");
+  if (!sort_key_may_route(element, c)) return Route{};
+  write_nulls_placement(element, c);
+  return kSortKeyRows[0].route;
+}
+
 // ------------------------------------------------------------ NULL ordering
 
 bool default_nulls_first(DialectType d, bool desc) {
@@ -551,10 +571,7 @@ bool default_nulls_first(DialectType d, bool desc) {
 namespace {
 
 Result<Expression> explicit_nulls_order(Expression node, const NormalizationContext& c) {
-  auto& o = node.get<K::Ordered>();
-  const bool s = default_nulls_first(c.source, o.desc);
-  const bool t = default_nulls_first(c.target, o.desc);
-  if (target_row(c).nulls_placed_by_key_type || s != t) o.nulls_first = s;
+  write_nulls_placement(node.get<K::Ordered>(), c);
   return node;
 }
 
