@@ -1717,13 +1717,13 @@ PairPlan kinds_of_pair(const NormalizationContext& c) {
   plan.own_step = source_row(c).own_node_step && !c.same_pair();
   plan.source_arguments = source_argument_kinds(c);
   plan.text_calls_cast = text_calls_cast_arguments(c);
+  plan.routed = routed_kinds_of_pair(c);
+  plan.last_step = last_step_kinds(c);
   if (plan.own_step) {
     plan.kinds = kEveryKind;
     plan.kinds_without_order_clauses = kEveryKind;
     return plan;
   }
-  plan.routed = routed_kinds_of_pair(c);
-  plan.last_step = last_step_kinds(c);
   const KindSet others = plan.routed | plan.last_step | KindSet{K::Cast, K::TryCast, K::SafeCast} |
                          pair_rule_kinds(kPairRulesFirst, c) | pair_rule_kinds(kPairSteps, c) |
                          plan.source_arguments | (text_calls_cast_arguments(c) ? kTextCallKinds : KindSet{});
@@ -1804,8 +1804,8 @@ bool passed_by(const Expression& node) {
 
 // One node; `kept` says that it comes back as it was handed in. A step that
 // may edit the node counts as an edit even when it finds nothing to do.
-// `sort_keys`: whether a row of ORDER BY elements admits the pair.
-Result<Expression> normalize_node_noting(Expression node, const NormalizationContext& c, bool sort_keys,
+// `plan` is the pair's (`pair_plan`).
+Result<Expression> normalize_node_noting(Expression node, const NormalizationContext& c, const PairPlan& plan,
                                          bool& kept, ChangeTrace* trace) {
   kept = false;
   if (passed_by(node)) {
@@ -1813,13 +1813,13 @@ Result<Expression> normalize_node_noting(Expression node, const NormalizationCon
     return node;
   }
   bool may_edit = false;
-  if (const auto own_step = source_row(c).own_node_step; own_step && !c.same_pair()) {
+  if (plan.own_step) {
     may_edit = true;
-    TW_TRY(node, own_step(std::move(node), c.target));
+    TW_TRY(node, source_row(c).own_node_step(std::move(node), c.target));
   }
   // The arguments as the source reads them, before any other step reads
   // them.
-  if (pair_plan(c).source_arguments.has(node.kind())) {
+  if (plan.source_arguments.has(node.kind())) {
     bool read = false;
     TW_TRY(node, read_source_arguments(std::move(node), c, read));
     if (read && trace) trace->rule("pair.source_arguments");
@@ -1827,10 +1827,10 @@ Result<Expression> normalize_node_noting(Expression node, const NormalizationCon
   }
   // The NULL placement of the node's ORDER BY lists, before any rule
   // rebuilds the node (MySQL's keys come after them, below).
-  const bool extra_key = target_row(c).nulls_order_by_extra_key;
+  const bool extra_key = plan.extra_key;
   const bool owns_order = kOrderListOwners.has(node.kind());
   if (!extra_key) {
-    if (owns_order && sort_keys) order_lists(node, c, may_edit, trace);
+    if (owns_order && plan.sort_keys) order_lists(node, c, may_edit, trace);
   } else if (owns_order && holds_order_lists(node)) {
     may_edit = true;
   }
@@ -1838,7 +1838,7 @@ Result<Expression> normalize_node_noting(Expression node, const NormalizationCon
     may_edit = true;
     normalize_type_names(shared_record<ast::Cast>(node).to, c);
   }
-  if (text_calls_cast_arguments(c)) {
+  if (plan.text_calls_cast) {
     if (Expression* arg = argument_to_cast(node, c)) {
       may_edit = true;
       *arg = argument_as_text(std::move(*arg));
@@ -1851,7 +1851,7 @@ Result<Expression> normalize_node_noting(Expression node, const NormalizationCon
   if (extra_key) TW_CHECK(mysql_null_placement(node, c));
   const Route r = route(node, c);
   if (r.category != Category::None) return run_route_traced(r, std::move(node), c, trace);
-  if (!last_step_kinds(c).has(node.kind())) {
+  if (!plan.last_step.has(node.kind())) {
     kept = !may_edit;
     return node;
   }
@@ -1947,12 +1947,12 @@ bool may_hold_work(const TreeFacts& held, const KindSet& kinds, const PairPlan& 
 class NodeDriver final : public NodeCallback {
  public:
   NodeDriver(const NormalizationContext& c, const PairPlan& plan, ChangeTrace* trace)
-      : c_(c), sort_keys_(plan.sort_keys), trace_(trace) {
+      : c_(c), plan_(plan), trace_(trace) {
     look_only_at(plan.kinds);
   }
   Result<Expression> operator()(Expression node) override {
     bool kept = false;
-    Result<Expression> out = normalize_node_noting(std::move(node), c_, sort_keys_, kept, trace_);
+    Result<Expression> out = normalize_node_noting(std::move(node), c_, plan_, kept, trace_);
     edited = edited || !kept;
     return out;
   }
@@ -1961,7 +1961,7 @@ class NodeDriver final : public NodeCallback {
 
  private:
   const NormalizationContext& c_;
-  bool sort_keys_;
+  const PairPlan& plan_;
   ChangeTrace* trace_;
 };
 
@@ -1969,7 +1969,7 @@ class NodeDriver final : public NodeCallback {
 
 Result<Expression> normalize_node(Expression node, const NormalizationContext& c) {
   bool kept = false;
-  return normalize_node_noting(std::move(node), c, pair_plan(c).sort_keys, kept, nullptr);
+  return normalize_node_noting(std::move(node), c, pair_plan(c), kept, nullptr);
 }
 
 Result<Expression> normalize_between_dialects(Expression tree, DialectType source, DialectType target,

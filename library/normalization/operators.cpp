@@ -529,9 +529,40 @@ constexpr std::array kSortKeyRows{
 std::span<const NodeRow> operator_rows() { return kOperatorRowsAsWritten; }
 std::span<const NodeRow> sort_key_rows() { return kSortKeyRows; }
 
+namespace {
+
+// The one row's test reads of an element only whether it says where its
+// NULLs sort and whether it sorts descending; the rest is the pair's. For
+// each pair, worked out once, whether the row takes an element that does
+// not say where its NULLs sort: bit 0 ascending, bit 1 descending.
+const std::array<std::uint8_t, kDialectCount * kDialectCount>& unsaid_placements_taken() {
+  static const auto table = [] {
+    std::array<std::uint8_t, kDialectCount * kDialectCount> t{};
+    for (std::size_t s = 0; s < kDialectCount; ++s) {
+      for (std::size_t w = 0; w < kDialectCount; ++w) {
+        const NormalizationContext c{false, static_cast<DialectType>(s), static_cast<DialectType>(w),
+                                     nullptr};
+        if (!kSortKeyRows[0].admits(c)) continue;
+        for (const bool desc : {false, true}) {
+          ast::Ordered element;
+          element.desc = desc;
+          if (placement_written_out(element, c)) t[s * kDialectCount + w] |= std::uint8_t(1U << desc);
+        }
+      }
+    }
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
 bool sort_key_may_route(const ast::Ordered& element, const NormalizationContext& c) {
   static_assert(kSortKeyRows.size() == 1, "the test below is the one row's: a new row adds its own");
-  return kSortKeyRows[0].admits(c) && placement_written_out(element, c);
+  if (element.nulls_first) return false;
+  const std::size_t pair =
+      static_cast<std::size_t>(c.source) * kDialectCount + static_cast<std::size_t>(c.target);
+  return (unsaid_placements_taken()[pair] >> element.desc) & 1U;
 }
 
 namespace {
