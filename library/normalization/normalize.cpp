@@ -1147,40 +1147,19 @@ Status place_nulls_for_mysql(std::vector<ast::Ordered>& items, bool add_keys, co
   return {};
 }
 
-// The route of the rule that writes an element's NULL placement out: it
-// sets `nulls_first` alone.
-constexpr Route kExplicitNullsOrder{Category::Operator,
-                                    static_cast<std::uint16_t>(OperatorAction::ExplicitNullsOrder)};
-
 // The rule of each element of an ORDER BY list (explicit NULL
-// placement, for other targets than MySQL); an element no row takes is
-// passed by without being made a node.
-Status order_items(std::vector<ast::Ordered>& items, const NormalizationContext& c, bool& routed,
-                   ChangeTrace* trace, bool* reshaped = nullptr) {
+// placement, for other targets than MySQL), applied where the element
+// stands. `routed` is set when a rule took an element; the rules set its
+// flags alone, so the nodes of the tree stay the ones it had.
+void order_items(std::vector<ast::Ordered>& items, const NormalizationContext& c, bool& routed,
+                 ChangeTrace* trace) {
   for (ast::Ordered& o : items) {
-    if (!sort_key_may_route(o, c)) continue;
-    Expression e = Expression::make<K::Ordered>(std::move(o));
-    if (const Route r = sort_key_route(e, c); r.category != Category::None) {
-      routed = true;
-      // Most rules of an element set its flags alone (where its NULLs
-      // sort): then the nodes of the tree are the ones it had. The rule of
-      // the NULL placement sets the one flag and nothing else, so the
-      // element is not copied to be compared after it.
-      std::optional<ast::Ordered> was;
-      if (reshaped && !*reshaped && r != kExplicitNullsOrder) was = e.get<K::Ordered>();
-      TW_TRY(e, run_route_traced(r, std::move(e), c, trace));
-      if (was) {
-        const ast::Ordered& now = e.get<K::Ordered>();
-        was->nulls_auto = now.nulls_auto;
-        was->desc = now.desc;
-        was->nulls_first = now.nulls_first;
-        was->explicit_asc = now.explicit_asc;
-        if (!(*was == now)) *reshaped = true;
-      }
-    }
-    o = std::move(e.get<K::Ordered>());
+    const std::optional<bool> was = o.nulls_first;
+    const Route r = settle_sort_key(o, c);
+    if (r.category == Category::None) continue;
+    routed = true;
+    if (trace && o.nulls_first != was) trace->rule(route_name(r));
   }
-  return {};
 }
 
 // The windows a SELECT names in its WINDOW clause.
@@ -1248,21 +1227,14 @@ constexpr KindSet kOrderListOwners = [] {
 
 // The ORDER BY lists a node owns: its own ORDER BY, the ordering of an
 // aggregate, the window of a window function, the windows of a WINDOW
-// clause. `routed` is set when an element went to a normalizer (the others
-// come back as they were).
-// With `reshaped`, set where an element's rule changed more than its flags.
-Status order_lists(Expression& node, const NormalizationContext& c, bool& routed, ChangeTrace* trace,
-                   bool* reshaped = nullptr) {
-  if (const OwnOrder own = own_order_by(node); own.items) {
-    TW_CHECK(order_items(*own.items, c, routed, trace, reshaped));
-  }
-  if (auto* w = node.get_if<K::WindowFunction>()) {
-    TW_CHECK(order_items(w->over.order_by, c, routed, trace, reshaped));
-  }
+// clause. `routed` is set when a rule took an element (the others stay as
+// they were).
+void order_lists(Expression& node, const NormalizationContext& c, bool& routed, ChangeTrace* trace) {
+  if (const OwnOrder own = own_order_by(node); own.items) order_items(*own.items, c, routed, trace);
+  if (auto* w = node.get_if<K::WindowFunction>()) order_items(w->over.order_by, c, routed, trace);
   if (auto* windows = named_windows(node)) {
-    for (ast::NamedWindow& w : *windows) TW_CHECK(order_items(w.spec.order_by, c, routed, trace, reshaped));
+    for (ast::NamedWindow& w : *windows) order_items(w.spec.order_by, c, routed, trace);
   }
-  return {};
 }
 
 // Whether `order_lists` would route an element of the node's lists, read
@@ -1745,13 +1717,13 @@ PairPlan kinds_of_pair(const NormalizationContext& c) {
   plan.own_step = source_row(c).own_node_step && !c.same_pair();
   plan.source_arguments = source_argument_kinds(c);
   plan.text_calls_cast = text_calls_cast_arguments(c);
+  plan.routed = routed_kinds_of_pair(c);
+  plan.last_step = last_step_kinds(c);
   if (plan.own_step) {
     plan.kinds = kEveryKind;
     plan.kinds_without_order_clauses = kEveryKind;
     return plan;
   }
-  plan.routed = routed_kinds_of_pair(c);
-  plan.last_step = last_step_kinds(c);
   const KindSet others = plan.routed | plan.last_step | KindSet{K::Cast, K::TryCast, K::SafeCast} |
                          pair_rule_kinds(kPairRulesFirst, c) | pair_rule_kinds(kPairSteps, c) |
                          plan.source_arguments | (text_calls_cast_arguments(c) ? kTextCallKinds : KindSet{});
@@ -1832,8 +1804,8 @@ bool passed_by(const Expression& node) {
 
 // One node; `kept` says that it comes back as it was handed in. A step that
 // may edit the node counts as an edit even when it finds nothing to do.
-// `sort_keys`: whether a row of ORDER BY elements admits the pair.
-Result<Expression> normalize_node_noting(Expression node, const NormalizationContext& c, bool sort_keys,
+// `plan` is the pair's (`pair_plan`).
+Result<Expression> normalize_node_noting(Expression node, const NormalizationContext& c, const PairPlan& plan,
                                          bool& kept, ChangeTrace* trace) {
   kept = false;
   if (passed_by(node)) {
@@ -1841,13 +1813,13 @@ Result<Expression> normalize_node_noting(Expression node, const NormalizationCon
     return node;
   }
   bool may_edit = false;
-  if (const auto own_step = source_row(c).own_node_step; own_step && !c.same_pair()) {
+  if (plan.own_step) {
     may_edit = true;
-    TW_TRY(node, own_step(std::move(node), c.target));
+    TW_TRY(node, source_row(c).own_node_step(std::move(node), c.target));
   }
   // The arguments as the source reads them, before any other step reads
   // them.
-  if (pair_plan(c).source_arguments.has(node.kind())) {
+  if (plan.source_arguments.has(node.kind())) {
     bool read = false;
     TW_TRY(node, read_source_arguments(std::move(node), c, read));
     if (read && trace) trace->rule("pair.source_arguments");
@@ -1855,10 +1827,10 @@ Result<Expression> normalize_node_noting(Expression node, const NormalizationCon
   }
   // The NULL placement of the node's ORDER BY lists, before any rule
   // rebuilds the node (MySQL's keys come after them, below).
-  const bool extra_key = target_row(c).nulls_order_by_extra_key;
+  const bool extra_key = plan.extra_key;
   const bool owns_order = kOrderListOwners.has(node.kind());
   if (!extra_key) {
-    if (owns_order && sort_keys) TW_CHECK(order_lists(node, c, may_edit, trace));
+    if (owns_order && plan.sort_keys) order_lists(node, c, may_edit, trace);
   } else if (owns_order && holds_order_lists(node)) {
     may_edit = true;
   }
@@ -1866,7 +1838,7 @@ Result<Expression> normalize_node_noting(Expression node, const NormalizationCon
     may_edit = true;
     normalize_type_names(shared_record<ast::Cast>(node).to, c);
   }
-  if (text_calls_cast_arguments(c)) {
+  if (plan.text_calls_cast) {
     if (Expression* arg = argument_to_cast(node, c)) {
       may_edit = true;
       *arg = argument_as_text(std::move(*arg));
@@ -1879,7 +1851,7 @@ Result<Expression> normalize_node_noting(Expression node, const NormalizationCon
   if (extra_key) TW_CHECK(mysql_null_placement(node, c));
   const Route r = route(node, c);
   if (r.category != Category::None) return run_route_traced(r, std::move(node), c, trace);
-  if (!last_step_kinds(c).has(node.kind())) {
+  if (!plan.last_step.has(node.kind())) {
     kept = !may_edit;
     return node;
   }
@@ -1975,12 +1947,12 @@ bool may_hold_work(const TreeFacts& held, const KindSet& kinds, const PairPlan& 
 class NodeDriver final : public NodeCallback {
  public:
   NodeDriver(const NormalizationContext& c, const PairPlan& plan, ChangeTrace* trace)
-      : c_(c), sort_keys_(plan.sort_keys), trace_(trace) {
+      : c_(c), plan_(plan), trace_(trace) {
     look_only_at(plan.kinds);
   }
   Result<Expression> operator()(Expression node) override {
     bool kept = false;
-    Result<Expression> out = normalize_node_noting(std::move(node), c_, sort_keys_, kept, trace_);
+    Result<Expression> out = normalize_node_noting(std::move(node), c_, plan_, kept, trace_);
     edited = edited || !kept;
     return out;
   }
@@ -1989,7 +1961,7 @@ class NodeDriver final : public NodeCallback {
 
  private:
   const NormalizationContext& c_;
-  bool sort_keys_;
+  const PairPlan& plan_;
   ChangeTrace* trace_;
 };
 
@@ -1997,7 +1969,7 @@ class NodeDriver final : public NodeCallback {
 
 Result<Expression> normalize_node(Expression node, const NormalizationContext& c) {
   bool kept = false;
-  return normalize_node_noting(std::move(node), c, pair_plan(c).sort_keys, kept, nullptr);
+  return normalize_node_noting(std::move(node), c, pair_plan(c), kept, nullptr);
 }
 
 Result<Expression> normalize_between_dialects(Expression tree, DialectType source, DialectType target,
@@ -2026,12 +1998,9 @@ Result<Expression> normalize_between_dialects(Expression tree, DialectType sourc
     // An owner read after another is never above it: settled in reverse,
     // each list is settled after the lists below it, as the walk would.
     bool routed = false;
-    bool reshaped = false;
-    for (std::size_t i = look.count; i-- > 0;) {
-      TW_CHECK(order_lists(*look.owners[i], c, routed, trace, same_nodes ? &reshaped : nullptr));
-    }
+    for (std::size_t i = look.count; i-- > 0;) order_lists(*look.owners[i], c, routed, trace);
     if (edited) *edited = statement_edited || routed;
-    if (same_nodes) *same_nodes = !statement_edited && !reshaped;
+    if (same_nodes) *same_nodes = !statement_edited;
     return tree;
   }
   // Every node is visited, each after its children (the ORDER BY elements

@@ -529,9 +529,60 @@ constexpr std::array kSortKeyRows{
 std::span<const NodeRow> operator_rows() { return kOperatorRowsAsWritten; }
 std::span<const NodeRow> sort_key_rows() { return kSortKeyRows; }
 
+namespace {
+
+// The one row's test reads of an element only whether it says where its
+// NULLs sort and whether it sorts descending; the rest is the pair's. For
+// each pair, worked out once, whether the row takes an element that does
+// not say where its NULLs sort: bit 0 ascending, bit 1 descending.
+const std::array<std::uint8_t, kDialectCount * kDialectCount>& unsaid_placements_taken() {
+  static const auto table = [] {
+    std::array<std::uint8_t, kDialectCount * kDialectCount> t{};
+    for (std::size_t s = 0; s < kDialectCount; ++s) {
+      for (std::size_t w = 0; w < kDialectCount; ++w) {
+        const NormalizationContext c{false, static_cast<DialectType>(s), static_cast<DialectType>(w),
+                                     nullptr};
+        if (!kSortKeyRows[0].admits(c)) continue;
+        for (const bool desc : {false, true}) {
+          ast::Ordered element;
+          element.desc = desc;
+          if (placement_written_out(element, c)) t[s * kDialectCount + w] |= std::uint8_t(1U << desc);
+        }
+      }
+    }
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
 bool sort_key_may_route(const ast::Ordered& element, const NormalizationContext& c) {
   static_assert(kSortKeyRows.size() == 1, "the test below is the one row's: a new row adds its own");
-  return kSortKeyRows[0].admits(c) && placement_written_out(element, c);
+  if (element.nulls_first) return false;
+  const std::size_t pair =
+      static_cast<std::size_t>(c.source) * kDialectCount + static_cast<std::size_t>(c.target);
+  return (unsaid_placements_taken()[pair] >> element.desc) & 1U;
+}
+
+namespace {
+
+// The source's NULL placement written on the element, where the target's
+// differs or the target places NULLs by the key's type.
+void write_nulls_placement(ast::Ordered& o, const NormalizationContext& c) {
+  const bool s = default_nulls_first(c.source, o.desc);
+  const bool t = default_nulls_first(c.target, o.desc);
+  if (target_row(c).nulls_placed_by_key_type || s != t) o.nulls_first = s;
+}
+
+}  // namespace
+
+Route settle_sort_key(ast::Ordered& element, const NormalizationContext& c) {
+  static_assert(kSortKeyRows.size() == 1 && kSortKeyRows[0].route == rule(A::ExplicitNullsOrder),
+                "the rule below is the one row's: a new row adds its own");
+  if (!sort_key_may_route(element, c)) return Route{};
+  write_nulls_placement(element, c);
+  return kSortKeyRows[0].route;
 }
 
 // ------------------------------------------------------------ NULL ordering
@@ -551,10 +602,7 @@ bool default_nulls_first(DialectType d, bool desc) {
 namespace {
 
 Result<Expression> explicit_nulls_order(Expression node, const NormalizationContext& c) {
-  auto& o = node.get<K::Ordered>();
-  const bool s = default_nulls_first(c.source, o.desc);
-  const bool t = default_nulls_first(c.target, o.desc);
-  if (target_row(c).nulls_placed_by_key_type || s != t) o.nulls_first = s;
+  write_nulls_placement(node.get<K::Ordered>(), c);
   return node;
 }
 

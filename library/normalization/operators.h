@@ -82,6 +82,11 @@ std::span<const norm::NodeRow> sort_key_rows();
 // Whether a row of `sort_key_rows` takes the element, read without making
 // it a node: the rows' tests over the element.
 bool sort_key_may_route(const ast::Ordered& element, const NormalizationContext& c);
+// The rule of the row of `sort_key_rows` that takes the element, applied
+// where the element stands (it is not made a node), and that row's route;
+// none where no row takes it. The rules set the element's flags alone
+// (where its NULLs sort), never its expression.
+Route settle_sort_key(ast::Ordered& element, const NormalizationContext& c);
 
 // The action's name as the planned rules and messages spell it
 // ("operator.logical_xor").

@@ -24,6 +24,7 @@
 #include "normalization/categories.h"
 #include "normalization/collections.h"
 #include "normalization/normalize.h"
+#include "normalization/operators.h"
 #include "normalization/routing.h"
 #include "normalization/scalar_dispatch.h"
 #include "normalization/temporal.h"
@@ -943,6 +944,44 @@ TEST(NormalizationEdits, FindTheOneNodeAStepChanges) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(transpiled(c.sql, c.read, c.write, L::Ignore), c.expected) << c.step;
+  }
+}
+
+// An ORDER BY element settled where it stands takes, for every pair, what
+// its row's rule gives a node of it: the row takes it exactly where the
+// test over the element says so (ascending or descending, its NULL
+// placement said either way or not), and leaves the same element.
+TEST(NormalizationSortKeys, SettleWhereTheyStandAsTheRowRoutesThem) {
+  auto column = parse_expr("a");
+  ASSERT_TRUE(column.ok());
+  for (std::size_t r = 0; r < kDialectCount; ++r) {
+    for (std::size_t w = 0; w < kDialectCount; ++w) {
+      const NormalizationContext c{false, static_cast<D>(r), static_cast<D>(w), nullptr};
+      for (const bool desc : {false, true}) {
+        for (const std::optional<bool> nulls_first :
+             {std::optional<bool>(), std::optional<bool>(true), std::optional<bool>(false)}) {
+          const std::string at = std::string(dialect_name(c.source)) + " -> " +
+                                 std::string(dialect_name(c.target)) + (desc ? " DESC" : " ASC") +
+                                 (nulls_first ? (*nulls_first ? " NULLS FIRST" : " NULLS LAST") : "");
+          ast::Ordered element;
+          element.this_ = *column;
+          element.desc = desc;
+          element.nulls_first = nulls_first;
+          Expression node = Expression::make<Kind::Ordered>(element);
+          const Route routed = sort_key_route(node, c);
+          EXPECT_EQ(sort_key_may_route(element, c), routed.category != Category::None) << at;
+          ast::Ordered settled = element;
+          EXPECT_TRUE(settle_sort_key(settled, c) == routed) << at;
+          if (routed.category == Category::None) {
+            EXPECT_TRUE(settled == element) << at;
+            continue;
+          }
+          auto out = run_route(routed, std::move(node), c);
+          ASSERT_TRUE(out.ok()) << at;
+          EXPECT_TRUE(out->get<Kind::Ordered>() == settled) << at;
+        }
+      }
+    }
   }
 }
 
