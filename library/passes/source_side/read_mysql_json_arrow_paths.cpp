@@ -17,6 +17,7 @@
 #include "normalization/helpers.h"
 #include "passes/check_support.h"
 #include "text.h"
+#include "transforms/json_path_text.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "transforms/untouched.h"
@@ -86,28 +87,6 @@ std::optional<std::vector<PathStep>> mysql_path_steps(std::string_view path) {
   return steps;
 }
 
-// An element of a PostgreSQL text array, quoted when its text would be read
-// otherwise.
-void append_array_element(std::string& out, std::string_view text) {
-  bool quote = text.empty() || word_equal(text, "null");
-  for (char c : text) {
-    if (c == '{' || c == '}' || c == ',' || c == '"' || c == '\\' || c == ' ' || c == '\t' || c == '\n' ||
-        c == '\r') {
-      quote = true;
-    }
-  }
-  if (!quote) {
-    out.append(text);
-    return;
-  }
-  out.push_back('"');
-  for (char c : text) {
-    if (c == '"' || c == '\\') out.push_back('\\');
-    out.push_back(c);
-  }
-  out.push_back('"');
-}
-
 Result<Expression> arrow_path(Expression node, const StatementContext& c) {
   auto& j = *static_cast<ast::JsonExtractFunc*>(node.payload());
   if (!j.arrow_syntax || j.hash_arrow_syntax) return untouched(std::move(node));
@@ -128,7 +107,7 @@ Result<Expression> arrow_path(Expression node, const StatementContext& c) {
   std::string array = "{";
   for (std::size_t k = 0; k < steps->size(); ++k) {
     if (k > 0) array.push_back(',');
-    append_array_element(array, (*steps)[k].key);
+    append_text_array_element(array, (*steps)[k].key);
   }
   array.push_back('}');
   if (node.is(Kind::JsonExtractScalar)) {
