@@ -25,6 +25,7 @@
 #include "expressions/nodes/json_functions.h"
 #include "normalization/helpers.h"
 #include "passes/check_support.h"
+#include "passes/postgres_json_keys.h"
 #include "text.h"
 #include "transforms/json_path_text.h"
 #include "transforms/pass_row.h"
@@ -82,30 +83,10 @@ Result<Expression> path_as_keys(Expression node, const StatementContext& c) {
                   c.write_kind());
   }
   j.this_ = as_json(std::move(j.this_));
-  if (steps->size() == 1) {
-    SqlitePathStep& only = steps->front();
-    j.path =
-        only.position ? make_number_literal(std::move(only.key)) : make_string_literal(std::move(only.key));
-    j.arrow_syntax = true;
-    return node;
-  }
-  std::string array = "{";
-  for (std::size_t k = 0; k < steps->size(); ++k) {
-    if (k > 0) array.push_back(',');
-    append_text_array_element(array, (*steps)[k].key);
-  }
-  array.push_back('}');
-  if (node.is(Kind::JsonExtractScalar)) {
-    j.path = make_string_literal(std::move(array));
-    j.arrow_syntax = false;
-    j.hash_arrow_syntax = true;
-    return node;
-  }
-  // doc #> '{a,b}' is the path extraction of one text array.
-  ast::JsonPathFunc path;
-  path.this_ = std::move(j.this_);
-  path.paths.push_back(make_string_literal(std::move(array)));
-  return Expression::make<Kind::JsonExtractPath>(std::move(path));
+  std::vector<PostgresJsonKey> keys;
+  keys.reserve(steps->size());
+  for (SqlitePathStep& step : *steps) keys.push_back({std::move(step.key), step.position});
+  return extraction_at_postgres_keys(std::move(node), std::move(keys));
 }
 
 }  // namespace
