@@ -14,7 +14,8 @@ Expression extraction_at_postgres_keys(Expression node, std::vector<PostgresJson
   // One step whose key PostgreSQL's operators read as it stands.
   if (keys.size() == 1 && !keys.front().key.starts_with('$')) {
     PostgresJsonKey& only = keys.front();
-    j.path = only.position ? make_number_literal(std::move(only.key)) : make_string_literal(std::move(only.key));
+    j.path =
+        only.position ? make_number_literal(std::move(only.key)) : make_string_literal(std::move(only.key));
     j.arrow_syntax = true;
     return node;
   }

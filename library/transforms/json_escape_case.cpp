@@ -17,7 +17,7 @@ using K = Kind;
 using DT = ast::DataType;
 
 constexpr std::array<char, 9> kLetteredControls{'\x0b', '\x0e', '\x0f', '\x1a', '\x1b',
-                                                 '\x1c', '\x1d', '\x1e', '\x1f'};
+                                                '\x1c', '\x1d', '\x1e', '\x1f'};
 
 const std::string* literal_text(const Expression& e, bool number) {
   const auto* lit = e.get_if<K::Literal>();
@@ -38,9 +38,9 @@ bool lettered_control(char ch) {
 }
 
 Expression replace_call(Expression text, std::string from, std::string to) {
-  return make_named_function(
-      "REPLACE", make_expression_list(std::move(text), make_string_literal(std::move(from)),
-                                      make_string_literal(std::move(to))));
+  return make_named_function("REPLACE",
+                             make_expression_list(std::move(text), make_string_literal(std::move(from)),
+                                                  make_string_literal(std::move(to))));
 }
 
 }  // namespace
@@ -62,7 +62,8 @@ bool shown_to_be_text(const Expression& e) {
     return true;
   }
   if (const auto* f = e.get_if<K::Function>()) {
-    for (std::string_view name : {"CHR", "CHAR", "CONCAT", "CONCAT_WS", "REPLACE", "REPEAT", "LPAD", "RPAD"}) {
+    for (std::string_view name :
+         {"CHR", "CHAR", "CONCAT", "CONCAT_WS", "REPLACE", "REPEAT", "LPAD", "RPAD"}) {
       if (word_equal(f->name, name)) return true;
     }
     return false;

@@ -29,7 +29,8 @@ Result<Expression> escapes_in_upper_case(Expression node, const StatementContext
     return make_cast(json_escapes_in_case(std::move(node), true), ast::DataType{ast::DataType::Json{}});
   }
   const auto* f = node.get_if<Kind::Function>();
-  if (f == nullptr || !word_equal(f->name, "JSON_QUOTE") || f->args.size() != 1 || !needs_upper_case(f->args[0])) {
+  if (f == nullptr || !word_equal(f->name, "JSON_QUOTE") || f->args.size() != 1 ||
+      !needs_upper_case(f->args[0])) {
     return node;
   }
   return json_escapes_in_case(std::move(node), true);
@@ -40,7 +41,8 @@ Result<Expression> escapes_in_upper_case(Expression node, const StatementContext
 TW_PASS_ROW(write_json_escapes_in_upper_case){
     .name = "write_json_escapes_in_upper_case",
     .stage = Stage::WriteSide,
-    .after = {"write_json_escapes_in_lower_case", "the recorded outcomes were made with the rows in this order"},
+    .after = {"write_json_escapes_in_lower_case",
+              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{DialectType::DuckDB},
     .write = DialectSet{DialectType::PostgreSQL, DialectType::SQLite},
