@@ -486,6 +486,7 @@ constexpr void edit_row(D d, F& f) {
       f.epoch_days_form = EpochDaysForm::PlusIntervalText;
       return;
     case D::MySQL:
+      f.text_array_json_paths_read_both_ways = true;
       f.regexp_instr_empty_pattern_at_start = true;
       f.type_name_meanings = kMysqlTypeNames;
       f.unsigned_integer_form = UnsignedIntegerForm::KeptTo64;
@@ -643,6 +644,7 @@ constexpr void edit_row(D d, F& f) {
       f.dateadd_needs_interval_unit = false;
       return;
     case D::SQLite:
+      f.text_array_json_paths_read_both_ways = true;
       f.format_takes_a_template = true;
       f.printf_null_operand_written = true;
       f.printf_reads_sqlite_directives = true;
@@ -691,6 +693,7 @@ constexpr void edit_row(D d, F& f) {
       f.datediff_of_days_only = true;
       return;
     case D::DuckDB:
+      f.text_array_json_paths_read_both_ways = true;
       f.date_diff_counts_boundaries = true;
       f.text_integer_try_cast_under_shape_test = true;
       f.date_diff_weeks = WeekBoundaries::DaysBySeven;

@@ -1085,6 +1085,10 @@ struct NormalizationFeatures {
   // A JSON extraction is written with the arrows: -> for JSON, ->> for the
   // scalar's text.
   bool json_extract_by_arrows = false;
+  // Target: a PostgreSQL text-array path (doc #>> '{a,-1}') is written with
+  // both of PostgreSQL's readings of a numeric key, a position where the
+  // value there is an array and a key where it is an object.
+  bool text_array_json_paths_read_both_ways = false;
   // JSON_EXTRACT_PATH and JSON_EXTRACT_PATH_TEXT over a list of keys are the
   // target's own calls, kept as read.
   bool json_key_list_calls_kept = false;

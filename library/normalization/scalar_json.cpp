@@ -1,11 +1,13 @@
 // Scalar rules for JSON extraction: a JSONPath argument written for each
 // target's extraction call, and a key list turned into a JSONPath text.
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "expressions/nodes/collection_functions.h"
 #include "expressions/nodes/data_type.h"
@@ -21,6 +23,7 @@
 #include "normalization/target_builtins.h"
 #include "text.h"
 #include "transforms/duckdb/duckdb_rewrites.h"
+#include "transforms/json_path_text.h"
 #include "tree/build.h"
 
 namespace tarnwick::scalar {
@@ -104,6 +107,42 @@ std::optional<std::string> path_of_keys(std::span<const Expression> keys,
   return path;
 }
 
+// A key of a sign and digits ('-1'), which PostgreSQL's key lists read as a
+// position from the end where the value there is an array and as a key
+// where it is an object.
+bool has_signed_key(std::span<const Expression> keys) {
+  for (const Expression& k : keys) {
+    const std::string* text = plain_string_text(k);
+    if (text != nullptr && !text->empty() && (text->front() == '-' || text->front() == '+') &&
+        signed_index(*text)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// JSON_EXTRACT_PATH(doc, k1, ...) of literal keys as doc #> '{k1,...}' (#>>
+// for the text call), whose rules write both readings of such a key.
+Expression text_array_extraction(std::vector<Expression> args, bool text) {
+  std::string array = "{";
+  for (std::size_t k = 1; k < args.size(); ++k) {
+    if (k > 1) array.push_back(',');
+    append_text_array_element(array, *plain_string_text(args[k]));
+  }
+  array.push_back('}');
+  if (text) {
+    ast::JsonExtractFunc j;
+    j.this_ = std::move(args[0]);
+    j.path = make_string_literal(std::move(array));
+    j.hash_arrow_syntax = true;
+    return Expression::make<K::JsonExtractScalar>(std::move(j));
+  }
+  ast::JsonPathFunc path;
+  path.this_ = std::move(args[0]);
+  path.paths.push_back(make_string_literal(std::move(array)));
+  return Expression::make<K::JsonExtractPath>(std::move(path));
+}
+
 constexpr std::array kJsonKeysNames{
     DialectName{kSnowflake, "OBJECT_KEYS"},
     DialectName{kSparkDatabricks, "JSON_OBJECT_KEYS"},
@@ -167,6 +206,10 @@ Result<Expression> json_extract_path_call(Expression node, const NormalizationCo
   if (!path) {
     // A key known only at run time has no place in a path text.
     return decline(std::move(node), c, "JSON key lists with non-literal keys");
+  }
+  if (target_row(c).text_array_json_paths_read_both_ways &&
+      reads_json_calls(c, JsonCallStyle::ExtractPathCalls) && has_signed_key(std::span(a).subspan(1))) {
+    return normalize_node(text_array_extraction(std::move(a), text), c);
   }
   Expression j = std::move(a[0]);
   if (target_row(c).json_extract_by_arrows)

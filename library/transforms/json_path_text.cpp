@@ -318,4 +318,72 @@ std::optional<TextArrayPath> parse_text_array_path(std::string_view text) {
   return path;
 }
 
+void append_text_array_element(std::string& out, std::string_view text) {
+  bool quote = text.empty() || word_equal(text, "null");
+  for (char ch : text) {
+    if (ch == '{' || ch == '}' || ch == ',' || ch == '"' || ch == '\\' || ch == ' ' || ch == '\t' ||
+        ch == '\n' || ch == '\r') {
+      quote = true;
+    }
+  }
+  if (!quote) {
+    out.append(text);
+    return;
+  }
+  out.push_back('"');
+  for (char ch : text) {
+    if (ch == '"' || ch == '\\') out.push_back('\\');
+    out.push_back(ch);
+  }
+  out.push_back('"');
+}
+
+namespace {
+
+bool digits_only(std::string_view s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+}
+
+}  // namespace
+
+std::optional<std::vector<SqlitePathStep>> sqlite_json_path_steps(std::string_view path) {
+  if (!path.starts_with('$')) return std::nullopt;
+  std::vector<SqlitePathStep> steps;
+  std::size_t i = 1;
+  while (i < path.size()) {
+    SqlitePathStep step;
+    if (path[i] == '.') {
+      ++i;
+      if (i < path.size() && path[i] == '"') {
+        const std::size_t close = path.find('"', i + 1);
+        if (close == std::string_view::npos) return std::nullopt;
+        step.key = std::string(path.substr(i + 1, close - i - 1));
+        i = close + 1;
+      } else {
+        const std::size_t end = std::min(path.find_first_of(".[", i), path.size());
+        if (end == i) return std::nullopt;
+        step.key = std::string(path.substr(i, end - i));
+        i = end;
+      }
+    } else if (path[i] == '[') {
+      const std::size_t close = path.find(']', i + 1);
+      if (close == std::string_view::npos) return std::nullopt;
+      std::string_view inside = path.substr(i + 1, close - i - 1);
+      step.position = true;
+      if (inside.starts_with("#-")) {
+        inside.remove_prefix(2);
+        step.from_end = true;
+        if (inside.starts_with('0')) return std::nullopt;
+      }
+      if (!digits_only(inside)) return std::nullopt;
+      step.key = std::string(inside);
+      i = close + 1;
+    } else {
+      return std::nullopt;
+    }
+    steps.push_back(std::move(step));
+  }
+  return steps;
+}
+
 }  // namespace tarnwick

@@ -74,5 +74,21 @@ struct TextArrayPath {
   bool has_null = false;
 };
 std::optional<TextArrayPath> parse_text_array_path(std::string_view text);
+// An element of a PostgreSQL text-array path, quoted when its text would be
+// read otherwise (empty, NULL, or holding a brace, comma, quote, backslash or
+// blank).
+void append_text_array_element(std::string& out, std::string_view text);
+
+// The steps of a SQLite JSON path text, which starts at $: a label runs to
+// the next '.' or '[' and names the key of its text ('$.*' is the member
+// "*"), a quoted label ends at the next '"' (no escapes), [N] is a position
+// and [#-N] the N-th from the end (`key` holds N). None for any other step
+// ([*], [#], an empty label) or text.
+struct SqlitePathStep {
+  std::string key;
+  bool position = false;
+  bool from_end = false;
+};
+std::optional<std::vector<SqlitePathStep>> sqlite_json_path_steps(std::string_view path);
 
 }  // namespace tarnwick

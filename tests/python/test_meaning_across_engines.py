@@ -114,9 +114,9 @@ CASES = [
     ("sqlite", "postgresql",
      "SELECT json_extract('{\"a\": [1, 2.5, \"3\"]}', '$.a[0]'), json_extract('{\"a\": [2.5]}', '$.a[0]'), "
      "json_extract('{\"a\": \"3\"}', '$.a'), json_extract(j, '$.a')",
-     "SELECT CAST(JSON_EXTRACT_PATH_TEXT('{\"a\": [1, 2.5, \"3\"]}', 'a', '0') AS BIGINT), "
-     "CAST(JSON_EXTRACT_PATH_TEXT('{\"a\": [2.5]}', 'a', '0') AS DOUBLE PRECISION), "
-     "JSON_EXTRACT_PATH_TEXT('{\"a\": \"3\"}', 'a'), JSON_EXTRACT_PATH_TEXT(j, 'a')"),
+     "SELECT CAST(CAST('{\"a\": [1, 2.5, \"3\"]}' AS JSON) #>> '{a,0}' AS BIGINT), "
+     "CAST(CAST('{\"a\": [2.5]}' AS JSON) #>> '{a,0}' AS DOUBLE PRECISION), "
+     "CAST('{\"a\": \"3\"}' AS JSON) ->> 'a', CAST(j AS JSON) ->> 'a'"),
     ("sqlite", "mysql", "SELECT json_extract('{\"a\": 1}', '$.a')",
      "SELECT CAST(JSON_UNQUOTE(JSON_EXTRACT('{\"a\": 1}', '$.a')) AS SIGNED)"),
     # JSON_VALUE gives no object or array.

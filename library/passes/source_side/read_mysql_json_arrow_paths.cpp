@@ -16,7 +16,9 @@
 #include "expressions/nodes/json_functions.h"
 #include "normalization/helpers.h"
 #include "passes/check_support.h"
+#include "passes/postgres_json_keys.h"
 #include "text.h"
+#include "transforms/json_path_text.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "transforms/untouched.h"
@@ -86,28 +88,6 @@ std::optional<std::vector<PathStep>> mysql_path_steps(std::string_view path) {
   return steps;
 }
 
-// An element of a PostgreSQL text array, quoted when its text would be read
-// otherwise.
-void append_array_element(std::string& out, std::string_view text) {
-  bool quote = text.empty() || word_equal(text, "null");
-  for (char c : text) {
-    if (c == '{' || c == '}' || c == ',' || c == '"' || c == '\\' || c == ' ' || c == '\t' || c == '\n' ||
-        c == '\r') {
-      quote = true;
-    }
-  }
-  if (!quote) {
-    out.append(text);
-    return;
-  }
-  out.push_back('"');
-  for (char c : text) {
-    if (c == '"' || c == '\\') out.push_back('\\');
-    out.push_back(c);
-  }
-  out.push_back('"');
-}
-
 Result<Expression> arrow_path(Expression node, const StatementContext& c) {
   auto& j = *static_cast<ast::JsonExtractFunc*>(node.payload());
   if (!j.arrow_syntax || j.hash_arrow_syntax) return untouched(std::move(node));
@@ -119,29 +99,10 @@ Result<Expression> arrow_path(Expression node, const StatementContext& c) {
   if (first != std::string::npos && (*text)[first] != '$') return untouched(std::move(node));
   std::optional<std::vector<PathStep>> steps = mysql_path_steps(*text);
   if (!steps) return refuse("JSON paths with steps other than members and positions", c.write_kind());
-  // One step whose key PostgreSQL's operators read as it stands.
-  if (steps->size() == 1 && !steps->front().key.starts_with('$')) {
-    PathStep& only = steps->front();
-    j.path = only.index ? make_number_literal(std::move(only.key)) : make_string_literal(std::move(only.key));
-    return node;
-  }
-  std::string array = "{";
-  for (std::size_t k = 0; k < steps->size(); ++k) {
-    if (k > 0) array.push_back(',');
-    append_array_element(array, (*steps)[k].key);
-  }
-  array.push_back('}');
-  if (node.is(Kind::JsonExtractScalar)) {
-    j.path = make_string_literal(std::move(array));
-    j.arrow_syntax = false;
-    j.hash_arrow_syntax = true;
-    return node;
-  }
-  // doc #> '{a,b}' is the path extraction of one text array.
-  ast::JsonPathFunc path;
-  path.this_ = std::move(j.this_);
-  path.paths.push_back(make_string_literal(std::move(array)));
-  return Expression::make<Kind::JsonExtractPath>(std::move(path));
+  std::vector<PostgresJsonKey> keys;
+  keys.reserve(steps->size());
+  for (PathStep& step : *steps) keys.push_back({std::move(step.key), step.index});
+  return extraction_at_postgres_keys(std::move(node), std::move(keys));
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ Result<Expression> json_extract_as_text(Expression node, const StatementContext&
 TW_PASS_ROW(read_mysql_json_extract_as_text){
     .name = "read_mysql_json_extract_as_text",
     .stage = Stage::SourceSide,
-    .after = {"read_sqlite_json_extract_as_value",
+    .after = {"read_sqlite_json_path_labels_for_mysql",
               "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{DialectType::MySQL},
