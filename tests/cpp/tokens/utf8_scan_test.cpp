@@ -272,6 +272,56 @@ TEST(Utf8Scan, TellsWellFormedTextFromStrayBytesAnywhere) {
   }
 }
 
+// A stray byte right after a run of ASCII of every length around the
+// check's words and blocks (8, 16, 64 bytes), with a letter past ASCII
+// before the run or none, in a short text and in one past a thousand bytes
+// (whose counts are kept by block), and a sequence cut short by ASCII that
+// runs on for more than 64 bytes: the text fails at the stray byte, on
+// both roads.
+TEST(Utf8Scan, StrayBytesAfterAsciiRunsOfEveryLength) {
+  struct Stray {
+    std::string bytes;
+    std::string shown;  // the first byte, as the message writes it
+  };
+  const std::vector<Stray> strays = {{"\xFF", "\\xff"},
+                                     {"\x80", "\\x80"},
+                                     {"\xC3", "\\xc3"},
+                                     {"\xE2\x82", "\\xe2"},
+                                     {"\xED\xA0\x80", "\\xed"},
+                                     {"\xC1\xBF", "\\xc1"},
+                                     {"\xF0\x8F\xBF\xBF", "\\xf0"}};
+  const std::string long_head = "-- " + std::string(1100, 'c') + "\n";
+  const std::vector<std::size_t> runs = {0, 1, 7, 8, 9, 15, 16, 17, 31, 32, 33, 47, 63, 64, 65, 80};
+  const Dialect d = dialect_for_type(DialectType::Generic);
+  for (const std::string& head : {std::string(), long_head}) {
+    for (const std::string& letter : {std::string(), std::string("\xC3\xA9")}) {
+      for (std::size_t run : runs) {
+        for (const Stray& stray : strays) {
+          for (std::size_t after : {std::size_t{0}, std::size_t{70}}) {
+            const std::string before = head + "SELECT '" + letter + std::string(run, 'a');
+            const std::string sql = before + stray.bytes + std::string(after, 'b') + "' AS x";
+            // Characters before the stray byte, and where its line begins.
+            const auto start = static_cast<std::uint32_t>(before.size() - letter.size() / 2);
+            const auto line_start = static_cast<std::uint32_t>(head.size());
+            SCOPED_TRACE(test_support::case_label(DialectType::Generic, sql));
+            auto owned = tokenize_sql(d, sql);
+            auto ranged = tokenize_source(d, std::make_shared<const std::string>(sql));
+            ASSERT_FALSE(owned.ok());
+            ASSERT_FALSE(ranged.ok());
+            for (const Error& e : {owned.error(), ranged.error()}) {
+              EXPECT_EQ(e.message, "Unexpected character: '" + stray.shown + "'");
+              EXPECT_EQ(e.start, start);
+              EXPECT_EQ(e.end, start + 1);
+              EXPECT_EQ(e.line, head.empty() ? 1u : 2u);
+              EXPECT_EQ(e.column, start - line_start + 2);
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
 // Random texts of words, numbers, strings, comments and line feeds, the
 // words mixing ASCII with letters of two, three and four bytes, short and
 // past a thousand bytes (short texts count every offset, long ones up to
