@@ -1033,6 +1033,8 @@ struct GeneratorFeatures {
   bool json_path_drops_json_cast = false;
   // JSON_OBJECT(k, v) pairs joined by a comma rather than ": ".
   bool json_object_comma_pairs = false;
+  // JSON_OBJECTAGG(KEY k VALUE v): the aggregate takes no "k: v" pair.
+  bool json_object_agg_key_value = false;
   // LISTAGG without a separator gets the comma written out.
   bool listagg_default_separator = false;
   // LISTAGG(x ORDER BY ...) instead of WITHIN GROUP (ORDER BY ...).

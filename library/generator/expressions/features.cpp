@@ -286,6 +286,7 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.interval_expression_spans_bare = true;
       f.listagg_on_overflow = true;
       f.json_path_calls = JsonPathCallForm::QueryValue;
+      f.json_object_agg_key_value = true;
       break;
     case D::ClickHouse:
       f.triple_quoted_as_plain_string = true;

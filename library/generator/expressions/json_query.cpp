@@ -267,16 +267,23 @@ Status generate_json_object_agg(Generator& g, const Rec<Kind::JSONObjectAgg>& no
   write_char(g, '(');
   // The key and value as JSON_OBJECT writes a pair: "k, v" where the target
   // separates them by a comma (MySQL's JSON_OBJECTAGG has no "k: v" form).
+  // Or as KEY k VALUE v where the aggregate reads no other pair.
   const bool comma = g.f().json_object_comma_pairs;
+  const bool key_value = g.f().json_object_agg_key_value;
   for (std::size_t i = 0; i < node.expressions.size(); ++i) {
     if (i) write(g, ", ");
     const auto* pair = node.expressions[i].get_if<Kind::JSONKeyValue>();
-    if (pair == nullptr || !comma) {
+    if (pair == nullptr || !(comma || key_value)) {
       TW_CHECK(generate_guarded(g, node.expressions[i]));
       continue;
     }
+    if (key_value) write_keyword(g, "KEY ");
     TW_CHECK(generate_guarded(g, pair->this_));
-    write(g, ", ");
+    if (key_value) {
+      write_keyword(g, " VALUE ");
+    } else {
+      write(g, ", ");
+    }
     TW_CHECK(generate_guarded(g, pair->expression));
   }
   if (node.null_handling) {

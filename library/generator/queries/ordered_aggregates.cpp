@@ -1,6 +1,7 @@
 // The percentile family, QUANTILE and the SQL/JSON aggregates
 // JSON_ARRAYAGG and JSON_OBJECTAGG: the same text for every target, with
-// the FILTER clause after the call.
+// the FILTER clause after the call (a JSON_OBJECTAGG pair as KEY k VALUE v
+// where the target reads no other).
 #include "expressions/nodes/aggregate_functions.h"
 #include "expressions/nodes/json_functions.h"
 #include "expressions/nodes/shared_records.h"
@@ -89,8 +90,14 @@ Status generate_json_array_agg(Generator& g, const Rec<Kind::JsonArrayAgg>& node
 Status generate_json_object_agg(Generator& g, const Rec<Kind::JsonObjectAgg>& node) {
   write_keyword(g, "JSON_OBJECTAGG");
   write_char(g, '(');
+  const bool key_value = g.f().json_object_agg_key_value;
+  if (key_value) write_keyword(g, "KEY ");
   TW_CHECK(generate_guarded(g, node.key));
-  write(g, ": ");
+  if (key_value) {
+    write_keyword(g, " VALUE ");
+  } else {
+    write(g, ": ");
+  }
   TW_CHECK(generate_guarded(g, node.value_));
   write_null_handling(g, node.null_handling);
   write_char(g, ')');

@@ -100,6 +100,12 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
       f.long_blob_type = "BYTES";
       f.national_char_type = "STRING";
       f.varchar2_type = "STRING";
+      // A column's VARCHAR(n) is STRING(n), which holds texts of at most n
+      // characters; BigQuery has no VARCHAR or CHAR.
+      f.unsized_varchar_type = "STRING";
+      f.sized_varchar_type = "STRING";
+      f.varchar_keeps_parenthesized_length = false;
+      f.char_type_form = CharTypeForm::String;
       f.datetime_name_kept = true;
       break;
     case D::Snowflake:

@@ -152,6 +152,7 @@ constexpr void tidb(F& f) {
 constexpr void solr(F& f) { f.dpipe_is_or = true; }
 
 constexpr void bigquery(F& f) {
+  f.insert_into_optional = true;
   f.set_operation_side_modifiers = true;
   f.dashed_table_names = true;
   f.table_name_wildcards = true;
@@ -253,6 +254,7 @@ constexpr void databricks(F& f) {
 }
 
 constexpr void tsql(F& f) {
+  f.insert_into_optional = true;
   f.format_takes_dotnet_pattern = true;
   f.intersect_binds_tighter = true;
   f.not_like_as_node = true;

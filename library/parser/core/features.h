@@ -301,6 +301,8 @@ struct ParserFeatures {
   bool quoted_table_paths = false;
   // T-SQL SET STATISTICS (kept as text) and SET IDENTITY_INSERT t ON | OFF.
   bool set_statistics_and_identity_insert = false;
+  // INSERT t ...: INTO may be left out.
+  bool insert_into_optional = false;
   // Inside a routine's BEGIN ... END statement list, a word that opens a
   // statement (COMMIT, PRINT, IF, SELECT ...) ends the select item before it
   // and is no alias: the statements need no semicolon between them.

@@ -268,7 +268,8 @@ Result<Expression> parse_insert(Parser& p) {
     p.match(TokenType::Into);
     p.match(TokenType::Table);
   } else {
-    TW_CHECK(expect_token(p, TokenType::Into));
+    if (!p.match(TokenType::Into) && !p.features().insert_into_optional)
+      TW_CHECK(expect_token(p, TokenType::Into));
     p.match(TokenType::Table);
   }
   if (p.match(TokenType::Function)) {

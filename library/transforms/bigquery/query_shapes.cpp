@@ -13,6 +13,7 @@
 #include "expressions/nodes/collection_functions.h"
 #include "expressions/nodes/constructors.h"
 #include "expressions/nodes/data_type.h"
+#include "expressions/nodes/dml.h"
 #include "expressions/nodes/json_functions.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
@@ -283,8 +284,21 @@ Expression table_function(Expression node) {
   return node;
 }
 
+// BigQuery's UPDATE and DELETE demand a WHERE clause: one that has none
+// changes every row, as WHERE TRUE does.
+template <Kind kind>
+Expression where_true_when_absent(Expression node) {
+  auto& statement = node.get<kind>();
+  if (!statement.where_clause) statement.where_clause = ast::Where{make_boolean(true)};
+  return node;
+}
+
 Result<Expression> rewrite(Expression node) {
   switch (node.kind()) {
+    case K::Update:
+      return where_true_when_absent<K::Update>(std::move(node));
+    case K::Delete:
+      return where_true_when_absent<K::Delete>(std::move(node));
     case K::Select:
       return group_by_aliases(std::move(node));
     case K::Table:
@@ -310,7 +324,7 @@ TW_PASS_ROW(bigquery_query_shapes){
     .write = DialectSet{DialectType::BigQuery},
     .dialects = DialectSet{DialectType::BigQuery},
     .node = node_only<rewrite>,
-    .kinds = {K::Select, K::Table, K::ArrayContains, K::JsonObject, K::CreateFunction},
+    .kinds = {K::Select, K::Table, K::ArrayContains, K::JsonObject, K::CreateFunction, K::Update, K::Delete},
 };
 
 }  // namespace tarnwick

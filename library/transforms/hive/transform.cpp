@@ -27,12 +27,12 @@
 #include "text.h"
 #include "transforms/helpers.h"
 #include "transforms/pass_row.h"
+#include "transforms/presto/interval_words.h"
 #include "transforms/shared/aggregate_calls.h"
 #include "transforms/shared/time_travel.h"
 #include "transforms/spark/column_changes.h"
 #include "transforms/spark/family_calls.h"
 #include "transforms/spark/shapes.h"
-#include "transforms/trino/interval_words.h"
 #include "tree/build.h"
 
 namespace tarnwick {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "text.h"
@@ -121,18 +122,17 @@ Expression array_agg(std::vector<Expression> args, bool distinct) {
   return Expression::make<K::Function>(std::move(agg));
 }
 
-// A string-literal format converted to percent codes; other formats as given.
-Expression converted_format(Expression format) {
-  const std::string* text = string_literal_text(format);
-  if (!text) return format;
-  return make_string_literal(convert_presto_date_format(*text));
-}
-
-// DATE_PARSE(text, format), or the cast when no format is given.
-Expression parse_or_cast(std::vector<Expression> a, ast::DataType type) {
+// DATE_PARSE(text, format), or the cast when no format is given. DATE_PARSE
+// gives a timestamp: a date of a format without a time of day is its cast
+// to DATE.
+Result<Expression> parse_or_cast(std::vector<Expression> a, ast::DataType type) {
   if (a.size() == 1) return tsql::cast_to(std::move(a[0]), std::move(type));
-  a[1] = converted_format(std::move(a[1]));
-  return call("DATE_PARSE", std::move(a));
+  TW_TRY(PercentFormatLiteral format, percent_format_literal(std::move(a[1]), "presto"));
+  a[1] = std::move(format.format);
+  Expression parsed = call("DATE_PARSE", std::move(a));
+  if (format.date_only && std::holds_alternative<ast::DataType::Date>(type.value))
+    return tsql::cast_to(std::move(parsed), type);
+  return parsed;
 }
 
 // DATE_PART(epoch_second(s) / epoch_millisecond(s), ts).
@@ -153,6 +153,39 @@ std::optional<Expression> epoch_part(std::vector<Expression>& a) {
 
 std::string convert_presto_date_format(std::string_view format) {
   return replace_format_tokens(format, kFormatTokens, TokenCase::Exact);
+}
+
+namespace {
+
+// Whether the format spells its elements in capitals (YYYY-MM-DD HH24:MI:SS,
+// as Snowflake, Oracle and PostgreSQL write them): no lower-case letter
+// outside its double-quoted text.
+bool capital_elements(std::string_view format) {
+  bool quoted = false;
+  for (char c : format) {
+    if (c == '"') quoted = !quoted;
+    if (!quoted && c >= 'a' && c <= 'z') return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+Result<PercentFormatLiteral> percent_format_literal(Expression format, std::string_view dialect) {
+  const std::string* text = string_literal_text(format);
+  if (!text) return PercentFormatLiteral{std::move(format), false};
+  if (!capital_elements(*text))
+    return PercentFormatLiteral{make_string_literal(convert_presto_date_format(*text)), false};
+  // Each element as its MySQL-style code (%Y-%m-%d %H:%i:%s); an element
+  // with none (fractions of a second, a time zone, ...) is reported rather
+  // than copied, which DATE_PARSE would read as literal text.
+  std::optional<PercentFormat> percent = snowflake_format_to_percent(*text);
+  ConvertedFormat codes;
+  if (percent) codes = convert_format(percent->text, FormatStyle::Strftime, FormatStyle::MySQL);
+  if (!percent || !codes.exact) {
+    return Error::unsupported(concat("the date format '", *text, "'"), std::string(dialect));
+  }
+  return PercentFormatLiteral{make_string_literal(std::move(codes.text)), !percent->has_time};
 }
 
 Result<Expression> rewrite_presto_function(ast::Function f) {
@@ -242,7 +275,8 @@ Result<Expression> rewrite_presto_function(ast::Function f) {
         break;
       case Rule::ToChar:
         if (n >= 2) {
-          a[1] = converted_format(std::move(a[1]));
+          TW_TRY(PercentFormatLiteral format, percent_format_literal(std::move(a[1]), "presto"));
+          a[1] = std::move(format.format);
           return call("DATE_FORMAT", std::move(a));
         }
         break;

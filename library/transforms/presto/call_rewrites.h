@@ -22,6 +22,18 @@ Result<Expression> rewrite_presto_function(ast::Function call);
 // yyyy, yy, hh24, hh, mi, mm, dd and ss (lower case only) as %Y, %y, %H,
 // %H, %i, %m, %d and %s; every other character is copied.
 std::string convert_presto_date_format(std::string_view format);
+// A string-literal format of DATE_PARSE or DATE_FORMAT in the family's
+// percent codes: a format of elements in capitals (YYYY-MM-DD HH24:MI:SS,
+// MON, DY, AM) element by element, one that has an element without a code
+// `Unsupported` in `dialect`; a format with lower-case letters as
+// `convert_presto_date_format` gives it. Any other node as it is.
+// `date_only`: the format was read element by element and shows no time of
+// day, so what DATE_PARSE gives is a date at midnight.
+struct PercentFormatLiteral {
+  Expression format;
+  bool date_only;
+};
+Result<PercentFormatLiteral> percent_format_literal(Expression format, std::string_view dialect);
 
 // The node rules Presto, Trino and Athena share: ILIKE as LIKE of LOWER
 // operands, IFNULL and NVL as COALESCE, SAFE_CAST as TRY_CAST, EXPLODE as
@@ -32,12 +44,16 @@ Expression rewrite_presto_family_node(Expression node);
 
 // INTERVAL (a + b) HOUR as (a + b) * INTERVAL '1' HOUR: the family's
 // interval literal takes a quoted number only, and the product keeps the
-// amount a run-time value. None for a literal amount, or a unit the
-// family's intervals lack (WEEK, QUARTER, the fractions of a second).
+// amount a run-time value (a week as INTERVAL '7' DAY, a quarter as
+// INTERVAL '3' MONTH). None for a literal amount, or a unit the family's
+// intervals lack (the fractions of a second).
 std::optional<Expression> interval_amount_product(ast::Interval& interval);
-// An interval node (`Kind::Interval`) in the family's form: the product
-// above, else its unit word in the singular (INTERVAL '5' DAY).
-Expression interval_in_family_form(Expression node);
+// An interval node (`Kind::Interval`) in the family's form, whose fields
+// are YEAR, MONTH, DAY, HOUR, MINUTE and SECOND, in the singular: the
+// product above; a literal amount of weeks or quarters in days or months;
+// a text of units ('3 days', '1 day 2 hours') as fields. What has no
+// fields of the family is `Unsupported` in `dialect`.
+Result<Expression> interval_in_family_form(Expression node, std::string_view dialect);
 
 // ARRAY_AGG(x ORDER BY y LIMIT n) (`node`, whose row limit is `limit`) as
 // SLICE(ARRAY_AGG(x ORDER BY y), 1, n): the family's ARRAY_AGG takes no row

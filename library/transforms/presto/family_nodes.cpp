@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,7 +14,10 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "text.h"
+#include "transforms/interval_text.h"
+#include "transforms/postgres/unit_words.h"
 #include "transforms/presto/call_rewrites.h"
+#include "transforms/presto/interval_words.h"
 #include "transforms/shared/ilike.h"
 #include "transforms/shared/joined_aggregates.h"
 #include "tree/assignment_column.h"
@@ -168,12 +172,118 @@ Result<Expression> limited_array_agg_as_slice(Expression node, std::optional<Exp
 
 namespace {
 
-// The units the family's interval literals have (no WEEK, QUARTER or
-// fraction of a second).
-bool family_interval_unit(ast::IntervalUnit unit) {
+// One of the family's interval fields for an amount in `unit`, with the
+// factor that brings the amount to it: weeks are counted in days and
+// quarters in months. None for a unit the family's intervals lack (the
+// fractions of a second, a decade ...).
+struct FamilyField {
+  ast::IntervalUnit unit;
+  std::int64_t factor;
+};
+std::optional<FamilyField> family_field(ast::IntervalUnit unit) {
   using U = ast::IntervalUnit;
-  return unit == U::Year || unit == U::Month || unit == U::Day || unit == U::Hour || unit == U::Minute ||
-         unit == U::Second;
+  switch (unit) {
+    case U::Year:
+    case U::Month:
+    case U::Day:
+    case U::Hour:
+    case U::Minute:
+    case U::Second:
+      return FamilyField{unit, 1};
+    case U::Week:
+      return FamilyField{U::Day, 7};
+    case U::Quarter:
+      return FamilyField{U::Month, 3};
+    default:
+      return std::nullopt;
+  }
+}
+
+Expression interval_field(std::string amount, ast::IntervalUnit unit) {
+  ast::Interval one;
+  one.this_ = make_string_literal(std::move(amount));
+  one.unit = ast::IntervalUnitSpec{ast::IntervalUnitSpec::Simple{unit, false}};
+  return Expression::make<Kind::Interval>(std::move(one));
+}
+
+bool months_field(ast::IntervalUnit unit) {
+  return unit == ast::IntervalUnit::Year || unit == ast::IntervalUnit::Month;
+}
+
+// The amount times its factor; none where the product leaves the 64 bits.
+std::optional<std::int64_t> scaled(std::int64_t value, std::int64_t factor) {
+  std::int64_t out = 0;
+  if (__builtin_mul_overflow(value, factor, &out)) return std::nullopt;
+  return out;
+}
+
+// An interval of one unit keyword whose amount is a literal: its unit in the
+// singular, a week or a quarter as the days or months it holds (INTERVAL
+// '2' WEEK as INTERVAL '14' DAY). A unit the family lacks, or a week or
+// quarter whose amount is no whole number, is reported.
+Result<Expression> simple_interval(Expression node, ast::IntervalUnitSpec::Simple& simple,
+                                   std::string_view dialect) {
+  simple.use_plural = false;
+  const std::optional<FamilyField> field = family_field(simple.unit);
+  if (field && field->factor == 1) return node;
+  std::optional<std::vector<IntervalPart>> parts = interval_parts(node);
+  const bool whole = parts && parts->size() == 1 && parts->front().value;
+  const std::optional<std::int64_t> value =
+      field && whole ? scaled(*parts->front().value, field->factor) : std::nullopt;
+  if (!value) {
+    return Error::unsupported(concat("INTERVAL of the unit ", interval_unit_word(simple.unit)),
+                              std::string(dialect));
+  }
+  return interval_field(std::to_string(*value), field->unit);
+}
+
+// INTERVAL '3 days' as INTERVAL '3' DAY: the family's interval literal
+// names its field after the text. One of several units is the sum of one
+// field each ('1 day 2 hours' as INTERVAL '1' DAY + INTERVAL '2' HOUR), a
+// text of weeks or quarters spelt in days or months; a text that mixes
+// months and days (two interval types the family cannot add) or that has
+// no fields the family reads is reported.
+Result<Expression> text_interval(Expression node, const std::string& written, std::string_view dialect) {
+  auto& i = node.get<Kind::Interval>();
+  if (auto split = split_two_word_interval(written)) {
+    const auto* simple = split->second.get_if<ast::IntervalUnitSpec::Simple>();
+    const std::optional<FamilyField> field = simple ? family_field(simple->unit) : std::nullopt;
+    if (field && field->factor == 1) {
+      i.this_ = make_string_literal(std::move(split->first));
+      i.unit = std::move(split->second);
+      return node;
+    }
+  }
+  std::optional<std::vector<IntervalPart>> parts = interval_parts(node);
+  bool whole = parts && !parts->empty();
+  bool months = false;
+  bool days = false;
+  std::vector<std::pair<std::int64_t, ast::IntervalUnit>> fields;
+  if (whole) {
+    for (const IntervalPart& p : *parts) {
+      const std::optional<FamilyField> field = family_field(p.unit);
+      const std::optional<std::int64_t> value =
+          field && p.value ? scaled(*p.value, field->factor) : std::nullopt;
+      whole = whole && value.has_value();
+      if (!whole) break;
+      (months_field(field->unit) ? months : days) = true;
+      fields.emplace_back(*value, field->unit);
+    }
+  }
+  if (!whole) return Error::unsupported(concat("the INTERVAL text '", written, "'"), std::string(dialect));
+  if (months && days) {
+    return Error::unsupported(concat("an INTERVAL text of both months and days ('", written, "')"),
+                              std::string(dialect));
+  }
+  std::optional<Expression> sum;
+  for (const auto& [value, unit] : fields) {
+    Expression field = interval_field(std::to_string(value), unit);
+    sum = sum ? make_binary<K::Add>(std::move(*sum), std::move(field)) : std::move(field);
+  }
+  if (fields.size() == 1) return std::move(*sum);
+  ast::Paren paren;
+  paren.this_ = std::move(*sum);
+  return Expression::make<K::Paren>(std::move(paren));
 }
 
 }  // namespace
@@ -181,26 +291,31 @@ bool family_interval_unit(ast::IntervalUnit unit) {
 std::optional<Expression> interval_amount_product(ast::Interval& i) {
   if (!i.this_ || !i.unit || i.this_->is(Kind::Literal)) return std::nullopt;
   auto* simple = i.unit->get_if<ast::IntervalUnitSpec::Simple>();
-  if (!simple || !family_interval_unit(simple->unit)) return std::nullopt;
+  const std::optional<FamilyField> field = simple ? family_field(simple->unit) : std::nullopt;
+  if (!field) return std::nullopt;
   Expression amount = std::move(*i.this_);
   if (!amount.is(Kind::Paren) && !amount.is(Kind::Column)) {
     ast::Paren paren;
     paren.this_ = std::move(amount);
     amount = Expression::make<Kind::Paren>(std::move(paren));
   }
-  ast::Interval one;
-  one.this_ = make_string_literal("1");
-  one.unit = ast::IntervalUnitSpec{ast::IntervalUnitSpec::Simple{simple->unit, false}};
-  return make_binary<Kind::Mul>(std::move(amount), Expression::make<Kind::Interval>(std::move(one)));
+  return make_binary<Kind::Mul>(std::move(amount),
+                                interval_field(std::to_string(field->factor), field->unit));
 }
 
-Expression interval_in_family_form(Expression node) {
+Result<Expression> interval_in_family_form(Expression node, std::string_view dialect) {
   auto& i = node.get<Kind::Interval>();
   if (std::optional<Expression> product = interval_amount_product(i)) return *product;
   if (i.unit) {
-    if (auto* simple = i.unit->get_if<ast::IntervalUnitSpec::Simple>()) simple->use_plural = false;
+    if (auto* simple = i.unit->get_if<ast::IntervalUnitSpec::Simple>())
+      return simple_interval(std::move(node), *simple, dialect);
+    return node;
   }
-  return node;
+  const auto* lit = i.this_ ? i.this_->get_if<K::Literal>() : nullptr;
+  const auto* text = lit ? lit->get_if<ast::Literal::String>() : nullptr;
+  if (!text) return node;
+  const std::string written = text->_0;
+  return text_interval(std::move(node), written, dialect);
 }
 
 Expression rewrite_presto_family_node(Expression node) {

@@ -130,7 +130,7 @@ Result<Expression> rewrite(Expression node) {
       return limited_array_agg_as_slice(std::move(node), a.limit, "presto");
     }
     case K::Interval:
-      return interval_in_family_form(std::move(node));
+      return interval_in_family_form(std::move(node), "presto");
     case K::Lateral:
       return report_lateral_table_call(std::move(node), "presto");
     default:

@@ -27,7 +27,6 @@
 #include "text.h"
 #include "transforms/dialect_groups.h"
 #include "transforms/helpers.h"
-#include "transforms/interval_text.h"
 #include "transforms/pass_row.h"
 #include "transforms/postgres/aggregate_calls.h"
 #include "transforms/presto/call_rewrites.h"
@@ -35,7 +34,6 @@
 #include "transforms/shared/name_lookup.h"
 #include "transforms/shared/time_travel.h"
 #include "transforms/spark/column_changes.h"
-#include "transforms/trino/interval_words.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -125,19 +123,15 @@ Expression cast_to(Expression x, ast::DataType to) {
   return make_cast_node(std::move(c));
 }
 
-// A literal format in element codes (yyyy-mm-dd hh24:mi:ss) in the percent
-// codes of DATE_FORMAT and DATE_PARSE; other formats as they are.
-Expression percent_format(Expression format) {
-  auto* lit = format.get_if<K::Literal>();
-  const auto* text = lit ? lit->get_if<ast::Literal::String>() : nullptr;
-  if (!text) return format;
-  return make_string_literal(convert_presto_date_format(text->_0));
-}
-
-// DATE_PARSE(s, format) for TO_DATE and TO_TIMESTAMP with a format.
-Expression date_parse(std::vector<Expression> a) {
-  a[1] = percent_format(std::move(a[1]));
-  return call("DATE_PARSE", std::move(a));
+// DATE_PARSE(s, format) for TO_DATE and TO_TIMESTAMP with a format; a
+// date of a format without a time of day is the parsed timestamp's cast to
+// DATE.
+Result<Expression> date_parse(const Target& t, std::vector<Expression> a, bool date) {
+  TW_TRY(PercentFormatLiteral format, percent_format_literal(std::move(a[1]), t.dialect));
+  a[1] = std::move(format.format);
+  Expression parsed = call("DATE_PARSE", std::move(a));
+  if (!date || !format.date_only) return parsed;
+  return cast_to(std::move(parsed), ast::DataType{ast::DataType::Date{}});
 }
 
 // STRPOS has no start position: its third argument counts occurrences, so a
@@ -188,15 +182,16 @@ Result<Expression> rewrite_call(const Target& t, Expression node) {
       break;
     case Rule::ToDate:
       if (n == 1) return cast_to(std::move(a[0]), ast::DataType{ast::DataType::Date{}});
-      if (n >= 2) return date_parse(std::move(a));
+      if (n >= 2) return date_parse(t, std::move(a), true);
       break;
     case Rule::ToTimestamp:
       if (n == 1) return cast_to(std::move(a[0]), ast::DataType{ast::DataType::Timestamp{}});
-      if (n >= 2) return date_parse(std::move(a));
+      if (n >= 2) return date_parse(t, std::move(a), false);
       break;
     case Rule::ToChar:
       if (n >= 2) {
-        a[1] = percent_format(std::move(a[1]));
+        TW_TRY(PercentFormatLiteral format, percent_format_literal(std::move(a[1]), t.dialect));
+        a[1] = std::move(format.format);
         return call("DATE_FORMAT", std::move(a));
       }
       break;
@@ -316,70 +311,6 @@ Result<Expression> rewrite_aggregate(const Target& t, Expression node) {
   return node;
 }
 
-// One interval field of Trino's for an amount in `unit`: weeks as days.
-ast::Interval trino_field(std::int64_t value, ast::IntervalUnit unit) {
-  using U = ast::IntervalUnit;
-  if (unit == U::Week) {
-    value *= 7;
-    unit = U::Day;
-  }
-  ast::Interval one;
-  one.this_ = make_string_literal(std::to_string(value));
-  one.unit = ast::IntervalUnitSpec{ast::IntervalUnitSpec::Simple{unit, false}};
-  return one;
-}
-
-bool months_field(ast::IntervalUnit unit) {
-  return unit == ast::IntervalUnit::Year || unit == ast::IntervalUnit::Month;
-}
-
-// INTERVAL '3 days' as INTERVAL '3' DAY, and a unit written in the plural
-// in the singular: Trino's interval fields are singular words. A text of
-// weeks is spelt in days, one of several units as the sum of one field
-// each ('1 day 2 hours' as INTERVAL '1' DAY + INTERVAL '2' HOUR); a text
-// that mixes months and days (two interval types Trino cannot add) or that
-// has no fields Trino reads is reported.
-Result<Expression> trino_interval(const Target& t, Expression node) {
-  auto& i = node.get<K::Interval>();
-  if (i.unit) {
-    if (auto* simple = i.unit->get_if<ast::IntervalUnitSpec::Simple>()) simple->use_plural = false;
-    return node;
-  }
-  const auto* lit = i.this_ ? i.this_->get_if<K::Literal>() : nullptr;
-  const auto* text = lit ? lit->get_if<ast::Literal::String>() : nullptr;
-  if (!text) return node;
-  if (auto split = split_two_word_interval(text->_0)) {
-    i.this_ = make_string_literal(std::move(split->first));
-    i.unit = std::move(split->second);
-    return node;
-  }
-  const std::string written = text->_0;
-  std::optional<std::vector<IntervalPart>> parts = interval_parts(node);
-  bool whole = parts && !parts->empty();
-  bool months = false;
-  bool days = false;
-  if (whole) {
-    for (const IntervalPart& p : *parts) {
-      whole = whole && p.value.has_value();
-      (months_field(p.unit) ? months : days) = true;
-    }
-  }
-  if (!whole) return Error::unsupported("the INTERVAL text '" + written + "'", std::string(t.dialect));
-  if (months && days) {
-    return Error::unsupported("an INTERVAL text of both months and days ('" + written + "')",
-                              std::string(t.dialect));
-  }
-  std::optional<Expression> sum;
-  for (const IntervalPart& p : *parts) {
-    Expression field = Expression::make<K::Interval>(trino_field(*p.value, p.unit));
-    sum = sum ? make_binary<K::Add>(std::move(*sum), std::move(field)) : std::move(field);
-  }
-  if (parts->size() == 1) return std::move(*sum);
-  ast::Paren paren;
-  paren.this_ = std::move(*sum);
-  return Expression::make<K::Paren>(std::move(paren));
-}
-
 Result<Expression> rewrite_node(const Target& t, Expression node) {
   switch (node.kind()) {
     case K::CountIf: {
@@ -390,10 +321,7 @@ Result<Expression> rewrite_node(const Target& t, Expression node) {
     case K::Interval:
       // Wherever it stands: a date plus it, a selected value, a call's
       // argument.
-      if (!t.trino) return interval_in_family_form(std::move(node));
-      if (std::optional<Expression> product = interval_amount_product(node.get<K::Interval>()))
-        return *product;
-      return trino_interval(t, std::move(node));
+      return interval_in_family_form(std::move(node), t.dialect);
     case K::ArrayAgg:
       return limited_array_agg(t, std::move(node));
     case K::Trim: {

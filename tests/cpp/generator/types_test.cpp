@@ -77,7 +77,7 @@ TEST(GeneratorDataTypes, SpellingsByTarget) {
   std::vector<TypeCase> cases = {
       {"struct",
        T(st),
-       {{D::BigQuery, "STRUCT<a INT64, b VARCHAR(10)>"},
+       {{D::BigQuery, "STRUCT<a INT64, b STRING(10)>"},
         {D::Hive, "STRUCT<a: INT, b: VARCHAR(10)>"},
         {D::Trino, "ROW(a INTEGER, b VARCHAR(10))"},
         {D::ClickHouse, "Tuple(a Nullable(Int32), b VARCHAR(10))"},

@@ -5,7 +5,7 @@
 #include <string>
 #include <variant>
 
-#include "transforms/trino/interval_words.h"
+#include "transforms/presto/interval_words.h"
 
 namespace tarnwick {
 namespace {

@@ -1,4 +1,4 @@
-#include "transforms/trino/interval_words.h"
+#include "transforms/presto/interval_words.h"
 
 #include <array>
 #include <vector>
