@@ -1460,6 +1460,57 @@ TEST(PassDriver, UntouchedRowsKeepTheFactsOfTheTree) {
   }
 }
 
+// A node row that changes the shape leaves the facts known, raised by what
+// the nodes it hands back hold: a tree it deepened or widened past a limit
+// is measured again where the budget is checked (at a pipeline's head, or
+// by the generator without one), never passed on the parse's measure.
+Result<Expression> bury_columns(Expression node, const StatementContext&) {
+  for (int i = 0; i < 3; ++i) {
+    ast::Paren p;
+    p.this_ = std::move(node);
+    node = Expression::make<Kind::Paren>(std::move(p));
+  }
+  return node;
+}
+
+TEST(PassDriver, NodeRowsThatChangeTheShapeRaiseTheFacts) {
+  constexpr const char* kSql = "SELECT a, b FROM t WHERE c > 1";
+  const TreeFacts parsed = parse_with_facts(kSql, D::Generic).facts.front();
+  ASSERT_TRUE(parsed.known);
+  constexpr PassRow bury{.name = "bury_columns",
+                         .stage = Stage::WriteSide,
+                         .action = Action::Node,
+                         .node = bury_columns,
+                         .kinds = {Kind::Column}};
+  struct Case {
+    bool depth;  // the depth limit, else the node limit, at the parsed measure
+    bool frame;  // a pipeline frame after the row
+  };
+  for (const Case c : {Case{true, true}, Case{true, false}, Case{false, true}, Case{false, false}}) {
+    SCOPED_TRACE(std::string(c.depth ? "depth" : "nodes") + (c.frame ? " with a frame" : " without one"));
+    TranspileOptions options;
+    if (c.depth) {
+      options.limits.max_ast_depth = parsed.measure.depth;
+    } else {
+      options.limits.max_ast_nodes = parsed.measure.nodes;
+    }
+    std::vector<const PassRow*> rows{&bury};
+    if (c.frame) rows.push_back(&kWritePipeline);
+    auto r = run_rows(rows, kSql, D::Generic, D::MySQL, options);
+    ASSERT_FALSE(r.ok());
+    EXPECT_NE(
+        r.error().to_string().find(c.depth ? "E_GUARD_AST_DEPTH_EXCEEDED" : "E_GUARD_AST_BUDGET_EXCEEDED"),
+        std::string::npos)
+        << r.error().to_string();
+    // Within the limits the tree is written as the row left it.
+    options.limits.max_ast_depth = parsed.measure.depth + 3;
+    options.limits.max_ast_nodes = parsed.measure.nodes + 9;
+    auto fits = run_rows(rows, kSql, D::Generic, D::MySQL, options);
+    ASSERT_TRUE(fits.ok()) << fits.error().to_string();
+    EXPECT_EQ(*fits, "SELECT (((a))), (((b))) FROM t WHERE (((c))) > 1");
+  }
+}
+
 // A statement row that walks its own nodes changed the statement when a
 // node below the root changed, though its callback marked the root itself
 // untouched: the facts go, and the budget check measures the grown tree.
