@@ -7,7 +7,6 @@
 #include <bit>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -695,7 +694,7 @@ CachedPlan make_plan(const StatementContext& context, const StatementContext& re
 // the same plan at once both build it; the first to publish wins and the
 // other's copy is dropped, so a slot never changes once set.
 const CachedPlan& cached_plan(const StatementContext& context, const StatementContext& read_pipeline,
-                              std::optional<CachedPlan>& scratch) {
+                              std::unique_ptr<CachedPlan>& scratch) {
   constexpr std::size_t kLevels = 4;
   constexpr std::size_t kSlots = kDialectCount * kDialectCount * kLevels * 4;
   static std::atomic<const CachedPlan*> plans[kSlots];
@@ -703,7 +702,8 @@ const CachedPlan& cached_plan(const StatementContext& context, const StatementCo
   const std::size_t level = static_cast<std::size_t>(key.level);
   if (level >= kLevels) {
     // Not a level the table has a slot for: made afresh for the call.
-    return scratch.emplace(make_plan(context, read_pipeline));
+    scratch = std::make_unique<CachedPlan>(make_plan(context, read_pipeline));
+    return *scratch;
   }
   const std::size_t slot =
       ((static_cast<std::size_t>(key.read) * kDialectCount + static_cast<std::size_t>(key.write)) * kLevels +
@@ -729,7 +729,9 @@ StagePlan::StagePlan(StatementContext&& context)
       contexts_{&context_, &read_pipeline_, &context_} {
   context_.pipeline = context_.write_kind();
   read_pipeline_.pipeline = context_.read_kind();
-  std::optional<CachedPlan> scratch;
+  // Made only for a call whose plan the table keeps no slot for (rare): a
+  // pointer costs the common call a test where it is not made.
+  std::unique_ptr<CachedPlan> scratch;
   const CachedPlan& plan = cached_plan(context_, read_pipeline_, scratch);
   if (scratch) {
     own_entries_ = std::move(scratch->rows);
