@@ -1463,25 +1463,17 @@ TEST(PassDriver, UntouchedRowsKeepTheFactsOfTheTree) {
 // A node row that changes the shape leaves the facts known, raised by what
 // the nodes it hands back hold: a tree it deepened or widened past a limit
 // is measured again where the budget is checked (at a pipeline's head, or
-// by the generator without one), never passed on the parse's measure.
-Result<Expression> bury_columns(Expression node, const StatementContext&) {
-  for (int i = 0; i < 3; ++i) {
-    ast::Paren p;
-    p.this_ = std::move(node);
-    node = Expression::make<Kind::Paren>(std::move(p));
-  }
-  return node;
-}
-
+// by the generator without one), never passed on the parse's measure. The
+// row wraps each column in three parentheses (`grow`, handed columns).
 TEST(PassDriver, NodeRowsThatChangeTheShapeRaiseTheFacts) {
   constexpr const char* kSql = "SELECT a, b FROM t WHERE c > 1";
   const TreeFacts parsed = parse_with_facts(kSql, D::Generic).facts.front();
   ASSERT_TRUE(parsed.known);
-  constexpr PassRow bury{.name = "bury_columns",
-                         .stage = Stage::WriteSide,
-                         .action = Action::Node,
-                         .node = bury_columns,
-                         .kinds = {Kind::Column}};
+  constexpr PassRow grow_columns{.name = "grow_columns",
+                                 .stage = Stage::WriteSide,
+                                 .action = Action::Node,
+                                 .node = grow,
+                                 .kinds = {Kind::Column}};
   struct Case {
     bool depth;  // the depth limit, else the node limit, at the parsed measure
     bool frame;  // a pipeline frame after the row
@@ -1494,7 +1486,7 @@ TEST(PassDriver, NodeRowsThatChangeTheShapeRaiseTheFacts) {
     } else {
       options.limits.max_ast_nodes = parsed.measure.nodes;
     }
-    std::vector<const PassRow*> rows{&bury};
+    std::vector<const PassRow*> rows{&grow_columns};
     if (c.frame) rows.push_back(&kWritePipeline);
     auto r = run_rows(rows, kSql, D::Generic, D::MySQL, options);
     ASSERT_FALSE(r.ok());
