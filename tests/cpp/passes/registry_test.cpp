@@ -574,6 +574,10 @@ TEST(PassRegistry, FactsNameTheClausesOfQueries) {
        D::PostgreSQL,
        {Kind::Window},
        {Kind::OrderBy, Kind::Filter}},
+      // A count with nothing to count, nested too, counts as the Star it
+      // means; one with an argument or a star does not.
+      {"SELECT a FROM t WHERE b IN (SELECT count() FROM u)", D::DuckDB, {Kind::Count, Kind::Star}, {}},
+      {"SELECT count(*), count(a), count(DISTINCT b) FROM t", D::DuckDB, {Kind::Count}, {Kind::Star}},
   };
   for (const Case& c : cases) {
     auto parsed = parse_sql(c.sql, c.dialect);
