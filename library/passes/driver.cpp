@@ -7,7 +7,6 @@
 #include <bit>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -310,8 +309,12 @@ template <bool Traced>
 class RowsCallback final : public NodeCallback {
  public:
   RowsCallback(std::span<const StagePlan::Entry> entries, const StagePlan::Contexts& contexts,
-               std::span<const WalkRow> rows, const PlanStep& step, bool dialect_transform)
-      : entries_(entries), contexts_(contexts), rows_(rows), dialect_transform_(dialect_transform) {
+               std::span<const WalkRow> rows, const PlanStep& step, bool dialect_transform, bool measures)
+      : entries_(entries),
+        contexts_(contexts),
+        rows_(rows),
+        dialect_transform_(dialect_transform),
+        measures_(measures) {
     // A node of no row's kinds passes every row untouched: the engine need
     // not hand it over. A row that looks at every kind sees every node.
     if (!step.every_kind) look_only_at(step.kinds);
@@ -322,6 +325,7 @@ class RowsCallback final : public NodeCallback {
       if (node_source_dialect(node)) return node;
       if (const auto* f = node.get_if<Kind::Function>(); f && !f->qualified_name.empty()) return node;
     }
+    bool reshaped = false;
     for (std::size_t i = 0; i < rows_.size(); ++i) {
       const StagePlan::Entry& entry = entries_[rows_[i].entry];
       const PassRow& row = *entry.row;
@@ -335,13 +339,31 @@ class RowsCallback final : public NodeCallback {
       if (!watch.was_untouched(node)) {
         const std::uint64_t bit = i < 64 ? std::uint64_t{1} << i : ~std::uint64_t{0};
         changed_rows |= bit;
+        reshaped = reshaped || !row.keeps_shape;
         if constexpr (Traced) {
           if (!(node == before)) differed_rows |= bit;
         }
       }
       if (dialect_transform_) break;
     }
+    if (reshaped && measures_) note_reshaped(node);
     return node;
+  }
+
+  // What the nodes handed back by rows that may change the shape bring into
+  // the tree: the facts of each such node's subtree as a whole. Added to
+  // facts that were known before the walk, they keep them true in the sense
+  // `take_change` keeps them: every kind the tree now holds is named, and the
+  // measure is no less than the tree's (each node handed back adds at most
+  // its own nodes, and lengthens a path by at most its own depth and the
+  // level of a connector chain it may break).
+  void add_reshaped_to(TreeFacts& facts) const {
+    facts.kinds = facts.kinds | added_kinds_;
+    facts.kinds_below = facts.kinds_below | added_kinds_;
+    facts.literal_forms |= added_literal_forms_;
+    facts.measure.nodes += added_.nodes;
+    facts.measure.depth += added_.depth;
+    facts.aggregate_calls_from_counts = false;
   }
 
   // Whether the row at `i` may have changed a node: a row that was handed
@@ -355,10 +377,25 @@ class RowsCallback final : public NodeCallback {
   std::uint64_t differed_rows = 0;
 
  private:
+  void note_reshaped(const Expression& node) {
+    TreeFacts below;
+    measure_kinds_below_root(node, below);
+    added_kinds_ = added_kinds_ | below.kinds;
+    added_literal_forms_ |= below.literal_forms;
+    added_.nodes += below.measure.nodes;
+    added_.depth += below.measure.depth + 1;
+  }
+
+  KindSet added_kinds_;
+  std::uint32_t added_literal_forms_ = 0;
+  AstMeasure added_;
   std::span<const StagePlan::Entry> entries_;
   const StagePlan::Contexts& contexts_;
   std::span<const WalkRow> rows_;
   bool dialect_transform_;
+  // Whether the nodes handed back by rows that may change the shape are
+  // measured (`add_reshaped_to`): where the facts were known before the walk.
+  bool measures_;
 };
 
 // The name a row is traced by: "pipeline.name" for a dialect pipeline's row.
@@ -394,7 +431,8 @@ Status run_node_rows(std::span<const StagePlan::Entry> entries, const StagePlan:
     }
     if (!may) return {};
   }
-  RowsCallback<Traced> callback(entries, contexts, rows, step, first.stage == Stage::DialectNodes);
+  RowsCallback<Traced> callback(entries, contexts, rows, step, first.stage == Stage::DialectNodes,
+                                facts.known);
   // A walk whose kinds the root has may find them at the root only: the
   // kinds below the root, known with the facts, tell.
   const bool root_only = step.tree_nodes_only && facts.known && step.kinds.has(statement.kind()) &&
@@ -411,11 +449,13 @@ Status run_node_rows(std::span<const StagePlan::Entry> entries, const StagePlan:
     return {};
   };
   Status result = walk();
-  // The facts go unknown once a row that may change the shape changed a
-  // node. A walk per row would have measured the tree again before a later
-  // row whose kinds the tree did not hold before the walk (the walk leaves
-  // `facts.kinds` as they were): the shared walk measures it once after the
-  // walk in that case, so the rows after it are decided on facts.
+  // Once a row that may change the shape changed a node, known facts take
+  // in what the nodes it handed back hold, so they stay known; unknown
+  // facts stay unknown. A walk per row would then have measured the tree
+  // again before a later row whose kinds the tree did not hold before the
+  // walk (the walk leaves `facts.kinds` as they were): the shared walk
+  // measures it once after the walk in that case, so the rows after it are
+  // decided on facts.
   bool changed = false;
   bool measure = false;
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -426,7 +466,12 @@ Status run_node_rows(std::span<const StagePlan::Entry> entries, const StagePlan:
     if (callback.changed(i) && !row.keeps_shape) changed = true;
   }
   if (changed) {
-    forget(facts);
+    if (facts.known) {
+      callback.add_reshaped_to(facts);
+      measure = false;
+    } else {
+      forget(facts);
+    }
     forgot = true;
   }
   if (!result.ok()) return result;
@@ -649,7 +694,7 @@ CachedPlan make_plan(const StatementContext& context, const StatementContext& re
 // the same plan at once both build it; the first to publish wins and the
 // other's copy is dropped, so a slot never changes once set.
 const CachedPlan& cached_plan(const StatementContext& context, const StatementContext& read_pipeline,
-                              std::optional<CachedPlan>& scratch) {
+                              std::unique_ptr<CachedPlan>& scratch) {
   constexpr std::size_t kLevels = 4;
   constexpr std::size_t kSlots = kDialectCount * kDialectCount * kLevels * 4;
   static std::atomic<const CachedPlan*> plans[kSlots];
@@ -657,7 +702,8 @@ const CachedPlan& cached_plan(const StatementContext& context, const StatementCo
   const std::size_t level = static_cast<std::size_t>(key.level);
   if (level >= kLevels) {
     // Not a level the table has a slot for: made afresh for the call.
-    return scratch.emplace(make_plan(context, read_pipeline));
+    scratch = std::make_unique<CachedPlan>(make_plan(context, read_pipeline));
+    return *scratch;
   }
   const std::size_t slot =
       ((static_cast<std::size_t>(key.read) * kDialectCount + static_cast<std::size_t>(key.write)) * kLevels +
@@ -683,7 +729,9 @@ StagePlan::StagePlan(StatementContext&& context)
       contexts_{&context_, &read_pipeline_, &context_} {
   context_.pipeline = context_.write_kind();
   read_pipeline_.pipeline = context_.read_kind();
-  std::optional<CachedPlan> scratch;
+  // Made only for a call whose plan the table keeps no slot for (rare): a
+  // pointer costs the common call a test where it is not made.
+  std::unique_ptr<CachedPlan> scratch;
   const CachedPlan& plan = cached_plan(context_, read_pipeline_, scratch);
   if (scratch) {
     own_entries_ = std::move(scratch->rows);

@@ -79,7 +79,8 @@ class TypeNesting final : public DataTypeHook {
 // table, UPDATE or DELETE as `Apply`, an ORDER BY key WITH FILL as
 // `WithFill`, a byte-string literal as `ByteString`, a hexadecimal or
 // bit-string literal as `HexStringExpr`, an aggregate's FILTER clause as
-// `Filter` and the keys of its ORDER BY within the call as `Ordered`. A
+// `Filter`, the keys of its ORDER BY within the call as `Ordered` and a
+// count with nothing to count as `Star`. A
 // select's FETCH
 // counts as `Fetch`, its DISTINCT ON as `Window` (the row number over
 // its keys that it means) and its named windows (WINDOW w AS ...) as
@@ -258,6 +259,14 @@ void add_clause_kinds(const Expression& node, KindSet& kinds) {
       }
       break;
     }
+    case Kind::Count: {
+      // A count with nothing to count (count(), a row count where SQLite,
+      // DuckDB and ClickHouse read it) counts as `Star`, the COUNT(*) it
+      // means.
+      const auto& count = node.get<Kind::Count>();
+      if (!count.this_ && !count.star) kinds.add(Kind::Star);
+      break;
+    }
     case Kind::Table: {
       const std::vector<Expression>& hints = node.get<Kind::Table>().hints;
       if (!hints.empty() && holds_sqlite_index_hint(hints)) kinds.add(Kind::IndexTableHint);
@@ -271,8 +280,9 @@ void add_clause_kinds(const Expression& node, KindSet& kinds) {
 // The kinds whose nodes `add_clause_kinds` may add kinds for: the walk
 // asks it of these alone (keep with the cases there).
 constexpr KindSet kClauseKinds =
-    KindSet{Kind::Select, Kind::Union,  Kind::Intersect, Kind::Except, Kind::JoinedTable, Kind::Subquery,
-            Kind::Update, Kind::Delete, Kind::Insert,    Kind::Pivot,  Kind::Literal,     Kind::Table} |
+    KindSet{Kind::Select,   Kind::Union,  Kind::Intersect, Kind::Except, Kind::JoinedTable,
+            Kind::Subquery, Kind::Update, Kind::Delete,    Kind::Insert, Kind::Pivot,
+            Kind::Literal,  Kind::Table,  Kind::Count} |
     kFilterClauseKinds | kCallOrderKinds;
 
 // The walk of a measure with the kinds of the nodes: depth first, in slot

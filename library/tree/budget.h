@@ -25,7 +25,8 @@ struct AstMeasure {
 // execution modifiers and a STRAIGHT_JOIN, `Apply` for a CROSS or OUTER
 // APPLY join, `WithFill` for an ORDER BY key WITH FILL, `Window` for a
 // select's DISTINCT ON or named windows, `Filter` for an aggregate's FILTER clause, `Ordered` for
-// the keys of a call's own ORDER BY, `ByteString` for a byte-string literal), and of those the kinds below
+// the keys of a call's own ORDER BY, `ByteString` for a byte-string literal, `Star` for a count
+// with nothing to count), and of those the kinds below
 // the root, as `measure_kinds_below_root` (tree/kinds_below.h) gives them: the
 // root's own kind is there only where a node below the root has it too or
 // a clause stands for it. Good while `known` and the tree is

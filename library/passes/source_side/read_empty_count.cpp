@@ -34,8 +34,11 @@ TW_PASS_ROW(read_empty_count){
     .write = DialectSet::all().without(kEmptyCountCountsRows),
     .node = count_rows,
     .kinds = {Kind::Count},
-    .shares_walk = true,
-    .keeps_shape = true,
+    // The facts name a count with nothing to count as `Star`: a statement
+    // whose counts all have an argument or a star is not walked.
+    // The count it rewrites leaves the Star the facts named it by: the row
+    // changes the kinds.
+    .needs = {Kind::Star},
 };
 
 }  // namespace tarnwick

@@ -574,6 +574,10 @@ TEST(PassRegistry, FactsNameTheClausesOfQueries) {
        D::PostgreSQL,
        {Kind::Window},
        {Kind::OrderBy, Kind::Filter}},
+      // A count with nothing to count, nested too, counts as the Star it
+      // means; one with an argument or a star does not.
+      {"SELECT a FROM t WHERE b IN (SELECT count() FROM u)", D::DuckDB, {Kind::Count, Kind::Star}, {}},
+      {"SELECT count(*), count(a), count(DISTINCT b) FROM t", D::DuckDB, {Kind::Count}, {Kind::Star}},
   };
   for (const Case& c : cases) {
     auto parsed = parse_sql(c.sql, c.dialect);
@@ -1457,6 +1461,49 @@ TEST(PassDriver, UntouchedRowsKeepTheFactsOfTheTree) {
     EXPECT_EQ(r.error().to_string(), "Generation error: E_GUARD_AST_BUDGET_EXCEEDED: value " +
                                          std::to_string(size + 1) + " exceeds configured limit " +
                                          std::to_string(size));
+  }
+}
+
+// A node row that changes the shape leaves the facts known, raised by what
+// the nodes it hands back hold: a tree it deepened or widened past a limit
+// is measured again where the budget is checked (at a pipeline's head, or
+// by the generator without one), never passed on the parse's measure. The
+// row wraps each column in three parentheses (`grow`, handed columns).
+TEST(PassDriver, NodeRowsThatChangeTheShapeRaiseTheFacts) {
+  constexpr const char* kSql = "SELECT a, b FROM t WHERE c > 1";
+  const TreeFacts parsed = parse_with_facts(kSql, D::Generic).facts.front();
+  ASSERT_TRUE(parsed.known);
+  constexpr PassRow grow_columns{.name = "grow_columns",
+                                 .stage = Stage::WriteSide,
+                                 .action = Action::Node,
+                                 .node = grow,
+                                 .kinds = {Kind::Column}};
+  struct Case {
+    bool depth;  // the depth limit, else the node limit, at the parsed measure
+    bool frame;  // a pipeline frame after the row
+  };
+  for (const Case c : {Case{true, true}, Case{true, false}, Case{false, true}, Case{false, false}}) {
+    SCOPED_TRACE(std::string(c.depth ? "depth" : "nodes") + (c.frame ? " with a frame" : " without one"));
+    TranspileOptions options;
+    if (c.depth) {
+      options.limits.max_ast_depth = parsed.measure.depth;
+    } else {
+      options.limits.max_ast_nodes = parsed.measure.nodes;
+    }
+    std::vector<const PassRow*> rows{&grow_columns};
+    if (c.frame) rows.push_back(&kWritePipeline);
+    auto r = run_rows(rows, kSql, D::Generic, D::MySQL, options);
+    ASSERT_FALSE(r.ok());
+    EXPECT_NE(
+        r.error().to_string().find(c.depth ? "E_GUARD_AST_DEPTH_EXCEEDED" : "E_GUARD_AST_BUDGET_EXCEEDED"),
+        std::string::npos)
+        << r.error().to_string();
+    // Within the limits the tree is written as the row left it.
+    options.limits.max_ast_depth = parsed.measure.depth + 3;
+    options.limits.max_ast_nodes = parsed.measure.nodes + 9;
+    auto fits = run_rows(rows, kSql, D::Generic, D::MySQL, options);
+    ASSERT_TRUE(fits.ok()) << fits.error().to_string();
+    EXPECT_EQ(*fits, "SELECT (((a))), (((b))) FROM t WHERE (((c))) > 1");
   }
 }
 
