@@ -6,29 +6,17 @@
 #include <utility>
 
 #include "dialect_set.h"
-#include "expressions/nodes/data_type.h"
-#include "normalization/helpers.h"
-#include "text.h"
+#include "passes/json_escape_calls.h"
 #include "transforms/json_escape_case.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
-#include "tree/build.h"
 
 namespace tarnwick {
 
 namespace {
 
 Result<Expression> escapes_in_lower_case(Expression node, const StatementContext&) {
-  if (const auto* t = node.get_if<Kind::ToJson>()) {
-    if (!may_hold_lettered_controls(t->this_)) return node;
-    return make_cast(json_escapes_in_case(std::move(node), false), ast::DataType{ast::DataType::Json{}});
-  }
-  const auto* f = node.get_if<Kind::Function>();
-  if (f == nullptr || !word_equal(f->name, "JSON_QUOTE") || f->args.size() != 1 ||
-      !may_hold_lettered_controls(f->args[0])) {
-    return node;
-  }
-  return json_escapes_in_case(std::move(node), false);
+  return json_calls_in_escape_case(std::move(node), false, may_hold_lettered_controls);
 }
 
 }  // namespace

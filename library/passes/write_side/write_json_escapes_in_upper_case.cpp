@@ -7,13 +7,10 @@
 #include <utility>
 
 #include "dialect_set.h"
-#include "expressions/nodes/data_type.h"
-#include "normalization/helpers.h"
-#include "text.h"
+#include "passes/json_escape_calls.h"
 #include "transforms/json_escape_case.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
-#include "tree/build.h"
 
 namespace tarnwick {
 
@@ -24,16 +21,7 @@ bool needs_upper_case(const Expression& operand) {
 }
 
 Result<Expression> escapes_in_upper_case(Expression node, const StatementContext&) {
-  if (const auto* t = node.get_if<Kind::ToJson>()) {
-    if (!needs_upper_case(t->this_)) return node;
-    return make_cast(json_escapes_in_case(std::move(node), true), ast::DataType{ast::DataType::Json{}});
-  }
-  const auto* f = node.get_if<Kind::Function>();
-  if (f == nullptr || !word_equal(f->name, "JSON_QUOTE") || f->args.size() != 1 ||
-      !needs_upper_case(f->args[0])) {
-    return node;
-  }
-  return json_escapes_in_case(std::move(node), true);
+  return json_calls_in_escape_case(std::move(node), true, needs_upper_case);
 }
 
 }  // namespace
