@@ -290,7 +290,9 @@ TEST(Utf8Scan, StrayBytesAfterAsciiRunsOfEveryLength) {
                                      {"\xED\xA0\x80", "\\xed"},
                                      {"\xC1\xBF", "\\xc1"},
                                      {"\xF0\x8F\xBF\xBF", "\\xf0"}};
-  const std::string long_head = "-- " + std::string(1100, 'c') + "\n";
+  std::string long_head = "-- ";
+  long_head.append(1100, 'c');
+  long_head += '\n';
   const std::vector<std::size_t> runs = {0, 1, 7, 8, 9, 15, 16, 17, 31, 32, 33, 47, 63, 64, 65, 80};
   const Dialect d = dialect_for_type(DialectType::Generic);
   for (const std::string& head : {std::string(), long_head}) {
