@@ -364,6 +364,12 @@ Result<Expression> to_date_call(Expression node, const NormalizationContext& c) 
     return make_cast(make_cast(call("TRY_STRPTIME", exprs(std::move(x), std::move(g))), timestamp_type()),
                      date_type());
   }
+  // PostgreSQL's and Redshift's TO_DATE read template elements, where "mm"
+  // is the month: the pattern letters are translated.
+  if (c.to(kPgRedshift)) {
+    TW_TRY(Expression g, format_for(std::move(a[1]), FormatStyle::Java, FormatStyle::Template, "TO_DATE", c));
+    return call("TO_DATE", exprs(std::move(x), std::move(g)));
+  }
   return call("TO_DATE", exprs(std::move(x), std::move(a[1])));
 }
 
@@ -379,11 +385,41 @@ Result<Expression> to_timestamp_call(Expression node, const NormalizationContext
       return call("FROM_UNIXTIME", exprs(std::move(a[0])));
     return node;
   }
-  if (n != 2 || !c.from(kHiveFamily) || !writes_date_calls(c, S::IntervalValueSums)) return node;
-  Expression x = std::move(a[0]);
-  TW_TRY(Expression f,
-         format_for(std::move(a[1]), FormatStyle::Java, FormatStyle::Strftime, "TO_TIMESTAMP", c));
-  return call("STRPTIME", exprs(std::move(x), std::move(f)));
+  if (n != 2 || !c.from(kHiveFamily) || c.to(kHiveFamily)) return node;
+  if (!plain_string_text(a[1])) return decline(std::move(node), c, "TO_TIMESTAMP with a non-literal format");
+  // A pattern of letters (yyyy-MM-dd HH:mm:ss) in the target's own codes;
+  // each target's parse of a pattern otherwise reads it as its own ("mm"
+  // as the month in template elements, as the minute in Java's).
+  if (writes_date_calls(c, S::IntervalValueSums)) {
+    TW_TRY(Expression f,
+           format_for(std::move(a[1]), FormatStyle::Java, FormatStyle::Strftime, "TO_TIMESTAMP", c));
+    return call("STRPTIME", exprs(std::move(a[0]), std::move(f)));
+  }
+  if (c.to(kTrinoFamily)) {
+    TW_TRY(Expression f,
+           format_for(std::move(a[1]), FormatStyle::Java, FormatStyle::MySQL, "TO_TIMESTAMP", c));
+    return call("DATE_PARSE", exprs(std::move(a[0]), std::move(f)));
+  }
+  if (writes_date_calls(c, S::DatetimeIntervalCalls)) {
+    TW_TRY(Expression f,
+           format_for(std::move(a[1]), FormatStyle::Java, FormatStyle::Template, "TO_TIMESTAMP", c));
+    ast::Cast safe;
+    safe.this_ = std::move(a[0]);
+    safe.to = timestamp_type();
+    safe.format = std::move(f);
+    return make_safe_cast_node(std::move(safe));
+  }
+  if (writes_date_calls(c, S::DateaddOfTimestamps)) {
+    TW_TRY(Expression f,
+           format_for(std::move(a[1]), FormatStyle::Java, FormatStyle::Snowflake, "TO_TIMESTAMP", c));
+    return call("TRY_TO_TIMESTAMP", exprs(std::move(a[0]), std::move(f)));
+  }
+  if (c.to(kPgRedshift)) {
+    TW_TRY(Expression f,
+           format_for(std::move(a[1]), FormatStyle::Java, FormatStyle::Template, "TO_TIMESTAMP", c));
+    return call("TO_TIMESTAMP", exprs(std::move(a[0]), std::move(f)));
+  }
+  return node;
 }
 
 Result<Expression> monthname_call(Expression node, const NormalizationContext& c) {
