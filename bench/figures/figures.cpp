@@ -289,27 +289,22 @@ int main(int argc, char** argv) {
   const std::size_t n = statements.size();
 
   std::vector<Workload> workloads;
-  workloads.push_back({"parse",
-                       [&] {
-                         std::size_t failed = 0;
-                         for (const auto& sql : statements) {
-                           auto r = parse_sql(sql, DialectType::Generic);
-                           if (!r.ok()) ++failed;
-                         }
-                         return failed;
-                       },
-                       n});
+  // Each statement parsed in one dialect, one call each.
+  auto parse_workload = [&](std::string name, DialectType dialect) {
+    workloads.push_back({std::move(name),
+                         [&statements, dialect] {
+                           std::size_t failed = 0;
+                           for (const auto& sql : statements) {
+                             auto r = parse_sql(sql, dialect);
+                             if (!r.ok()) ++failed;
+                           }
+                           return failed;
+                         },
+                         n});
+  };
+  parse_workload("parse", DialectType::Generic);
   // MySQL's reading of the same statements, against the generic one above.
-  workloads.push_back({"parse mysql",
-                       [&] {
-                         std::size_t failed = 0;
-                         for (const auto& sql : statements) {
-                           auto r = parse_sql(sql, DialectType::MySQL);
-                           if (!r.ok()) ++failed;
-                         }
-                         return failed;
-                       },
-                       n});
+  parse_workload("parse mysql", DialectType::MySQL);
   workloads.push_back({"parse+generate",
                        [&] {
                          std::size_t failed = 0;
@@ -383,36 +378,22 @@ int main(int argc, char** argv) {
                          input->lines.size()});
   }
   const TranspileOptions options;
-  workloads.push_back({"transpile duckdb->tsql",
-                       [&] {
-                         std::size_t failed = 0;
-                         for (const auto& sql : statements) {
-                           auto r = transpile_sql(duckdb, sql, tsql, options);
-                           if (!r.ok()) ++failed;
-                         }
-                         return failed;
-                       },
-                       n});
-  workloads.push_back({"transpile mysql->postgresql",
-                       [&] {
-                         std::size_t failed = 0;
-                         for (const auto& sql : statements) {
-                           auto r = transpile_sql(mysql, sql, postgres, options);
-                           if (!r.ok()) ++failed;
-                         }
-                         return failed;
-                       },
-                       n});
-  workloads.push_back({"transpile generic->generic",
-                       [&] {
-                         std::size_t failed = 0;
-                         for (const auto& sql : statements) {
-                           auto r = transpile_sql(generic, sql, generic, options);
-                           if (!r.ok()) ++failed;
-                         }
-                         return failed;
-                       },
-                       n});
+  // Each statement transpiled from `read` to `write`, one call each.
+  auto transpile_workload = [&](std::string name, const Dialect& read, const Dialect& write) {
+    workloads.push_back({std::move(name),
+                         [&statements, &options, &read, &write] {
+                           std::size_t failed = 0;
+                           for (const auto& sql : statements) {
+                             auto r = transpile_sql(read, sql, write, options);
+                             if (!r.ok()) ++failed;
+                           }
+                           return failed;
+                         },
+                         n});
+  };
+  transpile_workload("transpile duckdb->tsql", duckdb, tsql);
+  transpile_workload("transpile mysql->postgresql", mysql, postgres);
+  transpile_workload("transpile generic->generic", generic, generic);
   if (!only.empty()) {
     std::erase_if(workloads, [&](const Workload& w) {
       return std::find(only.begin(), only.end(), w.name) == only.end();
