@@ -305,6 +305,7 @@ constexpr void edit_row(D d, F& f) {
   using A = ArrayCallStyle;
   switch (d) {
     case D::Generic:
+      f.pattern_parse = PatternParse::SameLetters;
       // INT8 and its kin as most dialects read them (eight bytes, not bits).
       f.type_name_meanings = kPostgresTypeNames;
       f.unsigned_integer_form = UnsignedIntegerForm::Kept;
@@ -317,6 +318,7 @@ constexpr void edit_row(D d, F& f) {
       f.printf_format_renamed_only = true;
       return;
     case D::PostgreSQL:
+      f.pattern_parse = PatternParse::TemplateCalls;
       f.regexp_instr_empty_pattern_at_start = true;
       f.type_name_meanings = kPostgresTypeNames;
       f.double_casts_round_half_even = true;
@@ -486,6 +488,7 @@ constexpr void edit_row(D d, F& f) {
       f.epoch_days_form = EpochDaysForm::PlusIntervalText;
       return;
     case D::MySQL:
+      f.pattern_parse = PatternParse::StrToDate;
       f.text_array_json_paths_read_both_ways = true;
       f.regexp_instr_empty_pattern_at_start = true;
       f.type_name_meanings = kMysqlTypeNames;
@@ -693,6 +696,7 @@ constexpr void edit_row(D d, F& f) {
       f.datediff_of_days_only = true;
       return;
     case D::DuckDB:
+      f.pattern_parse = PatternParse::Strptime;
       f.text_array_json_paths_read_both_ways = true;
       f.date_diff_counts_boundaries = true;
       f.text_integer_try_cast_under_shape_test = true;
@@ -791,6 +795,7 @@ constexpr void edit_row(D d, F& f) {
       f.date_sub_from_hive = true;
       return;
     case D::BigQuery:
+      f.pattern_parse = PatternParse::SafeCastFormat;
       f.date_add_by_unit_interval = true;
       f.regexp_extract_writes_group_zero = true;
       f.set_operation_quantifier = SetOperationQuantifier::DistinctWritten;
@@ -829,6 +834,7 @@ constexpr void edit_row(D d, F& f) {
       f.date_sub_from_hive = true;
       return;
     case D::Snowflake:
+      f.pattern_parse = PatternParse::TryToCalls;
       f.type_name_meanings = kSnowflakeTypeNames;
       f.to_date_format_in_template_tokens = true;
       f.unit_date_add_as_dateadd = true;
@@ -893,6 +899,7 @@ constexpr void edit_row(D d, F& f) {
       f.date_sub_from_hive = true;
       return;
     case D::TSQL:
+      f.pattern_parse = PatternParse::TemplateCalls;
       f.generate_date_array_kept = true;
       f.array_length_with_dimension = true;
       f.offset_rows_mark_dropped = true;
@@ -953,6 +960,7 @@ constexpr void edit_row(D d, F& f) {
       f.datediff_unit_first_call = false;
       return;
     case D::Oracle:
+      f.pattern_parse = PatternParse::ModelTruncated;
       f.regexp_match_parameters = true;
       f.add_months_keeps_month_end = true;
       f.add_months_day_kept = AddMonthsDayKept::DaysTakenBack;
@@ -984,6 +992,7 @@ constexpr void edit_row(D d, F& f) {
       f.interval_move_form = IntervalMoveForm::DaySumsAndAddMonths;
       return;
     case D::Hive:
+      f.pattern_parse = PatternParse::SameLetters;
       f.select_into_as_create_table = true;
       f.set_operation_quantifier = SetOperationQuantifier::DistinctDropped;
       f.date_add_of_two_is_days = true;
@@ -1090,6 +1099,7 @@ constexpr void edit_row(D d, F& f) {
       f.null_column_mark_dropped = false;
       return;
     case D::Trino:
+      f.pattern_parse = PatternParse::DateParse;
       f.date_diff_counts_whole_units = true;
       f.array_overlap_call = {"ARRAYS_OVERLAP", ArrayOverlapNulls::UnknownWhenNullHeld, {}};
       f.select_into_as_create_table = true;
@@ -1211,6 +1221,7 @@ constexpr void edit_row(D d, F& f) {
       f.date_sub_from_hive = false;
       return;
     case D::Drill:
+      f.pattern_parse = PatternParse::SameLetters;
       f.nulls_placement = NullsPlacement::AlwaysLast;
       f.set_operation_quantifier = SetOperationQuantifier::DistinctDropped;
       f.date_add_interval_value_call = true;
@@ -1220,6 +1231,7 @@ constexpr void edit_row(D d, F& f) {
       f.epoch_days_form = EpochDaysForm::DateAddInterval;
       return;
     case D::Teradata:
+      f.pattern_parse = PatternParse::ModelCast;
       f.set_operation_quantifier = SetOperationQuantifier::DistinctDropped;
       f.to_char_date_format_models = true;
       f.to_char_source_model_reading = ToCharModelReading::Listed;
@@ -1268,6 +1280,7 @@ constexpr void edit_row(D d, F& f) {
       f.array_remove_node = true;
       return;
     case D::Exasol:
+      f.pattern_parse = PatternParse::ModelCast;
       f.nulls_placement = NullsPlacement::AlwaysLast;
       f.to_char_date_format_models = true;
       f.to_char_source_model_reading = ToCharModelReading::Listed;
@@ -1276,6 +1289,7 @@ constexpr void edit_row(D d, F& f) {
       f.regexp_search_widened_to_whole_text = true;
       return;
     case D::Hana:
+      f.pattern_parse = PatternParse::ModelCast;
       f.month_end_add_months_name = "ADD_MONTHS_LAST";
       f.current_time_as_getdate = true;
       f.dummy_is_one_row_table = true;
@@ -1284,6 +1298,7 @@ constexpr void edit_row(D d, F& f) {
       f.type_name_meanings = kPostgresTypeNames;
       return;
     case D::Vertica:
+      f.pattern_parse = PatternParse::TemplateCalls;
       f.type_name_meanings = kVerticaTypeNames;
       f.to_char_date_format_models = true;
       f.to_char_source_model_reading = ToCharModelReading::FillPerElement;
@@ -1295,10 +1310,12 @@ constexpr void edit_row(D d, F& f) {
       f.own_node_step = normalize_vertica_source_node;
       return;
     case D::DataFusion:
+      f.pattern_parse = PatternParse::StrftimeCalls;
       f.nulls_placement = NullsPlacement::AlwaysLast;
       f.now_is_statement_timestamp = true;
       return;
     case D::Dremio:
+      f.pattern_parse = PatternParse::ModelCast;
       f.between_symmetric_kept = true;
       f.nulls_placement = NullsPlacement::AlwaysLast;
       f.date_add_needs_interval_unit = true;

@@ -176,6 +176,24 @@ enum class DateCallStyle : std::uint8_t {
   JavaPatternToDate,
 };
 
+// Target: how it reads a text as a moment by a pattern of Java letters
+// (the Hive family's TO_TIMESTAMP(s, 'yyyy-MM-dd HH:mm:ss') and TO_DATE(s,
+// pattern)): the notation the pattern is written in and the calls that read
+// it, one row each of the table in scalar_formats.cpp.
+enum class PatternParse : std::uint8_t {
+  None,            // no such parse known: reported
+  SameLetters,     // it reads the letters as the Hive family does: kept
+  DateParse,       // DATE_PARSE(s, MySQL codes); a date by CAST AS DATE
+  SafeCastFormat,  // SAFE_CAST(s AS TIMESTAMP FORMAT template); CAST AS DATE
+  TryToCalls,      // TRY_TO_TIMESTAMP and TRY_TO_DATE(s, Snowflake tokens)
+  Strptime,        // STRPTIME(s, strftime codes); a date by TRY_STRPTIME
+  TemplateCalls,   // TO_TIMESTAMP and TO_DATE(s, template)
+  StrftimeCalls,   // TO_TIMESTAMP(s, strftime codes); CAST AS DATE
+  ModelTruncated,  // TO_TIMESTAMP(s, model elements); a date by its TRUNC
+  ModelCast,       // TO_TIMESTAMP(s, model elements); CAST AS DATE
+  StrToDate,       // STR_TO_DATE(s, MySQL codes), cast; reported as looser
+};
+
 // How a target writes BigQuery's TIMESTAMP_DIFF, DATETIME_DIFF and TIME_DIFF
 // (a, b, unit) where its date calls have no form of their own.
 // How a target's TO_CHAR reads a source's date-time format model (Oracle's
@@ -496,6 +514,7 @@ struct NormalizationFeatures {
   // DATE_TRUNC's argument order where the unit is a string.
   DateTruncArguments date_trunc_arguments = DateTruncArguments::Other;
   DateCallStyle date_call_style = DateCallStyle::Other;
+  PatternParse pattern_parse = PatternParse::None;
   IntervalMoveForm interval_move_form = IntervalMoveForm::Kept;
   ClockDiffForm clock_diff_form = ClockDiffForm::TimestampdiffCall;
   RegexpFlagLetters regexp_flag_letters = RegexpFlagLetters::Other;

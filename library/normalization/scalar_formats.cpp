@@ -299,6 +299,105 @@ Result<Expression> snowflake_to_date(Expression node, const NormalizationContext
   return Expression::make<K::TsOrDsToDate>(std::move(parse));
 }
 
+// The Hive family's parse of a text by a pattern of Java letters, as each
+// target reads it (its row's `pattern_parse`): the notation the pattern is
+// written in, the call that gives the moment and the one that gives the
+// date. The letters are never left for a target to read as its own codes
+// ("mm" is the month in template elements, the minute in Java's).
+enum class DateOfParse : std::uint8_t {
+  Own,           // the date call gives a date
+  Cast,          // CAST(parse AS DATE)
+  ViaTimestamp,  // CAST(CAST(parse AS TIMESTAMP) AS DATE)
+  Truncated,     // TRUNC(parse): a DATE there keeps the clock
+};
+struct PatternParseRow {
+  PatternParse parse;
+  FormatStyle style;
+  // Its call of (text, pattern) giving the moment; empty for SAFE_CAST(text
+  // AS TIMESTAMP FORMAT pattern).
+  std::string_view timestamp_call;
+  // Its call giving the date; empty where the date is had from the moment.
+  std::string_view date_call;
+  DateOfParse date_of;
+  // The moment's call gives a DATE of a pattern without a clock: it is cast
+  // to a timestamp of microseconds.
+  bool timestamp_cast;
+  // Non-empty: how the call reads a text more loosely, reported.
+  std::string_view looser;
+};
+using PP = PatternParse;
+constexpr std::string_view kLooserStrToDate =
+    "STR_TO_DATE reads more loosely (it takes a text that goes on past the format, and a day the month does "
+    "not have)";
+constexpr PatternParseRow kPatternParses[] = {
+    {PP::None, FormatStyle::Java, {}, {}, DateOfParse::Own, false, {}},
+    {PP::SameLetters, FormatStyle::Java, {}, {}, DateOfParse::Own, false, {}},
+    {PP::DateParse, FormatStyle::MySQL, "DATE_PARSE", {}, DateOfParse::Cast, false, {}},
+    {PP::SafeCastFormat, FormatStyle::Template, {}, {}, DateOfParse::Cast, false, {}},
+    {PP::TryToCalls, FormatStyle::Snowflake, "TRY_TO_TIMESTAMP", "TRY_TO_DATE", DateOfParse::Own, false, {}},
+    {PP::Strptime, FormatStyle::Strftime, "STRPTIME", "TRY_STRPTIME", DateOfParse::ViaTimestamp, false, {}},
+    {PP::TemplateCalls, FormatStyle::Template, "TO_TIMESTAMP", "TO_DATE", DateOfParse::Own, false, {}},
+    {PP::StrftimeCalls, FormatStyle::Strftime, "TO_TIMESTAMP", {}, DateOfParse::Cast, false, {}},
+    {PP::ModelTruncated, FormatStyle::Model, "TO_TIMESTAMP", {}, DateOfParse::Truncated, false, {}},
+    {PP::ModelCast, FormatStyle::Model, "TO_TIMESTAMP", {}, DateOfParse::Cast, false, {}},
+    {PP::StrToDate, FormatStyle::MySQL, "STR_TO_DATE", {}, DateOfParse::Cast, true, kLooserStrToDate},
+};
+constexpr bool pattern_parses_in_order() {
+  for (std::size_t i = 0; i < std::size(kPatternParses); ++i) {
+    if (static_cast<std::size_t>(kPatternParses[i].parse) != i) return false;
+  }
+  return std::size(kPatternParses) == static_cast<std::size_t>(PP::StrToDate) + 1;
+}
+static_assert(pattern_parses_in_order());
+
+const PatternParseRow& pattern_parse_row(const NormalizationContext& c) {
+  return kPatternParses[static_cast<std::size_t>(target_row(c).pattern_parse)];
+}
+
+// The moment of the call's text read by its Java pattern (a string
+// literal), or its date, as the target's row has it; a pattern the target
+// has no codes for, and a target with no such parse, are reported.
+Result<Expression> parsed_by_pattern(Expression node, bool date, const NormalizationContext& c) {
+  const std::string_view function = date ? "TO_DATE" : "TO_TIMESTAMP";
+  const PatternParseRow& row = pattern_parse_row(c);
+  if (row.parse == PP::None) return decline(std::move(node), c, concat(function, " with a format pattern"));
+  if (!row.looser.empty()) TW_CHECK(declining(c, concat(function, " of a text ", row.looser)));
+  auto& a = args_of(node);
+  Expression x = std::move(a[0]);
+  TW_TRY(Expression f, format_for(std::move(a[1]), FormatStyle::Java, row.style, function, c));
+  if (date && !row.date_call.empty()) {
+    Expression parsed = call(row.date_call, exprs(std::move(x), std::move(f)));
+    switch (row.date_of) {
+      case DateOfParse::ViaTimestamp:
+        return make_cast(make_cast(std::move(parsed), timestamp_type()), date_type());
+      case DateOfParse::Cast:
+        return make_cast(std::move(parsed), date_type());
+      case DateOfParse::Truncated:
+        return call("TRUNC", exprs(std::move(parsed)));
+      case DateOfParse::Own:
+        return parsed;
+    }
+  }
+  Expression moment;
+  if (row.timestamp_call.empty()) {
+    ast::Cast safe;
+    safe.this_ = std::move(x);
+    safe.to = timestamp_type();
+    safe.format = std::move(f);
+    moment = make_safe_cast_node(std::move(safe));
+  } else {
+    moment = call(row.timestamp_call, exprs(std::move(x), std::move(f)));
+  }
+  if (date) {
+    if (row.date_of == DateOfParse::Truncated) return call("TRUNC", exprs(std::move(moment)));
+    return make_cast(std::move(moment), date_type());
+  }
+  if (!row.timestamp_cast) return moment;
+  DT::Timestamp micros;
+  micros.precision = 6;
+  return make_cast(std::move(moment), DT{micros});
+}
+
 }  // namespace
 
 Result<Expression> to_date_call(Expression node, const NormalizationContext& c) {
@@ -326,51 +425,24 @@ Result<Expression> to_date_call(Expression node, const NormalizationContext& c) 
     return call("TO_DATE", exprs(std::move(x)));
   };
   if (n == 1) return iso_date(std::move(a[0]));
+  const bool same_letters = target_row(c).pattern_parse == PP::SameLetters;
   const std::string* f = plain_string_text(a[1]);
   if (!f) {
-    if (c.to(kHiveFamily)) return call("TO_DATE", exprs(std::move(a[0]), std::move(a[1])));
+    if (same_letters) return call("TO_DATE", exprs(std::move(a[0]), std::move(a[1])));
     return decline(call("TO_DATE", exprs(std::move(a[0]), std::move(a[1]))), c,
                    "TO_DATE with a non-literal format");
   }
   // The family's pattern parse is strict where the plain conversion is
   // lenient: it keeps its format there.
-  if (*f == "yyyy-MM-dd" && !c.to(kHiveFamily)) return iso_date(std::move(a[0]));
-  Expression x = std::move(a[0]);
+  if (*f == "yyyy-MM-dd" && !same_letters) return iso_date(std::move(a[0]));
   // TO_DATE of one argument only: the date of the pattern's epoch seconds.
   if (writes_date_calls(c, S::DayAndMonthCalls)) {
-    return call("TO_DATE", exprs(call("FROM_UNIXTIME",
-                                      exprs(call("UNIX_TIMESTAMP", exprs(std::move(x), std::move(a[1])))))));
+    return call(
+        "TO_DATE",
+        exprs(call("FROM_UNIXTIME", exprs(call("UNIX_TIMESTAMP", exprs(std::move(a[0]), std::move(a[1])))))));
   }
-  if (c.to(kTrinoFamily)) {
-    TW_TRY(Expression g, format_for(std::move(a[1]), FormatStyle::Java, FormatStyle::MySQL, "TO_DATE", c));
-    return make_cast(call("DATE_PARSE", exprs(std::move(x), std::move(g))), date_type());
-  }
-  if (writes_date_calls(c, S::DatetimeIntervalCalls)) {
-    TW_TRY(Expression g, format_for(std::move(a[1]), FormatStyle::Java, FormatStyle::Template, "TO_DATE", c));
-    ast::Cast safe;
-    safe.this_ = std::move(x);
-    safe.to = timestamp_type();
-    safe.format = std::move(g);
-    return make_cast(make_safe_cast_node(std::move(safe)), date_type());
-  }
-  if (writes_date_calls(c, S::DateaddOfTimestamps)) {
-    // Snowflake reads "mm" as months: the letters are translated too.
-    TW_TRY(Expression g,
-           format_for(std::move(a[1]), FormatStyle::Java, FormatStyle::Snowflake, "TO_DATE", c));
-    return call("TRY_TO_DATE", exprs(std::move(x), std::move(g)));
-  }
-  if (writes_date_calls(c, S::IntervalValueSums)) {
-    TW_TRY(Expression g, format_for(std::move(a[1]), FormatStyle::Java, FormatStyle::Strftime, "TO_DATE", c));
-    return make_cast(make_cast(call("TRY_STRPTIME", exprs(std::move(x), std::move(g))), timestamp_type()),
-                     date_type());
-  }
-  // PostgreSQL's and Redshift's TO_DATE read template elements, where "mm"
-  // is the month: the pattern letters are translated.
-  if (c.to(kPgRedshift)) {
-    TW_TRY(Expression g, format_for(std::move(a[1]), FormatStyle::Java, FormatStyle::Template, "TO_DATE", c));
-    return call("TO_DATE", exprs(std::move(x), std::move(g)));
-  }
-  return call("TO_DATE", exprs(std::move(x), std::move(a[1])));
+  if (same_letters) return call("TO_DATE", exprs(std::move(a[0]), std::move(a[1])));
+  return parsed_by_pattern(std::move(node), true, c);
 }
 
 Result<Expression> to_timestamp_call(Expression node, const NormalizationContext& c) {
@@ -385,41 +457,9 @@ Result<Expression> to_timestamp_call(Expression node, const NormalizationContext
       return call("FROM_UNIXTIME", exprs(std::move(a[0])));
     return node;
   }
-  if (n != 2 || !c.from(kHiveFamily) || c.to(kHiveFamily)) return node;
+  if (n != 2 || !c.from(kHiveFamily) || target_row(c).pattern_parse == PP::SameLetters) return node;
   if (!plain_string_text(a[1])) return decline(std::move(node), c, "TO_TIMESTAMP with a non-literal format");
-  // A pattern of letters (yyyy-MM-dd HH:mm:ss) in the target's own codes;
-  // each target's parse of a pattern otherwise reads it as its own ("mm"
-  // as the month in template elements, as the minute in Java's).
-  if (writes_date_calls(c, S::IntervalValueSums)) {
-    TW_TRY(Expression f,
-           format_for(std::move(a[1]), FormatStyle::Java, FormatStyle::Strftime, "TO_TIMESTAMP", c));
-    return call("STRPTIME", exprs(std::move(a[0]), std::move(f)));
-  }
-  if (c.to(kTrinoFamily)) {
-    TW_TRY(Expression f,
-           format_for(std::move(a[1]), FormatStyle::Java, FormatStyle::MySQL, "TO_TIMESTAMP", c));
-    return call("DATE_PARSE", exprs(std::move(a[0]), std::move(f)));
-  }
-  if (writes_date_calls(c, S::DatetimeIntervalCalls)) {
-    TW_TRY(Expression f,
-           format_for(std::move(a[1]), FormatStyle::Java, FormatStyle::Template, "TO_TIMESTAMP", c));
-    ast::Cast safe;
-    safe.this_ = std::move(a[0]);
-    safe.to = timestamp_type();
-    safe.format = std::move(f);
-    return make_safe_cast_node(std::move(safe));
-  }
-  if (writes_date_calls(c, S::DateaddOfTimestamps)) {
-    TW_TRY(Expression f,
-           format_for(std::move(a[1]), FormatStyle::Java, FormatStyle::Snowflake, "TO_TIMESTAMP", c));
-    return call("TRY_TO_TIMESTAMP", exprs(std::move(a[0]), std::move(f)));
-  }
-  if (c.to(kPgRedshift)) {
-    TW_TRY(Expression f,
-           format_for(std::move(a[1]), FormatStyle::Java, FormatStyle::Template, "TO_TIMESTAMP", c));
-    return call("TO_TIMESTAMP", exprs(std::move(a[0]), std::move(f)));
-  }
-  return node;
+  return parsed_by_pattern(std::move(node), false, c);
 }
 
 Result<Expression> monthname_call(Expression node, const NormalizationContext& c) {

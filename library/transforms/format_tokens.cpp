@@ -361,42 +361,43 @@ std::optional<PercentFormat> snowflake_format_to_percent(std::string_view format
 namespace {
 
 // One date or time field and its token in each notation (strftime, MySQL,
-// Java, template, Snowflake); an empty token has no counterpart. Rows after the first
-// for a field are further spellings that are read but never written.
+// Java, template, Snowflake, the model elements of a parse); an empty token
+// has no counterpart. Rows after the first for a field are further
+// spellings that are read but never written.
 struct FieldToken {
   std::uint8_t field;
-  std::string_view token[5];
+  std::string_view token[6];
 };
 constexpr FieldToken kFieldTokens[] = {
-    {0, {"%Y", "%Y", "yyyy", "YYYY", "YYYY"}},
-    {1, {"%y", "%y", "yy", "YY", "YY"}},
-    {2, {"%m", "%m", "MM", "MM", "MM"}},
-    {3, {"%-m", "%c", "M", "FMMM", ""}},
-    {4, {"%B", "%M", "MMMM", "FMMonth", "MMMM"}},
-    {5, {"%b", "%b", "MMM", "Mon", "MON"}},
-    {6, {"%d", "%d", "dd", "DD", "DD"}},
-    {7, {"%-d", "%e", "d", "FMDD", ""}},
-    {8, {"%j", "%j", "DDD", "DDD", ""}},
-    {9, {"%A", "%W", "EEEE", "FMDay", ""}},
-    {10, {"%a", "%a", "EEE", "Dy", "DY"}},
-    {11, {"%H", "%H", "HH", "HH24", "HH24"}},
-    {12, {"%-H", "%k", "H", "FMHH24", ""}},
-    {13, {"%I", "%h", "hh", "HH12", "HH12"}},
-    {14, {"%-I", "%l", "h", "FMHH12", ""}},
-    {15, {"%M", "%i", "mm", "MI", "MI"}},
-    {16, {"%-M", "", "m", "FMMI", ""}},
-    {17, {"%S", "%S", "ss", "SS", "SS"}},
-    {18, {"%-S", "", "s", "FMSS", ""}},
-    {19, {"%f", "%f", "SSSSSS", "US", "FF6"}},
-    {20, {"%p", "%p", "a", "AM", "AM"}},
-    {21, {"%Z", "", "z", "TZ", ""}},
-    {22, {"%z", "", "Z", "OF", ""}},
-    {23, {"%G", "%x", "", "IYYY", ""}},
-    {24, {"%V", "%v", "", "IW", ""}},
-    {25, {"", "%D", "", "FMDDth", ""}},
-    {17, {"", "%s", "", "", ""}},
-    {13, {"", "%I", "", "", ""}},
-    {7, {"%e", "", "", "", ""}},
+    {0, {"%Y", "%Y", "yyyy", "YYYY", "YYYY", "YYYY"}},
+    {1, {"%y", "%y", "yy", "YY", "YY", "YY"}},
+    {2, {"%m", "%m", "MM", "MM", "MM", "MM"}},
+    {3, {"%-m", "%c", "M", "FMMM", "", "MM"}},
+    {4, {"%B", "%M", "MMMM", "FMMonth", "MMMM", "MONTH"}},
+    {5, {"%b", "%b", "MMM", "Mon", "MON", "MON"}},
+    {6, {"%d", "%d", "dd", "DD", "DD", "DD"}},
+    {7, {"%-d", "%e", "d", "FMDD", "", "DD"}},
+    {8, {"%j", "%j", "DDD", "DDD", "", "DDD"}},
+    {9, {"%A", "%W", "EEEE", "FMDay", "", "DAY"}},
+    {10, {"%a", "%a", "EEE", "Dy", "DY", "DY"}},
+    {11, {"%H", "%H", "HH", "HH24", "HH24", "HH24"}},
+    {12, {"%-H", "%k", "H", "FMHH24", "", "HH24"}},
+    {13, {"%I", "%h", "hh", "HH12", "HH12", "HH12"}},
+    {14, {"%-I", "%l", "h", "FMHH12", "", "HH12"}},
+    {15, {"%M", "%i", "mm", "MI", "MI", "MI"}},
+    {16, {"%-M", "", "m", "FMMI", "", "MI"}},
+    {17, {"%S", "%S", "ss", "SS", "SS", "SS"}},
+    {18, {"%-S", "", "s", "FMSS", "", "SS"}},
+    {19, {"%f", "%f", "SSSSSS", "US", "FF6", "FF6"}},
+    {20, {"%p", "%p", "a", "AM", "AM", "AM"}},
+    {21, {"%Z", "", "z", "TZ", "", ""}},
+    {22, {"%z", "", "Z", "OF", "", ""}},
+    {23, {"%G", "%x", "", "IYYY", "", ""}},
+    {24, {"%V", "%v", "", "IW", "", ""}},
+    {25, {"", "%D", "", "FMDDth", "", ""}},
+    {17, {"", "%s", "", "", "", ""}},
+    {13, {"", "%I", "", "", "", ""}},
+    {7, {"%e", "", "", "", "", ""}},
 };
 
 // Shorthands read as the tokens they stand for.
@@ -408,7 +409,14 @@ constexpr Shorthand kShorthands[] = {{"%F", "%Y-%m-%d"}, {"%T", "%H:%M:%S"}};
 constexpr Shorthand kMySQLShorthands[] = {{"%T", "%H:%i:%S"}, {"%F", "%Y-%m-%d"}};
 
 std::size_t index_of(FormatStyle s) {
-  return s == FormatStyle::JavaParse ? index_of(FormatStyle::Java) : static_cast<std::size_t>(s);
+  switch (s) {
+    case FormatStyle::JavaParse:
+      return index_of(FormatStyle::Java);
+    case FormatStyle::Model:
+      return 5;
+    default:
+      return static_cast<std::size_t>(s);
+  }
 }
 
 // The field written in place of a padded one when parsing (two-digit
@@ -461,6 +469,7 @@ class FormatWriter {
         return;
       case FormatStyle::Template:
       case FormatStyle::Snowflake:
+      case FormatStyle::Model:
         if (is_ascii_letter(ch)) return quoted(ch, '"');
         close();
         out_ += ch;

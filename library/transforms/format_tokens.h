@@ -19,8 +19,12 @@ namespace tarnwick {
 // minutes), Java pattern letters ("yyyy"), templates ("YYYY", "HH24") and
 // Snowflake's tokens. JavaParse writes pattern letters without padding
 // ("d/M/yyyy"), which read one or two digits where the padded letters
-// demand two. Strftime, MySQL and Java are read; every notation is written.
-enum class FormatStyle : std::uint8_t { Strftime, MySQL, Java, Template, Snowflake, JavaParse };
+// demand two. Model writes the elements a format model's parse reads
+// (Oracle's TO_TIMESTAMP: YYYY MM DD HH24 MI SS FF6 AM, names as MONTH and
+// DAY), with no fill mode: a padded element reads one digit or two there,
+// and it has no time zone. Strftime, MySQL and Java are read; every
+// notation is written.
+enum class FormatStyle : std::uint8_t { Strftime, MySQL, Java, Template, Snowflake, JavaParse, Model };
 struct ConvertedFormat {
   std::string text;
   // False when a token had no equivalent in the target notation (it was

@@ -44,6 +44,14 @@ TEST(DateFormats, TranslateWholeTokensAndKeepLiteralText) {
       {"%F %T", FormatStyle::Strftime, FormatStyle::JavaParse, "yyyy-M-d H:m:s", true},
       {"%M %d, %Y %T", FormatStyle::MySQL, FormatStyle::Java, "MMMM dd, yyyy HH:mm:ss", true},
       {"", FormatStyle::Strftime, FormatStyle::Java, "", true},
+      // A parse's model elements: unpadded letters read as the padded
+      // elements, names in capitals, microseconds as FF6; a time zone has
+      // no element a parse reads alike.
+      {"d/M/yyyy h:m:s a", FormatStyle::Java, FormatStyle::Model, "DD/MM/YYYY HH12:MI:SS AM", true},
+      {"EEEE dd MMMM yyyy HH:mm:ss.SSSSSS", FormatStyle::Java, FormatStyle::Model,
+       "DAY DD MONTH YYYY HH24:MI:SS.FF6", true},
+      {"yyyy-MM-dd'T'HH:mm", FormatStyle::Java, FormatStyle::Model, "YYYY-MM-DD\"T\"HH24:MI", true},
+      {"yyyy-MM-dd HH:mm z", FormatStyle::Java, FormatStyle::Model, "YYYY-MM-DD HH24:MI z", false},
   };
   for (const Row& r : rows) {
     const auto out = convert_format(r.text, r.from, r.to);
