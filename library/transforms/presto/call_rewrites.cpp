@@ -174,8 +174,13 @@ bool capital_elements(std::string_view format) {
 Result<PercentFormatLiteral> percent_format_literal(Expression format, std::string_view dialect) {
   const std::string* text = string_literal_text(format);
   if (!text) return PercentFormatLiteral{std::move(format), false};
-  if (!capital_elements(*text))
-    return PercentFormatLiteral{make_string_literal(convert_presto_date_format(*text)), false};
+  if (!capital_elements(*text)) {
+    // Small letters (yyyy-mm-dd) are the same elements: a format of them
+    // without a clock gives a date as the capitals' does.
+    const std::optional<PercentFormat> elements = snowflake_format_to_percent(*text);
+    return PercentFormatLiteral{make_string_literal(convert_presto_date_format(*text)),
+                                elements && !elements->has_time};
+  }
   // Each element as its MySQL-style code (%Y-%m-%d %H:%i:%s); an element
   // with none (fractions of a second, a time zone, ...) is reported rather
   // than copied, which DATE_PARSE would read as literal text.

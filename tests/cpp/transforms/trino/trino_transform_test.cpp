@@ -21,7 +21,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         WriteCase{"to_date_one_arg", "SELECT to_date(x)", D::Generic, D::Trino, "SELECT CAST(x AS DATE)"},
         WriteCase{"to_date_format_converted", "SELECT to_date(x, 'yyyy-mm-dd')", D::Generic, D::Trino,
-                  "SELECT DATE_PARSE(x, '%Y-%m-%d')"},
+                  "SELECT CAST(DATE_PARSE(x, '%Y-%m-%d') AS DATE)"},
         WriteCase{"to_timestamp_one_arg", "SELECT to_timestamp(x)", D::Generic, D::Trino,
                   "SELECT CAST(x AS TIMESTAMP)"},
         WriteCase{"to_char_format_converted", "SELECT to_char(d, 'yyyy-mm-dd')", D::Generic, D::Trino,
