@@ -319,6 +319,7 @@ constexpr void edit_row(D d, F& f) {
       return;
     case D::PostgreSQL:
       f.pattern_parse = PatternParse::TemplateCalls;
+      f.date_of_value_form = DateOfValueForm::Cast;  // TO_DATE takes a format
       f.regexp_instr_empty_pattern_at_start = true;
       f.type_name_meanings = kPostgresTypeNames;
       f.double_casts_round_half_even = true;
@@ -476,6 +477,7 @@ constexpr void edit_row(D d, F& f) {
       f.day_count_as_date_subtraction = true;
       [[fallthrough]];
     case D::RisingWave:
+      f.date_of_value_form = DateOfValueForm::Cast;  // TO_DATE takes a format
       f.type_name_meanings = kPostgresTypeNames;
       f.to_char_date_format_models = true;
       f.to_char_source_model_reading = ToCharModelReading::FillPerElement;
@@ -1295,9 +1297,11 @@ constexpr void edit_row(D d, F& f) {
       f.dummy_is_one_row_table = true;
       return;
     case D::CockroachDB:
+      f.date_of_value_form = DateOfValueForm::Cast;  // TO_DATE takes a format
       f.type_name_meanings = kPostgresTypeNames;
       return;
     case D::Vertica:
+      f.date_of_value_form = DateOfValueForm::Cast;  // TO_DATE takes a format
       f.pattern_parse = PatternParse::TemplateCalls;
       f.type_name_meanings = kVerticaTypeNames;
       f.to_char_date_format_models = true;

@@ -404,16 +404,19 @@ Result<Expression> to_date_call(Expression node, const NormalizationContext& c) 
   const std::size_t n = arity(node);
   if (n < 1 || n > 2) return node;
   auto& a = args_of(node);
-  if (n == 1 && source_row(c).to_date_of_one_is_date_of_value) {
+  // The date of a value in the target's form.
+  auto date_of_value = [&](Expression x) -> Expression {
     switch (target_row(c).date_of_value_form) {
       case DateOfValueForm::Cast:
-        return make_cast(std::move(a[0]), date_type());
+        return make_cast(std::move(x), date_type());
       case DateOfValueForm::DateCall:
-        return call("DATE", exprs(std::move(a[0])));
+        return call("DATE", exprs(std::move(x)));
       case DateOfValueForm::ToDateCall:
-        return call("TO_DATE", exprs(std::move(a[0])));
+        break;
     }
-  }
+    return call("TO_DATE", exprs(std::move(x)));
+  };
+  if (n == 1 && source_row(c).to_date_of_one_is_date_of_value) return date_of_value(std::move(a[0]));
   if (n == 2 && source_row(c).to_date_format_in_template_tokens && c.to(kHiveFamily))
     return snowflake_to_date(std::move(node), c);
   if (!c.from(kHiveFamily)) return node;
@@ -422,7 +425,7 @@ Result<Expression> to_date_call(Expression node, const NormalizationContext& c) 
       return call("TRY_TO_DATE", exprs(std::move(x), make_string_literal("yyyy-mm-DD")));
     if (writes_date_calls(c, S::IntervalValueSums)) return try_cast(std::move(x), date_type());
     if (c.to(kTrinoFamily)) return make_cast(make_cast(std::move(x), timestamp_type()), date_type());
-    return call("TO_DATE", exprs(std::move(x)));
+    return date_of_value(std::move(x));
   };
   if (n == 1) return iso_date(std::move(a[0]));
   const bool same_letters = target_row(c).pattern_parse == PP::SameLetters;
