@@ -10,6 +10,7 @@
 #include "expressions/nodes/shared_records.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -169,24 +170,39 @@ bool capital_elements(std::string_view format) {
   return true;
 }
 
+// Whether a letter of a %-code format is no code's: an element the
+// conversion left as it was.
+bool letters_left(std::string_view codes) {
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    if (codes[i] == '%') {
+      ++i;
+    } else if (is_ascii_letter(codes[i])) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 Result<PercentFormatLiteral> percent_format_literal(Expression format, std::string_view dialect) {
   const std::string* text = string_literal_text(format);
   if (!text) return PercentFormatLiteral{std::move(format), false};
-  if (!capital_elements(*text)) {
-    // Small letters (yyyy-mm-dd) are the same elements: a format of them
-    // without a clock gives a date as the capitals' does.
-    const std::optional<PercentFormat> elements = snowflake_format_to_percent(*text);
-    return PercentFormatLiteral{make_string_literal(convert_presto_date_format(*text)),
-                                elements && !elements->has_time};
-  }
   // Each element as its MySQL-style code (%Y-%m-%d %H:%i:%s); an element
   // with none (fractions of a second, a time zone, ...) is reported rather
   // than copied, which DATE_PARSE would read as literal text.
   std::optional<PercentFormat> percent = snowflake_format_to_percent(*text);
   ConvertedFormat codes;
   if (percent) codes = convert_format(percent->text, FormatStyle::Strftime, FormatStyle::MySQL);
+  if (!capital_elements(*text)) {
+    // Small letters (yyyy-mm-dd) are the same elements: a format of them
+    // without a clock gives a date as the capitals' does. An element the
+    // small letters' table leaves as it was (DD, mon, quoted text) takes
+    // the elements' codes, where they read the whole format.
+    std::string small = convert_presto_date_format(*text);
+    if (letters_left(small) && percent && codes.exact) small = std::move(codes.text);
+    return PercentFormatLiteral{make_string_literal(std::move(small)), percent && !percent->has_time};
+  }
   if (!percent || !codes.exact) {
     return Error::unsupported(concat("the date format '", *text, "'"), std::string(dialect));
   }
