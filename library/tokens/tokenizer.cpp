@@ -75,6 +75,17 @@ constexpr std::array<std::uint8_t, 256> make_ascii_classes() {
 }
 constexpr std::array<std::uint8_t, 256> kAscii = make_ascii_classes();
 
+// The same for well-formed UTF-8, where the lead byte of a character past
+// ASCII is taken as the start of a word: the fast scan tests a word start
+// once for both kinds of text, and a character that is no letter ends the
+// word scan before it, with an empty word left to the general rules.
+constexpr std::array<std::uint8_t, 256> make_utf8_classes() {
+  std::array<std::uint8_t, 256> t = make_ascii_classes();
+  for (int b = 0xC0; b < 0x100; ++b) t[static_cast<std::size_t>(b)] = kIdentStart;
+  return t;
+}
+constexpr std::array<std::uint8_t, 256> kUtf8Starts = make_utf8_classes();
+
 #if defined(__SSE2__)
 // A bit for each of the 16 bytes of `v` that is a letter, digit, `_`, `$` or
 // `@` (`#` is not: the scalar loop decides about `#-` and `#>`).
@@ -988,8 +999,9 @@ class Scanner {
     while (p < n) {
       const std::uint32_t c = s[p];
       // A byte past ASCII belongs to no class and to no list of characters
-      // below, so it is asked about only after every test for ASCII.
-      const std::uint8_t cls = kAscii[c];
+      // below but for the lead of a character in UTF-8, which is tested as
+      // the start of a word.
+      const std::uint8_t cls = kUtf8 ? kUtf8Starts[c] : kAscii[c];
       if (cls & kBlank) {
         ++p;
         continue;
@@ -1007,7 +1019,9 @@ class Scanner {
       TokenType type;
       const auto next = [&](std::uint32_t i) -> std::uint32_t { return i < n ? s[i] : 0x100u; };
       // The word from start to p as a name or keyword token; false where it
-      // is a string prefix (x'..', r"..", u&'..') or `not=`, the word rule's.
+      // is a string prefix (x'..', r"..", u&'..') or `not=`, the word rule's,
+      // or, in UTF-8, empty: a character past ASCII that is no letter (an
+      // extra blank, a curly quote), which the general rules read.
       const auto word_token = [&]() -> bool {
         const std::uint32_t len = p - start;
         if (len == 1 || len == 3) {
@@ -1018,8 +1032,12 @@ class Scanner {
           }
         }
         type = TokenType::Var;
-        if (len <= 128) {
+        // One test for both: only a word of 1 to 128 bytes may be a keyword,
+        // and only an empty one is no word.
+        if (len - 1 < 128) {
           if (auto kw = st_.keywords.find_ci_at(bytes_ + start, len, n - start)) type = *kw;
+        } else if (kUtf8 && len == 0) {
+          return false;
         }
         text_end = p;
         return true;
@@ -1091,19 +1109,6 @@ class Scanner {
         ++p;
         type = st_.single_tokens.type_of(c);
         text_end = p;
-      } else if (kUtf8 && c >= 0x80) {
-        // Past ASCII: an extra blank is skipped and a letter starts a word,
-        // read as the ASCII word above is; anything else is left to the
-        // general rules.
-        const std::uint32_t len = utf8_sequence_length(static_cast<unsigned char>(c));
-        const char32_t ch = decode_utf8_at(s + p, len);
-        if (is_extra_blank(ch)) {
-          p += len;
-          continue;
-        }
-        if (!unicode::is_alphanumeric_non_ascii(ch)) break;
-        p = word_end<true>(s, n, p, st_.hash_comments);
-        if (!word_token()) break;
       } else {
         break;
       }
