@@ -259,23 +259,30 @@ TW_INLINE const unsigned char* zero_padded_tail(const unsigned char* end, std::u
 //     statement allocates nothing and looks up an offset with one load).
 //   - A longer one: for each block of sixteen bytes the continuation bytes
 //     before it; for each byte of a block past ASCII the ones before it
-//     within the block (those of an ASCII block, or of one whose count does
-//     not change, are never read, and an ASCII block's are never written:
-//     a text past ASCII only near its start touches little more than a
-//     quarter of its length in tables);
-//     and the zones, the runs of blocks that hold bytes past ASCII, in text
-//     order. Between two zones the count does not change, so a span there
+//     within the block (written as zero, too, for an ASCII block read on
+//     its own near such blocks; the ASCII blocks passed over sixty-four
+//     bytes at a time are never written: a text past ASCII only near its
+//     start touches little more than a quarter of its length in tables);
+//     and the zones, the runs of blocks that hold bytes past ASCII (with
+//     short ASCII gaps taken in), in text order. Between two zones the count does not change, so a span there
 //     moves back by one count (`shift_long_spans`). The check fills the
 //     tables as it reads the text, sixty-four bytes of ASCII with one
 //     store.
 class ContinuationCounts {
  public:
   // A run of blocks with bytes past ASCII: [begin, end), multiples of
-  // sixteen (`end` at most the text's length).
+  // sixteen (`end` at most the text's length). Runs apart by at most
+  // `kZoneGap` bytes of ASCII make one zone. Every byte's count within its
+  // block is written from `begin` to `end` and at `end` itself (the block
+  // after a zone is read on its own), so a look-up there needs no branch.
   struct Zone {
     std::uint32_t begin;
     std::uint32_t end;
   };
+  // Two blocks: ASCII blocks that follow a block past ASCII are read one by
+  // one until sixty-four bytes of ASCII lie ahead, so a gap of up to four
+  // has its counts written.
+  static constexpr std::uint32_t kZoneGap = 32;
 
 #if !defined(__SSE2__)
   // `last_lead`: where the text's last multi-byte character begins. A text
@@ -304,8 +311,12 @@ class ContinuationCounts {
     std::uint32_t* block;
     std::uint32_t total;
     std::vector<Zone>* zones;
-    // Block `at` (a multiple of sixteen) is ASCII.
-    TW_INLINE void ascii_block(std::uint32_t at) const { block[at / 16] = total; }
+    // Block `at` (a multiple of sixteen), read on its own, is ASCII: its
+    // bytes' counts are written too (zero), so that a zone may take it in.
+    TW_INLINE void ascii_block(std::uint32_t at) const {
+      block[at / 16] = total;
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(in_block + at), _mm_setzero_si128());
+    }
     // The four blocks from `at` are ASCII.
     TW_INLINE void ascii_blocks4(std::uint32_t at) const {
       _mm_storeu_si128(reinterpret_cast<__m128i*>(block + at / 16), _mm_set1_epi32(static_cast<int>(total)));
@@ -317,7 +328,7 @@ class ContinuationCounts {
       _mm_storeu_si128(reinterpret_cast<__m128i*>(in_block + at), before);
       block[at / 16] = total;
       total += static_cast<std::uint32_t>(_mm_extract_epi16(_mm_sub_epi8(before, cont), 7)) >> 8;
-      if (!zones->empty() && zones->back().end == at) {
+      if (!zones->empty() && at - zones->back().end <= kZoneGap) {
         zones->back().end = at + 16;
       } else {
         zones->push_back({at, at + 16});
@@ -475,7 +486,7 @@ class ContinuationCounts {
       }
       total += in;
       if (!wide) continue;
-      if (!zones_.empty() && zones_.back().end == at) {
+      if (!zones_.empty() && at - zones_.back().end <= kZoneGap) {
         zones_.back().end = at + 16;
       } else {
         zones_.push_back({at, at + 16});
@@ -522,6 +533,18 @@ class SpanChars {
     } else {
       return b < tables_.from ? 0 : ContinuationCounts::counted_before(tables_.block, tables_.in_block, b);
     }
+  }
+  // The same for an offset within a zone or at its end, with no branch.
+  TW_INLINE std::uint32_t zone_before(std::uint32_t b) const {
+    return tables_.block[b / 16] + tables_.in_block[b];
+  }
+  // A span that begins and ends within a zone (its line may begin anywhere).
+  TW_INLINE void in_zone(Span& s) {
+    const std::uint32_t line_extra = line_before(s);
+    const std::uint32_t at_end = zone_before(s.end);
+    s.column += line_extra - at_end;
+    s.start -= zone_before(s.start);
+    s.end -= at_end;
   }
   // The count at the start of `s`'s line.
   TW_INLINE std::uint32_t line_before(const Span& s) {
@@ -572,6 +595,10 @@ void shift_long_spans(std::vector<Token>& tokens, const ContinuationCounts& coun
     const std::uint32_t gap_begin = zones[z].end;
     const std::uint32_t gap_end = z + 1 < zones.size() ? zones[z + 1].begin : counts.length();
     const std::uint32_t bias = counts.at_block(gap_begin);
+    // Tokens that reach into the zone from before it, those within it, and
+    // those that reach past it.
+    for (; i < size && tokens[i].span.start < zones[z].begin; ++i) look(tokens[i].span);
+    for (; i < size && tokens[i].span.end <= gap_begin; ++i) look.in_zone(tokens[i].span);
     for (; i < size && tokens[i].span.start < gap_begin; ++i) look(tokens[i].span);
     for (; i < size && tokens[i].span.end <= gap_end; ++i) {
       Span& s = tokens[i].span;
