@@ -75,6 +75,17 @@ constexpr std::array<std::uint8_t, 256> make_ascii_classes() {
 }
 constexpr std::array<std::uint8_t, 256> kAscii = make_ascii_classes();
 
+// The same for well-formed UTF-8, where the lead byte of a character past
+// ASCII is taken as the start of a word: the fast scan tests a word start
+// once for both kinds of text, and a character that is no letter ends the
+// word scan before it, with an empty word left to the general rules.
+constexpr std::array<std::uint8_t, 256> make_utf8_classes() {
+  std::array<std::uint8_t, 256> t = make_ascii_classes();
+  for (int b = 0xC0; b < 0x100; ++b) t[static_cast<std::size_t>(b)] = kIdentStart;
+  return t;
+}
+constexpr std::array<std::uint8_t, 256> kUtf8Starts = make_utf8_classes();
+
 #if defined(__SSE2__)
 // A bit for each of the 16 bytes of `v` that is a letter, digit, `_`, `$` or
 // `@` (`#` is not: the scalar loop decides about `#-` and `#>`).
@@ -248,23 +259,30 @@ TW_INLINE const unsigned char* zero_padded_tail(const unsigned char* end, std::u
 //     statement allocates nothing and looks up an offset with one load).
 //   - A longer one: for each block of sixteen bytes the continuation bytes
 //     before it; for each byte of a block past ASCII the ones before it
-//     within the block (those of an ASCII block, or of one whose count does
-//     not change, are never read, and an ASCII block's are never written:
-//     a text past ASCII only near its start touches little more than a
-//     quarter of its length in tables);
-//     and the zones, the runs of blocks that hold bytes past ASCII, in text
-//     order. Between two zones the count does not change, so a span there
+//     within the block (written as zero, too, for an ASCII block read on
+//     its own near such blocks; the ASCII blocks passed over sixty-four
+//     bytes at a time are never written: a text past ASCII only near its
+//     start touches little more than a quarter of its length in tables);
+//     and the zones, the runs of blocks that hold bytes past ASCII (with
+//     short ASCII gaps taken in), in text order. Between two zones the count does not change, so a span there
 //     moves back by one count (`shift_long_spans`). The check fills the
 //     tables as it reads the text, sixty-four bytes of ASCII with one
 //     store.
 class ContinuationCounts {
  public:
   // A run of blocks with bytes past ASCII: [begin, end), multiples of
-  // sixteen (`end` at most the text's length).
+  // sixteen (`end` at most the text's length). Runs apart by at most
+  // `kZoneGap` bytes of ASCII make one zone. Every byte's count within its
+  // block is written from `begin` to `end` and at `end` itself (the block
+  // after a zone is read on its own), so a look-up there needs no branch.
   struct Zone {
     std::uint32_t begin;
     std::uint32_t end;
   };
+  // Two blocks: ASCII blocks that follow a block past ASCII are read one by
+  // one until sixty-four bytes of ASCII lie ahead, so a gap of up to four
+  // has its counts written.
+  static constexpr std::uint32_t kZoneGap = 32;
 
 #if !defined(__SSE2__)
   // `last_lead`: where the text's last multi-byte character begins. A text
@@ -293,8 +311,12 @@ class ContinuationCounts {
     std::uint32_t* block;
     std::uint32_t total;
     std::vector<Zone>* zones;
-    // Block `at` (a multiple of sixteen) is ASCII.
-    TW_INLINE void ascii_block(std::uint32_t at) const { block[at / 16] = total; }
+    // Block `at` (a multiple of sixteen), read on its own, is ASCII: its
+    // bytes' counts are written too (zero), so that a zone may take it in.
+    TW_INLINE void ascii_block(std::uint32_t at) const {
+      block[at / 16] = total;
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(in_block + at), _mm_setzero_si128());
+    }
     // The four blocks from `at` are ASCII.
     TW_INLINE void ascii_blocks4(std::uint32_t at) const {
       _mm_storeu_si128(reinterpret_cast<__m128i*>(block + at / 16), _mm_set1_epi32(static_cast<int>(total)));
@@ -306,7 +328,7 @@ class ContinuationCounts {
       _mm_storeu_si128(reinterpret_cast<__m128i*>(in_block + at), before);
       block[at / 16] = total;
       total += static_cast<std::uint32_t>(_mm_extract_epi16(_mm_sub_epi8(before, cont), 7)) >> 8;
-      if (!zones->empty() && zones->back().end == at) {
+      if (!zones->empty() && at - zones->back().end <= kZoneGap) {
         zones->back().end = at + 16;
       } else {
         zones->push_back({at, at + 16});
@@ -464,7 +486,7 @@ class ContinuationCounts {
       }
       total += in;
       if (!wide) continue;
-      if (!zones_.empty() && zones_.back().end == at) {
+      if (!zones_.empty() && at - zones_.back().end <= kZoneGap) {
         zones_.back().end = at + 16;
       } else {
         zones_.push_back({at, at + 16});
@@ -511,6 +533,18 @@ class SpanChars {
     } else {
       return b < tables_.from ? 0 : ContinuationCounts::counted_before(tables_.block, tables_.in_block, b);
     }
+  }
+  // The same for an offset within a zone or at its end, with no branch.
+  TW_INLINE std::uint32_t zone_before(std::uint32_t b) const {
+    return tables_.block[b / 16] + tables_.in_block[b];
+  }
+  // A span that begins and ends within a zone (its line may begin anywhere).
+  TW_INLINE void in_zone(Span& s) {
+    const std::uint32_t line_extra = line_before(s);
+    const std::uint32_t at_end = zone_before(s.end);
+    s.column += line_extra - at_end;
+    s.start -= zone_before(s.start);
+    s.end -= at_end;
   }
   // The count at the start of `s`'s line.
   TW_INLINE std::uint32_t line_before(const Span& s) {
@@ -561,6 +595,10 @@ void shift_long_spans(std::vector<Token>& tokens, const ContinuationCounts& coun
     const std::uint32_t gap_begin = zones[z].end;
     const std::uint32_t gap_end = z + 1 < zones.size() ? zones[z + 1].begin : counts.length();
     const std::uint32_t bias = counts.at_block(gap_begin);
+    // Tokens that reach into the zone from before it, those within it, and
+    // those that reach past it.
+    for (; i < size && tokens[i].span.start < zones[z].begin; ++i) look(tokens[i].span);
+    for (; i < size && tokens[i].span.end <= gap_begin; ++i) look.in_zone(tokens[i].span);
     for (; i < size && tokens[i].span.start < gap_begin; ++i) look(tokens[i].span);
     for (; i < size && tokens[i].span.end <= gap_end; ++i) {
       Span& s = tokens[i].span;
@@ -988,8 +1026,9 @@ class Scanner {
     while (p < n) {
       const std::uint32_t c = s[p];
       // A byte past ASCII belongs to no class and to no list of characters
-      // below, so it is asked about only after every test for ASCII.
-      const std::uint8_t cls = kAscii[c];
+      // below but for the lead of a character in UTF-8, which is tested as
+      // the start of a word.
+      const std::uint8_t cls = kUtf8 ? kUtf8Starts[c] : kAscii[c];
       if (cls & kBlank) {
         ++p;
         continue;
@@ -1007,7 +1046,9 @@ class Scanner {
       TokenType type;
       const auto next = [&](std::uint32_t i) -> std::uint32_t { return i < n ? s[i] : 0x100u; };
       // The word from start to p as a name or keyword token; false where it
-      // is a string prefix (x'..', r"..", u&'..') or `not=`, the word rule's.
+      // is a string prefix (x'..', r"..", u&'..') or `not=`, the word rule's,
+      // or, in UTF-8, empty: a character past ASCII that is no letter (an
+      // extra blank, a curly quote), which the general rules read.
       const auto word_token = [&]() -> bool {
         const std::uint32_t len = p - start;
         if (len == 1 || len == 3) {
@@ -1018,8 +1059,12 @@ class Scanner {
           }
         }
         type = TokenType::Var;
-        if (len <= 128) {
+        // One test for both: only a word of 1 to 128 bytes may be a keyword,
+        // and only an empty one is no word.
+        if (len - 1 < 128) {
           if (auto kw = st_.keywords.find_ci_at(bytes_ + start, len, n - start)) type = *kw;
+        } else if (kUtf8 && len == 0) {
+          return false;
         }
         text_end = p;
         return true;
@@ -1091,19 +1136,6 @@ class Scanner {
         ++p;
         type = st_.single_tokens.type_of(c);
         text_end = p;
-      } else if (kUtf8 && c >= 0x80) {
-        // Past ASCII: an extra blank is skipped and a letter starts a word,
-        // read as the ASCII word above is; anything else is left to the
-        // general rules.
-        const std::uint32_t len = utf8_sequence_length(static_cast<unsigned char>(c));
-        const char32_t ch = decode_utf8_at(s + p, len);
-        if (is_extra_blank(ch)) {
-          p += len;
-          continue;
-        }
-        if (!unicode::is_alphanumeric_non_ascii(ch)) break;
-        p = word_end<true>(s, n, p, st_.hash_comments);
-        if (!word_token()) break;
       } else {
         break;
       }

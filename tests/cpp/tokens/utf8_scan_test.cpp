@@ -558,5 +558,30 @@ TEST(Utf8Scan, LongTextsWithEveryCountOfTokensBetweenStretches) {
   }
 }
 
+// A long text with two stretches past ASCII a few blocks apart, at every
+// place within a block and with every short gap between them (tokens that
+// end at a block's edge, on the same line and the next): the stretches and
+// the ASCII between them are one zone or two. Each text is tokenized right
+// after a text of its length written past ASCII throughout, so that counts
+// left behind in reused memory would show. Spans are those of the ASCII
+// twin.
+TEST(Utf8Scan, LongTextsWithShortGapsBetweenStretches) {
+  const Dialect d = dialect_for_type(DialectType::Generic);
+  for (std::size_t shift = 0; shift < 16; ++shift) {
+    for (std::size_t gap = 0; gap <= 80; ++gap) {
+      std::string between;
+      while (between.size() < gap)
+        between += between.size() % 23 == 11 ? "\n" : between.size() % 3 ? "q" : " ";
+      const std::string sql = "SELECT " + std::string(1100 + shift, ' ') + "\xE4\xB8\xAD\xE6\x96\x87 " +
+                              between + " \xE4\xB8\xAD x (y) \xD0\xB6 z";
+      std::string dense;
+      while (dense.size() + 3 <= sql.size()) dense += "\xE4\xB8\xAD";
+      ASSERT_TRUE(tokenize_source(d, std::make_shared<const std::string>(dense)).ok());
+      SCOPED_TRACE(test_support::case_label(DialectType::Generic, sql));
+      ASSERT_EQ(describe_spans(d, sql), describe_spans(d, ascii_twin(sql)));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tarnwick
