@@ -30,6 +30,12 @@ Expression case_of(Expression condition, Expression result, Expression otherwise
 }  // namespace
 
 bool is_boolean_predicate(const Expression& e) {
+  // Most conditions are one comparison or test: no list of parts to read.
+  const Kind kind = e.kind();
+  if (is_predicate_kind(kind) && kind != K::Boolean && kind != K::And && kind != K::Or && kind != K::Not &&
+      kind != K::Paren) {
+    return true;
+  }
   std::array<const Expression*, 16> work{&e};
   std::size_t count = 1;
   while (count > 0) {
