@@ -36,7 +36,9 @@ bool is_boolean_predicate(const Expression& e) {
       kind != K::Paren) {
     return true;
   }
-  std::array<const Expression*, 16> work{&e};
+  // Only the entries below `count` are read: the rest need no value.
+  std::array<const Expression*, 16> work;
+  work[0] = &e;
   std::size_t count = 1;
   while (count > 0) {
     const Expression& x = *work[--count];
