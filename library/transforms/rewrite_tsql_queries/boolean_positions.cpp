@@ -139,8 +139,12 @@ class PositionFixes {
   }
 
   void as_value(Expression& e) {
-    if (!kValueFixKinds.has(e.kind())) return;
-    stack::grow_stack([&] { value_here(e); });
+    // An alias is no predicate: the value it names stands in the position
+    // (most select items are a column or a call under an alias).
+    Expression* x = &e;
+    while (x->is(Kind::Alias)) x = &x->get<Kind::Alias>().this_;
+    if (!kValueFixKinds.has(x->kind())) return;
+    stack::grow_stack([&] { value_here(*x); });
   }
 
   void as_value(std::optional<Expression>& e) {

@@ -30,7 +30,15 @@ Expression case_of(Expression condition, Expression result, Expression otherwise
 }  // namespace
 
 bool is_boolean_predicate(const Expression& e) {
-  std::array<const Expression*, 16> work{&e};
+  // Most conditions are one comparison or test: no list of parts to read.
+  const Kind kind = e.kind();
+  if (is_predicate_kind(kind) && kind != K::Boolean && kind != K::And && kind != K::Or && kind != K::Not &&
+      kind != K::Paren) {
+    return true;
+  }
+  // Only the entries below `count` are read: the rest need no value.
+  std::array<const Expression*, 16> work;
+  work[0] = &e;
   std::size_t count = 1;
   while (count > 0) {
     const Expression& x = *work[--count];

@@ -1,5 +1,8 @@
 #include "transforms/tsql/function_calls.h"
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -155,11 +158,37 @@ constexpr NameRule kRules[] = {
     {"DATETRUNC", Rule::DateTrunc},
 };
 
+// Names ordered by length, then by their letters: most steps of a search
+// are settled by the length alone.
+constexpr bool name_before(std::string_view a, std::string_view b) {
+  return a.size() != b.size() ? a.size() < b.size() : a < b;
+}
+
+// The places of the rows in `kRules`, in the order of their names.
+constexpr auto kRulesByName = [] {
+  std::array<std::uint8_t, std::size(kRules)> order{};
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint8_t>(i);
+  std::sort(order.begin(), order.end(),
+            [](std::uint8_t a, std::uint8_t b) { return name_before(kRules[a].name, kRules[b].name); });
+  return order;
+}();
+static_assert(std::size(kRules) <= 256, "a row's place fits a byte");
+static_assert(
+    [] {
+      for (std::size_t i = 1; i < kRulesByName.size(); ++i) {
+        if (kRules[kRulesByName[i - 1]].name == kRules[kRulesByName[i]].name) return false;
+      }
+      return true;
+    }(),
+    "a name has one row");
+
 const NameRule* find_rule(std::string_view upper) {
-  for (const NameRule& row : kRules) {
-    if (row.name == upper) return &row;
-  }
-  return nullptr;
+  const auto* end = kRulesByName.end();
+  const auto* at = std::lower_bound(
+      kRulesByName.begin(), end, upper,
+      [](std::uint8_t row, std::string_view name) { return name_before(kRules[row].name, name); });
+  if (at == end || kRules[*at].name != upper) return nullptr;
+  return &kRules[*at];
 }
 
 Expression call(std::string_view name, std::vector<Expression> args) {

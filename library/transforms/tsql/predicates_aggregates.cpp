@@ -99,6 +99,16 @@ constexpr AggregateName kAggregates[] = {
     {"ARRAY_AGG", AggregateRule::StringAgg},
     {"GROUP_CONCAT", AggregateRule::StringAgg},
 };
+static_assert(
+    [] {
+      for (const AggregateName& a : kAggregates) {
+        int rows = 0;
+        for (const AggregateName& b : kAggregates) rows += a.name == b.name ? 1 : 0;
+        if (rows != 1) return false;
+      }
+      return true;
+    }(),
+    "a name has one row");
 
 // The CAST(MIN / MAX(CASE ...) AS BIT) shape of the boolean aggregates.
 bool is_boolean_aggregate_shape(const Expression& e) {
@@ -177,11 +187,10 @@ namespace {
 // The row of an aggregate's name, or none.
 const AggregateName* aggregate_row(std::string_view name) {
   const tsql::UpperName upper(name);
-  const AggregateName* row = nullptr;
   for (const AggregateName& r : kAggregates) {
-    if (r.name == upper.view()) row = &r;
+    if (r.name == upper.view()) return &r;
   }
-  return row;
+  return nullptr;
 }
 
 // Whether the rewrite below writes `a` as it stands: no ORDER BY to drop,

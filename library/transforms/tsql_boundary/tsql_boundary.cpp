@@ -24,16 +24,18 @@ bool is_call(const Expression& e, Kind kind, std::string_view name) {
 Expression count_to_count_big(Expression node) {
   ast::CountFunc* count = node.get_if<Kind::Count>();
   if (!count) return node;
-  ast::AggregateFunction big;
+  // The call is made where it stays, not built beside it and moved in.
+  Expression out = Expression::make<Kind::AggregateFunction>();
+  ast::AggregateFunction& big = out.get<Kind::AggregateFunction>();
   big.name = "COUNT_BIG";
   if (count->star) {
-    big.args.push_back(Expression::make<Kind::Star>(ast::Star{}));
+    big.args.push_back(Expression::make<Kind::Star>());
   } else if (count->this_) {
     big.args.push_back(std::move(*count->this_));
   }
   big.distinct = count->distinct;
   if (count->filter) big.filter = std::move(*count->filter);
-  return Expression::make<Kind::AggregateFunction>(std::move(big));
+  return out;
 }
 
 Expression unwrap_isnull_json_query(Expression node) {

@@ -160,6 +160,44 @@ TEST(TsqlFunctionCalls, QualifiedCallMatchedOnItsNameWhenCalledDirectly) {
   EXPECT_EQ(sql_of(*r), "LOG(x)");
 }
 
+// A call's rule is found by its name in any case, and only for the argument
+// counts the rule takes: names at either end of the table's order, names of
+// one length that differ in a letter, and names next to a rule's name.
+TEST(TsqlFunctionCalls, RuleFoundByNameInAnyCaseAndArgumentCount) {
+  struct Case {
+    const char* name;
+    int args;
+    bool rewritten;
+  };
+  const Case cases[] = {
+      {"ln", 1, true},
+      {"LN", 2, false},
+      {"lo", 1, false},
+      {"json_extract_scalar", 1, true},
+      {"JSON_EXTRACT_SCALARS", 1, false},
+      {"Stddev_Pop", 1, true},
+      {"stddev_pip", 1, false},
+      {"date_add", 2, true},
+      {"DateAdd", 2, true},
+      {"date_trunc", 2, true},
+      {"datetrunc", 2, true},
+      {"string_agg", 2, false},
+      {"charindex", 2, false},
+      {"lower", 1, false},
+      {"lengt", 1, false},
+      {"length", 1, true},
+      {"lengthx", 1, false},
+      {"", 0, false},
+      // Upper-cased as text, the dotless i is an I.
+      {"l\xC4\xB1stagg", 1, true},
+  };
+  for (const Case& c : cases) {
+    ast::Function f = make_function(c.name, {});
+    for (int i = 0; i < c.args; ++i) f.args.push_back(make_column("x"));
+    EXPECT_EQ(tsql_function_is_rewritten(f), c.rewritten) << c.name << " with " << c.args;
+  }
+}
+
 // A SELECT the transform lets through (a WITH, a window function, a row
 // value) is handed back untouched exactly where nothing of it changed, so
 // that the facts of the tree stay known: marked nodes equal their copy,
