@@ -134,6 +134,9 @@ struct DialectSettings {
   OrderByAllForm order_by_all_form = OrderByAllForm::Missing;
   ExplodeUnnestForm explode_unnest_form = ExplodeUnnestForm::None;
   JoinedDmlForm joined_dml_form = JoinedDmlForm::Joins;
+  // UPDATE's target takes no alias: an aliased target is named by the alias
+  // a FROM source gives it (UPDATE x SET ... FROM t AS x).
+  bool update_target_alias_in_from = false;
   FunctionNameCase function_name_case = FunctionNameCase::Upper;
   // `FetchFirst`: FETCH FIRST n ROWS ONLY; otherwise LIMIT n.
   LimitStyle limit_style = LimitStyle::Limit;

@@ -41,6 +41,10 @@ constexpr DialectSet kToJsonTargets{D::BigQuery, D::DuckDB, D::Trino, D::Presto}
 constexpr DialectSet kJsonKeysTargets{D::Snowflake, D::Spark, D::Databricks};
 constexpr DialectSet kUnwrapParseTargets{D::MySQL, D::SQLite, D::Doris, D::StarRocks};
 constexpr DialectSet kParseTextTargets{D::Snowflake, D::Trino, D::Presto, D::Athena};
+// The sources whose JSON_OBJECTAGG(k, v) (Oracle's JSON_OBJECTAGG(KEY k
+// VALUE v)) aggregates one key and value per row into an object, a NULL
+// value kept as null, NULL over no rows.
+constexpr DialectSet kObjectAggReaders{D::MySQL, D::TiDB, D::SingleStore, D::StarRocks, D::Doris, D::Oracle};
 // The targets that write MySQL's JSON_OBJECTAGG(k, v) as it is or as their
 // own aggregate of the key and value.
 constexpr DialectSet kObjectAggWriters{D::MySQL,      D::TiDB,   D::StarRocks, D::Doris,
@@ -329,15 +333,15 @@ constexpr std::array kJsonNodeRowsAsWritten{
     R{.kind = K::JsonType, .read = kMySQL, .write = kPostgres, .route = rule(A::TypeNamesFromTypeof)},
     R{.kind = K::JsonKeys, .read = kMySQL, .write = kSQLite, .route = rule(A::KeysOfObjectsByEach)},
     R{.kind = K::JSONObjectAgg,
-      .read = kMySqlCompatible,
+      .read = kObjectAggReaders,
       .write = kPostgres | kSQLite,
       .route = rule(A::ObjectAggNodeAsObjectAgg)},
     R{.kind = K::JSONObjectAgg,
-      .read = kMySqlCompatible,
+      .read = kObjectAggReaders,
       .write = kDuckDB,
       .route = rule(A::ObjectAggNodeAsGroupObject)},
     R{.kind = K::JSONObjectAgg,
-      .read = kMySqlCompatible,
+      .read = kObjectAggReaders,
       .write = DialectSet::all().without(kObjectAggWriters),
       .route = rule(A::ObjectAggNodeReported)},
 };
@@ -377,7 +381,7 @@ std::span<const NodeRow> json_node_rows() { return kJsonNodeRowsAsWritten; }
 
 namespace {
 
-// MySQL's JSON_OBJECTAGG(k, v) as the target's aggregate of the key and the
+// MySQL's JSON_OBJECTAGG(k, v) (Oracle's too) as the target's aggregate of the key and the
 // value (SQLite's JSON_OBJECT_AGG is its JSON_GROUP_OBJECT, NULL over no
 // rows). A NULL-handling, unique-keys or RETURNING clause has no such form.
 Result<Expression> object_agg_node_as_call(Expression node, const NormalizationContext& c,

@@ -106,6 +106,10 @@ enum class EscapeStringForm : std::uint8_t { UpperE, LowerE, Plain };
 enum class CastForm : std::uint8_t { Standard, SingleStoreArrow };
 // How a cast names its target type for the MySQL family, Snowflake, DuckDB.
 enum class CastTypeSpelling : std::uint8_t { Standard, MySql, Snowflake, DuckDB, Oracle };
+// What CAST(x AS VARCHAR(n)) and CAST(x AS CHAR(n)) do with a text longer
+// than n characters: cut it to n, keep it whole (the length is ignored), or
+// refuse it with an error.
+enum class CastTextLength : std::uint8_t { Cuts, Ignored, Refuses };
 
 // How PARSE_JSON(x) is written: as a call, as CAST(x AS JSON), or as x.
 enum class ParseJsonForm : std::uint8_t { Call, CastJson, Bare };
@@ -1154,8 +1158,7 @@ struct GeneratorFeatures {
   // How the dialect's casts treat a value that does not fit the type; a cast
   // read from a dialect that cuts or rounds and written for one that does not
   // is written with the cut or the rounding spelled out.
-  // CAST(x AS VARCHAR(n)) cuts the text to n characters.
-  bool cast_text_length_cuts = true;
+  CastTextLength cast_text_length = CastTextLength::Cuts;
   // CAST(x AS DECIMAL(p, s)) rounds to s fraction digits.
   bool decimal_cast_rounds = true;
   // DECIMAL without precision and scale holds any number (else the

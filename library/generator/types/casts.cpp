@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "generator/core/quoting.h"
 #include "generator/expressions/hana_functions.h"
 #include "generator/types/data_types.h"
+#include "generator/types/type_features.h"
 #include "stack.h"
 #include "text.h"
 
@@ -187,12 +189,13 @@ void write_type_size(Generator& g, std::uint32_t size) {
   write(g, ")");
 }
 
-// The target type of the generic CAST form, with the per-dialect names.
-Status write_cast_target_type(Generator& g, const CastRecord& cast) {
+// The target type of the generic CAST form of `value`, with the per-dialect
+// names.
+Status write_cast_target_type(Generator& g, const Expression& value, const ast::DataType& type) {
   std::optional<ast::DataType> unbounded;
-  if (const auto* custom = std::get_if<T::Custom>(&cast.to.value))
+  if (const auto* custom = std::get_if<T::Custom>(&type.value))
     unbounded = unbounded_for_max_length(g, *custom);
-  const ast::DataType& to = unbounded ? *unbounded : cast.to;
+  const ast::DataType& to = unbounded ? *unbounded : type;
   switch (g.f().cast_type_spelling) {
     case CastTypeSpelling::MySql:
       if (const auto* v = std::get_if<T::VarChar>(&to.value)) {
@@ -220,7 +223,7 @@ Status write_cast_target_type(Generator& g, const CastRecord& cast) {
       break;
     case CastTypeSpelling::DuckDB:
       if (const auto* d = std::get_if<T::Decimal>(&to.value);
-          d && !d->precision && !source_decimal_default(g) && !cast.this_.is(Kind::IntDiv) &&
+          d && !d->precision && !source_decimal_default(g) && !value.is(Kind::IntDiv) &&
           !reads_unbounded_decimal(g)) {
         write_keyword(g, "DECIMAL(18, 3)");
         return {};
@@ -247,11 +250,12 @@ const GeneratorFeatures* other_source_features(const Generator& g) {
   return &generator_features(*source);
 }
 
-// CAST(x AS type) with the generic spelling of the type, or
-// CAST(ROUND(x, s) AS type) when a scale is given.
+// KEYWORD(x AS type) with the cast's spelling of the type, or
+// KEYWORD(ROUND(x, s) AS type) when a scale is given.
 Status write_plain_cast(Generator& g, const Expression& value, const ast::DataType& to,
-                        std::optional<std::uint32_t> round_to = std::nullopt) {
-  write_keyword(g, "CAST");
+                        std::optional<std::uint32_t> round_to = std::nullopt,
+                        std::string_view keyword = "CAST") {
+  write_keyword(g, keyword);
   write_char(g, '(');
   if (round_to) {
     write_keyword(g, "ROUND");
@@ -266,29 +270,65 @@ Status write_plain_cast(Generator& g, const Expression& value, const ast::DataTy
   write_space(g);
   write_keyword(g, "AS");
   write_space(g);
-  TW_CHECK(write_checked_type(g, to));
+  TW_CHECK(write_cast_target_type(g, value, to));
   write_char(g, ')');
   return {};
 }
 
+// The length of a cast to CHAR(n) or VARCHAR(n); none for another type.
+std::optional<std::uint32_t> text_type_length(const ast::DataType& to) {
+  if (const auto* v = std::get_if<T::VarChar>(&to.value)) return v->length;
+  if (const auto* c = std::get_if<T::Char>(&to.value)) return c->length;
+  return std::nullopt;
+}
+
+// KEYWORD(x AS CHAR(n)) or KEYWORD(x AS VARCHAR(n)) where the pair's casts
+// treat a longer text apart: the source's cut to the first n characters
+// written out (the text cast to TEXT, then cut) for a target that does not
+// cut, and the whole text a source keeps written as a cast to TEXT for a
+// target that refuses a longer text. False where the cast stays as it is
+// (a sized cast the source does not cut stays for a target that cuts: a
+// rewrite may have made it for that cut).
+Result<bool> write_text_length_cast(Generator& g, std::string_view keyword, const Expression& value,
+                                    const ast::DataType& to) {
+  using L = CastTextLength;
+  const GeneratorFeatures* source = other_source_features(g);
+  const std::optional<std::uint32_t> length = text_type_length(to);
+  if (!source || !length) return false;
+  const L from = source->cast_text_length;
+  L into = g.f().cast_text_length;
+  // A target whose CHAR(n) is its unsized text type keeps the whole text.
+  if (const CharTypeForm form = data_type_features(g.target()).char_type_form;
+      into == L::Cuts && std::holds_alternative<T::Char>(to.value) &&
+      (form == CharTypeForm::Text || form == CharTypeForm::String))
+    into = L::Ignored;
+  const bool cut = from == L::Cuts && into != L::Cuts;
+  if (!cut && !(from == L::Ignored && into == L::Refuses)) return false;
+  const ast::DataType whole(T::Text{});
+  if (!cut) {
+    TW_CHECK(write_plain_cast(g, value, whole, std::nullopt, keyword));
+    return true;
+  }
+  write_keyword(g, "SUBSTR");
+  write_char(g, '(');
+  TW_CHECK(write_plain_cast(g, value, whole, std::nullopt, keyword));
+  write(g, ", 1, ");
+  write(g, std::to_string(*length));
+  write_char(g, ')');
+  return true;
+}
+
 // A cast whose cut or rounding the source does and the target does not,
 // with that cut or rounding written out; false where the target's own cast
-// keeps the meaning. CAST(x AS VARCHAR(n)) takes the first n characters;
-// CAST(x AS DECIMAL(p, s)) is rounded to s digits.
+// keeps the meaning. CAST(x AS VARCHAR(n)) takes the first n characters
+// (`write_text_length_cast`); CAST(x AS DECIMAL(p, s)) is rounded to s
+// digits.
 Result<bool> write_spelled_out_cast(Generator& g, const Expression& value, const ast::DataType& to) {
   const GeneratorFeatures* source = other_source_features(g);
   if (!source) return false;
   const GeneratorFeatures& f = g.f();
-  if (const auto* v = std::get_if<T::VarChar>(&to.value);
-      v && v->length && !f.cast_text_length_cuts && source->cast_text_length_cuts) {
-    write_keyword(g, "SUBSTR");
-    write_char(g, '(');
-    TW_CHECK(write_plain_cast(g, value, ast::DataType(T::VarChar{})));
-    write(g, ", 1, ");
-    write(g, std::to_string(*v->length));
-    write_char(g, ')');
-    return true;
-  }
+  TW_TRY(const bool cut, write_text_length_cast(g, "CAST", value, to));
+  if (cut) return true;
   // A whole number literal has no digits to round.
   if (const auto* d = std::get_if<T::Decimal>(&to.value); d && d->precision && !f.decimal_cast_rounds &&
                                                           source->decimal_cast_rounds &&
@@ -463,7 +503,7 @@ Status generate_cast(Generator& g, const CastRecord& cast) {
     g.in_cast_type = saved;
     TW_CHECK(std::move(s));
   } else {
-    TW_CHECK(write_cast_target_type(g, cast));
+    TW_CHECK(write_cast_target_type(g, cast.this_, cast.to));
   }
   if (cast.default_) {
     write_space(g);
@@ -507,6 +547,9 @@ Status generate_try_cast(Generator& g, const Rec<Kind::TryCast>& cast) {
   if (f.try_cast_keyword == "CAST" && !cast.format) {
     TW_TRY(const bool written, write_spelled_out_cast(g, cast.this_, cast.to));
     if (written) return {};
+  } else if (!cast.format) {
+    TW_TRY(const bool written, write_text_length_cast(g, f.try_cast_keyword, cast.this_, cast.to));
+    if (written) return {};
   }
   write_keyword(g, f.try_cast_keyword);
   write_char(g, '(');
@@ -529,6 +572,10 @@ Status generate_safe_cast(Generator& g, const Rec<Kind::SafeCast>& cast) {
   if (g.f().numeric_casts_range_checked) TW_CHECK(check_hana_numeric_cast(g, cast.this_, cast.to));
   if (g.f().try_cast_refused) {
     return Error::unsupported("safe casts: Vertica ::! does not suppress constant cast failures", "vertica");
+  }
+  if (!cast.format) {
+    TW_TRY(const bool written, write_text_length_cast(g, "SAFE_CAST", cast.this_, cast.to));
+    if (written) return {};
   }
   write_keyword(g, "SAFE_CAST");
   write_char(g, '(');

@@ -33,6 +33,8 @@ void edit_type_features(DialectType d, GeneratorFeatures& f) {
       f.decimal_cast_type_bare = true;
       f.decimal_default_precision = 38;
       f.decimal_default_scale = 9;
+      // BigQuery's STRING(n), the type its writer gives VARCHAR(n).
+      f.cast_text_length = CastTextLength::Refuses;
       break;
     case D::Snowflake:
       f.cast_type_spelling = CastTypeSpelling::Snowflake;
@@ -44,7 +46,7 @@ void edit_type_features(DialectType d, GeneratorFeatures& f) {
       f.safe_double = SafeDoubleForm::TryCast;
       f.lossless_double_name = "DOUBLE";
       f.unsigned_tinyint_as_uint8 = true;
-      f.cast_text_length_cuts = false;
+      f.cast_text_length = CastTextLength::Ignored;
       f.widest_decimal_type = "DECIMAL(38, 10)";
       f.decimal_precision_limit = 38;
       f.decimal_default_precision = 18;
@@ -53,7 +55,7 @@ void edit_type_features(DialectType d, GeneratorFeatures& f) {
       break;
     case D::SQLite:
       f.try_cast_keyword = "CAST";
-      f.cast_text_length_cuts = false;
+      f.cast_text_length = CastTextLength::Ignored;
       f.decimal_cast_rounds = false;
       break;
     case D::Hive:
@@ -61,6 +63,8 @@ void edit_type_features(DialectType d, GeneratorFeatures& f) {
       break;
     case D::Spark:  // from hive
       f.try_cast_keyword = "TRY_CAST";
+      // A cast to CHAR(n) or VARCHAR(n) is a cast to STRING.
+      f.cast_text_length = CastTextLength::Ignored;
       break;
     case D::Trino:
       f.timestamp_tz_spelling = true;

@@ -96,6 +96,7 @@ constexpr void mysql(F& f) {
   f.underscore_interval_spans = true;
   f.largest_limit_unbounded = true;
   f.xor_above_multiplicative = true;
+  f.insert_into_optional = true;
 }
 
 // Doris, StarRocks, SingleStore and TiDB keep MySQL's operation modifiers,

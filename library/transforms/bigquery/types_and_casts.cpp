@@ -23,7 +23,18 @@ namespace {
 using K = Kind;
 using T = ast::DataType;
 
+bool is_sized_text(const T& type) {
+  if (const auto* v = std::get_if<T::VarChar>(&type.value)) return v->length.has_value();
+  if (const auto* c = std::get_if<T::Char>(&type.value)) return c->length.has_value();
+  return false;
+}
+
+// A sized CHAR or VARCHAR stays for the writer: a cast to it is written
+// with the text cut to the length where the source's cast cuts (BigQuery's
+// STRING(n) refuses a longer text instead), and the writer spells it
+// elsewhere.
 void map_type(T& type) {
+  if (is_sized_text(type)) return;
   if (std::optional<T> mapped = bigquery_type_name(type)) type = std::move(*mapped);
 }
 

@@ -52,10 +52,12 @@ Expression fabric_type_callback(Expression node) {
 }
 
 ast::DataType sqlite_data_type(T type) {
-  // A VARCHAR with a length stays, so that a cast to it still cuts the text
-  // (the generator writes that cut; SQLite itself ignores the length). A
-  // column's VARCHAR(n) becomes TEXT (`sqlite_type_callback`).
+  // A CHAR or VARCHAR with a length stays, so that a cast to it still cuts
+  // the text (the generator writes that cut; SQLite itself ignores the
+  // length). A column's CHAR(n) or VARCHAR(n) becomes TEXT
+  // (`sqlite_type_callback`).
   if (const auto* v = std::get_if<T::VarChar>(&type.value); v && v->length) return type;
+  if (const auto* ch = std::get_if<T::Char>(&type.value); ch && ch->length) return type;
   if (type.is<T::Char>() || type.is<T::VarChar>() || type.is<T::TextWithLength>()) return T(T::Text{});
   if (type.is<T::Bit>()) {
     T::Int i;
@@ -73,7 +75,7 @@ Expression sqlite_type_callback(Expression node) {
     return map_types(
         std::move(node),
         [](T type) {
-          if (type.is<T::VarChar>()) return T(T::Text{});
+          if (type.is<T::VarChar>() || type.is<T::Char>()) return T(T::Text{});
           return sqlite_data_type(std::move(type));
         },
         false);
