@@ -174,7 +174,7 @@ TW_PASS_ROW(rewrite_rownum_as_limit){
     .name = "rewrite_rownum_as_limit",
     .stage = Stage::WriteSide,
     .after = {"rewrite_mysql_date_arithmetic_for_sqlite",
-              "it stands before the date arithmetic, out of the walk the node rows after it share"},
+              "it stands before the character codes and the date arithmetic, out of the walk they share"},
     .action = Action::Statement,
     .write = DialectSet{D::PostgreSQL, D::MySQL, D::SQLite, D::DuckDB},
     .statement = rewrite_rownum,
