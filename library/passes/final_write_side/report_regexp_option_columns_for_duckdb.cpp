@@ -58,7 +58,7 @@ Result<Expression> options(Expression node, const StatementContext&) {
 TW_PASS_ROW(report_regexp_option_columns_for_duckdb){
     .name = "report_regexp_option_columns_for_duckdb",
     .stage = Stage::FinalWriteSide,
-    .after = {"report_builtins_the_target_lacks", "shares the walk of the node rows before it"},
+    .after = {"write_current_date_calls_as_keyword", "shares the walk of the node rows before it"},
     .action = Action::Node,
     .write = DialectSet{DialectType::DuckDB},
     .relation = Relation::Different,

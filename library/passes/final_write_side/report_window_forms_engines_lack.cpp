@@ -45,6 +45,9 @@ TW_PASS_ROW(report_window_forms_engines_lack){
     .relation = Relation::Different,
     .node = node_row,
     .kinds = {K::WindowFunction},
+    // The windows the rewrites before it write (DENSE_RANK, MAX, ARRAY_AGG
+    // with a FILTER, COUNT) have neither DISTINCT nor IGNORE NULLS.
+    .shares_walk = true,
     .keeps_shape = true,
 };
 

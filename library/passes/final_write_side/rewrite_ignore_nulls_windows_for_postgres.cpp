@@ -134,6 +134,9 @@ TW_PASS_ROW(rewrite_ignore_nulls_windows_for_postgres){
     .relation = Relation::Different,
     .node = node_row,
     .kinds = {K::WindowFunction},
+    // The windows the DISTINCT counts before it are written as (DENSE_RANK,
+    // MAX) have no IGNORE NULLS: it has nothing to do in them.
+    .shares_walk = true,
 };
 
 }  // namespace tarnwick

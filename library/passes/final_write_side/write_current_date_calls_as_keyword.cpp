@@ -2,7 +2,9 @@
 // other readers take it, is a syntax error there; the keyword is the same
 // value. The call rewrite of the PostgreSQL transform spells it where its
 // rows reach; this pass offers every node, so the clauses of a MERGE action
-// (WHEN ... AND cond, UPDATE SET col = ...) are spelled too.
+// (WHEN ... AND cond, UPDATE SET col = ...) are spelled too. The report of
+// the built-ins a target lacks, whose walk it shares, sees such a call
+// first: CURRENT_DATE is none it reports.
 #include "dialect_set.h"
 #include "dialect_type.h"
 #include "expressions/nodes/operators_clauses.h"
@@ -28,12 +30,13 @@ Result<Expression> current_date_keyword(Expression node, const StatementContext&
 TW_PASS_ROW(write_current_date_calls_as_keyword){
     .name = "write_current_date_calls_as_keyword",
     .stage = Stage::FinalWriteSide,
-    .after = {"rewrite_tsql_order_by_offsets", "the recorded outcomes were made with the rows in this order"},
+    .after = {"report_builtins_the_target_lacks", "shares the walk of the node rows before it"},
     .action = Action::Node,
     .write = DialectSet{DialectType::PostgreSQL, DialectType::CockroachDB},
     .relation = Relation::Different,
     .node = current_date_keyword,
     .kinds = {Kind::Function},
+    .shares_walk = true,
 };
 
 }  // namespace tarnwick

@@ -35,6 +35,7 @@ TW_PASS_ROW(read_mysql_json_extract_as_text){
     .write = DialectSet{DialectType::PostgreSQL},
     .node = json_extract_as_text,
     .kinds = {Kind::JsonExtract},
+    .shares_walk = true,
 };
 
 }  // namespace tarnwick

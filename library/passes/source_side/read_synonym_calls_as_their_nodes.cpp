@@ -83,6 +83,7 @@ TW_PASS_ROW(read_synonym_calls_as_their_nodes){
     .relation = Relation::Different,
     .node = read_synonym,
     .kinds = {Kind::Function},
+    .shares_walk = true,
 };
 
 }  // namespace tarnwick

@@ -42,6 +42,7 @@ TW_PASS_ROW(rewrite_mysql_decimal_default){
     .relation = Relation::Different,
     .node = whole_decimal,
     .kinds = {Kind::Cast, Kind::TryCast},
+    .shares_walk = true,
 };
 
 }  // namespace tarnwick

@@ -174,7 +174,7 @@ TW_PASS_ROW(rewrite_literal_array_sources){
     .stage = Stage::WriteSide,
     // It runs after convert_unnest_position_base too, which moves the
     // position base of BigQuery's offsets.
-    .after = {"write_mysql_chr_codes", "the recorded outcomes were made with the rows in this order"},
+    .after = {"write_json_arrayagg_for_mysql", "the recorded outcomes were made with the rows in this order"},
     .before = {"rewrite_values_sources_as_unions",
                "the VALUES lists it makes are written out there (and the number series after them)"},
     .action = Action::Node,

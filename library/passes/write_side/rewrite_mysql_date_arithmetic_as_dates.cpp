@@ -88,7 +88,7 @@ Result<Expression> node_row(Expression node, const StatementContext& context) {
 TW_PASS_ROW(rewrite_mysql_date_arithmetic_as_dates){
     .name = "rewrite_mysql_date_arithmetic_as_dates",
     .stage = Stage::WriteSide,
-    .after = {"rewrite_mysql_date_arithmetic_for_sqlite", "shares the walk of the node rows before it"},
+    .after = {"write_mysql_chr_codes", "shares the walk of the node rows before it"},
     .action = Action::Node,
     .read = DialectSet{D::MySQL, D::TiDB},
     .write = DialectSet{D::PostgreSQL, D::DuckDB},

@@ -360,6 +360,7 @@ TW_PASS_ROW(rewrite_mysql_joined_dml){
     .read = DialectSet{D::MySQL},
     .node = node_row,
     .kinds = {Kind::Update, Kind::Delete},
+    .shares_walk = true,
 };
 
 }  // namespace tarnwick

@@ -32,6 +32,7 @@ TW_PASS_ROW(write_empty_values_row_as_default_values){
     .relation = Relation::Different,
     .node = node_row,
     .kinds = {Kind::Insert},
+    .shares_walk = true,
 };
 
 }  // namespace tarnwick

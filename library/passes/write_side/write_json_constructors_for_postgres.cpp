@@ -42,12 +42,13 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 TW_PASS_ROW(write_json_constructors_for_postgres){
     .name = "write_json_constructors_for_postgres",
     .stage = Stage::WriteSide,
-    .after = {"rewrite_strftime_for_sqlite", "the recorded outcomes were made with the rows in this order"},
+    .after = {"rewrite_strftime_for_sqlite", "shares the walk of the node rows before it"},
     .action = Action::Node,
     .read = DialectSet{D::MySQL, D::TiDB, D::SQLite, D::DuckDB},
     .write = DialectSet{D::PostgreSQL},
     .node = node_row,
     .kinds = {Kind::JSONArray, Kind::JsonObject},
+    .shares_walk = true,
 };
 
 }  // namespace tarnwick

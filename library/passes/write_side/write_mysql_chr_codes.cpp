@@ -114,7 +114,7 @@ Result<Expression> node_row(Expression node, const StatementContext& context) {
 TW_PASS_ROW(write_mysql_chr_codes){
     .name = "write_mysql_chr_codes",
     .stage = Stage::WriteSide,
-    .after = {"write_json_arrayagg_for_mysql", "the recorded outcomes were made with the rows in this order"},
+    .after = {"rewrite_rownum_as_limit", "the date arithmetic after it shares its walk"},
     .action = Action::Node,
     .read = DialectSet{DialectType::MySQL, DialectType::TiDB},
     .write = DialectSet{DialectType::SQLite, DialectType::DuckDB, DialectType::PostgreSQL},

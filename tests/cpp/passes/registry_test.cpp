@@ -671,11 +671,27 @@ std::vector<std::vector<const PassRow*>> shared_walks(const StagePlan& plan) {
   return out;
 }
 
+// Forms the corpus lacks that rows of one walk hand each other: a call left
+// for the current date in a MERGE action, windows with DISTINCT and IGNORE
+// NULLS, MySQL's synonyms, JSON paths, casts and HEX under an aggregate, its
+// date arithmetic beside JSON constructors and character codes.
+constexpr const char* kSharedWalkForms[] = {
+    "MERGE INTO target USING source ON target.key = source.key WHEN MATCHED AND target.seen < "
+    "current_date() THEN UPDATE SET target.status = current_date()",
+    "SELECT COUNT(DISTINCT x) OVER (PARTITION BY p), LAST_VALUE(x IGNORE NULLS) OVER (PARTITION BY p "
+    "ORDER BY t), FIRST_VALUE(x) OVER (ORDER BY t) FROM w",
+    "SELECT MID(s, 2, 3), JSON_EXTRACT(j, '$.a'), JSON_EXTRACT(j, 2), CAST(x AS DECIMAL), ROUND(x, 2), "
+    "GROUP_CONCAT(HEX(x'0A')) FROM t",
+    "SELECT DATE_ADD(DATE '2020-01-01', INTERVAL 1 DAY), JSON_ARRAY(1, NULL), JSON_OBJECT('a', 1), "
+    "ASCII(s), CHAR(65), CURRENT_DATE() FROM t",
+};
+
 // Every walk that rows share, in the plan of any pair, writes each corpus
-// statement read in the pair's read dialect as a walk per row writes it,
-// or fails as that does.
+// statement (and each form above) read in the pair's read dialect as a walk
+// per row writes it, or fails as that does.
 TEST(PassRegistry, SharedWalksWriteWhatAWalkPerRowWrites) {
-  const auto queries = corpus_queries();
+  auto queries = corpus_queries();
+  for (const char* sql : kSharedWalkForms) queries.emplace_back(sql, D::Generic);
   std::set<std::vector<const PassRow*>> seen;
   std::size_t compared = 0;
   for (std::size_t r = 0; r < kDialectCount; ++r) {
