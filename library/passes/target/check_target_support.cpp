@@ -358,6 +358,16 @@ bool returning_clause(const Expression& n) {
   return has_returning(n.get_if<K::Insert>()) || has_returning(n.get_if<K::Update>()) ||
          has_returning(n.get_if<K::Delete>());
 }
+template <class Record>
+bool has_output(const Record* r) {
+  return r && r->output.has_value();
+}
+// T-SQL's OUTPUT list of an INSERT, UPDATE or DELETE (its INSERTED and
+// DELETED rows are T-SQL's own).
+bool output_clause(const Expression& n) {
+  return has_output(n.get_if<K::Insert>()) || has_output(n.get_if<K::Update>()) ||
+         has_output(n.get_if<K::Delete>());
+}
 bool any_node(const Expression&) { return true; }
 bool top_percent(const Expression& n) {
   const auto& top = n.get<K::Select>().top;
@@ -1157,9 +1167,15 @@ const ConstructRow kConstructRows[] = {
     {"RETURNING",
      {K::Insert, K::Update, K::Delete},
      returning_clause,
-     kTrinoLike | DialectSet{D::MySQL, D::TiDB, D::Doris, D::StarRocks, D::SingleStore, D::BigQuery,
-                             D::Snowflake, D::Hive, D::Spark, D::Databricks, D::Redshift, D::ClickHouse,
-                             D::Teradata, D::Exasol, D::Hana, D::Vertica}},
+     kTrinoLike | DialectSet{D::MySQL,    D::TiDB,       D::Doris,    D::StarRocks, D::SingleStore,
+                             D::BigQuery, D::Snowflake,  D::Hive,     D::Spark,     D::Databricks,
+                             D::Redshift, D::ClickHouse, D::Teradata, D::Exasol,    D::Hana,
+                             D::Vertica,  D::TSQL,       D::Fabric,   D::Oracle,    D::Drill,
+                             D::Dremio,   D::Druid,      D::Solr,     D::Tableau,   D::DataFusion}},
+    {"OUTPUT",
+     {K::Insert, K::Update, K::Delete},
+     output_clause,
+     DialectSet::all().without(DialectSet{D::Generic, D::TSQL, D::Fabric})},
     {"aggregate FILTER clauses", aggregate_kind_set() | KindSet{K::Filter}, aggregate_filter,
      DialectSet{D::MySQL, D::TiDB, D::Doris, D::StarRocks, D::SingleStore, D::BigQuery, D::Snowflake, D::Hive,
                 D::Redshift, D::TSQL, D::Fabric, D::Oracle, D::Teradata},
