@@ -7,6 +7,7 @@
 // to a TIMESTAMP that cuts the second reported, and the node rewrites the
 // Spark family shares.
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,7 +27,9 @@
 #include "expressions/nodes/shared_records.h"
 #include "text.h"
 #include "transforms/helpers.h"
+#include "transforms/interval_text.h"
 #include "transforms/pass_row.h"
+#include "transforms/postgres/unit_words.h"
 #include "transforms/presto/interval_words.h"
 #include "transforms/shared/aggregate_calls.h"
 #include "transforms/shared/time_travel.h"
@@ -79,13 +82,38 @@ Expression run_time_week_or_quarter(Expression node) {
   return node;
 }
 
+// INTERVAL '2' WEEK and INTERVAL '1' QUARTER as the days or months they
+// hold (INTERVAL '14' DAY, INTERVAL '3' MONTH): Hive's units are YEAR to
+// SECOND. A week or quarter that is no whole number, and a unit below the
+// second, are reported.
+Result<Expression> unit_keyword_interval(Expression node, ast::IntervalUnitSpec::Simple& simple) {
+  using U = ast::IntervalUnit;
+  const bool week = simple.unit == U::Week;
+  if (simple.unit == U::Millisecond || simple.unit == U::Microsecond || simple.unit == U::Nanosecond)
+    return Error::unsupported(concat("INTERVAL of the unit ", interval_unit_word(simple.unit)), "hive");
+  if (!week && simple.unit != U::Quarter) return node;
+  const std::optional<std::vector<IntervalPart>> parts = interval_parts(node);
+  std::int64_t days_or_months = 0;
+  if (!parts || parts->size() != 1 || !parts->front().value ||
+      __builtin_mul_overflow(*parts->front().value, week ? 7 : 3, &days_or_months))
+    return Error::unsupported(concat("INTERVAL of the unit ", interval_unit_word(simple.unit)), "hive");
+  node.get<K::Interval>().this_ = make_string_literal(std::to_string(days_or_months));
+  simple.unit = week ? U::Day : U::Month;
+  simple.use_plural = false;
+  return node;
+}
+
 // INTERVAL '3 days' as INTERVAL '3' DAY: Hive's interval literal names its
 // unit with a keyword. Units Hive's intervals lack (below the second) and
 // texts of several units keep their form.
-Expression hive_interval(Expression node) {
+Result<Expression> hive_interval(Expression node) {
   auto& i = node.get<K::Interval>();
   if (spark::run_time_interval(i)) return run_time_week_or_quarter(std::move(node));
-  if (i.unit) return node;
+  if (i.unit) {
+    if (auto* simple = i.unit->get_if<ast::IntervalUnitSpec::Simple>())
+      return unit_keyword_interval(std::move(node), *simple);
+    return node;
+  }
   const auto* literal = i.this_ ? i.this_->get_if<K::Literal>() : nullptr;
   const auto* text = literal ? literal->get_if<ast::Literal::String>() : nullptr;
   if (!text) return node;
