@@ -1692,6 +1692,11 @@ struct PairPlan {
   std::uint32_t literal_forms = ~std::uint32_t{0};
   KindSet held_kinds;
   KindSet held_kinds_without_order_clauses;
+  // The kinds of `kinds` that only routing rows look at, each of whose rows
+  // applies only where the tree holds one of some kinds (`NodeRow::needs`),
+  // with those kinds: apart from the two sets above, a node of them counts
+  // in the facts only beside a node of the kinds it needs.
+  std::vector<std::pair<Kind, KindSet>> needing;
 };
 
 // The query kinds whose only lists of ORDER BY elements are their ORDER BY
@@ -1761,15 +1766,31 @@ std::uint32_t literal_forms_of_pair(const NormalizationContext& c, const PairPla
   return forms;
 }
 
+// The kinds whose routing rows alone look at them and need kinds of the
+// tree (`PairPlan::needing`).
+std::vector<std::pair<Kind, KindSet>> needing_of_pair(const NormalizationContext& c, const PairPlan& plan) {
+  std::vector<std::pair<Kind, KindSet>> out;
+  if (plan.own_step) return out;
+  const KindSet others = plan.last_step | KindSet{K::Cast, K::TryCast, K::SafeCast} |
+                         pair_rule_kinds(kPairRulesFirst, c) | pair_rule_kinds(kPairSteps, c) |
+                         plan.source_arguments | (plan.text_calls_cast ? kTextCallKinds : KindSet{}) |
+                         (plan.extra_key || plan.sort_keys ? kOrderListOwners : KindSet{});
+  for (auto& [kind, needs] : routed_kinds_needing(c)) {
+    if (!others.has(kind) && kind != K::Literal) out.emplace_back(kind, needs);
+  }
+  return out;
+}
+
 PairPlan plan_of_pair(DialectType source, DialectType target) {
   const NormalizationContext c{false, source, target, nullptr};
   PairPlan plan = kinds_of_pair(c);
   plan.literal_forms = literal_forms_of_pair(c, plan);
-  const bool every_form = plan.literal_forms == ~std::uint32_t{0};
-  plan.held_kinds = every_form ? plan.kinds : kinds_apart_from(plan.kinds, KindSet{K::Literal});
-  plan.held_kinds_without_order_clauses =
-      every_form ? plan.kinds_without_order_clauses
-                 : kinds_apart_from(plan.kinds_without_order_clauses, KindSet{K::Literal});
+  plan.needing = needing_of_pair(c, plan);
+  KindSet apart;
+  for (const auto& [kind, needs] : plan.needing) apart.add(kind);
+  if (plan.literal_forms != ~std::uint32_t{0}) apart.add(K::Literal);
+  plan.held_kinds = kinds_apart_from(plan.kinds, apart);
+  plan.held_kinds_without_order_clauses = kinds_apart_from(plan.kinds_without_order_clauses, apart);
   return plan;
 }
 
@@ -1931,15 +1952,29 @@ Look look_at_tree(Expression& tree, const NormalizationContext& c, const PairPla
   return look;
 }
 
+// Whether `kinds` hold a kind of `plan.needing` and the tree one of the kinds
+// it needs. Apart from `may_hold_work`, which most pairs pass through
+// without it.
+[[gnu::noinline]] bool holds_needed_kinds(const TreeFacts& held, const KindSet& kinds, const PairPlan& plan) {
+  for (const auto& [kind, needs] : plan.needing) {
+    if (kinds.has(kind) && held.kinds.intersects(needs)) return true;
+  }
+  return false;
+}
+
 // Whether a tree whose facts are `held` (gathered over the same children as
 // the read before the walk) may hold a node that the read stops at, among
 // the kinds `kinds` (the facts' kinds, or those below the root): a node of
 // the plan's kinds, where a query whose ORDER BY lists are all that the
-// pair looks at counts only if the tree holds such lists, and a literal
-// only in a form the pair looks at.
-bool may_hold_work(const TreeFacts& held, const KindSet& kinds, const PairPlan& plan) {
+// pair looks at counts only if the tree holds such lists, a node that only
+// routing rows needing other kinds look at only if the tree holds one of
+// those (`PairPlan::needing`), and a literal only in a form the pair looks
+// at.
+[[gnu::always_inline]] inline bool may_hold_work(const TreeFacts& held, const KindSet& kinds,
+                                                 const PairPlan& plan) {
   const bool order_lists = held.kinds.has(K::OrderBy) || held.kinds.has(K::Window);
   if (kinds.intersects(order_lists ? plan.held_kinds : plan.held_kinds_without_order_clauses)) return true;
+  if (!plan.needing.empty() && holds_needed_kinds(held, kinds, plan)) return true;
   const KindSet& looked_at = order_lists ? plan.kinds : plan.kinds_without_order_clauses;
   return looked_at.has(K::Literal) && kinds.has(K::Literal) && (held.literal_forms & plan.literal_forms) != 0;
 }
