@@ -1046,6 +1046,14 @@ TEST(NormalizationHeldKinds, GiveTheTreeTheReadWouldGive) {
       {"SELECT COUNT(DISTINCT a, b) FROM t", D::MySQL, D::PostgreSQL, true},
       {"SELECT COUNT(DISTINCT a) FROM t WHERE (a, b) IN ((1, 2))", D::MySQL, D::PostgreSQL, false},
       {"SELECT COUNT(DISTINCT a), COUNT(*) FROM t GROUP BY c", D::MySQL, D::PostgreSQL, false},
+      // An aggregate of a predicate needs the predicate, and a call's own
+      // ORDER BY whose NULLs the target places otherwise needs its keys.
+      {"SELECT SUM(a > 1), MIN(b) FROM t", D::MySQL, D::PostgreSQL, true},
+      {"SELECT AVG((a IS NULL)) FROM t GROUP BY c", D::MySQL, D::PostgreSQL, true},
+      {"SELECT SUM(a), MAX(b) FROM t GROUP BY c", D::MySQL, D::PostgreSQL, false},
+      {"SELECT SUM(a) FROM t WHERE b > 1", D::MySQL, D::PostgreSQL, false},
+      {"SELECT SUM(a ORDER BY b) FROM t", D::SQLite, D::PostgreSQL, true},
+      {"SELECT SUM(a), MIN(b) FROM t", D::SQLite, D::PostgreSQL, false},
   };
   for (const Case& c : cases) {
     std::vector<TreeFacts> facts;
