@@ -1692,6 +1692,16 @@ struct PairPlan {
   std::uint32_t literal_forms = ~std::uint32_t{0};
   KindSet held_kinds;
   KindSet held_kinds_without_order_clauses;
+  // The kinds of `kinds` that only routing rows that apply where the tree
+  // holds one of some kinds (`NodeRow::needs`) and the rows of a call's own
+  // ORDER BY keys (`Ordered`) look at, with the kinds they need: apart from
+  // the two sets above, a node of them counts in the facts only beside a
+  // node of the kinds it needs.
+  std::vector<std::pair<KindSet, KindSet>> needing;
+  // The two sets above with the kinds of `needing`: a tree none of whose
+  // kinds is here holds nothing the pair changes but literals.
+  KindSet held_or_needing;
+  KindSet held_or_needing_without_order_clauses;
 };
 
 // The query kinds whose only lists of ORDER BY elements are their ORDER BY
@@ -1761,15 +1771,75 @@ std::uint32_t literal_forms_of_pair(const NormalizationContext& c, const PairPla
   return forms;
 }
 
+// The owners of ORDER BY lists whose only list is a call's own keys, which
+// the facts count (`call_order_kinds`; a window function's window is not
+// counted so).
+KindSet call_order_owners() {
+  KindSet out;
+  for (std::size_t k = 0; k < kKindCount; ++k) {
+    const auto kind = static_cast<Kind>(k);
+    if (call_order_kinds().has(kind) && kOrderListOwners.has(kind) && kind != K::WindowFunction &&
+        kind != K::Select)
+      out.add(kind);
+  }
+  return out;
+}
+
+// The kinds of the plan that only routing rows needing kinds of the tree
+// (`NodeRow::needs`) and the rows of a call's own ORDER BY keys (which need
+// `Ordered`) look at, by the kinds they need (`PairPlan::needing`).
+std::vector<std::pair<KindSet, KindSet>> needing_of_pair(const NormalizationContext& c,
+                                                         const PairPlan& plan) {
+  std::vector<std::pair<KindSet, KindSet>> out;
+  if (plan.own_step) return out;
+  const KindSet others = plan.last_step | KindSet{K::Cast, K::TryCast, K::SafeCast} |
+                         pair_rule_kinds(kPairRulesFirst, c) | pair_rule_kinds(kPairSteps, c) |
+                         plan.source_arguments | (plan.text_calls_cast ? kTextCallKinds : KindSet{});
+  const bool order_lists = plan.extra_key || plan.sort_keys;
+  const KindSet call_owners = call_order_owners();
+  const std::vector<std::pair<Kind, KindSet>> routed = routed_kinds_needing(c);
+  for (std::size_t k = 0; k < kKindCount; ++k) {
+    const auto kind = static_cast<Kind>(k);
+    if (!plan.kinds.has(kind) || others.has(kind) || kind == K::Literal) continue;
+    KindSet needs;
+    if (plan.routed.has(kind)) {
+      const auto found =
+          std::find_if(routed.begin(), routed.end(), [&](const auto& r) { return r.first == kind; });
+      if (found == routed.end()) continue;
+      needs = found->second;
+    }
+    if (order_lists && kOrderListOwners.has(kind)) {
+      if (!call_owners.has(kind)) continue;
+      needs.add(K::Ordered);
+    }
+    if (needs.empty()) continue;
+    // Kinds that need the same kinds share an entry.
+    const auto same = std::find_if(out.begin(), out.end(), [&](const auto& e) { return e.second == needs; });
+    if (same == out.end()) {
+      out.emplace_back(KindSet{kind}, needs);
+    } else {
+      same->first.add(kind);
+    }
+  }
+  return out;
+}
+
 PairPlan plan_of_pair(DialectType source, DialectType target) {
   const NormalizationContext c{false, source, target, nullptr};
   PairPlan plan = kinds_of_pair(c);
   plan.literal_forms = literal_forms_of_pair(c, plan);
-  const bool every_form = plan.literal_forms == ~std::uint32_t{0};
-  plan.held_kinds = every_form ? plan.kinds : kinds_apart_from(plan.kinds, KindSet{K::Literal});
-  plan.held_kinds_without_order_clauses =
-      every_form ? plan.kinds_without_order_clauses
-                 : kinds_apart_from(plan.kinds_without_order_clauses, KindSet{K::Literal});
+  plan.needing = needing_of_pair(c, plan);
+  KindSet apart;
+  for (const auto& [kinds, needs] : plan.needing) apart = apart | kinds;
+  if (plan.literal_forms != ~std::uint32_t{0}) apart.add(K::Literal);
+  plan.held_kinds = kinds_apart_from(plan.kinds, apart);
+  plan.held_kinds_without_order_clauses = kinds_apart_from(plan.kinds_without_order_clauses, apart);
+  plan.held_or_needing = plan.held_kinds;
+  plan.held_or_needing_without_order_clauses = plan.held_kinds_without_order_clauses;
+  for (const auto& [kinds, needs] : plan.needing) {
+    plan.held_or_needing = plan.held_or_needing | kinds;
+    plan.held_or_needing_without_order_clauses = plan.held_or_needing_without_order_clauses | kinds;
+  }
   return plan;
 }
 
@@ -1931,15 +2001,31 @@ Look look_at_tree(Expression& tree, const NormalizationContext& c, const PairPla
   return look;
 }
 
+// Whether `kinds` hold a kind of `plan.needing` and the tree one of the kinds
+// that kind needs. Apart from `may_hold_work`, which most pairs pass through
+// without it.
+[[gnu::noinline]] bool holds_needed_kinds(const TreeFacts& held, const KindSet& kinds, const PairPlan& plan) {
+  for (const auto& [needing, needs] : plan.needing) {
+    if (kinds.intersects(needing) && held.kinds.intersects(needs)) return true;
+  }
+  return false;
+}
+
 // Whether a tree whose facts are `held` (gathered over the same children as
 // the read before the walk) may hold a node that the read stops at, among
 // the kinds `kinds` (the facts' kinds, or those below the root): a node of
 // the plan's kinds, where a query whose ORDER BY lists are all that the
-// pair looks at counts only if the tree holds such lists, and a literal
-// only in a form the pair looks at.
-bool may_hold_work(const TreeFacts& held, const KindSet& kinds, const PairPlan& plan) {
+// pair looks at counts only if the tree holds such lists, a node that only
+// routing rows needing other kinds look at only if the tree holds one of
+// those (`PairPlan::needing`), and a literal only in a form the pair looks
+// at.
+[[gnu::always_inline]] inline bool may_hold_work(const TreeFacts& held, const KindSet& kinds,
+                                                 const PairPlan& plan) {
   const bool order_lists = held.kinds.has(K::OrderBy) || held.kinds.has(K::Window);
-  if (kinds.intersects(order_lists ? plan.held_kinds : plan.held_kinds_without_order_clauses)) return true;
+  if (kinds.intersects(order_lists ? plan.held_or_needing : plan.held_or_needing_without_order_clauses)) {
+    if (kinds.intersects(order_lists ? plan.held_kinds : plan.held_kinds_without_order_clauses)) return true;
+    if (holds_needed_kinds(held, kinds, plan)) return true;
+  }
   const KindSet& looked_at = order_lists ? plan.kinds : plan.kinds_without_order_clauses;
   return looked_at.has(K::Literal) && kinds.has(K::Literal) && (held.literal_forms & plan.literal_forms) != 0;
 }

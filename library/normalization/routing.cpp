@@ -126,6 +126,9 @@ constexpr DialectSet kToNumberKeep{D::Snowflake, D::Oracle, D::Teradata};
 constexpr DialectSet kCountTupleTargets{D::PostgreSQL, D::DuckDB, D::Trino, D::Presto};
 constexpr DialectSet kPercentileApproxTargets{D::Spark, D::Trino, D::Presto, D::Databricks, D::Athena};
 
+// What a count of a DISTINCT tuple holds below it.
+constexpr KindSet kTupleKind{K::Tuple};
+
 bool count_of_distinct_tuple(const Expression& node) {
   const auto& count = node.get<K::Count>();
   return count.distinct && count.this_ && count.this_->is(K::Tuple);
@@ -378,7 +381,8 @@ constexpr std::array kNodeRowsAsWritten{
     R{.kind = K::Count,
       .write = kCountTupleTargets,
       .when = count_distinct_tuple_of_fields,
-      .route = rule(AA::CountDistinctTupleNullSafe)},
+      .route = rule(AA::CountDistinctTupleNullSafe),
+      .needs = &kTupleKind},
     // An aggregate's FILTER clause, for Snowflake, which has none.
     R{.kind = K::Count, .write = kSnowflake, .when = filtered, .route = rule(AA::FilterToIff)},
     R{.kind = K::Sum, .write = kSnowflake, .when = filtered, .route = rule(AA::FilterToIff)},
@@ -1030,6 +1034,30 @@ KindSet routed_kinds_of_pair(const NormalizationContext& c) {
   KindSet out{K::Function, K::AggregateFunction};
   for (const NodeRow& row : rows_by_kind().rows) {
     if (row.admits(c)) out.add(row.kind);
+  }
+  return out;
+}
+
+std::vector<std::pair<Kind, KindSet>> routed_kinds_needing(const NormalizationContext& c) {
+  std::vector<std::pair<Kind, KindSet>> out;
+  const RowsByKind& table = rows_by_kind();
+  for (std::size_t k = 0; k < kKindCount; ++k) {
+    const auto kind = static_cast<Kind>(k);
+    if (kind == K::Function || kind == K::AggregateFunction) continue;
+    bool admitted = false;
+    bool all_need = true;
+    KindSet needs;
+    for (std::uint32_t i = table.begin[k]; i < table.begin[k + 1]; ++i) {
+      const NodeRow& row = table.rows[i];
+      if (!row.admits(c)) continue;
+      admitted = true;
+      if (!row.needs) {
+        all_need = false;
+        break;
+      }
+      needs = needs | *row.needs;
+    }
+    if (admitted && all_need) out.emplace_back(kind, needs);
   }
   return out;
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -74,6 +75,10 @@ struct LiteralFormBit<A, std::variant<Forms...>> {
 // The kinds that `route` may give a route for the pair: those of the node
 // rows that admit it, and the calls (`Function`, `AggregateFunction`).
 KindSet routed_kinds_of_pair(const NormalizationContext& c);
+// Of the kinds `routed_kinds_of_pair` gives, each whose rows that admit the
+// pair all say what the tree holds where they apply (`NodeRow::needs`), with
+// the kinds of which the tree must then hold one.
+std::vector<std::pair<Kind, KindSet>> routed_kinds_needing(const NormalizationContext& c);
 // The forms of literal that the node rows admitting the pair may route, a
 // bit per alternative of the literal record (bit i: alternative i), as
 // `TreeFacts::literal_forms` counts them: every form for a row whose test

@@ -583,6 +583,8 @@ Status generation_budget(const Expression& expression, const ComplexityGuardOpti
 
 }  // namespace
 
+const KindSet& call_order_kinds() { return kCallOrderKinds; }
+
 KindSet measure_kinds_below_root(const Expression& tree, TreeFacts& facts) {
   measure_with_kinds(tree, facts);
   return facts.kinds_below;

@@ -55,6 +55,11 @@ struct TreeFacts {
   bool aggregate_calls_from_counts = false;
 };
 
+// The kinds whose record may hold a call's own ORDER BY keys (an
+// aggregate's `SUM(x ORDER BY y)`), which the facts count as `Ordered`
+// where a node holds any.
+const KindSet& call_order_kinds();
+
 // Whether a measure is within the tree limits of `limits` (an absent limit
 // holds any measure).
 inline bool within_ast_budget(const AstMeasure& m, const ComplexityGuardOptions& limits) {

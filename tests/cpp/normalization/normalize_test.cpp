@@ -1041,6 +1041,19 @@ TEST(NormalizationHeldKinds, GiveTheTreeTheReadWouldGive) {
       {"UPDATE t SET a = 1 WHERE b = 2", D::DuckDB, D::TSQL, false},
       {"SELECT a FROM t UNION SELECT b FROM u", D::DuckDB, D::TSQL, false},
       {"SELECT * FROM (SELECT a FROM t UNION SELECT b FROM u ORDER BY 1) AS s", D::DuckDB, D::TSQL, true},
+      // A count of a DISTINCT tuple needs the tuple: without one in the
+      // tree, its counts are not read; a tuple elsewhere takes the read.
+      {"SELECT COUNT(DISTINCT a, b) FROM t", D::MySQL, D::PostgreSQL, true},
+      {"SELECT COUNT(DISTINCT a) FROM t WHERE (a, b) IN ((1, 2))", D::MySQL, D::PostgreSQL, false},
+      {"SELECT COUNT(DISTINCT a), COUNT(*) FROM t GROUP BY c", D::MySQL, D::PostgreSQL, false},
+      // An aggregate of a predicate needs the predicate, and a call's own
+      // ORDER BY whose NULLs the target places otherwise needs its keys.
+      {"SELECT SUM(a > 1), MIN(b) FROM t", D::MySQL, D::PostgreSQL, true},
+      {"SELECT AVG((a IS NULL)) FROM t GROUP BY c", D::MySQL, D::PostgreSQL, true},
+      {"SELECT SUM(a), MAX(b) FROM t GROUP BY c", D::MySQL, D::PostgreSQL, false},
+      {"SELECT SUM(a) FROM t WHERE b > 1", D::MySQL, D::PostgreSQL, false},
+      {"SELECT SUM(a ORDER BY b) FROM t", D::SQLite, D::PostgreSQL, true},
+      {"SELECT SUM(a), MIN(b) FROM t", D::SQLite, D::PostgreSQL, false},
   };
   for (const Case& c : cases) {
     std::vector<TreeFacts> facts;

@@ -1523,6 +1523,45 @@ TEST(PassDriver, NodeRowsThatChangeTheShapeRaiseTheFacts) {
   }
 }
 
+// A normalization that changes the shape never lets the tree pass a budget
+// check on the parse's measure: MySQL's division read for PostgreSQL (a cast
+// of the dividend, NULLIF of the divisor) deepens and widens the tree past
+// it, and the check at a pipeline's head, or the generator's without one,
+// finds that.
+TEST(PassDriver, NormalizationThatChangesTheShapeIsMeasuredAtTheBudgetCheck) {
+  constexpr const char* kSql = "SELECT a / b FROM t WHERE c > 1";
+  const TreeFacts parsed = parse_with_facts(kSql, D::MySQL).facts.front();
+  ASSERT_TRUE(parsed.known);
+  const PassRow* normalization = nullptr;
+  for (const PassRow* row : pass_rows()) {
+    if (row->name == "normalize_between_dialects") normalization = row;
+  }
+  ASSERT_NE(normalization, nullptr);
+  for (const bool depth : {true, false}) {
+    for (const bool frame : {true, false}) {
+      SCOPED_TRACE(std::string(depth ? "depth" : "nodes") + (frame ? " with a frame" : " without one"));
+      TranspileOptions options;
+      if (depth) {
+        options.limits.max_ast_depth = parsed.measure.depth;
+      } else {
+        options.limits.max_ast_nodes = parsed.measure.nodes;
+      }
+      std::vector<const PassRow*> rows{normalization};
+      if (frame) rows.push_back(&kWritePipeline);
+      auto r = run_rows(rows, kSql, D::MySQL, D::PostgreSQL, options);
+      ASSERT_FALSE(r.ok());
+      EXPECT_NE(
+          r.error().to_string().find(depth ? "E_GUARD_AST_DEPTH_EXCEEDED" : "E_GUARD_AST_BUDGET_EXCEEDED"),
+          std::string::npos)
+          << r.error().to_string();
+      options.limits = {};
+      auto fits = run_rows(rows, kSql, D::MySQL, D::PostgreSQL, options);
+      ASSERT_TRUE(fits.ok()) << fits.error().to_string();
+      EXPECT_EQ(*fits, "SELECT CAST(a AS DOUBLE PRECISION) / NULLIF(b, 0) FROM t WHERE c > 1");
+    }
+  }
+}
+
 // A statement row that walks its own nodes changed the statement when a
 // node below the root changed, though its callback marked the root itself
 // untouched: the facts go, and the budget check measures the grown tree.
