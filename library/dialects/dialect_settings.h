@@ -137,6 +137,9 @@ struct DialectSettings {
   // UPDATE's target takes no alias: an aliased target is named by the alias
   // a FROM source gives it (UPDATE x SET ... FROM t AS x).
   bool update_target_alias_in_from = false;
+  // The rows a DML statement changed are returned by an OUTPUT list over its
+  // INSERTED and DELETED rows, not by RETURNING.
+  bool dml_rows_by_output = false;
   FunctionNameCase function_name_case = FunctionNameCase::Upper;
   // `FetchFirst`: FETCH FIRST n ROWS ONLY; otherwise LIMIT n.
   LimitStyle limit_style = LimitStyle::Limit;

@@ -8,6 +8,7 @@ DialectRow dialect_row<DialectType::TSQL>() {
   DialectRow row = start_row<DialectType::TSQL>();
   DialectSettings& s = row.settings;
   s.joined_dml_form = JoinedDmlForm::FromAndJoins;
+  s.dml_rows_by_output = true;
   s.tablesample_seed_keyword = "REPEATABLE";
   s.multi_argument_count_distinct = false;
   s.locking_clauses_supported = false;

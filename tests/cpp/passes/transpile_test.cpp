@@ -287,6 +287,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "drop_sqlite_index_hints",
                    "drop_only_table_flags",
                    "write_update_target_alias_in_from",
+                   "write_returning_as_output",
                    "write_dialect_pipeline",
                    "write_dialect_pipeline.eliminate_qualify",
                    "write_dialect_pipeline.rewrite_semi_anti_joins",
