@@ -116,8 +116,8 @@ Result<Expression> returning_as_output(Expression node, const StatementContext&)
                              del->alias ? alias_of(del->alias) : alias_of(del->table.alias)};
     // T-SQL names an aliased target as DELETE x FROM t AS x, a form of its
     // own: such a target is left alone.
-    done = !del->returning.empty() && target.alias.empty() && del->using_.empty() && del->tables.empty() && del->joins.empty() &&
-           as_output(del->returning, del->output, target, "DELETED");
+    done = !del->returning.empty() && target.alias.empty() && del->using_.empty() && del->tables.empty() &&
+           del->joins.empty() && as_output(del->returning, del->output, target, "DELETED");
   }
   if (!done) return untouched(std::move(node));
   return node;
