@@ -113,6 +113,11 @@ Dialect dialect_for_type(DialectType type) {
   return d;
 }
 
+bool settings_field_gained(DialectType read, DialectType write, bool DialectSettings::*field) {
+  return read != write && !(kSlots[static_cast<std::size_t>(read)].settings().settings.get()->*field) &&
+         kSlots[static_cast<std::size_t>(write)].settings().settings.get()->*field;
+}
+
 ComplexityGuardOptions default_guard_options(DialectType type) {
   return kSlots[static_cast<std::size_t>(type)].settings().settings->complexity_guard_options();
 }

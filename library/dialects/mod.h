@@ -37,6 +37,11 @@ struct Dialect {
 // settings, every later call shares them.
 Dialect dialect_for_type(DialectType type);
 
+// Whether the settings of `write` hold `field` where those of `read` do not
+// (two dialects apart): a pair whose target needs a form its source never
+// writes.
+bool settings_field_gained(DialectType read, DialectType write, bool DialectSettings::*field);
+
 // The limits an entry checks when the caller gives none: the dialect row's.
 ComplexityGuardOptions default_guard_options(DialectType type);
 

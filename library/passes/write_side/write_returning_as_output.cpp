@@ -36,8 +36,7 @@ namespace {
 using K = Kind;
 
 bool rows_by_output(DialectType read, DialectType write) {
-  return read != write && !dialect_for_type(read).settings->dml_rows_by_output &&
-         dialect_for_type(write).settings->dml_rows_by_output;
+  return settings_field_gained(read, write, &DialectSettings::dml_rows_by_output);
 }
 
 // The names the statement's target is known by: its table's name and alias.

@@ -24,8 +24,7 @@ namespace {
 using K = Kind;
 
 bool aliases_named_in_from(DialectType read, DialectType write) {
-  return read != write && !dialect_for_type(read).settings->update_target_alias_in_from &&
-         dialect_for_type(write).settings->update_target_alias_in_from;
+  return settings_field_gained(read, write, &DialectSettings::update_target_alias_in_from);
 }
 
 Result<Expression> alias_in_from(Expression node, const StatementContext&) {
