@@ -325,6 +325,7 @@ class RowsCallback final : public NodeCallback {
       if (node_source_dialect(node)) return node;
       if (const auto* f = node.get_if<Kind::Function>(); f && !f->qualified_name.empty()) return node;
     }
+    const Kind handed = node.kind();
     bool reshaped = false;
     for (std::size_t i = 0; i < rows_.size(); ++i) {
       const StagePlan::Entry& entry = entries_[rows_[i].entry];
@@ -346,7 +347,7 @@ class RowsCallback final : public NodeCallback {
       }
       if (dialect_transform_) break;
     }
-    if (reshaped && measures_) note_reshaped(node);
+    if (reshaped && measures_) note_reshaped(node, handed);
     return node;
   }
 
@@ -377,10 +378,13 @@ class RowsCallback final : public NodeCallback {
   std::uint64_t differed_rows = 0;
 
  private:
-  void note_reshaped(const Expression& node) {
+  void note_reshaped(const Expression& node, Kind handed) {
     TreeFacts below;
     measure_kinds_below_root(node, below);
     added_kinds_ = added_kinds_ | below.kinds;
+    // A node given back for a truth value may stand where a condition is
+    // read (its root is taken as a value by the measure).
+    if (kTruthValuedKinds.has(handed)) added_kinds_.add(kMisplacedTruthKind);
     added_literal_forms_ |= below.literal_forms;
     added_.nodes += below.measure.nodes;
     added_.depth += below.measure.depth + 1;

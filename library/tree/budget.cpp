@@ -23,6 +23,7 @@
 #include "tree/kind_set.h"
 #include "tree/kinds_below.h"
 #include "tree/node_queries.h"
+#include "tree/predicate_kinds.h"
 
 namespace tarnwick {
 
@@ -187,28 +188,172 @@ bool holds_filter_clause(const Expression& node) {
   });
 }
 
-void add_clause_kinds(const Expression& node, KindSet& kinds) {
-  // An aggregate's FILTER (WHERE ...) counts as `Filter`, the kind of the
-  // node that holds the clause around a call of its own.
-  if (kFilterClauseKinds.has(node.kind()) && holds_filter_clause(node)) kinds.add(Kind::Filter);
-  // The keys of a call's own ORDER BY count as `Ordered`.
-  if (kCallOrderKinds.has(node.kind()) && holds_call_order(node)) kinds.add(Kind::Ordered);
+// Where truth values stand (`kMisplacedTruthKind`): each node that holds
+// values or conditions reads its own, through the parentheses around them.
+// `kTruthValuedKinds` a byte a kind: one load a test.
+constexpr std::array<bool, kKindCount> kTruthValued = [] {
+  std::array<bool, kKindCount> out{};
+  for (std::size_t i = 0; i < kKindCount; ++i) out[i] = kTruthValuedKinds.has(static_cast<Kind>(i));
+  return out;
+}();
+
+bool truth_valued(const Expression& e) {
+  const Expression* x = &e;
+  while (x->is(Kind::Paren)) x = &x->get<Kind::Paren>().this_;
+  return kTruthValued[static_cast<std::size_t>(x->kind())];
+}
+bool truth_valued(const std::optional<Expression>& e) { return e && truth_valued(*e); }
+bool any_truth_valued(const std::vector<Expression>& values) {
+  for (const Expression& v : values) {
+    if (truth_valued(v)) return true;
+  }
+  return false;
+}
+bool any_truth_valued_key(const std::vector<ast::Ordered>& keys) {
+  for (const ast::Ordered& key : keys) {
+    if (truth_valued(key.this_)) return true;
+    if (const auto& fill = key.with_fill; fill) {
+      if (truth_valued(fill->from_) || truth_valued(fill->to) || truth_valued(fill->step) ||
+          truth_valued(fill->staleness) || truth_valued(fill->interpolate)) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+// A condition that is no truth value (an absent one is none).
+bool no_truth_value(const Expression& condition) { return !truth_valued(condition); }
+bool no_truth_value(const std::optional<Expression>& condition) {
+  return condition && !truth_valued(*condition);
+}
+bool joins_misplace_truth(const std::vector<ast::Join>& joins) {
+  for (const ast::Join& join : joins) {
+    if (no_truth_value(join.on) || no_truth_value(join.match_condition)) return true;
+  }
+  return false;
+}
+
+// Whether a select holds a truth value among the values of its rarer
+// clauses (the items, joins, conditions, DISTINCT ON and windows are read
+// with the clause kinds).
+bool select_keys_misplace_truth(const ast::Select& s) {
+  return (s.group_by && any_truth_valued(s.group_by->expressions)) ||
+         (s.order_by && any_truth_valued_key(s.order_by->expressions)) ||
+         (s.distribute_by && any_truth_valued(s.distribute_by->expressions)) ||
+         (s.cluster_by && any_truth_valued_key(s.cluster_by->expressions)) ||
+         (s.sort_by && any_truth_valued_key(s.sort_by->expressions)) ||
+         (s.limit_by && any_truth_valued(*s.limit_by));
+}
+
+bool windows_misplace_truth(const ast::Select& s) {
+  if (s.distinct_on && any_truth_valued(*s.distinct_on)) return true;
+  if (s.windows) {
+    for (const ast::NamedWindow& window : *s.windows) {
+      if (any_truth_valued(window.spec.partition_by) || any_truth_valued_key(window.spec.order_by))
+        return true;
+    }
+  }
+  return false;
+}
+
+bool case_misplaces_truth(const ast::Case& c) {
+  if (truth_valued(c.operand) || truth_valued(c.else_)) return true;
+  for (const auto& [when, result] : c.whens) {
+    // With an operand the WHENs are values compared with it.
+    if ((c.operand ? truth_valued(when) : no_truth_value(when)) || truth_valued(result)) return true;
+  }
+  return false;
+}
+
+// Whether a node other than a query or joined table holds a truth value
+// among its values or a condition that is none.
+bool misplaces_truth(const Expression& node) {
   switch (node.kind()) {
+    case Kind::And:
+    case Kind::Or: {
+      const auto& op = *static_cast<const ast::BinaryOp*>(node.payload());
+      return no_truth_value(op.left) || no_truth_value(op.right);
+    }
+    case Kind::Not:
+      return no_truth_value(node.get<Kind::Not>().this_);
+    case Kind::Case:
+      return case_misplaces_truth(node.get<Kind::Case>());
+    case Kind::IfFunc: {
+      const ast::IfFunc& f = node.get<Kind::IfFunc>();
+      return no_truth_value(f.condition) || truth_valued(f.true_value) || truth_valued(f.false_value);
+    }
+    case Kind::Alias:
+      return truth_valued(node.get<Kind::Alias>().this_);
+    case Kind::Cast:
+    case Kind::TryCast:
+    case Kind::SafeCast: {
+      const auto& cast = *static_cast<const ast::Cast*>(node.payload());
+      return truth_valued(cast.this_) || truth_valued(cast.default_);
+    }
+    case Kind::WindowFunction: {
+      const ast::WindowFunction& w = node.get<Kind::WindowFunction>();
+      return any_truth_valued(w.over.partition_by) || any_truth_valued_key(w.over.order_by) ||
+             (w.keep && any_truth_valued_key(w.keep->order_by));
+    }
+    default:
+      return false;
+  }
+}
+
+// The kinds `misplaces_truth` reads, which `add_clause_kinds` hands it
+// (keep with the cases of both).
+constexpr KindSet kTruthPlaceKinds{
+    Kind::And,   Kind::Or,   Kind::Not,     Kind::Case,     Kind::IfFunc,
+    Kind::Alias, Kind::Cast, Kind::TryCast, Kind::SafeCast, Kind::WindowFunction};
+static_assert(!kTruthPlaceKinds.intersects(kFilterClauseKinds | kCallOrderKinds));
+
+void add_clause_kinds(const Expression& node, KindSet& kinds) {
+  switch (node.kind()) {
+    case Kind::And:
+    case Kind::Or:
+    case Kind::Not:
+    case Kind::Case:
+    case Kind::IfFunc:
+    case Kind::Alias:
+    case Kind::Cast:
+    case Kind::TryCast:
+    case Kind::SafeCast:
+    case Kind::WindowFunction:
+      // None of these holds a FILTER or an ORDER BY of its own.
+      if (misplaces_truth(node)) kinds.add(kMisplacedTruthKind);
+      return;
     case Kind::Select: {
       const ast::Select& s = node.get<Kind::Select>();
       add_query_clause_kinds(s, kinds);
+      // A truth value among its values, or a condition that is none.
+      bool misplaced = any_truth_valued(s.expressions);
       if (s.with) kinds.add(Kind::With);
       if (s.fetch) kinds.add(Kind::Fetch);
-      if (s.distinct_on || (s.windows && !s.windows->empty())) kinds.add(Kind::Window);
+      if (s.distinct_on || (s.windows && !s.windows->empty())) {
+        kinds.add(Kind::Window);
+        misplaced = misplaced || windows_misplace_truth(s);
+      }
       if (!s.joins.empty()) {
         kinds.add(Kind::Join);
         if (holds_straight_join(s.joins)) kinds.add(Kind::IndexTableHint);
         add_apply_kind(s.joins, kinds);
+        misplaced = misplaced || joins_misplace_truth(s.joins);
       }
       if (!s.operation_modifiers.empty()) kinds.add(Kind::IndexTableHint);
-      if (s.where_clause || s.prewhere) kinds.add(Kind::Where);
-      if (s.having) kinds.add(Kind::Having);
-      if (s.qualify) kinds.add(Kind::Qualify);
+      if (s.where_clause || s.prewhere) {
+        kinds.add(Kind::Where);
+        misplaced = misplaced || (s.where_clause && no_truth_value(s.where_clause->this_)) ||
+                    (s.prewhere && no_truth_value(*s.prewhere));
+      }
+      if (s.having) {
+        kinds.add(Kind::Having);
+        misplaced = misplaced || no_truth_value(s.having->this_);
+      }
+      if (s.qualify) {
+        kinds.add(Kind::Qualify);
+        misplaced = misplaced || no_truth_value(s.qualify->this_);
+      }
+      if (misplaced || select_keys_misplace_truth(s)) kinds.add(kMisplacedTruthKind);
       break;
     }
     case Kind::Union:
@@ -223,6 +368,7 @@ void add_clause_kinds(const Expression& node, KindSet& kinds) {
     case Kind::JoinedTable: {
       const std::vector<ast::Join>& joins = node.get<Kind::JoinedTable>().joins;
       if (!joins.empty()) kinds.add(Kind::Join);
+      if (joins_misplace_truth(joins)) kinds.add(kMisplacedTruthKind);
       if (holds_straight_join(joins)) kinds.add(Kind::IndexTableHint);
       add_apply_kind(joins, kinds);
       break;
@@ -272,9 +418,18 @@ void add_clause_kinds(const Expression& node, KindSet& kinds) {
       if (!hints.empty() && holds_sqlite_index_hint(hints)) kinds.add(Kind::IndexTableHint);
       break;
     }
+    case Kind::WithinGroup:
+      // Its keys are values.
+      if (any_truth_valued_key(node.get<Kind::WithinGroup>().order_by)) kinds.add(kMisplacedTruthKind);
+      break;
     default:
       break;
   }
+  // An aggregate's FILTER (WHERE ...) counts as `Filter`, the kind of the
+  // node that holds the clause around a call of its own.
+  if (kFilterClauseKinds.has(node.kind()) && holds_filter_clause(node)) kinds.add(Kind::Filter);
+  // The keys of a call's own ORDER BY count as `Ordered`.
+  if (kCallOrderKinds.has(node.kind()) && holds_call_order(node)) kinds.add(Kind::Ordered);
 }
 
 // The kinds whose nodes `add_clause_kinds` may add kinds for: the walk
@@ -283,7 +438,7 @@ constexpr KindSet kClauseKinds =
     KindSet{Kind::Select,   Kind::Union,  Kind::Intersect, Kind::Except, Kind::JoinedTable,
             Kind::Subquery, Kind::Update, Kind::Delete,    Kind::Insert, Kind::Pivot,
             Kind::Literal,  Kind::Table,  Kind::Count} |
-    kFilterClauseKinds | kCallOrderKinds;
+    KindSet{Kind::WithinGroup} | kTruthPlaceKinds | kFilterClauseKinds | kCallOrderKinds;
 
 // The walk of a measure with the kinds of the nodes: depth first, in slot
 // order, one call a node. A node's children are gathered onto the end of
@@ -306,7 +461,10 @@ class KindsWalk {
 
   // Measures the tree of `root` (at depth 0) on the measure so far; false
   // once a limit is passed, the measure then being where the walk stopped.
+  // A truth value at the root may stand anywhere the tree is put: it is
+  // taken as a value.
   bool walk(const Expression& root) {
+    if (truth_valued(root)) below_->add(kMisplacedTruthKind);
     return stack::grow_stack([&] { return node(root, 0, 0); });
   }
   const AstMeasure& measure() const { return m_; }

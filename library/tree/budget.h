@@ -8,6 +8,7 @@
 #include "error.h"
 #include "guard.h"
 #include "tree/kind_set.h"
+#include "tree/predicate_kinds.h"
 
 namespace tarnwick {
 
@@ -59,6 +60,22 @@ struct TreeFacts {
 // aggregate's `SUM(x ORDER BY y)`), which the facts count as `Ordered`
 // where a node holds any.
 const KindSet& call_order_kinds();
+
+// The kinds whose value is a truth value: the predicates, AND, OR and NOT.
+inline constexpr KindSet kTruthValuedKinds = kPredicateKinds | KindSet{Kind::And, Kind::Or, Kind::Not};
+// The kind the facts name where a truth value stands in a place that a
+// target without a boolean value type must convert (as TO_BOOLEAN would):
+// a node of `kTruthValuedKinds` (in parentheses or not) as a value of a
+// select (an item, a GROUP BY, ORDER BY, DISTINCT ON or window key, ...),
+// of a CASE or an IF, under a cast or an alias, as a key of a window call
+// or of WITHIN GROUP, or at the root of the tree; or a node of any other
+// kind as a select's condition (WHERE, PREWHERE, HAVING, QUALIFY, a join's
+// ON or MATCH_CONDITION, a joined table's too), a searched WHEN, an IF's
+// condition or an operand of AND, OR or NOT. A boolean literal is named by
+// its own kind wherever it stands. A rewrite that hands back a node in
+// place of a truth value adds this kind with what it brings in, as the
+// node may stand where a condition is read.
+inline constexpr Kind kMisplacedTruthKind = Kind::ToBoolean;
 
 // Whether a measure is within the tree limits of `limits` (an absent limit
 // holds any measure).

@@ -35,7 +35,9 @@ TW_PASS_ROW(rewrite_boolean_predicates){
     .action = Action::Statement,
     .dialects = DialectSet{D::TSQL, D::Fabric},
     .statement = statement_row,
-    .kinds = {Kind::Where, Kind::Having, Kind::Join, Kind::Case, Kind::And, Kind::Or, Kind::Not},
+    // A condition to rewrite is a boolean literal or a value that is no
+    // predicate where a condition is read.
+    .kinds = {Kind::Boolean, kMisplacedTruthKind},
 };
 
 }  // namespace tarnwick

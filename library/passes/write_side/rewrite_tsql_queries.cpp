@@ -14,7 +14,6 @@
 #include "transforms/untouched.h"
 #include "tree/budget.h"
 #include "tree/kind_set.h"
-#include "tree/predicate_kinds.h"
 
 namespace tarnwick {
 
@@ -47,8 +46,8 @@ TW_PASS_ROW(rewrite_tsql_queries){
     .read = DialectSet::all().without(kTsqlFamily),
     .write = kTsqlFamily,
     .statement = statement_row,
-    .kinds = kPredicateKinds | KindSet{Kind::And, Kind::Or, Kind::Not, Kind::Boolean, Kind::Case,
-                                       Kind::IfFunc, Kind::Where, Kind::Having, Kind::Qualify, Kind::Join},
+    // A boolean literal, or a truth value where the target reads none.
+    .kinds = {Kind::Boolean, kMisplacedTruthKind},
 };
 
 }  // namespace tarnwick

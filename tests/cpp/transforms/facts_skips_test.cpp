@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +22,8 @@
 #include "passes/driver.h"
 #include "passes/rewrites.h"
 #include "support/roundtrip.h"
+#include "transforms/boolean_predicates/boolean_predicates.h"
+#include "transforms/rewrite_tsql_queries/boolean_positions.h"
 #include "transforms/statement_context.h"
 #include "transforms/target_rewrite/order_by_all_rewrite.h"
 #include "tree/budget.h"
@@ -49,6 +53,22 @@ std::vector<test_support::CorpusStatement> corpus() {
   for (test_support::CorpusStatement& s :
        test_support::read_marked_corpus(kData / "statement_corpus", "-- stmt:"))
     all.push_back(std::move(s));
+  return all;
+}
+
+// The corpus statements and the shared corpus lines: Spider's as SQLite
+// reads them, Gretel's as MySQL does.
+std::vector<test_support::CorpusStatement> with_shared_corpora() {
+  std::vector<test_support::CorpusStatement> all = corpus();
+  for (const auto& [file, dialect] :
+       {std::pair{"spider_select.txt", D::SQLite}, std::pair{"gretel_select.txt", D::MySQL},
+        std::pair{"gretel_insert.txt", D::MySQL}, std::pair{"gretel_update.txt", D::MySQL},
+        std::pair{"gretel_delete.txt", D::MySQL}}) {
+    std::ifstream in(kData / file);
+    for (std::string line; std::getline(in, line);) {
+      if (!line.empty()) all.push_back({dialect, line});
+    }
+  }
   return all;
 }
 
@@ -163,6 +183,125 @@ TEST(FactsSkips, TsqlTranspilesAgreeWithAndWithoutFacts) {
       }
     }
   }
+}
+
+// Whether the boolean rewrites for T-SQL would change the tree: the read of
+// each (a look that changes nothing where there is no work).
+bool boolean_rewrites_change(const Expression& tree) {
+  bool positions = false;
+  bool conditions = false;
+  (void)rewrite_booleans_in_query(Expression(tree), UINT64_MAX, &positions);
+  (void)fix_statement_boolean_predicates(Expression(tree), &conditions);
+  return positions || conditions;
+}
+
+bool names_misplaced_truth(const TreeFacts& facts) {
+  return facts.kinds.has(Kind::Boolean) || facts.kinds.has(kMisplacedTruthKind);
+}
+
+// The facts name a truth value where it is misplaced in each place the
+// boolean rewrites for T-SQL read, and nothing where every truth value
+// stands right; the rewrites themselves agree.
+TEST(FactsSkips, MisplacedTruthValueFixtures) {
+  struct Case {
+    const char* sql;
+    bool misplaced;
+  };
+  const Case cases[] = {
+      {"SELECT a FROM t WHERE b = 1 AND c > 2", false},
+      {"SELECT a FROM t WHERE (a = 1 OR b = 2) AND c = 3", false},
+      {"SELECT a FROM t WHERE a = 1 AND (b = 2)", false},
+      {"SELECT a FROM t JOIN u ON t.k = u.k WHERE NOT a IS NULL", false},
+      {"SELECT CASE WHEN a > 1 THEN b ELSE c END FROM t", false},
+      {"SELECT COUNT(*) FILTER (WHERE a > 1) FROM t GROUP BY b HAVING COUNT(*) > 1", false},
+      {"SELECT a FROM t QUALIFY ROW_NUMBER() OVER (PARTITION BY b ORDER BY a) = 1", false},
+      {"SELECT a FROM t WHERE EXISTS (SELECT 1 FROM u WHERE u.b = t.a)", false},
+      {"SELECT COALESCE(a, b) FROM t WHERE x BETWEEN 1 AND 2", false},
+      {"UPDATE t SET a = 1 WHERE b > 2", false},
+      {"SELECT a > 1 FROM t", true},
+      {"SELECT (a > 1) FROM t", true},
+      {"SELECT (a > 1) AS x FROM t", true},
+      {"SELECT a AND b AS x FROM t", true},
+      {"SELECT NOT a IS NULL FROM t", true},
+      {"SELECT a FROM t WHERE b", true},
+      {"SELECT a FROM t WHERE (b)", true},
+      {"SELECT a FROM t WHERE b = 1 AND c", true},
+      {"SELECT a FROM t WHERE NOT c", true},
+      {"SELECT a FROM t JOIN u ON u.flag", true},
+      {"SELECT a FROM t GROUP BY a HAVING MAX(b)", true},
+      {"SELECT CASE WHEN a > 1 THEN b > 2 END FROM t", true},
+      {"SELECT CASE WHEN a > 1 THEN 1 ELSE b IS NULL END FROM t", true},
+      {"SELECT CASE WHEN a THEN 1 END FROM t", true},
+      {"SELECT CASE a WHEN b > 1 THEN 1 END FROM t", true},
+      {"SELECT CAST(a > 1 AS INT) FROM t", true},
+      {"SELECT CAST((a > 1) AS INT) FROM t", true},
+      {"SELECT a FROM t ORDER BY b > 1", true},
+      {"SELECT a FROM t GROUP BY a, b IS NULL", true},
+      {"SELECT SUM(a) OVER (PARTITION BY b > 1) FROM t", true},
+      {"SELECT a FROM t WHERE a IN (SELECT b > 1 FROM u)", true},
+      {"SELECT a FROM (SELECT a FROM t WHERE b) AS s", true},
+      {"SELECT a FROM t WHERE TRUE", true},
+      {"SELECT TRUE FROM t", true},
+  };
+  for (const Case& c : cases) {
+    const Parsed p = parsed(c.sql, D::DuckDB);
+    ASSERT_EQ(p.trees.size(), 1U) << c.sql;
+    ASSERT_TRUE(p.facts[0].known) << c.sql;
+    EXPECT_EQ(names_misplaced_truth(p.facts[0]), c.misplaced) << c.sql;
+    EXPECT_EQ(boolean_rewrites_change(p.trees[0]), c.misplaced) << c.sql;
+  }
+}
+
+// Where the facts of a parse name no misplaced truth value, neither boolean
+// rewrite for T-SQL finds work: over the corpus statements of every
+// dialect and the shared corpora.
+TEST(FactsSkips, BooleanRewritesFindNothingTheFactsDoNotName) {
+  std::size_t spared = 0;
+  for (const test_support::CorpusStatement& statement : with_shared_corpora()) {
+    const Parsed p = parsed(statement.sql, statement.dialect);
+    for (std::size_t i = 0; i < p.trees.size(); ++i) {
+      if (!p.facts[i].known || names_misplaced_truth(p.facts[i])) continue;
+      EXPECT_FALSE(boolean_rewrites_change(p.trees[i])) << statement.sql;
+      ++spared;
+    }
+  }
+  EXPECT_GT(spared, 0U);
+}
+
+// Transpiles into T-SQL and Fabric are the same with the facts of the parse
+// as with those facts naming a misplaced truth value (as facts may name a
+// kind the tree does not hold), so that the boolean rewrites run: the
+// rewrites before them keep the facts naming what they bring in.
+TEST(FactsSkips, TsqlTranspilesAgreeWhetherTheBooleanRowsRunOrNot) {
+  std::vector<test_support::CorpusStatement> statements = with_shared_corpora();
+  for (const char* sql :
+       {"SELECT a > 1 FROM t", "SELECT a FROM t WHERE b", "SELECT a FROM t WHERE b = 1 AND c",
+        "SELECT CASE WHEN a THEN b > 1 END FROM t", "SELECT a FROM t WHERE STARTS_WITH(a, 'x')",
+        "SELECT a FROM t WHERE a ILIKE 'x%' AND b SIMILAR TO 'y'"}) {
+    statements.push_back({D::DuckDB, sql});
+  }
+  std::size_t spared = 0;
+  for (const D target : {D::TSQL, D::Fabric}) {
+    for (const test_support::CorpusStatement& statement : statements) {
+      if (statement.dialect == target) continue;
+      StatementContext context{dialect_of_type(statement.dialect), dialect_of_type(target),
+                               TranspileOptions{}};
+      const StagePlan plan(context);
+      Parsed skipped = parsed(statement.sql, statement.dialect);
+      Parsed run = parsed(statement.sql, statement.dialect);
+      for (std::size_t i = 0; i < skipped.trees.size(); ++i) {
+        if (!names_misplaced_truth(skipped.facts[i])) ++spared;
+        TreeFacts named = run.facts[i];
+        named.kinds.add(kMisplacedTruthKind);
+        named.kinds_below.add(kMisplacedTruthKind);
+        Result<std::string> a = transpile_statement(plan, std::move(skipped.trees[i]), skipped.facts[i]);
+        Result<std::string> b = transpile_statement(plan, std::move(run.trees[i]), named);
+        EXPECT_EQ(a.ok() ? *a : a.error().to_string(), b.ok() ? *b : b.error().to_string())
+            << statement.sql << " -> " << dialect_name(target);
+      }
+    }
+  }
+  EXPECT_GT(spared, 0U);
 }
 
 }  // namespace
