@@ -141,6 +141,30 @@ TEST(FactsSkips, TsqlOffsetsAgreeWithAndWithoutFacts) {
   }
 }
 
+std::string text_of(const Result<std::string>& r) { return r.ok() ? *r : r.error().to_string(); }
+
+// Each statement (of another source) transpiled into T-SQL and into Fabric
+// two ways: `two_ways` is handed the call's context and plan, two parses of
+// the statement and the index of a tree in them, and gives back the two
+// texts, which must agree.
+template <class TwoWays>
+void each_tsql_transpile(const std::vector<test_support::CorpusStatement>& statements, TwoWays&& two_ways) {
+  for (const D target : {D::TSQL, D::Fabric}) {
+    for (const test_support::CorpusStatement& statement : statements) {
+      if (statement.dialect == target) continue;
+      StatementContext context{dialect_of_type(statement.dialect), dialect_of_type(target),
+                               TranspileOptions{}};
+      const StagePlan plan(context);
+      Parsed one = parsed(statement.sql, statement.dialect);
+      Parsed other = parsed(statement.sql, statement.dialect);
+      for (std::size_t i = 0; i < one.trees.size(); ++i) {
+        const auto [a, b] = two_ways(context, plan, one, other, i);
+        EXPECT_EQ(a, b) << statement.sql << " -> " << dialect_name(target);
+      }
+    }
+  }
+}
+
 // T-SQL's transform spares its read of the tree where the only aggregate
 // calls are the COUNT_BIG calls made of counts; each statement is written
 // the same with the parse's facts as with facts measured afresh (which
@@ -166,23 +190,12 @@ TEST(FactsSkips, TsqlTranspilesAgreeWithAndWithoutFacts) {
       statements.push_back({read, sql});
     }
   }
-  for (const D target : {D::TSQL, D::Fabric}) {
-    for (const test_support::CorpusStatement& statement : statements) {
-      if (statement.dialect == target) continue;
-      StatementContext context{dialect_of_type(statement.dialect), dialect_of_type(target),
-                               TranspileOptions{}};
-      const StagePlan plan(context);
-      Parsed with = parsed(statement.sql, statement.dialect);
-      Parsed without = parsed(statement.sql, statement.dialect);
-      for (std::size_t i = 0; i < with.trees.size(); ++i) {
-        Result<std::string> by_facts = transpile_statement(plan, std::move(with.trees[i]), with.facts[i]);
-        Result<std::string> afresh = transpile_statement(context, std::move(without.trees[i]));
-        const std::string a = by_facts.ok() ? *by_facts : by_facts.error().to_string();
-        const std::string b = afresh.ok() ? *afresh : afresh.error().to_string();
-        EXPECT_EQ(a, b) << statement.sql << " -> " << dialect_name(target);
-      }
-    }
-  }
+  each_tsql_transpile(statements, [](const StatementContext& context, const StagePlan& plan, Parsed& with,
+                                     Parsed& without, std::size_t i) {
+    Result<std::string> by_facts = transpile_statement(plan, std::move(with.trees[i]), with.facts[i]);
+    Result<std::string> afresh = transpile_statement(context, std::move(without.trees[i]));
+    return std::pair{text_of(by_facts), text_of(afresh)};
+  });
 }
 
 // Whether the boolean rewrites for T-SQL would change the tree: the read of
@@ -281,26 +294,16 @@ TEST(FactsSkips, TsqlTranspilesAgreeWhetherTheBooleanRowsRunOrNot) {
     statements.push_back({D::DuckDB, sql});
   }
   std::size_t spared = 0;
-  for (const D target : {D::TSQL, D::Fabric}) {
-    for (const test_support::CorpusStatement& statement : statements) {
-      if (statement.dialect == target) continue;
-      StatementContext context{dialect_of_type(statement.dialect), dialect_of_type(target),
-                               TranspileOptions{}};
-      const StagePlan plan(context);
-      Parsed skipped = parsed(statement.sql, statement.dialect);
-      Parsed run = parsed(statement.sql, statement.dialect);
-      for (std::size_t i = 0; i < skipped.trees.size(); ++i) {
-        if (!names_misplaced_truth(skipped.facts[i])) ++spared;
-        TreeFacts named = run.facts[i];
-        named.kinds.add(kMisplacedTruthKind);
-        named.kinds_below.add(kMisplacedTruthKind);
-        Result<std::string> a = transpile_statement(plan, std::move(skipped.trees[i]), skipped.facts[i]);
-        Result<std::string> b = transpile_statement(plan, std::move(run.trees[i]), named);
-        EXPECT_EQ(a.ok() ? *a : a.error().to_string(), b.ok() ? *b : b.error().to_string())
-            << statement.sql << " -> " << dialect_name(target);
-      }
-    }
-  }
+  each_tsql_transpile(statements, [&](const StatementContext&, const StagePlan& plan, Parsed& skipped,
+                                      Parsed& run, std::size_t i) {
+    if (!names_misplaced_truth(skipped.facts[i])) ++spared;
+    TreeFacts named = run.facts[i];
+    named.kinds.add(kMisplacedTruthKind);
+    named.kinds_below.add(kMisplacedTruthKind);
+    Result<std::string> a = transpile_statement(plan, std::move(skipped.trees[i]), skipped.facts[i]);
+    Result<std::string> b = transpile_statement(plan, std::move(run.trees[i]), named);
+    return std::pair{text_of(a), text_of(b)};
+  });
   EXPECT_GT(spared, 0U);
 }
 
