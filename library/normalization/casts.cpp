@@ -20,6 +20,7 @@
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
+#include "generator/core/features.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/features.h"
 #include "normalization/formats.h"
@@ -402,6 +403,25 @@ bool to_timestamp_tz(Expression& node, const NormalizationContext&) {
 bool to_character_type(Expression& node, const NormalizationContext&) {
   return data_type_has_character_type(cast_type(node));
 }
+// The length the source's cast to CHAR or VARCHAR without one cuts to; 0
+// for another type or a source whose unsized cast keeps the whole text.
+std::uint16_t source_unsized_text_length(const DT& type, const NormalizationContext& c) {
+  const GeneratorFeatures& source = generator_features(c.source);
+  if (const auto* ch = type.get_if<DT::Char>(); ch && !ch->length) return source.unsized_char_cast_length;
+  if (const auto* v = type.get_if<DT::VarChar>(); v && !v->length) return source.unsized_varchar_cast_length;
+  return 0;
+}
+bool to_unsized_text_the_source_cuts(Expression& node, const NormalizationContext& c) {
+  return !c.same_pair() && source_unsized_text_length(cast_type(node), c) != 0;
+}
+// A cast to CHAR or VARCHAR read from a source whose cast keeps the whole
+// text (the length ignored), for a target whose cast does not.
+bool to_text_type_the_source_does_not_cut(Expression& node, const NormalizationContext& c) {
+  const DT& type = cast_type(node);
+  if (!type.is<DT::Char>() && !type.is<DT::VarChar>()) return false;
+  return generator_features(c.source).cast_text_length == CastTextLength::Ignored &&
+         generator_features(c.target).cast_text_length != CastTextLength::Ignored;
+}
 bool to_char_without_length(Expression& node, const NormalizationContext&) {
   const auto* ch = cast_type(node).get_if<DT::Char>();
   return ch != nullptr && !ch->length;
@@ -483,6 +503,10 @@ constexpr std::array kTypeRowsAsWritten{
       .source_only_field = &NormalizationFeatures::integer_cast_words,
       .when = to_integer_cast_word,
       .route = rule(T::IntegerCastWords)},
+    R{.kind = K::Cast, .when = to_text_type_the_source_does_not_cut, .route = rule(T::CharToText)},
+    R{.kind = K::TryCast, .when = to_text_type_the_source_does_not_cut, .route = rule(T::CharToText)},
+    R{.kind = K::Cast, .when = to_unsized_text_the_source_cuts, .route = rule(T::UnsizedTextLength)},
+    R{.kind = K::TryCast, .when = to_unsized_text_the_source_cuts, .route = rule(T::UnsizedTextLength)},
     R{.kind = K::Cast,
       .read = kHiveFamily,
       .write = kHiveFamily,
@@ -654,6 +678,15 @@ Result<Expression> cast_format_to_parse_call(Expression node, const Normalizatio
   return cast_format_to_parse(std::move(node), c);
 }
 
+// Whether the cast's type is CHAR(n) or VARCHAR(n) read from a source whose
+// cast cuts the text to n: the type stays, and the target is given the cut.
+bool keeps_source_cut(const DT& type, const NormalizationContext& c) {
+  if (generator_features(c.source).cast_text_length != CastTextLength::Cuts) return false;
+  if (const auto* ch = type.get_if<DT::Char>()) return ch->length.has_value();
+  if (const auto* v = type.get_if<DT::VarChar>()) return v->length.has_value();
+  return false;
+}
+
 Result<Expression> lenient_cast_to_try_cast(Expression node, const NormalizationContext& c) {
   if (!node.is(K::Cast)) return node;
   auto& cast = shared_record<ast::Cast>(node);
@@ -661,7 +694,8 @@ Result<Expression> lenient_cast_to_try_cast(Expression node, const Normalization
       is_plain_timestamp(cast.to)) {
     cast.to = custom_type("TIMESTAMPTZ");
   }
-  if (c.to(kSparkDatabricks) && c.from(kHiveFamily) && data_type_has_character_type(cast.to)) {
+  if (c.to(kSparkDatabricks) && c.from(kHiveFamily) && data_type_has_character_type(cast.to) &&
+      !keeps_source_cut(cast.to, c)) {
     cast.to = char_types_to_string(std::move(cast.to));
   }
   return make_try_cast_node(std::move(cast));
@@ -691,10 +725,22 @@ Result<Expression> char_to_text(Expression node, const NormalizationContext&) {
   return node;
 }
 
-Result<Expression> char_to_string(Expression node, const NormalizationContext&) {
+Result<Expression> char_to_string(Expression node, const NormalizationContext& c) {
   if (!is_any_cast(node)) return node;
   auto& cast = shared_record<ast::Cast>(node);
-  cast.to = char_types_to_string(std::move(cast.to));
+  if (!keeps_source_cut(cast.to, c)) cast.to = char_types_to_string(std::move(cast.to));
+  return node;
+}
+
+// CHAR or VARCHAR without a length as the type with the length the source
+// gives it, so that the target cuts the text where the source does.
+Result<Expression> unsized_text_length(Expression node, const NormalizationContext& c) {
+  if (!is_any_cast(node)) return node;
+  DT& to = shared_record<ast::Cast>(node).to;
+  const std::uint16_t length = source_unsized_text_length(to, c);
+  if (length == 0) return node;
+  if (auto* ch = to.get_if<DT::Char>()) ch->length = length;
+  if (auto* v = to.get_if<DT::VarChar>()) v->length = length;
   return node;
 }
 
@@ -755,6 +801,7 @@ constexpr auto kActions = std::to_array<ActionRow<TypeAction>>({
     {T::BitwiseAggRoundedOperand, "type.bitwise_agg_rounded_operand", bitwise_agg_rounded_operand},
     {T::BytesOfHexText, "type.bytes_of_hex_text", bytes_of_hex_text},
     {T::BitwiseAggOperandByDecimal, "type.bitwise_agg_operand_by_decimal", bitwise_agg_operand_by_decimal},
+    {T::UnsizedTextLength, "type.unsized_text_length", unsized_text_length},
 });
 
 static_assert(actions_in_order(kActions));

@@ -36,6 +36,7 @@ enum class TypeAction : std::uint8_t {
   BitwiseAggRoundedOperand,
   BytesOfHexText,
   BitwiseAggOperandByDecimal,
+  UnsizedTextLength,
 };
 
 // The rows of the type actions: casts (`Cast`, `SafeCast`) whose type

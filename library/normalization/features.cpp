@@ -319,6 +319,7 @@ constexpr void edit_row(D d, F& f) {
       return;
     case D::PostgreSQL:
       f.pattern_parse = PatternParse::TemplateCalls;
+      f.to_date_drops_clock = true;
       f.date_of_value_form = DateOfValueForm::Cast;  // TO_DATE takes a format
       f.regexp_instr_empty_pattern_at_start = true;
       f.type_name_meanings = kPostgresTypeNames;
@@ -490,6 +491,7 @@ constexpr void edit_row(D d, F& f) {
       f.epoch_days_form = EpochDaysForm::PlusIntervalText;
       return;
     case D::MySQL:
+      f.to_date_with_clock_keeps_clock = true;  // STR_TO_DATE gives a DATETIME
       f.pattern_parse = PatternParse::StrToDate;
       f.text_array_json_paths_read_both_ways = true;
       f.regexp_instr_empty_pattern_at_start = true;
@@ -839,6 +841,7 @@ constexpr void edit_row(D d, F& f) {
       f.pattern_parse = PatternParse::TryToCalls;
       f.type_name_meanings = kSnowflakeTypeNames;
       f.to_date_format_in_template_tokens = true;
+      f.to_date_drops_clock = true;
       f.unit_date_add_as_dateadd = true;
       f.select_into_as_create_table = true;
       f.nulls_placement = NullsPlacement::Largest;
@@ -1102,6 +1105,7 @@ constexpr void edit_row(D d, F& f) {
       return;
     case D::Trino:
       f.pattern_parse = PatternParse::DateParse;
+      f.to_date_with_clock_keeps_clock = true;
       f.date_diff_counts_whole_units = true;
       f.array_overlap_call = {"ARRAYS_OVERLAP", ArrayOverlapNulls::UnknownWhenNullHeld, {}};
       f.select_into_as_create_table = true;

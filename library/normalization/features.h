@@ -609,6 +609,12 @@ struct NormalizationFeatures {
   // Read: the format of TO_DATE(x, format) is in template tokens (YYYY,
   // HH24), given to the Hive family in its pattern letters.
   bool to_date_format_in_template_tokens = false;
+  // Read: TO_DATE(x, format) gives a date, a clock the format reads left
+  // out.
+  bool to_date_drops_clock = false;
+  // Target: its TO_DATE(x, format) of a format with a clock gives the moment
+  // read (a DATE that keeps its clock), so a source's date of it is cast.
+  bool to_date_with_clock_keeps_clock = false;
   // Target: the date of a value (to_date_of_one_is_date_of_value).
   DateOfValueForm date_of_value_form = DateOfValueForm::ToDateCall;
   // Target: FROM_ISO8601_TIMESTAMP(x) is a cast to a timestamp with its

@@ -417,6 +417,11 @@ Result<Expression> to_date_call(Expression node, const NormalizationContext& c) 
     return call("TO_DATE", exprs(std::move(x)));
   };
   if (n == 1 && source_row(c).to_date_of_one_is_date_of_value) return date_of_value(std::move(a[0]));
+  if (n == 2 && source_row(c).to_date_drops_clock && target_row(c).to_date_with_clock_keeps_clock) {
+    const std::string* f = plain_string_text(a[1]);
+    const std::optional<PercentFormat> percent = f ? snowflake_format_to_percent(*f) : std::nullopt;
+    if (percent && percent->has_time) return make_cast(std::move(node), date_type());
+  }
   if (n == 2 && source_row(c).to_date_format_in_template_tokens && c.to(kHiveFamily))
     return snowflake_to_date(std::move(node), c);
   if (!c.from(kHiveFamily)) return node;

@@ -1159,6 +1159,13 @@ struct GeneratorFeatures {
   // read from a dialect that cuts or rounds and written for one that does not
   // is written with the cut or the rounding spelled out.
   CastTextLength cast_text_length = CastTextLength::Cuts;
+  // CAST(x AS CHAR(n)) pads a shorter text with blanks to n characters; unset
+  // where CHAR(n) in a cast is a cut to at most n characters.
+  bool char_cast_pads = false;
+  // The length a cast to CHAR or to VARCHAR without one cuts to; 0: none
+  // (the whole text is kept).
+  std::uint16_t unsized_char_cast_length = 0;
+  std::uint16_t unsized_varchar_cast_length = 0;
   // CAST(x AS DECIMAL(p, s)) rounds to s fraction digits.
   bool decimal_cast_rounds = true;
   // DECIMAL without precision and scale holds any number (else the

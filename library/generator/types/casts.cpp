@@ -283,38 +283,48 @@ std::optional<std::uint32_t> text_type_length(const ast::DataType& to) {
 }
 
 // KEYWORD(x AS CHAR(n)) or KEYWORD(x AS VARCHAR(n)) where the pair's casts
-// treat a longer text apart: the source's cut to the first n characters
-// written out (the text cast to TEXT, then cut) for a target that does not
-// cut, and the whole text a source keeps written as a cast to TEXT for a
-// target that refuses a longer text. False where the cast stays as it is
-// (a sized cast the source does not cut stays for a target that cuts: a
-// rewrite may have made it for that cut).
+// treat a text apart:
+// - the source cuts and the target does not: the cut to the first n
+//   characters written out (the text cast to TEXT, then cut);
+// - the source ignores the length and the target refuses a longer text:
+//   the whole text, as a cast to TEXT;
+// - both cut: a CHAR(n) the source does not pad as VARCHAR(n) for a target
+//   that pads.
+// False where the cast stays as it is (a sized cast the source does not cut
+// stays for a target that cuts: a rewrite may have made it for that cut).
+// An unsized type that the source cuts was given its length before.
 Result<bool> write_text_length_cast(Generator& g, std::string_view keyword, const Expression& value,
                                     const ast::DataType& to) {
   using L = CastTextLength;
   const GeneratorFeatures* source = other_source_features(g);
+  if (!source) return false;
   const std::optional<std::uint32_t> length = text_type_length(to);
-  if (!source || !length) return false;
+  if (!length) return false;
   const L from = source->cast_text_length;
+  const ast::DataType whole(T::Text{});
+  const bool is_char = std::holds_alternative<T::Char>(to.value);
   L into = g.f().cast_text_length;
   // A target whose CHAR(n) is its unsized text type keeps the whole text.
   if (const CharTypeForm form = data_type_features(g.target()).char_type_form;
-      into == L::Cuts && std::holds_alternative<T::Char>(to.value) &&
-      (form == CharTypeForm::Text || form == CharTypeForm::String))
+      into == L::Cuts && is_char && (form == CharTypeForm::Text || form == CharTypeForm::String))
     into = L::Ignored;
-  const bool cut = from == L::Cuts && into != L::Cuts;
-  if (!cut && !(from == L::Ignored && into == L::Refuses)) return false;
-  const ast::DataType whole(T::Text{});
-  if (!cut) {
+  if (from == L::Cuts && into != L::Cuts) {
+    write_keyword(g, "SUBSTR");
+    write_char(g, '(');
+    TW_CHECK(write_plain_cast(g, value, whole, std::nullopt, keyword));
+    write(g, ", 1, ");
+    write(g, std::to_string(*length));
+    write_char(g, ')');
+    return true;
+  }
+  if (from == L::Ignored && into == L::Refuses) {
     TW_CHECK(write_plain_cast(g, value, whole, std::nullopt, keyword));
     return true;
   }
-  write_keyword(g, "SUBSTR");
-  write_char(g, '(');
-  TW_CHECK(write_plain_cast(g, value, whole, std::nullopt, keyword));
-  write(g, ", 1, ");
-  write(g, std::to_string(*length));
-  write_char(g, ')');
+  if (from != L::Cuts || !is_char || source->char_cast_pads || !g.f().char_cast_pads) return false;
+  T::VarChar unpadded;
+  unpadded.length = *length;
+  TW_CHECK(write_plain_cast(g, value, ast::DataType(std::move(unpadded)), std::nullopt, keyword));
   return true;
 }
 

@@ -20,6 +20,9 @@ void edit_type_features(DialectType d, GeneratorFeatures& f) {
       f.lossless_double_name = "DOUBLE PRECISION";
       f.decimal_without_precision_unbounded = true;
       f.decimal_precision_limit = 1000;
+      // CHAR is CHAR(1), padded like any CHAR(n).
+      f.char_cast_pads = true;
+      f.unsized_char_cast_length = 1;
       break;
     case D::MySQL:
       f.cast_type_spelling = CastTypeSpelling::MySql;
@@ -73,6 +76,8 @@ void edit_type_features(DialectType d, GeneratorFeatures& f) {
       f.unnamed_struct_casts_as_row = true;
       f.lossless_double_name = "DOUBLE";
       f.time_zero_and_timestamp_seven_precisions = true;
+      f.char_cast_pads = true;
+      f.unsized_char_cast_length = 1;
       break;
     case D::Presto:  // from trino
       f.time_zero_and_timestamp_seven_precisions = false;
@@ -91,6 +96,10 @@ void edit_type_features(DialectType d, GeneratorFeatures& f) {
     case D::TSQL:
       f.number_varchar2_spellings = OracleTypeGroup::TSql;
       f.max_type_lengths = true;
+      // A cast to CHAR or VARCHAR without a length is one to 30 characters.
+      f.char_cast_pads = true;
+      f.unsized_char_cast_length = 30;
+      f.unsized_varchar_cast_length = 30;
       break;
     case D::Oracle:
       f.cast_type_spelling = CastTypeSpelling::Oracle;
@@ -99,6 +108,8 @@ void edit_type_features(DialectType d, GeneratorFeatures& f) {
       f.timestamp_tz_spelling = true;
       f.number_varchar2_spellings = OracleTypeGroup::Oracle;
       f.decimal_type_word = "NUMBER";
+      f.char_cast_pads = true;
+      f.unsized_char_cast_length = 1;
       break;
     case D::ClickHouse:
       f.try_cast_keyword = "CAST";
