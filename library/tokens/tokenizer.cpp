@@ -2810,14 +2810,17 @@ bool well_formed_utf8(std::string_view text, std::size_t from, std::uint32_t& la
     const auto lead4 = static_cast<std::uint32_t>(_mm_movemask_epi8(bits_of(0xF0, 0xF0)));
     const std::uint32_t expected = (lead2 << 1) | (lead3 << 2) | (lead4 << 3) | carry;
     if (_mm_movemask_epi8(bits_of(0xFE, 0xC0)) != 0 || (expected & 0xFFFFu) != cont) return false;
-    carry = expected >> 16;
-    if (lead2 != 0)
-      last_lead = static_cast<std::uint32_t>(at) + 31 - static_cast<std::uint32_t>(__builtin_clz(lead2));
     // Leads of three or four bytes: the byte after each. Blocks of a line
     // are mostly alike (two-byte letters, or wider characters throughout),
     // so the branch on whether there are any seldom goes astray. Unsigned
     // order through signed compares, bytes moved down by 0x80.
-    if (lead3 == 0) return true;
+    const auto done = [&] TW_INLINE_LAMBDA {
+      carry = expected >> 16;
+      if (lead2 != 0)
+        last_lead = static_cast<std::uint32_t>(at) + 31 - static_cast<std::uint32_t>(__builtin_clz(lead2));
+      return true;
+    };
+    if (lead3 == 0) return done();
     const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
     const __m128i next = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1)), flip);
     const auto is = [&](int value) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(value))); };
@@ -2832,7 +2835,8 @@ bool well_formed_utf8(std::string_view text, std::size_t from, std::uint32_t& la
                                      _mm_or_si128(_mm_and_si128(is(0xED), next_from(0xA0)),
                                                   _mm_or_si128(_mm_and_si128(is(0xF0), next_below(0x90)),
                                                                _mm_and_si128(is(0xF4), next_from(0x90)))));
-    return _mm_movemask_epi8(bad) == 0;
+    if (_mm_movemask_epi8(bad) != 0) return false;
+    return done();
   };
   // In a run of ASCII, where sixty-five bytes can be read, sixty-four are
   // tested at once and passed over when they are ASCII (after a sequence
