@@ -311,6 +311,11 @@ class ContinuationCounts {
     std::uint32_t* block;
     std::uint32_t total;
     std::vector<Zone>* zones;
+    // The last zone, kept here until a block past ASCII too far from it
+    // begins the next (or the check ends); `reach`: the last offset of a
+    // block past ASCII that it takes in, -1 before the first zone.
+    Zone open;
+    std::int64_t reach;
     // Block `at` (a multiple of sixteen), read on its own, is ASCII: its
     // bytes' counts are written too (zero), so that a zone may take it in.
     TW_INLINE void ascii_block(std::uint32_t at) const {
@@ -328,14 +333,15 @@ class ContinuationCounts {
       _mm_storeu_si128(reinterpret_cast<__m128i*>(in_block + at), before);
       block[at / 16] = total;
       total += static_cast<std::uint32_t>(_mm_extract_epi16(_mm_sub_epi8(before, cont), 7)) >> 8;
-      if (!zones->empty() && at - zones->back().end <= kZoneGap) {
-        zones->back().end = at + 16;
-      } else {
-        zones->push_back({at, at + 16});
+      if (std::int64_t{at} > reach) [[unlikely]] {
+        if (reach >= 0) zones->push_back(open);
+        open.begin = at;
       }
+      open.end = at + 16;
+      reach = std::int64_t{open.end} + kZoneGap;
     }
   };
-  Writer writer() { return {in_block_, block_, 0, &zones_}; }
+  Writer writer() { return {in_block_, block_, 0, &zones_, {0, 0}, -1}; }
   // A short text's counts, left for the check to write as it reads each
   // block from `from` on (the bytes before it are ASCII): the text is read
   // once for both.
@@ -382,6 +388,7 @@ class ContinuationCounts {
   // Every block read through `w`: `last_lead` is where the last multi-byte
   // character begins. The end itself may begin a block of its own.
   void finish(const Writer& w, std::uint32_t last_lead) {
+    if (w.reach >= 0) zones_.push_back(w.open);
     total_ = w.total;
     last_lead_ = last_lead;
     close_blocks();
@@ -2803,10 +2810,17 @@ bool well_formed_utf8(std::string_view text, std::size_t from, std::uint32_t& la
     const auto lead4 = static_cast<std::uint32_t>(_mm_movemask_epi8(bits_of(0xF0, 0xF0)));
     const std::uint32_t expected = (lead2 << 1) | (lead3 << 2) | (lead4 << 3) | carry;
     if (_mm_movemask_epi8(bits_of(0xFE, 0xC0)) != 0 || (expected & 0xFFFFu) != cont) return false;
-    // Leads of three or four bytes: the byte after each, asked of every
-    // block past ASCII (a branch on whether it holds such leads would go
-    // either way at random in mixed text). Unsigned order through signed
-    // compares, bytes moved down by 0x80.
+    // Leads of three or four bytes: the byte after each. Blocks of a line
+    // are mostly alike (two-byte letters, or wider characters throughout),
+    // so the branch on whether there are any seldom goes astray. Unsigned
+    // order through signed compares, bytes moved down by 0x80.
+    const auto done = [&] TW_INLINE_LAMBDA {
+      carry = expected >> 16;
+      if (lead2 != 0)
+        last_lead = static_cast<std::uint32_t>(at) + 31 - static_cast<std::uint32_t>(__builtin_clz(lead2));
+      return true;
+    };
+    if (lead3 == 0) return done();
     const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
     const __m128i next = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1)), flip);
     const auto is = [&](int value) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(value))); };
@@ -2822,10 +2836,7 @@ bool well_formed_utf8(std::string_view text, std::size_t from, std::uint32_t& la
                                                   _mm_or_si128(_mm_and_si128(is(0xF0), next_below(0x90)),
                                                                _mm_and_si128(is(0xF4), next_from(0x90)))));
     if (_mm_movemask_epi8(bad) != 0) return false;
-    carry = expected >> 16;
-    if (lead2 != 0)
-      last_lead = static_cast<std::uint32_t>(at) + 31 - static_cast<std::uint32_t>(__builtin_clz(lead2));
-    return true;
+    return done();
   };
   // In a run of ASCII, where sixty-five bytes can be read, sixty-four are
   // tested at once and passed over when they are ASCII (after a sequence

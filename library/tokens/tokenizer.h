@@ -36,16 +36,11 @@ class DepthSpans {
   const Span& operator[](std::size_t i) const { return data()[i]; }
 
   void push_back(const Span& span) {
-    if (size_ < kInline) {
+    if (size_ < kInline) [[likely]] {
       inline_[size_++] = span;
       return;
     }
-    if (size_ == kInline) {
-      spilled_.reserve(2 * kInline);
-      spilled_.assign(inline_.begin(), inline_.end());
-    }
-    spilled_.push_back(span);
-    ++size_;
+    push_back_spilled(span);
   }
 
   bool operator==(const DepthSpans& other) const {
@@ -58,6 +53,20 @@ class DepthSpans {
 
  private:
   static constexpr std::size_t kInline = 8;
+  // Past the first `kInline`: every span in the one list (out of line, so
+  // that the common case stays small where it is inlined).
+#if defined(__GNUC__)
+  __attribute__((noinline))
+#endif
+  void
+  push_back_spilled(const Span& span) {
+    if (size_ == kInline) {
+      spilled_.reserve(2 * kInline);
+      spilled_.assign(inline_.begin(), inline_.end());
+    }
+    spilled_.push_back(span);
+    ++size_;
+  }
   Span* data() { return size_ > kInline ? spilled_.data() : inline_.data(); }
   const Span* data() const { return size_ > kInline ? spilled_.data() : inline_.data(); }
 
