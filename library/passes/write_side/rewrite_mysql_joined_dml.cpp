@@ -1,5 +1,7 @@
-// MySQL's UPDATE and DELETE over a join of the target table, written for
-// targets that name the other tables in a FROM or USING list:
+// MySQL's UPDATE and DELETE over a join of the target table (T-SQL's DELETE
+// x FROM t AS x JOIN ... reads the same, and its UPDATE of a FROM source is
+// made this form first), written for targets that name the other tables in a
+// FROM or USING list:
 //   UPDATE a JOIN b ON b.id = a.bid SET a.x = b.y WHERE w
 //     -> UPDATE a SET x = b.y FROM b WHERE b.id = a.bid AND w
 //   UPDATE a JOIN b ON b.id = a.bid SET b.y = a.x
@@ -349,6 +351,12 @@ Result<Expression> node_row(Expression node, const StatementContext& c) {
   return rewrite_delete(std::move(node), c, form);
 }
 
+// A target of T-SQL's family reads T-SQL's statements as they are.
+bool forms_differ(DialectType read, DialectType write) {
+  auto tsql_form = [](DialectType d) { return dialect_for_type(d).settings->update_target_alias_in_from; };
+  return !(tsql_form(read) && tsql_form(write));
+}
+
 }  // namespace
 
 TW_PASS_ROW(rewrite_mysql_joined_dml){
@@ -357,7 +365,8 @@ TW_PASS_ROW(rewrite_mysql_joined_dml){
     .after = {"rewrite_mysql_update_set_order",
               "the assignments read as MySQL reads them before the joins move"},
     .action = Action::Node,
-    .read = DialectSet{D::MySQL},
+    .read = DialectSet{D::MySQL, D::TSQL, D::Fabric},
+    .pair = forms_differ,
     .node = node_row,
     .kinds = {Kind::Update, Kind::Delete},
     .shares_walk = true,
