@@ -9,7 +9,9 @@
 //     -> DELETE t FROM t, s WHERE s.id = t.id
 // The rows are those the source deletes: the USING sources join the table
 // as they did. A statement with ORDER BY or LIMIT keeps its form (the
-// joined form takes neither).
+// joined form takes neither); USING is reported where the target's DELETE
+// takes no other table.
+#include <string>
 #include <utility>
 
 #include "dialects/mod.h"
@@ -42,11 +44,13 @@ ast::TableRef target_name(const ast::Delete& del) {
   return name;
 }
 
-Result<Expression> name_before_from(Expression node, const StatementContext&) {
+Result<Expression> name_before_from(Expression node, const StatementContext& c) {
   auto& del = node.get<K::Delete>();
   if (!del.tables.empty() || !del.joins.empty() || (!del.alias && del.using_.empty()) || del.order_by ||
       del.limit)
     return untouched(std::move(node));
+  if (!del.using_.empty() && c.write.settings->joined_dml_form == JoinedDmlForm::Refused)
+    return Error::unsupported("DELETE with USING", std::string(dialect_name(c.write_kind())));
   del.tables.push_back(target_name(del));
   for (ast::TableRef& source : del.using_) {
     ast::Join join;
@@ -64,7 +68,8 @@ TW_PASS_ROW(write_delete_target_before_from){
     .name = "write_delete_target_before_from",
     .stage = Stage::WriteSide,
     .after = {"write_update_target_alias_in_from", "the rows naming a DML target by its FROM stand together"},
-    .before = {"write_returning_as_output", "an OUTPUT list is placed by the DELETE's form, its FROM list among them"},
+    .before = {"write_returning_as_output",
+               "an OUTPUT list is placed by the DELETE's form, its FROM list among them"},
     .action = Action::Node,
     .pair = target_named_before_from,
     .node = name_before_from,

@@ -67,7 +67,8 @@ Error refuse(const StatementContext& c) {
 
 Result<Expression> target_out_of_from(Expression node, const StatementContext& c) {
   auto& update = node.get<K::Update>();
-  if (!update.from_clause || update.table.alias || !update.table_joins.empty() || !update.extra_tables.empty())
+  if (!update.from_clause || update.table.alias || !update.table_joins.empty() ||
+      !update.extra_tables.empty())
     return untouched(std::move(node));
   auto& sources = update.from_clause->expressions;
   std::size_t found = 0;
