@@ -35,7 +35,8 @@ Result<Expression> using_as_exists(Expression node, const StatementContext& c) {
   ast::Select rows;
   rows.expressions.push_back(make_number_literal("1"));
   rows.from.emplace();
-  for (ast::TableRef& ref : del.using_) rows.from->expressions.push_back(Expression::make<K::Table>(std::move(ref)));
+  for (ast::TableRef& ref : del.using_)
+    rows.from->expressions.push_back(Expression::make<K::Table>(std::move(ref)));
   del.using_.clear();
   if (del.where_clause) rows.where_clause.emplace(ast::Where{std::move(del.where_clause->this_)});
   ast::Exists exists;
