@@ -4,16 +4,18 @@
 //   DELETE FROM t AS x USING s, u WHERE s.id = x.id AND u.id = s.id
 //     -> DELETE FROM t AS x WHERE EXISTS (SELECT 1 FROM s, u WHERE s.id = x.id AND u.id = s.id)
 // A target that reads neither form has the statement reported.
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "dialects/mod.h"
 #include "expressions/nodes/dml.h"
 #include "expressions/nodes/queries.h"
+#include "passes/joined_dml.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "transforms/untouched.h"
-#include "tree/build.h"
 
 namespace tarnwick {
 
@@ -32,16 +34,12 @@ Result<Expression> using_as_exists(Expression node, const StatementContext& c) {
   if (del.using_.empty() || !del.tables.empty()) return untouched(std::move(node));
   if (c.write.settings->joined_dml_form == JoinedDmlForm::Refused)
     return Error::unsupported("DELETE with USING", std::string(dialect_name(c.write_kind())));
-  ast::Select rows;
-  rows.expressions.push_back(make_number_literal("1"));
-  rows.from.emplace();
-  for (ast::TableRef& ref : del.using_)
-    rows.from->expressions.push_back(Expression::make<K::Table>(std::move(ref)));
+  std::vector<Expression> sources;
+  for (ast::TableRef& ref : del.using_) sources.push_back(Expression::make<K::Table>(std::move(ref)));
   del.using_.clear();
-  if (del.where_clause) rows.where_clause.emplace(ast::Where{std::move(del.where_clause->this_)});
-  ast::Exists exists;
-  exists.this_ = Expression::make<K::Select>(std::move(rows));
-  del.where_clause.emplace(ast::Where{Expression::make<K::Exists>(std::move(exists))});
+  std::optional<Expression> condition;
+  if (del.where_clause) condition = std::move(del.where_clause->this_);
+  del.where_clause.emplace(ast::Where{rows_exist(std::move(sources), std::move(condition))});
   return node;
 }
 

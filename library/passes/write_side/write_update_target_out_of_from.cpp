@@ -22,6 +22,7 @@
 #include "dialects/mod.h"
 #include "expressions/nodes/dml.h"
 #include "expressions/nodes/queries.h"
+#include "passes/joined_dml.h"
 #include "text.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
@@ -52,12 +53,6 @@ bool names_target(const Expression& e, const ast::TableRef& target) {
     return !target.schema && !target.catalog && word_equal(table->alias->name, target.name.name);
   return word_equal(table->name.name, target.name.name) && same_word(table->schema, target.schema) &&
          same_word(table->catalog, target.catalog);
-}
-
-bool inner_join(const ast::Join& j) {
-  const bool inner =
-      j.kind == ast::JoinKind::Inner || j.kind == ast::JoinKind::Cross || j.kind == ast::JoinKind::Implicit;
-  return inner && j.using_.empty() && !j.match_condition && j.pivots.empty();
 }
 
 Error refuse(const StatementContext& c) {
@@ -124,10 +119,8 @@ Result<Expression> target_out_of_from(Expression node, const StatementContext& c
   update.table_joins = std::move(joins);
   if (condition) {
     if (update.where_clause) {
-      Expression w = std::move(update.where_clause->this_);
-      if (w.is(K::Or)) w = make_paren(std::move(w));
-      if (condition->is(K::Or)) condition = make_paren(std::move(*condition));
-      update.where_clause->this_ = make_and(std::move(*condition), std::move(w));
+      update.where_clause->this_ =
+          make_and(and_operand(std::move(*condition)), and_operand(std::move(update.where_clause->this_)));
     } else {
       update.where_clause.emplace(ast::Where{std::move(*condition)});
     }
