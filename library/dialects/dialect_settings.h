@@ -137,6 +137,10 @@ struct DialectSettings {
   // UPDATE's target takes no alias: an aliased target is named by the alias
   // a FROM source gives it (UPDATE x SET ... FROM t AS x).
   bool update_target_alias_in_from = false;
+  // DELETE names the table it deletes from, by its name or alias, before a
+  // FROM list of the table and the other sources, and takes neither an
+  // alias nor USING after a lone table: DELETE x FROM t AS x, s WHERE ...
+  bool delete_target_before_from = false;
   // The rows a DML statement changed are returned by an OUTPUT list over its
   // INSERTED and DELETED rows, not by RETURNING.
   bool dml_rows_by_output = false;

@@ -27,6 +27,9 @@ DialectRow dialect_row<DialectType::MySQL>() {
   s.plural_interval_units = false;
   s.nulls_follow_sort_direction = true;
   s.update_set_reads_new_values = true;
+  // An alias after DELETE's lone table is MySQL 8's alone (MariaDB refuses
+  // it); the form naming the target before FROM is read by both.
+  s.delete_target_before_from = true;
   return row;
 }
 

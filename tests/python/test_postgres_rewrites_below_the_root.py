@@ -33,8 +33,9 @@ REWRITTEN_BELOW = [
      " SELECT a FROM c"),
     ("SELECT a FROM (SELECT u.a FROM (u CROSS APPLY (SELECT 1 AS b) AS w)) AS s", "tsql",
      "SELECT a FROM (SELECT u.a AS a FROM (u INNER JOIN LATERAL (SELECT 1 AS b) AS w ON TRUE)) AS s"),
-    ("UPDATE t SET a = w.b FROM t CROSS APPLY (SELECT b FROM v WHERE v.k = t.k) AS w", "tsql",
-     "UPDATE t SET a = w.b FROM t INNER JOIN LATERAL (SELECT b FROM v WHERE v.k = t.k) AS w ON TRUE"),
+    ("UPDATE t SET a = w.b FROM s CROSS APPLY (SELECT b FROM v WHERE v.k = s.k) AS w WHERE s.id = t.id", "tsql",
+     "UPDATE t SET a = w.b FROM s INNER JOIN LATERAL (SELECT b FROM v WHERE v.k = s.k) AS w ON TRUE"
+     " WHERE s.id = t.id"),
     ("DELETE t FROM t CROSS APPLY (SELECT b FROM v WHERE v.k = t.k) AS w", "tsql",
      "DELETE t FROM t INNER JOIN LATERAL (SELECT b FROM v WHERE v.k = t.k) AS w ON TRUE"),
     # An arrow JSON extraction under a comparison, IN or NOT is put in

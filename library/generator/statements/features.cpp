@@ -34,6 +34,7 @@ void edit_statement_features(DialectType d, GeneratorFeatures& f) {
       break;
     case D::SQLite:
       f.update_set_columns_bare = true;
+      f.delete_alias_with_as = true;
       break;
     case D::Hive:
       f.insert_with_in_front = true;

@@ -303,6 +303,9 @@ struct ParserFeatures {
   bool set_statistics_and_identity_insert = false;
   // INSERT t ...: INTO may be left out.
   bool insert_into_optional = false;
+  // DELETE FROM x FROM t AS x ...: the table deleted from, by its name or
+  // alias, then a FROM list of the sources.
+  bool delete_target_then_from = false;
   // Inside a routine's BEGIN ... END statement list, a word that opens a
   // statement (COMMIT, PRINT, IF, SELECT ...) ends the select item before it
   // and is no alias: the statements need no semicolon between them.

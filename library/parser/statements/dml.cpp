@@ -204,6 +204,11 @@ Result<Expression> parse_delete(Parser& p) {
   if (p.check(TokenType::From)) {
     from_form = true;
     TW_TRY(d.table, read_from_table(p));
+    if (p.features().delete_target_then_from && p.check(TokenType::From)) {
+      // The table read names the target; the FROM list that follows holds it.
+      d.tables.push_back(std::move(d.table));
+      TW_TRY(d.table, read_from_table(p));
+    }
   } else {
     for (;;) {
       TW_TRY(ast::TableRef t, parse_table_ref(p));

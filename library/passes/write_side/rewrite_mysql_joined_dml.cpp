@@ -1,5 +1,7 @@
-// MySQL's UPDATE and DELETE over a join of the target table, written for
-// targets that name the other tables in a FROM or USING list:
+// MySQL's UPDATE and DELETE over a join of the target table (T-SQL's DELETE
+// x FROM t AS x JOIN ... reads the same, and its UPDATE of a FROM source is
+// made this form first), written for targets that name the other tables in a
+// FROM or USING list:
 //   UPDATE a JOIN b ON b.id = a.bid SET a.x = b.y WHERE w
 //     -> UPDATE a SET x = b.y FROM b WHERE b.id = a.bid AND w
 //   UPDATE a JOIN b ON b.id = a.bid SET b.y = a.x
@@ -32,6 +34,7 @@
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/statements.h"
+#include "passes/joined_dml.h"
 #include "text.h"
 #include "transforms/engine.h"
 #include "transforms/pass_row.h"
@@ -52,25 +55,11 @@ Error refuse(std::string what, const StatementContext& c) {
   return Error::unsupported(std::move(what), std::string(dialect_name(c.write_kind())));
 }
 
-// An inner join whose condition, if any, is an ON condition.
-bool inner_join(const ast::Join& j) {
-  const bool inner =
-      j.kind == ast::JoinKind::Inner || j.kind == ast::JoinKind::Cross || j.kind == ast::JoinKind::Implicit;
-  return inner && j.using_.empty() && !j.match_condition && j.pivots.empty();
-}
-
-Expression grouped(Expression e) {
-  if (!e.is(K::Or)) return e;
-  ast::Paren p;
-  p.this_ = std::move(e);
-  return Expression::make<K::Paren>(std::move(p));
-}
-
 // The join conditions, then the statement's own condition, joined by AND.
 std::optional<Expression> conditions(std::vector<ast::Join>& joins, std::optional<ast::Where>& where) {
   std::optional<Expression> all;
   auto add = [&all](Expression e) {
-    e = grouped(std::move(e));
+    e = and_operand(std::move(e));
     all = all ? make_and(std::move(*all), std::move(e)) : std::move(e);
   };
   for (ast::Join& j : joins) {
@@ -188,14 +177,9 @@ Result<Expression> with_table_null(Expression e, std::string_view table) {
 }
 
 Expression rows_of(const ast::TableRef& table, std::optional<Expression> condition) {
-  ast::Select rows;
-  rows.expressions.push_back(make_number_literal("1"));
-  rows.from.emplace();
-  rows.from->expressions.push_back(Expression::make<K::Table>(table));
-  if (condition) rows.where_clause.emplace(ast::Where{std::move(*condition)});
-  ast::Exists exists;
-  exists.this_ = Expression::make<K::Select>(std::move(rows));
-  return Expression::make<K::Exists>(std::move(exists));
+  std::vector<Expression> sources;
+  sources.push_back(Expression::make<K::Table>(table));
+  return rows_exist(std::move(sources), std::move(condition));
 }
 
 // UPDATE a LEFT JOIN b ON c SET a.x = v WHERE w, as the top of this file
@@ -217,10 +201,10 @@ std::optional<Result<Expression>> update_over_left_join(Expression& node) {
   }
   if (update.where_clause && reads_a_query(update.where_clause->this_)) return std::nullopt;
   const ast::TableRef table = *joined;
-  Expression on = grouped(std::move(*j.on));
+  Expression on = and_operand(std::move(*j.on));
   update.table_joins.clear();
   if (!update.where_clause) return Result<Expression>(std::move(node));
-  Expression w = grouped(std::move(update.where_clause->this_));
+  Expression w = and_operand(std::move(update.where_clause->this_));
   auto unmatched_w = with_table_null(w, other);
   if (!unmatched_w) return Result<Expression>(unmatched_w.error());
   Expression matched = rows_of(table, make_and(on, std::move(w)));
@@ -315,14 +299,7 @@ Result<Expression> rewrite_delete(Expression node, const StatementContext& c, Jo
     if (condition) del.where_clause.emplace(ast::Where{std::move(*condition)});
     return node;
   }
-  ast::Select rows;
-  rows.expressions.push_back(make_number_literal("1"));
-  rows.from.emplace();
-  rows.from->expressions = std::move(sources);
-  if (condition) rows.where_clause.emplace(ast::Where{std::move(*condition)});
-  ast::Exists exists;
-  exists.this_ = Expression::make<K::Select>(std::move(rows));
-  del.where_clause.emplace(ast::Where{Expression::make<K::Exists>(std::move(exists))});
+  del.where_clause.emplace(ast::Where{rows_exist(std::move(sources), std::move(condition))});
   return node;
 }
 
@@ -349,6 +326,12 @@ Result<Expression> node_row(Expression node, const StatementContext& c) {
   return rewrite_delete(std::move(node), c, form);
 }
 
+// A target of T-SQL's family reads T-SQL's statements as they are.
+bool forms_differ(DialectType read, DialectType write) {
+  auto tsql_form = [](DialectType d) { return dialect_for_type(d).settings->update_target_alias_in_from; };
+  return !(tsql_form(read) && tsql_form(write));
+}
+
 }  // namespace
 
 TW_PASS_ROW(rewrite_mysql_joined_dml){
@@ -357,7 +340,8 @@ TW_PASS_ROW(rewrite_mysql_joined_dml){
     .after = {"rewrite_mysql_update_set_order",
               "the assignments read as MySQL reads them before the joins move"},
     .action = Action::Node,
-    .read = DialectSet{D::MySQL},
+    .read = DialectSet{D::MySQL, D::TSQL, D::Fabric},
+    .pair = forms_differ,
     .node = node_row,
     .kinds = {Kind::Update, Kind::Delete},
     .shares_walk = true,

@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "expressions/nodes/aggregate_functions.h"
+#include "expressions/nodes/dml.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
@@ -101,14 +102,46 @@ struct Collector {
     add(std::string(word) + (all && *all ? " ALL" : ""));
   }
 
+  void table(const ast::TableRef& t) {
+    if (!t.name.name.empty()) facts.tables.insert(ascii_lower(t.name.name));
+    name(t.name);
+  }
+
+  // UPDATE's own tables, which are no nodes of the tree. A target named by
+  // the alias a FROM source gives it (UPDATE x ... FROM t AS x) is that
+  // source's table, seen with the FROM.
+  void update(const ast::Update& u) {
+    auto gives_alias = [&u](const Expression& source) {
+      const auto* t = source.get_if<Kind::Table>();
+      return t && t->alias && word_equal(t->alias->name, u.table.name.name);
+    };
+    bool aliased = false;
+    if (u.from_clause && !u.table.schema) {
+      for (const Expression& source : u.from_clause->expressions) aliased = aliased || gives_alias(source);
+      for (const ast::Join& j : u.from_joins) aliased = aliased || gives_alias(j.this_);
+    }
+    if (!aliased) table(u.table);
+    for (const ast::TableRef& t : u.extra_tables) table(t);
+  }
+
+  // DELETE's table and USING sources, which are no nodes of the tree either;
+  // the names before a FROM (DELETE x FROM t AS x) are those of its sources.
+  void delete_tables(const ast::Delete& d) {
+    table(d.table);
+    for (const ast::TableRef& t : d.using_) table(t);
+  }
+
   WalkStep operator()(const Expression& e) {
     switch (e.kind()) {
-      case Kind::Table: {
-        const ast::TableRef& t = e.get<Kind::Table>();
-        if (!t.name.name.empty()) facts.tables.insert(ascii_lower(t.name.name));
-        name(t.name);
+      case Kind::Table:
+        table(e.get<Kind::Table>());
         break;
-      }
+      case Kind::Update:
+        update(e.get<Kind::Update>());
+        break;
+      case Kind::Delete:
+        delete_tables(e.get<Kind::Delete>());
+        break;
       case Kind::Column: {
         const auto& column = e.get<Kind::Column>();
         facts.columns.insert(ascii_lower(column.name.name));

@@ -83,8 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
                   D::PostgreSQL,
                   "SELECT * FROM x WHERE y IN (SELECT a FROM t LEFT JOIN LATERAL (SELECT 1) AS u "
                   "ON TRUE)"},
-        WriteCase{"apply_in_update_from", "UPDATE t SET a = 1 FROM t CROSS APPLY u", D::TSQL, D::PostgreSQL,
-                  "UPDATE t SET a = 1 FROM t INNER JOIN LATERAL u ON TRUE"},
+        WriteCase{"apply_in_update_from", "UPDATE t SET a = 1 FROM s CROSS APPLY u", D::TSQL, D::PostgreSQL,
+                  "UPDATE t SET a = 1 FROM s INNER JOIN LATERAL u ON TRUE"},
         WriteCase{"apply_in_update_tables", "UPDATE t CROSS APPLY u SET a = 1", D::MySQL, D::PostgreSQL,
                   "UPDATE t INNER JOIN LATERAL u ON TRUE SET a = 1"},
         WriteCase{"apply_in_delete", "DELETE t FROM t CROSS APPLY u", D::TSQL, D::PostgreSQL,
