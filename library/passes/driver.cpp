@@ -381,6 +381,8 @@ class RowsCallback final : public NodeCallback {
     TreeFacts below;
     measure_kinds_below_root(node, below);
     added_kinds_ = added_kinds_ | below.kinds;
+    // A truth value handed back may be an aggregate's argument.
+    if (kTruthPlaceKinds.has(node.kind())) added_kinds_.add(Kind::ToBoolean);
     added_literal_forms_ |= below.literal_forms;
     added_.nodes += below.measure.nodes;
     added_.depth += below.measure.depth + 1;

@@ -26,14 +26,18 @@ struct AstMeasure {
 // APPLY join, `WithFill` for an ORDER BY key WITH FILL, `Window` for a
 // select's DISTINCT ON or named windows, `Filter` for an aggregate's FILTER clause, `Ordered` for
 // the keys of a call's own ORDER BY, `ByteString` for a byte-string literal, `Star` for a count
-// with nothing to count), and of those the kinds below
+// with nothing to count, `ToBoolean` for an aggregate of one value whose
+// argument is a truth value: `kTruthArgumentAggregates` of one of
+// `kTruthValueKinds`), and of those the kinds below
 // the root, as `measure_kinds_below_root` (tree/kinds_below.h) gives them: the
 // root's own kind is there only where a node below the root has it too or
 // a clause stands for it. Good while `known` and the tree is
 // unchanged; a rewrite that may have changed the tree clears `known`, and
 // the next budget check measures again. Every walk that leaves the facts
 // known fills all three. A rewrite that knows what it added may keep them
-// known instead, with the kinds it may have brought in added and the
+// known instead, with the kinds it may have brought in added (with
+// `ToBoolean` where it brought in an aggregate of `kTruthArgumentAggregates`
+// or a node of `kTruthPlaceKinds` where one's argument stands) and the
 // measure raised by at most what it added: then the kinds may name one the
 // tree no longer holds and the measure may exceed the tree's, never the
 // reverse, and every reader asks no more (a kind not named is not in the
@@ -54,6 +58,22 @@ struct TreeFacts {
   // leaves it false.
   bool aggregate_calls_from_counts = false;
 };
+
+// The kinds of a truth value where an aggregate reads its argument: the
+// comparisons, tests, connectives and TRUE or FALSE (in parentheses or
+// not). SUM, AVG, MIN or MAX of one counts in the facts as `ToBoolean`, the
+// truth read as a value that it means.
+inline constexpr KindSet kTruthValueKinds{
+    Kind::And,     Kind::Or,        Kind::Not,    Kind::Eq,      Kind::Neq,        Kind::Lt,
+    Kind::Lte,     Kind::Gt,        Kind::Gte,    Kind::Like,    Kind::ILike,      Kind::In,
+    Kind::Between, Kind::IsNull,    Kind::IsTrue, Kind::IsFalse, Kind::Is,         Kind::Exists,
+    Kind::Glob,    Kind::SimilarTo, Kind::Any,    Kind::All,     Kind::RegexpLike, Kind::Boolean};
+inline constexpr KindSet kTruthArgumentAggregates{Kind::Sum, Kind::Avg, Kind::Min, Kind::Max};
+
+// The kinds of a node that a rewrite hands back into a tree of known facts
+// that bring `ToBoolean` beside the kinds of its own subtree: a truth value
+// (or parentheses) may now stand as an aggregate's argument.
+inline constexpr KindSet kTruthPlaceKinds = kTruthValueKinds | KindSet{Kind::Paren};
 
 // The kinds whose record may hold a call's own ORDER BY keys (an
 // aggregate's `SUM(x ORDER BY y)`), which the facts count as `Ordered`
