@@ -33,9 +33,10 @@ struct NodeRow {
   bool NormalizationFeatures::*source_only_field = nullptr;
   NodeTest when = nullptr;
   Route route{};
-  // Kinds of which the tree holds a node wherever `when` holds (a node of
-  // one of them below the row's node): a tree whose facts hold none of them
-  // holds no node the row changes (none: any tree may).
+  // Kinds that the facts of a tree hold wherever `when` holds (a node of
+  // one of them below the row's node, or a kind the facts count for what
+  // the row's node holds, as `kAggregatedTruthKind`): a tree whose facts hold none of
+  // them holds no node the row changes (none: any tree may).
   const KindSet* needs = nullptr;
 
   // Whether the row may run for the pair, whatever the node.

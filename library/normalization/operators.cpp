@@ -37,6 +37,7 @@
 #include "normalization/route_rules.h"
 #include "normalization/scalar_rules.h"
 #include "text.h"
+#include "tree/budget.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -150,10 +151,10 @@ bool day_count_of_dates(Expression& node, const NormalizationContext& c) {
   const auto& d = node.get<K::Sub>();
   return source_row(c).date_difference_is_day_count && shown_date(d.left) && shown_date(d.right);
 }
-constexpr KindSet kPredicateKinds{K::And,     K::Or,        K::Not,    K::Eq,      K::Neq,        K::Lt,
-                                  K::Lte,     K::Gt,        K::Gte,    K::Like,    K::ILike,      K::In,
-                                  K::Between, K::IsNull,    K::IsTrue, K::IsFalse, K::Is,         K::Exists,
-                                  K::Glob,    K::SimilarTo, K::Any,    K::All,     K::RegexpLike, K::Boolean};
+// The truth values an aggregate reads as values (the facts of a tree count
+// one as `kAggregatedTruthKind`).
+constexpr KindSet kPredicateKinds = kAggregatedTruthKinds;
+constexpr KindSet kAggregatedTruth{kAggregatedTruthKind};
 bool is_predicate(const Expression& e) {
   const Expression* x = &e;
   while (const auto* p = x->get_if<K::Paren>()) x = &p->this_;
@@ -343,22 +344,22 @@ constexpr std::array kOperatorRowsAsWritten{
       .write_field = &NormalizationFeatures::aggregates_take_no_booleans,
       .when = aggregate_of_predicate,
       .route = rule(A::PredicateAggregate),
-      .needs = &kPredicateKinds},
+      .needs = &kAggregatedTruth},
     R{.kind = K::Avg,
       .write_field = &NormalizationFeatures::aggregates_take_no_booleans,
       .when = aggregate_of_predicate,
       .route = rule(A::PredicateAggregate),
-      .needs = &kPredicateKinds},
+      .needs = &kAggregatedTruth},
     R{.kind = K::Max,
       .write_field = &NormalizationFeatures::aggregates_take_no_booleans,
       .when = aggregate_of_predicate,
       .route = rule(A::PredicateAggregate),
-      .needs = &kPredicateKinds},
+      .needs = &kAggregatedTruth},
     R{.kind = K::Min,
       .write_field = &NormalizationFeatures::aggregates_take_no_booleans,
       .when = aggregate_of_predicate,
       .route = rule(A::PredicateAggregate),
-      .needs = &kPredicateKinds},
+      .needs = &kAggregatedTruth},
     R{.kind = K::Cast,
       .write_field = &NormalizationFeatures::boolean_text_is_digit,
       .when = predicate_cast_to_text,

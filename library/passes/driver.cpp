@@ -385,6 +385,8 @@ class RowsCallback final : public NodeCallback {
     // A node given back for a truth value may stand where a condition is
     // read (its root is taken as a value by the measure).
     if (kTruthValuedKinds.has(handed)) added_kinds_.add(kMisplacedTruthKind);
+    // A truth value handed back may be an aggregate's argument.
+    if (kAggregatedTruthRoots.has(node.kind())) added_kinds_.add(kAggregatedTruthKind);
     added_literal_forms_ |= below.literal_forms;
     added_.nodes += below.measure.nodes;
     added_.depth += below.measure.depth + 1;

@@ -80,8 +80,9 @@ class TypeNesting final : public DataTypeHook {
 // table, UPDATE or DELETE as `Apply`, an ORDER BY key WITH FILL as
 // `WithFill`, a byte-string literal as `ByteString`, a hexadecimal or
 // bit-string literal as `HexStringExpr`, an aggregate's FILTER clause as
-// `Filter`, the keys of its ORDER BY within the call as `Ordered` and a
-// count with nothing to count as `Star`. A
+// `Filter`, the keys of its ORDER BY within the call as `Ordered`, a
+// count with nothing to count as `Star` and a SUM, AVG, MIN or MAX of a
+// truth value as `kAggregatedTruthKind`. A
 // select's FETCH
 // counts as `Fetch`, its DISTINCT ON as `Window` (the row number over
 // its keys that it means) and its named windows (WINDOW w AS ...) as
@@ -187,6 +188,11 @@ bool holds_filter_clause(const Expression& node) {
     }
   });
 }
+
+static_assert(std::is_same_v<ast::KindRecord<Kind::Sum>::type, ast::AggFunc> &&
+              std::is_same_v<ast::KindRecord<Kind::Avg>::type, ast::AggFunc> &&
+              std::is_same_v<ast::KindRecord<Kind::Min>::type, ast::AggFunc> &&
+              std::is_same_v<ast::KindRecord<Kind::Max>::type, ast::AggFunc>);
 
 // Where truth values stand (`kMisplacedTruthKind`): each node that holds
 // values or conditions reads its own, through the parentheses around them.
@@ -413,6 +419,17 @@ void add_clause_kinds(const Expression& node, KindSet& kinds) {
       if (!count.this_ && !count.star) kinds.add(Kind::Star);
       break;
     }
+    case Kind::Sum:
+    case Kind::Avg:
+    case Kind::Min:
+    case Kind::Max: {
+      // An aggregate of a truth value counts as `kAggregatedTruthKind` (the four
+      // share their record).
+      const Expression* argument = &static_cast<const ast::AggFunc*>(node.payload())->this_;
+      while (const auto* paren = argument->get_if<Kind::Paren>()) argument = &paren->this_;
+      if (kAggregatedTruthKinds.has(argument->kind())) kinds.add(kAggregatedTruthKind);
+      break;
+    }
     case Kind::Table: {
       const std::vector<Expression>& hints = node.get<Kind::Table>().hints;
       if (!hints.empty() && holds_sqlite_index_hint(hints)) kinds.add(Kind::IndexTableHint);
@@ -438,7 +455,8 @@ constexpr KindSet kClauseKinds =
     KindSet{Kind::Select,   Kind::Union,  Kind::Intersect, Kind::Except, Kind::JoinedTable,
             Kind::Subquery, Kind::Update, Kind::Delete,    Kind::Insert, Kind::Pivot,
             Kind::Literal,  Kind::Table,  Kind::Count} |
-    KindSet{Kind::WithinGroup} | kTruthPlaceKinds | kFilterClauseKinds | kCallOrderKinds;
+    KindSet{Kind::WithinGroup} | kTruthPlaceKinds | kTruthArgumentAggregates | kFilterClauseKinds |
+    kCallOrderKinds;
 
 // The walk of a measure with the kinds of the nodes: depth first, in slot
 // order, one call a node. A node's children are gathered onto the end of

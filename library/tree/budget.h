@@ -27,14 +27,20 @@ struct AstMeasure {
 // APPLY join, `WithFill` for an ORDER BY key WITH FILL, `Window` for a
 // select's DISTINCT ON or named windows, `Filter` for an aggregate's FILTER clause, `Ordered` for
 // the keys of a call's own ORDER BY, `ByteString` for a byte-string literal, `Star` for a count
-// with nothing to count), and of those the kinds below
+// with nothing to count, `kAggregatedTruthKind` for an aggregate of one
+// value whose argument is a truth value (`kTruthArgumentAggregates` of one
+// of `kAggregatedTruthKinds`), `kMisplacedTruthKind` for a truth value
+// where a target without boolean values must convert it), and of those the kinds below
 // the root, as `measure_kinds_below_root` (tree/kinds_below.h) gives them: the
 // root's own kind is there only where a node below the root has it too or
 // a clause stands for it. Good while `known` and the tree is
 // unchanged; a rewrite that may have changed the tree clears `known`, and
 // the next budget check measures again. Every walk that leaves the facts
 // known fills all three. A rewrite that knows what it added may keep them
-// known instead, with the kinds it may have brought in added and the
+// known instead, with the kinds it may have brought in added (with
+// `kAggregatedTruthKind` where it brought in an aggregate of
+// `kTruthArgumentAggregates` or a node of `kAggregatedTruthRoots` where
+// one's argument stands, and `kMisplacedTruthKind` as said there) and the
 // measure raised by at most what it added: then the kinds may name one the
 // tree no longer holds and the measure may exceed the tree's, never the
 // reverse, and every reader asks no more (a kind not named is not in the
@@ -56,6 +62,25 @@ struct TreeFacts {
   bool aggregate_calls_from_counts = false;
 };
 
+// The kinds of a truth value where an aggregate reads its argument: the
+// comparisons, tests, connectives and TRUE or FALSE (in parentheses or
+// not). SUM, AVG, MIN or MAX of one counts in the facts as
+// `kAggregatedTruthKind`: the kind of TO_BOOLEAN, the truth read as a value
+// that it means (a tree holding a TO_BOOLEAN call only runs the rows this
+// kind asks for as well).
+inline constexpr KindSet kAggregatedTruthKinds{
+    Kind::And,     Kind::Or,        Kind::Not,    Kind::Eq,      Kind::Neq,        Kind::Lt,
+    Kind::Lte,     Kind::Gt,        Kind::Gte,    Kind::Like,    Kind::ILike,      Kind::In,
+    Kind::Between, Kind::IsNull,    Kind::IsTrue, Kind::IsFalse, Kind::Is,         Kind::Exists,
+    Kind::Glob,    Kind::SimilarTo, Kind::Any,    Kind::All,     Kind::RegexpLike, Kind::Boolean};
+inline constexpr KindSet kTruthArgumentAggregates{Kind::Sum, Kind::Avg, Kind::Min, Kind::Max};
+inline constexpr Kind kAggregatedTruthKind = Kind::ToBoolean;
+
+// The kinds of a node that a rewrite hands back into a tree of known facts
+// that bring `kAggregatedTruthKind` beside the kinds of its own subtree: a
+// truth value (or parentheses) may now stand as an aggregate's argument.
+inline constexpr KindSet kAggregatedTruthRoots = kAggregatedTruthKinds | KindSet{Kind::Paren};
+
 // The kinds whose record may hold a call's own ORDER BY keys (an
 // aggregate's `SUM(x ORDER BY y)`), which the facts count as `Ordered`
 // where a node holds any.
@@ -64,7 +89,7 @@ const KindSet& call_order_kinds();
 // The kinds whose value is a truth value: the predicates, AND, OR and NOT.
 inline constexpr KindSet kTruthValuedKinds = kPredicateKinds | KindSet{Kind::And, Kind::Or, Kind::Not};
 // The kind the facts name where a truth value stands in a place that a
-// target without a boolean value type must convert (as TO_BOOLEAN would):
+// target without a boolean value type must convert:
 // a node of `kTruthValuedKinds` (in parentheses or not) as a value of a
 // select (an item, a GROUP BY, ORDER BY, DISTINCT ON or window key, ...),
 // of a CASE or an IF, under a cast or an alias, as a key of a window call
@@ -74,8 +99,11 @@ inline constexpr KindSet kTruthValuedKinds = kPredicateKinds | KindSet{Kind::And
 // condition or an operand of AND, OR or NOT. A boolean literal is named by
 // its own kind wherever it stands. A rewrite that hands back a node in
 // place of a truth value adds this kind with what it brings in, as the
-// node may stand where a condition is read.
-inline constexpr Kind kMisplacedTruthKind = Kind::ToBoolean;
+// node may stand where a condition is read. It is the kind of BOOLAND, a
+// call of two truth values, apart from `kAggregatedTruthKind` so that each
+// skip stays as narrow as its own fact; a tree holding a BOOLAND call only
+// runs the rows this kind asks for as well.
+inline constexpr Kind kMisplacedTruthKind = Kind::Booland;
 
 // Whether a measure is within the tree limits of `limits` (an absent limit
 // holds any measure).

@@ -1052,6 +1052,15 @@ TEST(NormalizationHeldKinds, GiveTheTreeTheReadWouldGive) {
       {"SELECT AVG((a IS NULL)) FROM t GROUP BY c", D::MySQL, D::PostgreSQL, true},
       {"SELECT SUM(a), MAX(b) FROM t GROUP BY c", D::MySQL, D::PostgreSQL, false},
       {"SELECT SUM(a) FROM t WHERE b > 1", D::MySQL, D::PostgreSQL, false},
+      // The predicate must be the aggregate's argument itself (in
+      // parentheses or not): one beside the aggregates, or deeper in its
+      // argument, takes no read.
+      {"SELECT SUM(a), MAX(b) FROM t WHERE b > 1 HAVING MIN(c) < 2", D::MySQL, D::PostgreSQL, false},
+      {"SELECT SUM(CASE WHEN a > 1 THEN 1 ELSE 0 END) FROM t", D::MySQL, D::PostgreSQL, false},
+      {"SELECT AVG(a) FROM t WHERE a IN (SELECT MAX(b = 1) FROM u)", D::MySQL, D::PostgreSQL, true},
+      {"SELECT MIN(NOT a), c FROM t WHERE c LIKE 'x%' GROUP BY c", D::MySQL, D::PostgreSQL, true},
+      {"SELECT MAX(((a BETWEEN 1 AND 2))) FROM t", D::MySQL, D::PostgreSQL, true},
+      {"SELECT SUM(TRUE) FROM t", D::DuckDB, D::PostgreSQL, true},
       {"SELECT SUM(a ORDER BY b) FROM t", D::SQLite, D::PostgreSQL, true},
       {"SELECT SUM(a), MIN(b) FROM t", D::SQLite, D::PostgreSQL, false},
   };

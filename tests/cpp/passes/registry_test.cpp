@@ -578,6 +578,19 @@ TEST(PassRegistry, FactsNameTheClausesOfQueries) {
       // means; one with an argument or a star does not.
       {"SELECT a FROM t WHERE b IN (SELECT count() FROM u)", D::DuckDB, {Kind::Count, Kind::Star}, {}},
       {"SELECT count(*), count(a), count(DISTINCT b) FROM t", D::DuckDB, {Kind::Count}, {Kind::Star}},
+      // SUM, AVG, MIN or MAX of a truth value (in parentheses too, nested
+      // too) counts as the truth it reads as a value; a predicate beside the
+      // aggregate or deeper in its argument does not.
+      {"SELECT a FROM t WHERE b IN (SELECT MAX(((c = 1))) FROM u)", D::MySQL, {kAggregatedTruthKind}, {}},
+      {"SELECT AVG(NOT a), SUM(TRUE) FROM t", D::DuckDB, {kAggregatedTruthKind}, {}},
+      {"SELECT SUM(a), MIN(b) FROM t WHERE a > 1 GROUP BY c HAVING MAX(d) < 2",
+       D::PostgreSQL,
+       {Kind::Sum, Kind::Gt},
+       {kAggregatedTruthKind}},
+      {"SELECT SUM(CASE WHEN a > 1 THEN 1 END), COUNT(a = 1) FROM t",
+       D::MySQL,
+       {Kind::Sum},
+       {kAggregatedTruthKind}},
   };
   for (const Case& c : cases) {
     auto parsed = parse_sql(c.sql, c.dialect);
@@ -918,6 +931,14 @@ TEST(PassDriver, StatementRowsWriteOnKnownFactsWhatTheyWriteOnUnknown) {
       "SELECT a FROM (SELECT a FROM u WHERE a) AS x",
       "SELECT a = 1 AS f, TRUE, (a > 1) AS g FROM t",
       "SELECT CAST(a > 1 AS INT) FROM t WHERE a = 1",
+      // Aggregates of truth values, in parentheses, nested, and aggregates
+      // beside predicates that are no argument of theirs.
+      "SELECT SUM(a > 1), COUNT(*) FROM t",
+      "SELECT AVG((a IS NULL)) FROM t WHERE b = 1",
+      "SELECT a FROM t WHERE a IN (SELECT MAX(b LIKE 'x%') FROM u)",
+      "UPDATE t SET a = (SELECT MIN(NOT b) FROM u) WHERE c > 0",
+      "SELECT SUM(a), MAX(b) FROM t WHERE b > 1 HAVING MIN(c) < 2",
+      "SELECT SUM(CASE WHEN a > 1 THEN 1 ELSE 0 END) FROM t",
   };
   for (const char* file : {"spider_select.txt", "gretel_select.txt", "gretel_insert.txt", "gretel_update.txt",
                            "gretel_delete.txt"}) {
