@@ -18,6 +18,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -47,7 +48,9 @@ class StagePlan {
 
   // The contexts a plan's rows see, by `Entry::context`: the pair's, the
   // read pipeline's and the write pipeline's (a dialect pipeline's rows see
-  // their pipeline's dialect).
+  // their pipeline's dialect). The read pipeline's is made the first time
+  // a row of it runs (most statements run none): until then its place is
+  // empty, and `read_pipeline()` fills it.
   enum : std::uint8_t { kPairContext = 0, kReadPipelineContext = 1, kWritePipelineContext = 2 };
   using Contexts = std::array<const StatementContext*, 3>;
 
@@ -65,15 +68,20 @@ class StagePlan {
   std::span<const Entry> entries() const { return entries_; }
   const StatementContext& context() const { return context_; }
   const Contexts& contexts() const { return contexts_; }
-  const StatementContext& context_of(const Entry& entry) const { return *contexts_[entry.context]; }
+  const StatementContext& context_of(const Entry& entry) const {
+    return entry.context == kReadPipelineContext ? read_pipeline() : *contexts_[entry.context];
+  }
+  // The read pipeline's context, made on the first call. A plan serves one
+  // call, on one thread.
+  const StatementContext& read_pipeline() const;
   // The steps over `entries()`.
   const PlanSteps& steps() const { return *steps_; }
 
  private:
   // The write pipeline sees the pair's context: both name the write dialect.
   StatementContext context_;
-  StatementContext read_pipeline_;
-  Contexts contexts_;
+  mutable std::optional<StatementContext> read_pipeline_;
+  mutable Contexts contexts_;
   std::span<const Entry> entries_;
   std::vector<Entry> own_entries_;
   std::unique_ptr<const PlanSteps> own_steps_;
