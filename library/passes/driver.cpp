@@ -734,12 +734,22 @@ const CachedPlan& cached_plan(const StatementContext& context, std::unique_ptr<C
 StagePlan::StagePlan(const StatementContext& context) : StagePlan(StatementContext(context)) {}
 
 StagePlan::StagePlan(StatementContext&& context)
-    : context_(std::move(context)), contexts_{&context_, nullptr, &context_} {
-  context_.pipeline = context_.write_kind();
+    : own_context_(std::move(context)), context_(&*own_context_), contexts_{context_, nullptr, context_} {
+  own_context_->pipeline = own_context_->write_kind();
+  take_registry_plan();
+}
+
+StagePlan::StagePlan(StatementContext& context, Borrowed)
+    : context_(&context), contexts_{&context, nullptr, &context} {
+  context.pipeline = context.write_kind();
+  take_registry_plan();
+}
+
+void StagePlan::take_registry_plan() {
   // Made only for a call whose plan the table keeps no slot for (rare): a
   // pointer costs the common call a test where it is not made.
   std::unique_ptr<CachedPlan> scratch;
-  const CachedPlan& plan = cached_plan(context_, scratch);
+  const CachedPlan& plan = cached_plan(*context_, scratch);
   if (scratch) {
     own_entries_ = std::move(scratch->rows);
     entries_ = own_entries_;
@@ -752,14 +762,14 @@ StagePlan::StagePlan(StatementContext&& context)
 }
 
 StagePlan::StagePlan(const StatementContext& context, std::span<const PassRow* const> rows)
-    : context_(context), contexts_{&context_, nullptr, &context_} {
-  context_.pipeline = context.write_kind();
+    : own_context_(context), context_(&*own_context_), contexts_{context_, nullptr, context_} {
+  own_context_->pipeline = context.write_kind();
   for (const PassRow* row : rows) {
-    if (dialect_row(*row) || !row_applies(*row, context_)) continue;
+    if (dialect_row(*row) || !row_applies(*row, *context_)) continue;
     own_entries_.push_back(Entry{row, kPairContext, {}});
     if (row->action != Action::Pipeline) continue;
     const bool read = row->stage == Stage::ReadPipeline;
-    const StatementContext& inner = read ? read_pipeline() : context_;
+    const StatementContext& inner = read ? read_pipeline() : *context_;
     for (const PassRow* member : rows) {
       if (dialect_row(*member) && row_in_pipeline(*member, inner.pipeline) && row_applies(*member, inner)) {
         own_entries_.push_back(Entry{member, read ? kReadPipelineContext : kWritePipelineContext, row->name});
@@ -775,7 +785,7 @@ StagePlan::~StagePlan() = default;
 
 const StatementContext& StagePlan::read_pipeline() const {
   if (!read_pipeline_) {
-    read_pipeline_.emplace(read_pipeline_of(context_));
+    read_pipeline_.emplace(read_pipeline_of(*context_));
     contexts_[kReadPipelineContext] = &*read_pipeline_;
   }
   return *read_pipeline_;
@@ -903,7 +913,7 @@ Status run_entries(std::span<const StagePlan::Entry> entries, const StagePlan::C
 
 }  // namespace
 
-Result<std::string> transpile_statement(const StagePlan& plan, Expression statement, TreeFacts facts) {
+Result<std::string> transpile_statement(const StagePlan& plan, Expression statement, TreeFacts& facts) {
   const StatementContext& context = plan.context();
   TW_CHECK(run_entries(plan.entries(), plan.contexts(), &plan, plan.steps(), statement, facts,
                        context.options.limits));
@@ -919,6 +929,10 @@ Result<std::string> transpile_statement(const StagePlan& plan, Expression statem
     context.trace->row(entry_name(entry), text != before);
   }
   return text;
+}
+
+Result<std::string> transpile_statement(const StagePlan& plan, Expression statement, TreeFacts&& facts) {
+  return transpile_statement(plan, std::move(statement), facts);
 }
 
 Result<Expression> run_dialect_transform(const Dialect& dialect, Expression statement,

@@ -40,6 +40,11 @@ class StagePlan {
   explicit StagePlan(const StatementContext& context);
   // As above, the context taken over rather than copied.
   explicit StagePlan(StatementContext&& context);
+  // As above over the caller's `context`, which the plan names as the
+  // write dialect's pipeline (`StatementContext::pipeline`) and which the
+  // caller then keeps, unchanged, for as long as the plan lives.
+  enum class Borrowed : std::uint8_t { kContext };
+  StagePlan(StatementContext& context, Borrowed);
   StagePlan(const StatementContext& context, std::span<const PassRow* const> rows);
   // The entries point into the plan's own contexts.
   StagePlan(const StagePlan&) = delete;
@@ -66,7 +71,7 @@ class StagePlan {
   // The plan of a registry pair shares the entries and steps kept with its
   // rows for the process; a plan over given rows owns its own.
   std::span<const Entry> entries() const { return entries_; }
-  const StatementContext& context() const { return context_; }
+  const StatementContext& context() const { return *context_; }
   const Contexts& contexts() const { return contexts_; }
   const StatementContext& context_of(const Entry& entry) const {
     return entry.context == kReadPipelineContext ? read_pipeline() : *contexts_[entry.context];
@@ -78,8 +83,15 @@ class StagePlan {
   const PlanSteps& steps() const { return *steps_; }
 
  private:
-  // The write pipeline sees the pair's context: both name the write dialect.
-  StatementContext context_;
+  // The registry pair's entries and steps, or where the table keeps none,
+  // the plan's own.
+  void take_registry_plan();
+
+  // The context a plan holds, where it borrows none.
+  std::optional<StatementContext> own_context_;
+  // The pair's context. The write pipeline sees it too: both name the
+  // write dialect.
+  const StatementContext* context_;
   mutable std::optional<StatementContext> read_pipeline_;
   mutable Contexts contexts_;
   std::span<const Entry> entries_;
@@ -89,8 +101,10 @@ class StagePlan {
 };
 
 // One statement into the write dialect's text; the statement is consumed.
-// `facts` describe the statement as it was parsed (or are unknown).
-Result<std::string> transpile_statement(const StagePlan& plan, Expression statement, TreeFacts facts);
+// `facts` describe the statement as it was parsed (or are unknown); they are
+// left as the rows leave them.
+Result<std::string> transpile_statement(const StagePlan& plan, Expression statement, TreeFacts& facts);
+Result<std::string> transpile_statement(const StagePlan& plan, Expression statement, TreeFacts&& facts);
 Result<std::string> transpile_statement(const StatementContext& context, Expression statement);
 
 // A check row's function run in `context`. A check that fails only from
