@@ -37,10 +37,15 @@ bool searched(std::span<const std::string_view> names, std::string_view name) {
   return it != names.end() && word_equal(*it, name);
 }
 
-// FNV-1a over the lower-case bytes.
+// FNV-1a over the lower-case bytes: the start, and one byte more.
+constexpr std::uint32_t kHashStart = 2166136261u;
+constexpr std::uint32_t hash_step(std::uint32_t h, char c) {
+  return (h ^ static_cast<unsigned char>(c)) * 16777619u;
+}
+
 std::uint32_t name_hash(std::string_view lower) {
-  std::uint32_t h = 2166136261u;
-  for (const char c : lower) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+  std::uint32_t h = kHashStart;
+  for (const char c : lower) h = hash_step(h, c);
   return h;
 }
 
@@ -66,8 +71,14 @@ class NameIndex {
   const std::string_view* data() const { return names_.data(); }
   std::size_t size() const { return names_.size(); }
 
-  bool contains(std::string_view lower) const {
-    const std::uint32_t h = name_hash(lower);
+  // `name` is folded into `folded` (room for its size) as it is hashed.
+  bool contains(std::string_view name, char* folded) const {
+    std::uint32_t h = kHashStart;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+      folded[i] = fold_lower(name[i]);
+      h = hash_step(h, folded[i]);
+    }
+    const std::string_view lower(folded, name.size());
     const std::uint32_t tag = h & 0xFFFF0000u;
     for (std::uint32_t at = h & mask_;; at = (at + 1) & mask_) {
       const std::uint32_t slot = slots_[at];
@@ -140,7 +151,7 @@ bool has_builtin_name(std::span<const std::string_view> names, std::string_view 
   const NameIndex* index = name.size() <= kIndexedLength ? index_of(names) : nullptr;
   if (index == nullptr) return searched(names, name);
   char folded[kIndexedLength];
-  return index->contains(fold_lower_into(name, folded));
+  return index->contains(name, folded);
 }
 
 Status check_copied_call(Generator& g, std::string_view name, std::optional<DialectType> source,
