@@ -247,9 +247,9 @@ Result<std::vector<std::string>> transpile_sql(const Dialect& read, std::string_
     TW_CHECK(write_own_trees(statements, facts, context, texts));
     return texts;
   }
-  // The plan takes the call's context over; the call reads it there.
-  const StagePlan plan(std::move(context));
-  const StatementContext& call = plan.context();
+  // The plan borrows the call's context, which stays as it is from here.
+  const StagePlan plan(context, StagePlan::Borrowed::kContext);
+  const StatementContext& call = context;
   // Made at the first refusal under ignore or warn (rare).
   std::unique_ptr<KeptRuns> kept;
   for (std::size_t i = 0; i < statements.size(); ++i) {
@@ -258,8 +258,8 @@ Result<std::vector<std::string>> transpile_sql(const Dialect& read, std::string_
     if (!out.ok() && call.lenient() && out.error().kind == ErrorKind::Unsupported) [[unlikely]] {
       out = run_keeping_refusals(kept, read, sql, call, i, std::move(out));
     }
-    TW_TRY(std::string text, std::move(out));
-    texts.push_back(std::move(text));
+    if (!out.ok()) return std::move(out).pass_error();
+    texts.push_back(std::move(out).value());
   }
   return texts;
 }

@@ -251,11 +251,12 @@ void take_change(TreeFacts& facts, const FactsChange& change) {
   facts.measure.depth += change.depth;
 }
 
-// Runs one row's rewrite of `x`. On the second run of a refused statement
-// a refusal keeps `x` as it was and becomes a note; any other failure
-// stands.
+// Runs one row's rewrite of `x`, which it consumes. On the second run of a
+// refused statement a refusal keeps `x` as it was and becomes a note; any
+// other failure stands. `x` and the rewrite's argument are references, so
+// the node is moved once, into the row's function.
 template <typename Rewrite>
-Result<Expression> rewrite_keeping_refusals(Expression x, const StatementContext& context,
+Result<Expression> rewrite_keeping_refusals(Expression&& x, const StatementContext& context,
                                             Rewrite&& rewrite) {
   if (!context.keep_refused) return rewrite(std::move(x));
   Expression kept = x;
@@ -335,8 +336,10 @@ class RowsCallback final : public NodeCallback {
       const StatementContext& context = *contexts_[entry.context];
       Expression before;
       if constexpr (Traced) before = node;
-      TW_TRY(node, rewrite_keeping_refusals(std::move(node), context,
-                                            [&](Expression x) { return row.node(std::move(x), context); }));
+      Result<Expression> done = rewrite_keeping_refusals(
+          std::move(node), context, [&](Expression&& x) { return row.node(std::move(x), context); });
+      if (!done.ok()) return std::move(done).pass_error();
+      node = std::move(done).value();
       if (!watch.was_untouched(node)) {
         const std::uint64_t bit = i < 64 ? std::uint64_t{1} << i : ~std::uint64_t{0};
         changed_rows |= bit;
@@ -688,8 +691,16 @@ std::vector<StagePlan::Entry> plan_rows(const StatementContext& context,
   return out;
 }
 
-CachedPlan make_plan(const StatementContext& context, const StatementContext& read_pipeline) {
-  CachedPlan plan{plan_rows(context, read_pipeline), {}};
+// The read pipeline's context: the pair's, naming the read dialect as the
+// pipeline's.
+StatementContext read_pipeline_of(const StatementContext& context) {
+  StatementContext out = context;
+  out.pipeline = context.read_kind();
+  return out;
+}
+
+CachedPlan make_plan(const StatementContext& context) {
+  CachedPlan plan{plan_rows(context, read_pipeline_of(context)), {}};
   plan.steps = make_steps(plan.rows);
   return plan;
 }
@@ -699,8 +710,7 @@ CachedPlan make_plan(const StatementContext& context, const StatementContext& re
 // notes and pretty printing, shared by every thread. Two threads that make
 // the same plan at once both build it; the first to publish wins and the
 // other's copy is dropped, so a slot never changes once set.
-const CachedPlan& cached_plan(const StatementContext& context, const StatementContext& read_pipeline,
-                              std::unique_ptr<CachedPlan>& scratch) {
+const CachedPlan& cached_plan(const StatementContext& context, std::unique_ptr<CachedPlan>& scratch) {
   constexpr std::size_t kLevels = 4;
   constexpr std::size_t kSlots = kDialectCount * kDialectCount * kLevels * 4;
   static std::atomic<const CachedPlan*> plans[kSlots];
@@ -708,7 +718,7 @@ const CachedPlan& cached_plan(const StatementContext& context, const StatementCo
   const std::size_t level = static_cast<std::size_t>(key.level);
   if (level >= kLevels) {
     // Not a level the table has a slot for: made afresh for the call.
-    scratch = std::make_unique<CachedPlan>(make_plan(context, read_pipeline));
+    scratch = std::make_unique<CachedPlan>(make_plan(context));
     return *scratch;
   }
   const std::size_t slot =
@@ -717,7 +727,7 @@ const CachedPlan& cached_plan(const StatementContext& context, const StatementCo
           4 +
       (key.notes ? 2 : 0) + (key.pretty ? 1 : 0);
   if (const CachedPlan* made = plans[slot].load(std::memory_order_acquire)) return *made;
-  auto fresh = std::make_unique<CachedPlan>(make_plan(context, read_pipeline));
+  auto fresh = std::make_unique<CachedPlan>(make_plan(context));
   const CachedPlan* expected = nullptr;
   if (plans[slot].compare_exchange_strong(expected, fresh.get(), std::memory_order_acq_rel)) {
     return *fresh.release();
@@ -730,15 +740,22 @@ const CachedPlan& cached_plan(const StatementContext& context, const StatementCo
 StagePlan::StagePlan(const StatementContext& context) : StagePlan(StatementContext(context)) {}
 
 StagePlan::StagePlan(StatementContext&& context)
-    : context_(std::move(context)),
-      read_pipeline_(context_),
-      contexts_{&context_, &read_pipeline_, &context_} {
-  context_.pipeline = context_.write_kind();
-  read_pipeline_.pipeline = context_.read_kind();
+    : own_context_(std::move(context)), context_(&*own_context_), contexts_{context_, nullptr, context_} {
+  own_context_->pipeline = own_context_->write_kind();
+  take_registry_plan();
+}
+
+StagePlan::StagePlan(StatementContext& context, Borrowed)
+    : context_(&context), contexts_{&context, nullptr, &context} {
+  context.pipeline = context.write_kind();
+  take_registry_plan();
+}
+
+void StagePlan::take_registry_plan() {
   // Made only for a call whose plan the table keeps no slot for (rare): a
   // pointer costs the common call a test where it is not made.
   std::unique_ptr<CachedPlan> scratch;
-  const CachedPlan& plan = cached_plan(context_, read_pipeline_, scratch);
+  const CachedPlan& plan = cached_plan(*context_, scratch);
   if (scratch) {
     own_entries_ = std::move(scratch->rows);
     entries_ = own_entries_;
@@ -751,15 +768,14 @@ StagePlan::StagePlan(StatementContext&& context)
 }
 
 StagePlan::StagePlan(const StatementContext& context, std::span<const PassRow* const> rows)
-    : context_(context), read_pipeline_(context), contexts_{&context_, &read_pipeline_, &context_} {
-  context_.pipeline = context.write_kind();
-  read_pipeline_.pipeline = context.read_kind();
+    : own_context_(context), context_(&*own_context_), contexts_{context_, nullptr, context_} {
+  own_context_->pipeline = context.write_kind();
   for (const PassRow* row : rows) {
-    if (dialect_row(*row) || !row_applies(*row, context_)) continue;
+    if (dialect_row(*row) || !row_applies(*row, *context_)) continue;
     own_entries_.push_back(Entry{row, kPairContext, {}});
     if (row->action != Action::Pipeline) continue;
     const bool read = row->stage == Stage::ReadPipeline;
-    const StatementContext& inner = read ? read_pipeline_ : context_;
+    const StatementContext& inner = read ? read_pipeline() : *context_;
     for (const PassRow* member : rows) {
       if (dialect_row(*member) && row_in_pipeline(*member, inner.pipeline) && row_applies(*member, inner)) {
         own_entries_.push_back(Entry{member, read ? kReadPipelineContext : kWritePipelineContext, row->name});
@@ -773,22 +789,33 @@ StagePlan::StagePlan(const StatementContext& context, std::span<const PassRow* c
 
 StagePlan::~StagePlan() = default;
 
+const StatementContext& StagePlan::read_pipeline() const {
+  if (!read_pipeline_) {
+    read_pipeline_.emplace(read_pipeline_of(*context_));
+    contexts_[kReadPipelineContext] = &*read_pipeline_;
+  }
+  return *read_pipeline_;
+}
+
 namespace {
 
-// Runs the steps of `entries` in order; `limits` are the budget of the
-// dialect pipelines' frames.
-Result<Expression> run_entries(std::span<const StagePlan::Entry> entries, const StagePlan::Contexts& contexts,
-                               const PlanSteps& plan, Expression statement, TreeFacts& facts,
-                               const ComplexityGuardOptions& limits) {
+// Runs the steps of `entries` in order over `statement`, which is left as
+// they leave it (after a failure, it is not to be read); `limits` are the
+// budget of the dialect pipelines' frames. A context whose place in
+// `contexts` is empty is made by `owner` when a row that sees it runs.
+Status run_entries(std::span<const StagePlan::Entry> entries, const StagePlan::Contexts& contexts,
+                   const StagePlan* owner, const PlanSteps& plan, Expression& statement, TreeFacts& facts,
+                   const ComplexityGuardOptions& limits) {
   ChangeTrace* const trace = contexts[StagePlan::kPairContext]->trace;
   // On known facts the steps with work come from the masks, worked out once
   // for the facts: they stay good until a rewrite makes the facts unknown
   // (the facts are measured again only after that).
   const std::size_t count = plan.steps.size();
+  const bool masks_made = plan.masks.made;
   bool masked = false;
   std::uint64_t with_work = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    if (facts.known && plan.masks.made) {
+    if (facts.known && masks_made) {
       if (!masked) {
         with_work = steps_with_work(plan.masks, facts.kinds);
         masked = true;
@@ -803,7 +830,10 @@ Result<Expression> run_entries(std::span<const StagePlan::Entry> entries, const 
     const PlanStep& step = plan.steps[i];
     const StagePlan::Entry& entry = entries[step.entry];
     const PassRow& row = *entry.row;
-    const StatementContext& context = *contexts[entry.context];
+    const StatementContext* seen = contexts[entry.context];
+    if (!seen) [[unlikely]]
+      seen = &owner->read_pipeline();
+    const StatementContext& context = *seen;
 #ifndef NDEBUG
     // Builds with assertions on check that no stage leaves a slot empty.
     const std::size_t empty_before = empty_nested_slots(statement).count;
@@ -858,11 +888,12 @@ Result<Expression> run_entries(std::span<const StagePlan::Entry> entries, const 
         const Expression before = trace ? statement : Expression();
         context.facts = &facts;
         context.facts_change.clear();
-        Result<Expression> done = rewrite_keeping_refusals(std::move(statement), context, [&](Expression x) {
-          return row.statement(std::move(x), context);
-        });
+        Result<Expression> done =
+            rewrite_keeping_refusals(std::move(statement), context,
+                                     [&](Expression&& x) { return row.statement(std::move(x), context); });
         context.facts = nullptr;
-        TW_TRY(statement, std::move(done));
+        if (!done.ok()) return std::move(done).pass_error();
+        statement = std::move(done).value();
         const bool kept = watch.was_untouched(statement);
         if (!row.keeps_shape && !kept) {
           if (context.facts_change.known) {
@@ -883,15 +914,15 @@ Result<Expression> run_entries(std::span<const StagePlan::Entry> entries, const 
     TW_CHECK(check_slots());
 #endif
   }
-  return statement;
+  return {};
 }
 
 }  // namespace
 
-Result<std::string> transpile_statement(const StagePlan& plan, Expression statement, TreeFacts facts) {
+Result<std::string> transpile_statement(const StagePlan& plan, Expression statement, TreeFacts& facts) {
   const StatementContext& context = plan.context();
-  TW_TRY(statement, run_entries(plan.entries(), plan.contexts(), plan.steps(), std::move(statement), facts,
-                                context.options.limits));
+  TW_CHECK(run_entries(plan.entries(), plan.contexts(), &plan, plan.steps(), statement, facts,
+                       context.options.limits));
   TW_TRY(std::string text, generate_transpiled(context, statement, facts));
   for (const std::uint32_t i : plan.steps().text_entries) {
     const StagePlan::Entry& entry = plan.entries()[i];
@@ -906,6 +937,10 @@ Result<std::string> transpile_statement(const StagePlan& plan, Expression statem
   return text;
 }
 
+Result<std::string> transpile_statement(const StagePlan& plan, Expression statement, TreeFacts&& facts) {
+  return transpile_statement(plan, std::move(statement), facts);
+}
+
 Result<Expression> run_dialect_transform(const Dialect& dialect, Expression statement,
                                          const TranspileOptions& options) {
   StatementContext context{dialect, dialect, options};
@@ -918,7 +953,8 @@ Result<Expression> run_dialect_transform(const Dialect& dialect, Expression stat
   TreeFacts facts;
   TW_CHECK(check_generation_ast_budget(statement, options.limits, facts));
   const StagePlan::Contexts contexts{&context, &context, &context};
-  return run_entries(entries, contexts, steps, std::move(statement), facts, options.limits);
+  TW_CHECK(run_entries(entries, contexts, nullptr, steps, statement, facts, options.limits));
+  return statement;
 }
 
 Result<std::string> generate_transpiled(const StatementContext& context, const Expression& statement,

@@ -18,6 +18,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -39,6 +40,11 @@ class StagePlan {
   explicit StagePlan(const StatementContext& context);
   // As above, the context taken over rather than copied.
   explicit StagePlan(StatementContext&& context);
+  // As above over the caller's `context`, which the plan names as the
+  // write dialect's pipeline (`StatementContext::pipeline`) and which the
+  // caller then keeps, unchanged, for as long as the plan lives.
+  enum class Borrowed : std::uint8_t { kContext };
+  StagePlan(StatementContext& context, Borrowed);
   StagePlan(const StatementContext& context, std::span<const PassRow* const> rows);
   // The entries point into the plan's own contexts.
   StagePlan(const StagePlan&) = delete;
@@ -47,7 +53,9 @@ class StagePlan {
 
   // The contexts a plan's rows see, by `Entry::context`: the pair's, the
   // read pipeline's and the write pipeline's (a dialect pipeline's rows see
-  // their pipeline's dialect).
+  // their pipeline's dialect). The read pipeline's is made the first time
+  // a row of it runs (most statements run none): until then its place is
+  // empty, and `read_pipeline()` fills it.
   enum : std::uint8_t { kPairContext = 0, kReadPipelineContext = 1, kWritePipelineContext = 2 };
   using Contexts = std::array<const StatementContext*, 3>;
 
@@ -63,17 +71,29 @@ class StagePlan {
   // The plan of a registry pair shares the entries and steps kept with its
   // rows for the process; a plan over given rows owns its own.
   std::span<const Entry> entries() const { return entries_; }
-  const StatementContext& context() const { return context_; }
+  const StatementContext& context() const { return *context_; }
   const Contexts& contexts() const { return contexts_; }
-  const StatementContext& context_of(const Entry& entry) const { return *contexts_[entry.context]; }
+  const StatementContext& context_of(const Entry& entry) const {
+    return entry.context == kReadPipelineContext ? read_pipeline() : *contexts_[entry.context];
+  }
+  // The read pipeline's context, made on the first call. A plan serves one
+  // call, on one thread.
+  const StatementContext& read_pipeline() const;
   // The steps over `entries()`.
   const PlanSteps& steps() const { return *steps_; }
 
  private:
-  // The write pipeline sees the pair's context: both name the write dialect.
-  StatementContext context_;
-  StatementContext read_pipeline_;
-  Contexts contexts_;
+  // The registry pair's entries and steps, or where the table keeps none,
+  // the plan's own.
+  void take_registry_plan();
+
+  // The context a plan holds, where it borrows none.
+  std::optional<StatementContext> own_context_;
+  // The pair's context. The write pipeline sees it too: both name the
+  // write dialect.
+  const StatementContext* context_;
+  mutable std::optional<StatementContext> read_pipeline_;
+  mutable Contexts contexts_;
   std::span<const Entry> entries_;
   std::vector<Entry> own_entries_;
   std::unique_ptr<const PlanSteps> own_steps_;
@@ -81,8 +101,10 @@ class StagePlan {
 };
 
 // One statement into the write dialect's text; the statement is consumed.
-// `facts` describe the statement as it was parsed (or are unknown).
-Result<std::string> transpile_statement(const StagePlan& plan, Expression statement, TreeFacts facts);
+// `facts` describe the statement as it was parsed (or are unknown); they are
+// left as the rows leave them.
+Result<std::string> transpile_statement(const StagePlan& plan, Expression statement, TreeFacts& facts);
+Result<std::string> transpile_statement(const StagePlan& plan, Expression statement, TreeFacts&& facts);
 Result<std::string> transpile_statement(const StatementContext& context, Expression statement);
 
 // A check row's function run in `context`. A check that fails only from

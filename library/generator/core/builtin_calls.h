@@ -13,7 +13,9 @@
 namespace tarnwick {
 
 // Whether `name` (ASCII case ignored) is in `names`, a list of lower-case
-// names in byte order. One binary search, no allocation.
+// names in byte order. The feature rows' lists are probed through a hashed
+// index built once on first use (the name folded once); any other list by
+// one binary search. No allocation.
 bool has_builtin_name(std::span<const std::string_view> names, std::string_view name);
 
 // What is known of a call written by its plain name.

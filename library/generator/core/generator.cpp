@@ -147,15 +147,21 @@ Result<std::string> generate_sql_noting(const Dialect& dialect, const Expression
 
 std::optional<DialectSettings> transpile_settings(const Dialect& dialect, std::optional<DialectType> source,
                                                   const TranspileOptions& options) {
-  std::optional<DialectSettings> out;
-  if (dialect.settings_for_statement) return out;
-  if (dialect.settings) {
-    out.emplace(*dialect.settings);
-  } else {
-    out.emplace();
-  }
-  apply_options(*out, source, options);
-  return out;
+  if (dialect.settings_for_statement) return std::nullopt;
+  // The record is made in the result's own storage: one copy of the row's
+  // settings, with no cleared record before it and no move after.
+  struct WithOptions {
+    const Dialect& dialect;
+    std::optional<DialectType> source;
+    const TranspileOptions& options;
+    operator DialectSettings() const {
+      static const DialectSettings defaults{};
+      DialectSettings s = dialect.settings ? *dialect.settings : defaults;
+      apply_options(s, source, options);
+      return s;
+    }
+  };
+  return std::optional<DialectSettings>(std::in_place, WithOptions{dialect, source, options});
 }
 
 Result<std::string> generate_sql_under(const DialectSettings& settings, const Expression& expression,
