@@ -194,6 +194,31 @@ static_assert(std::is_same_v<ast::KindRecord<Kind::Sum>::type, ast::AggFunc> &&
               std::is_same_v<ast::KindRecord<Kind::Min>::type, ast::AggFunc> &&
               std::is_same_v<ast::KindRecord<Kind::Max>::type, ast::AggFunc>);
 
+// Whether a record holds values only: an operator's or a call's of one,
+// two or any number of values.
+template <class Record>
+constexpr bool holds_operand_values() {
+  return std::is_same_v<Record, ast::BinaryOp> || std::is_same_v<Record, ast::UnaryOp> ||
+         std::is_same_v<Record, ast::UnaryFunc> || std::is_same_v<Record, ast::BinaryFunc> ||
+         std::is_same_v<Record, ast::VarArgFunc>;
+}
+
+// The kinds whose every child is a value (`value_operand_kinds`): AND, OR
+// and NOT read their operands as conditions, and are none.
+constexpr KindSet kValueOperandKinds = [] {
+  constexpr auto flags = []<std::size_t... I>(std::index_sequence<I...>) {
+    return std::array<bool, kKindCount>{
+        holds_operand_values<typename ast::KindRecord<static_cast<Kind>(I)>::type>()...};
+  }
+  (std::make_index_sequence<kKindCount>{});
+  constexpr KindSet kConnectives{Kind::And, Kind::Or, Kind::Not};
+  KindSet out{Kind::In, Kind::Between, Kind::Values, Kind::Function, Kind::Anonymous};
+  for (std::size_t i = 0; i < kKindCount; ++i) {
+    if (flags[i] && !kConnectives.has(static_cast<Kind>(i))) out.add(static_cast<Kind>(i));
+  }
+  return out;
+}();
+
 // Where truth values stand (`kMisplacedTruthKind`): each node that holds
 // values or conditions reads its own, through the parentheses around them.
 // `kTruthValuedKinds` a byte a kind: one load a test.
@@ -387,6 +412,12 @@ void add_clause_kinds(const Expression& node, KindSet& kinds) {
       if (u.with) kinds.add(Kind::With);
       add_apply_kind(u.table_joins, kinds);
       add_apply_kind(u.from_joins, kinds);
+      for (const auto& [column, value] : u.set) {
+        if (truth_valued(value)) {
+          kinds.add(kMisplacedTruthKind);
+          break;
+        }
+      }
       break;
     }
     case Kind::Delete: {
@@ -395,8 +426,20 @@ void add_clause_kinds(const Expression& node, KindSet& kinds) {
       add_apply_kind(d.joins, kinds);
       break;
     }
-    case Kind::Insert:
-      if (node.get<Kind::Insert>().with) kinds.add(Kind::With);
+    case Kind::Insert: {
+      const ast::Insert& insert = node.get<Kind::Insert>();
+      if (insert.with) kinds.add(Kind::With);
+      for (const std::vector<Expression>& row : insert.values) {
+        if (any_truth_valued(row)) {
+          kinds.add(kMisplacedTruthKind);
+          break;
+        }
+      }
+      break;
+    }
+    case Kind::AggregateFunction:
+      // Its arguments are values.
+      if (any_truth_valued(node.get<Kind::AggregateFunction>().args)) kinds.add(kMisplacedTruthKind);
       break;
     case Kind::Pivot:
       if (node.get<Kind::Pivot>().with) kinds.add(Kind::With);
@@ -417,6 +460,8 @@ void add_clause_kinds(const Expression& node, KindSet& kinds) {
       // means.
       const auto& count = node.get<Kind::Count>();
       if (!count.this_ && !count.star) kinds.add(Kind::Star);
+      // What it counts is a value.
+      if (truth_valued(count.this_)) kinds.add(kMisplacedTruthKind);
       break;
     }
     case Kind::Sum:
@@ -427,7 +472,10 @@ void add_clause_kinds(const Expression& node, KindSet& kinds) {
       // share their record).
       const Expression* argument = &static_cast<const ast::AggFunc*>(node.payload())->this_;
       while (const auto* paren = argument->get_if<Kind::Paren>()) argument = &paren->this_;
-      if (kAggregatedTruthKinds.has(argument->kind())) kinds.add(kAggregatedTruthKind);
+      if (kAggregatedTruthKinds.has(argument->kind())) {
+        kinds.add(kAggregatedTruthKind);
+        if (kTruthValued[static_cast<std::size_t>(argument->kind())]) kinds.add(kMisplacedTruthKind);
+      }
       break;
     }
     case Kind::Table: {
@@ -520,6 +568,7 @@ class KindsWalk {
     if (const void* payload = e.payload()) {
       detail::kKindOps[static_cast<std::size_t>(k)]->collect(payload, children_, &types_);
     }
+    if (kValueOperandKinds.has(k)) note_truth_operands(first);
     if (const std::uint64_t extra = types_.take_extra_levels()) {
       if (d + extra > m_.depth) m_.depth = d + extra;
       if (m_.depth > depth_limit_) return false;
@@ -532,6 +581,16 @@ class KindsWalk {
     }
     children_.resize(first);
     return within;
+  }
+
+  // A truth value among the children gathered from `first` on, all values.
+  void note_truth_operands(std::size_t first) {
+    for (std::size_t i = first; i < children_.size(); ++i) {
+      if (truth_valued(*children_[i])) {
+        below_->add(kMisplacedTruthKind);
+        return;
+      }
+    }
   }
 
   // A child that has no children and adds no kinds for clauses of its own
@@ -760,6 +819,7 @@ Status generation_budget(const Expression& expression, const ComplexityGuardOpti
 }  // namespace
 
 const KindSet& call_order_kinds() { return kCallOrderKinds; }
+const KindSet& value_operand_kinds() { return kValueOperandKinds; }
 
 KindSet measure_kinds_below_root(const Expression& tree, TreeFacts& facts) {
   measure_with_kinds(tree, facts);

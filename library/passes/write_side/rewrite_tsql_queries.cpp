@@ -23,11 +23,14 @@ Result<Expression> statement_row(Expression statement, const StatementContext& c
   const std::optional<std::uint64_t> budget = c.options.limits.max_ast_nodes
                                                   ? c.options.limits.max_ast_nodes
                                                   : ComplexityGuardOptions{}.max_ast_nodes;
-  // Only queries and casts hold positions: where the facts show neither
-  // below the root, the root's own positions are all there is to read.
+  // Only queries, casts, aggregates and operators or calls of values hold
+  // positions below a statement: where the facts show none of them below
+  // the root, the root's own positions are all there is to read.
+  static const KindSet kPositionKinds =
+      value_operand_kinds() | kTruthArgumentAggregates |
+      KindSet{Kind::Cast, Kind::TryCast, Kind::SafeCast, Kind::Count, Kind::AggregateFunction};
   const bool root_only = c.facts && c.facts->known && !c.facts->kinds_below.has(Kind::Select) &&
-                         !c.facts->kinds.has(Kind::Cast) && !c.facts->kinds.has(Kind::TryCast) &&
-                         !c.facts->kinds.has(Kind::SafeCast);
+                         !c.facts->kinds.intersects(kPositionKinds);
   bool edited = true;
   TW_TRY(Expression out,
          rewrite_booleans_in_query(std::move(statement), budget.value_or(UINT64_MAX), &edited, root_only));

@@ -7,6 +7,7 @@
 
 #include "expressions/kind_traits.h"
 #include "expressions/nodes.h"
+#include "expressions/walk.h"
 #include "stack.h"
 #include "transforms/engine.h"
 #include "transforms/rewrite_tsql_queries/predicate_tests.h"
@@ -99,7 +100,32 @@ class PositionFixes {
         if (is_predicate(cast.this_)) as_value(cast.this_);
         break;
       }
+      case Kind::Count: {
+        auto& count = node.get<Kind::Count>();
+        if (count.this_) aggregate_argument(*count.this_);
+        break;
+      }
+      case Kind::AggregateFunction:
+        for (Expression& arg : node.get<Kind::AggregateFunction>().args) aggregate_argument(arg);
+        break;
+      case Kind::Update:
+        for (auto& [column, value] : node.get<Kind::Update>().set) {
+          if (is_predicate(value)) value_here(value);
+        }
+        break;
+      case Kind::Insert:
+        for (std::vector<Expression>& row : node.get<Kind::Insert>().values) {
+          for (Expression& value : row) {
+            if (is_predicate(value)) value_here(value);
+          }
+        }
+        break;
       default:
+        if (kTruthArgumentAggregates.has(node.kind())) {
+          aggregate_argument(static_cast<ast::AggFunc*>(node.payload())->this_);
+        } else if (value_operand_kinds().has(node.kind())) {
+          operand_values(node);
+        }
         break;
     }
   }
@@ -122,20 +148,43 @@ class PositionFixes {
     if (e) as_condition(*e);
   }
 
-  Expression predicate_as_value(Expression e) {
+  // With `as_boolean`, the 1 / 0 CASE is cast to BOOLEAN; without, it stays
+  // a number.
+  Expression predicate_as_value(Expression e, bool as_boolean = true) {
     const bool keep_unknown = may_be_unknown(e) && !is_row_value_subquery_comparison(e);
     Expression c = to_boolean_predicate(std::move(e));
     if (keep_unknown) {
       const std::uint64_t left = used_ >= budget_ ? 0 : budget_ - used_;
       used_ += measure_ast({&c}, true, left, false, 0).nodes;
       if (used_ > budget_) return c;
-      return boolean_cast(
-          build_null_preserving_case(std::move(c), make_number_literal("1"), make_number_literal("0")));
+      Expression three =
+          build_null_preserving_case(std::move(c), make_number_literal("1"), make_number_literal("0"));
+      return as_boolean ? boolean_cast(std::move(three)) : three;
     }
     ast::Case two;
     two.whens.emplace_back(std::move(c), make_number_literal("1"));
     two.else_ = make_number_literal("0");
-    return boolean_cast(Expression::make<Kind::Case>(std::move(two)));
+    Expression number = Expression::make<Kind::Case>(std::move(two));
+    return as_boolean ? boolean_cast(std::move(number)) : number;
+  }
+
+  // What an aggregate of one value reads: a predicate there is counted or
+  // summed as the number 1 or 0 (a BOOLEAN value is no operand of SUM, AVG,
+  // MIN or MAX in T-SQL), kept unknown where it is unknown.
+  void aggregate_argument(Expression& e) {
+    if (!is_predicate(e)) return;
+    if (!rewrite_here()) return;
+    e = predicate_as_value(std::move(e), false);
+  }
+
+  // The children of an operator or a call of values: each predicate among
+  // them becomes a value.
+  void operand_values(Expression& node) {
+    operands_.clear();
+    collect_children_mut(node, operands_);
+    for (Expression* operand : operands_) {
+      if (is_predicate(*operand)) value_here(*operand);
+    }
   }
 
   void as_value(Expression& e) {
@@ -278,15 +327,21 @@ class PositionFixes {
   std::uint64_t budget_;
   std::uint64_t used_ = 0;
   bool looking_ = false;
+  // The children `operand_values` reads, kept for the next node.
+  std::vector<Expression*> operands_;
 };
 
 // The node callback: each query and cast has its positions fixed, and the
 // run fails with the budget's guard error once the nodes repeated pass it.
 class BooleanPositions final : public NodeCallback {
  public:
-  // Only queries and casts hold positions to fix: the others pass untouched.
+  // Only queries, casts, aggregates, the rows and SET values of INSERT and
+  // UPDATE, and operators or calls of values hold positions to fix: the
+  // others pass untouched.
   explicit BooleanPositions(std::uint64_t node_budget) : fixes(node_budget) {
-    look_only_at({Kind::Select, Kind::Cast, Kind::TryCast, Kind::SafeCast});
+    look_only_at(value_operand_kinds() | kTruthArgumentAggregates |
+                 KindSet{Kind::Select, Kind::Cast, Kind::TryCast, Kind::SafeCast, Kind::Count,
+                         Kind::AggregateFunction, Kind::Update, Kind::Insert});
   }
 
   Result<Expression> operator()(Expression node) override {

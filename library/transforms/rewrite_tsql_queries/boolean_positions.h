@@ -1,7 +1,9 @@
 // Booleans put where T-SQL and Fabric accept them: a predicate standing as a
-// value (a projection, a GROUP BY or ORDER BY item, a CASE result, ...)
-// becomes CAST(CASE WHEN p THEN 1 [WHEN NOT p THEN 0] ELSE ... END AS
-// BOOLEAN), a boolean literal there CAST(TRUE AS BOOLEAN); a value standing
+// value (a projection, a GROUP BY or ORDER BY item, a CASE result, an
+// operand of an operator or a call, a VALUES row, a SET value, ...) becomes
+// CAST(CASE WHEN p THEN 1 [WHEN NOT p THEN 0] ELSE ... END AS BOOLEAN) (the
+// CASE alone as what an aggregate sums, counts or ranks), a boolean literal
+// there CAST(TRUE AS BOOLEAN); a value standing
 // as a condition (WHERE, HAVING, ON, a searched WHEN, ...) becomes a
 // predicate (TRUE as (1 = 1), x as x <> 0).
 #pragma once
