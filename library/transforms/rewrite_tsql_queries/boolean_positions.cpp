@@ -159,22 +159,34 @@ class PositionFixes {
       if (used_ > budget_) return c;
       Expression three =
           build_null_preserving_case(std::move(c), make_number_literal("1"), make_number_literal("0"));
-      return as_boolean ? boolean_cast(std::move(three)) : three;
+      return as_boolean && !as_numbers_ ? boolean_cast(std::move(three)) : three;
     }
     ast::Case two;
     two.whens.emplace_back(std::move(c), make_number_literal("1"));
     two.else_ = make_number_literal("0");
     Expression number = Expression::make<Kind::Case>(std::move(two));
-    return as_boolean ? boolean_cast(std::move(number)) : number;
+    return as_boolean && !as_numbers_ ? boolean_cast(std::move(number)) : number;
+  }
+
+  // Whether an operand is a predicate, or a CASE or an IF whose results
+  // `value_here` reads (their truth values stand for the operand's).
+  static bool holds_values_to_fix(const Expression& e) {
+    if (is_predicate(e)) return true;
+    const Expression* x = &e;
+    while (x->is(Kind::Paren)) x = &x->get<Kind::Paren>().this_;
+    return x->is(Kind::Case) || x->is(Kind::IfFunc);
   }
 
   // What an aggregate of one value reads: a predicate there is counted or
   // summed as the number 1 or 0 (a BOOLEAN value is no operand of SUM, AVG,
   // MIN or MAX in T-SQL), kept unknown where it is unknown.
+  // The same holds for the results of a CASE or an IF there, and a boolean
+  // literal among them is the number 1 or 0.
   void aggregate_argument(Expression& e) {
-    if (!is_predicate(e)) return;
-    if (!rewrite_here()) return;
-    e = predicate_as_value(std::move(e), false);
+    if (!holds_values_to_fix(e)) return;
+    as_numbers_ = true;
+    stack::grow_stack([&] { value_here(e); });
+    as_numbers_ = false;
   }
 
   // The children of an operator or a call of values: each predicate among
@@ -183,7 +195,7 @@ class PositionFixes {
     operands_.clear();
     collect_children_mut(node, operands_);
     for (Expression* operand : operands_) {
-      if (is_predicate(*operand)) value_here(*operand);
+      if (holds_values_to_fix(*operand)) stack::grow_stack([&] { value_here(*operand); });
     }
   }
 
@@ -236,7 +248,11 @@ class PositionFixes {
     for (;;) {
       if (x->is(Kind::Boolean)) {
         if (!rewrite_here()) return;
-        *x = boolean_cast(std::move(*x));
+        if (as_numbers_) {
+          *x = make_number_literal(x->get<Kind::Boolean>().value_ ? "1" : "0");
+        } else {
+          *x = boolean_cast(std::move(*x));
+        }
         return;
       }
       if (!in_tested_parens && is_predicate(*x)) {
@@ -327,6 +343,8 @@ class PositionFixes {
   std::uint64_t budget_;
   std::uint64_t used_ = 0;
   bool looking_ = false;
+  // Inside what an aggregate reads: truth values become numbers, uncast.
+  bool as_numbers_ = false;
   // The children `operand_values` reads, kept for the next node.
   std::vector<Expression*> operands_;
 };
