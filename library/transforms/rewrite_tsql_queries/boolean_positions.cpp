@@ -122,7 +122,7 @@ class PositionFixes {
         break;
       default:
         if (kTruthArgumentAggregates.has(node.kind())) {
-          aggregate_argument(static_cast<ast::AggFunc*>(node.payload())->this_);
+          aggregate_argument(static_cast<ast::AggFunc*>(node.payload())->this_, node.is(Kind::Avg));
         } else if (value_operand_kinds().has(node.kind())) {
           operand_values(node);
         }
@@ -157,13 +157,12 @@ class PositionFixes {
       const std::uint64_t left = used_ >= budget_ ? 0 : budget_ - used_;
       used_ += measure_ast({&c}, true, left, false, 0).nodes;
       if (used_ > budget_) return c;
-      Expression three =
-          build_null_preserving_case(std::move(c), make_number_literal("1"), make_number_literal("0"));
+      Expression three = build_null_preserving_case(std::move(c), one(), zero());
       return as_boolean && !as_numbers_ ? boolean_cast(std::move(three)) : three;
     }
     ast::Case two;
-    two.whens.emplace_back(std::move(c), make_number_literal("1"));
-    two.else_ = make_number_literal("0");
+    two.whens.emplace_back(std::move(c), one());
+    two.else_ = zero();
     Expression number = Expression::make<Kind::Case>(std::move(two));
     return as_boolean && !as_numbers_ ? boolean_cast(std::move(number)) : number;
   }
@@ -182,12 +181,18 @@ class PositionFixes {
   // MIN or MAX in T-SQL), kept unknown where it is unknown.
   // The same holds for the results of a CASE or an IF there, and a boolean
   // literal among them is the number 1 or 0.
-  void aggregate_argument(Expression& e) {
+  // An average of them keeps its fraction: T-SQL's AVG of integers is an
+  // integer, so its numbers are 1.0 and 0.0.
+  void aggregate_argument(Expression& e, bool averaged = false) {
     if (!holds_values_to_fix(e)) return;
-    as_numbers_ = true;
+    const bool was_numbers = std::exchange(as_numbers_, true);
+    const bool was_averaged = std::exchange(averaged_, averaged);
     stack::grow_stack([&] { value_here(e); });
-    as_numbers_ = false;
+    as_numbers_ = was_numbers;
+    averaged_ = was_averaged;
   }
+  Expression one() const { return make_number_literal(averaged_ ? "1.0" : "1"); }
+  Expression zero() const { return make_number_literal(averaged_ ? "0.0" : "0"); }
 
   // The children of an operator or a call of values: each predicate among
   // them becomes a value.
@@ -249,7 +254,7 @@ class PositionFixes {
       if (x->is(Kind::Boolean)) {
         if (!rewrite_here()) return;
         if (as_numbers_) {
-          *x = make_number_literal(x->get<Kind::Boolean>().value_ ? "1" : "0");
+          *x = x->get<Kind::Boolean>().value_ ? one() : zero();
         } else {
           *x = boolean_cast(std::move(*x));
         }
@@ -345,6 +350,8 @@ class PositionFixes {
   bool looking_ = false;
   // Inside what an aggregate reads: truth values become numbers, uncast.
   bool as_numbers_ = false;
+  // Inside what an AVG reads.
+  bool averaged_ = false;
   // The children `operand_values` reads, kept for the next node.
   std::vector<Expression*> operands_;
 };
