@@ -1,5 +1,7 @@
 #include "transforms/tsql/transform.h"
 
+#include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "expressions/nodes.h"
@@ -18,6 +20,7 @@
 #include "tree/budget.h"
 #include "tree/build.h"
 #include "tree/node_queries.h"
+#include "tree/number_literal.h"
 #include "tree/visit.h"
 
 namespace tarnwick {
@@ -176,8 +179,26 @@ bool rewrite_select(ast::Select& s) {
   return changed;
 }
 
+// A MERGE's WHEN holds its MATCHED and BY SOURCE flags as truth literals,
+// which the rewrite of TRUE and FALSE below has made the numbers 1 and 0 by
+// the time the WHEN is reached: they are flags of the clause, not values,
+// and go back.
+bool restore_flag(std::optional<Expression>& flag) {
+  if (!flag) return false;
+  const std::optional<std::int64_t> n = signed_integer_literal(*flag);
+  if (!n || (*n != 0 && *n != 1)) return false;
+  *flag = make_boolean(*n == 1);
+  return true;
+}
+
 Result<Expression> rewrite_own_kind(Expression node) {
   switch (node.kind()) {
+    case K::When: {
+      auto& when = node.get<K::When>();
+      const bool matched = restore_flag(when.matched);
+      if (!(restore_flag(when.source) || matched)) return untouched(std::move(node));
+      return node;
+    }
     case K::CreateTable:
       if (!map_column_types(node.get<K::CreateTable>())) return untouched(std::move(node));
       return node;

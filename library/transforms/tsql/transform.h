@@ -18,7 +18,8 @@ inline constexpr KindSet kTsqlOwnKinds{
     Kind::CreateTable, Kind::Boolean,    Kind::Select,   Kind::Subquery,
     Kind::ILike,       Kind::Concat,     Kind::In,       Kind::Function,
     Kind::Join,        Kind::Cte,        Kind::DataType, Kind::TryCast,
-    Kind::SafeCast,    Kind::CreateView, Kind::DropView, Kind::AutoIncrementColumnConstraint};
+    Kind::SafeCast,    Kind::CreateView, Kind::DropView, Kind::AutoIncrementColumnConstraint,
+    Kind::When};
 inline constexpr KindSet kTsqlTransformKinds =
     kTsqlOwnKinds | kTsqlBuiltinNodeKinds | kTsqlPredicateAggregateKinds;
 
