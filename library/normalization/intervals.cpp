@@ -13,6 +13,7 @@
 #include "expressions/nodes/statements.h"
 #include "normalization/categories.h"
 #include "normalization/dialect_sets.h"
+#include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/residual.h"
 #include "parser/core/core.h"
@@ -813,9 +814,20 @@ Result<Expression> normalize_postgres_interval(Expression node, const Normalizat
 }
 
 const KindSet& last_step_kinds(const NormalizationContext& c) {
-  // The interval arithmetic for T-SQL targets, then the residual rewrites.
+  // The interval arithmetic for T-SQL targets, then the residual rewrites;
+  // a target that keeps BETWEEN SYMMETRIC has BETWEEN pass them by.
   static constexpr KindSet kWithArithmetic = kResidualKinds | KindSet{K::Add, K::Sub};
-  return c.to(kTsqlFamily) ? kWithArithmetic : kResidualKinds;
+  constexpr auto but_between = [](const KindSet& kinds) {
+    KindSet out;
+    for (std::size_t k = 0; k < kKindCount; ++k) {
+      if (const auto kind = static_cast<Kind>(k); kind != K::Between && kinds.has(kind)) out.add(kind);
+    }
+    return out;
+  };
+  static constexpr KindSet kSymmetricKept[] = {but_between(kResidualKinds), but_between(kWithArithmetic)};
+  const bool arithmetic = c.to(kTsqlFamily);
+  if (target_row(c).between_symmetric_kept) return kSymmetricKept[arithmetic ? 1 : 0];
+  return arithmetic ? kWithArithmetic : kResidualKinds;
 }
 
 bool last_step_may_change(const Expression& node, const NormalizationContext& c) {

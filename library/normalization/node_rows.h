@@ -31,6 +31,9 @@ struct NodeRow {
   // A flag of the source's row that the target's row lacks: a form of the
   // source's own that the target does not read (none: the sets decide).
   bool NormalizationFeatures::*source_only_field = nullptr;
+  // A flag of the target's row that the source's row lacks: a form the
+  // target reads otherwise than the source (none: the sets decide).
+  bool NormalizationFeatures::*target_only_field = nullptr;
   NodeTest when = nullptr;
   Route route{};
   // Kinds that the facts of a tree hold wherever `when` holds (a node of
@@ -43,7 +46,9 @@ struct NodeRow {
   bool admits(const NormalizationContext& c) const {
     return c.from(read) && c.to(write) && (write_field == nullptr || target_row(c).*write_field) &&
            (source_only_field == nullptr ||
-            (source_row(c).*source_only_field && !(target_row(c).*source_only_field)));
+            (source_row(c).*source_only_field && !(target_row(c).*source_only_field))) &&
+           (target_only_field == nullptr ||
+            (target_row(c).*target_only_field && !(source_row(c).*target_only_field)));
   }
   bool holds(Expression& node, const NormalizationContext& c) const {
     return admits(c) && (when == nullptr || when(node, c));

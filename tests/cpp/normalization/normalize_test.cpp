@@ -937,6 +937,18 @@ TEST(NormalizationEdits, FindTheOneNodeAStepChanges) {
       {"routed call in a window", "SELECT SUM(a) OVER (PARTITION BY NVL2(b, 1, 2) ORDER BY c) FROM t",
        D::Oracle, D::PostgreSQL,
        "SELECT SUM(a) OVER (PARTITION BY CASE WHEN NOT b IS NULL THEN 1 ELSE 2 END ORDER BY c) FROM t"},
+      // A row admitted by a flag of the target that the source lacks, or
+      // of the source that the target lacks, and the same rows where both
+      // dialects have the flag.
+      {"row of a flag the target has alone",
+       "SELECT a FROM t WHERE b IN (SELECT c FROM u WHERE c LIKE 'a\\%')", D::DuckDB, D::PostgreSQL,
+       "SELECT a FROM t WHERE b IN (SELECT c FROM u WHERE c LIKE 'a\\\\%')"},
+      {"row of a flag both dialects have", "SELECT a FROM t WHERE b IN (SELECT c FROM u WHERE c LIKE 'a\\%')",
+       D::PostgreSQL, D::PostgreSQL, "SELECT a FROM t WHERE b IN (SELECT c FROM u WHERE c LIKE 'a\\%')"},
+      {"row of a flag the source has alone", "SELECT a FROM t WHERE b > (SELECT '1x' + c * '2' FROM u)",
+       D::SQLite, D::PostgreSQL, "SELECT a FROM t WHERE b > (SELECT 1 + c * 2 FROM u)"},
+      {"row of a flag neither dialect has", "SELECT a FROM t WHERE b > (SELECT '1x' + c * '2' FROM u)",
+       D::DuckDB, D::PostgreSQL, "SELECT a FROM t WHERE b > (SELECT '1x' + c * '2' FROM u)"},
       {"last-step node in a subquery",
        "SELECT a FROM t WHERE b IN (SELECT c FROM u WHERE c BETWEEN SYMMETRIC 2 AND 1)", D::PostgreSQL,
        D::MySQL,
@@ -1063,6 +1075,16 @@ TEST(NormalizationHeldKinds, GiveTheTreeTheReadWouldGive) {
       {"SELECT SUM(TRUE) FROM t", D::DuckDB, D::PostgreSQL, true},
       {"SELECT SUM(a ORDER BY b) FROM t", D::SQLite, D::PostgreSQL, true},
       {"SELECT SUM(a), MIN(b) FROM t", D::SQLite, D::PostgreSQL, false},
+      // Rows that a pair's flags rule out take no read: a LIKE pattern
+      // where both dialects escape with the backslash, text operands
+      // where both read a number out of a text alike, and BETWEEN where
+      // the target keeps SYMMETRIC. Where the flags admit the row, it does.
+      {"SELECT a FROM t WHERE b LIKE 'x\\%' AND c BETWEEN 1 AND 2 AND d + '1' * e > 0", D::MySQL,
+       D::PostgreSQL, false},
+      {"UPDATE t SET a = b * '2' WHERE c NOT BETWEEN SYMMETRIC 2 AND 1", D::DuckDB, D::PostgreSQL, false},
+      {"SELECT a FROM t WHERE b LIKE 'x\\%'", D::DuckDB, D::PostgreSQL, true},
+      {"SELECT a FROM t WHERE b > (SELECT '1x' + c FROM u)", D::SQLite, D::PostgreSQL, true},
+      {"SELECT a FROM t WHERE c BETWEEN SYMMETRIC 2 AND 1", D::PostgreSQL, D::MySQL, true},
   };
   for (const Case& c : cases) {
     std::vector<TreeFacts> facts;
