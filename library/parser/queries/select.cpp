@@ -1,5 +1,6 @@
 // SELECT: the head (modifiers, projection list, EXCLUDE, INTO) and every
 // clause that may follow it, each read once at its fixed place.
+#include <algorithm>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -51,6 +52,9 @@ Result<ast::Top> parse_top(Parser& p) {
 }
 
 bool has_operation_modifiers(const Parser& p) { return p.features().operation_modifiers; }
+// The lengths of the shortest and the longest select modifier word.
+constexpr std::size_t kShortestModifier = 12;
+constexpr std::size_t kLongestModifier = 19;
 
 // One EXCLUDE list item ends the unparenthesised list before these.
 bool ends_exclude_list(const Parser& p) {
@@ -140,7 +144,12 @@ Status parse_select_head(Parser& p, ast::Select& s) {
       static constexpr std::string_view kModifiers[] = {
           "HIGH_PRIORITY",     "STRAIGHT_JOIN", "SQL_SMALL_RESULT",   "SQL_BIG_RESULT",
           "SQL_BUFFER_RESULT", "SQL_NO_CACHE",  "SQL_CALC_FOUND_ROWS"};
+      static_assert(std::ranges::all_of(kModifiers, [](std::string_view m) {
+        return m.size() >= kShortestModifier && m.size() <= kLongestModifier;
+      }));
+      // A word of another length is none of them (a column, mostly).
       const std::string_view text = p.peek_text();
+      if (text.size() - kShortestModifier > kLongestModifier - kShortestModifier) break;
       const std::string_view* modifier = nullptr;
       for (const std::string_view& m : kModifiers) {
         if (word_equal(text, m)) {
