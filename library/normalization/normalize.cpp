@@ -1946,7 +1946,7 @@ bool may_change(const Expression& node, const NormalizationContext& c, const Pai
       return true;
   }
   if (kind == K::Cast || kind == K::TryCast || kind == K::SafeCast) return true;
-  if (plan.source_arguments.has(kind)) return true;
+  if (plan.source_arguments.has(kind) && source_arguments_may_change(node, c)) return true;
   if (plan.text_calls_cast && kTextCallKinds.has(kind) && argument_to_cast(const_cast<Expression&>(node), c))
     return true;
   if (pair_rule_may_apply(kPairRulesFirst, kPairRulesFirstChoice, node, c) ||

@@ -50,6 +50,7 @@
 //   (GREATEST(n, 0) would skip it and give '').
 #include "normalization/source_arguments.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -438,6 +439,24 @@ KindSet source_argument_kinds(const NormalizationContext& c) {
     kinds.add(K::RegexpLike);
   }
   return kinds;
+}
+
+bool source_arguments_may_change(const Expression& node, const NormalizationContext& c) {
+  const auto* f = node.get_if<K::Function>();
+  if (!f) return true;
+  // A call that no row of either step names comes back as it came.
+  if (!plain_call(*f)) return false;
+  if (reads_match_parameters(c)) {
+    for (const ParameterPlace& place : kPlaces) {
+      if (word_equal(f->name, place.name)) return true;
+    }
+  }
+  if (!reads_converted_literals(c)) return false;
+  char upper[16] = {};
+  if (f->name.size() >= sizeof(upper)) return false;
+  const std::string_view name = fold_upper_into(f->name, upper);
+  return std::any_of(kCalls.begin(), kCalls.end(),
+                     [&](const ArgumentTypes& row) { return row.name == name; });
 }
 
 Result<Expression> read_source_arguments(Expression node, const NormalizationContext& c, bool& changed) {

@@ -20,6 +20,11 @@ KindSet source_argument_kinds(const NormalizationContext& c);
 // `source_argument_kinds`; `changed` is set where it may differ from the
 // node handed in. What the target cannot be given is refused (strict) or
 // kept as read.
+// Whether `read_source_arguments` may change a node of
+// `source_argument_kinds`, or refuse it, read without changing anything:
+// false only where it gives the node back as it came.
+bool source_arguments_may_change(const Expression& node, const NormalizationContext& c);
+
 Result<Expression> read_source_arguments(Expression node, const NormalizationContext& c, bool& changed);
 
 }  // namespace tarnwick

@@ -949,6 +949,14 @@ TEST(NormalizationEdits, FindTheOneNodeAStepChanges) {
        D::SQLite, D::PostgreSQL, "SELECT a FROM t WHERE b > (SELECT 1 + c * 2 FROM u)"},
       {"row of a flag neither dialect has", "SELECT a FROM t WHERE b > (SELECT '1x' + c * '2' FROM u)",
        D::DuckDB, D::PostgreSQL, "SELECT a FROM t WHERE b > (SELECT '1x' + c * '2' FROM u)"},
+      // A call whose arguments the source reads otherwise, among calls
+      // whose arguments both dialects read alike.
+      {"call literals the source converts",
+       "SELECT a FROM t WHERE b IN (SELECT c FROM u WHERE REPLACE(c, 1, 2) = UPPER(d))", D::MySQL,
+       D::PostgreSQL, "SELECT a FROM t WHERE b IN (SELECT c FROM u WHERE REPLACE(c, '1', '2') = UPPER(d))"},
+      {"match parameters in the target's letters",
+       "SELECT a FROM t WHERE b IN (SELECT c FROM u WHERE REGEXP_LIKE(c, 'x', 'i'))", D::Oracle,
+       D::PostgreSQL, "SELECT a FROM t WHERE b IN (SELECT c FROM u WHERE REGEXP_LIKE(c, 'x', 'ip'))"},
       {"last-step node in a subquery",
        "SELECT a FROM t WHERE b IN (SELECT c FROM u WHERE c BETWEEN SYMMETRIC 2 AND 1)", D::PostgreSQL,
        D::MySQL,
