@@ -1698,6 +1698,9 @@ struct PairPlan {
   // the two sets above, a node of them counts in the facts only beside a
   // node of the kinds it needs.
   std::vector<std::pair<KindSet, KindSet>> needing;
+  // Every kind some entry of `needing` needs: a tree that holds none of
+  // them holds no node of `needing` that counts.
+  KindSet needed;
   // The two sets above with the kinds of `needing`: a tree none of whose
   // kinds is here holds nothing the pair changes but literals.
   KindSet held_or_needing;
@@ -1830,7 +1833,10 @@ PairPlan plan_of_pair(DialectType source, DialectType target) {
   plan.literal_forms = literal_forms_of_pair(c, plan);
   plan.needing = needing_of_pair(c, plan);
   KindSet apart;
-  for (const auto& [kinds, needs] : plan.needing) apart = apart | kinds;
+  for (const auto& [kinds, needs] : plan.needing) {
+    apart = apart | kinds;
+    plan.needed = plan.needed | needs;
+  }
   if (plan.literal_forms != ~std::uint32_t{0}) apart.add(K::Literal);
   plan.held_kinds = kinds_apart_from(plan.kinds, apart);
   plan.held_kinds_without_order_clauses = kinds_apart_from(plan.kinds_without_order_clauses, apart);
@@ -2005,6 +2011,7 @@ Look look_at_tree(Expression& tree, const NormalizationContext& c, const PairPla
 // that kind needs. Apart from `may_hold_work`, which most pairs pass through
 // without it.
 [[gnu::noinline]] bool holds_needed_kinds(const TreeFacts& held, const KindSet& kinds, const PairPlan& plan) {
+  if (!held.kinds.intersects(plan.needed)) return false;
   for (const auto& [needing, needs] : plan.needing) {
     if (kinds.intersects(needing) && held.kinds.intersects(needs)) return true;
   }
