@@ -261,7 +261,9 @@ const GeneratorFeatures* known_source_features(const Generator& g) {
 // Whether `operand` is the operand of a cast that is a column of the
 // statement's result: a select item, bare or named, of the statement's
 // query or of a branch of its set operations. A value used inside the
-// query (concatenated, compared, stored by an INSERT) is not one.
+// query (concatenated, compared, stored by an INSERT) is not one, nor is
+// an item of a grouped or DISTINCT select (its GROUP BY or ORDER BY may
+// repeat the cast, which must stay the same expression there).
 bool is_result_column_operand(const Generator& g, const Expression& operand) {
   if (!g.statement) return false;
   std::vector<const Expression*> work{g.statement};
@@ -275,7 +277,8 @@ bool is_result_column_operand(const Generator& g, const Expression& operand) {
       const auto& op = *static_cast<const ast::Union*>(q->payload());
       work.push_back(&op.right);
       work.push_back(&op.left);
-    } else if (const auto* select = q->get_if<Kind::Select>()) {
+    } else if (const auto* select = q->get_if<Kind::Select>();
+               select && !select->group_by && !select->distinct && !select->distinct_on) {
       for (const Expression& item : select->expressions) {
         const Expression* e = &item;
         if (const auto* alias = e->get_if<Kind::Alias>()) e = &alias->this_;
