@@ -324,6 +324,20 @@ std::optional<std::uint32_t> text_type_length(const ast::DataType& to) {
   return std::nullopt;
 }
 
+// The length a cast to CHAR(n) pads to: CHAR(n) (an unsized CHAR was given
+// the source's length before), or Oracle's CHAR(n) and NCHAR(n), a length
+// not marked BYTE taken in characters; none for another type, for a length
+// in bytes, and for Oracle's CHAR alone (one character: nothing to pad).
+std::optional<std::uint32_t> padded_char_length(const ast::DataType& to) {
+  if (const auto* c = std::get_if<T::Char>(&to.value)) return c->length;
+  const auto* o = std::get_if<T::Oracle>(&to.value);
+  const auto* c = o ? std::get_if<ast::OracleDataType::Character>(&o->oracle_type.value) : nullptr;
+  if (!c || c->semantics == ast::OracleLengthSemantics::Byte) return std::nullopt;
+  if (c->kind != ast::OracleCharacterKind::Char && c->kind != ast::OracleCharacterKind::NChar)
+    return std::nullopt;
+  return c->length;
+}
+
 // KEYWORD(x AS TEXT) padded with blanks to n characters and cut to n, in
 // the target's form.
 Status write_padded_text(Generator& g, std::string_view keyword, const Expression& value, std::uint32_t n) {
@@ -378,15 +392,18 @@ Result<bool> write_text_length_cast(Generator& g, std::string_view keyword, cons
   using L = CastTextLength;
   const GeneratorFeatures* source = known_source_features(g);
   if (!source) return false;
+  if (source->char_cast_pads && !g.f().char_cast_pads) {
+    if (const std::optional<std::uint32_t> n = padded_char_length(to);
+        n && is_result_column_operand(g, value)) {
+      TW_CHECK(write_padded_text(g, keyword, value, *n));
+      return true;
+    }
+  }
   const std::optional<std::uint32_t> length = text_type_length(to);
   if (!length) return false;
   const L from = source->cast_text_length;
   const ast::DataType whole(T::Text{});
   const bool is_char = std::holds_alternative<T::Char>(to.value);
-  if (is_char && source->char_cast_pads && !g.f().char_cast_pads && is_result_column_operand(g, value)) {
-    TW_CHECK(write_padded_text(g, keyword, value, *length));
-    return true;
-  }
   L into = g.f().cast_text_length;
   // A target whose CHAR(n) is its unsized text type keeps the whole text.
   if (const CharTypeForm form = data_type_features(g.target()).char_type_form;
