@@ -320,6 +320,8 @@ constexpr void edit_row(D d, F& f) {
     case D::PostgreSQL:
       f.pattern_parse = PatternParse::TemplateCalls;
       f.to_date_drops_clock = true;
+      f.to_date_moment_call = "TO_TIMESTAMP";
+      f.to_date_moment_zoned = true;
       f.date_of_value_form = DateOfValueForm::Cast;  // TO_DATE takes a format
       f.regexp_instr_empty_pattern_at_start = true;
       f.type_name_meanings = kPostgresTypeNames;
@@ -701,6 +703,7 @@ constexpr void edit_row(D d, F& f) {
       return;
     case D::DuckDB:
       f.pattern_parse = PatternParse::Strptime;
+      f.to_date_moment_call = "TO_TIMESTAMP";  // STRPTIME(x, format), a TIMESTAMP
       f.text_array_json_paths_read_both_ways = true;
       f.date_diff_counts_boundaries = true;
       f.text_integer_try_cast_under_shape_test = true;
@@ -966,6 +969,7 @@ constexpr void edit_row(D d, F& f) {
       return;
     case D::Oracle:
       f.pattern_parse = PatternParse::ModelTruncated;
+      f.to_date_keeps_clock = true;
       f.regexp_match_parameters = true;
       f.add_months_keeps_month_end = true;
       f.add_months_day_kept = AddMonthsDayKept::DaysTakenBack;

@@ -615,6 +615,15 @@ struct NormalizationFeatures {
   // Target: its TO_DATE(x, format) of a format with a clock gives the moment
   // read (a DATE that keeps its clock), so a source's date of it is cast.
   bool to_date_with_clock_keeps_clock = false;
+  // Read: TO_DATE(x, format) gives the moment read, the clock the format
+  // reads kept (a DATE that holds a time).
+  bool to_date_keeps_clock = false;
+  // Target: the call of (x, format) that gives the moment read, for such a
+  // TO_DATE of a format with a clock, where the target's TO_DATE drops the
+  // clock; empty: TO_DATE stays. The call gives a time with a zone (the
+  // session's) where `to_date_moment_zoned` is set: it is cast to TIMESTAMP.
+  std::string_view to_date_moment_call = {};
+  bool to_date_moment_zoned = false;
   // Target: the date of a value (to_date_of_one_is_date_of_value).
   DateOfValueForm date_of_value_form = DateOfValueForm::ToDateCall;
   // Target: FROM_ISO8601_TIMESTAMP(x) is a cast to a timestamp with its

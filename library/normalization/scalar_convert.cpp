@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "expressions/nodes/leaves.h"
+#include "generator/core/features.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/features.h"
 #include "normalization/formats.h"
@@ -74,10 +75,14 @@ Expression tsql_type_operand(Expression operand) {
   return make_identifier_expression(word_equal(name, "int") ? std::string("INTEGER") : ascii_upper(name));
 }
 
-// VARCHAR(n) as CHAR(n): MySQL casts to CHAR only.
-DT as_char(const DT& t) {
-  if (const auto* v = t.get_if<DT::VarChar>()) return DT{DT::Char{v->length}};
-  return t;
+// VARCHAR(n) as CHAR(n) for a target that casts to CHAR only and writes
+// the cast's type as it stands (SingleStore's x :> t). MySQL's CAST writes
+// VARCHAR(n) as CHAR(n) itself: the type stays, telling the writer that
+// the text is not padded as CHAR(n) pads it.
+DT as_char(const DT& t, const NormalizationContext& c) {
+  const auto* v = t.get_if<DT::VarChar>();
+  if (!v || generator_features(c.target).cast_form != CastForm::SingleStoreArrow) return t;
+  return DT{DT::Char{v->length}};
 }
 
 }  // namespace
@@ -129,7 +134,7 @@ Result<Expression> convert_call(Expression node, const NormalizationContext& c) 
       Expression text =
           call("DATE_FORMAT",
                exprs(std::move(value), make_string_literal(apply_format_steps(*pattern, kStyleToMySQL))));
-      return cast_kind(try_form, std::move(text), as_char(*type));
+      return cast_kind(try_form, std::move(text), as_char(*type, c));
     }
     if (c.to(kSparkDatabricks)) {
       Expression text =
@@ -161,7 +166,7 @@ Result<Expression> convert_call(Expression node, const NormalizationContext& c) 
     if (type->is<DT::TinyInt>() || type->is<DT::SmallInt>() || type->is<DT::Int>() || type->is<DT::BigInt>())
       type = custom_type("SIGNED");
     else
-      type = as_char(*type);
+      type = as_char(*type, c);
   }
   return cast_kind(try_form, std::move(value), std::move(*type));
 }

@@ -417,10 +417,25 @@ Result<Expression> to_date_call(Expression node, const NormalizationContext& c) 
     return call("TO_DATE", exprs(std::move(x)));
   };
   if (n == 1 && source_row(c).to_date_of_one_is_date_of_value) return date_of_value(std::move(a[0]));
-  if (n == 2 && source_row(c).to_date_drops_clock && target_row(c).to_date_with_clock_keeps_clock) {
+  // Whether the format is a literal that reads a clock.
+  auto format_reads_clock = [&] {
     const std::string* f = plain_string_text(a[1]);
     const std::optional<PercentFormat> percent = f ? snowflake_format_to_percent(*f) : std::nullopt;
-    if (percent && percent->has_time) return make_cast(std::move(node), date_type());
+    return percent && percent->has_time;
+  };
+  if (n == 2 && source_row(c).to_date_drops_clock && target_row(c).to_date_with_clock_keeps_clock &&
+      format_reads_clock())
+    return make_cast(std::move(node), date_type());
+  if (const std::string_view moment = target_row(c).to_date_moment_call;
+      n == 2 && source_row(c).to_date_keeps_clock && !moment.empty()) {
+    // A format held in a column may read a clock the target's TO_DATE drops.
+    if (!plain_string_text(a[1]))
+      return decline(std::move(node), c, "TO_DATE with a format that is not a literal");
+    if (format_reads_clock()) {
+      Expression parsed = renamed(std::move(node), moment);
+      if (!target_row(c).to_date_moment_zoned) return parsed;
+      return make_cast(std::move(parsed), timestamp_type());
+    }
   }
   if (n == 2 && source_row(c).to_date_format_in_template_tokens && c.to(kHiveFamily))
     return snowflake_to_date(std::move(node), c);

@@ -111,6 +111,11 @@ enum class CastTypeSpelling : std::uint8_t { Standard, MySql, Snowflake, DuckDB,
 // refuse it with an error.
 enum class CastTextLength : std::uint8_t { Cuts, Ignored, Refuses };
 
+// How a text is padded with blanks to n characters, a longer one cut to n:
+// RPAD(s, n, ' '), or SUBSTR(s || <n blanks>, 1, n) with the blanks made by
+// REPLACE(HEX(ZEROBLOB(n)), '00', ' ') where there is no RPAD.
+enum class BlankPadForm : std::uint8_t { Rpad, SubstrOfZeroblobBlanks };
+
 // How PARSE_JSON(x) is written: as a call, as CAST(x AS JSON), or as x.
 enum class ParseJsonForm : std::uint8_t { Call, CastJson, Bare };
 
@@ -1162,6 +1167,10 @@ struct GeneratorFeatures {
   // CAST(x AS CHAR(n)) pads a shorter text with blanks to n characters; unset
   // where CHAR(n) in a cast is a cut to at most n characters.
   bool char_cast_pads = false;
+  // How a cast to CHAR(n) read from a dialect whose cast pads is written
+  // where the padding shows (a column of the statement's result) for a
+  // target whose cast does not pad.
+  BlankPadForm char_cast_padding = BlankPadForm::Rpad;
   // The length a cast to CHAR or to VARCHAR without one cuts to; 0: none
   // (the whole text is kept).
   std::uint16_t unsized_char_cast_length = 0;

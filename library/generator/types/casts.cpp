@@ -250,6 +250,48 @@ const GeneratorFeatures* other_source_features(const Generator& g) {
   return &generator_features(*source);
 }
 
+// The same with the target's own row when the tree was read in the target:
+// a type the target spells as another (Hive's CHAR(n) as STRING) still
+// owes the cut of the type read.
+const GeneratorFeatures* known_source_features(const Generator& g) {
+  const auto source = g.s().source_dialect;
+  return source ? &generator_features(*source) : nullptr;
+}
+
+// Whether `operand` is the operand of a cast that is a column of the
+// statement's result: a select item, bare or named, of the statement's
+// query or of a branch of its set operations. A value used inside the
+// query (concatenated, compared, stored by an INSERT) is not one, nor is
+// an item of a grouped or DISTINCT select (its GROUP BY or ORDER BY may
+// repeat the cast, which must stay the same expression there).
+bool is_result_column_operand(const Generator& g, const Expression& operand) {
+  if (!g.statement) return false;
+  std::vector<const Expression*> work{g.statement};
+  while (!work.empty()) {
+    const Expression* q = work.back();
+    work.pop_back();
+    if (const auto* sub = q->get_if<Kind::Subquery>()) {
+      work.push_back(&sub->this_);
+    } else if (is_set_operation_kind(q->kind())) {
+      // The three set operations share one record.
+      const auto& op = *static_cast<const ast::Union*>(q->payload());
+      work.push_back(&op.right);
+      work.push_back(&op.left);
+    } else if (const auto* select = q->get_if<Kind::Select>();
+               select && !select->group_by && !select->distinct && !select->distinct_on) {
+      for (const Expression& item : select->expressions) {
+        const Expression* e = &item;
+        if (const auto* alias = e->get_if<Kind::Alias>()) e = &alias->this_;
+        // So do the three casts.
+        if ((e->is(Kind::Cast) || e->is(Kind::TryCast) || e->is(Kind::SafeCast)) &&
+            &static_cast<const ast::Cast*>(e->payload())->this_ == &operand)
+          return true;
+      }
+    }
+  }
+  return false;
+}
+
 // KEYWORD(x AS type) with the cast's spelling of the type, or
 // KEYWORD(ROUND(x, s) AS type) when a scale is given.
 Status write_plain_cast(Generator& g, const Expression& value, const ast::DataType& to,
@@ -282,8 +324,60 @@ std::optional<std::uint32_t> text_type_length(const ast::DataType& to) {
   return std::nullopt;
 }
 
+// The length a cast to CHAR(n) pads to: CHAR(n) (an unsized CHAR was given
+// the source's length before), or Oracle's CHAR(n) and NCHAR(n), a length
+// not marked BYTE taken in characters; none for another type, for a length
+// in bytes, and for Oracle's CHAR alone (one character: nothing to pad).
+std::optional<std::uint32_t> padded_char_length(const ast::DataType& to) {
+  if (const auto* c = std::get_if<T::Char>(&to.value)) return c->length;
+  const auto* o = std::get_if<T::Oracle>(&to.value);
+  const auto* c = o ? std::get_if<ast::OracleDataType::Character>(&o->oracle_type.value) : nullptr;
+  if (!c || c->semantics == ast::OracleLengthSemantics::Byte) return std::nullopt;
+  if (c->kind != ast::OracleCharacterKind::Char && c->kind != ast::OracleCharacterKind::NChar)
+    return std::nullopt;
+  return c->length;
+}
+
+// KEYWORD(x AS TEXT) padded with blanks to n characters and cut to n, in
+// the target's form.
+Status write_padded_text(Generator& g, std::string_view keyword, const Expression& value, std::uint32_t n) {
+  const ast::DataType whole(T::Text{});
+  const std::string count = std::to_string(n);
+  switch (g.f().char_cast_padding) {
+    case BlankPadForm::Rpad:
+      write_keyword(g, "RPAD");
+      write_char(g, '(');
+      TW_CHECK(write_plain_cast(g, value, whole, std::nullopt, keyword));
+      write(g, ", ");
+      write(g, count);
+      write(g, ", ' ')");
+      return {};
+    case BlankPadForm::SubstrOfZeroblobBlanks:
+      write_keyword(g, "SUBSTR");
+      write_char(g, '(');
+      TW_CHECK(write_plain_cast(g, value, whole, std::nullopt, keyword));
+      write(g, " || ");
+      write_keyword(g, "REPLACE");
+      write_char(g, '(');
+      write_keyword(g, "HEX");
+      write_char(g, '(');
+      write_keyword(g, "ZEROBLOB");
+      write_char(g, '(');
+      write(g, count);
+      write(g, ")), '00', ' '), 1, ");
+      write(g, count);
+      write_char(g, ')');
+      return {};
+  }
+  return {};
+}
+
 // KEYWORD(x AS CHAR(n)) or KEYWORD(x AS VARCHAR(n)) where the pair's casts
 // treat a text apart:
+// - the source pads a CHAR(n) with blanks and the target does not: where
+//   the blanks show (a column of the statement's result), the text padded
+//   and cut (elsewhere the source's own conversions may strip them, as
+//   PostgreSQL's do when the value turns text, so the cast stays);
 // - the source cuts and the target does not: the cut to the first n
 //   characters written out (the text cast to TEXT, then cut);
 // - the source ignores the length and the target refuses a longer text:
@@ -296,8 +390,15 @@ std::optional<std::uint32_t> text_type_length(const ast::DataType& to) {
 Result<bool> write_text_length_cast(Generator& g, std::string_view keyword, const Expression& value,
                                     const ast::DataType& to) {
   using L = CastTextLength;
-  const GeneratorFeatures* source = other_source_features(g);
+  const GeneratorFeatures* source = known_source_features(g);
   if (!source) return false;
+  if (source->char_cast_pads && !g.f().char_cast_pads) {
+    if (const std::optional<std::uint32_t> n = padded_char_length(to);
+        n && is_result_column_operand(g, value)) {
+      TW_CHECK(write_padded_text(g, keyword, value, *n));
+      return true;
+    }
+  }
   const std::optional<std::uint32_t> length = text_type_length(to);
   if (!length) return false;
   const L from = source->cast_text_length;
@@ -334,11 +435,11 @@ Result<bool> write_text_length_cast(Generator& g, std::string_view keyword, cons
 // (`write_text_length_cast`); CAST(x AS DECIMAL(p, s)) is rounded to s
 // digits.
 Result<bool> write_spelled_out_cast(Generator& g, const Expression& value, const ast::DataType& to) {
+  TW_TRY(const bool cut, write_text_length_cast(g, "CAST", value, to));
+  if (cut) return true;
   const GeneratorFeatures* source = other_source_features(g);
   if (!source) return false;
   const GeneratorFeatures& f = g.f();
-  TW_TRY(const bool cut, write_text_length_cast(g, "CAST", value, to));
-  if (cut) return true;
   // A whole number literal has no digits to round.
   if (const auto* d = std::get_if<T::Decimal>(&to.value); d && d->precision && !f.decimal_cast_rounds &&
                                                           source->decimal_cast_rounds &&

@@ -59,6 +59,7 @@ void edit_type_features(DialectType d, GeneratorFeatures& f) {
     case D::SQLite:
       f.try_cast_keyword = "CAST";
       f.cast_text_length = CastTextLength::Ignored;
+      f.char_cast_padding = BlankPadForm::SubstrOfZeroblobBlanks;
       f.decimal_cast_rounds = false;
       break;
     case D::Hive:

@@ -61,7 +61,9 @@ T mapped_custom(const T::Custom& c) {
 // Oracle types: the generator writes the numeric and temporal ones as the
 // MySQL cast types (DECIMAL(p, s), DATETIME(p)), reporting what they lose;
 // an integer NUMBER(p) stays a DECIMAL(p, 0), since MySQL casts to no INT or
-// BIGINT, and the character types are CHAR(n). The rest is text.
+// BIGINT, and the character types are CHAR(n) or VARCHAR(n) (both written
+// CHAR(n); the blanks CHAR(n) pads are the generator's to write). The rest
+// is text.
 T mapped_oracle(const T& to, const ast::OracleDataType& oracle) {
   using O = ast::OracleDataType;
   if (const auto* n = std::get_if<O::Number>(&oracle.value)) {
@@ -69,7 +71,13 @@ T mapped_oracle(const T& to, const ast::OracleDataType& oracle) {
       return T{T::Decimal{n->precision, 0}};
     return to;
   }
-  if (const auto* c = std::get_if<O::Character>(&oracle.value)) return T{T::Char{c->length}};
+  if (const auto* c = std::get_if<O::Character>(&oracle.value)) {
+    using K = ast::OracleCharacterKind;
+    if (c->kind == K::Char || c->kind == K::NChar) return T{T::Char{c->length}};
+    T::VarChar v;
+    v.length = c->length;
+    return T{v};
+  }
   if (std::holds_alternative<O::Float>(oracle.value) ||
       std::holds_alternative<O::BinaryFloat>(oracle.value) ||
       std::holds_alternative<O::BinaryDouble>(oracle.value) ||
@@ -91,13 +99,11 @@ T mapped(const T& to) {
           return custom("UNSIGNED");
         } else if constexpr (std::is_same_v<V, T::Float> || std::is_same_v<V, T::Double> ||
                              std::is_same_v<V, T::Decimal> || std::is_same_v<V, T::Char> ||
-                             std::is_same_v<V, T::Binary> || std::is_same_v<V, T::Date> ||
-                             std::is_same_v<V, T::Time> || std::is_same_v<V, T::Json> ||
-                             std::is_same_v<V, T::Enum> || std::is_same_v<V, T::Set> ||
-                             std::is_same_v<V, T::CharacterSet>) {
+                             std::is_same_v<V, T::VarChar> || std::is_same_v<V, T::Binary> ||
+                             std::is_same_v<V, T::Date> || std::is_same_v<V, T::Time> ||
+                             std::is_same_v<V, T::Json> || std::is_same_v<V, T::Enum> ||
+                             std::is_same_v<V, T::Set> || std::is_same_v<V, T::CharacterSet>) {
           return to;
-        } else if constexpr (std::is_same_v<V, T::VarChar>) {
-          return T{T::Char{t.length}};
         } else if constexpr (std::is_same_v<V, T::VarBinary>) {
           // MySQL casts to BINARY, not VARBINARY; BINARY(n) would pad a
           // shorter value with zero bytes, so a sized one stays as read.
