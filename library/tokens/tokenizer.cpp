@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -310,7 +311,10 @@ class ContinuationCounts {
     std::uint8_t* in_block;
     std::uint32_t* block;
     std::uint32_t total;
-    std::vector<Zone>* zones;
+    // Where the next closed zone goes (the list has room for every zone the
+    // text can hold, so that appending calls nothing and the check's vector
+    // registers live through it).
+    Zone* zones;
     // The last zone, kept here until a block past ASCII too far from it
     // begins the next (or the check ends); `reach`: the last offset of a
     // block past ASCII that it takes in, -1 before the first zone.
@@ -334,14 +338,14 @@ class ContinuationCounts {
       block[at / 16] = total;
       total += static_cast<std::uint32_t>(_mm_extract_epi16(_mm_sub_epi8(before, cont), 7)) >> 8;
       if (std::int64_t{at} > reach) [[unlikely]] {
-        if (reach >= 0) zones->push_back(open);
+        if (reach >= 0) *zones++ = open;
         open.begin = at;
       }
       open.end = at + 16;
       reach = std::int64_t{open.end} + kZoneGap;
     }
   };
-  Writer writer() { return {in_block_, block_, 0, &zones_, {0, 0}, -1}; }
+  Writer writer() { return {in_block_, block_, 0, zones_, {0, 0}, -1}; }
   // A short text's counts, left for the check to write as it reads each
   // block from `from` on (the bytes before it are ASCII): the text is read
   // once for both.
@@ -388,7 +392,9 @@ class ContinuationCounts {
   // Every block read through `w`: `last_lead` is where the last multi-byte
   // character begins. The end itself may begin a block of its own.
   void finish(const Writer& w, std::uint32_t last_lead) {
-    if (w.reach >= 0) zones_.push_back(w.open);
+    Zone* end = w.zones;
+    if (w.reach >= 0) *end++ = w.open;
+    zone_count_ = static_cast<std::uint32_t>(end - zones_);
     total_ = w.total;
     last_lead_ = last_lead;
     close_blocks();
@@ -441,7 +447,7 @@ class ContinuationCounts {
   std::uint32_t total() const { return total_; }
   std::uint32_t last_lead() const { return last_lead_; }
   std::uint32_t length() const { return n_; }
-  const std::vector<Zone>& zones() const { return zones_; }
+  std::span<const Zone> zones() const { return {zones_, zone_count_}; }
 
  private:
 #if defined(__SSE2__)
@@ -473,9 +479,13 @@ class ContinuationCounts {
   void allocate_blocks() {
     const std::size_t blocks = std::size_t{n_} / 16 + 1;
     heap_block_.reset(new std::uint32_t[blocks + 1]);
-    heap_in_block_.reset(new std::uint8_t[blocks * 16]);
+    // The zones after the bytes' counts, in the same allocation: a zone
+    // begins at least four blocks after the last one began.
+    const std::size_t zone_room = std::size_t{n_} / 64 + 2;
+    heap_in_block_.reset(new std::uint8_t[blocks * 16 + zone_room * sizeof(Zone)]);
     block_ = heap_block_.get();
     in_block_ = heap_in_block_.get();
+    zones_ = reinterpret_cast<Zone*>(in_block_ + blocks * 16);
   }
 
 #if !defined(__SSE2__)
@@ -493,10 +503,10 @@ class ContinuationCounts {
       }
       total += in;
       if (!wide) continue;
-      if (!zones_.empty() && at - zones_.back().end <= kZoneGap) {
-        zones_.back().end = at + 16;
+      if (zone_count_ != 0 && at - zones_[zone_count_ - 1].end <= kZoneGap) {
+        zones_[zone_count_ - 1].end = at + 16;
       } else {
-        zones_.push_back({at, at + 16});
+        zones_[zone_count_++] = {at, at + 16};
       }
     }
     total_ = total;
@@ -510,7 +520,7 @@ class ContinuationCounts {
     if (n_ % 16 == 0) block_[n_ / 16] = total_;
     block_[n_ / 16 + 1] = total_;
     in_block_[n_] = static_cast<std::uint8_t>(total_ - block_[n_ / 16]);
-    if (!zones_.empty()) zones_.back().end = std::min(zones_.back().end, n_);
+    if (zone_count_ != 0) zones_[zone_count_ - 1].end = std::min(zones_[zone_count_ - 1].end, n_);
   }
 
   std::uint32_t n_;
@@ -523,7 +533,8 @@ class ContinuationCounts {
   std::uint8_t* in_block_ = nullptr;
   std::unique_ptr<std::uint32_t[]> heap_block_;
   std::unique_ptr<std::uint8_t[]> heap_in_block_;
-  std::vector<Zone> zones_;
+  Zone* zones_ = nullptr;
+  std::uint32_t zone_count_ = 0;
 };
 
 // Turns spans counted in bytes into spans counted in characters by the
@@ -590,7 +601,7 @@ constexpr std::size_t kNearGapTokens = 64;
 // changes only when its line began before the gap; the rest (tokens that
 // begin in a zone or reach past a gap) are looked up.
 void shift_long_spans(std::vector<Token>& tokens, const ContinuationCounts& counts) {
-  const std::vector<ContinuationCounts::Zone>& zones = counts.zones();
+  const std::span<const ContinuationCounts::Zone> zones = counts.zones();
   if (zones.empty()) return;
   SpanChars<false> look(counts);
   const std::size_t size = tokens.size();
