@@ -2798,6 +2798,11 @@ bool well_formed_utf8(std::string_view text, std::size_t from, std::uint32_t& la
   std::uint32_t carry = 0;  // bit k: byte k of the next block must continue a sequence
   auto tables = counts.writer();
   bool in_ascii = true;  // the last block read was ASCII
+  // The last block read with a lead byte and its leads (of two bytes or
+  // more): where the last multi-byte character begins is worked out once, at
+  // the end.
+  std::uint32_t lead_block = 0;
+  std::uint32_t lead_bits = 0;
   // The sixteen bytes at `p` (seventeen readable), the text's from `at` on;
   // inlined at both its places, so that the check's state stays in
   // registers.
@@ -2821,31 +2826,40 @@ bool well_formed_utf8(std::string_view text, std::size_t from, std::uint32_t& la
     const auto lead4 = static_cast<std::uint32_t>(_mm_movemask_epi8(bits_of(0xF0, 0xF0)));
     const std::uint32_t expected = (lead2 << 1) | (lead3 << 2) | (lead4 << 3) | carry;
     if (_mm_movemask_epi8(bits_of(0xFE, 0xC0)) != 0 || (expected & 0xFFFFu) != cont) return false;
-    // Leads of three or four bytes: the byte after each. Blocks of a line
-    // are mostly alike (two-byte letters, or wider characters throughout),
-    // so the branch on whether there are any seldom goes astray. Unsigned
-    // order through signed compares, bytes moved down by 0x80.
+    // Leads of three or four bytes: the byte after each, for the leads
+    // whose second byte has a narrower range (0xE0, 0xED, 0xF0, 0xF4) and
+    // those that lead nothing (0xF5 and up). Blocks of a line are mostly
+    // alike (two-byte letters, or wider characters throughout), so the
+    // branch on whether there are any wider leads seldom goes astray, and
+    // the leads of most scripts ask no more. Unsigned order through signed
+    // compares, bytes moved down by 0x80.
     const auto done = [&] TW_INLINE_LAMBDA {
       carry = expected >> 16;
-      if (lead2 != 0)
-        last_lead = static_cast<std::uint32_t>(at) + 31 - static_cast<std::uint32_t>(__builtin_clz(lead2));
+      if (lead2 != 0) {
+        lead_block = static_cast<std::uint32_t>(at);
+        lead_bits = lead2;
+      }
       return true;
     };
     if (lead3 == 0) return done();
     const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
-    const __m128i next = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1)), flip);
+    const __m128i flipped = _mm_xor_si128(v, flip);
     const auto is = [&](int value) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(value))); };
+    const __m128i narrow = _mm_or_si128(_mm_or_si128(is(0xE0), is(0xED)),
+                                        _mm_or_si128(is(0xF0), _mm_cmpgt_epi8(flipped, _mm_set1_epi8(0x73))));
+    if (_mm_movemask_epi8(narrow) == 0) return done();
+    const __m128i next = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1)), flip);
     const auto next_below = [&](int value) {
       return _mm_cmplt_epi8(next, _mm_set1_epi8(static_cast<char>(value - 0x80)));
     };
     const auto next_from = [&](int value) {
       return _mm_cmpgt_epi8(next, _mm_set1_epi8(static_cast<char>(value - 0x81)));
     };
-    const __m128i bad = _mm_or_si128(_mm_or_si128(_mm_cmpgt_epi8(_mm_xor_si128(v, flip), _mm_set1_epi8(0x74)),
-                                                  _mm_and_si128(is(0xE0), next_below(0xA0))),
-                                     _mm_or_si128(_mm_and_si128(is(0xED), next_from(0xA0)),
-                                                  _mm_or_si128(_mm_and_si128(is(0xF0), next_below(0x90)),
-                                                               _mm_and_si128(is(0xF4), next_from(0x90)))));
+    const __m128i bad = _mm_or_si128(
+        _mm_or_si128(_mm_cmpgt_epi8(flipped, _mm_set1_epi8(0x74)), _mm_and_si128(is(0xE0), next_below(0xA0))),
+        _mm_or_si128(_mm_and_si128(is(0xED), next_from(0xA0)),
+                     _mm_or_si128(_mm_and_si128(is(0xF0), next_below(0x90)),
+                                  _mm_and_si128(is(0xF4), next_from(0x90)))));
     if (_mm_movemask_epi8(bad) != 0) return false;
     return done();
   };
@@ -2883,6 +2897,7 @@ bool well_formed_utf8(std::string_view text, std::size_t from, std::uint32_t& la
     i = n;
   }
   if (carry != 0) return false;
+  if (lead_bits != 0) last_lead = lead_block + 31 - static_cast<std::uint32_t>(__builtin_clz(lead_bits));
   counts.finish(tables, last_lead);
 #endif
   while (i < n) {
