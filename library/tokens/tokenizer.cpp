@@ -2818,22 +2818,22 @@ bool well_formed_utf8(std::string_view text, std::size_t from, std::uint32_t& la
       return _mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(static_cast<char>(mask))),
                             _mm_set1_epi8(static_cast<char>(value)));
     };
-    const __m128i cont_bytes = bits_of(0xC0, 0x80);
+    // As signed bytes, continuation bytes (0x80-0xBF) are those below
+    // 0xC0, and the bytes below 0xC2 past ASCII are those and the leads of
+    // overlong forms only (0xC0, 0xC1).
+    const auto below = [&](int value) { return _mm_cmplt_epi8(v, _mm_set1_epi8(static_cast<char>(value))); };
+    const __m128i cont_bytes = below(0xC0);
     const auto cont = static_cast<std::uint32_t>(_mm_movemask_epi8(cont_bytes));
     tables.mixed_block(static_cast<std::uint32_t>(at), cont_bytes);
     const std::uint32_t lead2 = high & ~cont;  // 0xC0 and up
     const auto lead3 = static_cast<std::uint32_t>(_mm_movemask_epi8(bits_of(0xE0, 0xE0)));
-    const auto lead4 = static_cast<std::uint32_t>(_mm_movemask_epi8(bits_of(0xF0, 0xF0)));
-    const std::uint32_t expected = (lead2 << 1) | (lead3 << 2) | (lead4 << 3) | carry;
-    if (_mm_movemask_epi8(bits_of(0xFE, 0xC0)) != 0 || (expected & 0xFFFFu) != cont) return false;
-    // Leads of three or four bytes: the byte after each, for the leads
-    // whose second byte has a narrower range (0xE0, 0xED, 0xF0, 0xF4) and
-    // those that lead nothing (0xF5 and up). Blocks of a line are mostly
-    // alike (two-byte letters, or wider characters throughout), so the
-    // branch on whether there are any wider leads seldom goes astray, and
-    // the leads of most scripts ask no more. Unsigned order through signed
-    // compares, bytes moved down by 0x80.
-    const auto done = [&] TW_INLINE_LAMBDA {
+    // The continuation bytes must be exactly those the leads expect (and
+    // the bytes below 0xC2 past ASCII continuation bytes only).
+    const auto fits = [&](std::uint32_t expected) TW_INLINE_LAMBDA {
+      return (((expected & 0xFFFFu) ^ cont) |
+              (static_cast<std::uint32_t>(_mm_movemask_epi8(below(0xC2))) ^ cont)) == 0;
+    };
+    const auto done = [&](std::uint32_t expected) TW_INLINE_LAMBDA {
       carry = expected >> 16;
       if (lead2 != 0) {
         lead_block = static_cast<std::uint32_t>(at);
@@ -2841,13 +2841,27 @@ bool well_formed_utf8(std::string_view text, std::size_t from, std::uint32_t& la
       }
       return true;
     };
-    if (lead3 == 0) return done();
+    // Leads of two bytes only: no lead of four either.
+    if (lead3 == 0) {
+      const std::uint32_t expected = (lead2 << 1) | carry;
+      return fits(expected) && done(expected);
+    }
+    const auto lead4 = static_cast<std::uint32_t>(_mm_movemask_epi8(bits_of(0xF0, 0xF0)));
+    const std::uint32_t expected = (lead2 << 1) | (lead3 << 2) | (lead4 << 3) | carry;
+    if (!fits(expected)) return false;
+    // Leads of three or four bytes: the byte after each, for the leads
+    // whose second byte has a narrower range (0xE0, 0xED, 0xF0, 0xF4) and
+    // those that lead nothing (0xF5 and up). Blocks of a line are mostly
+    // alike (two-byte letters, or wider characters throughout), so the
+    // branch on whether there are any wider leads seldom goes astray, and
+    // the leads of most scripts ask no more. Unsigned order through signed
+    // compares, bytes moved down by 0x80.
     const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
     const __m128i flipped = _mm_xor_si128(v, flip);
     const auto is = [&](int value) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(value))); };
     const __m128i narrow = _mm_or_si128(_mm_or_si128(is(0xE0), is(0xED)),
                                         _mm_or_si128(is(0xF0), _mm_cmpgt_epi8(flipped, _mm_set1_epi8(0x73))));
-    if (_mm_movemask_epi8(narrow) == 0) return done();
+    if (_mm_movemask_epi8(narrow) == 0) return done(expected);
     const __m128i next = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1)), flip);
     const auto next_below = [&](int value) {
       return _mm_cmplt_epi8(next, _mm_set1_epi8(static_cast<char>(value - 0x80)));
@@ -2861,7 +2875,7 @@ bool well_formed_utf8(std::string_view text, std::size_t from, std::uint32_t& la
                      _mm_or_si128(_mm_and_si128(is(0xF0), next_below(0x90)),
                                   _mm_and_si128(is(0xF4), next_from(0x90)))));
     if (_mm_movemask_epi8(bad) != 0) return false;
-    return done();
+    return done(expected);
   };
   // In a run of ASCII, where sixty-five bytes can be read, sixty-four are
   // tested at once and passed over when they are ASCII (after a sequence
