@@ -618,13 +618,6 @@ void shift_long_spans(std::vector<Token>& tokens, const ContinuationCounts& coun
     for (; i < size && tokens[i].span.start < zones[z].begin; ++i) look(tokens[i].span);
     for (; i < size && tokens[i].span.end <= gap_begin; ++i) look.in_zone(tokens[i].span);
     for (; i < size && tokens[i].span.start < gap_begin; ++i) look(tokens[i].span);
-    for (; i < size && tokens[i].span.end <= gap_end; ++i) {
-      Span& s = tokens[i].span;
-      if (s.end + 1 - s.column >= gap_begin) break;
-      s.column -= bias - look.line_before(s);
-      s.start -= bias;
-      s.end -= bias;
-    }
     // Start and end move back together: both are at least `bias`, so the
     // one subtraction borrows nothing across them.
     static_assert(offsetof(Span, end) == offsetof(Span, start) + sizeof(std::uint32_t));
@@ -636,6 +629,17 @@ void shift_long_spans(std::vector<Token>& tokens, const ContinuationCounts& coun
       pair -= both;
       std::memcpy(&data[k].span.start, &pair, sizeof pair);
     };
+    // The tokens in the gap on the line that began before it (one line: a
+    // token in the gap whose line began earlier is on the line that holds
+    // the gap's start): their columns move back by one count too.
+    const auto line_start = [&](std::size_t k) { return data[k].span.end + 1 - data[k].span.column; };
+    if (i < size && data[i].span.end <= gap_end && line_start(i) < gap_begin) {
+      const std::uint32_t column_back = bias - look.line_before(data[i].span);
+      for (; i < size && data[i].span.end <= gap_end && line_start(i) < gap_begin; ++i) {
+        data[i].span.column -= column_back;
+        shift(i);
+      }
+    }
     // The tokens that end in the gap: the first ones one by one (a gap
     // between lines past ASCII holds a few lines' tokens, and a search would
     // cost more than it saves), then, in a long gap, the rest found by steps
