@@ -286,10 +286,8 @@ class ContinuationCounts {
   static constexpr std::uint32_t kZoneGap = 32;
 
 #if !defined(__SSE2__)
-  // `last_lead`: where the text's last multi-byte character begins. A text
-  // is counted here only without SSE2 (with it, the check counts).
-  ContinuationCounts(const unsigned char* s, std::uint32_t n, std::uint32_t last_lead)
-      : n_(n), last_lead_(last_lead), flat_(n < kFlatBytes) {
+  // A text is counted here only without SSE2 (with it, the check counts).
+  ContinuationCounts(const unsigned char* s, std::uint32_t n) : n_(n), flat_(n < kFlatBytes) {
     if (flat_) {
       count_flat(s, n);
     } else {
@@ -302,7 +300,7 @@ class ContinuationCounts {
   // block from `from` on (the bytes before it are ASCII; through a
   // `Writer`) and to close (`finish`): one pass over the text instead of
   // two.
-  ContinuationCounts(std::uint32_t n, std::uint32_t from) : n_(n), from_(from), last_lead_(0), flat_(false) {
+  ContinuationCounts(std::uint32_t n, std::uint32_t from) : n_(n), from_(from), flat_(false) {
     allocate_blocks();
   }
   // The tables' places and the count so far, held by the check as a value so
@@ -349,8 +347,7 @@ class ContinuationCounts {
   // A short text's counts, left for the check to write as it reads each
   // block from `from` on (the bytes before it are ASCII): the text is read
   // once for both.
-  ContinuationCounts(std::uint32_t n, std::uint32_t from, bool /*short_text*/)
-      : n_(n), last_lead_(0), flat_(true) {
+  ContinuationCounts(std::uint32_t n, std::uint32_t from, bool /*short_text*/) : n_(n), flat_(true) {
     std::memset(flat_counts_, 0, sizeof(std::uint16_t) * from);
   }
   struct FlatWriter {
@@ -383,20 +380,18 @@ class ContinuationCounts {
     ContinuationCounts& counts;
     FlatWriter writer() { return {counts.flat_counts_, 0}; }
     // The end itself may begin a block of its own.
-    void finish(const FlatWriter& w, std::uint32_t last_lead) {
+    void finish(const FlatWriter& w) {
       counts.total_ = w.total;
-      counts.last_lead_ = last_lead;
       if (counts.n_ % 16 == 0) counts.flat_counts_[counts.n_] = static_cast<std::uint16_t>(w.total);
     }
   };
-  // Every block read through `w`: `last_lead` is where the last multi-byte
-  // character begins. The end itself may begin a block of its own.
-  void finish(const Writer& w, std::uint32_t last_lead) {
+  // Every block read through `w`. The end itself may begin a block of its
+  // own.
+  void finish(const Writer& w) {
     Zone* end = w.zones;
     if (w.reach >= 0) *end++ = w.open;
     zone_count_ = static_cast<std::uint32_t>(end - zones_);
     total_ = w.total;
-    last_lead_ = last_lead;
     close_blocks();
   }
 #endif
@@ -445,7 +440,6 @@ class ContinuationCounts {
     return extra;
   }
   std::uint32_t total() const { return total_; }
-  std::uint32_t last_lead() const { return last_lead_; }
   std::uint32_t length() const { return n_; }
   std::span<const Zone> zones() const { return {zones_, zone_count_}; }
 
@@ -525,7 +519,6 @@ class ContinuationCounts {
 
   std::uint32_t n_;
   std::uint32_t from_ = 0;  // a long text's tables: the first block counted
-  std::uint32_t last_lead_;
   bool flat_;
   std::uint32_t total_ = 0;
   std::uint16_t flat_counts_[kFlatBytes + 16];  // room for the end's block
@@ -2779,10 +2772,8 @@ struct NoCounts {};
 #endif
 
 // Whether `text`, whose bytes before `from` are ASCII, is well-formed UTF-8
-// (the checks of `first_invalid_utf8`); where its last multi-byte character
-// begins goes to `last_lead` (left as it is when there is none). With SSE2
-// each block read is handed to `counts` (the tables of a long or a short
-// text); without it `counts` is not used.
+// (the checks of `first_invalid_utf8`). With SSE2 each block read is handed to `counts` (the tables of a long
+// or a short text); without it `counts` is not used.
 //   - With SSE2, from the block of `from` on, sixteen bytes are checked at a
 //     time while seventeen can be read: ASCII is passed over (sixty-four
 //     bytes at a time where it can be); otherwise each byte is classed
@@ -2793,8 +2784,7 @@ struct NoCounts {};
 //   - The bytes left are checked a sequence at a time, runs of ASCII
 //     skipped 32 or eight bytes at a time.
 template <class Counts>
-bool well_formed_utf8(std::string_view text, std::size_t from, std::uint32_t& last_lead,
-                      [[maybe_unused]] Counts& counts) {
+bool well_formed_utf8(std::string_view text, std::size_t from, [[maybe_unused]] Counts& counts) {
   const auto* s = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t n = text.size();
   std::size_t i = from & ~std::size_t{15};
@@ -2802,11 +2792,6 @@ bool well_formed_utf8(std::string_view text, std::size_t from, std::uint32_t& la
   std::uint32_t carry = 0;  // bit k: byte k of the next block must continue a sequence
   auto tables = counts.writer();
   bool in_ascii = true;  // the last block read was ASCII
-  // The last block read with a lead byte and its leads (of two bytes or
-  // more): where the last multi-byte character begins is worked out once, at
-  // the end.
-  std::uint32_t lead_block = 0;
-  std::uint32_t lead_bits = 0;
   // The sixteen bytes at `p` (seventeen readable), the text's from `at` on;
   // inlined at both its places, so that the check's state stays in
   // registers.
@@ -2839,10 +2824,6 @@ bool well_formed_utf8(std::string_view text, std::size_t from, std::uint32_t& la
     };
     const auto done = [&](std::uint32_t expected) TW_INLINE_LAMBDA {
       carry = expected >> 16;
-      if (lead2 != 0) {
-        lead_block = static_cast<std::uint32_t>(at);
-        lead_bits = lead2;
-      }
       return true;
     };
     // Leads of two bytes only: no lead of four either.
@@ -2915,8 +2896,7 @@ bool well_formed_utf8(std::string_view text, std::size_t from, std::uint32_t& la
     i = n;
   }
   if (carry != 0) return false;
-  if (lead_bits != 0) last_lead = lead_block + 31 - static_cast<std::uint32_t>(__builtin_clz(lead_bits));
-  counts.finish(tables, last_lead);
+  counts.finish(tables);
 #endif
   while (i < n) {
     if (i + 32 <= n) {
@@ -2944,7 +2924,6 @@ bool well_formed_utf8(std::string_view text, std::size_t from, std::uint32_t& la
       const unsigned char b0 = s[i];
       const std::size_t len = kUtf8Lead.length[b0];
       if (len == 0 || i + len > n || !utf8_sequence_ok(s + i, b0, len)) return false;
-      last_lead = static_cast<std::uint32_t>(i);
       i += len;
     } while (i < n && s[i] >= 0x80);
   }
@@ -3018,14 +2997,12 @@ bool utf8_bytes_scannable(const SettingsView& view) {
                                                              TokenizerGuardSummary* summary,
                                                              std::optional<std::uint64_t> token_budget) {
   if (utf8_bytes_scannable(view)) {
-    constexpr std::uint32_t kNoLead = 0xFFFFFFFFu;
-    std::uint32_t last_lead = kNoLead;
     const auto n = static_cast<std::uint32_t>(sql.size());
 #if defined(__SSE2__)
     if (n >= ContinuationCounts::kFlatBytes) {
       // A long text's counts are kept as the check reads it.
       ContinuationCounts counts(n, static_cast<std::uint32_t>(from & ~std::size_t{15}));
-      if (well_formed_utf8(sql, from, last_lead, counts) && last_lead != kNoLead) {
+      if (well_formed_utf8(sql, from, counts)) {
         if (ranges) return run_utf8_scanner<true>(view, sql, counts, summary, token_budget);
         return run_utf8_scanner<false>(view, sql, counts, summary, token_budget);
       }
@@ -3036,11 +3013,11 @@ bool utf8_bytes_scannable(const SettingsView& view) {
       // A short text's counts are kept as the check reads it.
       ContinuationCounts counts(n, static_cast<std::uint32_t>(from & ~std::size_t{15}), true);
       ContinuationCounts::Flat tables{counts};
-      if (well_formed_utf8(sql, from, last_lead, tables) && last_lead != kNoLead) {
+      if (well_formed_utf8(sql, from, tables)) {
 #else
       NoCounts none;
-      if (well_formed_utf8(sql, from, last_lead, none) && last_lead != kNoLead) {
-        const ContinuationCounts counts(reinterpret_cast<const unsigned char*>(sql.data()), n, last_lead);
+      if (well_formed_utf8(sql, from, none)) {
+        const ContinuationCounts counts(reinterpret_cast<const unsigned char*>(sql.data()), n);
 #endif
         if (ranges) return run_utf8_scanner<true>(view, sql, counts, summary, token_budget);
         return run_utf8_scanner<false>(view, sql, counts, summary, token_budget);
