@@ -597,64 +597,57 @@ void shift_long_spans(std::vector<Token>& tokens, const ContinuationCounts& coun
   const std::span<const ContinuationCounts::Zone> zones = counts.zones();
   if (zones.empty()) return;
   SpanChars<false> look(counts);
-  const std::size_t size = tokens.size();
-  std::size_t i = static_cast<std::size_t>(
-      std::partition_point(tokens.begin(), tokens.end(),
-                           [&](const Token& t) { return t.span.end <= zones.front().begin; }) -
-      tokens.begin());
-  for (std::size_t z = 0; z < zones.size() && i < size; ++z) {
-    const std::uint32_t gap_begin = zones[z].end;
-    const std::uint32_t gap_end = z + 1 < zones.size() ? zones[z + 1].begin : counts.length();
+  Token* const last = tokens.data() + tokens.size();
+  Token* t = std::partition_point(tokens.data(), last,
+                                  [&](const Token& k) { return k.span.end <= zones.front().begin; });
+  for (auto zone = zones.begin(); zone != zones.end() && t != last; ++zone) {
+    const std::uint32_t gap_begin = zone->end;
+    const std::uint32_t gap_end = zone + 1 != zones.end() ? zone[1].begin : counts.length();
     const std::uint32_t bias = counts.at_block(gap_begin);
     // Tokens that reach into the zone from before it, those within it, and
     // those that reach past it.
-    for (; i < size && tokens[i].span.start < zones[z].begin; ++i) look(tokens[i].span);
-    for (; i < size && tokens[i].span.end <= gap_begin; ++i) look.in_zone(tokens[i].span);
-    for (; i < size && tokens[i].span.start < gap_begin; ++i) look(tokens[i].span);
+    for (; t != last && t->span.start < zone->begin; ++t) look(t->span);
+    for (; t != last && t->span.end <= gap_begin; ++t) look.in_zone(t->span);
+    for (; t != last && t->span.start < gap_begin; ++t) look(t->span);
     // Start and end move back together: both are at least `bias`, so the
     // one subtraction borrows nothing across them.
     static_assert(offsetof(Span, end) == offsetof(Span, start) + sizeof(std::uint32_t));
     const std::uint64_t both = (std::uint64_t{bias} << 32) | bias;
-    Token* const data = tokens.data();
-    const auto shift = [&](std::size_t k) {
+    const auto shift = [&](Token* k) {
       std::uint64_t pair;
-      std::memcpy(&pair, &data[k].span.start, sizeof pair);
+      std::memcpy(&pair, &k->span.start, sizeof pair);
       pair -= both;
-      std::memcpy(&data[k].span.start, &pair, sizeof pair);
+      std::memcpy(&k->span.start, &pair, sizeof pair);
     };
     // The tokens in the gap on the line that began before it (one line: a
     // token in the gap whose line began earlier is on the line that holds
     // the gap's start): their columns move back by one count too.
-    const auto line_start = [&](std::size_t k) { return data[k].span.end + 1 - data[k].span.column; };
-    if (i < size && data[i].span.end <= gap_end && line_start(i) < gap_begin) {
-      const std::uint32_t column_back = bias - look.line_before(data[i].span);
-      for (; i < size && data[i].span.end <= gap_end && line_start(i) < gap_begin; ++i) {
-        data[i].span.column -= column_back;
-        shift(i);
+    const auto line_start = [](const Token* k) { return k->span.end + 1 - k->span.column; };
+    if (t != last && t->span.end <= gap_end && line_start(t) < gap_begin) {
+      const std::uint32_t column_back = bias - look.line_before(t->span);
+      for (; t != last && t->span.end <= gap_end && line_start(t) < gap_begin; ++t) {
+        t->span.column -= column_back;
+        shift(t);
       }
     }
     // The tokens that end in the gap: the first ones one by one (a gap
     // between lines past ASCII holds a few lines' tokens, and a search would
     // cost more than it saves), then, in a long gap, the rest found by steps
     // that double and then halve.
-    const std::size_t near = std::min(size, i + kNearGapTokens);
-    for (; i < near && data[i].span.end <= gap_end; ++i) shift(i);
-    if (i < near || i == size || data[i].span.end > gap_end) continue;
-    std::size_t lo = i;  // the tokens before it end in the gap
-    std::size_t hi = i;  // it is the end, or a token that ends past the gap
-    for (std::size_t step = 1; hi < size && tokens[hi].span.end <= gap_end; step *= 2) {
+    Token* const near = last - t > static_cast<std::ptrdiff_t>(kNearGapTokens) ? t + kNearGapTokens : last;
+    for (; t != near && t->span.end <= gap_end; ++t) shift(t);
+    if (t != near || t == last || t->span.end > gap_end) continue;
+    Token* lo = t;  // the tokens before it end in the gap
+    Token* hi = t;  // it is the end, or a token that ends past the gap
+    for (std::size_t step = 1; hi != last && hi->span.end <= gap_end; step *= 2) {
       lo = hi + 1;
-      hi = std::min(size, hi + step);
+      hi = last - hi > static_cast<std::ptrdiff_t>(step) ? hi + step : last;
     }
-    const std::size_t j =
-        static_cast<std::size_t>(std::partition_point(tokens.begin() + static_cast<std::ptrdiff_t>(lo),
-                                                      tokens.begin() + static_cast<std::ptrdiff_t>(hi),
-                                                      [&](const Token& t) { return t.span.end <= gap_end; }) -
-                                 tokens.begin());
-    for (; i + 8 <= j; i += 8) {
-      for (std::size_t k = 0; k < 8; ++k) shift(i + k);
+    Token* const stop = std::partition_point(lo, hi, [&](const Token& k) { return k.span.end <= gap_end; });
+    for (; stop - t >= 8; t += 8) {
+      for (std::size_t k = 0; k < 8; ++k) shift(t + k);
     }
-    for (; i < j; ++i) shift(i);
+    for (; t != stop; ++t) shift(t);
   }
 }
 
