@@ -1007,9 +1007,11 @@ class Scanner {
   // at anything else it stops before it, with the members brought up to
   // date, and the general rules read it. No comment is pending on entry
   // and none is met, so no token takes comments here. Kept out of line so
-  // that its locals get registers of their own.
+  // that its locals get registers of their own, and begun on a cache line,
+  // so that its loop sits in the fetch blocks the same way whatever code
+  // comes before it (which otherwise moves its time by a few per cent).
 #if defined(__GNUC__)
-  __attribute__((noinline))
+  __attribute__((noinline, aligned(64)))
 #endif
   void
   fast_scan() {
