@@ -2767,15 +2767,17 @@ struct NoCounts {};
 #endif
 
 // Whether `text`, whose bytes before `from` are ASCII, is well-formed UTF-8
-// (the checks of `first_invalid_utf8`). With SSE2 each block read is handed to `counts` (the tables of a long
-// or a short text); without it `counts` is not used.
+// (the checks of `first_invalid_utf8`). With SSE2 each block read is handed
+// to `counts` (the tables of a long or a short text); without it `counts` is
+// not used.
 //   - With SSE2, from the block of `from` on, sixteen bytes are checked at a
 //     time while seventeen can be read: ASCII is passed over (sixty-four
 //     bytes at a time where it can be); otherwise each byte is classed
 //     as a continuation byte or the lead of a sequence of two, three or
 //     four, the continuation bytes must be exactly those the leads expect (a
 //     sequence may run on into the next block), and the byte after each
-//     lead rules out overlong forms, surrogates and values past U+10FFFF.
+//     lead that narrows it rules out overlong forms, surrogates and values
+//     past U+10FFFF.
 //   - The bytes left are checked a sequence at a time, runs of ASCII
 //     skipped 32 or eight bytes at a time.
 template <class Counts>
