@@ -2699,11 +2699,14 @@ Result<std::vector<Token>> run_scanner(const SettingsView& view, const Ch* text,
 
 // The byte scanner over well-formed UTF-8 past ASCII whose continuation
 // bytes are counted in `continuations`; spans come out counting characters.
+// Its scan loop is begun on a cache line, as the fast scan is.
 template <bool kRanges>
-Result<std::vector<Token>> run_utf8_scanner(const SettingsView& view, std::string_view sql,
-                                            const ContinuationCounts& continuations,
-                                            TokenizerGuardSummary* summary,
-                                            std::optional<std::uint64_t> token_budget) {
+#if defined(__GNUC__)
+__attribute__((aligned(64)))
+#endif
+Result<std::vector<Token>>
+run_utf8_scanner(const SettingsView& view, std::string_view sql, const ContinuationCounts& continuations,
+                 TokenizerGuardSummary* summary, std::optional<std::uint64_t> token_budget) {
   const auto n = static_cast<std::uint32_t>(sql.size());
   const auto* s = reinterpret_cast<const unsigned char*>(sql.data());
   const std::uint32_t characters = n - continuations.total();
@@ -2988,11 +2991,10 @@ bool utf8_bytes_scannable(const SettingsView& view) {
 }
 
 // A text with bytes past ASCII. Out of line, so that the ASCII road of
-// `scan` stays small.
-[[gnu::noinline]] Result<std::vector<Token>> scan_past_ascii(const SettingsView& view, std::string_view sql,
-                                                             std::size_t from, bool ranges,
-                                                             TokenizerGuardSummary* summary,
-                                                             std::optional<std::uint64_t> token_budget) {
+// `scan` stays small, and begun on a cache line, as the scan loops are.
+[[gnu::noinline, gnu::aligned(64)]] Result<std::vector<Token>> scan_past_ascii(
+    const SettingsView& view, std::string_view sql, std::size_t from, bool ranges,
+    TokenizerGuardSummary* summary, std::optional<std::uint64_t> token_budget) {
   if (utf8_bytes_scannable(view)) {
     const auto n = static_cast<std::uint32_t>(sql.size());
 #if defined(__SSE2__)
