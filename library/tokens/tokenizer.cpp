@@ -2701,12 +2701,11 @@ Result<std::vector<Token>> run_scanner(const SettingsView& view, const Ch* text,
 // bytes are counted in `continuations`; spans come out counting characters.
 // Its scan loop is begun on a cache line, as the fast scan is.
 template <bool kRanges>
-#if defined(__GNUC__)
-__attribute__((aligned(64)))
-#endif
-Result<std::vector<Token>>
-run_utf8_scanner(const SettingsView& view, std::string_view sql, const ContinuationCounts& continuations,
-                 TokenizerGuardSummary* summary, std::optional<std::uint64_t> token_budget) {
+[[gnu::aligned(64)]] Result<std::vector<Token>> run_utf8_scanner(const SettingsView& view,
+                                                                 std::string_view sql,
+                                                                 const ContinuationCounts& continuations,
+                                                                 TokenizerGuardSummary* summary,
+                                                                 std::optional<std::uint64_t> token_budget) {
   const auto n = static_cast<std::uint32_t>(sql.size());
   const auto* s = reinterpret_cast<const unsigned char*>(sql.data());
   const std::uint32_t characters = n - continuations.total();
