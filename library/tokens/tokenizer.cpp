@@ -473,9 +473,10 @@ class ContinuationCounts {
   void allocate_blocks() {
     const std::size_t blocks = std::size_t{n_} / 16 + 1;
     heap_block_.reset(new std::uint32_t[blocks + 1]);
-    // The zones after the bytes' counts, in the same allocation: a zone
-    // begins at least four blocks after the last one began.
-    const std::size_t zone_room = std::size_t{n_} / 64 + 2;
+    // The zones after the bytes' counts, in the same allocation: the first
+    // begins at the first block counted, and each next one at least four
+    // blocks after the last one began.
+    const std::size_t zone_room = std::size_t{n_ - from_} / 64 + 2;
     heap_in_block_.reset(new std::uint8_t[blocks * 16 + zone_room * sizeof(Zone)]);
     block_ = heap_block_.get();
     in_block_ = heap_in_block_.get();

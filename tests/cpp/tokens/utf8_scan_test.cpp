@@ -586,18 +586,21 @@ TEST(Utf8Scan, LongTextsWithShortGapsBetweenStretches) {
 // Long texts with a letter past ASCII in every fourth block, the closest
 // stretches that still make zones of their own (and, with the letter across
 // a block's edge, the ones that join): one zone for every sixty-four bytes
-// to the end, whatever the text's length. Spans, columns and the guard
-// summary are those of the ASCII twin.
+// to the end, whatever the text's length, from near the start or after a
+// long run of ASCII. Spans, columns and the guard summary are those of the
+// ASCII twin.
 TEST(Utf8Scan, LongTextsWithAZoneInEveryFourthBlock) {
   const Dialect d = dialect_for_type(DialectType::Generic);
   for (const std::size_t n : {1024u, 1087u, 1088u, 1100u, 4160u}) {
-    for (const std::size_t at : {0u, 7u, 14u, 15u, 62u}) {
-      std::string sql = "SELECT (";
-      while (sql.size() < n) sql.push_back(sql.size() % 29 == 0 ? '\n' : "ab "[sql.size() % 3]);
-      for (std::size_t p = 64 + at; p + 2 <= n - 1; p += 64) sql.replace(p, 2, "\xC3\xA9");
-      sql.back() = ')';
-      SCOPED_TRACE(test_support::case_label(DialectType::Generic, sql));
-      ASSERT_EQ(describe_spans(d, sql), describe_spans(d, ascii_twin(sql)));
+    for (const std::size_t first : {64u, 1000u, 3000u}) {
+      for (const std::size_t at : {0u, 7u, 14u, 15u, 62u}) {
+        std::string sql = "SELECT (";
+        while (sql.size() < n) sql.push_back(sql.size() % 29 == 0 ? '\n' : "ab "[sql.size() % 3]);
+        for (std::size_t p = first + at; p + 2 <= n - 1; p += 64) sql.replace(p, 2, "\xC3\xA9");
+        sql.back() = ')';
+        SCOPED_TRACE(test_support::case_label(DialectType::Generic, sql));
+        ASSERT_EQ(describe_spans(d, sql), describe_spans(d, ascii_twin(sql)));
+      }
     }
   }
 }
