@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -285,10 +286,8 @@ class ContinuationCounts {
   static constexpr std::uint32_t kZoneGap = 32;
 
 #if !defined(__SSE2__)
-  // `last_lead`: where the text's last multi-byte character begins. A text
-  // is counted here only without SSE2 (with it, the check counts).
-  ContinuationCounts(const unsigned char* s, std::uint32_t n, std::uint32_t last_lead)
-      : n_(n), last_lead_(last_lead), flat_(n < kFlatBytes) {
+  // A text is counted here only without SSE2 (with it, the check counts).
+  ContinuationCounts(const unsigned char* s, std::uint32_t n) : n_(n), flat_(n < kFlatBytes) {
     if (flat_) {
       count_flat(s, n);
     } else {
@@ -301,7 +300,7 @@ class ContinuationCounts {
   // block from `from` on (the bytes before it are ASCII; through a
   // `Writer`) and to close (`finish`): one pass over the text instead of
   // two.
-  ContinuationCounts(std::uint32_t n, std::uint32_t from) : n_(n), from_(from), last_lead_(0), flat_(false) {
+  ContinuationCounts(std::uint32_t n, std::uint32_t from) : n_(n), from_(from), flat_(false) {
     allocate_blocks();
   }
   // The tables' places and the count so far, held by the check as a value so
@@ -310,7 +309,10 @@ class ContinuationCounts {
     std::uint8_t* in_block;
     std::uint32_t* block;
     std::uint32_t total;
-    std::vector<Zone>* zones;
+    // Where the next closed zone goes (the list has room for every zone the
+    // text can hold, so that appending calls nothing and the check's vector
+    // registers live through it).
+    Zone* zones;
     // The last zone, kept here until a block past ASCII too far from it
     // begins the next (or the check ends); `reach`: the last offset of a
     // block past ASCII that it takes in, -1 before the first zone.
@@ -334,19 +336,18 @@ class ContinuationCounts {
       block[at / 16] = total;
       total += static_cast<std::uint32_t>(_mm_extract_epi16(_mm_sub_epi8(before, cont), 7)) >> 8;
       if (std::int64_t{at} > reach) [[unlikely]] {
-        if (reach >= 0) zones->push_back(open);
+        if (reach >= 0) *zones++ = open;
         open.begin = at;
       }
       open.end = at + 16;
       reach = std::int64_t{open.end} + kZoneGap;
     }
   };
-  Writer writer() { return {in_block_, block_, 0, &zones_, {0, 0}, -1}; }
+  Writer writer() { return {in_block_, block_, 0, zones_, {0, 0}, -1}; }
   // A short text's counts, left for the check to write as it reads each
   // block from `from` on (the bytes before it are ASCII): the text is read
   // once for both.
-  ContinuationCounts(std::uint32_t n, std::uint32_t from, bool /*short_text*/)
-      : n_(n), last_lead_(0), flat_(true) {
+  ContinuationCounts(std::uint32_t n, std::uint32_t from, bool /*short_text*/) : n_(n), flat_(true) {
     std::memset(flat_counts_, 0, sizeof(std::uint16_t) * from);
   }
   struct FlatWriter {
@@ -379,18 +380,18 @@ class ContinuationCounts {
     ContinuationCounts& counts;
     FlatWriter writer() { return {counts.flat_counts_, 0}; }
     // The end itself may begin a block of its own.
-    void finish(const FlatWriter& w, std::uint32_t last_lead) {
+    void finish(const FlatWriter& w) {
       counts.total_ = w.total;
-      counts.last_lead_ = last_lead;
       if (counts.n_ % 16 == 0) counts.flat_counts_[counts.n_] = static_cast<std::uint16_t>(w.total);
     }
   };
-  // Every block read through `w`: `last_lead` is where the last multi-byte
-  // character begins. The end itself may begin a block of its own.
-  void finish(const Writer& w, std::uint32_t last_lead) {
-    if (w.reach >= 0) zones_.push_back(w.open);
+  // Every block read through `w`. The end itself may begin a block of its
+  // own.
+  void finish(const Writer& w) {
+    Zone* end = w.zones;
+    if (w.reach >= 0) *end++ = w.open;
+    zone_count_ = static_cast<std::uint32_t>(end - zones_);
     total_ = w.total;
-    last_lead_ = last_lead;
     close_blocks();
   }
 #endif
@@ -439,9 +440,8 @@ class ContinuationCounts {
     return extra;
   }
   std::uint32_t total() const { return total_; }
-  std::uint32_t last_lead() const { return last_lead_; }
   std::uint32_t length() const { return n_; }
-  const std::vector<Zone>& zones() const { return zones_; }
+  std::span<const Zone> zones() const { return {zones_, zone_count_}; }
 
  private:
 #if defined(__SSE2__)
@@ -473,9 +473,14 @@ class ContinuationCounts {
   void allocate_blocks() {
     const std::size_t blocks = std::size_t{n_} / 16 + 1;
     heap_block_.reset(new std::uint32_t[blocks + 1]);
-    heap_in_block_.reset(new std::uint8_t[blocks * 16]);
+    // The zones after the bytes' counts, in the same allocation: the first
+    // begins at the first block counted, and each next one at least four
+    // blocks after the last one began.
+    const std::size_t zone_room = std::size_t{n_ - from_} / 64 + 2;
+    heap_in_block_.reset(new std::uint8_t[blocks * 16 + zone_room * sizeof(Zone)]);
     block_ = heap_block_.get();
     in_block_ = heap_in_block_.get();
+    zones_ = reinterpret_cast<Zone*>(in_block_ + blocks * 16);
   }
 
 #if !defined(__SSE2__)
@@ -493,10 +498,10 @@ class ContinuationCounts {
       }
       total += in;
       if (!wide) continue;
-      if (!zones_.empty() && at - zones_.back().end <= kZoneGap) {
-        zones_.back().end = at + 16;
+      if (zone_count_ != 0 && at - zones_[zone_count_ - 1].end <= kZoneGap) {
+        zones_[zone_count_ - 1].end = at + 16;
       } else {
-        zones_.push_back({at, at + 16});
+        zones_[zone_count_++] = {at, at + 16};
       }
     }
     total_ = total;
@@ -510,12 +515,11 @@ class ContinuationCounts {
     if (n_ % 16 == 0) block_[n_ / 16] = total_;
     block_[n_ / 16 + 1] = total_;
     in_block_[n_] = static_cast<std::uint8_t>(total_ - block_[n_ / 16]);
-    if (!zones_.empty()) zones_.back().end = std::min(zones_.back().end, n_);
+    if (zone_count_ != 0) zones_[zone_count_ - 1].end = std::min(zones_[zone_count_ - 1].end, n_);
   }
 
   std::uint32_t n_;
   std::uint32_t from_ = 0;  // a long text's tables: the first block counted
-  std::uint32_t last_lead_;
   bool flat_;
   std::uint32_t total_ = 0;
   std::uint16_t flat_counts_[kFlatBytes + 16];  // room for the end's block
@@ -523,7 +527,8 @@ class ContinuationCounts {
   std::uint8_t* in_block_ = nullptr;
   std::unique_ptr<std::uint32_t[]> heap_block_;
   std::unique_ptr<std::uint8_t[]> heap_in_block_;
-  std::vector<Zone> zones_;
+  Zone* zones_ = nullptr;
+  std::uint32_t zone_count_ = 0;
 };
 
 // Turns spans counted in bytes into spans counted in characters by the
@@ -590,63 +595,60 @@ constexpr std::size_t kNearGapTokens = 64;
 // changes only when its line began before the gap; the rest (tokens that
 // begin in a zone or reach past a gap) are looked up.
 void shift_long_spans(std::vector<Token>& tokens, const ContinuationCounts& counts) {
-  const std::vector<ContinuationCounts::Zone>& zones = counts.zones();
+  const std::span<const ContinuationCounts::Zone> zones = counts.zones();
   if (zones.empty()) return;
   SpanChars<false> look(counts);
-  const std::size_t size = tokens.size();
-  std::size_t i = static_cast<std::size_t>(
-      std::partition_point(tokens.begin(), tokens.end(),
-                           [&](const Token& t) { return t.span.end <= zones.front().begin; }) -
-      tokens.begin());
-  for (std::size_t z = 0; z < zones.size() && i < size; ++z) {
-    const std::uint32_t gap_begin = zones[z].end;
-    const std::uint32_t gap_end = z + 1 < zones.size() ? zones[z + 1].begin : counts.length();
+  Token* const last = tokens.data() + tokens.size();
+  Token* t = std::partition_point(tokens.data(), last,
+                                  [&](const Token& k) { return k.span.end <= zones.front().begin; });
+  for (auto zone = zones.begin(); zone != zones.end() && t != last; ++zone) {
+    const std::uint32_t gap_begin = zone->end;
+    const std::uint32_t gap_end = zone + 1 != zones.end() ? zone[1].begin : counts.length();
     const std::uint32_t bias = counts.at_block(gap_begin);
     // Tokens that reach into the zone from before it, those within it, and
     // those that reach past it.
-    for (; i < size && tokens[i].span.start < zones[z].begin; ++i) look(tokens[i].span);
-    for (; i < size && tokens[i].span.end <= gap_begin; ++i) look.in_zone(tokens[i].span);
-    for (; i < size && tokens[i].span.start < gap_begin; ++i) look(tokens[i].span);
-    for (; i < size && tokens[i].span.end <= gap_end; ++i) {
-      Span& s = tokens[i].span;
-      if (s.end + 1 - s.column >= gap_begin) break;
-      s.column -= bias - look.line_before(s);
-      s.start -= bias;
-      s.end -= bias;
-    }
+    for (; t != last && t->span.start < zone->begin; ++t) look(t->span);
+    for (; t != last && t->span.end <= gap_begin; ++t) look.in_zone(t->span);
+    for (; t != last && t->span.start < gap_begin; ++t) look(t->span);
     // Start and end move back together: both are at least `bias`, so the
     // one subtraction borrows nothing across them.
     static_assert(offsetof(Span, end) == offsetof(Span, start) + sizeof(std::uint32_t));
     const std::uint64_t both = (std::uint64_t{bias} << 32) | bias;
-    Token* const data = tokens.data();
-    const auto shift = [&](std::size_t k) {
+    const auto shift = [&](Token* k) {
       std::uint64_t pair;
-      std::memcpy(&pair, &data[k].span.start, sizeof pair);
+      std::memcpy(&pair, &k->span.start, sizeof pair);
       pair -= both;
-      std::memcpy(&data[k].span.start, &pair, sizeof pair);
+      std::memcpy(&k->span.start, &pair, sizeof pair);
     };
+    // The tokens in the gap on the line that began before it (one line: a
+    // token in the gap whose line began earlier is on the line that holds
+    // the gap's start): their columns move back by one count too.
+    const auto line_start = [](const Token* k) { return k->span.end + 1 - k->span.column; };
+    if (t != last && t->span.end <= gap_end && line_start(t) < gap_begin) {
+      const std::uint32_t column_back = bias - look.line_before(t->span);
+      for (; t != last && t->span.end <= gap_end && line_start(t) < gap_begin; ++t) {
+        t->span.column -= column_back;
+        shift(t);
+      }
+    }
     // The tokens that end in the gap: the first ones one by one (a gap
     // between lines past ASCII holds a few lines' tokens, and a search would
     // cost more than it saves), then, in a long gap, the rest found by steps
     // that double and then halve.
-    const std::size_t near = std::min(size, i + kNearGapTokens);
-    for (; i < near && data[i].span.end <= gap_end; ++i) shift(i);
-    if (i < near || i == size || data[i].span.end > gap_end) continue;
-    std::size_t lo = i;  // the tokens before it end in the gap
-    std::size_t hi = i;  // it is the end, or a token that ends past the gap
-    for (std::size_t step = 1; hi < size && tokens[hi].span.end <= gap_end; step *= 2) {
+    Token* const near = last - t > static_cast<std::ptrdiff_t>(kNearGapTokens) ? t + kNearGapTokens : last;
+    for (; t != near && t->span.end <= gap_end; ++t) shift(t);
+    if (t != near || t == last || t->span.end > gap_end) continue;
+    Token* lo = t;  // the tokens before it end in the gap
+    Token* hi = t;  // it is the end, or a token that ends past the gap
+    for (std::size_t step = 1; hi != last && hi->span.end <= gap_end; step *= 2) {
       lo = hi + 1;
-      hi = std::min(size, hi + step);
+      hi = last - hi > static_cast<std::ptrdiff_t>(step) ? hi + step : last;
     }
-    const std::size_t j =
-        static_cast<std::size_t>(std::partition_point(tokens.begin() + static_cast<std::ptrdiff_t>(lo),
-                                                      tokens.begin() + static_cast<std::ptrdiff_t>(hi),
-                                                      [&](const Token& t) { return t.span.end <= gap_end; }) -
-                                 tokens.begin());
-    for (; i + 8 <= j; i += 8) {
-      for (std::size_t k = 0; k < 8; ++k) shift(i + k);
+    Token* const stop = std::partition_point(lo, hi, [&](const Token& k) { return k.span.end <= gap_end; });
+    for (; stop - t >= 8; t += 8) {
+      for (std::size_t k = 0; k < 8; ++k) shift(t + k);
     }
-    for (; i < j; ++i) shift(i);
+    for (; t != stop; ++t) shift(t);
   }
 }
 
@@ -1006,9 +1008,11 @@ class Scanner {
   // at anything else it stops before it, with the members brought up to
   // date, and the general rules read it. No comment is pending on entry
   // and none is met, so no token takes comments here. Kept out of line so
-  // that its locals get registers of their own.
+  // that its locals get registers of their own, and begun on a cache line,
+  // so that its loop sits in the fetch blocks the same way whatever code
+  // comes before it (which otherwise moves its time by a few per cent).
 #if defined(__GNUC__)
-  __attribute__((noinline))
+  __attribute__((noinline, aligned(64)))
 #endif
   void
   fast_scan() {
@@ -2696,11 +2700,13 @@ Result<std::vector<Token>> run_scanner(const SettingsView& view, const Ch* text,
 
 // The byte scanner over well-formed UTF-8 past ASCII whose continuation
 // bytes are counted in `continuations`; spans come out counting characters.
+// Its scan loop is begun on a cache line, as the fast scan is.
 template <bool kRanges>
-Result<std::vector<Token>> run_utf8_scanner(const SettingsView& view, std::string_view sql,
-                                            const ContinuationCounts& continuations,
-                                            TokenizerGuardSummary* summary,
-                                            std::optional<std::uint64_t> token_budget) {
+[[gnu::aligned(64)]] Result<std::vector<Token>> run_utf8_scanner(const SettingsView& view,
+                                                                 std::string_view sql,
+                                                                 const ContinuationCounts& continuations,
+                                                                 TokenizerGuardSummary* summary,
+                                                                 std::optional<std::uint64_t> token_budget) {
   const auto n = static_cast<std::uint32_t>(sql.size());
   const auto* s = reinterpret_cast<const unsigned char*>(sql.data());
   const std::uint32_t characters = n - continuations.total();
@@ -2764,22 +2770,21 @@ struct NoCounts {};
 #endif
 
 // Whether `text`, whose bytes before `from` are ASCII, is well-formed UTF-8
-// (the checks of `first_invalid_utf8`); where its last multi-byte character
-// begins goes to `last_lead` (left as it is when there is none). With SSE2
-// each block read is handed to `counts` (the tables of a long or a short
-// text); without it `counts` is not used.
+// (the checks of `first_invalid_utf8`). With SSE2 each block read is handed
+// to `counts` (the tables of a long or a short text); without it `counts` is
+// not used.
 //   - With SSE2, from the block of `from` on, sixteen bytes are checked at a
 //     time while seventeen can be read: ASCII is passed over (sixty-four
 //     bytes at a time where it can be); otherwise each byte is classed
 //     as a continuation byte or the lead of a sequence of two, three or
 //     four, the continuation bytes must be exactly those the leads expect (a
 //     sequence may run on into the next block), and the byte after each
-//     lead rules out overlong forms, surrogates and values past U+10FFFF.
+//     lead that narrows it rules out overlong forms, surrogates and values
+//     past U+10FFFF.
 //   - The bytes left are checked a sequence at a time, runs of ASCII
 //     skipped 32 or eight bytes at a time.
 template <class Counts>
-bool well_formed_utf8(std::string_view text, std::size_t from, std::uint32_t& last_lead,
-                      [[maybe_unused]] Counts& counts) {
+bool well_formed_utf8(std::string_view text, std::size_t from, [[maybe_unused]] Counts& counts) {
   const auto* s = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t n = text.size();
   std::size_t i = from & ~std::size_t{15};
@@ -2802,41 +2807,60 @@ bool well_formed_utf8(std::string_view text, std::size_t from, std::uint32_t& la
       return _mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(static_cast<char>(mask))),
                             _mm_set1_epi8(static_cast<char>(value)));
     };
-    const __m128i cont_bytes = bits_of(0xC0, 0x80);
+    // As signed bytes, continuation bytes (0x80-0xBF) are those below
+    // 0xC0, and the bytes below 0xC2 past ASCII are those and the leads of
+    // overlong forms only (0xC0, 0xC1).
+    const auto below = [&](int value) { return _mm_cmplt_epi8(v, _mm_set1_epi8(static_cast<char>(value))); };
+    const __m128i cont_bytes = below(0xC0);
     const auto cont = static_cast<std::uint32_t>(_mm_movemask_epi8(cont_bytes));
     tables.mixed_block(static_cast<std::uint32_t>(at), cont_bytes);
     const std::uint32_t lead2 = high & ~cont;  // 0xC0 and up
     const auto lead3 = static_cast<std::uint32_t>(_mm_movemask_epi8(bits_of(0xE0, 0xE0)));
-    const auto lead4 = static_cast<std::uint32_t>(_mm_movemask_epi8(bits_of(0xF0, 0xF0)));
-    const std::uint32_t expected = (lead2 << 1) | (lead3 << 2) | (lead4 << 3) | carry;
-    if (_mm_movemask_epi8(bits_of(0xFE, 0xC0)) != 0 || (expected & 0xFFFFu) != cont) return false;
-    // Leads of three or four bytes: the byte after each. Blocks of a line
-    // are mostly alike (two-byte letters, or wider characters throughout),
-    // so the branch on whether there are any seldom goes astray. Unsigned
-    // order through signed compares, bytes moved down by 0x80.
-    const auto done = [&] TW_INLINE_LAMBDA {
+    // The continuation bytes must be exactly those the leads expect (and
+    // the bytes below 0xC2 past ASCII continuation bytes only).
+    const auto fits = [&](std::uint32_t expected) TW_INLINE_LAMBDA {
+      return (((expected & 0xFFFFu) ^ cont) |
+              (static_cast<std::uint32_t>(_mm_movemask_epi8(below(0xC2))) ^ cont)) == 0;
+    };
+    const auto done = [&](std::uint32_t expected) TW_INLINE_LAMBDA {
       carry = expected >> 16;
-      if (lead2 != 0)
-        last_lead = static_cast<std::uint32_t>(at) + 31 - static_cast<std::uint32_t>(__builtin_clz(lead2));
       return true;
     };
-    if (lead3 == 0) return done();
+    // Leads of two bytes only: no lead of four either.
+    if (lead3 == 0) {
+      const std::uint32_t expected = (lead2 << 1) | carry;
+      return fits(expected) && done(expected);
+    }
+    const auto lead4 = static_cast<std::uint32_t>(_mm_movemask_epi8(bits_of(0xF0, 0xF0)));
+    const std::uint32_t expected = (lead2 << 1) | (lead3 << 2) | (lead4 << 3) | carry;
+    if (!fits(expected)) return false;
+    // Leads of three or four bytes: the byte after each, for the leads
+    // whose second byte has a narrower range (0xE0, 0xED, 0xF0, 0xF4) and
+    // those that lead nothing (0xF5 and up). Blocks of a line are mostly
+    // alike (two-byte letters, or wider characters throughout), so the
+    // branch on whether there are any wider leads seldom goes astray, and
+    // the leads of most scripts ask no more. Unsigned order through signed
+    // compares, bytes moved down by 0x80.
     const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
-    const __m128i next = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1)), flip);
+    const __m128i flipped = _mm_xor_si128(v, flip);
     const auto is = [&](int value) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(value))); };
+    const __m128i narrow = _mm_or_si128(_mm_or_si128(is(0xE0), is(0xED)),
+                                        _mm_or_si128(is(0xF0), _mm_cmpgt_epi8(flipped, _mm_set1_epi8(0x73))));
+    if (_mm_movemask_epi8(narrow) == 0) return done(expected);
+    const __m128i next = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1)), flip);
     const auto next_below = [&](int value) {
       return _mm_cmplt_epi8(next, _mm_set1_epi8(static_cast<char>(value - 0x80)));
     };
     const auto next_from = [&](int value) {
       return _mm_cmpgt_epi8(next, _mm_set1_epi8(static_cast<char>(value - 0x81)));
     };
-    const __m128i bad = _mm_or_si128(_mm_or_si128(_mm_cmpgt_epi8(_mm_xor_si128(v, flip), _mm_set1_epi8(0x74)),
-                                                  _mm_and_si128(is(0xE0), next_below(0xA0))),
-                                     _mm_or_si128(_mm_and_si128(is(0xED), next_from(0xA0)),
-                                                  _mm_or_si128(_mm_and_si128(is(0xF0), next_below(0x90)),
-                                                               _mm_and_si128(is(0xF4), next_from(0x90)))));
+    const __m128i bad = _mm_or_si128(
+        _mm_or_si128(_mm_cmpgt_epi8(flipped, _mm_set1_epi8(0x74)), _mm_and_si128(is(0xE0), next_below(0xA0))),
+        _mm_or_si128(_mm_and_si128(is(0xED), next_from(0xA0)),
+                     _mm_or_si128(_mm_and_si128(is(0xF0), next_below(0x90)),
+                                  _mm_and_si128(is(0xF4), next_from(0x90)))));
     if (_mm_movemask_epi8(bad) != 0) return false;
-    return done();
+    return done(expected);
   };
   // In a run of ASCII, where sixty-five bytes can be read, sixty-four are
   // tested at once and passed over when they are ASCII (after a sequence
@@ -2872,7 +2896,7 @@ bool well_formed_utf8(std::string_view text, std::size_t from, std::uint32_t& la
     i = n;
   }
   if (carry != 0) return false;
-  counts.finish(tables, last_lead);
+  counts.finish(tables);
 #endif
   while (i < n) {
     if (i + 32 <= n) {
@@ -2900,7 +2924,6 @@ bool well_formed_utf8(std::string_view text, std::size_t from, std::uint32_t& la
       const unsigned char b0 = s[i];
       const std::size_t len = kUtf8Lead.length[b0];
       if (len == 0 || i + len > n || !utf8_sequence_ok(s + i, b0, len)) return false;
-      last_lead = static_cast<std::uint32_t>(i);
       i += len;
     } while (i < n && s[i] >= 0x80);
   }
@@ -2968,20 +2991,17 @@ bool utf8_bytes_scannable(const SettingsView& view) {
 }
 
 // A text with bytes past ASCII. Out of line, so that the ASCII road of
-// `scan` stays small.
-[[gnu::noinline]] Result<std::vector<Token>> scan_past_ascii(const SettingsView& view, std::string_view sql,
-                                                             std::size_t from, bool ranges,
-                                                             TokenizerGuardSummary* summary,
-                                                             std::optional<std::uint64_t> token_budget) {
+// `scan` stays small, and begun on a cache line, as the scan loops are.
+[[gnu::noinline, gnu::aligned(64)]] Result<std::vector<Token>> scan_past_ascii(
+    const SettingsView& view, std::string_view sql, std::size_t from, bool ranges,
+    TokenizerGuardSummary* summary, std::optional<std::uint64_t> token_budget) {
   if (utf8_bytes_scannable(view)) {
-    constexpr std::uint32_t kNoLead = 0xFFFFFFFFu;
-    std::uint32_t last_lead = kNoLead;
     const auto n = static_cast<std::uint32_t>(sql.size());
 #if defined(__SSE2__)
     if (n >= ContinuationCounts::kFlatBytes) {
       // A long text's counts are kept as the check reads it.
       ContinuationCounts counts(n, static_cast<std::uint32_t>(from & ~std::size_t{15}));
-      if (well_formed_utf8(sql, from, last_lead, counts) && last_lead != kNoLead) {
+      if (well_formed_utf8(sql, from, counts)) {
         if (ranges) return run_utf8_scanner<true>(view, sql, counts, summary, token_budget);
         return run_utf8_scanner<false>(view, sql, counts, summary, token_budget);
       }
@@ -2992,11 +3012,11 @@ bool utf8_bytes_scannable(const SettingsView& view) {
       // A short text's counts are kept as the check reads it.
       ContinuationCounts counts(n, static_cast<std::uint32_t>(from & ~std::size_t{15}), true);
       ContinuationCounts::Flat tables{counts};
-      if (well_formed_utf8(sql, from, last_lead, tables) && last_lead != kNoLead) {
+      if (well_formed_utf8(sql, from, tables)) {
 #else
       NoCounts none;
-      if (well_formed_utf8(sql, from, last_lead, none) && last_lead != kNoLead) {
-        const ContinuationCounts counts(reinterpret_cast<const unsigned char*>(sql.data()), n, last_lead);
+      if (well_formed_utf8(sql, from, none)) {
+        const ContinuationCounts counts(reinterpret_cast<const unsigned char*>(sql.data()), n);
 #endif
         if (ranges) return run_utf8_scanner<true>(view, sql, counts, summary, token_budget);
         return run_utf8_scanner<false>(view, sql, counts, summary, token_budget);

@@ -583,5 +583,62 @@ TEST(Utf8Scan, LongTextsWithShortGapsBetweenStretches) {
   }
 }
 
+// Long texts with a letter past ASCII in every fourth block, the closest
+// stretches that still make zones of their own (and, with the letter across
+// a block's edge, the ones that join): one zone for every sixty-four bytes
+// to the end, whatever the text's length, from near the start or after a
+// long run of ASCII. Spans, columns and the guard summary are those of the
+// ASCII twin.
+TEST(Utf8Scan, LongTextsWithAZoneInEveryFourthBlock) {
+  const Dialect d = dialect_for_type(DialectType::Generic);
+  for (const std::size_t n : {1024u, 1087u, 1088u, 1100u, 4160u}) {
+    for (const std::size_t first : {64u, 1000u, 3000u}) {
+      for (const std::size_t at : {0u, 7u, 14u, 15u, 62u}) {
+        std::string sql = "SELECT (";
+        while (sql.size() < n) sql.push_back(sql.size() % 29 == 0 ? '\n' : "ab "[sql.size() % 3]);
+        for (std::size_t p = first + at; p + 2 <= n - 1; p += 64) sql.replace(p, 2, "\xC3\xA9");
+        sql.back() = ')';
+        SCOPED_TRACE(test_support::case_label(DialectType::Generic, sql));
+        ASSERT_EQ(describe_spans(d, sql), describe_spans(d, ascii_twin(sql)));
+      }
+    }
+  }
+}
+
+// In a long text, a character of three bytes whose second byte needs no
+// narrower range, then at every place of the block (and across into the
+// next) one of the leads whose second byte does, at each edge of its range,
+// or a byte that leads nothing: the well-formed ones count as characters,
+// and each of the others fails at its lead.
+TEST(Utf8Scan, NarrowSecondBytesAfterOrdinaryWideLeadsInLongTexts) {
+  struct Case {
+    const char* bytes;
+    bool well_formed;
+  };
+  const std::vector<Case> cases = {
+      {"\xE0\xA0\x80", true},     {"\xE0\x9F\xBF", false},     {"\xED\x9F\xBF", true},
+      {"\xED\xA0\x80", false},    {"\xF0\x90\x80\x80", true},  {"\xF0\x8F\xBF\xBF", false},
+      {"\xF4\x8F\xBF\xBF", true}, {"\xF4\x90\x80\x80", false}, {"\xF5\x80\x80\x80", false},
+      {"\xFF\x80", false},
+  };
+  const Dialect d = dialect_for_type(DialectType::Generic);
+  for (const Case& c : cases) {
+    for (std::size_t place = 0; place < 20; ++place) {
+      const std::string head = "SELECT '" + std::string(1040 + place, 'a') + "\xE4\xB8\xAD";
+      const std::string sql = head + c.bytes + "' AS x";
+      SCOPED_TRACE(test_support::case_label(DialectType::Generic, sql));
+      if (c.well_formed) {
+        ASSERT_EQ(describe_spans(d, sql), describe_spans(d, ascii_twin(sql)));
+        continue;
+      }
+      auto r = tokenize_sql(d, sql);
+      ASSERT_FALSE(r.ok());
+      EXPECT_NE(r.error().message.find("Unexpected character: '\\x"), std::string::npos)
+          << r.error().to_string();
+      EXPECT_EQ(r.error().start, head.size() - 2) << r.error().to_string();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tarnwick
