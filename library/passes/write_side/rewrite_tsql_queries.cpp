@@ -14,6 +14,7 @@
 #include "transforms/untouched.h"
 #include "tree/budget.h"
 #include "tree/kind_set.h"
+#include "tree/truth_places.h"
 
 namespace tarnwick {
 
@@ -26,8 +27,8 @@ Result<Expression> statement_row(Expression statement, const StatementContext& c
   // Only queries, casts, aggregates and operators or calls of values hold
   // positions below a statement: where the facts show none of them below
   // the root, the root's own positions are all there is to read.
-  static const KindSet kPositionKinds =
-      value_operand_kinds() | kTruthArgumentAggregates |
+  static constexpr KindSet kPositionKinds =
+      kValueOperandKinds | kNumberAggregateKinds |
       KindSet{Kind::Cast, Kind::TryCast, Kind::SafeCast, Kind::Count, Kind::AggregateFunction};
   const bool root_only = c.facts && c.facts->known && !c.facts->kinds_below.has(Kind::Select) &&
                          !c.facts->kinds.intersects(kPositionKinds);

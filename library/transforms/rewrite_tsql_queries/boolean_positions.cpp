@@ -16,6 +16,7 @@
 #include "tree/build.h"
 #include "tree/kind_set.h"
 #include "tree/predicate_kinds.h"
+#include "tree/truth_places.h"
 #include "tree/visit.h"
 
 namespace tarnwick {
@@ -43,6 +44,15 @@ constexpr KindSet kValueFixKinds =
     KindSet{Kind::Boolean,        Kind::And,         Kind::Or,      Kind::Not,      Kind::Alias,
             Kind::Paren,          Kind::Cast,        Kind::TryCast, Kind::SafeCast, Kind::Case,
             Kind::WindowFunction, Kind::WithinGroup, Kind::IfFunc};
+
+// The kinds whose places are fixed at their own visit: the others of
+// `kNamedTruthPlaceKinds` are wrappers whose places are fixed where they
+// stand as a value (`value_here`), or hold conditions alone, which the
+// condition rewrite reads.
+constexpr KindSet kPlaceHolderKinds =
+    kNumberAggregateKinds | KindSet{Kind::Select, Kind::Cast,   Kind::TryCast, Kind::SafeCast,
+                                    Kind::Count,  Kind::Update, Kind::Insert,  Kind::AggregateFunction};
+static_assert((kNamedTruthPlaceKinds | kPlaceHolderKinds) == kNamedTruthPlaceKinds);
 
 // The position fixes of one node, made by the callback below or only looked
 // for. The NULL-keeping form of a predicate repeats it, so a predicate
@@ -89,45 +99,32 @@ class PositionFixes {
   // The positions `node` holds, fixed (or, while looking, noted): a query's
   // clauses and a cast's operand.
   void fix_positions(Expression& node) {
-    switch (node.kind()) {
-      case Kind::Select:
-        fix_select_positions(node.get<Kind::Select>());
-        break;
-      case Kind::Cast:
-      case Kind::TryCast:
-      case Kind::SafeCast: {
-        auto& cast = *static_cast<ast::Cast*>(node.payload());
-        if (is_predicate(cast.this_)) as_value(cast.this_);
-        break;
-      }
-      case Kind::Count: {
-        auto& count = node.get<Kind::Count>();
-        if (count.this_) aggregate_argument(*count.this_);
-        break;
-      }
-      case Kind::AggregateFunction:
-        for (Expression& arg : node.get<Kind::AggregateFunction>().args) aggregate_argument(arg);
-        break;
-      case Kind::Update:
-        for (auto& [column, value] : node.get<Kind::Update>().set) {
-          if (is_predicate(value)) value_here(value);
-        }
-        break;
-      case Kind::Insert:
-        for (std::vector<Expression>& row : node.get<Kind::Insert>().values) {
-          for (Expression& value : row) {
-            if (is_predicate(value)) value_here(value);
-          }
-        }
-        break;
-      default:
-        if (kTruthArgumentAggregates.has(node.kind())) {
-          aggregate_argument(static_cast<ast::AggFunc*>(node.payload())->this_, node.is(Kind::Avg));
-        } else if (value_operand_kinds().has(node.kind())) {
-          operand_values(node);
-        }
-        break;
+    const Kind kind = node.kind();
+    if (kValueOperandKinds.has(kind)) {
+      operand_values(node);
+      return;
     }
+    if (!kPlaceHolderKinds.has(kind)) return;
+    const bool select = kind == Kind::Select;
+    for_each_truth_place(node, [&](Expression& e, TruthPlace place) {
+      switch (place) {
+        case TruthPlace::Condition:
+          as_condition(e);
+          break;
+        case TruthPlace::Value:
+          if (select) {
+            as_value(e);
+          } else if (is_predicate(e)) {
+            value_here(e);
+          }
+          break;
+        case TruthPlace::Aggregated:
+        case TruthPlace::Averaged:
+          aggregate_argument(e, place == TruthPlace::Averaged);
+          break;
+      }
+      return false;
+    });
   }
 
  private:
@@ -142,10 +139,6 @@ class PositionFixes {
     if (is_boolean_predicate(e)) return;
     if (!rewrite_here()) return;
     e = to_boolean_predicate(std::move(e));
-  }
-
-  void as_condition(std::optional<Expression>& e) {
-    if (e) as_condition(*e);
   }
 
   // With `as_boolean`, the 1 / 0 CASE is cast to BOOLEAN; without, it stays
@@ -213,36 +206,8 @@ class PositionFixes {
     stack::grow_stack([&] { value_here(*x); });
   }
 
-  void as_value(std::optional<Expression>& e) {
-    if (e) as_value(*e);
-  }
-
-  void as_values(std::vector<Expression>& list) {
-    for (Expression& e : list) as_value(e);
-  }
-
-  void ordered_values(std::vector<ast::Ordered>& items) {
-    for (ast::Ordered& item : items) {
-      as_value(item.this_);
-      if (item.with_fill) {
-        ast::WithFill& fill = *item.with_fill;
-        as_value(fill.from_);
-        as_value(fill.to);
-        as_value(fill.step);
-        as_value(fill.staleness);
-        as_value(fill.interpolate);
-      }
-    }
-  }
-
-  void window_spec_values(ast::Over& spec) {
-    as_values(spec.partition_by);
-    ordered_values(spec.order_by);
-  }
-
-  // A value position. Aliases, parentheses, casts and the ELSE of a CASE are
-  // followed in a loop; the other wrappers' parts recurse through
-  // `as_value`.
+  // A value position. Aliases and parentheses are followed in a loop; the
+  // places of the other wrappers recurse through `as_value`.
   // The predicate test looks through parentheses, so a run of them holds a
   // predicate exactly when its innermost node is one: once the outermost
   // parenthesis of a run is found to hold none, the nodes of the run below
@@ -277,72 +242,36 @@ class PositionFixes {
         case Kind::Cast:
         case Kind::TryCast:
         case Kind::SafeCast: {
-          auto& cast = *static_cast<ast::Cast*>(x->payload());
           // A boolean literal already cast to BOOLEAN (by the cast's own
           // visit or as a value of an enclosing position) stays as it is.
+          const auto& cast = *static_cast<const ast::Cast*>(x->payload());
           if (is_boolean_type(cast.to) && cast.this_.is(Kind::Boolean)) return;
-          as_value(cast.default_);
-          x = &cast.this_;
-          continue;
-        }
-        case Kind::Case: {
-          auto& c = x->get<Kind::Case>();
-          as_value(c.operand);
-          for (auto& [condition, result] : c.whens) {
-            if (c.operand) {
-              as_value(condition);
-            } else {
-              as_condition(condition);
-            }
-            as_value(result);
-          }
-          if (!c.else_) return;
-          x = &*c.else_;
-          continue;
-        }
-        case Kind::WindowFunction: {
-          auto& w = x->get<Kind::WindowFunction>();
-          window_spec_values(w.over);
-          if (w.keep) ordered_values(w.keep->order_by);
+          wrapped_values(*x);
           return;
         }
+        case Kind::Case:
+        case Kind::IfFunc:
+        case Kind::WindowFunction:
         case Kind::WithinGroup:
-          ordered_values(x->get<Kind::WithinGroup>().order_by);
+          wrapped_values(*x);
           return;
-        case Kind::IfFunc: {
-          auto& f = x->get<Kind::IfFunc>();
-          as_condition(f.condition);
-          as_value(f.true_value);
-          if (!f.false_value) return;
-          x = &*f.false_value;
-          continue;
-        }
         default:
           return;
       }
     }
   }
 
-  void fix_select_positions(ast::Select& s) {
-    as_values(s.expressions);
-    for (ast::Join& join : s.joins) {
-      as_condition(join.on);
-      as_condition(join.match_condition);
-    }
-    if (s.prewhere) as_condition(*s.prewhere);
-    if (s.where_clause) as_condition(s.where_clause->this_);
-    if (s.group_by) as_values(s.group_by->expressions);
-    if (s.having) as_condition(s.having->this_);
-    if (s.qualify) as_condition(s.qualify->this_);
-    if (s.order_by) ordered_values(s.order_by->expressions);
-    if (s.distribute_by) as_values(s.distribute_by->expressions);
-    if (s.cluster_by) ordered_values(s.cluster_by->expressions);
-    if (s.sort_by) ordered_values(s.sort_by->expressions);
-    if (s.limit_by) as_values(*s.limit_by);
-    if (s.distinct_on) as_values(*s.distinct_on);
-    if (s.windows) {
-      for (ast::NamedWindow& window : *s.windows) window_spec_values(window.spec);
-    }
+  // The places of a wrapper standing as a value: what it gives, and the
+  // conditions it reads.
+  void wrapped_values(Expression& wrapper) {
+    for_each_truth_place(wrapper, [&](Expression& e, TruthPlace place) {
+      if (place == TruthPlace::Condition) {
+        as_condition(e);
+      } else {
+        as_value(e);
+      }
+      return false;
+    });
   }
 
   std::uint64_t budget_;
@@ -364,9 +293,7 @@ class BooleanPositions final : public NodeCallback {
   // UPDATE, and operators or calls of values hold positions to fix: the
   // others pass untouched.
   explicit BooleanPositions(std::uint64_t node_budget) : fixes(node_budget) {
-    look_only_at(value_operand_kinds() | kTruthArgumentAggregates |
-                 KindSet{Kind::Select, Kind::Cast, Kind::TryCast, Kind::SafeCast, Kind::Count,
-                         Kind::AggregateFunction, Kind::Update, Kind::Insert});
+    look_only_at(kValueOperandKinds | kPlaceHolderKinds);
   }
 
   Result<Expression> operator()(Expression node) override {
