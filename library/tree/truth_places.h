@@ -33,18 +33,21 @@ template <class Record>
 constexpr bool holds_operand_values() {
   return std::is_same_v<Record, ast::BinaryOp> || std::is_same_v<Record, ast::UnaryOp> ||
          std::is_same_v<Record, ast::UnaryFunc> || std::is_same_v<Record, ast::BinaryFunc> ||
-         std::is_same_v<Record, ast::VarArgFunc>;
+         std::is_same_v<Record, ast::VarArgFunc> || std::is_same_v<Record, ast::LeadLagFunc> ||
+         std::is_same_v<Record, ast::ValueFunc> || std::is_same_v<Record, ast::NthValueFunc>;
 }
 
 }  // namespace truth_places_detail
 
 // The kinds whose every child is a value: the operators and the calls of
 // one, two or any number of values (AND, OR and NOT apart: they read
-// conditions), the rows of VALUES, IN and BETWEEN, and a call by its name.
+// conditions), the rows of VALUES, IN and BETWEEN, a window
+// call's value of another row (LEAD, LAG, FIRST_VALUE, NTH_VALUE, ...) and
+// a call by its name.
 inline constexpr KindSet kValueOperandKinds = [] {
   constexpr auto flags = []<std::size_t... I>(std::index_sequence<I...>) {
-    return std::array<bool, kKindCount>{truth_places_detail::holds_operand_values<
-        typename ast::KindRecord<static_cast<Kind>(I)>::type>()...};
+    return std::array<bool, kKindCount>{
+        truth_places_detail::holds_operand_values<typename ast::KindRecord<static_cast<Kind>(I)>::type>()...};
   }
   (std::make_index_sequence<kKindCount>{});
   constexpr KindSet kConnectives{Kind::And, Kind::Or, Kind::Not};
@@ -55,25 +58,41 @@ inline constexpr KindSet kValueOperandKinds = [] {
   return out;
 }();
 
-// The aggregates of one value that read it as a number.
-inline constexpr KindSet kNumberAggregateKinds{Kind::Sum, Kind::Avg, Kind::Min, Kind::Max};
+namespace truth_places_detail {
+
+template <Kind... K>
+constexpr KindSet agg_func_kinds() {
+  static_assert((std::is_same_v<typename ast::KindRecord<K>::type, ast::AggFunc> && ...));
+  return KindSet{K...};
+}
+
+}  // namespace truth_places_detail
+
+// The aggregates of one value that read it as a number (their record is
+// `AggFunc`): a truth value there is the number 1 or 0.
+inline constexpr KindSet kNumberAggregateKinds =
+    truth_places_detail::agg_func_kinds<Kind::Sum, Kind::Avg, Kind::Min, Kind::Max, Kind::AnyValue,
+                                        Kind::Stddev, Kind::StddevPop, Kind::StddevSamp, Kind::Variance,
+                                        Kind::VarPop, Kind::VarSamp, Kind::ApproxDistinct,
+                                        Kind::ApproxCountDistinct>();
 
 // The kinds whose places `for_each_truth_place` names, one by one.
 inline constexpr KindSet kNamedTruthPlaceKinds =
-    kNumberAggregateKinds | KindSet{Kind::And,      Kind::Or,         Kind::Not,          Kind::Case,
-                                    Kind::IfFunc,   Kind::Alias,      Kind::Cast,         Kind::TryCast,
-                                    Kind::SafeCast, Kind::WindowFunction, Kind::WithinGroup, Kind::Select,
-                                    Kind::JoinedTable, Kind::Count,   Kind::AggregateFunction,
-                                    Kind::Update,   Kind::Insert};
+    kNumberAggregateKinds |
+    KindSet{Kind::And,         Kind::Or,     Kind::Not,         Kind::Case,     Kind::IfFunc,
+            Kind::Alias,       Kind::Cast,   Kind::TryCast,     Kind::SafeCast, Kind::WindowFunction,
+            Kind::WithinGroup, Kind::Select, Kind::JoinedTable, Kind::Count,    Kind::AggregateFunction,
+            Kind::Update,      Kind::Insert, Kind::Tuple};
 static_assert(!kNamedTruthPlaceKinds.intersects(kValueOperandKinds));
 
 // The kinds whose places are read only where the node itself stands as a
-// value: what a CASE, an IF, an alias, a cast or a window's keys give is the
-// node's own value. The places of the other kinds are places wherever the
-// node stands.
-inline constexpr KindSet kValueWrapperKinds{Kind::Case,     Kind::IfFunc,         Kind::Alias,
-                                            Kind::Cast,     Kind::TryCast,        Kind::SafeCast,
-                                            Kind::WindowFunction, Kind::WithinGroup};
+// value: what a CASE, an IF, an alias, a cast, a row value or a window's
+// keys give is the node's own value (a row's items are values where the row
+// is one: a MERGE's SET list or a table option list is a row too). The
+// places of the other kinds are places wherever the node stands.
+inline constexpr KindSet kValueWrapperKinds{Kind::Case,           Kind::IfFunc,      Kind::Alias,
+                                            Kind::Cast,           Kind::TryCast,     Kind::SafeCast,
+                                            Kind::WindowFunction, Kind::WithinGroup, Kind::Tuple};
 
 // Calls `f(slot, place)` for each place a node of `kNamedTruthPlaceKinds`
 // holds (absent optional slots skipped), in slot order, until `f` answers
@@ -122,7 +141,8 @@ bool for_each_truth_place(Node& node, F&& f) {
   switch (node.kind()) {
     case Kind::And:
     case Kind::Or: {
-      auto& op = *static_cast<std::conditional_t<kConst, const ast::BinaryOp, ast::BinaryOp>*>(node.payload());
+      auto& op =
+          *static_cast<std::conditional_t<kConst, const ast::BinaryOp, ast::BinaryOp>*>(node.payload());
       return at(op.left, C) || at(op.right, C);
     }
     case Kind::Not:
@@ -142,6 +162,8 @@ bool for_each_truth_place(Node& node, F&& f) {
     }
     case Kind::Alias:
       return at(node.template get<Kind::Alias>().this_, V);
+    case Kind::Tuple:
+      return all(node.template get<Kind::Tuple>().expressions, V);
     case Kind::Cast:
     case Kind::TryCast:
     case Kind::SafeCast: {
@@ -179,9 +201,18 @@ bool for_each_truth_place(Node& node, F&& f) {
     case Kind::Count:
       return at(node.template get<Kind::Count>().this_, TruthPlace::Aggregated);
     case Kind::Sum:
+    case Kind::Avg:
     case Kind::Min:
     case Kind::Max:
-    case Kind::Avg: {
+    case Kind::AnyValue:
+    case Kind::Stddev:
+    case Kind::StddevPop:
+    case Kind::StddevSamp:
+    case Kind::Variance:
+    case Kind::VarPop:
+    case Kind::VarSamp:
+    case Kind::ApproxDistinct:
+    case Kind::ApproxCountDistinct: {
       auto& agg = *static_cast<std::conditional_t<kConst, const ast::AggFunc, ast::AggFunc>*>(node.payload());
       return at(agg.this_, node.kind() == Kind::Avg ? TruthPlace::Averaged : TruthPlace::Aggregated);
     }

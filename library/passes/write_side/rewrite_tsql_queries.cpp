@@ -24,12 +24,13 @@ Result<Expression> statement_row(Expression statement, const StatementContext& c
   const std::optional<std::uint64_t> budget = c.options.limits.max_ast_nodes
                                                   ? c.options.limits.max_ast_nodes
                                                   : ComplexityGuardOptions{}.max_ast_nodes;
-  // Only queries, casts, aggregates and operators or calls of values hold
-  // positions below a statement: where the facts show none of them below
+  // Only queries, casts, aggregates, operators or calls of values, rows and
+  // connectives hold positions below a statement: where the facts show none of them below
   // the root, the root's own positions are all there is to read.
   static constexpr KindSet kPositionKinds =
       kValueOperandKinds | kNumberAggregateKinds |
-      KindSet{Kind::Cast, Kind::TryCast, Kind::SafeCast, Kind::Count, Kind::AggregateFunction};
+      KindSet{Kind::Cast,  Kind::TryCast, Kind::SafeCast, Kind::Count, Kind::AggregateFunction,
+              Kind::Tuple, Kind::And,     Kind::Or,       Kind::Not,   Kind::JoinedTable};
   const bool root_only = c.facts && c.facts->known && !c.facts->kinds_below.has(Kind::Select) &&
                          !c.facts->kinds.intersects(kPositionKinds);
   bool edited = true;

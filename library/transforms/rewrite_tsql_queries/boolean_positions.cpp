@@ -43,7 +43,7 @@ constexpr KindSet kValueFixKinds =
     kPredicateKinds |
     KindSet{Kind::Boolean,        Kind::And,         Kind::Or,      Kind::Not,      Kind::Alias,
             Kind::Paren,          Kind::Cast,        Kind::TryCast, Kind::SafeCast, Kind::Case,
-            Kind::WindowFunction, Kind::WithinGroup, Kind::IfFunc};
+            Kind::WindowFunction, Kind::WithinGroup, Kind::IfFunc,  Kind::Tuple};
 
 // The kinds whose places are fixed at their own visit: the others of
 // `kNamedTruthPlaceKinds` are wrappers whose places are fixed where they
@@ -52,7 +52,9 @@ constexpr KindSet kValueFixKinds =
 constexpr KindSet kPlaceHolderKinds =
     kNumberAggregateKinds | KindSet{Kind::Select, Kind::Cast,   Kind::TryCast, Kind::SafeCast,
                                     Kind::Count,  Kind::Update, Kind::Insert,  Kind::AggregateFunction};
-static_assert((kNamedTruthPlaceKinds | kPlaceHolderKinds) == kNamedTruthPlaceKinds);
+// The kinds that hold conditions alone.
+constexpr KindSet kConditionHolderKinds{Kind::And, Kind::Or, Kind::Not, Kind::JoinedTable};
+static_assert((kNamedTruthPlaceKinds | kPlaceHolderKinds | kConditionHolderKinds) == kNamedTruthPlaceKinds);
 
 // The position fixes of one node, made by the callback below or only looked
 // for. The NULL-keeping form of a predicate repeats it, so a predicate
@@ -104,6 +106,15 @@ class PositionFixes {
       operand_values(node);
       return;
     }
+    if (kConditionHolderKinds.has(kind)) {
+      // The condition rewrite compares the values there; the truth values a
+      // CASE or an IF there gives are values first.
+      for_each_truth_place(node, [&](Expression& e, TruthPlace) {
+        if (gives_values(e)) as_condition(e);
+        return false;
+      });
+      return;
+    }
     if (!kPlaceHolderKinds.has(kind)) return;
     const bool select = kind == Kind::Select;
     for_each_truth_place(node, [&](Expression& e, TruthPlace place) {
@@ -114,8 +125,8 @@ class PositionFixes {
         case TruthPlace::Value:
           if (select) {
             as_value(e);
-          } else if (is_predicate(e)) {
-            value_here(e);
+          } else if (holds_values_to_fix(e)) {
+            stack::grow_stack([&] { value_here(e); });
           }
           break;
         case TruthPlace::Aggregated:
@@ -135,9 +146,12 @@ class PositionFixes {
     return !looking_;
   }
 
+  // A value that is no predicate is compared there; the truth values a CASE
+  // or an IF there gives are values first.
   void as_condition(Expression& e) {
     if (is_boolean_predicate(e)) return;
     if (!rewrite_here()) return;
+    if (gives_values(e)) stack::grow_stack([&] { value_here(e); });
     e = to_boolean_predicate(std::move(e));
   }
 
@@ -160,10 +174,16 @@ class PositionFixes {
     return as_boolean && !as_numbers_ ? boolean_cast(std::move(number)) : number;
   }
 
-  // Whether an operand is a predicate, or a CASE or an IF whose results
-  // `value_here` reads (their truth values stand for the operand's).
+  // Whether an operand is a predicate, or a CASE, an IF or a row whose
+  // values `value_here` reads (their truth values stand for the operand's).
   static bool holds_values_to_fix(const Expression& e) {
     if (is_predicate(e)) return true;
+    const Expression* x = &e;
+    while (x->is(Kind::Paren)) x = &x->get<Kind::Paren>().this_;
+    return x->is(Kind::Case) || x->is(Kind::IfFunc) || x->is(Kind::Tuple);
+  }
+  // Whether it is a CASE or an IF (in parentheses or not).
+  static bool gives_values(const Expression& e) {
     const Expression* x = &e;
     while (x->is(Kind::Paren)) x = &x->get<Kind::Paren>().this_;
     return x->is(Kind::Case) || x->is(Kind::IfFunc);
@@ -249,13 +269,8 @@ class PositionFixes {
           wrapped_values(*x);
           return;
         }
-        case Kind::Case:
-        case Kind::IfFunc:
-        case Kind::WindowFunction:
-        case Kind::WithinGroup:
-          wrapped_values(*x);
-          return;
         default:
+          if (kValueWrapperKinds.has(x->kind())) wrapped_values(*x);
           return;
       }
     }
@@ -293,7 +308,7 @@ class BooleanPositions final : public NodeCallback {
   // UPDATE, and operators or calls of values hold positions to fix: the
   // others pass untouched.
   explicit BooleanPositions(std::uint64_t node_budget) : fixes(node_budget) {
-    look_only_at(kValueOperandKinds | kPlaceHolderKinds);
+    look_only_at(kValueOperandKinds | kPlaceHolderKinds | kConditionHolderKinds);
   }
 
   Result<Expression> operator()(Expression node) override {

@@ -273,6 +273,20 @@ TEST(FactsSkips, MisplacedTruthValueFixtures) {
       {"SELECT * FROM (VALUES (a = 1, 2)) AS v(p, q)", true},
       {"INSERT INTO t VALUES (a = 1)", true},
       {"UPDATE t SET x = (a = 1)", true},
+      {"SELECT x FROM t WHERE (a, b) IN ((1, 2)) AND (a, b) = (1, c)", false},
+      {"SELECT x FROM t WHERE (a, b = 1) IN ((1, 2))", true},
+      {"SELECT x FROM t WHERE (a, b) = (1, c > 2)", true},
+      {"SELECT ANY_VALUE(a), STDDEV(b), LAG(a) OVER (ORDER BY b), LEAD(a, 1, b) OVER (ORDER BY b) FROM t",
+       false},
+      {"SELECT ANY_VALUE(a = 1) FROM t", true},
+      {"SELECT VARIANCE(b IS NULL) FROM t", true},
+      {"SELECT LAG(a = 1) OVER (ORDER BY b) FROM t", true},
+      {"SELECT LEAD(a, 1, b = 1) OVER (ORDER BY b) FROM t", true},
+      {"SELECT FIRST_VALUE(a > 1) OVER (ORDER BY b) FROM t", true},
+      {"SELECT x FROM t WHERE CASE WHEN c > 1 THEN a = 1 END", true},
+      {"SELECT x FROM t WHERE a = 1 AND CASE WHEN c > 1 THEN a = 1 END", true},
+      {"SELECT x FROM t WHERE CAST(CASE WHEN c > 1 THEN a = 1 END AS INT) = 1", true},
+      {"UPDATE t SET x = CASE WHEN c > 1 THEN a = 1 END", true},
   };
   for (const Case& c : cases) {
     const Parsed p = parsed(c.sql, D::DuckDB);
