@@ -22,6 +22,7 @@ enum class TruthPlace : std::uint8_t {
   Condition,   // a condition: a value there becomes a truth value
   Aggregated,  // what an aggregate of numbers reads (SUM, MIN, MAX, COUNT, a call by name): a number
   Averaged,    // what AVG reads: a number with its fraction
+  Text,        // what a concatenation or a string aggregate reads: a text
 };
 
 namespace truth_places_detail {
@@ -41,7 +42,7 @@ constexpr bool holds_operand_values() {
 
 // The kinds whose every child is a value: the operators and the calls of
 // one, two or any number of values (AND, OR and NOT apart: they read
-// conditions), the rows of VALUES, IN and BETWEEN, a window
+// conditions, a concatenation texts), the rows of VALUES, IN and BETWEEN, a window
 // call's value of another row (LEAD, LAG, FIRST_VALUE, NTH_VALUE, ...) and
 // a call by its name.
 inline constexpr KindSet kValueOperandKinds = [] {
@@ -50,10 +51,11 @@ inline constexpr KindSet kValueOperandKinds = [] {
         truth_places_detail::holds_operand_values<typename ast::KindRecord<static_cast<Kind>(I)>::type>()...};
   }
   (std::make_index_sequence<kKindCount>{});
-  constexpr KindSet kConnectives{Kind::And, Kind::Or, Kind::Not};
+  // AND, OR and NOT read conditions; a concatenation reads texts.
+  constexpr KindSet kApart{Kind::And, Kind::Or, Kind::Not, Kind::Concat};
   KindSet out{Kind::In, Kind::Between, Kind::Values, Kind::Function, Kind::Anonymous};
   for (std::size_t i = 0; i < kKindCount; ++i) {
-    if (flags[i] && !kConnectives.has(static_cast<Kind>(i))) out.add(static_cast<Kind>(i));
+    if (flags[i] && !kApart.has(static_cast<Kind>(i))) out.add(static_cast<Kind>(i));
   }
   return out;
 }();
@@ -82,7 +84,8 @@ inline constexpr KindSet kNamedTruthPlaceKinds =
     KindSet{Kind::And,         Kind::Or,     Kind::Not,         Kind::Case,     Kind::IfFunc,
             Kind::Alias,       Kind::Cast,   Kind::TryCast,     Kind::SafeCast, Kind::WindowFunction,
             Kind::WithinGroup, Kind::Select, Kind::JoinedTable, Kind::Count,    Kind::AggregateFunction,
-            Kind::Update,      Kind::Insert, Kind::Tuple};
+            Kind::Update,      Kind::Insert, Kind::Tuple,       Kind::Concat,   Kind::StringAgg,
+            Kind::GroupConcat};
 static_assert(!kNamedTruthPlaceKinds.intersects(kValueOperandKinds));
 
 // The kinds whose places are read only where the node itself stands as a
@@ -216,6 +219,15 @@ bool for_each_truth_place(Node& node, F&& f) {
       auto& agg = *static_cast<std::conditional_t<kConst, const ast::AggFunc, ast::AggFunc>*>(node.payload());
       return at(agg.this_, node.kind() == Kind::Avg ? TruthPlace::Averaged : TruthPlace::Aggregated);
     }
+    case Kind::Concat: {
+      auto& op =
+          *static_cast<std::conditional_t<kConst, const ast::BinaryOp, ast::BinaryOp>*>(node.payload());
+      return at(op.left, TruthPlace::Text) || at(op.right, TruthPlace::Text);
+    }
+    case Kind::StringAgg:
+      return at(node.template get<Kind::StringAgg>().this_, TruthPlace::Text);
+    case Kind::GroupConcat:
+      return at(node.template get<Kind::GroupConcat>().this_, TruthPlace::Text);
     case Kind::AggregateFunction:
       return all(node.template get<Kind::AggregateFunction>().args, TruthPlace::Aggregated);
     case Kind::Update:

@@ -29,13 +29,14 @@ Result<Expression> statement_row(Expression statement, const StatementContext& c
   // the root, the root's own positions are all there is to read.
   static constexpr KindSet kPositionKinds =
       kValueOperandKinds | kNumberAggregateKinds |
-      KindSet{Kind::Cast,  Kind::TryCast, Kind::SafeCast, Kind::Count, Kind::AggregateFunction,
-              Kind::Tuple, Kind::And,     Kind::Or,       Kind::Not,   Kind::JoinedTable};
+      KindSet{Kind::Cast,   Kind::TryCast,   Kind::SafeCast,   Kind::Count, Kind::AggregateFunction,
+              Kind::Tuple,  Kind::And,       Kind::Or,         Kind::Not,   Kind::JoinedTable,
+              Kind::Concat, Kind::StringAgg, Kind::GroupConcat};
   const bool root_only = c.facts && c.facts->known && !c.facts->kinds_below.has(Kind::Select) &&
                          !c.facts->kinds.intersects(kPositionKinds);
   bool edited = true;
-  TW_TRY(Expression out,
-         rewrite_booleans_in_query(std::move(statement), budget.value_or(UINT64_MAX), &edited, root_only));
+  TW_TRY(Expression out, rewrite_booleans_in_query(std::move(statement), budget.value_or(UINT64_MAX), &edited,
+                                                   root_only, c.read.settings->truth_text_is_number));
   if (!edited) return untouched(std::move(out));
   return out;
 }

@@ -50,8 +50,9 @@ constexpr KindSet kValueFixKinds =
 // stand as a value (`value_here`), or hold conditions alone, which the
 // condition rewrite reads.
 constexpr KindSet kPlaceHolderKinds =
-    kNumberAggregateKinds | KindSet{Kind::Select, Kind::Cast,   Kind::TryCast, Kind::SafeCast,
-                                    Kind::Count,  Kind::Update, Kind::Insert,  Kind::AggregateFunction};
+    kNumberAggregateKinds | KindSet{Kind::Concat, Kind::StringAgg, Kind::GroupConcat,      Kind::Select,
+                                    Kind::Cast,   Kind::TryCast,   Kind::SafeCast,         Kind::Count,
+                                    Kind::Update, Kind::Insert,    Kind::AggregateFunction};
 // The kinds that hold conditions alone.
 constexpr KindSet kConditionHolderKinds{Kind::And, Kind::Or, Kind::Not, Kind::JoinedTable};
 static_assert((kNamedTruthPlaceKinds | kPlaceHolderKinds | kConditionHolderKinds) == kNamedTruthPlaceKinds);
@@ -62,7 +63,8 @@ static_assert((kNamedTruthPlaceKinds | kPlaceHolderKinds | kConditionHolderKinds
 // level: the nodes repeated are counted against the AST-node budget.
 class PositionFixes {
  public:
-  explicit PositionFixes(std::uint64_t node_budget) : budget_(node_budget) {}
+  PositionFixes(std::uint64_t node_budget, bool truth_text_is_number)
+      : budget_(node_budget), truth_text_is_number_(truth_text_is_number) {}
 
   // Whether the nodes repeated so far passed the budget.
   bool over_budget() const { return used_ > budget_; }
@@ -132,6 +134,9 @@ class PositionFixes {
         case TruthPlace::Aggregated:
         case TruthPlace::Averaged:
           aggregate_argument(e, place == TruthPlace::Averaged);
+          break;
+        case TruthPlace::Text:
+          text_argument(e);
           break;
       }
       return false;
@@ -204,8 +209,29 @@ class PositionFixes {
     as_numbers_ = was_numbers;
     averaged_ = was_averaged;
   }
-  Expression one() const { return make_number_literal(averaged_ ? "1.0" : "1"); }
-  Expression zero() const { return make_number_literal(averaged_ ? "0.0" : "0"); }
+  Expression one() const {
+    if (as_text_) return make_string_literal(truth_text_is_number_ ? "1" : "true");
+    return make_number_literal(averaged_ ? "1.0" : "1");
+  }
+  Expression zero() const {
+    if (as_text_) return make_string_literal(truth_text_is_number_ ? "0" : "false");
+    return make_number_literal(averaged_ ? "0.0" : "0");
+  }
+
+  // What a concatenation or a string aggregate reads: a truth value there
+  // is the text the source gives it ('true' or 'false', or '1' or '0'), as
+  // a BIT would be read as a number (a text beside it then converted to
+  // one) or refused; unknown stays NULL.
+  void text_argument(Expression& e) {
+    const Expression* x = &e;
+    while (x->is(Kind::Paren)) x = &x->get<Kind::Paren>().this_;
+    if (!x->is(Kind::Boolean) && !holds_values_to_fix(e)) return;
+    const bool was_numbers = std::exchange(as_numbers_, true);
+    const bool was_text = std::exchange(as_text_, true);
+    stack::grow_stack([&] { value_here(e); });
+    as_numbers_ = was_numbers;
+    as_text_ = was_text;
+  }
 
   // The children of an operator or a call of values: each predicate among
   // them becomes a value.
@@ -296,6 +322,9 @@ class PositionFixes {
   bool as_numbers_ = false;
   // Inside what an AVG reads.
   bool averaged_ = false;
+  // Inside what a concatenation reads: truth values become texts.
+  bool as_text_ = false;
+  const bool truth_text_is_number_;
   // The children `operand_values` reads, kept for the next node.
   std::vector<Expression*> operands_;
 };
@@ -307,7 +336,8 @@ class BooleanPositions final : public NodeCallback {
   // Only queries, casts, aggregates, the rows and SET values of INSERT and
   // UPDATE, and operators or calls of values hold positions to fix: the
   // others pass untouched.
-  explicit BooleanPositions(std::uint64_t node_budget) : fixes(node_budget) {
+  BooleanPositions(std::uint64_t node_budget, bool truth_text_is_number)
+      : fixes(node_budget, truth_text_is_number) {
     look_only_at(kValueOperandKinds | kPlaceHolderKinds | kConditionHolderKinds);
   }
 
@@ -324,13 +354,13 @@ class BooleanPositions final : public NodeCallback {
 }  // namespace
 
 Result<Expression> rewrite_booleans_in_query(Expression query, std::uint64_t node_budget, bool* edited,
-                                             bool queries_at_root_only) {
+                                             bool queries_at_root_only, bool truth_text_is_number) {
   // Most statements have no position to fix: the look needs no callback.
-  if (!PositionFixes(node_budget).finds_work(query, queries_at_root_only)) {
+  if (!PositionFixes(node_budget, truth_text_is_number).finds_work(query, queries_at_root_only)) {
     if (edited) *edited = false;
     return query;
   }
-  BooleanPositions callback(node_budget);
+  BooleanPositions callback(node_budget, truth_text_is_number);
   Result<Expression> out = transform_every_node(std::move(query), callback);
   if (edited) *edited = callback.fixes.edited;
   return out;

@@ -287,6 +287,10 @@ TEST(FactsSkips, MisplacedTruthValueFixtures) {
       {"SELECT x FROM t WHERE a = 1 AND CASE WHEN c > 1 THEN a = 1 END", true},
       {"SELECT x FROM t WHERE CAST(CASE WHEN c > 1 THEN a = 1 END AS INT) = 1", true},
       {"UPDATE t SET x = CASE WHEN c > 1 THEN a = 1 END", true},
+      {"SELECT a || b, STRING_AGG(a, ','), a || 'x' FROM t", false},
+      {"SELECT a || (b = 1) FROM t", true},
+      {"SELECT (b IS NULL) || a FROM t", true},
+      {"SELECT STRING_AGG(a = 1, ',') FROM t", true},
   };
   for (const Case& c : cases) {
     const Parsed p = parsed(c.sql, D::DuckDB);
