@@ -85,7 +85,7 @@ inline constexpr KindSet kNamedTruthPlaceKinds =
             Kind::Alias,       Kind::Cast,   Kind::TryCast,     Kind::SafeCast, Kind::WindowFunction,
             Kind::WithinGroup, Kind::Select, Kind::JoinedTable, Kind::Count,    Kind::AggregateFunction,
             Kind::Update,      Kind::Insert, Kind::Tuple,       Kind::Concat,   Kind::StringAgg,
-            Kind::GroupConcat};
+            Kind::GroupConcat, Kind::IsNull};
 static_assert(!kNamedTruthPlaceKinds.intersects(kValueOperandKinds));
 
 // The kinds whose places are read only where the node itself stands as a
@@ -165,6 +165,9 @@ bool for_each_truth_place(Node& node, F&& f) {
     }
     case Kind::Alias:
       return at(node.template get<Kind::Alias>().this_, V);
+    case Kind::IsNull:
+      // A truth value tested for NULL is a value there.
+      return at(node.template get<Kind::IsNull>().this_, V);
     case Kind::Tuple:
       return all(node.template get<Kind::Tuple>().expressions, V);
     case Kind::Cast:

@@ -29,9 +29,9 @@ Result<Expression> statement_row(Expression statement, const StatementContext& c
   // the root, the root's own positions are all there is to read.
   static constexpr KindSet kPositionKinds =
       kValueOperandKinds | kNumberAggregateKinds |
-      KindSet{Kind::Cast,   Kind::TryCast,   Kind::SafeCast,   Kind::Count, Kind::AggregateFunction,
-              Kind::Tuple,  Kind::And,       Kind::Or,         Kind::Not,   Kind::JoinedTable,
-              Kind::Concat, Kind::StringAgg, Kind::GroupConcat};
+      KindSet{Kind::Cast,   Kind::TryCast,   Kind::SafeCast,    Kind::Count, Kind::AggregateFunction,
+              Kind::Tuple,  Kind::And,       Kind::Or,          Kind::Not,   Kind::JoinedTable,
+              Kind::Concat, Kind::StringAgg, Kind::GroupConcat, Kind::IsNull};
   const bool root_only = c.facts && c.facts->known && !c.facts->kinds_below.has(Kind::Select) &&
                          !c.facts->kinds.intersects(kPositionKinds);
   bool edited = true;

@@ -50,9 +50,10 @@ constexpr KindSet kValueFixKinds =
 // stand as a value (`value_here`), or hold conditions alone, which the
 // condition rewrite reads.
 constexpr KindSet kPlaceHolderKinds =
-    kNumberAggregateKinds | KindSet{Kind::Concat, Kind::StringAgg, Kind::GroupConcat,      Kind::Select,
-                                    Kind::Cast,   Kind::TryCast,   Kind::SafeCast,         Kind::Count,
-                                    Kind::Update, Kind::Insert,    Kind::AggregateFunction};
+    kNumberAggregateKinds | KindSet{Kind::Concat,  Kind::StringAgg, Kind::GroupConcat,
+                                    Kind::IsNull,  Kind::Select,    Kind::Cast,
+                                    Kind::TryCast, Kind::SafeCast,  Kind::Count,
+                                    Kind::Update,  Kind::Insert,    Kind::AggregateFunction};
 // The kinds that hold conditions alone.
 constexpr KindSet kConditionHolderKinds{Kind::And, Kind::Or, Kind::Not, Kind::JoinedTable};
 static_assert((kNamedTruthPlaceKinds | kPlaceHolderKinds | kConditionHolderKinds) == kNamedTruthPlaceKinds);

@@ -291,6 +291,8 @@ TEST(FactsSkips, MisplacedTruthValueFixtures) {
       {"SELECT a || (b = 1) FROM t", true},
       {"SELECT (b IS NULL) || a FROM t", true},
       {"SELECT STRING_AGG(a = 1, ',') FROM t", true},
+      {"SELECT x FROM t WHERE x IS NULL AND NOT (y IS NULL)", false},
+      {"SELECT x FROM t WHERE (a = 1) IS NULL", true},
   };
   for (const Case& c : cases) {
     const Parsed p = parsed(c.sql, D::DuckDB);
