@@ -129,6 +129,9 @@ struct DialectSettings {
   // Read: a date plus or less a whole number moves it by that many days, and
   // a date less a date is the count of days between them.
   bool date_number_arithmetic_in_days = false;
+  // Read: a truth value made text (concatenated) reads '1' or '0', not
+  // 'true' or 'false'.
+  bool truth_text_is_number = false;
   // DISTINCT ON is read beside ORDER BY ALL.
   bool distinct_on_beside_order_by_all = false;
   OrderByAllForm order_by_all_form = OrderByAllForm::Missing;

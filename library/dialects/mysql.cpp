@@ -19,6 +19,7 @@ DialectRow dialect_row<DialectType::MySQL>() {
   DialectSettings& s = row.settings;
   set_identifier_quotes(s, U'`', U'`');
   s.identifier_may_start_with_digit = true;
+  s.truth_text_is_number = true;
   s.null_ordering_supported = false;
   s.fold_constant_limit = true;
   s.tablesample_size_parenthesized = false;

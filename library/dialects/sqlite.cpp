@@ -16,6 +16,7 @@ DialectRow dialect_row<DialectType::SQLite>() {
   t.number_runs_into_word_refused = true;
   DialectSettings& s = row.settings;
   s.json_object_key_separator = ",";
+  s.truth_text_is_number = true;
   s.table_alias_columns_supported = false;
   s.joined_dml_form = JoinedDmlForm::FromAndExists;
   return row;

@@ -24,6 +24,7 @@
 #include "tree/kinds_below.h"
 #include "tree/node_queries.h"
 #include "tree/predicate_kinds.h"
+#include "tree/truth_places.h"
 
 namespace tarnwick {
 
@@ -194,31 +195,6 @@ static_assert(std::is_same_v<ast::KindRecord<Kind::Sum>::type, ast::AggFunc> &&
               std::is_same_v<ast::KindRecord<Kind::Min>::type, ast::AggFunc> &&
               std::is_same_v<ast::KindRecord<Kind::Max>::type, ast::AggFunc>);
 
-// Whether a record holds values only: an operator's or a call's of one,
-// two or any number of values.
-template <class Record>
-constexpr bool holds_operand_values() {
-  return std::is_same_v<Record, ast::BinaryOp> || std::is_same_v<Record, ast::UnaryOp> ||
-         std::is_same_v<Record, ast::UnaryFunc> || std::is_same_v<Record, ast::BinaryFunc> ||
-         std::is_same_v<Record, ast::VarArgFunc>;
-}
-
-// The kinds whose every child is a value (`value_operand_kinds`): AND, OR
-// and NOT read their operands as conditions, and are none.
-constexpr KindSet kValueOperandKinds = [] {
-  constexpr auto flags = []<std::size_t... I>(std::index_sequence<I...>) {
-    return std::array<bool, kKindCount>{
-        holds_operand_values<typename ast::KindRecord<static_cast<Kind>(I)>::type>()...};
-  }
-  (std::make_index_sequence<kKindCount>{});
-  constexpr KindSet kConnectives{Kind::And, Kind::Or, Kind::Not};
-  KindSet out{Kind::In, Kind::Between, Kind::Values, Kind::Function, Kind::Anonymous};
-  for (std::size_t i = 0; i < kKindCount; ++i) {
-    if (flags[i] && !kConnectives.has(static_cast<Kind>(i))) out.add(static_cast<Kind>(i));
-  }
-  return out;
-}();
-
 // Where truth values stand (`kMisplacedTruthKind`): each node that holds
 // values or conditions reads its own, through the parentheses around them.
 // `kTruthValuedKinds` a byte a kind: one load a test.
@@ -233,112 +209,23 @@ bool truth_valued(const Expression& e) {
   while (x->is(Kind::Paren)) x = &x->get<Kind::Paren>().this_;
   return kTruthValued[static_cast<std::size_t>(x->kind())];
 }
-bool truth_valued(const std::optional<Expression>& e) { return e && truth_valued(*e); }
-bool any_truth_valued(const std::vector<Expression>& values) {
-  for (const Expression& v : values) {
-    if (truth_valued(v)) return true;
-  }
-  return false;
-}
-bool any_truth_valued_key(const std::vector<ast::Ordered>& keys) {
-  for (const ast::Ordered& key : keys) {
-    if (truth_valued(key.this_)) return true;
-    if (const auto& fill = key.with_fill; fill) {
-      if (truth_valued(fill->from_) || truth_valued(fill->to) || truth_valued(fill->step) ||
-          truth_valued(fill->staleness) || truth_valued(fill->interpolate)) {
-        return true;
-      }
-    }
-  }
-  return false;
-}
-// A condition that is no truth value (an absent one is none).
-bool no_truth_value(const Expression& condition) { return !truth_valued(condition); }
-bool no_truth_value(const std::optional<Expression>& condition) {
-  return condition && !truth_valued(*condition);
-}
-bool joins_misplace_truth(const std::vector<ast::Join>& joins) {
-  for (const ast::Join& join : joins) {
-    if (no_truth_value(join.on) || no_truth_value(join.match_condition)) return true;
-  }
-  return false;
-}
-
-// Whether a select holds a truth value among the values of its rarer
-// clauses (the items, joins, conditions, DISTINCT ON and windows are read
-// with the clause kinds).
-bool select_keys_misplace_truth(const ast::Select& s) {
-  return (s.group_by && any_truth_valued(s.group_by->expressions)) ||
-         (s.order_by && any_truth_valued_key(s.order_by->expressions)) ||
-         (s.distribute_by && any_truth_valued(s.distribute_by->expressions)) ||
-         (s.cluster_by && any_truth_valued_key(s.cluster_by->expressions)) ||
-         (s.sort_by && any_truth_valued_key(s.sort_by->expressions)) ||
-         (s.limit_by && any_truth_valued(*s.limit_by));
-}
-
-bool windows_misplace_truth(const ast::Select& s) {
-  if (s.distinct_on && any_truth_valued(*s.distinct_on)) return true;
-  if (s.windows) {
-    for (const ast::NamedWindow& window : *s.windows) {
-      if (any_truth_valued(window.spec.partition_by) || any_truth_valued_key(window.spec.order_by))
-        return true;
-    }
-  }
-  return false;
-}
-
-bool case_misplaces_truth(const ast::Case& c) {
-  if (truth_valued(c.operand) || truth_valued(c.else_)) return true;
-  for (const auto& [when, result] : c.whens) {
-    // With an operand the WHENs are values compared with it.
-    if ((c.operand ? truth_valued(when) : no_truth_value(when)) || truth_valued(result)) return true;
-  }
-  return false;
-}
-
-// Whether a node other than a query or joined table holds a truth value
-// among its values or a condition that is none.
+// Whether a node holds a truth value in one of its value places or a
+// value that is none in one of its condition places (`truth_places.h`).
 bool misplaces_truth(const Expression& node) {
-  switch (node.kind()) {
-    case Kind::And:
-    case Kind::Or: {
-      const auto& op = *static_cast<const ast::BinaryOp*>(node.payload());
-      return no_truth_value(op.left) || no_truth_value(op.right);
-    }
-    case Kind::Not:
-      return no_truth_value(node.get<Kind::Not>().this_);
-    case Kind::Case:
-      return case_misplaces_truth(node.get<Kind::Case>());
-    case Kind::IfFunc: {
-      const ast::IfFunc& f = node.get<Kind::IfFunc>();
-      return no_truth_value(f.condition) || truth_valued(f.true_value) || truth_valued(f.false_value);
-    }
-    case Kind::Alias:
-      return truth_valued(node.get<Kind::Alias>().this_);
-    case Kind::Cast:
-    case Kind::TryCast:
-    case Kind::SafeCast: {
-      const auto& cast = *static_cast<const ast::Cast*>(node.payload());
-      return truth_valued(cast.this_) || truth_valued(cast.default_);
-    }
-    case Kind::WindowFunction: {
-      const ast::WindowFunction& w = node.get<Kind::WindowFunction>();
-      return any_truth_valued(w.over.partition_by) || any_truth_valued_key(w.over.order_by) ||
-             (w.keep && any_truth_valued_key(w.keep->order_by));
-    }
-    default:
-      return false;
-  }
+  return for_each_truth_place(node, [](const Expression& e, TruthPlace place) {
+    return place == TruthPlace::Condition ? !truth_valued(e) : truth_valued(e);
+  });
 }
 
-// The kinds `misplaces_truth` reads, which `add_clause_kinds` hands it
-// (keep with the cases of both).
-constexpr KindSet kTruthPlaceKinds{
+// The kinds whose places alone `add_clause_kinds` reads.
+constexpr KindSet kOnlyTruthPlaceKinds{
     Kind::And,   Kind::Or,   Kind::Not,     Kind::Case,     Kind::IfFunc,
     Kind::Alias, Kind::Cast, Kind::TryCast, Kind::SafeCast, Kind::WindowFunction};
-static_assert(!kTruthPlaceKinds.intersects(kFilterClauseKinds | kCallOrderKinds));
+static_assert((kNamedTruthPlaceKinds | kOnlyTruthPlaceKinds) == kNamedTruthPlaceKinds &&
+              !kOnlyTruthPlaceKinds.intersects(kFilterClauseKinds | kCallOrderKinds));
 
 void add_clause_kinds(const Expression& node, KindSet& kinds) {
+  if (kNamedTruthPlaceKinds.has(node.kind()) && misplaces_truth(node)) kinds.add(kMisplacedTruthKind);
   switch (node.kind()) {
     case Kind::And:
     case Kind::Or:
@@ -351,40 +238,24 @@ void add_clause_kinds(const Expression& node, KindSet& kinds) {
     case Kind::SafeCast:
     case Kind::WindowFunction:
       // None of these holds a FILTER or an ORDER BY of its own.
-      if (misplaces_truth(node)) kinds.add(kMisplacedTruthKind);
       return;
     case Kind::Select: {
       const ast::Select& s = node.get<Kind::Select>();
       add_query_clause_kinds(s, kinds);
-      // A truth value among its values, or a condition that is none.
-      bool misplaced = any_truth_valued(s.expressions);
       if (s.with) kinds.add(Kind::With);
       if (s.fetch) kinds.add(Kind::Fetch);
       if (s.distinct_on || (s.windows && !s.windows->empty())) {
         kinds.add(Kind::Window);
-        misplaced = misplaced || windows_misplace_truth(s);
       }
       if (!s.joins.empty()) {
         kinds.add(Kind::Join);
         if (holds_straight_join(s.joins)) kinds.add(Kind::IndexTableHint);
         add_apply_kind(s.joins, kinds);
-        misplaced = misplaced || joins_misplace_truth(s.joins);
       }
       if (!s.operation_modifiers.empty()) kinds.add(Kind::IndexTableHint);
-      if (s.where_clause || s.prewhere) {
-        kinds.add(Kind::Where);
-        misplaced = misplaced || (s.where_clause && no_truth_value(s.where_clause->this_)) ||
-                    (s.prewhere && no_truth_value(*s.prewhere));
-      }
-      if (s.having) {
-        kinds.add(Kind::Having);
-        misplaced = misplaced || no_truth_value(s.having->this_);
-      }
-      if (s.qualify) {
-        kinds.add(Kind::Qualify);
-        misplaced = misplaced || no_truth_value(s.qualify->this_);
-      }
-      if (misplaced || select_keys_misplace_truth(s)) kinds.add(kMisplacedTruthKind);
+      if (s.where_clause || s.prewhere) kinds.add(Kind::Where);
+      if (s.having) kinds.add(Kind::Having);
+      if (s.qualify) kinds.add(Kind::Qualify);
       break;
     }
     case Kind::Union:
@@ -399,7 +270,6 @@ void add_clause_kinds(const Expression& node, KindSet& kinds) {
     case Kind::JoinedTable: {
       const std::vector<ast::Join>& joins = node.get<Kind::JoinedTable>().joins;
       if (!joins.empty()) kinds.add(Kind::Join);
-      if (joins_misplace_truth(joins)) kinds.add(kMisplacedTruthKind);
       if (holds_straight_join(joins)) kinds.add(Kind::IndexTableHint);
       add_apply_kind(joins, kinds);
       break;
@@ -412,12 +282,6 @@ void add_clause_kinds(const Expression& node, KindSet& kinds) {
       if (u.with) kinds.add(Kind::With);
       add_apply_kind(u.table_joins, kinds);
       add_apply_kind(u.from_joins, kinds);
-      for (const auto& [column, value] : u.set) {
-        if (truth_valued(value)) {
-          kinds.add(kMisplacedTruthKind);
-          break;
-        }
-      }
       break;
     }
     case Kind::Delete: {
@@ -426,20 +290,8 @@ void add_clause_kinds(const Expression& node, KindSet& kinds) {
       add_apply_kind(d.joins, kinds);
       break;
     }
-    case Kind::Insert: {
-      const ast::Insert& insert = node.get<Kind::Insert>();
-      if (insert.with) kinds.add(Kind::With);
-      for (const std::vector<Expression>& row : insert.values) {
-        if (any_truth_valued(row)) {
-          kinds.add(kMisplacedTruthKind);
-          break;
-        }
-      }
-      break;
-    }
-    case Kind::AggregateFunction:
-      // Its arguments are values.
-      if (any_truth_valued(node.get<Kind::AggregateFunction>().args)) kinds.add(kMisplacedTruthKind);
+    case Kind::Insert:
+      if (node.get<Kind::Insert>().with) kinds.add(Kind::With);
       break;
     case Kind::Pivot:
       if (node.get<Kind::Pivot>().with) kinds.add(Kind::With);
@@ -460,8 +312,6 @@ void add_clause_kinds(const Expression& node, KindSet& kinds) {
       // means.
       const auto& count = node.get<Kind::Count>();
       if (!count.this_ && !count.star) kinds.add(Kind::Star);
-      // What it counts is a value.
-      if (truth_valued(count.this_)) kinds.add(kMisplacedTruthKind);
       break;
     }
     case Kind::Sum:
@@ -472,10 +322,7 @@ void add_clause_kinds(const Expression& node, KindSet& kinds) {
       // share their record).
       const Expression* argument = &static_cast<const ast::AggFunc*>(node.payload())->this_;
       while (const auto* paren = argument->get_if<Kind::Paren>()) argument = &paren->this_;
-      if (kAggregatedTruthKinds.has(argument->kind())) {
-        kinds.add(kAggregatedTruthKind);
-        if (kTruthValued[static_cast<std::size_t>(argument->kind())]) kinds.add(kMisplacedTruthKind);
-      }
+      if (kAggregatedTruthKinds.has(argument->kind())) kinds.add(kAggregatedTruthKind);
       break;
     }
     case Kind::Table: {
@@ -483,10 +330,6 @@ void add_clause_kinds(const Expression& node, KindSet& kinds) {
       if (!hints.empty() && holds_sqlite_index_hint(hints)) kinds.add(Kind::IndexTableHint);
       break;
     }
-    case Kind::WithinGroup:
-      // Its keys are values.
-      if (any_truth_valued_key(node.get<Kind::WithinGroup>().order_by)) kinds.add(kMisplacedTruthKind);
-      break;
     default:
       break;
   }
@@ -503,8 +346,7 @@ constexpr KindSet kClauseKinds =
     KindSet{Kind::Select,   Kind::Union,  Kind::Intersect, Kind::Except, Kind::JoinedTable,
             Kind::Subquery, Kind::Update, Kind::Delete,    Kind::Insert, Kind::Pivot,
             Kind::Literal,  Kind::Table,  Kind::Count} |
-    KindSet{Kind::WithinGroup} | kTruthPlaceKinds | kTruthArgumentAggregates | kFilterClauseKinds |
-    kCallOrderKinds;
+    kNamedTruthPlaceKinds | kTruthArgumentAggregates | kFilterClauseKinds | kCallOrderKinds;
 
 // The walk of a measure with the kinds of the nodes: depth first, in slot
 // order, one call a node. A node's children are gathered onto the end of
@@ -819,7 +661,6 @@ Status generation_budget(const Expression& expression, const ComplexityGuardOpti
 }  // namespace
 
 const KindSet& call_order_kinds() { return kCallOrderKinds; }
-const KindSet& value_operand_kinds() { return kValueOperandKinds; }
 
 KindSet measure_kinds_below_root(const Expression& tree, TreeFacts& facts) {
   measure_with_kinds(tree, facts);

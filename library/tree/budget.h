@@ -86,24 +86,14 @@ inline constexpr KindSet kAggregatedTruthRoots = kAggregatedTruthKinds | KindSet
 // where a node holds any.
 const KindSet& call_order_kinds();
 
-// The kinds whose every child is a value: the operators and the calls of
-// one, two or any number of values (AND, OR and NOT apart), the rows of
-// VALUES, IN and BETWEEN, and a call by its name.
-const KindSet& value_operand_kinds();
-
 // The kinds whose value is a truth value: the predicates, AND, OR and NOT.
 inline constexpr KindSet kTruthValuedKinds = kPredicateKinds | KindSet{Kind::And, Kind::Or, Kind::Not};
 // The kind the facts name where a truth value stands in a place that a
-// target without a boolean value type must convert:
-// a node of `kTruthValuedKinds` (in parentheses or not) as a value of a
-// select (an item, a GROUP BY, ORDER BY, DISTINCT ON or window key, ...),
-// of a CASE or an IF, under a cast or an alias, as a key of a window call
-// or of WITHIN GROUP, as an operand of a node of `value_operand_kinds`, as
-// what SUM, AVG, MIN, MAX or COUNT reads, or at the root of the tree; or a
-// node of any other
-// kind as a select's condition (WHERE, PREWHERE, HAVING, QUALIFY, a join's
-// ON or MATCH_CONDITION, a joined table's too), a searched WHEN, an IF's
-// condition or an operand of AND, OR or NOT. A boolean literal is named by
+// target without a boolean value type must convert: a node of
+// `kTruthValuedKinds` (in parentheses or not) in a value place of
+// `tree/truth_places.h` (an operand of a node of `kValueOperandKinds`
+// among them) or at the root of the tree, or a node of any other kind in a
+// condition place there. A boolean literal is named by
 // its own kind wherever it stands. A rewrite that hands back a node in
 // place of a truth value adds this kind with what it brings in, as the
 // node may stand where a condition is read. It is the kind of BOOLAND, a

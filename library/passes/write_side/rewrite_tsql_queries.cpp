@@ -14,6 +14,7 @@
 #include "transforms/untouched.h"
 #include "tree/budget.h"
 #include "tree/kind_set.h"
+#include "tree/truth_places.h"
 
 namespace tarnwick {
 
@@ -23,17 +24,19 @@ Result<Expression> statement_row(Expression statement, const StatementContext& c
   const std::optional<std::uint64_t> budget = c.options.limits.max_ast_nodes
                                                   ? c.options.limits.max_ast_nodes
                                                   : ComplexityGuardOptions{}.max_ast_nodes;
-  // Only queries, casts, aggregates and operators or calls of values hold
-  // positions below a statement: where the facts show none of them below
+  // Only queries, casts, aggregates, operators or calls of values, rows and
+  // connectives hold positions below a statement: where the facts show none of them below
   // the root, the root's own positions are all there is to read.
-  static const KindSet kPositionKinds =
-      value_operand_kinds() | kTruthArgumentAggregates |
-      KindSet{Kind::Cast, Kind::TryCast, Kind::SafeCast, Kind::Count, Kind::AggregateFunction};
+  static constexpr KindSet kPositionKinds =
+      kValueOperandKinds | kNumberAggregateKinds |
+      KindSet{Kind::Cast,   Kind::TryCast,   Kind::SafeCast,    Kind::Count, Kind::AggregateFunction,
+              Kind::Tuple,  Kind::And,       Kind::Or,          Kind::Not,   Kind::JoinedTable,
+              Kind::Concat, Kind::StringAgg, Kind::GroupConcat, Kind::IsNull};
   const bool root_only = c.facts && c.facts->known && !c.facts->kinds_below.has(Kind::Select) &&
                          !c.facts->kinds.intersects(kPositionKinds);
   bool edited = true;
-  TW_TRY(Expression out,
-         rewrite_booleans_in_query(std::move(statement), budget.value_or(UINT64_MAX), &edited, root_only));
+  TW_TRY(Expression out, rewrite_booleans_in_query(std::move(statement), budget.value_or(UINT64_MAX), &edited,
+                                                   root_only, c.read.settings->truth_text_is_number));
   if (!edited) return untouched(std::move(out));
   return out;
 }

@@ -16,6 +16,7 @@
 #include "tree/build.h"
 #include "tree/kind_set.h"
 #include "tree/predicate_kinds.h"
+#include "tree/truth_places.h"
 #include "tree/visit.h"
 
 namespace tarnwick {
@@ -42,7 +43,20 @@ constexpr KindSet kValueFixKinds =
     kPredicateKinds |
     KindSet{Kind::Boolean,        Kind::And,         Kind::Or,      Kind::Not,      Kind::Alias,
             Kind::Paren,          Kind::Cast,        Kind::TryCast, Kind::SafeCast, Kind::Case,
-            Kind::WindowFunction, Kind::WithinGroup, Kind::IfFunc};
+            Kind::WindowFunction, Kind::WithinGroup, Kind::IfFunc,  Kind::Tuple};
+
+// The kinds whose places are fixed at their own visit: the others of
+// `kNamedTruthPlaceKinds` are wrappers whose places are fixed where they
+// stand as a value (`value_here`), or hold conditions alone, which the
+// condition rewrite reads.
+constexpr KindSet kPlaceHolderKinds =
+    kNumberAggregateKinds | KindSet{Kind::Concat,  Kind::StringAgg, Kind::GroupConcat,
+                                    Kind::IsNull,  Kind::Select,    Kind::Cast,
+                                    Kind::TryCast, Kind::SafeCast,  Kind::Count,
+                                    Kind::Update,  Kind::Insert,    Kind::AggregateFunction};
+// The kinds that hold conditions alone.
+constexpr KindSet kConditionHolderKinds{Kind::And, Kind::Or, Kind::Not, Kind::JoinedTable};
+static_assert((kNamedTruthPlaceKinds | kPlaceHolderKinds | kConditionHolderKinds) == kNamedTruthPlaceKinds);
 
 // The position fixes of one node, made by the callback below or only looked
 // for. The NULL-keeping form of a predicate repeats it, so a predicate
@@ -50,7 +64,8 @@ constexpr KindSet kValueFixKinds =
 // level: the nodes repeated are counted against the AST-node budget.
 class PositionFixes {
  public:
-  explicit PositionFixes(std::uint64_t node_budget) : budget_(node_budget) {}
+  PositionFixes(std::uint64_t node_budget, bool truth_text_is_number)
+      : budget_(node_budget), truth_text_is_number_(truth_text_is_number) {}
 
   // Whether the nodes repeated so far passed the budget.
   bool over_budget() const { return used_ > budget_; }
@@ -89,45 +104,44 @@ class PositionFixes {
   // The positions `node` holds, fixed (or, while looking, noted): a query's
   // clauses and a cast's operand.
   void fix_positions(Expression& node) {
-    switch (node.kind()) {
-      case Kind::Select:
-        fix_select_positions(node.get<Kind::Select>());
-        break;
-      case Kind::Cast:
-      case Kind::TryCast:
-      case Kind::SafeCast: {
-        auto& cast = *static_cast<ast::Cast*>(node.payload());
-        if (is_predicate(cast.this_)) as_value(cast.this_);
-        break;
-      }
-      case Kind::Count: {
-        auto& count = node.get<Kind::Count>();
-        if (count.this_) aggregate_argument(*count.this_);
-        break;
-      }
-      case Kind::AggregateFunction:
-        for (Expression& arg : node.get<Kind::AggregateFunction>().args) aggregate_argument(arg);
-        break;
-      case Kind::Update:
-        for (auto& [column, value] : node.get<Kind::Update>().set) {
-          if (is_predicate(value)) value_here(value);
-        }
-        break;
-      case Kind::Insert:
-        for (std::vector<Expression>& row : node.get<Kind::Insert>().values) {
-          for (Expression& value : row) {
-            if (is_predicate(value)) value_here(value);
-          }
-        }
-        break;
-      default:
-        if (kTruthArgumentAggregates.has(node.kind())) {
-          aggregate_argument(static_cast<ast::AggFunc*>(node.payload())->this_, node.is(Kind::Avg));
-        } else if (value_operand_kinds().has(node.kind())) {
-          operand_values(node);
-        }
-        break;
+    const Kind kind = node.kind();
+    if (kValueOperandKinds.has(kind)) {
+      operand_values(node);
+      return;
     }
+    if (kConditionHolderKinds.has(kind)) {
+      // The condition rewrite compares the values there; the truth values a
+      // CASE or an IF there gives are values first.
+      for_each_truth_place(node, [&](Expression& e, TruthPlace) {
+        if (gives_values(e)) as_condition(e);
+        return false;
+      });
+      return;
+    }
+    if (!kPlaceHolderKinds.has(kind)) return;
+    const bool select = kind == Kind::Select;
+    for_each_truth_place(node, [&](Expression& e, TruthPlace place) {
+      switch (place) {
+        case TruthPlace::Condition:
+          as_condition(e);
+          break;
+        case TruthPlace::Value:
+          if (select) {
+            as_value(e);
+          } else if (holds_values_to_fix(e)) {
+            stack::grow_stack([&] { value_here(e); });
+          }
+          break;
+        case TruthPlace::Aggregated:
+        case TruthPlace::Averaged:
+          aggregate_argument(e, place == TruthPlace::Averaged);
+          break;
+        case TruthPlace::Text:
+          text_argument(e);
+          break;
+      }
+      return false;
+    });
   }
 
  private:
@@ -138,14 +152,13 @@ class PositionFixes {
     return !looking_;
   }
 
+  // A value that is no predicate is compared there; the truth values a CASE
+  // or an IF there gives are values first.
   void as_condition(Expression& e) {
     if (is_boolean_predicate(e)) return;
     if (!rewrite_here()) return;
+    if (gives_values(e)) stack::grow_stack([&] { value_here(e); });
     e = to_boolean_predicate(std::move(e));
-  }
-
-  void as_condition(std::optional<Expression>& e) {
-    if (e) as_condition(*e);
   }
 
   // With `as_boolean`, the 1 / 0 CASE is cast to BOOLEAN; without, it stays
@@ -167,10 +180,16 @@ class PositionFixes {
     return as_boolean && !as_numbers_ ? boolean_cast(std::move(number)) : number;
   }
 
-  // Whether an operand is a predicate, or a CASE or an IF whose results
-  // `value_here` reads (their truth values stand for the operand's).
+  // Whether an operand is a predicate, or a CASE, an IF or a row whose
+  // values `value_here` reads (their truth values stand for the operand's).
   static bool holds_values_to_fix(const Expression& e) {
     if (is_predicate(e)) return true;
+    const Expression* x = &e;
+    while (x->is(Kind::Paren)) x = &x->get<Kind::Paren>().this_;
+    return x->is(Kind::Case) || x->is(Kind::IfFunc) || x->is(Kind::Tuple);
+  }
+  // Whether it is a CASE or an IF (in parentheses or not).
+  static bool gives_values(const Expression& e) {
     const Expression* x = &e;
     while (x->is(Kind::Paren)) x = &x->get<Kind::Paren>().this_;
     return x->is(Kind::Case) || x->is(Kind::IfFunc);
@@ -191,8 +210,29 @@ class PositionFixes {
     as_numbers_ = was_numbers;
     averaged_ = was_averaged;
   }
-  Expression one() const { return make_number_literal(averaged_ ? "1.0" : "1"); }
-  Expression zero() const { return make_number_literal(averaged_ ? "0.0" : "0"); }
+  Expression one() const {
+    if (as_text_) return make_string_literal(truth_text_is_number_ ? "1" : "true");
+    return make_number_literal(averaged_ ? "1.0" : "1");
+  }
+  Expression zero() const {
+    if (as_text_) return make_string_literal(truth_text_is_number_ ? "0" : "false");
+    return make_number_literal(averaged_ ? "0.0" : "0");
+  }
+
+  // What a concatenation or a string aggregate reads: a truth value there
+  // is the text the source gives it ('true' or 'false', or '1' or '0'), as
+  // a BIT would be read as a number (a text beside it then converted to
+  // one) or refused; unknown stays NULL.
+  void text_argument(Expression& e) {
+    const Expression* x = &e;
+    while (x->is(Kind::Paren)) x = &x->get<Kind::Paren>().this_;
+    if (!x->is(Kind::Boolean) && !holds_values_to_fix(e)) return;
+    const bool was_numbers = std::exchange(as_numbers_, true);
+    const bool was_text = std::exchange(as_text_, true);
+    stack::grow_stack([&] { value_here(e); });
+    as_numbers_ = was_numbers;
+    as_text_ = was_text;
+  }
 
   // The children of an operator or a call of values: each predicate among
   // them becomes a value.
@@ -213,36 +253,8 @@ class PositionFixes {
     stack::grow_stack([&] { value_here(*x); });
   }
 
-  void as_value(std::optional<Expression>& e) {
-    if (e) as_value(*e);
-  }
-
-  void as_values(std::vector<Expression>& list) {
-    for (Expression& e : list) as_value(e);
-  }
-
-  void ordered_values(std::vector<ast::Ordered>& items) {
-    for (ast::Ordered& item : items) {
-      as_value(item.this_);
-      if (item.with_fill) {
-        ast::WithFill& fill = *item.with_fill;
-        as_value(fill.from_);
-        as_value(fill.to);
-        as_value(fill.step);
-        as_value(fill.staleness);
-        as_value(fill.interpolate);
-      }
-    }
-  }
-
-  void window_spec_values(ast::Over& spec) {
-    as_values(spec.partition_by);
-    ordered_values(spec.order_by);
-  }
-
-  // A value position. Aliases, parentheses, casts and the ELSE of a CASE are
-  // followed in a loop; the other wrappers' parts recurse through
-  // `as_value`.
+  // A value position. Aliases and parentheses are followed in a loop; the
+  // places of the other wrappers recurse through `as_value`.
   // The predicate test looks through parentheses, so a run of them holds a
   // predicate exactly when its innermost node is one: once the outermost
   // parenthesis of a run is found to hold none, the nodes of the run below
@@ -277,72 +289,31 @@ class PositionFixes {
         case Kind::Cast:
         case Kind::TryCast:
         case Kind::SafeCast: {
-          auto& cast = *static_cast<ast::Cast*>(x->payload());
           // A boolean literal already cast to BOOLEAN (by the cast's own
           // visit or as a value of an enclosing position) stays as it is.
+          const auto& cast = *static_cast<const ast::Cast*>(x->payload());
           if (is_boolean_type(cast.to) && cast.this_.is(Kind::Boolean)) return;
-          as_value(cast.default_);
-          x = &cast.this_;
-          continue;
-        }
-        case Kind::Case: {
-          auto& c = x->get<Kind::Case>();
-          as_value(c.operand);
-          for (auto& [condition, result] : c.whens) {
-            if (c.operand) {
-              as_value(condition);
-            } else {
-              as_condition(condition);
-            }
-            as_value(result);
-          }
-          if (!c.else_) return;
-          x = &*c.else_;
-          continue;
-        }
-        case Kind::WindowFunction: {
-          auto& w = x->get<Kind::WindowFunction>();
-          window_spec_values(w.over);
-          if (w.keep) ordered_values(w.keep->order_by);
+          wrapped_values(*x);
           return;
-        }
-        case Kind::WithinGroup:
-          ordered_values(x->get<Kind::WithinGroup>().order_by);
-          return;
-        case Kind::IfFunc: {
-          auto& f = x->get<Kind::IfFunc>();
-          as_condition(f.condition);
-          as_value(f.true_value);
-          if (!f.false_value) return;
-          x = &*f.false_value;
-          continue;
         }
         default:
+          if (kValueWrapperKinds.has(x->kind())) wrapped_values(*x);
           return;
       }
     }
   }
 
-  void fix_select_positions(ast::Select& s) {
-    as_values(s.expressions);
-    for (ast::Join& join : s.joins) {
-      as_condition(join.on);
-      as_condition(join.match_condition);
-    }
-    if (s.prewhere) as_condition(*s.prewhere);
-    if (s.where_clause) as_condition(s.where_clause->this_);
-    if (s.group_by) as_values(s.group_by->expressions);
-    if (s.having) as_condition(s.having->this_);
-    if (s.qualify) as_condition(s.qualify->this_);
-    if (s.order_by) ordered_values(s.order_by->expressions);
-    if (s.distribute_by) as_values(s.distribute_by->expressions);
-    if (s.cluster_by) ordered_values(s.cluster_by->expressions);
-    if (s.sort_by) ordered_values(s.sort_by->expressions);
-    if (s.limit_by) as_values(*s.limit_by);
-    if (s.distinct_on) as_values(*s.distinct_on);
-    if (s.windows) {
-      for (ast::NamedWindow& window : *s.windows) window_spec_values(window.spec);
-    }
+  // The places of a wrapper standing as a value: what it gives, and the
+  // conditions it reads.
+  void wrapped_values(Expression& wrapper) {
+    for_each_truth_place(wrapper, [&](Expression& e, TruthPlace place) {
+      if (place == TruthPlace::Condition) {
+        as_condition(e);
+      } else {
+        as_value(e);
+      }
+      return false;
+    });
   }
 
   std::uint64_t budget_;
@@ -352,6 +323,9 @@ class PositionFixes {
   bool as_numbers_ = false;
   // Inside what an AVG reads.
   bool averaged_ = false;
+  // Inside what a concatenation reads: truth values become texts.
+  bool as_text_ = false;
+  const bool truth_text_is_number_;
   // The children `operand_values` reads, kept for the next node.
   std::vector<Expression*> operands_;
 };
@@ -363,10 +337,9 @@ class BooleanPositions final : public NodeCallback {
   // Only queries, casts, aggregates, the rows and SET values of INSERT and
   // UPDATE, and operators or calls of values hold positions to fix: the
   // others pass untouched.
-  explicit BooleanPositions(std::uint64_t node_budget) : fixes(node_budget) {
-    look_only_at(value_operand_kinds() | kTruthArgumentAggregates |
-                 KindSet{Kind::Select, Kind::Cast, Kind::TryCast, Kind::SafeCast, Kind::Count,
-                         Kind::AggregateFunction, Kind::Update, Kind::Insert});
+  BooleanPositions(std::uint64_t node_budget, bool truth_text_is_number)
+      : fixes(node_budget, truth_text_is_number) {
+    look_only_at(kValueOperandKinds | kPlaceHolderKinds | kConditionHolderKinds);
   }
 
   Result<Expression> operator()(Expression node) override {
@@ -382,13 +355,13 @@ class BooleanPositions final : public NodeCallback {
 }  // namespace
 
 Result<Expression> rewrite_booleans_in_query(Expression query, std::uint64_t node_budget, bool* edited,
-                                             bool queries_at_root_only) {
+                                             bool queries_at_root_only, bool truth_text_is_number) {
   // Most statements have no position to fix: the look needs no callback.
-  if (!PositionFixes(node_budget).finds_work(query, queries_at_root_only)) {
+  if (!PositionFixes(node_budget, truth_text_is_number).finds_work(query, queries_at_root_only)) {
     if (edited) *edited = false;
     return query;
   }
-  BooleanPositions callback(node_budget);
+  BooleanPositions callback(node_budget, truth_text_is_number);
   Result<Expression> out = transform_every_node(std::move(query), callback);
   if (edited) *edited = callback.fixes.edited;
   return out;

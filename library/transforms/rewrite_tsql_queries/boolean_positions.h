@@ -26,7 +26,11 @@ namespace tarnwick {
 // `queries_at_root_only`: the caller knows that no node below the root is a
 // SELECT or a cast (the facts of the tree), so that only the root's own
 // positions are read for work.
+// `truth_text_is_number`: the source reads a truth value made text as '1'
+// or '0' (otherwise as 'true' or 'false'): a concatenation or a string
+// aggregate of one reads that text.
 Result<Expression> rewrite_booleans_in_query(Expression query, std::uint64_t node_budget,
-                                             bool* edited = nullptr, bool queries_at_root_only = false);
+                                             bool* edited = nullptr, bool queries_at_root_only = false,
+                                             bool truth_text_is_number = false);
 
 }  // namespace tarnwick
