@@ -108,6 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "rewrite_rownum_as_limit",
                    "rewrite_similar_to_as_regex_match",
                    "write_next_value_for_as_nextval",
+                   "write_update_target_out_of_from",
+                   "rewrite_mysql_joined_dml",
                    "write_dialect_pipeline",
                    "write_dialect_pipeline.rewrite_generate_subscripts",
                    "write_dialect_pipeline.rewrite_duckdb_operator_grouping",
