@@ -56,6 +56,14 @@ enum class JoinedDmlForm : std::uint8_t {
   Refused,        // neither takes another table: a joined UPDATE or DELETE is reported
 };
 
+// The pseudo-columns that name a row of a table, by which a target whose
+// UPDATE and DELETE take no LIMIT changes the rows a query of as many picks.
+enum class RowIdentity : std::uint8_t {
+  None,             // none: a count of rows changed is reported
+  TableOidAndCtid,  // (tableoid, ctid): a ctid is its partition's alone
+  Rowid,            // rowid
+};
+
 // Field defaults are the base values: a default-constructed record is the
 // record the generator uses without a dialect, and equals generic's record.
 // Texts point at static storage; copies share them.
@@ -144,6 +152,9 @@ struct DialectSettings {
   // FROM list of the table and the other sources, and takes neither an
   // alias nor USING after a lone table: DELETE x FROM t AS x, s WHERE ...
   bool delete_target_before_from = false;
+  // UPDATE and DELETE take no ORDER BY or LIMIT: those of a single-table
+  // statement become a query of the rows by these pseudo-columns.
+  RowIdentity dml_limit_row_identity = RowIdentity::None;
   // The rows a DML statement changed are returned by an OUTPUT list over its
   // INSERTED and DELETED rows, not by RETURNING.
   bool dml_rows_by_output = false;

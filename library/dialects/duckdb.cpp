@@ -21,6 +21,7 @@ DialectRow dialect_row<DialectType::DuckDB>() {
   s.struct_literal_braces = true;
   s.order_by_all_form = OrderByAllForm::Kept;
   s.joined_dml_form = JoinedDmlForm::FromAndUsing;
+  s.dml_limit_row_identity = RowIdentity::Rowid;
   s.distinct_on_beside_order_by_all = true;
   return row;
 }

@@ -27,6 +27,7 @@ DialectRow dialect_row<DialectType::PostgreSQL>() {
   s.join_hints_supported = false;
   s.one_sided_frame_as_between = true;
   s.joined_dml_form = JoinedDmlForm::FromAndUsing;
+  s.dml_limit_row_identity = RowIdentity::TableOidAndCtid;
   s.date_number_arithmetic_in_days = true;
   s.distinct_on_beside_order_by_all = true;
   return row;

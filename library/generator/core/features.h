@@ -1431,6 +1431,9 @@ struct GeneratorFeatures {
   bool delete_without_from = false;
   // The target alias of DELETE always takes AS.
   bool delete_alias_with_as = false;
+  // The count of rows an UPDATE or DELETE changes is TOP (n) after its
+  // keyword, not a trailing LIMIT.
+  bool dml_row_count_as_top = false;
   // MERGE INTO t a: the target alias without AS.
   bool merge_alias_without_as = false;
   // The MERGE target's name is removed as a qualifier of INSERT columns and

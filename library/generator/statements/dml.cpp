@@ -287,6 +287,23 @@ void write_set_column(Generator& g, const std::vector<ast::Identifier>& parts) {
   }
 }
 
+// The count of rows an UPDATE or DELETE changes: TOP (n) after the keyword
+// where the target writes it so, a trailing LIMIT n elsewhere.
+Status write_top_count(Generator& g, const std::optional<Expression>& count) {
+  if (!count || !g.f().dml_row_count_as_top) return {};
+  write_keyword(g, " TOP");
+  write(g, " (");
+  TW_CHECK(generate_guarded(g, *count));
+  write_char(g, ')');
+  return {};
+}
+
+Status write_limit_count(Generator& g, const std::optional<Expression>& count) {
+  if (!count || g.f().dml_row_count_as_top) return {};
+  write_keyword(g, " LIMIT ");
+  return generate_guarded(g, *count);
+}
+
 Status write_assignment(Generator& g, const std::vector<ast::Identifier>& column, const Expression& value) {
   if (column.empty()) return Error::invalid_input("UPDATE assignment without a column");
   write_set_column(g, column);
@@ -304,6 +321,7 @@ Status generate_update(Generator& g, const Rec<Kind::Update>& update) {
   }
   write_keyword(g, "UPDATE");
   if (update.hint) TW_CHECK(write_hint(g, *update.hint));
+  TW_CHECK(write_top_count(g, update.limit));
   write_space(g);
   TW_CHECK(write_table_ref(g, update.table));
 
@@ -363,10 +381,7 @@ Status generate_update(Generator& g, const Rec<Kind::Update>& update) {
     write_space(g);
     TW_CHECK(generate_order_by(g, *update.order_by));
   }
-  if (update.limit) {
-    write_keyword(g, " LIMIT ");
-    TW_CHECK(generate_guarded(g, *update.limit));
-  }
+  TW_CHECK(write_limit_count(g, update.limit));
   return {};
 }
 
@@ -411,6 +426,7 @@ Status generate_delete(Generator& g, const Rec<Kind::Delete>& del) {
   write_comments_before(g, del.leading_comments);
   write_keyword(g, "DELETE");
   if (del.hint) TW_CHECK(write_hint(g, *del.hint));
+  TW_CHECK(write_top_count(g, del.limit));
   const bool multi_table = !del.tables.empty() && !del.tables_from_using;
   if (multi_table) {
     write_space(g);
@@ -471,10 +487,7 @@ Status generate_delete(Generator& g, const Rec<Kind::Delete>& del) {
     write_space(g);
     TW_CHECK(generate_order_by(g, *del.order_by));
   }
-  if (del.limit) {
-    write_keyword(g, " LIMIT ");
-    TW_CHECK(generate_guarded(g, *del.limit));
-  }
+  TW_CHECK(write_limit_count(g, del.limit));
   if (!del.returning.empty()) {
     write_keyword(g, " RETURNING ");
     TW_CHECK(generate_list(g, del.returning));

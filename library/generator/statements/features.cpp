@@ -56,6 +56,7 @@ void edit_statement_features(DialectType d, GeneratorFeatures& f) {
     case D::TSQL:
       f.insert_with_in_front = true;
       f.returning_as_output = true;
+      f.dml_row_count_as_top = true;
       f.transaction_word_required = true;
       f.set_without_equals = true;
       break;

@@ -257,6 +257,7 @@ constexpr void databricks(F& f) {
 constexpr void tsql(F& f) {
   f.insert_into_optional = true;
   f.delete_target_then_from = true;
+  f.dml_top_count = true;
   f.format_takes_dotnet_pattern = true;
   f.intersect_binds_tighter = true;
   f.not_like_as_node = true;

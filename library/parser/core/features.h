@@ -306,6 +306,9 @@ struct ParserFeatures {
   // DELETE FROM x FROM t AS x ...: the table deleted from, by its name or
   // alias, then a FROM list of the sources.
   bool delete_target_then_from = false;
+  // UPDATE TOP (n) ... and DELETE TOP (n) [FROM] ...: the statement changes
+  // n of the rows it would change, which ones unsaid.
+  bool dml_top_count = false;
   // Inside a routine's BEGIN ... END statement list, a word that opens a
   // statement (COMMIT, PRINT, IF, SELECT ...) ends the select item before it
   // and is no alias: the statements need no semicolon between them.

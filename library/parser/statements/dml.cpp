@@ -182,6 +182,19 @@ Status read_column_list_assignment(Parser& p, ast::Update& u) {
   return {};
 }
 
+// TOP (n) after UPDATE or DELETE, where the dialect reads it: the count of
+// rows changed, held where a trailing LIMIT is. Cursor on TOP.
+Result<std::optional<Expression>> read_dml_top(Parser& p) {
+  if (!p.features().dml_top_count || !p.check(TokenType::Top) || !p.check_next(TokenType::LParen))
+    return std::optional<Expression>();
+  p.position += 2;
+  TW_TRY(Expression count, parse_expression_stacked(p));
+  TW_CHECK(p.expect(TokenType::RParen));
+  if (p.check(TokenType::Percent))
+    return p.error_at_current("TOP ... PERCENT in UPDATE or DELETE is not read");
+  return std::optional<Expression>(std::move(count));
+}
+
 Status read_update_from(Parser& p, ast::Update& u) {
   TW_TRY(std::vector<Expression> items, parse_from_list(p));
   ast::From from;
@@ -200,6 +213,7 @@ Result<Expression> parse_delete(Parser& p) {
   if (p.check(TokenType::Hint)) {
     TW_TRY(d.hint, parse_hint_token(p));
   }
+  TW_TRY(d.limit, read_dml_top(p));
   bool from_form = false;
   if (p.check(TokenType::From)) {
     from_form = true;
@@ -322,6 +336,7 @@ Result<Expression> parse_update(Parser& p) {
     }
     return make_command(std::move(text));
   }
+  TW_TRY(u.limit, read_dml_top(p));
   const bool only = p.match(TokenType::Only);
   TW_TRY(u.table, read_update_table(p, only));
   while (p.match(TokenType::Comma)) {

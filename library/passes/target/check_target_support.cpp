@@ -502,6 +502,10 @@ bool dml_limit(const Expression& n) {
   const auto& del = n.get<K::Delete>();
   return del.limit || del.order_by;
 }
+bool dml_order_by(const Expression& n) {
+  if (const auto* update = n.get_if<K::Update>()) return update->order_by.has_value();
+  return n.get<K::Delete>().order_by.has_value();
+}
 template <class Record>
 bool distributes(const Record& r) {
   return r.distribute_by || r.cluster_by || r.sort_by;
@@ -1301,10 +1305,15 @@ const ConstructRow kConstructRows[] = {
      {K::Star, K::Select},
      star_modifiers,
      DialectSet{D::PostgreSQL, D::MySQL, D::TSQL}},
+    // PostgreSQL and DuckDB take a LIMIT as a query of the rows it picks
+    // (write_dml_limit_as_row_query); an ORDER BY alone is left here.
     {"UPDATE and DELETE with ORDER BY or LIMIT",
      {K::Update, K::Delete},
      dml_limit,
-     DialectSet{D::PostgreSQL, D::TSQL}},
+     kTrinoLike | kHiveFamily |
+         DialectSet{D::PostgreSQL, D::DuckDB, D::BigQuery, D::Snowflake, D::Redshift, D::Oracle}},
+    // T-SQL's TOP (n) counts the rows changed, which ones unsaid.
+    {"UPDATE and DELETE with ORDER BY", {K::Update, K::Delete}, dml_order_by, DialectSet{D::TSQL}},
     // What the rewrite into ORDER BY leaves: the clauses beside an ORDER BY,
     // or on a subquery. The Trino family has no rewrite: a sort within each
     // partition is not one order of all rows.

@@ -340,7 +340,7 @@ TW_PASS_ROW(rewrite_mysql_joined_dml){
     .after = {"rewrite_mysql_update_set_order",
               "the assignments read as MySQL reads them before the joins move"},
     .action = Action::Node,
-    .read = DialectSet{D::MySQL, D::TSQL, D::Fabric},
+    .read = DialectSet{D::Generic, D::MySQL, D::TSQL, D::Fabric},
     .pair = forms_differ,
     .node = node_row,
     .kinds = {Kind::Update, Kind::Delete},

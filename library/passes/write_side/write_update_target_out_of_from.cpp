@@ -1,8 +1,9 @@
 // An UPDATE that names its table by a source of its own FROM (T-SQL's:
-// UPDATE x ... FROM t AS x, or UPDATE t ... FROM t JOIN s), written for a
-// target whose UPDATE names the table itself. The source leaves the FROM to
-// be the UPDATE's table and the rest of the FROM joins it, as MySQL's
-// joined UPDATE reads:
+// UPDATE x ... FROM t AS x, or UPDATE t ... FROM t JOIN s; the generic
+// dialect, which reads both forms, reads it so, as naming the table twice
+// has no other meaning), written for a target whose UPDATE names the table
+// itself. The source leaves the FROM to be the UPDATE's table and the rest
+// of the FROM joins it, as MySQL's joined UPDATE reads:
 //   UPDATE x SET c = 1 FROM t AS x WHERE x.a = 1
 //     -> UPDATE t AS x SET c = 1 WHERE x.a = 1
 //   UPDATE x SET c = s.b FROM t AS x JOIN s ON s.id = x.id
@@ -33,10 +34,13 @@ namespace tarnwick {
 
 namespace {
 
+using D = DialectType;
 using K = Kind;
 
+// A reader of T-SQL's form (the row's read dialects), written for a target
+// whose UPDATE names its table.
 bool target_named_in_from_lost(DialectType read, DialectType write) {
-  return settings_field_gained(write, read, &DialectSettings::update_target_alias_in_from);
+  return read != write && !dialect_for_type(write).settings->update_target_alias_in_from;
 }
 
 bool same_word(const std::optional<ast::Identifier>& a, const std::optional<ast::Identifier>& b) {
@@ -144,6 +148,7 @@ TW_PASS_ROW(write_update_target_out_of_from){
     .after = {"rewrite_mysql_update_set_order", "the statement rows of MySQL's UPDATE come first"},
     .before = {"rewrite_mysql_joined_dml", "that row writes the joins this one leaves for each target"},
     .action = Action::Node,
+    .read = DialectSet{D::Generic, D::TSQL, D::Fabric},
     .pair = target_named_in_from_lost,
     .node = target_out_of_from,
     .kinds = {K::Update},

@@ -150,6 +150,7 @@ const std::vector<Feature> kFeatures = {
     TW_FEATURE(set_statistics_and_identity_insert),
     TW_FEATURE(insert_into_optional),
     TW_FEATURE(delete_target_then_from),
+    TW_FEATURE(dml_top_count),
     TW_FEATURE(statement_words_end_items),
     TW_FEATURE(explain_options),
     TW_FEATURE(on_cluster),
