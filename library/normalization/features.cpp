@@ -674,6 +674,7 @@ constexpr void edit_row(D d, F& f) {
       f.fraction_division_casts_to_real = true;
       f.division_by_zero_is_null = true;
       f.like_call_pattern_first = true;
+      f.like_without_escape_has_none = true;
       f.current_schema_is_main = true;
       f.any_value_name = "MAX";
       f.random_name = "RANDOM";

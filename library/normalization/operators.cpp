@@ -194,6 +194,15 @@ bool backslash_in_unescaped_pattern(Expression& node, const NormalizationContext
   const std::string* text = string_like_text(l.right);
   return text && text->find('\\') != std::string::npos;
 }
+// A pattern that may hold a backslash (a string literal with one, or one
+// known only at run time), read where LIKE escapes with the backslash, for a
+// target whose LIKE has no escape character unless ESCAPE names one.
+bool backslash_escaping_pattern(Expression& node, const NormalizationContext&) {
+  const auto& l = shared_record<ast::LikeOp>(node);
+  if (l.escape) return false;
+  if (const std::string* text = plain_string_text(l.right)) return text->find('\\') != std::string::npos;
+  return !l.right.is(K::Literal);
+}
 // The value of an integer literal, negated or not.
 std::optional<std::int64_t> integer_literal(const Expression& e) {
   const Expression* x = &e;
@@ -378,6 +387,16 @@ constexpr std::array kOperatorRowsAsWritten{
       .target_only_field = &NormalizationFeatures::like_escapes_with_backslash,
       .when = backslash_in_unescaped_pattern,
       .route = rule(A::LikeBackslashesDoubled)},
+    R{.kind = K::Like,
+      .write_field = &NormalizationFeatures::like_without_escape_has_none,
+      .source_only_field = &NormalizationFeatures::like_escapes_with_backslash,
+      .when = backslash_escaping_pattern,
+      .route = rule(A::LikeBackslashEscapeWritten)},
+    R{.kind = K::ILike,
+      .write_field = &NormalizationFeatures::like_without_escape_has_none,
+      .source_only_field = &NormalizationFeatures::like_escapes_with_backslash,
+      .when = backslash_escaping_pattern,
+      .route = rule(A::LikeBackslashEscapeWritten)},
     R{.kind = K::Substring, .when = substring_before_first, .route = rule(A::SubstringFromFirst)},
     R{.kind = K::SafeDivide, .read = kBigQuery, .write = except(kBigQuery), .route = rule(A::SafeDivision)},
     R{.kind = K::Concat, .read = kPostgres, .write = kTsqlFamily, .route = rule(A::ConcatTextOperands)},
@@ -879,6 +898,11 @@ Result<Expression> like_backslashes_doubled(Expression node, const Normalization
   l.right = make_string_literal(std::move(doubled));
   return node;
 }
+// The source's escape character, named.
+Result<Expression> like_backslash_escape_written(Expression node, const NormalizationContext&) {
+  shared_record<ast::LikeOp>(node).escape = make_string_literal("\\");
+  return node;
+}
 // The characters from p for n are those from 1 for p + n - 1 (none below 0).
 Result<Expression> substring_from_first(Expression node, const NormalizationContext&) {
   auto& s = node.get<K::Substring>();
@@ -999,6 +1023,7 @@ constexpr auto kActions = std::to_array<ActionRow<OperatorAction>>({
      unsigned_bitwise<A::SqliteLiteralShiftValue>},
     {A::ArithmeticShiftForMySql, "operator.arithmetic_shift_for_my_sql",
      unsigned_bitwise<A::ArithmeticShiftForMySql>},
+    {A::LikeBackslashEscapeWritten, "operator.like_backslash_escape_written", like_backslash_escape_written},
 });
 
 static_assert(actions_in_order(kActions));

@@ -71,6 +71,7 @@ enum class OperatorAction : std::uint8_t {
   PostgresLiteralShiftValue = 50,
   SqliteLiteralShiftValue = 51,
   ArithmeticShiftForMySql = 52,
+  LikeBackslashEscapeWritten = 53,
 };
 
 // The rows of the operator kinds (`Div`, `Xor`, `RegexpLike`, windows, ...);

@@ -15,7 +15,9 @@ namespace tarnwick {
 
 // Which one-character escapes a body reads.
 enum class BackslashEscapeSet : std::uint8_t {
-  // A string where backslashes escape: \' \" \\ \0 \n \r \t \% \_ \Z \a \b \f \v.
+  // A string where backslashes escape: \' \" \\ \0 \n \r \t \Z \a \b \f \v,
+  // and \% \_, which keep their backslash (a LIKE pattern reads them as the
+  // characters themselves, any other place as two characters).
   Full,
   // The double-quoted body of a prefixed string: \' \" \\ \0 \n \r \t.
   PrefixedDouble,
@@ -36,6 +38,8 @@ constexpr std::uint8_t bit(BackslashEscapeSet s) {
 constexpr std::uint8_t kFull = bit(BackslashEscapeSet::Full);
 constexpr std::uint8_t kDouble = bit(BackslashEscapeSet::PrefixedDouble);
 constexpr std::uint8_t kEscape = bit(BackslashEscapeSet::EscapeString);
+// The value of an escape that stands for the backslash and its character.
+constexpr char kBackslashKept = '\\';
 inline constexpr std::array<Row, 14> kRows = {{
     {'"', '"', kFull | kDouble},
     {'\'', '\'', kFull | kDouble},
@@ -44,8 +48,8 @@ inline constexpr std::array<Row, 14> kRows = {{
     {'n', '\n', kFull | kDouble | kEscape},
     {'r', '\r', kFull | kDouble | kEscape},
     {'t', '\t', kFull | kDouble | kEscape},
-    {'%', '%', kFull},
-    {'_', '_', kFull},
+    {'%', kBackslashKept, kFull},
+    {'_', kBackslashKept, kFull},
     {'Z', '\x1A', kFull},
     {'a', '\a', kFull},
     {'b', '\b', kFull | kEscape},
@@ -55,7 +59,9 @@ inline constexpr std::array<Row, 14> kRows = {{
 }  // namespace backslash_escape_detail
 
 // The character a one-character backslash escape of `set` stands for, or -1
-// for a character that is no such escape there.
+// for a character that is no such escape there. An escape that keeps its
+// backslash (\% and \_) gives the backslash, and the character follows it in
+// the value.
 constexpr int backslash_escape_char(char32_t c, BackslashEscapeSet set) {
   for (const backslash_escape_detail::Row& row : backslash_escape_detail::kRows) {
     if (static_cast<char32_t>(static_cast<unsigned char>(row.after)) == c)

@@ -2204,6 +2204,7 @@ class Scanner {
       // The full set takes \x with two digits, the smaller one with one or two.
       if (const int e = backslash_escape_char(c, set); e >= 0) {
         out.push_back(static_cast<char>(e));
+        if (e == '\\' && c != '\\') put_src(out, c);
       } else if (c == 'x') {
         if (!put_hex(out, set == Escapes::Full ? 2 : 1)) out += "\\x";
       } else {
@@ -2230,6 +2231,7 @@ class Scanner {
     }
     if (const int e = backslash_escape_char(c, Escapes::Full); e >= 0) {
       out.push_back(static_cast<char>(e));
+      if (e == '\\' && c != '\\') put_src(out, c);
       return;
     }
     if (c == 'x') {

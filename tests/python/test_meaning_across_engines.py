@@ -133,7 +133,7 @@ def test_meaning_kept_for_the_target(read, write, sql, expected):
 REPORTED = [
     ("postgresql", "sqlite", "SELECT a LIKE b", "case-sensitive LIKE of a pattern that GLOB cannot express"),
     ("postgresql", "sqlite", "SELECT a LIKE 'ab!' ESCAPE '!'", "case-sensitive LIKE of a pattern that GLOB cannot"),
-    ("postgresql", "sqlite", "SELECT a LIKE 'a\\_b'", "case-sensitive LIKE of a pattern that GLOB cannot"),
+    ("duckdb", "sqlite", "SELECT a LIKE 'a\\_b'", "case-sensitive LIKE of a pattern that GLOB cannot"),
     ("postgresql", "duckdb", "SELECT a SIMILAR TO p", "SIMILAR TO of a pattern that is not a literal"),
     ("postgresql", "duckdb", "SELECT a SIMILAR TO 'a#%' ESCAPE '#'", "SIMILAR TO of a pattern that is not"),
     ("postgresql", "sqlite", "SELECT a SIMILAR TO 'a%'", "regular expression predicates"),

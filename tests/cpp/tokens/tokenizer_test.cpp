@@ -330,12 +330,21 @@ INSTANTIATE_TEST_SUITE_P(
                   "b'ab' b\"c\\n\"",
                   {{T::ByteString, "ab"}, {T::ByteString, "c\n"}}},
         // The double-quoted body of a prefixed string reads the smaller
-        // escape set: \x takes one digit too, \Z and \% keep their backslash
-        // (a single-quoted string of the same dialect reads them all).
+        // escape set: \x takes one digit too, \Z keeps its backslash (a
+        // single-quoted string of the same dialect reads it).
         TokenCase{"smaller escape set of double-quoted prefixed strings",
                   D::BigQuery,
                   R"(b"\x4|\x41|\Z|\%|\t|\x" '\x4|\Z|\%')",
-                  {{T::ByteString, "\x04|A|\\Z|\\%|\t|\\x"}, {T::String, "\\x4|\x1A|%"}}},
+                  {{T::ByteString, "\x04|A|\\Z|\\%|\t|\\x"}, {T::String, "\\x4|\x1A|\\%"}}},
+        // \% and \_ are two characters, backslash included, so that a LIKE
+        // pattern still matches them literally; where the escapes are a list
+        // without them the backslash goes.
+        TokenCase{"mysql keeps the backslash of \\% and \\_",
+                  D::MySQL,
+                  R"('a\%|\_|\\%|\n')",
+                  {{T::String, "a\\%|\\_|\\%|\n"}}},
+        TokenCase{"hive keeps the backslash of \\% and \\_", D::Hive, R"('a\%\_')", {{T::String, "a\\%\\_"}}},
+        TokenCase{"snowflake drops the backslash of \\%", D::Snowflake, R"('a\%')", {{T::String, "a%"}}},
         TokenCase{"unicode string", D::PostgreSQL, "U&'d\\0061'", {{T::UnicodeString, "d\\0061", 0, 10}}},
         TokenCase{
             "a prefix letter before no quote is a word", D::Generic, "r x", {{T::Var, "r"}, {T::Var, "x"}}},
