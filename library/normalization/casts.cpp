@@ -21,6 +21,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "generator/core/features.h"
+#include "generator/types/type_features.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/features.h"
 #include "normalization/formats.h"
@@ -411,6 +412,41 @@ std::uint16_t source_unsized_text_length(const DT& type, const NormalizationCont
   if (const auto* v = type.get_if<DT::VarChar>(); v && !v->length) return source.unsized_varchar_cast_length;
   return 0;
 }
+// NCHAR, NVARCHAR, NCHAR(n) and NVARCHAR(n) as read (a named type), as
+// the character type they are: CHAR or VARCHAR with the length; none for
+// another type (NVARCHAR(MAX) among them).
+std::optional<DT> national_text_type(const DT& type) {
+  const auto* custom = type.get_if<DT::Custom>();
+  if (!custom) return std::nullopt;
+  std::string_view name = custom->name;
+  const bool fixed = name.size() >= 5 && word_equal(name.substr(0, 5), "NCHAR");
+  const bool varying = name.size() >= 8 && word_equal(name.substr(0, 8), "NVARCHAR");
+  if (!fixed && !varying) return std::nullopt;
+  name.remove_prefix(fixed ? 5 : 8);
+  std::optional<std::uint32_t> length;
+  if (!name.empty()) {
+    if (name.size() < 3 || name.front() != '(' || name.back() != ')') return std::nullopt;
+    std::uint32_t n = 0;
+    for (const char ch : name.substr(1, name.size() - 2)) {
+      if (ch < '0' || ch > '9' || n > 100000000) return std::nullopt;
+      n = n * 10 + static_cast<std::uint32_t>(ch - '0');
+    }
+    length = n;
+  }
+  if (fixed) return DT{DT::Char{length}};
+  DT::VarChar v;
+  v.length = length;
+  return DT{v};
+}
+// A cast to a national character type for a target without national type
+// names of its own: it takes the target's CHAR or VARCHAR, with their cuts
+// and blanks.
+bool to_national_text_type(Expression& node, const NormalizationContext& c) {
+  if (c.same_pair()) return false;
+  const DataTypeFeatures& types = data_type_features(c.target);
+  if (types.national_char_names_kept || !types.national_varchar_type.empty()) return false;
+  return national_text_type(cast_type(node)).has_value();
+}
 bool to_unsized_text_the_source_cuts(Expression& node, const NormalizationContext& c) {
   return !c.same_pair() && source_unsized_text_length(cast_type(node), c) != 0;
 }
@@ -503,6 +539,8 @@ constexpr std::array kTypeRowsAsWritten{
       .source_only_field = &NormalizationFeatures::integer_cast_words,
       .when = to_integer_cast_word,
       .route = rule(T::IntegerCastWords)},
+    R{.kind = K::Cast, .when = to_national_text_type, .route = rule(T::NationalTextType)},
+    R{.kind = K::TryCast, .when = to_national_text_type, .route = rule(T::NationalTextType)},
     R{.kind = K::Cast, .when = to_text_type_the_source_does_not_cut, .route = rule(T::CharToText)},
     R{.kind = K::TryCast, .when = to_text_type_the_source_does_not_cut, .route = rule(T::CharToText)},
     R{.kind = K::Cast, .when = to_unsized_text_the_source_cuts, .route = rule(T::UnsizedTextLength)},
@@ -744,6 +782,17 @@ Result<Expression> unsized_text_length(Expression node, const NormalizationConte
   return node;
 }
 
+// A national character type as CHAR or VARCHAR (`national_text_type`),
+// with the length the source gives it where it has none.
+Result<Expression> national_text_type_action(Expression node, const NormalizationContext& c) {
+  if (!is_any_cast(node)) return node;
+  DT& to = shared_record<ast::Cast>(node).to;
+  std::optional<DT> plain = national_text_type(to);
+  if (!plain) return node;
+  to = std::move(*plain);
+  return unsized_text_length(std::move(node), c);
+}
+
 Result<Expression> timestamp_tz_to_timestamp_call(Expression node, const NormalizationContext&) {
   if (!node.is(K::Cast)) return node;
   return make_function_expression("TIMESTAMP", {std::move(shared_record<ast::Cast>(node).this_)});
@@ -802,6 +851,7 @@ constexpr auto kActions = std::to_array<ActionRow<TypeAction>>({
     {T::BytesOfHexText, "type.bytes_of_hex_text", bytes_of_hex_text},
     {T::BitwiseAggOperandByDecimal, "type.bitwise_agg_operand_by_decimal", bitwise_agg_operand_by_decimal},
     {T::UnsizedTextLength, "type.unsized_text_length", unsized_text_length},
+    {T::NationalTextType, "type.national_text_type", national_text_type_action},
 });
 
 static_assert(actions_in_order(kActions));

@@ -37,6 +37,7 @@ enum class TypeAction : std::uint8_t {
   BytesOfHexText,
   BitwiseAggOperandByDecimal,
   UnsizedTextLength,
+  NationalTextType,
 };
 
 // The rows of the type actions: casts (`Cast`, `SafeCast`) whose type

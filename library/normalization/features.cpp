@@ -321,7 +321,7 @@ constexpr void edit_row(D d, F& f) {
       f.pattern_parse = PatternParse::TemplateCalls;
       f.to_date_drops_clock = true;
       f.to_date_moment_call = "TO_TIMESTAMP";
-      f.to_date_moment_zoned = true;
+      f.to_timestamp_zoned = true;
       f.date_of_value_form = DateOfValueForm::Cast;  // TO_DATE takes a format
       f.regexp_instr_empty_pattern_at_start = true;
       f.type_name_meanings = kPostgresTypeNames;
@@ -971,6 +971,7 @@ constexpr void edit_row(D d, F& f) {
     case D::Oracle:
       f.pattern_parse = PatternParse::ModelTruncated;
       f.to_date_keeps_clock = true;
+      f.to_timestamp_plain = true;
       f.regexp_match_parameters = true;
       f.add_months_keeps_month_end = true;
       f.add_months_day_kept = AddMonthsDayKept::DaysTakenBack;

@@ -621,9 +621,13 @@ struct NormalizationFeatures {
   // Target: the call of (x, format) that gives the moment read, for such a
   // TO_DATE of a format with a clock, where the target's TO_DATE drops the
   // clock; empty: TO_DATE stays. The call gives a time with a zone (the
-  // session's) where `to_date_moment_zoned` is set: it is cast to TIMESTAMP.
+  // session's) where `to_timestamp_zoned` is set: it is cast to TIMESTAMP.
   std::string_view to_date_moment_call = {};
-  bool to_date_moment_zoned = false;
+  // Read: TO_TIMESTAMP(x, format) gives a timestamp without a zone.
+  bool to_timestamp_plain = false;
+  // Target: TO_TIMESTAMP(x, format) gives a time with a zone (the session's),
+  // so a source's plain one is cast to TIMESTAMP.
+  bool to_timestamp_zoned = false;
   // Target: the date of a value (to_date_of_one_is_date_of_value).
   DateOfValueForm date_of_value_form = DateOfValueForm::ToDateCall;
   // Target: FROM_ISO8601_TIMESTAMP(x) is a cast to a timestamp with its

@@ -433,7 +433,7 @@ Result<Expression> to_date_call(Expression node, const NormalizationContext& c) 
       return decline(std::move(node), c, "TO_DATE with a format that is not a literal");
     if (format_reads_clock()) {
       Expression parsed = renamed(std::move(node), moment);
-      if (!target_row(c).to_date_moment_zoned) return parsed;
+      if (!target_row(c).to_timestamp_zoned) return parsed;
       return make_cast(std::move(parsed), timestamp_type());
     }
   }
@@ -480,6 +480,8 @@ Result<Expression> to_timestamp_call(Expression node, const NormalizationContext
       return call("FROM_UNIXTIME", exprs(std::move(a[0])));
     return node;
   }
+  if (n == 2 && source_row(c).to_timestamp_plain && target_row(c).to_timestamp_zoned)
+    return make_cast(std::move(node), timestamp_type());
   if (n != 2 || !c.from(kHiveFamily) || target_row(c).pattern_parse == PP::SameLetters) return node;
   if (!plain_string_text(a[1])) return decline(std::move(node), c, "TO_TIMESTAMP with a non-literal format");
   return parsed_by_pattern(std::move(node), false, c);

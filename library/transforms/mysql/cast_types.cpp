@@ -73,7 +73,8 @@ T mapped_oracle(const T& to, const ast::OracleDataType& oracle) {
   }
   if (const auto* c = std::get_if<O::Character>(&oracle.value)) {
     using K = ast::OracleCharacterKind;
-    if (c->kind == K::Char || c->kind == K::NChar) return T{T::Char{c->length}};
+    // Oracle's CHAR without a length holds one character.
+    if (c->kind == K::Char || c->kind == K::NChar) return T{T::Char{c->length.value_or(1)}};
     T::VarChar v;
     v.length = c->length;
     return T{v};
