@@ -370,6 +370,55 @@ TEST(PassRegistry, RowsThatMarkUntouchedChangedNothing) {
   EXPECT_GT(marked, 0u);
 }
 
+// DuckDB's integer division marks the calls and nodes it leaves untouched,
+// so the facts of the tree outlive its walk, and never a division it
+// rewrote, even one rewritten where it stands (a target with an integer
+// division keeps the node and guards its divisor).
+TEST(PassRegistry, IntegerDivisionMarksOnlyWhatItLeaves) {
+  const PassRow* row = nullptr;
+  for (const PassRow* r : pass_rows()) {
+    if (r->name == "rewrite_duckdb_integer_division") row = r;
+  }
+  ASSERT_NE(row, nullptr);
+  struct Case {
+    const char* sql;
+    bool all_left;  // every node handed to the row comes back as it came
+  };
+  const Case cases[] = {
+      {"SELECT UPPER(a), divide(1, 2, 3) FROM t", true}, {"SELECT \"DIVIDE\"(7, 2) FROM t", true},
+      {"SELECT 7 // 2, LOWER(b) FROM t", false},         {"SELECT DIVIDE(7, 2), f(x) FROM t", false},
+      {"SELECT 7.5 // 2 FROM t WHERE g(a) > 1", false},
+  };
+  for (const D write : {D::TSQL, D::MySQL, D::PostgreSQL, D::Trino}) {
+    const StatementContext context = context_of(D::DuckDB, write);
+    for (const Case& c : cases) {
+      auto parsed = parse_sql(c.sql, D::DuckDB);
+      ASSERT_TRUE(parsed.ok()) << c.sql;
+      std::size_t handed = 0, marked = 0, kept = 0;
+      auto callback = make_callback([&](Expression node) -> Result<Expression> {
+        if (!row->kinds.has(node.kind())) return node;
+        ++handed;
+        const Expression before = node;
+        const UntouchedWatch watch(node);
+        TW_TRY(Expression back, row->node(std::move(node), context));
+        const bool same = back == before;
+        if (same) ++kept;
+        if (watch.was_untouched(back)) {
+          ++marked;
+          EXPECT_TRUE(same) << c.sql << " for " << dialect_name(write) << ": a changed node is marked";
+        }
+        return back;
+      });
+      (void)transform(std::move(parsed->front()), callback);
+      ASSERT_GT(handed, 0u) << c.sql;
+      // What it leaves it marks: the calls that are no division, the nodes
+      // of a failed division aside (the walk stops there).
+      EXPECT_EQ(marked, kept) << c.sql << " for " << dialect_name(write);
+      if (c.all_left) EXPECT_EQ(marked, handed) << c.sql << " for " << dialect_name(write);
+    }
+  }
+}
+
 // The whole-tree rows that mark a statement untouched do so only where they
 // left it as it came, for every pair they run for: each corpus statement,
 // read in its dialect, goes through the row for each write dialect its sets
