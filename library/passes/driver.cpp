@@ -114,14 +114,12 @@ struct StepMasks {
   struct ByKind {
     std::uint64_t tested = 0;  // the steps whose kinds test the kind meets
     std::uint64_t needed = 0;  // the steps whose needs test the kind meets
-    // The steps with a test of their own whose needs test the kind meets
-    // (`PlanStep::needs_otherwise`): those steps are in `need_none`.
-    std::uint64_t needed_otherwise = 0;
   };
   bool made = false;
   std::vector<ByKind> by_kind;  // one entry per kind
-  // Whether some step has a test of its own (`ByKind::needed_otherwise`).
-  bool otherwise = false;
+  // The steps with a test of their own (`PlanStep::needs_otherwise`): they
+  // may have work where the kinds they need are missing.
+  std::uint64_t otherwise = 0;
   std::uint64_t untested = 0;   // the steps that test no kinds
   std::uint64_t need_none = 0;  // the steps that need no kinds
   // The kinds some step tests or needs: the entries of the others are empty,
@@ -173,24 +171,20 @@ inline bool has_work(const PlanStep& step, const KindSet& held) {
   return !step.tests_kinds || meets(step.kinds_test, held);
 }
 
-// The steps of `masks` with work on facts holding `held`. `Otherwise`
-// (for masks with steps that have a test of their own): `needs_met` is set
-// to those steps whose needs `held` meets.
-template <bool Otherwise>
+// The steps of `masks` with work on facts holding `held`; `needs_met` is
+// set to the steps whose needs `held` meets (or that need none).
 std::uint64_t steps_with_work(const StepMasks& masks, const KindSet& held, std::uint64_t& needs_met) {
   std::uint64_t tested = masks.untested;
   std::uint64_t needed = masks.need_none;
-  std::uint64_t otherwise = 0;
   for (std::size_t w = 0; w < kKindWords; ++w) {
     for (std::uint64_t bits = held.word(w) & masks.tested_kinds.word(w); bits; bits &= bits - 1) {
       const StepMasks::ByKind& k = masks.by_kind[w * 64 + static_cast<std::size_t>(std::countr_zero(bits))];
       tested |= k.tested;
       needed |= k.needed;
-      if constexpr (Otherwise) otherwise |= k.needed_otherwise;
     }
   }
-  needs_met = otherwise;
-  return tested & needed;
+  needs_met = needed;
+  return tested & (needed | masks.otherwise);
 }
 
 // The masks of `steps`, where they are few enough for one word.
@@ -217,14 +211,11 @@ StepMasks step_masks(const std::vector<PlanStep>& steps) {
     } else {
       out.untested |= bit;
     }
-    if (step.needs && !step.needs_otherwise) {
+    if (step.needs) {
       add(step.needs_test, bit, &StepMasks::ByKind::needed);
+      if (step.needs_otherwise) out.otherwise |= bit;
     } else {
       out.need_none |= bit;
-      if (step.needs) {
-        add(step.needs_test, bit, &StepMasks::ByKind::needed_otherwise);
-        out.otherwise = true;
-      }
     }
   }
   return out;
@@ -833,8 +824,7 @@ Status run_entries(std::span<const StagePlan::Entry> entries, const StagePlan::C
   for (std::size_t i = 0; i < count; ++i) {
     if (facts.known && masks_made) {
       if (!masked) {
-        with_work = plan.masks.otherwise ? steps_with_work<true>(plan.masks, facts.kinds, needs_met)
-                                         : steps_with_work<false>(plan.masks, facts.kinds, needs_met);
+        with_work = steps_with_work(plan.masks, facts.kinds, needs_met);
         masked = true;
       }
       const std::uint64_t ahead = with_work >> i;
