@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -145,49 +144,6 @@ const NameIndex* index_of(std::span<const std::string_view> names) {
   }
 }
 
-// Whether the target of the lists `own` and `not_functions` has the
-// function `name`, remembered for the last names asked on this thread: the
-// calls of a run of statements are mostly the same few built-ins, each
-// otherwise folded and looked up in two lists. A slot is keyed by the
-// lists' addresses (the feature rows' lists live for the process) and the
-// name's bytes; a name too long for a slot is looked up every time.
-struct OwnCallSlot {
-  static constexpr std::size_t kLength = 23;
-  const std::string_view* own = nullptr;
-  const std::string_view* not_functions = nullptr;
-  std::uint32_t own_size = 0;
-  std::uint32_t not_functions_size = 0;
-  std::uint8_t size = 0;
-  bool has = false;
-  std::array<char, kLength> name{};
-};
-constexpr std::size_t kOwnCallSlots = 32;
-thread_local std::array<OwnCallSlot, kOwnCallSlots> own_call_slots;
-
-bool target_has_call(std::span<const std::string_view> own, std::span<const std::string_view> not_functions,
-                     std::string_view name) {
-  auto look_up = [&] { return has_builtin_name(own, name) && !has_builtin_name(not_functions, name); };
-  if (name.empty() || name.size() > OwnCallSlot::kLength) return look_up();
-  const std::size_t at = (name.size() * 7u + static_cast<unsigned char>(name.front()) * 3u +
-                          static_cast<unsigned char>(name.back())) %
-                         kOwnCallSlots;
-  OwnCallSlot& slot = own_call_slots[at];
-  if (slot.own == own.data() && slot.not_functions == not_functions.data() && slot.size == name.size() &&
-      slot.own_size == own.size() && slot.not_functions_size == not_functions.size() &&
-      std::memcmp(slot.name.data(), name.data(), name.size()) == 0) {
-    return slot.has;
-  }
-  const bool has = look_up();
-  slot.own = own.data();
-  slot.not_functions = not_functions.data();
-  slot.own_size = static_cast<std::uint32_t>(own.size());
-  slot.not_functions_size = static_cast<std::uint32_t>(not_functions.size());
-  slot.size = static_cast<std::uint8_t>(name.size());
-  slot.has = has;
-  std::memcpy(slot.name.data(), name.data(), name.size());
-  return has;
-}
-
 }  // namespace
 
 bool has_builtin_name(std::span<const std::string_view> names, std::string_view name) {
@@ -203,7 +159,8 @@ Status check_copied_call(Generator& g, std::string_view name, std::optional<Dial
   const std::span<const std::string_view> target_names = g.f().builtin_function_names;
   if (target_names.empty() || !source || source == g.target()) return {};
   // Most calls are the target's own: one search settles them.
-  if (target_has_call(target_names, g.f().builtin_words_not_functions, name)) return {};
+  if (has_builtin_name(target_names, name) && !has_builtin_name(g.f().builtin_words_not_functions, name))
+    return {};
   if (call == CopiedCall::ByName) {
     const std::span<const std::string_view> read_names = generator_features(*source).builtin_function_names;
     if (read_names.empty() || !has_builtin_name(read_names, name)) return {};

@@ -12,8 +12,6 @@
 #include <vector>
 
 #include "dialect_type.h"
-#include "entries/entries.h"
-#include "entries/transpile.h"
 #include "generator/core/builtin_calls.h"
 #include "generator/core/features.h"
 #include "text.h"
@@ -85,38 +83,6 @@ TEST(BuiltinFunctionNames, IndexedListsAnswerAsASearch) {
   const std::vector<std::string_view> own = {"abs", std::string_view(long_name)};
   EXPECT_TRUE(has_builtin_name(own, std::string(100, 'Q')));
   EXPECT_FALSE(has_builtin_name(generator_features(D::PostgreSQL).builtin_function_names, long_name));
-}
-
-// The outcome for a call is remembered for the next calls of the same
-// name: it must stay the target's own when targets with other lists take
-// turns, whatever the order and the spelling of the name.
-TEST(BuiltinFunctionNames, EachTargetKeepsItsOwnAnswerWhenTargetsTakeTurns) {
-  struct Case {
-    const char* sql;
-    D write;
-    bool written;  // otherwise refused as "the function NAME"
-  };
-  const Case cases[] = {
-      {"SELECT ascii(a) FROM t", D::PostgreSQL, true},
-      {"SELECT ascii(a) FROM t", D::Trino, false},
-      {"SELECT ASCII(a) FROM t", D::Trino, false},
-      {"SELECT ASCII(a) FROM t", D::PostgreSQL, true},
-      {"SELECT array_append(a, 1) FROM t", D::Trino, false},
-      {"SELECT array_append(a, 1) FROM t", D::PostgreSQL, true},
-      {"SELECT bit_length(a) FROM t", D::PostgreSQL, true},
-      {"SELECT bit_length(a) FROM t", D::Trino, false},
-  };
-  TranspileOptions options;
-  options.unsupported_level = ErrorLevel::Raise;
-  auto check = [&](const Case& c) {
-    const auto r = transpile_sql(dialect_of_type(D::DuckDB), c.sql, dialect_of_type(c.write), options);
-    EXPECT_EQ(r.ok(), c.written) << c.sql << " for " << dialect_name(c.write);
-    if (!r.ok()) EXPECT_NE(r.error().to_string().find("the function"), std::string::npos) << c.sql;
-  };
-  for (int round = 0; round < 2; ++round) {
-    for (const Case& c : cases) check(c);
-    for (auto it = std::rbegin(cases); it != std::rend(cases); ++it) check(*it);
-  }
 }
 
 }  // namespace
