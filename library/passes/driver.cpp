@@ -229,10 +229,7 @@ void measure_again(const Expression& statement, TreeFacts& facts) {
 
 // Makes what is known of the tree unknown after a rewrite that may change
 // its shape.
-void forget(TreeFacts& facts) {
-  facts.known = false;
-  facts.aggregate_calls_from_counts = false;
-}
+void forget(TreeFacts& facts) { facts.known = false; }
 
 // Known facts after a rewrite that says what it did to them: the kinds it
 // may have brought in are added (below the root too) and the measure is
@@ -242,11 +239,6 @@ void forget(TreeFacts& facts) {
 // tree, and a measure within the limits is the tree's within them.
 void take_change(TreeFacts& facts, const FactsChange& change) {
   if (!facts.known) return;
-  // The aggregate calls stay all made of counts only where this rewrite
-  // made its own so and the tree held no others before.
-  facts.aggregate_calls_from_counts =
-      change.aggregate_calls_from_counts &&
-      (facts.aggregate_calls_from_counts || !facts.kinds.has(Kind::AggregateFunction));
   for (std::uint8_t i = 0; i < change.added_count; ++i) {
     facts.kinds.add(change.added[i]);
     facts.kinds_below.add(change.added[i]);
@@ -373,7 +365,6 @@ class RowsCallback final : public NodeCallback {
     facts.literal_forms |= added_literal_forms_;
     facts.measure.nodes += added_.nodes;
     facts.measure.depth += added_.depth;
-    facts.aggregate_calls_from_counts = false;
   }
 
   // Whether the row at `i` may have changed a node: a row that was handed
