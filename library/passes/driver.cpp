@@ -117,6 +117,9 @@ struct StepMasks {
   };
   bool made = false;
   std::vector<ByKind> by_kind;  // one entry per kind
+  // The steps with a test of their own (`PlanStep::needs_otherwise`): they
+  // may have work where the kinds they need are missing.
+  std::uint64_t otherwise = 0;
   std::uint64_t untested = 0;   // the steps that test no kinds
   std::uint64_t need_none = 0;  // the steps that need no kinds
   // The kinds some step tests or needs: the entries of the others are empty,
@@ -168,8 +171,9 @@ inline bool has_work(const PlanStep& step, const KindSet& held) {
   return !step.tests_kinds || meets(step.kinds_test, held);
 }
 
-// The steps of `masks` with work on facts holding `held`.
-std::uint64_t steps_with_work(const StepMasks& masks, const KindSet& held) {
+// The steps of `masks` with work on facts holding `held`; `needs_met` is
+// set to the steps whose needs `held` meets (or that need none).
+std::uint64_t steps_with_work(const StepMasks& masks, const KindSet& held, std::uint64_t& needs_met) {
   std::uint64_t tested = masks.untested;
   std::uint64_t needed = masks.need_none;
   for (std::size_t w = 0; w < kKindWords; ++w) {
@@ -179,7 +183,8 @@ std::uint64_t steps_with_work(const StepMasks& masks, const KindSet& held) {
       needed |= k.needed;
     }
   }
-  return tested & needed;
+  needs_met = needed;
+  return tested & (needed | masks.otherwise);
 }
 
 // The masks of `steps`, where they are few enough for one word.
@@ -206,8 +211,9 @@ StepMasks step_masks(const std::vector<PlanStep>& steps) {
     } else {
       out.untested |= bit;
     }
-    if (step.needs && !step.needs_otherwise) {
+    if (step.needs) {
       add(step.needs_test, bit, &StepMasks::ByKind::needed);
+      if (step.needs_otherwise) out.otherwise |= bit;
     } else {
       out.need_none |= bit;
     }
@@ -223,10 +229,7 @@ void measure_again(const Expression& statement, TreeFacts& facts) {
 
 // Makes what is known of the tree unknown after a rewrite that may change
 // its shape.
-void forget(TreeFacts& facts) {
-  facts.known = false;
-  facts.aggregate_calls_from_counts = false;
-}
+void forget(TreeFacts& facts) { facts.known = false; }
 
 // Known facts after a rewrite that says what it did to them: the kinds it
 // may have brought in are added (below the root too) and the measure is
@@ -236,11 +239,6 @@ void forget(TreeFacts& facts) {
 // tree, and a measure within the limits is the tree's within them.
 void take_change(TreeFacts& facts, const FactsChange& change) {
   if (!facts.known) return;
-  // The aggregate calls stay all made of counts only where this rewrite
-  // made its own so and the tree held no others before.
-  facts.aggregate_calls_from_counts =
-      change.aggregate_calls_from_counts &&
-      (facts.aggregate_calls_from_counts || !facts.kinds.has(Kind::AggregateFunction));
   for (std::uint8_t i = 0; i < change.added_count; ++i) {
     facts.kinds.add(change.added[i]);
     facts.kinds_below.add(change.added[i]);
@@ -367,7 +365,6 @@ class RowsCallback final : public NodeCallback {
     facts.literal_forms |= added_literal_forms_;
     facts.measure.nodes += added_.nodes;
     facts.measure.depth += added_.depth;
-    facts.aggregate_calls_from_counts = false;
   }
 
   // Whether the row at `i` may have changed a node: a row that was handed
@@ -814,10 +811,11 @@ Status run_entries(std::span<const StagePlan::Entry> entries, const StagePlan::C
   const bool masks_made = plan.masks.made;
   bool masked = false;
   std::uint64_t with_work = 0;
+  std::uint64_t needs_met = 0;
   for (std::size_t i = 0; i < count; ++i) {
     if (facts.known && masks_made) {
       if (!masked) {
-        with_work = steps_with_work(plan.masks, facts.kinds);
+        with_work = steps_with_work(plan.masks, facts.kinds, needs_met);
         masked = true;
       }
       const std::uint64_t ahead = with_work >> i;
@@ -852,7 +850,8 @@ Status run_entries(std::span<const StagePlan::Entry> entries, const StagePlan::C
           continue;
         }
         if (facts.known && !has_work(step, facts.kinds)) continue;
-      } else if (step.needs_otherwise && !meets(step.needs_test, facts.kinds) &&
+      } else if (step.needs_otherwise &&
+                 !(masks_made ? (needs_met >> i) & 1 : meets(step.needs_test, facts.kinds)) &&
                  !step.needs_otherwise(statement, facts)) {
         // Known facts lack the row's needs, and its own test finds no work.
         continue;

@@ -32,8 +32,6 @@ Expression rewrite_range_projections(Expression statement);
 // DISTINCT ON of a SELECT node as a row number, in the target's NULL order;
 // any other node comes back untouched.
 Result<Expression> rewrite_distinct_on_node(Expression node, const StatementContext& context);
-// A `Count` node as COUNT_BIG, for T-SQL-like targets.
-Result<Expression> rewrite_count_as_count_big_node(Expression node, const StatementContext& context);
 // ORDER BY / OFFSET rules of T-SQL-like targets.
 // Known `facts` of the tree spare the read for work where they settle it.
 Result<Expression> rewrite_tsql_order_by_offsets(Expression statement, const TreeFacts* facts = nullptr);

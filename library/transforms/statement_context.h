@@ -28,9 +28,6 @@ struct FactsChange {
   std::array<Kind, 4> added{};
   std::uint64_t nodes = 0;
   std::uint64_t depth = 0;
-  // The aggregate calls it brought in are all COUNT_BIG calls made of
-  // counts (TreeFacts::aggregate_calls_from_counts).
-  bool aggregate_calls_from_counts = false;
 
   // A kind more; past the room for them, nothing is said (the facts go).
   void add(Kind kind) {
@@ -46,7 +43,6 @@ struct FactsChange {
     added_count = 0;
     nodes = 0;
     depth = 0;
-    aggregate_calls_from_counts = false;
   }
 };
 

@@ -563,7 +563,6 @@ void measure_with_kinds(const Expression& tree, TreeFacts& facts) {
   facts.literal_forms = walk.literal_forms();
   facts.kinds = facts.kinds_below;
   facts.kinds.add(tree.kind());
-  facts.aggregate_calls_from_counts = false;
 }
 }  // namespace
 

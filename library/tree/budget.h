@@ -54,12 +54,6 @@ struct TreeFacts {
   // literal record (bit i: alternative i): every form unless the walk that
   // made the facts known counted them.
   std::uint32_t literal_forms = ~std::uint32_t{0};
-  // Every aggregate call the tree holds (`AggregateFunction`) is one that
-  // the write side made of a count: COUNT_BIG with the count's argument,
-  // DISTINCT and FILTER, and no ORDER BY of its own. False unless the
-  // rewrite that made them said so; a walk that makes the facts known
-  // leaves it false.
-  bool aggregate_calls_from_counts = false;
 };
 
 // The kinds of a truth value where an aggregate reads its argument: the

@@ -1314,6 +1314,10 @@ struct GeneratorFeatures {
   bool offset_without_limit_refused = false;
   // COUNT(DISTINCT a, b) cannot be written and has no rewrite: reported.
   bool count_distinct_many_refused = false;
+  // The target's COUNT gives a 32-bit INT: a count read from a dialect
+  // whose target row does not say so too is written COUNT_BIG, whose
+  // result is 64 bits wide like the source's count.
+  bool count_big_counts = false;
   // Comma-separated FROM sources are written with CROSS JOIN.
   bool cross_join_sources = false;
   // JOIN is read only with ON or USING: an inner join without a condition

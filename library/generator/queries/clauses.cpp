@@ -536,9 +536,8 @@ Status write_filter_as_case(Generator& g, const Expression& condition, const Exp
   return {};
 }
 
-}  // namespace
-
-Status generate_count(Generator& g, const Rec<Kind::Count>& node) {
+// COUNT as the target spells a call name.
+Status write_count_name(Generator& g, const Rec<Kind::Count>& node) {
   switch (g.s().function_name_case) {
     case FunctionNameCase::Upper:
       write(g, "COUNT");
@@ -550,6 +549,27 @@ Status generate_count(Generator& g, const Rec<Kind::Count>& node) {
       TW_CHECK(write_call_name(
           g, node.original_name ? std::string_view(*node.original_name) : std::string_view("COUNT")));
       break;
+  }
+  return {};
+}
+
+}  // namespace
+
+bool writes_count_big(const Generator& g) {
+  const std::optional<DialectType> source = g.s().source_dialect;
+  return g.f().count_big_counts && source && !generator_features(*source).count_big_counts;
+}
+
+Status generate_count(Generator& g, const Rec<Kind::Count>& node) {
+  const auto* several = node.this_ ? node.this_->get_if<Kind::Tuple>() : nullptr;
+  if (!writes_count_big(g)) {
+    TW_CHECK(write_count_name(g, node));
+  } else if (node.distinct && several && several->expressions.size() > 1) {
+    // COUNT_BIG takes one expression: the count was reported before
+    // writing (rewrite_date_bucket_for_tsql) and is written as read.
+    TW_CHECK(write_count_name(g, node));
+  } else {
+    write(g, g.s().function_name_case == FunctionNameCase::Lower ? "count_big" : "COUNT_BIG");
   }
   write_char(g, '(');
   if (node.distinct) {

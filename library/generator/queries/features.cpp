@@ -144,6 +144,7 @@ void edit_query_features(DialectType d, GeneratorFeatures& f) {
       break;
     case D::TSQL:
       f.join_needs_condition = true;
+      f.count_big_counts = true;
       f.percent_row_limits = true;
       f.fetch_next_apply_and_option_forms = true;
       f.top_keyword = true;

@@ -177,6 +177,9 @@ Status generate_next_value_for(Generator& g, const Rec<Kind::NextValueFor>& node
 Status generate_replace_partition(Generator& g, const Rec<Kind::ReplacePartition>& node);
 Status generate_with_data_property(Generator& g, const Rec<Kind::WithDataProperty>& node);
 Status generate_with_schema_binding_property(Generator& g, const Rec<Kind::WithSchemaBindingProperty>& node);
+// Whether a count is written COUNT_BIG: the target's COUNT is narrower
+// than the source's (GeneratorFeatures::count_big_counts).
+bool writes_count_big(const Generator& g);
 Status generate_count(Generator& g, const Rec<Kind::Count>& node);
 Status generate_filter(Generator& g, const Rec<Kind::Filter>& node);
 Status generate_in(Generator& g, const Rec<Kind::In>& node);

@@ -20,6 +20,7 @@
 #include "transforms/engine.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
+#include "transforms/untouched.h"
 #include "tree/build.h"
 #include "tree/node_queries.h"
 
@@ -144,12 +145,13 @@ Result<Expression> integer_division_node(Expression node, DialectType write,
 
 Result<Expression> node_row(Expression node, const StatementContext& c) {
   if (auto* f = node.get_if<K::Function>()) {
-    if (f->quoted || f->args.size() != 2 || !word_equal(f->name, "DIVIDE")) return node;
+    if (f->quoted || f->args.size() != 2 || !word_equal(f->name, "DIVIDE")) return untouched(std::move(node));
     typename ast::KindRecord<K::IntDiv>::type div;
     div.this_ = std::move(f->args[0]);
     div.expression = std::move(f->args[1]);
     return integer_division_node(Expression::make<K::IntDiv>(std::move(div)), c.write_kind(), "DIVIDE");
   }
+  if (!node.is(K::IntDiv)) return untouched(std::move(node));
   return integer_division_node(std::move(node), c.write_kind());
 }
 

@@ -141,8 +141,8 @@ Result<Expression> node_row(Expression node, const StatementContext& c) {
 }
 
 // Every SELECT, in a statement that holds a function call (the split is
-// one) and where a read of the tree finds a split call (COUNT_BIG and the
-// other calls the rows before write are none).
+// one) and where a read of the tree finds a split call (the calls the
+// rows before write are none).
 Result<Expression> statement_row(Expression statement, const StatementContext& c) {
   const bool split = walk_tree(
       statement, [](const Expression& e) { return is_split_call(e) ? WalkStep::Stop : WalkStep::Continue; });

@@ -370,13 +370,11 @@ bool select_form_is_work(const ast::Select& s, bool eq) {
 // alone.
 bool work_held(const Expression& statement, const TreeFacts& facts) {
   const bool eq = facts.kinds.has(K::Eq);
-  // COUNT_BIG calls made of counts have no ORDER BY: never work. The kinds
-  // are asked one by one (a few bits, not a pass over every word of a set).
+  // The kinds are asked one by one (a few bits, not a pass over every word
+  // of a set).
   static_assert(kReadForms == KindSet{K::Function, K::AggregateFunction, K::In, K::Subquery});
-  const bool counts_only = facts.known && facts.aggregate_calls_from_counts;
   const bool read_forms = facts.kinds.has(K::Function) || facts.kinds.has(K::In) ||
-                          facts.kinds.has(K::Subquery) ||
-                          (!counts_only && facts.kinds.has(K::AggregateFunction));
+                          facts.kinds.has(K::Subquery) || facts.kinds.has(K::AggregateFunction);
   if (!read_forms && !(eq && facts.kinds_below.has(K::Select))) {
     const auto* select = statement.get_if<K::Select>();
     return eq && select && select_form_is_work(*select, true);

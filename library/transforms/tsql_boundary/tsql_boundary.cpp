@@ -21,23 +21,6 @@ bool is_call(const Expression& e, Kind kind, std::string_view name) {
 
 }  // namespace
 
-Expression count_to_count_big(Expression node) {
-  ast::CountFunc* count = node.get_if<Kind::Count>();
-  if (!count) return node;
-  // The call is made where it stays, not built beside it and moved in.
-  Expression out = Expression::make<Kind::AggregateFunction>();
-  ast::AggregateFunction& big = out.get<Kind::AggregateFunction>();
-  big.name = "COUNT_BIG";
-  if (count->star) {
-    big.args.push_back(Expression::make<Kind::Star>());
-  } else if (count->this_) {
-    big.args.push_back(std::move(*count->this_));
-  }
-  big.distinct = count->distinct;
-  if (count->filter) big.filter = std::move(*count->filter);
-  return out;
-}
-
 Expression unwrap_isnull_json_query(Expression node) {
   ast::Function* isnull = node.get_if<Kind::Function>();
   if (!isnull || !word_equal(isnull->name, "isnull") || isnull->args.size() != 2) return node;

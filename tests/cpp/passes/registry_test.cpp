@@ -370,6 +370,55 @@ TEST(PassRegistry, RowsThatMarkUntouchedChangedNothing) {
   EXPECT_GT(marked, 0u);
 }
 
+// DuckDB's integer division marks the calls and nodes it leaves untouched,
+// so the facts of the tree outlive its walk, and never a division it
+// rewrote, even one rewritten where it stands (a target with an integer
+// division keeps the node and guards its divisor).
+TEST(PassRegistry, IntegerDivisionMarksOnlyWhatItLeaves) {
+  const PassRow* row = nullptr;
+  for (const PassRow* r : pass_rows()) {
+    if (r->name == "rewrite_duckdb_integer_division") row = r;
+  }
+  ASSERT_NE(row, nullptr);
+  struct Case {
+    const char* sql;
+    bool all_left;  // every node handed to the row comes back as it came
+  };
+  const Case cases[] = {
+      {"SELECT UPPER(a), divide(1, 2, 3) FROM t", true}, {"SELECT \"DIVIDE\"(7, 2) FROM t", true},
+      {"SELECT 7 // 2, LOWER(b) FROM t", false},         {"SELECT DIVIDE(7, 2), f(x) FROM t", false},
+      {"SELECT 7.5 // 2 FROM t WHERE g(a) > 1", false},
+  };
+  for (const D write : {D::TSQL, D::MySQL, D::PostgreSQL, D::Trino}) {
+    const StatementContext context = context_of(D::DuckDB, write);
+    for (const Case& c : cases) {
+      auto parsed = parse_sql(c.sql, D::DuckDB);
+      ASSERT_TRUE(parsed.ok()) << c.sql;
+      std::size_t handed = 0, marked = 0, kept = 0;
+      auto callback = make_callback([&](Expression node) -> Result<Expression> {
+        if (!row->kinds.has(node.kind())) return node;
+        ++handed;
+        const Expression before = node;
+        const UntouchedWatch watch(node);
+        TW_TRY(Expression back, row->node(std::move(node), context));
+        const bool same = back == before;
+        if (same) ++kept;
+        if (watch.was_untouched(back)) {
+          ++marked;
+          EXPECT_TRUE(same) << c.sql << " for " << dialect_name(write) << ": a changed node is marked";
+        }
+        return back;
+      });
+      (void)transform(std::move(parsed->front()), callback);
+      ASSERT_GT(handed, 0u) << c.sql;
+      // What it leaves it marks: the calls that are no division, the nodes
+      // of a failed division aside (the walk stops there).
+      EXPECT_EQ(marked, kept) << c.sql << " for " << dialect_name(write);
+      if (c.all_left) EXPECT_EQ(marked, handed) << c.sql << " for " << dialect_name(write);
+    }
+  }
+}
+
 // The whole-tree rows that mark a statement untouched do so only where they
 // left it as it came, for every pair they run for: each corpus statement,
 // read in its dialect, goes through the row for each write dialect its sets
@@ -817,7 +866,8 @@ Result<std::string> run_rows(std::vector<const PassRow*> rows, std::string_view 
 // within what it says: the kinds of the tree it hands back are among those
 // it came with and those the row added, and its measure is at most the one
 // it came with raised by what the row added. Over the parser corpus and the
-// shared SELECT corpus, for every statement row.
+// shared SELECT corpus, for every statement row, from the first dialect it
+// reads to the first it writes and over pairs whose NULL order differs.
 TEST(PassRegistry, RowsStayWithinTheFactsChangeTheySay) {
   std::vector<std::pair<std::string, D>> queries = corpus_queries();
   for (std::string& sql : shared_corpus_lines("spider_select.txt"))
@@ -825,40 +875,46 @@ TEST(PassRegistry, RowsStayWithinTheFactsChangeTheySay) {
   std::size_t said = 0;
   for (const PassRow* row : pass_rows()) {
     if (row->pending || row->action != Action::Statement) continue;
-    StatementContext context = context_of(first_of(row->read), first_of(row->write));
-    context.pipeline = first_of(row->dialects);
-    for (const auto& [sql, dialect] : queries) {
-      auto parsed = parse_sql(sql, dialect);
-      if (!parsed.ok()) continue;
-      for (Expression& statement : *parsed) {
-        const TreeFacts before = facts_of(statement);
-        TreeFacts below_before;
-        measure_kinds_below_root(statement, below_before);
-        context.facts = &before;
-        context.facts_change.clear();
-        auto after = row->statement(std::move(statement), context);
-        context.facts = nullptr;
-        if (!after.ok() || !context.facts_change.known) continue;
-        const FactsChange& change = context.facts_change;
-        const TreeFacts now = facts_of(*after);
-        TreeFacts below_now;
-        measure_kinds_below_root(*after, below_now);
-        EXPECT_LE(now.measure.nodes, before.measure.nodes + change.nodes) << row->name << ": " << sql;
-        EXPECT_LE(now.measure.depth, before.measure.depth + change.depth) << row->name << ": " << sql;
-        KindSet kinds = before.kinds;
-        KindSet below = below_before.kinds_below;
-        for (std::uint8_t i = 0; i < change.added_count; ++i) {
-          kinds.add(change.added[i]);
-          below.add(change.added[i]);
+    std::vector<std::pair<D, D>> pairs{{first_of(row->read), first_of(row->write)}};
+    for (const auto& pair : {std::pair{D::PostgreSQL, D::MySQL}, std::pair{D::DuckDB, D::TSQL}}) {
+      if (row->read.contains(pair.first) && row->write.contains(pair.second)) pairs.push_back(pair);
+    }
+    for (const auto& [read, write] : pairs) {
+      StatementContext context = context_of(read, write);
+      context.pipeline = first_of(row->dialects);
+      for (const auto& [sql, dialect] : queries) {
+        auto parsed = parse_sql(sql, dialect);
+        if (!parsed.ok()) continue;
+        for (Expression& statement : *parsed) {
+          const TreeFacts before = facts_of(statement);
+          TreeFacts below_before;
+          measure_kinds_below_root(statement, below_before);
+          context.facts = &before;
+          context.facts_change.clear();
+          auto after = row->statement(std::move(statement), context);
+          context.facts = nullptr;
+          if (!after.ok() || !context.facts_change.known) continue;
+          const FactsChange& change = context.facts_change;
+          const TreeFacts now = facts_of(*after);
+          TreeFacts below_now;
+          measure_kinds_below_root(*after, below_now);
+          EXPECT_LE(now.measure.nodes, before.measure.nodes + change.nodes) << row->name << ": " << sql;
+          EXPECT_LE(now.measure.depth, before.measure.depth + change.depth) << row->name << ": " << sql;
+          KindSet kinds = before.kinds;
+          KindSet below = below_before.kinds_below;
+          for (std::uint8_t i = 0; i < change.added_count; ++i) {
+            kinds.add(change.added[i]);
+            below.add(change.added[i]);
+          }
+          for (std::size_t k = 0; k < kKindCount; ++k) {
+            const Kind kind = static_cast<Kind>(k);
+            EXPECT_TRUE(!now.kinds.has(kind) || kinds.has(kind))
+                << row->name << ": " << kind_name(kind) << ": " << sql;
+            EXPECT_TRUE(!below_now.kinds_below.has(kind) || below.has(kind))
+                << row->name << ": " << kind_name(kind) << " below the root: " << sql;
+          }
+          ++said;
         }
-        for (std::size_t k = 0; k < kKindCount; ++k) {
-          const Kind kind = static_cast<Kind>(k);
-          EXPECT_TRUE(!now.kinds.has(kind) || kinds.has(kind))
-              << row->name << ": " << kind_name(kind) << ": " << sql;
-          EXPECT_TRUE(!below_now.kinds_below.has(kind) || below.has(kind))
-              << row->name << ": " << kind_name(kind) << " below the root: " << sql;
-        }
-        ++said;
       }
     }
   }

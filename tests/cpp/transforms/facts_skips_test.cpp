@@ -165,11 +165,11 @@ void each_tsql_transpile(const std::vector<test_support::CorpusStatement>& state
   }
 }
 
-// T-SQL's transform spares its read of the tree where the only aggregate
-// calls are the COUNT_BIG calls made of counts; each statement is written
-// the same with the parse's facts as with facts measured afresh (which
-// never say so), beside other aggregates that T-SQL rewrites (an ORDER BY
-// of their own, a boolean aggregate) and counts the transform must leave.
+// T-SQL's transform spares its read of the tree where it holds counts and
+// no aggregate calls, the counts written COUNT_BIG; each statement is
+// written the same with the parse's facts as with facts measured afresh,
+// beside other aggregates that T-SQL rewrites (an ORDER BY of their own, a
+// boolean aggregate) and counts the transform must leave.
 TEST(FactsSkips, TsqlTranspilesAgreeWithAndWithoutFacts) {
   std::vector<test_support::CorpusStatement> statements = corpus();
   for (const char* sql :

@@ -236,7 +236,8 @@ TEST(TsqlBooleans, SaysWhetherItRewrote) {
   EXPECT_GT(root_only, 0u);
 }
 
-// The T-SQL rewrites of DATE_BIN, FETCH ... WITH TIES, DISTINCT ON and COUNT
+// The T-SQL rewrites of DATE_BIN, FETCH ... WITH TIES and DISTINCT ON, and
+// the refusal of a COUNT(DISTINCT) of several expressions (no expected SQL),
 // are found from the tree's facts where the limits make them known, and by
 // a read of the tree where no limit is set: both give the same SQL.
 TEST(TsqlDateBuckets, FactsAndReadAgree) {
@@ -260,13 +261,24 @@ TEST(TsqlDateBuckets, FactsAndReadAgree) {
        "ORDER BY a) "
        "AS _row_number FROM t) AS _t WHERE _row_number = 1"},
       {"SELECT lower(a) FROM t", "SELECT LOWER(a) FROM t"},
+      {"SELECT COUNT(DISTINCT a, b) FROM t", nullptr},
+      {"SELECT a FROM t WHERE (SELECT COUNT(DISTINCT (b, c)) FROM u) > 1", nullptr},
+      {"SELECT COUNT(DISTINCT (a)), (1, 2) = (a, b) FROM t",
+       "SELECT COUNT_BIG(DISTINCT (a)), CAST(CASE WHEN (1, 2) = (a, b) THEN 1 WHEN NOT (1, 2) = (a, b) THEN "
+       "0 "
+       "ELSE NULL END AS BIT) FROM t"},
   };
-  TranspileOptions unlimited;
+  TranspileOptions limited;
+  limited.unsupported_level = ErrorLevel::Raise;
+  TranspileOptions unlimited = limited;
   unlimited.limits = ComplexityGuardOptions::unlimited();
   for (const Case& c : cases) {
-    auto with_facts =
-        transpile_sql(dialect_of_type(D::DuckDB), c.sql, dialect_of_type(D::TSQL), TranspileOptions{});
+    auto with_facts = transpile_sql(dialect_of_type(D::DuckDB), c.sql, dialect_of_type(D::TSQL), limited);
     auto read = transpile_sql(dialect_of_type(D::DuckDB), c.sql, dialect_of_type(D::TSQL), unlimited);
+    if (!c.expected) {
+      EXPECT_TRUE(!with_facts.ok() && !read.ok()) << c.sql;
+      continue;
+    }
     ASSERT_TRUE(with_facts.ok() && read.ok()) << c.sql;
     ASSERT_EQ(with_facts->size(), 1u) << c.sql;
     EXPECT_EQ(with_facts->front(), c.expected) << c.sql;
