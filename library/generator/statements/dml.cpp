@@ -14,6 +14,7 @@
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/expressions/basic.h"
+#include "generator/queries/queries.h"
 #include "generator/statements/statements.h"
 #include "text.h"
 
@@ -301,7 +302,7 @@ Status write_top_count(Generator& g, const std::optional<Expression>& count) {
 Status write_limit_count(Generator& g, const std::optional<Expression>& count) {
   if (!count || g.f().dml_row_count_as_top) return {};
   write_keyword(g, " LIMIT ");
-  return generate_guarded(g, *count);
+  return generate_limit_value(g, *count);
 }
 
 Status write_assignment(Generator& g, const std::vector<ast::Identifier>& column, const Expression& value) {
