@@ -10,8 +10,8 @@
 // The same rows: those the source's order picks first, or, where it has no
 // order, as arbitrary a choice as its own. The pseudo-columns outside the
 // query are the changed table's, the only table the statement names. An
-// ORDER BY without LIMIT, or a statement over other tables, is left to the
-// check that reports it.
+// ORDER BY without LIMIT changes the same rows in any order and is dropped;
+// a statement over other tables is left to the check that reports it.
 #include <optional>
 #include <utility>
 #include <vector>
@@ -69,9 +69,13 @@ ast::Where rows_picked(ast::TableRef table, std::optional<ast::Where> where,
 Result<Expression> limit_as_row_query(Expression node, const StatementContext& c) {
   const RowIdentity identity = c.write.settings->dml_limit_row_identity;
   if (auto* update = node.get_if<K::Update>()) {
-    if (!update->limit || update->from_clause || !update->from_joins.empty() ||
-        !update->table_joins.empty() || !update->extra_tables.empty())
+    if (update->from_clause || !update->from_joins.empty() || !update->table_joins.empty() ||
+        !update->extra_tables.empty() || (!update->limit && !update->order_by))
       return untouched(std::move(node));
+    if (!update->limit) {
+      update->order_by.reset();
+      return node;
+    }
     Expression limit = std::move(*update->limit);
     update->limit.reset();
     update->where_clause = rows_picked(update->table, std::move(update->where_clause),
@@ -80,8 +84,12 @@ Result<Expression> limit_as_row_query(Expression node, const StatementContext& c
     return node;
   }
   auto& del = node.get<K::Delete>();
-  if (!del.limit || !del.tables.empty() || !del.joins.empty() || !del.using_.empty())
+  if (!del.tables.empty() || !del.joins.empty() || !del.using_.empty() || (!del.limit && !del.order_by))
     return untouched(std::move(node));
+  if (!del.limit) {
+    del.order_by.reset();
+    return node;
+  }
   ast::TableRef table = del.table;
   if (del.alias) {
     table.alias = del.alias;
