@@ -447,8 +447,8 @@ def _clock_fraction(text):
 # REPLACE INTO t, UPDATE t, DELETE FROM t, MySQL's DELETE a FROM t and T-SQL's
 # UPDATE TOP (n) t and DELETE TOP (n) FROM t.
 _CHANGED_TABLE = re.compile(
-    r"\s*(?:INSERT\s+(?:IGNORE\s+|OR\s+\w+\s+)?INTO|REPLACE\s+INTO|UPDATE(?:\s+TOP\s*\(\s*\d+\s*\))?"
-    r"|DELETE\s+(?:TOP\s*\(\s*\d+\s*\)\s+)?(?:\w+\s+)?FROM)\s+(\w+)",
+    r"\s*(?:INSERT\s+(?:IGNORE\s+|OR\s+\w+\s+)?INTO|REPLACE\s+INTO|UPDATE(?:\s+TOP\s*\([^()]*\))?"
+    r"|DELETE\s+(?:TOP\s*\([^()]*\)\s+)?(?:\w+\s+)?FROM)\s+(\w+)",
     re.IGNORECASE)
 
 

@@ -172,6 +172,7 @@ void edit_core_features(DialectType d, GeneratorFeatures& f) {
       break;
     case D::SQLite:
       f.reserved_words = &reserved_words_sqlite;
+      f.dml_order_by_only_with_limit = true;
       f.builtin_function_names = builtin_functions::k_sqlite;
       f.pgvector_distance_operators_refused = true;
       f.values_columns_numbered = true;

@@ -1438,6 +1438,9 @@ struct GeneratorFeatures {
   // The count of rows an UPDATE or DELETE changes is TOP (n) after its
   // keyword, not a trailing LIMIT.
   bool dml_row_count_as_top = false;
+  // An UPDATE or DELETE takes ORDER BY only before a LIMIT. Without a
+  // count the order does not change which rows change, so it is left out.
+  bool dml_order_by_only_with_limit = false;
   // MERGE INTO t a: the target alias without AS.
   bool merge_alias_without_as = false;
   // The MERGE target's name is removed as a qualifier of INSERT columns and

@@ -1009,7 +1009,7 @@ Status generate_select(Generator& g, const Select& s) {
       separator(g);
       write_keyword(g, "LIMIT");
       write_space(g);
-      TW_CHECK(generate_guarded(g, s.top->this_));
+      TW_CHECK(generate_limit_value(g, s.top->this_));
     }
     if (fetch_to_limit) TW_CHECK(write_fetch_as_limit());
     if (O && !L && !limit_from_top && !fetch_to_limit && f.offset_without_limit_refused)

@@ -14,6 +14,7 @@
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/expressions/basic.h"
+#include "generator/queries/queries.h"
 #include "generator/statements/statements.h"
 #include "text.h"
 
@@ -298,10 +299,17 @@ Status write_top_count(Generator& g, const std::optional<Expression>& count) {
   return {};
 }
 
+Status write_dml_order_by(Generator& g, const std::optional<ast::OrderBy>& order_by,
+                          const std::optional<Expression>& count) {
+  if (!order_by || (!count && g.f().dml_order_by_only_with_limit)) return {};
+  write_space(g);
+  return generate_order_by(g, *order_by);
+}
+
 Status write_limit_count(Generator& g, const std::optional<Expression>& count) {
   if (!count || g.f().dml_row_count_as_top) return {};
   write_keyword(g, " LIMIT ");
-  return generate_guarded(g, *count);
+  return generate_limit_value(g, *count);
 }
 
 Status write_assignment(Generator& g, const std::vector<ast::Identifier>& column, const Expression& value) {
@@ -377,10 +385,7 @@ Status generate_update(Generator& g, const Rec<Kind::Update>& update) {
     write_keyword(g, " RETURNING ");
     TW_CHECK(generate_list(g, update.returning));
   }
-  if (update.order_by) {
-    write_space(g);
-    TW_CHECK(generate_order_by(g, *update.order_by));
-  }
+  TW_CHECK(write_dml_order_by(g, update.order_by, update.limit));
   TW_CHECK(write_limit_count(g, update.limit));
   return {};
 }
@@ -483,10 +488,7 @@ Status generate_delete(Generator& g, const Rec<Kind::Delete>& del) {
     write_keyword(g, " WHERE ");
     TW_CHECK(generate_guarded(g, del.where_clause->this_));
   }
-  if (del.order_by) {
-    write_space(g);
-    TW_CHECK(generate_order_by(g, *del.order_by));
-  }
+  TW_CHECK(write_dml_order_by(g, del.order_by, del.limit));
   TW_CHECK(write_limit_count(g, del.limit));
   if (!del.returning.empty()) {
     write_keyword(g, " RETURNING ");

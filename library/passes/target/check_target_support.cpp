@@ -583,9 +583,18 @@ bool computed_count(const Expression& count) {
   return !folded || *folded < 0;
 }
 bool computed_row_limit(const Expression& n) {
-  if (const auto* select = n.get_if<K::Select>())
-    return select->limit && computed_count(select->limit->this_);
+  if (const auto* select = n.get_if<K::Select>()) {
+    // TOP and FETCH FIRST are written as the same LIMIT where the target
+    // has no TOP of its own.
+    const auto& top = select->top;
+    const auto& fetch = select->fetch;
+    return (select->limit && computed_count(select->limit->this_)) ||
+           (top && !top->percent && !top->with_ties && computed_count(top->this_)) ||
+           (fetch && fetch->count && !fetch->percent && computed_count(*fetch->count));
+  }
   if (const auto* sub = n.get_if<K::Subquery>()) return sub->limit && computed_count(sub->limit->this_);
+  if (const auto* update = n.get_if<K::Update>()) return update->limit && computed_count(*update->limit);
+  if (const auto* del = n.get_if<K::Delete>()) return del->limit && computed_count(*del->limit);
   const auto* set = n.get_if<K::Union>();
   if (!set) set = n.get_if<K::Intersect>();
   if (!set) set = n.get_if<K::Except>();
@@ -1272,9 +1281,9 @@ const ConstructRow kConstructRows[] = {
      array_overlap,
      DialectSet::all().without(kArrayOverlapOperator)},
     {"a row limit that is not a whole number",
-     {K::Select, K::Subquery, K::Union, K::Intersect, K::Except},
+     {K::Select, K::Subquery, K::Union, K::Intersect, K::Except, K::Update, K::Delete},
      computed_row_limit,
-     DialectSet{D::Trino, D::Presto, D::Athena, D::Hive}},
+     DialectSet{D::Trino, D::Presto, D::Athena, D::Hive, D::MySQL, D::TiDB}},
     // Their TABLESAMPLE takes no seed: the rows would differ run to run.
     {"a seed of TABLESAMPLE (REPEATABLE, SEED)",
      {K::Table, K::Select, K::TableSample},

@@ -10,8 +10,8 @@
 // The same rows: those the source's order picks first, or, where it has no
 // order, as arbitrary a choice as its own. The pseudo-columns outside the
 // query are the changed table's, the only table the statement names. An
-// ORDER BY without LIMIT, or a statement over other tables, is left to the
-// check that reports it.
+// ORDER BY without LIMIT changes the same rows in any order and is dropped;
+// a statement over other tables is left to the check that reports it.
 #include <optional>
 #include <utility>
 #include <vector>
@@ -48,8 +48,8 @@ std::vector<Expression> identity_columns(RowIdentity identity) {
 }
 
 // WHERE identity IN (SELECT identity FROM table WHERE where ORDER BY ... LIMIT n).
-ast::Where rows_picked(ast::TableRef table, std::optional<ast::Where> where, std::optional<ast::OrderBy> order_by,
-                       Expression limit, RowIdentity identity) {
+ast::Where rows_picked(ast::TableRef table, std::optional<ast::Where> where,
+                       std::optional<ast::OrderBy> order_by, Expression limit, RowIdentity identity) {
   ast::Select rows;
   rows.expressions = identity_columns(identity);
   rows.from.emplace();
@@ -69,19 +69,27 @@ ast::Where rows_picked(ast::TableRef table, std::optional<ast::Where> where, std
 Result<Expression> limit_as_row_query(Expression node, const StatementContext& c) {
   const RowIdentity identity = c.write.settings->dml_limit_row_identity;
   if (auto* update = node.get_if<K::Update>()) {
-    if (!update->limit || update->from_clause || !update->from_joins.empty() || !update->table_joins.empty() ||
-        !update->extra_tables.empty())
+    if (update->from_clause || !update->from_joins.empty() || !update->table_joins.empty() ||
+        !update->extra_tables.empty() || (!update->limit && !update->order_by))
       return untouched(std::move(node));
+    if (!update->limit) {
+      update->order_by.reset();
+      return node;
+    }
     Expression limit = std::move(*update->limit);
     update->limit.reset();
-    update->where_clause = rows_picked(update->table, std::move(update->where_clause), std::move(update->order_by),
-                                       std::move(limit), identity);
+    update->where_clause = rows_picked(update->table, std::move(update->where_clause),
+                                       std::move(update->order_by), std::move(limit), identity);
     update->order_by.reset();
     return node;
   }
   auto& del = node.get<K::Delete>();
-  if (!del.limit || !del.tables.empty() || !del.joins.empty() || !del.using_.empty())
+  if (!del.tables.empty() || !del.joins.empty() || !del.using_.empty() || (!del.limit && !del.order_by))
     return untouched(std::move(node));
+  if (!del.limit) {
+    del.order_by.reset();
+    return node;
+  }
   ast::TableRef table = del.table;
   if (del.alias) {
     table.alias = del.alias;
@@ -89,8 +97,8 @@ Result<Expression> limit_as_row_query(Expression node, const StatementContext& c
   }
   Expression limit = std::move(*del.limit);
   del.limit.reset();
-  del.where_clause =
-      rows_picked(std::move(table), std::move(del.where_clause), std::move(del.order_by), std::move(limit), identity);
+  del.where_clause = rows_picked(std::move(table), std::move(del.where_clause), std::move(del.order_by),
+                                 std::move(limit), identity);
   del.order_by.reset();
   return node;
 }
@@ -100,7 +108,8 @@ Result<Expression> limit_as_row_query(Expression node, const StatementContext& c
 TW_PASS_ROW(write_dml_limit_as_row_query){
     .name = "write_dml_limit_as_row_query",
     .stage = Stage::WriteSide,
-    .after = {"write_empty_values_row_as_default_values", "MySQL's joined statement is one table's before it"},
+    .after = {"write_empty_values_row_as_default_values",
+              "MySQL's joined statement is one table's before it"},
     .before = {"widen_recursive_cte_anchor_strings", "the statement rows of DML stand together"},
     .action = Action::Node,
     .relation = Relation::Different,

@@ -22,9 +22,9 @@ TEST(ReservedWords, SetSizes) {
   EXPECT_EQ(reserved_words_duckdb().size(), 146u);
   EXPECT_EQ(reserved_words_bigquery().size(), 134u);
   EXPECT_EQ(reserved_words_trino().size(), 137u);
-  EXPECT_EQ(reserved_words_mysql().size(), 263u);
-  EXPECT_EQ(reserved_words_doris().size(), 376u);
-  EXPECT_EQ(reserved_words_singlestore().size(), 543u);
+  EXPECT_EQ(reserved_words_mysql().size(), 290u);
+  EXPECT_EQ(reserved_words_doris().size(), 403u);
+  EXPECT_EQ(reserved_words_singlestore().size(), 564u);
 }
 
 TEST(ReservedWords, ByTarget) {
@@ -49,6 +49,9 @@ TEST(ReservedWords, ByTarget) {
       {"Following", {D::Hive}, {D::Spark, D::Databricks}},
       {"noscan", {D::Spark, D::Databricks}, {D::Hive}},
       {"all", {D::MySQL}, {D::SingleStore}},
+      // MySQL 8 reserves the names of its window functions.
+      {"Row_Number", {D::MySQL, D::TiDB, D::Doris, D::SingleStore}, {D::PostgreSQL, D::DuckDB, D::SQLite}},
+      {"lag", {D::MySQL, D::SingleStore}, {D::PostgreSQL, D::DuckDB}},
       // A lookup compares whole names: a word's prefix, a word with a
       // letter more, and a word whose first byte is not the letter are
       // none of its words.
