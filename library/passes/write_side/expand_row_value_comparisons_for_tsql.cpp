@@ -31,10 +31,10 @@ constexpr KindSet kRowComparisonKinds{Kind::Eq, Kind::Neq, Kind::Lt, Kind::Lte, 
 
 // The kinds of an item that may be read more than once.
 constexpr KindSet kRepeatableKinds{
-    Kind::Literal, Kind::Boolean, Kind::Null, Kind::Identifier, Kind::Column, Kind::Dot,    Kind::Parameter,
-    Kind::Placeholder, Kind::Paren, Kind::Neg, Kind::Add,       Kind::Sub,    Kind::Mul,    Kind::Div,
-    Kind::Mod,     Kind::Eq,      Kind::Neq,  Kind::Lt,         Kind::Lte,    Kind::Gt,     Kind::Gte,
-    Kind::And,     Kind::Or,      Kind::Not,  Kind::Is,         Kind::IsNull};
+    Kind::Literal,     Kind::Boolean, Kind::Null, Kind::Identifier, Kind::Column, Kind::Dot, Kind::Parameter,
+    Kind::Placeholder, Kind::Paren,   Kind::Neg,  Kind::Add,        Kind::Sub,    Kind::Mul, Kind::Div,
+    Kind::Mod,         Kind::Eq,      Kind::Neq,  Kind::Lt,         Kind::Lte,    Kind::Gt,  Kind::Gte,
+    Kind::And,         Kind::Or,      Kind::Not,  Kind::Is,         Kind::IsNull};
 
 bool repeatable(const std::vector<Expression>& items, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) {
@@ -82,7 +82,8 @@ Result<Expression> items_equal(const std::vector<Expression>& left, const std::v
 Result<Expression> items_ordered(Kind kind, const std::vector<Expression>& left,
                                  const std::vector<Expression>& right, const StatementContext& c) {
   if (!repeatable(left, left.size() - 1) || !repeatable(right, right.size() - 1))
-    return refused(c, "an ordered comparison of row values whose items are not columns, literals or parameters");
+    return refused(c,
+                   "an ordered comparison of row values whose items are not columns, literals or parameters");
   const Kind strict = kind == Kind::Lt || kind == Kind::Lte ? Kind::Lt : Kind::Gt;
   std::size_t i = left.size() - 1;
   TW_TRY(Expression out, item_pair(kind, left[i], right[i], c));
@@ -118,7 +119,6 @@ Result<Expression> membership(Expression node, const StatementContext& c) {
   }
   if (in.expressions.size() > 1 && !repeatable(*left, left->size()))
     return refused(c, "a row value in a list of rows whose items are not columns, literals or parameters");
-  std::vector<Expression> terms;
   TW_TRY(Expression out, items_equal(*left, *row_items(in.expressions[0]), true, c));
   for (std::size_t i = 1; i < in.expressions.size(); ++i) {
     TW_TRY(Expression next, items_equal(*left, *row_items(in.expressions[i]), true, c));
