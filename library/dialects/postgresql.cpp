@@ -28,6 +28,7 @@ DialectRow dialect_row<DialectType::PostgreSQL>() {
   s.one_sided_frame_as_between = true;
   s.joined_dml_form = JoinedDmlForm::FromAndUsing;
   s.date_number_arithmetic_in_days = true;
+  s.concat_call_truth_is_letter = true;
   s.distinct_on_beside_order_by_all = true;
   return row;
 }
