@@ -140,6 +140,8 @@ struct DialectSettings {
   // Read: a truth value made text (concatenated) reads '1' or '0', not
   // 'true' or 'false'.
   bool truth_text_is_number = false;
+  // Read: a truth value among a CONCAT call's arguments reads 't' or 'f'.
+  bool concat_call_truth_is_letter = false;
   // DISTINCT ON is read beside ORDER BY ALL.
   bool distinct_on_beside_order_by_all = false;
   OrderByAllForm order_by_all_form = OrderByAllForm::Missing;

@@ -29,6 +29,7 @@ DialectRow dialect_row<DialectType::PostgreSQL>() {
   s.joined_dml_form = JoinedDmlForm::FromAndUsing;
   s.dml_limit_row_identity = RowIdentity::TableOidAndCtid;
   s.date_number_arithmetic_in_days = true;
+  s.concat_call_truth_is_letter = true;
   s.distinct_on_beside_order_by_all = true;
   return row;
 }

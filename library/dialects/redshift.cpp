@@ -14,6 +14,7 @@ DialectRow dialect_row<DialectType::Redshift>() {
   t.string_escapes = {U'\'', U'\\'};
   t.escape_follow_chars = {U'b', U'f', U'n', U'r', U't'};
   DialectSettings& s = row.settings;
+  s.concat_call_truth_is_letter = false;
   s.interval_unit_inside_string = true;
   s.locking_clauses_supported = false;
   s.outer_join_marker_supported = true;

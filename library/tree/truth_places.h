@@ -6,6 +6,7 @@
 // name every place the rewrite would change.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <type_traits>
@@ -13,6 +14,7 @@
 
 #include "expressions/expression.h"
 #include "expressions/nodes.h"
+#include "text.h"
 #include "tree/kind_set.h"
 
 namespace tarnwick {
@@ -77,6 +79,19 @@ inline constexpr KindSet kNumberAggregateKinds =
                                         Kind::Stddev, Kind::StddevPop, Kind::StddevSamp, Kind::Variance,
                                         Kind::VarPop, Kind::VarSamp, Kind::ApproxDistinct,
                                         Kind::ApproxCountDistinct>();
+
+// A call by name that joins texts: the index of its first argument read as
+// a text (CONCAT's every argument, CONCAT_WS's after the separator), or
+// `kNoTextArguments`. Its arguments are places of `kValueOperandKinds`
+// (a value or a text, both places).
+inline constexpr std::size_t kNoTextArguments = static_cast<std::size_t>(-1);
+inline std::size_t first_text_argument(const Expression& node) {
+  const auto* call = node.get_if<Kind::Function>();
+  if (!call) return kNoTextArguments;
+  if (word_equal(call->name, "concat")) return 0;
+  if (word_equal(call->name, "concat_ws")) return 1;
+  return kNoTextArguments;
+}
 
 // The kinds whose places `for_each_truth_place` names, one by one.
 inline constexpr KindSet kNamedTruthPlaceKinds =

@@ -36,7 +36,8 @@ Result<Expression> statement_row(Expression statement, const StatementContext& c
                          !c.facts->kinds.intersects(kPositionKinds);
   bool edited = true;
   TW_TRY(Expression out, rewrite_booleans_in_query(std::move(statement), budget.value_or(UINT64_MAX), &edited,
-                                                   root_only, c.read.settings->truth_text_is_number));
+                                                   root_only, c.read.settings->truth_text_is_number,
+                                                   c.read.settings->concat_call_truth_is_letter));
   if (!edited) return untouched(std::move(out));
   return out;
 }

@@ -64,8 +64,10 @@ static_assert((kNamedTruthPlaceKinds | kPlaceHolderKinds | kConditionHolderKinds
 // level: the nodes repeated are counted against the AST-node budget.
 class PositionFixes {
  public:
-  PositionFixes(std::uint64_t node_budget, bool truth_text_is_number)
-      : budget_(node_budget), truth_text_is_number_(truth_text_is_number) {}
+  PositionFixes(std::uint64_t node_budget, bool truth_text_is_number, bool concat_call_truth_is_letter)
+      : budget_(node_budget),
+        truth_text_is_number_(truth_text_is_number),
+        concat_call_truth_is_letter_(concat_call_truth_is_letter) {}
 
   // Whether the nodes repeated so far passed the budget.
   bool over_budget() const { return used_ > budget_; }
@@ -211,11 +213,11 @@ class PositionFixes {
     averaged_ = was_averaged;
   }
   Expression one() const {
-    if (as_text_) return make_string_literal(truth_text_is_number_ ? "1" : "true");
+    if (as_text_) return make_string_literal(as_letter_ ? "t" : truth_text_is_number_ ? "1" : "true");
     return make_number_literal(averaged_ ? "1.0" : "1");
   }
   Expression zero() const {
-    if (as_text_) return make_string_literal(truth_text_is_number_ ? "0" : "false");
+    if (as_text_) return make_string_literal(as_letter_ ? "f" : truth_text_is_number_ ? "0" : "false");
     return make_number_literal(averaged_ ? "0.0" : "0");
   }
 
@@ -223,20 +225,35 @@ class PositionFixes {
   // is the text the source gives it ('true' or 'false', or '1' or '0'), as
   // a BIT would be read as a number (a text beside it then converted to
   // one) or refused; unknown stays NULL.
-  void text_argument(Expression& e) {
+  // In a CONCAT call (`call`), the source may give it another text.
+  void text_argument(Expression& e, bool call = false) {
     const Expression* x = &e;
     while (x->is(Kind::Paren)) x = &x->get<Kind::Paren>().this_;
     if (!x->is(Kind::Boolean) && !holds_values_to_fix(e)) return;
     const bool was_numbers = std::exchange(as_numbers_, true);
     const bool was_text = std::exchange(as_text_, true);
+    const bool was_letter = std::exchange(as_letter_, call && concat_call_truth_is_letter_);
     stack::grow_stack([&] { value_here(e); });
     as_numbers_ = was_numbers;
     as_text_ = was_text;
+    as_letter_ = was_letter;
   }
 
   // The children of an operator or a call of values: each predicate among
-  // them becomes a value.
+  // them becomes a value, a text where the call joins texts.
   void operand_values(Expression& node) {
+    const std::size_t first_text = first_text_argument(node);
+    if (first_text != kNoTextArguments) {
+      auto& args = node.get<Kind::Function>().args;
+      for (std::size_t i = 0; i < args.size(); ++i) {
+        if (i >= first_text) {
+          text_argument(args[i], true);
+        } else if (holds_values_to_fix(args[i])) {
+          stack::grow_stack([&] { value_here(args[i]); });
+        }
+      }
+      return;
+    }
     operands_.clear();
     collect_children_mut(node, operands_);
     for (Expression* operand : operands_) {
@@ -325,7 +342,10 @@ class PositionFixes {
   bool averaged_ = false;
   // Inside what a concatenation reads: truth values become texts.
   bool as_text_ = false;
+  // Inside what a CONCAT call reads, where the source's text is a letter.
+  bool as_letter_ = false;
   const bool truth_text_is_number_;
+  const bool concat_call_truth_is_letter_;
   // The children `operand_values` reads, kept for the next node.
   std::vector<Expression*> operands_;
 };
@@ -337,8 +357,8 @@ class BooleanPositions final : public NodeCallback {
   // Only queries, casts, aggregates, the rows and SET values of INSERT and
   // UPDATE, and operators or calls of values hold positions to fix: the
   // others pass untouched.
-  BooleanPositions(std::uint64_t node_budget, bool truth_text_is_number)
-      : fixes(node_budget, truth_text_is_number) {
+  BooleanPositions(std::uint64_t node_budget, bool truth_text_is_number, bool concat_call_truth_is_letter)
+      : fixes(node_budget, truth_text_is_number, concat_call_truth_is_letter) {
     look_only_at(kValueOperandKinds | kPlaceHolderKinds | kConditionHolderKinds);
   }
 
@@ -355,13 +375,15 @@ class BooleanPositions final : public NodeCallback {
 }  // namespace
 
 Result<Expression> rewrite_booleans_in_query(Expression query, std::uint64_t node_budget, bool* edited,
-                                             bool queries_at_root_only, bool truth_text_is_number) {
+                                             bool queries_at_root_only, bool truth_text_is_number,
+                                             bool concat_call_truth_is_letter) {
   // Most statements have no position to fix: the look needs no callback.
-  if (!PositionFixes(node_budget, truth_text_is_number).finds_work(query, queries_at_root_only)) {
+  if (!PositionFixes(node_budget, truth_text_is_number, concat_call_truth_is_letter)
+           .finds_work(query, queries_at_root_only)) {
     if (edited) *edited = false;
     return query;
   }
-  BooleanPositions callback(node_budget, truth_text_is_number);
+  BooleanPositions callback(node_budget, truth_text_is_number, concat_call_truth_is_letter);
   Result<Expression> out = transform_every_node(std::move(query), callback);
   if (edited) *edited = callback.fixes.edited;
   return out;

@@ -29,8 +29,11 @@ namespace tarnwick {
 // `truth_text_is_number`: the source reads a truth value made text as '1'
 // or '0' (otherwise as 'true' or 'false'): a concatenation or a string
 // aggregate of one reads that text.
+// `concat_call_truth_is_letter`: the source's CONCAT call reads it as 't' or
+// 'f' (whatever its concatenation operator reads).
 Result<Expression> rewrite_booleans_in_query(Expression query, std::uint64_t node_budget,
                                              bool* edited = nullptr, bool queries_at_root_only = false,
-                                             bool truth_text_is_number = false);
+                                             bool truth_text_is_number = false,
+                                             bool concat_call_truth_is_letter = false);
 
 }  // namespace tarnwick

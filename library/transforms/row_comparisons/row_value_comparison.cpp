@@ -23,15 +23,6 @@ const Expression& without_parens(const Expression& e) {
   return *x;
 }
 
-// The items of a row value ((a, b) or ROW(a, b), two or more), or null.
-const std::vector<Expression>* row_items(const Expression& e) {
-  const Expression& x = without_parens(e);
-  if (const auto* t = x.get_if<Kind::Tuple>()) return t->expressions.size() >= 2 ? &t->expressions : nullptr;
-  if (const auto* f = x.get_if<Kind::Function>())
-    return word_equal(f->name, "row") && f->args.size() >= 2 ? &f->args : nullptr;
-  return nullptr;
-}
-
 bool is_query(const Expression& e) {
   const Expression& x = without_parens(e);
   return x.is(Kind::Select) || x.is(Kind::Subquery);
@@ -219,6 +210,14 @@ Expression expand_row_value_comparison(Expression node) {
   cast.to = boolean_type();
   cast.inferred_type = boolean_type();
   return Expression::make<Kind::Cast>(std::move(cast));
+}
+
+const std::vector<Expression>* row_items(const Expression& e) {
+  const Expression& x = without_parens(e);
+  if (const auto* t = x.get_if<Kind::Tuple>()) return t->expressions.size() >= 2 ? &t->expressions : nullptr;
+  if (const auto* f = x.get_if<Kind::Function>())
+    return word_equal(f->name, "row") && f->args.size() >= 2 ? &f->args : nullptr;
+  return nullptr;
 }
 
 }  // namespace tarnwick

@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "expressions/expression.h"
 
@@ -19,6 +20,10 @@ namespace tarnwick {
 // The node callback: rewrites `Eq` nodes between a row value and a query of
 // as many columns; every other node is returned as it is.
 Expression expand_row_value_comparison(Expression node);
+
+// The items of a row value ((a, b) or ROW(a, b), two or more, in
+// parentheses or not), or null.
+const std::vector<Expression>* row_items(const Expression& e);
 
 // The number of items of a query's select list, through parentheses and
 // subqueries; none for set operations and other sources.

@@ -264,6 +264,7 @@ TEST(FactsSkips, MisplacedTruthValueFixtures) {
       {"SELECT COUNT(b = 1) FROM t", true},
       {"SELECT COALESCE(a = 1, b) FROM t", true},
       {"SELECT CONCAT(a = 1, 'x') FROM t", true},
+      {"SELECT CONCAT_WS(',', a, b = 1), CONCAT(a, TRUE) FROM t", true},
       {"SELECT f(a > 1) FROM t", true},
       {"SELECT (a = 1) + 1 FROM t", true},
       {"SELECT -(a = 1) FROM t", true},
