@@ -19,6 +19,7 @@
 #include "transforms/pass_row.h"
 #include "transforms/row_comparisons/row_value_comparison.h"
 #include "transforms/statement_context.h"
+#include "transforms/untouched.h"
 #include "tree/build.h"
 #include "tree/kind_set.h"
 #include "tree/visit.h"
@@ -128,9 +129,14 @@ Result<Expression> membership(Expression node, const StatementContext& c) {
   return in.not_ ? make_not(std::move(out)) : out;
 }
 
+// A node the helpers hand back as it came (no row on either side, or rows
+// of other widths) is marked untouched, so the facts of the tree stay known
+// past every IN and comparison that holds no row.
 Result<Expression> node_row(Expression node, const StatementContext& c) {
-  if (node.is(Kind::In)) return membership(std::move(node), c);
-  return comparison(std::move(node), c);
+  const void* given = node.payload();
+  TW_TRY(Expression out, node.is(Kind::In) ? membership(std::move(node), c) : comparison(std::move(node), c));
+  if (out.payload() == given) return untouched(std::move(out));
+  return out;
 }
 
 }  // namespace
