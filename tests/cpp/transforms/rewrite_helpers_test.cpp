@@ -264,9 +264,8 @@ TEST(TsqlDateBuckets, FactsAndReadAgree) {
       {"SELECT COUNT(DISTINCT a, b) FROM t", nullptr},
       {"SELECT a FROM t WHERE (SELECT COUNT(DISTINCT (b, c)) FROM u) > 1", nullptr},
       {"SELECT COUNT(DISTINCT (a)), (1, 2) = (a, b) FROM t",
-       "SELECT COUNT_BIG(DISTINCT (a)), CAST(CASE WHEN (1, 2) = (a, b) THEN 1 WHEN NOT (1, 2) = (a, b) THEN "
-       "0 "
-       "ELSE NULL END AS BIT) FROM t"},
+       "SELECT COUNT_BIG(DISTINCT (a)), CAST(CASE WHEN (1 = a AND 2 = b) THEN 1 WHEN NOT (1 = a AND 2 = b) "
+       "THEN 0 ELSE NULL END AS BIT) FROM t"},
   };
   TranspileOptions limited;
   limited.unsupported_level = ErrorLevel::Raise;
