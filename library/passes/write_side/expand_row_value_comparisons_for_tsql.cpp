@@ -151,6 +151,8 @@ TW_PASS_ROW(expand_row_value_comparisons_for_tsql){
     .write = kTsqlFamily,
     .node = node_row,
     .kinds = kRowComparisonKinds | KindSet{Kind::In},
+    // A row value is a tuple or a call named ROW.
+    .needs = {Kind::Tuple, Kind::Function},
 };
 
 }  // namespace tarnwick
