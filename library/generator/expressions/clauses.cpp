@@ -179,7 +179,8 @@ Status generate_fetch(Generator& g, const Rec<Kind::Fetch>& fetch) {
   }
   if (fetch.count) {
     write_space(g);
-    TW_CHECK(generate_guarded(g, *fetch.count));
+    // Folded where the target takes only a number there, as for LIMIT.
+    TW_CHECK(generate_limit_value(g, *fetch.count));
   } else if (g.f().fetch_count_required) {
     write(g, " 1");
   }
