@@ -61,7 +61,13 @@ ast::Where rows_picked(ast::TableRef table, std::optional<ast::Where> where,
   rows.limit.emplace(std::move(count));
   std::vector<Expression> outer = identity_columns(identity);
   ast::In in;
-  in.this_ = outer.size() == 1 ? std::move(outer.front()) : Expression::make<K::Tuple>(std::move(outer));
+  if (outer.size() == 1) {
+    in.this_ = std::move(outer.front());
+  } else {
+    ast::Tuple row;
+    row.expressions = std::move(outer);
+    in.this_ = Expression::make<K::Tuple>(std::move(row));
+  }
   in.query = Expression::make<K::Select>(std::move(rows));
   return ast::Where{Expression::make<K::In>(std::move(in))};
 }
