@@ -414,7 +414,9 @@ TEST(PassRegistry, IntegerDivisionMarksOnlyWhatItLeaves) {
       // What it leaves it marks: the calls that are no division, the nodes
       // of a failed division aside (the walk stops there).
       EXPECT_EQ(marked, kept) << c.sql << " for " << dialect_name(write);
-      if (c.all_left) EXPECT_EQ(marked, handed) << c.sql << " for " << dialect_name(write);
+      if (c.all_left) {
+        EXPECT_EQ(marked, handed) << c.sql << " for " << dialect_name(write);
+      }
     }
   }
 }
