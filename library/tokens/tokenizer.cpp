@@ -318,6 +318,10 @@ class ContinuationCounts {
     // block past ASCII that it takes in, -1 before the first zone.
     Zone open;
     std::int64_t reach;
+    // A long text's blocks branch on what they hold: its runs of ASCII
+    // between zones are long enough for the branch to learn them, and an
+    // ASCII block then costs a few steps.
+    static constexpr bool kSameSteps = false;
     // Block `at` (a multiple of sixteen), read on its own, is ASCII: its
     // bytes' counts are written too (zero), so that a zone may take it in.
     TW_INLINE void ascii_block(std::uint32_t at) const {
@@ -330,7 +334,7 @@ class ContinuationCounts {
     }
     // Block `at` has bytes past ASCII, continuation bytes where `cont` is
     // all ones.
-    TW_INLINE void mixed_block(std::uint32_t at, __m128i cont) {
+    TW_INLINE void block_counts(std::uint32_t at, __m128i cont) {
       const __m128i before = prefix_before16(cont);
       _mm_storeu_si128(reinterpret_cast<__m128i*>(in_block + at), before);
       block[at / 16] = total;
@@ -353,18 +357,19 @@ class ContinuationCounts {
   struct FlatWriter {
     std::uint16_t* flat;
     std::uint32_t total;
-    // Block `at` (a multiple of sixteen) is ASCII.
-    TW_INLINE void ascii_block(std::uint32_t at) const {
-      const __m128i base = _mm_set1_epi16(static_cast<short>(total));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(flat + at), base);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(flat + at + 8), base);
-    }
+    // The four blocks from `at` (a multiple of sixteen) are ASCII.
     TW_INLINE void ascii_blocks4(std::uint32_t at) const {
-      for (std::uint32_t k = 0; k < 64; k += 16) ascii_block(at + k);
+      const __m128i base = _mm_set1_epi16(static_cast<short>(total));
+      for (std::uint32_t k = 0; k < 64; k += 8)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(flat + at + k), base);
     }
-    // Block `at` has bytes past ASCII, continuation bytes where `cont` is
-    // all ones.
-    TW_INLINE void mixed_block(std::uint32_t at, __m128i cont) {
+    // Every block read on its own takes the same steps, ASCII or not: in a
+    // statement, ASCII blocks and wider ones follow each other with no
+    // pattern a branch could learn.
+    static constexpr bool kSameSteps = true;
+    // Block `at`, read on its own: continuation bytes where `cont` is all
+    // ones.
+    TW_INLINE void block_counts(std::uint32_t at, __m128i cont) {
       const __m128i before = prefix_before16(cont);
       const __m128i base = _mm_set1_epi16(static_cast<short>(total));
       const __m128i zero = _mm_setzero_si128();
@@ -2801,9 +2806,12 @@ bool well_formed_utf8(std::string_view text, std::size_t from, [[maybe_unused]] 
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     const auto high = static_cast<std::uint32_t>(_mm_movemask_epi8(v));
     in_ascii = high == 0;
-    if (high == 0) {
-      tables.ascii_block(static_cast<std::uint32_t>(at));
-      return carry == 0;
+    constexpr bool kSameSteps = decltype(tables)::kSameSteps;
+    if constexpr (!kSameSteps) {
+      if (high == 0) {
+        tables.ascii_block(static_cast<std::uint32_t>(at));
+        return carry == 0;
+      }
     }
     const auto bits_of = [&](int mask, int value) {
       return _mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(static_cast<char>(mask))),
@@ -2815,7 +2823,7 @@ bool well_formed_utf8(std::string_view text, std::size_t from, [[maybe_unused]] 
     const auto below = [&](int value) { return _mm_cmplt_epi8(v, _mm_set1_epi8(static_cast<char>(value))); };
     const __m128i cont_bytes = below(0xC0);
     const auto cont = static_cast<std::uint32_t>(_mm_movemask_epi8(cont_bytes));
-    tables.mixed_block(static_cast<std::uint32_t>(at), cont_bytes);
+    tables.block_counts(static_cast<std::uint32_t>(at), cont_bytes);
     const std::uint32_t lead2 = high & ~cont;  // 0xC0 and up
     const auto lead3 = static_cast<std::uint32_t>(_mm_movemask_epi8(bits_of(0xE0, 0xE0)));
     // The continuation bytes must be exactly those the leads expect (and
@@ -2828,21 +2836,24 @@ bool well_formed_utf8(std::string_view text, std::size_t from, [[maybe_unused]] 
       carry = expected >> 16;
       return true;
     };
-    // Leads of two bytes only: no lead of four either.
-    if (lead3 == 0) {
-      const std::uint32_t expected = (lead2 << 1) | carry;
-      return fits(expected) && done(expected);
+    // Leads of two bytes only: no lead of four either. In a short text
+    // every block takes the steps below, whatever its leads: a statement
+    // mixes ASCII with two-byte letters and wider characters, and a branch
+    // on which kinds a block holds would often go astray.
+    if constexpr (!kSameSteps) {
+      if (lead3 == 0) {
+        const std::uint32_t expected = (lead2 << 1) | carry;
+        return fits(expected) && done(expected);
+      }
     }
     const auto lead4 = static_cast<std::uint32_t>(_mm_movemask_epi8(bits_of(0xF0, 0xF0)));
     const std::uint32_t expected = (lead2 << 1) | (lead3 << 2) | (lead4 << 3) | carry;
     if (!fits(expected)) return false;
-    // Leads of three or four bytes: the byte after each, for the leads
-    // whose second byte has a narrower range (0xE0, 0xED, 0xF0, 0xF4) and
-    // those that lead nothing (0xF5 and up). Blocks of a line are mostly
-    // alike (two-byte letters, or wider characters throughout), so the
-    // branch on whether there are any wider leads seldom goes astray, and
-    // the leads of most scripts ask no more. Unsigned order through signed
-    // compares, bytes moved down by 0x80.
+    // The byte after each lead whose second byte has a narrower range
+    // (0xE0, 0xED, 0xF0, 0xF4), and the bytes that lead nothing (0xF5 and
+    // up): the leads of most scripts ask no more, so the branch seldom
+    // goes astray. Unsigned order through signed compares, bytes moved down
+    // by 0x80.
     const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
     const __m128i flipped = _mm_xor_si128(v, flip);
     const auto is = [&](int value) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(value))); };
