@@ -2798,14 +2798,17 @@ bool well_formed_utf8(std::string_view text, std::size_t from, [[maybe_unused]] 
 #if defined(__SSE2__)
   std::uint32_t carry = 0;  // bit k: byte k of the next block must continue a sequence
   auto tables = counts.writer();
-  bool in_ascii = true;  // the last block read was ASCII
+  // The ASCII blocks read on their own since the last block past ASCII or
+  // the last stretch of sixty-four found not to be ASCII (the bytes before
+  // the first block are ASCII).
+  std::uint32_t ascii_blocks = 2;
   // The sixteen bytes at `p` (seventeen readable), the text's from `at` on;
   // inlined at both its places, so that the check's state stays in
   // registers.
   const auto block = [&](const unsigned char* p, std::size_t at) TW_INLINE_LAMBDA {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     const auto high = static_cast<std::uint32_t>(_mm_movemask_epi8(v));
-    in_ascii = high == 0;
+    ascii_blocks = high == 0 ? ascii_blocks + 1 : 0;
     constexpr bool kSameSteps = decltype(tables)::kSameSteps;
     if constexpr (!kSameSteps) {
       if (high == 0) {
@@ -2836,16 +2839,10 @@ bool well_formed_utf8(std::string_view text, std::size_t from, [[maybe_unused]] 
       carry = expected >> 16;
       return true;
     };
-    // Leads of two bytes only: no lead of four either. In a short text
-    // every block takes the steps below, whatever its leads: a statement
-    // mixes ASCII with two-byte letters and wider characters, and a branch
-    // on which kinds a block holds would often go astray.
-    if constexpr (!kSameSteps) {
-      if (lead3 == 0) {
-        const std::uint32_t expected = (lead2 << 1) | carry;
-        return fits(expected) && done(expected);
-      }
-    }
+    // Every block past ASCII takes the steps below, whatever its leads: a
+    // line mixes two-byte letters with wider characters, and a branch on
+    // whether a block holds leads of three or four bytes went astray at one
+    // such block in four.
     const auto lead4 = static_cast<std::uint32_t>(_mm_movemask_epi8(bits_of(0xF0, 0xF0)));
     const std::uint32_t expected = (lead2 << 1) | (lead3 << 2) | (lead4 << 3) | carry;
     if (!fits(expected)) return false;
@@ -2875,12 +2872,16 @@ bool well_formed_utf8(std::string_view text, std::size_t from, [[maybe_unused]] 
     if (_mm_movemask_epi8(bad) != 0) return false;
     return done(expected);
   };
-  // In a run of ASCII, where sixty-five bytes can be read, sixty-four are
-  // tested at once and passed over when they are ASCII (after a sequence
-  // that runs on into them, the text is not well-formed); otherwise, and in
-  // text past ASCII, where such a test would seldom pay, block by block.
+  // After two ASCII blocks, where sixty-five bytes can be read, sixty-four
+  // are tested at once and passed over when they are ASCII (after a
+  // sequence that runs on into them, the text is not well-formed);
+  // otherwise, and in text past ASCII, where such a test would seldom pay,
+  // block by block. A single ASCII block between wider ones (common within
+  // a line) does not start the test, and one that fails is not made again
+  // before two more ASCII blocks: a failing test costs a mispredicted
+  // branch more often than not.
   for (; i + 17 <= n; i += 16) {
-    if (in_ascii && i + 65 <= n) {
+    if (ascii_blocks >= 2 && i + 65 <= n) {
       const auto load = [&](std::size_t k) {
         return _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + k));
       };
@@ -2891,6 +2892,7 @@ bool well_formed_utf8(std::string_view text, std::size_t from, [[maybe_unused]] 
         i += 48;
         continue;
       }
+      ascii_blocks = 0;
     }
     if (!block(s + i, i)) return false;
   }
