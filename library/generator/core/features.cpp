@@ -317,9 +317,18 @@ void edit_core_features(DialectType d, GeneratorFeatures& f) {
   }
 }
 
+namespace {
+
+// The rows are built once, out of line: the lookup below is asked several
+// times a statement and stays a check of the guard and an index.
+[[gnu::noinline]] std::array<GeneratorFeatures, kDialectCount> built_rows() {
+  return build_dialect_rows(GeneratorFeatures{}, edit_row);
+}
+
+}  // namespace
+
 const GeneratorFeatures& generator_features(std::optional<DialectType> target) {
-  static const std::array<GeneratorFeatures, kDialectCount> rows =
-      build_dialect_rows(GeneratorFeatures{}, edit_row);
+  static const std::array<GeneratorFeatures, kDialectCount> rows = built_rows();
   return rows[static_cast<std::size_t>(target.value_or(D::Generic))];
 }
 
