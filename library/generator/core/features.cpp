@@ -144,21 +144,21 @@ void edit_row(DialectType d, GeneratorFeatures& f) {
 void edit_core_features(DialectType d, GeneratorFeatures& f) {
   switch (d) {
     case D::PostgreSQL:
-      f.reserved_words = &reserved_words_postgresql;
+      f.reserved_words = &reserved_words_postgresql();
       f.builtin_function_names = builtin_functions::k_postgresql;
       break;
     case D::MySQL:
       f.builtin_function_names = builtin_functions::k_mysql;
       f.string_escapes = StringEscapes::MySql;
       f.quote_hex_like_names = true;
-      f.reserved_words = &reserved_words_mysql;
+      f.reserved_words = &reserved_words_mysql();
       f.interval_values = IntervalValueUse::DateArithmetic;
       break;
     case D::BigQuery:
       f.builtin_function_names = builtin_functions::k_bigquery;
       f.string_escapes = StringEscapes::BigQuery;
       f.name_escapes = NameEscapes::BigQuery;
-      f.reserved_words = &reserved_words_bigquery;
+      f.reserved_words = &reserved_words_bigquery();
       f.bare_dashed_names = true;
       break;
     case D::Snowflake:
@@ -166,12 +166,12 @@ void edit_core_features(DialectType d, GeneratorFeatures& f) {
       f.string_escapes = StringEscapes::Snowflake;
       break;
     case D::DuckDB:
-      f.reserved_words = &reserved_words_duckdb;
+      f.reserved_words = &reserved_words_duckdb();
       f.builtin_function_names = builtin_functions::k_duckdb;
       f.statement_start_timestamps_unverified = true;
       break;
     case D::SQLite:
-      f.reserved_words = &reserved_words_sqlite;
+      f.reserved_words = &reserved_words_sqlite();
       f.dml_order_by_only_with_limit = true;
       f.builtin_function_names = builtin_functions::k_sqlite;
       f.pgvector_distance_operators_refused = true;
@@ -181,12 +181,12 @@ void edit_core_features(DialectType d, GeneratorFeatures& f) {
     case D::Hive:
       f.builtin_function_names = builtin_functions::k_hive;
       f.string_escapes = StringEscapes::Hive;
-      f.reserved_words = &reserved_words_hive;
+      f.reserved_words = &reserved_words_hive();
       break;
     case D::Trino:
       f.builtin_function_names = builtin_functions::k_trino;
       f.builtin_words_not_functions = kTrinoWordsNotFunctions;
-      f.reserved_words = &reserved_words_trino;
+      f.reserved_words = &reserved_words_trino();
       break;
     case D::Presto:  // from trino
       f.builtin_function_names = builtin_functions::k_presto;
@@ -194,7 +194,7 @@ void edit_core_features(DialectType d, GeneratorFeatures& f) {
     case D::Redshift:  // from postgresql
       f.builtin_function_names = builtin_functions::k_redshift;
       f.string_escapes = StringEscapes::Redshift;
-      f.reserved_words = &reserved_words_redshift;
+      f.reserved_words = &reserved_words_redshift();
       break;
     case D::ClickHouse:
       f.builtin_function_names = builtin_functions::k_clickhouse;
@@ -209,30 +209,30 @@ void edit_core_features(DialectType d, GeneratorFeatures& f) {
     case D::Doris:                    // from mysql
       f.builtin_function_names = {};  // no engine catalogue of its own
       f.quote_hex_like_names = false;
-      f.reserved_words = &reserved_words_doris;
+      f.reserved_words = &reserved_words_doris();
       f.interval_values = IntervalValueUse::Anywhere;  // as read: no engine here checks them
       break;
     case D::StarRocks:                // from mysql
       f.builtin_function_names = {};  // no engine catalogue of its own
       f.quote_hex_like_names = false;
-      f.reserved_words = &reserved_words_starrocks;
+      f.reserved_words = &reserved_words_starrocks();
       f.distinct_on_null_key_first_when_marked = true;
       f.interval_values = IntervalValueUse::Anywhere;  // as read: no engine here checks them
       break;
     case D::Materialize:
-      f.reserved_words = &reserved_words_postgresql;
+      f.reserved_words = &reserved_words_postgresql();
       break;
     case D::RisingWave:
-      f.reserved_words = &reserved_words_postgresql;
+      f.reserved_words = &reserved_words_postgresql();
       break;
     case D::SingleStore:  // from mysql
       f.builtin_function_names = builtin_functions::k_singlestore;
       f.quote_hex_like_names = false;
-      f.reserved_words = &reserved_words_singlestore;
+      f.reserved_words = &reserved_words_singlestore();
       f.interval_values = IntervalValueUse::Anywhere;  // as read: no engine here checks them
       break;
     case D::CockroachDB:
-      f.reserved_words = &reserved_words_postgresql;
+      f.reserved_words = &reserved_words_postgresql();
       break;
     case D::TiDB:  // from mysql
       f.builtin_function_names = builtin_functions::k_tidb;
@@ -248,41 +248,41 @@ void edit_core_features(DialectType d, GeneratorFeatures& f) {
       break;
     case D::Spark:  // from hive
       f.builtin_function_names = builtin_functions::k_spark;
-      f.reserved_words = &reserved_words_spark;
+      f.reserved_words = &reserved_words_spark();
       f.quoted_call_names_kept = kSparkQuotedCallNamesKept;
       break;
     case D::Oracle:
       f.builtin_function_names = builtin_functions::k_oracle;
       break;
     case D::Druid:
-      f.reserved_words = &reserved_words_default;
+      f.reserved_words = &reserved_words_default();
       break;
     case D::Teradata:
-      f.reserved_words = &reserved_words_teradata;
+      f.reserved_words = &reserved_words_teradata();
       break;
     case D::Tableau:
-      f.reserved_words = &reserved_words_default;
+      f.reserved_words = &reserved_words_default();
       break;
     case D::Dune:                     // from trino
       f.builtin_function_names = {};  // no list of its own
-      f.reserved_words = &reserved_words_default;
+      f.reserved_words = &reserved_words_default();
       break;
     case D::Drill:
       f.string_escapes = StringEscapes::MySql;
-      f.reserved_words = &reserved_words_default;
+      f.reserved_words = &reserved_words_default();
       break;
     case D::Dremio:
-      f.reserved_words = &reserved_words_default;
+      f.reserved_words = &reserved_words_default();
       break;
     case D::Exasol:
       f.uppercase_reserved_names = true;
-      f.reserved_words = &reserved_words_default;
+      f.reserved_words = &reserved_words_default();
       break;
     case D::DataFusion:
-      f.reserved_words = &reserved_words_default;
+      f.reserved_words = &reserved_words_default();
       break;
     case D::Hana:
-      f.reserved_words = &reserved_words_default;
+      f.reserved_words = &reserved_words_default();
       f.string_aggregation_refusal = StringAggregationRefusal::NullSemantics;
       f.numeric_casts_range_checked = true;
       f.data_types_written_as_read = true;
@@ -303,7 +303,7 @@ void edit_core_features(DialectType d, GeneratorFeatures& f) {
       f.refused_kinds_reason = " requires a verified conversion to HANA semantics";
       break;
     case D::Vertica:
-      f.reserved_words = &reserved_words_default;
+      f.reserved_words = &reserved_words_default();
       f.string_aggregation_refusal = StringAggregationRefusal::ByteLimit;
       f.foreign_construct_semantics_refused = true;
       f.plain_for_update_only = true;
@@ -317,9 +317,18 @@ void edit_core_features(DialectType d, GeneratorFeatures& f) {
   }
 }
 
+namespace {
+
+// The rows are built once, out of line: the lookup below is asked several
+// times a statement and stays a check of the guard and an index.
+[[gnu::noinline]] std::array<GeneratorFeatures, kDialectCount> built_rows() {
+  return build_dialect_rows(GeneratorFeatures{}, edit_row);
+}
+
+}  // namespace
+
 const GeneratorFeatures& generator_features(std::optional<DialectType> target) {
-  static const std::array<GeneratorFeatures, kDialectCount> rows =
-      build_dialect_rows(GeneratorFeatures{}, edit_row);
+  static const std::array<GeneratorFeatures, kDialectCount> rows = built_rows();
   return rows[static_cast<std::size_t>(target.value_or(D::Generic))];
 }
 

@@ -821,7 +821,7 @@ struct GeneratorFeatures {
   bool uppercase_reserved_names = false;
   // The words written quoted because the target reserves them (lower case);
   // none for the targets that quote no reserved word.
-  const ReservedWords& (*reserved_words)() = nullptr;
+  const ReservedWords* reserved_words = nullptr;
   // STRING_AGG / GROUP_CONCAT (and for HANA LISTAGG) refused before anything is
   // written: Vertica's byte limit and overflow behaviour, HANA's NULL input
   // semantics.

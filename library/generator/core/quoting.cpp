@@ -282,10 +282,20 @@ void write_named(Generator& g, std::string_view name, bool quoted, bool quote, b
   g.output.append(suffix);
 }
 
+// is_reserved_word, written here so that the name writers below take it in
+// line: they ask it of nearly every name.
+inline bool reserved_in_target(const Generator& g, std::string_view name) {
+  // Generation without a target quotes by no reserved-word set. The
+  // generator's row is its target's: the set comes from there, with no
+  // lookup by dialect.
+  const ReservedWords* set = g.f().reserved_words;
+  return set && g.target() && set->contains(name);
+}
+
 // The reserved-word test of a name as needs_quotes and write_named use it:
 // asked only when one of them reads the answer.
 bool reserved_for_naming(const Generator& g, std::string_view name, bool quoted) {
-  return !quoted && is_reserved_word(g, name);
+  return !quoted && reserved_in_target(g, name);
 }
 
 bool is_plain_name(std::string_view name) {
@@ -361,13 +371,7 @@ std::optional<std::vector<ast::Identifier>> identifier_string_parts(std::string_
 
 }  // namespace
 
-bool is_reserved_word(const Generator& g, std::string_view name) {
-  // Generation without a target quotes by no reserved-word set. The
-  // generator's row is its target's: the set comes from there, with no
-  // lookup by dialect and no call for a target without one.
-  const auto set = g.f().reserved_words;
-  return set && g.target() && set().contains(name);
-}
+bool is_reserved_word(const Generator& g, std::string_view name) { return reserved_in_target(g, name); }
 
 void write_quoted_identifier(Generator& g, std::string_view name, char32_t open, char32_t close) {
   std::string& out = g.output;

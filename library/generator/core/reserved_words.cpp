@@ -1443,16 +1443,23 @@ constexpr Bucketed bucketed(const Draft& d) {
 }
 
 // The words of a set and the starts of the buckets up to its longest word.
+// The words of a set, the starts of the buckets up to its longest word and
+// the mask of the last bytes of each bucket's words.
 template <std::size_t Size, std::size_t Longest>
 struct Layout {
   std::array<std::string_view, Size> words{};
   std::array<std::uint16_t, Longest * ReservedWords::kLetters + 1> starts{};
+  std::array<std::uint64_t, Longest * ReservedWords::kLetters> last_bytes{};
 };
 
 template <std::size_t Size, std::size_t Longest>
 constexpr Layout<Size, Longest> trimmed(const Bucketed& b) {
   Layout<Size, Longest> out;
-  for (std::size_t i = 0; i < Size; ++i) out.words[i] = b.words[i];
+  for (std::size_t i = 0; i < Size; ++i) {
+    const std::string_view word = b.words[i];
+    out.words[i] = word;
+    out.last_bytes[bucket_of(word)] |= std::uint64_t{1} << ReservedWords::last_byte_bit(word.back());
+  }
   for (std::size_t i = 0; i < out.starts.size(); ++i) out.starts[i] = b.starts[i];
   return out;
 }
@@ -1480,11 +1487,22 @@ const ReservedWords& table_of() {
   static constexpr Bucketed kBucketed = bucketed(D);
   static constexpr auto kLayout = trimmed<kBucketed.size, kBucketed.longest>(kBucketed);
   static constexpr ReservedWords kSet(kLayout.words.data(), kBucketed.size, kLayout.starts.data(),
-                                      kBucketed.longest);
+                                      kLayout.last_bytes.data(), kBucketed.longest);
   return kSet;
 }
 
 }  // namespace
+
+bool ReservedWords::in_bucket(std::string_view name, std::size_t bucket) const {
+  const std::size_t n = name.size();
+  for (std::size_t w = starts_[bucket], end = starts_[bucket + 1]; w < end; ++w) {
+    const char* word = words_[w].data();
+    std::size_t i = 1;
+    while (i < n && fold_lower(name[i]) == word[i]) ++i;
+    if (i == n) return true;
+  }
+  return false;
+}
 
 const ReservedWords& reserved_words_default() { return table_of<kDefaultDraft>(); }
 const ReservedWords& reserved_words_teradata() { return table_of<kTeradataDraft>(); }
@@ -1504,15 +1522,7 @@ const ReservedWords& clause_words() { return table_of<kClauseDraft>(); }
 const ReservedWords& table_syntax_words() { return table_of<kTableSyntaxDraft>(); }
 
 const ReservedWords* reserved_words_for_target(std::optional<DialectType> target) {
-  static const auto sets = [] {
-    std::array<const ReservedWords*, kDialectCount> out{};
-    for (std::size_t d = 0; d < kDialectCount; ++d) {
-      const auto set = generator_features(static_cast<DialectType>(d)).reserved_words;
-      out[d] = set ? &set() : nullptr;
-    }
-    return out;
-  }();
-  return target ? sets[static_cast<std::size_t>(*target)] : nullptr;
+  return target ? generator_features(*target).reserved_words : nullptr;
 }
 
 bool is_reserved_word(std::string_view name, std::optional<DialectType> target) {

@@ -12,18 +12,28 @@
 namespace tarnwick {
 
 // A read-only set of lower-case words, laid out at compile time in buckets
-// of one length and one first letter. A lookup goes straight to the bucket
-// of the name and compares it there folding its case on the fly: no hash,
-// no copy of the name.
+// of one length and one first letter. Each bucket keeps a mask of the last
+// bytes of its words: a name whose last byte is in no word of its bucket is
+// none of them, which is the answer for nearly every name a statement
+// writes, found with no loop. A name that passes the mask is compared with
+// the words of its bucket folding its case on the fly: no hash, no copy of
+// the name.
 class ReservedWords {
  public:
   static constexpr std::size_t kLetters = 26;
 
   // `starts` holds `longest * kLetters + 1` entries: the first word of each
   // bucket, (length - 1) * kLetters + letter, and the end of the words.
+  // `last_bytes` holds the mask of each bucket: bit last_byte_bit(word) of
+  // each of its words.
   constexpr ReservedWords(const std::string_view* words, std::size_t size, const std::uint16_t* starts,
-                          std::size_t longest)
-      : words_(words), starts_(starts), size_(size), longest_(longest) {}
+                          const std::uint64_t* last_bytes, std::size_t longest)
+      : words_(words), starts_(starts), last_bytes_(last_bytes), size_(size), longest_(longest) {}
+
+  // The mask bit of a last byte. 0x20 is the case bit of an ASCII letter
+  // and already set in a digit and in "_", the other bytes of the words: a
+  // name equal to a word but for the case of its letters has the word's bit.
+  static constexpr unsigned last_byte_bit(char c) { return (static_cast<unsigned char>(c) | 0x20u) & 63u; }
 
   // Whether `name`, in any letter case, is one of the words.
   bool contains(std::string_view name) const {
@@ -34,19 +44,20 @@ class ReservedWords {
     const auto letter = static_cast<std::size_t>(static_cast<unsigned char>(name[0] | 0x20) - 'a');
     if (letter >= kLetters) return false;
     const std::size_t bucket = (n - 1) * kLetters + letter;
-    for (std::size_t w = starts_[bucket], end = starts_[bucket + 1]; w < end; ++w) {
-      const char* word = words_[w].data();
-      std::size_t i = 1;
-      while (i < n && fold_lower(name[i]) == word[i]) ++i;
-      if (i == n) return true;
-    }
-    return false;
+    if (!((last_bytes_[bucket] >> last_byte_bit(name[n - 1])) & 1)) return false;
+    return in_bucket(name, bucket);
   }
   std::size_t size() const { return size_; }
+  // The words in bucket order, for a caller that reads the whole set.
+  std::string_view word(std::size_t i) const { return words_[i]; }
 
  private:
+  // The compare with the words of `bucket` of a name its mask lets through.
+  bool in_bucket(std::string_view name, std::size_t bucket) const;
+
   const std::string_view* words_;
   const std::uint16_t* starts_;
+  const std::uint64_t* last_bytes_;
   std::size_t size_;
   std::size_t longest_;
 };
@@ -81,8 +92,7 @@ const ReservedWords& table_syntax_words();
 
 // The set a target dialect quotes by (its feature row's `reserved_words`);
 // none for the targets without one (generic, snowflake, tsql, oracle,
-// clickhouse, solr, fabric) and for generation without a target. Looked up
-// once per dialect: the generator asks for every name it writes.
+// clickhouse, solr, fabric) and for generation without a target.
 const ReservedWords* reserved_words_for_target(std::optional<DialectType> target);
 
 // Whether `name` (any case) is a reserved word of `target`. Names longer

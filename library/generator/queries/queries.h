@@ -28,7 +28,7 @@ std::optional<Rec<Kind::Select>> emulate_ordered_distinct(const Rec<Kind::Select
 // own leading separator.
 Status generate_condition_clause(Generator& g, std::string_view keyword, const Expression& condition);
 // Refuses the HANA-only SELECT extensions for any other target.
-Status check_hana_select_extensions(const Rec<Kind::Select>& select, std::optional<DialectType> target);
+Status check_hana_select_extensions(const Generator& g, const Rec<Kind::Select>& select);
 // START WITH / CONNECT BY with its own leading separators; reported as
 // unsupported (and still written) for targets without the clause.
 Status generate_connect(Generator& g, const ast::Connect& connect);

@@ -709,13 +709,13 @@ Status generate_lock(Generator& g, const ast::Lock& lock) {
   return {};
 }
 
-Status check_hana_select_extensions(const Select& s, std::optional<DialectType> target) {
-  if (generator_features(target).select_extensions_written) return {};
+Status check_hana_select_extensions(const Generator& g, const Select& s) {
+  if (g.f().select_extensions_written) return {};
   bool locked = false;
   for (const auto& lock : s.locks) locked = locked || lock.ignore_locked;
   if (s.result_serialization || s.query_collation || !s.query_hints.empty() || s.total_rowcount || locked) {
     return Error::unsupported("HANA SELECT serialization or hints have no verified target mapping",
-                              std::string(dialect_name(target.value_or(DialectType::Generic))));
+                              std::string(dialect_name(g.target().value_or(DialectType::Generic))));
   }
   return {};
 }
@@ -741,7 +741,7 @@ Status generate_condition_clause(Generator& g, std::string_view keyword, const E
 Status generate_select(Generator& g, const Select& s) {
   const GeneratorFeatures& f = g.f();
   // A. Checks and whole-statement rewrites.
-  TW_CHECK(check_hana_select_extensions(s, g.target()));
+  TW_CHECK(check_hana_select_extensions(g, s));
   if (f.nulls_auto_and_case_null_keys && s.distinct && s.order_by) {
     for (const auto& item : s.order_by->expressions) {
       if (!item.nulls_first) continue;

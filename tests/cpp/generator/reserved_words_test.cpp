@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "generator/core/reserved_words.h"
+#include "text.h"
 
 namespace tarnwick {
 namespace {
@@ -80,6 +83,76 @@ TEST(ReservedWords, ClauseAndTableSyntaxWords) {
     EXPECT_TRUE(table_syntax_words().contains(word)) << word;
   for (const char* word : {"o", "onl", "select", "st_geometrys"})
     EXPECT_FALSE(table_syntax_words().contains(word)) << word;
+}
+
+// The lookup skips most of a set by a mask of last bytes and by buckets; a
+// plain scan of every word, folding the name's case, must give the same
+// answer for every word of every set and for the names one edit away.
+TEST(ReservedWords, LookupAgreesWithScan) {
+  const std::pair<const char*, const ReservedWords*> sets[] = {
+      {"default", &reserved_words_default()},
+      {"sqlite", &reserved_words_sqlite()},
+      {"redshift", &reserved_words_redshift()},
+      {"starrocks", &reserved_words_starrocks()},
+      {"hive", &reserved_words_hive()},
+      {"spark", &reserved_words_spark()},
+      {"postgresql", &reserved_words_postgresql()},
+      {"duckdb", &reserved_words_duckdb()},
+      {"bigquery", &reserved_words_bigquery()},
+      {"trino", &reserved_words_trino()},
+      {"mysql", &reserved_words_mysql()},
+      {"doris", &reserved_words_doris()},
+      {"singlestore", &reserved_words_singlestore()},
+      {"teradata", &reserved_words_teradata()},
+      {"clause", &clause_words()},
+      {"table syntax", &table_syntax_words()},
+  };
+  const auto scan = [](const ReservedWords& set, std::string_view name) {
+    for (std::size_t i = 0; i < set.size(); ++i) {
+      const std::string_view word = set.word(i);
+      if (word.size() != name.size()) continue;
+      bool same = true;
+      for (std::size_t k = 0; k < word.size(); ++k) same = same && fold_lower(name[k]) == word[k];
+      if (same) return true;
+    }
+    return false;
+  };
+  // Every word of every set, and names one edit away from it: the case of
+  // each letter changed, the case bit flipped on a byte that is no letter,
+  // a byte replaced by a neighbour, a digit, "_" or a byte past ASCII, the
+  // word shortened, lengthened at either end.
+  std::vector<std::string> names = {
+      "", "a", "Z", "_", "0", "\xc3\xa9", std::string(32, 'a'), std::string(33, 'a'), std::string(129, 'a')};
+  for (const auto& [label, set] : sets) {
+    for (std::size_t i = 0; i < set->size(); ++i) {
+      const std::string word(set->word(i));
+      names.push_back(word);
+      names.push_back(ascii_upper(word));
+      for (std::size_t k = 0; k < word.size(); ++k) {
+        for (char c : {static_cast<char>(word[k] ^ 0x20), static_cast<char>(word[k] + 1),
+                       static_cast<char>(word[k] - 1), '7', '_', '\xc3'}) {
+          std::string edited = word;
+          edited[k] = c;
+          names.push_back(std::move(edited));
+        }
+      }
+      names.push_back(word.substr(0, word.size() - 1));
+      names.push_back(word.substr(1));
+      names.push_back(word + "s");
+      names.push_back("x" + word);
+      names.push_back(word + "_");
+    }
+  }
+  for (const auto& [label, set] : sets) {
+    std::size_t found = 0;
+    for (const std::string& name : names) {
+      const bool expected = scan(*set, name);
+      found += expected;
+      EXPECT_EQ(set->contains(name), expected) << label << ": \"" << name << "\"";
+    }
+    // The scan itself finds every word of the set.
+    EXPECT_GE(found, set->size()) << label;
+  }
 }
 
 }  // namespace
