@@ -440,9 +440,10 @@ Status run_node_rows(std::span<const StagePlan::Entry> entries, const StagePlan:
   RowsCallback<Traced> callback(entries, contexts, rows, step, first.stage == Stage::DialectNodes,
                                 facts.known);
   // A walk whose kinds the root has may find them at the root only: the
-  // kinds below the root, known with the facts, tell.
+  // kinds below the root, known with the facts, tell (asked by the words of
+  // the walk's kinds alone).
   const bool root_only = step.tree_nodes_only && facts.known && step.kinds.has(statement.kind()) &&
-                         !step.kinds.intersects(facts.kinds_below);
+                         !meets(step.kinds_test, facts.kinds_below);
   auto walk = [&]() -> Status {
     if (root_only) {
       // Nothing below the root is of the walk's kinds, so the walk would
