@@ -463,9 +463,11 @@ Status run_node_rows(std::span<const StagePlan::Entry> entries, const StagePlan:
   // walk (the walk leaves `facts.kinds` as they were): the shared walk
   // measures it once after the walk in that case, so the rows after it are
   // decided on facts.
+  // A walk in which no row changed a node (the common case) has nothing to
+  // add to the facts.
   bool changed = false;
   bool measure = false;
-  for (std::size_t i = 0; i < rows.size(); ++i) {
+  for (std::size_t i = 0; callback.changed_rows && i < rows.size(); ++i) {
     const PassRow& row = *entries[rows[i].entry].row;
     if (changed && !rows[i].every_kind && !rows[i].wrapped && !rows[i].kinds.met_in(facts.kinds)) {
       measure = true;
