@@ -791,7 +791,10 @@ StagePlan::~StagePlan() = default;
 
 const StatementContext& StagePlan::read_pipeline() const {
   if (!read_pipeline_) {
-    read_pipeline_.emplace(read_pipeline_of(*context_));
+    // Made in its place: the pair's context, naming the read dialect as the
+    // pipeline's (as `read_pipeline_of` gives it).
+    read_pipeline_.emplace(*context_);
+    read_pipeline_->pipeline = context_->read_kind();
     contexts_[kReadPipelineContext] = &*read_pipeline_;
   }
   return *read_pipeline_;
