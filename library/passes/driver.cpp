@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -360,8 +361,10 @@ class RowsCallback final : public NodeCallback {
   // its own nodes, and lengthens a path by at most its own depth and the
   // level of a connector chain it may break).
   void add_reshaped_to(TreeFacts& facts) const {
-    facts.kinds = facts.kinds | added_kinds_;
-    facts.kinds_below = facts.kinds_below | added_kinds_;
+    if (added_kinds_) {
+      facts.kinds = facts.kinds | *added_kinds_;
+      facts.kinds_below = facts.kinds_below | *added_kinds_;
+    }
     facts.literal_forms |= added_literal_forms_;
     facts.measure.nodes += added_.nodes;
     facts.measure.depth += added_.depth;
@@ -381,18 +384,21 @@ class RowsCallback final : public NodeCallback {
   void note_reshaped(const Expression& node, Kind handed) {
     TreeFacts below;
     measure_kinds_below_root(node, below);
-    added_kinds_ = added_kinds_ | below.kinds;
+    if (!added_kinds_) added_kinds_.emplace();
+    *added_kinds_ = *added_kinds_ | below.kinds;
     // A node given back for a truth value may stand where a condition is
     // read (its root is taken as a value by the measure).
-    if (kTruthValuedKinds.has(handed)) added_kinds_.add(kMisplacedTruthKind);
+    if (kTruthValuedKinds.has(handed)) added_kinds_->add(kMisplacedTruthKind);
     // A truth value handed back may be an aggregate's argument.
-    if (kAggregatedTruthRoots.has(node.kind())) added_kinds_.add(kAggregatedTruthKind);
+    if (kAggregatedTruthRoots.has(node.kind())) added_kinds_->add(kAggregatedTruthKind);
     added_literal_forms_ |= below.literal_forms;
     added_.nodes += below.measure.nodes;
     added_.depth += below.measure.depth + 1;
   }
 
-  KindSet added_kinds_;
+  // Made by the first node handed back that may change the shape: most
+  // walks change nothing, and a walk need not clear a set for them.
+  std::optional<KindSet> added_kinds_;
   std::uint32_t added_literal_forms_ = 0;
   AstMeasure added_;
   std::span<const StagePlan::Entry> entries_;
