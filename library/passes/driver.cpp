@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -360,8 +361,10 @@ class RowsCallback final : public NodeCallback {
   // its own nodes, and lengthens a path by at most its own depth and the
   // level of a connector chain it may break).
   void add_reshaped_to(TreeFacts& facts) const {
-    facts.kinds = facts.kinds | added_kinds_;
-    facts.kinds_below = facts.kinds_below | added_kinds_;
+    if (added_kinds_) {
+      facts.kinds = facts.kinds | *added_kinds_;
+      facts.kinds_below = facts.kinds_below | *added_kinds_;
+    }
     facts.literal_forms |= added_literal_forms_;
     facts.measure.nodes += added_.nodes;
     facts.measure.depth += added_.depth;
@@ -381,18 +384,21 @@ class RowsCallback final : public NodeCallback {
   void note_reshaped(const Expression& node, Kind handed) {
     TreeFacts below;
     measure_kinds_below_root(node, below);
-    added_kinds_ = added_kinds_ | below.kinds;
+    if (!added_kinds_) added_kinds_.emplace();
+    *added_kinds_ = *added_kinds_ | below.kinds;
     // A node given back for a truth value may stand where a condition is
     // read (its root is taken as a value by the measure).
-    if (kTruthValuedKinds.has(handed)) added_kinds_.add(kMisplacedTruthKind);
+    if (kTruthValuedKinds.has(handed)) added_kinds_->add(kMisplacedTruthKind);
     // A truth value handed back may be an aggregate's argument.
-    if (kAggregatedTruthRoots.has(node.kind())) added_kinds_.add(kAggregatedTruthKind);
+    if (kAggregatedTruthRoots.has(node.kind())) added_kinds_->add(kAggregatedTruthKind);
     added_literal_forms_ |= below.literal_forms;
     added_.nodes += below.measure.nodes;
     added_.depth += below.measure.depth + 1;
   }
 
-  KindSet added_kinds_;
+  // Made by the first node handed back that may change the shape: most
+  // walks change nothing, and a walk need not clear a set for them.
+  std::optional<KindSet> added_kinds_;
   std::uint32_t added_literal_forms_ = 0;
   AstMeasure added_;
   std::span<const StagePlan::Entry> entries_;
@@ -440,9 +446,10 @@ Status run_node_rows(std::span<const StagePlan::Entry> entries, const StagePlan:
   RowsCallback<Traced> callback(entries, contexts, rows, step, first.stage == Stage::DialectNodes,
                                 facts.known);
   // A walk whose kinds the root has may find them at the root only: the
-  // kinds below the root, known with the facts, tell.
+  // kinds below the root, known with the facts, tell (asked by the words of
+  // the walk's kinds alone).
   const bool root_only = step.tree_nodes_only && facts.known && step.kinds.has(statement.kind()) &&
-                         !step.kinds.intersects(facts.kinds_below);
+                         !meets(step.kinds_test, facts.kinds_below);
   auto walk = [&]() -> Status {
     if (root_only) {
       // Nothing below the root is of the walk's kinds, so the walk would
@@ -462,9 +469,11 @@ Status run_node_rows(std::span<const StagePlan::Entry> entries, const StagePlan:
   // walk (the walk leaves `facts.kinds` as they were): the shared walk
   // measures it once after the walk in that case, so the rows after it are
   // decided on facts.
+  // A walk in which no row changed a node (the common case) has nothing to
+  // add to the facts.
   bool changed = false;
   bool measure = false;
-  for (std::size_t i = 0; i < rows.size(); ++i) {
+  for (std::size_t i = 0; callback.changed_rows && i < rows.size(); ++i) {
     const PassRow& row = *entries[rows[i].entry].row;
     if (changed && !rows[i].every_kind && !rows[i].wrapped && !rows[i].kinds.met_in(facts.kinds)) {
       measure = true;
@@ -788,7 +797,10 @@ StagePlan::~StagePlan() = default;
 
 const StatementContext& StagePlan::read_pipeline() const {
   if (!read_pipeline_) {
-    read_pipeline_.emplace(read_pipeline_of(*context_));
+    // Made in its place: the pair's context, naming the read dialect as the
+    // pipeline's (as `read_pipeline_of` gives it).
+    read_pipeline_.emplace(*context_);
+    read_pipeline_->pipeline = context_->read_kind();
     contexts_[kReadPipelineContext] = &*read_pipeline_;
   }
   return *read_pipeline_;

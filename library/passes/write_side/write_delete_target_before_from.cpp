@@ -74,6 +74,9 @@ TW_PASS_ROW(write_delete_target_before_from){
     .pair = target_named_before_from,
     .node = name_before_from,
     .kinds = {K::Delete},
+    // It reads and changes only the DELETE it is handed, and the rows it
+    // may follow in a walk make no DELETE.
+    .shares_walk = true,
 };
 
 }  // namespace tarnwick

@@ -133,6 +133,9 @@ TW_PASS_ROW(write_returning_as_output){
     .pair = rows_by_output,
     .node = returning_as_output,
     .kinds = {K::Insert, K::Update, K::Delete},
+    // It reads only the statement it is handed as the rows before it left
+    // that statement, and they make no INSERT, UPDATE or DELETE.
+    .shares_walk = true,
 };
 
 }  // namespace tarnwick

@@ -738,7 +738,8 @@ std::vector<std::vector<const PassRow*>> shared_walks(const StagePlan& plan) {
 // Forms the corpus lacks that rows of one walk hand each other: a call left
 // for the current date in a MERGE action, windows with DISTINCT and IGNORE
 // NULLS, MySQL's synonyms, JSON paths, casts and HEX under an aggregate, its
-// date arithmetic beside JSON constructors and character codes.
+// date arithmetic beside JSON constructors and character codes, and DML
+// whose target is named by an alias or returns its rows.
 constexpr const char* kSharedWalkForms[] = {
     "MERGE INTO target USING source ON target.key = source.key WHEN MATCHED AND target.seen < "
     "current_date() THEN UPDATE SET target.status = current_date()",
@@ -748,6 +749,11 @@ constexpr const char* kSharedWalkForms[] = {
     "GROUP_CONCAT(HEX(x'0A')) FROM t",
     "SELECT DATE_ADD(DATE '2020-01-01', INTERVAL 1 DAY), JSON_ARRAY(1, NULL), JSON_OBJECT('a', 1), "
     "ASCII(s), CHAR(65), CURRENT_DATE() FROM t",
+    "UPDATE t AS x SET c = 1 WHERE x.id = 2 RETURNING x.c",
+    "UPDATE t SET a = 1 WHERE b = 2 RETURNING *",
+    "DELETE FROM t AS x USING s WHERE s.id = x.id RETURNING x.a",
+    "DELETE FROM t WHERE t.a = 1 RETURNING t.a AS gone",
+    "INSERT INTO t (a) VALUES (1) RETURNING id",
 };
 
 // Every walk that rows share, in the plan of any pair, writes each corpus
