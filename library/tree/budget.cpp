@@ -224,6 +224,43 @@ constexpr KindSet kOnlyTruthPlaceKinds{
 static_assert((kNamedTruthPlaceKinds | kOnlyTruthPlaceKinds) == kNamedTruthPlaceKinds &&
               !kOnlyTruthPlaceKinds.intersects(kFilterClauseKinds | kCallOrderKinds));
 
+// A join of a LATERAL kind.
+bool is_lateral_join(const ast::Join& join) {
+  return join.kind == ast::JoinKind::Lateral || join.kind == ast::JoinKind::LeftLateral;
+}
+
+// The forms of `TreeFacts::forms` that a node's own record holds.
+std::uint32_t forms_of_node(const Expression& node) {
+  switch (node.kind()) {
+    case Kind::In:
+      return node.get<Kind::In>().not_ ? kNegatedInForm : std::uint32_t{0};
+    case Kind::Select: {
+      const ast::Select& s = node.get<Kind::Select>();
+      std::uint32_t forms = 0;
+      for (const Expression& item : s.expressions) {
+        if (item.is(Kind::Eq)) {
+          forms |= kEqualsItemForm;
+          break;
+        }
+      }
+      if (std::any_of(s.joins.begin(), s.joins.end(), is_lateral_join)) forms |= kLateralOrNamedDerivedForm;
+      return forms;
+    }
+    case Kind::Join:
+      return is_lateral_join(node.get<Kind::Join>()) ? kLateralOrNamedDerivedForm : std::uint32_t{0};
+    case Kind::Subquery: {
+      const ast::Subquery& sub = node.get<Kind::Subquery>();
+      return sub.lateral || (sub.alias && sub.column_aliases.empty()) ? kLateralOrNamedDerivedForm
+                                                                      : std::uint32_t{0};
+    }
+    default:
+      return 0;
+  }
+}
+
+// The kinds whose records `forms_of_node` reads.
+constexpr KindSet kFormKinds{Kind::In, Kind::Select, Kind::Join, Kind::Subquery};
+
 void add_clause_kinds(const Expression& node, KindSet& kinds) {
   if (kNamedTruthPlaceKinds.has(node.kind()) && misplaces_truth(node)) kinds.add(kMisplacedTruthKind);
   switch (node.kind()) {
@@ -346,7 +383,7 @@ constexpr KindSet kClauseKinds =
     KindSet{Kind::Select,   Kind::Union,  Kind::Intersect, Kind::Except, Kind::JoinedTable,
             Kind::Subquery, Kind::Update, Kind::Delete,    Kind::Insert, Kind::Pivot,
             Kind::Literal,  Kind::Table,  Kind::Count} |
-    kNamedTruthPlaceKinds | kTruthArgumentAggregates | kFilterClauseKinds | kCallOrderKinds;
+    kFormKinds | kNamedTruthPlaceKinds | kTruthArgumentAggregates | kFilterClauseKinds | kCallOrderKinds;
 
 // The walk of a measure with the kinds of the nodes: depth first, in slot
 // order, one call a node. A node's children are gathered onto the end of
@@ -378,6 +415,8 @@ class KindsWalk {
   const AstMeasure& measure() const { return m_; }
   // The forms of the literals met, as `TreeFacts::literal_forms`.
   std::uint32_t literal_forms() const { return literal_forms_; }
+  // The forms of fields met, as `TreeFacts::forms`.
+  std::uint32_t forms() const { return forms_; }
 
  private:
   // The walk checks that the stack has room every this many levels of
@@ -396,6 +435,7 @@ class KindsWalk {
     if (kClauseKinds.has(k)) {
       add_clause_kinds(e, *below_);
       if (k == Kind::Literal) literal_forms_ |= std::uint32_t{1} << e.get<Kind::Literal>().value.index();
+      if (kFormKinds.has(k)) forms_ |= forms_of_node(e);
     }
     if (kChildlessKinds.has(k)) return true;
     if (k == Kind::And || k == Kind::Or) {
@@ -459,6 +499,7 @@ class KindsWalk {
   TypeNesting types_;
   AstMeasure m_;
   std::uint32_t literal_forms_ = 0;
+  std::uint32_t forms_ = 0;
 };
 
 // The walk of a measure alone (no kinds): the same order and checks as
@@ -561,6 +602,7 @@ void measure_with_kinds(const Expression& tree, TreeFacts& facts) {
   facts.known = true;
   facts.measure = walk.measure();
   facts.literal_forms = walk.literal_forms();
+  facts.forms = walk.forms();
   facts.kinds = facts.kinds_below;
   facts.kinds.add(tree.kind());
 }
@@ -598,6 +640,7 @@ Status check_ast_budget(const std::vector<Expression>& statements, const Complex
       m = walk.measure();
       f.measure = m;
       f.literal_forms = walk.literal_forms();
+      f.forms = walk.forms();
       f.kinds = f.kinds_below;
       f.kinds.add(statements[i].kind());
     } else {
@@ -636,6 +679,7 @@ Status generation_budget(const Expression& expression, const ComplexityGuardOpti
     walk.walk(expression);
     m = walk.measure();
     measured.literal_forms = walk.literal_forms();
+    measured.forms = walk.forms();
   } else {
     detail::MeasureState s = measure_state(node_limit, depth_limit);
     measure_tree(s, expression);
