@@ -229,39 +229,21 @@ bool is_lateral_join(const ast::Join& join) {
   return join.kind == ast::JoinKind::Lateral || join.kind == ast::JoinKind::LeftLateral;
 }
 
-// The forms of `TreeFacts::forms` that a node's own record holds.
-std::uint32_t forms_of_node(const Expression& node) {
-  switch (node.kind()) {
-    case Kind::In:
-      return node.get<Kind::In>().not_ ? kNegatedInForm : std::uint32_t{0};
-    case Kind::Select: {
-      const ast::Select& s = node.get<Kind::Select>();
-      std::uint32_t forms = 0;
-      for (const Expression& item : s.expressions) {
-        if (item.is(Kind::Eq)) {
-          forms |= kEqualsItemForm;
-          break;
-        }
-      }
-      if (std::any_of(s.joins.begin(), s.joins.end(), is_lateral_join)) forms |= kLateralOrNamedDerivedForm;
-      return forms;
-    }
-    case Kind::Join:
-      return is_lateral_join(node.get<Kind::Join>()) ? kLateralOrNamedDerivedForm : std::uint32_t{0};
-    case Kind::Subquery: {
-      const ast::Subquery& sub = node.get<Kind::Subquery>();
-      return sub.lateral || (sub.alias && sub.column_aliases.empty()) ? kLateralOrNamedDerivedForm
-                                                                      : std::uint32_t{0};
-    }
-    default:
-      return 0;
+// Whether a select item is a comparison by `=` (`kEqualsItemForm`).
+std::uint32_t equals_item_form(const ast::Select& s) {
+  for (const Expression& item : s.expressions) {
+    if (item.is(Kind::Eq)) return kEqualsItemForm;
   }
+  return 0;
 }
 
-// The kinds whose records `forms_of_node` reads.
-constexpr KindSet kFormKinds{Kind::In, Kind::Select, Kind::Join, Kind::Subquery};
+// The kinds besides those of `add_clause_kinds`' own list whose records hold
+// forms of `TreeFacts::forms`.
+constexpr KindSet kFormKinds{Kind::In, Kind::Join};
 
-void add_clause_kinds(const Expression& node, KindSet& kinds) {
+// `forms` receives the forms of `TreeFacts::forms` that the node's own
+// record holds.
+void add_clause_kinds(const Expression& node, KindSet& kinds, std::uint32_t& forms) {
   if (kNamedTruthPlaceKinds.has(node.kind()) && misplaces_truth(node)) kinds.add(kMisplacedTruthKind);
   switch (node.kind()) {
     case Kind::And:
@@ -284,10 +266,12 @@ void add_clause_kinds(const Expression& node, KindSet& kinds) {
       if (s.distinct_on || (s.windows && !s.windows->empty())) {
         kinds.add(Kind::Window);
       }
+      forms |= equals_item_form(s);
       if (!s.joins.empty()) {
         kinds.add(Kind::Join);
         if (holds_straight_join(s.joins)) kinds.add(Kind::IndexTableHint);
         add_apply_kind(s.joins, kinds);
+        if (std::any_of(s.joins.begin(), s.joins.end(), is_lateral_join)) forms |= kLateralOrNamedDerivedForm;
       }
       if (!s.operation_modifiers.empty()) kinds.add(Kind::IndexTableHint);
       if (s.where_clause || s.prewhere) kinds.add(Kind::Where);
@@ -311,8 +295,17 @@ void add_clause_kinds(const Expression& node, KindSet& kinds) {
       add_apply_kind(joins, kinds);
       break;
     }
-    case Kind::Subquery:
-      add_query_clause_kinds(node.get<Kind::Subquery>(), kinds);
+    case Kind::Subquery: {
+      const ast::Subquery& sub = node.get<Kind::Subquery>();
+      add_query_clause_kinds(sub, kinds);
+      if (sub.lateral || (sub.alias && sub.column_aliases.empty())) forms |= kLateralOrNamedDerivedForm;
+      break;
+    }
+    case Kind::In:
+      if (node.get<Kind::In>().not_) forms |= kNegatedInForm;
+      break;
+    case Kind::Join:
+      if (is_lateral_join(node.get<Kind::Join>())) forms |= kLateralOrNamedDerivedForm;
       break;
     case Kind::Update: {
       const ast::Update& u = node.get<Kind::Update>();
@@ -433,9 +426,8 @@ class KindsWalk {
     const Kind k = e.kind();
     if (m_.nodes > 1) below_->add(k);
     if (kClauseKinds.has(k)) {
-      add_clause_kinds(e, *below_);
+      add_clause_kinds(e, *below_, forms_);
       if (k == Kind::Literal) literal_forms_ |= std::uint32_t{1} << e.get<Kind::Literal>().value.index();
-      if (kFormKinds.has(k)) forms_ |= forms_of_node(e);
     }
     if (kChildlessKinds.has(k)) return true;
     if (k == Kind::And || k == Kind::Or) {
