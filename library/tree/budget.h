@@ -62,11 +62,11 @@ struct TreeFacts {
 };
 
 // Forms that lie in the fields of one node's record, which the facts count
-// apart from the kinds (`TreeFacts::forms`), a bit each, in this order: an IN test that is
-// NOT IN; a select item that is a comparison by `=` (the `name = value`
-// items of T-SQL); a lateral source or named derived table: a derived table
-// marked LATERAL or named without names for its columns, or a select's join
-// of a LATERAL kind.
+// apart from the kinds (`TreeFacts::forms`), a bit each, in this order: an
+// IN test that is NOT IN; a select item that is a comparison by `=` (the
+// `name = value` items of T-SQL); a lateral source or named derived table:
+// a derived table marked LATERAL or named without names for its columns, or
+// a select's join of a LATERAL kind.
 inline constexpr std::uint32_t kNegatedInForm = std::uint32_t{1} << 0;
 inline constexpr std::uint32_t kEqualsItemForm = std::uint32_t{1} << 1;
 inline constexpr std::uint32_t kLateralOrNamedDerivedForm = std::uint32_t{1} << 2;
