@@ -224,7 +224,26 @@ constexpr KindSet kOnlyTruthPlaceKinds{
 static_assert((kNamedTruthPlaceKinds | kOnlyTruthPlaceKinds) == kNamedTruthPlaceKinds &&
               !kOnlyTruthPlaceKinds.intersects(kFilterClauseKinds | kCallOrderKinds));
 
-void add_clause_kinds(const Expression& node, KindSet& kinds) {
+// A join of a LATERAL kind.
+bool is_lateral_join(const ast::Join& join) {
+  return join.kind == ast::JoinKind::Lateral || join.kind == ast::JoinKind::LeftLateral;
+}
+
+// Whether a select item is a comparison by `=` (`kEqualsItemForm`).
+std::uint32_t equals_item_form(const ast::Select& s) {
+  for (const Expression& item : s.expressions) {
+    if (item.is(Kind::Eq)) return kEqualsItemForm;
+  }
+  return 0;
+}
+
+// The kinds besides those of `add_clause_kinds`' own list whose records hold
+// forms of `TreeFacts::forms`.
+constexpr KindSet kFormKinds{Kind::In, Kind::Join};
+
+// `forms` receives the forms of `TreeFacts::forms` that the node's own
+// record holds.
+void add_clause_kinds(const Expression& node, KindSet& kinds, std::uint32_t& forms) {
   if (kNamedTruthPlaceKinds.has(node.kind()) && misplaces_truth(node)) kinds.add(kMisplacedTruthKind);
   switch (node.kind()) {
     case Kind::And:
@@ -247,10 +266,12 @@ void add_clause_kinds(const Expression& node, KindSet& kinds) {
       if (s.distinct_on || (s.windows && !s.windows->empty())) {
         kinds.add(Kind::Window);
       }
+      forms |= equals_item_form(s);
       if (!s.joins.empty()) {
         kinds.add(Kind::Join);
         if (holds_straight_join(s.joins)) kinds.add(Kind::IndexTableHint);
         add_apply_kind(s.joins, kinds);
+        if (std::any_of(s.joins.begin(), s.joins.end(), is_lateral_join)) forms |= kLateralOrNamedDerivedForm;
       }
       if (!s.operation_modifiers.empty()) kinds.add(Kind::IndexTableHint);
       if (s.where_clause || s.prewhere) kinds.add(Kind::Where);
@@ -274,8 +295,17 @@ void add_clause_kinds(const Expression& node, KindSet& kinds) {
       add_apply_kind(joins, kinds);
       break;
     }
-    case Kind::Subquery:
-      add_query_clause_kinds(node.get<Kind::Subquery>(), kinds);
+    case Kind::Subquery: {
+      const ast::Subquery& sub = node.get<Kind::Subquery>();
+      add_query_clause_kinds(sub, kinds);
+      if (sub.lateral || (sub.alias && sub.column_aliases.empty())) forms |= kLateralOrNamedDerivedForm;
+      break;
+    }
+    case Kind::In:
+      if (node.get<Kind::In>().not_) forms |= kNegatedInForm;
+      break;
+    case Kind::Join:
+      if (is_lateral_join(node.get<Kind::Join>())) forms |= kLateralOrNamedDerivedForm;
       break;
     case Kind::Update: {
       const ast::Update& u = node.get<Kind::Update>();
@@ -346,7 +376,7 @@ constexpr KindSet kClauseKinds =
     KindSet{Kind::Select,   Kind::Union,  Kind::Intersect, Kind::Except, Kind::JoinedTable,
             Kind::Subquery, Kind::Update, Kind::Delete,    Kind::Insert, Kind::Pivot,
             Kind::Literal,  Kind::Table,  Kind::Count} |
-    kNamedTruthPlaceKinds | kTruthArgumentAggregates | kFilterClauseKinds | kCallOrderKinds;
+    kFormKinds | kNamedTruthPlaceKinds | kTruthArgumentAggregates | kFilterClauseKinds | kCallOrderKinds;
 
 // The walk of a measure with the kinds of the nodes: depth first, in slot
 // order, one call a node. A node's children are gathered onto the end of
@@ -378,6 +408,8 @@ class KindsWalk {
   const AstMeasure& measure() const { return m_; }
   // The forms of the literals met, as `TreeFacts::literal_forms`.
   std::uint32_t literal_forms() const { return literal_forms_; }
+  // The forms of fields met, as `TreeFacts::forms`.
+  std::uint32_t forms() const { return forms_; }
 
  private:
   // The walk checks that the stack has room every this many levels of
@@ -394,7 +426,7 @@ class KindsWalk {
     const Kind k = e.kind();
     if (m_.nodes > 1) below_->add(k);
     if (kClauseKinds.has(k)) {
-      add_clause_kinds(e, *below_);
+      add_clause_kinds(e, *below_, forms_);
       if (k == Kind::Literal) literal_forms_ |= std::uint32_t{1} << e.get<Kind::Literal>().value.index();
     }
     if (kChildlessKinds.has(k)) return true;
@@ -459,6 +491,7 @@ class KindsWalk {
   TypeNesting types_;
   AstMeasure m_;
   std::uint32_t literal_forms_ = 0;
+  std::uint32_t forms_ = 0;
 };
 
 // The walk of a measure alone (no kinds): the same order and checks as
@@ -561,6 +594,7 @@ void measure_with_kinds(const Expression& tree, TreeFacts& facts) {
   facts.known = true;
   facts.measure = walk.measure();
   facts.literal_forms = walk.literal_forms();
+  facts.forms = walk.forms();
   facts.kinds = facts.kinds_below;
   facts.kinds.add(tree.kind());
 }
@@ -598,6 +632,7 @@ Status check_ast_budget(const std::vector<Expression>& statements, const Complex
       m = walk.measure();
       f.measure = m;
       f.literal_forms = walk.literal_forms();
+      f.forms = walk.forms();
       f.kinds = f.kinds_below;
       f.kinds.add(statements[i].kind());
     } else {
@@ -636,6 +671,7 @@ Status generation_budget(const Expression& expression, const ComplexityGuardOpti
     walk.walk(expression);
     m = walk.measure();
     measured.literal_forms = walk.literal_forms();
+    measured.forms = walk.forms();
   } else {
     detail::MeasureState s = measure_state(node_limit, depth_limit);
     measure_tree(s, expression);

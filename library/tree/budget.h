@@ -40,7 +40,8 @@ struct AstMeasure {
 // known instead, with the kinds it may have brought in added (with
 // `kAggregatedTruthKind` where it brought in an aggregate of
 // `kTruthArgumentAggregates` or a node of `kAggregatedTruthRoots` where
-// one's argument stands, and `kMisplacedTruthKind` as said there) and the
+// one's argument stands, `kMisplacedTruthKind` as said there, and the forms
+// of `forms_brought_by` and `forms_in_place_of` added to `forms`) and the
 // measure raised by at most what it added: then the kinds may name one the
 // tree no longer holds and the measure may exceed the tree's, never the
 // reverse, and every reader asks no more (a kind not named is not in the
@@ -54,7 +55,45 @@ struct TreeFacts {
   // literal record (bit i: alternative i): every form unless the walk that
   // made the facts known counted them.
   std::uint32_t literal_forms = ~std::uint32_t{0};
+  // The forms held in fields of a node that no kind names, a bit each (as
+  // `kNegatedInForm` below), that the tree may hold: every form unless the
+  // walk that made the facts known counted them.
+  std::uint32_t forms = ~std::uint32_t{0};
 };
+
+// Forms that lie in the fields of one node's record, which the facts count
+// apart from the kinds (`TreeFacts::forms`), a bit each, in this order: an
+// IN test that is NOT IN; a select item that is a comparison by `=` (the
+// `name = value` items of T-SQL); a lateral source or named derived table:
+// a derived table marked LATERAL or named without names for its columns, or
+// a select's join of a LATERAL kind.
+inline constexpr std::uint32_t kNegatedInForm = std::uint32_t{1} << 0;
+inline constexpr std::uint32_t kEqualsItemForm = std::uint32_t{1} << 1;
+inline constexpr std::uint32_t kLateralOrNamedDerivedForm = std::uint32_t{1} << 2;
+// The forms a rewrite may bring in with a node of `kind` beside those its
+// own subtree holds when measured: the forms that the record of the node's
+// parent holds in the node's place (a comparison by `=` may be a select
+// item).
+inline constexpr std::uint32_t forms_in_place_of(Kind kind) {
+  return kind == Kind::Eq ? kEqualsItemForm : std::uint32_t{0};
+}
+// The forms a rewrite that says it brought in nodes of `kind` (and no more)
+// may have brought in.
+inline constexpr std::uint32_t forms_brought_by(Kind kind) {
+  switch (kind) {
+    case Kind::In:
+      return kNegatedInForm;
+    case Kind::Eq:
+      return kEqualsItemForm;
+    case Kind::Select:
+      return kEqualsItemForm | kLateralOrNamedDerivedForm;
+    case Kind::Subquery:
+    case Kind::Join:
+      return kLateralOrNamedDerivedForm;
+    default:
+      return 0;
+  }
+}
 
 // The kinds of a truth value where an aggregate reads its argument: the
 // comparisons, tests, connectives and TRUE or FALSE (in parentheses or

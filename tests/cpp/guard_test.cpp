@@ -217,6 +217,7 @@ TEST_P(TreeBudget, MeasuresTheTreeAndStopsAtTheLimit) {
     EXPECT_TRUE(measure_kinds_below_root(*roots[i], measured) == facts[i].kinds_below);
     EXPECT_TRUE(measured.kinds == facts[i].kinds);
     EXPECT_EQ(measured.literal_forms, forms);
+    EXPECT_EQ(measured.forms, facts[i].forms);
     EXPECT_EQ(measured.measure.nodes, facts[i].measure.nodes);
     EXPECT_EQ(measured.measure.depth, facts[i].measure.depth);
   }
@@ -266,7 +267,8 @@ INSTANTIATE_TEST_SUITE_P(
         TreeSize{"subquery", "SELECT (SELECT MAX(x) FROM u WHERE u.id = t.id OR u.k IS NULL) AS m FROM t"},
         TreeSize{
             "literal_forms",
-            "SELECT 'a', X'01' FROM t WHERE d > TIMESTAMP '2020-01-01 10:00:00' AND e = DATE '2020-01-02'"}),
+            "SELECT 'a', X'01' FROM t WHERE d > TIMESTAMP '2020-01-01 10:00:00' AND e = DATE '2020-01-02'"},
+        TreeSize{"field_forms", "SELECT a = 1 FROM (SELECT a FROM t) AS s WHERE b NOT IN (1, 2)"}),
     [](const ::testing::TestParamInfo<TreeSize>& info) { return std::string(info.param.name); });
 
 // The budget check of a parse walks a tree in one of two ways: with the

@@ -345,8 +345,8 @@ bool read_form_is_work(const Expression& n) {
 }
 
 // Whether a select holds what its rewrite looks at when the statement holds
-// none of the needed kinds: a `name = value` item (`eq`: the statement holds
-// a comparison by `=`), several FROM items of which one is lateral or an
+// none of the needed kinds: a `name = value` item (`eq`: the facts count
+// such an item), several FROM items of which one is lateral or an
 // APPLY, a LATERAL join.
 bool select_form_is_work(const ast::Select& s, bool eq) {
   if (eq) {
@@ -363,18 +363,19 @@ bool select_form_is_work(const ast::Select& s, bool eq) {
 
 // Whether a statement whose facts hold none of the kinds above has work all
 // the same: a node of `kReadForms` in a form the transform may change, or a
-// select item `name = value` (T-SQL's spelling of an alias, where the facts
-// show a comparison by `=`), found by a read of the tree that stops at the
-// first (most calls keep their names, most aggregates their form). A tree
-// with neither those kinds nor a select below its root is read at its root
-// alone.
+// select item `name = value` (T-SQL's spelling of an alias), found by a read
+// of the tree that stops at the first (most calls keep their names, most
+// aggregates their form). The forms the facts count settle the rest without
+// a read: a NOT IN, a derived table the transform may name or a lateral
+// source, and the `name = value` items. A tree with neither calls nor those
+// forms, and without such an item below its root, is read at its root alone.
 bool work_held(const Expression& statement, const TreeFacts& facts) {
-  const bool eq = facts.kinds.has(K::Eq);
+  const bool eq = (facts.forms & kEqualsItemForm) != 0;
   // The kinds are asked one by one (a few bits, not a pass over every word
-  // of a set).
+  // of a set); IN and a derived table are work only in the forms counted.
   static_assert(kReadForms == KindSet{K::Function, K::AggregateFunction, K::In, K::Subquery});
-  const bool read_forms = facts.kinds.has(K::Function) || facts.kinds.has(K::In) ||
-                          facts.kinds.has(K::Subquery) || facts.kinds.has(K::AggregateFunction);
+  const bool read_forms = facts.kinds.has(K::Function) || facts.kinds.has(K::AggregateFunction) ||
+                          (facts.forms & (kNegatedInForm | kLateralOrNamedDerivedForm)) != 0;
   if (!read_forms && !(eq && facts.kinds_below.has(K::Select))) {
     const auto* select = statement.get_if<K::Select>();
     return eq && select && select_form_is_work(*select, true);

@@ -870,6 +870,77 @@ Result<std::string> run_rows(std::vector<const PassRow*> rows, std::string_view 
   return transpile_statement(plan, std::move(parsed.statements.front()), parsed.facts.front());
 }
 
+// Node rows that bring in a form the facts count in fields (a NOT IN, a
+// derived table named without names for its columns, a `name = value`
+// select item) keep the facts naming it, so that T-SQL's transform, which
+// those forms decide, still runs: each statement is written the same from
+// the facts of its parse as from facts naming every form.
+Result<Expression> negate_in(Expression node, const StatementContext&) {
+  node.get<Kind::In>().not_ = true;
+  return node;
+}
+Result<Expression> drop_column_names(Expression node, const StatementContext&) {
+  auto& sub = node.get<Kind::Subquery>();
+  if (sub.column_aliases.empty()) return untouched(std::move(node));
+  sub.column_aliases.clear();
+  return node;
+}
+// `x = 1` for a column `x`, in select items too.
+Result<Expression> compare_column(Expression node, const StatementContext&) {
+  ast::BinaryOp eq;
+  eq.left = std::move(node);
+  eq.right = make_number_literal("1");
+  return Expression::make<Kind::Eq>(std::move(eq));
+}
+
+TEST(PassDriver, NodesHandedBackKeepTheFormsTheFactsCount) {
+  const PassRow* tsql = nullptr;
+  for (const PassRow* r : pass_rows()) {
+    if (r->name == "transform_for_tsql") tsql = r;
+  }
+  ASSERT_NE(tsql, nullptr);
+  constexpr PassRow negating{.name = "negating",
+                             .stage = Stage::WriteSide,
+                             .action = Action::Node,
+                             .node = negate_in,
+                             .kinds = {Kind::In}};
+  constexpr PassRow naming{.name = "naming",
+                           .stage = Stage::WriteSide,
+                           .action = Action::Node,
+                           .node = drop_column_names,
+                           .kinds = {Kind::Subquery}};
+  constexpr PassRow comparing{.name = "comparing",
+                              .stage = Stage::WriteSide,
+                              .action = Action::Node,
+                              .node = compare_column,
+                              .kinds = {Kind::Column}};
+  struct Case {
+    const char* sql;
+    const PassRow* row;
+  };
+  const Case cases[] = {
+      {"SELECT a FROM t WHERE b IN (1, 2)", &negating},
+      {"SELECT * FROM (SELECT 1) AS s(x)", &naming},
+      {"SELECT x FROM t", &comparing},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sql);
+    StatementContext context{dialect_of_type(D::DuckDB), dialect_of_type(D::TSQL), TranspileOptions{}};
+    const std::vector<const PassRow*> rows{c.row, &kWritePipeline, tsql};
+    const StagePlan plan(context, rows);
+    Parsed counted = parse_with_facts(c.sql, D::DuckDB);
+    Parsed every = parse_with_facts(c.sql, D::DuckDB);
+    ASSERT_TRUE(counted.facts.front().known);
+    EXPECT_EQ(counted.facts.front().forms, 0u);
+    every.facts.front().forms = ~std::uint32_t{0};
+    auto a = transpile_statement(plan, std::move(counted.statements.front()), counted.facts.front());
+    auto b = transpile_statement(plan, std::move(every.statements.front()), every.facts.front());
+    ASSERT_TRUE(a.ok()) << a.error().to_string();
+    ASSERT_TRUE(b.ok()) << b.error().to_string();
+    EXPECT_EQ(*a, *b);
+  }
+}
+
 // A statement row that says what its change did to the tree's facts stays
 // within what it says: the kinds of the tree it hands back are among those
 // it came with and those the row added, and its measure is at most the one

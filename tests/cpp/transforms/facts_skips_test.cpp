@@ -346,5 +346,77 @@ TEST(FactsSkips, TsqlTranspilesAgreeWhetherTheBooleanRowsRunOrNot) {
   EXPECT_GT(spared, 0U);
 }
 
+// The forms the facts count in fields of a node, nested too, and only
+// where the field holds them.
+TEST(FactsSkips, FactsCountTheFormsOfFields) {
+  struct Case {
+    const char* sql;
+    D dialect;
+    std::uint32_t forms;
+  };
+  const std::uint32_t kNone = 0;
+  const Case cases[] = {
+      {"SELECT a FROM t WHERE b IN (1, 2)", D::DuckDB, kNone},
+      {"SELECT a FROM t WHERE b NOT IN (1, 2)", D::DuckDB, kNegatedInForm},
+      {"SELECT a FROM t WHERE NOT b IN (1, 2)", D::DuckDB, kNone},
+      {"SELECT a FROM t WHERE EXISTS (SELECT 1 FROM u WHERE c NOT IN (SELECT d FROM v))", D::DuckDB,
+       kNegatedInForm},
+      {"SELECT a = 1 FROM t", D::DuckDB, kEqualsItemForm},
+      {"SELECT x = a FROM t", D::TSQL, kEqualsItemForm},
+      {"SELECT a FROM t WHERE a = 1", D::DuckDB, kNone},
+      {"SELECT (a = 1) FROM t", D::DuckDB, kNone},
+      {"UPDATE t SET a = 1 WHERE b = 2", D::DuckDB, kNone},
+      {"SELECT a FROM t WHERE b IN (SELECT c = 1 FROM u)", D::DuckDB, kEqualsItemForm},
+      {"SELECT * FROM (SELECT a FROM t) AS s", D::DuckDB, kLateralOrNamedDerivedForm},
+      {"SELECT * FROM (SELECT a FROM t) AS s(x)", D::DuckDB, kNone},
+      {"SELECT a FROM t WHERE b IN (SELECT c FROM u)", D::DuckDB, kNone},
+      {"SELECT (SELECT MAX(c) FROM u) FROM t", D::DuckDB, kNone},
+      {"SELECT * FROM t, LATERAL (SELECT t.a) AS s(x)", D::DuckDB, kLateralOrNamedDerivedForm},
+      {"SELECT * FROM t LEFT JOIN LATERAL (SELECT t.a) AS s(x) ON TRUE", D::PostgreSQL,
+       kLateralOrNamedDerivedForm},
+      {"SELECT * FROM t JOIN u ON t.a = u.a", D::DuckDB, kNone},
+      {"SELECT a = 1 FROM (SELECT a FROM t) AS s WHERE b NOT IN (1)", D::DuckDB,
+       kNegatedInForm | kEqualsItemForm | kLateralOrNamedDerivedForm},
+  };
+  for (const Case& c : cases) {
+    const Parsed p = parsed(c.sql, c.dialect);
+    ASSERT_EQ(p.trees.size(), 1U) << c.sql;
+    ASSERT_TRUE(p.facts[0].known) << c.sql;
+    EXPECT_EQ(p.facts[0].forms, c.forms) << c.sql;
+  }
+}
+
+// Transpiles into T-SQL and Fabric are the same with the forms the parse
+// counted as with every form named (as facts may name one the tree does not
+// hold), so that the T-SQL transform reads each tree whose calls it may
+// change: the rows before it keep the forms naming what they bring in.
+TEST(FactsSkips, TsqlTranspilesAgreeWhetherTheFormsAreCountedOrNot) {
+  std::vector<test_support::CorpusStatement> statements = with_shared_corpora();
+  for (const char* sql :
+       {"SELECT a FROM t WHERE b NOT IN (1, 2)", "SELECT a FROM t WHERE b NOT IN (SELECT c FROM u)",
+        "SELECT * FROM (SELECT 1) AS s", "SELECT * FROM (SELECT 1, 2 AS b) AS s",
+        "SELECT * FROM (SELECT 1) AS s(x)", "SELECT * FROM t, LATERAL (SELECT t.a) AS s",
+        "SELECT * FROM t LEFT JOIN LATERAL (SELECT t.a AS x) AS s ON TRUE",
+        "SELECT a FROM t WHERE b IN (SELECT c FROM (SELECT 1 AS c) AS u)", "SELECT a = 1, b FROM t",
+        "SELECT a FROM t WHERE b IN (SELECT c = 1 FROM u)"}) {
+    statements.push_back({D::DuckDB, sql});
+    statements.push_back({D::PostgreSQL, sql});
+  }
+  std::size_t spared = 0;
+  each_tsql_transpile(statements, [&](const StatementContext&, const StagePlan& plan, Parsed& counted,
+                                      Parsed& every, std::size_t i) {
+    TreeFacts all = every.facts[i];
+    all.forms = ~std::uint32_t{0};
+    // A tree with IN tests or subqueries and none of the forms: the read
+    // that the counted forms spare.
+    const KindSet& kinds = counted.facts[i].kinds;
+    if ((kinds.has(Kind::In) || kinds.has(Kind::Subquery)) && counted.facts[i].forms == 0) ++spared;
+    Result<std::string> a = transpile_statement(plan, std::move(counted.trees[i]), counted.facts[i]);
+    Result<std::string> b = transpile_statement(plan, std::move(every.trees[i]), all);
+    return std::pair{text_of(a), text_of(b)};
+  });
+  EXPECT_GT(spared, 0U);
+}
+
 }  // namespace
 }  // namespace tarnwick
