@@ -99,35 +99,58 @@ Status target_support(const Expression& statement, const StatementContext& c) {
 
 namespace {
 
-// Each dialect's own default limits and whether they differ from the
-// library's, worked out once: the dialect rows do not change once made.
-struct OwnDefaults {
-  std::array<bool, kDialectCount> differ{};
-  std::array<ComplexityGuardOptions, kDialectCount> limits{};
+// What a call of each pair takes from the dialect rows, worked out once for
+// every pair: the rows do not change once made.
+struct PairRow {
+  // The defaults a caller that kept every limit at its default takes in
+  // place of them: those of a side whose own defaults differ from the
+  // library's, the read side first; none where both sides keep the
+  // library's.
+  const ComplexityGuardOptions* own_limits = nullptr;
+  // The text is scanned for pgvector operators the target refuses.
+  bool vector_operators_checked = false;
+  // The target writes trees read in its own dialect as they stand.
+  bool own_trees_written = false;
 };
 
-const OwnDefaults& own_defaults() {
-  static const OwnDefaults table = [] {
-    OwnDefaults out;
+struct PairTable {
+  std::array<ComplexityGuardOptions, kDialectCount> limits{};
+  std::array<PairRow, kDialectCount * kDialectCount> rows{};
+};
+
+const PairTable& pair_table() {
+  static const PairTable table = [] {
+    PairTable out;
+    std::array<bool, kDialectCount> differ{};
     for (std::size_t d = 0; d < kDialectCount; ++d) {
       out.limits[d] = default_guard_options(static_cast<DialectType>(d));
-      out.differ[d] = !(out.limits[d] == ComplexityGuardOptions{});
+      differ[d] = !(out.limits[d] == ComplexityGuardOptions{});
+    }
+    for (std::size_t r = 0; r < kDialectCount; ++r) {
+      const auto read = static_cast<DialectType>(r);
+      for (std::size_t w = 0; w < kDialectCount; ++w) {
+        const auto write = static_cast<DialectType>(w);
+        PairRow& row = out.rows[r * kDialectCount + w];
+        if (differ[r] || differ[w]) row.own_limits = &out.limits[differ[r] ? r : w];
+        row.vector_operators_checked = parser_features(read).pgvector_distance_operators &&
+                                       generator_features(write).pgvector_distance_operators_refused;
+        row.own_trees_written = r == w && generator_features(write).own_trees_written_without_passes;
+      }
     }
     return out;
   }();
   return table;
 }
 
+const PairRow& pair_row(DialectType read, DialectType write) {
+  return pair_table().rows[static_cast<std::size_t>(read) * kDialectCount + static_cast<std::size_t>(write)];
+}
+
 // The defaults a call takes in place of the caller's limits, or none where
-// it keeps them: a caller that kept every limit at its default takes the
-// defaults of a side whose own defaults differ, the read side first.
-const ComplexityGuardOptions* own_limits(const ComplexityGuardOptions& limits, DialectType read,
-                                         DialectType write) {
-  const OwnDefaults& own = own_defaults();
-  const bool read_differs = own.differ[static_cast<std::size_t>(read)];
-  if (!read_differs && !own.differ[static_cast<std::size_t>(write)]) return nullptr;
-  if (!(limits == ComplexityGuardOptions{})) return nullptr;
-  return &own.limits[static_cast<std::size_t>(read_differs ? read : write)];
+// it keeps them.
+const ComplexityGuardOptions* own_limits(const PairRow& pair, const ComplexityGuardOptions& limits) {
+  if (!pair.own_limits || !(limits == ComplexityGuardOptions{})) return nullptr;
+  return pair.own_limits;
 }
 
 }  // namespace
@@ -136,13 +159,22 @@ namespace {
 
 // A pair whose trees its generator writes as they stand: each statement
 // goes through the target-support check and generation alone.
-Status write_own_trees(std::vector<Expression>& statements, const std::vector<TreeFacts>& facts,
+Status write_own_trees(std::vector<Expression>& statements, const StatementFacts& facts,
                        const StatementContext& context, std::vector<std::string>& texts) {
+  // The check fails from raise on and looks under warn where notes are
+  // gathered (as its row of the pass registry runs); below that it finds
+  // nothing.
+  const bool checked = context.at_least_raise() || context.gathers_notes();
+  // With the call's settings and no notes to gather, generation is the
+  // write under those settings alone.
+  const bool quiet = context.generation && !context.gathers_notes();
   for (std::size_t i = 0; i < statements.size(); ++i) {
     if (context.trace) context.trace->begin(i);
-    TW_CHECK(run_check(target_support, ErrorLevel::Raise, statements[i], context));
-    TW_TRY(std::string out, generate_transpiled(context, statements[i], facts[i]));
-    texts.push_back(std::move(out));
+    if (checked) TW_CHECK(run_check(target_support, ErrorLevel::Raise, statements[i], context));
+    Result<std::string> out = quiet ? generate_sql_under(*context.generation, statements[i], facts[i])
+                                    : generate_transpiled(context, statements[i], facts[i]);
+    if (!out.ok()) return std::move(out).pass_error();
+    texts.push_back(std::move(*out));
   }
   return {};
 }
@@ -208,17 +240,18 @@ struct KeptRuns {
 
 ComplexityGuardOptions transpile_limits(const ComplexityGuardOptions& limits, DialectType read,
                                         DialectType write) {
-  const ComplexityGuardOptions* own = own_limits(limits, read, write);
+  const ComplexityGuardOptions* own = own_limits(pair_row(read, write), limits);
   return own ? *own : limits;
 }
 
 Result<std::vector<std::string>> transpile_sql(const Dialect& read, std::string_view sql,
                                                const Dialect& write, const TranspileOptions& options,
                                                std::vector<std::string>* notes, ChangeTrace* trace) {
+  const PairRow& pair = pair_row(read.dialect_type, write.dialect_type);
   StatementContext context{borrowed(read), borrowed(write), options};
   context.notes = notes;
   context.trace = trace;
-  if (const ComplexityGuardOptions* own = own_limits(options.limits, read.dialect_type, write.dialect_type)) {
+  if (const ComplexityGuardOptions* own = own_limits(pair, options.limits)) {
     context.options.limits = *own;
   }
   const ComplexityGuardOptions& limits = context.options.limits;
@@ -228,22 +261,22 @@ Result<std::vector<std::string>> transpile_sql(const Dialect& read, std::string_
   const std::optional<DialectSettings> generation =
       transpile_settings(write, read.dialect_type, context.options);
   if (generation) context.generation = &*generation;
-  std::vector<TreeFacts> facts;
+  StatementFacts facts;
   std::vector<Expression> statements;
   {
     // The range tokens point into the copy of the text while the parse runs.
+    // The scan's result is parsed where it lies, not moved out of its result.
     const ParseSourceText text(sql);
-    TW_TRY(SourceTokens tokens, tokenize_source(read, text.share(), limits.max_tokens));
-    if (parser_features(read.dialect_type).pgvector_distance_operators &&
-        generator_features(write.dialect_type).pgvector_distance_operators_refused) {
-      TW_CHECK(check_vector_operators(read, sql, tokens, limits));
+    Result<SourceTokens> tokens = tokenize_source(read, text.share(), limits.max_tokens);
+    if (!tokens.ok()) return std::move(tokens).pass_error();
+    if (pair.vector_operators_checked) {
+      TW_CHECK(check_vector_operators(read, sql, *tokens, limits));
     }
-    TW_TRY(statements, parse_source_tokens(std::move(tokens), read.dialect_type, limits, &facts));
+    TW_TRY(statements, parse_source_tokens(std::move(*tokens), read.dialect_type, limits, facts));
   }
   std::vector<std::string> texts;
   texts.reserve(statements.size());
-  if (read.dialect_type == write.dialect_type &&
-      generator_features(write.dialect_type).own_trees_written_without_passes) {
+  if (pair.own_trees_written) {
     TW_CHECK(write_own_trees(statements, facts, context, texts));
     return texts;
   }

@@ -12,15 +12,31 @@
 
 namespace tarnwick {
 
-Result<std::vector<Expression>> parse_source_tokens(SourceTokens&& tokens, DialectType dialect,
-                                                    const ComplexityGuardOptions& limits,
-                                                    std::vector<TreeFacts>* facts) {
+namespace {
+
+template <class Facts>
+[[gnu::always_inline]] inline Result<std::vector<Expression>> parse_tokens(
+    SourceTokens&& tokens, DialectType dialect, const ComplexityGuardOptions& limits, Facts&& facts) {
   Parser p(std::move(tokens), ParserOptions{limits, dialect});
   auto statements = parse_statements(p, facts);
   // The parse is done with its tokens: the list goes back for the thread's
   // next parse.
   give_back_token_buffer(std::move(p.tokens));
   return statements;
+}
+
+}  // namespace
+
+Result<std::vector<Expression>> parse_source_tokens(SourceTokens&& tokens, DialectType dialect,
+                                                    const ComplexityGuardOptions& limits,
+                                                    std::vector<TreeFacts>* facts) {
+  return parse_tokens(std::move(tokens), dialect, limits, facts);
+}
+
+Result<std::vector<Expression>> parse_source_tokens(SourceTokens&& tokens, DialectType dialect,
+                                                    const ComplexityGuardOptions& limits,
+                                                    StatementFacts& facts) {
+  return parse_tokens(std::move(tokens), dialect, limits, facts);
 }
 
 Result<std::vector<Expression>> parse_sql(std::string_view sql, DialectType dialect,

@@ -19,6 +19,10 @@ namespace tarnwick {
 Result<std::vector<Expression>> parse_source_tokens(SourceTokens&& tokens, DialectType dialect,
                                                     const ComplexityGuardOptions& limits,
                                                     std::vector<TreeFacts>* facts = nullptr);
+// The same, the facts of each statement left in `facts`.
+Result<std::vector<Expression>> parse_source_tokens(SourceTokens&& tokens, DialectType dialect,
+                                                    const ComplexityGuardOptions& limits,
+                                                    StatementFacts& facts);
 
 // Every statement of `sql`, parsed with the default guard limits.
 Result<std::vector<Expression>> parse_sql(std::string_view sql, DialectType dialect);

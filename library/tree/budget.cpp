@@ -544,7 +544,7 @@ MeasureState measure_state(std::uint64_t node_limit, std::uint64_t depth_limit) 
 
 // Measures the tree of `root` (at depth 0) on the measure of `s`; false once
 // a limit is passed.
-bool measure_tree(MeasureState& s, const Expression& root) {
+[[gnu::always_inline]] inline bool measure_tree(MeasureState& s, const Expression& root) {
   return s.count(0) && measure_rest(s, root, 0, 0);
 }
 
@@ -610,9 +610,12 @@ AstMeasure measure_ast(const std::vector<const Expression*>& roots, bool count_n
   return measure_of(s);
 }
 
-Status check_ast_budget(const std::vector<Expression>& statements, const ComplexityGuardOptions& limits,
-                        std::vector<TreeFacts>* facts) {
-  if (facts) facts->assign(statements.size(), TreeFacts{});
+namespace {
+
+// The budget walk of a parse's statements; with `facts`, the unknown facts
+// of as many statements, each filled in as its statement is walked.
+[[gnu::always_inline]] inline Status parse_budget(const std::vector<Expression>& statements,
+                                                  const ComplexityGuardOptions& limits, TreeFacts* facts) {
   if (!limits.max_ast_nodes && !limits.max_ast_depth) return {};
   const bool nodes_counted = limits.max_ast_nodes.has_value();
   const bool depth_counted = limits.max_ast_depth.has_value();
@@ -625,7 +628,7 @@ Status check_ast_budget(const std::vector<Expression>& statements, const Complex
     const std::uint64_t nodes_left = limit_of(nodes_counted, node_limit - total.nodes);
     AstMeasure m;
     if (facts) {
-      TreeFacts& f = (*facts)[i];
+      TreeFacts& f = facts[i];
       ChildList list;
       KindsWalk walk(list.entries(), nodes_left, limit_of(depth_counted, depth_limit), &f.kinds_below);
       walk.walk(statements[i]);
@@ -648,9 +651,23 @@ Status check_ast_budget(const std::vector<Expression>& statements, const Complex
     if (depth_counted && total.depth > depth_limit) {
       return Error::parse_guard(GuardCode::AstDepthExceeded, total.depth, depth_limit);
     }
-    if (facts) (*facts)[i].known = true;
+    if (facts) facts[i].known = true;
   }
   return {};
+}
+
+}  // namespace
+
+Status check_ast_budget(const std::vector<Expression>& statements, const ComplexityGuardOptions& limits,
+                        std::vector<TreeFacts>* facts) {
+  if (facts) facts->assign(statements.size(), TreeFacts{});
+  return parse_budget(statements, limits, facts ? facts->data() : nullptr);
+}
+
+Status check_ast_budget(const std::vector<Expression>& statements, const ComplexityGuardOptions& limits,
+                        StatementFacts& facts) {
+  facts.reset(statements.size());
+  return parse_budget(statements, limits, facts.data());
 }
 
 namespace {

@@ -2,7 +2,11 @@
 // against the node and depth limits of `ComplexityGuardOptions`.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <new>
+#include <type_traits>
 #include <vector>
 
 #include "error.h"
@@ -153,6 +157,45 @@ AstMeasure measure_ast(const std::vector<const Expression*>& roots, bool count_n
 // set, since then nothing is walked).
 Status check_ast_budget(const std::vector<Expression>& statements, const ComplexityGuardOptions& limits,
                         std::vector<TreeFacts>* facts = nullptr);
+
+// The facts of a text's statements, one for each, for a caller that keeps
+// them for one call: a text of one or two statements keeps them in place,
+// with no list on the heap.
+class StatementFacts {
+ public:
+  StatementFacts() = default;
+  StatementFacts(const StatementFacts&) = delete;
+  StatementFacts& operator=(const StatementFacts&) = delete;
+
+  // `count` unknown facts in place of those held.
+  void reset(std::size_t count) {
+    count_ = count;
+    if (count > kInPlace) {
+      more_.assign(count, TreeFacts{});
+      data_ = more_.data();
+      return;
+    }
+    for (std::size_t i = 0; i < count; ++i) ::new (room_.data() + i * sizeof(TreeFacts)) TreeFacts{};
+    data_ = std::launder(reinterpret_cast<TreeFacts*>(room_.data()));
+  }
+  std::size_t size() const { return count_; }
+  TreeFacts* data() { return data_; }
+  TreeFacts& operator[](std::size_t i) { return data_[i]; }
+  const TreeFacts& operator[](std::size_t i) const { return data_[i]; }
+
+ private:
+  static constexpr std::size_t kInPlace = 2;
+  // Facts in place are left as they are when replaced or at the end.
+  static_assert(std::is_trivially_destructible_v<TreeFacts>);
+  alignas(TreeFacts) std::array<std::byte, kInPlace * sizeof(TreeFacts)> room_;
+  std::vector<TreeFacts> more_;
+  TreeFacts* data_ = nullptr;
+  std::size_t count_ = 0;
+};
+
+// The same, the facts of each statement left in `facts`.
+Status check_ast_budget(const std::vector<Expression>& statements, const ComplexityGuardOptions& limits,
+                        StatementFacts& facts);
 // The tree budget of one tree about to be written (node budget first, then
 // depth); failures are generation errors carrying the guard message.
 Status check_generation_ast_budget(const Expression& expression, const ComplexityGuardOptions& limits);

@@ -37,6 +37,7 @@ using ExprListResult = Result<std::vector<Expression>>;
 // All statements of the token list, then the tree budget; with `facts`, what
 // the budget walk found of each statement (guard.h).
 Result<std::vector<Expression>> parse_statements(Parser& p, std::vector<TreeFacts>* facts = nullptr);
+Result<std::vector<Expression>> parse_statements(Parser& p, StatementFacts& facts);
 // Token-level guards (token after end, token budget, nesting limits); runs
 // once per parser.
 Status check_token_guards(Parser& p);

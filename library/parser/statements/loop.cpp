@@ -567,7 +567,13 @@ Status keep_clickhouse_tail(Parser& p, Expression& stmt) {
 
 }  // namespace
 
-Result<std::vector<Expression>> parse_statements(Parser& p, std::vector<TreeFacts>* facts) {
+namespace {
+
+// The statements of the token list, then the tree budget, whose walk
+// leaves what it finds of each statement in `facts` (a list, or none).
+template <class Facts>
+[[gnu::always_inline]] inline Result<std::vector<Expression>> statements_within_budget(Parser& p,
+                                                                                       Facts&& facts) {
   TW_CHECK(check_token_guards(p));
   // The records of the statements are cut from the thread's chunks, in
   // place of one heap block each.
@@ -602,6 +608,16 @@ Result<std::vector<Expression>> parse_statements(Parser& p, std::vector<TreeFact
   }
   TW_CHECK(check_ast_budget(statements, p.limits(), facts));
   return statements;
+}
+
+}  // namespace
+
+Result<std::vector<Expression>> parse_statements(Parser& p, std::vector<TreeFacts>* facts) {
+  return statements_within_budget(p, facts);
+}
+
+Result<std::vector<Expression>> parse_statements(Parser& p, StatementFacts& facts) {
+  return statements_within_budget(p, facts);
 }
 
 Result<ast::DataType> parse_standalone_data_type(Parser& p) {
