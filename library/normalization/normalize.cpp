@@ -1708,9 +1708,11 @@ struct PairPlan {
 };
 
 // The query kinds whose only lists of ORDER BY elements are their ORDER BY
-// clause and, for a select, its named windows: the facts of a tree count
-// such a clause as `OrderBy` and named windows as `Window`.
-constexpr KindSet kClauseOrderOwners{K::Select, K::Union, K::Intersect, K::Except, K::Subquery};
+// clause and, for a select, its named windows, and UPDATE and DELETE, whose
+// only list is their ORDER BY clause: the facts of a tree count such a
+// clause as `OrderBy` and named windows as `Window`.
+constexpr KindSet kClauseOrderOwners{K::Select,   K::Union,  K::Intersect, K::Except,
+                                     K::Subquery, K::Update, K::Delete};
 
 // `kinds` but those of `drop`.
 KindSet kinds_apart_from(const KindSet& kinds, const KindSet& drop) {
@@ -2077,7 +2079,7 @@ Result<Expression> normalize_between_dialects(Expression tree, DialectType sourc
     statement_edited = true;
     TW_CHECK(normalize_hana_dummy(tree, false, target));
   }
-  TW_TRY(tree, normalize_statement(std::move(tree), c, statement_edited));
+  TW_CHECK(normalize_statement(tree, c, statement_edited));
   const PairPlan& plan = pair_plan(c);
   // The statement pass may have changed what the tree holds: the kinds
   // known before it then tell nothing.
