@@ -303,6 +303,8 @@ void add_clause_kinds(const Expression& node, KindSet& kinds) {
       if (d.with) kinds.add(Kind::With);
       add_apply_kind(d.joins, kinds);
       add_data_change_order_kind(d, kinds);
+      // Its alias (DELETE FROM t x) counts as `TableAlias`.
+      if (d.alias) kinds.add(Kind::TableAlias);
       break;
     }
     case Kind::Insert: {

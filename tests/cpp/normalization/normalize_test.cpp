@@ -1146,7 +1146,7 @@ TEST(NormalizationHeldKinds, AgreeWithTheReadOverTheCorpora) {
        {"INSERT IGNORE INTO t VALUES (1)", "INSERT IGNORE INTO t SELECT a FROM u ORDER BY a",
         "REPLACE INTO t VALUES (1)", "REPLACE INTO t (a) SELECT b FROM u",
         "INSERT INTO t VALUES (1) ON DUPLICATE KEY UPDATE a = 2", "UPDATE t SET a = 1 ORDER BY b DESC",
-        "DELETE FROM t x ORDER BY b LIMIT 1",
+        "DELETE FROM t x ORDER BY b LIMIT 1", "DELETE FROM t x WHERE a = 1", "DELETE FROM t ORDER BY a",
         "DELETE FROM t WHERE a IN (SELECT b FROM u) ORDER BY a LIMIT 1"}) {
     statements.push_back({D::MySQL, sql});
   }
