@@ -2163,7 +2163,18 @@ Status normalize_in_place(Expression& tree, DialectType source, DialectType targ
     if (edited) *edited = false;
     return {};
   }
-  const Look look = look_at_tree(tree, c, plan, facts_hold && !may_hold_work(*held, held->kinds_below, plan));
+  const bool root_only = facts_hold && !may_hold_work(*held, held->kinds_below, plan);
+  if (root_only && plan.sort_keys_only.has(tree.kind()) && !passed_by(tree)) {
+    // Only the root's ORDER BY lists may change: they are settled where
+    // they stand without a read before, as an element with nothing to
+    // settle is left as it was.
+    bool routed = false;
+    order_lists(tree, c, routed, trace);
+    if (edited) *edited = routed;
+    if (same_nodes) *same_nodes = true;
+    return {};
+  }
+  const Look look = look_at_tree(tree, c, plan, root_only);
   if (!look.walk) {
     // An owner read after another is never above it: settled in reverse,
     // each list is settled after the lists below it, as the walk would.

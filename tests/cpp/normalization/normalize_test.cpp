@@ -1129,12 +1129,13 @@ TEST(NormalizationHeldKinds, GiveTheTreeTheReadWouldGive) {
 }
 
 // Over the corpora, into the targets whose rows read the roots of
-// INSERT, UPDATE and DELETE: each statement normalizes to the same tree,
-// edited or not the same, with the facts of its parse as with none.
+// queries, INSERT, UPDATE and DELETE: each statement normalizes to the same
+// tree, edited or not the same, with the facts of its parse as with none.
 TEST(NormalizationHeldKinds, AgreeWithTheReadOverTheCorpora) {
   std::vector<test_support::CorpusStatement> statements = test_support::read_marked_corpus(
       std::filesystem::path(TW_TEST_DATA_DIR) / "statement_corpus", "-- stmt:");
-  for (const char* file : {"gretel_insert.txt", "gretel_update.txt", "gretel_delete.txt"}) {
+  for (const char* file :
+       {"gretel_select.txt", "gretel_insert.txt", "gretel_update.txt", "gretel_delete.txt"}) {
     std::ifstream in(std::filesystem::path(TW_TEST_DATA_DIR) / file);
     for (std::string line; std::getline(in, line);) {
       if (!line.empty()) statements.push_back({D::MySQL, line});
