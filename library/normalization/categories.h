@@ -30,10 +30,11 @@ std::vector<std::string> normalization_rules_of_pair(DialectType read, DialectTy
 // Hands `node` to the normalizer of `route`; a route without category keeps it.
 Result<Expression> run_route(Route route, Expression node, const NormalizationContext& c);
 
-// The whole-statement step before the node pass; it fails only where a
-// CREATE TABLE option the target cannot keep is refused under strict.
+// The whole-statement step before the node pass, on the statement where it
+// stands; it fails only where a CREATE TABLE option the target cannot keep
+// is refused under strict.
 // `edited` is set when a step that may edit the statement ran.
-Result<Expression> normalize_statement(Expression statement, const NormalizationContext& c, bool& edited);
+Status normalize_statement(Expression& statement, const NormalizationContext& c, bool& edited);
 // The last step of every node no rule replaced: PostgreSQL interval
 // arithmetic and the residual per-dialect rewrites. With `kept`, set when the
 // node comes back as it was handed in.

@@ -235,14 +235,20 @@ struct PairRule {
   // rewrite may give a node for (none: any node of its kinds); only for a
   // rewrite that declines untouched.
   bool (*may_apply)(const Expression&, const NormalizationContext&) = nullptr;
+  // Kinds that the facts of a tree hold wherever `may_apply` holds, as a
+  // routing row's (`NodeRow::needs`): a tree whose facts hold none of them
+  // holds no node the rule changes (none: any tree may). Only with
+  // `may_apply`.
+  const KindSet* needs = nullptr;
 };
 
 // Each row's `may_apply` is on a rewrite that declines untouched, so a node
-// it rules out is left exactly as it came.
+// it rules out is left exactly as it came; a row with `needs` has a test.
 template <std::size_t N>
 constexpr bool tests_decline_untouched(const PairRule (&rules)[N]) {
   for (const PairRule& rule : rules) {
     if (rule.may_apply && !rule.declines_untouched) return false;
+    if (rule.needs && !rule.may_apply) return false;
   }
   return true;
 }
@@ -890,6 +896,9 @@ Rewrite explode_joins_as_lateral_views(Expression& node, const NormalizationCont
   select->joins.erase(select->joins.begin() + static_cast<std::ptrdiff_t>(first), select->joins.end());
   return std::move(node);
 }
+
+// A DELETE's alias, which the facts of a tree count as `TableAlias`.
+constexpr KindSet kTableAliasKinds{K::TableAlias};
 
 bool delete_alias_without_as(const Expression& node, const NormalizationContext&) {
   const auto* d = node.get_if<K::Delete>();
@@ -1569,7 +1578,8 @@ constexpr PairRule kPairSteps[] = {
      .kinds = {K::Delete},
      .rewrite = delete_alias_with_as,
      .declines_untouched = true,
-     .may_apply = delete_alias_without_as},
+     .may_apply = delete_alias_without_as,
+     .needs = &kTableAliasKinds},
     {.name = "set_operation_quantifier",
      .kinds = {K::Union, K::Intersect, K::Except},
      .rewrite = set_operation_quantifier,
@@ -1642,18 +1652,60 @@ constexpr KindSet kEveryKind = [] {
   return every;
 }();
 
+bool pair_rule_admits(const PairRule& rule, const NormalizationContext& c) {
+  return c.from(rule.read) && c.to(rule.write) && !(rule.different_pair && c.same_pair());
+}
+
 // The kinds of the rules of `rules` that admit the pair, but the rule whose
-// rewrite is `left_out` (if any).
+// rewrite is `left_out` (if any), and with `needing` false the rules with
+// `needs`.
 KindSet pair_rule_kinds(std::span<const PairRule> rules, const NormalizationContext& c,
-                        Rewrite (*left_out)(Expression&, const NormalizationContext&) = nullptr) {
+                        Rewrite (*left_out)(Expression&, const NormalizationContext&) = nullptr,
+                        bool needing = true) {
   KindSet out;
   for (const PairRule& rule : rules) {
-    if (!c.from(rule.read) || !c.to(rule.write) || (rule.different_pair && c.same_pair())) continue;
+    if (!pair_rule_admits(rule, c) || (!needing && rule.needs)) continue;
     if (left_out && rule.rewrite == left_out) continue;
     out = out | (rule.kinds.empty() ? kEveryKind : rule.kinds);
   }
   return out;
 }
+
+// What the rules of both tables with `needs` that admit the pair and a
+// node of `kind` need.
+KindSet pair_rule_needs(const NormalizationContext& c, Kind kind) {
+  KindSet out;
+  for (const std::span<const PairRule> rules :
+       {std::span<const PairRule>(kPairRulesFirst), std::span<const PairRule>(kPairSteps)}) {
+    for (const PairRule& rule : rules) {
+      if (rule.needs && pair_rule_admits(rule, c) && rule.kinds.has(kind)) out = out | *rule.needs;
+    }
+  }
+  return out;
+}
+
+// A set of few kinds as the words of it that hold one (`KindSet::word`):
+// a test of it against a set reads those words alone.
+struct SparseKinds {
+  std::array<std::uint64_t, KindSet::kWords> bits{};
+  std::array<std::uint8_t, KindSet::kWords> at{};
+  std::size_t count = 0;
+
+  SparseKinds() = default;
+  explicit SparseKinds(const KindSet& kinds) {
+    for (std::size_t i = 0; i < KindSet::kWords; ++i) {
+      if (kinds.word(i) == 0) continue;
+      bits[count] = kinds.word(i);
+      at[count++] = static_cast<std::uint8_t>(i);
+    }
+  }
+  bool meets(const KindSet& kinds) const {
+    for (std::size_t i = 0; i < count; ++i) {
+      if (kinds.word(at[i]) & bits[i]) return true;
+    }
+    return false;
+  }
+};
 
 // The kinds of node that `normalize_node_noting` may change, or count as
 // edited, for the pair (`kinds`): every kind where the source has a step of its own;
@@ -1699,8 +1751,11 @@ struct PairPlan {
   // node of the kinds it needs.
   std::vector<std::pair<KindSet, KindSet>> needing;
   // Every kind some entry of `needing` needs: a tree that holds none of
-  // them holds no node of `needing` that counts.
+  // them holds no node of `needing` that counts. With the kinds each entry
+  // needs, as the few words they take.
   KindSet needed;
+  SparseKinds needed_words;
+  std::vector<SparseKinds> needing_words;
   // The two sets above with the kinds of `needing`: a tree none of whose
   // kinds is here holds nothing the pair changes but literals.
   KindSet held_or_needing;
@@ -1708,9 +1763,11 @@ struct PairPlan {
 };
 
 // The query kinds whose only lists of ORDER BY elements are their ORDER BY
-// clause and, for a select, its named windows: the facts of a tree count
-// such a clause as `OrderBy` and named windows as `Window`.
-constexpr KindSet kClauseOrderOwners{K::Select, K::Union, K::Intersect, K::Except, K::Subquery};
+// clause and, for a select, its named windows, and UPDATE and DELETE, whose
+// only list is their ORDER BY clause: the facts of a tree count such a
+// clause as `OrderBy` and named windows as `Window`.
+constexpr KindSet kClauseOrderOwners{K::Select,   K::Union,  K::Intersect, K::Except,
+                                     K::Subquery, K::Update, K::Delete};
 
 // `kinds` but those of `drop`.
 KindSet kinds_apart_from(const KindSet& kinds, const KindSet& drop) {
@@ -1788,16 +1845,19 @@ KindSet call_order_owners() {
   return out;
 }
 
-// The kinds of the plan that only routing rows needing kinds of the tree
-// (`NodeRow::needs`) and the rows of a call's own ORDER BY keys (which need
-// `Ordered`) look at, by the kinds they need (`PairPlan::needing`).
+// The kinds of the plan that only routing rows and pair rules needing kinds
+// of the tree (`NodeRow::needs`, `PairRule::needs`) and the rows of a
+// call's own ORDER BY keys (which need `Ordered`) look at, by the kinds they
+// need (`PairPlan::needing`); beside a pair rule, the rows of an UPDATE's
+// or DELETE's ORDER BY clause, which need `OrderBy`.
 std::vector<std::pair<KindSet, KindSet>> needing_of_pair(const NormalizationContext& c,
                                                          const PairPlan& plan) {
   std::vector<std::pair<KindSet, KindSet>> out;
   if (plan.own_step) return out;
   const KindSet others = plan.last_step | KindSet{K::Cast, K::TryCast, K::SafeCast} |
-                         pair_rule_kinds(kPairRulesFirst, c) | pair_rule_kinds(kPairSteps, c) |
-                         plan.source_arguments | (plan.text_calls_cast ? kTextCallKinds : KindSet{});
+                         pair_rule_kinds(kPairRulesFirst, c, nullptr, false) |
+                         pair_rule_kinds(kPairSteps, c, nullptr, false) | plan.source_arguments |
+                         (plan.text_calls_cast ? kTextCallKinds : KindSet{});
   const bool order_lists = plan.extra_key || plan.sort_keys;
   const KindSet call_owners = call_order_owners();
   const std::vector<std::pair<Kind, KindSet>> routed = routed_kinds_needing(c);
@@ -1811,10 +1871,17 @@ std::vector<std::pair<KindSet, KindSet>> needing_of_pair(const NormalizationCont
       if (found == routed.end()) continue;
       needs = found->second;
     }
+    const KindSet rule_needs = pair_rule_needs(c, kind);
     if (order_lists && kOrderListOwners.has(kind)) {
-      if (!call_owners.has(kind)) continue;
-      needs.add(K::Ordered);
+      if (call_owners.has(kind)) {
+        needs.add(K::Ordered);
+      } else if (!rule_needs.empty() && (kind == K::Update || kind == K::Delete)) {
+        needs.add(K::OrderBy);
+      } else {
+        continue;
+      }
     }
+    needs = needs | rule_needs;
     if (needs.empty()) continue;
     // Kinds that need the same kinds share an entry.
     const auto same = std::find_if(out.begin(), out.end(), [&](const auto& e) { return e.second == needs; });
@@ -1836,7 +1903,9 @@ PairPlan plan_of_pair(DialectType source, DialectType target) {
   for (const auto& [kinds, needs] : plan.needing) {
     apart = apart | kinds;
     plan.needed = plan.needed | needs;
+    plan.needing_words.emplace_back(needs);
   }
+  plan.needed_words = SparseKinds(plan.needed);
   if (plan.literal_forms != ~std::uint32_t{0}) apart.add(K::Literal);
   plan.held_kinds = kinds_apart_from(plan.kinds, apart);
   plan.held_kinds_without_order_clauses = kinds_apart_from(plan.kinds_without_order_clauses, apart);
@@ -2011,9 +2080,9 @@ Look look_at_tree(Expression& tree, const NormalizationContext& c, const PairPla
 // that kind needs. Apart from `may_hold_work`, which most pairs pass through
 // without it.
 [[gnu::noinline]] bool holds_needed_kinds(const TreeFacts& held, const KindSet& kinds, const PairPlan& plan) {
-  if (!held.kinds.intersects(plan.needed)) return false;
-  for (const auto& [needing, needs] : plan.needing) {
-    if (kinds.intersects(needing) && held.kinds.intersects(needs)) return true;
+  if (!plan.needed_words.meets(held.kinds)) return false;
+  for (std::size_t i = 0; i < plan.needing.size(); ++i) {
+    if (plan.needing_words[i].meets(held.kinds) && kinds.intersects(plan.needing[i].first)) return true;
   }
   return false;
 }
@@ -2069,6 +2138,14 @@ Result<Expression> normalize_between_dialects(Expression tree, DialectType sourc
                                               bool strict, std::optional<std::uint64_t> node_budget,
                                               bool* edited, ChangeTrace* trace, const TreeFacts* held,
                                               bool* same_nodes, std::vector<Error>* refusals) {
+  TW_CHECK(normalize_in_place(tree, source, target, strict, node_budget, edited, trace, held, same_nodes,
+                              refusals));
+  return tree;
+}
+
+Status normalize_in_place(Expression& tree, DialectType source, DialectType target, bool strict,
+                          std::optional<std::uint64_t> node_budget, bool* edited, ChangeTrace* trace,
+                          const TreeFacts* held, bool* same_nodes, std::vector<Error>* refusals) {
   if (same_nodes) *same_nodes = false;
   NormalizationBudget budget{node_budget, 0};
   const NormalizationContext c{strict, source, target, &budget, refusals};
@@ -2077,16 +2154,27 @@ Result<Expression> normalize_between_dialects(Expression tree, DialectType sourc
     statement_edited = true;
     TW_CHECK(normalize_hana_dummy(tree, false, target));
   }
-  TW_TRY(tree, normalize_statement(std::move(tree), c, statement_edited));
+  TW_CHECK(normalize_statement(tree, c, statement_edited));
   const PairPlan& plan = pair_plan(c);
   // The statement pass may have changed what the tree holds: the kinds
   // known before it then tell nothing.
   const bool facts_hold = held && !statement_edited;
   if (facts_hold && !may_hold_work(*held, held->kinds, plan)) {
     if (edited) *edited = false;
-    return tree;
+    return {};
   }
-  const Look look = look_at_tree(tree, c, plan, facts_hold && !may_hold_work(*held, held->kinds_below, plan));
+  const bool root_only = facts_hold && !may_hold_work(*held, held->kinds_below, plan);
+  if (root_only && plan.sort_keys_only.has(tree.kind()) && !passed_by(tree)) {
+    // Only the root's ORDER BY lists may change: they are settled where
+    // they stand without a read before, as an element with nothing to
+    // settle is left as it was.
+    bool routed = false;
+    order_lists(tree, c, routed, trace);
+    if (edited) *edited = routed;
+    if (same_nodes) *same_nodes = true;
+    return {};
+  }
+  const Look look = look_at_tree(tree, c, plan, root_only);
   if (!look.walk) {
     // An owner read after another is never above it: settled in reverse,
     // each list is settled after the lists below it, as the walk would.
@@ -2094,7 +2182,7 @@ Result<Expression> normalize_between_dialects(Expression tree, DialectType sourc
     for (std::size_t i = look.count; i-- > 0;) order_lists(*look.owners[i], c, routed, trace);
     if (edited) *edited = statement_edited || routed;
     if (same_nodes) *same_nodes = !statement_edited;
-    return tree;
+    return {};
   }
   // Every node is visited, each after its children (the ORDER BY elements
   // through the nodes that own their lists); only the nodes of the kinds the
@@ -2103,7 +2191,8 @@ Result<Expression> normalize_between_dialects(Expression tree, DialectType sourc
   Result<Expression> out = stack::grow_stack(
       [&]() -> Result<Expression> { return transform_every_node(std::move(tree), driver); });
   if (edited) *edited = statement_edited || driver.edited;
-  return out;
+  TW_TRY(tree, std::move(out));
+  return {};
 }
 
 }  // namespace tarnwick

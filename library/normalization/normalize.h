@@ -39,6 +39,11 @@ Result<Expression> normalize_between_dialects(Expression tree, DialectType sourc
                                               bool* edited = nullptr, ChangeTrace* trace = nullptr,
                                               const TreeFacts* held = nullptr, bool* same_nodes = nullptr,
                                               std::vector<Error>* refusals = nullptr);
+// The same on the tree where it stands. On a failure the tree is left as
+// the failed step left it, to be dropped with the failure.
+Status normalize_in_place(Expression& tree, DialectType source, DialectType target, bool strict,
+                          std::optional<std::uint64_t> node_budget, bool* edited, ChangeTrace* trace,
+                          const TreeFacts* held, bool* same_nodes, std::vector<Error>* refusals);
 
 // One node whose children are normalized: the first rule that applies gives
 // its replacement, which is not normalized again.

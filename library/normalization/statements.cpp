@@ -291,7 +291,7 @@ bool names_updated_table(const std::vector<ast::Identifier>& column, const ast::
   return true;
 }
 
-Result<Expression> normalize_statement(Expression statement, const NormalizationContext& c, bool& edited) {
+Status normalize_statement(Expression& statement, const NormalizationContext& c, bool& edited) {
   if (auto* select = statement.get_if<K::Select>();
       select && source_row(c).series_projections_make_rows && target_row(c).series_projections_as_unnest) {
     edited = true;
@@ -347,7 +347,7 @@ Result<Expression> normalize_statement(Expression statement, const Normalization
     edited = true;
     index_nulls_written_out(*index, c);
   }
-  return statement;
+  return {};
 }
 
 namespace {
@@ -433,6 +433,10 @@ bool straight_join_name(Expression& node, const NormalizationContext&) {
   return !column.table && column.name.name == "STRAIGHT_JOIN";
 }
 
+// The upsert forms of INSERT: a conflict clause, or INSERT IGNORE or
+// REPLACE INTO, which the facts of a tree count as one.
+constexpr KindSet kConflictKinds{K::OnConflict};
+
 // Rows of one kind are tried in their order; the first that holds gives the
 // rule. T-SQL's #temporary names lose their prefix for other targets.
 constexpr std::array kStatementRowsAsWritten{
@@ -497,22 +501,26 @@ constexpr std::array kStatementRowsAsWritten{
        .read = kMySQL,
        .write = kPostgres,
        .when = ignores,
-       .route = rule(R::IgnoreAsDoNothing)},
+       .route = rule(R::IgnoreAsDoNothing),
+       .needs = &kConflictKinds},
     NR{.kind = K::Insert,
        .read = kMySQL,
        .write = kDuckDB,
        .when = replaces,
-       .route = rule(R::ReplaceAsInsertOrReplace)},
+       .route = rule(R::ReplaceAsInsertOrReplace),
+       .needs = &kConflictKinds},
     NR{.kind = K::Insert,
        .read = kPostgres,
        .write = kMySQL,
        .when = conflict_clause,
-       .route = rule(R::ConflictAsDuplicateKey)},
+       .route = rule(R::ConflictAsDuplicateKey),
+       .needs = &kConflictKinds},
     NR{.kind = K::Insert,
        .read = kMySQL,
        .write = kInsertOrTargets,
        .when = ignores_or_duplicate_key,
-       .route = rule(R::DuplicateKeyAsConflict)},
+       .route = rule(R::DuplicateKeyAsConflict),
+       .needs = &kConflictKinds},
     NR{.kind = K::Column,
        .read = kDuckDB,
        .write = kStraightJoinTargets,

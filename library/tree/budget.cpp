@@ -100,6 +100,19 @@ void add_query_clause_kinds(const Query& q, KindSet& kinds) {
   if (q.offset) kinds.add(Kind::Offset);
 }
 
+// An UPDATE's or DELETE's ORDER BY (MySQL's, which picks the rows a LIMIT
+// takes) counts as `OrderBy`, as a query's does.
+template <class Statement>
+void add_data_change_order_kind(const Statement& s, KindSet& kinds) {
+  if (s.order_by) kinds.add(Kind::OrderBy);
+}
+
+// MySQL's INSERT IGNORE and REPLACE INTO count as `OnConflict`, the conflict
+// clause they mean (an ON DUPLICATE KEY UPDATE is such a node already).
+void add_conflict_kind(const ast::Insert& i, KindSet& kinds) {
+  if (i.ignore || i.is_replace) kinds.add(Kind::OnConflict);
+}
+
 void add_set_operation_kinds(const ast::Union& u, KindSet& kinds) {
   add_query_clause_kinds(u, kinds);
   if (u.with) kinds.add(Kind::With);
@@ -312,17 +325,24 @@ void add_clause_kinds(const Expression& node, KindSet& kinds, std::uint32_t& for
       if (u.with) kinds.add(Kind::With);
       add_apply_kind(u.table_joins, kinds);
       add_apply_kind(u.from_joins, kinds);
+      add_data_change_order_kind(u, kinds);
       break;
     }
     case Kind::Delete: {
       const ast::Delete& d = node.get<Kind::Delete>();
       if (d.with) kinds.add(Kind::With);
       add_apply_kind(d.joins, kinds);
+      add_data_change_order_kind(d, kinds);
+      // Its alias (DELETE FROM t x) counts as `TableAlias`.
+      if (d.alias) kinds.add(Kind::TableAlias);
       break;
     }
-    case Kind::Insert:
-      if (node.get<Kind::Insert>().with) kinds.add(Kind::With);
+    case Kind::Insert: {
+      const ast::Insert& i = node.get<Kind::Insert>();
+      if (i.with) kinds.add(Kind::With);
+      add_conflict_kind(i, kinds);
       break;
+    }
     case Kind::Pivot:
       if (node.get<Kind::Pivot>().with) kinds.add(Kind::With);
       break;

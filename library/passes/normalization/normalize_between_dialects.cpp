@@ -46,15 +46,14 @@ Result<Expression> normalize_row(Expression statement, const StatementContext& c
   // The kept run notes every construct a rule declined, not the first
   // alone.
   std::vector<Error> refusals;
-  TW_TRY(Expression out, normalize_between_dialects(std::move(statement), c.read_kind(), c.write_kind(),
-                                                    strict, budget, &edited, c.trace, held, &same_nodes,
-                                                    noted && c.keep_refused ? &refusals : nullptr));
+  TW_CHECK(normalize_in_place(statement, c.read_kind(), c.write_kind(), strict, budget, &edited, c.trace,
+                              held, &same_nodes, noted && c.keep_refused ? &refusals : nullptr));
   for (const Error& refusal : refusals) note_refusal(c, refusal);
-  if (!edited) return untouched(std::move(out));
+  if (!edited) return untouched(std::move(statement));
   // Only flags changed (where an ORDER BY element sorts its NULLs): the
   // facts of the tree still hold.
   if (same_nodes) c.facts_change.known = true;
-  return out;
+  return statement;
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
@@ -29,6 +31,7 @@
 #include "normalization/scalar_dispatch.h"
 #include "normalization/temporal.h"
 #include "parser/parse.h"
+#include "support/roundtrip.h"
 #include "support/support.h"
 #include "tree/budget.h"
 #include "tree/build.h"
@@ -1093,6 +1096,19 @@ TEST(NormalizationHeldKinds, GiveTheTreeTheReadWouldGive) {
       {"SELECT a FROM t WHERE b LIKE 'x\\%'", D::DuckDB, D::PostgreSQL, true},
       {"SELECT a FROM t WHERE b > (SELECT '1x' + c FROM u)", D::SQLite, D::PostgreSQL, true},
       {"SELECT a FROM t WHERE c BETWEEN SYMMETRIC 2 AND 1", D::PostgreSQL, D::MySQL, true},
+      // An UPDATE's or DELETE's ORDER BY is read only where there is one;
+      // the upsert rows of INSERT only where it holds an upsert form.
+      {"UPDATE t SET a = 1 ORDER BY b LIMIT 2", D::MySQL, D::PostgreSQL, true},
+      {"UPDATE t SET a = 1 WHERE b = 2 LIMIT 2", D::MySQL, D::PostgreSQL, false},
+      {"DELETE FROM t ORDER BY b LIMIT 2", D::MySQL, D::PostgreSQL, true},
+      {"DELETE FROM t ORDER BY b LIMIT 2", D::DuckDB, D::TSQL, true},
+      {"DELETE FROM t WHERE a = 1 LIMIT 2", D::DuckDB, D::TSQL, false},
+      {"INSERT IGNORE INTO t VALUES (1)", D::MySQL, D::PostgreSQL, true},
+      {"INSERT INTO t VALUES (1) ON DUPLICATE KEY UPDATE a = 2", D::MySQL, D::SQLite, true},
+      {"REPLACE INTO t VALUES (1)", D::MySQL, D::DuckDB, true},
+      {"INSERT INTO t VALUES (1)", D::MySQL, D::PostgreSQL, false},
+      {"INSERT INTO t SELECT a FROM u WHERE b = 1", D::MySQL, D::PostgreSQL, false},
+      {"INSERT INTO t VALUES (1) ON CONFLICT DO NOTHING", D::PostgreSQL, D::MySQL, true},
   };
   for (const Case& c : cases) {
     std::vector<TreeFacts> facts;
@@ -1110,6 +1126,59 @@ TEST(NormalizationHeldKinds, GiveTheTreeTheReadWouldGive) {
     EXPECT_EQ(edited_held, edited_read) << c.sql;
     EXPECT_EQ(edited_read, c.edited) << c.sql;
   }
+}
+
+// Over the corpora, into the targets whose rows read the roots of
+// queries, INSERT, UPDATE and DELETE: each statement normalizes to the same
+// tree, edited or not the same, with the facts of its parse as with none.
+TEST(NormalizationHeldKinds, AgreeWithTheReadOverTheCorpora) {
+  std::vector<test_support::CorpusStatement> statements = test_support::read_marked_corpus(
+      std::filesystem::path(TW_TEST_DATA_DIR) / "statement_corpus", "-- stmt:");
+  for (const char* file :
+       {"gretel_select.txt", "gretel_insert.txt", "gretel_update.txt", "gretel_delete.txt"}) {
+    std::ifstream in(std::filesystem::path(TW_TEST_DATA_DIR) / file);
+    for (std::string line; std::getline(in, line);) {
+      if (!line.empty()) statements.push_back({D::MySQL, line});
+    }
+  }
+  // Each upsert form of INSERT, and DML ORDER BY lists with and without
+  // a LIMIT, beside statements of the same kinds without them.
+  for (const char* sql :
+       {"INSERT IGNORE INTO t VALUES (1)", "INSERT IGNORE INTO t SELECT a FROM u ORDER BY a",
+        "REPLACE INTO t VALUES (1)", "REPLACE INTO t (a) SELECT b FROM u",
+        "INSERT INTO t VALUES (1) ON DUPLICATE KEY UPDATE a = 2", "UPDATE t SET a = 1 ORDER BY b DESC",
+        "DELETE FROM t x ORDER BY b LIMIT 1", "DELETE FROM t x WHERE a = 1", "DELETE FROM t ORDER BY a",
+        "DELETE FROM t WHERE a IN (SELECT b FROM u) ORDER BY a LIMIT 1"}) {
+    statements.push_back({D::MySQL, sql});
+  }
+  statements.push_back({D::PostgreSQL, "INSERT INTO t VALUES (1) ON CONFLICT DO NOTHING"});
+  statements.push_back({D::PostgreSQL, "INSERT INTO t VALUES (1) ON CONFLICT (a) DO UPDATE SET b = 2"});
+  const D targets[] = {D::PostgreSQL, D::DuckDB, D::SQLite, D::MySQL, D::TSQL};
+  std::size_t spared = 0;
+  for (const test_support::CorpusStatement& statement : statements) {
+    std::vector<TreeFacts> facts;
+    auto parsed = parse_sql(statement.sql, statement.dialect, ComplexityGuardOptions{}, &facts);
+    if (!parsed.ok()) continue;
+    for (std::size_t i = 0; i < parsed->size(); ++i) {
+      if (!facts[i].known) continue;
+      const Expression& tree = (*parsed)[i];
+      for (const D target : targets) {
+        if (target == statement.dialect) continue;
+        bool edited_read = true;
+        bool edited_held = true;
+        auto read =
+            normalize_between_dialects(tree, statement.dialect, target, false, std::nullopt, &edited_read);
+        auto held = normalize_between_dialects(tree, statement.dialect, target, false, std::nullopt,
+                                               &edited_held, nullptr, &facts[i]);
+        ASSERT_EQ(read.ok(), held.ok()) << statement.sql;
+        if (!read.ok()) continue;
+        EXPECT_TRUE(*held == *read) << statement.sql << " -> " << dialect_name(target);
+        EXPECT_EQ(edited_held, edited_read) << statement.sql << " -> " << dialect_name(target);
+        if (!edited_read) ++spared;
+      }
+    }
+  }
+  EXPECT_GT(spared, 0U);
 }
 
 }  // namespace
