@@ -114,9 +114,9 @@ struct DataTypeFeatures {
   // where there is one.
   bool unsized_varchar_bounded = false;
   std::string_view unbounded_national_text_type{};
-  // VARCHAR (and the word NCHAR and NVARCHAR are written as) is refused
-  // without a length: one outside a cast read from a dialect that gives it
-  // a length (`unsized_varchar_column_length`) is written with that length.
+  // VARCHAR, and the word NVARCHAR is written as, are refused without a
+  // length: one outside a cast read from a dialect that gives it a length
+  // (`unsized_varchar_column_length`) is written with that length.
   bool unsized_varchar_refused = false;
   // VARCHAR((n)) keeps its doubled parentheses.
   bool varchar_keeps_parenthesized_length = true;
