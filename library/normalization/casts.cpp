@@ -404,14 +404,6 @@ bool to_timestamp_tz(Expression& node, const NormalizationContext&) {
 bool to_character_type(Expression& node, const NormalizationContext&) {
   return data_type_has_character_type(cast_type(node));
 }
-// The length the source's cast to CHAR or VARCHAR without one cuts to; 0
-// for another type or a source whose unsized cast keeps the whole text.
-std::uint16_t source_unsized_text_length(const DT& type, const NormalizationContext& c) {
-  const GeneratorFeatures& source = generator_features(c.source);
-  if (const auto* ch = type.get_if<DT::Char>(); ch && !ch->length) return source.unsized_char_cast_length;
-  if (const auto* v = type.get_if<DT::VarChar>(); v && !v->length) return source.unsized_varchar_cast_length;
-  return 0;
-}
 // NCHAR, NVARCHAR, NCHAR(n) and NVARCHAR(n) as read (a named type), as
 // the character type they are: CHAR or VARCHAR with the length; none for
 // another type (NVARCHAR(MAX) among them).
@@ -438,6 +430,19 @@ std::optional<DT> national_text_type(const DT& type) {
   v.length = length;
   return DT{v};
 }
+// The length the source's cast to CHAR or VARCHAR (NCHAR or NVARCHAR)
+// without one cuts to; 0 for another type or a source whose unsized cast
+// keeps the whole text.
+std::uint16_t source_unsized_text_length(const DT& type, const NormalizationContext& c) {
+  const GeneratorFeatures& source = generator_features(c.source);
+  if (const auto* ch = type.get_if<DT::Char>(); ch && !ch->length) return source.unsized_char_cast_length;
+  if (const auto* v = type.get_if<DT::VarChar>(); v && !v->length) return source.unsized_varchar_cast_length;
+  if (type.is<DT::Custom>()) {
+    if (const std::optional<DT> plain = national_text_type(type))
+      return source_unsized_text_length(*plain, c);
+  }
+  return 0;
+}
 // A cast to a national character type for a target without national type
 // names of its own: it takes the target's CHAR or VARCHAR, with their cuts
 // and blanks.
@@ -458,8 +463,13 @@ bool to_text_type_the_source_does_not_cut(Expression& node, const NormalizationC
   return generator_features(c.source).cast_text_length == CastTextLength::Ignored &&
          generator_features(c.target).cast_text_length != CastTextLength::Ignored;
 }
+// CHAR or NCHAR without a length.
 bool to_char_without_length(Expression& node, const NormalizationContext&) {
-  const auto* ch = cast_type(node).get_if<DT::Char>();
+  const DT& type = cast_type(node);
+  if (const auto* ch = type.get_if<DT::Char>()) return !ch->length;
+  if (!type.is<DT::Custom>()) return false;
+  const std::optional<DT> plain = national_text_type(type);
+  const auto* ch = plain ? plain->get_if<DT::Char>() : nullptr;
   return ch != nullptr && !ch->length;
 }
 bool to_integer_cast_word(Expression& node, const NormalizationContext&) {
@@ -539,6 +549,12 @@ constexpr std::array kTypeRowsAsWritten{
       .source_only_field = &NormalizationFeatures::integer_cast_words,
       .when = to_integer_cast_word,
       .route = rule(T::IntegerCastWords)},
+    // MySQL's CHAR and NCHAR without a length keep the whole text.
+    R{.kind = K::Cast,
+      .read = kMySqlSources,
+      .write = except(kMySqlSources),
+      .when = to_char_without_length,
+      .route = rule(T::CharToText)},
     R{.kind = K::Cast, .when = to_national_text_type, .route = rule(T::NationalTextType)},
     R{.kind = K::TryCast, .when = to_national_text_type, .route = rule(T::NationalTextType)},
     R{.kind = K::Cast, .when = to_text_type_the_source_does_not_cut, .route = rule(T::CharToText)},
@@ -550,11 +566,6 @@ constexpr std::array kTypeRowsAsWritten{
       .write = kHiveFamily,
       .when = to_character_type,
       .route = rule(T::CharToString)},
-    R{.kind = K::Cast,
-      .read = kMySqlSources,
-      .write = except(kMySqlSources),
-      .when = to_char_without_length,
-      .route = rule(T::CharToText)},
     R{.kind = K::Cast,
       .read = kDuckDB,
       .when = to_decimal_without_precision,
@@ -758,8 +769,17 @@ Result<Expression> duckdb_decimal_default(Expression node, const NormalizationCo
   return node;
 }
 
-Result<Expression> char_to_text(Expression node, const NormalizationContext&) {
-  if (is_any_cast(node)) shared_record<ast::Cast>(node).to = DT(DT::Text{});
+// The text type; a national one as the target's unbounded national type
+// where it has one.
+Result<Expression> char_to_text(Expression node, const NormalizationContext& c) {
+  if (!is_any_cast(node)) return node;
+  DT& to = shared_record<ast::Cast>(node).to;
+  const std::string_view national = data_type_features(c.target).unbounded_national_text_type;
+  if (!national.empty() && national_text_type(to)) {
+    to = DT(DT::Custom{std::string(national)});
+  } else {
+    to = DT(DT::Text{});
+  }
   return node;
 }
 
@@ -779,6 +799,8 @@ Result<Expression> unsized_text_length(Expression node, const NormalizationConte
   if (length == 0) return node;
   if (auto* ch = to.get_if<DT::Char>()) ch->length = length;
   if (auto* v = to.get_if<DT::VarChar>()) v->length = length;
+  if (auto* named = to.get_if<DT::Custom>())
+    named->name = concat(named->name, "(", std::to_string(length), ")");
   return node;
 }
 

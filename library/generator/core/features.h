@@ -1175,6 +1175,12 @@ struct GeneratorFeatures {
   // (the whole text is kept).
   std::uint16_t unsized_char_cast_length = 0;
   std::uint16_t unsized_varchar_cast_length = 0;
+  // Read from this dialect, VARCHAR without a length holds a text of any
+  // length (in casts and columns alike).
+  bool unsized_varchar_any_length = false;
+  // The length a column (or any type outside a cast) of VARCHAR or NVARCHAR
+  // without one holds, read from this dialect; 0: none stated.
+  std::uint16_t unsized_varchar_column_length = 0;
   // CAST(x AS DECIMAL(p, s)) rounds to s fraction digits.
   bool decimal_cast_rounds = true;
   // DECIMAL without precision and scale holds any number (else the

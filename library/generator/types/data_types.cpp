@@ -159,9 +159,40 @@ void write_char_type(Generator& g, const T::Char& c) {
   write_spelling(g, kw("CHAR", Params::Length), c.length);
 }
 
+// How VARCHAR or NVARCHAR without a length read from the source is written
+// where the target's own unsized form holds another length.
+enum class UnsizedVarying : std::uint8_t {
+  AsWritten,     // the target's unsized form
+  WholeText,     // the source keeps any length: the target's text type
+  SourceLength,  // the source gives a length the target needs written
+};
+UnsizedVarying unsized_varying_reading(const Generator& g, const DataTypeFeatures& types) {
+  const auto source = g.s().source_dialect;
+  if (!source || !g.target() || source == g.target()) return UnsizedVarying::AsWritten;
+  const GeneratorFeatures& from = generator_features(*source);
+  if (from.unsized_varchar_any_length && types.unsized_varchar_bounded) return UnsizedVarying::WholeText;
+  if (!g.in_cast_type && from.unsized_varchar_column_length != 0 && types.unsized_varchar_refused)
+    return UnsizedVarying::SourceLength;
+  return UnsizedVarying::AsWritten;
+}
+
 void write_varchar(Generator& g, const T::VarChar& v) {
   const DataTypeFeatures& types = type_names(g);
   if (!v.length) {
+    switch (unsized_varying_reading(g, types)) {
+      case UnsizedVarying::WholeText:
+        write_spelling(g, types.text_type_spelling);
+        return;
+      case UnsizedVarying::SourceLength:
+        // Only where the unsized form is the VARCHAR word itself (MySQL's
+        // TEXT holds the source's length and more).
+        if (types.unsized_varchar_type != types.sized_varchar_type) break;
+        write_keyword(g, types.sized_varchar_type);
+        write_number_in_parens(g, generator_features(*g.s().source_dialect).unsized_varchar_column_length);
+        return;
+      case UnsizedVarying::AsWritten:
+        break;
+    }
     write_keyword(g, types.unsized_varchar_type);
     return;
   }
@@ -598,10 +629,38 @@ bool write_quoted_type_name(Generator& g, std::string_view name) {
   return true;
 }
 
+Status write_custom(Generator& g, const T::Custom& c);
+
+// NVARCHAR without a length written as the source reads it (as VARCHAR,
+// `unsized_varying_reading`); false where the target's own form stands.
+Result<bool> write_unsized_national_varchar(Generator& g, std::string_view name) {
+  if (!word_equal(name, "NVARCHAR")) return false;
+  const DataTypeFeatures& types = type_names(g);
+  switch (unsized_varying_reading(g, types)) {
+    case UnsizedVarying::WholeText:
+      if (types.unbounded_national_text_type.empty()) {
+        write_spelling(g, types.text_type_spelling);
+        return true;
+      }
+      TW_CHECK(write_custom(g, T::Custom{std::string(types.unbounded_national_text_type)}));
+      return true;
+    case UnsizedVarying::SourceLength: {
+      const std::uint16_t length = generator_features(*g.s().source_dialect).unsized_varchar_column_length;
+      TW_CHECK(write_custom(g, T::Custom{concat("NVARCHAR(", std::to_string(length), ")")}));
+      return true;
+    }
+    case UnsizedVarying::AsWritten:
+      break;
+  }
+  return false;
+}
+
 Status write_custom(Generator& g, const T::Custom& c) {
   const std::string_view name = c.name;
   TW_CHECK(check_sql_fragment(g, name));
   if (write_quoted_type_name(g, name)) return {};
+  TW_TRY(const bool national, write_unsized_national_varchar(g, name));
+  if (national) return {};
   const std::string whole = ascii_upper(name);
   const std::size_t paren = name.find('(');
   const std::string base = ascii_upper(name.substr(0, paren));

@@ -23,6 +23,7 @@ void edit_type_features(DialectType d, GeneratorFeatures& f) {
       // CHAR is CHAR(1), padded like any CHAR(n).
       f.char_cast_pads = true;
       f.unsized_char_cast_length = 1;
+      f.unsized_varchar_any_length = true;
       break;
     case D::MySQL:
       f.cast_type_spelling = CastTypeSpelling::MySql;
@@ -41,6 +42,7 @@ void edit_type_features(DialectType d, GeneratorFeatures& f) {
       break;
     case D::Snowflake:
       f.cast_type_spelling = CastTypeSpelling::Snowflake;
+      f.unsized_varchar_any_length = true;
       break;
     case D::DuckDB:
       f.cast_type_spelling = CastTypeSpelling::DuckDB;
@@ -55,12 +57,14 @@ void edit_type_features(DialectType d, GeneratorFeatures& f) {
       f.decimal_default_precision = 18;
       f.decimal_default_scale = 3;
       f.decimal_source_default_max_precision = 38;
+      f.unsized_varchar_any_length = true;
       break;
     case D::SQLite:
       f.try_cast_keyword = "CAST";
       f.cast_text_length = CastTextLength::Ignored;
       f.char_cast_padding = BlankPadForm::SubstrOfZeroblobBlanks;
       f.decimal_cast_rounds = false;
+      f.unsized_varchar_any_length = true;
       break;
     case D::Hive:
       f.try_cast_keyword = "CAST";
@@ -79,6 +83,7 @@ void edit_type_features(DialectType d, GeneratorFeatures& f) {
       f.time_zero_and_timestamp_seven_precisions = true;
       f.char_cast_pads = true;
       f.unsized_char_cast_length = 1;
+      f.unsized_varchar_any_length = true;
       break;
     case D::Presto:  // from trino
       f.time_zero_and_timestamp_seven_precisions = false;
@@ -93,6 +98,8 @@ void edit_type_features(DialectType d, GeneratorFeatures& f) {
       f.number_varchar2_spellings = OracleTypeGroup::Other;
       f.lossless_double_name = {};
       f.decimal_precision_limit = 0;
+      // VARCHAR is VARCHAR(256).
+      f.unsized_varchar_any_length = false;
       break;
     case D::TSQL:
       f.number_varchar2_spellings = OracleTypeGroup::TSql;
@@ -101,6 +108,8 @@ void edit_type_features(DialectType d, GeneratorFeatures& f) {
       f.char_cast_pads = true;
       f.unsized_char_cast_length = 30;
       f.unsized_varchar_cast_length = 30;
+      // A column of VARCHAR or NVARCHAR without a length holds one character.
+      f.unsized_varchar_column_length = 1;
       break;
     case D::Oracle:
       f.cast_type_spelling = CastTypeSpelling::Oracle;
@@ -120,6 +129,7 @@ void edit_type_features(DialectType d, GeneratorFeatures& f) {
       f.unsigned_tinyint_as_uint8 = true;
       f.decimal_type_word = "Decimal";
       f.decimal_type_word_verbatim = true;
+      f.unsized_varchar_any_length = true;
       break;
     case D::Athena:  // from trino
       f.timestamp_tz_spelling = false;
@@ -145,9 +155,11 @@ void edit_type_features(DialectType d, GeneratorFeatures& f) {
       f.verified_integer_decimal_conversions = true;
       f.decimal_without_precision_unbounded = true;
       f.number_varchar2_spellings = OracleTypeGroup::Postgres;
+      f.unsized_varchar_any_length = true;
       break;
     case D::RisingWave:
       f.verified_integer_decimal_conversions = true;
+      f.unsized_varchar_any_length = true;
       break;
     case D::SingleStore:  // from mysql
       f.try_cast_keyword = "TRY_CAST";
@@ -156,6 +168,7 @@ void edit_type_features(DialectType d, GeneratorFeatures& f) {
     case D::CockroachDB:
       f.verified_integer_decimal_conversions = true;
       f.decimal_without_precision_unbounded = true;
+      f.unsized_varchar_any_length = true;
       break;
     case D::TiDB:  // from mysql
       f.try_cast_keyword = "TRY_CAST";

@@ -37,6 +37,7 @@ constexpr void doris_family_type_names(DataTypeFeatures& f) {
   f.long_blob_type = "BLOB";
   f.bit_name_kept = false;
   f.varchar2_type = "STRING";
+  f.unsized_varchar_refused = false;
 }
 
 // Each row changes what differs from its parent's row.
@@ -79,6 +80,7 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
       f.long_blob_type = {};
       f.bit_name_kept = true;
       f.datetime_name_kept = true;
+      f.unsized_varchar_refused = true;
       break;
     case D::BigQuery:
       f.smallint_type_spelling = type_word("INT64");
@@ -250,6 +252,9 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
       f.datetime2_names_kept = true;
       f.bit_name_kept = true;
       f.datetime_name_kept = true;
+      // VARCHAR is VARCHAR(1) in a column, VARCHAR(30) in a cast.
+      f.unsized_varchar_bounded = true;
+      f.unbounded_national_text_type = "NVARCHAR(MAX)";
       break;
     case D::Oracle:
       f.boolean_type_spelling = type_word("NUMBER(1)");
@@ -270,6 +275,9 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
       f.array_type_replacement = "JSON";
       f.national_varchar_type = "NVARCHAR2";
       f.varchar2_names_kept = true;
+      f.unsized_varchar_bounded = true;
+      f.unsized_varchar_refused = true;
+      f.unbounded_national_text_type = "NCLOB";
       break;
     case D::ClickHouse:
       f.boolean_type_spelling = type_name_as_given("Bool");

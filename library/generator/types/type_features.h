@@ -108,6 +108,16 @@ struct DataTypeFeatures {
   // VARCHAR without a length, and with one.
   std::string_view unsized_varchar_type = "VARCHAR";
   std::string_view sized_varchar_type = "VARCHAR";
+  // VARCHAR without a length holds a fixed length here or is refused: one
+  // read from a dialect where it holds any length is written as the text
+  // type (`text_type_spelling`), NVARCHAR as `unbounded_national_text_type`
+  // where there is one.
+  bool unsized_varchar_bounded = false;
+  std::string_view unbounded_national_text_type{};
+  // VARCHAR, and the word NVARCHAR is written as, are refused without a
+  // length: one outside a cast read from a dialect that gives it a length
+  // (`unsized_varchar_column_length`) is written with that length.
+  bool unsized_varchar_refused = false;
   // VARCHAR((n)) keeps its doubled parentheses.
   bool varchar_keeps_parenthesized_length = true;
   // STRING without a length, and with one.

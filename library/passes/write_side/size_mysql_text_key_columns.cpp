@@ -3,14 +3,13 @@
 // refused there ("BLOB/TEXT column used in key specification without a key
 // length"), so it is declared VARCHAR(255).
 #include <utility>
-#include <vector>
 
 #include "dialect_set.h"
 #include "dialect_type.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/ddl_utility.h"
 #include "expressions/nodes/shared_records.h"
-#include "text.h"
+#include "passes/key_columns.h"
 #include "transforms/pass_row.h"
 
 namespace tarnwick {
@@ -29,30 +28,11 @@ bool unsized_text(const DT& type) {
   return false;
 }
 
-bool named_in(const ast::Identifier& column, const std::vector<ast::Identifier>& keys) {
-  for (const ast::Identifier& key : keys)
-    if (word_equal(key.name, column.name)) return true;
-  return false;
-}
-
-bool in_table_key(const ast::Identifier& column, const std::vector<ast::TableConstraint>& constraints) {
-  for (const ast::TableConstraint& c : constraints) {
-    if (const auto* pk = std::get_if<ast::TableConstraint::PrimaryKey>(&c.value);
-        pk && named_in(column, pk->columns))
-      return true;
-    if (const auto* u = std::get_if<ast::TableConstraint::Unique>(&c.value);
-        u && named_in(column, u->columns))
-      return true;
-  }
-  return false;
-}
-
 Result<Expression> size_key_columns(Expression node, const StatementContext&) {
   auto& t = node.get<Kind::CreateTable>();
   for (ast::ColumnDef& column : t.columns) {
     if (!unsized_text(column.data_type)) continue;
-    if (column.primary_key || column.unique || in_table_key(column.name, t.constraints))
-      column.data_type = DT{DT::VarChar{.length = kKeyTextLength}};
+    if (is_key_column(column, t)) column.data_type = DT{DT::VarChar{.length = kKeyTextLength}};
   }
   return node;
 }

@@ -291,6 +291,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "rewrite_tsql_queries",
                    "drop_sqlite_index_hints",
                    "drop_only_table_flags",
+                   "report_unbounded_text_key_columns",
                    "write_update_target_alias_in_from",
                    "write_delete_target_before_from",
                    "write_returning_as_output",
