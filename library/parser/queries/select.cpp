@@ -1,9 +1,11 @@
 // SELECT: the head (modifiers, projection list, EXCLUDE, INTO) and every
 // clause that may follow it, each read once at its fixed place.
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -52,9 +54,38 @@ Result<ast::Top> parse_top(Parser& p) {
 }
 
 bool has_operation_modifiers(const Parser& p) { return p.features().operation_modifiers; }
-// The lengths of the shortest and the longest select modifier word.
-constexpr std::size_t kShortestModifier = 12;
-constexpr std::size_t kLongestModifier = 19;
+
+// The select modifier words, kept in their upper-case spelling.
+constexpr std::string_view kModifiers[] = {"HIGH_PRIORITY",      "STRAIGHT_JOIN",     "SQL_SMALL_RESULT",
+                                           "SQL_BIG_RESULT",     "SQL_BUFFER_RESULT", "SQL_NO_CACHE",
+                                           "SQL_CALC_FOUND_ROWS"};
+// One bit for each length of a modifier word, and one for each (folded)
+// first letter: a word that misses either is none of them.
+constexpr std::uint64_t kModifierLengths = [] {
+  std::uint64_t bits = 0;
+  for (std::string_view m : kModifiers) bits |= std::uint64_t{1} << m.size();
+  return bits;
+}();
+constexpr std::uint32_t kModifierInitials = [] {
+  std::uint32_t bits = 0;
+  for (std::string_view m : kModifiers) bits |= std::uint32_t{1} << (fold_lower(m[0]) - 'a');
+  return bits;
+}();
+static_assert(std::ranges::all_of(kModifiers, [](std::string_view m) {
+  return m.size() < 64 && fold_lower(m[0]) >= 'a' && fold_lower(m[0]) <= 'z';
+}));
+
+// The modifier `text` spells (in any case), or nullptr. Most selects have
+// none: their first projection fails the length or the first-letter test.
+const std::string_view* select_modifier(std::string_view text) {
+  if (text.size() >= 64 || ((kModifierLengths >> text.size()) & 1) == 0) return nullptr;
+  const unsigned initial = static_cast<unsigned char>(fold_lower(text[0])) - 'a';
+  if (initial >= 26 || ((kModifierInitials >> initial) & 1) == 0) return nullptr;
+  for (const std::string_view& m : kModifiers) {
+    if (word_equal(text, m)) return &m;
+  }
+  return nullptr;
+}
 
 // One EXCLUDE list item ends the unparenthesised list before these.
 bool ends_exclude_list(const Parser& p) {
@@ -139,24 +170,7 @@ Status parse_select_head(Parser& p, ast::Select& s) {
         continue;
       }
       if (!p.check(TokenType::Var)) break;
-      // The word is compared in place: most selects have no modifier, and
-      // one is kept in its upper-case spelling.
-      static constexpr std::string_view kModifiers[] = {
-          "HIGH_PRIORITY",     "STRAIGHT_JOIN", "SQL_SMALL_RESULT",   "SQL_BIG_RESULT",
-          "SQL_BUFFER_RESULT", "SQL_NO_CACHE",  "SQL_CALC_FOUND_ROWS"};
-      static_assert(std::ranges::all_of(kModifiers, [](std::string_view m) {
-        return m.size() >= kShortestModifier && m.size() <= kLongestModifier;
-      }));
-      // A word of another length is none of them (a column, mostly).
-      const std::string_view text = p.peek_text();
-      if (text.size() - kShortestModifier > kLongestModifier - kShortestModifier) break;
-      const std::string_view* modifier = nullptr;
-      for (const std::string_view& m : kModifiers) {
-        if (word_equal(text, m)) {
-          modifier = &m;
-          break;
-        }
-      }
+      const std::string_view* modifier = select_modifier(p.tokens[p.position].text());
       if (!modifier) break;
       p.bump();
       s.operation_modifiers.emplace_back(*modifier);

@@ -57,14 +57,25 @@ bool account_here(const Parser& p) {
 
 bool opens_account_statement(const Parser& p) {
   if (!statement_rules(p).account_names) return false;
-  if (p.check(TokenType::Set)) return word_at(p, 1, "PASSWORD");
-  if (p.check(TokenType::Create)) {
-    return word_at(p, 1, "USER") ||
-           (p.check_next(TokenType::Or) && word_at(p, 2, "REPLACE") && word_at(p, 3, "USER"));
+  // Every statement of the dialect asks, so the opening token's type decides
+  // first: RENAME is its own keyword or, where it is none, a bare word (an
+  // opening SELECT or INSERT is never compared with it).
+  switch (p.peek_type()) {
+    case TokenType::Set:
+      return word_at(p, 1, "PASSWORD");
+    case TokenType::Create:
+      return word_at(p, 1, "USER") ||
+             (p.check_next(TokenType::Or) && word_at(p, 2, "REPLACE") && word_at(p, 3, "USER"));
+    case TokenType::Alter:
+    case TokenType::Drop:
+    case TokenType::Rename:
+      return word_at(p, 1, "USER");
+    case TokenType::Var:
+    case TokenType::Identifier:
+      return word_at(p, 0, "RENAME") && word_at(p, 1, "USER");
+    default:
+      return false;
   }
-  return (p.check(TokenType::Alter) || p.check(TokenType::Drop) || p.check(TokenType::Rename) ||
-          word_at(p, 0, "RENAME")) &&
-         word_at(p, 1, "USER");
 }
 
 Result<std::vector<AccountStatementPiece>> read_account_statement(Parser& p) {

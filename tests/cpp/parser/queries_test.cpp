@@ -834,6 +834,33 @@ std::vector<ExampleCase> set_operation_examples() {
 
 INSTANTIATE_TEST_SUITE_P(SetOperations, QueryExamples, ::testing::ValuesIn(set_operation_examples()));
 
+// Each modifier word is read in any case; a word that shares its length,
+// its first letter or most of its letters is the first projection.
+TEST(QuerySelectModifiers, EveryWordAndItsNearMisses) {
+  for (std::string_view word : {"HIGH_PRIORITY", "STRAIGHT_JOIN", "SQL_SMALL_RESULT", "SQL_BIG_RESULT",
+                                "SQL_BUFFER_RESULT", "SQL_NO_CACHE", "SQL_CALC_FOUND_ROWS"}) {
+    std::string lower(word);
+    for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    for (const std::string& spelling : {std::string(word), lower}) {
+      const Expression e = parse_ok("SELECT " + spelling + " a FROM t", D::MySQL);
+      ASSERT_TRUE(e.is(Kind::Select)) << spelling;
+      EXPECT_EQ(as_select(e).operation_modifiers, std::vector<std::string>{std::string(word)}) << spelling;
+      EXPECT_EQ(as_select(e).expressions.size(), 1u) << spelling;
+    }
+  }
+  for (std::string_view word :
+       {"HIGH_PRIORITZ", "SQL_NO_CACH", "SQL_NO_CACHEE", "XQL_NO_CACHE", "high_priority_x", "SQL_BIG_RESULTS",
+        "sql_calc_found_row", "Straight_Joim", "SQL_SMALL_RESULT\u00e9", "\u00c9QL_NO_CACHE", "s",
+        "SQL_CALC_FOUND_ROWS_AND_MORE_TEXT_THAN_SIXTY_FOUR_"
+        "LETTERS_IN_ONE_WORD_OF_TEXT"}) {
+    const Expression e = parse_ok(std::string("SELECT ") + std::string(word) + " FROM t", D::MySQL);
+    ASSERT_TRUE(e.is(Kind::Select)) << word;
+    EXPECT_TRUE(as_select(e).operation_modifiers.empty()) << word;
+    ASSERT_EQ(as_select(e).expressions.size(), 1u) << word;
+    EXPECT_TRUE(as_select(e).expressions[0].is(Kind::Column)) << word;
+  }
+}
+
 TEST(QuerySetOperations, ClickHouseExceptBeforeParenthesisIsNoOperator) {
   // Under ClickHouse EXCEPT (a) is no set operator (the chain ends before
   // it); EXCEPT ((SELECT 2)) is one in every dialect.
