@@ -245,6 +245,8 @@ void take_change(TreeFacts& facts, const FactsChange& change) {
     facts.kinds_below.add(change.added[i]);
     // A literal brought in may be of any form.
     if (change.added[i] == Kind::Literal) facts.literal_forms = ~std::uint32_t{0};
+    // So may a call be of any name.
+    if (change.added[i] == Kind::Function) facts.call_names = ~std::uint64_t{0};
   }
   facts.measure.nodes += change.nodes;
   facts.measure.depth += change.depth;
@@ -366,6 +368,7 @@ class RowsCallback final : public NodeCallback {
       facts.kinds_below = facts.kinds_below | *added_kinds_;
     }
     facts.literal_forms |= added_literal_forms_;
+    facts.call_names |= added_call_names_;
     facts.measure.nodes += added_.nodes;
     facts.measure.depth += added_.depth;
   }
@@ -392,6 +395,7 @@ class RowsCallback final : public NodeCallback {
     // A truth value handed back may be an aggregate's argument.
     if (kAggregatedTruthRoots.has(node.kind())) added_kinds_->add(kAggregatedTruthKind);
     added_literal_forms_ |= below.literal_forms;
+    added_call_names_ |= below.call_names;
     added_.nodes += below.measure.nodes;
     added_.depth += below.measure.depth + 1;
   }
@@ -400,6 +404,7 @@ class RowsCallback final : public NodeCallback {
   // walks change nothing, and a walk need not clear a set for them.
   std::optional<KindSet> added_kinds_;
   std::uint32_t added_literal_forms_ = 0;
+  std::uint64_t added_call_names_ = 0;
   AstMeasure added_;
   std::span<const StagePlan::Entry> entries_;
   const StagePlan::Contexts& contexts_;

@@ -378,6 +378,8 @@ class KindsWalk {
   const AstMeasure& measure() const { return m_; }
   // The forms of the literals met, as `TreeFacts::literal_forms`.
   std::uint32_t literal_forms() const { return literal_forms_; }
+  // The classes of the call names met, as `TreeFacts::call_names`.
+  std::uint64_t call_names() const { return call_names_; }
 
  private:
   // The walk checks that the stack has room every this many levels of
@@ -393,6 +395,7 @@ class KindsWalk {
     if (m_.nodes > node_limit_ || m_.depth > depth_limit_) return false;
     const Kind k = e.kind();
     if (m_.nodes > 1) below_->add(k);
+    if (k == Kind::Function) call_names_ |= call_name_class(e.get<Kind::Function>().name);
     if (kClauseKinds.has(k)) {
       add_clause_kinds(e, *below_);
       if (k == Kind::Literal) literal_forms_ |= std::uint32_t{1} << e.get<Kind::Literal>().value.index();
@@ -459,6 +462,7 @@ class KindsWalk {
   TypeNesting types_;
   AstMeasure m_;
   std::uint32_t literal_forms_ = 0;
+  std::uint64_t call_names_ = 0;
 };
 
 // The walk of a measure alone (no kinds): the same order and checks as
@@ -561,6 +565,7 @@ void measure_with_kinds(const Expression& tree, TreeFacts& facts) {
   facts.known = true;
   facts.measure = walk.measure();
   facts.literal_forms = walk.literal_forms();
+  facts.call_names = walk.call_names();
   facts.kinds = facts.kinds_below;
   facts.kinds.add(tree.kind());
 }
@@ -598,6 +603,7 @@ Status check_ast_budget(const std::vector<Expression>& statements, const Complex
       m = walk.measure();
       f.measure = m;
       f.literal_forms = walk.literal_forms();
+      f.call_names = walk.call_names();
       f.kinds = f.kinds_below;
       f.kinds.add(statements[i].kind());
     } else {
@@ -636,6 +642,7 @@ Status generation_budget(const Expression& expression, const ComplexityGuardOpti
     walk.walk(expression);
     m = walk.measure();
     measured.literal_forms = walk.literal_forms();
+    measured.call_names = walk.call_names();
   } else {
     detail::MeasureState s = measure_state(node_limit, depth_limit);
     measure_tree(s, expression);
