@@ -246,6 +246,8 @@ void take_change(TreeFacts& facts, const FactsChange& change) {
     // A literal brought in may be of any form.
     if (change.added[i] == Kind::Literal) facts.literal_forms = ~std::uint32_t{0};
     facts.forms |= forms_brought_by(change.added[i]);
+    // So may a call be of any name.
+    if (change.added[i] == Kind::Function) facts.call_names = ~std::uint64_t{0};
   }
   facts.measure.nodes += change.nodes;
   facts.measure.depth += change.depth;
@@ -368,6 +370,7 @@ class RowsCallback final : public NodeCallback {
     }
     facts.literal_forms |= added_literal_forms_;
     facts.forms |= added_forms_;
+    facts.call_names |= added_call_names_;
     facts.measure.nodes += added_.nodes;
     facts.measure.depth += added_.depth;
   }
@@ -396,6 +399,7 @@ class RowsCallback final : public NodeCallback {
     added_literal_forms_ |= below.literal_forms;
     // What the node's parent holds in its place may be a form too.
     added_forms_ |= below.forms | forms_in_place_of(node.kind());
+    added_call_names_ |= below.call_names;
     added_.nodes += below.measure.nodes;
     added_.depth += below.measure.depth + 1;
   }
@@ -405,6 +409,7 @@ class RowsCallback final : public NodeCallback {
   std::optional<KindSet> added_kinds_;
   std::uint32_t added_literal_forms_ = 0;
   std::uint32_t added_forms_ = 0;
+  std::uint64_t added_call_names_ = 0;
   AstMeasure added_;
   std::span<const StagePlan::Entry> entries_;
   const StagePlan::Contexts& contexts_;

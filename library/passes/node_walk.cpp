@@ -21,8 +21,9 @@ KindSet kinds_of(std::span<const NodeStep> steps) {
 // the node as the steps before it left it.
 class Steps final : public NodeCallback {
  public:
-  Steps(const StatementContext& context, std::span<const NodeStep> steps) : context_(context), steps_(steps) {
-    look_only_at(kinds_of(steps));
+  Steps(const StatementContext& context, std::span<const NodeStep> steps)
+      : context_(context), steps_(steps), kinds_(kinds_of(steps)) {
+    look_only_at(kinds_);
   }
 
   Result<Expression> operator()(Expression node) override {
@@ -59,6 +60,8 @@ class Steps final : public NodeCallback {
 
   const StatementContext& context_;
   std::span<const NodeStep> steps_;
+  // The kinds of all the steps, which the engine reads.
+  KindSet kinds_;
 };
 
 }  // namespace

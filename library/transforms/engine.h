@@ -53,7 +53,7 @@ class NodeCallback {
 
   // Whether the callback may change a node of `kind`; one it does not look
   // at need not even be made (a record wrapped as a node, a copy).
-  bool looks_at(Kind kind) const { return !only_kinds_ || kinds_.has(kind); }
+  bool looks_at(Kind kind) const { return !kinds_ || kinds_->has(kind); }
 
   // Some steps of the engine are lenient: a child whose rewrite fails is
   // kept as the failed run left it and the run goes on. An `Unsupported`
@@ -76,11 +76,11 @@ class NodeCallback {
   ~NodeCallback() = default;
 
   // Tells the engine that the callback hands back every node whose kind is
-  // not in `kinds` as it came, so the engine need not call it for one.
-  void look_only_at(const KindSet& kinds) {
-    kinds_ = kinds;
-    only_kinds_ = true;
-  }
+  // not in `kinds` as it came, so the engine need not call it for one. The
+  // set is read where it lies (a callback is made for every walk, and a
+  // copy of the set would cost each one): it must outlive the callback.
+  void look_only_at(const KindSet& kinds) { kinds_ = &kinds; }
+  void look_only_at(KindSet&&) = delete;
 
   // For a callback that fails: gives `node` back, as it was handed in,
   // together with the error, so that a lenient step keeps it in place
@@ -96,8 +96,8 @@ class NodeCallback {
 
   Expression handed_back_;
   bool has_handed_back_ = false;
-  bool only_kinds_ = false;
-  KindSet kinds_;
+  // The kinds looked at, or null for every kind.
+  const KindSet* kinds_ = nullptr;
 };
 
 // A NodeCallback around a function object `Result<Expression>(Expression)`.

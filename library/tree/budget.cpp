@@ -430,6 +430,8 @@ class KindsWalk {
   std::uint32_t literal_forms() const { return literal_forms_; }
   // The forms of fields met, as `TreeFacts::forms`.
   std::uint32_t forms() const { return forms_; }
+  // The classes of the call names met, as `TreeFacts::call_names`.
+  std::uint64_t call_names() const { return call_names_; }
 
  private:
   // The walk checks that the stack has room every this many levels of
@@ -445,6 +447,7 @@ class KindsWalk {
     if (m_.nodes > node_limit_ || m_.depth > depth_limit_) return false;
     const Kind k = e.kind();
     if (m_.nodes > 1) below_->add(k);
+    if (k == Kind::Function) call_names_ |= call_name_class(e.get<Kind::Function>().name);
     if (kClauseKinds.has(k)) {
       add_clause_kinds(e, *below_, forms_);
       if (k == Kind::Literal) literal_forms_ |= std::uint32_t{1} << e.get<Kind::Literal>().value.index();
@@ -512,6 +515,7 @@ class KindsWalk {
   AstMeasure m_;
   std::uint32_t literal_forms_ = 0;
   std::uint32_t forms_ = 0;
+  std::uint64_t call_names_ = 0;
 };
 
 // The walk of a measure alone (no kinds): the same order and checks as
@@ -615,6 +619,7 @@ void measure_with_kinds(const Expression& tree, TreeFacts& facts) {
   facts.measure = walk.measure();
   facts.literal_forms = walk.literal_forms();
   facts.forms = walk.forms();
+  facts.call_names = walk.call_names();
   facts.kinds = facts.kinds_below;
   facts.kinds.add(tree.kind());
 }
@@ -656,6 +661,7 @@ namespace {
       f.measure = m;
       f.literal_forms = walk.literal_forms();
       f.forms = walk.forms();
+      f.call_names = walk.call_names();
       f.kinds = f.kinds_below;
       f.kinds.add(statements[i].kind());
     } else {
@@ -709,6 +715,7 @@ Status generation_budget(const Expression& expression, const ComplexityGuardOpti
     m = walk.measure();
     measured.literal_forms = walk.literal_forms();
     measured.forms = walk.forms();
+    measured.call_names = walk.call_names();
   } else {
     detail::MeasureState s = measure_state(node_limit, depth_limit);
     measure_tree(s, expression);

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <new>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -63,6 +64,10 @@ struct TreeFacts {
   // `kNegatedInForm` below), that the tree may hold: every form unless the
   // walk that made the facts known counted them.
   std::uint32_t forms = ~std::uint32_t{0};
+  // The classes of the names of the calls (`Function` nodes) the tree may
+  // hold, a bit per class as `call_name_class` gives it: every class unless
+  // the walk that made the facts known counted them.
+  std::uint64_t call_names = ~std::uint64_t{0};
 };
 
 // Forms that lie in the fields of one node's record, which the facts count
@@ -97,6 +102,13 @@ inline constexpr std::uint32_t forms_brought_by(Kind kind) {
     default:
       return 0;
   }
+}
+
+// The class of a call's name in `TreeFacts::call_names`: its length and
+// first letter, in either case (names equal as words share a class).
+constexpr std::uint64_t call_name_class(std::string_view name) {
+  const unsigned first = name.empty() ? 0U : (static_cast<unsigned char>(name[0]) | 0x20U);
+  return std::uint64_t{1} << ((name.size() * 5U + first) & 63U);
 }
 
 // The kinds of a truth value where an aggregate reads its argument: the

@@ -201,16 +201,24 @@ TEST_P(TreeBudget, MeasuresTheTreeAndStopsAtTheLimit) {
       const auto* literal = e.get_if<Kind::Literal>();
       return literal ? std::uint32_t{1} << literal->value.index() : std::uint32_t{0};
     };
+    // The classes of the call names.
+    auto name_of = [](const Expression& e) {
+      const auto* call = e.get_if<Kind::Function>();
+      return call ? call_name_class(call->name) : std::uint64_t{0};
+    };
     std::uint32_t forms = form_of(*roots[i]);
+    std::uint64_t names = name_of(*roots[i]);
     while (!pending.empty()) {
       const Expression* e = pending.back();
       pending.pop_back();
       EXPECT_TRUE(facts[i].kinds.has(e->kind())) << kind_name(e->kind());
       EXPECT_TRUE(facts[i].kinds_below.has(e->kind())) << kind_name(e->kind());
       forms |= form_of(*e);
+      names |= name_of(*e);
       collect_children(*e, pending);
     }
     EXPECT_EQ(facts[i].literal_forms, forms);
+    EXPECT_EQ(facts[i].call_names, names);
     // The parse hands over the kinds below the root as the driver's own
     // measure finds them, so that measure need not be taken first.
     TreeFacts measured;
@@ -218,6 +226,7 @@ TEST_P(TreeBudget, MeasuresTheTreeAndStopsAtTheLimit) {
     EXPECT_TRUE(measured.kinds == facts[i].kinds);
     EXPECT_EQ(measured.literal_forms, forms);
     EXPECT_EQ(measured.forms, facts[i].forms);
+    EXPECT_EQ(measured.call_names, names);
     EXPECT_EQ(measured.measure.nodes, facts[i].measure.nodes);
     EXPECT_EQ(measured.measure.depth, facts[i].measure.depth);
   }
@@ -265,6 +274,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "SELECT * FROM t WHERE a = 1 AND (b = 2 OR c = 3 OR d = 4) AND e = 5 OR f"},
         TreeSize{"deep_operand_then_shallow", "SELECT f(g(h(1))), 2 FROM t WHERE NOT (a AND b) OR c AND d"},
         TreeSize{"subquery", "SELECT (SELECT MAX(x) FROM u WHERE u.id = t.id OR u.k IS NULL) AS m FROM t"},
+        TreeSize{"call_names",
+                 "SELECT my_udf(a), Other_Call(b, c) FROM t WHERE x > (SELECT third(y) FROM u)"},
         TreeSize{
             "literal_forms",
             "SELECT 'a', X'01' FROM t WHERE d > TIMESTAMP '2020-01-01 10:00:00' AND e = DATE '2020-01-02'"},

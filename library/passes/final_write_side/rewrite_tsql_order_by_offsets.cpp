@@ -27,11 +27,12 @@ using K = Kind;
 using Callback = Expression (*)(Expression, bool&);
 
 constexpr KindSet kSetOperations{K::Union, K::Intersect, K::Except};
+constexpr KindSet kOffsetHolders = kSetOperations | KindSet{K::Select, K::Subquery};
 
 // One walk of `callback` over the nodes of `kinds` but the record `passed`
-// (it hands every other node back as it came); `saw_set_operation` tells
-// whether the walk handed it one, `changed` whether the callback edited a
-// node.
+// (it hands every other node back as it came; `kinds` outlives it);
+// `saw_set_operation` tells whether the walk handed it one, `changed`
+// whether the callback edited a node.
 class OnlyKinds final : public NodeCallback {
  public:
   OnlyKinds(Callback callback, const KindSet& kinds, const void* passed = nullptr)
@@ -107,8 +108,7 @@ Result<Expression> rewrite_tsql_order_by_offsets(Expression statement, const Tre
   if (!holds_work(statement, plain_top_select, facts)) return untouched(std::move(statement));
   // The first walk makes no set operation: without one in the tree the
   // second has nothing to change.
-  OnlyKinds offsets(offset_order_callback, kSetOperations | KindSet{K::Select, K::Subquery},
-                    plain_top_select);
+  OnlyKinds offsets(offset_order_callback, kOffsetHolders, plain_top_select);
   TW_TRY(statement, transform(std::move(statement), offsets));
   if (!offsets.saw_set_operation)
     return offsets.changed ? std::move(statement) : untouched(std::move(statement));

@@ -9,6 +9,7 @@
 // known facts spare the read of what they settle.
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <utility>
@@ -48,16 +49,22 @@ struct Open {
   bool distinct_on = true;
 };
 
+// The class of the name of a `date_bin` call (`TreeFacts::call_names`).
+constexpr std::uint64_t kDateBinCall = call_name_class("date_bin");
+
 // The facts settle a rewrite that the tree holds no kind for (a select's
-// FETCH counts as `Fetch`, its DISTINCT ON as `Window`), and a DATE_BIN,
-// or an OVERLAPS that the tree holds is work: the read is left to
-// find a `date_bin` call, a FETCH ... WITH TIES and a DISTINCT ON.
-Open settle_by_facts(const KindSet& held, Work& work) {
+// FETCH counts as `Fetch`, its DISTINCT ON as `Window`, a call of a name
+// of another class than `date_bin`'s does not count), and a DATE_BIN, or
+// an OVERLAPS that the tree holds is work: the read is left to find a
+// `date_bin` call, a FETCH ... WITH TIES and a DISTINCT ON.
+Open settle_by_facts(const TreeFacts& facts, Work& work) {
+  const KindSet& held = facts.kinds;
   Open open;
   work.distinct_on = false;
   open.distinct_on = held.has(K::Window);
   work.dates = held.has(K::DateBin) || held.has(K::Overlaps);
-  open.dates = !work.dates && (held.has(K::Function) || held.has(K::Fetch));
+  const bool date_bin_call = held.has(K::Function) && (facts.call_names & kDateBinCall) != 0;
+  open.dates = !work.dates && (date_bin_call || held.has(K::Fetch));
   return open;
 }
 
@@ -65,7 +72,7 @@ Work work_in(const Expression& statement, const TreeFacts* facts) {
   Work work;
   Open open;
   if (facts && facts->known) {
-    open = settle_by_facts(facts->kinds, work);
+    open = settle_by_facts(*facts, work);
     if (!open.dates && !open.distinct_on) return work;
   }
   walk_tree(statement, [&](const Expression& e) {

@@ -7,6 +7,7 @@
 // is not one character (STRING_SPLIT takes no longer one), a source in
 // another place, and a list in a value position have no T-SQL form and are
 // reported.
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "transforms/untouched.h"
+#include "tree/budget.h"
 #include "tree/build.h"
 #include "tree/subtree_queries.h"
 #include "tree/visit.h"
@@ -140,10 +142,16 @@ Result<Expression> node_row(Expression node, const StatementContext& c) {
   return node;
 }
 
+// The classes of the names of the split calls (`TreeFacts::call_names`).
+constexpr std::uint64_t kSplitCalls = call_name_class("STRING_SPLIT") | call_name_class("STR_SPLIT");
+
 // Every SELECT, in a statement that holds a function call (the split is
 // one) and where a read of the tree finds a split call (the calls the
-// rows before write are none).
+// rows before write are none). Known facts without a call of a split's
+// name class spare the read.
 Result<Expression> statement_row(Expression statement, const StatementContext& c) {
+  if (c.facts && c.facts->known && (c.facts->call_names & kSplitCalls) == 0)
+    return untouched(std::move(statement));
   const bool split = walk_tree(
       statement, [](const Expression& e) { return is_split_call(e) ? WalkStep::Stop : WalkStep::Continue; });
   if (!split) return untouched(std::move(statement));

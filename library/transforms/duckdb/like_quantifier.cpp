@@ -117,7 +117,7 @@ Expression like_all_marker_callback(Expression node) {
 namespace {
 
 // A walk of `F` over the nodes of the kinds it changes (it hands every other
-// node back as it came).
+// node back as it came; `kinds` outlives it).
 template <Expression (*F)(Expression)>
 class OnlyKinds final : public NodeCallback {
  public:
@@ -128,10 +128,12 @@ class OnlyKinds final : public NodeCallback {
 }  // namespace
 
 Result<Expression> expand_like_quantifiers(Expression statement) {
-  OnlyKinds<expand_like_quantifier_callback> expand(
-      {K::And, K::Or, K::Not, K::Eq, K::Neq, K::Is, K::NullSafeEq, K::Like, K::ILike});
+  static constexpr KindSet kExpanded{K::And, K::Or,         K::Not,  K::Eq,   K::Neq,
+                                     K::Is,  K::NullSafeEq, K::Like, K::ILike};
+  static constexpr KindSet kMarkers{K::Paren};
+  OnlyKinds<expand_like_quantifier_callback> expand(kExpanded);
   TW_TRY(statement, transform(std::move(statement), expand));
-  OnlyKinds<like_all_marker_callback> unmark({K::Paren});
+  OnlyKinds<like_all_marker_callback> unmark(kMarkers);
   return transform(std::move(statement), unmark);
 }
 

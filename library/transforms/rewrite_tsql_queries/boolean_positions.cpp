@@ -57,6 +57,8 @@ constexpr KindSet kPlaceHolderKinds =
 // The kinds that hold conditions alone.
 constexpr KindSet kConditionHolderKinds{Kind::And, Kind::Or, Kind::Not, Kind::JoinedTable};
 static_assert((kNamedTruthPlaceKinds | kPlaceHolderKinds | kConditionHolderKinds) == kNamedTruthPlaceKinds);
+// The kinds the node callback looks at.
+constexpr KindSet kPositionCallbackKinds = kValueOperandKinds | kPlaceHolderKinds | kConditionHolderKinds;
 
 // The position fixes of one node, made by the callback below or only looked
 // for. The NULL-keeping form of a predicate repeats it, so a predicate
@@ -359,7 +361,7 @@ class BooleanPositions final : public NodeCallback {
   // others pass untouched.
   BooleanPositions(std::uint64_t node_budget, bool truth_text_is_number, bool concat_call_truth_is_letter)
       : fixes(node_budget, truth_text_is_number, concat_call_truth_is_letter) {
-    look_only_at(kValueOperandKinds | kPlaceHolderKinds | kConditionHolderKinds);
+    look_only_at(kPositionCallbackKinds);
   }
 
   Result<Expression> operator()(Expression node) override {

@@ -246,6 +246,7 @@ TEST(PassRegistry, RowsKeepWhatTheyDeclare) {
         EXPECT_EQ(now.measure.nodes, before.measure.nodes) << row->name << ": " << sql;
         EXPECT_EQ(now.measure.depth, before.measure.depth) << row->name << ": " << sql;
         EXPECT_TRUE(now.kinds == before.kinds) << row->name << ": " << sql;
+        EXPECT_EQ(now.call_names & ~before.call_names, 0u) << row->name << " names a call anew: " << sql;
         TreeFacts now_facts;
         EXPECT_TRUE(measure_kinds_below_root(*after, now_facts) == below_before) << row->name << ": " << sql;
         ++checked;
@@ -302,6 +303,7 @@ TEST(PassRegistry, NormalizationKeepsTheNodesItSaysItKeeps) {
         EXPECT_EQ(now.measure.nodes, before.measure.nodes) << sql;
         EXPECT_EQ(now.measure.depth, before.measure.depth) << sql;
         EXPECT_TRUE(now.kinds == before.kinds) << sql;
+        EXPECT_EQ(now.call_names & ~before.call_names, 0u) << "a call named anew: " << sql;
         TreeFacts now_below;
         EXPECT_TRUE(measure_kinds_below_root(*out, now_below) == below_before) << sql;
         if (edited) ++kept;
@@ -1000,13 +1002,27 @@ TEST(PassRegistry, RowsStayWithinTheFactsChangeTheySay) {
   EXPECT_GT(said, 100u);
 }
 
+// Calls that rows look for by name, in sources and values, beside calls
+// of other names: the skips by the names the facts hold must let them
+// through.
+const char* const kNamedCallLines[] = {
+    "SELECT x FROM UNNEST(string_split(s, ',')) AS t(x)",
+    "SELECT t.a, x FROM t, UNNEST(STR_SPLIT(t.s, ';')) AS u(x)",
+    "SELECT a FROM t CROSS JOIN UNNEST(String_Split(t.s, ',')) AS u(x) WHERE a > 1",
+    "SELECT string_split(s, ',') FROM t",
+    "SELECT a FROM t WHERE b IN (SELECT x FROM UNNEST(string_split(c, '-')) AS u(x))",
+    "SELECT date_bin(INTERVAL '15 minutes', ts, TIMESTAMP '2020-01-01') FROM t",
+    "SELECT a FROM t WHERE DATE_BIN(INTERVAL '1 hour', ts, TIMESTAMP '2020-01-01') > b",
+    "SELECT my_fn(a), lower(b) FROM t",
+};
+
 // The driver's skips by known facts write what the full read writes: each
 // shared corpus statement, transpiled with the facts of its parse and with
 // no facts, gives the same text or the same error.
 TEST(PassDriver, KnownFactsWriteWhatUnknownFactsWrite) {
   const std::pair<D, D> pairs[] = {{D::MySQL, D::PostgreSQL}, {D::DuckDB, D::TSQL},  {D::MySQL, D::TSQL},
                                    {D::PostgreSQL, D::MySQL}, {D::MySQL, D::SQLite}, {D::DuckDB, D::Oracle}};
-  std::vector<std::string> lines;
+  std::vector<std::string> lines(std::begin(kNamedCallLines), std::end(kNamedCallLines));
   for (const char* file : {"spider_select.txt", "gretel_select.txt", "gretel_insert.txt", "gretel_update.txt",
                            "gretel_delete.txt"}) {
     for (std::string& sql : shared_corpus_lines(file)) lines.push_back(std::move(sql));
@@ -1075,6 +1091,7 @@ TEST(PassDriver, StatementRowsWriteOnKnownFactsWhatTheyWriteOnUnknown) {
       "SELECT SUM(a), MAX(b) FROM t WHERE b > 1 HAVING MIN(c) < 2",
       "SELECT SUM(CASE WHEN a > 1 THEN 1 ELSE 0 END) FROM t",
   };
+  lines.insert(lines.end(), std::begin(kNamedCallLines), std::end(kNamedCallLines));
   for (const char* file : {"spider_select.txt", "gretel_select.txt", "gretel_insert.txt", "gretel_update.txt",
                            "gretel_delete.txt"}) {
     for (std::string& sql : shared_corpus_lines(file)) lines.push_back(std::move(sql));
