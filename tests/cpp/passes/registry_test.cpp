@@ -32,6 +32,7 @@
 #include "tree/budget.h"
 #include "tree/build.h"
 #include "tree/kinds_below.h"
+#include "tree/visit.h"
 
 namespace tarnwick {
 namespace {
@@ -992,6 +993,59 @@ TEST(PassRegistry, RowsStayWithinTheFactsChangeTheySay) {
     }
   }
   EXPECT_GT(said, 100u);
+}
+
+// A node row that says what it brought in over a node (`FactsChange`) says
+// no less: the subtree it hands back holds no kind beside those of the
+// subtree it was handed and those it names, and no more nodes or levels
+// than it says more. Over the parser corpus and the shared SELECT corpus,
+// for every node row, from its first dialects and from DuckDB to T-SQL.
+TEST(PassRegistry, NodeRowsStayWithinTheFactsChangeTheySay) {
+  std::vector<std::pair<std::string, D>> queries = corpus_queries();
+  for (std::string& sql : shared_corpus_lines("spider_select.txt"))
+    queries.emplace_back(std::move(sql), D::DuckDB);
+  std::size_t said = 0;
+  for (const PassRow* row : pass_rows()) {
+    if (row->pending || row->action != Action::Node) continue;
+    std::vector<std::pair<D, D>> pairs{{first_of(row->read), first_of(row->write)}};
+    if (row->read.contains(D::DuckDB) && row->write.contains(D::TSQL)) pairs.emplace_back(D::DuckDB, D::TSQL);
+    for (const auto& [read, write] : pairs) {
+      StatementContext context = context_of(read, write);
+      context.pipeline = first_of(row->dialects);
+      for (const auto& [sql, dialect] : queries) {
+        auto parsed = parse_sql(sql, dialect);
+        if (!parsed.ok()) continue;
+        for (const Expression& statement : *parsed) {
+          std::vector<Expression> handed;
+          walk_tree(statement, [&](const Expression& node) {
+            if (row->kinds.has(node.kind())) handed.push_back(node);
+            return WalkStep::Continue;
+          });
+          for (Expression& node : handed) {
+            TreeFacts before;
+            measure_kinds_below_root(node, before);
+            context.facts_change.clear();
+            auto after = row->node(std::move(node), context);
+            if (!after.ok() || !context.facts_change.known) continue;
+            const FactsChange& change = context.facts_change;
+            TreeFacts now;
+            measure_kinds_below_root(*after, now);
+            EXPECT_LE(now.measure.nodes, before.measure.nodes + change.nodes) << row->name << ": " << sql;
+            EXPECT_LE(now.measure.depth, before.measure.depth + change.depth) << row->name << ": " << sql;
+            KindSet kinds = before.kinds;
+            for (std::uint8_t i = 0; i < change.added_count; ++i) kinds.add(change.added[i]);
+            for (std::size_t k = 0; k < kKindCount; ++k) {
+              const Kind kind = static_cast<Kind>(k);
+              EXPECT_TRUE(!now.kinds.has(kind) || kinds.has(kind))
+                  << row->name << ": " << kind_name(kind) << ": " << sql;
+            }
+            ++said;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(said, 10u);
 }
 
 // The driver's skips by known facts write what the full read writes: each
