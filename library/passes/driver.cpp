@@ -330,6 +330,9 @@ class RowsCallback final : public NodeCallback {
     }
     const Kind handed = node.kind();
     bool reshaped = false;
+    // What the one row that may change the shape said it brought in, when
+    // it said (`FactsChange`): then the node it handed back is not measured.
+    FactsChange said;
     for (std::size_t i = 0; i < rows_.size(); ++i) {
       const StagePlan::Entry& entry = entries_[rows_[i].entry];
       const PassRow& row = *entry.row;
@@ -345,14 +348,18 @@ class RowsCallback final : public NodeCallback {
       if (!watch.was_untouched(node)) {
         const std::uint64_t bit = i < 64 ? std::uint64_t{1} << i : ~std::uint64_t{0};
         changed_rows |= bit;
-        reshaped = reshaped || !row.keeps_shape;
+        if (!row.keeps_shape) {
+          said = reshaped ? FactsChange{} : context.facts_change;
+          reshaped = true;
+        }
         if constexpr (Traced) {
           if (!(node == before)) differed_rows |= bit;
         }
       }
+      if (context.facts_change.known) context.facts_change.clear();
       if (dialect_transform_) break;
     }
-    if (reshaped && measures_) note_reshaped(node, handed);
+    if (reshaped && measures_) note_reshaped(node, handed, said);
     return node;
   }
 
@@ -386,22 +393,37 @@ class RowsCallback final : public NodeCallback {
   std::uint64_t differed_rows = 0;
 
  private:
-  void note_reshaped(const Expression& node, Kind handed) {
-    TreeFacts below;
-    measure_kinds_below_root(node, below);
+  void note_reshaped(const Expression& node, Kind handed, const FactsChange& said) {
     if (!added_kinds_) added_kinds_.emplace();
-    *added_kinds_ = *added_kinds_ | below.kinds;
+    if (said.known) {
+      // The row said what it brought in over the node it was handed, whose
+      // subtree the facts counted already: that stands for a measure.
+      for (std::uint8_t i = 0; i < said.added_count; ++i) {
+        added_kinds_->add(said.added[i]);
+        if (said.added[i] == Kind::Literal) added_literal_forms_ = ~std::uint32_t{0};
+        if (said.added[i] == Kind::Function) added_call_names_ = ~std::uint64_t{0};
+        added_forms_ |= forms_brought_by(said.added[i]);
+      }
+      added_.nodes += said.nodes;
+      added_.depth += said.depth;
+    } else {
+      TreeFacts below;
+      measure_kinds_below_root(node, below);
+      *added_kinds_ = *added_kinds_ | below.kinds;
+      added_literal_forms_ |= below.literal_forms;
+      added_forms_ |= below.forms;
+      added_call_names_ |= below.call_names;
+      added_.nodes += below.measure.nodes;
+      added_.depth += below.measure.depth;
+    }
     // A node given back for a truth value may stand where a condition is
     // read (its root is taken as a value by the measure).
     if (kTruthValuedKinds.has(handed)) added_kinds_->add(kMisplacedTruthKind);
     // A truth value handed back may be an aggregate's argument.
     if (kAggregatedTruthRoots.has(node.kind())) added_kinds_->add(kAggregatedTruthKind);
-    added_literal_forms_ |= below.literal_forms;
     // What the node's parent holds in its place may be a form too.
-    added_forms_ |= below.forms | forms_in_place_of(node.kind());
-    added_call_names_ |= below.call_names;
-    added_.nodes += below.measure.nodes;
-    added_.depth += below.measure.depth + 1;
+    added_forms_ |= forms_in_place_of(node.kind());
+    added_.depth += 1;
   }
 
   // Made by the first node handed back that may change the shape: most
@@ -924,6 +946,8 @@ Status run_entries(std::span<const StagePlan::Entry> entries, const StagePlan::C
           }
           masked = false;
         }
+        // What the row said is for this change alone.
+        context.facts_change.clear();
         if (trace) trace->row(entry_name(entry), !kept && !(statement == before));
         break;
       }

@@ -24,43 +24,59 @@ bool has_star(const ast::Select& select) {
                      [](const Expression& e) { return e.is(Kind::Star); });
 }
 
-void walk_derived_tables(Expression& start, bool& changed);
+// Replaces each `Column` of the select list by `column AS name`; the number
+// it replaced.
+std::size_t alias_columns(ast::Select& select) {
+  std::size_t aliased = 0;
+  for (auto& item : select.expressions) {
+    const auto* column = item.get_if<Kind::Column>();
+    if (!column) continue;
+    ++aliased;
+    ast::Alias alias;
+    alias.alias = column->name;
+    alias.this_ = std::move(item);
+    item = Expression::make<Kind::Alias>(std::move(alias));
+  }
+  return aliased;
+}
+
+void walk_derived_tables(Expression& start, std::size_t& aliased);
 
 // A FROM item or join table: an aliased derived table gets its bare columns
 // aliased, and the query of any subquery is walked. The query is walked once:
 // walking the item itself afterwards would reach the same query again (or
 // stop at an alias) and change nothing more, and repeating it at every level
-// of nested derived tables would take exponential time. `changed` is set
-// once a column is given an alias.
-void visit_source(Expression& item, bool& changed) {
+// of nested derived tables would take exponential time. `aliased` counts
+// the columns given an alias.
+void visit_source(Expression& item, std::size_t& aliased) {
   Expression& inner = skip_aliases(item);
   if (auto* sub = inner.get_if<Kind::Subquery>()) {
     if (sub->alias && sub->column_aliases.empty()) {
       if (auto* select = sub->this_.get_if<Kind::Select>(); select && !has_star(*select))
-        changed = alias_bare_columns(*select) || changed;
+        aliased += alias_columns(*select);
     }
-    walk_derived_tables(sub->this_, changed);
+    walk_derived_tables(sub->this_, aliased);
     return;
   }
-  walk_derived_tables(item, changed);
+  walk_derived_tables(item, aliased);
 }
 
-void walk_derived_tables(Expression& start, bool& changed) {
-  stack::grow_stack([&start, &changed] {
+void walk_derived_tables(Expression& start, std::size_t& aliased) {
+  stack::grow_stack([&start, &aliased] {
     Expression* node = &start;
     while (node) {
       Expression* next = nullptr;
       switch (node->kind()) {
         case Kind::Union:
-          walk_derived_tables(node->get<Kind::Union>().left, changed);
+          walk_derived_tables(node->get<Kind::Union>().left, aliased);
           next = &node->get<Kind::Union>().right;
           break;
         case Kind::Intersect:
-          walk_derived_tables(node->get<Kind::Intersect>().left, changed);
+          walk_derived_tables(node->get<Kind::Intersect>().left, aliased);
           next = &node->get<Kind::Intersect>().right;
           break;
         case Kind::Except:
-          walk_derived_tables(node->get<Kind::Except>().left, changed);
+          walk_derived_tables(node->get<Kind::Except>().left, aliased);
           next = &node->get<Kind::Except>().right;
           break;
         case Kind::Subquery:
@@ -72,10 +88,10 @@ void walk_derived_tables(Expression& start, bool& changed) {
         case Kind::Select: {
           auto& select = node->get<Kind::Select>();
           if (select.from) {
-            for (auto& item : select.from->expressions) visit_source(item, changed);
+            for (auto& item : select.from->expressions) visit_source(item, aliased);
           }
-          for (auto& join : select.joins) visit_source(join.this_, changed);
-          for (auto& item : select.expressions) walk_derived_tables(item, changed);
+          for (auto& join : select.joins) visit_source(join.this_, aliased);
+          for (auto& item : select.expressions) walk_derived_tables(item, aliased);
           if (select.where_clause) next = &select.where_clause->this_;
           break;
         }
@@ -94,25 +110,14 @@ bool is_struct_call(const Expression& e) {
 
 }  // namespace
 
-bool alias_bare_columns_in_derived_tables(Expression& query) {
-  bool changed = false;
-  walk_derived_tables(query, changed);
-  return changed;
+bool alias_bare_columns_in_derived_tables(Expression& query, std::size_t* aliased) {
+  std::size_t count = 0;
+  walk_derived_tables(query, count);
+  if (aliased) *aliased += count;
+  return count != 0;
 }
 
-bool alias_bare_columns(ast::Select& select) {
-  bool changed = false;
-  for (auto& item : select.expressions) {
-    const auto* column = item.get_if<Kind::Column>();
-    if (!column) continue;
-    changed = true;
-    ast::Alias alias;
-    alias.alias = column->name;
-    alias.this_ = std::move(item);
-    item = Expression::make<Kind::Alias>(std::move(alias));
-  }
-  return changed;
-}
+bool alias_bare_columns(ast::Select& select) { return alias_columns(select) != 0; }
 
 std::optional<std::vector<Expression>> propagate_struct_field_names(const std::vector<Expression>& elements) {
   if (elements.size() < 2 || !is_struct_call(elements.front())) return std::nullopt;

@@ -3,6 +3,7 @@
 // tree/build.h.)
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -16,8 +17,9 @@ namespace tarnwick {
 // (without column list, without `*` in its select list) an alias of its own
 // name, in every query reached through set operations, subqueries, CTE
 // queries, FROM items, joins, select-list items and WHERE conditions that
-// are queries. True when a column was given an alias.
-bool alias_bare_columns_in_derived_tables(Expression& query);
+// are queries. True when a column was given an alias; `aliased`, when
+// given, is raised by the number of columns given one.
+bool alias_bare_columns_in_derived_tables(Expression& query, std::size_t* aliased = nullptr);
 
 // Replaces each `Column` of the select list by `column AS name`; true when
 // there was one.

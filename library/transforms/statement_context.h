@@ -19,9 +19,10 @@ namespace tarnwick {
 struct TreeFacts;
 
 // What a statement row's change did to the facts of its tree (`TreeFacts`),
-// where the row knows: the kinds it may have brought in, and at most how
-// many nodes and levels of depth it added. Nothing added: only flags of
-// records changed, and every node stands where it stood.
+// or a node row's to those of the subtree it was handed, where the row
+// knows: the kinds it may have brought in, and at most how many nodes and
+// levels of depth it added. Nothing added: only flags of records changed,
+// and every node stands where it stood.
 struct FactsChange {
   bool known = false;
   std::uint8_t added_count = 0;  // the kinds in `added`
@@ -75,9 +76,11 @@ struct StatementContext {
   // tree as the row is handed it (good only while `known`); none elsewhere.
   // A row may spare a read of the tree that the facts answer.
   mutable const TreeFacts* facts = nullptr;
-  // Set by a statement row that changed the tree and knows what the change
-  // did to its facts; the driver clears it before each statement row and,
-  // where it is set, keeps the facts known with the change applied.
+  // Set by a statement row that changed the tree, or a node row that changed
+  // its node, and knows what the change did to its facts; the driver clears
+  // it before each statement row and after each row it reads it for and,
+  // where it is set, keeps the facts known with the change applied (for a
+  // node row, in place of a measure of the node it handed back).
   mutable FactsChange facts_change{};
 
   DialectType read_kind() const { return read.dialect_type; }

@@ -2,12 +2,14 @@
 // own name (t.a AS a), in the statement and in the queries of its CTEs that
 // have no column list: T-SQL names a derived table's column only by an
 // alias or a bare column.
+#include <cstddef>
 #include <utility>
 
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "transforms/pass_row.h"
 #include "transforms/pass_steps.h"
+#include "transforms/statement_context.h"
 #include "transforms/untouched.h"
 
 namespace tarnwick {
@@ -16,19 +18,23 @@ using D = DialectType;
 
 namespace {
 
-Result<Expression> alias_derived_table_columns(Expression statement) {
-  bool changed = alias_bare_columns_in_derived_tables(statement);
+Result<Expression> statement_row(Expression statement, const StatementContext& c) {
+  std::size_t aliased = 0;
+  bool changed = alias_bare_columns_in_derived_tables(statement, &aliased);
   if (auto* select = statement.get_if<Kind::Select>(); select && select->with) {
     for (ast::Cte& cte : select->with->ctes) {
-      if (cte.columns.empty()) changed = alias_bare_columns_in_derived_tables(cte.this_) || changed;
+      if (cte.columns.empty()) changed = alias_bare_columns_in_derived_tables(cte.this_, &aliased) || changed;
     }
   }
   if (!changed) return untouched(std::move(statement));
+  // Each column given an alias is one node more, and a path through it one
+  // level longer (below the alias there is the column alone): the facts of
+  // the tree stay known with that.
+  c.facts_change.known = true;
+  c.facts_change.add(Kind::Alias);
+  c.facts_change.nodes += aliased;
+  c.facts_change.depth += 1;
   return statement;
-}
-
-Result<Expression> statement_row(Expression statement, const StatementContext&) {
-  return alias_derived_table_columns(std::move(statement));
 }
 
 }  // namespace

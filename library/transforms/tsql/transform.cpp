@@ -8,6 +8,7 @@
 #include "text.h"
 #include "transforms/pass_row.h"
 #include "transforms/rewrite_trim/tsql_string_functions.h"
+#include "transforms/statement_context.h"
 #include "transforms/tsql/data_types.h"
 #include "transforms/tsql/function_calls.h"
 #include "transforms/tsql/lateral_apply.h"
@@ -396,6 +397,25 @@ Result<Expression> transform_tsql_target(Expression node) {
   return out;
 }
 
+// The row's callback. A NOT IN comes back as NOT over the IN it was, with
+// the IN's operands as they came: the row says so (`FactsChange`: a NOT and
+// the IN, one node and one level more), and the facts of the tree stay
+// known without a measure of the IN's list or query.
+Result<Expression> transform_tsql_row(Expression node, const StatementContext& c) {
+  const auto* in = node.get_if<K::In>();
+  const bool negated_in = in && in->not_;
+  TW_TRY(Expression out, transform_tsql_target(std::move(node)));
+  if (negated_in) {
+    c.facts_change.clear();
+    c.facts_change.known = true;
+    c.facts_change.add(K::Not);
+    c.facts_change.add(K::In);
+    c.facts_change.nodes = 1;
+    c.facts_change.depth = 1;
+  }
+  return out;
+}
+
 }  // namespace
 
 TW_PASS_ROW(transform_for_tsql){
@@ -405,7 +425,7 @@ TW_PASS_ROW(transform_for_tsql){
     .action = Action::Node,
     .write = DialectSet{DialectType::TSQL},  // the write side only: not when T-SQL is read
     .dialects = DialectSet{DialectType::TSQL},
-    .node = node_only<transform_tsql_target>,
+    .node = transform_tsql_row,
     .kinds = kTsqlTransformKinds,
     .needs = tsql_transform_needs(),
     .needs_otherwise = work_held,

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <optional>
 #include <set>
 #include <string>
@@ -32,6 +33,7 @@
 #include "tree/budget.h"
 #include "tree/build.h"
 #include "tree/kinds_below.h"
+#include "tree/visit.h"
 
 namespace tarnwick {
 namespace {
@@ -943,6 +945,52 @@ TEST(PassDriver, NodesHandedBackKeepTheFormsTheFactsCount) {
   }
 }
 
+// Hands `check` every statement of the parser corpus and the shared SELECT
+// corpus (read as DuckDB) with the row and its context, for every row of
+// `action`, from the first dialect it reads to the first it writes and over
+// those of `pairs` it takes.
+template <class Check>
+void over_rows_and_corpora(Action action, std::initializer_list<std::pair<D, D>> pairs, Check&& check) {
+  std::vector<std::pair<std::string, D>> queries = corpus_queries();
+  for (std::string& sql : shared_corpus_lines("spider_select.txt"))
+    queries.emplace_back(std::move(sql), D::DuckDB);
+  for (const PassRow* row : pass_rows()) {
+    if (row->pending || row->action != action) continue;
+    std::vector<std::pair<D, D>> taken{{first_of(row->read), first_of(row->write)}};
+    for (const auto& pair : pairs) {
+      if (row->read.contains(pair.first) && row->write.contains(pair.second)) taken.push_back(pair);
+    }
+    for (const auto& [read, write] : taken) {
+      StatementContext context = context_of(read, write);
+      context.pipeline = first_of(row->dialects);
+      for (const auto& [sql, dialect] : queries) {
+        auto parsed = parse_sql(sql, dialect);
+        if (!parsed.ok()) continue;
+        for (Expression& statement : *parsed) check(*row, context, sql, statement);
+      }
+    }
+  }
+}
+
+// `kinds` with those `change` says it added.
+KindSet with_added(KindSet kinds, const FactsChange& change) {
+  for (std::uint8_t i = 0; i < change.added_count; ++i) kinds.add(change.added[i]);
+  return kinds;
+}
+
+// Whether the measure and kinds `now` stay within those of `before` raised
+// by `change`.
+void expect_within(const TreeFacts& now, const TreeFacts& before, const FactsChange& change,
+                   const std::string& what) {
+  EXPECT_LE(now.measure.nodes, before.measure.nodes + change.nodes) << what;
+  EXPECT_LE(now.measure.depth, before.measure.depth + change.depth) << what;
+  const KindSet kinds = with_added(before.kinds, change);
+  for (std::size_t k = 0; k < kKindCount; ++k) {
+    const Kind kind = static_cast<Kind>(k);
+    EXPECT_TRUE(!now.kinds.has(kind) || kinds.has(kind)) << kind_name(kind) << ": " << what;
+  }
+}
+
 // A statement row that says what its change did to the tree's facts stays
 // within what it says: the kinds of the tree it hands back are among those
 // it came with and those the row added, and its measure is at most the one
@@ -950,56 +998,61 @@ TEST(PassDriver, NodesHandedBackKeepTheFormsTheFactsCount) {
 // shared SELECT corpus, for every statement row, from the first dialect it
 // reads to the first it writes and over pairs whose NULL order differs.
 TEST(PassRegistry, RowsStayWithinTheFactsChangeTheySay) {
-  std::vector<std::pair<std::string, D>> queries = corpus_queries();
-  for (std::string& sql : shared_corpus_lines("spider_select.txt"))
-    queries.emplace_back(std::move(sql), D::DuckDB);
   std::size_t said = 0;
-  for (const PassRow* row : pass_rows()) {
-    if (row->pending || row->action != Action::Statement) continue;
-    std::vector<std::pair<D, D>> pairs{{first_of(row->read), first_of(row->write)}};
-    for (const auto& pair : {std::pair{D::PostgreSQL, D::MySQL}, std::pair{D::DuckDB, D::TSQL}}) {
-      if (row->read.contains(pair.first) && row->write.contains(pair.second)) pairs.push_back(pair);
-    }
-    for (const auto& [read, write] : pairs) {
-      StatementContext context = context_of(read, write);
-      context.pipeline = first_of(row->dialects);
-      for (const auto& [sql, dialect] : queries) {
-        auto parsed = parse_sql(sql, dialect);
-        if (!parsed.ok()) continue;
-        for (Expression& statement : *parsed) {
-          const TreeFacts before = facts_of(statement);
-          TreeFacts below_before;
-          measure_kinds_below_root(statement, below_before);
-          context.facts = &before;
+  over_rows_and_corpora(
+      Action::Statement, {{D::PostgreSQL, D::MySQL}, {D::DuckDB, D::TSQL}},
+      [&said](const PassRow& row, StatementContext& context, const std::string& sql, Expression& statement) {
+        const TreeFacts before = facts_of(statement);
+        TreeFacts below_before;
+        measure_kinds_below_root(statement, below_before);
+        context.facts = &before;
+        context.facts_change.clear();
+        auto after = row.statement(std::move(statement), context);
+        context.facts = nullptr;
+        if (!after.ok() || !context.facts_change.known) return;
+        const FactsChange& change = context.facts_change;
+        TreeFacts below_now;
+        measure_kinds_below_root(*after, below_now);
+        expect_within(facts_of(*after), before, change, std::string(row.name) + ": " + sql);
+        const KindSet below = with_added(below_before.kinds_below, change);
+        for (std::size_t k = 0; k < kKindCount; ++k) {
+          const Kind kind = static_cast<Kind>(k);
+          EXPECT_TRUE(!below_now.kinds_below.has(kind) || below.has(kind))
+              << row.name << ": " << kind_name(kind) << " below the root: " << sql;
+        }
+        ++said;
+      });
+  EXPECT_GT(said, 100u);
+}
+
+// A node row that says what it brought in over a node (`FactsChange`) says
+// no less: the subtree it hands back holds no kind beside those of the
+// subtree it was handed and those it names, and no more nodes or levels
+// than it says more. Over the parser corpus and the shared SELECT corpus,
+// for every node row, from its first dialects and from DuckDB to T-SQL.
+TEST(PassRegistry, NodeRowsStayWithinTheFactsChangeTheySay) {
+  std::size_t said = 0;
+  over_rows_and_corpora(
+      Action::Node, {{D::DuckDB, D::TSQL}},
+      [&said](const PassRow& row, StatementContext& context, const std::string& sql, Expression& statement) {
+        std::vector<Expression> handed;
+        walk_tree(statement, [&](const Expression& node) {
+          if (row.kinds.has(node.kind())) handed.push_back(node);
+          return WalkStep::Continue;
+        });
+        for (Expression& node : handed) {
+          TreeFacts before;
+          measure_kinds_below_root(node, before);
           context.facts_change.clear();
-          auto after = row->statement(std::move(statement), context);
-          context.facts = nullptr;
+          auto after = row.node(std::move(node), context);
           if (!after.ok() || !context.facts_change.known) continue;
-          const FactsChange& change = context.facts_change;
-          const TreeFacts now = facts_of(*after);
-          TreeFacts below_now;
-          measure_kinds_below_root(*after, below_now);
-          EXPECT_LE(now.measure.nodes, before.measure.nodes + change.nodes) << row->name << ": " << sql;
-          EXPECT_LE(now.measure.depth, before.measure.depth + change.depth) << row->name << ": " << sql;
-          KindSet kinds = before.kinds;
-          KindSet below = below_before.kinds_below;
-          for (std::uint8_t i = 0; i < change.added_count; ++i) {
-            kinds.add(change.added[i]);
-            below.add(change.added[i]);
-          }
-          for (std::size_t k = 0; k < kKindCount; ++k) {
-            const Kind kind = static_cast<Kind>(k);
-            EXPECT_TRUE(!now.kinds.has(kind) || kinds.has(kind))
-                << row->name << ": " << kind_name(kind) << ": " << sql;
-            EXPECT_TRUE(!below_now.kinds_below.has(kind) || below.has(kind))
-                << row->name << ": " << kind_name(kind) << " below the root: " << sql;
-          }
+          TreeFacts now;
+          measure_kinds_below_root(*after, now);
+          expect_within(now, before, context.facts_change, std::string(row.name) + ": " + sql);
           ++said;
         }
-      }
-    }
-  }
-  EXPECT_GT(said, 100u);
+      });
+  EXPECT_GT(said, 10u);
 }
 
 // Calls that rows look for by name, in sources and values, beside calls
