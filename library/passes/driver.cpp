@@ -743,34 +743,39 @@ CachedPlan make_plan(const StatementContext& context) {
   return plan;
 }
 
+// A plan made for `slot`, published there unless another thread's came
+// first (the loser's copy is dropped). Out of line: the common call finds
+// its plan made and needs none of this.
+[[gnu::noinline]] const CachedPlan* publish_plan(std::atomic<const CachedPlan*>& slot,
+                                                 const StatementContext& context) {
+  auto fresh = std::make_unique<CachedPlan>(make_plan(context));
+  const CachedPlan* expected = nullptr;
+  if (slot.compare_exchange_strong(expected, fresh.get(), std::memory_order_acq_rel)) return fresh.release();
+  return expected;
+}
+
 // The rows of each plan and its steps, made the first time a call of its kind asks and
 // kept for the process: a table of write-once slots, one per pair, level,
 // notes and pretty printing, shared by every thread. Two threads that make
 // the same plan at once both build it; the first to publish wins and the
-// other's copy is dropped, so a slot never changes once set.
-const CachedPlan& cached_plan(const StatementContext& context, std::unique_ptr<CachedPlan>& scratch) {
+// other's copy is dropped, so a slot never changes once set. Null for a
+// call whose level the table keeps no slot for.
+const CachedPlan* cached_plan(const StatementContext& context) {
   constexpr std::size_t kLevels = 4;
   constexpr std::size_t kSlots = kDialectCount * kDialectCount * kLevels * 4;
   static std::atomic<const CachedPlan*> plans[kSlots];
   const PlanKey key = plan_key(context);
   const std::size_t level = static_cast<std::size_t>(key.level);
-  if (level >= kLevels) {
-    // Not a level the table has a slot for: made afresh for the call.
-    scratch = std::make_unique<CachedPlan>(make_plan(context));
-    return *scratch;
-  }
+  if (level >= kLevels) [[unlikely]]
+    return nullptr;
   const std::size_t slot =
       ((static_cast<std::size_t>(key.read) * kDialectCount + static_cast<std::size_t>(key.write)) * kLevels +
        level) *
           4 +
       (key.notes ? 2 : 0) + (key.pretty ? 1 : 0);
-  if (const CachedPlan* made = plans[slot].load(std::memory_order_acquire)) return *made;
-  auto fresh = std::make_unique<CachedPlan>(make_plan(context));
-  const CachedPlan* expected = nullptr;
-  if (plans[slot].compare_exchange_strong(expected, fresh.get(), std::memory_order_acq_rel)) {
-    return *fresh.release();
-  }
-  return *expected;
+  if (const CachedPlan* made = plans[slot].load(std::memory_order_acquire)) [[likely]]
+    return made;
+  return publish_plan(plans[slot], context);
 }
 
 }  // namespace
@@ -790,19 +795,17 @@ StagePlan::StagePlan(StatementContext& context, Borrowed)
 }
 
 void StagePlan::take_registry_plan() {
-  // Made only for a call whose plan the table keeps no slot for (rare): a
-  // pointer costs the common call a test where it is not made.
-  std::unique_ptr<CachedPlan> scratch;
-  const CachedPlan& plan = cached_plan(*context_, scratch);
-  if (scratch) {
-    own_entries_ = std::move(scratch->rows);
-    entries_ = own_entries_;
-    own_steps_ = std::make_unique<const PlanSteps>(std::move(scratch->steps));
-    steps_ = own_steps_.get();
-  } else {
-    entries_ = plan.rows;
-    steps_ = &plan.steps;
+  if (const CachedPlan* plan = cached_plan(*context_)) [[likely]] {
+    entries_ = plan->rows;
+    steps_ = &plan->steps;
+    return;
   }
+  // Not a level the table has a slot for: made afresh for the call.
+  CachedPlan own = make_plan(*context_);
+  own_entries_ = std::move(own.rows);
+  entries_ = own_entries_;
+  own_steps_ = std::make_unique<const PlanSteps>(std::move(own.steps));
+  steps_ = own_steps_.get();
 }
 
 StagePlan::StagePlan(const StatementContext& context, std::span<const PassRow* const> rows)
