@@ -113,32 +113,38 @@ struct PairRow {
   bool own_trees_written = false;
 };
 
+// Made in place, once: its rows point at its own limits, so it is never
+// copied or moved.
 struct PairTable {
+  PairTable();
+  PairTable(const PairTable&) = delete;
+  PairTable& operator=(const PairTable&) = delete;
+
   std::array<ComplexityGuardOptions, kDialectCount> limits{};
   std::array<PairRow, kDialectCount * kDialectCount> rows{};
 };
 
+PairTable::PairTable() {
+  std::array<bool, kDialectCount> differ{};
+  for (std::size_t d = 0; d < kDialectCount; ++d) {
+    limits[d] = default_guard_options(static_cast<DialectType>(d));
+    differ[d] = !(limits[d] == ComplexityGuardOptions{});
+  }
+  for (std::size_t r = 0; r < kDialectCount; ++r) {
+    const auto read = static_cast<DialectType>(r);
+    for (std::size_t w = 0; w < kDialectCount; ++w) {
+      const auto write = static_cast<DialectType>(w);
+      PairRow& row = rows[r * kDialectCount + w];
+      if (differ[r] || differ[w]) row.own_limits = &limits[differ[r] ? r : w];
+      row.vector_operators_checked = parser_features(read).pgvector_distance_operators &&
+                                     generator_features(write).pgvector_distance_operators_refused;
+      row.own_trees_written = r == w && generator_features(write).own_trees_written_without_passes;
+    }
+  }
+}
+
 const PairTable& pair_table() {
-  static const PairTable table = [] {
-    PairTable out;
-    std::array<bool, kDialectCount> differ{};
-    for (std::size_t d = 0; d < kDialectCount; ++d) {
-      out.limits[d] = default_guard_options(static_cast<DialectType>(d));
-      differ[d] = !(out.limits[d] == ComplexityGuardOptions{});
-    }
-    for (std::size_t r = 0; r < kDialectCount; ++r) {
-      const auto read = static_cast<DialectType>(r);
-      for (std::size_t w = 0; w < kDialectCount; ++w) {
-        const auto write = static_cast<DialectType>(w);
-        PairRow& row = out.rows[r * kDialectCount + w];
-        if (differ[r] || differ[w]) row.own_limits = &out.limits[differ[r] ? r : w];
-        row.vector_operators_checked = parser_features(read).pgvector_distance_operators &&
-                                       generator_features(write).pgvector_distance_operators_refused;
-        row.own_trees_written = r == w && generator_features(write).own_trees_written_without_passes;
-      }
-    }
-    return out;
-  }();
+  static const PairTable table;
   return table;
 }
 

@@ -1,5 +1,6 @@
 #include "passes/key_columns.h"
 
+#include <variant>
 #include <vector>
 
 #include "text.h"

@@ -154,7 +154,9 @@ struct PassRow {
   // A rewrite that changes no node count, depth or kind of the tree (it only
   // edits fields of the nodes it sees): what is known of the tree stays
   // good after it, so no walk measures it again (a test of the registry
-  // measures the corpus before and after).
+  // measures the corpus before and after). Its edits bring in no form the
+  // facts count in fields (a NOT IN, a `name = value` item, a lateral or
+  // named derived table), no literal form and no call name.
   bool keeps_shape = false;
   // Pieces of a built row whose rules are still to come (each passes, or
   // keeps its node, until it lands); the plan names them.

@@ -1442,7 +1442,6 @@ constexpr Bucketed bucketed(const Draft& d) {
   return out;
 }
 
-// The words of a set and the starts of the buckets up to its longest word.
 // The words of a set, the starts of the buckets up to its longest word and
 // the mask of the last bytes of each bucket's words.
 template <std::size_t Size, std::size_t Longest>

@@ -76,6 +76,8 @@ void expect_same(const Parsed& list, const Parsed& place, const std::string& whe
     EXPECT_TRUE(a.kinds == b.kinds) << where << " statement " << i;
     EXPECT_TRUE(a.kinds_below == b.kinds_below) << where << " statement " << i;
     EXPECT_EQ(a.literal_forms, b.literal_forms) << where << " statement " << i;
+    EXPECT_EQ(a.forms, b.forms) << where << " statement " << i;
+    EXPECT_EQ(a.call_names, b.call_names) << where << " statement " << i;
   }
 }
 

@@ -249,6 +249,12 @@ TEST(PassRegistry, RowsKeepWhatTheyDeclare) {
         EXPECT_EQ(now.measure.depth, before.measure.depth) << row->name << ": " << sql;
         EXPECT_TRUE(now.kinds == before.kinds) << row->name << ": " << sql;
         EXPECT_EQ(now.call_names & ~before.call_names, 0u) << row->name << " names a call anew: " << sql;
+        // The facts stay as they were after such a row: the forms held in
+        // fields and the literals' forms, which a row that edits fields
+        // alone could change, must not grow either.
+        EXPECT_EQ(now.forms & ~before.forms, 0u) << row->name << " brings in a form: " << sql;
+        EXPECT_EQ(now.literal_forms & ~before.literal_forms, 0u)
+            << row->name << " brings in a literal form: " << sql;
         TreeFacts now_facts;
         EXPECT_TRUE(measure_kinds_below_root(*after, now_facts) == below_before) << row->name << ": " << sql;
         ++checked;
