@@ -280,6 +280,9 @@ Result<Expression> parse_delete(Parser& p) {
       if (p.check_join_start()) {
         d.using_.push_back(std::move(t));
         TW_TRY(std::vector<ast::Join> joins, parse_joins(p));
+        // The joins belong to the last USING source, not to the target: they
+        // are written after the USING list.
+        if (!joins.empty() && d.joins.empty()) d.tables_from_using = true;
         for (auto& j : joins) d.joins.push_back(std::move(j));
         break;
       }

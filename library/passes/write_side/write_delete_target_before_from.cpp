@@ -7,12 +7,15 @@
 //     -> DELETE x FROM t AS x, s WHERE s.id = x.id
 //   DELETE FROM t USING s WHERE s.id = t.id
 //     -> DELETE t FROM t, s WHERE s.id = t.id
+//   DELETE FROM t USING s JOIN u ON u.a = s.a WHERE s.id = t.id
+//     -> DELETE t FROM t, s JOIN u ON u.a = s.a WHERE s.id = t.id
 // The rows are those the source deletes: the USING sources join the table
 // as they did. A statement with ORDER BY or LIMIT keeps its form (the
 // joined form takes neither); USING is reported where the target's DELETE
 // takes no other table.
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "dialects/mod.h"
 #include "expressions/nodes/dml.h"
@@ -46,19 +49,28 @@ ast::TableRef target_name(const ast::Delete& del) {
 
 Result<Expression> name_before_from(Expression node, const StatementContext& c) {
   auto& del = node.get<K::Delete>();
-  if (!del.tables.empty() || !del.joins.empty() || (!del.alias && del.using_.empty()) || del.order_by ||
-      del.limit)
+  // Joins that follow the USING list join its last source; the target's own
+  // joins have no place in the joined form.
+  const bool joins_after_using = del.tables_from_using && !del.using_.empty();
+  if (!del.tables.empty() || (!del.joins.empty() && !joins_after_using) ||
+      (!del.alias && del.using_.empty()) || del.order_by || del.limit)
     return untouched(std::move(node));
   if (!del.using_.empty() && c.write.settings->joined_dml_form == JoinedDmlForm::Refused)
     return Error::unsupported("DELETE with USING", std::string(dialect_name(c.write_kind())));
   del.tables.push_back(target_name(del));
+  // The USING sources come first, then the joins of the last of them.
+  std::vector<ast::Join> joins;
+  joins.reserve(del.using_.size() + del.joins.size());
   for (ast::TableRef& source : del.using_) {
     ast::Join join;
     join.kind = ast::JoinKind::Implicit;
     join.this_ = Expression::make<K::Table>(std::move(source));
-    del.joins.push_back(std::move(join));
+    joins.push_back(std::move(join));
   }
+  for (ast::Join& j : del.joins) joins.push_back(std::move(j));
+  del.joins = std::move(joins);
   del.using_.clear();
+  del.tables_from_using = false;
   return node;
 }
 

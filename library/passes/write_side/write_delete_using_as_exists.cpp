@@ -3,6 +3,8 @@
 // row that meets the condition with it, as USING joins them:
 //   DELETE FROM t AS x USING s, u WHERE s.id = x.id AND u.id = s.id
 //     -> DELETE FROM t AS x WHERE EXISTS (SELECT 1 FROM s, u WHERE s.id = x.id AND u.id = s.id)
+//   DELETE FROM t USING s JOIN u ON u.a = s.a WHERE s.id = t.id
+//     -> DELETE FROM t WHERE EXISTS (SELECT 1 FROM s JOIN u ON u.a = s.a WHERE s.id = t.id)
 // A target that reads neither form has the statement reported.
 #include <optional>
 #include <string>
@@ -11,6 +13,7 @@
 
 #include "dialects/mod.h"
 #include "expressions/nodes/dml.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "passes/joined_dml.h"
 #include "transforms/pass_row.h"
@@ -39,7 +42,15 @@ Result<Expression> using_as_exists(Expression node, const StatementContext& c) {
   del.using_.clear();
   std::optional<Expression> condition;
   if (del.where_clause) condition = std::move(del.where_clause->this_);
-  del.where_clause.emplace(ast::Where{rows_exist(std::move(sources), std::move(condition))});
+  Expression exists = rows_exist(std::move(sources), std::move(condition));
+  if (del.tables_from_using) {
+    // Joins written after USING join its last source: they go with the
+    // sources into the subquery.
+    exists.get<K::Exists>().this_.get<K::Select>().joins = std::move(del.joins);
+    del.joins.clear();
+    del.tables_from_using = false;
+  }
+  del.where_clause.emplace(ast::Where{std::move(exists)});
   return node;
 }
 
