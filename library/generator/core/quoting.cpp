@@ -109,8 +109,10 @@ bool holds_hazard(std::string_view name, bool quoted_parts = false) {
     if (quoted_parts && c == '"') {
       // Only a part after a dot of a dotted name that starts bare: a name
       // that opens with a quote reads back as one quoted name only when
-      // written between quotes as a whole.
-      if (const std::size_t end = i > 0 ? quoted_part_end(name, i) : std::string_view::npos;
+      // written between quotes as a whole, and one that opens with a dot
+      // or holds two dots in a row has an empty part, which is no name.
+      const bool after_a_part = i > 1 && name[i - 1] == '.' && name[0] != '.' && name[i - 2] != '.';
+      if (const std::size_t end = after_a_part ? quoted_part_end(name, i) : std::string_view::npos;
           end != std::string_view::npos) {
         i = end;
         continue;

@@ -393,6 +393,10 @@ TEST(GeneratorIdentifiers, QuotingByTarget) {
       {"\"\".", false, D::CockroachDB, "\"\"\"\"\".\""},
       {"n.\"\"", false, D::PostgreSQL, "\"n.\"\"\"\"\""},
       {"\"x\".", false, D::PostgreSQL, "\"\"\"x\"\".\""},
+      // A name that opens with a dot, or holds two in a row, has an empty
+      // part before its quoted one: it is one name, quoted whole.
+      {".\"\"\"\"", false, D::CockroachDB, "\".\"\"\"\"\"\"\"\"\""},
+      {"n..\"x\"", false, D::PostgreSQL, "\"n..\"\"x\"\"\""},
       // Only a name that starts bare keeps its quoted parts: one that opens
       // with a quote is one name, and reads back as one only quoted whole.
       {"\"x\".\"y\"", false, D::PostgreSQL, "\"\"\"x\"\".\"\"y\"\"\""},
