@@ -171,7 +171,8 @@ UnsizedVarying unsized_varying_reading(const Generator& g, const DataTypeFeature
   if (!source || !g.target() || source == g.target()) return UnsizedVarying::AsWritten;
   const GeneratorFeatures& from = generator_features(*source);
   if (from.unsized_varchar_any_length && types.unsized_varchar_bounded) return UnsizedVarying::WholeText;
-  if (!g.in_cast_type && from.unsized_varchar_column_length != 0 && types.unsized_varchar_refused)
+  if (!g.in_cast_type && from.unsized_varchar_column_length != 0 &&
+      (types.unsized_varchar_refused || types.unsized_varchar_bounded))
     return UnsizedVarying::SourceLength;
   return UnsizedVarying::AsWritten;
 }
@@ -191,7 +192,10 @@ void write_varchar(Generator& g, const T::VarChar& v) {
         write_number_in_parens(g, generator_features(*g.s().source_dialect).unsized_varchar_column_length);
         return;
       case UnsizedVarying::AsWritten:
-        break;
+        if (g.in_cast_type || !types.unsized_varchar_column_length_written || !g.target()) break;
+        write_keyword(g, types.sized_varchar_type);
+        write_number_in_parens(g, generator_features(*g.target()).unsized_varchar_column_length);
+        return;
     }
     write_keyword(g, types.unsized_varchar_type);
     return;

@@ -98,8 +98,10 @@ void edit_type_features(DialectType d, GeneratorFeatures& f) {
       f.number_varchar2_spellings = OracleTypeGroup::Other;
       f.lossless_double_name = {};
       f.decimal_precision_limit = 0;
-      // VARCHAR is VARCHAR(256).
+      // VARCHAR (and NVARCHAR) is VARCHAR(256), in casts and columns alike.
       f.unsized_varchar_any_length = false;
+      f.unsized_varchar_cast_length = 256;
+      f.unsized_varchar_column_length = 256;
       break;
     case D::TSQL:
       f.number_varchar2_spellings = OracleTypeGroup::TSql;

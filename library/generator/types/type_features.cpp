@@ -381,6 +381,9 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
       f.datetime2_names_kept = false;
       f.bit_name_kept = false;
       f.datetime_name_kept = false;
+      // No national types: national text is VARCHAR.
+      f.unbounded_national_text_type = "VARCHAR(MAX)";
+      f.unsized_varchar_column_length_written = true;
       break;
     case D::Drill:
       f.smallint_type_spelling = type_word("INTEGER");

@@ -111,13 +111,19 @@ struct DataTypeFeatures {
   // VARCHAR without a length holds a fixed length here or is refused: one
   // read from a dialect where it holds any length is written as the text
   // type (`text_type_spelling`), NVARCHAR as `unbounded_national_text_type`
-  // where there is one.
+  // where there is one; one outside a cast read from a dialect that gives
+  // it a length (`unsized_varchar_column_length`) is written with that
+  // length.
   bool unsized_varchar_bounded = false;
   std::string_view unbounded_national_text_type{};
   // VARCHAR, and the word NVARCHAR is written as, are refused without a
   // length: one outside a cast read from a dialect that gives it a length
   // (`unsized_varchar_column_length`) is written with that length.
   bool unsized_varchar_refused = false;
+  // A column (outside a cast) of VARCHAR without a length, as this
+  // dialect reads it, is written with the length it holds here
+  // (`unsized_varchar_column_length` of its own feature row).
+  bool unsized_varchar_column_length_written = false;
   // VARCHAR((n)) keeps its doubled parentheses.
   bool varchar_keeps_parenthesized_length = true;
   // STRING without a length, and with one.

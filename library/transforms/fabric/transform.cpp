@@ -59,7 +59,9 @@ DT custom_mapping(const std::string& name) {
   if (base == "IMAGE") return custom_type("VARBINARY");
   if (base == "MONEY" || base == "SMALLMONEY") return custom_type("DECIMAL");
   if (base == "NCHAR") return sized("CHAR");
-  if (base == "NVARCHAR") return sized("VARCHAR");
+  // NVARCHAR without a length as VARCHAR without one, which the writer
+  // gives the length the source's reading holds.
+  if (base == "NVARCHAR") return max || parts.first ? sized("VARCHAR") : DT{DT::VarChar{}};
   if (base == "TINYINT" || base == "UTINYINT") return custom_type("SMALLINT");
   if (base == "VARIANT") return custom_type("SQL_VARIANT");
   if (base == "DECIMAL" || base == "NUMERIC")
@@ -108,10 +110,6 @@ Expression epoch_to_datetime(Expression x, std::int64_t scale) {
 void map_column_types(ast::CreateTable& table) {
   for (ast::ColumnDef& column : table.columns) {
     if (auto* c = std::get_if<DT::Char>(&column.data_type.value); c && !c->length) c->length = 1;
-    if (auto* v = std::get_if<DT::VarChar>(&column.data_type.value); v && !v->length) {
-      v->length = 1;
-      v->parenthesized_length = false;
-    }
     if (Result<Expression> mapped = tsql_map_data_type(column.data_type); mapped.ok()) {
       if (auto* type = mapped->get_if<K::DataType>()) column.data_type = std::move(*type);
     }
