@@ -654,7 +654,16 @@ Result<bool> write_unsized_national_varchar(Generator& g, std::string_view name)
       return true;
     }
     case UnsizedVarying::AsWritten:
-      break;
+      // A column's NVARCHAR where the target has no national type is its
+      // VARCHAR: where a bare VARCHAR is refused and the unsized form is
+      // another word (MySQL's TEXT), that form stands, as for VARCHAR.
+      if (g.in_cast_type || !types.unsized_varchar_refused ||
+          types.unsized_varchar_type == types.sized_varchar_type || types.national_char_names_kept ||
+          !types.national_varchar_type.empty() || !types.national_char_type.empty() ||
+          !types.unsized_national_char_type.empty())
+        break;
+      write_keyword(g, types.unsized_varchar_type);
+      return true;
   }
   return false;
 }
