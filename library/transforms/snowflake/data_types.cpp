@@ -91,18 +91,24 @@ std::optional<std::uint32_t> read_u32(std::string_view piece) {
   return v;
 }
 
-// NUMBER(p,s) written as one name: the pieces between the parentheses, read
-// exactly as they stand.
+std::string_view trim_blanks(std::string_view piece) {
+  while (!piece.empty() && piece.front() == ' ') piece.remove_prefix(1);
+  while (!piece.empty() && piece.back() == ' ') piece.remove_suffix(1);
+  return piece;
+}
+
+// NUMBER(p,s) written as one name: the pieces between the parentheses (the
+// reader joins them with ", "), each read without its blanks.
 std::optional<T> number_with_arguments(std::string_view name) {
   constexpr std::string_view kPrefix = "NUMBER(";
   if (name.size() <= kPrefix.size() || name.substr(0, kPrefix.size()) != kPrefix) return std::nullopt;
   const std::string_view inner = name.substr(kPrefix.size(), name.size() - kPrefix.size() - 1);
   const std::size_t comma = inner.find(',');
-  const std::string_view first = inner.substr(0, comma);
+  const std::string_view first = trim_blanks(inner.substr(0, comma));
   std::optional<std::uint32_t> scale;
   if (comma != std::string_view::npos) {
     const std::string_view rest = inner.substr(comma + 1);
-    scale = read_u32(rest.substr(0, rest.find(',')));
+    scale = read_u32(trim_blanks(rest.substr(0, rest.find(','))));
   }
   return decimal(read_u32(first), scale);
 }

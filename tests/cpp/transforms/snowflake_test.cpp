@@ -147,9 +147,13 @@ TEST(SnowflakeDataTypes, NumberWrittenAsOneName) {
   ASSERT_TRUE(a.is<T::Decimal>());
   EXPECT_EQ(a.get_if<T::Decimal>()->precision, 10u);
   EXPECT_EQ(a.get_if<T::Decimal>()->scale, 2u);
+  // The reader joins the pieces with ", ": the blank does not cost the scale.
   const T b = mapped("NUMBER(10, 2)");
   EXPECT_EQ(b.get_if<T::Decimal>()->precision, 10u);
-  EXPECT_FALSE(b.get_if<T::Decimal>()->scale);
+  EXPECT_EQ(b.get_if<T::Decimal>()->scale, 2u);
+  const T d = mapped("NUMBER( 12 , 3 )");
+  EXPECT_EQ(d.get_if<T::Decimal>()->precision, 12u);
+  EXPECT_EQ(d.get_if<T::Decimal>()->scale, 3u);
   const T c = mapped("NUMBER()");
   EXPECT_FALSE(c.get_if<T::Decimal>()->precision);
   EXPECT_TRUE(mapped("number(10,2)").is<T::Custom>());
