@@ -504,6 +504,10 @@ struct DdlFeatures {
   bool serial_as_not_null = false;
   // UNSIGNED integer types as UTINYINT, USMALLINT, UINTEGER, UBIGINT.
   bool unsigned_integer_types = false;
+  // UNSIGNED (and ZEROFILL, which implies it) is no word of a column here:
+  // an unsigned integer column is of the signed type that holds all its
+  // values (INT UNSIGNED as BIGINT).
+  bool unsigned_columns_widened = false;
   // In the recorded order: the numbering clause and PRIMARY KEY are left out.
   bool drops_auto_increment = false;
   bool drops_column_primary_key = false;

@@ -1,6 +1,7 @@
 // Column definitions: name, type, attributes and constraints in the order
 // the source wrote them, numbering (identity / auto-increment) clauses and
 // computed columns.
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -60,17 +61,38 @@ std::optional<std::string_view> unsigned_spelling(const ast::DataType& t) {
   return std::nullopt;
 }
 
+// The signed type that holds every value of an unsigned integer column of
+// type `t`; none for a type that is no integer (its UNSIGNED only forbids
+// negative values, so the type holds them all as it stands).
+std::optional<ast::DataType> widened_unsigned_column(const ast::DataType& t) {
+  using T = ast::DataType;
+  if (t.is<T::TinyInt>()) return T(T::SmallInt{});
+  if (t.is<T::SmallInt>()) return T(T::Int{});
+  if (t.is<T::Int>()) return T(T::BigInt{});
+  if (t.is<T::BigInt>()) return T(T::Decimal{20, 0});
+  // MEDIUMINT UNSIGNED holds up to 2^24 - 1.
+  if (const auto* custom = t.get_if<T::Custom>(); custom && word_equal(custom->name, "MEDIUMINT"))
+    return T(T::Int{});
+  return std::nullopt;
+}
+
+// A column the reader marked UNSIGNED or ZEROFILL (which implies it).
+bool unsigned_column(const ast::ColumnDef& c) { return c.unsigned_ || c.zerofill; }
+
 Status write_type(Generator& g, const ast::ColumnDef& c, std::optional<std::string_view> serial) {
   write_space(g);
   if (serial) {
     write_keyword(g, *serial);
     return {};
   }
-  if (c.unsigned_ && g.f().ddl.unsigned_integer_types) {
+  if (unsigned_column(c) && g.f().ddl.unsigned_integer_types) {
     if (auto u = unsigned_spelling(c.data_type)) {
       write_keyword(g, *u);
       return {};
     }
+  }
+  if (unsigned_column(c) && g.f().ddl.unsigned_columns_widened) {
+    if (auto wide = widened_unsigned_column(c.data_type)) return generate_data_type(g, *wide);
   }
   if (!g.f().ddl.bare_column_types) return generate_data_type(g, c.data_type);
   const std::int32_t saved = g.nullable_wrap_marker;
@@ -680,13 +702,20 @@ Status generate_column_def(Generator& g, const ast::ColumnDef& c) {
   generate_identifier(g, c.name);
   const auto serial = serial_replacement(g, c);
   if (!omits_type(g, c)) TW_CHECK(write_type(g, c, serial));
-  if (c.unsigned_ && !f.unsigned_integer_types) {
-    write_space(g);
-    write_keyword(g, "UNSIGNED");
-  }
-  if (c.zerofill) {
-    write_space(g);
-    write_keyword(g, "ZEROFILL");
+  if (f.unsigned_columns_widened || f.unsigned_integer_types) {
+    // The unsigned or widened type holds the values; the zeros ZEROFILL
+    // pads them with when they are shown are lost.
+    if (c.zerofill)
+      TW_CHECK(note_unsupported(g, concat("ZEROFILL is not supported in ", target_display_name(g))));
+  } else {
+    if (c.unsigned_ && !f.unsigned_integer_types) {
+      write_space(g);
+      write_keyword(g, "UNSIGNED");
+    }
+    if (c.zerofill) {
+      write_space(g);
+      write_keyword(g, "ZEROFILL");
+    }
   }
   if (c.character_set && column_charset_kept(g)) {
     write_space(g);

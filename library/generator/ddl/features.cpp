@@ -24,6 +24,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.table_options = TableOptionsKept::All;
       break;
     case D::PostgreSQL:
+      f.unsigned_columns_widened = true;
       f.with_pairs_meaning = WithPairsMeaning::StorageParameters;
       f.file_format_meaning = FileFormatMeaning::AccessMethod;
       f.auto_increment = AutoIncrementForm::GeneratedIdentity;
@@ -49,6 +50,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.table_options_on_lines = true;
       break;
     case D::BigQuery:
+      f.unsigned_columns_widened = true;
       f.source_text_meaning = SourceTextMeaning::BigQuery;
       f.options_meaning = OptionsMeaning::TableOptions;
       f.cluster_columns_meaning = ClusterColumnsMeaning::BigQueryClustering;
@@ -59,6 +61,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.declare_default_keyword = true;
       break;
     case D::Snowflake:
+      f.unsigned_columns_widened = true;
       f.cluster_columns_meaning = ClusterColumnsMeaning::ClusteringKeys;
       f.with_pairs_meaning = WithPairsMeaning::Iceberg;
       f.transient_tables = true;
@@ -84,6 +87,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.file_format = FileFormatForm::Using;  // the module of a virtual table
       break;
     case D::Hive:
+      f.unsigned_columns_widened = true;
       // Hive's table properties are those of Trino's Hive connector: the
       // property moves write STORED AS and PARTITIONED BY as its WITH pairs.
       f.with_pairs_meaning = WithPairsMeaning::ConnectorProperties;
@@ -119,6 +123,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.constraints_read = {false, false, false, false, false, false};
       break;
     case D::Trino:
+      f.unsigned_columns_widened = true;
       f.with_pairs_meaning = WithPairsMeaning::ConnectorProperties;
       f.file_format_meaning = FileFormatMeaning::DataFormat;
       f.temporary_tables = false;
@@ -140,6 +145,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.set_type_words = SetTypeWords::Type;
       break;
     case D::TSQL:
+      f.unsigned_columns_widened = true;
       f.with_pairs_meaning = WithPairsMeaning::TableOptions;
       f.select_into_ctas = true;
       f.auto_increment = AutoIncrementForm::IdentityCall;
@@ -155,6 +161,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.guarded_drop = true;
       break;
     case D::Oracle:
+      f.unsigned_columns_widened = true;
       f.temporary_keyword = "GLOBAL TEMPORARY";
       f.listed_partitions_meaning = ListedPartitionsMeaning::MySqlPartitions;
       f.maxvalue_bound_in_parentheses = true;
@@ -220,6 +227,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.table_options_on_lines = false;
       break;
     case D::Materialize:
+      f.unsigned_columns_widened = true;
       f.describe_query_as_explain = true;
       f.like_in_parentheses = true;
       f.serial_as_not_null = true;
@@ -228,6 +236,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.on_conflict = false;
       break;
     case D::RisingWave:
+      f.unsigned_columns_widened = true;
       f.describe_query_as_explain = true;
       f.like_in_parentheses = true;
       break;
@@ -241,6 +250,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.table_options_on_lines = false;
       break;
     case D::CockroachDB:
+      f.unsigned_columns_widened = true;
       f.with_pairs_meaning = WithPairsMeaning::StorageParameters;
       f.describe_query_as_explain = true;
       f.like_in_parentheses = true;

@@ -7,6 +7,7 @@
 #include "expressions/nodes/data_type.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
+#include "generator/types/builtin_type_words.h"
 #include "generator/types/hana_types.h"
 #include "generator/types/type_features.h"
 #include "stack.h"
@@ -668,6 +669,27 @@ Result<bool> write_unsized_national_varchar(Generator& g, std::string_view name)
   return false;
 }
 
+// The display width of an integer type, where the target takes one.
+std::optional<std::uint32_t> display_width(const DataTypeFeatures& types,
+                                           std::optional<std::uint32_t> width) {
+  return types.integer_display_width_refused ? std::nullopt : width;
+}
+
+// A named type written as read. Where the target's set of built-in type
+// names is known and the name is another dialect's built-in type the
+// target does not have (MySQL's MEDIUMINT for PostgreSQL), the target
+// cannot read it: reported. A user's own type has no name on the list.
+Status write_kept_named_type(Generator& g, std::string_view name, std::string_view base) {
+  const DataTypeFeatures& types = type_names(g);
+  if (types.builtin_type_words_known && !g.reads_own_dialect()) {
+    if (const auto at = builtin_type_word(base); at && !types.builtin_type_words.has(*at))
+      TW_CHECK(note_unsupported(
+          g, concat("The data type ", base, " is not supported in ", target_display_name(g))));
+  }
+  write(g, name);
+  return {};
+}
+
 Status write_custom(Generator& g, const T::Custom& c) {
   const std::string_view name = c.name;
   TW_CHECK(check_sql_fragment(g, name));
@@ -715,7 +737,7 @@ Status write_custom(Generator& g, const T::Custom& c) {
     if (base == "TIMESTAMPLTZ" || base == "TIMESTAMP_LTZ") word = "TIMESTAMPLTZ";
     if (base == "TIMESTAMPTZ" || base == "TIMESTAMP_TZ") word = "TIMESTAMPTZ";
     if (word.empty()) {
-      write(g, name);
+      TW_CHECK(write_kept_named_type(g, name, base));
     } else {
       write_keyword(g, word);
       write(g, suffix);
@@ -761,10 +783,7 @@ Status write_custom(Generator& g, const T::Custom& c) {
   }
   std::optional<NamedRename> r;
   if (base.size() >= 3 && base.size() <= 16) r = renamed(g, base, !suffix.empty());
-  if (!r) {
-    write(g, name);
-    return {};
-  }
+  if (!r) return write_kept_named_type(g, name, base);
   write_keyword(g, r->upper_base ? std::string_view(base) : r->word);
   if (r->with_suffix) write(g, suffix);
   return {};
@@ -878,13 +897,13 @@ Status write_data_type(Generator& g, const ast::DataType& type) {
         if constexpr (std::is_same_v<V, T::Boolean>) {
           write_spelling(g, types.boolean_type_spelling);
         } else if constexpr (std::is_same_v<V, T::TinyInt>) {
-          write_spelling(g, types.tinyint_type_spelling, v.length);
+          write_spelling(g, types.tinyint_type_spelling, display_width(types, v.length));
         } else if constexpr (std::is_same_v<V, T::SmallInt>) {
-          write_spelling(g, types.smallint_type_spelling, v.length);
+          write_spelling(g, types.smallint_type_spelling, display_width(types, v.length));
         } else if constexpr (std::is_same_v<V, T::Int>) {
-          write_spelling(g, types.int_type_spelling, v.length);
+          write_spelling(g, types.int_type_spelling, display_width(types, v.length));
         } else if constexpr (std::is_same_v<V, T::BigInt>) {
-          write_spelling(g, types.bigint_type_spelling, v.length);
+          write_spelling(g, types.bigint_type_spelling, display_width(types, v.length));
         } else if constexpr (std::is_same_v<V, T::Int128>) {
           write_spelling(g, types.int128_type_spelling);
         } else if constexpr (std::is_same_v<V, T::UInt8>) {

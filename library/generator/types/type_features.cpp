@@ -40,9 +40,109 @@ constexpr void doris_family_type_names(DataTypeFeatures& f) {
   f.unsized_varchar_refused = false;
 }
 
+// The built-in type names each target with a known set has. A child of
+// such a target whose own set is not known here checks nothing.
+constexpr void builtin_type_words_row(DialectType d, DataTypeFeatures& f) {
+  using W = BuiltinTypeWords;
+  f.builtin_type_words_known = true;
+  switch (d) {
+    case D::PostgreSQL:
+      f.builtin_type_words =
+          W{"INT2",      "INT4",          "INT8",    "FLOAT4",    "FLOAT8",    "MONEY",    "SERIAL",
+            "BIGSERIAL", "SMALLSERIAL",   "SERIAL2", "SERIAL4",   "SERIAL8",   "OID",      "REGCLASS",
+            "PG_LSN",    "TXID_SNAPSHOT", "BPCHAR",  "XML",       "INET",      "CIDR",     "MACADDR",
+            "MACADDR8",  "TSVECTOR",      "TSQUERY", "INT4RANGE", "INT8RANGE", "NUMRANGE", "TSRANGE",
+            "TSTZRANGE", "DATERANGE",     "BOX",     "CIRCLE",    "LSEG",      "POINT",    "POLYGON"};
+      return;
+    case D::Redshift:
+      f.builtin_type_words = W{"INT2", "INT4", "INT8", "FLOAT4", "FLOAT8", "BPCHAR", "SUPER", "HLLSKETCH"};
+      return;
+    case D::MySQL:
+      f.builtin_type_words = W{"INT1",
+                               "INT2",
+                               "INT3",
+                               "INT4",
+                               "INT8",
+                               "FLOAT4",
+                               "FLOAT8",
+                               "MEDIUMINT",
+                               "FIXED",
+                               "SERIAL",
+                               "TINYTEXT",
+                               "MEDIUMTEXT",
+                               "LONGTEXT",
+                               "TINYBLOB",
+                               "MEDIUMBLOB",
+                               "LONGBLOB",
+                               "YEAR",
+                               "DATETIME",
+                               "POINT",
+                               "POLYGON",
+                               "LINESTRING",
+                               "MULTIPOINT",
+                               "MULTIPOLYGON",
+                               "MULTILINESTRING",
+                               "GEOMETRYCOLLECTION"};
+      return;
+    case D::DuckDB:
+      f.builtin_type_words = W{
+          "INT1",  "INT2",   "INT4",   "INT8",     "INT16",       "INT32",        "INT64",        "INT128",
+          "UINT8", "UINT16", "UINT32", "UINT64",   "UINT128",     "FLOAT4",       "FLOAT8",       "VARINT",
+          "OID",   "STRING", "BPCHAR", "DATETIME", "TIMESTAMP_S", "TIMESTAMP_MS", "TIMESTAMP_NS", "VARIANT"};
+      return;
+    case D::TSQL:
+      f.builtin_type_words =
+          W{"MONEY",          "SMALLMONEY",       "DATETIME",    "DATETIME2", "SMALLDATETIME",
+            "DATETIMEOFFSET", "UNIQUEIDENTIFIER", "SQL_VARIANT", "XML",       "IMAGE",
+            "NTEXT",          "ROWVERSION",       "HIERARCHYID", "SYSNAME"};
+      return;
+    case D::Oracle:
+      f.builtin_type_words = W{"NUMBER", "VARCHAR2", "NVARCHAR2", "CLOB",    "NCLOB",        "RAW",
+                               "ROWID",  "UROWID",   "BFILE",     "XMLTYPE", "BINARY_FLOAT", "BINARY_DOUBLE"};
+      return;
+    case D::BigQuery:
+      f.builtin_type_words = W{"INT64", "FLOAT64", "BIGNUMERIC", "STRING", "DATETIME"};
+      return;
+    case D::Snowflake:
+      f.builtin_type_words =
+          W{"NUMBER",       "BYTEINT",      "FLOAT4",       "FLOAT8",        "STRING",
+            "DATETIME",     "TIMESTAMPNTZ", "TIMESTAMPLTZ", "TIMESTAMP_NTZ", "TIMESTAMP_LTZ",
+            "TIMESTAMP_TZ", "VARIANT",      "OBJECT"};
+      return;
+    default:
+      f.builtin_type_words_known = false;
+      f.builtin_type_words = {};
+      return;
+  }
+}
+
+// The targets whose integer types take no display width (their children
+// inherit it).
+constexpr void integer_display_width_row(DialectType d, DataTypeFeatures& f) {
+  switch (d) {
+    case D::PostgreSQL:
+    case D::DuckDB:
+    case D::TSQL:
+    case D::Oracle:
+    case D::BigQuery:
+    case D::Snowflake:
+    case D::Trino:
+    case D::Hive:
+    case D::Materialize:
+    case D::RisingWave:
+    case D::CockroachDB:
+      f.integer_display_width_refused = true;
+      return;
+    default:
+      return;
+  }
+}
+
 // Each row changes what differs from its parent's row.
 constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
   using P = TypeParams;
+  builtin_type_words_row(d, f);
+  integer_display_width_row(d, f);
   switch (d) {
     case D::PostgreSQL:
       f.tinyint_type_spelling = type_word("SMALLINT", P::Length);

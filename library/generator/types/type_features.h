@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "dialect_type.h"
+#include "generator/types/builtin_type_words.h"
 
 namespace tarnwick {
 
@@ -208,6 +209,14 @@ struct DataTypeFeatures {
   // take (Athena's DDL: Hive's STRING, ARRAY<...>, STRUCT<...>); none: this
   // row's.
   std::optional<DialectType> hive_syntax_type_names{};
+  // The built-in type names of the readers' list (builtin_type_words.h)
+  // that the target has, where the set is known: a named type kept as read
+  // whose name is on the list and not in the set is reported.
+  bool builtin_type_words_known = false;
+  BuiltinTypeWords builtin_type_words{};
+  // An integer type takes no display width here (MySQL's INT(11)): the
+  // width, which never changes a value, is left out.
+  bool integer_display_width_refused = false;
 };
 
 // The row of a target dialect; none gives the generic row.
