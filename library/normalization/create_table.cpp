@@ -459,7 +459,7 @@ void name_added_constraint(ast::TableConstraint& k, const ast::TableRef& table) 
 
 }  // namespace
 
-void adjust_alter_table_columns(ast::AlterTable& alter, const NormalizationContext& c) {
+Status adjust_alter_table_columns(ast::AlterTable& alter, const NormalizationContext& c) {
   for (auto& action : alter.actions) {
     if (auto* add = action.get_if<ast::AlterTableAction_AddConstraint>();
         add && target_row(c).added_constraints_named) {
@@ -467,22 +467,23 @@ void adjust_alter_table_columns(ast::AlterTable& alter, const NormalizationConte
       continue;
     }
     if (auto* add = action.get_if<ast::AlterTableAction_AddColumn>()) {
-      normalize_type_names(add->column.data_type, c);
+      TW_CHECK(normalize_column_type(add->column.data_type, c));
     } else if (auto* adds = action.get_if<ast::AlterTableAction_AddColumns>()) {
-      for (auto& col : adds->columns) normalize_type_names(col.data_type, c);
+      for (auto& col : adds->columns) TW_CHECK(normalize_column_type(col.data_type, c));
     } else if (auto* modify = action.get_if<ast::AlterTableAction_ModifyColumn>()) {
-      normalize_type_names(modify->column.data_type, c);
+      TW_CHECK(normalize_column_type(modify->column.data_type, c));
     } else if (auto* change = action.get_if<ast::AlterTableAction_ChangeColumn>()) {
-      if (change->data_type) normalize_type_names(*change->data_type, c);
+      if (change->data_type) TW_CHECK(normalize_column_type(*change->data_type, c));
     } else if (auto* alter_column = action.get_if<ast::AlterTableAction_AlterColumn>()) {
       if (auto* set = alter_column->action.get_if<ast::AlterColumnAction_SetDataType>())
-        normalize_type_names(set->data_type, c);
+        TW_CHECK(normalize_column_type(set->data_type, c));
     }
   }
+  return {};
 }
 
 Status adjust_create_table_columns(ast::CreateTable& t, const NormalizationContext& c) {
-  for (auto& col : t.columns) normalize_type_names(col.data_type, c);
+  for (auto& col : t.columns) TW_CHECK(normalize_column_type(col.data_type, c));
   if (c.to(kHiveFamily)) TW_CHECK(hive_constraints(t, c));
   if (source_row(c).plain_timestamps_are_zoned && target_row(c).zoned_instants_as_timestamptz) {
     for (auto& col : t.columns) {

@@ -34,6 +34,6 @@ Status adjust_create_table_columns(ast::CreateTable& table, const NormalizationC
 
 // The column types an ALTER TABLE adds or sets, in the target's own types as
 // a CREATE TABLE's are.
-void adjust_alter_table_columns(ast::AlterTable& alter, const NormalizationContext& c);
+Status adjust_alter_table_columns(ast::AlterTable& alter, const NormalizationContext& c);
 
 }  // namespace tarnwick

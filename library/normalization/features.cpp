@@ -36,12 +36,36 @@ constexpr TypeNameMeaning kPostgresTypeNames[] = {{"BPCHAR", TM::Text},   {"FLOA
 constexpr TypeNameMeaning kDuckdbTypeNames[] = {
     {"BPCHAR", TM::Text},   {"FLOAT4", TM::Real}, {"FLOAT8", TM::Double}, {"INT1", TM::TinyInt},
     {"INT2", TM::SmallInt}, {"INT4", TM::Int},    {"INT8", TM::BigInt}};
-constexpr TypeNameMeaning kMysqlTypeNames[] = {
-    {"FLOAT4", TM::Real}, {"FLOAT8", TM::Double}, {"INT1", TM::TinyInt}, {"INT2", TM::SmallInt},
-    {"INT4", TM::Int},    {"INT8", TM::BigInt},   {"MEDIUMINT", TM::Int}};
-constexpr TypeNameMeaning kClickhouseTypeNames[] = {{"FLOAT32", TM::Real},   {"FLOAT64", TM::Double},
-                                                    {"INT16", TM::SmallInt}, {"INT32", TM::Int},
-                                                    {"INT64", TM::BigInt},   {"INT8", TM::TinyInt}};
+constexpr TypeNameMeaning kMysqlTypeNames[] = {{"FLOAT4", TM::Real},  {"FLOAT8", TM::Double},
+                                               {"INT1", TM::TinyInt}, {"INT2", TM::SmallInt},
+                                               {"INT4", TM::Int},     {"INT8", TM::BigInt},
+                                               {"MEDIUMINT", TM::Int}};
+constexpr TypeNameMeaning kClickhouseTypeNames[] = {
+    {"FLOAT32", TM::Real},
+    {"FLOAT64", TM::Double},
+    {"INT16", TM::SmallInt},
+    {"INT32", TM::Int},
+    {"INT64", TM::BigInt},
+    {"INT8", TM::TinyInt},
+    {"STRING", TM::Text},
+    {"FIXEDSTRING", TM::FixedChar},
+    {"DATE32", TM::Date},
+    {"DATETIME", TM::Timestamp},
+    {"DATETIME64", TM::Timestamp},
+    {"DECIMAL32", TM::DecimalOfScale, 9},
+    {"DECIMAL64", TM::DecimalOfScale, 18},
+    {"DECIMAL128", TM::DecimalOfScale, 38},
+    {"DECIMAL256", TM::DecimalOfScale, 76},
+    // Int256 reaches 5.8e76, UInt256 1.2e77.
+    {"INT256", TM::WholeDecimal, 77},
+    {"UINT256", TM::WholeDecimal, 78},
+    {"LOWCARDINALITY", TM::Inner},
+    {"TUPLE", TM::Tuple},
+    {"ENUM8", TM::Enumeration},
+    {"ENUM16", TM::Enumeration},
+    {"IPV4", TM::IpAddress},
+    {"IPV6", TM::IpAddress},
+};
 constexpr TypeNameMeaning kSnowflakeTypeNames[] = {{"FLOAT4", TM::Double}, {"FLOAT8", TM::Double}};
 constexpr TypeNameMeaning kVerticaTypeNames[] = {{"FLOAT8", TM::Double}, {"INT8", TM::BigInt}};
 constexpr std::string_view kPrestoOwnCalls[] = {"LAST_DAY_OF_MONTH"};
@@ -309,6 +333,7 @@ constexpr void edit_row(D d, F& f) {
       // INT8 and its kin as most dialects read them (eight bytes, not bits).
       f.type_name_meanings = kPostgresTypeNames;
       f.unsigned_integer_form = UnsignedIntegerForm::Kept;
+      f.signed_int128_type = true;
       f.date_add_of_two_is_days = true;
       f.integer_cast_words = true;
       f.format_is_printf_template = true;
@@ -318,7 +343,10 @@ constexpr void edit_row(D d, F& f) {
       f.printf_format_renamed_only = true;
       return;
     case D::PostgreSQL:
+      f.map_types = false;
+      f.struct_types = false;
       f.pattern_parse = PatternParse::TemplateCalls;
+      f.ip_address_type = "INET";
       f.to_date_drops_clock = true;
       f.to_date_moment_call = "TO_TIMESTAMP";
       f.to_timestamp_zoned = true;
@@ -406,6 +434,7 @@ constexpr void edit_row(D d, F& f) {
       return;
     case D::Redshift:  // from postgresql
       f.concat_call_booleans_as_letters = false;
+      f.ip_address_type = {};
       f.typed_comparison_builtins = false;
       f.double_casts_round_half_even = false;
       f.array_length_form = L::GetArrayLength;
@@ -493,12 +522,15 @@ constexpr void edit_row(D d, F& f) {
       f.epoch_days_form = EpochDaysForm::PlusIntervalText;
       return;
     case D::MySQL:
+      f.map_types = false;
+      f.struct_types = false;
       f.to_date_with_clock_keeps_clock = true;  // STR_TO_DATE gives a DATETIME
       f.pattern_parse = PatternParse::StrToDate;
       f.text_array_json_paths_read_both_ways = true;
       f.regexp_instr_empty_pattern_at_start = true;
       f.type_name_meanings = kMysqlTypeNames;
       f.unsigned_integer_form = UnsignedIntegerForm::KeptTo64;
+      f.inline_enum_types = true;
       f.string_call_literals_converted = true;
       f.pattern_substring_form = PatternSubstringForm::SubstrWholeMatch;
       f.generate_date_array_kept = true;
@@ -571,8 +603,11 @@ constexpr void edit_row(D d, F& f) {
       f.datediff_of_days_only = true;
       return;
     case D::Doris:  // from mysql
+      f.map_types = true;
+      f.struct_types = true;
       f.type_name_meanings = {};
       f.unsigned_integer_form = UnsignedIntegerForm::Widened;
+      f.inline_enum_types = false;
       edit_mysql_compatible_warehouse_row(f);
       f.own_calls = kDorisOwnCalls;
       f.group_concat_form = G::Kept;
@@ -582,8 +617,12 @@ constexpr void edit_row(D d, F& f) {
       f.timestamp_literal_cast = TimestampLiteralCast::TimestampCast;
       return;
     case D::StarRocks:  // from mysql
+      f.map_types = true;
+      f.struct_types = true;
       f.type_name_meanings = {};
       f.unsigned_integer_form = UnsignedIntegerForm::Widened;
+      f.inline_enum_types = false;
+      f.signed_int128_type = true;  // LARGEINT
       edit_mysql_compatible_warehouse_row(f);
       f.map_of_alternating_arguments = true;
       f.current_version_kept = true;
@@ -653,6 +692,8 @@ constexpr void edit_row(D d, F& f) {
       f.dateadd_needs_interval_unit = false;
       return;
     case D::SQLite:
+      f.map_types = false;
+      f.struct_types = false;
       f.text_array_json_paths_read_both_ways = true;
       f.format_takes_a_template = true;
       f.printf_null_operand_written = true;
@@ -713,6 +754,8 @@ constexpr void edit_row(D d, F& f) {
       f.whole_unit_count_as_date_sub = true;
       f.type_name_meanings = kDuckdbTypeNames;
       f.unsigned_integer_form = UnsignedIntegerForm::Kept;
+      f.signed_int128_type = true;
+      f.inline_enum_types = true;
       f.array_length_with_dimension = true;
       f.text_calls_take_text_only = true;
       f.epoch_ms_by_operand_type = true;
@@ -908,6 +951,8 @@ constexpr void edit_row(D d, F& f) {
       f.date_sub_from_hive = true;
       return;
     case D::TSQL:
+      f.map_types = false;
+      f.struct_types = false;
       f.pattern_parse = PatternParse::TemplateCalls;
       f.generate_date_array_kept = true;
       f.array_length_with_dimension = true;
@@ -969,6 +1014,8 @@ constexpr void edit_row(D d, F& f) {
       f.datediff_unit_first_call = false;
       return;
     case D::Oracle:
+      f.map_types = false;
+      f.struct_types = false;
       f.pattern_parse = PatternParse::ModelTruncated;
       f.to_date_keeps_clock = true;
       f.to_timestamp_plain = true;
@@ -1259,6 +1306,8 @@ constexpr void edit_row(D d, F& f) {
       f.date_diff_counts_boundaries = true;
       f.type_name_meanings = kClickhouseTypeNames;
       f.unsigned_integer_form = UnsignedIntegerForm::Kept;
+      f.signed_int128_type = true;
+      f.inline_enum_types = true;
       f.nulls_placement = NullsPlacement::AlwaysLast;
       f.unsigned_integer_types = true;
       f.set_operation_quantifier = SetOperationQuantifier::DistinctWritten;

@@ -22,12 +22,42 @@
 namespace tarnwick {
 
 // The type a name that the readers keep as written stands for in a dialect.
-enum class NamedTypeMeaning : std::uint8_t { TinyInt, SmallInt, Int, BigInt, Real, Double, Text };
+enum class NamedTypeMeaning : std::uint8_t {
+  TinyInt,
+  SmallInt,
+  Int,
+  BigInt,
+  Real,
+  Double,
+  Text,
+  // CHAR(n): a text of exactly n bytes, the length required.
+  FixedChar,
+  Date,
+  // TIMESTAMP, with `(p)` its precision, with `(p, 'zone')` (or `('zone')`)
+  // the time-zone one.
+  Timestamp,
+  // DECIMAL(digits, s) with the scale given as `(s)`.
+  DecimalOfScale,
+  // DECIMAL(digits, 0), no parameters: a whole number wider than any
+  // integer type of most targets.
+  WholeDecimal,
+  // The type between the parentheses, read by the dialect's own reader (a
+  // wrapper that changes how values are stored, not what they are).
+  Inner,
+  // A struct of the named fields between the parentheses.
+  Tuple,
+  // An enumeration of the quoted values (each `= n` its number).
+  Enumeration,
+  // An IPv4 or IPv6 address.
+  IpAddress,
+};
 
-// A type name (upper case) and what a dialect reads it as.
+// A type name (upper case) and what a dialect reads it as; `digits` is the
+// precision of the DECIMAL meanings.
 struct TypeNameMeaning {
   std::string_view name;
   NamedTypeMeaning meaning;
+  std::uint32_t digits = 0;
 };
 
 // How a target writes unsigned integer types.
@@ -834,6 +864,19 @@ struct NormalizationFeatures {
   std::span<const TypeNameMeaning> type_name_meanings = {};
   // Target: how UTINYINT to UHUGEINT (UInt8 to UInt128) are written.
   UnsignedIntegerForm unsigned_integer_form = UnsignedIntegerForm::Widened;
+  // Target: a signed 128-bit integer type (HUGEINT, LARGEINT); without one
+  // it is DECIMAL(39, 0), which holds every value.
+  bool signed_int128_type = false;
+  // Target: the column type of an IP address (IPv4 or IPv6); none: it has
+  // none, and a source's address type is reported.
+  std::string_view ip_address_type = {};
+  // Target: ENUM('a', 'b') is a column type written in place; otherwise a
+  // source's enumeration is reported.
+  bool inline_enum_types = false;
+  // Target: a column may be of a MAP, and of a STRUCT (or ROW), type;
+  // otherwise a column of such a type is reported.
+  bool map_types = true;
+  bool struct_types = true;
   // ARRAY_CONCAT takes two arrays: more are nested calls.
   bool array_concat_of_two = false;
   // An ARRAY literal is the ARRAY(...) call.

@@ -329,7 +329,7 @@ Status normalize_statement(Expression& statement, const NormalizationContext& c,
   }
   if (auto* alter = statement.get_if<K::AlterTable>()) {
     edited = true;
-    adjust_alter_table_columns(*alter, c);
+    TW_CHECK(adjust_alter_table_columns(*alter, c));
   }
   if (auto* view = statement.get_if<K::CreateView>(); view && target_row(c).view_columns_as_aliases) {
     edited = true;

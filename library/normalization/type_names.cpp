@@ -1,13 +1,18 @@
 #include "normalization/type_names.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
+#include "generator/types/type_features.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/features.h"
+#include "parser/types/data_types.h"
 #include "stack.h"
 #include "text.h"
 
@@ -167,11 +172,11 @@ void tsql_type_name(DT& type, const NormalizationContext& c) {
   if (from_tsql && !to_tsql) tsql_custom(type, name, c);
 }
 
-std::optional<NamedTypeMeaning> meaning_in(std::span<const TypeNameMeaning> names, std::string_view name) {
+const TypeNameMeaning* meaning_in(std::span<const TypeNameMeaning> names, std::string_view name) {
   for (const TypeNameMeaning& row : names) {
-    if (word_equal(row.name, name)) return row.meaning;
+    if (word_equal(row.name, name)) return &row;
   }
-  return std::nullopt;
+  return nullptr;
 }
 
 DT type_of_meaning(NamedTypeMeaning meaning, std::optional<std::uint32_t> length) {
@@ -192,34 +197,197 @@ DT type_of_meaning(NamedTypeMeaning meaning, std::optional<std::uint32_t> length
     }
     case M::Double:
       return DT(DT::Double{});
-    case M::Text:
+    case M::Date:
+      return DT(DT::Date{});
+    default:
       // BPCHAR(n) is CHAR(n); BPCHAR alone a text of any length.
       if (length) return DT(DT::Char{length});
       return DT(DT::Text{});
   }
-  return DT(DT::Text{});
 }
 
-// A sized type name of the source (INT8, FLOAT4, BPCHAR(3), ClickHouse's
-// Int16) that the target reads otherwise or not at all: the type it stands
-// for. Only BPCHAR takes a length.
-bool sized_type_name(DT& type, const NormalizationContext& c) {
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && is_space(text.front())) text.remove_prefix(1);
+  while (!text.empty() && is_space(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// The parameters of a type text, split at the commas outside quotes and
+// parentheses, each trimmed.
+std::vector<std::string_view> type_parameters(std::string_view text) {
+  std::vector<std::string_view> out;
+  if (trimmed(text).empty()) return out;
+  std::size_t depth = 0;
+  std::size_t from = 0;
+  char quote = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char ch = text[i];
+    if (quote) {
+      if (ch == '\\') {
+        ++i;
+      } else if (ch == quote) {
+        quote = 0;
+      }
+    } else if (ch == '\'' || ch == '"' || ch == '`') {
+      quote = ch;
+    } else if (ch == '(') {
+      ++depth;
+    } else if (ch == ')') {
+      if (depth) --depth;
+    } else if (ch == ',' && depth == 0) {
+      out.push_back(trimmed(text.substr(from, i - from)));
+      from = i + 1;
+    }
+  }
+  out.push_back(trimmed(text.substr(from)));
+  return out;
+}
+
+// DateTime64(3, 'UTC'), DateTime('UTC'): the precision a number gives and
+// the time zone a quoted name gives; none for any other parameter.
+std::optional<DT> timestamp_of_parameters(std::string_view text) {
+  DT::Timestamp ts;
+  ts.timezone = false;
+  for (std::string_view part : type_parameters(text)) {
+    if (!part.empty() && part.front() == '\'') {
+      if (ts.timezone) return std::nullopt;
+      ts.timezone = true;
+    } else if (auto p = parse_u32_text(part); p && !ts.precision && !ts.timezone) {
+      ts.precision = p;
+    } else {
+      return std::nullopt;
+    }
+  }
+  return DT(ts);
+}
+
+std::optional<std::int64_t> enum_number(const std::optional<std::string>& text) {
+  if (!text) return std::nullopt;
+  std::string_view t = trimmed(*text);
+  bool negative = false;
+  if (!t.empty() && (t.front() == '-' || t.front() == '+')) {
+    negative = t.front() == '-';
+    t.remove_prefix(1);
+  }
+  const auto magnitude = parse_u32_text(t);
+  if (!magnitude) return std::nullopt;
+  return negative ? -static_cast<std::int64_t>(*magnitude) : static_cast<std::int64_t>(*magnitude);
+}
+
+// An enumeration whose values carry numbers ('a' = 2, 'b' = 1) for a target
+// whose ENUM orders its values as listed: listed in the order of their
+// numbers, which is how the source compares and sorts them, the numbers
+// dropped.
+void enum_in_number_order(DT::Enum& e) {
+  if (e.assignments.size() != e.values.size()) {
+    e.assignments.clear();
+    return;
+  }
+  std::vector<std::pair<std::int64_t, std::string>> numbered;
+  numbered.reserve(e.values.size());
+  for (std::size_t i = 0; i < e.values.size(); ++i) {
+    const auto n = enum_number(e.assignments[i]);
+    if (!n) {
+      e.assignments.clear();
+      return;
+    }
+    numbered.emplace_back(*n, std::move(e.values[i]));
+  }
+  std::stable_sort(numbered.begin(), numbered.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (std::size_t i = 0; i < numbered.size(); ++i) e.values[i] = std::move(numbered[i].second);
+  e.assignments.clear();
+}
+
+// The source's reading of a type text, none where it reads none.
+std::optional<DT> reread(std::string_view text, const NormalizationContext& c) {
+  Result<DT> parsed = parse_data_type(text, c.source);
+  if (!parsed.ok()) return std::nullopt;
+  return std::move(*parsed);
+}
+
+// A type name of the source (INT8, FLOAT4, BPCHAR(3), ClickHouse's Int16
+// and FixedString(3)) that the target reads otherwise or not at all: the
+// type it stands for, which the target writes in its own spelling; one the
+// target has no type for is reported.
+Status named_type_meaning(DT& type, const NormalizationContext& c) {
+  using M = NamedTypeMeaning;
   const auto* custom = type.get_if<DT::Custom>();
-  if (!custom || source_row(c).type_name_meanings.empty()) return false;
+  if (!custom || source_row(c).type_name_meanings.empty()) return {};
   const std::string_view name = custom->name;
   const std::size_t open = name.find('(');
   std::string_view base = name.substr(0, open);
   while (!base.empty() && is_space(base.back())) base.remove_suffix(1);
-  const auto meaning = meaning_in(source_row(c).type_name_meanings, base);
-  if (!meaning || meaning_in(target_row(c).type_name_meanings, base) == meaning) return false;
-  std::optional<std::uint32_t> length;
+  const TypeNameMeaning* row = meaning_in(source_row(c).type_name_meanings, base);
+  if (!row) return {};
+  const TypeNameMeaning* theirs = meaning_in(target_row(c).type_name_meanings, base);
+  if (theirs && theirs->meaning == row->meaning) return {};
+  std::optional<std::string_view> inside;
   if (open != std::string_view::npos) {
-    if (*meaning != NamedTypeMeaning::Text || name.back() != ')') return false;
-    length = parse_u32_text(name.substr(open + 1, name.size() - open - 2));
-    if (!length) return false;
+    if (name.back() != ')') return {};
+    inside = name.substr(open + 1, name.size() - open - 2);
   }
-  type = type_of_meaning(*meaning, length);
-  return true;
+  switch (row->meaning) {
+    case M::Text:
+    case M::FixedChar: {
+      std::optional<std::uint32_t> length;
+      if (inside) {
+        length = parse_u32_text(*inside);
+        if (!length) return {};
+      }
+      if (row->meaning == M::FixedChar && !length) return {};
+      type = type_of_meaning(M::Text, length);
+      return {};
+    }
+    case M::Timestamp: {
+      // DateTime alone is the target's own date-time type already.
+      if (!inside) return {};
+      if (auto ts = timestamp_of_parameters(*inside)) type = std::move(*ts);
+      return {};
+    }
+    case M::DecimalOfScale: {
+      const auto scale = inside ? parse_u32_text(*inside) : std::nullopt;
+      if (scale && *scale <= row->digits) type = decimal(row->digits, scale);
+      return {};
+    }
+    case M::WholeDecimal:
+      if (!inside) type = decimal(row->digits, 0);
+      return {};
+    case M::Inner: {
+      if (!inside) return {};
+      auto inner = reread(*inside, c);
+      if (!inner) return {};
+      type = std::move(*inner);
+      return named_type_meaning(type, c);
+    }
+    case M::Tuple: {
+      auto fields = inside ? reread(concat("STRUCT(", *inside, ")"), c) : std::nullopt;
+      const auto* s = fields ? fields->get_if<DT::Struct>() : nullptr;
+      if (!s ||
+          std::any_of(s->fields_.begin(), s->fields_.end(), [](const auto& f) { return f.name.empty(); }))
+        return declining(c, "a Tuple of unnamed elements");
+      type = std::move(*fields);
+      return {};
+    }
+    case M::Enumeration: {
+      if (!target_row(c).inline_enum_types) return declining(c, concat("the ", base, " type"));
+      auto values = inside ? reread(concat("ENUM(", *inside, ")"), c) : std::nullopt;
+      if (!values || !values->is<DT::Enum>()) return {};
+      enum_in_number_order(*values->get_if<DT::Enum>());
+      type = std::move(*values);
+      return {};
+    }
+    case M::IpAddress: {
+      const std::string_view theirs_name = target_row(c).ip_address_type;
+      if (theirs_name.empty()) return declining(c, "an IPv4 or IPv6 type");
+      type = DT(DT::Custom{std::string(theirs_name)});
+      return {};
+    }
+    default:
+      if (inside) return {};
+      type = type_of_meaning(row->meaning, std::nullopt);
+      return {};
+  }
 }
 
 // An unsigned integer for a target without unsigned types: the signed type
@@ -233,6 +401,12 @@ void widened_unsigned(DT& type, const NormalizationContext& c) {
   if (type.is<DT::TinyInt>() && target_row(c).unsigned_tinyint_and_money_types &&
       !source_row(c).unsigned_tinyint_and_money_types) {
     type = DT(DT::SmallInt{});
+    return;
+  }
+  // A signed 128-bit integer of a source that has one, for a target that
+  // has none: the DECIMAL that holds every value.
+  if (type.is<DT::Int128>() && source_row(c).signed_int128_type && !target_row(c).signed_int128_type) {
+    type = decimal(39, 0);
     return;
   }
   const UnsignedIntegerForm form = target_row(c).unsigned_integer_form;
@@ -253,8 +427,8 @@ void widened_unsigned(DT& type, const NormalizationContext& c) {
   }
 }
 
-void own_type_name(DT& type, const NormalizationContext& c) {
-  sized_type_name(type, c);
+Status own_type_name(DT& type, const NormalizationContext& c) {
+  TW_CHECK(named_type_meaning(type, c));
   widened_unsigned(type, c);
   if (source_row(c).varchar2_names_oracle_type && !target_row(c).varchar2_types) {
     if (const auto* custom = type.get_if<DT::Custom>()) {
@@ -262,22 +436,34 @@ void own_type_name(DT& type, const NormalizationContext& c) {
       if (word_equal(n, "varchar2") || word_equal(n, "nvarchar2") || istarts_with(n, "varchar2(") ||
           istarts_with(n, "nvarchar2(")) {
         oracle_varchar2(type, std::string(n));
-        return;
+        return {};
       }
     }
   }
   if (source_row(c).int64_type_names) {
-    if (target_row(c).int64_type_names) return;
+    if (target_row(c).int64_type_names) return {};
     if (const auto* custom = type.get_if<DT::Custom>())
       bigquery_type_name(type, std::string(custom->name), c);
-    return;
+    return {};
   }
   if (c.from(kTsqlFamily)) {
     tsql_type_name(type, c);
-    return;
+    return {};
   }
   if (target_row(c).floats_are_one_type && !source_row(c).floats_are_one_type && type.is<DT::Float>())
     type = DT(DT::Custom{"FLOAT"});
+  return {};
+}
+
+// A MAP or STRUCT column for a target whose columns take neither:
+// reported. (Inside an array it is left to the array's own form: a target
+// that stores arrays as JSON holds them there.)
+Status composite_column_types(const DT& type, const NormalizationContext& c) {
+  const DT* t = &type;
+  while (const auto* n = t->get_if<DT::Nullable>()) t = &*n->inner;
+  if (t->is<DT::Map>() && !target_row(c).map_types) return declining(c, "a MAP column type");
+  if (t->is<DT::Struct>() && !target_row(c).struct_types) return declining(c, "a STRUCT column type");
+  return {};
 }
 
 }  // namespace
@@ -296,20 +482,33 @@ std::optional<std::uint32_t> parse_u32_text(std::string_view text) {
   return static_cast<std::uint32_t>(value);
 }
 
-void normalize_type_names(DT& type, const NormalizationContext& c) {
-  stack::grow_stack([&] {
-    own_type_name(type, c);
+Status normalize_type_names(DT& type, const NormalizationContext& c) {
+  return stack::grow_stack([&]() -> Status {
+    TW_CHECK(own_type_name(type, c));
     if (auto* a = type.get_if<DT::Array>()) {
-      normalize_type_names(*a->element_type, c);
+      TW_CHECK(normalize_type_names(*a->element_type, c));
     } else if (auto* l = type.get_if<DT::List>()) {
-      normalize_type_names(*l->element_type, c);
+      TW_CHECK(normalize_type_names(*l->element_type, c));
     } else if (auto* s = type.get_if<DT::Struct>()) {
-      for (auto& field : s->fields_) normalize_type_names(field.data_type, c);
+      for (auto& field : s->fields_) TW_CHECK(normalize_type_names(field.data_type, c));
     } else if (auto* m = type.get_if<DT::Map>()) {
-      normalize_type_names(*m->key_type, c);
-      normalize_type_names(*m->value_type, c);
+      TW_CHECK(normalize_type_names(*m->key_type, c));
+      TW_CHECK(normalize_type_names(*m->value_type, c));
+    } else if (auto* n = type.get_if<DT::Nullable>()) {
+      TW_CHECK(normalize_type_names(*n->inner, c));
+      // Nullable(t) is the type t where the target writes no Nullable.
+      if (!data_type_features(c.target).nullable_type_written) {
+        DT inner = std::move(*n->inner);
+        type = std::move(inner);
+      }
     }
+    return {};
   });
+}
+
+Status normalize_column_type(DT& type, const NormalizationContext& c) {
+  TW_CHECK(normalize_type_names(type, c));
+  return composite_column_types(type, c);
 }
 
 }  // namespace tarnwick

@@ -30,6 +30,7 @@ void edit_type_features(DialectType d, GeneratorFeatures& f) {
       f.try_cast_keyword = "CAST";
       f.number_varchar2_spellings = OracleTypeGroup::MySql;
       f.widest_decimal_type = "DECIMAL(65, 30)";
+      f.decimal_precision_limit = 65;
       break;
     case D::BigQuery:
       f.typed_array_casts = true;
@@ -120,6 +121,7 @@ void edit_type_features(DialectType d, GeneratorFeatures& f) {
       f.timestamp_tz_spelling = true;
       f.number_varchar2_spellings = OracleTypeGroup::Oracle;
       f.decimal_type_word = "NUMBER";
+      f.decimal_precision_limit = 38;
       f.char_cast_pads = true;
       f.unsized_char_cast_length = 1;
       break;
@@ -132,6 +134,8 @@ void edit_type_features(DialectType d, GeneratorFeatures& f) {
       f.decimal_type_word = "Decimal";
       f.decimal_type_word_verbatim = true;
       f.unsized_varchar_any_length = true;
+      // A cast to VARCHAR(n) or CHAR(n) is a cast to String, the whole text.
+      f.cast_text_length = CastTextLength::Ignored;
       break;
     case D::Athena:  // from trino
       f.timestamp_tz_spelling = false;
