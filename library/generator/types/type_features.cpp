@@ -230,6 +230,8 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
       f.long_blob_type = "VARBINARY";
       f.datetime_is_user_type = false;
       f.bit_name_kept = false;
+      // VARCHAR is VARCHAR(256); the widest is VARCHAR(MAX).
+      f.unsized_varchar_bounded = true;
       break;
     case D::TSQL:
       f.boolean_type_spelling = type_word("BIT");
