@@ -357,7 +357,8 @@ Result<Expression> node_row(Expression node, const StatementContext& c) {
   const bool respelled = del != nullptr && read_using_as_sources(*del, c);
   if (form == JoinedDmlForm::Refused) {
     // DELETE t FROM t names no other table: the target's single-table form.
-    if (del != nullptr && !del->tables.empty() && del->joins.empty()) return rewrite_delete(std::move(node), c, form);
+    if (del != nullptr && !del->tables.empty() && del->joins.empty())
+      return rewrite_delete(std::move(node), c, form);
     if (!joined(node)) return respelled ? node : untouched(std::move(node));
     return refuse(node.is(K::Update) ? "UPDATE over a join" : "DELETE over a join", c);
   }
