@@ -280,6 +280,7 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
       f.unsized_varchar_bounded = true;
       f.unsized_varchar_refused = true;
       f.unbounded_national_text_type = "NCLOB";
+      f.unbounded_text_not_comparable = true;
       break;
     case D::ClickHouse:
       f.boolean_type_spelling = type_name_as_given("Bool");
