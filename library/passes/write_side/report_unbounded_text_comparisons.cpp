@@ -156,6 +156,8 @@ TW_PASS_ROW(report_unbounded_text_comparisons){
     .name = "report_unbounded_text_comparisons",
     .stage = Stage::WriteSide,
     .after = {"report_unbounded_text_key_columns", "the reports of text of any length stand together"},
+    .before = {"rewrite_postgres_date_arithmetic_for_sqlite",
+               "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .relation = Relation::Different,
     .pair = text_not_compared,
