@@ -203,6 +203,10 @@ Status write_cast_target_type(Generator& g, const Expression& value, const ast::
         if (v->length) write_type_size(g, *v->length);
         return {};
       }
+      if (is_custom_named(to, {"nvarchar"})) {
+        write_keyword(g, "CHAR");
+        return {};
+      }
       if (const auto* ts = std::get_if<T::Timestamp>(&to.value); ts && !ts->timezone) {
         write_keyword(g, "DATETIME");
         if (ts->precision) write_type_size(g, *ts->precision);

@@ -636,11 +636,27 @@ bool write_quoted_type_name(Generator& g, std::string_view name) {
 
 Status write_custom(Generator& g, const T::Custom& c);
 
-// NVARCHAR without a length written as the source reads it (as VARCHAR,
-// `unsized_varying_reading`); false where the target's own form stands.
+// NVARCHAR is the target's VARCHAR: its rename table writes the one as
+// the other, and it has no national type of its own (NCHAR and NVARCHAR
+// kept, or renamed to a type other than CHAR and VARCHAR).
+bool national_varchar_is_varchar(const DataTypeFeatures& types) {
+  if (types.named_type_renames == NamedTypeRenames::Fabric) return true;
+  return types.named_type_renames == NamedTypeRenames::Generic && !types.national_char_names_kept &&
+         types.national_varchar_type.empty() && types.national_char_type.empty() &&
+         types.unsized_national_char_type.empty();
+}
+
+// NVARCHAR without a length. Where the target has no national type its
+// VARCHAR stands for it, and it is written as an unsized VARCHAR is; else,
+// where the target's unsized form holds another length, as the source reads
+// it (`unsized_varying_reading`). False where the target's own name stands.
 Result<bool> write_unsized_national_varchar(Generator& g, std::string_view name) {
   if (!word_equal(name, "NVARCHAR")) return false;
   const DataTypeFeatures& types = type_names(g);
+  if (national_varchar_is_varchar(types)) {
+    write_varchar(g, T::VarChar{});
+    return true;
+  }
   switch (unsized_varying_reading(g, types)) {
     case UnsizedVarying::WholeText:
       if (types.unbounded_national_text_type.empty()) {
@@ -655,16 +671,7 @@ Result<bool> write_unsized_national_varchar(Generator& g, std::string_view name)
       return true;
     }
     case UnsizedVarying::AsWritten:
-      // A column's NVARCHAR where the target has no national type is its
-      // VARCHAR: where a bare VARCHAR is refused and the unsized form is
-      // another word (MySQL's TEXT), that form stands, as for VARCHAR.
-      if (g.in_cast_type || !types.unsized_varchar_refused ||
-          types.unsized_varchar_type == types.sized_varchar_type || types.national_char_names_kept ||
-          !types.national_varchar_type.empty() || !types.national_char_type.empty() ||
-          !types.unsized_national_char_type.empty())
-        break;
-      write_keyword(g, types.unsized_varchar_type);
-      return true;
+      break;
   }
   return false;
 }

@@ -330,6 +330,8 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
       f.long_blob_type = "VARBINARY";
       f.datetime_is_user_type = false;
       f.bit_name_kept = false;
+      // VARCHAR is VARCHAR(256); the widest is VARCHAR(MAX).
+      f.unsized_varchar_bounded = true;
       break;
     case D::TSQL:
       f.boolean_type_spelling = type_word("BIT");
@@ -378,6 +380,7 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
       f.unsized_varchar_bounded = true;
       f.unsized_varchar_refused = true;
       f.unbounded_national_text_type = "NCLOB";
+      f.unbounded_text_not_comparable = true;
       break;
     case D::ClickHouse:
       f.boolean_type_spelling = type_name_as_given("Bool");

@@ -117,6 +117,10 @@ struct DataTypeFeatures {
   // length.
   bool unsized_varchar_bounded = false;
   std::string_view unbounded_national_text_type{};
+  // Text of any length as written here (`text_type_spelling`, the national
+  // one) is not compared: it is no DISTINCT item, GROUP BY or ORDER BY key,
+  // nor an item of UNION, INTERSECT or EXCEPT without ALL.
+  bool unbounded_text_not_comparable = false;
   // VARCHAR, and the word NVARCHAR is written as, are refused without a
   // length: one outside a cast read from a dialect that gives it a length
   // (`unsized_varchar_column_length`) is written with that length.

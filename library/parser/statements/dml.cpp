@@ -277,6 +277,14 @@ Result<Expression> parse_delete(Parser& p) {
         continue;
       }
       TW_TRY(ast::TableRef t, single_part_table(p));
+      if (!p.check_join_start()) {
+        if (check_name_token(p)) {
+          TW_TRY(t.alias, expect_plain_identifier(p));
+        } else if (p.match(TokenType::As)) {
+          TW_TRY(t.alias, expect_plain_identifier(p));
+          t.alias_explicit_as = true;
+        }
+      }
       if (p.check_join_start()) {
         d.using_.push_back(std::move(t));
         TW_TRY(std::vector<ast::Join> joins, parse_joins(p));
@@ -285,12 +293,6 @@ Result<Expression> parse_delete(Parser& p) {
         if (!joins.empty() && d.joins.empty()) d.tables_from_using = true;
         for (auto& j : joins) d.joins.push_back(std::move(j));
         break;
-      }
-      if (check_name_token(p)) {
-        TW_TRY(t.alias, expect_plain_identifier(p));
-      } else if (p.match(TokenType::As)) {
-        TW_TRY(t.alias, expect_plain_identifier(p));
-        t.alias_explicit_as = true;
       }
       d.using_.push_back(std::move(t));
     } while (p.check(TokenType::Comma));

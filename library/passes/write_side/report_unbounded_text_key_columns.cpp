@@ -9,9 +9,8 @@
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/ddl_utility.h"
 #include "expressions/nodes/shared_records.h"
-#include "generator/core/features.h"
-#include "generator/types/type_features.h"
 #include "passes/key_columns.h"
+#include "passes/unbounded_text.h"
 #include "text.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
@@ -20,26 +19,10 @@ namespace tarnwick {
 
 namespace {
 
-using DT = ast::DataType;
-
-// A type the target writes as its unbounded text: TEXT, STRING without a
-// length, and VARCHAR or NVARCHAR without one read from a dialect where it
-// holds any length (where the target's own unsized VARCHAR holds less).
-bool unbounded_text(const DT& type, const StatementContext& context) {
-  if (type.is<DT::Text>()) return true;
-  if (const auto* s = type.get_if<DT::String>()) return !s->length;
-  if (!generator_features(context.read_kind()).unsized_varchar_any_length ||
-      !data_type_features(context.write_kind()).unsized_varchar_bounded)
-    return false;
-  if (const auto* v = type.get_if<DT::VarChar>()) return !v->length;
-  if (const auto* named = type.get_if<DT::Custom>()) return word_equal(named->name, "NVARCHAR");
-  return false;
-}
-
 Result<Expression> report_key_columns(Expression node, const StatementContext& context) {
   const auto& t = node.get<Kind::CreateTable>();
   for (const ast::ColumnDef& column : t.columns) {
-    if (unbounded_text(column.data_type, context) && is_key_column(column, t))
+    if (written_as_unbounded_text(column.data_type, context) && is_key_column(column, t))
       return Error::unsupported(concat("the key column ", column.name.name, " of text of any length"),
                                 std::string(dialect_name(context.write_kind())));
   }

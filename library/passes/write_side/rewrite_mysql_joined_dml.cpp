@@ -11,6 +11,8 @@
 //     -> DELETE FROM a WHERE EXISTS (SELECT 1 FROM b WHERE b.id = a.bid AND w)
 //   DELETE b FROM a JOIN b ON b.id = a.bid WHERE w
 //     -> DELETE FROM b USING a WHERE b.id = a.bid AND w
+// MySQL's DELETE FROM a USING a JOIN b ON ... is the same statement spelled
+// another way, and is read as DELETE a FROM a JOIN b ON ... first.
 // The target row's `joined_dml_form` chooses (T-SQL takes the UPDATE's FROM
 // and reads the DELETE's joins as they are; Oracle has neither, and a joined
 // statement is refused); a single-table UPDATE there
@@ -303,6 +305,43 @@ Result<Expression> rewrite_delete(Expression node, const StatementContext& c, Jo
   return node;
 }
 
+// MySQL's other spelling of a joined DELETE names the tables it deletes from
+// before USING and every source after it, these among them:
+//   DELETE FROM a, b USING a JOIN b ON c WHERE w  ==  DELETE a, b FROM a JOIN b ON c WHERE w
+// It takes the tree of the spelling with FROM, which the rows below read.
+// Only where the source reads USING so (its DELETE names its tables before
+// the list of all its sources); elsewhere USING names the other sources.
+bool read_using_as_sources(ast::Delete& del, const StatementContext& c) {
+  if (del.using_.empty() || del.alias || !c.read.settings->delete_target_before_from) return false;
+  // DELETE FROM a USING ... holds no list of tables; a join before USING
+  // is not one of this spelling.
+  const bool listed = del.tables_from_using && !del.tables.empty();
+  if (!listed && !del.tables.empty()) return false;
+  if (!listed && !del.joins.empty() && !del.tables_from_using) return false;
+  std::vector<ast::TableRef> targets;
+  if (listed) {
+    targets = std::move(del.tables);
+  } else {
+    targets.push_back(std::move(del.table));
+  }
+  std::vector<ast::Join> joins;
+  joins.reserve(del.using_.size() - 1 + del.joins.size());
+  for (std::size_t i = 1; i < del.using_.size(); ++i) {
+    ast::Join join;
+    join.kind = ast::JoinKind::Implicit;
+    join.this_ = Expression::make<K::Table>(std::move(del.using_[i]));
+    joins.push_back(std::move(join));
+  }
+  for (ast::Join& j : del.joins) joins.push_back(std::move(j));
+  del.table = std::move(del.using_.front());
+  del.using_.clear();
+  del.tables = std::move(targets);
+  del.joins = std::move(joins);
+  del.tables_from_using = false;
+  del.no_from = false;
+  return true;
+}
+
 // Whether the statement names a table besides the one it changes.
 bool joined(const Expression& node) {
   if (const auto* update = node.get_if<K::Update>())
@@ -314,14 +353,22 @@ bool joined(const Expression& node) {
 Result<Expression> node_row(Expression node, const StatementContext& c) {
   const JoinedDmlForm form = c.write.settings->joined_dml_form;
   if (form == JoinedDmlForm::Joins) return untouched(std::move(node));
+  auto* del = node.get_if<K::Delete>();
+  const bool respelled = del != nullptr && read_using_as_sources(*del, c);
   if (form == JoinedDmlForm::Refused) {
-    if (!joined(node)) return untouched(std::move(node));
+    // DELETE t FROM t names no other table: the target's single-table form.
+    if (del != nullptr && !del->tables.empty() && del->joins.empty())
+      return rewrite_delete(std::move(node), c, form);
+    if (!joined(node)) return respelled ? node : untouched(std::move(node));
     return refuse(node.is(K::Update) ? "UPDATE over a join" : "DELETE over a join", c);
   }
   // T-SQL reads a single-table UPDATE's qualified set columns and the
   // DELETE's joins as they are.
-  if (form == JoinedDmlForm::FromAndJoins && (node.is(K::Delete) || !joined(node)))
-    return untouched(std::move(node));
+  if (form == JoinedDmlForm::FromAndJoins && del != nullptr) {
+    if (del->tables.size() > 1) return refuse("DELETE from more than one table", c);
+    return respelled ? node : untouched(std::move(node));
+  }
+  if (form == JoinedDmlForm::FromAndJoins && !joined(node)) return untouched(std::move(node));
   if (node.is(K::Update)) return rewrite_update(std::move(node), c);
   return rewrite_delete(std::move(node), c, form);
 }

@@ -1,0 +1,169 @@
+// Writing a target whose text of any length is not compared (Oracle's CLOB
+// and NCLOB: ORA-00932, ORA-22848): a cast to such text that stands as a
+// DISTINCT item, a GROUP BY or ORDER BY key, or an item of UNION, INTERSECT
+// or EXCEPT without ALL would be compared there, and is reported. Column
+// types are unknown here: only the casts the statement writes count.
+//   SELECT DISTINCT CAST(a AS VARCHAR) FROM t          (PostgreSQL)
+//     -> CLOB in Oracle: reported
+//   SELECT CAST(a AS TEXT) AS x FROM t ORDER BY x      reported, as ORDER BY 1
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "dialect_type.h"
+#include "expressions/nodes/leaves.h"
+#include "expressions/nodes/operators_clauses.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
+#include "generator/types/type_features.h"
+#include "passes/unbounded_text.h"
+#include "text.h"
+#include "transforms/pass_row.h"
+#include "transforms/statement_context.h"
+
+namespace tarnwick {
+
+namespace {
+
+using K = Kind;
+
+bool text_not_compared(DialectType, DialectType write) {
+  return data_type_features(write).unbounded_text_not_comparable;
+}
+
+const Expression& inside_parens(const Expression& e) {
+  const Expression* n = &e;
+  while (const auto* p = n->get_if<K::Paren>()) n = &p->this_;
+  return *n;
+}
+
+const Expression& item_value(const Expression& e) {
+  const Expression& n = inside_parens(e);
+  if (const auto* a = n.get_if<K::Alias>()) return inside_parens(a->this_);
+  return n;
+}
+
+bool unbounded_cast(const Expression& e, const StatementContext& c) {
+  const Expression& n = item_value(e);
+  const ast::Cast* cast = n.is(K::Cast)       ? &n.get<K::Cast>()
+                          : n.is(K::TryCast)  ? &n.get<K::TryCast>()
+                          : n.is(K::SafeCast) ? &n.get<K::SafeCast>()
+                                              : nullptr;
+  return cast != nullptr && written_as_unbounded_text(cast->to, c);
+}
+
+// The query whose items a set operation's operand gives: a SELECT, or the
+// leftmost one of a set operation, through parentheses and subqueries.
+const Expression* leading_select(const Expression& e) {
+  const Expression* n = &inside_parens(e);
+  for (;;) {
+    if (const auto* s = n->get_if<K::Subquery>()) {
+      n = &inside_parens(s->this_);
+    } else if (n->is(K::Union) || n->is(K::Intersect) || n->is(K::Except)) {
+      n = &inside_parens(n->get<K::Union>().left);
+    } else {
+      return n->is(K::Select) ? n : nullptr;
+    }
+  }
+}
+
+// The item an ORDER BY key names: a projection's alias or its position.
+const Expression* named_item(const Expression& key, const ast::Select& select) {
+  const Expression& k = inside_parens(key);
+  if (const auto* column = k.get_if<K::Column>(); column && !column->table) {
+    for (const Expression& item : select.expressions) {
+      const auto* a = inside_parens(item).get_if<K::Alias>();
+      if (a && word_equal(a->alias.name, column->name.name)) return &item;
+    }
+    return nullptr;
+  }
+  const auto* literal = k.get_if<K::Literal>();
+  const auto* number = literal ? literal->get_if<ast::Literal::Number>() : nullptr;
+  if (number == nullptr) return nullptr;
+  std::uint64_t position = 0;
+  for (const char ch : number->_0) {
+    if (ch < '0' || ch > '9' || position > select.expressions.size()) return nullptr;
+    position = position * 10 + static_cast<std::uint64_t>(ch - '0');
+  }
+  if (position == 0 || position > select.expressions.size()) return nullptr;
+  return &select.expressions[position - 1];
+}
+
+bool ordered_by_unbounded(const std::optional<ast::OrderBy>& order_by, const ast::Select* items,
+                          const StatementContext& c) {
+  if (!order_by) return false;
+  for (const ast::Ordered& key : order_by->expressions) {
+    if (unbounded_cast(key.this_, c)) return true;
+    const Expression* item = items ? named_item(key.this_, *items) : nullptr;
+    if (item && unbounded_cast(*item, c)) return true;
+  }
+  return false;
+}
+
+bool any_unbounded_item(const ast::Select& select, const StatementContext& c) {
+  for (const Expression& item : select.expressions)
+    if (unbounded_cast(item, c)) return true;
+  return false;
+}
+
+// Every SELECT whose items a set operation without ALL compares: those of
+// its operands, and of the set operations among them.
+bool set_items_unbounded(const Expression& operand, const StatementContext& c) {
+  const Expression* n = &inside_parens(operand);
+  while (const auto* s = n->get_if<K::Subquery>()) n = &inside_parens(s->this_);
+  if (const auto* select = n->get_if<K::Select>()) return any_unbounded_item(*select, c);
+  if (n->is(K::Union) || n->is(K::Intersect) || n->is(K::Except)) {
+    const auto& op = n->get<K::Union>();
+    return set_items_unbounded(op.left, c) || set_items_unbounded(op.right, c);
+  }
+  return false;
+}
+
+Error refuse(std::string_view where, const StatementContext& c) {
+  return Error::unsupported(concat("text of any length ", where), std::string(dialect_name(c.write_kind())));
+}
+
+Result<Expression> report(Expression node, const StatementContext& c) {
+  if (const auto* select = node.get_if<K::Select>()) {
+    if (select->distinct && any_unbounded_item(*select, c)) return refuse("as a DISTINCT item", c);
+    if (select->group_by) {
+      for (const Expression& key : select->group_by->expressions)
+        if (unbounded_cast(key, c)) return refuse("as a GROUP BY key", c);
+    }
+    if (ordered_by_unbounded(select->order_by, select, c)) return refuse("as an ORDER BY key", c);
+    return node;
+  }
+  const auto& op = node.kind() == K::Union       ? node.get<K::Union>()
+                   : node.kind() == K::Intersect ? node.get<K::Intersect>()
+                                                 : node.get<K::Except>();
+  if (!op.all && (set_items_unbounded(op.left, c) || set_items_unbounded(op.right, c))) {
+    const std::string_view name = node.is(K::Union)       ? "in UNION"
+                                  : node.is(K::Intersect) ? "in INTERSECT"
+                                                          : "in EXCEPT";
+    return refuse(name, c);
+  }
+  const Expression* items = leading_select(op.left);
+  if (ordered_by_unbounded(op.order_by, items ? &items->get<K::Select>() : nullptr, c))
+    return refuse("as an ORDER BY key", c);
+  return node;
+}
+
+}  // namespace
+
+TW_PASS_ROW(report_unbounded_text_comparisons){
+    .name = "report_unbounded_text_comparisons",
+    .stage = Stage::WriteSide,
+    .after = {"report_unbounded_text_key_columns", "the reports of text of any length stand together"},
+    .before = {"rewrite_postgres_date_arithmetic_for_sqlite",
+               "the recorded outcomes were made with the rows in this order"},
+    .action = Action::Node,
+    .relation = Relation::Different,
+    .pair = text_not_compared,
+    .node = report,
+    .kinds = {K::Select, K::Union, K::Intersect, K::Except},
+    .keeps_shape = true,
+};
+
+}  // namespace tarnwick
