@@ -277,6 +277,11 @@ INSTANTIATE_TEST_SUITE_P(
                   D::MySQL,
                   R"("a""b" `c`)",
                   {{T::String, "a\"b"}, {T::QuotedIdentifier, "c"}}},
+        TokenCase{
+            "escapes in mysql double-quoted strings",
+            D::MySQL,
+            R"("a\"b" "c\\" "it's" "plain")",
+            {{T::String, "a\"b"}, {T::String, "c\\"}, {T::String, "it's"}, {T::String, "plain", 20, 27}}},
         TokenCase{"double quotes are identifiers in postgresql",
                   D::PostgreSQL,
                   R"("a""b")",
