@@ -784,9 +784,6 @@ struct SettingsView {
     }
     ident_open[0] = open_bits[0];
     ident_open[1] = open_bits[1];
-    for (char32_t c : s.escape_follow_chars) {
-      if (c >= '1' && c <= '7') follow_has_octal = true;
-    }
     // Words can be dispatched before every other rule unless the settings
     // make a letter or `_` a token or a quote of their own.
     constexpr std::uint64_t kIdentStartBits[2] = {0, 0x07FFFFFE87FFFFFEull};  // A-Z, _, a-z
@@ -821,6 +818,14 @@ struct SettingsView {
       if (f == c) return true;
     return false;
   }
+  // Whether the listed characters take octal escapes (a digit 1 to 7 is
+  // listed). Asked only at a backslash before three octal digits, so that
+  // a text does not pay for the look at the list.
+  bool follow_has_octal() const {
+    for (char32_t f : st.escape_follow_chars)
+      if (f >= '1' && f <= '7') return true;
+    return false;
+  }
 
   const TokenizerSettings& st;
   bool backslash_escapes = false;
@@ -832,7 +837,6 @@ struct SettingsView {
   // The keyword or one-character map may give an Eof token.
   bool fast_eof_possible = false;
   bool has_non_ascii_ident_quote = false;
-  bool follow_has_octal = false;
   bool words_first = true;
   // Four words, so that any byte indexes them (the bits of bytes past ASCII
   // stay clear).
@@ -2268,7 +2272,7 @@ class Scanner {
       put_src(out, c);
       return;
     }
-    if (v_.follow_has_octal && is_octal(c) && is_octal(at(pos_)) && is_octal(at(pos_ + 1))) {
+    if (is_octal(c) && is_octal(at(pos_)) && is_octal(at(pos_ + 1)) && v_.follow_has_octal()) {
       const int value = (static_cast<int>(c - '0') << 6) | (static_cast<int>(s_[pos_] - '0') << 3) |
                         static_cast<int>(s_[pos_ + 1] - '0');
       if (value < 256) {
