@@ -784,9 +784,6 @@ struct SettingsView {
     }
     ident_open[0] = open_bits[0];
     ident_open[1] = open_bits[1];
-    for (char32_t c : s.escape_follow_chars) {
-      if (c >= '1' && c <= '7') follow_has_octal = true;
-    }
     // Words can be dispatched before every other rule unless the settings
     // make a letter or `_` a token or a quote of their own.
     constexpr std::uint64_t kIdentStartBits[2] = {0, 0x07FFFFFE87FFFFFEull};  // A-Z, _, a-z
@@ -804,6 +801,7 @@ struct SettingsView {
     fast_operators[1] = singles[1] & ~ident_open[1] & kFastOperatorBits[1];
     fast_eof_possible = s.keywords.may_map_to_eof() || s.single_tokens.may_map_to_eof();
     fast_numbers = s.number_suffixes.size() == 0 && ((ident_open[0] >> '0') & 0x3FFu) == 0;
+    fast_double_strings = quotes_double && ((ident_open[0] >> '"') & 1u) == 0;
   }
 
   std::optional<char32_t> identifier_close(char32_t c) const {
@@ -820,6 +818,14 @@ struct SettingsView {
       if (f == c) return true;
     return false;
   }
+  // Whether the listed characters take octal escapes (a digit 1 to 7 is
+  // listed). Asked only at a backslash before three octal digits, so that
+  // a text does not pay for the look at the list.
+  bool follow_has_octal() const {
+    for (char32_t f : st.escape_follow_chars)
+      if (f >= '1' && f <= '7') return true;
+    return false;
+  }
 
   const TokenizerSettings& st;
   bool backslash_escapes = false;
@@ -831,7 +837,6 @@ struct SettingsView {
   // The keyword or one-character map may give an Eof token.
   bool fast_eof_possible = false;
   bool has_non_ascii_ident_quote = false;
-  bool follow_has_octal = false;
   bool words_first = true;
   // Four words, so that any byte indexes them (the bits of bytes past ASCII
   // stay clear).
@@ -841,6 +846,9 @@ struct SettingsView {
   // Plain numbers can be read by the fast scan: no number suffixes, no digit
   // opens a quoted identifier.
   bool fast_numbers = false;
+  // `"` opens a string (not a quoted identifier), which the fast scan may
+  // read like a single-quoted one.
+  bool fast_double_strings = false;
   // Bit per ASCII character that opens a quoted identifier.
   std::uint64_t ident_open[2] = {0, 0};
 };
@@ -1007,8 +1015,9 @@ class Scanner {
   // ------------------------------------------------------------ fast scan
   // The commonest forms of ordinary SQL, read with the position, line and
   // guard counts in locals (token appends cannot make the compiler reload
-  // them): blanks and line feeds, words, plain numbers, single-quoted
-  // strings without escapes or line feeds, and one-character tokens. It
+  // them): blanks and line feeds, words, plain numbers, quoted strings
+  // (single-quoted, or double-quoted where `"` opens a string) without
+  // escapes, doubled quotes or line feeds, and one-character tokens. It
   // takes a form only where the general rules would read it the same way;
   // at anything else it stops before it, with the members brought up to
   // date, and the general rules read it. No comment is pending on entry
@@ -1108,17 +1117,13 @@ class Scanner {
         }
         type = TokenType::Number;
         text_end = p;
-      } else if (c == '\'') {
-        // The string rule's quick path, when the string has no line feed.
-        if (v.quotes_triple_single && next(p + 1) == '\'') break;
-        const auto* body = reinterpret_cast<const char*>(s) + p + 1;
-        const void* hit = std::memchr(body, '\'', n - p - 1);
-        if (!hit) break;
-        const std::uint32_t close = static_cast<std::uint32_t>(static_cast<const char*>(hit) - bytes_);
-        const std::size_t body_len = close - p - 1;
-        if (next(close + 1) == '\'' || std::memchr(body, '\n', body_len) ||
-            (v.backslash_escapes && std::memchr(body, '\\', body_len)))
-          break;
+      } else if (c == '\'' || (c == '"' && v.fast_double_strings)) {
+        // The string rule's quick path, when the string has no line feed:
+        // one look for the close, a line feed or an escaping backslash.
+        if (next(p + 1) == c && (c == '\'' ? v.quotes_triple_single : v.quotes_triple_double)) break;
+        const std::uint32_t close =
+            find_any_of3(s, p + 1, n, c, v.backslash_escapes ? U'\\' : char32_t{c}, U'\n');
+        if (close == n || s[close] != c || next(close + 1) == c) break;
         text_begin = p + 1;
         text_end = close;
         p = close + 1;
@@ -2177,6 +2182,48 @@ class Scanner {
     }
   }
 
+  // The first position in [from, to) of `a`, `b` or `c` (they may repeat),
+  // or `to`. The bytes are compared sixteen at a time; the last short block
+  // is read as the sixteen bytes that end at `to` when the text has that
+  // many, so that no byte past the text is read. Out of line: inlined, its
+  // vector registers crowd the fast scan's loop.
+#if defined(__GNUC__)
+  __attribute__((noinline))
+#endif
+  static std::uint32_t
+  find_any_of3(const Ch* s, std::uint32_t from, std::uint32_t to, char32_t a, char32_t b, char32_t c) {
+#if defined(__SSE2__)
+    if constexpr (!kChars) {
+      const __m128i va = _mm_set1_epi8(static_cast<char>(a));
+      const __m128i vb = _mm_set1_epi8(static_cast<char>(b));
+      const __m128i vc = _mm_set1_epi8(static_cast<char>(c));
+      const auto hits = [&](std::uint32_t at) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + at));
+        const __m128i eq =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, vb)), _mm_cmpeq_epi8(v, vc));
+        return static_cast<std::uint32_t>(_mm_movemask_epi8(eq));
+      };
+      for (; to - from >= 16; from += 16) {
+        if (const std::uint32_t m = hits(from)) return from + static_cast<std::uint32_t>(__builtin_ctz(m));
+      }
+      if (from < to && to >= 16) {
+        const std::uint32_t m = hits(to - 16) >> (from - (to - 16));
+        return m ? from + static_cast<std::uint32_t>(__builtin_ctz(m)) : to;
+      }
+    }
+#endif
+    for (; from < to; ++from) {
+      const char32_t x = s[from];
+      if (x == a || x == b || x == c) return from;
+    }
+    return to;
+  }
+  // Where a quoted string's plain run from `from` ends: at its quote, or at
+  // a backslash where backslashes escape; `n_` if neither comes.
+  std::uint32_t string_run_end(std::uint32_t from, char32_t quote) const {
+    return find_any_of3(s_, from, n_, quote, v_.backslash_escapes ? U'\\' : quote, quote);
+  }
+
   // Which backslash escapes a body reads: the full set of the strings
   // (narrowed to the listed ones when `escape_follow_chars` lists any), or
   // the smaller set of a prefixed string's double-quoted body.
@@ -2225,7 +2272,7 @@ class Scanner {
       put_src(out, c);
       return;
     }
-    if (v_.follow_has_octal && is_octal(c) && is_octal(at(pos_)) && is_octal(at(pos_ + 1))) {
+    if (is_octal(c) && is_octal(at(pos_)) && is_octal(at(pos_ + 1)) && v_.follow_has_octal()) {
       const int value = (static_cast<int>(c - '0') << 6) | (static_cast<int>(s_[pos_] - '0') << 3) |
                         static_cast<int>(s_[pos_ + 1] - '0');
       if (value < 256) {
@@ -2259,20 +2306,25 @@ class Scanner {
   // Single- or double-quoted string (at the opening quote).
   bool quoted_string(char32_t quote) {
     ++pos_;
-    if (quote == '\'') {
-      // Quick path: no doubled quote and no active backslash before the close.
-      const std::uint32_t close = find_char(pos_, n_, '\'');
-      if (close < n_ && at(close + 1) != '\'' &&
-          !(v_.backslash_escapes && find_char(pos_, close, '\\') < close)) {
-        const std::uint32_t content = pos_;
-        advance_to(close);
-        ++pos_;
-        add_token(TokenType::String, range(content, close));
-        return true;
-      }
+    // Quick path: the close comes before any backslash that escapes, and is
+    // not doubled, so the text is the bytes in between.
+    std::uint32_t stop = string_run_end(pos_, quote);
+    if (stop < n_ && s_[stop] == quote && at(stop + 1) != quote) {
+      const std::uint32_t content = pos_;
+      advance_to(stop);
+      ++pos_;
+      add_token(TokenType::String, range(content, stop));
+      return true;
     }
     std::string out;
     while (true) {
+      if constexpr (!kChars) {
+        // The plain run up to the next quote or escape, copied at once.
+        if (stop > pos_) {
+          out.append(bytes_ + pos_, stop - pos_);
+          advance_to(stop);
+        }
+      }
       if (pos_ >= n_) {
         if (quote == '\'') {
           if (st_.unterminated_string_allowed) {
@@ -2304,6 +2356,7 @@ class Scanner {
         put_src(out, c);
         advance();
       }
+      if constexpr (!kChars) stop = string_run_end(pos_, quote);
     }
     add_owned(TokenType::String, std::move(out));
     return true;
