@@ -1128,6 +1128,17 @@ const char* const kNamedCallLines[] = {
     "SELECT CHX(65), ASCIX(s), DATE_AXX(d, 1) FROM t WHERE LOWER(s) IN (SELECT ASCII(c) FROM u)",
 };
 
+// The same text from both transpiles of `sql`, or the same error.
+void expect_same_outcome(const Result<std::string>& x, const Result<std::string>& y, D read, D write,
+                         const std::string& sql) {
+  ASSERT_EQ(x.ok(), y.ok()) << sql;
+  if (x.ok()) {
+    EXPECT_EQ(*x, *y) << dialect_name(read) << " -> " << dialect_name(write) << ": " << sql;
+  } else {
+    EXPECT_EQ(x.error().to_string(), y.error().to_string()) << sql;
+  }
+}
+
 // The driver's skips by known facts write what the full read writes: each
 // shared corpus statement, transpiled with the facts of its parse and with
 // no facts, gives the same text or the same error.
@@ -1148,14 +1159,8 @@ TEST(PassDriver, KnownFactsWriteWhatUnknownFactsWrite) {
       auto unknown = parse_sql(sql, read);
       if (!unknown.ok() || unknown->size() != 1 || known.statements.size() != 1) continue;
       ASSERT_TRUE(known.facts.front().known) << sql;
-      auto x = transpile_statement(plan, std::move(known.statements.front()), known.facts.front());
-      auto y = transpile_statement(plan, std::move(unknown->front()), {});
-      ASSERT_EQ(x.ok(), y.ok()) << sql;
-      if (x.ok()) {
-        EXPECT_EQ(*x, *y) << dialect_name(read) << " -> " << dialect_name(write) << ": " << sql;
-      } else {
-        EXPECT_EQ(x.error().to_string(), y.error().to_string()) << sql;
-      }
+      expect_same_outcome(transpile_statement(plan, std::move(known.statements.front()), known.facts.front()),
+                          transpile_statement(plan, std::move(unknown->front()), {}), read, write, sql);
       ++compared;
     }
   }
@@ -1185,14 +1190,9 @@ TEST(PassDriver, WalksSkippedByCallNamesWriteWhatTheirWalksWrite) {
       Parsed every = parse_with_facts(sql, read);
       if (named.statements.size() != 1 || !named.facts.front().known) continue;
       every.facts.front().call_names = ~std::uint64_t{0};
-      auto x = transpile_statement(plan, std::move(named.statements.front()), named.facts.front());
-      auto y = transpile_statement(plan, std::move(every.statements.front()), every.facts.front());
-      ASSERT_EQ(x.ok(), y.ok()) << sql;
-      if (x.ok()) {
-        EXPECT_EQ(*x, *y) << dialect_name(read) << " -> " << dialect_name(write) << ": " << sql;
-      } else {
-        EXPECT_EQ(x.error().to_string(), y.error().to_string()) << sql;
-      }
+      expect_same_outcome(transpile_statement(plan, std::move(named.statements.front()), named.facts.front()),
+                          transpile_statement(plan, std::move(every.statements.front()), every.facts.front()),
+                          read, write, sql);
       ++compared;
     }
   }
