@@ -1119,6 +1119,10 @@ const char* const kNamedCallLines[] = {
     "SELECT ADDDATE(d, INTERVAL 1 DAY) FROM t",
     "SELECT JSON_LENGTH(doc, 1) FROM t",
     "SELECT JSON_REPLACE(doc, 2, 'x') FROM t",
+    "SELECT DIVIDE(a, 2) FROM t",
+    "SELECT regexp_full_match(s, 'a.*') FROM t",
+    "SELECT a FROM t WHERE LIKE_ESCAPE(s, 'a$%', '$') OR NOT_ILIKE_ESCAPE(s, 'b$_', '$')",
+    "SELECT DIVIDX(a, 2), regexp_full_matcx(s, 'a'), LIKE_ESCAPX(s, 'a', '$') FROM t",
     "SELECT LOGXY(a), LOGX(b), SQRX(c), ACOSX(d) FROM t WHERE upper(e) = 'A'",
     "SELECT FROM_UNIXTIME(a), ROUND(b, 2), MID(s, 2, 3) FROM t",
     "SELECT a FROM (SELECT FROM_UNIXTIME(b) AS a, ROUNT(c, 1), MAD(s) FROM u) AS x",
@@ -1173,11 +1177,9 @@ TEST(PassDriver, KnownFactsWriteWhatUnknownFactsWrite) {
 // walk is skipped by the names), each statement gives the same text or the
 // same error.
 TEST(PassDriver, WalksSkippedByCallNamesWriteWhatTheirWalksWrite) {
-  const std::pair<D, D> pairs[] = {{D::MySQL, D::PostgreSQL},
-                                   {D::MySQL, D::DuckDB},
-                                   {D::MySQL, D::SQLite},
-                                   {D::TiDB, D::PostgreSQL},
-                                   {D::SQLite, D::PostgreSQL}};
+  const std::pair<D, D> pairs[] = {
+      {D::MySQL, D::PostgreSQL},  {D::MySQL, D::DuckDB}, {D::MySQL, D::SQLite},     {D::TiDB, D::PostgreSQL},
+      {D::SQLite, D::PostgreSQL}, {D::DuckDB, D::TSQL},  {D::DuckDB, D::PostgreSQL}};
   std::vector<std::string> lines(std::begin(kNamedCallLines), std::end(kNamedCallLines));
   for (const char* file : {"spider_select.txt", "gretel_select.txt", "gretel_update.txt"}) {
     for (std::string& sql : shared_corpus_lines(file)) lines.push_back(std::move(sql));
