@@ -91,6 +91,12 @@ struct PlanStep {
   // (`PassRow::needs_otherwise`): the step is then decided by it, not by
   // the facts alone.
   NeedsOtherwiseFn needs_otherwise = nullptr;
+  // A walk whose rows handed calls all name the calls they change
+  // (`PassRow::calls`): the classes of those names. Its test on known facts
+  // then asks `uncalled_test`, its kinds but `Function`, and takes a call as
+  // work only where the facts count one of these classes.
+  std::uint64_t calls = 0;
+  KindTest uncalled_test = {};
   KindSet kinds = {};  // a walk: the kinds its rows look at
   bool walk() const { return rows_end != rows_begin; }
 };
@@ -126,6 +132,14 @@ struct StepMasks {
   // The kinds some step tests or needs: the entries of the others are empty,
   // so the kinds a statement holds are read only where they meet these.
   KindSet tested_kinds;
+  // The steps that take a call as work only by its name (`PlanStep::calls`),
+  // with the classes of those names: such a step is tested by the kinds
+  // above without `Function`, and by these where the facts hold a call.
+  struct ByCalls {
+    std::uint64_t step = 0;
+    std::uint64_t calls = 0;
+  };
+  std::vector<ByCalls> by_calls;
 };
 
 struct PlanSteps {
@@ -164,17 +178,20 @@ inline bool meets(const KindTest& test, const KindSet& held) {
   return false;
 }
 
-// Whether `step` can have work on a statement whose facts are known and
-// hold `held`: what its rows would ask of known facts, asked once for the
-// step.
-inline bool has_work(const PlanStep& step, const KindSet& held) {
+// Whether `step` can have work on a statement whose facts are known: what
+// its rows would ask of known facts, asked once for the step.
+inline bool has_work(const PlanStep& step, const TreeFacts& facts) {
+  const KindSet& held = facts.kinds;
   if (step.needs && !step.needs_otherwise && !meets(step.needs_test, held)) return false;
-  return !step.tests_kinds || meets(step.kinds_test, held);
+  if (!step.tests_kinds) return true;
+  if (!step.calls) return meets(step.kinds_test, held);
+  return meets(step.uncalled_test, held) || (held.has(Kind::Function) && (facts.call_names & step.calls));
 }
 
-// The steps of `masks` with work on facts holding `held`; `needs_met` is
-// set to the steps whose needs `held` meets (or that need none).
-std::uint64_t steps_with_work(const StepMasks& masks, const KindSet& held, std::uint64_t& needs_met) {
+// The steps of `masks` with work on known `facts`; `needs_met` is set to the
+// steps whose needs the facts' kinds meet (or that need none).
+std::uint64_t steps_with_work(const StepMasks& masks, const TreeFacts& facts, std::uint64_t& needs_met) {
+  const KindSet& held = facts.kinds;
   std::uint64_t tested = masks.untested;
   std::uint64_t needed = masks.need_none;
   for (std::size_t w = 0; w < kKindWords; ++w) {
@@ -182,6 +199,11 @@ std::uint64_t steps_with_work(const StepMasks& masks, const KindSet& held, std::
       const StepMasks::ByKind& k = masks.by_kind[w * 64 + static_cast<std::size_t>(std::countr_zero(bits))];
       tested |= k.tested;
       needed |= k.needed;
+    }
+  }
+  if (!masks.by_calls.empty() && held.has(Kind::Function)) {
+    for (const StepMasks::ByCalls& c : masks.by_calls) {
+      if (facts.call_names & c.calls) tested |= c.step;
     }
   }
   needs_met = needed;
@@ -207,7 +229,10 @@ StepMasks step_masks(const std::vector<PlanStep>& steps) {
   for (std::size_t i = 0; i < steps.size(); ++i) {
     const PlanStep& step = steps[i];
     const std::uint64_t bit = std::uint64_t{1} << i;
-    if (step.tests_kinds) {
+    if (step.tests_kinds && step.calls) {
+      add(step.uncalled_test, bit, &StepMasks::ByKind::tested);
+      out.by_calls.push_back(StepMasks::ByCalls{bit, step.calls});
+    } else if (step.tests_kinds) {
       add(step.kinds_test, bit, &StepMasks::ByKind::tested);
     } else {
       out.untested |= bit;
@@ -558,6 +583,16 @@ std::size_t node_group_end(std::span<const StagePlan::Entry> entries, std::size_
   return j;
 }
 
+// `kinds` without `Function`.
+KindSet without_calls(const KindSet& kinds) {
+  KindSet out;
+  for (std::size_t k = 0; k < kKindCount; ++k) {
+    const Kind kind = static_cast<Kind>(k);
+    if (kind != Kind::Function && kinds.has(kind)) out.add(kind);
+  }
+  return out;
+}
+
 RowKinds row_kinds(const KindSet& kinds) {
   RowKinds out{.set = &kinds};
   std::uint8_t n = 0;
@@ -601,6 +636,10 @@ PlanSteps make_steps(std::span<const StagePlan::Entry> entries) {
     step.tree_nodes_only = true;
     bool always = false;
     KindSet needs;
+    // Whether every row handed calls names the calls it changes, and their
+    // classes.
+    bool calls_named = true;
+    std::uint64_t calls = 0;
     for (std::size_t j = i; j < end; ++j) {
       const PassRow& member = *entries[j].row;
       if (member.pending) continue;
@@ -615,11 +654,19 @@ PlanSteps make_steps(std::span<const StagePlan::Entry> entries) {
       step.needs = step.needs || !member.needs.empty();
       if (!member.needs.empty()) step.needs_otherwise = member.needs_otherwise;
       needs = needs | member.needs;
+      if (member.kinds.has(Kind::Function)) {
+        calls_named = calls_named && member.calls != 0;
+        calls |= member.calls;
+      }
     }
     step.rows_end = static_cast<std::uint32_t>(out.walk_rows.size());
     step.tests_kinds = !always;
     step.kinds_test = kind_test(step.kinds);
     step.needs_test = kind_test(needs);
+    if (step.tests_kinds && step.kinds.has(Kind::Function) && calls_named) {
+      step.calls = calls;
+      step.uncalled_test = kind_test(without_calls(step.kinds));
+    }
     out.steps.push_back(step);
     i = end;
   }
@@ -862,13 +909,13 @@ Status run_entries(std::span<const StagePlan::Entry> entries, const StagePlan::C
   for (std::size_t i = 0; i < count; ++i) {
     if (facts.known && masks_made) {
       if (!masked) {
-        with_work = steps_with_work(plan.masks, facts.kinds, needs_met);
+        with_work = steps_with_work(plan.masks, facts, needs_met);
         masked = true;
       }
       const std::uint64_t ahead = with_work >> i;
       if (!ahead) break;
       i += static_cast<std::size_t>(std::countr_zero(ahead));
-    } else if (facts.known && !has_work(plan.steps[i], facts.kinds)) {
+    } else if (facts.known && !has_work(plan.steps[i], facts)) {
       // On known facts, a step that can have no work costs this test alone.
       continue;
     }
@@ -896,7 +943,7 @@ Status run_entries(std::span<const StagePlan::Entry> entries, const StagePlan::C
             !(step.needs_otherwise && step.needs_otherwise(statement, facts))) {
           continue;
         }
-        if (facts.known && !has_work(step, facts.kinds)) continue;
+        if (facts.known && !has_work(step, facts)) continue;
       } else if (step.needs_otherwise &&
                  !(masks_made ? (needs_met >> i) & 1 : meets(step.needs_test, facts.kinds)) &&
                  !step.needs_otherwise(statement, facts)) {

@@ -140,6 +140,12 @@ struct PassRow {
   // at the first node with work, far cheaper than the walk it spares).
   // Without one, `needs` alone decide.
   NeedsOtherwiseFn needs_otherwise = nullptr;
+  // A node row handed calls (`Function`) that changes only calls of some
+  // names: the classes of those names (`call_name_classes`, tree/budget.h),
+  // or 0 for a row that may change a call of any name. On known facts that
+  // count no call of these classes, a walk whose rows all name their calls
+  // is taken only where the statement holds one of the walk's other kinds.
+  std::uint64_t calls = 0;
   // A node row that may share one walk with the node rows before it in its
   // stage (the default is a walk of its own over the whole tree as the rows
   // before it left it). The shared walk offers each node to every row of the

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <new>
 #include <string_view>
 #include <type_traits>
@@ -109,6 +110,17 @@ inline constexpr std::uint32_t forms_brought_by(Kind kind) {
 constexpr std::uint64_t call_name_class(std::string_view name) {
   const unsigned first = name.empty() ? 0U : (static_cast<unsigned char>(name[0]) | 0x20U);
   return std::uint64_t{1} << ((name.size() * 5U + first) & 63U);
+}
+
+// The classes of a list of call names, as `call_name_class` gives each.
+template <class Names>
+constexpr std::uint64_t call_name_classes(const Names& names) {
+  std::uint64_t out = 0;
+  for (std::string_view name : names) out |= call_name_class(name);
+  return out;
+}
+constexpr std::uint64_t call_name_classes(std::initializer_list<std::string_view> names) {
+  return call_name_classes<std::initializer_list<std::string_view>>(names);
 }
 
 // The kinds of a truth value where an aggregate reads its argument: the

@@ -21,6 +21,7 @@
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "transforms/untouched.h"
+#include "tree/budget.h"
 #include "tree/build.h"
 #include "tree/node_queries.h"
 
@@ -172,6 +173,7 @@ TW_PASS_ROW(rewrite_duckdb_integer_division){
     .relation = Relation::Different,
     .node = node_row,
     .kinds = {Kind::IntDiv, Kind::Function},
+    .calls = call_name_classes({"DIVIDE"}),
 };
 
 }  // namespace tarnwick

@@ -27,6 +27,7 @@
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "transforms/untouched.h"
+#include "tree/budget.h"
 
 namespace tarnwick {
 
@@ -87,6 +88,7 @@ TW_PASS_ROW(cast_call_operands_for_postgres){
     .relation = Relation::Different,
     .node = cast_operands,
     .kinds = {Kind::GroupConcat, Kind::Function},
+    .calls = call_name_classes({"ROUND"}),
     .shares_walk = true,
 };
 

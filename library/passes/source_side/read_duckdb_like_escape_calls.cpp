@@ -15,6 +15,7 @@
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "transforms/untouched.h"
+#include "tree/budget.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -33,6 +34,13 @@ constexpr LikeCall kCalls[] = {
     {"ILIKE_ESCAPE", false, true},
     {"NOT_ILIKE_ESCAPE", true, true},
 };
+
+// The classes of the calls' names.
+constexpr std::uint64_t like_call_classes() {
+  std::uint64_t out = 0;
+  for (const LikeCall& call : kCalls) out |= call_name_class(call.name);
+  return out;
+}
 
 Result<Expression> like_call(Expression node, const StatementContext&) {
   auto& f = node.get<Kind::Function>();
@@ -64,6 +72,7 @@ TW_PASS_ROW(read_duckdb_like_escape_calls){
     .relation = Relation::Different,
     .node = like_call,
     .kinds = {Kind::Function},
+    .calls = like_call_classes(),
 };
 
 }  // namespace tarnwick

@@ -38,6 +38,7 @@
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "transforms/untouched.h"
+#include "tree/budget.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -158,6 +159,7 @@ TW_PASS_ROW(read_mysql_hex_by_value_type){
     .write = DialectSet{D::PostgreSQL, D::DuckDB},
     .node = read_hex,
     .kinds = {Kind::Function},
+    .calls = call_name_classes({"HEX"}),
 };
 
 }  // namespace tarnwick

@@ -20,6 +20,7 @@
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "transforms/untouched.h"
+#include "tree/budget.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -59,6 +60,7 @@ TW_PASS_ROW(read_mysql_nulls_of_bad_input){
     .write = DialectSet{DialectType::PostgreSQL, DialectType::SQLite, DialectType::DuckDB},
     .node = null_of_bad_input,
     .kinds = {K::Function},
+    .calls = call_name_classes({"FROM_UNIXTIME"}),
     .shares_walk = true,
 };
 

@@ -17,6 +17,7 @@
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "transforms/untouched.h"
+#include "tree/budget.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -71,6 +72,13 @@ Result<Expression> read_synonym(Expression node, const StatementContext& c) {
   return untouched(std::move(node));
 }
 
+// The classes of the synonyms' names.
+constexpr std::uint64_t synonym_classes() {
+  std::uint64_t out = 0;
+  for (const SynonymRow& row : kSynonyms) out |= call_name_class(row.name);
+  return out;
+}
+
 }  // namespace
 
 TW_PASS_ROW(read_synonym_calls_as_their_nodes){
@@ -83,6 +91,7 @@ TW_PASS_ROW(read_synonym_calls_as_their_nodes){
     .relation = Relation::Different,
     .node = read_synonym,
     .kinds = {Kind::Function},
+    .calls = synonym_classes(),
     .shares_walk = true,
 };
 

@@ -19,6 +19,7 @@
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "transforms/untouched.h"
+#include "tree/budget.h"
 
 namespace tarnwick {
 
@@ -88,6 +89,7 @@ TW_PASS_ROW(report_mysql_number_json_paths){
     .write = DialectSet{DialectType::SQLite, DialectType::PostgreSQL, DialectType::DuckDB},
     .node = report,
     .kinds = {K::Function, K::JsonExtract, K::JsonExtractScalar, K::JsonValue, K::JsonQuery},
+    .calls = call_name_classes(kPathCalls) | call_name_classes(kPathValueCalls),
 };
 
 }  // namespace tarnwick

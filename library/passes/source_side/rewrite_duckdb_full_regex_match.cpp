@@ -12,6 +12,7 @@
 #include "text.h"
 #include "transforms/pass_row.h"
 #include "transforms/untouched.h"
+#include "tree/budget.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -53,6 +54,7 @@ TW_PASS_ROW(rewrite_duckdb_full_regex_match){
     .relation = Relation::Different,
     .node = full_match,
     .kinds = {Kind::Function},
+    .calls = call_name_classes({"regexp_full_match"}),
     .shares_walk = true,
 };
 

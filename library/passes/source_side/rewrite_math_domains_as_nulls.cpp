@@ -27,6 +27,7 @@
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "transforms/untouched.h"
+#include "tree/budget.h"
 
 namespace tarnwick {
 
@@ -137,6 +138,7 @@ TW_PASS_ROW(rewrite_math_domains_as_nulls){
     .write = DialectSet{D::PostgreSQL, D::DuckDB},
     .node = guard_domain,
     .kinds = {Kind::Ln, Kind::Log, Kind::Sqrt, Kind::Acos, Kind::Asin, Kind::Function},
+    .calls = call_name_classes({"LOG10", "LOG2", "ACOSH", "ATANH", "ACOS", "ASIN", "SQRT"}),
     .shares_walk = true,
 };
 

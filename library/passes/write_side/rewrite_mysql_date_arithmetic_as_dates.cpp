@@ -20,6 +20,7 @@
 #include "transforms/interval_text.h"
 #include "transforms/pass_row.h"
 #include "transforms/untouched.h"
+#include "tree/budget.h"
 
 namespace tarnwick {
 
@@ -94,6 +95,7 @@ TW_PASS_ROW(rewrite_mysql_date_arithmetic_as_dates){
     .write = DialectSet{D::PostgreSQL, D::DuckDB},
     .node = node_row,
     .kinds = {Kind::Add, Kind::Sub, Kind::Function, Kind::DateAdd, Kind::DateSub},
+    .calls = call_name_classes({"DATE_ADD", "DATE_SUB", "ADDDATE", "SUBDATE"}),
     .shares_walk = true,
 };
 

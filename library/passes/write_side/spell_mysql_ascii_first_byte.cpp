@@ -15,6 +15,7 @@
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "transforms/untouched.h"
+#include "tree/budget.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -71,6 +72,7 @@ TW_PASS_ROW(spell_mysql_ascii_first_byte){
     .write = DialectSet{DialectType::PostgreSQL, DialectType::DuckDB},
     .node = first_byte,
     .kinds = {Kind::Function},
+    .calls = call_name_classes({"ASCII"}),
     .shares_walk = true,
 };
 

@@ -35,6 +35,7 @@
 #include "transforms/shared/name_lookup.h"
 #include "transforms/statement_context.h"
 #include "transforms/untouched.h"
+#include "tree/budget.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -120,6 +121,7 @@ TW_PASS_ROW(write_mysql_chr_codes){
     .write = DialectSet{DialectType::SQLite, DialectType::DuckDB, DialectType::PostgreSQL},
     .node = node_row,
     .kinds = {Kind::Function},
+    .calls = call_name_classes({"CHR"}),
 };
 
 }  // namespace tarnwick

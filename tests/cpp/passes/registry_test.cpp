@@ -116,6 +116,12 @@ TEST(PassRegistry, EveryRowIsWellFormed) {
   for (std::size_t i = 1; i < rows.size(); ++i) {
     EXPECT_LE(rows[i - 1]->stage, rows[i]->stage) << rows[i]->name;
   }
+  // Only a node row handed calls names the calls it changes.
+  for (const PassRow* row : rows) {
+    if (row->calls) {
+      EXPECT_TRUE(row->action == Action::Node && row->kinds.has(Kind::Function)) << row->name;
+    }
+  }
 }
 
 // Every `after` and `before` of a row names a row of its stage, gives its
@@ -467,19 +473,33 @@ TEST(PassRegistry, WholeTreeRowsMarkUntouchedOnlyWhatTheyLeftForEveryTarget) {
   }
 }
 
+// The kinds of `kinds` but calls.
+KindSet kinds_but_calls(const KindSet& kinds) {
+  KindSet out;
+  for (std::size_t k = 0; k < kKindCount; ++k) {
+    if (static_cast<Kind>(k) != Kind::Function && kinds.has(static_cast<Kind>(k)))
+      out.add(static_cast<Kind>(k));
+  }
+  return out;
+}
+
 // A statement row that names kinds, and any row that names kinds it needs,
-// is skipped on a statement whose facts hold none of them: on every corpus
-// statement it is skipped on, the row leaves the tree as it was (or fails,
-// as the driver would not have let it).
+// is skipped on a statement whose facts hold none of them, as is a node row
+// that names its calls on one whose facts hold none of its other kinds and
+// no call of those names' classes: on every corpus statement it is skipped
+// on, the row leaves the tree as it was (or fails, as the driver would not
+// have let it).
 TEST(PassRegistry, RowsChangeNothingWhereTheKindsTheyNeedAreMissing) {
   const auto queries = corpus_queries();
   ASSERT_GT(queries.size(), 100u);
   std::size_t skipped = 0;
   std::size_t skipped_on_needs = 0;
+  std::size_t skipped_on_calls = 0;
   for (const PassRow* row : pass_rows()) {
     if (row->pending || (row->action != Action::Statement && row->action != Action::Node)) continue;
     const bool on_kinds = row->action == Action::Statement && !row->kinds.empty();
-    if (!on_kinds && row->needs.empty()) continue;
+    if (!on_kinds && row->needs.empty() && !row->calls) continue;
+    const KindSet uncalled = kinds_but_calls(row->kinds);
     for (const D read : {first_of(row->read), D::DuckDB, D::MySQL}) {
       if (!row->read.contains(read)) continue;
       StatementContext context = context_of(read, first_of(row->write));
@@ -493,18 +513,22 @@ TEST(PassRegistry, RowsChangeNothingWhereTheKindsTheyNeedAreMissing) {
           if (!facts.known) continue;
           const bool lacks_needs = !row->needs.empty() && !row->needs.intersects(facts.kinds) &&
                                    !(row->needs_otherwise && row->needs_otherwise((*kept)[i], facts));
-          if (!lacks_needs && !(on_kinds && !row->kinds.intersects(facts.kinds))) continue;
+          const bool lacks_calls =
+              row->calls && !uncalled.intersects(facts.kinds) && (facts.call_names & row->calls) == 0;
+          if (!lacks_needs && !lacks_calls && !(on_kinds && !row->kinds.intersects(facts.kinds))) continue;
           auto after = apply_row(*row, std::move((*given)[i]), context);
           ASSERT_TRUE(after.ok()) << row->name << ": " << after.error().to_string() << ": " << sql;
           EXPECT_TRUE(*after == (*kept)[i]) << row->name << " changes a statement its kinds skip: " << sql;
           ++skipped;
           if (lacks_needs) ++skipped_on_needs;
+          if (lacks_calls && facts.kinds.has(Kind::Function)) ++skipped_on_calls;
         }
       }
     }
   }
   EXPECT_GT(skipped, 0u);
   EXPECT_GT(skipped_on_needs, 0u);
+  EXPECT_GT(skipped_on_calls, 0u);
 }
 
 // T-SQL's per-node transform reads a statement that holds none of the kinds
@@ -1073,7 +1097,51 @@ const char* const kNamedCallLines[] = {
     "SELECT date_bin(INTERVAL '15 minutes', ts, TIMESTAMP '2020-01-01') FROM t",
     "SELECT a FROM t WHERE DATE_BIN(INTERVAL '1 hour', ts, TIMESTAMP '2020-01-01') > b",
     "SELECT my_fn(a), lower(b) FROM t",
+    // Calls changed by name beside calls whose names share their classes
+    // (length and first letter) or not, at the root and below it.
+    "SELECT HEX(a), hex(255), HEY(b) FROM t",
+    "SELECT a FROM t WHERE b IN (SELECT Hex(c) FROM u)",
+    "SELECT LOG10(a), LOG2(b), SQRT(c), ACOSH(d), ATANH(e), ACOS(f), ASIN(g) FROM t",
+    // Each alone, so that each name's class must let its walk through.
+    "SELECT LOG10(a) FROM t",
+    "SELECT LOG2(a) FROM t",
+    "SELECT ACOSH(a) FROM t",
+    "SELECT ATANH(a) FROM t",
+    "SELECT ACOS(a) FROM t",
+    "SELECT ASIN(a) FROM t",
+    "SELECT SQRT(a) FROM t",
+    "SELECT FROM_UNIXTIME(a) FROM t",
+    "SELECT ROUND(a, 1) FROM t",
+    "SELECT MID(s, 2) FROM t",
+    "SELECT CHR(a) FROM t",
+    "SELECT ASCII(s) FROM t",
+    "SELECT DATE_SUB(d, INTERVAL 1 DAY) FROM t",
+    "SELECT ADDDATE(d, INTERVAL 1 DAY) FROM t",
+    "SELECT JSON_LENGTH(doc, 1) FROM t",
+    "SELECT JSON_REPLACE(doc, 2, 'x') FROM t",
+    "SELECT DIVIDE(a, 2) FROM t",
+    "SELECT regexp_full_match(s, 'a.*') FROM t",
+    "SELECT a FROM t WHERE LIKE_ESCAPE(s, 'a$%', '$') OR NOT_ILIKE_ESCAPE(s, 'b$_', '$')",
+    "SELECT DIVIDX(a, 2), regexp_full_matcx(s, 'a'), LIKE_ESCAPX(s, 'a', '$') FROM t",
+    "SELECT LOGXY(a), LOGX(b), SQRX(c), ACOSX(d) FROM t WHERE upper(e) = 'A'",
+    "SELECT FROM_UNIXTIME(a), ROUND(b, 2), MID(s, 2, 3) FROM t",
+    "SELECT a FROM (SELECT FROM_UNIXTIME(b) AS a, ROUNT(c, 1), MAD(s) FROM u) AS x",
+    "SELECT JSON_EXTRACT(doc, '$.a'), JSON_SET(doc, '$.b', 1), JSON_KEYS(doc) FROM t",
+    "SELECT COALESCE(a, 1), CONCAT(b, 'x') FROM t GROUP BY a, b",
+    "SELECT CHR(65), ASCII(s), DATE_ADD(d, INTERVAL 1 DAY), SUBDATE(d, INTERVAL 2 DAY) FROM t",
+    "SELECT CHX(65), ASCIX(s), DATE_AXX(d, 1) FROM t WHERE LOWER(s) IN (SELECT ASCII(c) FROM u)",
 };
+
+// The same text from both transpiles of `sql`, or the same error.
+void expect_same_outcome(const Result<std::string>& x, const Result<std::string>& y, D read, D write,
+                         const std::string& sql) {
+  ASSERT_EQ(x.ok(), y.ok()) << sql;
+  if (x.ok()) {
+    EXPECT_EQ(*x, *y) << dialect_name(read) << " -> " << dialect_name(write) << ": " << sql;
+  } else {
+    EXPECT_EQ(x.error().to_string(), y.error().to_string()) << sql;
+  }
+}
 
 // The driver's skips by known facts write what the full read writes: each
 // shared corpus statement, transpiled with the facts of its parse and with
@@ -1095,14 +1163,38 @@ TEST(PassDriver, KnownFactsWriteWhatUnknownFactsWrite) {
       auto unknown = parse_sql(sql, read);
       if (!unknown.ok() || unknown->size() != 1 || known.statements.size() != 1) continue;
       ASSERT_TRUE(known.facts.front().known) << sql;
-      auto x = transpile_statement(plan, std::move(known.statements.front()), known.facts.front());
-      auto y = transpile_statement(plan, std::move(unknown->front()), {});
-      ASSERT_EQ(x.ok(), y.ok()) << sql;
-      if (x.ok()) {
-        EXPECT_EQ(*x, *y) << dialect_name(read) << " -> " << dialect_name(write) << ": " << sql;
-      } else {
-        EXPECT_EQ(x.error().to_string(), y.error().to_string()) << sql;
-      }
+      expect_same_outcome(transpile_statement(plan, std::move(known.statements.front()), known.facts.front()),
+                          transpile_statement(plan, std::move(unknown->front()), {}), read, write, sql);
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 1000u);
+}
+
+// A walk whose rows name the calls they change is skipped on facts that
+// count no call of those names' classes: transpiled with the facts of its
+// parse and with the same facts counting calls of every name (so that no
+// walk is skipped by the names), each statement gives the same text or the
+// same error.
+TEST(PassDriver, WalksSkippedByCallNamesWriteWhatTheirWalksWrite) {
+  const std::pair<D, D> pairs[] = {
+      {D::MySQL, D::PostgreSQL},  {D::MySQL, D::DuckDB}, {D::MySQL, D::SQLite},     {D::TiDB, D::PostgreSQL},
+      {D::SQLite, D::PostgreSQL}, {D::DuckDB, D::TSQL},  {D::DuckDB, D::PostgreSQL}};
+  std::vector<std::string> lines(std::begin(kNamedCallLines), std::end(kNamedCallLines));
+  for (const char* file : {"spider_select.txt", "gretel_select.txt", "gretel_update.txt"}) {
+    for (std::string& sql : shared_corpus_lines(file)) lines.push_back(std::move(sql));
+  }
+  std::size_t compared = 0;
+  for (const auto& [read, write] : pairs) {
+    const StagePlan plan(context_of(read, write));
+    for (const std::string& sql : lines) {
+      Parsed named = parse_with_facts(sql, read);
+      Parsed every = parse_with_facts(sql, read);
+      if (named.statements.size() != 1 || !named.facts.front().known) continue;
+      every.facts.front().call_names = ~std::uint64_t{0};
+      expect_same_outcome(transpile_statement(plan, std::move(named.statements.front()), named.facts.front()),
+                          transpile_statement(plan, std::move(every.statements.front()), every.facts.front()),
+                          read, write, sql);
       ++compared;
     }
   }
