@@ -359,7 +359,7 @@ class RowsCallback final : public NodeCallback {
       if (context.facts_change.known) context.facts_change.clear();
       if (dialect_transform_) break;
     }
-    if (reshaped && measures_) note_reshaped(node, handed, said);
+    if (reshaped && measures_ && !gave_up_) note_reshaped(node, handed, said);
     return node;
   }
 
@@ -381,6 +381,13 @@ class RowsCallback final : public NodeCallback {
     facts.measure.nodes += added_.nodes;
     facts.measure.depth += added_.depth;
   }
+
+  // Whether the nodes handed back that were measured came to more nodes
+  // than the tree had before the walk (nested rewrites, each measured
+  // whole): the tree is then better measured again, once, and the measuring
+  // stopped there.
+  bool gave_up() const { return gave_up_; }
+  std::uint64_t measure_limit = ~std::uint64_t{0};
 
   // Whether the row at `i` may have changed a node: a row that was handed
   // none, or handed back each node it was handed untouched, left the tree
@@ -424,6 +431,7 @@ class RowsCallback final : public NodeCallback {
     // What the node's parent holds in its place may be a form too.
     added_forms_ |= forms_in_place_of(node.kind());
     added_.depth += 1;
+    gave_up_ = added_.nodes > measure_limit;
   }
 
   // Made by the first node handed back that may change the shape: most
@@ -433,6 +441,7 @@ class RowsCallback final : public NodeCallback {
   std::uint32_t added_forms_ = 0;
   std::uint64_t added_call_names_ = 0;
   AstMeasure added_;
+  bool gave_up_ = false;
   std::span<const StagePlan::Entry> entries_;
   const StagePlan::Contexts& contexts_;
   std::span<const WalkRow> rows_;
@@ -477,6 +486,7 @@ Status run_node_rows(std::span<const StagePlan::Entry> entries, const StagePlan:
   }
   RowsCallback<Traced> callback(entries, contexts, rows, step, first.stage == Stage::DialectNodes,
                                 facts.known);
+  callback.measure_limit = facts.measure.nodes;
   // A walk whose kinds the root has may find them at the root only: the
   // kinds below the root, known with the facts, tell (asked by the words of
   // the walk's kinds alone).
@@ -513,7 +523,7 @@ Status run_node_rows(std::span<const StagePlan::Entry> entries, const StagePlan:
     if (callback.changed(i) && !row.keeps_shape) changed = true;
   }
   if (changed) {
-    if (facts.known) {
+    if (facts.known && !callback.gave_up()) {
       callback.add_reshaped_to(facts);
       measure = false;
     } else {
