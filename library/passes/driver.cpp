@@ -243,11 +243,17 @@ void take_change(TreeFacts& facts, const FactsChange& change) {
   for (std::uint8_t i = 0; i < change.added_count; ++i) {
     facts.kinds.add(change.added[i]);
     facts.kinds_below.add(change.added[i]);
+    facts.forms |= forms_brought_by(change.added[i]);
+    if (change.forms_counted) continue;
     // A literal brought in may be of any form.
     if (change.added[i] == Kind::Literal) facts.literal_forms = ~std::uint32_t{0};
-    facts.forms |= forms_brought_by(change.added[i]);
     // So may a call be of any name.
     if (change.added[i] == Kind::Function) facts.call_names = ~std::uint64_t{0};
+  }
+  if (change.forms_counted) {
+    facts.literal_forms |= change.literal_forms;
+    facts.forms |= change.forms;
+    facts.call_names |= change.call_names;
   }
   facts.measure.nodes += change.nodes;
   facts.measure.depth += change.depth;
