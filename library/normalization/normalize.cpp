@@ -1878,6 +1878,11 @@ std::vector<std::pair<KindSet, KindSet>> needing_of_pair(const NormalizationCont
         needs.add(K::Ordered);
       } else if (!rule_needs.empty() && (kind == K::Update || kind == K::Delete)) {
         needs.add(K::OrderBy);
+      } else if (!needs.empty() && kClauseOrderOwners.has(kind)) {
+        // A query that routing rows needing kinds look at: its only ORDER
+        // BY lists are its clause's and a select's named windows.
+        needs.add(K::OrderBy);
+        needs.add(K::Window);
       } else {
         continue;
       }

@@ -1111,6 +1111,13 @@ TEST(NormalizationHeldKinds, GiveTheTreeTheReadWouldGive) {
       {"INSERT INTO t VALUES (1)", D::MySQL, D::PostgreSQL, false},
       {"INSERT INTO t SELECT a FROM u WHERE b = 1", D::MySQL, D::PostgreSQL, false},
       {"INSERT INTO t VALUES (1) ON CONFLICT DO NOTHING", D::PostgreSQL, D::MySQL, true},
+      // A derived table that the T-SQL rows look at for a VALUES list, and
+      // for its ORDER BY where NULLs are placed by an extra key.
+      {"SELECT a FROM (VALUES (1, 2)) AS v", D::DuckDB, D::TSQL, true},
+      {"SELECT a FROM (SELECT a FROM t ORDER BY a LIMIT 2) AS s", D::DuckDB, D::TSQL, true},
+      {"(SELECT a FROM t) ORDER BY a", D::DuckDB, D::TSQL, true},
+      {"SELECT a FROM ((SELECT a FROM t) ORDER BY a LIMIT 1) AS s", D::DuckDB, D::TSQL, true},
+      {"SELECT a FROM (SELECT a FROM t) AS s WHERE a = 1", D::DuckDB, D::TSQL, false},
   };
   for (const Case& c : cases) {
     std::vector<TreeFacts> facts;
