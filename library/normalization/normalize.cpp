@@ -61,6 +61,7 @@
 #include "tree/build.h"
 #include "tree/childless_kinds.h"
 #include "tree/kind_set.h"
+#include "tree/kinds_below.h"
 #include "tree/node_queries.h"
 #include "tree/visit.h"
 
@@ -1877,6 +1878,11 @@ std::vector<std::pair<KindSet, KindSet>> needing_of_pair(const NormalizationCont
         needs.add(K::Ordered);
       } else if (!rule_needs.empty() && (kind == K::Update || kind == K::Delete)) {
         needs.add(K::OrderBy);
+      } else if (!needs.empty() && kClauseOrderOwners.has(kind)) {
+        // A query that routing rows needing kinds look at: its only ORDER
+        // BY lists are its clause's and a select's named windows.
+        needs.add(K::OrderBy);
+        needs.add(K::Window);
       } else {
         continue;
       }
@@ -1949,12 +1955,16 @@ bool passed_by(const Expression& node) {
 
 // One node; `kept` says that it comes back as it was handed in. A step that
 // may edit the node counts as an edit even when it finds nothing to do.
-// `plan` is the pair's (`pair_plan`).
+// `reshaped` says that it may come back with other nodes or fields than
+// the flags of its ORDER BY elements, which alone keep every node in its
+// place. `plan` is the pair's (`pair_plan`).
 Result<Expression> normalize_node_noting(Expression node, const NormalizationContext& c, const PairPlan& plan,
-                                         bool& kept, ChangeTrace* trace) {
+                                         bool& kept, bool& reshaped, ChangeTrace* trace) {
   kept = false;
+  reshaped = true;
   if (passed_by(node)) {
     kept = true;
+    reshaped = false;
     return node;
   }
   bool may_edit = false;
@@ -1974,8 +1984,9 @@ Result<Expression> normalize_node_noting(Expression node, const NormalizationCon
   // rebuilds the node (MySQL's keys come after them, below).
   const bool extra_key = plan.extra_key;
   const bool owns_order = kOrderListOwners.has(node.kind());
+  bool sorted = false;
   if (!extra_key) {
-    if (owns_order && plan.sort_keys) order_lists(node, c, may_edit, trace);
+    if (owns_order && plan.sort_keys) order_lists(node, c, sorted, trace);
   } else if (owns_order && holds_order_lists(node)) {
     may_edit = true;
   }
@@ -1989,20 +2000,24 @@ Result<Expression> normalize_node_noting(Expression node, const NormalizationCon
       *arg = argument_as_text(std::move(*arg));
     }
   }
-  if (auto r = first_pair_rewrite(kPairRulesFirst, kPairRulesFirstChoice, node, c, may_edit, trace))
+  // Whether a rewrite was asked that may edit a node it gives nothing for.
+  bool tried = false;
+  if (auto r = first_pair_rewrite(kPairRulesFirst, kPairRulesFirstChoice, node, c, tried, trace))
     return std::move(*r);
-  if (auto r = first_pair_rewrite(kPairSteps, kPairStepsChoice, node, c, may_edit, trace))
-    return std::move(*r);
+  if (auto r = first_pair_rewrite(kPairSteps, kPairStepsChoice, node, c, tried, trace)) return std::move(*r);
+  may_edit = may_edit || tried;
   if (extra_key) TW_CHECK(mysql_null_placement(node, c));
   const Route r = route(node, c);
   if (r.category != Category::None) return run_route_traced(r, std::move(node), c, trace);
   if (!plan.last_step.has(node.kind())) {
-    kept = !may_edit;
+    kept = !may_edit && !sorted;
+    reshaped = may_edit;
     return node;
   }
   bool last_kept = false;
   TW_TRY(node, normalize_postgres_interval(std::move(node), c, &last_kept));
-  kept = last_kept && !may_edit;
+  kept = last_kept && !may_edit && !sorted;
+  reshaped = !last_kept || may_edit;
   return node;
 }
 
@@ -2106,16 +2121,82 @@ Look look_at_tree(Expression& tree, const NormalizationContext& c, const PairPla
   return looked_at.has(K::Literal) && kinds.has(K::Literal) && (held.literal_forms & plan.literal_forms) != 0;
 }
 
+// What the nodes handed back by the rules bring into a tree of known facts:
+// the facts of each such node's subtree as a whole, with what its place
+// adds, as the pass driver takes them for its node rows. Added to the facts
+// known before the walk, they name every kind the tree then holds, and the
+// measure raised by them is no less than the tree's (each node handed back
+// adds at most its own nodes, and lengthens a path by at most its own
+// depth and the level of a connector chain it may break). Past `limit`
+// nodes measured, the tree is better measured again as a whole: nothing is
+// then said.
+class BroughtFacts {
+ public:
+  explicit BroughtFacts(std::uint64_t limit) : limit_(limit) {}
+
+  void add(const Expression& node, Kind handed) {
+    if (given_up_) return;
+    TreeFacts below;
+    measure_kinds_below_root(node, below);
+    kinds_ = kinds_ | below.kinds;
+    literal_forms_ |= below.literal_forms;
+    forms_ |= below.forms | forms_in_place_of(node.kind());
+    call_names_ |= below.call_names;
+    added_.nodes += below.measure.nodes;
+    added_.depth += below.measure.depth + 1;
+    // A node given back for a truth value may stand where a condition is
+    // read (its root is taken as a value by the measure).
+    if (kTruthValuedKinds.has(handed)) kinds_.add(kMisplacedTruthKind);
+    // A truth value handed back may be an aggregate's argument.
+    if (kAggregatedTruthRoots.has(node.kind())) kinds_.add(kAggregatedTruthKind);
+    given_up_ = added_.nodes > limit_;
+  }
+
+  // Sets `out`, a change that says nothing, to the change over `held`, the
+  // facts before the walk: the kinds not already below its root are named.
+  // Left saying nothing where too many nodes were measured or there are more
+  // kinds than the change has room for.
+  void tell(const TreeFacts& held, FactsChange& out) const {
+    if (given_up_) return;
+    FactsChange change;
+    change.known = true;
+    for (std::size_t w = 0; w < KindSet::kWords && change.known; ++w) {
+      for (std::uint64_t bits = kinds_.word(w) & ~held.kinds_below.word(w); bits != 0; bits &= bits - 1)
+        change.add(static_cast<Kind>(w * 64 + static_cast<std::size_t>(std::countr_zero(bits))));
+    }
+    if (!change.known) return;
+    change.nodes = added_.nodes;
+    change.depth = added_.depth;
+    change.forms_counted = true;
+    change.literal_forms = literal_forms_;
+    change.forms = forms_;
+    change.call_names = call_names_;
+    out = change;
+  }
+
+ private:
+  std::uint64_t limit_;
+  bool given_up_ = false;
+  KindSet kinds_;
+  std::uint32_t literal_forms_ = 0;
+  std::uint32_t forms_ = 0;
+  std::uint64_t call_names_ = 0;
+  AstMeasure added_;
+};
+
 class NodeDriver final : public NodeCallback {
  public:
-  NodeDriver(const NormalizationContext& c, const PairPlan& plan, ChangeTrace* trace)
-      : c_(c), plan_(plan), trace_(trace) {
+  NodeDriver(const NormalizationContext& c, const PairPlan& plan, ChangeTrace* trace, BroughtFacts* brought)
+      : c_(c), plan_(plan), trace_(trace), brought_(brought) {
     look_only_at(plan.kinds);
   }
   Result<Expression> operator()(Expression node) override {
     bool kept = false;
-    Result<Expression> out = normalize_node_noting(std::move(node), c_, plan_, kept, trace_);
+    bool reshaped = false;
+    const Kind handed = node.kind();
+    Result<Expression> out = normalize_node_noting(std::move(node), c_, plan_, kept, reshaped, trace_);
     edited = edited || !kept;
+    if (reshaped && brought_ && out.ok()) brought_->add(*out, handed);
     return out;
   }
   // Whether a node may have come back other than it was handed in.
@@ -2125,27 +2206,31 @@ class NodeDriver final : public NodeCallback {
   const NormalizationContext& c_;
   const PairPlan& plan_;
   ChangeTrace* trace_;
+  BroughtFacts* brought_;
 };
 
 }  // namespace
 
 Result<Expression> normalize_node(Expression node, const NormalizationContext& c) {
   bool kept = false;
-  return normalize_node_noting(std::move(node), c, pair_plan(c), kept, nullptr);
+  bool reshaped = false;
+  return normalize_node_noting(std::move(node), c, pair_plan(c), kept, reshaped, nullptr);
 }
 
 Result<Expression> normalize_between_dialects(Expression tree, DialectType source, DialectType target,
                                               bool strict, std::optional<std::uint64_t> node_budget,
                                               bool* edited, ChangeTrace* trace, const TreeFacts* held,
-                                              bool* same_nodes, std::vector<Error>* refusals) {
+                                              bool* same_nodes, std::vector<Error>* refusals,
+                                              FactsChange* said) {
   TW_CHECK(normalize_in_place(tree, source, target, strict, node_budget, edited, trace, held, same_nodes,
-                              refusals));
+                              refusals, said));
   return tree;
 }
 
 Status normalize_in_place(Expression& tree, DialectType source, DialectType target, bool strict,
                           std::optional<std::uint64_t> node_budget, bool* edited, ChangeTrace* trace,
-                          const TreeFacts* held, bool* same_nodes, std::vector<Error>* refusals) {
+                          const TreeFacts* held, bool* same_nodes, std::vector<Error>* refusals,
+                          FactsChange* said) {
   if (same_nodes) *same_nodes = false;
   NormalizationBudget budget{node_budget, 0};
   const NormalizationContext c{strict, source, target, &budget, refusals};
@@ -2187,11 +2272,16 @@ Status normalize_in_place(Expression& tree, DialectType source, DialectType targ
   // Every node is visited, each after its children (the ORDER BY elements
   // through the nodes that own their lists); only the nodes of the kinds the
   // pair may change are handed to the driver.
-  NodeDriver driver(c, plan, trace);
+  // Where the facts hold, what the rules bring in is measured as they hand
+  // nodes back, up to as many nodes as the tree had.
+  std::optional<BroughtFacts> brought;
+  if (said && facts_hold) brought.emplace(held->measure.nodes);
+  NodeDriver driver(c, plan, trace, brought ? &*brought : nullptr);
   Result<Expression> out = stack::grow_stack(
       [&]() -> Result<Expression> { return transform_every_node(std::move(tree), driver); });
   if (edited) *edited = statement_edited || driver.edited;
   TW_TRY(tree, std::move(out));
+  if (brought) brought->tell(*held, *said);
   return {};
 }
 

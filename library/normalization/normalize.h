@@ -14,6 +14,7 @@
 #include "expressions/expression.h"
 #include "normalization/context.h"
 #include "transforms/change_trace.h"
+#include "transforms/statement_context.h"
 #include "tree/budget.h"
 
 namespace tarnwick {
@@ -32,18 +33,25 @@ namespace tarnwick {
 // with (the same kinds in the same places), only flags of its records
 // changed, so that what was known of its shape still holds. With
 // `refusals`, a lenient run keeps there the refusals of the rules that
-// `decline` a construct.
+// `decline` a construct. With `said`, a change that says nothing: where
+// `held` was known and the tree was walked node by node, set to what the
+// rewrites did to those facts (`FactsChange`: the kinds they brought in,
+// the forms and call names of the nodes they handed back, and at most how
+// many nodes and levels they added); left as it is elsewhere, and where
+// that is not worth telling.
 Result<Expression> normalize_between_dialects(Expression tree, DialectType source, DialectType target,
                                               bool strict,
                                               std::optional<std::uint64_t> node_budget = std::nullopt,
                                               bool* edited = nullptr, ChangeTrace* trace = nullptr,
                                               const TreeFacts* held = nullptr, bool* same_nodes = nullptr,
-                                              std::vector<Error>* refusals = nullptr);
+                                              std::vector<Error>* refusals = nullptr,
+                                              FactsChange* said = nullptr);
 // The same on the tree where it stands. On a failure the tree is left as
 // the failed step left it, to be dropped with the failure.
 Status normalize_in_place(Expression& tree, DialectType source, DialectType target, bool strict,
                           std::optional<std::uint64_t> node_budget, bool* edited, ChangeTrace* trace,
-                          const TreeFacts* held, bool* same_nodes, std::vector<Error>* refusals);
+                          const TreeFacts* held, bool* same_nodes, std::vector<Error>* refusals,
+                          FactsChange* said);
 
 // One node whose children are normalized: the first rule that applies gives
 // its replacement, which is not normalized again.

@@ -436,6 +436,8 @@ bool straight_join_name(Expression& node, const NormalizationContext&) {
 // The upsert forms of INSERT: a conflict clause, or INSERT IGNORE or
 // REPLACE INTO, which the facts of a tree count as one.
 constexpr KindSet kConflictKinds{K::OnConflict};
+// The kind of the VALUES list that an aliased VALUES source holds below it.
+constexpr KindSet kValuesKinds{K::Values};
 
 // Rows of one kind are tried in their order; the first that holds gives the
 // rule. T-SQL's #temporary names lose their prefix for other targets.
@@ -482,7 +484,8 @@ constexpr std::array kStatementRowsAsWritten{
     NR{.kind = K::Subquery,
        .write = kTsqlFamily,
        .when = aliased_values_without_columns,
-       .route = rule(R::ValuesColumnAliases)},
+       .route = rule(R::ValuesColumnAliases),
+       .needs = &kValuesKinds},
     NR{.kind = K::AlterTable, .write = kTsqlFamily, .when = renames, .route = rule(R::RenameTableProcedure)},
     NR{.kind = K::AlterTable,
        .write = kBareRenameTargets,

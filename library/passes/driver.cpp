@@ -268,11 +268,17 @@ void take_change(TreeFacts& facts, const FactsChange& change) {
   for (std::uint8_t i = 0; i < change.added_count; ++i) {
     facts.kinds.add(change.added[i]);
     facts.kinds_below.add(change.added[i]);
+    facts.forms |= forms_brought_by(change.added[i]);
+    if (change.forms_counted) continue;
     // A literal brought in may be of any form.
     if (change.added[i] == Kind::Literal) facts.literal_forms = ~std::uint32_t{0};
-    facts.forms |= forms_brought_by(change.added[i]);
     // So may a call be of any name.
     if (change.added[i] == Kind::Function) facts.call_names = ~std::uint64_t{0};
+  }
+  if (change.forms_counted) {
+    facts.literal_forms |= change.literal_forms;
+    facts.forms |= change.forms;
+    facts.call_names |= change.call_names;
   }
   facts.measure.nodes += change.nodes;
   facts.measure.depth += change.depth;
@@ -384,7 +390,7 @@ class RowsCallback final : public NodeCallback {
       if (context.facts_change.known) context.facts_change.clear();
       if (dialect_transform_) break;
     }
-    if (reshaped && measures_) note_reshaped(node, handed, said);
+    if (reshaped && measures_ && !gave_up_) note_reshaped(node, handed, said);
     return node;
   }
 
@@ -406,6 +412,13 @@ class RowsCallback final : public NodeCallback {
     facts.measure.nodes += added_.nodes;
     facts.measure.depth += added_.depth;
   }
+
+  // Whether the nodes handed back that were measured came to more nodes
+  // than the tree had before the walk (nested rewrites, each measured
+  // whole): the tree is then better measured again, once, and the measuring
+  // stopped there.
+  bool gave_up() const { return gave_up_; }
+  std::uint64_t measure_limit = ~std::uint64_t{0};
 
   // Whether the row at `i` may have changed a node: a row that was handed
   // none, or handed back each node it was handed untouched, left the tree
@@ -449,6 +462,7 @@ class RowsCallback final : public NodeCallback {
     // What the node's parent holds in its place may be a form too.
     added_forms_ |= forms_in_place_of(node.kind());
     added_.depth += 1;
+    gave_up_ = added_.nodes > measure_limit;
   }
 
   // Made by the first node handed back that may change the shape: most
@@ -458,6 +472,7 @@ class RowsCallback final : public NodeCallback {
   std::uint32_t added_forms_ = 0;
   std::uint64_t added_call_names_ = 0;
   AstMeasure added_;
+  bool gave_up_ = false;
   std::span<const StagePlan::Entry> entries_;
   const StagePlan::Contexts& contexts_;
   std::span<const WalkRow> rows_;
@@ -502,6 +517,7 @@ Status run_node_rows(std::span<const StagePlan::Entry> entries, const StagePlan:
   }
   RowsCallback<Traced> callback(entries, contexts, rows, step, first.stage == Stage::DialectNodes,
                                 facts.known);
+  callback.measure_limit = facts.measure.nodes;
   // A walk whose kinds the root has may find them at the root only: the
   // kinds below the root, known with the facts, tell (asked by the words of
   // the walk's kinds alone).
@@ -538,7 +554,7 @@ Status run_node_rows(std::span<const StagePlan::Entry> entries, const StagePlan:
     if (callback.changed(i) && !row.keeps_shape) changed = true;
   }
   if (changed) {
-    if (facts.known) {
+    if (facts.known && !callback.gave_up()) {
       callback.add_reshaped_to(facts);
       measure = false;
     } else {

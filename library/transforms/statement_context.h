@@ -29,6 +29,14 @@ struct FactsChange {
   std::array<Kind, 4> added{};
   std::uint64_t nodes = 0;
   std::uint64_t depth = 0;
+  // A statement row's, where set: the literal forms, the forms in fields and
+  // the classes of call names of the nodes it brought in, counted as the
+  // facts count them (`TreeFacts`), in place of every literal form and every
+  // call name for an added `Literal` or `Function`.
+  bool forms_counted = false;
+  std::uint32_t literal_forms = 0;
+  std::uint32_t forms = 0;
+  std::uint64_t call_names = 0;
 
   // A kind more; past the room for them, nothing is said (the facts go).
   void add(Kind kind) {
@@ -44,6 +52,10 @@ struct FactsChange {
     added_count = 0;
     nodes = 0;
     depth = 0;
+    forms_counted = false;
+    literal_forms = 0;
+    forms = 0;
+    call_names = 0;
   }
 };
 

@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "entries/entries.h"
@@ -35,6 +36,7 @@
 #include "support/support.h"
 #include "tree/budget.h"
 #include "tree/build.h"
+#include "tree/kinds_below.h"
 
 namespace tarnwick {
 namespace {
@@ -1109,6 +1111,13 @@ TEST(NormalizationHeldKinds, GiveTheTreeTheReadWouldGive) {
       {"INSERT INTO t VALUES (1)", D::MySQL, D::PostgreSQL, false},
       {"INSERT INTO t SELECT a FROM u WHERE b = 1", D::MySQL, D::PostgreSQL, false},
       {"INSERT INTO t VALUES (1) ON CONFLICT DO NOTHING", D::PostgreSQL, D::MySQL, true},
+      // A derived table that the T-SQL rows look at for a VALUES list, and
+      // for its ORDER BY where NULLs are placed by an extra key.
+      {"SELECT a FROM (VALUES (1, 2)) AS v", D::DuckDB, D::TSQL, true},
+      {"SELECT a FROM (SELECT a FROM t ORDER BY a LIMIT 2) AS s", D::DuckDB, D::TSQL, true},
+      {"(SELECT a FROM t) ORDER BY a", D::DuckDB, D::TSQL, true},
+      {"SELECT a FROM ((SELECT a FROM t) ORDER BY a LIMIT 1) AS s", D::DuckDB, D::TSQL, true},
+      {"SELECT a FROM (SELECT a FROM t) AS s WHERE a = 1", D::DuckDB, D::TSQL, false},
   };
   for (const Case& c : cases) {
     std::vector<TreeFacts> facts;
@@ -1179,6 +1188,76 @@ TEST(NormalizationHeldKinds, AgreeWithTheReadOverTheCorpora) {
     }
   }
   EXPECT_GT(spared, 0U);
+}
+
+// Where normalization says what its rewrites brought into a tree of known
+// facts (`FactsChange`), the driver keeps those facts with the change in
+// place of a new measure: a fresh measure of the tree it hands back names
+// no kind, form, literal form or call name the kept facts lack, and is no
+// greater. Over the corpora read as each source, with statements whose
+// rewrites bring in calls, casts, intervals and parentheses, a truth value
+// for a call, and ORDER BY lists whose NULLs are placed.
+TEST(NormalizationHeldKinds, FactsSaidForTheRewritesCoverAFreshMeasure) {
+  std::vector<std::string> lines = {
+      "SELECT NOW(), CURDATE(), DATE_ADD(d, INTERVAL 1 DAY) FROM t",
+      "SELECT a / b, YEAR('2020-01-01'), CONCAT(a, b) FROM t WHERE IF(a > 1, b, c) = 2",
+      "SELECT STDDEV(a), SUBSTRING(s, 0, 2) FROM t GROUP BY b ORDER BY b",
+      "SELECT a FROM t WHERE a IN (SELECT SUM(b > 1) FROM u) ORDER BY a DESC",
+      "SELECT ROW_NUMBER() OVER (ORDER BY b) AS r, LOG(a), ROUND(a) FROM t",
+      "SELECT a FROM t WHERE a ILIKE 'x%' AND b BETWEEN SYMMETRIC 1 AND 2",
+      "SELECT SHA256(a), COUNT_IF(a > 1) FROM t WHERE a IS TRUE",
+  };
+  for (const char* file : {"spider_select.txt", "gretel_select.txt", "gretel_insert.txt", "gretel_update.txt",
+                           "gretel_delete.txt"}) {
+    std::ifstream in(std::filesystem::path(TW_TEST_DATA_DIR) / file);
+    for (std::string line; std::getline(in, line);) {
+      if (!line.empty()) lines.push_back(line);
+    }
+  }
+  const std::pair<D, D> pairs[] = {{D::MySQL, D::PostgreSQL},  {D::DuckDB, D::TSQL},
+                                   {D::PostgreSQL, D::MySQL},  {D::MySQL, D::TSQL},
+                                   {D::DuckDB, D::PostgreSQL}, {D::Snowflake, D::DuckDB},
+                                   {D::BigQuery, D::DuckDB},   {D::TSQL, D::PostgreSQL}};
+  std::size_t said = 0;
+  for (const auto& [read, write] : pairs) {
+    for (const std::string& sql : lines) {
+      std::vector<TreeFacts> facts;
+      auto parsed = parse_sql(sql, read, ComplexityGuardOptions{}, &facts);
+      if (!parsed.ok() || parsed->size() != 1 || !facts.front().known) continue;
+      const TreeFacts& held = facts.front();
+      FactsChange change;
+      bool same_nodes = false;
+      auto out = normalize_between_dialects(Expression(parsed->front()), read, write, false, std::nullopt,
+                                            nullptr, nullptr, &held, &same_nodes, nullptr, &change);
+      if (!out.ok() || !change.known) continue;
+      ++said;
+      const std::string what =
+          std::string(dialect_name(read)) + " -> " + std::string(dialect_name(write)) + ": " + sql;
+      ASSERT_TRUE(change.forms_counted) << what;
+      KindSet kinds = held.kinds;
+      KindSet below = held.kinds_below;
+      std::uint32_t forms = held.forms | change.forms;
+      for (std::uint8_t i = 0; i < change.added_count; ++i) {
+        kinds.add(change.added[i]);
+        below.add(change.added[i]);
+        forms |= forms_brought_by(change.added[i]);
+      }
+      TreeFacts now;
+      measure_kinds_below_root(*out, now);
+      for (std::size_t k = 0; k < kKindCount; ++k) {
+        const Kind kind = static_cast<Kind>(k);
+        EXPECT_TRUE(!now.kinds.has(kind) || kinds.has(kind)) << kind_name(kind) << ": " << what;
+        EXPECT_TRUE(!now.kinds_below.has(kind) || below.has(kind))
+            << kind_name(kind) << " below the root: " << what;
+      }
+      EXPECT_EQ(now.literal_forms & ~(held.literal_forms | change.literal_forms), 0U) << what;
+      EXPECT_EQ(now.forms & ~forms, 0U) << what;
+      EXPECT_EQ(now.call_names & ~(held.call_names | change.call_names), 0U) << what;
+      EXPECT_LE(now.measure.nodes, held.measure.nodes + change.nodes) << what;
+      EXPECT_LE(now.measure.depth, held.measure.depth + change.depth) << what;
+    }
+  }
+  EXPECT_GT(said, 0U);
 }
 
 }  // namespace
