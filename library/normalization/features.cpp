@@ -36,10 +36,9 @@ constexpr TypeNameMeaning kPostgresTypeNames[] = {{"BPCHAR", TM::Text},   {"FLOA
 constexpr TypeNameMeaning kDuckdbTypeNames[] = {
     {"BPCHAR", TM::Text},   {"FLOAT4", TM::Real}, {"FLOAT8", TM::Double}, {"INT1", TM::TinyInt},
     {"INT2", TM::SmallInt}, {"INT4", TM::Int},    {"INT8", TM::BigInt}};
-constexpr TypeNameMeaning kMysqlTypeNames[] = {{"FLOAT4", TM::Real},  {"FLOAT8", TM::Double},
-                                               {"INT1", TM::TinyInt}, {"INT2", TM::SmallInt},
-                                               {"INT4", TM::Int},     {"INT8", TM::BigInt},
-                                               {"MEDIUMINT", TM::Int}};
+constexpr TypeNameMeaning kMysqlTypeNames[] = {
+    {"FLOAT4", TM::Real}, {"FLOAT8", TM::Double}, {"INT1", TM::TinyInt}, {"INT2", TM::SmallInt},
+    {"INT4", TM::Int},    {"INT8", TM::BigInt},   {"MEDIUMINT", TM::Int}};
 constexpr TypeNameMeaning kClickhouseTypeNames[] = {
     {"FLOAT32", TM::Real},
     {"FLOAT64", TM::Double},

@@ -24,8 +24,14 @@ bool change_column_refused(const Generator& g) {
   return source && source != g.target() && g.f().ddl.change_column_form == ChangeColumnForm::None;
 }
 
-void write_position(Generator& g, const std::optional<ast::ColumnPosition>& p) {
-  if (!p) return;
+// A column's place (FIRST, AFTER c), where the target has one; elsewhere
+// reported and left out, so the column goes last.
+Status write_position(Generator& g, const std::optional<ast::ColumnPosition>& p) {
+  if (!p) return {};
+  if (g.f().ddl.column_place_refused) {
+    return note_unsupported(
+        g, concat("A column's place (FIRST, AFTER) is not supported in ", target_display_name(g)));
+  }
   write_space(g);
   if (const auto* after = std::get_if<ast::ColumnPosition::After>(&p->value)) {
     write_keyword(g, "AFTER");
@@ -34,6 +40,7 @@ void write_position(Generator& g, const std::optional<ast::ColumnPosition>& p) {
   } else {
     write_keyword(g, "FIRST");
   }
+  return {};
 }
 
 // A property key: bare when it is a plain (dotted) name, else a string.
@@ -177,12 +184,15 @@ Status write_add_column(Generator& g, const A::AddColumn& a, bool continues, boo
       write_space(g);
       break;
   }
-  if (a.if_not_exists) {
+  if (a.if_not_exists && g.f().ddl.add_column_if_not_exists_refused) {
+    TW_CHECK(note_unsupported(
+        g, concat("IF NOT EXISTS on an added column is not supported in ", target_display_name(g))));
+  } else if (a.if_not_exists) {
     write_keyword(g, "IF NOT EXISTS");
     write_space(g);
   }
   TW_CHECK(generate_column_def(g, a.column));
-  write_position(g, a.position);
+  TW_CHECK(write_position(g, a.position));
   if (run == AddColumnRun::ColumnsGroup && !continued) write_char(g, ')');
   return {};
 }
@@ -321,7 +331,7 @@ Status generate_alter_table_action(Generator& g, const ast::AlterTableAction& ac
       write_space(g);
     }
     TW_CHECK(generate_column_def(g, a->column));
-    write_position(g, a->position);
+    TW_CHECK(write_position(g, a->position));
     return {};
   }
   if (const auto* a = action.get_if<A::AlterColumn>()) return write_alter_column(g, *a);
@@ -636,12 +646,7 @@ Status generate_alter_table(Generator& g, const ast::AlterTable& t) {
   }
   write_space(g);
   TW_CHECK(write_table_ref_name(g, t.name));
-  if (t.on_cluster) {
-    write_space(g);
-    write_keyword(g, "ON CLUSTER");
-    write_space(g);
-    TW_CHECK(generate_guarded(g, t.on_cluster->this_));
-  }
+  TW_CHECK(write_on_cluster(g, t.on_cluster));
   if (t.partition) {
     write_space(g);
     write_keyword(g, "PARTITION");

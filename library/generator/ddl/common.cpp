@@ -244,4 +244,14 @@ HiveSyntaxScope::HiveSyntaxScope(Generator& g, bool on) : g_(g), saved_(g.hive_s
 
 HiveSyntaxScope::~HiveSyntaxScope() { g_.hive_syntax = saved_; }
 
+Status write_on_cluster(Generator& g, const std::optional<ast::OnCluster>& cluster) {
+  if (!cluster) return {};
+  if (g.f().ddl.on_cluster_refused)
+    return note_unsupported(g, concat("ON CLUSTER is not supported in ", target_display_name(g)));
+  write_space(g);
+  write_keyword(g, "ON CLUSTER");
+  write_space(g);
+  return generate_guarded(g, cluster->this_);
+}
+
 }  // namespace tarnwick

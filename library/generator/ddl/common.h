@@ -32,6 +32,10 @@ bool source_meaning_kept(const Generator& g, Meaning DdlFeatures::*meaning) {
   return generator_features(*source).ddl.*meaning == target;
 }
 
+// ClickHouse's " ON CLUSTER c" of a statement, where the target has it;
+// elsewhere reported and left out (the statement runs on this server).
+Status write_on_cluster(Generator& g, const std::optional<ast::OnCluster>& cluster);
+
 // Whether a DDL clause kept as the source's text is reported for this
 // target (DdlFeatures::source_text_meaning), not written.
 inline bool source_text_reported(const Generator& g) {

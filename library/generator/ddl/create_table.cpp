@@ -672,12 +672,7 @@ Status write_body(Generator& g, const ast::CreateTable& t) {
     write_space(g);
     write_escaped_string(g, *t.uuid);
   }
-  if (t.on_cluster) {
-    write_space(g);
-    write_keyword(g, "ON CLUSTER");
-    write_space(g);
-    TW_CHECK(generate_guarded(g, t.on_cluster->this_));
-  }
+  TW_CHECK(write_on_cluster(g, t.on_cluster));
   if (g.f().ddl.primary_indexes_and_post_name_options) {
     for (const auto& o : t.teradata_post_name_options) {
       write(g, ", ");

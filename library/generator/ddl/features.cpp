@@ -24,6 +24,8 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.table_options = TableOptionsKept::All;
       break;
     case D::PostgreSQL:
+      f.column_place_refused = true;
+      f.on_cluster_refused = true;
       f.unsigned_columns_widened = true;
       f.with_pairs_meaning = WithPairsMeaning::StorageParameters;
       f.file_format_meaning = FileFormatMeaning::AccessMethod;
@@ -37,6 +39,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.file_format = FileFormatForm::Using;  // the table access method
       break;
     case D::MySQL:
+      f.on_cluster_refused = true;
       f.engine_meaning = EngineMeaning::StorageEngine;
       f.listed_partitions_meaning = ListedPartitionsMeaning::MySqlPartitions;
       f.column_charset_names = ColumnCharsetNames::MySql;
@@ -50,6 +53,8 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.table_options_on_lines = true;
       break;
     case D::BigQuery:
+      f.column_place_refused = true;
+      f.on_cluster_refused = true;
       f.unsigned_columns_widened = true;
       f.source_text_meaning = SourceTextMeaning::BigQuery;
       f.options_meaning = OptionsMeaning::TableOptions;
@@ -61,6 +66,8 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.declare_default_keyword = true;
       break;
     case D::Snowflake:
+      f.column_place_refused = true;
+      f.on_cluster_refused = true;
       f.unsigned_columns_widened = true;
       f.cluster_columns_meaning = ClusterColumnsMeaning::ClusteringKeys;
       f.with_pairs_meaning = WithPairsMeaning::Iceberg;
@@ -74,12 +81,17 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.iceberg_options_bare = true;
       break;
     case D::DuckDB:
+      f.column_place_refused = true;
+      f.on_cluster_refused = true;
       f.unsigned_integer_types = true;
       f.rename_to_bare_name = true;
       f.drops_auto_increment = true;
       f.alter_table_modifier = false;
       break;
     case D::SQLite:
+      f.column_place_refused = true;
+      f.on_cluster_refused = true;
+      f.add_column_if_not_exists_refused = true;
       f.file_format_meaning = FileFormatMeaning::TableModule;
       f.describe_query_as_explain = true;
       f.auto_increment = AutoIncrementForm::Autoincrement;
@@ -123,6 +135,8 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.constraints_read = {false, false, false, false, false, false};
       break;
     case D::Trino:
+      f.column_place_refused = true;
+      f.on_cluster_refused = true;
       f.unsigned_columns_widened = true;
       f.with_pairs_meaning = WithPairsMeaning::ConnectorProperties;
       f.file_format_meaning = FileFormatMeaning::DataFormat;
@@ -145,6 +159,9 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.set_type_words = SetTypeWords::Type;
       break;
     case D::TSQL:
+      f.column_place_refused = true;
+      f.on_cluster_refused = true;
+      f.add_column_if_not_exists_refused = true;
       f.unsigned_columns_widened = true;
       f.with_pairs_meaning = WithPairsMeaning::TableOptions;
       f.select_into_ctas = true;
@@ -161,6 +178,9 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.guarded_drop = true;
       break;
     case D::Oracle:
+      f.column_place_refused = true;
+      f.on_cluster_refused = true;
+      f.add_column_if_not_exists_refused = true;
       f.unsigned_columns_widened = true;
       f.temporary_keyword = "GLOBAL TEMPORARY";
       f.listed_partitions_meaning = ListedPartitionsMeaning::MySqlPartitions;
@@ -227,6 +247,8 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.table_options_on_lines = false;
       break;
     case D::Materialize:
+      f.column_place_refused = true;
+      f.on_cluster_refused = true;
       f.unsigned_columns_widened = true;
       f.describe_query_as_explain = true;
       f.like_in_parentheses = true;
@@ -236,6 +258,8 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.on_conflict = false;
       break;
     case D::RisingWave:
+      f.column_place_refused = true;
+      f.on_cluster_refused = true;
       f.unsigned_columns_widened = true;
       f.describe_query_as_explain = true;
       f.like_in_parentheses = true;
@@ -250,6 +274,8 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.table_options_on_lines = false;
       break;
     case D::CockroachDB:
+      f.column_place_refused = true;
+      f.on_cluster_refused = true;
       f.unsigned_columns_widened = true;
       f.with_pairs_meaning = WithPairsMeaning::StorageParameters;
       f.describe_query_as_explain = true;

@@ -452,12 +452,7 @@ Status generate_truncate(Generator& g, const ast::Truncate& t) {
   // Through the table writer, so that ONLY (this table, not its
   // descendants) is kept.
   TW_CHECK(generate_table(g, t.table));
-  if (t.on_cluster) {
-    write_space(g);
-    write_keyword(g, "ON CLUSTER");
-    write_space(g);
-    TW_CHECK(generate_guarded(g, t.on_cluster->this_));
-  }
+  TW_CHECK(write_on_cluster(g, t.on_cluster));
   const bool star = g.f().ddl.truncate_star;
   for (std::size_t i = 0; i < t.extra_tables.size(); ++i) {
     const auto& entry = t.extra_tables[i];

@@ -149,12 +149,7 @@ Status generate_create_view(Generator& g, const ast::CreateView& v) {
   }
   write_space(g);
   TW_CHECK(write_table_ref_name(g, v.name));
-  if (v.on_cluster) {
-    write_space(g);
-    write_keyword(g, "ON CLUSTER");
-    write_space(g);
-    TW_CHECK(generate_guarded(g, v.on_cluster->this_));
-  }
+  TW_CHECK(write_on_cluster(g, v.on_cluster));
   if (v.to_table) {
     write_space(g);
     write_keyword(g, "TO");

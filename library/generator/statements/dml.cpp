@@ -449,7 +449,9 @@ Status generate_delete(Generator& g, const Rec<Kind::Delete>& del) {
     write_keyword(g, " FROM ");
     TW_CHECK(write_table_ref(g, del.table));
   }
-  if (del.on_cluster) {
+  if (del.on_cluster && g.f().ddl.on_cluster_refused) {
+    TW_CHECK(note_unsupported(g, concat("ON CLUSTER is not supported in ", target_display_name(g))));
+  } else if (del.on_cluster) {
     write_keyword(g, " ON CLUSTER ");
     TW_CHECK(generate_guarded(g, del.on_cluster->this_));
   }
