@@ -328,8 +328,7 @@ Result<Expression> rewrite_own_kind(Expression node) {
       return Expression::make<K::Not>(std::move(n));
     }
     case K::Function:
-      if (!tsql_function_is_rewritten(node.get<K::Function>())) return untouched(std::move(node));
-      return rewrite_tsql_function(std::move(node.get<K::Function>()));
+      return rewrite_tsql_call(std::move(node));
     case K::Join:
       if (!join_is_lateral(node.get<K::Join>())) return untouched(std::move(node));
       return lateral_join_as_apply(std::move(node.get<K::Join>()));

@@ -195,6 +195,17 @@ TEST(TsqlFunctionCalls, RuleFoundByNameInAnyCaseAndArgumentCount) {
     ast::Function f = make_function(c.name, {});
     for (int i = 0; i < c.args; ++i) f.args.push_back(make_column("x"));
     EXPECT_EQ(tsql_function_is_rewritten(f), c.rewritten) << c.name << " with " << c.args;
+    // The call node comes back untouched exactly where it is not rewritten.
+    Expression node = Expression::make<Kind::Function>(std::move(f));
+    const Expression before = node;
+    const UntouchedWatch watch(node);
+    Result<Expression> out = rewrite_tsql_call(std::move(node));
+    if (!out.ok()) {
+      EXPECT_TRUE(c.rewritten) << c.name << ": " << out.error().to_string();
+      continue;
+    }
+    EXPECT_EQ(watch.was_untouched(*out), !c.rewritten) << c.name << " with " << c.args;
+    EXPECT_EQ(*out == before, !c.rewritten) << c.name << " with " << c.args;
   }
 }
 
