@@ -3,6 +3,7 @@
 #include "generator/core/noted_generation.h"
 #include "generator/core/output.h"
 #include "generator/core/refusal.h"
+#include "generator/core/reserved_words.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -17,13 +18,23 @@
 
 namespace tarnwick {
 
+namespace {
+
+const ReservedWords* quoted_words_of(const Generator& g) {
+  const ReservedWords* set = g.f().reserved_words;
+  return set && g.target() ? set->with_clause_words() : &clause_words();
+}
+
+}  // namespace
+
 Generator::Generator(std::shared_ptr<const DialectSettings> shared_settings)
     : settings(std::move(shared_settings)) {
   features = &generator_features(settings->target_dialect);
+  quoted_words = quoted_words_of(*this);
 }
 
 Generator::Generator(std::shared_ptr<const DialectSettings> shared_settings, const GeneratorFeatures& row)
-    : settings(std::move(shared_settings)), features(&row) {}
+    : settings(std::move(shared_settings)), features(&row), quoted_words(quoted_words_of(*this)) {}
 
 Generator new_generator() { return Generator(std::make_shared<const DialectSettings>()); }
 

@@ -27,6 +27,7 @@
 namespace tarnwick {
 
 struct TreeFacts;
+class ReservedWords;
 
 struct Generator {
   std::string output;
@@ -36,6 +37,10 @@ struct Generator {
   std::shared_ptr<const DialectSettings> settings;
   // The target's generator feature row (shared, never freed).
   const GeneratorFeatures* features = nullptr;
+  // The words a name not marked quoted is written quoted for: the row's
+  // reserved words where there is a target (generation without one quotes
+  // by none) together with the clause words, in one set (never freed).
+  const ReservedWords* quoted_words = nullptr;
   std::unordered_set<std::string> create_table_column_names;
   std::size_t indent_level = 0;
   // Negative while the ClickHouse Nullable wrapping of inner types is off.

@@ -170,26 +170,24 @@ bool hash_ends_word(const Generator& g, std::string_view name) {
          dialect_for_type(g.target().value_or(DialectType::Generic)).tokenizer_settings->hash_comments;
 }
 
-// A word no reader takes bare as a name (see clause_words).
-bool clause_word(std::string_view name) { return clause_words().contains(name); }
-
 // A name beginning with "_" where bare names begin with a letter or a digit.
 bool underscore_start_refused(const Generator& g, std::string_view name) {
   return !name.empty() && name[0] == '_' && g.target() && !g.s().identifier_may_start_with_underscore;
 }
 
-// Whether a name is written between quotes; `reserved` is the answer of
-// is_reserved_word for it, asked once by the caller.
+// Whether a name is written between quotes; `word` is the answer of
+// quoted_for_word for it, asked once by the caller.
 // `plain` is word_bytes_only(name), asked once by the caller too.
-bool needs_quotes(const Generator& g, std::string_view name, bool quoted, bool reserved, bool plain) {
-  if (quoted) return true;
-  if (reserved) return true;
-  if (clause_word(name)) return true;
+bool needs_quotes(const Generator& g, std::string_view name, bool quoted, bool word, bool plain) {
+  if (quoted || word) return true;
   if (g.f().quote_hex_like_names && looks_like_bad_hex(name)) return true;
-  if (!name.empty() && g.target() && is_ascii_digit(name[0]) && !g.s().identifier_may_start_with_digit) {
-    return true;
+  // A name beginning with a digit, or with "_" (as underscore_start_refused),
+  // where bare names begin otherwise; the first byte is asked first, as few
+  // names begin so.
+  if (!name.empty() && (is_ascii_digit(name[0]) || name[0] == '_') && g.target()) {
+    if (name[0] == '_' ? !g.s().identifier_may_start_with_underscore : !g.s().identifier_may_start_with_digit)
+      return true;
   }
-  if (underscore_start_refused(g, name)) return true;
   if (plain) return g.f().always_quote_identifiers;
   // A dash inside a bare name (BigQuery's project names) is a minus to the
   // other readers. A leading one is ClickHouse's negative tuple index.
@@ -243,12 +241,15 @@ void append_case(std::string& out, std::string_view text, int mode) {
   }
 }
 
-// Writes a name bare or quoted; `reserved` as for needs_quotes.
-void write_named(Generator& g, std::string_view name, bool quoted, bool quote, bool reserved) {
+bool reserved_in_target(const Generator& g, std::string_view name);
+
+// Writes a name bare or quoted (`quote`, the answer of needs_quotes).
+void write_named(Generator& g, std::string_view name, bool quoted, bool quote) {
   int mode = 0;
   if (!quoted && g.f().lowercase_identifiers) {
     mode = -1;
-  } else if (!quoted && g.f().uppercase_reserved_names && reserved) {
+  } else if (!quoted && quote && g.f().uppercase_reserved_names && reserved_in_target(g, name)) {
+    // A reserved name is always quoted: the set is asked only then.
     mode = 1;
   }
   if (!quote) {
@@ -284,9 +285,7 @@ void write_named(Generator& g, std::string_view name, bool quoted, bool quote, b
   g.output.append(suffix);
 }
 
-// is_reserved_word, written here so that the name writers below take it in
-// line: they ask it of nearly every name.
-inline bool reserved_in_target(const Generator& g, std::string_view name) {
+bool reserved_in_target(const Generator& g, std::string_view name) {
   // Generation without a target quotes by no reserved-word set. The
   // generator's row is its target's: the set comes from there, with no
   // lookup by dialect.
@@ -294,10 +293,13 @@ inline bool reserved_in_target(const Generator& g, std::string_view name) {
   return set && g.target() && set->contains(name);
 }
 
-// The reserved-word test of a name as needs_quotes and write_named use it:
-// asked only when one of them reads the answer.
-bool reserved_for_naming(const Generator& g, std::string_view name, bool quoted) {
-  return !quoted && reserved_in_target(g, name);
+// Whether a name not marked quoted is quoted for what it is as a word: one
+// of its target's reserved words (as reserved_in_target) or a word no reader
+// takes bare as a name (see clause_words). Both are one set, asked of
+// nearly every name written: one lookup, taken in line by the name writers
+// below.
+inline bool quoted_for_word(const Generator& g, std::string_view name, bool quoted) {
+  return !quoted && g.quoted_words->contains(name);
 }
 
 bool is_plain_name(std::string_view name) {
@@ -423,8 +425,8 @@ namespace {
 // generate_identifier with `quoted` for the name's mark and `plain` as for
 // needs_quotes.
 void write_identifier(Generator& g, const ast::Identifier& id, bool quoted, bool plain) {
-  const bool reserved = reserved_for_naming(g, id.name, quoted);
-  write_named(g, id.name, quoted, needs_quotes(g, id.name, quoted, reserved, plain), reserved);
+  write_named(g, id.name, quoted,
+              needs_quotes(g, id.name, quoted, quoted_for_word(g, id.name, quoted), plain));
   if (!id.trailing_comments.empty()) write_trailing_comments(g, id.trailing_comments);
 }
 
@@ -491,9 +493,9 @@ void generate_dotted_name(Generator& g, const ast::Identifier& id) {
 }
 
 void generate_name(Generator& g, std::string_view name, bool quoted) {
-  const bool reserved = reserved_for_naming(g, name, quoted);
-  write_named(g, name, quoted, needs_quotes(g, name, quoted, reserved, !quoted && word_bytes_only(name)),
-              reserved);
+  write_named(
+      g, name, quoted,
+      needs_quotes(g, name, quoted, quoted_for_word(g, name, quoted), !quoted && word_bytes_only(name)));
 }
 
 void generate_alias_name(Generator& g, const ast::Identifier& id) {

@@ -1480,13 +1480,32 @@ constexpr Draft kSinglestoreDraft = edited(kMysqlDraft, kSinglestoreAdded, kSing
 constexpr Draft kClauseDraft = drafted(kClauseWords);
 constexpr Draft kTableSyntaxDraft = drafted(kTableSyntaxWords);
 
+// A target's reserved words with the clause words.
+template <const Draft& D>
+constexpr Draft kWithClauseWords = edited(D, kClauseWords);
+
 // The set drawn up as `D`, laid out when the program is compiled.
 template <const Draft& D>
-const ReservedWords& table_of() {
+struct LaidOut {
   static constexpr Bucketed kBucketed = bucketed(D);
   static constexpr auto kLayout = trimmed<kBucketed.size, kBucketed.longest>(kBucketed);
-  static constexpr ReservedWords kSet(kLayout.words.data(), kBucketed.size, kLayout.starts.data(),
-                                      kLayout.last_bytes.data(), kBucketed.longest);
+  static constexpr ReservedWords set(const ReservedWords* with_clause_words) {
+    return ReservedWords(kLayout.words.data(), kBucketed.size, kLayout.starts.data(),
+                         kLayout.last_bytes.data(), kBucketed.longest, with_clause_words);
+  }
+};
+
+template <const Draft& D>
+const ReservedWords& table_of() {
+  static constexpr ReservedWords kSet = LaidOut<D>::set(nullptr);
+  return kSet;
+}
+
+// A target's set, which knows its union with the clause words.
+template <const Draft& D>
+const ReservedWords& target_table_of() {
+  static constexpr ReservedWords kWithClauseSet = LaidOut<kWithClauseWords<D>>::set(nullptr);
+  static constexpr ReservedWords kSet = LaidOut<D>::set(&kWithClauseSet);
   return kSet;
 }
 
@@ -1503,20 +1522,20 @@ bool ReservedWords::in_bucket(std::string_view name, std::size_t bucket) const {
   return false;
 }
 
-const ReservedWords& reserved_words_default() { return table_of<kDefaultDraft>(); }
-const ReservedWords& reserved_words_teradata() { return table_of<kTeradataDraft>(); }
-const ReservedWords& reserved_words_sqlite() { return table_of<kSqliteDraft>(); }
-const ReservedWords& reserved_words_redshift() { return table_of<kRedshiftDraft>(); }
-const ReservedWords& reserved_words_starrocks() { return table_of<kStarrocksDraft>(); }
-const ReservedWords& reserved_words_hive() { return table_of<kHiveDraft>(); }
-const ReservedWords& reserved_words_spark() { return table_of<kSparkDraft>(); }
-const ReservedWords& reserved_words_postgresql() { return table_of<kPostgresqlDraft>(); }
-const ReservedWords& reserved_words_duckdb() { return table_of<kDuckdbDraft>(); }
-const ReservedWords& reserved_words_bigquery() { return table_of<kBigqueryDraft>(); }
-const ReservedWords& reserved_words_trino() { return table_of<kTrinoDraft>(); }
-const ReservedWords& reserved_words_mysql() { return table_of<kMysqlDraft>(); }
-const ReservedWords& reserved_words_doris() { return table_of<kDorisDraft>(); }
-const ReservedWords& reserved_words_singlestore() { return table_of<kSinglestoreDraft>(); }
+const ReservedWords& reserved_words_default() { return target_table_of<kDefaultDraft>(); }
+const ReservedWords& reserved_words_teradata() { return target_table_of<kTeradataDraft>(); }
+const ReservedWords& reserved_words_sqlite() { return target_table_of<kSqliteDraft>(); }
+const ReservedWords& reserved_words_redshift() { return target_table_of<kRedshiftDraft>(); }
+const ReservedWords& reserved_words_starrocks() { return target_table_of<kStarrocksDraft>(); }
+const ReservedWords& reserved_words_hive() { return target_table_of<kHiveDraft>(); }
+const ReservedWords& reserved_words_spark() { return target_table_of<kSparkDraft>(); }
+const ReservedWords& reserved_words_postgresql() { return target_table_of<kPostgresqlDraft>(); }
+const ReservedWords& reserved_words_duckdb() { return target_table_of<kDuckdbDraft>(); }
+const ReservedWords& reserved_words_bigquery() { return target_table_of<kBigqueryDraft>(); }
+const ReservedWords& reserved_words_trino() { return target_table_of<kTrinoDraft>(); }
+const ReservedWords& reserved_words_mysql() { return target_table_of<kMysqlDraft>(); }
+const ReservedWords& reserved_words_doris() { return target_table_of<kDorisDraft>(); }
+const ReservedWords& reserved_words_singlestore() { return target_table_of<kSinglestoreDraft>(); }
 const ReservedWords& clause_words() { return table_of<kClauseDraft>(); }
 const ReservedWords& table_syntax_words() { return table_of<kTableSyntaxDraft>(); }
 

@@ -26,9 +26,17 @@ class ReservedWords {
   // bucket, (length - 1) * kLetters + letter, and the end of the words.
   // `last_bytes` holds the mask of each bucket: bit last_byte_bit(word) of
   // each of its words.
+  // `with_clause_words`: the same words together with clause_words(), for
+  // a target's set (none for the others).
   constexpr ReservedWords(const std::string_view* words, std::size_t size, const std::uint16_t* starts,
-                          const std::uint64_t* last_bytes, std::size_t longest)
-      : words_(words), starts_(starts), last_bytes_(last_bytes), size_(size), longest_(longest) {}
+                          const std::uint64_t* last_bytes, std::size_t longest,
+                          const ReservedWords* with_clause_words = nullptr)
+      : words_(words),
+        starts_(starts),
+        last_bytes_(last_bytes),
+        with_clause_words_(with_clause_words),
+        size_(size),
+        longest_(longest) {}
 
   // The mask bit of a last byte. 0x20 is the case bit of an ASCII letter
   // and already set in a digit and in "_", the other bytes of the words: a
@@ -48,6 +56,10 @@ class ReservedWords {
     return in_bucket(name, bucket);
   }
   std::size_t size() const { return size_; }
+  // A target's words together with clause_words(): the words a name not
+  // marked quoted is quoted for, asked in one lookup. Every target's set
+  // has it.
+  const ReservedWords* with_clause_words() const { return with_clause_words_; }
   // The words in bucket order, for a caller that reads the whole set.
   std::string_view word(std::size_t i) const { return words_[i]; }
 
@@ -58,6 +70,7 @@ class ReservedWords {
   const std::string_view* words_;
   const std::uint16_t* starts_;
   const std::uint64_t* last_bytes_;
+  const ReservedWords* with_clause_words_;
   std::size_t size_;
   std::size_t longest_;
 };

@@ -27,6 +27,7 @@
 #include "transforms/tsql/date_formats.h"
 #include "transforms/tsql/make_time.h"
 #include "transforms/tsql/node_forms.h"
+#include "transforms/untouched.h"
 #include "tree/build.h"
 #include "tree/node_queries.h"
 
@@ -289,20 +290,46 @@ Expression tsql_binary_to_hex(Expression x) {
   return tsql_lower_convert_style2(cast_to(std::move(x), custom_type("VARBINARY(MAX)")), DT{DT::Text{}});
 }
 
+namespace {
+
+// The rule of `f`'s name (`upper`, upper-cased) when its arguments fit it.
+const NameRule* fitting_rule(const ast::Function& f, std::string_view upper) {
+  const NameRule* rule = find_rule(upper);
+  const int n = static_cast<int>(f.args.size());
+  if (!rule || n < rule->min_args || (rule->max_args >= 0 && n > rule->max_args)) return nullptr;
+  return rule;
+}
+
+Result<Expression> rewrite_by_rule(ast::Function f, const NameRule* rule, std::string_view upper);
+
+}  // namespace
+
 bool tsql_function_is_rewritten(const ast::Function& f) {
   const tsql::UpperName upper(f.name);
-  const NameRule* rule = find_rule(upper.view());
-  const int n = static_cast<int>(f.args.size());
-  if (!rule || n < rule->min_args || (rule->max_args >= 0 && n > rule->max_args)) return false;
-  return rule->rule != Rule::Unchanged;
+  const NameRule* rule = fitting_rule(f, upper.view());
+  return rule && rule->rule != Rule::Unchanged;
 }
 
 Result<Expression> rewrite_tsql_function(ast::Function f) {
   const tsql::UpperName upper(f.name);
-  const NameRule* rule = find_rule(upper.view());
+  const NameRule* rule = fitting_rule(f, upper.view());
+  return rewrite_by_rule(std::move(f), rule, upper.view());
+}
+
+Result<Expression> rewrite_tsql_call(Expression node) {
+  const tsql::UpperName upper(node.get<Kind::Function>().name);
+  const NameRule* rule = fitting_rule(node.get<Kind::Function>(), upper.view());
+  if (!rule || rule->rule == Rule::Unchanged) return untouched(std::move(node));
+  return rewrite_by_rule(std::move(node.get<Kind::Function>()), rule, upper.view());
+}
+
+namespace {
+
+// `f` written by `rule`, the rule of its name `upper` that its arguments
+// fit, or as it stands without one.
+Result<Expression> rewrite_by_rule(ast::Function f, const NameRule* rule, std::string_view upper) {
+  if (!rule) return Expression::make<Kind::Function>(std::move(f));
   const int n = static_cast<int>(f.args.size());
-  if (!rule || n < rule->min_args || (rule->max_args >= 0 && n > rule->max_args))
-    return Expression::make<Kind::Function>(std::move(f));
   std::vector<Expression>& a = f.args;
   switch (rule->rule) {
     case Rule::Rename: {
@@ -318,7 +345,7 @@ Result<Expression> rewrite_tsql_function(ast::Function f) {
       return call("CHARINDEX", list(std::move(a[1]), std::move(a[0])));
     case Rule::StringAgg:
       if (f.distinct) return Error::unsupported("STRING_AGG with DISTINCT", "tsql");
-      return string_agg(std::move(a), upper.view());
+      return string_agg(std::move(a), upper);
     case Rule::Unchanged:
       return Expression::make<Kind::Function>(std::move(f));
     case Rule::DateFromParts:
@@ -393,7 +420,7 @@ Result<Expression> rewrite_tsql_function(ast::Function f) {
     case Rule::MakeTime:
       return make_time_as_timefromparts(std::move(a));
     case Rule::DateAdd:
-      if (upper.view() == "DATE_ADD" && n == 2 && a[1].is(Kind::Interval)) {
+      if (upper == "DATE_ADD" && n == 2 && a[1].is(Kind::Interval)) {
         // DATE_ADD(d, INTERVAL n unit): one DATEADD for each part of the
         // interval.
         std::optional<std::vector<IntervalPart>> parts = interval_parts(a[1]);
@@ -403,7 +430,7 @@ Result<Expression> rewrite_tsql_function(ast::Function f) {
           out = call("DATEADD", list(unit_word(part.unit), std::move(part.amount), std::move(out)));
         return out;
       }
-      if (upper.view() == "DATE_ADD" && n == 2)
+      if (upper == "DATE_ADD" && n == 2)
         return call("DATEADD", list(make_identifier_expression("DAY"), std::move(a[1]), std::move(a[0])));
       return call("DATEADD", normalize_unit_argument(std::move(a)));
     case Rule::DateDiff:
@@ -413,5 +440,7 @@ Result<Expression> rewrite_tsql_function(ast::Function f) {
   }
   return Expression::make<Kind::Function>(std::move(f));
 }
+
+}  // namespace
 
 }  // namespace tarnwick

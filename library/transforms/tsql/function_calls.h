@@ -20,6 +20,9 @@ Result<Expression> rewrite_tsql_function(ast::Function call);
 // a count of arguments outside its rule, and the calls kept as they are
 // come back as they came).
 bool tsql_function_is_rewritten(const ast::Function& f);
+// A call node written as `rewrite_tsql_function` writes it, or handed back
+// untouched where that changes nothing, with one lookup of its name.
+Result<Expression> rewrite_tsql_call(Expression call);
 
 // The text of a string literal, also under casts to character types.
 std::optional<std::string_view> tsql_string_literal_text(const Expression& e);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "expressions/nodes.h"
@@ -101,26 +102,116 @@ bool is_flat(const Expression& n) {
   }
 }
 
+// The kinds of one record of the catalogue.
+constexpr KindSet kinds_of_record(std::string_view record) {
+  KindSet kinds;
+#define TW_KIND(number, Name, Record, STORAGE) \
+  if (std::string_view(#Record) == record) kinds.add(K::Name);
+#include "expressions/kinds.def"
+#undef TW_KIND
+  return kinds;
+}
+constexpr KindSet kBinaryRecordKinds = kinds_of_record("BinaryOp");
+constexpr KindSet kUnaryRecordKinds = kinds_of_record("UnaryOp");
+constexpr KindSet kLikeRecordKinds = kinds_of_record("LikeOp");
+constexpr KindSet kAggregateRecordKinds = kinds_of_record("AggFunc");
+
+constexpr KindSet kQueryKinds{K::Select, K::Subquery, K::Union, K::Intersect, K::Except};
+
+// holds_row_value reads the children of these records by hand: a field more
+// in one of them asks whether the read must take it too.
+static_assert(ast::BinaryOp::kFieldInfo.size() == 6 && ast::UnaryOp::kFieldInfo.size() == 2 &&
+              ast::LikeOp::kFieldInfo.size() == 5 && ast::AggFunc::kFieldInfo.size() == 9 &&
+              ast::CountFunc::kFieldInfo.size() == 7 && ast::In::kFieldInfo.size() == 7 &&
+              ast::Between::kFieldInfo.size() == 5 && ast::Function::kFieldInfo.size() == 12 &&
+              ast::Alias::kFieldInfo.size() == 8 && ast::Paren::kFieldInfo.size() == 2);
+
 // Whether a read of `e` finds a row value, or, with `windows`, a window
 // function, outside the queries nested in it (the select rewrite does not
 // enter those: each nested select is handed over on its own, so a read
 // into them would make a deep nesting quadratic).
-bool holds_row_value(const Expression& e, bool windows) {
-  if (is_flat(e)) return false;
-  constexpr KindSet kQueries{K::Select, K::Subquery, K::Union, K::Intersect, K::Except};
-  return walk_tree(e, [windows, &kQueries](const Expression& n) {
+bool walk_finds_row_value(const Expression& e, bool windows) {
+  return walk_tree(e, [windows](const Expression& n) {
     if (is_row_value(n) || (windows && n.is(K::WindowFunction))) return WalkStep::Stop;
-    return kQueries.has(n.kind()) ? WalkStep::SkipChildren : WalkStep::Continue;
+    return kQueryKinds.has(n.kind()) ? WalkStep::SkipChildren : WalkStep::Continue;
   });
+}
+
+// The same answer. What select items and conditions are mostly made of
+// (operators, LIKE, IN, BETWEEN, aliases, parentheses, calls and aggregates
+// of one argument over leaves) is read down by hand for up to `levels` levels,
+// none of it being a row value, a window function or a query; the walk
+// takes any other node, and what lies deeper.
+bool holds_row_value(const Expression& e, bool windows, int levels = 16) {
+  if (is_leaf(e) || kQueryKinds.has(e.kind())) return false;
+  if (levels == 0) return walk_finds_row_value(e, windows);
+  const auto below = [windows, levels](const Expression& child) {
+    return holds_row_value(child, windows, levels - 1);
+  };
+  const auto below_optional = [&below](const std::optional<Expression>& child) {
+    return child && below(*child);
+  };
+  const Kind kind = e.kind();
+  if (kBinaryRecordKinds.has(kind)) {
+    const auto& op = *static_cast<const ast::BinaryOp*>(e.payload());
+    return below(op.left) || below(op.right);
+  }
+  if (kUnaryRecordKinds.has(kind)) return below(static_cast<const ast::UnaryOp*>(e.payload())->this_);
+  if (kLikeRecordKinds.has(kind)) {
+    const auto& like = *static_cast<const ast::LikeOp*>(e.payload());
+    return below(like.left) || below(like.right) || below_optional(like.escape);
+  }
+  if (kAggregateRecordKinds.has(kind)) {
+    const auto& agg = *static_cast<const ast::AggFunc*>(e.payload());
+    if (agg.order_by.empty() && !agg.having_max && !agg.limit)
+      return below(agg.this_) || below_optional(agg.filter);
+    return walk_finds_row_value(e, windows);
+  }
+  switch (kind) {
+    case K::Tuple:
+      return true;
+    case K::WindowFunction:
+      return windows || walk_finds_row_value(e, windows);
+    case K::Function: {
+      const ast::Function& call = e.get<K::Function>();
+      if (is_row_value(e)) return true;
+      if (call.on_error) return walk_finds_row_value(e, windows);
+      for (const Expression& arg : call.args) {
+        if (below(arg)) return true;
+      }
+      return false;
+    }
+    case K::Alias:
+      return below(e.get<K::Alias>().this_);
+    case K::Paren:
+      return below(e.get<K::Paren>().this_);
+    case K::Count: {
+      const ast::CountFunc& count = e.get<K::Count>();
+      return below_optional(count.this_) || below_optional(count.filter);
+    }
+    case K::In: {
+      const ast::In& in = e.get<K::In>();
+      if (below(in.this_) || below_optional(in.query) || below_optional(in.unnest)) return true;
+      for (const Expression& item : in.expressions) {
+        if (below(item)) return true;
+      }
+      return false;
+    }
+    case K::Between: {
+      const ast::Between& between = e.get<K::Between>();
+      return below(between.this_) || below(between.low) || below(between.high);
+    }
+    default:
+      return walk_finds_row_value(e, windows);
+  }
 }
 
 // Whether a read of `e` finds a window function outside nested queries.
 bool holds_window_function(const Expression& e) {
   if (is_flat(e)) return false;
-  constexpr KindSet kQueries{K::Select, K::Subquery, K::Union, K::Intersect, K::Except};
-  return walk_tree(e, [&kQueries](const Expression& n) {
+  return walk_tree(e, [](const Expression& n) {
     if (n.is(K::WindowFunction)) return WalkStep::Stop;
-    return kQueries.has(n.kind()) ? WalkStep::SkipChildren : WalkStep::Continue;
+    return kQueryKinds.has(n.kind()) ? WalkStep::SkipChildren : WalkStep::Continue;
   });
 }
 
@@ -237,8 +328,7 @@ Result<Expression> rewrite_own_kind(Expression node) {
       return Expression::make<K::Not>(std::move(n));
     }
     case K::Function:
-      if (!tsql_function_is_rewritten(node.get<K::Function>())) return untouched(std::move(node));
-      return rewrite_tsql_function(std::move(node.get<K::Function>()));
+      return rewrite_tsql_call(std::move(node));
     case K::Join:
       if (!join_is_lateral(node.get<K::Join>())) return untouched(std::move(node));
       return lateral_join_as_apply(std::move(node.get<K::Join>()));

@@ -1,6 +1,8 @@
 // The reserved-word sets that decide which identifiers are quoted on output.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -85,42 +87,12 @@ TEST(ReservedWords, ClauseAndTableSyntaxWords) {
     EXPECT_FALSE(table_syntax_words().contains(word)) << word;
 }
 
-// The lookup skips most of a set by a mask of last bytes and by buckets; a
-// plain scan of every word, folding the name's case, must give the same
-// answer for every word of every set and for the names one edit away.
-TEST(ReservedWords, LookupAgreesWithScan) {
-  const std::pair<const char*, const ReservedWords*> sets[] = {
-      {"default", &reserved_words_default()},
-      {"sqlite", &reserved_words_sqlite()},
-      {"redshift", &reserved_words_redshift()},
-      {"starrocks", &reserved_words_starrocks()},
-      {"hive", &reserved_words_hive()},
-      {"spark", &reserved_words_spark()},
-      {"postgresql", &reserved_words_postgresql()},
-      {"duckdb", &reserved_words_duckdb()},
-      {"bigquery", &reserved_words_bigquery()},
-      {"trino", &reserved_words_trino()},
-      {"mysql", &reserved_words_mysql()},
-      {"doris", &reserved_words_doris()},
-      {"singlestore", &reserved_words_singlestore()},
-      {"teradata", &reserved_words_teradata()},
-      {"clause", &clause_words()},
-      {"table syntax", &table_syntax_words()},
-  };
-  const auto scan = [](const ReservedWords& set, std::string_view name) {
-    for (std::size_t i = 0; i < set.size(); ++i) {
-      const std::string_view word = set.word(i);
-      if (word.size() != name.size()) continue;
-      bool same = true;
-      for (std::size_t k = 0; k < word.size(); ++k) same = same && fold_lower(name[k]) == word[k];
-      if (same) return true;
-    }
-    return false;
-  };
-  // Every word of every set, and names one edit away from it: the case of
-  // each letter changed, the case bit flipped on a byte that is no letter,
-  // a byte replaced by a neighbour, a digit, "_" or a byte past ASCII, the
-  // word shortened, lengthened at either end.
+// Every word of every set, and names one edit away from it: the case of
+// each letter changed, the case bit flipped on a byte that is no letter,
+// a byte replaced by a neighbour, a digit, "_" or a byte past ASCII, the
+// word shortened, lengthened at either end.
+std::vector<std::string> words_and_neighbours(
+    std::span<const std::pair<const char*, const ReservedWords*>> sets) {
   std::vector<std::string> names = {
       "", "a", "Z", "_", "0", "\xc3\xa9", std::string(32, 'a'), std::string(33, 'a'), std::string(129, 'a')};
   for (const auto& [label, set] : sets) {
@@ -143,6 +115,45 @@ TEST(ReservedWords, LookupAgreesWithScan) {
       names.push_back(word + "_");
     }
   }
+  return names;
+}
+
+const std::pair<const char*, const ReservedWords*> kTargetSets[] = {
+    {"default", &reserved_words_default()},
+    {"sqlite", &reserved_words_sqlite()},
+    {"redshift", &reserved_words_redshift()},
+    {"starrocks", &reserved_words_starrocks()},
+    {"hive", &reserved_words_hive()},
+    {"spark", &reserved_words_spark()},
+    {"postgresql", &reserved_words_postgresql()},
+    {"duckdb", &reserved_words_duckdb()},
+    {"bigquery", &reserved_words_bigquery()},
+    {"trino", &reserved_words_trino()},
+    {"mysql", &reserved_words_mysql()},
+    {"doris", &reserved_words_doris()},
+    {"singlestore", &reserved_words_singlestore()},
+    {"teradata", &reserved_words_teradata()},
+};
+
+// The lookup skips most of a set by a mask of last bytes and by buckets; a
+// plain scan of every word, folding the name's case, must give the same
+// answer for every word of every set and for the names one edit away.
+TEST(ReservedWords, LookupAgreesWithScan) {
+  std::vector<std::pair<const char*, const ReservedWords*>> sets(std::begin(kTargetSets),
+                                                                 std::end(kTargetSets));
+  sets.push_back({"clause", &clause_words()});
+  sets.push_back({"table syntax", &table_syntax_words()});
+  const auto scan = [](const ReservedWords& set, std::string_view name) {
+    for (std::size_t i = 0; i < set.size(); ++i) {
+      const std::string_view word = set.word(i);
+      if (word.size() != name.size()) continue;
+      bool same = true;
+      for (std::size_t k = 0; k < word.size(); ++k) same = same && fold_lower(name[k]) == word[k];
+      if (same) return true;
+    }
+    return false;
+  };
+  const std::vector<std::string> names = words_and_neighbours(sets);
   for (const auto& [label, set] : sets) {
     std::size_t found = 0;
     for (const std::string& name : names) {
@@ -152,6 +163,23 @@ TEST(ReservedWords, LookupAgreesWithScan) {
     }
     // The scan itself finds every word of the set.
     EXPECT_GE(found, set->size()) << label;
+  }
+}
+
+// Names are quoted by one lookup in a target's set joined with the clause
+// words: it holds exactly the words of the two.
+TEST(ReservedWords, TargetSetWithClauseWordsIsTheUnion) {
+  std::vector<std::pair<const char*, const ReservedWords*>> sets(std::begin(kTargetSets),
+                                                                 std::end(kTargetSets));
+  sets.push_back({"clause", &clause_words()});
+  const std::vector<std::string> names = words_and_neighbours(sets);
+  for (const auto& [label, set] : kTargetSets) {
+    const ReservedWords* joined = set->with_clause_words();
+    ASSERT_NE(joined, nullptr) << label;
+    for (const std::string& name : names) {
+      EXPECT_EQ(joined->contains(name), set->contains(name) || clause_words().contains(name))
+          << label << ": \"" << name << "\"";
+    }
   }
 }
 

@@ -195,6 +195,17 @@ TEST(TsqlFunctionCalls, RuleFoundByNameInAnyCaseAndArgumentCount) {
     ast::Function f = make_function(c.name, {});
     for (int i = 0; i < c.args; ++i) f.args.push_back(make_column("x"));
     EXPECT_EQ(tsql_function_is_rewritten(f), c.rewritten) << c.name << " with " << c.args;
+    // The call node comes back untouched exactly where it is not rewritten.
+    Expression node = Expression::make<Kind::Function>(std::move(f));
+    const Expression before = node;
+    const UntouchedWatch watch(node);
+    Result<Expression> out = rewrite_tsql_call(std::move(node));
+    if (!out.ok()) {
+      EXPECT_TRUE(c.rewritten) << c.name << ": " << out.error().to_string();
+      continue;
+    }
+    EXPECT_EQ(watch.was_untouched(*out), !c.rewritten) << c.name << " with " << c.args;
+    EXPECT_EQ(*out == before, !c.rewritten) << c.name << " with " << c.args;
   }
 }
 
@@ -221,6 +232,18 @@ TEST(TsqlTransform, SelectIsMarkedUntouchedExactlyWhereNothingChanged) {
       {"SELECT a FROM t WHERE NOT (a, b) IN (SELECT c, d FROM u)", true},
       {"SELECT (a, b) = (SELECT c, d FROM u) FROM t", true},
       {"SELECT (a, b) FROM t WHERE a = 1", false},
+      // A row value under the operators of a condition is found on either
+      // side, at any depth; one only inside a nested query is that query's
+      // own.
+      {"SELECT a FROM t WHERE x LIKE 'a' AND y BETWEEN 1 AND 2 AND (a, b) IN (SELECT c, d FROM u)", true},
+      {"SELECT a FROM t WHERE ((a, b) IN (SELECT c, d FROM u) OR z IN (1, 2)) AND x = 1", true},
+      {"SELECT a FROM t WHERE x = 1 AND NOT ((a, b) IN (SELECT c, d FROM u))", true},
+      {"SELECT (a, b) IN (SELECT c, d FROM u) AS y, COUNT(*) FROM t", true},
+      {"SELECT a FROM t JOIN v ON v.k = t.k AND (a, b) = (SELECT c, d FROM u)", true},
+      {"SELECT a FROM t WHERE x = 1 AND a IN (SELECT c FROM u WHERE (c, d) IN (SELECT e, f FROM w))", false},
+      {"SELECT COUNT(*), SUM(x) AS s, LOWER(y) FROM t WHERE x LIKE 'a' AND y BETWEEN 1 AND 2 AND -z IN (1, "
+       "2)",
+       false},
   };
   for (const Case& c : cases) {
     Result<std::vector<Expression>> parsed = parse_sql_with_dialect_type(c.sql, D::DuckDB, std::nullopt);
