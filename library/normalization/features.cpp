@@ -96,6 +96,7 @@ constexpr void edit_mysql_compatible_warehouse_row(F& f) {
   f.date_of_value_form = DateOfValueForm::ToDateCall;
   f.to_date_of_one_is_date_of_value = true;
   f.format_is_grouped_number = false;
+  f.timestamp_columns_limited = false;  // DATETIME is their column type
   f.concat_null_operand_gives_null = false;
   f.hex_only_upper_case = false;
   f.ascii_test_as_regexp_like_call = false;
@@ -563,6 +564,7 @@ constexpr void edit_row(D d, F& f) {
       f.group_concat_form = G::SeparatorOnly;
       f.number_series = {"", "GENERATE_SERIES"};
       f.timestamp_casts_as_datetime = true;
+      f.timestamp_columns_limited = true;
       f.plain_timestamp_fraction_digits = 0;
       f.datetime_drops_fractions = true;
       f.bitwise_aggregates_unsigned = true;

@@ -1084,6 +1084,10 @@ struct NormalizationFeatures {
   bool time_values_as_timestamps = false;
   // A plain TIMESTAMP cast is a DATETIME cast.
   bool timestamp_casts_as_datetime = false;
+  // Both: a TIMESTAMP column holds only instants from 1970 to 2038, kept in
+  // UTC (and may be given an automatic default): a zone-less timestamp
+  // column of a source whose TIMESTAMP is not that type is a DATETIME.
+  bool timestamp_columns_limited = false;
   // DATETIME without a precision keeps no fraction of a second.
   bool datetime_drops_fractions = false;
   // The one precision DATETIME takes for a fraction of a second (0: any

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "generator/types/type_features.h"
+#include "normalization/casts.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/features.h"
 #include "parser/types/data_types.h"
@@ -466,6 +467,16 @@ Status composite_column_types(const DT& type, const NormalizationContext& c) {
   return {};
 }
 
+// A zone-less timestamp column for a target whose TIMESTAMP column holds
+// only 1970 to 2038 in UTC: the DATETIME that keeps the source's fraction
+// of a second.
+void limited_timestamp_column(DT& type, const NormalizationContext& c) {
+  if (!target_row(c).timestamp_columns_limited || source_row(c).timestamp_columns_limited) return;
+  const auto* ts = type.get_if<DT::Timestamp>();
+  if (!ts || ts->timezone) return;
+  type = DT(DT::Custom{datetime_keeping_fraction(type, c)});
+}
+
 }  // namespace
 
 std::optional<std::uint32_t> parse_u32_text(std::string_view text) {
@@ -508,6 +519,7 @@ Status normalize_type_names(DT& type, const NormalizationContext& c) {
 
 Status normalize_column_type(DT& type, const NormalizationContext& c) {
   TW_CHECK(normalize_type_names(type, c));
+  limited_timestamp_column(type, c);
   return composite_column_types(type, c);
 }
 
