@@ -105,14 +105,15 @@ void tsql_custom(DT& type, const std::string& name, const NormalizationContext& 
   } else if (word_equal(name, "bit")) {
     type = DT(DT::Boolean{});
   } else if (word_equal(name, "image")) {
-    type = DT(DT::Custom{"BLOB"});
+    type = DT(DT::Blob{});
   } else if (word_equal(name, "money")) {
     // MONEY holds 19 digits, 4 after the point; SMALLMONEY 10, 4 after it.
     type = decimal(19, 4);
   } else if (word_equal(name, "smallmoney")) {
     type = decimal(10, 4);
   } else if (word_equal(name, "rowversion")) {
-    type = DT(DT::Custom{"BINARY"});
+    // ROWVERSION is eight bytes, every value of it.
+    type = DT(DT::VarBinary{8});
   } else if (word_equal(name, "datetime2") || istarts_with(name, "datetime2(")) {
     type = plain_timestamp(false);
   } else if (word_equal(name, "datetimeoffset")) {

@@ -148,8 +148,9 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
       f.tinyint_type_spelling = type_word("SMALLINT", P::Length);
       f.float_type_spelling = type_word("REAL", P::PrecisionScale);
       f.double_type_spelling = type_word("DOUBLE PRECISION", P::PrecisionScale);
+      // BYTEA takes no length: VARBINARY(n) is a BYTEA.
       f.binary_type_spelling = type_word("BYTEA", P::Length);
-      f.varbinary_type_spelling = type_word("BYTEA", P::Length);
+      f.varbinary_type_spelling = type_word("BYTEA");
       f.blob_type_spelling = type_word("BYTEA");
       f.jsonb_type_spelling = type_word("JSONB");
       f.string_type_spelling = type_word("TEXT");
@@ -191,6 +192,7 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
       f.text_type_spelling = type_word("STRING");
       f.text_with_length_type_spelling = type_name_as_given("STRING", P::Length);
       f.blob_type_spelling = type_word("BYTES");
+      f.varbinary_type_spelling = type_word("BYTES", P::Length);
       f.bit_type_spelling = type_word("BOOLEAN");
       f.uuid_type_spelling = type_word("STRING");
       f.timestamp_type_spelling = type_word("DATETIME");
@@ -224,8 +226,9 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
       f.named_type_renames = NamedTypeRenames::Snowflake;
       break;
     case D::DuckDB:
+      // BLOB takes no length: VARBINARY(n) is a BLOB.
       f.binary_type_spelling = type_word("BLOB", P::Length);
-      f.varbinary_type_spelling = type_word("BLOB", P::Length);
+      f.varbinary_type_spelling = type_word("BLOB");
       f.blob_type_spelling = type_word("VARBINARY");
       f.char_type_form = CharTypeForm::Text;
       f.unsized_varchar_type = "TEXT";
@@ -270,7 +273,8 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
       f.struct_field_separator = ": ";
       f.text_type_spelling = type_word("STRING");
       f.text_with_length_type_spelling = type_name_as_given("VARCHAR", P::Length);
-      f.varbinary_type_spelling = type_word("BINARY", P::Length);
+      // BINARY takes no length: VARBINARY(n) is a BINARY.
+      f.varbinary_type_spelling = type_word("BINARY");
       f.blob_type_spelling = type_word("BINARY");
       f.bit_type_spelling = type_word("BOOLEAN");
       f.float_precision_written = false;
@@ -302,6 +306,8 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
       f.text_type_spelling = type_word("VARCHAR");
       f.text_with_length_type_spelling = type_name_as_given("VARCHAR", P::Length);
       f.binary_type_spelling = type_word("VARBINARY", P::Length);
+      // VARBINARY takes no length.
+      f.varbinary_type_spelling = type_word("VARBINARY");
       f.blob_type_spelling = type_word("VARBINARY");
       f.bit_type_spelling = type_word("BOOLEAN");
       f.float_precision_written = false;
@@ -437,7 +443,7 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
     case D::Materialize:
       f.double_type_spelling = type_word("DOUBLE PRECISION", P::PrecisionScale);
       f.binary_type_spelling = type_word("BYTEA", P::Length);
-      f.varbinary_type_spelling = type_word("BYTEA", P::Length);
+      f.varbinary_type_spelling = type_word("BYTEA");
       f.string_type_spelling = type_word("TEXT");
       f.sized_string_type_spelling = type_word("TEXT", P::Length);
       f.map_type_form = MapTypeForm::Brackets;
