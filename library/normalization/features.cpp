@@ -33,13 +33,19 @@ using TM = NamedTypeMeaning;
 constexpr TypeNameMeaning kPostgresTypeNames[] = {{"BPCHAR", TM::Text},   {"FLOAT4", TM::Real},
                                                   {"FLOAT8", TM::Double}, {"INT2", TM::SmallInt},
                                                   {"INT4", TM::Int},      {"INT8", TM::BigInt}};
-constexpr TypeNameMeaning kDuckdbTypeNames[] = {
-    {"BPCHAR", TM::Text},   {"FLOAT4", TM::Real}, {"FLOAT8", TM::Double}, {"INT1", TM::TinyInt},
-    {"INT2", TM::SmallInt}, {"INT4", TM::Int},    {"INT8", TM::BigInt}};
-constexpr TypeNameMeaning kMysqlTypeNames[] = {{"FLOAT4", TM::Real},  {"FLOAT8", TM::Double},
-                                               {"INT1", TM::TinyInt}, {"INT2", TM::SmallInt},
-                                               {"INT4", TM::Int},     {"INT8", TM::BigInt},
-                                               {"MEDIUMINT", TM::Int}};
+constexpr TypeNameMeaning kDuckdbTypeNames[] = {{"BPCHAR", TM::Text},
+                                                {"FLOAT4", TM::Real},
+                                                {"FLOAT8", TM::Double},
+                                                {"INT1", TM::TinyInt},
+                                                {"INT2", TM::SmallInt},
+                                                {"INT4", TM::Int},
+                                                {"INT8", TM::BigInt},
+                                                {"TIMESTAMP_S", TM::TimestampOfDigits, 0},
+                                                {"TIMESTAMP_MS", TM::TimestampOfDigits, 3},
+                                                {"TIMESTAMP_NS", TM::TimestampOfDigits, 9}};
+constexpr TypeNameMeaning kMysqlTypeNames[] = {
+    {"FLOAT4", TM::Real}, {"FLOAT8", TM::Double}, {"INT1", TM::TinyInt}, {"INT2", TM::SmallInt},
+    {"INT4", TM::Int},    {"INT8", TM::BigInt},   {"MEDIUMINT", TM::Int}};
 constexpr TypeNameMeaning kClickhouseTypeNames[] = {
     {"FLOAT32", TM::Real},
     {"FLOAT64", TM::Double},
@@ -66,7 +72,11 @@ constexpr TypeNameMeaning kClickhouseTypeNames[] = {
     {"IPV4", TM::IpAddress},
     {"IPV6", TM::IpAddress},
 };
-constexpr TypeNameMeaning kSnowflakeTypeNames[] = {{"FLOAT4", TM::Double}, {"FLOAT8", TM::Double}};
+constexpr TypeNameMeaning kSnowflakeTypeNames[] = {{"FLOAT4", TM::Double},
+                                                   {"FLOAT8", TM::Double},
+                                                   {"NUMBER", TM::Decimal, 38},
+                                                   {"TIMESTAMPNTZ", TM::PlainTimestamp},
+                                                   {"TIMESTAMPLTZ", TM::ZonedTimestamp}};
 constexpr TypeNameMeaning kVerticaTypeNames[] = {{"FLOAT8", TM::Double}, {"INT8", TM::BigInt}};
 constexpr std::string_view kPrestoOwnCalls[] = {"LAST_DAY_OF_MONTH"};
 constexpr std::string_view kDorisOwnCalls[] = {"SPLIT_BY_STRING"};

@@ -50,6 +50,15 @@ enum class NamedTypeMeaning : std::uint8_t {
   Enumeration,
   // An IPv4 or IPv6 address.
   IpAddress,
+  // DECIMAL(p, s), DECIMAL(p, 0) for `(p)`, DECIMAL(digits, 0) alone.
+  Decimal,
+  // A zone-less TIMESTAMP, and with `(p)` its precision.
+  PlainTimestamp,
+  // TIMESTAMP WITH TIME ZONE (an instant shown in the session's zone), and
+  // with `(p)` its precision.
+  ZonedTimestamp,
+  // A zone-less TIMESTAMP(digits), no parameters.
+  TimestampOfDigits,
 };
 
 // A type name (upper case) and what a dialect reads it as; `digits` is the

@@ -379,6 +379,35 @@ Status named_type_meaning(DT& type, const NormalizationContext& c) {
       type = std::move(*values);
       return {};
     }
+    case M::Decimal: {
+      const std::vector<std::string_view> parts =
+          inside ? type_parameters(*inside) : std::vector<std::string_view>{};
+      if (parts.size() > 2) return {};
+      const auto precision =
+          parts.empty() ? std::optional<std::uint32_t>(row->digits) : parse_u32_text(parts[0]);
+      const auto scale = parts.size() < 2 ? std::optional<std::uint32_t>(0) : parse_u32_text(parts[1]);
+      if (!precision || !scale) return {};
+      type = decimal(precision, scale);
+      return {};
+    }
+    case M::PlainTimestamp:
+    case M::ZonedTimestamp: {
+      DT::Timestamp ts;
+      ts.timezone = row->meaning == M::ZonedTimestamp;
+      if (inside) {
+        ts.precision = parse_u32_text(*inside);
+        if (!ts.precision) return {};
+      }
+      type = DT(ts);
+      return {};
+    }
+    case M::TimestampOfDigits: {
+      if (inside) return {};
+      DT::Timestamp ts;
+      ts.precision = row->digits;
+      type = DT(ts);
+      return {};
+    }
     case M::IpAddress: {
       const std::string_view theirs_name = target_row(c).ip_address_type;
       if (theirs_name.empty()) return declining(c, "an IPv4 or IPv6 type");
