@@ -542,6 +542,7 @@ constexpr void edit_row(D d, F& f) {
       f.type_name_meanings = kMysqlTypeNames;
       f.unsigned_integer_form = UnsignedIntegerForm::KeptTo64;
       f.inline_enum_types = true;
+      f.set_types = true;
       f.string_call_literals_converted = true;
       f.pattern_substring_form = PatternSubstringForm::SubstrWholeMatch;
       f.generate_date_array_kept = true;
@@ -620,6 +621,7 @@ constexpr void edit_row(D d, F& f) {
       f.type_name_meanings = {};
       f.unsigned_integer_form = UnsignedIntegerForm::Widened;
       f.inline_enum_types = false;
+      f.set_types = false;
       edit_mysql_compatible_warehouse_row(f);
       f.own_calls = kDorisOwnCalls;
       f.group_concat_form = G::Kept;
@@ -634,6 +636,7 @@ constexpr void edit_row(D d, F& f) {
       f.type_name_meanings = {};
       f.unsigned_integer_form = UnsignedIntegerForm::Widened;
       f.inline_enum_types = false;
+      f.set_types = false;
       f.signed_int128_type = true;  // LARGEINT
       edit_mysql_compatible_warehouse_row(f);
       f.map_of_alternating_arguments = true;
@@ -965,6 +968,7 @@ constexpr void edit_row(D d, F& f) {
     case D::TSQL:
       f.map_types = false;
       f.struct_types = false;
+      f.varchar_column_length_limit = 8000;
       f.pattern_parse = PatternParse::TemplateCalls;
       f.generate_date_array_kept = true;
       f.array_length_with_dimension = true;
@@ -1028,6 +1032,7 @@ constexpr void edit_row(D d, F& f) {
     case D::Oracle:
       f.map_types = false;
       f.struct_types = false;
+      f.varchar_column_length_limit = 4000;
       f.pattern_parse = PatternParse::ModelTruncated;
       f.to_date_keeps_clock = true;
       f.to_timestamp_plain = true;
@@ -1363,6 +1368,7 @@ constexpr void edit_row(D d, F& f) {
       return;
     case D::Hana:
       f.pattern_parse = PatternParse::ModelCast;
+      f.varchar_column_length_limit = 5000;
       f.month_end_add_months_name = "ADD_MONTHS_LAST";
       f.current_time_as_getdate = true;
       f.dummy_is_one_row_table = true;

@@ -880,8 +880,15 @@ struct NormalizationFeatures {
   // none, and a source's address type is reported.
   std::string_view ip_address_type = {};
   // Target: ENUM('a', 'b') is a column type written in place; otherwise a
-  // source's enumeration is reported.
+  // source's named enumeration is reported, and an ENUM column read as one
+  // is a VARCHAR of its longest value.
   bool inline_enum_types = false;
+  // Target: SET('a', 'b') is a column type; otherwise a SET column is a
+  // VARCHAR that holds all its values joined by commas.
+  bool set_types = false;
+  // Target: the longest VARCHAR(n) a column takes, in bytes (0: any length
+  // an ENUM or SET column needs); a longer one is reported.
+  std::uint32_t varchar_column_length_limit = 0;
   // Target: a column may be of a MAP, and of a STRUCT (or ROW), type;
   // otherwise a column of such a type is reported.
   bool map_types = true;

@@ -497,6 +497,28 @@ Status composite_column_types(const DT& type, const NormalizationContext& c) {
   return {};
 }
 
+// An ENUM column for a target without one written in place, and a SET
+// column for a target without SET: the VARCHAR that holds every value (a
+// SET's value is its members joined by commas); reported where the target's
+// VARCHAR takes no such length.
+Status enum_or_set_column(DT& type, const NormalizationContext& c) {
+  std::size_t length = 0;
+  if (const auto* e = type.get_if<DT::Enum>()) {
+    if (target_row(c).inline_enum_types) return {};
+    for (const std::string& value : e->values) length = std::max(length, value.size());
+  } else if (const auto* set = type.get_if<DT::Set>()) {
+    if (target_row(c).set_types) return {};
+    for (const std::string& value : set->values) length += value.size() + 1;
+    if (length) --length;
+  } else {
+    return {};
+  }
+  const std::uint32_t limit = target_row(c).varchar_column_length_limit;
+  if (limit && length > limit) return declining(c, "an ENUM or SET column longer than the longest VARCHAR");
+  type = varchar(static_cast<std::uint32_t>(std::max<std::size_t>(length, 1)));
+  return {};
+}
+
 // A zone-less timestamp column for a target whose TIMESTAMP column holds
 // only 1970 to 2038 in UTC: the DATETIME that keeps the source's fraction
 // of a second.
@@ -549,6 +571,7 @@ Status normalize_type_names(DT& type, const NormalizationContext& c) {
 
 Status normalize_column_type(DT& type, const NormalizationContext& c) {
   TW_CHECK(normalize_type_names(type, c));
+  TW_CHECK(enum_or_set_column(type, c));
   limited_timestamp_column(type, c);
   return composite_column_types(type, c);
 }
