@@ -109,6 +109,21 @@ constexpr void builtin_type_words_row(DialectType d, DataTypeFeatures& f) {
             "DATETIME",     "TIMESTAMPNTZ", "TIMESTAMPLTZ", "TIMESTAMP_NTZ", "TIMESTAMP_LTZ",
             "TIMESTAMP_TZ", "VARIANT",      "OBJECT"};
       return;
+    case D::Hive:
+      f.builtin_type_words = W{"STRING"};
+      return;
+    case D::Spark:
+    case D::Databricks:
+      f.builtin_type_words =
+          W{"STRING", "VARIANT", "TIMESTAMPNTZ", "TIMESTAMPLTZ", "TIMESTAMP_NTZ", "TIMESTAMP_LTZ"};
+      return;
+    case D::Trino:
+    case D::Presto:
+      f.builtin_type_words = W{"IPADDRESS"};
+      return;
+    case D::Athena:
+      f.builtin_type_words = W{"IPADDRESS", "STRING"};
+      return;
     default:
       f.builtin_type_words_known = false;
       f.builtin_type_words = {};
@@ -409,8 +424,10 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
       f.string_type_spelling = type_name_as_given("String", P::Length);
       f.sized_string_type_spelling = type_name_as_given("String", P::Length);
       f.binary_type_in_nullable = true;
-      f.timestamp_type_spelling = type_name_as_given("DateTime", P::Length);
-      f.timestamp_tz_type_spelling = type_name_as_given("DateTime", P::Length);
+      // DateTime counts whole seconds and takes only a time zone.
+      f.timestamp_type_spelling = type_name_as_given("DateTime");
+      f.timestamp_tz_type_spelling = type_name_as_given("DateTime");
+      f.fraction_timestamp_type_spelling = type_name_as_given("DateTime64", P::Length);
       f.array_type_form = ArrayTypeForm::Call;
       f.array_type_call = type_name_as_given("Array");
       f.struct_type_call = type_name_as_given("Tuple");
