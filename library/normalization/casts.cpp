@@ -702,6 +702,8 @@ Result<Expression> round_float_to_int_cast(Expression node, const NormalizationC
   return node.is(K::Cast) ? round_float_to_int(std::move(node), c) : std::move(node);
 }
 
+}  // namespace
+
 // DATETIME alone keeps no fraction of a second: for a target whose plain
 // TIMESTAMP casts are DATETIME casts, the type keeps the digits the source's
 // TIMESTAMP keeps (six at most).
@@ -714,6 +716,8 @@ std::string datetime_keeping_fraction(const DT& to, const NormalizationContext& 
   const std::uint32_t precision = target_row(c).datetime_fraction_precision;
   return "DATETIME(" + std::to_string(precision != 0 ? precision : digits < 6 ? digits : 6) + ")";
 }
+
+namespace {
 
 Result<Expression> timestamp_to_datetime(Expression node, const NormalizationContext& c) {
   if (!is_any_cast(node)) return node;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "error.h"
@@ -53,6 +54,10 @@ std::string_view type_action_name(TypeAction action);
 // The node rewritten by `action`; a node of a kind the action does not take
 // comes back unchanged.
 Result<Expression> normalize_data_type(TypeAction action, Expression node, const NormalizationContext& c);
+
+// The DATETIME type (DATETIME(6), DATETIME) that keeps the fraction of a
+// second the source's timestamp type `to` keeps, as the target spells it.
+std::string datetime_keeping_fraction(const ast::DataType& to, const NormalizationContext& c);
 
 bool is_floating_type(const ast::DataType& type);
 // Whether the cast's operand is floating and its type an integer.

@@ -33,9 +33,16 @@ using TM = NamedTypeMeaning;
 constexpr TypeNameMeaning kPostgresTypeNames[] = {{"BPCHAR", TM::Text},   {"FLOAT4", TM::Real},
                                                   {"FLOAT8", TM::Double}, {"INT2", TM::SmallInt},
                                                   {"INT4", TM::Int},      {"INT8", TM::BigInt}};
-constexpr TypeNameMeaning kDuckdbTypeNames[] = {
-    {"BPCHAR", TM::Text},   {"FLOAT4", TM::Real}, {"FLOAT8", TM::Double}, {"INT1", TM::TinyInt},
-    {"INT2", TM::SmallInt}, {"INT4", TM::Int},    {"INT8", TM::BigInt}};
+constexpr TypeNameMeaning kDuckdbTypeNames[] = {{"BPCHAR", TM::Text},
+                                                {"FLOAT4", TM::Real},
+                                                {"FLOAT8", TM::Double},
+                                                {"INT1", TM::TinyInt},
+                                                {"INT2", TM::SmallInt},
+                                                {"INT4", TM::Int},
+                                                {"INT8", TM::BigInt},
+                                                {"TIMESTAMP_S", TM::TimestampOfDigits, 0},
+                                                {"TIMESTAMP_MS", TM::TimestampOfDigits, 3},
+                                                {"TIMESTAMP_NS", TM::TimestampOfDigits, 9}};
 constexpr TypeNameMeaning kMysqlTypeNames[] = {
     {"FLOAT4", TM::Real}, {"FLOAT8", TM::Double}, {"INT1", TM::TinyInt}, {"INT2", TM::SmallInt},
     {"INT4", TM::Int},    {"INT8", TM::BigInt},   {"MEDIUMINT", TM::Int}};
@@ -65,7 +72,11 @@ constexpr TypeNameMeaning kClickhouseTypeNames[] = {
     {"IPV4", TM::IpAddress},
     {"IPV6", TM::IpAddress},
 };
-constexpr TypeNameMeaning kSnowflakeTypeNames[] = {{"FLOAT4", TM::Double}, {"FLOAT8", TM::Double}};
+constexpr TypeNameMeaning kSnowflakeTypeNames[] = {{"FLOAT4", TM::Double},
+                                                   {"FLOAT8", TM::Double},
+                                                   {"NUMBER", TM::Decimal, 38},
+                                                   {"TIMESTAMPNTZ", TM::PlainTimestamp},
+                                                   {"TIMESTAMPLTZ", TM::ZonedTimestamp}};
 constexpr TypeNameMeaning kVerticaTypeNames[] = {{"FLOAT8", TM::Double}, {"INT8", TM::BigInt}};
 constexpr std::string_view kPrestoOwnCalls[] = {"LAST_DAY_OF_MONTH"};
 constexpr std::string_view kDorisOwnCalls[] = {"SPLIT_BY_STRING"};
@@ -95,6 +106,7 @@ constexpr void edit_mysql_compatible_warehouse_row(F& f) {
   f.date_of_value_form = DateOfValueForm::ToDateCall;
   f.to_date_of_one_is_date_of_value = true;
   f.format_is_grouped_number = false;
+  f.timestamp_columns_limited = false;  // DATETIME is their column type
   f.concat_null_operand_gives_null = false;
   f.hex_only_upper_case = false;
   f.ascii_test_as_regexp_like_call = false;
@@ -530,6 +542,7 @@ constexpr void edit_row(D d, F& f) {
       f.type_name_meanings = kMysqlTypeNames;
       f.unsigned_integer_form = UnsignedIntegerForm::KeptTo64;
       f.inline_enum_types = true;
+      f.set_types = true;
       f.string_call_literals_converted = true;
       f.pattern_substring_form = PatternSubstringForm::SubstrWholeMatch;
       f.generate_date_array_kept = true;
@@ -562,6 +575,7 @@ constexpr void edit_row(D d, F& f) {
       f.group_concat_form = G::SeparatorOnly;
       f.number_series = {"", "GENERATE_SERIES"};
       f.timestamp_casts_as_datetime = true;
+      f.timestamp_columns_limited = true;
       f.plain_timestamp_fraction_digits = 0;
       f.datetime_drops_fractions = true;
       f.bitwise_aggregates_unsigned = true;
@@ -607,6 +621,7 @@ constexpr void edit_row(D d, F& f) {
       f.type_name_meanings = {};
       f.unsigned_integer_form = UnsignedIntegerForm::Widened;
       f.inline_enum_types = false;
+      f.set_types = false;
       edit_mysql_compatible_warehouse_row(f);
       f.own_calls = kDorisOwnCalls;
       f.group_concat_form = G::Kept;
@@ -621,6 +636,7 @@ constexpr void edit_row(D d, F& f) {
       f.type_name_meanings = {};
       f.unsigned_integer_form = UnsignedIntegerForm::Widened;
       f.inline_enum_types = false;
+      f.set_types = false;
       f.signed_int128_type = true;  // LARGEINT
       edit_mysql_compatible_warehouse_row(f);
       f.map_of_alternating_arguments = true;
@@ -952,6 +968,7 @@ constexpr void edit_row(D d, F& f) {
     case D::TSQL:
       f.map_types = false;
       f.struct_types = false;
+      f.varchar_column_length_limit = 8000;
       f.pattern_parse = PatternParse::TemplateCalls;
       f.generate_date_array_kept = true;
       f.array_length_with_dimension = true;
@@ -1015,6 +1032,7 @@ constexpr void edit_row(D d, F& f) {
     case D::Oracle:
       f.map_types = false;
       f.struct_types = false;
+      f.varchar_column_length_limit = 4000;
       f.pattern_parse = PatternParse::ModelTruncated;
       f.to_date_keeps_clock = true;
       f.to_timestamp_plain = true;
@@ -1350,6 +1368,7 @@ constexpr void edit_row(D d, F& f) {
       return;
     case D::Hana:
       f.pattern_parse = PatternParse::ModelCast;
+      f.varchar_column_length_limit = 5000;
       f.month_end_add_months_name = "ADD_MONTHS_LAST";
       f.current_time_as_getdate = true;
       f.dummy_is_one_row_table = true;

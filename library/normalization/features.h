@@ -50,6 +50,15 @@ enum class NamedTypeMeaning : std::uint8_t {
   Enumeration,
   // An IPv4 or IPv6 address.
   IpAddress,
+  // DECIMAL(p, s), DECIMAL(p, 0) for `(p)`, DECIMAL(digits, 0) alone.
+  Decimal,
+  // A zone-less TIMESTAMP, and with `(p)` its precision.
+  PlainTimestamp,
+  // TIMESTAMP WITH TIME ZONE (an instant shown in the session's zone), and
+  // with `(p)` its precision.
+  ZonedTimestamp,
+  // A zone-less TIMESTAMP(digits), no parameters.
+  TimestampOfDigits,
 };
 
 // A type name (upper case) and what a dialect reads it as; `digits` is the
@@ -871,8 +880,15 @@ struct NormalizationFeatures {
   // none, and a source's address type is reported.
   std::string_view ip_address_type = {};
   // Target: ENUM('a', 'b') is a column type written in place; otherwise a
-  // source's enumeration is reported.
+  // source's named enumeration is reported, and an ENUM column read as one
+  // is a VARCHAR of its longest value.
   bool inline_enum_types = false;
+  // Target: SET('a', 'b') is a column type; otherwise a SET column is a
+  // VARCHAR that holds all its values joined by commas.
+  bool set_types = false;
+  // Target: the longest VARCHAR(n) a column takes, in bytes (0: any length
+  // an ENUM or SET column needs); a longer one is reported.
+  std::uint32_t varchar_column_length_limit = 0;
   // Target: a column may be of a MAP, and of a STRUCT (or ROW), type;
   // otherwise a column of such a type is reported.
   bool map_types = true;
@@ -1084,6 +1100,10 @@ struct NormalizationFeatures {
   bool time_values_as_timestamps = false;
   // A plain TIMESTAMP cast is a DATETIME cast.
   bool timestamp_casts_as_datetime = false;
+  // Both: a TIMESTAMP column holds only instants from 1970 to 2038, kept in
+  // UTC (and may be given an automatic default): a zone-less timestamp
+  // column of a source whose TIMESTAMP is not that type is a DATETIME.
+  bool timestamp_columns_limited = false;
   // DATETIME without a precision keeps no fraction of a second.
   bool datetime_drops_fractions = false;
   // The one precision DATETIME takes for a fraction of a second (0: any

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "generator/types/type_features.h"
+#include "normalization/casts.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/features.h"
 #include "parser/types/data_types.h"
@@ -104,14 +105,15 @@ void tsql_custom(DT& type, const std::string& name, const NormalizationContext& 
   } else if (word_equal(name, "bit")) {
     type = DT(DT::Boolean{});
   } else if (word_equal(name, "image")) {
-    type = DT(DT::Custom{"BLOB"});
+    type = DT(DT::Blob{});
   } else if (word_equal(name, "money")) {
     // MONEY holds 19 digits, 4 after the point; SMALLMONEY 10, 4 after it.
     type = decimal(19, 4);
   } else if (word_equal(name, "smallmoney")) {
     type = decimal(10, 4);
   } else if (word_equal(name, "rowversion")) {
-    type = DT(DT::Custom{"BINARY"});
+    // ROWVERSION is eight bytes, every value of it.
+    type = DT(DT::VarBinary{8});
   } else if (word_equal(name, "datetime2") || istarts_with(name, "datetime2(")) {
     type = plain_timestamp(false);
   } else if (word_equal(name, "datetimeoffset")) {
@@ -377,6 +379,35 @@ Status named_type_meaning(DT& type, const NormalizationContext& c) {
       type = std::move(*values);
       return {};
     }
+    case M::Decimal: {
+      const std::vector<std::string_view> parts =
+          inside ? type_parameters(*inside) : std::vector<std::string_view>{};
+      if (parts.size() > 2) return {};
+      const auto precision =
+          parts.empty() ? std::optional<std::uint32_t>(row->digits) : parse_u32_text(parts[0]);
+      const auto scale = parts.size() < 2 ? std::optional<std::uint32_t>(0) : parse_u32_text(parts[1]);
+      if (!precision || !scale) return {};
+      type = decimal(precision, scale);
+      return {};
+    }
+    case M::PlainTimestamp:
+    case M::ZonedTimestamp: {
+      DT::Timestamp ts;
+      ts.timezone = row->meaning == M::ZonedTimestamp;
+      if (inside) {
+        ts.precision = parse_u32_text(*inside);
+        if (!ts.precision) return {};
+      }
+      type = DT(ts);
+      return {};
+    }
+    case M::TimestampOfDigits: {
+      if (inside) return {};
+      DT::Timestamp ts;
+      ts.precision = row->digits;
+      type = DT(ts);
+      return {};
+    }
     case M::IpAddress: {
       const std::string_view theirs_name = target_row(c).ip_address_type;
       if (theirs_name.empty()) return declining(c, "an IPv4 or IPv6 type");
@@ -466,6 +497,38 @@ Status composite_column_types(const DT& type, const NormalizationContext& c) {
   return {};
 }
 
+// An ENUM column for a target without one written in place, and a SET
+// column for a target without SET: the VARCHAR that holds every value (a
+// SET's value is its members joined by commas); reported where the target's
+// VARCHAR takes no such length.
+Status enum_or_set_column(DT& type, const NormalizationContext& c) {
+  std::size_t length = 0;
+  if (const auto* e = type.get_if<DT::Enum>()) {
+    if (target_row(c).inline_enum_types) return {};
+    for (const std::string& value : e->values) length = std::max(length, value.size());
+  } else if (const auto* set = type.get_if<DT::Set>()) {
+    if (target_row(c).set_types) return {};
+    for (const std::string& value : set->values) length += value.size() + 1;
+    if (length) --length;
+  } else {
+    return {};
+  }
+  const std::uint32_t limit = target_row(c).varchar_column_length_limit;
+  if (limit && length > limit) return declining(c, "an ENUM or SET column longer than the longest VARCHAR");
+  type = varchar(static_cast<std::uint32_t>(std::max<std::size_t>(length, 1)));
+  return {};
+}
+
+// A zone-less timestamp column for a target whose TIMESTAMP column holds
+// only 1970 to 2038 in UTC: the DATETIME that keeps the source's fraction
+// of a second.
+void limited_timestamp_column(DT& type, const NormalizationContext& c) {
+  if (!target_row(c).timestamp_columns_limited || source_row(c).timestamp_columns_limited) return;
+  const auto* ts = type.get_if<DT::Timestamp>();
+  if (!ts || ts->timezone) return;
+  type = DT(DT::Custom{datetime_keeping_fraction(type, c)});
+}
+
 }  // namespace
 
 std::optional<std::uint32_t> parse_u32_text(std::string_view text) {
@@ -508,6 +571,8 @@ Status normalize_type_names(DT& type, const NormalizationContext& c) {
 
 Status normalize_column_type(DT& type, const NormalizationContext& c) {
   TW_CHECK(normalize_type_names(type, c));
+  TW_CHECK(enum_or_set_column(type, c));
+  limited_timestamp_column(type, c);
   return composite_column_types(type, c);
 }
 

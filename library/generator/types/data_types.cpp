@@ -237,6 +237,10 @@ void write_time(Generator& g, const T::Time& t) {
 
 void write_timestamp(Generator& g, const T::Timestamp& t) {
   const DataTypeFeatures& types = type_names(g);
+  if (t.precision && !types.fraction_timestamp_type_spelling.name.empty()) {
+    write_spelling(g, types.fraction_timestamp_type_spelling, t.precision);
+    return;
+  }
   if (!t.timezone) {
     write_spelling(g, types.timestamp_type_spelling, t.precision);
   } else if (g.f().timestamp_tz_spelling) {

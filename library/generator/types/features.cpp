@@ -43,6 +43,7 @@ void edit_type_features(DialectType d, GeneratorFeatures& f) {
       break;
     case D::Snowflake:
       f.cast_type_spelling = CastTypeSpelling::Snowflake;
+      f.decimal_precision_limit = 38;
       f.unsized_varchar_any_length = true;
       break;
     case D::DuckDB:
@@ -69,6 +70,7 @@ void edit_type_features(DialectType d, GeneratorFeatures& f) {
       break;
     case D::Hive:
       f.try_cast_keyword = "CAST";
+      f.decimal_precision_limit = 38;
       break;
     case D::Spark:  // from hive
       f.try_cast_keyword = "TRY_CAST";
@@ -77,6 +79,7 @@ void edit_type_features(DialectType d, GeneratorFeatures& f) {
       break;
     case D::Trino:
       f.timestamp_tz_spelling = true;
+      f.decimal_precision_limit = 38;
       f.verified_integer_decimal_conversions = true;
       f.truncate_function = "TRUNCATE";
       f.unnamed_struct_casts_as_row = true;
@@ -98,7 +101,7 @@ void edit_type_features(DialectType d, GeneratorFeatures& f) {
       f.verified_integer_decimal_conversions = false;
       f.number_varchar2_spellings = OracleTypeGroup::Other;
       f.lossless_double_name = {};
-      f.decimal_precision_limit = 0;
+      f.decimal_precision_limit = 38;
       // VARCHAR (and NVARCHAR) is VARCHAR(256), in casts and columns alike.
       f.unsized_varchar_any_length = false;
       f.unsized_varchar_cast_length = 256;
@@ -106,6 +109,7 @@ void edit_type_features(DialectType d, GeneratorFeatures& f) {
       break;
     case D::TSQL:
       f.number_varchar2_spellings = OracleTypeGroup::TSql;
+      f.decimal_precision_limit = 38;
       f.max_type_lengths = true;
       // A cast to CHAR or VARCHAR without a length is one to 30 characters.
       f.char_cast_pads = true;

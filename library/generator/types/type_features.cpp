@@ -109,6 +109,21 @@ constexpr void builtin_type_words_row(DialectType d, DataTypeFeatures& f) {
             "DATETIME",     "TIMESTAMPNTZ", "TIMESTAMPLTZ", "TIMESTAMP_NTZ", "TIMESTAMP_LTZ",
             "TIMESTAMP_TZ", "VARIANT",      "OBJECT"};
       return;
+    case D::Hive:
+      f.builtin_type_words = W{"STRING"};
+      return;
+    case D::Spark:
+    case D::Databricks:
+      f.builtin_type_words =
+          W{"STRING", "VARIANT", "TIMESTAMPNTZ", "TIMESTAMPLTZ", "TIMESTAMP_NTZ", "TIMESTAMP_LTZ"};
+      return;
+    case D::Trino:
+    case D::Presto:
+      f.builtin_type_words = W{"IPADDRESS"};
+      return;
+    case D::Athena:
+      f.builtin_type_words = W{"IPADDRESS", "STRING"};
+      return;
     default:
       f.builtin_type_words_known = false;
       f.builtin_type_words = {};
@@ -148,8 +163,9 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
       f.tinyint_type_spelling = type_word("SMALLINT", P::Length);
       f.float_type_spelling = type_word("REAL", P::PrecisionScale);
       f.double_type_spelling = type_word("DOUBLE PRECISION", P::PrecisionScale);
+      // BYTEA takes no length: VARBINARY(n) is a BYTEA.
       f.binary_type_spelling = type_word("BYTEA", P::Length);
-      f.varbinary_type_spelling = type_word("BYTEA", P::Length);
+      f.varbinary_type_spelling = type_word("BYTEA");
       f.blob_type_spelling = type_word("BYTEA");
       f.jsonb_type_spelling = type_word("JSONB");
       f.string_type_spelling = type_word("TEXT");
@@ -191,6 +207,7 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
       f.text_type_spelling = type_word("STRING");
       f.text_with_length_type_spelling = type_name_as_given("STRING", P::Length);
       f.blob_type_spelling = type_word("BYTES");
+      f.varbinary_type_spelling = type_word("BYTES", P::Length);
       f.bit_type_spelling = type_word("BOOLEAN");
       f.uuid_type_spelling = type_word("STRING");
       f.timestamp_type_spelling = type_word("DATETIME");
@@ -224,8 +241,9 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
       f.named_type_renames = NamedTypeRenames::Snowflake;
       break;
     case D::DuckDB:
+      // BLOB takes no length: VARBINARY(n) is a BLOB.
       f.binary_type_spelling = type_word("BLOB", P::Length);
-      f.varbinary_type_spelling = type_word("BLOB", P::Length);
+      f.varbinary_type_spelling = type_word("BLOB");
       f.blob_type_spelling = type_word("VARBINARY");
       f.char_type_form = CharTypeForm::Text;
       f.unsized_varchar_type = "TEXT";
@@ -270,7 +288,8 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
       f.struct_field_separator = ": ";
       f.text_type_spelling = type_word("STRING");
       f.text_with_length_type_spelling = type_name_as_given("VARCHAR", P::Length);
-      f.varbinary_type_spelling = type_word("BINARY", P::Length);
+      // BINARY takes no length: VARBINARY(n) is a BINARY.
+      f.varbinary_type_spelling = type_word("BINARY");
       f.blob_type_spelling = type_word("BINARY");
       f.bit_type_spelling = type_word("BOOLEAN");
       f.float_precision_written = false;
@@ -302,6 +321,8 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
       f.text_type_spelling = type_word("VARCHAR");
       f.text_with_length_type_spelling = type_name_as_given("VARCHAR", P::Length);
       f.binary_type_spelling = type_word("VARBINARY", P::Length);
+      // VARBINARY takes no length.
+      f.varbinary_type_spelling = type_word("VARBINARY");
       f.blob_type_spelling = type_word("VARBINARY");
       f.bit_type_spelling = type_word("BOOLEAN");
       f.float_precision_written = false;
@@ -406,8 +427,10 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
       f.string_type_spelling = type_name_as_given("String", P::Length);
       f.sized_string_type_spelling = type_name_as_given("String", P::Length);
       f.binary_type_in_nullable = true;
-      f.timestamp_type_spelling = type_name_as_given("DateTime", P::Length);
-      f.timestamp_tz_type_spelling = type_name_as_given("DateTime", P::Length);
+      // DateTime counts whole seconds and takes only a time zone.
+      f.timestamp_type_spelling = type_name_as_given("DateTime");
+      f.timestamp_tz_type_spelling = type_name_as_given("DateTime");
+      f.fraction_timestamp_type_spelling = type_name_as_given("DateTime64", P::Length);
       f.array_type_form = ArrayTypeForm::Call;
       f.array_type_call = type_name_as_given("Array");
       f.struct_type_call = type_name_as_given("Tuple");
@@ -440,7 +463,7 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
     case D::Materialize:
       f.double_type_spelling = type_word("DOUBLE PRECISION", P::PrecisionScale);
       f.binary_type_spelling = type_word("BYTEA", P::Length);
-      f.varbinary_type_spelling = type_word("BYTEA", P::Length);
+      f.varbinary_type_spelling = type_word("BYTEA");
       f.string_type_spelling = type_word("TEXT");
       f.sized_string_type_spelling = type_word("TEXT", P::Length);
       f.map_type_form = MapTypeForm::Brackets;

@@ -144,6 +144,10 @@ struct DataTypeFeatures {
   // `timestamp_tz_spelling` is off.
   TypeSpelling timestamp_type_spelling = type_word("TIMESTAMP", TypeParams::Length);
   TypeSpelling timestamp_tz_type_spelling = type_word("TIMESTAMPTZ", TypeParams::Length);
+  // The type of a timestamp with a precision, plain or zoned, where it is
+  // another type than the one without (ClickHouse's DateTime64(p)); empty:
+  // the spellings above.
+  TypeSpelling fraction_timestamp_type_spelling = {};
   // GEOMETRY and GEOGRAPHY: the form, GEOGRAPHY without parameters, the GEOMETRY word.
   SpatialTypeForm spatial_type_form = SpatialTypeForm::Parameterized;
   bool geography_type_bare = false;

@@ -89,7 +89,12 @@ TypeNameParameters split_type_name_parameters(std::string_view text) {
 std::optional<ast::DataType> tsql_spelling_of_type(const ast::DataType& type) {
   using tsql::custom_type;
   if (std::holds_alternative<DT::Boolean>(type.value)) return custom_type("BIT");
-  if (const auto* d = std::get_if<DT::Decimal>(&type.value)) return custom_type(numeric_name(*d));
+  // NUMERIC holds 38 digits at most: a wider one is left to the writer,
+  // which reports it.
+  if (const auto* d = std::get_if<DT::Decimal>(&type.value))
+    return d->precision && (*d->precision == 0 || *d->precision > 38)
+               ? std::nullopt
+               : std::optional(custom_type(numeric_name(*d)));
   if (std::holds_alternative<DT::Text>(type.value)) return custom_type("VARCHAR(MAX)");
   if (std::holds_alternative<DT::Timestamp>(type.value)) return custom_type("DATETIME2");
   if (std::holds_alternative<DT::Uuid>(type.value)) return custom_type("UNIQUEIDENTIFIER");
