@@ -264,7 +264,7 @@ Result<std::vector<std::string>> transpile_sql(const Dialect& read, std::string_
   // The size check comes before any other work.
   TW_CHECK(check_input_size(sql, limits));
   // The settings every statement is written under, made once for the call.
-  const std::optional<DialectSettings> generation =
+  const std::optional<TranspileGeneration> generation =
       transpile_settings(write, read.dialect_type, context.options);
   if (generation) context.generation = &*generation;
   StatementFacts facts;

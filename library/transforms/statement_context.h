@@ -17,6 +17,9 @@ namespace tarnwick {
 
 // What is known of a statement tree (tree/budget.h).
 struct TreeFacts;
+// What every statement of a transpile call is written under
+// (generator/core/generator.h).
+struct TranspileGeneration;
 
 // What a statement row's change did to the facts of its tree (`TreeFacts`),
 // or a node row's to those of the subtree it was handed, where the row
@@ -64,11 +67,11 @@ struct StatementContext {
   // it refuses, the refusal becomes a note, and the statement goes on, so
   // the construct is written as it stands.
   bool keep_refused = false;
-  // The write dialect's settings with the call's options laid over them,
-  // made once by the entry for all its statements and kept until it
-  // returns (generator/core/generator.h, `transpile_settings`); none: each
-  // statement's generation makes its own.
-  const DialectSettings* generation = nullptr;
+  // The write dialect's settings row and the call's options as generation
+  // takes them, made once by the entry for all its statements and kept
+  // until it returns (generator/core/generator.h, `transpile_settings`);
+  // none: each statement's generation makes its own.
+  const TranspileGeneration* generation = nullptr;
   // Where the rows and normalization rules that changed each statement are
   // recorded (tests and developers); none: nothing is recorded.
   ChangeTrace* trace = nullptr;
