@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dialects/mod.h"
@@ -51,6 +52,12 @@ struct FactsChange {
 };
 
 struct StatementContext {
+  StatementContext() = default;
+  // Member by member: made as a whole, the record is cleared first and then
+  // written over, and it is made once per call.
+  StatementContext(Dialect read_dialect, Dialect write_dialect, const TranspileOptions& call_options)
+      : read(std::move(read_dialect)), write(std::move(write_dialect)), options(call_options) {}
+
   Dialect read;
   Dialect write;
   TranspileOptions options;

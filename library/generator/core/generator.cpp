@@ -83,8 +83,9 @@ DialectSettings settings_copy(const Dialect& dialect, const Expression& expressi
   return *shared_settings_for(dialect, expression);
 }
 
-Result<std::string> run(Generator& g, const Expression& expression, bool pretty_mode,
-                        std::vector<std::string>* messages, const TreeFacts* facts) {
+[[gnu::always_inline]] inline Result<std::string> run(Generator& g, const Expression& expression,
+                                                      bool pretty_mode, std::vector<std::string>* messages,
+                                                      const TreeFacts* facts) {
   g.pretty_mode = pretty_mode;
   Result<std::string> text = generate_statement(g, expression, facts);
   if (messages && text.ok()) {
@@ -99,6 +100,9 @@ Result<std::string> run(std::shared_ptr<const DialectSettings> settings, const E
   Generator g(std::move(settings));
   return run(g, expression, pretty_mode, messages, facts);
 }
+
+// The record of a dialect that has none of its own.
+constexpr DialectSettings kDefaultSettings{};
 
 // The options of a transpile as the generation asks for them.
 GenerationCall call_of(std::optional<DialectType> source, const TranspileOptions& options) {
@@ -173,11 +177,12 @@ Result<std::string> generate_sql_noting(const Dialect& dialect, const Expression
   return generate_with_options(dialect, expression, source, options, &messages);
 }
 
-std::optional<TranspileGeneration> transpile_settings(const Dialect& dialect, std::optional<DialectType> source,
+std::optional<TranspileGeneration> transpile_settings(const Dialect& dialect,
+                                                      std::optional<DialectType> source,
                                                       const TranspileOptions& options) {
   if (dialect.settings_for_statement) return std::nullopt;
-  static const DialectSettings defaults{};
-  return TranspileGeneration{dialect.settings ? dialect.settings.get() : &defaults, call_of(source, options)};
+  return TranspileGeneration{dialect.settings ? dialect.settings.get() : &kDefaultSettings,
+                             call_of(source, options)};
 }
 
 Result<std::string> generate_sql_under(const TranspileGeneration& generation, const Expression& expression,
