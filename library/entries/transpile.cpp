@@ -19,6 +19,7 @@
 #include "parser/core/features.h"
 #include "parser/core/source_text.h"
 #include "parser/parse.h"
+#include "parser/statement_buffer.h"
 #include "passes/checks.h"
 #include "passes/driver.h"
 #include "tokens/token.h"
@@ -268,7 +269,12 @@ Result<std::vector<std::string>> transpile_sql(const Dialect& read, std::string_
       transpile_settings(write, read.dialect_type, context.options);
   if (generation) context.generation = &*generation;
   StatementFacts facts;
-  std::vector<Expression> statements;
+  // The parse's list is the thread's to reuse once the call is done with it.
+  struct Statements {
+    std::vector<Expression> list;
+    ~Statements() { give_back_statement_buffer(std::move(list)); }
+  } parsed;
+  std::vector<Expression>& statements = parsed.list;
   {
     // The range tokens point into the copy of the text while the parse runs.
     // The scan's result is parsed where it lies, not moved out of its result.
