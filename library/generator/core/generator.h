@@ -44,8 +44,8 @@ struct GenerationCall {
 
   // The fields of a settings record.
   static GenerationCall of(const DialectSettings& s) {
-    return GenerationCall{s.max_ast_nodes, s.max_ast_depth, s.max_unsupported, s.source_dialect,
-                          s.unsupported_level, s.pretty};
+    return GenerationCall{s.max_ast_nodes,  s.max_ast_depth,     s.max_unsupported,
+                          s.source_dialect, s.unsupported_level, s.pretty};
   }
   bool operator==(const GenerationCall&) const = default;
 };
@@ -139,7 +139,8 @@ struct TranspileGeneration {
 // The generation of a transpile call, made once for the call. None for a
 // dialect whose settings follow each statement (athena's): its statements
 // take `generate_sql_with_options`.
-std::optional<TranspileGeneration> transpile_settings(const Dialect& dialect, std::optional<DialectType> source,
+std::optional<TranspileGeneration> transpile_settings(const Dialect& dialect,
+                                                      std::optional<DialectType> source,
                                                       const TranspileOptions& options);
 // A statement written under a generation made by `transpile_settings`,
 // which the caller keeps until the call returns; `facts` are those of the
