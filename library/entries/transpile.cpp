@@ -19,6 +19,7 @@
 #include "parser/core/features.h"
 #include "parser/core/source_text.h"
 #include "parser/parse.h"
+#include "parser/statement_buffer.h"
 #include "passes/checks.h"
 #include "passes/driver.h"
 #include "tokens/token.h"
@@ -264,11 +265,16 @@ Result<std::vector<std::string>> transpile_sql(const Dialect& read, std::string_
   // The size check comes before any other work.
   TW_CHECK(check_input_size(sql, limits));
   // The settings every statement is written under, made once for the call.
-  const std::optional<DialectSettings> generation =
+  const std::optional<TranspileGeneration> generation =
       transpile_settings(write, read.dialect_type, context.options);
   if (generation) context.generation = &*generation;
   StatementFacts facts;
-  std::vector<Expression> statements;
+  // The parse's list is the thread's to reuse once the call is done with it.
+  struct Statements {
+    std::vector<Expression> list;
+    ~Statements() { give_back_statement_buffer(std::move(list)); }
+  } parsed;
+  std::vector<Expression>& statements = parsed.list;
   {
     // The range tokens point into the copy of the text while the parse runs.
     // The scan's result is parsed where it lies, not moved out of its result.

@@ -19,7 +19,9 @@ namespace tarnwick {
 Result<std::vector<Expression>> parse_source_tokens(SourceTokens&& tokens, DialectType dialect,
                                                     const ComplexityGuardOptions& limits,
                                                     std::vector<TreeFacts>* facts = nullptr);
-// The same, the facts of each statement left in `facts`.
+// The same, the facts of each statement left in `facts`. The list is the
+// thread's statement buffer (parser/statement_buffer.h): hand it back when
+// done with the trees.
 Result<std::vector<Expression>> parse_source_tokens(SourceTokens&& tokens, DialectType dialect,
                                                     const ComplexityGuardOptions& limits,
                                                     StatementFacts& facts);

@@ -3,30 +3,19 @@
 #include <cstddef>
 #include <utility>
 
+#include "thread_list.h"
+
 namespace tarnwick {
 
 namespace {
-// A list that grew past this many tokens (about 160 KiB) is not kept, so
-// that one large input is not held by the thread for good.
+// A list that grew past this many tokens (about 160 KiB) is not kept.
 constexpr std::size_t kKeptTokens = 4096;
 
-std::vector<Token>& thread_token_buffer() {
-  thread_local std::vector<Token> buffer;
-  return buffer;
-}
+using TokenList = ThreadList<Token, kKeptTokens>;
 }  // namespace
 
-std::vector<Token> take_token_buffer() { return std::exchange(thread_token_buffer(), {}); }
+std::vector<Token> take_token_buffer() { return TokenList::take(); }
 
-void give_back_token_buffer(std::vector<Token>&& tokens) noexcept {
-  if (tokens.capacity() > kKeptTokens) {
-    std::vector<Token>().swap(tokens);
-    return;
-  }
-  std::vector<Token>& buffer = thread_token_buffer();
-  if (tokens.capacity() <= buffer.capacity()) return;
-  tokens.clear();
-  buffer = std::move(tokens);
-}
+void give_back_token_buffer(std::vector<Token>&& tokens) noexcept { TokenList::give_back(std::move(tokens)); }
 
 }  // namespace tarnwick

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dialects/mod.h"
@@ -17,6 +18,9 @@ namespace tarnwick {
 
 // What is known of a statement tree (tree/budget.h).
 struct TreeFacts;
+// What every statement of a transpile call is written under
+// (generator/core/generator.h).
+struct TranspileGeneration;
 
 // What a statement row's change did to the facts of its tree (`TreeFacts`),
 // or a node row's to those of the subtree it was handed, where the row
@@ -60,6 +64,12 @@ struct FactsChange {
 };
 
 struct StatementContext {
+  StatementContext() = default;
+  // Member by member: made as a whole, the record is cleared first and then
+  // written over, and it is made once per call.
+  StatementContext(Dialect read_dialect, Dialect write_dialect, const TranspileOptions& call_options)
+      : read(std::move(read_dialect)), write(std::move(write_dialect)), options(call_options) {}
+
   Dialect read;
   Dialect write;
   TranspileOptions options;
@@ -76,11 +86,11 @@ struct StatementContext {
   // it refuses, the refusal becomes a note, and the statement goes on, so
   // the construct is written as it stands.
   bool keep_refused = false;
-  // The write dialect's settings with the call's options laid over them,
-  // made once by the entry for all its statements and kept until it
-  // returns (generator/core/generator.h, `transpile_settings`); none: each
-  // statement's generation makes its own.
-  const DialectSettings* generation = nullptr;
+  // The write dialect's settings row and the call's options as generation
+  // takes them, made once by the entry for all its statements and kept
+  // until it returns (generator/core/generator.h, `transpile_settings`);
+  // none: each statement's generation makes its own.
+  const TranspileGeneration* generation = nullptr;
   // Where the rows and normalization rules that changed each statement are
   // recorded (tests and developers); none: nothing is recorded.
   ChangeTrace* trace = nullptr;

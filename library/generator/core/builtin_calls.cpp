@@ -167,8 +167,7 @@ Status check_copied_call(Generator& g, std::string_view name, std::optional<Dial
   }
   std::string feature = "the function ";
   append_message_text(feature, ascii_upper(name));
-  if (g.s().unsupported_level >= ErrorLevel::Raise)
-    return unsupported_for_dialect_error(g, std::move(feature));
+  if (g.unsupported_level() >= ErrorLevel::Raise) return unsupported_for_dialect_error(g, std::move(feature));
   // Below raise the call is written after its note, one space apart.
   return report_unsupported_inline(g, feature);
 }

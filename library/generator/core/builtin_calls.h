@@ -37,7 +37,7 @@ Status check_copied_call(Generator& g, std::string_view name, std::optional<Dial
 // target without a name of its own (its kind's name, or a feature's
 // default): the target must have a function of that name.
 inline Status check_typed_call(Generator& g, std::string_view name) {
-  return check_copied_call(g, name, g.s().source_dialect, CopiedCall::Typed);
+  return check_copied_call(g, name, g.source_dialect(), CopiedCall::Typed);
 }
 
 }  // namespace tarnwick

@@ -28,15 +28,30 @@ const ReservedWords* quoted_words_of(const Generator& g) {
 }  // namespace
 
 Generator::Generator(std::shared_ptr<const DialectSettings> shared_settings)
-    : settings(std::move(shared_settings)) {
+    : settings(std::move(shared_settings)), call(GenerationCall::of(*settings)) {
   features = &generator_features(settings->target_dialect);
   quoted_words = quoted_words_of(*this);
 }
 
 Generator::Generator(std::shared_ptr<const DialectSettings> shared_settings, const GeneratorFeatures& row)
-    : settings(std::move(shared_settings)), features(&row), quoted_words(quoted_words_of(*this)) {}
+    : settings(std::move(shared_settings)),
+      features(&row),
+      quoted_words(quoted_words_of(*this)),
+      call(GenerationCall::of(*settings)) {}
+
+Generator::Generator(std::shared_ptr<const DialectSettings> shared_settings, const GenerationCall& asked)
+    : settings(std::move(shared_settings)), call(asked) {
+  features = &generator_features(settings->target_dialect);
+  quoted_words = quoted_words_of(*this);
+}
 
 Generator new_generator() { return Generator(std::make_shared<const DialectSettings>()); }
+
+Generator nested_generator(const Generator& parent) {
+  Generator nested(parent.settings, *parent.features);
+  nested.call = parent.call;
+  return nested;
+}
 
 namespace {
 
@@ -63,7 +78,7 @@ Status check_numbered_parameters(Generator& g, const Expression& statement) {
   for (std::size_t i = 0; in_order && i < g.numbered_parameters.size(); ++i)
     in_order = g.numbered_parameters[i] == i + 1;
   if (in_order) return {};
-  if (g.s().unsupported_level < ErrorLevel::Raise) write_space(g);
+  if (g.unsupported_level() < ErrorLevel::Raise) write_space(g);
   return refuse_or_report(g, "numbered parameters other than $1, $2, ... in order, each once");
 }
 
@@ -83,16 +98,37 @@ DialectSettings settings_copy(const Dialect& dialect, const Expression& expressi
   return *shared_settings_for(dialect, expression);
 }
 
-Result<std::string> run(std::shared_ptr<const DialectSettings> settings, const Expression& expression,
-                        bool pretty_mode, std::vector<std::string>* messages = nullptr,
-                        const TreeFacts* facts = nullptr) {
-  Generator g(std::move(settings));
+[[gnu::always_inline]] inline Result<std::string> run(Generator& g, const Expression& expression,
+                                                      bool pretty_mode, std::vector<std::string>* messages,
+                                                      const TreeFacts* facts) {
   g.pretty_mode = pretty_mode;
   Result<std::string> text = generate_statement(g, expression, facts);
   if (messages && text.ok()) {
     for (std::string& m : g.unsupported_messages) messages->push_back(std::move(m));
   }
   return text;
+}
+
+Result<std::string> run(std::shared_ptr<const DialectSettings> settings, const Expression& expression,
+                        bool pretty_mode, std::vector<std::string>* messages = nullptr,
+                        const TreeFacts* facts = nullptr) {
+  Generator g(std::move(settings));
+  return run(g, expression, pretty_mode, messages, facts);
+}
+
+// The record of a dialect that has none of its own.
+constexpr DialectSettings kDefaultSettings{};
+
+// The options of a transpile as the generation asks for them.
+GenerationCall call_of(std::optional<DialectType> source, const TranspileOptions& options) {
+  GenerationCall call;
+  call.max_ast_nodes = options.limits.max_ast_nodes;
+  call.max_ast_depth = options.limits.max_ast_depth;
+  call.max_unsupported = options.max_unsupported == 0 ? 1 : options.max_unsupported;
+  call.source_dialect = source;
+  call.unsupported_level = options.unsupported_level;
+  call.pretty = options.pretty;
+  return call;
 }
 
 // The options of a transpile laid over a dialect's settings.
@@ -156,31 +192,21 @@ Result<std::string> generate_sql_noting(const Dialect& dialect, const Expression
   return generate_with_options(dialect, expression, source, options, &messages);
 }
 
-std::optional<DialectSettings> transpile_settings(const Dialect& dialect, std::optional<DialectType> source,
-                                                  const TranspileOptions& options) {
+std::optional<TranspileGeneration> transpile_settings(const Dialect& dialect,
+                                                      std::optional<DialectType> source,
+                                                      const TranspileOptions& options) {
   if (dialect.settings_for_statement) return std::nullopt;
-  // The record is made in the result's own storage: one copy of the row's
-  // settings, with no cleared record before it and no move after.
-  struct WithOptions {
-    const Dialect& dialect;
-    std::optional<DialectType> source;
-    const TranspileOptions& options;
-    operator DialectSettings() const {
-      static const DialectSettings defaults{};
-      DialectSettings s = dialect.settings ? *dialect.settings : defaults;
-      apply_options(s, source, options);
-      return s;
-    }
-  };
-  return std::optional<DialectSettings>(std::in_place, WithOptions{dialect, source, options});
+  return TranspileGeneration{dialect.settings ? dialect.settings.get() : &kDefaultSettings,
+                             call_of(source, options)};
 }
 
-Result<std::string> generate_sql_under(const DialectSettings& settings, const Expression& expression,
+Result<std::string> generate_sql_under(const TranspileGeneration& generation, const Expression& expression,
                                        const TreeFacts& facts, std::vector<std::string>* messages) {
   // The caller keeps the settings for the whole call: the generator holds
   // them without a share of their ownership (no count to keep).
-  return run(std::shared_ptr<const DialectSettings>(std::shared_ptr<const void>(), &settings), expression,
-             false, messages, &facts);
+  Generator g(std::shared_ptr<const DialectSettings>(std::shared_ptr<const void>(), generation.settings),
+              generation.call);
+  return run(g, expression, false, messages, &facts);
 }
 
 Result<std::string> generate_statement(Generator& g, const Expression& expression, const TreeFacts* facts) {
@@ -201,19 +227,19 @@ Result<std::string> generate_statement(Generator& g, const Expression& expressio
   } scope{g};
   g.statement = &expression;
   g.statement_names.reset();
-  const DialectSettings& s = *g.settings;
-  if (s.max_ast_nodes || s.max_ast_depth) {
+  const GenerationCall& c = g.call;
+  if (c.max_ast_nodes || c.max_ast_depth) {
     ComplexityGuardOptions limits = ComplexityGuardOptions::unlimited();
-    limits.max_ast_nodes = s.max_ast_nodes;
-    limits.max_ast_depth = s.max_ast_depth;
+    limits.max_ast_nodes = c.max_ast_nodes;
+    limits.max_ast_depth = c.max_ast_depth;
     if (!facts || !facts->known || !within_ast_budget(facts->measure, limits)) {
       TW_CHECK(check_generation_ast_budget(expression, limits));
     }
   }
   TW_CHECK(generate_guarded(g, expression));
   if (g.f().numbered_parameters_as_question) TW_CHECK(check_numbered_parameters(g, expression));
-  if (s.unsupported_level == ErrorLevel::Raise && !g.unsupported_messages.empty()) {
-    const std::size_t limit = s.max_unsupported == 0 ? 1 : static_cast<std::size_t>(s.max_unsupported);
+  if (c.unsupported_level == ErrorLevel::Raise && !g.unsupported_messages.empty()) {
+    const std::size_t limit = c.max_unsupported == 0 ? 1 : static_cast<std::size_t>(c.max_unsupported);
     const auto& messages = g.unsupported_messages;
     std::string text;
     const std::size_t shown = messages.size() <= limit ? messages.size() : limit;
@@ -257,10 +283,9 @@ class ScopedWidthLimit {
 }  // namespace
 
 Result<std::size_t> one_line_width(const Generator& parent, const Expression& expression, std::size_t limit) {
-  DialectSettings s = *parent.settings;
-  s.pretty = false;
-  s.unsupported_level = ErrorLevel::Warn;
-  Generator nested(std::make_shared<const DialectSettings>(std::move(s)), *parent.features);
+  Generator nested = nested_generator(parent);
+  nested.call.pretty = false;
+  nested.call.unsupported_level = ErrorLevel::Warn;
   nested.pretty_mode = parent.pretty_mode;
   Status written;
   {
@@ -288,10 +313,9 @@ Result<std::string> generate_to_string(const Generator& parent, const Expression
   // The nested generator keeps the parent's target spelling (quotes,
   // escapes, feature row) but never pretty-prints and never fails for an
   // unsupported construct.
-  DialectSettings s = *parent.settings;
-  s.pretty = false;
-  s.unsupported_level = ErrorLevel::Warn;
-  Generator nested(std::make_shared<const DialectSettings>(std::move(s)), *parent.features);
+  Generator nested = nested_generator(parent);
+  nested.call.pretty = false;
+  nested.call.unsupported_level = ErrorLevel::Warn;
   nested.pretty_mode = parent.pretty_mode;
   TW_CHECK(generate_guarded(nested, expression));
   return std::move(nested.output);

@@ -29,6 +29,28 @@ namespace tarnwick {
 struct TreeFacts;
 class ReservedWords;
 
+// What one generation is asked for beside its target's settings row: the
+// dialect the tree was read in, pretty printing, how constructs the target
+// cannot express are reported, and the tree limits it checks. A transpile
+// call makes one for all its statements and writes them over the target's
+// own row; every other generation takes it from the settings record it is
+// given.
+struct GenerationCall {
+  std::optional<std::uint64_t> max_ast_nodes;
+  std::optional<std::uint64_t> max_ast_depth;
+  std::uint64_t max_unsupported = 3;
+  std::optional<DialectType> source_dialect;
+  ErrorLevel unsupported_level = ErrorLevel::Warn;
+  bool pretty = false;
+
+  // The fields of a settings record.
+  static GenerationCall of(const DialectSettings& s) {
+    return GenerationCall{s.max_ast_nodes,  s.max_ast_depth,     s.max_unsupported,
+                          s.source_dialect, s.unsupported_level, s.pretty};
+  }
+  bool operator==(const GenerationCall&) const = default;
+};
+
 struct Generator {
   std::string output;
   std::vector<std::string> unsupported_messages;
@@ -41,6 +63,10 @@ struct Generator {
   // reserved words where there is a target (generation without one quotes
   // by none) together with the clause words, in one set (never freed).
   const ReservedWords* quoted_words = nullptr;
+  // What this generation is asked for: read through the accessors below,
+  // never from `settings`, whose own fields of the same names a transpile
+  // call does not set.
+  GenerationCall call;
   std::unordered_set<std::string> create_table_column_names;
   std::size_t indent_level = 0;
   // Negative while the ClickHouse Nullable wrapping of inner types is off.
@@ -64,19 +90,29 @@ struct Generator {
   explicit Generator(std::shared_ptr<const DialectSettings> shared_settings);
   // The same with an explicit feature row (kept by reference).
   Generator(std::shared_ptr<const DialectSettings> shared_settings, const GeneratorFeatures& row);
+  // A generator over a target's row with what the generation is asked for
+  // given apart.
+  Generator(std::shared_ptr<const DialectSettings> shared_settings, const GenerationCall& asked);
 
   const DialectSettings& s() const { return *settings; }
   const GeneratorFeatures& f() const { return *features; }
   std::optional<DialectType> target() const { return settings->target_dialect; }
+  // The dialect the tree was read in, where known.
+  std::optional<DialectType> source_dialect() const { return call.source_dialect; }
   // Whether the tree was read from the target's own dialect.
   bool reads_own_dialect() const {
-    return settings->source_dialect && settings->source_dialect == settings->target_dialect;
+    return call.source_dialect && call.source_dialect == settings->target_dialect;
   }
-  bool pretty() const { return settings->pretty; }
+  ErrorLevel unsupported_level() const { return call.unsupported_level; }
+  bool pretty() const { return call.pretty; }
 };
 
 // A generator over fresh default settings (no target dialect).
 Generator new_generator();
+
+// A generator for a piece written apart from the parent's text: the same
+// settings, feature row and call, nothing of the parent's state.
+Generator nested_generator(const Generator& parent);
 
 // The four entry points: a fresh generator over the dialect's settings (or a
 // copy of them carrying the variant's changes), then `generate_statement`.
@@ -96,19 +132,27 @@ Result<std::string> generate_sql(const Dialect& dialect, const Expression& expre
 Result<std::string> generate_sql_pretty(const Dialect& dialect, const Expression& expression,
                                         const TreeFacts& facts);
 
-// The settings every statement of one transpile call is written under: the
-// dialect's own with the call's options laid over them (as
-// `generate_sql_with_options` lays them), made once for the call. None for a
+// What every statement of one transpile call is written under: the
+// dialect's own settings row, borrowed (the caller keeps the dialect for
+// the call), and the call's options as `generate_sql_with_options` lays
+// them over that row.
+struct TranspileGeneration {
+  const DialectSettings* settings = nullptr;
+  GenerationCall call;
+};
+
+// The generation of a transpile call, made once for the call. None for a
 // dialect whose settings follow each statement (athena's): its statements
 // take `generate_sql_with_options`.
-std::optional<DialectSettings> transpile_settings(const Dialect& dialect, std::optional<DialectType> source,
-                                                  const TranspileOptions& options);
-// A statement written under settings made by `transpile_settings`, which
-// the caller keeps until the call returns; `facts` are those of the tree as
-// it stands (as for `generate_sql` above). With `messages`, the
+std::optional<TranspileGeneration> transpile_settings(const Dialect& dialect,
+                                                      std::optional<DialectType> source,
+                                                      const TranspileOptions& options);
+// A statement written under a generation made by `transpile_settings`,
+// which the caller keeps until the call returns; `facts` are those of the
+// tree as it stands (as for `generate_sql` above). With `messages`, the
 // unsupported-construct messages of a generation that succeeded are
 // appended to it.
-Result<std::string> generate_sql_under(const DialectSettings& settings, const Expression& expression,
+Result<std::string> generate_sql_under(const TranspileGeneration& generation, const Expression& expression,
                                        const TreeFacts& facts, std::vector<std::string>* messages = nullptr);
 
 // The top-level step of every generation: checks the tree against the AST

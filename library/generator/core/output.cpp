@@ -192,7 +192,7 @@ bool note_written_before(const std::string& output, std::string_view note) {
 }  // namespace
 
 Status report_unsupported(Generator& g, std::string_view message) {
-  if (g.s().unsupported_level == ErrorLevel::Immediate) {
+  if (g.unsupported_level() == ErrorLevel::Immediate) {
     return generator_refusal(std::string(message), target_display_name(g));
   }
   g.unsupported_messages.emplace_back(message);
@@ -225,14 +225,14 @@ Status report_unsupported_inline(Generator& g, std::string_view message) {
 }
 
 Status refuse_or_report(Generator& g, std::string_view feature) {
-  if (g.s().unsupported_level >= ErrorLevel::Raise) {
+  if (g.unsupported_level() >= ErrorLevel::Raise) {
     return unsupported_for_dialect_error(g, std::string(feature));
   }
   return report_unsupported(g, feature);
 }
 
 Status note_unsupported(Generator& g, std::string_view message) {
-  if (g.s().unsupported_level == ErrorLevel::Immediate) {
+  if (g.unsupported_level() == ErrorLevel::Immediate) {
     return generator_refusal(std::string(message), target_display_name(g));
   }
   g.unsupported_messages.emplace_back(message);

@@ -20,7 +20,7 @@ using A = ast::AlterTableAction;
 // transforms write theirs as ALTER COLUMN) and Athena's; a dialect's own is
 // kept. Elsewhere it is refused.
 bool change_column_refused(const Generator& g) {
-  const std::optional<DialectType> source = g.s().source_dialect;
+  const std::optional<DialectType> source = g.source_dialect();
   return source && source != g.target() && g.f().ddl.change_column_form == ChangeColumnForm::None;
 }
 

@@ -23,7 +23,7 @@ namespace tarnwick {
 // means, and two other dialects must give the property the same meaning.
 template <class Meaning>
 bool source_meaning_kept(const Generator& g, Meaning DdlFeatures::*meaning) {
-  const std::optional<DialectType> source = g.s().source_dialect;
+  const std::optional<DialectType> source = g.source_dialect();
   // A tree written for no named dialect is written for generic.
   if (!source || *source == g.target().value_or(DialectType::Generic)) return true;
   const Meaning target = g.f().ddl.*meaning;

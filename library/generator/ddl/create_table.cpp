@@ -235,7 +235,7 @@ Status write_scope_and_modifier(Generator& g, const ast::CreateTable& t, bool& t
   }
   if (temporary && !f.temporary_tables) {
     // A permanent table in its place would outlive the session.
-    if (g.s().unsupported_level >= ErrorLevel::Raise)
+    if (g.unsupported_level() >= ErrorLevel::Raise)
       return unsupported_for_dialect_error(g, "a temporary table");
     write_space(g);
     TW_CHECK(report_unsupported(g, "a temporary table"));
@@ -588,7 +588,7 @@ Status write_query_tail(Generator& g, const ast::CreateTable& t) {
   // ClickHouse's reader marks every AS query as parenthesized, so the mark
   // says nothing about a tree read as ClickHouse; a generation without a
   // source dialect writes the dialect it read.
-  const bool both_clickhouse = g.f().round_trip_forms && (!g.s().source_dialect || g.reads_own_dialect());
+  const bool both_clickhouse = g.f().round_trip_forms && (!g.source_dialect() || g.reads_own_dialect());
   if (t.as_select_parenthesized && !both_clickhouse) {
     write_char(g, '(');
     TW_CHECK(generate_guarded(g, *t.as_select));

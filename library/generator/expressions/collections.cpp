@@ -315,7 +315,7 @@ Status generate_json_path(Generator& g, const Rec<Kind::JSONPath>& path) {
     } else {
       // Filters, slices, unions and the like: rendered apart over the same
       // settings; what they record is dropped.
-      Generator nested(g.settings, *g.features);
+      Generator nested = nested_generator(g);
       TW_CHECK(generate_guarded(nested, step));
       text += nested.output;
     }

@@ -523,7 +523,7 @@ Status write_behavior(Generator& g, const ast::SqlBehavior& b) {
 
 Status generate_function(Generator& g, const Call& c) {
   const std::string_view name = c.name;
-  const auto source = c.source_dialect ? c.source_dialect : g.s().source_dialect;
+  const auto source = c.source_dialect ? c.source_dialect : g.source_dialect();
   const GeneratorFeatures& f = g.f();
   if (f.elapsed_timestampdiff_refused) {
     // Below raise the call is written as it stands, reported.

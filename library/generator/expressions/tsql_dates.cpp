@@ -308,7 +308,7 @@ Status generate_tsql_convert(Generator& g, const Expression& x, const std::optio
                                      "' has no CONVERT style mapping"));
     return write_plain_cast();
   }
-  if (type_name == "DATE" && source_means(g.s().source_dialect, &ParserFeatures::to_date_years_unbounded)) {
+  if (type_name == "DATE" && source_means(g.source_dialect(), &ParserFeatures::to_date_years_unbounded)) {
     const auto text = constant_string_value(x);
     if (text && literal_year_outside_date_range(*text, *format)) {
       TW_CHECK(note_unsupported(

@@ -58,7 +58,7 @@ Status generate_unary_function(Generator& g, std::string_view name, const Expres
 Status generate_date_part_call(Generator& g, Kind kind, std::string_view name, const Expression& child) {
   // Only a call read in another dialect is rewritten: one read in the
   // target's own dialect, or built with none, is written as it is.
-  const bool as_read = !g.s().source_dialect || g.s().source_dialect == g.target();
+  const bool as_read = !g.source_dialect() || g.source_dialect() == g.target();
   if (as_read || !g.f().date_parts_by_extract.has(kind)) {
     TW_CHECK(check_typed_call(g, name));
     return generate_unary_function(g, name, child);
@@ -213,7 +213,7 @@ Status generate_aggregate_call(Generator& g, std::string_view name, const ast::A
     }
   }
   if (r.limit) {
-    if (!g.f().aggregate_limit && g.s().source_dialect && !g.reads_own_dialect())
+    if (!g.f().aggregate_limit && g.source_dialect() && !g.reads_own_dialect())
       TW_CHECK(refuse_or_report(g, "LIMIT inside an aggregate"));
     write_space(g);
     write_keyword(g, "LIMIT");

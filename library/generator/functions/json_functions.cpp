@@ -148,7 +148,7 @@ TW_WRITER(OpenJSON) {
   if (n.expressions.empty()) return {};
   write_keyword(g, " WITH");
   write(g, " (");
-  if (!g.s().pretty) {
+  if (!g.pretty()) {
     TW_CHECK(generate_list(g, n.expressions));
     write_char(g, ')');
     return {};

@@ -63,7 +63,7 @@ TW_WRITER(Rand) {
   if (n.seed && f.rand_seed_dropped) return unsupported_for_dialect_error(g, "RANDOM with a seed");
   // A seeded RANDOM(n) read where it draws a 64-bit integer is no fraction:
   // only a target that reads it the same way keeps it.
-  const std::optional<DialectType> source = g.s().source_dialect;
+  const std::optional<DialectType> source = g.source_dialect();
   const bool source_draws_integer =
       n.seed && source && generator_features(*source).rand_fraction_form == RandFractionForm::Uniform;
   if (source_draws_integer && f.rand_fraction_form != RandFractionForm::Uniform)

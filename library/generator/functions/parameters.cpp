@@ -68,8 +68,8 @@ bool is_type_text(std::string_view text) {
 
 TW_WRITER(Parameter) {
   Style style = n.style;
-  if (style == Style::At && g.f().at_parameter_as_dollar && g.s().source_dialect &&
-      parser_features(*g.s().source_dialect).at_named_parameters) {
+  if (style == Style::At && g.f().at_parameter_as_dollar && g.source_dialect() &&
+      parser_features(*g.source_dialect()).at_named_parameters) {
     style = Style::Dollar;
   }
   if (n.expression && !is_type_text(*n.expression)) {

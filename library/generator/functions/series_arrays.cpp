@@ -86,7 +86,7 @@ TW_WRITER(GenerateSeries) {
   }
   if (f.series_reported) {
     constexpr std::string_view kSeries = "a generated series (GENERATE_SERIES)";
-    if (g.s().unsupported_level >= ErrorLevel::Raise)
+    if (g.unsupported_level() >= ErrorLevel::Raise)
       return unsupported_for_dialect_error(g, std::string(kSeries));
     // Below raise the call is written after its note, one space apart.
     TW_CHECK(report_unsupported_inline(g, kSeries));

@@ -235,7 +235,7 @@ Result<std::string> render_hint_expression(const Generator& g, const ast::HintEx
     return out;
   }
   const auto& d = std::get<H::Directive>(item.value);
-  Generator nested(g.settings, g.f());
+  Generator nested = nested_generator(g);
   generate_identifier(nested, d.name);
   if (d.arguments) {
     write_char(nested, '(');
@@ -556,7 +556,7 @@ Status write_count_name(Generator& g, const Rec<Kind::Count>& node) {
 }  // namespace
 
 bool writes_count_big(const Generator& g) {
-  const std::optional<DialectType> source = g.s().source_dialect;
+  const std::optional<DialectType> source = g.source_dialect();
   return g.f().count_big_counts && source && !generator_features(*source).count_big_counts;
 }
 
@@ -581,7 +581,7 @@ Status generate_count(Generator& g, const Rec<Kind::Count>& node) {
   // COUNT(DISTINCT (a, b)) read where a parenthesized list is a row value
   // counts a row with a NULL field; the several-argument form, and the
   // NULL tests written in its place, skip it.
-  const std::optional<DialectType> source = g.s().source_dialect;
+  const std::optional<DialectType> source = g.source_dialect();
   const bool row_value = tuple && node.distinct && tuple->expressions.size() >= 2 && source &&
                          !dialect_for_type(*source).settings->multi_argument_count_distinct;
   if (g.f().aggregate_filter_as_case && node.filter) {

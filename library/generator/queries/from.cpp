@@ -77,7 +77,7 @@ bool cross_join_separator(const Generator& g, const std::vector<Expression>& sou
   for (const Expression& s : sources) {
     if (s.is(Kind::TableSample)) return false;
   }
-  const auto source = g.s().source_dialect;
+  const auto source = g.source_dialect();
   return !source || generator_features(*source).cross_join_sources || source == g.target();
 }
 

@@ -30,7 +30,7 @@ Status generate_json_schema(Generator& g, const Rec<Kind::JSONSchema>& node) {
   std::vector<std::string> texts;
   std::size_t total = 0;
   for (const Expression& e : node.expressions) {
-    Generator nested(g.settings, g.f());
+    Generator nested = nested_generator(g);
     nested.pretty_mode = g.pretty_mode;
     TW_CHECK(generate_guarded(nested, e));
     total += nested.output.size();

@@ -162,7 +162,7 @@ Status generate_ordered(Generator& g, const ast::Ordered& item) {
   if (item.nulls_auto) {
     if (item.nulls_first || !g.f().nulls_auto_and_case_null_keys) {
       // Below raise the key is written with its other placement, noted.
-      if (g.s().unsupported_level >= ErrorLevel::Raise) {
+      if (g.unsupported_level() >= ErrorLevel::Raise) {
         return Error::unsupported("Vertica NULLS AUTO", target_debug_name(g));
       }
       return report_unsupported(g, "Vertica NULLS AUTO");
@@ -250,7 +250,7 @@ Status generate_vertica_order_by(Generator& g, const std::vector<ast::Ordered>& 
   rewritten.reserve(items.size() * 2);
   for (const ast::Ordered& item : items) {
     if (item.nulls_auto) {
-      if (g.s().unsupported_level >= ErrorLevel::Raise) return vertica_error("top-level NULLS AUTO");
+      if (g.unsupported_level() >= ErrorLevel::Raise) return vertica_error("top-level NULLS AUTO");
       TW_CHECK(report_unsupported(g, "top-level NULLS AUTO"));
     }
     const Expression* key = item.nulls_first ? &item.this_ : nullptr;
@@ -261,7 +261,7 @@ Status generate_vertica_order_by(Generator& g, const std::vector<ast::Ordered>& 
         key = &projections[*n - 1];
       } else {
         // Below raise the position is written without its null placement.
-        if (g.s().unsupported_level >= ErrorLevel::Raise) return vertica_error("unresolved ORDER BY ordinal");
+        if (g.unsupported_level() >= ErrorLevel::Raise) return vertica_error("unresolved ORDER BY ordinal");
         TW_CHECK(report_unsupported(g, "unresolved ORDER BY ordinal"));
         key = nullptr;
       }

@@ -74,7 +74,7 @@ Status generate_unnest(Generator& g, const Rec<Kind::Unnest>& node) {
   // hold other values (the write-side rewrite moves the references where
   // it can; what is left is reported).
   const bool counts_from_zero =
-      unnest_position_counts_from_zero(node, g.s().source_dialect, g.s().with_ordinality_keyword);
+      unnest_position_counts_from_zero(node, g.source_dialect(), g.s().with_ordinality_keyword);
   if (counts_from_zero == g.s().with_ordinality_keyword) {
     if (node.alias) alias_after(*node.alias);
     write_space(g);
@@ -272,7 +272,7 @@ Status generate_aggregate_function(Generator& g, const Rec<Kind::AggregateFuncti
     write(g, f.max_by_name);
   } else {
     // An aggregate copied across by its plain name: the target must have it.
-    TW_CHECK(check_copied_call(g, node.name, node.source_dialect ? node.source_dialect : g.s().source_dialect,
+    TW_CHECK(check_copied_call(g, node.name, node.source_dialect ? node.source_dialect : g.source_dialect(),
                                CopiedCall::ByName));
     TW_CHECK(write_call_name(g, apply_function_name_case(g, node.name)));
   }
@@ -317,7 +317,7 @@ Status generate_aggregate_function(Generator& g, const Rec<Kind::AggregateFuncti
     TW_CHECK(write_ordered_items(g, node.order_by));
   }
   if (node.limit) {
-    if (!f.aggregate_limit && g.s().source_dialect && !g.reads_own_dialect())
+    if (!f.aggregate_limit && g.source_dialect() && !g.reads_own_dialect())
       TW_CHECK(refuse_or_report(g, "LIMIT inside an aggregate"));
     write_space(g);
     write_keyword(g, "LIMIT");

@@ -135,7 +135,7 @@ Status write_operator(Generator& g, Kind kind, const SetOp& m) {
   write_keyword(g, "EXCEPT");
   if (f.settings_format_and_final_forms) {
     if (m.all) {
-      const auto source = g.s().source_dialect;
+      const auto source = g.source_dialect();
       if (!source || g.reads_own_dialect()) {
         write_keyword(g, " ALL");
       } else {

@@ -50,7 +50,7 @@ Status write_order_items(Generator& g, const std::vector<ast::Ordered>& items) {
 
 Status write_inner_limit(Generator& g, const std::optional<Expression>& limit) {
   if (!limit) return {};
-  if (!g.f().aggregate_limit && g.s().source_dialect && !g.reads_own_dialect())
+  if (!g.f().aggregate_limit && g.source_dialect() && !g.reads_own_dialect())
     TW_CHECK(refuse_or_report(g, "LIMIT inside an aggregate"));
   write_space(g);
   write_keyword(g, "LIMIT");

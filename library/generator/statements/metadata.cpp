@@ -323,7 +323,7 @@ TW_WRITER(Command) {
   // account with a host is reported where accounts have no form), strings
   // and quoted names by the target's rules. Any other command, and one
   // written with no read dialect, is its text.
-  const std::optional<DialectType> source = g.s().source_dialect;
+  const std::optional<DialectType> source = g.source_dialect();
   std::optional<std::vector<AccountStatementPiece>> pieces;
   if (source && statement_rules(*source).account_names) pieces = account_statement_pieces(n.this_, *source);
   if (!pieces) return generate_command(g, n);

@@ -249,7 +249,7 @@ Status write_cast_target_type(Generator& g, const Expression& value, const ast::
 // The source's feature row when a source other than the target is known: a
 // cast keeps the source's meaning only where the two rows differ.
 const GeneratorFeatures* other_source_features(const Generator& g) {
-  const auto source = g.s().source_dialect;
+  const auto source = g.source_dialect();
   if (!source || source == g.target()) return nullptr;
   return &generator_features(*source);
 }
@@ -258,7 +258,7 @@ const GeneratorFeatures* other_source_features(const Generator& g) {
 // a type the target spells as another (Hive's CHAR(n) as STRING) still
 // owes the cut of the type read.
 const GeneratorFeatures* known_source_features(const Generator& g) {
-  const auto source = g.s().source_dialect;
+  const auto source = g.source_dialect();
   return source ? &generator_features(*source) : nullptr;
 }
 

@@ -76,13 +76,13 @@ void write_spelling(Generator& g, const TypeSpelling& s, std::optional<std::uint
 }  // namespace
 
 bool reads_unbounded_decimal(const Generator& g) {
-  const auto source = g.s().source_dialect;
+  const auto source = g.source_dialect();
   return source && source != g.target() && generator_features(*source).decimal_without_precision_unbounded &&
          !g.f().decimal_without_precision_unbounded;
 }
 
 std::optional<std::pair<std::uint32_t, std::uint32_t>> source_decimal_default(const Generator& g) {
-  const auto source = g.s().source_dialect;
+  const auto source = g.source_dialect();
   if (!source || source == g.target()) return std::nullopt;
   const GeneratorFeatures& from = generator_features(*source);
   if (from.decimal_default_precision == 0) return std::nullopt;
@@ -168,7 +168,7 @@ enum class UnsizedVarying : std::uint8_t {
   SourceLength,  // the source gives a length the target needs written
 };
 UnsizedVarying unsized_varying_reading(const Generator& g, const DataTypeFeatures& types) {
-  const auto source = g.s().source_dialect;
+  const auto source = g.source_dialect();
   if (!source || !g.target() || source == g.target()) return UnsizedVarying::AsWritten;
   const GeneratorFeatures& from = generator_features(*source);
   if (from.unsized_varchar_any_length && types.unsized_varchar_bounded) return UnsizedVarying::WholeText;
@@ -190,7 +190,7 @@ void write_varchar(Generator& g, const T::VarChar& v) {
         // TEXT holds the source's length and more).
         if (types.unsized_varchar_type != types.sized_varchar_type) break;
         write_keyword(g, types.sized_varchar_type);
-        write_number_in_parens(g, generator_features(*g.s().source_dialect).unsized_varchar_column_length);
+        write_number_in_parens(g, generator_features(*g.source_dialect()).unsized_varchar_column_length);
         return;
       case UnsizedVarying::AsWritten:
         if (g.in_cast_type || !types.unsized_varchar_column_length_written || !g.target()) break;
@@ -589,7 +589,7 @@ std::optional<NamedRename> renamed(const Generator& g, std::string_view base, bo
   if (base == "DATETIME") {
     // A dialect without DATETIME reads it as a type the user made, whose
     // name is kept.
-    const auto source = g.s().source_dialect;
+    const auto source = g.source_dialect();
     if (!g.target() || (source && data_type_features(*source).datetime_is_user_type)) {
       return std::nullopt;
     }
@@ -670,7 +670,7 @@ Result<bool> write_unsized_national_varchar(Generator& g, std::string_view name)
       TW_CHECK(write_custom(g, T::Custom{std::string(types.unbounded_national_text_type)}));
       return true;
     case UnsizedVarying::SourceLength: {
-      const std::uint16_t length = generator_features(*g.s().source_dialect).unsized_varchar_column_length;
+      const std::uint16_t length = generator_features(*g.source_dialect()).unsized_varchar_column_length;
       TW_CHECK(write_custom(g, T::Custom{concat("NVARCHAR(", std::to_string(length), ")")}));
       return true;
     }

@@ -37,6 +37,8 @@ using ExprListResult = Result<std::vector<Expression>>;
 // All statements of the token list, then the tree budget; with `facts`, what
 // the budget walk found of each statement (guard.h).
 Result<std::vector<Expression>> parse_statements(Parser& p, std::vector<TreeFacts>* facts = nullptr);
+// The same, the list being the thread's statement buffer
+// (parser/statement_buffer.h).
 Result<std::vector<Expression>> parse_statements(Parser& p, StatementFacts& facts);
 // Token-level guards (token after end, token budget, nesting limits); runs
 // once per parser.

@@ -19,6 +19,7 @@
 #include "parser/ddl/create_table.h"
 #include "parser/expressions/expressions.h"
 #include "parser/queries/query.h"
+#include "parser/statement_buffer.h"
 #include "parser/statements/statements.h"
 #include "parser/types/data_types.h"
 #include "tree/budget.h"
@@ -569,16 +570,16 @@ Status keep_clickhouse_tail(Parser& p, Expression& stmt) {
 
 namespace {
 
-// The statements of the token list, then the tree budget, whose walk
-// leaves what it finds of each statement in `facts` (a list, or none).
+// The statements of the token list, put in `statements` (empty), then the
+// tree budget, whose walk leaves what it finds of each statement in `facts`
+// (a list, or none).
 template <class Facts>
-[[gnu::always_inline]] inline Result<std::vector<Expression>> statements_within_budget(Parser& p,
-                                                                                       Facts&& facts) {
+[[gnu::always_inline]] inline Result<std::vector<Expression>> statements_within_budget(
+    Parser& p, Facts&& facts, std::vector<Expression> statements = {}) {
   TW_CHECK(check_token_guards(p));
   // The records of the statements are cut from the thread's chunks, in
   // place of one heap block each.
   const PooledRecordScope pooled;
-  std::vector<Expression> statements;
   const bool statement_tails = p.features().format_settings_tails;
   while (!p.at_end() && p.peek_type() != TokenType::Eof) {
     TW_TRY(Expression stmt, parse_statement(p));
@@ -617,7 +618,8 @@ Result<std::vector<Expression>> parse_statements(Parser& p, std::vector<TreeFact
 }
 
 Result<std::vector<Expression>> parse_statements(Parser& p, StatementFacts& facts) {
-  return statements_within_budget(p, facts);
+  // Its caller keeps the facts in place and hands the list back.
+  return statements_within_budget(p, facts, take_statement_buffer());
 }
 
 Result<ast::DataType> parse_standalone_data_type(Parser& p) {

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -85,7 +86,7 @@ TEST(CallSettings, OneRecordPerCallWritesAsARecordPerStatement) {
       for (const DialectType target : targets) {
         const Dialect write = dialect_for_type(target);
         for (const OptionsCase& c : cases) {
-          const std::optional<DialectSettings> settings =
+          const std::optional<TranspileGeneration> settings =
               transpile_settings(write, statement.dialect, c.options);
           ASSERT_TRUE(settings);
           // Known facts, and none: the budget walk is spared only for the
@@ -132,21 +133,45 @@ TEST(CallSettings, OptionsAreLaidOverTheDialectsOwn) {
   options.max_unsupported = 0;
   options.limits.max_ast_depth = 7;
   const Dialect write = dialect_for_type(DialectType::PostgreSQL);
-  const std::optional<DialectSettings> s = transpile_settings(write, DialectType::MySQL, options);
+  const std::optional<TranspileGeneration> s = transpile_settings(write, DialectType::MySQL, options);
   ASSERT_TRUE(s);
-  EXPECT_TRUE(s->pretty);
-  EXPECT_EQ(s->unsupported_level, ErrorLevel::Immediate);
-  EXPECT_EQ(s->max_unsupported, 1U) << "no limit given counts as one message";
-  EXPECT_EQ(s->max_ast_depth, std::optional<std::uint64_t>(7));
-  EXPECT_EQ(s->source_dialect, std::optional<DialectType>(DialectType::MySQL));
-  // Everything else is the dialect's own.
+  EXPECT_TRUE(s->call.pretty);
+  EXPECT_EQ(s->call.unsupported_level, ErrorLevel::Immediate);
+  EXPECT_EQ(s->call.max_unsupported, 1U) << "no limit given counts as one message";
+  EXPECT_EQ(s->call.max_ast_depth, std::optional<std::uint64_t>(7));
+  EXPECT_EQ(s->call.max_ast_nodes, options.limits.max_ast_nodes);
+  EXPECT_EQ(s->call.source_dialect, std::optional<DialectType>(DialectType::MySQL));
+  // Everything else is the dialect's own row, not a copy of it.
+  EXPECT_EQ(s->settings, write.settings.get());
+  // The call is what a record with the options laid over the row holds.
   DialectSettings own = *write.settings;
   own.set_complexity_guard_options(options.limits);
   own.pretty = true;
   own.unsupported_level = ErrorLevel::Immediate;
   own.max_unsupported = 1;
   own.source_dialect = DialectType::MySQL;
-  EXPECT_TRUE(*s == own);
+  EXPECT_TRUE(s->call == GenerationCall::of(own));
+}
+
+// A piece written apart (a nested generator) asks for what its parent asks
+// for: a reader of the source dialect or the unsupported level inside it
+// sees the call's, not the row's own fields.
+TEST(CallSettings, NestedGeneratorKeepsTheCall) {
+  TranspileOptions options;
+  options.unsupported_level = ErrorLevel::Raise;
+  options.pretty = true;
+  const Dialect write = dialect_for_type(DialectType::PostgreSQL);
+  const std::optional<TranspileGeneration> s = transpile_settings(write, DialectType::TSQL, options);
+  ASSERT_TRUE(s);
+  const Generator parent(std::shared_ptr<const DialectSettings>(std::shared_ptr<const void>(), s->settings),
+                         s->call);
+  const Generator nested = nested_generator(parent);
+  EXPECT_EQ(nested.source_dialect(), std::optional<DialectType>(DialectType::TSQL));
+  EXPECT_EQ(nested.unsupported_level(), ErrorLevel::Raise);
+  EXPECT_TRUE(nested.pretty());
+  EXPECT_FALSE(nested.reads_own_dialect());
+  EXPECT_EQ(nested.settings.get(), write.settings.get());
+  EXPECT_EQ(nested.features, parent.features);
 }
 
 }  // namespace
