@@ -640,6 +640,11 @@ bool truncate_beyond_table(const Expression& n) {
   const auto& t = n.get<K::Truncate>();
   return t.cascade || t.restrict || t.identity || !t.extra_tables.empty();
 }
+bool truncate_if_exists(const Expression& n) { return n.get<K::Truncate>().if_exists; }
+bool truncate_partition(const Expression& n) { return n.get<K::Truncate>().partition.has_value(); }
+bool truncate_database(const Expression& n) {
+  return n.get<K::Truncate>().target == ast::TruncateTarget::Database;
+}
 bool several_tables_dropped(const Expression& n) { return n.get<K::DropTable>().names.size() > 1; }
 // A SET of a variable or setting other than a session property.
 bool set_beyond_session(const Expression& n) {
@@ -1386,6 +1391,20 @@ const ConstructRow kConstructRows[] = {
      {K::Truncate},
      truncate_beyond_table,
      kTrinoLike | kHiveFamily | DialectSet{D::BigQuery, D::Snowflake}},
+    {"TRUNCATE ... IF EXISTS",
+     {K::Truncate},
+     truncate_if_exists,
+     kTrinoLike | kHiveFamily | DialectSet{D::BigQuery, D::PostgreSQL, D::MySQL, D::TSQL, D::Oracle}},
+    // Hive's family truncates a partition of its own tables.
+    {"TRUNCATE of a partition",
+     {K::Truncate},
+     truncate_partition,
+     kTrinoLike | DialectSet{D::BigQuery, D::Snowflake}},
+    // ClickHouse alone empties every table of a database.
+    {"TRUNCATE DATABASE",
+     {K::Truncate},
+     truncate_database,
+     DialectSet::all().without(DialectSet{D::Generic, D::ClickHouse})},
     {"DROP TABLE of several tables",
      {K::DropTable},
      several_tables_dropped,
