@@ -28,7 +28,9 @@ Status check_interval_casts(const Expression& statement, DialectType write, cons
 // cannot express; does nothing under ignore and warn.
 Status check_target_support(const Expression& statement, DialectType source, DialectType target,
                             const TranspileOptions& options);
-// The PostgreSQL-source rules of the target-support walk.
+// The PostgreSQL-source rules of the target-support walk. The prepasses
+// gather the Tuple nodes that hold no row value (the sets of GROUPING SETS,
+// CUBE and ROLLUP; ON CONFLICT's keys and SET list).
 void postgresql_source_prepasses(const Expression& tree, std::vector<std::string>& messages,
                                  std::vector<const Expression*>& grouping_set_tuples);
 void check_postgresql_source_node(const Expression& node, DialectType source, DialectType target,

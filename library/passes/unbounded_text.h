@@ -7,7 +7,8 @@
 
 namespace tarnwick {
 
-// TEXT, STRING without a length, VARCHAR(MAX) and NVARCHAR(MAX), the
+// TEXT, STRING without a length (or with one, where the target writes it as
+// its TEXT), VARCHAR(MAX) and NVARCHAR(MAX), the
 // target's own unbounded national type,
 // and VARCHAR or NVARCHAR without a length read from a dialect where it
 // holds any length (where the target's own unsized VARCHAR holds less).

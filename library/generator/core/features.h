@@ -1450,6 +1450,9 @@ struct GeneratorFeatures {
   bool update_set_columns_bare = false;
   // DELETE t WHERE ... is written without FROM when the source had none.
   bool delete_without_from = false;
+  // No TRUNCATE statement: the TRUNCATE of one table is written as a DELETE
+  // of all its rows, and what DELETE cannot say is reported (sqlite).
+  bool truncate_missing = false;
   // The target alias of DELETE always takes AS.
   bool delete_alias_with_as = false;
   // The count of rows an UPDATE or DELETE changes is TOP (n) after its

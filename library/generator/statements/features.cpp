@@ -35,6 +35,7 @@ void edit_statement_features(DialectType d, GeneratorFeatures& f) {
     case D::SQLite:
       f.update_set_columns_bare = true;
       f.delete_alias_with_as = true;
+      f.truncate_missing = true;
       break;
     case D::Hive:
       f.insert_with_in_front = true;

@@ -640,6 +640,11 @@ bool truncate_beyond_table(const Expression& n) {
   const auto& t = n.get<K::Truncate>();
   return t.cascade || t.restrict || t.identity || !t.extra_tables.empty();
 }
+bool truncate_if_exists(const Expression& n) { return n.get<K::Truncate>().if_exists; }
+bool truncate_partition(const Expression& n) { return n.get<K::Truncate>().partition.has_value(); }
+bool truncate_database(const Expression& n) {
+  return n.get<K::Truncate>().target == ast::TruncateTarget::Database;
+}
 bool several_tables_dropped(const Expression& n) { return n.get<K::DropTable>().names.size() > 1; }
 // A SET of a variable or setting other than a session property.
 bool set_beyond_session(const Expression& n) {
@@ -809,6 +814,8 @@ bool table_function_source(const Expression& n) {
   return false;
 }
 bool insert_ignore(const Expression& n) { return n.get<K::Insert>().ignore; }
+bool insert_conflict_action(const Expression& n) { return n.get<K::Insert>().conflict_action.has_value(); }
+bool insert_by_name(const Expression& n) { return n.get<K::Insert>().by_name; }
 bool default_values(const Expression& n) { return n.get<K::Insert>().default_values; }
 // An UPDATE that reads other tables than its target (FROM, joins, a list).
 bool update_other_tables(const Expression& n) {
@@ -1116,6 +1123,10 @@ constexpr DialectSet kTopModifiersTaken{D::Generic, D::TSQL, D::Fabric, D::Oracl
 // expression there; the Java patterns of the Hive family and Trino give '.'
 // and '$' other meanings at a line break.
 constexpr DialectSet kWithoutGlob = kTrinoLike | kHiveFamily | DialectSet{D::MySQL, D::TiDB, D::SingleStore};
+// Targets whose INSERT takes no clause for rows whose keys clash (ON
+// CONFLICT, IGNORE, REPLACE): MERGE is theirs.
+constexpr DialectSet kWithoutInsertConflicts{D::TSQL,     D::Fabric, D::Redshift, D::ClickHouse,
+                                             D::Teradata, D::Exasol, D::Hana};
 // Targets without sequences, whose NEXT VALUE FOR names nothing.
 constexpr DialectSet kWithoutSequences = kTrinoLike | kHiveFamily;
 // Only PostgreSQL makes a table that inherits the columns and rows of
@@ -1292,7 +1303,7 @@ const ConstructRow kConstructRows[] = {
     {"ON CONFLICT",
      {K::Insert},
      on_conflict_clause,
-     kTrinoLike | kHiveFamily | DialectSet{D::Snowflake, D::BigQuery, D::Oracle}},
+     kTrinoLike | kHiveFamily | kWithoutInsertConflicts | DialectSet{D::Snowflake, D::BigQuery, D::Oracle}},
     {"NEXT VALUE FOR", {K::NextValueFor}, any_node, kWithoutSequences},
     {"CREATE TABLE ... INHERITS", {K::CreateTable}, table_inheritance, kWithoutTableInheritance},
     {"index key prefixes", {K::CreateIndex}, index_key_prefix, kWithoutIndexKeyPrefixes},
@@ -1380,6 +1391,20 @@ const ConstructRow kConstructRows[] = {
      {K::Truncate},
      truncate_beyond_table,
      kTrinoLike | kHiveFamily | DialectSet{D::BigQuery, D::Snowflake}},
+    {"TRUNCATE ... IF EXISTS",
+     {K::Truncate},
+     truncate_if_exists,
+     kTrinoLike | kHiveFamily | DialectSet{D::BigQuery, D::PostgreSQL, D::MySQL, D::TSQL, D::Oracle}},
+    // Hive's family truncates a partition of its own tables.
+    {"TRUNCATE of a partition",
+     {K::Truncate},
+     truncate_partition,
+     kTrinoLike | DialectSet{D::BigQuery, D::Snowflake}},
+    // ClickHouse alone empties every table of a database.
+    {"TRUNCATE DATABASE",
+     {K::Truncate},
+     truncate_database,
+     DialectSet::all().without(DialectSet{D::Generic, D::ClickHouse})},
     {"DROP TABLE of several tables",
      {K::DropTable},
      several_tables_dropped,
@@ -1396,7 +1421,16 @@ const ConstructRow kConstructRows[] = {
     {"REPLACE INTO",
      {K::Insert},
      replace_into,
-     kTrinoLike | kHiveFamily | DialectSet{D::PostgreSQL, D::TSQL, D::DuckDB}},
+     kTrinoLike | kHiveFamily | kWithoutInsertConflicts | DialectSet{D::PostgreSQL, D::DuckDB, D::Oracle}},
+    // SQLite's and DuckDB's conflict actions and DuckDB's columns by name.
+    {"INSERT OR REPLACE and INSERT OR IGNORE",
+     {K::Insert},
+     insert_conflict_action,
+     DialectSet::all().without(DialectSet{D::Generic, D::SQLite, D::DuckDB})},
+    {"INSERT ... BY NAME",
+     {K::Insert},
+     insert_by_name,
+     DialectSet::all().without(DialectSet{D::Generic, D::DuckDB})},
     // Hive has no SEQUENCE (Spark added it).
     {"series of values (GENERATE_SERIES, SEQUENCE)",
      {K::GenerateSeries, K::Function},
@@ -1405,7 +1439,10 @@ const ConstructRow kConstructRows[] = {
     // Hive's FROM reads tables and subqueries: a generator is written in
     // the select list or a LATERAL VIEW.
     {"table functions in FROM", {K::Select}, table_function_source, DialectSet{D::Hive}},
-    {"INSERT IGNORE", {K::Insert}, insert_ignore, kTrinoLike | kHiveFamily},
+    {"INSERT IGNORE",
+     {K::Insert},
+     insert_ignore,
+     kTrinoLike | kHiveFamily | kWithoutInsertConflicts | DialectSet{D::Oracle}},
     {"INSERT ... DEFAULT VALUES", {K::Insert}, default_values, kTrinoLike | kHiveFamily},
     // These engines' UPDATE and DELETE read their one target table alone.
     {"UPDATE with FROM, joins or several tables", {K::Update}, update_other_tables, kTrinoLike | kHiveFamily},

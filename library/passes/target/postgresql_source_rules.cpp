@@ -399,6 +399,17 @@ void postgresql_source_prepasses(const Expression& tree, std::vector<std::string
       for (const Expression& e : s->group_by->expressions)
         collect_grouping_set_tuples(e, grouping_set_tuples);
     }
+    // ON CONFLICT's keys and its SET list are lists of the clause, no row
+    // values: the clause is reported by its own name.
+    const auto* insert = node.get_if<K::Insert>();
+    const auto* conflict =
+        insert && insert->on_conflict ? insert->on_conflict->get_if<K::OnConflict>() : nullptr;
+    if (conflict) {
+      for (const Expression* list : {conflict->conflict_keys ? &*conflict->conflict_keys : nullptr,
+                                     conflict->action ? &*conflict->action : nullptr}) {
+        if (list && list->is(K::Tuple)) grouping_set_tuples.push_back(list);
+      }
+    }
     return WalkStep::Continue;
   });
 }

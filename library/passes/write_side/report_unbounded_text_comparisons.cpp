@@ -1,18 +1,24 @@
 // Writing a target whose text of any length is not compared (Oracle's CLOB
 // and NCLOB: ORA-00932, ORA-22848): a cast to such text that stands as a
-// DISTINCT item, a GROUP BY or ORDER BY key, or an item of UNION, INTERSECT
-// or EXCEPT without ALL would be compared there, and is reported. Column
-// types are unknown here: only the casts the statement writes count.
+// DISTINCT item, a GROUP BY, ORDER BY or PARTITION BY key, an item of UNION,
+// INTERSECT or EXCEPT without ALL, an operand of a comparison (=, <>, <, ...,
+// in a join condition too) or of IN, or the argument of COUNT(DISTINCT ...)
+// would be compared there, and is reported. Column types are unknown here:
+// only the casts the statement writes count. LIKE and IS NULL take such text.
 //   SELECT DISTINCT CAST(a AS VARCHAR) FROM t          (PostgreSQL)
 //     -> CLOB in Oracle: reported
 //   SELECT CAST(a AS TEXT) AS x FROM t ORDER BY x      reported, as ORDER BY 1
+//   SELECT * FROM t JOIN s ON CAST(t.a AS TEXT) = s.b  reported
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dialect_type.h"
+#include "expressions/nodes/aggregate_functions.h"
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/operators_access.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
@@ -125,7 +131,62 @@ Error refuse(std::string_view where, const StatementContext& c) {
   return Error::unsupported(concat("text of any length ", where), std::string(dialect_name(c.write_kind())));
 }
 
+// The operands of a comparison, for the kinds that compare two values.
+const ast::BinaryOp* comparison(const Expression& n) {
+  switch (n.kind()) {
+    case K::Eq:
+      return &n.get<K::Eq>();
+    case K::Neq:
+      return &n.get<K::Neq>();
+    case K::Lt:
+      return &n.get<K::Lt>();
+    case K::Lte:
+      return &n.get<K::Lte>();
+    case K::Gt:
+      return &n.get<K::Gt>();
+    case K::Gte:
+      return &n.get<K::Gte>();
+    case K::NullSafeEq:
+      return &n.get<K::NullSafeEq>();
+    case K::NullSafeNeq:
+      return &n.get<K::NullSafeNeq>();
+    default:
+      return nullptr;
+  }
+}
+
+bool any_unbounded(const std::vector<Expression>& values, const StatementContext& c) {
+  for (const Expression& value : values)
+    if (unbounded_cast(value, c)) return true;
+  return false;
+}
+
+// The reports of the nodes that compare values inside an expression; none
+// where the node compares no such text.
+std::optional<Error> compared_value(const Expression& node, const StatementContext& c) {
+  if (const ast::BinaryOp* op = comparison(node)) {
+    if (unbounded_cast(op->left, c) || unbounded_cast(op->right, c)) return refuse("in a comparison", c);
+    return std::nullopt;
+  }
+  if (const auto* in = node.get_if<K::In>()) {
+    if (unbounded_cast(in->this_, c) || any_unbounded(in->expressions, c)) return refuse("in IN", c);
+    return std::nullopt;
+  }
+  if (const auto* count = node.get_if<K::Count>()) {
+    if (count->distinct && count->this_ && unbounded_cast(*count->this_, c))
+      return refuse("in COUNT(DISTINCT ...)", c);
+    return std::nullopt;
+  }
+  const auto& call = node.get<K::WindowFunction>();
+  if (any_unbounded(call.over.partition_by, c)) return refuse("as a PARTITION BY key", c);
+  return std::nullopt;
+}
+
 Result<Expression> report(Expression node, const StatementContext& c) {
+  if (!node.is(K::Select) && !node.is(K::Union) && !node.is(K::Intersect) && !node.is(K::Except)) {
+    if (std::optional<Error> e = compared_value(node, c)) return std::move(*e);
+    return node;
+  }
   if (const auto* select = node.get_if<K::Select>()) {
     if (select->distinct && any_unbounded_item(*select, c)) return refuse("as a DISTINCT item", c);
     if (select->group_by) {
@@ -162,7 +223,8 @@ TW_PASS_ROW(report_unbounded_text_comparisons){
     .relation = Relation::Different,
     .pair = text_not_compared,
     .node = report,
-    .kinds = {K::Select, K::Union, K::Intersect, K::Except},
+    .kinds = {K::Select, K::Union, K::Intersect, K::Except, K::Eq, K::Neq, K::Lt, K::Lte, K::Gt, K::Gte,
+              K::NullSafeEq, K::NullSafeNeq, K::In, K::Count, K::WindowFunction},
     .keeps_shape = true,
 };
 

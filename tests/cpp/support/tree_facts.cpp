@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "expressions/nodes/aggregate_functions.h"
+#include "expressions/nodes/ddl_utility.h"
 #include "expressions/nodes/dml.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
@@ -131,6 +132,12 @@ struct Collector {
     for (const ast::TableRef& t : d.using_) table(t);
   }
 
+  // TRUNCATE's tables, no nodes of the tree either.
+  void truncate_tables(const ast::Truncate& t) {
+    table(t.table);
+    for (const ast::TruncateTableEntry& entry : t.extra_tables) table(entry.table);
+  }
+
   WalkStep operator()(const Expression& e) {
     switch (e.kind()) {
       case Kind::Table:
@@ -141,6 +148,9 @@ struct Collector {
         break;
       case Kind::Delete:
         delete_tables(e.get<Kind::Delete>());
+        break;
+      case Kind::Truncate:
+        truncate_tables(e.get<Kind::Truncate>());
         break;
       case Kind::Column: {
         const auto& column = e.get<Kind::Column>();
