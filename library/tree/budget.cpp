@@ -312,6 +312,7 @@ void add_clause_kinds(const Expression& node, KindSet& kinds, std::uint32_t& for
       const ast::Subquery& sub = node.get<Kind::Subquery>();
       add_query_clause_kinds(sub, kinds);
       if (sub.lateral || (sub.alias && sub.column_aliases.empty())) forms |= kLateralOrNamedDerivedForm;
+      if (!sub.alias || sub.alias->name.empty()) forms |= kUnnamedSubqueryForm;
       break;
     }
     case Kind::In:

@@ -76,10 +76,12 @@ struct TreeFacts {
 // IN test that is NOT IN; a select item that is a comparison by `=` (the
 // `name = value` items of T-SQL); a lateral source or named derived table:
 // a derived table marked LATERAL or named without names for its columns, or
-// a select's join of a LATERAL kind.
+// a select's join of a LATERAL kind; a subquery without a name, wherever
+// it stands (a derived table without one is among them).
 inline constexpr std::uint32_t kNegatedInForm = std::uint32_t{1} << 0;
 inline constexpr std::uint32_t kEqualsItemForm = std::uint32_t{1} << 1;
 inline constexpr std::uint32_t kLateralOrNamedDerivedForm = std::uint32_t{1} << 2;
+inline constexpr std::uint32_t kUnnamedSubqueryForm = std::uint32_t{1} << 3;
 // The forms a rewrite may bring in with a node of `kind` beside those its
 // own subtree holds when measured: the forms that the record of the node's
 // parent holds in the node's place (a comparison by `=` may be a select
@@ -98,6 +100,7 @@ inline constexpr std::uint32_t forms_brought_by(Kind kind) {
     case Kind::Select:
       return kEqualsItemForm | kLateralOrNamedDerivedForm;
     case Kind::Subquery:
+      return kLateralOrNamedDerivedForm | kUnnamedSubqueryForm;
     case Kind::Join:
       return kLateralOrNamedDerivedForm;
     default:

@@ -14,6 +14,7 @@
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "transforms/untouched.h"
+#include "tree/budget.h"
 #include "tree/build.h"
 #include "tree/source_names.h"
 #include "tree/visit.h"
@@ -78,8 +79,12 @@ constexpr KindSet kDerivedTables{Kind::Subquery};
 
 // Most subqueries are named or stand outside FROM: a read-only search for a
 // SELECT that has a derived table to name comes before a walk that may
-// rewrite.
+// rewrite. Known facts that count no subquery without a name spare the
+// search (after the read dialect's pipeline named them, the write
+// dialect's finds none unless a rewrite between brought one in).
 Result<Expression> statement_row(Expression statement, const StatementContext& context) {
+  if (const TreeFacts* facts = context.facts; facts && facts->known && !(facts->forms & kUnnamedSubqueryForm))
+    return untouched(std::move(statement));
   const bool found = walk_tree(statement, [](const Expression& n) {
     const auto* select = n.get_if<Kind::Select>();
     return select && names_missing(*select) ? WalkStep::Stop : WalkStep::Continue;

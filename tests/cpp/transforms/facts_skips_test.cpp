@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -143,13 +144,13 @@ TEST(FactsSkips, TsqlOffsetsAgreeWithAndWithoutFacts) {
 
 std::string text_of(const Result<std::string>& r) { return r.ok() ? *r : r.error().to_string(); }
 
-// Each statement (of another source) transpiled into T-SQL and into Fabric
-// two ways: `two_ways` is handed the call's context and plan, two parses of
-// the statement and the index of a tree in them, and gives back the two
+// Each statement (of another source) transpiled into each target two ways: `two_ways` is handed the call's
+// context and plan, two parses of the statement and the index of a tree in them, and gives back the two
 // texts, which must agree.
 template <class TwoWays>
-void each_tsql_transpile(const std::vector<test_support::CorpusStatement>& statements, TwoWays&& two_ways) {
-  for (const D target : {D::TSQL, D::Fabric}) {
+void each_transpile(std::initializer_list<D> targets,
+                    const std::vector<test_support::CorpusStatement>& statements, TwoWays&& two_ways) {
+  for (const D target : targets) {
     for (const test_support::CorpusStatement& statement : statements) {
       if (statement.dialect == target) continue;
       StatementContext context{dialect_of_type(statement.dialect), dialect_of_type(target),
@@ -163,6 +164,10 @@ void each_tsql_transpile(const std::vector<test_support::CorpusStatement>& state
       }
     }
   }
+}
+template <class TwoWays>
+void each_tsql_transpile(const std::vector<test_support::CorpusStatement>& statements, TwoWays&& two_ways) {
+  each_transpile({D::TSQL, D::Fabric}, statements, std::forward<TwoWays>(two_ways));
 }
 
 // T-SQL's transform spares its read of the tree where it holds counts and
@@ -370,7 +375,10 @@ TEST(FactsSkips, FactsCountTheFormsOfFields) {
       {"SELECT * FROM (SELECT a FROM t) AS s", D::DuckDB, kLateralOrNamedDerivedForm},
       {"SELECT * FROM (SELECT a FROM t) AS s(x)", D::DuckDB, kNone},
       {"SELECT a FROM t WHERE b IN (SELECT c FROM u)", D::DuckDB, kNone},
-      {"SELECT (SELECT MAX(c) FROM u) FROM t", D::DuckDB, kNone},
+      {"SELECT (SELECT MAX(c) FROM u) FROM t", D::DuckDB, kUnnamedSubqueryForm},
+      {"SELECT * FROM (SELECT a FROM t)", D::DuckDB, kUnnamedSubqueryForm},
+      {"SELECT * FROM ((SELECT a FROM t))", D::DuckDB, kUnnamedSubqueryForm},
+      {"SELECT * FROM t JOIN (SELECT a FROM u) ON TRUE", D::DuckDB, kUnnamedSubqueryForm},
       {"SELECT * FROM t, LATERAL (SELECT t.a) AS s(x)", D::DuckDB, kLateralOrNamedDerivedForm},
       {"SELECT * FROM t LEFT JOIN LATERAL (SELECT t.a) AS s(x) ON TRUE", D::PostgreSQL,
        kLateralOrNamedDerivedForm},
@@ -415,6 +423,39 @@ TEST(FactsSkips, TsqlTranspilesAgreeWhetherTheFormsAreCountedOrNot) {
     Result<std::string> b = transpile_statement(plan, std::move(every.trees[i]), all);
     return std::pair{text_of(a), text_of(b)};
   });
+  EXPECT_GT(spared, 0U);
+}
+
+// Into the targets that name derived tables without a name, from the
+// corpora and from sources that take them unnamed (in parentheses of their
+// own, in joins, nested, beside names the new one must pass over), each
+// statement is written the same with the forms the parse counted as with
+// every form named: where the facts count no subquery without a name, no
+// read of the tree finds one to name, in the read dialect's pipeline or in
+// the write dialect's after it.
+TEST(FactsSkips, UnnamedDerivedTablesAgreeWhetherTheFormsAreCountedOrNot) {
+  std::vector<test_support::CorpusStatement> statements = with_shared_corpora();
+  for (const char* sql : {"SELECT * FROM (SELECT 1)", "SELECT * FROM ((SELECT 1 AS a))",
+                          "SELECT * FROM t JOIN (SELECT 1 AS a) ON TRUE",
+                          "SELECT * FROM (SELECT a FROM (SELECT 1 AS a)) AS _q0",
+                          "SELECT _q0.a FROM (SELECT 1 AS a), (SELECT 2 AS b) AS s",
+                          "SELECT a FROM t WHERE a IN (SELECT b FROM (SELECT 1 AS b))",
+                          "SELECT (SELECT 1) FROM (SELECT 2) AS s", "INSERT INTO t SELECT * FROM (SELECT 1)",
+                          "SELECT * FROM (SELECT 1) AS s"}) {
+    for (const D read : {D::DuckDB, D::SQLite, D::MySQL}) statements.push_back({read, sql});
+  }
+  std::size_t spared = 0;
+  each_transpile(
+      {D::PostgreSQL, D::Redshift, D::MySQL, D::Hive}, statements,
+      [&](const StatementContext&, const StagePlan& plan, Parsed& counted, Parsed& every, std::size_t i) {
+        TreeFacts all = every.facts[i];
+        all.forms = ~std::uint32_t{0};
+        if (counted.facts[i].kinds.has(Kind::Subquery) && !(counted.facts[i].forms & kUnnamedSubqueryForm))
+          ++spared;
+        Result<std::string> a = transpile_statement(plan, std::move(counted.trees[i]), counted.facts[i]);
+        Result<std::string> b = transpile_statement(plan, std::move(every.trees[i]), all);
+        return std::pair{text_of(a), text_of(b)};
+      });
   EXPECT_GT(spared, 0U);
 }
 
