@@ -103,18 +103,21 @@ Expression select_into(Expression statement, const NormalizationContext& c) {
 }
 
 // WITH v AS (VALUES ...): a SELECT over the list where a bare VALUES body
-// is not accepted.
-void wrap_values_ctes(ast::With& with, const NormalizationContext& c) {
+// is not accepted. Says whether a list was wrapped.
+bool wrap_values_ctes(ast::With& with, const NormalizationContext& c) {
+  bool wrapped = false;
   for (ast::Cte& cte : with.ctes) {
     if (cte.this_.is(K::Values) && !c.to(kTrinoFamily)) {
       ast::Subquery sub;
       sub.this_ = std::move(cte.this_);
       sub.alias = make_identifier("_values");
       cte.this_ = select_star_from(Expression::make<K::Subquery>(std::move(sub)));
+      wrapped = true;
       continue;
     }
     auto* u = cte.this_.get_if<K::Union>();
     if (u == nullptr || !u->left.is(K::Values)) continue;
+    wrapped = true;
     if (target_row(c).values_union_branch_as_subquery) {
       ast::Subquery sub;
       sub.this_ = std::move(u->left);
@@ -125,6 +128,7 @@ void wrap_values_ctes(ast::With& with, const NormalizationContext& c) {
       u->left = select_star_from(std::move(u->left));
     }
   }
+  return wrapped;
 }
 
 // Trino and Presto take no column list in CREATE VIEW: the names move onto
@@ -336,8 +340,7 @@ Status normalize_statement(Expression& statement, const NormalizationContext& c,
     move_view_columns(*view);
   }
   if (auto* select = statement.get_if<K::Select>(); select && select->with) {
-    edited = true;
-    wrap_values_ctes(*select->with, c);
+    if (wrap_values_ctes(*select->with, c)) edited = true;
   }
   if (c.to(kTsqlFamily) && holds_values_source(statement)) {
     edited = true;

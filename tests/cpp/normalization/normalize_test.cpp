@@ -855,6 +855,12 @@ TEST(NormalizationEdits, SaysWhenTheTreeMayHaveChanged) {
       {"SELECT a + INTERVAL '1' DAY FROM t", D::DuckDB, D::TSQL, true},
       {"SELECT a FROM t WHERE a IS NULL", D::DuckDB, D::PostgreSQL, false},
       {"SELECT a FROM t WHERE a IS NOT NULL", D::DuckDB, D::PostgreSQL, true},
+      // A WITH whose queries are SELECTs is left as it was; a VALUES list
+      // as a query is wrapped.
+      {"WITH v AS (SELECT a FROM t) SELECT a FROM v", D::MySQL, D::PostgreSQL, false},
+      {"WITH v AS (SELECT a FROM t UNION ALL SELECT b FROM u) SELECT a FROM v", D::DuckDB, D::PostgreSQL,
+       false},
+      {"WITH v AS (VALUES (1, 2)) SELECT * FROM v", D::DuckDB, D::PostgreSQL, true},
   };
   for (const Case& c : cases) {
     auto parsed = parse_sql(dialect_of_type(c.read), c.sql, ComplexityGuardOptions{});
@@ -1157,9 +1163,13 @@ TEST(NormalizationHeldKinds, AgreeWithTheReadOverTheCorpora) {
         "REPLACE INTO t VALUES (1)", "REPLACE INTO t (a) SELECT b FROM u",
         "INSERT INTO t VALUES (1) ON DUPLICATE KEY UPDATE a = 2", "UPDATE t SET a = 1 ORDER BY b DESC",
         "DELETE FROM t x ORDER BY b LIMIT 1", "DELETE FROM t x WHERE a = 1", "DELETE FROM t ORDER BY a",
-        "DELETE FROM t WHERE a IN (SELECT b FROM u) ORDER BY a LIMIT 1"}) {
+        "DELETE FROM t WHERE a IN (SELECT b FROM u) ORDER BY a LIMIT 1",
+        "WITH v AS (SELECT a FROM t ORDER BY a LIMIT 2) SELECT a FROM v ORDER BY a",
+        "WITH RECURSIVE r AS (SELECT 1 AS n UNION ALL SELECT n + 1 FROM r WHERE n < 3) SELECT n FROM r"}) {
     statements.push_back({D::MySQL, sql});
   }
+  statements.push_back({D::PostgreSQL, "WITH v (a) AS (VALUES (1), (2)) SELECT a FROM v ORDER BY a"});
+  statements.push_back({D::DuckDB, "WITH v AS (VALUES (1) UNION ALL SELECT 2) SELECT NOW() FROM v"});
   statements.push_back({D::PostgreSQL, "INSERT INTO t VALUES (1) ON CONFLICT DO NOTHING"});
   statements.push_back({D::PostgreSQL, "INSERT INTO t VALUES (1) ON CONFLICT (a) DO UPDATE SET b = 2"});
   const D targets[] = {D::PostgreSQL, D::DuckDB, D::SQLite, D::MySQL, D::TSQL};
@@ -1206,6 +1216,10 @@ TEST(NormalizationHeldKinds, FactsSaidForTheRewritesCoverAFreshMeasure) {
       "SELECT ROW_NUMBER() OVER (ORDER BY b) AS r, LOG(a), ROUND(a) FROM t",
       "SELECT a FROM t WHERE a ILIKE 'x%' AND b BETWEEN SYMMETRIC 1 AND 2",
       "SELECT SHA256(a), COUNT_IF(a > 1) FROM t WHERE a IS TRUE",
+      // WITH queries: wrapped VALUES lists bring in a SELECT over them.
+      "WITH v AS (SELECT NOW() AS n, a / b AS q FROM t) SELECT n FROM v ORDER BY q",
+      "WITH v AS (VALUES (1, 2)) SELECT NOW(), a / b FROM v",
+      "WITH v AS (VALUES (1) UNION ALL SELECT 2) SELECT NOW(), a / b FROM v ORDER BY a",
   };
   for (const char* file : {"spider_select.txt", "gretel_select.txt", "gretel_insert.txt", "gretel_update.txt",
                            "gretel_delete.txt"}) {
