@@ -563,11 +563,12 @@ struct DdlFeatures {
   // ALTER TABLE ... MODIFY COLUMN can be written.
   bool modify_column = false;
   // An added or changed column's place (FIRST, AFTER c), ClickHouse's ON
-  // CLUSTER, and IF NOT EXISTS on an added column are no words here: each is
-  // reported and left out (the column goes last; the statement runs on this
-  // server; an existing column is an error).
+  // CLUSTER (ClickHouse's own, and kept without a target), and IF NOT
+  // EXISTS on an added column are no words here: each is reported and left
+  // out (the column goes last; the statement runs on this server; an
+  // existing column is an error).
   bool column_place_refused = false;
-  bool on_cluster_refused = false;
+  bool on_cluster_refused = true;
   bool add_column_if_not_exists_refused = false;
   // The table modifier of ALTER TABLE is written.
   bool alter_table_modifier = true;

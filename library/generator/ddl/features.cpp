@@ -12,6 +12,7 @@ using D = DialectType;
 void edit_ddl_features(DialectType d, DdlFeatures& f) {
   switch (d) {
     case D::Generic:
+      f.on_cluster_refused = false;
       f.engine_meaning = EngineMeaning::TableEngine;
       f.distribution_meaning = DistributionMeaning::RedshiftDistribution;
       f.location_meaning = LocationMeaning::DataFiles;
@@ -25,7 +26,6 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       break;
     case D::PostgreSQL:
       f.column_place_refused = true;
-      f.on_cluster_refused = true;
       f.unsigned_columns_widened = true;
       f.with_pairs_meaning = WithPairsMeaning::StorageParameters;
       f.file_format_meaning = FileFormatMeaning::AccessMethod;
@@ -39,7 +39,6 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.file_format = FileFormatForm::Using;  // the table access method
       break;
     case D::MySQL:
-      f.on_cluster_refused = true;
       f.engine_meaning = EngineMeaning::StorageEngine;
       f.listed_partitions_meaning = ListedPartitionsMeaning::MySqlPartitions;
       f.column_charset_names = ColumnCharsetNames::MySql;
@@ -54,7 +53,6 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       break;
     case D::BigQuery:
       f.column_place_refused = true;
-      f.on_cluster_refused = true;
       f.unsigned_columns_widened = true;
       f.source_text_meaning = SourceTextMeaning::BigQuery;
       f.options_meaning = OptionsMeaning::TableOptions;
@@ -67,7 +65,6 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       break;
     case D::Snowflake:
       f.column_place_refused = true;
-      f.on_cluster_refused = true;
       f.unsigned_columns_widened = true;
       f.cluster_columns_meaning = ClusterColumnsMeaning::ClusteringKeys;
       f.with_pairs_meaning = WithPairsMeaning::Iceberg;
@@ -82,7 +79,6 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       break;
     case D::DuckDB:
       f.column_place_refused = true;
-      f.on_cluster_refused = true;
       f.unsigned_integer_types = true;
       f.rename_to_bare_name = true;
       f.drops_auto_increment = true;
@@ -90,7 +86,6 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       break;
     case D::SQLite:
       f.column_place_refused = true;
-      f.on_cluster_refused = true;
       f.add_column_if_not_exists_refused = true;
       f.file_format_meaning = FileFormatMeaning::TableModule;
       f.describe_query_as_explain = true;
@@ -136,7 +131,6 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       break;
     case D::Trino:
       f.column_place_refused = true;
-      f.on_cluster_refused = true;
       f.unsigned_columns_widened = true;
       f.with_pairs_meaning = WithPairsMeaning::ConnectorProperties;
       f.file_format_meaning = FileFormatMeaning::DataFormat;
@@ -160,7 +154,6 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       break;
     case D::TSQL:
       f.column_place_refused = true;
-      f.on_cluster_refused = true;
       f.add_column_if_not_exists_refused = true;
       f.unsigned_columns_widened = true;
       f.with_pairs_meaning = WithPairsMeaning::TableOptions;
@@ -179,7 +172,6 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       break;
     case D::Oracle:
       f.column_place_refused = true;
-      f.on_cluster_refused = true;
       f.add_column_if_not_exists_refused = true;
       f.unsigned_columns_widened = true;
       f.temporary_keyword = "GLOBAL TEMPORARY";
@@ -189,6 +181,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.partition_keys_columns_only = true;
       break;
     case D::ClickHouse:
+      f.on_cluster_refused = false;
       f.source_text_meaning = SourceTextMeaning::ClickHouse;
       f.engine_meaning = EngineMeaning::TableEngine;
       f.bare_column_types = true;
@@ -248,7 +241,6 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       break;
     case D::Materialize:
       f.column_place_refused = true;
-      f.on_cluster_refused = true;
       f.unsigned_columns_widened = true;
       f.describe_query_as_explain = true;
       f.like_in_parentheses = true;
@@ -259,7 +251,6 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       break;
     case D::RisingWave:
       f.column_place_refused = true;
-      f.on_cluster_refused = true;
       f.unsigned_columns_widened = true;
       f.describe_query_as_explain = true;
       f.like_in_parentheses = true;
@@ -275,7 +266,6 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       break;
     case D::CockroachDB:
       f.column_place_refused = true;
-      f.on_cluster_refused = true;
       f.unsigned_columns_widened = true;
       f.with_pairs_meaning = WithPairsMeaning::StorageParameters;
       f.describe_query_as_explain = true;
