@@ -110,7 +110,7 @@ struct Generator {
 // A generator over fresh default settings (no target dialect).
 Generator new_generator();
 
-// A generator for a piece written apart from the parent's text: the same
+// A generator for a fragment written apart from the parent's text: the same
 // settings, feature row and call, nothing of the parent's state.
 Generator nested_generator(const Generator& parent);
 

@@ -39,6 +39,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.file_format = FileFormatForm::Using;  // the table access method
       break;
     case D::MySQL:
+      f.add_column_if_not_exists_refused = true;
       f.engine_meaning = EngineMeaning::StorageEngine;
       f.listed_partitions_meaning = ListedPartitionsMeaning::MySqlPartitions;
       f.column_charset_names = ColumnCharsetNames::MySql;
@@ -142,6 +143,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.null_constraint_written = false;  // a column reads NOT NULL only
       break;
     case D::Redshift:  // from postgresql
+      f.add_column_if_not_exists_refused = true;
       f.with_pairs_meaning = WithPairsMeaning::None;
       f.distribution_meaning = DistributionMeaning::RedshiftDistribution;
       f.file_format_meaning = FileFormatMeaning::None;
@@ -218,6 +220,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.locking_modifier = true;
       break;
     case D::Doris:  // from mysql
+      f.add_column_if_not_exists_refused = false;
       f.engine_meaning = EngineMeaning::OlapEngine;
       f.auto_random_options = TiDbOptionForm::Unsupported;
       f.alter_type_form = AlterTypeForm::Alter;
@@ -229,6 +232,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.table_options_on_lines = false;
       break;
     case D::StarRocks:  // from mysql
+      f.add_column_if_not_exists_refused = false;
       f.engine_meaning = EngineMeaning::OlapEngine;
       f.auto_random_options = TiDbOptionForm::Unsupported;
       f.alter_type_form = AlterTypeForm::Alter;
@@ -256,6 +260,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.like_in_parentheses = true;
       break;
     case D::SingleStore:  // from mysql
+      f.add_column_if_not_exists_refused = false;
       f.listed_partitions_meaning = ListedPartitionsMeaning::None;
       f.auto_random_options = TiDbOptionForm::Unsupported;
       f.alter_type_form = AlterTypeForm::Alter;
@@ -272,6 +277,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.like_in_parentheses = true;
       break;
     case D::TiDB:  // from mysql
+      f.add_column_if_not_exists_refused = false;
       f.rename_without_to = false;
       f.auto_random_options = TiDbOptionForm::AsRead;
       f.alter_type_form = AlterTypeForm::Alter;

@@ -137,6 +137,7 @@ constexpr void integer_display_width_row(DialectType d, DataTypeFeatures& f) {
   switch (d) {
     case D::PostgreSQL:
     case D::DuckDB:
+    case D::SQLite:
     case D::TSQL:
     case D::Oracle:
     case D::BigQuery:

@@ -60,6 +60,13 @@ bool unbounded_cast(const Expression& e, const StatementContext& c) {
   return cast != nullptr && written_as_unbounded_text(cast->to, c);
 }
 
+// The record of a UNION, INTERSECT or EXCEPT node (`n` is one of them).
+const auto& set_operation(const Expression& n) {
+  return n.kind() == K::Union       ? n.get<K::Union>()
+         : n.kind() == K::Intersect ? n.get<K::Intersect>()
+                                    : n.get<K::Except>();
+}
+
 // The query whose items a set operation's operand gives: a SELECT, or the
 // leftmost one of a set operation, through parentheses and subqueries.
 const Expression* leading_select(const Expression& e) {
@@ -68,7 +75,7 @@ const Expression* leading_select(const Expression& e) {
     if (const auto* s = n->get_if<K::Subquery>()) {
       n = &inside_parens(s->this_);
     } else if (n->is(K::Union) || n->is(K::Intersect) || n->is(K::Except)) {
-      n = &inside_parens(n->get<K::Union>().left);
+      n = &inside_parens(set_operation(*n).left);
     } else {
       return n->is(K::Select) ? n : nullptr;
     }
@@ -121,7 +128,7 @@ bool set_items_unbounded(const Expression& operand, const StatementContext& c) {
   while (const auto* s = n->get_if<K::Subquery>()) n = &inside_parens(s->this_);
   if (const auto* select = n->get_if<K::Select>()) return any_unbounded_item(*select, c);
   if (n->is(K::Union) || n->is(K::Intersect) || n->is(K::Except)) {
-    const auto& op = n->get<K::Union>();
+    const auto& op = set_operation(*n);
     return set_items_unbounded(op.left, c) || set_items_unbounded(op.right, c);
   }
   return false;
@@ -196,9 +203,7 @@ Result<Expression> report(Expression node, const StatementContext& c) {
     if (ordered_by_unbounded(select->order_by, select, c)) return refuse("as an ORDER BY key", c);
     return node;
   }
-  const auto& op = node.kind() == K::Union       ? node.get<K::Union>()
-                   : node.kind() == K::Intersect ? node.get<K::Intersect>()
-                                                 : node.get<K::Except>();
+  const auto& op = set_operation(node);
   if (!op.all && (set_items_unbounded(op.left, c) || set_items_unbounded(op.right, c))) {
     const std::string_view name = node.is(K::Union)       ? "in UNION"
                                   : node.is(K::Intersect) ? "in INTERSECT"

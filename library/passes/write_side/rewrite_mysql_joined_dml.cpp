@@ -359,14 +359,18 @@ Result<Expression> node_row(Expression node, const StatementContext& c) {
     // DELETE t FROM t names no other table: the target's single-table form.
     if (del != nullptr && !del->tables.empty() && del->joins.empty())
       return rewrite_delete(std::move(node), c, form);
-    if (!joined(node)) return respelled ? node : untouched(std::move(node));
+    if (!joined(node)) {
+      if (respelled) return node;
+      return untouched(std::move(node));
+    }
     return refuse(node.is(K::Update) ? "UPDATE over a join" : "DELETE over a join", c);
   }
   // T-SQL reads a single-table UPDATE's qualified set columns and the
   // DELETE's joins as they are.
   if (form == JoinedDmlForm::FromAndJoins && del != nullptr) {
     if (del->tables.size() > 1) return refuse("DELETE from more than one table", c);
-    return respelled ? node : untouched(std::move(node));
+    if (respelled) return node;
+    return untouched(std::move(node));
   }
   if (form == JoinedDmlForm::FromAndJoins && !joined(node)) return untouched(std::move(node));
   if (node.is(K::Update)) return rewrite_update(std::move(node), c);

@@ -9,6 +9,7 @@
 // DELETE leaves the counters of AUTOINCREMENT columns as they were),
 // CASCADE (the tables that refer to it keep their rows), a partition, a
 // cluster, IF EXISTS and TRUNCATE DATABASE.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -28,12 +29,23 @@ using K = Kind;
 
 bool truncate_missing(DialectType, DialectType write) { return generator_features(write).truncate_missing; }
 
+bool same_part(const std::optional<ast::Identifier>& a, const std::optional<ast::Identifier>& b) {
+  if (!a || !b) return !a && !b;
+  return a->name == b->name && a->quoted == b->quoted;
+}
+
+// The same table, written the same way (another schema is another table).
+bool same_table(const ast::TableRef& a, const ast::TableRef& b) {
+  return a.name.name == b.name.name && a.name.quoted == b.name.quoted && same_part(a.schema, b.schema) &&
+         same_part(a.catalog, b.catalog);
+}
+
 // What of the TRUNCATE a DELETE of its table cannot say; empty when nothing.
 std::string_view beyond_delete(const ast::Truncate& t) {
   if (t.target == ast::TruncateTarget::Database) return "TRUNCATE DATABASE";
   // TRUNCATE t * names the table again, with its descendants.
-  const bool star_only = t.extra_tables.size() == 1 && t.extra_tables[0].star &&
-                         t.extra_tables[0].table.name.name == t.table.name.name;
+  const bool star_only =
+      t.extra_tables.size() == 1 && t.extra_tables[0].star && same_table(t.extra_tables[0].table, t.table);
   if (!t.extra_tables.empty() && !star_only) return "TRUNCATE of several tables";
   if (t.identity == ast::TruncateIdentity::Restart) return "TRUNCATE ... RESTART IDENTITY";
   if (t.cascade) return "TRUNCATE ... CASCADE";

@@ -153,7 +153,7 @@ TEST(CallSettings, OptionsAreLaidOverTheDialectsOwn) {
   EXPECT_TRUE(s->call == GenerationCall::of(own));
 }
 
-// A piece written apart (a nested generator) asks for what its parent asks
+// A fragment written apart (a nested generator) asks for what its parent asks
 // for: a reader of the source dialect or the unsupported level inside it
 // sees the call's, not the row's own fields.
 TEST(CallSettings, NestedGeneratorKeepsTheCall) {
