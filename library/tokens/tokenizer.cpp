@@ -158,6 +158,25 @@ TW_INLINE bool utf8_alphanumeric_at(const unsigned char* p) {
   return unicode::is_alphanumeric_non_ascii(decode_utf8_at(p, utf8_sequence_length(*p)));
 }
 
+#if defined(__SSE2__)
+// Of the characters of well-formed UTF-8 that begin at the offsets of
+// `leads` (bits, below sixteen) from `s`, the offset of the first that is no
+// letter or digit, in text order; 16 when all are. Out of line: a word past
+// ASCII is rare enough that the call costs less than the registers the
+// look-up would take from the fast scan's loop.
+#if defined(__GNUC__)
+__attribute__((noinline))
+#endif
+std::uint32_t
+first_lead_not_letter(const unsigned char* s, std::uint32_t leads) {
+  for (; leads != 0; leads &= leads - 1) {
+    const auto k = static_cast<std::uint32_t>(__builtin_ctz(leads));
+    if (!utf8_alphanumeric_at(s + k)) return k;
+  }
+  return 16;
+}
+#endif
+
 // The end of the run of word characters of `s` (`n` bytes) that starts at
 // `p`, stopping before `#-` and `#>`, and before every `#` when `hash_ends`
 // (where `#` opens a comment). With `kUtf8`, `s` is well-formed UTF-8 and
@@ -197,10 +216,7 @@ TW_INLINE std::uint32_t word_end(const unsigned char* s, std::uint32_t n, std::u
           const auto cont = static_cast<std::uint32_t>(
               _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(static_cast<char>(0xC0))),
                                                _mm_set1_epi8(static_cast<char>(0x80)))));
-          for (std::uint32_t leads = past_ascii & ~cont; leads != 0; leads &= leads - 1) {
-            const auto k = static_cast<std::uint32_t>(__builtin_ctz(leads));
-            if (!utf8_alphanumeric_at(s + p + k)) return p + k;
-          }
+          if (const std::uint32_t k = first_lead_not_letter(s + p, past_ascii & ~cont); k < 16) return p + k;
         }
       }
       p += run;
