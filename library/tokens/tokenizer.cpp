@@ -161,9 +161,23 @@ TW_INLINE bool utf8_alphanumeric_at(const unsigned char* p) {
 #if defined(__SSE2__)
 // Of the characters of well-formed UTF-8 that begin at the offsets of
 // `leads` (bits, below sixteen) from `s`, the offset of the first that is no
-// letter or digit, in text order; 16 when all are. Out of line: a word past
-// ASCII is rare enough that the call costs less than the registers the
-// look-up would take from the fast scan's loop.
+// letter or digit, in text order; 16 when all are.
+#if defined(__GNUC__)
+__attribute__((noinline))
+#endif
+std::uint32_t
+first_lead_not_letter_any(const unsigned char* s, std::uint32_t leads) {
+  for (; leads != 0; leads &= leads - 1) {
+    const auto k = static_cast<std::uint32_t>(__builtin_ctz(leads));
+    if (!utf8_alphanumeric_at(s + k)) return k;
+  }
+  return 16;
+}
+// The same, read in the Basic Multilingual Plane's table until a character
+// of four bytes, when the rest go to the general look-up. Out of line: a word
+// past ASCII is rare enough that the call costs less than the registers the
+// look-up would take from the fast scan's loop; and it calls nothing on its
+// own road, so that it saves no registers of its own.
 #if defined(__GNUC__)
 __attribute__((noinline))
 #endif
@@ -171,7 +185,11 @@ std::uint32_t
 first_lead_not_letter(const unsigned char* s, std::uint32_t leads) {
   for (; leads != 0; leads &= leads - 1) {
     const auto k = static_cast<std::uint32_t>(__builtin_ctz(leads));
-    if (!utf8_alphanumeric_at(s + k)) return k;
+    const unsigned char* p = s + k;
+    if (*p >= 0xF0) [[unlikely]]
+      return first_lead_not_letter_any(s, leads);
+    const char32_t c = decode_utf8_at(p, 2u + static_cast<std::uint32_t>(*p >= 0xE0));
+    if (!((unicode::kAlphanumericPlane[c >> 6] >> (c & 63)) & 1)) return k;
   }
   return 16;
 }

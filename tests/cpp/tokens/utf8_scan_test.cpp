@@ -98,6 +98,24 @@ INSTANTIATE_TEST_SUITE_P(
         Utf8Case{D::Generic, "SELECT 4⁄2, 5−1",
                  "Select 'SELECT' 0-6 1:7; Number '4' 7-8 1:9; Slash '⁄' 8-9 1:10; Number '2' 9-10 1:11; "
                  "Comma ',' 10-11 1:12; Number '5' 12-13 1:14; Dash '−' 13-14 1:15; Number '1' 14-15 1:16; "},
+        // One sixteen-byte run of a word mixing characters of two, three and
+        // four bytes: each is asked in text order, a four-byte one among the
+        // others too, and the first that is no letter ends the word.
+        Utf8Case{
+            D::Generic, "SELECT é𐐀ж FROM t",
+            "Select 'SELECT' 0-6 1:7; Var 'é𐐀ж' 7-10 1:11; From 'FROM' 11-15 1:16; Var 't' 16-17 1:18; "},
+        Utf8Case{D::Generic, "SELECT x FROM жé𐐀a, b",
+                 "Select 'SELECT' 0-6 1:7; Var 'x' 7-8 1:9; From 'FROM' 9-13 1:14; Var 'жé𐐀a' 14-18 1:19; "
+                 "Comma ',' 18-19 "
+                 "1:20; Var 'b' 20-21 1:22; "},
+        Utf8Case{D::Generic, "SELECT é𐐀·x FROM t",
+                 "error Tokenization error at line 1, column 11: Unexpected character: '·' @9-10"},
+        Utf8Case{D::Generic, "SELECT ж𐐀é😀 FROM t",
+                 "error Tokenization error at line 1, column 12: Unexpected character: '😀' @10-11"},
+        Utf8Case{D::Generic, "SELECT ж·𐐀 FROM t",
+                 "error Tokenization error at line 1, column 10: Unexpected character: '·' @8-9"},
+        Utf8Case{D::Generic, "SELECT 中文𐐀𐐀ab€ FROM t",
+                 "error Tokenization error at line 1, column 15: Unexpected character: '€' @13-14"},
         Utf8Case{D::Generic, "SELECT x, € FROM t",
                  "error Tokenization error at line 1, column 12: Unexpected character: '€' @10-11"},
         Utf8Case{D::Generic, "SELECT 'unterminated é",
