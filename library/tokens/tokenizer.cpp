@@ -2935,15 +2935,16 @@ bool well_formed_utf8(std::string_view text, std::size_t from, [[maybe_unused]] 
     if (!fits(expected)) return false;
     // The byte after each lead whose second byte has a narrower range
     // (0xE0, 0xED, 0xF0, 0xF4), and the bytes that lead nothing (0xF5 and
-    // up): the leads of most scripts ask no more, so the branch seldom
-    // goes astray. Unsigned order through signed compares, bytes moved down
-    // by 0x80.
+    // up), asked in a block with any of them or any other lead of four
+    // bytes (the 0xF0 and up of `lead4`; those of 0xF1 to 0xF3 are rare):
+    // the leads of most scripts ask no more, so the branch seldom goes
+    // astray. Unsigned order through signed compares, bytes moved down by
+    // 0x80.
+    const auto is = [&](int value) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(value))); };
+    if ((static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_or_si128(is(0xE0), is(0xED)))) | lead4) == 0)
+      return done(expected);
     const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
     const __m128i flipped = _mm_xor_si128(v, flip);
-    const auto is = [&](int value) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(value))); };
-    const __m128i narrow = _mm_or_si128(_mm_or_si128(is(0xE0), is(0xED)),
-                                        _mm_or_si128(is(0xF0), _mm_cmpgt_epi8(flipped, _mm_set1_epi8(0x73))));
-    if (_mm_movemask_epi8(narrow) == 0) return done(expected);
     const __m128i next = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1)), flip);
     const auto next_below = [&](int value) {
       return _mm_cmplt_epi8(next, _mm_set1_epi8(static_cast<char>(value - 0x80)));

@@ -634,10 +634,11 @@ TEST(Utf8Scan, NarrowSecondBytesAfterOrdinaryWideLeadsInLongTexts) {
     bool well_formed;
   };
   const std::vector<Case> cases = {
-      {"\xE0\xA0\x80", true},     {"\xE0\x9F\xBF", false},     {"\xED\x9F\xBF", true},
-      {"\xED\xA0\x80", false},    {"\xF0\x90\x80\x80", true},  {"\xF0\x8F\xBF\xBF", false},
-      {"\xF4\x8F\xBF\xBF", true}, {"\xF4\x90\x80\x80", false}, {"\xF5\x80\x80\x80", false},
-      {"\xFF\x80", false},
+      {"\xE0\xA0\x80", true},      {"\xE0\x9F\xBF", false},     {"\xED\x9F\xBF", true},
+      {"\xED\xA0\x80", false},     {"\xF0\x90\x80\x80", true},  {"\xF0\x8F\xBF\xBF", false},
+      {"\xF4\x8F\xBF\xBF", true},  {"\xF4\x90\x80\x80", false}, {"\xF5\x80\x80\x80", false},
+      {"\xFF\x80", false},         {"\xF1\x80\x80\x80", true},  {"\xF3\xBF\xBF\xBF", true},
+      {"\xF2\xC0\x80\x80", false},
   };
   const Dialect d = dialect_for_type(DialectType::Generic);
   for (const Case& c : cases) {
