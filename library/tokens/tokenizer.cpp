@@ -188,8 +188,20 @@ first_lead_not_letter(const unsigned char* s, std::uint32_t leads) {
     const unsigned char* p = s + k;
     if (*p >= 0xF0) [[unlikely]]
       return first_lead_not_letter_any(s, leads);
-    const char32_t c = decode_utf8_at(p, 2u + static_cast<std::uint32_t>(*p >= 0xE0));
-    if (!((unicode::kAlphanumericPlane[c >> 6] >> (c & 63)) & 1)) return k;
+    // The table's word is the character's bits above the last six, and
+    // the bit the last six: the lead's payload (and a three-byte
+    // character's second byte's), then the last byte's.
+    const std::uint32_t second = p[1] & 0x3Fu;
+    std::uint64_t word;
+    std::uint32_t bit;
+    if (*p < 0xE0) {
+      word = unicode::kAlphanumericPlane[*p & 0x1Fu];
+      bit = second;
+    } else {
+      word = unicode::kAlphanumericPlane[((*p & 0x0Fu) << 6) | second];
+      bit = p[2] & 0x3Fu;
+    }
+    if (!((word >> bit) & 1)) return k;
   }
   return 16;
 }
