@@ -3445,10 +3445,14 @@ Route route_call(const ast::Function& f, const NormalizationContext& c) {
   if (Route r = first_route(kLeadingCalls, f, c); r.category != Category::None) return r;
   if (Route r = first_route(kOperatorCalls, f, c); r.category != Category::None) return r;
   if (source_row(c).calls_routed_by_source_table) return first_route(kBigQueryCalls, f, c);
-  if (rows_named(kCalls, f.name).empty()) {
-    return has_scalar_name_rule(f.name) ? rule(ScalarRule::ByName) : Route{};
+  // The name is looked up once: its rows, or the rule by name where it has
+  // none.
+  const auto rows = rows_named(kCalls, f.name);
+  if (rows.empty()) return has_scalar_name_rule(f.name) ? rule(ScalarRule::ByName) : Route{};
+  for (const auto& row : rows) {
+    if (row.holds(f, c)) return row.route;
   }
-  return first_route(kCalls, f, c);
+  return Route{};
 }
 
 Route route_aggregate(const ast::AggregateFunction& f, const NormalizationContext& c) {

@@ -241,6 +241,11 @@ struct PairRule {
   // holds no node the rule changes (none: any tree may). Only with
   // `may_apply`.
   const KindSet* needs = nullptr;
+  // The forms of `TreeFacts::forms` one of which the facts of a tree hold
+  // wherever `may_apply` holds for the pair: none where it never holds,
+  // every form where no form shows it (none given: any tree may). Only
+  // with `may_apply`.
+  std::uint32_t (*needs_forms)(const NormalizationContext&) = nullptr;
 };
 
 // Each row's `may_apply` is on a rewrite that declines untouched, so a node
@@ -249,7 +254,7 @@ template <std::size_t N>
 constexpr bool tests_decline_untouched(const PairRule (&rules)[N]) {
   for (const PairRule& rule : rules) {
     if (rule.may_apply && !rule.declines_untouched) return false;
-    if (rule.needs && !rule.may_apply) return false;
+    if ((rule.needs || rule.needs_forms) && !rule.may_apply) return false;
   }
   return true;
 }
@@ -924,6 +929,22 @@ bool quantifier_rewritten(const Expression& node, const NormalizationContext& c)
   return u.distinct && form == Q::DistinctDropped;
 }
 
+// The forms a tree holds wherever `quantifier_rewritten` holds for the
+// pair: DISTINCT written where the target drops it; a bare set operation,
+// which no form names, where the target writes DISTINCT; none where the
+// target keeps the quantifier as read.
+std::uint32_t quantifier_forms(const NormalizationContext& c) {
+  switch (target_row(c).set_operation_quantifier) {
+    case SetOperationQuantifier::Kept:
+      return 0;
+    case SetOperationQuantifier::DistinctDropped:
+      return kDistinctSetOperationForm;
+    case SetOperationQuantifier::DistinctWritten:
+      break;
+  }
+  return ~std::uint32_t{0};
+}
+
 Rewrite set_operation_quantifier(Expression& node, const NormalizationContext& c) {
   if (!quantifier_rewritten(node, c)) return std::nullopt;
   auto& u = shared_record<ast::KindRecord<K::Union>::type>(node);
@@ -1585,7 +1606,8 @@ constexpr PairRule kPairSteps[] = {
      .kinds = {K::Union, K::Intersect, K::Except},
      .rewrite = set_operation_quantifier,
      .declines_untouched = true,
-     .may_apply = quantifier_rewritten},
+     .may_apply = quantifier_rewritten,
+     .needs_forms = quantifier_forms},
     {.name = "map_in_lower_case", .write = kClickHouse, .kinds = {K::Function}, .rewrite = map_in_lower_case},
     {.name = "database_as_schema",
      .write = kDuckDB,
@@ -1657,29 +1679,47 @@ bool pair_rule_admits(const PairRule& rule, const NormalizationContext& c) {
   return c.from(rule.read) && c.to(rule.write) && !(rule.different_pair && c.same_pair());
 }
 
+// Whether a rule admitting the pair changes only trees whose facts hold
+// some kind or form (`PairRule::needs`, `PairRule::needs_forms`).
+bool rule_needs_facts(const PairRule& rule, const NormalizationContext& c) {
+  return rule.needs || (rule.needs_forms && rule.needs_forms(c) != ~std::uint32_t{0});
+}
+
 // The kinds of the rules of `rules` that admit the pair, but the rule whose
-// rewrite is `left_out` (if any), and with `needing` false the rules with
-// `needs`.
+// rewrite is `left_out` (if any), and with `needing` false the rules that
+// need kinds or forms of the tree (`rule_needs_facts`).
 KindSet pair_rule_kinds(std::span<const PairRule> rules, const NormalizationContext& c,
                         Rewrite (*left_out)(Expression&, const NormalizationContext&) = nullptr,
                         bool needing = true) {
   KindSet out;
   for (const PairRule& rule : rules) {
-    if (!pair_rule_admits(rule, c) || (!needing && rule.needs)) continue;
+    if (!pair_rule_admits(rule, c) || (!needing && rule_needs_facts(rule, c))) continue;
     if (left_out && rule.rewrite == left_out) continue;
     out = out | (rule.kinds.empty() ? kEveryKind : rule.kinds);
   }
   return out;
 }
 
-// What the rules of both tables with `needs` that admit the pair and a
-// node of `kind` need.
-KindSet pair_rule_needs(const NormalizationContext& c, Kind kind) {
-  KindSet out;
+// What the rules of both tables that need kinds or forms of the tree
+// (`rule_needs_facts`) and admit the pair and a node of `kind` need: the
+// kinds, the forms, and whether there is such a rule.
+struct RuleNeeds {
+  KindSet kinds;
+  std::uint32_t forms = 0;
+  bool any = false;
+};
+
+RuleNeeds pair_rule_needs(const NormalizationContext& c, Kind kind) {
+  RuleNeeds out;
   for (const std::span<const PairRule> rules :
        {std::span<const PairRule>(kPairRulesFirst), std::span<const PairRule>(kPairSteps)}) {
     for (const PairRule& rule : rules) {
-      if (rule.needs && pair_rule_admits(rule, c) && rule.kinds.has(kind)) out = out | *rule.needs;
+      if (!rule_needs_facts(rule, c) || !pair_rule_admits(rule, c) || !rule.kinds.has(kind)) continue;
+      out.any = true;
+      if (rule.needs) out.kinds = out.kinds | *rule.needs;
+      // Every form: the forms tell nothing of where the rule applies.
+      if (const std::uint32_t forms = rule.needs_forms ? rule.needs_forms(c) : 0; forms != ~std::uint32_t{0})
+        out.forms |= forms;
     }
   }
   return out;
@@ -1746,15 +1786,23 @@ struct PairPlan {
   KindSet held_kinds;
   KindSet held_kinds_without_order_clauses;
   // The kinds of `kinds` that only routing rows that apply where the tree
-  // holds one of some kinds (`NodeRow::needs`) and the rows of a call's own
-  // ORDER BY keys (`Ordered`) look at, with the kinds they need: apart from
-  // the two sets above, a node of them counts in the facts only beside a
-  // node of the kinds it needs.
-  std::vector<std::pair<KindSet, KindSet>> needing;
-  // Every kind some entry of `needing` needs: a tree that holds none of
-  // them holds no node of `needing` that counts. With the kinds each entry
-  // needs, as the few words they take.
+  // holds one of some kinds (`NodeRow::needs`), pair rules that apply where
+  // it holds some kinds or forms (`PairRule::needs`, `PairRule::needs_forms`)
+  // and the rows of a call's own ORDER BY keys (`Ordered`) look at, with the
+  // kinds and forms they need: apart from the two sets above, a node of them
+  // counts in the facts only beside a node of the kinds it needs or in a
+  // tree holding one of the forms.
+  struct Needing {
+    KindSet kinds;
+    KindSet needs;
+    std::uint32_t forms = 0;
+  };
+  std::vector<Needing> needing;
+  // Every kind and every form some entry of `needing` needs: a tree that
+  // holds none of them holds no node of `needing` that counts. With the
+  // kinds each entry needs, as the few words they take.
   KindSet needed;
+  std::uint32_t needed_forms = 0;
   SparseKinds needed_words;
   std::vector<SparseKinds> needing_words;
   // The two sets above with the kinds of `needing`: a tree none of whose
@@ -1847,13 +1895,13 @@ KindSet call_order_owners() {
 }
 
 // The kinds of the plan that only routing rows and pair rules needing kinds
-// of the tree (`NodeRow::needs`, `PairRule::needs`) and the rows of a
-// call's own ORDER BY keys (which need `Ordered`) look at, by the kinds they
-// need (`PairPlan::needing`); beside a pair rule, the rows of an UPDATE's
-// or DELETE's ORDER BY clause, which need `OrderBy`.
-std::vector<std::pair<KindSet, KindSet>> needing_of_pair(const NormalizationContext& c,
-                                                         const PairPlan& plan) {
-  std::vector<std::pair<KindSet, KindSet>> out;
+// or forms of the tree (`NodeRow::needs`, `PairRule::needs`,
+// `PairRule::needs_forms`) and the rows of a call's own ORDER BY keys (which
+// need `Ordered`) look at, by the kinds and forms they need
+// (`PairPlan::needing`); beside a pair rule, the rows of an UPDATE's or
+// DELETE's ORDER BY clause, which need `OrderBy`.
+std::vector<PairPlan::Needing> needing_of_pair(const NormalizationContext& c, const PairPlan& plan) {
+  std::vector<PairPlan::Needing> out;
   if (plan.own_step) return out;
   const KindSet others = plan.last_step | KindSet{K::Cast, K::TryCast, K::SafeCast} |
                          pair_rule_kinds(kPairRulesFirst, c, nullptr, false) |
@@ -1872,29 +1920,34 @@ std::vector<std::pair<KindSet, KindSet>> needing_of_pair(const NormalizationCont
       if (found == routed.end()) continue;
       needs = found->second;
     }
-    const KindSet rule_needs = pair_rule_needs(c, kind);
+    const RuleNeeds rule_needs = pair_rule_needs(c, kind);
     if (order_lists && kOrderListOwners.has(kind)) {
       if (call_owners.has(kind)) {
         needs.add(K::Ordered);
-      } else if (!rule_needs.empty() && (kind == K::Update || kind == K::Delete)) {
+      } else if (rule_needs.any && (kind == K::Update || kind == K::Delete)) {
         needs.add(K::OrderBy);
-      } else if (!needs.empty() && kClauseOrderOwners.has(kind)) {
-        // A query that routing rows needing kinds look at: its only ORDER
-        // BY lists are its clause's and a select's named windows.
+      } else if ((!needs.empty() || rule_needs.any) && kClauseOrderOwners.has(kind)) {
+        // A query that routing rows or pair rules needing kinds or forms
+        // look at: its only ORDER BY lists are its clause's and a select's
+        // named windows.
         needs.add(K::OrderBy);
         needs.add(K::Window);
       } else {
         continue;
       }
     }
-    needs = needs | rule_needs;
-    if (needs.empty()) continue;
-    // Kinds that need the same kinds share an entry.
-    const auto same = std::find_if(out.begin(), out.end(), [&](const auto& e) { return e.second == needs; });
+    needs = needs | rule_needs.kinds;
+    // A kind that only a rule needing what no tree holds looks at needs
+    // nothing a tree may hold: its entry never counts.
+    if (needs.empty() && !rule_needs.any) continue;
+    // Kinds that need the same kinds and forms share an entry.
+    const auto same = std::find_if(out.begin(), out.end(), [&](const PairPlan::Needing& e) {
+      return e.needs == needs && e.forms == rule_needs.forms;
+    });
     if (same == out.end()) {
-      out.emplace_back(KindSet{kind}, needs);
+      out.push_back({KindSet{kind}, needs, rule_needs.forms});
     } else {
-      same->first.add(kind);
+      same->kinds.add(kind);
     }
   }
   return out;
@@ -1906,10 +1959,11 @@ PairPlan plan_of_pair(DialectType source, DialectType target) {
   plan.literal_forms = literal_forms_of_pair(c, plan);
   plan.needing = needing_of_pair(c, plan);
   KindSet apart;
-  for (const auto& [kinds, needs] : plan.needing) {
-    apart = apart | kinds;
-    plan.needed = plan.needed | needs;
-    plan.needing_words.emplace_back(needs);
+  for (const PairPlan::Needing& entry : plan.needing) {
+    apart = apart | entry.kinds;
+    plan.needed = plan.needed | entry.needs;
+    plan.needed_forms |= entry.forms;
+    plan.needing_words.emplace_back(entry.needs);
   }
   plan.needed_words = SparseKinds(plan.needed);
   if (plan.literal_forms != ~std::uint32_t{0}) apart.add(K::Literal);
@@ -1917,9 +1971,9 @@ PairPlan plan_of_pair(DialectType source, DialectType target) {
   plan.held_kinds_without_order_clauses = kinds_apart_from(plan.kinds_without_order_clauses, apart);
   plan.held_or_needing = plan.held_kinds;
   plan.held_or_needing_without_order_clauses = plan.held_kinds_without_order_clauses;
-  for (const auto& [kinds, needs] : plan.needing) {
-    plan.held_or_needing = plan.held_or_needing | kinds;
-    plan.held_or_needing_without_order_clauses = plan.held_or_needing_without_order_clauses | kinds;
+  for (const PairPlan::Needing& entry : plan.needing) {
+    plan.held_or_needing = plan.held_or_needing | entry.kinds;
+    plan.held_or_needing_without_order_clauses = plan.held_or_needing_without_order_clauses | entry.kinds;
   }
   return plan;
 }
@@ -2092,12 +2146,15 @@ Look look_at_tree(Expression& tree, const NormalizationContext& c, const PairPla
 }
 
 // Whether `kinds` hold a kind of `plan.needing` and the tree one of the kinds
-// that kind needs. Apart from `may_hold_work`, which most pairs pass through
-// without it.
+// or forms that kind needs. Apart from `may_hold_work`, which most pairs
+// pass through without it.
 [[gnu::noinline]] bool holds_needed_kinds(const TreeFacts& held, const KindSet& kinds, const PairPlan& plan) {
-  if (!plan.needed_words.meets(held.kinds)) return false;
+  if (!plan.needed_words.meets(held.kinds) && !(held.forms & plan.needed_forms)) return false;
   for (std::size_t i = 0; i < plan.needing.size(); ++i) {
-    if (plan.needing_words[i].meets(held.kinds) && kinds.intersects(plan.needing[i].first)) return true;
+    const PairPlan::Needing& entry = plan.needing[i];
+    if ((plan.needing_words[i].meets(held.kinds) || (held.forms & entry.forms)) &&
+        kinds.intersects(entry.kinds))
+      return true;
   }
   return false;
 }
@@ -2107,7 +2164,7 @@ Look look_at_tree(Expression& tree, const NormalizationContext& c, const PairPla
 // the kinds `kinds` (the facts' kinds, or those below the root): a node of
 // the plan's kinds, where a query whose ORDER BY lists are all that the
 // pair looks at counts only if the tree holds such lists, a node that only
-// routing rows needing other kinds look at only if the tree holds one of
+// rows needing other kinds or forms look at only if the tree holds one of
 // those (`PairPlan::needing`), and a literal only in a form the pair looks
 // at.
 [[gnu::always_inline]] inline bool may_hold_work(const TreeFacts& held, const KindSet& kinds,

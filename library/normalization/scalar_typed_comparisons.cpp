@@ -9,11 +9,9 @@
 // when an operand is NULL. The text comparisons (BTTEXTCMP, BPCHARCMP) are
 // not among them: their sign is all they promise, not -1 or 1. The call rows (call_routes) say for which
 // pairs; a target that has the call by name keeps it.
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <string_view>
 #include <utility>
 
@@ -21,6 +19,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"
+#include "normalization/name_rows.h"
 #include "normalization/normalize.h"
 #include "normalization/scalar_rules.h"
 #include "normalization/target_builtins.h"
@@ -172,11 +171,10 @@ constexpr bool typed_calls_sorted() {
 }
 static_assert(typed_calls_sorted());
 
+// The row of a name in any case, compared folded without a copy.
 const TypedCall* typed_call(std::string_view name) {
-  const std::string upper = ascii_upper(name);
-  const auto* it = std::lower_bound(kTypedCalls.begin(), kTypedCalls.end(), std::string_view(upper),
-                                    [](const TypedCall& row, std::string_view n) { return row.name < n; });
-  return it != kTypedCalls.end() && it->name == upper ? it : nullptr;
+  const auto rows = norm::rows_named(kTypedCalls, name);
+  return rows.empty() ? nullptr : &rows.front();
 }
 
 std::size_t arity_of(const TypedCall& row) {

@@ -113,9 +113,12 @@ void add_conflict_kind(const ast::Insert& i, KindSet& kinds) {
   if (i.ignore || i.is_replace) kinds.add(Kind::OnConflict);
 }
 
-void add_set_operation_kinds(const ast::Union& u, KindSet& kinds) {
+// The record of any set operation (the three share it); one written with
+// DISTINCT gives `kDistinctSetOperationForm`.
+void add_set_operation_kinds(const ast::Union& u, KindSet& kinds, std::uint32_t& forms) {
   add_query_clause_kinds(u, kinds);
   if (u.with) kinds.add(Kind::With);
+  if (u.distinct) forms |= kDistinctSetOperationForm;
 }
 
 void add_apply_kind(const std::vector<ast::Join>& joins, KindSet& kinds) {
@@ -293,13 +296,13 @@ void add_clause_kinds(const Expression& node, KindSet& kinds, std::uint32_t& for
       break;
     }
     case Kind::Union:
-      add_set_operation_kinds(node.get<Kind::Union>(), kinds);
+      add_set_operation_kinds(node.get<Kind::Union>(), kinds, forms);
       break;
     case Kind::Intersect:
-      add_set_operation_kinds(node.get<Kind::Intersect>(), kinds);
+      add_set_operation_kinds(node.get<Kind::Intersect>(), kinds, forms);
       break;
     case Kind::Except:
-      add_set_operation_kinds(node.get<Kind::Except>(), kinds);
+      add_set_operation_kinds(node.get<Kind::Except>(), kinds, forms);
       break;
     case Kind::JoinedTable: {
       const std::vector<ast::Join>& joins = node.get<Kind::JoinedTable>().joins;

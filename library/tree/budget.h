@@ -77,11 +77,13 @@ struct TreeFacts {
 // `name = value` items of T-SQL); a lateral source or named derived table:
 // a derived table marked LATERAL or named without names for its columns, or
 // a select's join of a LATERAL kind; a subquery without a name, wherever
-// it stands (a derived table without one is among them).
+// it stands (a derived table without one is among them); a set operation
+// (UNION, INTERSECT, EXCEPT) written with DISTINCT.
 inline constexpr std::uint32_t kNegatedInForm = std::uint32_t{1} << 0;
 inline constexpr std::uint32_t kEqualsItemForm = std::uint32_t{1} << 1;
 inline constexpr std::uint32_t kLateralOrNamedDerivedForm = std::uint32_t{1} << 2;
 inline constexpr std::uint32_t kUnnamedSubqueryForm = std::uint32_t{1} << 3;
+inline constexpr std::uint32_t kDistinctSetOperationForm = std::uint32_t{1} << 4;
 // The forms a rewrite may bring in with a node of `kind` beside those its
 // own subtree holds when measured: the forms that the record of the node's
 // parent holds in the node's place (a comparison by `=` may be a select
@@ -103,6 +105,10 @@ inline constexpr std::uint32_t forms_brought_by(Kind kind) {
       return kLateralOrNamedDerivedForm | kUnnamedSubqueryForm;
     case Kind::Join:
       return kLateralOrNamedDerivedForm;
+    case Kind::Union:
+    case Kind::Intersect:
+    case Kind::Except:
+      return kDistinctSetOperationForm;
     default:
       return 0;
   }

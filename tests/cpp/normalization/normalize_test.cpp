@@ -1124,6 +1124,16 @@ TEST(NormalizationHeldKinds, GiveTheTreeTheReadWouldGive) {
       {"(SELECT a FROM t) ORDER BY a", D::DuckDB, D::TSQL, true},
       {"SELECT a FROM ((SELECT a FROM t) ORDER BY a LIMIT 1) AS s", D::DuckDB, D::TSQL, true},
       {"SELECT a FROM (SELECT a FROM t) AS s WHERE a = 1", D::DuckDB, D::TSQL, false},
+      // A set operation's quantifier: DISTINCT is read where it is written
+      // and the target drops it, every set operation where the target
+      // writes DISTINCT, none where the target keeps it as read.
+      {"SELECT a FROM t UNION DISTINCT SELECT b FROM u", D::MySQL, D::PostgreSQL, true},
+      {"SELECT a FROM t WHERE a IN (SELECT b FROM u EXCEPT DISTINCT SELECT c FROM v)", D::DuckDB,
+       D::PostgreSQL, true},
+      {"SELECT a FROM t INTERSECT SELECT b FROM u", D::MySQL, D::PostgreSQL, false},
+      {"SELECT a FROM t UNION SELECT b FROM u", D::MySQL, D::BigQuery, true},
+      {"SELECT a FROM t UNION ALL SELECT b FROM u", D::MySQL, D::BigQuery, false},
+      {"SELECT a FROM t UNION DISTINCT SELECT b FROM u", D::MySQL, D::SingleStore, false},
   };
   for (const Case& c : cases) {
     std::vector<TreeFacts> facts;
@@ -1194,6 +1204,78 @@ TEST(NormalizationHeldKinds, AgreeWithTheReadOverTheCorpora) {
         EXPECT_TRUE(*held == *read) << statement.sql << " -> " << dialect_name(target);
         EXPECT_EQ(edited_held, edited_read) << statement.sql << " -> " << dialect_name(target);
         if (!edited_read) ++spared;
+      }
+    }
+  }
+  EXPECT_GT(spared, 0U);
+}
+
+// Each set operation, bare, with ALL or with DISTINCT, alone or nested,
+// from the corpora and fixtures, normalizes into targets that drop
+// DISTINCT, write it, or keep it as read to the same tree, edited or not
+// the same, with the forms its parse counted as with every form named and
+// with no facts: where the facts count no DISTINCT, no set operation is
+// read to drop one.
+TEST(NormalizationHeldKinds, SetOperationsAgreeWhetherTheFormsAreCountedOrNot) {
+  std::vector<test_support::CorpusStatement> statements;
+  for (test_support::CorpusStatement& s : test_support::read_marked_corpus(
+           std::filesystem::path(TW_TEST_DATA_DIR) / "statement_corpus", "-- stmt:"))
+    statements.push_back(std::move(s));
+  for (test_support::CorpusStatement& s : test_support::read_marked_corpus(
+           std::filesystem::path(TW_TEST_DATA_DIR) / "parser_corpus", "-- query:"))
+    statements.push_back(std::move(s));
+  for (const auto& [file, dialect] :
+       {std::pair{"spider_select.txt", D::SQLite}, std::pair{"gretel_select.txt", D::MySQL}}) {
+    std::ifstream in(std::filesystem::path(TW_TEST_DATA_DIR) / file);
+    for (std::string line; std::getline(in, line);) {
+      if (!line.empty()) statements.push_back({dialect, line});
+    }
+  }
+  for (const char* sql :
+       {"SELECT a FROM t UNION SELECT b FROM u", "SELECT a FROM t UNION ALL SELECT b FROM u",
+        "SELECT a FROM t UNION DISTINCT SELECT b FROM u",
+        "SELECT a FROM t INTERSECT DISTINCT SELECT b FROM u ORDER BY 1",
+        "SELECT a FROM t EXCEPT DISTINCT SELECT b FROM u",
+        "SELECT a FROM t UNION ALL SELECT b FROM u UNION DISTINCT SELECT c FROM v",
+        "SELECT * FROM (SELECT a FROM t EXCEPT SELECT b FROM u) AS s",
+        "SELECT a FROM t WHERE a IN (SELECT b FROM u INTERSECT DISTINCT SELECT c FROM v)",
+        "INSERT INTO t SELECT a FROM u UNION DISTINCT SELECT b FROM v"}) {
+    for (const D read : {D::MySQL, D::DuckDB, D::BigQuery}) statements.push_back({read, sql});
+  }
+  const D targets[] = {D::PostgreSQL, D::DuckDB, D::BigQuery, D::ClickHouse, D::SingleStore, D::MySQL};
+  std::size_t spared = 0;
+  for (const test_support::CorpusStatement& statement : statements) {
+    std::vector<TreeFacts> facts;
+    auto parsed = parse_sql(statement.sql, statement.dialect, ComplexityGuardOptions{}, &facts);
+    if (!parsed.ok()) continue;
+    for (std::size_t i = 0; i < parsed->size(); ++i) {
+      const TreeFacts& counted = facts[i];
+      if (!counted.known || !(counted.kinds.has(Kind::Union) || counted.kinds.has(Kind::Intersect) ||
+                              counted.kinds.has(Kind::Except)))
+        continue;
+      TreeFacts every = counted;
+      every.forms = ~std::uint32_t{0};
+      const Expression& tree = (*parsed)[i];
+      for (const D target : targets) {
+        if (target == statement.dialect) continue;
+        const std::string what = statement.sql + " -> " + std::string(dialect_name(target));
+        bool edited_read = true;
+        bool edited_every = true;
+        bool edited_counted = true;
+        auto read =
+            normalize_between_dialects(tree, statement.dialect, target, false, std::nullopt, &edited_read);
+        auto all = normalize_between_dialects(tree, statement.dialect, target, false, std::nullopt,
+                                              &edited_every, nullptr, &every);
+        auto held = normalize_between_dialects(tree, statement.dialect, target, false, std::nullopt,
+                                               &edited_counted, nullptr, &counted);
+        ASSERT_EQ(read.ok(), held.ok()) << what;
+        ASSERT_EQ(all.ok(), held.ok()) << what;
+        if (!read.ok()) continue;
+        EXPECT_TRUE(*held == *read) << what;
+        EXPECT_TRUE(*held == *all) << what;
+        EXPECT_EQ(edited_counted, edited_read) << what;
+        EXPECT_EQ(edited_counted, edited_every) << what;
+        if (!(counted.forms & kDistinctSetOperationForm) && !edited_counted) ++spared;
       }
     }
   }

@@ -385,6 +385,17 @@ TEST(FactsSkips, FactsCountTheFormsOfFields) {
       {"SELECT * FROM t JOIN u ON t.a = u.a", D::DuckDB, kNone},
       {"SELECT a = 1 FROM (SELECT a FROM t) AS s WHERE b NOT IN (1)", D::DuckDB,
        kNegatedInForm | kEqualsItemForm | kLateralOrNamedDerivedForm},
+      // A set operation counts only where DISTINCT is written, whichever
+      // of the three it is and wherever it stands.
+      {"SELECT a FROM t UNION SELECT b FROM u", D::MySQL, kNone},
+      {"SELECT a FROM t UNION ALL SELECT b FROM u", D::MySQL, kNone},
+      {"SELECT a FROM t UNION DISTINCT SELECT b FROM u", D::MySQL, kDistinctSetOperationForm},
+      {"SELECT a FROM t INTERSECT DISTINCT SELECT b FROM u", D::DuckDB, kDistinctSetOperationForm},
+      {"SELECT a FROM t EXCEPT DISTINCT SELECT b FROM u", D::BigQuery, kDistinctSetOperationForm},
+      {"SELECT a FROM t WHERE a IN (SELECT b FROM u UNION DISTINCT SELECT c FROM v)", D::MySQL,
+       kDistinctSetOperationForm},
+      {"SELECT a FROM t UNION ALL SELECT b FROM u UNION DISTINCT SELECT c FROM v", D::MySQL,
+       kDistinctSetOperationForm},
   };
   for (const Case& c : cases) {
     const Parsed p = parsed(c.sql, c.dialect);
