@@ -458,9 +458,21 @@ void widened_unsigned(DT& type, const NormalizationContext& c) {
   }
 }
 
+// A timestamp, plain or zoned, that names no precision keeps the digits of
+// a second its source's type keeps where the target's type without one
+// keeps fewer: PostgreSQL's TIMESTAMPTZ (six digits) is MySQL's
+// TIMESTAMP(6), not its TIMESTAMP (whole seconds).
+void timestamp_keeping_source_fraction(DT& type, const NormalizationContext& c) {
+  auto* ts = type.get_if<DT::Timestamp>();
+  if (!ts || ts->precision) return;
+  const std::uint8_t digits = source_row(c).plain_timestamp_fraction_digits;
+  if (target_row(c).plain_timestamp_fraction_digits < digits) ts->precision = digits;
+}
+
 Status own_type_name(DT& type, const NormalizationContext& c) {
   TW_CHECK(named_type_meaning(type, c));
   widened_unsigned(type, c);
+  timestamp_keeping_source_fraction(type, c);
   if (source_row(c).varchar2_names_oracle_type && !target_row(c).varchar2_types) {
     if (const auto* custom = type.get_if<DT::Custom>()) {
       const std::string& n = custom->name;
