@@ -66,6 +66,8 @@ void oracle_varchar2(DT& type, const std::string& name) {
   if (auto length = parse_u32_text(inner.substr(0, end))) type = varchar(length);
 }
 
+std::vector<std::string_view> type_parameters(std::string_view text);
+
 void bigquery_type_name(DT& type, const std::string& name, const NormalizationContext& c) {
   if (word_equal(name, "bool")) {
     type = DT(DT::Boolean{});
@@ -77,6 +79,15 @@ void bigquery_type_name(DT& type, const std::string& name, const NormalizationCo
     type = DT(DT::String{});
   } else if (word_equal(name, "numeric")) {
     type = target_row(c).bare_decimal_is_narrow ? decimal(38, 9) : decimal(std::nullopt, std::nullopt);
+  } else if (word_equal(name, "bignumeric") || word_equal(name, "bigdecimal")) {
+    // BIGNUMERIC holds 38 digits after the point and 38.76 before it.
+    type = decimal(77, 38);
+  } else if (istarts_with(name, "bignumeric(") || istarts_with(name, "bigdecimal(")) {
+    const std::vector<std::string_view> parts =
+        type_parameters(std::string_view(name).substr(11, name.size() - 12));
+    const auto precision = parts.empty() ? std::nullopt : parse_u32_text(parts[0]);
+    const auto scale = parts.size() == 2 ? parse_u32_text(parts[1]) : std::optional<std::uint32_t>(0);
+    if (precision && scale && parts.size() <= 2 && name.back() == ')') type = decimal(precision, scale);
   } else if (word_equal(name, "float64")) {
     type = DT(DT::Double{});
   } else if (word_equal(name, "datetime")) {
