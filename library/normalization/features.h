@@ -893,6 +893,9 @@ struct NormalizationFeatures {
   // otherwise a column of such a type is reported.
   bool map_types = true;
   bool struct_types = true;
+  // Target: a column may be of an INTERVAL type; otherwise a column of one
+  // is reported.
+  bool interval_column_types = true;
   // ARRAY_CONCAT takes two arrays: more are nested calls.
   bool array_concat_of_two = false;
   // An ARRAY literal is the ARRAY(...) call.

@@ -509,14 +509,16 @@ Status own_type_name(DT& type, const NormalizationContext& c) {
   return {};
 }
 
-// A MAP or STRUCT column for a target whose columns take neither:
-// reported. (Inside an array it is left to the array's own form: a target
+// A MAP, STRUCT or INTERVAL column for a target whose columns do not take
+// it: reported. (Inside an array it is left to the array's own form: a target
 // that stores arrays as JSON holds them there.)
 Status composite_column_types(const DT& type, const NormalizationContext& c) {
   const DT* t = &type;
   while (const auto* n = t->get_if<DT::Nullable>()) t = &*n->inner;
   if (t->is<DT::Map>() && !target_row(c).map_types) return declining(c, "a MAP column type");
   if (t->is<DT::Struct>() && !target_row(c).struct_types) return declining(c, "a STRUCT column type");
+  if (t->is<DT::Interval>() && !target_row(c).interval_column_types)
+    return declining(c, "an INTERVAL column type");
   return {};
 }
 
