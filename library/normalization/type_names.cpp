@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "generator/types/type_features.h"
+#include "generator/types/unsigned_types.h"
 #include "normalization/casts.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/features.h"
@@ -433,10 +434,8 @@ Status named_type_meaning(DT& type, const NormalizationContext& c) {
 }
 
 // An unsigned integer for a target without unsigned types: the signed type
-// that holds every value of it (UINTEGER as BIGINT). There is no signed
-// integer wide enough for UBIGINT and UHUGEINT: they become DECIMAL(20, 0)
-// and DECIMAL(39, 0), which keep every value and add, subtract and multiply
-// exactly. T-SQL's TINYINT is the unsigned 8-bit type.
+// that holds every value of it (UINTEGER as BIGINT, UBIGINT as
+// DECIMAL(20, 0)). T-SQL's TINYINT is the unsigned 8-bit type.
 void widened_unsigned(DT& type, const NormalizationContext& c) {
   // A signed TINYINT for a target whose TINYINT is unsigned: SMALLINT keeps
   // its negative values.
@@ -453,20 +452,15 @@ void widened_unsigned(DT& type, const NormalizationContext& c) {
   }
   const UnsignedIntegerForm form = target_row(c).unsigned_integer_form;
   if (form == UnsignedIntegerForm::Kept) return;
-  if (type.is<DT::UInt128>()) {
-    type = decimal(39, 0);
+  if (form == UnsignedIntegerForm::KeptTo64 && !type.is<DT::UInt128>()) return;
+  if (type.is<DT::UInt8>() && target_row(c).unsigned_tinyint_and_money_types) {
+    type = DT(DT::TinyInt{});
     return;
   }
-  if (form == UnsignedIntegerForm::KeptTo64) return;
-  if (type.is<DT::UInt8>()) {
-    type = target_row(c).unsigned_tinyint_and_money_types ? DT(DT::TinyInt{}) : DT(DT::SmallInt{});
-  } else if (type.is<DT::UInt16>()) {
-    type = DT(DT::Int{});
-  } else if (type.is<DT::UInt32>()) {
-    type = DT(DT::BigInt{});
-  } else if (type.is<DT::UInt64>()) {
-    type = decimal(20, 0);
-  }
+  const bool unsigned_kind = type.is<DT::UInt8>() || type.is<DT::UInt16>() || type.is<DT::UInt32>() ||
+                             type.is<DT::UInt64>() || type.is<DT::UInt128>();
+  if (!unsigned_kind) return;
+  if (auto wide = signed_type_holding_unsigned(type)) type = std::move(*wide);
 }
 
 // A timestamp, plain or zoned, that names no precision keeps the digits of
