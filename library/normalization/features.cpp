@@ -1074,6 +1074,7 @@ constexpr void edit_row(D d, F& f) {
       f.interval_move_form = IntervalMoveForm::DaySumsAndAddMonths;
       return;
     case D::Hive:
+      f.interval_column_types = false;
       f.pattern_parse = PatternParse::SameLetters;
       f.select_into_as_create_table = true;
       f.set_operation_quantifier = SetOperationQuantifier::DistinctDropped;
@@ -1122,6 +1123,7 @@ constexpr void edit_row(D d, F& f) {
       f.null_column_mark_dropped = true;
       return;
     case D::Spark:  // from hive
+      f.interval_column_types = true;
       f.type_name_meanings = kSparkTypeNames;
       f.array_slice_as_slice = true;
       f.cast_format_as_pattern_calls = true;
@@ -1249,6 +1251,8 @@ constexpr void edit_row(D d, F& f) {
       f.collect_set_as_distinct_array_agg = false;
       return;
     case D::Athena:  // from trino
+      // Its DDL is Hive's, which has no INTERVAL column type.
+      f.interval_column_types = false;
       f.regexp_extract_reads_group_zero = false;
       f.regexp_extract_writes_group_zero = false;
       f.regexp_substr_from_position_as_cut = false;
