@@ -77,6 +77,10 @@ constexpr TypeNameMeaning kSnowflakeTypeNames[] = {{"FLOAT4", TM::Double},
                                                    {"NUMBER", TM::Decimal, 38},
                                                    {"TIMESTAMPNTZ", TM::PlainTimestamp},
                                                    {"TIMESTAMPLTZ", TM::ZonedTimestamp}};
+// Spark's TIMESTAMP_NTZ and TIMESTAMP_LTZ, which its reader names without
+// the underscore.
+constexpr TypeNameMeaning kSparkTypeNames[] = {{"TIMESTAMPNTZ", TM::PlainTimestamp},
+                                               {"TIMESTAMPLTZ", TM::ZonedTimestamp}};
 constexpr TypeNameMeaning kVerticaTypeNames[] = {{"FLOAT8", TM::Double}, {"INT8", TM::BigInt}};
 constexpr std::string_view kPrestoOwnCalls[] = {"LAST_DAY_OF_MONTH"};
 constexpr std::string_view kDorisOwnCalls[] = {"SPLIT_BY_STRING"};
@@ -534,6 +538,7 @@ constexpr void edit_row(D d, F& f) {
       return;
     case D::MySQL:
       f.map_types = false;
+      f.interval_column_types = false;
       f.struct_types = false;
       f.to_date_with_clock_keeps_clock = true;  // STR_TO_DATE gives a DATETIME
       f.pattern_parse = PatternParse::StrToDate;
@@ -901,6 +906,7 @@ constexpr void edit_row(D d, F& f) {
       return;
     case D::Snowflake:
       f.pattern_parse = PatternParse::TryToCalls;
+      f.interval_column_types = false;
       f.type_name_meanings = kSnowflakeTypeNames;
       f.to_date_format_in_template_tokens = true;
       f.to_date_drops_clock = true;
@@ -967,6 +973,7 @@ constexpr void edit_row(D d, F& f) {
       return;
     case D::TSQL:
       f.map_types = false;
+      f.interval_column_types = false;
       f.struct_types = false;
       f.varchar_column_length_limit = 8000;
       f.pattern_parse = PatternParse::TemplateCalls;
@@ -1067,6 +1074,7 @@ constexpr void edit_row(D d, F& f) {
       f.interval_move_form = IntervalMoveForm::DaySumsAndAddMonths;
       return;
     case D::Hive:
+      f.interval_column_types = false;
       f.pattern_parse = PatternParse::SameLetters;
       f.select_into_as_create_table = true;
       f.set_operation_quantifier = SetOperationQuantifier::DistinctDropped;
@@ -1115,6 +1123,8 @@ constexpr void edit_row(D d, F& f) {
       f.null_column_mark_dropped = true;
       return;
     case D::Spark:  // from hive
+      f.interval_column_types = true;
+      f.type_name_meanings = kSparkTypeNames;
       f.array_slice_as_slice = true;
       f.cast_format_as_pattern_calls = true;
       f.regexp_substr_from_position_as_cut = true;
@@ -1241,6 +1251,8 @@ constexpr void edit_row(D d, F& f) {
       f.collect_set_as_distinct_array_agg = false;
       return;
     case D::Athena:  // from trino
+      // Its DDL is Hive's, which has no INTERVAL column type.
+      f.interval_column_types = false;
       f.regexp_extract_reads_group_zero = false;
       f.regexp_extract_writes_group_zero = false;
       f.regexp_substr_from_position_as_cut = false;

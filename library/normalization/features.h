@@ -893,6 +893,9 @@ struct NormalizationFeatures {
   // otherwise a column of such a type is reported.
   bool map_types = true;
   bool struct_types = true;
+  // Target: a column may be of an INTERVAL type; otherwise a column of one
+  // is reported.
+  bool interval_column_types = true;
   // ARRAY_CONCAT takes two arrays: more are nested calls.
   bool array_concat_of_two = false;
   // An ARRAY literal is the ARRAY(...) call.
@@ -1342,8 +1345,8 @@ struct NormalizationFeatures {
   bool plain_timestamps_are_zoned = false;
   // Timestamps hold milliseconds at most.
   bool timestamps_hold_milliseconds = false;
-  // The digits of a fraction of a second that a TIMESTAMP written without
-  // a precision keeps.
+  // The digits of a fraction of a second that a timestamp type, plain or
+  // zoned, written without a precision keeps.
   std::uint8_t plain_timestamp_fraction_digits = 6;
   // TO_DAYS(n) and TO_SECONDS(n) are intervals of n days and n seconds,
   // not counts since year 0.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "generator/types/type_features.h"
+#include "generator/types/unsigned_types.h"
 #include "normalization/casts.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/features.h"
@@ -66,6 +67,8 @@ void oracle_varchar2(DT& type, const std::string& name) {
   if (auto length = parse_u32_text(inner.substr(0, end))) type = varchar(length);
 }
 
+std::vector<std::string_view> type_parameters(std::string_view text);
+
 void bigquery_type_name(DT& type, const std::string& name, const NormalizationContext& c) {
   if (word_equal(name, "bool")) {
     type = DT(DT::Boolean{});
@@ -77,6 +80,15 @@ void bigquery_type_name(DT& type, const std::string& name, const NormalizationCo
     type = DT(DT::String{});
   } else if (word_equal(name, "numeric")) {
     type = target_row(c).bare_decimal_is_narrow ? decimal(38, 9) : decimal(std::nullopt, std::nullopt);
+  } else if (word_equal(name, "bignumeric") || word_equal(name, "bigdecimal")) {
+    // BIGNUMERIC holds 38 digits after the point and 38.76 before it.
+    type = decimal(77, 38);
+  } else if (istarts_with(name, "bignumeric(") || istarts_with(name, "bigdecimal(")) {
+    const std::vector<std::string_view> parts =
+        type_parameters(std::string_view(name).substr(11, name.size() - 12));
+    const auto precision = parts.empty() ? std::nullopt : parse_u32_text(parts[0]);
+    const auto scale = parts.size() == 2 ? parse_u32_text(parts[1]) : std::optional<std::uint32_t>(0);
+    if (precision && scale && parts.size() <= 2 && name.back() == ')') type = decimal(precision, scale);
   } else if (word_equal(name, "float64")) {
     type = DT(DT::Double{});
   } else if (word_equal(name, "datetime")) {
@@ -422,10 +434,8 @@ Status named_type_meaning(DT& type, const NormalizationContext& c) {
 }
 
 // An unsigned integer for a target without unsigned types: the signed type
-// that holds every value of it (UINTEGER as BIGINT). There is no signed
-// integer wide enough for UBIGINT and UHUGEINT: they become DECIMAL(20, 0)
-// and DECIMAL(39, 0), which keep every value and add, subtract and multiply
-// exactly. T-SQL's TINYINT is the unsigned 8-bit type.
+// that holds every value of it (UINTEGER as BIGINT, UBIGINT as
+// DECIMAL(20, 0)). T-SQL's TINYINT is the unsigned 8-bit type.
 void widened_unsigned(DT& type, const NormalizationContext& c) {
   // A signed TINYINT for a target whose TINYINT is unsigned: SMALLINT keeps
   // its negative values.
@@ -442,25 +452,32 @@ void widened_unsigned(DT& type, const NormalizationContext& c) {
   }
   const UnsignedIntegerForm form = target_row(c).unsigned_integer_form;
   if (form == UnsignedIntegerForm::Kept) return;
-  if (type.is<DT::UInt128>()) {
-    type = decimal(39, 0);
+  if (form == UnsignedIntegerForm::KeptTo64 && !type.is<DT::UInt128>()) return;
+  if (type.is<DT::UInt8>() && target_row(c).unsigned_tinyint_and_money_types) {
+    type = DT(DT::TinyInt{});
     return;
   }
-  if (form == UnsignedIntegerForm::KeptTo64) return;
-  if (type.is<DT::UInt8>()) {
-    type = target_row(c).unsigned_tinyint_and_money_types ? DT(DT::TinyInt{}) : DT(DT::SmallInt{});
-  } else if (type.is<DT::UInt16>()) {
-    type = DT(DT::Int{});
-  } else if (type.is<DT::UInt32>()) {
-    type = DT(DT::BigInt{});
-  } else if (type.is<DT::UInt64>()) {
-    type = decimal(20, 0);
-  }
+  const bool unsigned_kind = type.is<DT::UInt8>() || type.is<DT::UInt16>() || type.is<DT::UInt32>() ||
+                             type.is<DT::UInt64>() || type.is<DT::UInt128>();
+  if (!unsigned_kind) return;
+  if (auto wide = signed_type_holding_unsigned(type)) type = std::move(*wide);
+}
+
+// A timestamp, plain or zoned, that names no precision keeps the digits of
+// a second its source's type keeps where the target's type without one
+// keeps fewer: PostgreSQL's TIMESTAMPTZ (six digits) is MySQL's
+// TIMESTAMP(6), not its TIMESTAMP (whole seconds).
+void timestamp_keeping_source_fraction(DT& type, const NormalizationContext& c) {
+  auto* ts = type.get_if<DT::Timestamp>();
+  if (!ts || ts->precision) return;
+  const std::uint8_t digits = source_row(c).plain_timestamp_fraction_digits;
+  if (target_row(c).plain_timestamp_fraction_digits < digits) ts->precision = digits;
 }
 
 Status own_type_name(DT& type, const NormalizationContext& c) {
   TW_CHECK(named_type_meaning(type, c));
   widened_unsigned(type, c);
+  timestamp_keeping_source_fraction(type, c);
   if (source_row(c).varchar2_names_oracle_type && !target_row(c).varchar2_types) {
     if (const auto* custom = type.get_if<DT::Custom>()) {
       const std::string& n = custom->name;
@@ -486,14 +503,16 @@ Status own_type_name(DT& type, const NormalizationContext& c) {
   return {};
 }
 
-// A MAP or STRUCT column for a target whose columns take neither:
-// reported. (Inside an array it is left to the array's own form: a target
+// A MAP, STRUCT or INTERVAL column for a target whose columns do not take
+// it: reported. (Inside an array it is left to the array's own form: a target
 // that stores arrays as JSON holds them there.)
 Status composite_column_types(const DT& type, const NormalizationContext& c) {
   const DT* t = &type;
   while (const auto* n = t->get_if<DT::Nullable>()) t = &*n->inner;
   if (t->is<DT::Map>() && !target_row(c).map_types) return declining(c, "a MAP column type");
   if (t->is<DT::Struct>() && !target_row(c).struct_types) return declining(c, "a STRUCT column type");
+  if (t->is<DT::Interval>() && !target_row(c).interval_column_types)
+    return declining(c, "an INTERVAL column type");
   return {};
 }
 

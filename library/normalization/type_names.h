@@ -20,8 +20,8 @@ namespace tarnwick {
 // under strict).
 Status normalize_type_names(ast::DataType& type, const NormalizationContext& c);
 
-// The same for the type of a column, where a MAP or STRUCT the target's
-// columns cannot take is declined too.
+// The same for the type of a column, where a MAP, STRUCT or INTERVAL the
+// target's columns cannot take is declined too.
 Status normalize_column_type(ast::DataType& type, const NormalizationContext& c);
 
 // A whole number of 32 bits: white space around it and a leading "+"

@@ -153,7 +153,7 @@ CASES = [
     # Not in the T-SQL family's list of built-ins: reported, not copied in silence.
     ("SELECT ANY_VALUE(x) FROM t", "generic", "fabric", "SELECT /* the function ANY_VALUE */ ANY_VALUE(x) FROM t"),
     ("CREATE TABLE t (a TIMESTAMP(3), b VARCHAR, c TINYINT, d DECIMAL(10, 2))", "generic", "fabric",
-     "CREATE TABLE t (a DATETIME2(6), b VARCHAR(1), c SMALLINT, d DECIMAL(10, 2))"),
+     "CREATE TABLE t (a DATETIME2(3), b VARCHAR(1), c SMALLINT, d DECIMAL(10, 2))"),
     ("SELECT CAST(x AS TIMESTAMP WITH TIME ZONE) AT TIME ZONE 'UTC' FROM t", "postgres", "fabric",
      "SELECT CAST(CAST(x AS DATETIMEOFFSET(6)) AT TIME ZONE 'UTC' AS DATETIME2(6)) FROM t"),
     # UNIX_TO_TIME's scale is kept: milliseconds are 1e3 microseconds each. The

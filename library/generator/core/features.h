@@ -110,6 +110,13 @@ enum class CastTypeSpelling : std::uint8_t { Standard, MySql, Snowflake, DuckDB,
 // than n characters: cut it to n, keep it whole (the length is ignored), or
 // refuse it with an error.
 enum class CastTextLength : std::uint8_t { Cuts, Ignored, Refuses };
+// The DECIMALs a decimal type holds: at most `whole_digits` digits before
+// the point and `scale` after it (0 and 0: any the precision limit takes).
+struct DecimalTypeRange {
+  std::string_view word;
+  std::uint32_t whole_digits = 0;
+  std::uint32_t scale = 0;
+};
 
 // How a text is padded with blanks to n characters, a longer one cut to n:
 // RPAD(s, n, ' '), or SUBSTR(s || <n blanks>, 1, n) with the blanks made by
@@ -1211,6 +1218,13 @@ struct GeneratorFeatures {
   // The largest DECIMAL precision the target takes; a precision of 0 or above
   // it is refused. 0: no limit is checked.
   std::uint32_t decimal_precision_limit = 0;
+  // Where the DECIMAL type (`decimal_type_word`) holds fewer digits before
+  // or after the point than its precision would give (BigQuery's NUMERIC:
+  // 29 and 9), its range, and the wider type written for a DECIMAL(p, s)
+  // past it (BIGNUMERIC: 38 and 38); one past both is refused. No word:
+  // nothing is checked.
+  DecimalTypeRange decimal_type_range{};
+  DecimalTypeRange wider_decimal_type_range{};
   // What DECIMAL written without precision and scale means when read from
   // this dialect; 0: no fixed precision is stated.
   std::uint32_t decimal_default_precision = 0;

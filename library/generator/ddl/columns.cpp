@@ -15,6 +15,7 @@
 #include "generator/ddl/common.h"
 #include "generator/ddl/ddl.h"
 #include "generator/types/data_types.h"
+#include "generator/types/unsigned_types.h"
 #include "text.h"
 #include "tree/date_cast.h"
 
@@ -61,21 +62,6 @@ std::optional<std::string_view> unsigned_spelling(const ast::DataType& t) {
   return std::nullopt;
 }
 
-// The signed type that holds every value of an unsigned integer column of
-// type `t`; none for a type that is no integer (its UNSIGNED only forbids
-// negative values, so the type holds them all as it stands).
-std::optional<ast::DataType> widened_unsigned_column(const ast::DataType& t) {
-  using T = ast::DataType;
-  if (t.is<T::TinyInt>()) return T(T::SmallInt{});
-  if (t.is<T::SmallInt>()) return T(T::Int{});
-  if (t.is<T::Int>()) return T(T::BigInt{});
-  if (t.is<T::BigInt>()) return T(T::Decimal{20, 0});
-  // MEDIUMINT UNSIGNED holds up to 2^24 - 1.
-  if (const auto* custom = t.get_if<T::Custom>(); custom && word_equal(custom->name, "MEDIUMINT"))
-    return T(T::Int{});
-  return std::nullopt;
-}
-
 // A column the reader marked UNSIGNED or ZEROFILL (which implies it).
 bool unsigned_column(const ast::ColumnDef& c) { return c.unsigned_ || c.zerofill; }
 
@@ -92,7 +78,7 @@ Status write_type(Generator& g, const ast::ColumnDef& c, std::optional<std::stri
     }
   }
   if (unsigned_column(c) && g.f().ddl.unsigned_columns_widened) {
-    if (auto wide = widened_unsigned_column(c.data_type)) return generate_data_type(g, *wide);
+    if (auto wide = signed_type_holding_unsigned(c.data_type)) return generate_data_type(g, *wide);
   }
   if (!g.f().ddl.bare_column_types) return generate_data_type(g, c.data_type);
   const std::int32_t saved = g.nullable_wrap_marker;

@@ -91,6 +91,27 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> source_decimal_default(co
 
 namespace {
 
+bool holds_decimal(const DecimalTypeRange& range, std::uint32_t precision, std::uint32_t scale) {
+  const std::uint32_t whole = precision > scale ? precision - scale : 0;
+  return whole <= range.whole_digits && scale <= range.scale;
+}
+
+// The word of a DECIMAL(p, s): the DECIMAL type's, or the wider type's
+// where the DECIMAL type cannot hold it; refused past both.
+Result<std::string_view> decimal_word(const Generator& g, std::optional<std::uint32_t> precision,
+                                      std::optional<std::uint32_t> scale) {
+  const GeneratorFeatures& f = g.f();
+  const DecimalTypeRange& range = f.decimal_type_range;
+  if (range.word.empty() || !precision || holds_decimal(range, *precision, scale.value_or(0)))
+    return f.decimal_type_word;
+  const DecimalTypeRange& wider = f.wider_decimal_type_range;
+  if (!wider.word.empty() && holds_decimal(wider, *precision, scale.value_or(0))) return wider.word;
+  return Error::unsupported(
+      concat("DECIMAL(", std::to_string(*precision), ", ", std::to_string(scale.value_or(0)),
+             ") (more digits than ", wider.word.empty() ? range.word : wider.word, " holds)"),
+      std::string(target_display_name(g)));
+}
+
 Status write_decimal(Generator& g, const T::Decimal& d) {
   std::optional<std::uint32_t> precision = d.precision;
   std::optional<std::uint32_t> scale = d.scale;
@@ -99,8 +120,9 @@ Status write_decimal(Generator& g, const T::Decimal& d) {
     write_keyword(g, f.widest_decimal_type);
     return {};
   }
+  TW_TRY(std::string_view word, decimal_word(g, precision, scale));
   if (f.decimal_cast_type_bare && g.in_cast_type) {
-    write_keyword(g, f.decimal_type_word);
+    write_keyword(g, word);
     return {};
   }
   if (!precision && !scale && f.decimal_source_default_max_precision) {
@@ -129,9 +151,9 @@ Status write_decimal(Generator& g, const T::Decimal& d) {
                               std::string(target_display_name(g)));
   }
   if (f.decimal_type_word_verbatim) {
-    write(g, f.decimal_type_word);
+    write(g, word);
   } else {
-    write_keyword(g, f.decimal_type_word);
+    write_keyword(g, word);
   }
   write_precision_scale(g, precision, scale);
   return {};

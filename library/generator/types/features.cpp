@@ -35,6 +35,8 @@ void edit_type_features(DialectType d, GeneratorFeatures& f) {
     case D::BigQuery:
       f.typed_array_casts = true;
       f.decimal_type_word = "NUMERIC";
+      f.decimal_type_range = {"NUMERIC", 29, 9};
+      f.wider_decimal_type_range = {"BIGNUMERIC", 38, 38};
       f.decimal_cast_type_bare = true;
       f.decimal_default_precision = 38;
       f.decimal_default_scale = 9;

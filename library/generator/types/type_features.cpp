@@ -14,6 +14,10 @@ using D = DialectType;
 
 constexpr TypeNameRename kDecfloatAsDecimal[] = {{"DECFLOAT", "DECIMAL(38, 5)"}};
 constexpr TypeNameRename kVariantAsSqlVariant[] = {{"VARIANT", "SQL_VARIANT"}};
+// The reader keeps Spark's TIMESTAMP_NTZ and TIMESTAMP_LTZ without the
+// underscore, which Spark's grammar needs.
+constexpr TypeNameRename kSparkTimestampNames[] = {{"TIMESTAMPNTZ", "TIMESTAMP_NTZ"},
+                                                   {"TIMESTAMPLTZ", "TIMESTAMP_LTZ"}};
 constexpr TypeNameRename kZonedTimestampsAsTimestamp[] = {{"TIMESTAMPTZ", "TIMESTAMP"},
                                                           {"TIMESTAMPLTZ", "TIMESTAMP"}};
 
@@ -164,8 +168,8 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
       f.tinyint_type_spelling = type_word("SMALLINT", P::Length);
       f.float_type_spelling = type_word("REAL", P::PrecisionScale);
       f.double_type_spelling = type_word("DOUBLE PRECISION", P::PrecisionScale);
-      // BYTEA takes no length: VARBINARY(n) is a BYTEA.
-      f.binary_type_spelling = type_word("BYTEA", P::Length);
+      // BYTEA takes no length: BINARY(n) and VARBINARY(n) are a BYTEA.
+      f.binary_type_spelling = type_word("BYTEA");
       f.varbinary_type_spelling = type_word("BYTEA");
       f.blob_type_spelling = type_word("BYTEA");
       f.jsonb_type_spelling = type_word("JSONB");
@@ -208,6 +212,8 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
       f.text_type_spelling = type_word("STRING");
       f.text_with_length_type_spelling = type_name_as_given("STRING", P::Length);
       f.blob_type_spelling = type_word("BYTES");
+      // No BINARY: BYTES(n) holds up to n bytes.
+      f.binary_type_spelling = type_word("BYTES", P::Length);
       f.varbinary_type_spelling = type_word("BYTES", P::Length);
       f.bit_type_spelling = type_word("BOOLEAN");
       f.uuid_type_spelling = type_word("STRING");
@@ -242,8 +248,8 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
       f.named_type_renames = NamedTypeRenames::Snowflake;
       break;
     case D::DuckDB:
-      // BLOB takes no length: VARBINARY(n) is a BLOB.
-      f.binary_type_spelling = type_word("BLOB", P::Length);
+      // BLOB takes no length: BINARY(n) and VARBINARY(n) are a BLOB.
+      f.binary_type_spelling = type_word("BLOB");
       f.varbinary_type_spelling = type_word("BLOB");
       f.blob_type_spelling = type_word("VARBINARY");
       f.char_type_form = CharTypeForm::Text;
@@ -289,7 +295,8 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
       f.struct_field_separator = ": ";
       f.text_type_spelling = type_word("STRING");
       f.text_with_length_type_spelling = type_name_as_given("VARCHAR", P::Length);
-      // BINARY takes no length: VARBINARY(n) is a BINARY.
+      // BINARY takes no length: BINARY(n) and VARBINARY(n) are a BINARY.
+      f.binary_type_spelling = type_word("BINARY");
       f.varbinary_type_spelling = type_word("BINARY");
       f.blob_type_spelling = type_word("BINARY");
       f.bit_type_spelling = type_word("BOOLEAN");
@@ -311,6 +318,7 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
       f.timestamp_type_spelling = type_word("TIMESTAMP");
       break;
     case D::Spark:  // from hive
+      f.type_name_renames = kSparkTimestampNames;
       f.timestamp_type_spelling = type_word("TIMESTAMP", P::Length);
       f.timestamp_tz_type_spelling = type_word("TIMESTAMPTZ", P::Length);
       f.char_type_form = CharTypeForm::StringWhenUnsized;
@@ -321,8 +329,8 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
       f.int_type_spelling = type_word("INTEGER", P::Length);
       f.text_type_spelling = type_word("VARCHAR");
       f.text_with_length_type_spelling = type_name_as_given("VARCHAR", P::Length);
-      f.binary_type_spelling = type_word("VARBINARY", P::Length);
       // VARBINARY takes no length.
+      f.binary_type_spelling = type_word("VARBINARY");
       f.varbinary_type_spelling = type_word("VARBINARY");
       f.blob_type_spelling = type_word("VARBINARY");
       f.bit_type_spelling = type_word("BOOLEAN");
@@ -387,8 +395,9 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
       f.double_type_spelling = type_word("DOUBLE PRECISION", P::PrecisionScale);
       f.text_type_spelling = type_word("CLOB");
       f.text_with_length_type_spelling = type_name_as_given("CLOB", P::Length);
-      f.binary_type_spelling = type_word("BLOB", P::Length);
-      f.varbinary_type_spelling = type_word("BLOB", P::Length);
+      // BLOB takes no length.
+      f.binary_type_spelling = type_word("BLOB");
+      f.varbinary_type_spelling = type_word("BLOB");
       f.uuid_type_spelling = type_word("RAW(16)");
       f.unsized_varchar_type = "VARCHAR2";
       f.sized_varchar_type = "VARCHAR2";
@@ -463,7 +472,7 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
       break;
     case D::Materialize:
       f.double_type_spelling = type_word("DOUBLE PRECISION", P::PrecisionScale);
-      f.binary_type_spelling = type_word("BYTEA", P::Length);
+      f.binary_type_spelling = type_word("BYTEA");
       f.varbinary_type_spelling = type_word("BYTEA");
       f.string_type_spelling = type_word("TEXT");
       f.sized_string_type_spelling = type_word("TEXT", P::Length);

@@ -110,8 +110,11 @@ Expression epoch_to_datetime(Expression x, std::int64_t scale) {
 void map_column_types(ast::CreateTable& table) {
   for (ast::ColumnDef& column : table.columns) {
     if (auto* c = std::get_if<DT::Char>(&column.data_type.value); c && !c->length) c->length = 1;
-    if (Result<Expression> mapped = tsql_map_data_type(column.data_type); mapped.ok()) {
-      if (auto* type = mapped->get_if<K::DataType>()) column.data_type = std::move(*type);
+    // A timestamp is Fabric's DATETIME2(p) (below): it has no DATETIMEOFFSET.
+    if (!column.data_type.is<DT::Timestamp>()) {
+      if (Result<Expression> mapped = tsql_map_data_type(column.data_type); mapped.ok()) {
+        if (auto* type = mapped->get_if<K::DataType>()) column.data_type = std::move(*type);
+      }
     }
     if (Result<Expression> mapped = fabric_map_data_type(column.data_type); mapped.ok()) {
       if (auto* type = mapped->get_if<K::DataType>()) column.data_type = std::move(*type);

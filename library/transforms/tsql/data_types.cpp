@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "text.h"
 #include "transforms/tsql/node_forms.h"
 #include "unicode_case.h"
 
@@ -96,7 +97,13 @@ std::optional<ast::DataType> tsql_spelling_of_type(const ast::DataType& type) {
                ? std::nullopt
                : std::optional(custom_type(numeric_name(*d)));
   if (std::holds_alternative<DT::Text>(type.value)) return custom_type("VARCHAR(MAX)");
-  if (std::holds_alternative<DT::Timestamp>(type.value)) return custom_type("DATETIME2");
+  // DATETIME2 and DATETIMEOFFSET keep up to 7 digits of a second; a zoned
+  // timestamp keeps its offset in DATETIMEOFFSET.
+  if (const auto* ts = std::get_if<DT::Timestamp>(&type.value)) {
+    const std::string_view name = ts->timezone ? "DATETIMEOFFSET" : "DATETIME2";
+    if (ts->precision && *ts->precision <= 7) return custom_type(concat(name, "(", std::to_string(*ts->precision), ")"));
+    return custom_type(std::string(name));
+  }
   if (std::holds_alternative<DT::Uuid>(type.value)) return custom_type("UNIQUEIDENTIFIER");
   if (const auto* c = std::get_if<DT::Custom>(&type.value)) {
     const std::string upper = unicode_upper(trim_space(c->name));
