@@ -208,6 +208,16 @@ Status generate_insert(Generator& g, const Rec<Kind::Insert>& insert) {
     TW_CHECK(report_unsupported(g, "a WITH clause before INSERT whose query cannot take it"));
     write_space(g);
   }
+  if (insert.with && g.f().insert_with_in_front && insert.query) {
+    // The target takes one WITH clause, before INSERT: the query's own has
+    // no place.
+    const auto* select = insert.query->get_if<Kind::Select>();
+    const ast::Union* set = set_operation_of(*insert.query);
+    if ((select && select->with) || (set && set->with)) {
+      TW_CHECK(report_unsupported(g, "a WITH clause in the query of an INSERT with its own WITH clause"));
+      write_space(g);
+    }
+  }
   if (insert.with && !with_inside) {
     TW_CHECK(write_with(g, *insert.with));
     write_space(g);

@@ -49,6 +49,7 @@ void edit_statement_features(DialectType d, GeneratorFeatures& f) {
       f.set_variable_keyword = true;
       break;
     case D::Trino:
+      f.insert_with_inside_query = true;
       f.merge_strips_target_qualifier = true;
       f.describe_kind = DescribeKindForm::Never;  // DESCRIBE t, no TABLE word
       break;
