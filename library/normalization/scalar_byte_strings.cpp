@@ -146,7 +146,7 @@ Result<Expression> character_calls_as_utf8(Expression node, const NormalizationC
 // substringUTF8(s, i, n) as the SUBSTRING node, and the other suffixed calls
 // as their nodes, for a target whose plain calls count characters. A call of
 // other argument counts is left as it is.
-Result<Expression> utf8_calls_as_character_nodes(Expression node, const NormalizationContext&) {
+Result<Expression> utf8_calls_as_character_nodes(Expression node, const NormalizationContext& c) {
   auto& f = node.get<K::Function>();
   if (f.quoted || !f.qualified_name.empty()) return node;
   const auto rows = rows_named(kUtf8Calls, f.name);
@@ -163,13 +163,10 @@ Result<Expression> utf8_calls_as_character_nodes(Expression node, const Normaliz
       return Expression::make<K::Substring>(std::move(s));
     }
     case K::Left:
-    case K::Right: {
-      ast::LeftRightFunc lr;
-      lr.this_ = std::move(a[0]);
-      lr.length = std::move(a[1]);
-      return row.kind == K::Left ? Expression::make<K::Left>(std::move(lr))
-                                 : Expression::make<K::Right>(std::move(lr));
-    }
+    case K::Right:
+      // As the readers read LEFT and RIGHT: calls of those names.
+      return character_left_right(call(row.kind == K::Left ? "LEFT" : "RIGHT", std::move(a)),
+                                  row.kind == K::Right, c);
     case K::StrPosition: {
       ast::StrPosition p;
       p.this_ = std::move(a[0]);

@@ -528,6 +528,9 @@ bool plain_byte_string_call(const Expression& node);
 // suffixed call over characters, or reported).
 bool string_counts_differ(const NormalizationContext& c);
 Result<Expression> byte_string_call_between(Expression node, const NormalizationContext& c);
+// A call of LEFT or RIGHT over characters (of two arguments) in the form of
+// a target without them.
+Result<Expression> character_left_right(Expression node, bool from_right, const NormalizationContext& c);
 Result<Expression> character_calls_as_utf8(Expression, const NormalizationContext&);
 Result<Expression> utf8_calls_as_character_nodes(Expression, const NormalizationContext&);
 Result<Expression> byte_string_call_reported(Expression, const NormalizationContext&);
