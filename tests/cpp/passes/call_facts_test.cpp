@@ -37,8 +37,8 @@ TEST(CallNameFacts, ACallAnEarlierRewriteBroughtInIsSeenByALaterRow) {
   const BroughtInCase cases[] = {
       {D::DuckDB, "SELECT CASE WHEN ROUND(a) >= 0 THEN CHR(CAST(ROUND(a) AS INT)) END FROM t"},
       {D::PostgreSQL,
-       "Unsupported: CHR of a code known only at run time (the text holds no character 0) is not supported in "
-       "postgresql"},
+       "Unsupported: CHR of a code known only at run time (the text holds no character 0) "
+       "is not supported in postgresql"},
   };
   for (const BroughtInCase& c : cases) {
     EXPECT_EQ(written("SELECT CHAR(a) FROM t", D::MySQL, c.write), c.want) << dialect_name(c.write);
