@@ -8,8 +8,10 @@
 
 namespace tarnwick {
 
-// Use it from one source file per list: that file holds the thread's list.
-template <class T, std::size_t kKept>
+// Each use names its own `Tag` (a type declared for that use alone): the
+// thread's list belongs to the (Tag, T, kKept) triple, so two uses with the
+// same element type and size never hand each other their lists.
+template <class Tag, class T, std::size_t kKept>
 struct ThreadList {
   // An empty list with the capacity of the last one the thread gave back
   // (none when a list is already out, as in a use inside a use).

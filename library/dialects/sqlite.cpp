@@ -19,6 +19,12 @@ DialectRow dialect_row<DialectType::SQLite>() {
   s.truth_text_is_number = true;
   s.table_alias_columns_supported = false;
   s.joined_dml_form = JoinedDmlForm::FromAndExists;
+  // UPDATE and DELETE take ORDER BY and LIMIT only in a build with an option
+  // that is off by default; the rows are named by rowid instead. A table
+  // declared WITHOUT ROWID has none, but that is said in its DDL, which a
+  // statement's transpile does not see: such tables are rare, and the
+  // engine refuses the rowid rather than change other rows.
+  s.dml_limit_row_identity = RowIdentity::Rowid;
   return row;
 }
 

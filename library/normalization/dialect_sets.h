@@ -18,6 +18,9 @@ inline constexpr DialectSet kMySqlTiDB{D::MySQL, D::TiDB};
 // The readers whose date calls (TIMESTAMPDIFF, DATE_FORMAT's codes, ...)
 // are MySQL's: the generic reader takes them as MySQL does.
 inline constexpr DialectSet kMySqlDateCallReaders{D::MySQL, D::Generic};
+// The targets whose upsert is MySQL's INSERT IGNORE and ON DUPLICATE KEY
+// UPDATE (Doris and StarRocks take neither, nor ON CONFLICT).
+inline constexpr DialectSet kDuplicateKeyTargets{D::MySQL, D::TiDB, D::SingleStore};
 inline constexpr DialectSet kHiveFamily{D::Hive, D::Spark, D::Databricks};
 inline constexpr DialectSet kTsqlFamily{D::TSQL, D::Fabric};
 inline constexpr DialectSet kPgRedshift{D::PostgreSQL, D::Redshift};

@@ -282,6 +282,7 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       return;
     case D::ClickHouse:
       f.date_trunc_takes_zone = true;
+      f.string_calls_count_bytes = true;
       f.random_is_fraction = true;
       f.array_call_as_brackets = true;
       f.date_trunc_unit_first = true;

@@ -1254,6 +1254,13 @@ struct NormalizationFeatures {
   // (LEFT(s, '2x') is LEFT(s, 2)); SUBSTRING from 0 is '', from -k the last
   // k characters ('' where the text is shorter), and a negative length ''.
   bool string_call_literals_converted = false;
+  // Both sides: SUBSTRING, LEFT, RIGHT, REVERSE and POSITION count bytes,
+  // LENGTH counts bytes (as the reader's ByteLength), UPPER and LOWER change
+  // the ASCII letters only; the calls over characters are named with a UTF8
+  // suffix (substringUTF8, ...). A target with this field gets the suffixed
+  // calls for the character nodes; a source's suffixed calls are those
+  // nodes, and its byte forms are reported where the target has none.
+  bool string_calls_count_bytes = false;
   // Target: a string call takes literals of its own types only (no
   // function for REPLACE(s, 1, 2), LEFT(s, 'a') refused or compared as a
   // text): such literals of a `string_call_literals_converted` source are

@@ -348,6 +348,17 @@ bool plain_to_number(Expression& node, const NormalizationContext&) {
 constexpr DialectSet kAny = DialectSet::all();
 constexpr DialectSet except(DialectSet s) { return kAny.without(s); }
 
+bool utf8_call(Expression& node, const NormalizationContext&) { return scalar::utf8_string_call(node); }
+bool plain_byte_call(Expression& node, const NormalizationContext&) {
+  return scalar::plain_byte_string_call(node);
+}
+// The targets with TRANSLATE(s, from, to), which changes the 26 ASCII
+// letters alone when given them.
+constexpr DialectSet kAsciiCaseByTranslate{D::PostgreSQL, D::Redshift, D::DuckDB, D::Oracle,
+                                           D::Snowflake,  D::BigQuery, D::Spark,  D::Databricks,
+                                           D::Hive,       D::Trino,    D::Presto, D::Athena};
+constexpr auto kByteCounts = &NormalizationFeatures::string_calls_count_bytes;
+
 using R = NodeRow;
 using SR = ScalarRule;
 using TR = TemporalRule;
@@ -451,6 +462,58 @@ constexpr std::array kNodeRowsAsWritten{
     R{.kind = K::Lower, .read = kSQLite, .write = kDuckDB, .route = rule(SR::AsciiCaseByTranslate)},
     R{.kind = K::Upper, .read = kSQLite, .write = kMySQL, .route = rule(SR::AsciiCaseByReplace)},
     R{.kind = K::Lower, .read = kSQLite, .write = kMySQL, .route = rule(SR::AsciiCaseByReplace)},
+    // ClickHouse's text calls count bytes (its UPPER and LOWER change the
+    // ASCII letters only); its calls over characters are named with a UTF8
+    // suffix. A byte form with no counterpart in the target is reported;
+    // SQLite's UPPER and LOWER are ASCII-only too.
+    R{.kind = K::Substring, .target_only_field = kByteCounts, .route = rule(SR::CharacterCallsAsUtf8)},
+    R{.kind = K::Upper, .target_only_field = kByteCounts, .route = rule(SR::CharacterCallsAsUtf8)},
+    R{.kind = K::Lower, .target_only_field = kByteCounts, .route = rule(SR::CharacterCallsAsUtf8)},
+    R{.kind = K::Left, .target_only_field = kByteCounts, .route = rule(SR::CharacterCallsAsUtf8)},
+    R{.kind = K::Right, .target_only_field = kByteCounts, .route = rule(SR::CharacterCallsAsUtf8)},
+    R{.kind = K::Reverse, .target_only_field = kByteCounts, .route = rule(SR::CharacterCallsAsUtf8)},
+    R{.kind = K::StrPosition, .target_only_field = kByteCounts, .route = rule(SR::CharacterCallsAsUtf8)},
+    R{.kind = K::Function,
+      .source_only_field = kByteCounts,
+      .when = utf8_call,
+      .route = rule(SR::Utf8CallsAsCharacterNodes)},
+    R{.kind = K::Function,
+      .target_only_field = kByteCounts,
+      .when = plain_byte_call,
+      .route = rule(SR::CharacterCallsAsUtf8)},
+    R{.kind = K::Function,
+      .source_only_field = kByteCounts,
+      .when = plain_byte_call,
+      .route = rule(SR::ByteStringCallReported)},
+    R{.kind = K::Upper,
+      .write = kAsciiCaseByTranslate,
+      .source_only_field = kByteCounts,
+      .route = rule(SR::AsciiCaseByTranslate)},
+    R{.kind = K::Upper,
+      .write = kMySQL,
+      .source_only_field = kByteCounts,
+      .route = rule(SR::AsciiCaseByReplace)},
+    R{.kind = K::Upper,
+      .write = except(kSQLite),
+      .source_only_field = kByteCounts,
+      .route = rule(SR::ByteStringCallReported)},
+    R{.kind = K::Lower,
+      .write = kAsciiCaseByTranslate,
+      .source_only_field = kByteCounts,
+      .route = rule(SR::AsciiCaseByTranslate)},
+    R{.kind = K::Lower,
+      .write = kMySQL,
+      .source_only_field = kByteCounts,
+      .route = rule(SR::AsciiCaseByReplace)},
+    R{.kind = K::Lower,
+      .write = except(kSQLite),
+      .source_only_field = kByteCounts,
+      .route = rule(SR::ByteStringCallReported)},
+    R{.kind = K::Substring, .source_only_field = kByteCounts, .route = rule(SR::ByteStringCallReported)},
+    R{.kind = K::Left, .source_only_field = kByteCounts, .route = rule(SR::ByteStringCallReported)},
+    R{.kind = K::Right, .source_only_field = kByteCounts, .route = rule(SR::ByteStringCallReported)},
+    R{.kind = K::Reverse, .source_only_field = kByteCounts, .route = rule(SR::ByteStringCallReported)},
+    R{.kind = K::StrPosition, .source_only_field = kByteCounts, .route = rule(SR::ByteStringCallReported)},
     // PostgreSQL's INITCAP over the characters, which DuckDB has no call of.
     R{.kind = K::Initcap, .read = kPostgres, .write = kDuckDB, .route = rule(SR::InitcapByCharacters)},
     R{.kind = K::WindowFunction,

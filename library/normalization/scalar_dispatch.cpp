@@ -631,6 +631,12 @@ constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
     {R::ToJsonOfTextAsQuote, "scalar.to_json_of_text_as_quote", to_json_of_text_as_quote},
     {R::DuckdbJsonForSqlite, "scalar.duckdb_json_for_sqlite", duckdb_json_for_sqlite},
     {R::StrictJsonValidReported, "scalar.strict_json_valid_reported", strict_json_valid_reported},
+    {R::CharacterCallsAsUtf8, "scalar.character_calls_as_utf8", character_calls_as_utf8,
+     kCharacterCallsAndCalls},
+    {R::Utf8CallsAsCharacterNodes, "scalar.utf8_calls_as_character_nodes", utf8_calls_as_character_nodes,
+     KindSet{K::Function}},
+    {R::ByteStringCallReported, "scalar.byte_string_call_reported", byte_string_call_reported,
+     kCharacterCallsAndCalls},
 });
 
 static_assert(norm::actions_in_order(kScalarRules));

@@ -254,6 +254,9 @@ enum class ScalarRule : std::uint16_t {
   ToJsonOfTextAsQuote,
   DuckdbJsonForSqlite,
   StrictJsonValidReported,
+  CharacterCallsAsUtf8,
+  Utf8CallsAsCharacterNodes,
+  ByteStringCallReported,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule

@@ -18,6 +18,7 @@
 #include "normalization/context.h"
 #include "normalization/features.h"
 #include "tree/build.h"
+#include "tree/kind_set.h"
 
 namespace tarnwick::scalar {
 
@@ -509,6 +510,30 @@ Result<Expression> encode_call(Expression, const NormalizationContext&);
 Result<Expression> lower_over_case(Expression, const NormalizationContext&);
 Result<Expression> upper_over_lower(Expression, const NormalizationContext&);
 // scalar_strings: SQLite's ASCII-only UPPER and LOWER.
+// The text calls whose ClickHouse forms count bytes (ASCII letters for the
+// case changes): a source's of them over bytes, a target's over characters.
+inline constexpr KindSet kCharacterCallKinds{Kind::Substring, Kind::Upper,   Kind::Lower,      Kind::Left,
+                                             Kind::Right,     Kind::Reverse, Kind::StrPosition};
+// The same with the plain calls that stand for some of them (LEFT, RIGHT,
+// REVERSE).
+inline constexpr KindSet kCharacterCallsAndCalls{Kind::Substring,   Kind::Upper,   Kind::Lower,
+                                                 Kind::Left,        Kind::Right,   Kind::Reverse,
+                                                 Kind::StrPosition, Kind::Function};
+// Whether the node is a plain call of one of those over characters
+// (substringUTF8, ...); of LEFT, RIGHT or REVERSE.
+bool utf8_string_call(const Expression& node);
+bool plain_byte_string_call(const Expression& node);
+// Whether one side's text calls count bytes and the other's characters;
+// the call of LEFT, RIGHT or REVERSE then as the other side reads it (the
+// suffixed call over characters, or reported).
+bool string_counts_differ(const NormalizationContext& c);
+Result<Expression> byte_string_call_between(Expression node, const NormalizationContext& c);
+// A call of LEFT or RIGHT over characters (of two arguments) in the form of
+// a target without them.
+Result<Expression> character_left_right(Expression node, bool from_right, const NormalizationContext& c);
+Result<Expression> character_calls_as_utf8(Expression, const NormalizationContext&);
+Result<Expression> utf8_calls_as_character_nodes(Expression, const NormalizationContext&);
+Result<Expression> byte_string_call_reported(Expression, const NormalizationContext&);
 Result<Expression> ascii_case_by_translate(Expression, const NormalizationContext&);
 Result<Expression> ascii_case_by_replace(Expression, const NormalizationContext&);
 Result<Expression> escape_string_literal(Expression, const NormalizationContext&);

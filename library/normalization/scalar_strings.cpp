@@ -97,6 +97,7 @@ Result<Expression> left_right_as_substr(Expression node, bool from_right, const 
 
 Result<Expression> left_call(Expression node, const NormalizationContext& c) {
   if (arity(node) != 2) return node;
+  if (string_counts_differ(c)) return byte_string_call_between(std::move(node), c);
   if (c.to(kNoLeftRightTargets)) return left_right_as_substr(std::move(node), false, c);
   auto& a = args_of(node);
   if (c.to(kSparkDatabricks) && c.from(kTsqlFamily))
@@ -104,8 +105,14 @@ Result<Expression> left_call(Expression node, const NormalizationContext& c) {
   return node;
 }
 
+Result<Expression> character_left_right(Expression node, bool from_right, const NormalizationContext& c) {
+  if (c.to(kNoLeftRightTargets)) return left_right_as_substr(std::move(node), from_right, c);
+  return node;
+}
+
 Result<Expression> right_call(Expression node, const NormalizationContext& c) {
   if (arity(node) != 2) return node;
+  if (string_counts_differ(c)) return byte_string_call_between(std::move(node), c);
   if (c.to(kNoLeftRightTargets)) return left_right_as_substr(std::move(node), true, c);
   auto& a = args_of(node);
   if (c.to(kSparkDatabricks) && c.from(kTsqlFamily))

@@ -517,7 +517,7 @@ constexpr std::array kStatementRowsAsWritten{
        .needs = &kConflictKinds},
     NR{.kind = K::Insert,
        .read = kPostgres,
-       .write = kMySQL,
+       .write = kDuplicateKeyTargets,
        .when = conflict_clause,
        .route = rule(R::ConflictAsDuplicateKey),
        .needs = &kConflictKinds},

@@ -11,7 +11,8 @@ namespace {
 // A list that grew past this many statements is not kept.
 constexpr std::size_t kKeptStatements = 64;
 
-using StatementList = ThreadList<Expression, kKeptStatements>;
+struct StatementListTag {};
+using StatementList = ThreadList<StatementListTag, Expression, kKeptStatements>;
 }  // namespace
 
 std::vector<Expression> take_statement_buffer() { return StatementList::take(); }

@@ -11,7 +11,8 @@ namespace {
 // A list that grew past this many tokens (about 160 KiB) is not kept.
 constexpr std::size_t kKeptTokens = 4096;
 
-using TokenList = ThreadList<Token, kKeptTokens>;
+struct TokenListTag {};
+using TokenList = ThreadList<TokenListTag, Token, kKeptTokens>;
 }  // namespace
 
 std::vector<Token> take_token_buffer() { return TokenList::take(); }

@@ -468,8 +468,26 @@ def _table_of(name, tables):
     return name
 
 
+def _after_with(sql):
+    """The statement after a leading WITH clause (its queries in parentheses,
+    read by their nesting), or `sql` itself when it has none."""
+    if not re.match(r"\s*WITH\b", sql, re.IGNORECASE):
+        return sql
+    depth = 0
+    for i, ch in enumerate(sql):
+        if ch == "(":
+            depth += 1
+        elif ch == ")":
+            depth -= 1
+        elif depth == 0 and re.match(r"(?<!\w)(INSERT|REPLACE|UPDATE|DELETE|SELECT)\b", sql[i:], re.IGNORECASE) \
+                and (i == 0 or not (sql[i - 1].isalnum() or sql[i - 1] == "_")):
+            return sql[i:]
+    return sql
+
+
 def changed_table(sql):
     """The table a data change writes to, or None for any other statement."""
+    sql = _after_with(sql)
     named = _DELETE_NAMED.match(sql)
     if named and named.group(1).upper() not in ("LOW_PRIORITY", "QUICK", "IGNORE"):
         return _table_of(named.group(1), sql[named.end():])
@@ -493,6 +511,7 @@ def run_changed_rows(engine, sql, table):
 
 
 def _is_data_change(sql):
+    sql = _after_with(sql)
     return sql.lstrip().split(None, 1)[0].upper() in ("INSERT", "REPLACE", "UPDATE", "DELETE") if sql.strip() else False
 
 

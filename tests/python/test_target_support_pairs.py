@@ -57,7 +57,8 @@ CASES = [
      "DELETE FROM t WHERE rowid IN (SELECT rowid FROM t WHERE b = 2 ORDER BY a NULLS FIRST LIMIT 1)"),
     ("DELETE FROM t WHERE b = 2 LIMIT 1", "mysql", "tsql", "DELETE TOP (1) FROM t WHERE b = 2"),
     ("DELETE FROM t WHERE b = 2 ORDER BY a LIMIT 1", "mysql", "tsql", reported("UPDATE and DELETE with ORDER BY")),
-    ("DELETE FROM t WHERE b = 2 LIMIT 1", "mysql", "sqlite", "DELETE FROM t WHERE b = 2 LIMIT 1"),
+    ("DELETE FROM t WHERE b = 2 LIMIT 1", "mysql", "sqlite",
+     "DELETE FROM t WHERE rowid IN (SELECT rowid FROM t WHERE b = 2 LIMIT 1)"),
     # One order for all rows is an order of each reducer's rows; NULLs stay first.
     ("SELECT a FROM t CLUSTER BY a", "hive", "postgres", "SELECT a FROM t ORDER BY a NULLS FIRST"),
     ("SELECT a FROM t CLUSTER BY a", "hive", "mysql", "SELECT a FROM t ORDER BY a"),

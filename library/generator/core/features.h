@@ -1453,6 +1453,9 @@ struct GeneratorFeatures {
   // DML, session and utility statements (edited in statements/features.cpp).
   // A WITH clause of an INSERT's query is written before INSERT.
   bool insert_with_in_front = false;
+  // A WITH clause before INSERT is written inside the INSERT's query (the
+  // target takes none before INSERT).
+  bool insert_with_inside_query = false;
   // ON CONFLICT / ON DUPLICATE KEY can be written after an INSERT.
   bool insert_conflict_clause = true;
   // UPDATE ... FROM s becomes UPDATE t JOIN s ON TRUE with qualified SET

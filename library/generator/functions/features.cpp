@@ -283,6 +283,9 @@ void edit_function_features(DialectType d, GeneratorFeatures& f) {
       f.nvl_name = "COALESCE";
       f.quantified_query_spaced = true;
       f.regexp_ilike_form = RegexpILikeForm::MatchCall;
+      // Its length counts bytes; lengthUTF8 the characters.
+      f.length_name = "lengthUTF8";
+      f.byte_length_name = "LENGTH";
       break;
     case D::Doris:  // from mysql
       f.time_to_str_form = TimeToStrForm::DateFormat;

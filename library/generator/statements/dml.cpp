@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include "expressions/nodes/dml.h"
@@ -59,6 +60,44 @@ Status write_select_without_with(Generator& g, const Rec<Kind::Select>& select) 
   Rec<Kind::Select> copy = select;
   copy.with.reset();
   return generate_guarded(g, Expression::make<Kind::Select>(std::move(copy)));
+}
+
+// The record of a UNION, INTERSECT or EXCEPT node; null for other kinds.
+template <class E>
+std::conditional_t<std::is_const_v<E>, const ast::Union, ast::Union>* set_operation_of(E& e) {
+  switch (e.kind()) {
+    case Kind::Union:
+      return &e.template get<Kind::Union>();
+    case Kind::Intersect:
+      return &e.template get<Kind::Intersect>();
+    case Kind::Except:
+      return &e.template get<Kind::Except>();
+    default:
+      return nullptr;
+  }
+}
+
+// The query of an INSERT that can carry the INSERT's own WITH clause, for a
+// target that takes it there only: a SELECT or a set operation of no WITH of
+// its own. Null for anything else (VALUES, a query with its own WITH clause,
+// whose names may shadow the outer ones).
+const Expression* query_taking_with(const Generator& g, const Rec<Kind::Insert>& insert) {
+  if (!insert.with || !g.f().insert_with_inside_query || !insert.query) return nullptr;
+  const Expression& query = *insert.query;
+  if (const auto* select = query.get_if<Kind::Select>()) return select->with ? nullptr : &query;
+  const ast::Union* set = set_operation_of(query);
+  return set && !set->with ? &query : nullptr;
+}
+
+// Writes the query with the WITH clause (a copy; the tree is borrowed).
+Status write_query_with(Generator& g, const ast::With& with, const Expression& query) {
+  Expression copy = query;
+  if (auto* select = copy.get_if<Kind::Select>()) {
+    select->with = OptionalBox<ast::With>(with);
+  } else if (auto* set = set_operation_of(copy)) {
+    set->with = OptionalBox<ast::With>(with);
+  }
+  return generate_guarded(g, copy);
 }
 
 void write_terminator(Generator& g, std::string_view words, const std::optional<std::string>& text) {
@@ -163,7 +202,23 @@ Status generate_output_clause(Generator& g, const ast::OutputClause& output) {
 
 Status generate_insert(Generator& g, const Rec<Kind::Insert>& insert) {
   const Rec<Kind::Select>* moved = select_with_clause_moved(g, insert);
-  if (insert.with) {
+  const Expression* with_inside = query_taking_with(g, insert);
+  if (insert.with && g.f().insert_with_inside_query && !with_inside) {
+    // Kept in front under the levels that write on: the query needs its names.
+    TW_CHECK(report_unsupported(g, "a WITH clause before INSERT whose query cannot take it"));
+    write_space(g);
+  }
+  if (insert.with && g.f().insert_with_in_front && insert.query) {
+    // The target takes one WITH clause, before INSERT: the query's own has
+    // no place.
+    const auto* select = insert.query->get_if<Kind::Select>();
+    const ast::Union* set = set_operation_of(*insert.query);
+    if ((select && select->with) || (set && set->with)) {
+      TW_CHECK(report_unsupported(g, "a WITH clause in the query of an INSERT with its own WITH clause"));
+      write_space(g);
+    }
+  }
+  if (insert.with && !with_inside) {
     TW_CHECK(write_with(g, *insert.with));
     write_space(g);
   } else if (moved) {
@@ -231,6 +286,8 @@ Status generate_insert(Generator& g, const Rec<Kind::Insert>& insert) {
     }
     if (moved) {
       TW_CHECK(write_select_without_with(g, *moved));
+    } else if (with_inside) {
+      TW_CHECK(write_query_with(g, *insert.with, *with_inside));
     } else {
       TW_CHECK(generate_guarded(g, *insert.query));
     }

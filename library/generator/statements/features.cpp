@@ -17,6 +17,7 @@ void edit_statement_features(DialectType d, GeneratorFeatures& f) {
       break;
     case D::MySQL:
       f.update_from_as_joins = true;
+      f.insert_with_inside_query = true;
       f.show_tables_scope_as_from = true;
       break;
     case D::BigQuery:
@@ -48,6 +49,7 @@ void edit_statement_features(DialectType d, GeneratorFeatures& f) {
       f.set_variable_keyword = true;
       break;
     case D::Trino:
+      f.insert_with_inside_query = true;
       f.merge_strips_target_qualifier = true;
       f.describe_kind = DescribeKindForm::Never;  // DESCRIBE t, no TABLE word
       break;

@@ -392,6 +392,7 @@ constexpr void clickhouse(F& f) {
   f.map_is_subscriptable = true;
   // Operators and primaries.
   f.question_mark_ternary = true;
+  f.length_counts_bytes = true;
   f.apply_transformers = true;
   f.not_is_unary = true;
   f.colon_json_path = false;

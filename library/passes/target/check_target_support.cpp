@@ -1303,7 +1303,8 @@ const ConstructRow kConstructRows[] = {
     {"ON CONFLICT",
      {K::Insert},
      on_conflict_clause,
-     kTrinoLike | kHiveFamily | kWithoutInsertConflicts | DialectSet{D::Snowflake, D::BigQuery, D::Oracle}},
+     kTrinoLike | kHiveFamily | kWithoutInsertConflicts |
+         DialectSet{D::Snowflake, D::BigQuery, D::Oracle, D::Doris, D::StarRocks}},
     {"NEXT VALUE FOR", {K::NextValueFor}, any_node, kWithoutSequences},
     {"CREATE TABLE ... INHERITS", {K::CreateTable}, table_inheritance, kWithoutTableInheritance},
     {"index key prefixes", {K::CreateIndex}, index_key_prefix, kWithoutIndexKeyPrefixes},
@@ -1394,7 +1395,9 @@ const ConstructRow kConstructRows[] = {
     {"TRUNCATE ... IF EXISTS",
      {K::Truncate},
      truncate_if_exists,
-     kTrinoLike | kHiveFamily | DialectSet{D::BigQuery, D::PostgreSQL, D::MySQL, D::TSQL, D::Oracle}},
+     kTrinoLike | kHiveFamily |
+         DialectSet{D::BigQuery, D::PostgreSQL, D::MySQL, D::TSQL, D::Oracle, D::Redshift, D::Fabric,
+                    D::CockroachDB, D::Materialize, D::DuckDB}},
     // Hive's family truncates a partition of its own tables.
     {"TRUNCATE of a partition",
      {K::Truncate},
