@@ -1038,6 +1038,7 @@ constexpr void edit_row(D d, F& f) {
       f.datediff_unit_first_call = false;
       return;
     case D::Oracle:
+      f.one_row_table = {"DUAL", "Oracle DUAL"};
       f.map_types = false;
       f.struct_types = false;
       f.varchar_column_length_limit = 4000;
@@ -1384,7 +1385,7 @@ constexpr void edit_row(D d, F& f) {
       f.varchar_column_length_limit = 5000;
       f.month_end_add_months_name = "ADD_MONTHS_LAST";
       f.current_time_as_getdate = true;
-      f.dummy_is_one_row_table = true;
+      f.one_row_table = {"DUMMY", "HANA DUMMY"};
       return;
     case D::CockroachDB:
       f.date_of_value_form = DateOfValueForm::Cast;  // TO_DATE takes a format

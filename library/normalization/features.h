@@ -672,7 +672,7 @@ struct NormalizationFeatures {
   // Target: FROM_ISO8601_TIMESTAMP(x) is a cast to a timestamp with its
   // time zone (otherwise without).
   bool iso_timestamp_with_time_zone = false;
-  // Target: SYSDATE is kept as it was read.
+  // Target: SYSDATE is kept, written as the bare word the target reads.
   bool sysdate_kept = false;
   // Read: a date moved by a unit is spelled DATEADD (a target that writes
   // the source's spelling keeps it).
@@ -1334,8 +1334,14 @@ struct NormalizationFeatures {
   PositionCallForm position_call;
 
   // ------------------------------------------------------------ both sides
-  // DUMMY names the one-row table.
-  bool dummy_is_one_row_table = false;
+  // The one-row table a query names in FROM (HANA's DUMMY, Oracle's DUAL,
+  // each with one column DUMMY holding 'X'), and how a refusal names it;
+  // no name: the dialect has none.
+  struct OneRowTable {
+    std::string_view name;
+    std::string_view label;
+  };
+  OneRowTable one_row_table = {};
   // TINYINT is unsigned (0 to 255), BIT is a number 0 or 1, and MONEY,
   // SMALLMONEY, DATETIME2, DATETIMEOFFSET, UNIQUEIDENTIFIER, ... are types
   // of their own.
@@ -1544,8 +1550,8 @@ struct NormalizationFeatures {
   // (regexp_like_matches_whole_text) has its pattern anchored, its flags
   // written inline.
   bool regexp_like_anchored_for_whole_text = false;
-  // HANA's DUMMY table is a one-row derived table (SELECT 'X' AS DUMMY);
-  // elsewhere it is refused.
+  // The source's one-row table (HANA's DUMMY, Oracle's DUAL) is a one-row
+  // derived table (SELECT 'X' AS DUMMY); elsewhere it is refused.
   bool dummy_relation_as_derived_table = false;
   // MAKE_INTERVAL is one interval literal of its parts' text.
   bool make_interval_as_interval_text = false;

@@ -45,8 +45,8 @@
 #include "normalization/categories.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/features.h"
-#include "normalization/hana_dummy.h"
 #include "normalization/helpers.h"
+#include "normalization/one_row_table.h"
 #include "normalization/operators.h"
 #include "normalization/operators_internal.h"
 #include "normalization/routing.h"
@@ -2292,9 +2292,10 @@ Status normalize_in_place(Expression& tree, DialectType source, DialectType targ
   NormalizationBudget budget{node_budget, 0};
   const NormalizationContext c{strict, source, target, &budget, refusals};
   bool statement_edited = false;
-  if (source_row(c).dummy_is_one_row_table && !target_row(c).dummy_is_one_row_table) {
+  if (const auto& one_row = source_row(c).one_row_table;
+      !one_row.name.empty() && target_row(c).one_row_table.name != one_row.name) {
     statement_edited = true;
-    TW_CHECK(normalize_hana_dummy(tree, false, target));
+    TW_CHECK(normalize_one_row_table(tree, one_row.name, one_row.label, target));
   }
   TW_CHECK(normalize_statement(tree, c, statement_edited));
   const PairPlan& plan = pair_plan(c);

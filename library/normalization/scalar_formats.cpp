@@ -632,7 +632,13 @@ Result<Expression> from_iso8601_timestamp_call(Expression node, const Normalizat
 // ------------------------------------------------------------ time zones and the current time
 
 Result<Expression> sysdate_call(Expression node, const NormalizationContext& c) {
-  if (arity(node) != 0 || target_row(c).sysdate_kept) return node;
+  if (arity(node) != 0) return node;
+  // A target that keeps SYSDATE spells it as a bare word: MySQL's SYSDATE()
+  // loses its parentheses there.
+  if (target_row(c).sysdate_kept) {
+    node.get<K::Function>().no_parens = true;
+    return node;
+  }
   if (writes_date_calls(c, S::DateaddOfTimestamps)) {
     node.get<K::Function>().no_parens = false;
     return node;

@@ -169,7 +169,7 @@ def test_a_storage_engine_is_reported_where_engine_means_another_thing():
     ("tsql", "SELECT DATEDIFF_BIG(MICROSECOND, '1970-01-01', x) / 1000000.0"),
     ("bigquery", "SELECT UNIX_MICROS(x) / 1000000"),
     ("clickhouse", "SELECT toUnixTimestamp(x)"),
-    ("oracle", "SELECT (CAST(x AS DATE) - DATE '1970-01-01') * 86400"),
+    ("oracle", "SELECT (CAST(x AS DATE) - DATE '1970-01-01') * 86400 FROM DUAL"),
 ])
 def test_seconds_since_the_epoch_in_the_targets_own_spelling(write, expected):
     for read in ("presto", "trino"):

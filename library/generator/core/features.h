@@ -971,6 +971,8 @@ struct GeneratorFeatures {
   bool keep_digit_separators = false;
   ConcatForm concat_form = ConcatForm::Operator;
   std::string_view mod_operator = "%";
+  // MOD(a, b) for the remainder: the target has no remainder operator (Oracle).
+  bool mod_as_call = false;
   // An empty spelling: the target has no bitwise XOR (sqlite); it is reported.
   std::string_view bitwise_xor_operator = "^";
   // The calls written in place of the bitwise operators; null: the
@@ -1388,8 +1390,10 @@ struct GeneratorFeatures {
   bool index_hints_after_alias = false;
   // FOR JSON is written.
   bool for_json_clause = false;
-  // SELECT without FROM reads FROM SYS.DUMMY (hana).
-  bool from_dummy_table = false;
+  // The one-row table a SELECT without FROM reads from: SYS.DUMMY (hana),
+  // DUAL (oracle, which before 23ai takes no SELECT without FROM); empty:
+  // the target takes a SELECT without FROM.
+  std::string_view from_dummy_table = {};
   // SELECT ... EXCLUDE (...) is written as such (else a star over a subquery).
   bool select_exclude = false;
   // Explicit null placements become leading CASE keys; NULLS AUTO (vertica).

@@ -271,6 +271,7 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
     case D::Oracle:
       f.triple_quoted_as_plain_string = true;
       f.int_div_form = IntDivForm::MultipleOfModCall;
+      f.mod_as_call = true;
       f.star_replace_refused = true;
       f.star_rename_refused = true;
       f.star_except_refused = true;

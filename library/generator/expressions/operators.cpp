@@ -159,6 +159,7 @@ std::optional<OperatorSpelling> operator_spelling(const Generator& g, Kind kind)
   // all, depends on the target; the others have the catalogue's spelling.
   switch (kind) {
     case Kind::Mod:
+      if (f.mod_as_call) return std::nullopt;
       return OperatorSpelling{f.mod_operator};
     case Kind::Concat:
       switch (f.concat_form) {

@@ -42,7 +42,6 @@ namespace tarnwick {
   X(Sub)                        \
   X(Mul)                        \
   X(Div)                        \
-  X(Mod)                        \
   X(Eq)                         \
   X(Neq)                        \
   X(Lt)                         \
@@ -72,6 +71,12 @@ inline TW_WRITER(JsonExtract) { return generate_json_path_function(g, "JSON_EXTR
 inline TW_WRITER(JsonExtractScalar) { return generate_json_path_function(g, "JSON_EXTRACT_SCALAR", n); }
 inline TW_WRITER(JsonQuery) { return generate_json_path_function(g, "JSON_QUERY", n); }
 inline TW_WRITER(JsonValue) { return generate_json_path_function(g, "JSON_VALUE", n); }
+
+// The remainder: an operator, or MOD(a, b) where the target has no operator.
+inline TW_WRITER(Mod) {
+  if (g.f().mod_as_call) return generate_keyword_call(g, "MOD", n.left, &n.right);
+  return generate_spelled_operator(g, Kind::Mod, n);
+}
 
 inline TW_WRITER(And) { return generate_connector(g, n, false); }
 inline TW_WRITER(Or) { return generate_connector(g, n, true); }

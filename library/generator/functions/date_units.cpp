@@ -172,8 +172,13 @@ Status write_extract_day_call(Generator& g, const Rec<Kind::Extract>& node) {
   if (std::holds_alternative<Field::DayOfYear>(node.field.value))
     return generate_unary_function(g, g.f().day_of_year_name, node.this_);
   if (is_iso_day_of_week(node.field)) {
-    write(g, "((");
+    const bool call = g.f().mod_as_call;
+    write(g, call ? "(MOD(" : "((");
     TW_CHECK(generate_unary_function(g, g.f().day_of_week_name, node.this_));
+    if (call) {
+      write(g, " + 5, 7) + 1)");
+      return {};
+    }
     write(g, " + 5) ");
     write(g, g.f().mod_operator);
     write(g, " 7 + 1)");

@@ -157,6 +157,7 @@ void edit_query_features(DialectType d, GeneratorFeatures& f) {
       f.string_agg_within_group = true;
       break;
     case D::Oracle:
+      f.from_dummy_table = "DUAL";
       f.join_needs_condition = true;
       f.percent_row_limits = true;
       f.table_alias_never_as = true;
@@ -246,7 +247,7 @@ void edit_query_features(DialectType d, GeneratorFeatures& f) {
       f.nulls_sort = NullsSort::Last;
       break;
     case D::Hana:
-      f.from_dummy_table = true;
+      f.from_dummy_table = "SYS.DUMMY";
       f.select_for_collation_and_hint_forms = true;
       f.count_distinct_many_refused = true;
       break;

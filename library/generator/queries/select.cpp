@@ -899,8 +899,9 @@ Status generate_select(Generator& g, const Select& s) {
     write_keyword(g, "FROM");
     write_space(g);
     TW_CHECK(generate_from_sources(g, s.from->expressions));
-  } else if (f.from_dummy_table) {
-    write(g, " FROM SYS.DUMMY");
+  } else if (!f.from_dummy_table.empty()) {
+    write(g, " FROM ");
+    write(g, f.from_dummy_table);
   }
   if (g.pretty()) {
     TW_CHECK(generate_join_list(g, s.joins));

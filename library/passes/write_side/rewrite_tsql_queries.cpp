@@ -1,8 +1,8 @@
-// Writing T-SQL or Fabric from another dialect: predicates standing as values
-// become CASE expressions cast to BOOLEAN, boolean literals there casts, and
-// values standing as conditions become predicates, in every query of the
-// statement. The predicates its NULL-keeping CASE repeats count against the
-// call's AST-node budget (the default one when the call sets none).
+// Writing T-SQL, Fabric or Oracle (whose SQL has no boolean values) from
+// another dialect: predicates standing as values become CASE expressions
+// cast to BOOLEAN, boolean literals there casts, and values standing as
+// conditions become predicates, in every query of the statement. The predicates its NULL-keeping CASE repeats
+// count against the call's AST-node budget (the default one when the call sets none).
 #include <cstdint>
 #include <optional>
 
@@ -51,7 +51,8 @@ TW_PASS_ROW(rewrite_tsql_queries){
               "a predicate under a computed column's cast is made a value with the others"},
     .action = Action::Statement,
     .read = DialectSet::all().without(kTsqlFamily),
-    .write = kTsqlFamily,
+    .write = kNoBooleanValueTargets,
+    .relation = Relation::Different,
     .statement = statement_row,
     // A boolean literal, or a truth value where the target reads none.
     .kinds = {Kind::Boolean, kMisplacedTruthKind},

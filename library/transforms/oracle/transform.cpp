@@ -1,8 +1,9 @@
 // The Oracle target's node rewrites: two-argument null handling as NVL,
 // random numbers from DBMS_RANDOM, string search as INSTR in Oracle's
 // argument order, DATE_TRUNC as TRUNC(date, format), string aggregation as
-// LISTAGG, array aggregation as COLLECT, UNNEST as TABLE(...) and ILIKE as a
-// LIKE of lower-cased operands. What Oracle has no spelling for (an ordered
+// LISTAGG, array aggregation as COLLECT, UNNEST as TABLE(...), ILIKE as a
+// LIKE of lower-cased operands, IS [NOT] DISTINCT FROM as a DECODE and the
+// EXTRACT fields Oracle's EXTRACT lacks as date arithmetic. What Oracle has no spelling for (an ordered
 // COLLECT, a multi-array UNNEST, a truncation unit TRUNC lacks, a %-code
 // without a format element) is reported rather than dropped.
 #include <array>
@@ -23,7 +24,9 @@
 #include "expressions/nodes/math_functions.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
+#include "text.h"
 #include "transforms/bigquery/helpers.h"
+#include "transforms/interval_text.h"
 #include "transforms/oracle/datetime_values.h"
 #include "transforms/pass_row.h"
 #include "transforms/postgres/unit_words.h"
@@ -424,10 +427,165 @@ Result<Expression> date_diff_days(Expression node) {
   return make_paren(make_binary<K::Sub>(std::move(later), day(std::move(d.expression))));
 }
 
+// a IS [NOT] DISTINCT FROM b as DECODE(a, b, 0, 1) = 1 [= 0]: DECODE takes
+// two NULLs as equal, which Oracle's comparisons do not.
+template <K kKind>
+Expression null_safe_decode(Expression node, bool distinct) {
+  auto& op = node.get<kKind>();
+  std::vector<Expression> args;
+  args.push_back(std::move(op.left));
+  args.push_back(std::move(op.right));
+  args.push_back(make_number_literal(std::int64_t{0}));
+  args.push_back(make_number_literal(std::int64_t{1}));
+  return make_binary<K::Eq>(make_named_function("DECODE", std::move(args)),
+                            make_number_literal(std::int64_t{distinct ? 1 : 0}));
+}
+
+Expression call_of(std::string_view name, Expression a, std::optional<Expression> b = std::nullopt) {
+  std::vector<Expression> args;
+  args.push_back(std::move(a));
+  if (b) args.push_back(std::move(*b));
+  return make_named_function(name, std::move(args));
+}
+
+// TO_NUMBER(TO_CHAR(x, 'element')): the format elements DDD, Q and IW read
+// alike whatever the session's language and territory.
+Expression number_of_element(Expression x, std::string_view element) {
+  return call_of("TO_NUMBER", call_of("TO_CHAR", std::move(x), make_string_literal(std::string(element))));
+}
+
+// Oracle's EXTRACT has the calendar fields and the time zone's alone. The
+// day of the week is counted from the Monday of the ISO week, TRUNC(x, 'IW'),
+// which does not hang on the territory as TO_CHAR(x, 'D') does: ISODOW is
+// TRUNC(x) - TRUNC(x, 'IW') + 1 (Monday 1 to Sunday 7), DOW that modulo 7
+// (Sunday 0 to Saturday 6).
+Result<Expression> extract_node(Expression node) {
+  auto& e = node.get<K::Extract>();
+  using F = ast::DateTimeField;
+  const F& field = e.field;
+  const auto* custom = field.get_if<F::Custom>();
+  const bool iso_dow = custom && word_equal(custom->_0, "ISODOW");
+  if (field.is<F::DayOfWeek>() || iso_dow) {
+    Expression x = std::move(e.this_);
+    Expression monday = call_of("TRUNC", Expression(x), make_string_literal("IW"));
+    Expression iso =
+        make_binary<K::Add>(make_binary<K::Sub>(call_of("TRUNC", std::move(x)), std::move(monday)),
+                            make_number_literal(std::int64_t{1}));
+    if (iso_dow) return make_paren(std::move(iso));
+    return call_of("MOD", std::move(iso), make_number_literal(std::int64_t{7}));
+  }
+  if (field.is<F::DayOfYear>()) return number_of_element(std::move(e.this_), "DDD");
+  if (field.is<F::Quarter>()) return number_of_element(std::move(e.this_), "Q");
+  if (field.is<F::Epoch>()) return Error::unsupported("EXTRACT(EPOCH ...)", std::string(kDialect));
+  if (custom) {
+    return Error::unsupported("EXTRACT(" + custom->_0 + " ...)", std::string(kDialect));
+  }
+  return node;
+}
+
+// An interval added to or taken from a date. Oracle reads INTERVAL 'n'
+// UNIT with a literal amount of at most two digits (the default leading
+// precision) and nothing else of the kind: an amount held in an
+// expression, a text that names its unit ('3 days') or several units, and
+// larger amounts are NUMTODSINTERVAL(n, 'DAY') / NUMTOYMINTERVAL(n, 'MONTH'),
+// whose amount may be any number. Weeks are counted in days, quarters in
+// months; a sum of months and days (two interval types Oracle cannot add)
+// and a text the parts do not read are reported.
+struct OracleIntervalField {
+  bool months;
+  std::string_view unit;
+  std::int64_t factor;
+  std::int64_t divisor;
+};
+
+OracleIntervalField oracle_interval_field(ast::IntervalUnit unit) {
+  using U = ast::IntervalUnit;
+  switch (unit) {
+    case U::Year:
+      return {true, "YEAR", 1, 1};
+    case U::Quarter:
+      return {true, "MONTH", 3, 1};
+    case U::Month:
+      return {true, "MONTH", 1, 1};
+    case U::Week:
+      return {false, "DAY", 7, 1};
+    case U::Day:
+      return {false, "DAY", 1, 1};
+    case U::Hour:
+      return {false, "HOUR", 1, 1};
+    case U::Minute:
+      return {false, "MINUTE", 1, 1};
+    case U::Second:
+      return {false, "SECOND", 1, 1};
+    case U::Millisecond:
+      return {false, "SECOND", 1, 1000};
+    case U::Microsecond:
+      return {false, "SECOND", 1, 1000000};
+    case U::Nanosecond:
+      return {false, "SECOND", 1, 1000000000};
+  }
+  return {false, "DAY", 1, 1};
+}
+
+bool oracle_interval_literal(const ast::Interval& i, const std::vector<IntervalPart>& parts) {
+  if (parts.size() != 1 || !parts[0].value || *parts[0].value < -99 || *parts[0].value > 99) return false;
+  if (!i.this_ || !i.this_->is(K::Literal) || !i.unit) return false;
+  const auto* simple = i.unit->get_if<ast::IntervalUnitSpec::Simple>();
+  if (!simple) return false;
+  const OracleIntervalField field = oracle_interval_field(simple->unit);
+  return field.factor == 1 && field.divisor == 1;
+}
+
+Status oracle_interval_operand(Expression& operand) {
+  if (!operand.is(K::Interval)) return {};
+  const auto& i = operand.get<K::Interval>();
+  // A unit span (INTERVAL '1-2' YEAR TO MONTH) is Oracle's own form.
+  if (i.unit && !i.unit->is<ast::IntervalUnitSpec::Simple>()) return {};
+  std::optional<std::vector<IntervalPart>> parts = interval_parts(operand);
+  if (!parts || parts->empty()) return Error::unsupported("this INTERVAL", std::string(kDialect));
+  if (oracle_interval_literal(i, *parts)) return {};
+  bool months = false;
+  bool days = false;
+  std::optional<Expression> sum;
+  for (IntervalPart& part : *parts) {
+    const OracleIntervalField field = oracle_interval_field(part.unit);
+    (field.months ? months : days) = true;
+    Expression amount = part.value ? make_number_literal(*part.value * field.factor) : std::move(part.amount);
+    if (!part.value && field.factor != 1)
+      amount = make_binary<K::Mul>(make_paren(std::move(amount)), make_number_literal(field.factor));
+    if (field.divisor != 1)
+      amount = make_binary<K::Div>(make_paren(std::move(amount)), make_number_literal(field.divisor));
+    Expression one = call_of(field.months ? "NUMTOYMINTERVAL" : "NUMTODSINTERVAL", std::move(amount),
+                             make_string_literal(std::string(field.unit)));
+    sum = sum ? make_binary<K::Add>(std::move(*sum), std::move(one)) : std::move(one);
+  }
+  if (months && days) return Error::unsupported("an INTERVAL of both months and days", std::string(kDialect));
+  operand = std::move(*sum);
+  return {};
+}
+
+template <K kKind>
+Result<Expression> interval_arithmetic(Expression node) {
+  auto& op = node.get<kKind>();
+  TW_CHECK(oracle_interval_operand(op.right));
+  if constexpr (kKind == K::Add) TW_CHECK(oracle_interval_operand(op.left));
+  return node;
+}
+
 Result<Expression> rewrite(Expression node) {
   switch (node.kind()) {
     case K::DateDiff:
       return date_diff_days(std::move(node));
+    case K::NullSafeEq:
+      return null_safe_decode<K::NullSafeEq>(std::move(node), false);
+    case K::NullSafeNeq:
+      return null_safe_decode<K::NullSafeNeq>(std::move(node), true);
+    case K::Extract:
+      return extract_node(std::move(node));
+    case K::Add:
+      return interval_arithmetic<K::Add>(std::move(node));
+    case K::Sub:
+      return interval_arithmetic<K::Sub>(std::move(node));
     case K::IfNull: {
       auto& n = node.get<K::IfNull>();
       return nvl_of(std::move(n.this_), std::move(n.expression));
@@ -483,9 +641,16 @@ TW_PASS_ROW(oracle_calls_nodes){
     .write = DialectSet{DialectType::Oracle},
     .dialects = DialectSet{DialectType::Oracle},
     .node = node_only<rewrite>,
-    .kinds = {K::Alias, K::IfNull, K::Coalesce, K::Random, K::Rand, K::Unnest, K::Explode, K::ILike,
-              K::GroupConcat, K::StringAgg, K::ArrayAgg, K::JsonExtractScalar, K::Function,
-              K::AggregateFunction, K::DateDiff},
+    .kinds = {K::Alias,       K::IfNull,
+              K::Coalesce,    K::Random,
+              K::Rand,        K::Unnest,
+              K::Explode,     K::ILike,
+              K::GroupConcat, K::StringAgg,
+              K::ArrayAgg,    K::JsonExtractScalar,
+              K::Function,    K::AggregateFunction,
+              K::DateDiff,    K::NullSafeEq,
+              K::NullSafeNeq, K::Extract,
+              K::Add,         K::Sub},
 };
 
 }  // namespace tarnwick

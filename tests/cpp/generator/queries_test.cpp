@@ -283,7 +283,7 @@ TEST(GeneratorQueries, Hints) {
   s.expressions.push_back(col("a"));
   s.hint = std::move(hint);
   const std::string text = sql_for(Expression::make<Kind::Select>(std::move(s)), D::Oracle);
-  EXPECT_EQ(text, "SELECT /*+ INDEX(t * / DROP TABLE x; / *) */ a") << text;
+  EXPECT_EQ(text, "SELECT /*+ INDEX(t * / DROP TABLE x; / *) */ a FROM DUAL") << text;
 }
 
 // SQLite's INDEXED BY writes its index name as a name of the target, quoted

@@ -77,8 +77,8 @@ TEST(NormalizationInTranspile, RunsForEveryPair) {
   };
   EXPECT_EQ(run("SELECT a / b", D::MySQL, D::PostgreSQL, L::Ignore),
             "SELECT CAST(a AS DOUBLE PRECISION) / NULLIF(b, 0)");
-  EXPECT_EQ(run("SELECT 1 FROM DUMMY", D::Hana, D::PostgreSQL, L::Raise),
-            "SELECT 1 FROM (SELECT 'X' AS DUMMY) AS DUMMY");
+  EXPECT_EQ(run("SELECT dummy FROM DUMMY", D::Hana, D::PostgreSQL, L::Raise),
+            "SELECT dummy FROM (SELECT 'X' AS DUMMY) AS DUMMY");
   EXPECT_EQ(run("SELECT TRUE IS NOT FALSE", D::Snowflake, D::Snowflake, L::Raise), "SELECT TRUE");
   EXPECT_EQ(run("SELECT a / b", D::PostgreSQL, D::ClickHouse, L::Raise),
             "Unsupported: postgresql division with unresolved operand types cannot be preserved for "

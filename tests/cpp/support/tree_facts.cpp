@@ -278,6 +278,10 @@ std::vector<FactDifference> compare_facts(const TreeFacts& source, const TreeFac
                       written.tables.end(), std::back_inserter(lost_tables));
   std::set_difference(written.tables.begin(), written.tables.end(), source.tables.begin(),
                       source.tables.end(), std::back_inserter(new_tables));
+  // The one-row table a target's SELECT without FROM reads (Oracle's DUAL,
+  // HANA's SYS.DUMMY) stands for no table of the source.
+  std::erase_if(new_tables,
+                [](const std::string& t) { return word_equal(t, "dual") || word_equal(t, "dummy"); });
   if (!lost_tables.empty() || !new_tables.empty()) {
     std::string reason;
     if (!lost_tables.empty() && !new_tables.empty()) {
