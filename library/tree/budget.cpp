@@ -237,9 +237,52 @@ constexpr KindSet kOnlyTruthPlaceKinds{
 static_assert((kNamedTruthPlaceKinds | kOnlyTruthPlaceKinds) == kNamedTruthPlaceKinds &&
               !kOnlyTruthPlaceKinds.intersects(kFilterClauseKinds | kCallOrderKinds));
 
-// A join of a LATERAL kind.
-bool is_lateral_join(const ast::Join& join) {
-  return join.kind == ast::JoinKind::Lateral || join.kind == ast::JoinKind::LeftLateral;
+// The forms of a join's kind: a LATERAL kind, or a FULL, SEMI or ANTI one.
+std::uint32_t join_kind_form(const ast::Join& join) {
+  using J = ast::JoinKind;
+  switch (join.kind) {
+    case J::Lateral:
+    case J::LeftLateral:
+      return kLateralOrNamedDerivedForm;
+    case J::Full:
+    case J::NaturalFull:
+    case J::Semi:
+    case J::Anti:
+    case J::LeftSemi:
+    case J::LeftAnti:
+    case J::RightSemi:
+    case J::RightAnti:
+      return kFullSemiOrAntiJoinForm;
+    default:
+      return 0;
+  }
+}
+
+std::uint32_t join_kind_forms(const std::vector<ast::Join>& joins) {
+  std::uint32_t out = 0;
+  for (const ast::Join& join : joins) out |= join_kind_form(join);
+  return out;
+}
+
+// Whether a FROM item or a join's source is a subquery without a name, in
+// parentheses of its own or not.
+bool unnamed_derived_table(const Expression& item) {
+  const Expression* e = &item;
+  while (const auto* paren = e->get_if<Kind::Paren>()) e = &paren->this_;
+  const auto* sub = e->get_if<Kind::Subquery>();
+  return sub && (!sub->alias || sub->alias->name.empty());
+}
+
+std::uint32_t unnamed_derived_table_form(const ast::Select& s) {
+  if (s.from) {
+    for (const Expression& item : s.from->expressions) {
+      if (unnamed_derived_table(item)) return kUnnamedDerivedTableForm;
+    }
+  }
+  for (const ast::Join& join : s.joins) {
+    if (unnamed_derived_table(join.this_)) return kUnnamedDerivedTableForm;
+  }
+  return 0;
 }
 
 // Whether a select item is a comparison by `=` (`kEqualsItemForm`).
@@ -279,12 +322,12 @@ void add_clause_kinds(const Expression& node, KindSet& kinds, std::uint32_t& for
       if (s.distinct_on || (s.windows && !s.windows->empty())) {
         kinds.add(Kind::Window);
       }
-      forms |= equals_item_form(s);
+      forms |= equals_item_form(s) | unnamed_derived_table_form(s);
       if (!s.joins.empty()) {
         kinds.add(Kind::Join);
         if (holds_straight_join(s.joins)) kinds.add(Kind::IndexTableHint);
         add_apply_kind(s.joins, kinds);
-        if (std::any_of(s.joins.begin(), s.joins.end(), is_lateral_join)) forms |= kLateralOrNamedDerivedForm;
+        forms |= join_kind_forms(s.joins);
       }
       if (!s.operation_modifiers.empty()) kinds.add(Kind::IndexTableHint);
       if (s.where_clause || s.prewhere) kinds.add(Kind::Where);
@@ -304,6 +347,7 @@ void add_clause_kinds(const Expression& node, KindSet& kinds, std::uint32_t& for
     case Kind::JoinedTable: {
       const std::vector<ast::Join>& joins = node.get<Kind::JoinedTable>().joins;
       if (!joins.empty()) kinds.add(Kind::Join);
+      forms |= join_kind_forms(joins) & kFullSemiOrAntiJoinForm;
       if (holds_straight_join(joins)) kinds.add(Kind::IndexTableHint);
       add_apply_kind(joins, kinds);
       break;
@@ -312,14 +356,13 @@ void add_clause_kinds(const Expression& node, KindSet& kinds, std::uint32_t& for
       const ast::Subquery& sub = node.get<Kind::Subquery>();
       add_query_clause_kinds(sub, kinds);
       if (sub.lateral || (sub.alias && sub.column_aliases.empty())) forms |= kLateralOrNamedDerivedForm;
-      if (!sub.alias || sub.alias->name.empty()) forms |= kUnnamedSubqueryForm;
       break;
     }
     case Kind::In:
       if (node.get<Kind::In>().not_) forms |= kNegatedInForm;
       break;
     case Kind::Join:
-      if (is_lateral_join(node.get<Kind::Join>())) forms |= kLateralOrNamedDerivedForm;
+      forms |= join_kind_form(node.get<Kind::Join>());
       break;
     case Kind::Update: {
       const ast::Update& u = node.get<Kind::Update>();
