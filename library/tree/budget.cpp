@@ -237,25 +237,23 @@ constexpr KindSet kOnlyTruthPlaceKinds{
 static_assert((kNamedTruthPlaceKinds | kOnlyTruthPlaceKinds) == kNamedTruthPlaceKinds &&
               !kOnlyTruthPlaceKinds.intersects(kFilterClauseKinds | kCallOrderKinds));
 
-// The forms of a join's kind: a LATERAL kind, or a FULL, SEMI or ANTI one.
-std::uint32_t join_kind_form(const ast::Join& join) {
+// The forms of each join kind, by the kind's value: a LATERAL kind, or a
+// FULL, SEMI or ANTI one (a load in place of a test per kind).
+constexpr std::array<std::uint8_t, 256> kJoinKindForms = [] {
   using J = ast::JoinKind;
-  switch (join.kind) {
-    case J::Lateral:
-    case J::LeftLateral:
-      return kLateralOrNamedDerivedForm;
-    case J::Full:
-    case J::NaturalFull:
-    case J::Semi:
-    case J::Anti:
-    case J::LeftSemi:
-    case J::LeftAnti:
-    case J::RightSemi:
-    case J::RightAnti:
-      return kFullSemiOrAntiJoinForm;
-    default:
-      return 0;
+  std::array<std::uint8_t, 256> out{};
+  for (const J kind : {J::Lateral, J::LeftLateral})
+    out[static_cast<std::size_t>(kind)] = kLateralOrNamedDerivedForm;
+  for (const J kind :
+       {J::Full, J::NaturalFull, J::Semi, J::Anti, J::LeftSemi, J::LeftAnti, J::RightSemi, J::RightAnti}) {
+    out[static_cast<std::size_t>(kind)] = kFullSemiOrAntiJoinForm;
   }
+  return out;
+}();
+static_assert((kLateralOrNamedDerivedForm | kFullSemiOrAntiJoinForm) <= 0xff);
+
+std::uint32_t join_kind_form(const ast::Join& join) {
+  return kJoinKindForms[static_cast<std::size_t>(join.kind)];
 }
 
 std::uint32_t join_kind_forms(const std::vector<ast::Join>& joins) {
@@ -273,16 +271,21 @@ bool unnamed_derived_table(const Expression& item) {
   return sub && (!sub->alias || sub->alias->name.empty());
 }
 
-std::uint32_t unnamed_derived_table_form(const ast::Select& s) {
+// The forms of a select's sources: a derived table without a name among its
+// FROM items or its joins' sources, and the forms of its joins' kinds (one
+// pass over the joins for both).
+std::uint32_t source_forms(const ast::Select& s) {
+  std::uint32_t out = 0;
   if (s.from) {
     for (const Expression& item : s.from->expressions) {
-      if (unnamed_derived_table(item)) return kUnnamedDerivedTableForm;
+      if (unnamed_derived_table(item)) out = kUnnamedDerivedTableForm;
     }
   }
   for (const ast::Join& join : s.joins) {
-    if (unnamed_derived_table(join.this_)) return kUnnamedDerivedTableForm;
+    out |= join_kind_form(join);
+    if (unnamed_derived_table(join.this_)) out |= kUnnamedDerivedTableForm;
   }
-  return 0;
+  return out;
 }
 
 // Whether a select item is a comparison by `=` (`kEqualsItemForm`).
@@ -322,12 +325,11 @@ void add_clause_kinds(const Expression& node, KindSet& kinds, std::uint32_t& for
       if (s.distinct_on || (s.windows && !s.windows->empty())) {
         kinds.add(Kind::Window);
       }
-      forms |= equals_item_form(s) | unnamed_derived_table_form(s);
+      forms |= equals_item_form(s) | source_forms(s);
       if (!s.joins.empty()) {
         kinds.add(Kind::Join);
         if (holds_straight_join(s.joins)) kinds.add(Kind::IndexTableHint);
         add_apply_kind(s.joins, kinds);
-        forms |= join_kind_forms(s.joins);
       }
       if (!s.operation_modifiers.empty()) kinds.add(Kind::IndexTableHint);
       if (s.where_clause || s.prewhere) kinds.add(Kind::Where);
