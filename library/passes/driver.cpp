@@ -97,6 +97,9 @@ struct PlanStep {
   // work only where the facts count one of these classes.
   std::uint64_t calls = 0;
   KindTest uncalled_test = {};
+  // The forms in fields one of which the statement must hold for the step
+  // to have work (`PassRow::forms`), or 0 where the kinds decide.
+  std::uint32_t forms = 0;
   KindSet kinds = {};  // a walk: the kinds its rows look at
   bool walk() const { return rows_end != rows_begin; }
 };
@@ -140,6 +143,13 @@ struct StepMasks {
     std::uint64_t calls = 0;
   };
   std::vector<ByCalls> by_calls;
+  // The steps that need forms in fields (`PlanStep::forms`), with those
+  // forms: a step is left out where the facts count none of its forms.
+  struct ByForms {
+    std::uint64_t step = 0;
+    std::uint32_t forms = 0;
+  };
+  std::vector<ByForms> by_forms;
 };
 
 struct PlanSteps {
@@ -181,6 +191,7 @@ inline bool meets(const KindTest& test, const KindSet& held) {
 // Whether `step` can have work on a statement whose facts are known: what
 // its rows would ask of known facts, asked once for the step.
 inline bool has_work(const PlanStep& step, const TreeFacts& facts) {
+  if (step.forms && !(facts.forms & step.forms)) return false;
   const KindSet& held = facts.kinds;
   if (step.needs && !step.needs_otherwise && !meets(step.needs_test, held)) return false;
   if (!step.tests_kinds) return true;
@@ -205,6 +216,9 @@ std::uint64_t steps_with_work(const StepMasks& masks, const TreeFacts& facts, st
     for (const StepMasks::ByCalls& c : masks.by_calls) {
       if (facts.call_names & c.calls) tested |= c.step;
     }
+  }
+  for (const StepMasks::ByForms& f : masks.by_forms) {
+    if (!(facts.forms & f.forms)) tested &= ~f.step;
   }
   needs_met = needed;
   return tested & (needed | masks.otherwise);
@@ -237,6 +251,7 @@ StepMasks step_masks(const std::vector<PlanStep>& steps) {
     } else {
       out.untested |= bit;
     }
+    if (step.forms) out.by_forms.push_back(StepMasks::ByForms{bit, step.forms});
     if (step.needs) {
       add(step.needs_test, bit, &StepMasks::ByKind::needed);
       if (step.needs_otherwise) out.otherwise |= bit;
@@ -643,6 +658,7 @@ PlanSteps make_steps(std::span<const StagePlan::Entry> entries) {
       // runs and its function looks.
       step.needs = row.action == Action::Statement && !row.needs.empty();
       step.needs_test = kind_test(row.needs);
+      step.forms = row.action == Action::Pipeline ? 0 : row.forms;
       out.steps.push_back(step);
       ++i;
       continue;
@@ -656,9 +672,14 @@ PlanSteps make_steps(std::span<const StagePlan::Entry> entries) {
     // classes.
     bool calls_named = true;
     std::uint64_t calls = 0;
+    // Whether every row of the walk names the forms it needs, and those forms.
+    bool forms_named = true;
+    std::uint32_t forms = 0;
     for (std::size_t j = i; j < end; ++j) {
       const PassRow& member = *entries[j].row;
       if (member.pending) continue;
+      forms_named = forms_named && member.forms != 0;
+      forms |= member.forms;
       const bool every_kind = member.kinds.empty();
       const bool wrapped = member.kinds.intersects(kWrappedRecordKinds);
       out.walk_rows.push_back(WalkRow{static_cast<std::uint32_t>(j), row_kinds(member.kinds), every_kind,
@@ -676,6 +697,7 @@ PlanSteps make_steps(std::span<const StagePlan::Entry> entries) {
       }
     }
     step.rows_end = static_cast<std::uint32_t>(out.walk_rows.size());
+    step.forms = forms_named ? forms : 0;
     step.tests_kinds = !always;
     step.kinds_test = kind_test(step.kinds);
     step.needs_test = kind_test(needs);

@@ -146,6 +146,12 @@ struct PassRow {
   // count no call of these classes, a walk whose rows all name their calls
   // is taken only where the statement holds one of the walk's other kinds.
   std::uint64_t calls = 0;
+  // The forms in fields a row needs, one of them at least, where its kinds
+  // hold them only seldom (`TreeFacts::forms`, tree/budget.h; none listed:
+  // the kinds tell): on known facts that count none of them the driver
+  // skips the row (a walk, where each of its rows names forms). A row that
+  // names them finds nothing to do on a tree without them.
+  std::uint32_t forms = 0;
   // A node row that may share one walk with the node rows before it in its
   // stage (the default is a walk of its own over the whole tree as the rows
   // before it left it). The shared walk offers each node to every row of the

@@ -240,9 +240,55 @@ constexpr KindSet kOnlyTruthPlaceKinds{
 static_assert((kNamedTruthPlaceKinds | kOnlyTruthPlaceKinds) == kNamedTruthPlaceKinds &&
               !kOnlyTruthPlaceKinds.intersects(kFilterClauseKinds | kCallOrderKinds));
 
-// A join of a LATERAL kind.
-bool is_lateral_join(const ast::Join& join) {
-  return join.kind == ast::JoinKind::Lateral || join.kind == ast::JoinKind::LeftLateral;
+// The forms of each join kind, by the kind's value: a LATERAL kind, or a
+// FULL, SEMI or ANTI one (a load in place of a test per kind).
+constexpr std::array<std::uint8_t, 256> kJoinKindForms = [] {
+  using J = ast::JoinKind;
+  std::array<std::uint8_t, 256> out{};
+  for (const J kind : {J::Lateral, J::LeftLateral})
+    out[static_cast<std::size_t>(kind)] = kLateralOrNamedDerivedForm;
+  for (const J kind :
+       {J::Full, J::NaturalFull, J::Semi, J::Anti, J::LeftSemi, J::LeftAnti, J::RightSemi, J::RightAnti}) {
+    out[static_cast<std::size_t>(kind)] = kFullSemiOrAntiJoinForm;
+  }
+  return out;
+}();
+static_assert((kLateralOrNamedDerivedForm | kFullSemiOrAntiJoinForm) <= 0xff);
+
+std::uint32_t join_kind_form(const ast::Join& join) {
+  return kJoinKindForms[static_cast<std::size_t>(join.kind)];
+}
+
+std::uint32_t join_kind_forms(const std::vector<ast::Join>& joins) {
+  std::uint32_t out = 0;
+  for (const ast::Join& join : joins) out |= join_kind_form(join);
+  return out;
+}
+
+// Whether a FROM item or a join's source is a subquery without a name, in
+// parentheses of its own or not.
+bool unnamed_derived_table(const Expression& item) {
+  const Expression* e = &item;
+  while (const auto* paren = e->get_if<Kind::Paren>()) e = &paren->this_;
+  const auto* sub = e->get_if<Kind::Subquery>();
+  return sub && (!sub->alias || sub->alias->name.empty());
+}
+
+// The forms of a select's sources: a derived table without a name among its
+// FROM items or its joins' sources, and the forms of its joins' kinds (one
+// pass over the joins for both).
+std::uint32_t source_forms(const ast::Select& s) {
+  std::uint32_t out = 0;
+  if (s.from) {
+    for (const Expression& item : s.from->expressions) {
+      if (unnamed_derived_table(item)) out = kUnnamedDerivedTableForm;
+    }
+  }
+  for (const ast::Join& join : s.joins) {
+    out |= join_kind_form(join);
+    if (unnamed_derived_table(join.this_)) out |= kUnnamedDerivedTableForm;
+  }
+  return out;
 }
 
 // Whether a select item is a comparison by `=` (`kEqualsItemForm`).
@@ -282,12 +328,11 @@ void add_clause_kinds(const Expression& node, KindSet& kinds, std::uint32_t& for
       if (s.distinct_on || (s.windows && !s.windows->empty())) {
         kinds.add(Kind::Window);
       }
-      forms |= equals_item_form(s);
+      forms |= equals_item_form(s) | source_forms(s);
       if (!s.joins.empty()) {
         kinds.add(Kind::Join);
         if (holds_straight_join(s.joins)) kinds.add(Kind::IndexTableHint);
         add_apply_kind(s.joins, kinds);
-        if (std::any_of(s.joins.begin(), s.joins.end(), is_lateral_join)) forms |= kLateralOrNamedDerivedForm;
       }
       if (!s.operation_modifiers.empty()) kinds.add(Kind::IndexTableHint);
       if (s.where_clause || s.prewhere) kinds.add(Kind::Where);
@@ -307,6 +352,7 @@ void add_clause_kinds(const Expression& node, KindSet& kinds, std::uint32_t& for
     case Kind::JoinedTable: {
       const std::vector<ast::Join>& joins = node.get<Kind::JoinedTable>().joins;
       if (!joins.empty()) kinds.add(Kind::Join);
+      forms |= join_kind_forms(joins) & kFullSemiOrAntiJoinForm;
       if (holds_straight_join(joins)) kinds.add(Kind::IndexTableHint);
       add_apply_kind(joins, kinds);
       break;
@@ -315,14 +361,13 @@ void add_clause_kinds(const Expression& node, KindSet& kinds, std::uint32_t& for
       const ast::Subquery& sub = node.get<Kind::Subquery>();
       add_query_clause_kinds(sub, kinds);
       if (sub.lateral || (sub.alias && sub.column_aliases.empty())) forms |= kLateralOrNamedDerivedForm;
-      if (!sub.alias || sub.alias->name.empty()) forms |= kUnnamedSubqueryForm;
       break;
     }
     case Kind::In:
       if (node.get<Kind::In>().not_) forms |= kNegatedInForm;
       break;
     case Kind::Join:
-      if (is_lateral_join(node.get<Kind::Join>())) forms |= kLateralOrNamedDerivedForm;
+      forms |= join_kind_form(node.get<Kind::Join>());
       break;
     case Kind::Update: {
       const ast::Update& u = node.get<Kind::Update>();

@@ -76,20 +76,35 @@ struct TreeFacts {
 // IN test that is NOT IN; a select item that is a comparison by `=` (the
 // `name = value` items of T-SQL); a lateral source or named derived table:
 // a derived table marked LATERAL or named without names for its columns, or
-// a select's join of a LATERAL kind; a subquery without a name, wherever
-// it stands (a derived table without one is among them); a set operation
-// (UNION, INTERSECT, EXCEPT) written with DISTINCT.
+// a select's join of a LATERAL kind; a derived table without a name: a
+// subquery (in parentheses of its own or not) that is an item of a select's
+// FROM or the source of one of its joins, counted at the select; a join of
+// a FULL, SEMI or ANTI kind (NATURAL FULL, LEFT or RIGHT SEMI and ANTI among
+// them), of a select or a parenthesized join; a set operation (UNION,
+// INTERSECT, EXCEPT) written with DISTINCT.
 inline constexpr std::uint32_t kNegatedInForm = std::uint32_t{1} << 0;
 inline constexpr std::uint32_t kEqualsItemForm = std::uint32_t{1} << 1;
 inline constexpr std::uint32_t kLateralOrNamedDerivedForm = std::uint32_t{1} << 2;
-inline constexpr std::uint32_t kUnnamedSubqueryForm = std::uint32_t{1} << 3;
-inline constexpr std::uint32_t kDistinctSetOperationForm = std::uint32_t{1} << 4;
+inline constexpr std::uint32_t kUnnamedDerivedTableForm = std::uint32_t{1} << 3;
+inline constexpr std::uint32_t kFullSemiOrAntiJoinForm = std::uint32_t{1} << 4;
+inline constexpr std::uint32_t kDistinctSetOperationForm = std::uint32_t{1} << 5;
 // The forms a rewrite may bring in with a node of `kind` beside those its
 // own subtree holds when measured: the forms that the record of the node's
 // parent holds in the node's place (a comparison by `=` may be a select
-// item).
+// item; a subquery, in parentheses or not, a FROM list or a join may hold a
+// derived table without a name, which the select above counts).
 inline constexpr std::uint32_t forms_in_place_of(Kind kind) {
-  return kind == Kind::Eq ? kEqualsItemForm : std::uint32_t{0};
+  switch (kind) {
+    case Kind::Eq:
+      return kEqualsItemForm;
+    case Kind::Subquery:
+    case Kind::Paren:
+    case Kind::From:
+    case Kind::Join:
+      return kUnnamedDerivedTableForm;
+    default:
+      return 0;
+  }
 }
 // The forms a rewrite that says it brought in nodes of `kind` (and no more)
 // may have brought in.
@@ -100,11 +115,17 @@ inline constexpr std::uint32_t forms_brought_by(Kind kind) {
     case Kind::Eq:
       return kEqualsItemForm;
     case Kind::Select:
-      return kEqualsItemForm | kLateralOrNamedDerivedForm;
+      return kEqualsItemForm | kLateralOrNamedDerivedForm | kUnnamedDerivedTableForm |
+             kFullSemiOrAntiJoinForm;
     case Kind::Subquery:
-      return kLateralOrNamedDerivedForm | kUnnamedSubqueryForm;
+      return kLateralOrNamedDerivedForm | kUnnamedDerivedTableForm;
     case Kind::Join:
-      return kLateralOrNamedDerivedForm;
+      return kLateralOrNamedDerivedForm | kUnnamedDerivedTableForm | kFullSemiOrAntiJoinForm;
+    case Kind::JoinedTable:
+      return kFullSemiOrAntiJoinForm;
+    case Kind::Paren:
+    case Kind::From:
+      return kUnnamedDerivedTableForm;
     case Kind::Union:
     case Kind::Intersect:
     case Kind::Except:

@@ -79,11 +79,12 @@ constexpr KindSet kDerivedTables{Kind::Subquery};
 
 // Most subqueries are named or stand outside FROM: a read-only search for a
 // SELECT that has a derived table to name comes before a walk that may
-// rewrite. Known facts that count no subquery without a name spare the
+// rewrite. Known facts that count no derived table without a name spare the
 // search (after the read dialect's pipeline named them, the write
 // dialect's finds none unless a rewrite between brought one in).
 Result<Expression> statement_row(Expression statement, const StatementContext& context) {
-  if (const TreeFacts* facts = context.facts; facts && facts->known && !(facts->forms & kUnnamedSubqueryForm))
+  if (const TreeFacts* facts = context.facts;
+      facts && facts->known && !(facts->forms & kUnnamedDerivedTableForm))
     return untouched(std::move(statement));
   const bool found = walk_tree(statement, [](const Expression& n) {
     const auto* select = n.get_if<Kind::Select>();
@@ -104,6 +105,7 @@ TW_PASS_ROW(name_unaliased_derived_tables){
     .dialects = DialectSet{D::PostgreSQL, D::Redshift, D::MySQL, D::Hive},
     .statement = statement_row,
     .kinds = kDerivedTables,
+    .forms = kUnnamedDerivedTableForm,
 };
 
 }  // namespace tarnwick

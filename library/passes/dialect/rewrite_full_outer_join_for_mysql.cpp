@@ -23,6 +23,7 @@
 #include "transforms/statement_context.h"
 #include "transforms/untouched.h"
 #include "tree/aggregate_kinds.h"
+#include "tree/budget.h"
 #include "tree/build.h"
 #include "tree/visit.h"
 
@@ -167,6 +168,7 @@ TW_PASS_ROW(rewrite_full_outer_join_for_mysql){
     .dialects = DialectSet{D::MySQL},
     .statement = statement_row,
     .kinds = {Kind::Join},
+    .forms = kFullSemiOrAntiJoinForm,
 };
 
 }  // namespace tarnwick

@@ -17,6 +17,7 @@
 #include "passes/join_sources.h"
 #include "transforms/pass_row.h"
 #include "transforms/untouched.h"
+#include "tree/budget.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -118,6 +119,7 @@ TW_PASS_ROW(rewrite_semi_anti_joins){
                            D::SQLite},
     .statement = statement_row,
     .kinds = {Kind::Join},
+    .forms = kFullSemiOrAntiJoinForm,
 };
 
 }  // namespace tarnwick

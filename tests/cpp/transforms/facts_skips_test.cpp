@@ -375,14 +375,25 @@ TEST(FactsSkips, FactsCountTheFormsOfFields) {
       {"SELECT * FROM (SELECT a FROM t) AS s", D::DuckDB, kLateralOrNamedDerivedForm},
       {"SELECT * FROM (SELECT a FROM t) AS s(x)", D::DuckDB, kNone},
       {"SELECT a FROM t WHERE b IN (SELECT c FROM u)", D::DuckDB, kNone},
-      {"SELECT (SELECT MAX(c) FROM u) FROM t", D::DuckDB, kUnnamedSubqueryForm},
-      {"SELECT * FROM (SELECT a FROM t)", D::DuckDB, kUnnamedSubqueryForm},
-      {"SELECT * FROM ((SELECT a FROM t))", D::DuckDB, kUnnamedSubqueryForm},
-      {"SELECT * FROM t JOIN (SELECT a FROM u) ON TRUE", D::DuckDB, kUnnamedSubqueryForm},
+      {"SELECT (SELECT MAX(c) FROM u) FROM t", D::DuckDB, kNone},
+      {"SELECT a FROM t WHERE EXISTS (SELECT 1 FROM u)", D::DuckDB, kNone},
+      {"SELECT * FROM (SELECT a FROM t)", D::DuckDB, kUnnamedDerivedTableForm},
+      {"SELECT * FROM ((SELECT a FROM t))", D::DuckDB, kUnnamedDerivedTableForm},
+      {"SELECT * FROM t JOIN (SELECT a FROM u) ON TRUE", D::DuckDB, kUnnamedDerivedTableForm},
+      {"SELECT * FROM t, (SELECT a FROM u)", D::DuckDB, kUnnamedDerivedTableForm},
+      {"SELECT a FROM t WHERE b IN (SELECT c FROM (SELECT 1 AS c))", D::DuckDB, kUnnamedDerivedTableForm},
       {"SELECT * FROM t, LATERAL (SELECT t.a) AS s(x)", D::DuckDB, kLateralOrNamedDerivedForm},
       {"SELECT * FROM t LEFT JOIN LATERAL (SELECT t.a) AS s(x) ON TRUE", D::PostgreSQL,
        kLateralOrNamedDerivedForm},
       {"SELECT * FROM t JOIN u ON t.a = u.a", D::DuckDB, kNone},
+      {"SELECT * FROM t LEFT JOIN u ON t.a = u.a", D::DuckDB, kNone},
+      {"SELECT * FROM t FULL OUTER JOIN u ON t.a = u.a", D::DuckDB, kFullSemiOrAntiJoinForm},
+      {"SELECT * FROM t NATURAL FULL JOIN u", D::DuckDB, kFullSemiOrAntiJoinForm},
+      {"SELECT * FROM t SEMI JOIN u ON t.a = u.a", D::DuckDB, kFullSemiOrAntiJoinForm},
+      {"SELECT * FROM t LEFT ANTI JOIN u ON t.a = u.a", D::Spark, kFullSemiOrAntiJoinForm},
+      {"SELECT a FROM t WHERE b IN (SELECT c FROM u ANTI JOIN v ON u.c = v.c)", D::DuckDB,
+       kFullSemiOrAntiJoinForm},
+      {"SELECT * FROM (t FULL JOIN u ON t.a = u.a) AS j", D::PostgreSQL, kFullSemiOrAntiJoinForm},
       {"SELECT a = 1 FROM (SELECT a FROM t) AS s WHERE b NOT IN (1)", D::DuckDB,
        kNegatedInForm | kEqualsItemForm | kLateralOrNamedDerivedForm},
       // A set operation counts only where DISTINCT is written, whichever
@@ -452,8 +463,15 @@ TEST(FactsSkips, UnnamedDerivedTablesAgreeWhetherTheFormsAreCountedOrNot) {
                           "SELECT _q0.a FROM (SELECT 1 AS a), (SELECT 2 AS b) AS s",
                           "SELECT a FROM t WHERE a IN (SELECT b FROM (SELECT 1 AS b))",
                           "SELECT (SELECT 1) FROM (SELECT 2) AS s", "INSERT INTO t SELECT * FROM (SELECT 1)",
-                          "SELECT * FROM (SELECT 1) AS s"}) {
-    for (const D read : {D::DuckDB, D::SQLite, D::MySQL}) statements.push_back({read, sql});
+                          "SELECT * FROM (SELECT 1) AS s", "SELECT (SELECT MAX(b) FROM u) FROM t",
+                          "SELECT a FROM t WHERE EXISTS (SELECT 1 FROM (SELECT 1))",
+                          "SELECT * FROM t FULL OUTER JOIN (SELECT 1 AS a) ON t.a = a",
+                          "SELECT * FROM t FULL OUTER JOIN u ON t.a = u.a WHERE t.b IN (SELECT 1)",
+                          "SELECT * FROM t SEMI JOIN (SELECT 1 AS a) ON t.a = a",
+                          "SELECT a FROM t QUALIFY ROW_NUMBER() OVER (PARTITION BY b ORDER BY c) = 1",
+                          "SELECT DISTINCT ON (a) a, b FROM (SELECT 1 AS a, 2 AS b) ORDER BY a",
+                          "DELETE FROM t WHERE a IN (SELECT b FROM (SELECT 1 AS b))"}) {
+    for (const D read : {D::DuckDB, D::SQLite, D::MySQL, D::PostgreSQL}) statements.push_back({read, sql});
   }
   std::size_t spared = 0;
   each_transpile(
@@ -461,7 +479,41 @@ TEST(FactsSkips, UnnamedDerivedTablesAgreeWhetherTheFormsAreCountedOrNot) {
       [&](const StatementContext&, const StagePlan& plan, Parsed& counted, Parsed& every, std::size_t i) {
         TreeFacts all = every.facts[i];
         all.forms = ~std::uint32_t{0};
-        if (counted.facts[i].kinds.has(Kind::Subquery) && !(counted.facts[i].forms & kUnnamedSubqueryForm))
+        if (counted.facts[i].kinds.has(Kind::Subquery) &&
+            !(counted.facts[i].forms & kUnnamedDerivedTableForm))
+          ++spared;
+        Result<std::string> a = transpile_statement(plan, std::move(counted.trees[i]), counted.facts[i]);
+        Result<std::string> b = transpile_statement(plan, std::move(every.trees[i]), all);
+        return std::pair{text_of(a), text_of(b)};
+      });
+  EXPECT_GT(spared, 0U);
+}
+
+// Into the targets whose pipelines rewrite FULL, SEMI and ANTI joins, from
+// the corpora and from sources that write them (at the top, nested, beside
+// other joins, in a parenthesized join), each statement is written the same
+// with the forms the parse counted as with every form named: where the facts
+// count no join of those kinds, the rows that rewrite them find none.
+TEST(FactsSkips, FullSemiAndAntiJoinsAgreeWhetherTheFormsAreCountedOrNot) {
+  std::vector<test_support::CorpusStatement> statements = with_shared_corpora();
+  for (const char* sql :
+       {"SELECT * FROM t FULL OUTER JOIN u ON t.a = u.a", "SELECT * FROM t NATURAL FULL JOIN u",
+        "SELECT * FROM t JOIN v ON t.b = v.b FULL JOIN u ON t.a = u.a",
+        "SELECT * FROM t SEMI JOIN u ON t.a = u.a", "SELECT * FROM t ANTI JOIN u USING (a)",
+        "SELECT * FROM t LEFT SEMI JOIN u ON t.a = u.a WHERE t.b > 1",
+        "SELECT * FROM t LEFT ANTI JOIN u ON t.a = u.a",
+        "SELECT a FROM t WHERE b IN (SELECT c FROM u SEMI JOIN v ON u.c = v.c)",
+        "SELECT * FROM (SELECT * FROM t FULL JOIN u ON t.a = u.a) AS s",
+        "SELECT * FROM (t FULL JOIN u ON t.a = u.a)", "SELECT * FROM t LEFT JOIN u ON t.a = u.a"}) {
+    for (const D read : {D::DuckDB, D::Spark, D::PostgreSQL, D::MySQL}) statements.push_back({read, sql});
+  }
+  std::size_t spared = 0;
+  each_transpile(
+      {D::MySQL, D::PostgreSQL, D::SQLite, D::TSQL, D::Snowflake}, statements,
+      [&](const StatementContext&, const StagePlan& plan, Parsed& counted, Parsed& every, std::size_t i) {
+        TreeFacts all = every.facts[i];
+        all.forms = ~std::uint32_t{0};
+        if (counted.facts[i].kinds.has(Kind::Join) && !(counted.facts[i].forms & kFullSemiOrAntiJoinForm))
           ++spared;
         Result<std::string> a = transpile_statement(plan, std::move(counted.trees[i]), counted.facts[i]);
         Result<std::string> b = transpile_statement(plan, std::move(every.trees[i]), all);
