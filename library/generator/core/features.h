@@ -509,12 +509,21 @@ struct DdlFeatures {
   // SERIAL types become INT and an identity (or NOT NULL) tail.
   bool serial_as_identity = false;
   bool serial_as_not_null = false;
+  // SERIAL names a numbering column of its own (BIGINT UNSIGNED NOT NULL
+  // AUTO_INCREMENT UNIQUE), which holds every value of SMALLSERIAL and
+  // BIGSERIAL too: those are written SERIAL.
+  bool serial_word_only = false;
   // UNSIGNED integer types as UTINYINT, USMALLINT, UINTEGER, UBIGINT.
   bool unsigned_integer_types = false;
   // UNSIGNED (and ZEROFILL, which implies it) is no word of a column here:
   // an unsigned integer column is of the signed type that holds all its
   // values (INT UNSIGNED as BIGINT).
   bool unsigned_columns_widened = false;
+  // A numbering column is the table's INTEGER PRIMARY KEY: AUTOINCREMENT
+  // follows PRIMARY KEY, the column's integer type is written INTEGER, a
+  // SERIAL column is such a key, and a numbering column that is not the
+  // table's one-column primary key is reported.
+  bool autoincrement_integer_key = false;
   // In the recorded order: the numbering clause and PRIMARY KEY are left out.
   bool drops_auto_increment = false;
   bool drops_column_primary_key = false;
@@ -544,6 +553,10 @@ struct DdlFeatures {
     bool named_not_null = true;
   };
   ConstraintsRead constraints_read;
+  // Primary and foreign keys are informational only, written NOT ENFORCED;
+  // a foreign key's referential actions are reported and left out (the
+  // target changes no row for them).
+  bool keys_not_enforced = false;
   std::string_view encode_keyword = "ENCODE";
   // COLLATE name instead of COLLATE=name as a table property.
   bool collate_property_with_space = false;
@@ -581,6 +594,18 @@ struct DdlFeatures {
   bool alter_table_modifier = true;
   // INDEX in place of KEY for an index constraint written KEY.
   bool index_for_key = false;
+  // A key's name stands after its word (UNIQUE u (a), PRIMARY KEY p (a)),
+  // and a key takes an index method (USING BTREE). Elsewhere a key is named
+  // by its CONSTRAINT name, a unique index of plain columns is a UNIQUE
+  // constraint, and an index method is left out with a note (it changes no
+  // row).
+  bool key_name_after_word = false;
+  // A table's definition holds its indexes (KEY, INDEX, FULLTEXT, SPATIAL),
+  // and ClickHouse's skipping indexes (INDEX i expr TYPE t). Elsewhere such
+  // an index is left out with a note: it changes no row, and the target
+  // makes it with a statement of its own.
+  bool table_indexes = false;
+  bool skipping_indexes = false;
   bool timeseries_columns = false;
   // A PROJECTION whose body is kept as text starting INDEX is written bare.
   bool projection_index_body = false;
@@ -608,6 +633,13 @@ struct DdlFeatures {
   ClusterColumnsMeaning cluster_columns_meaning = ClusterColumnsMeaning::None;
   DistributionMeaning distribution_meaning = DistributionMeaning::None;
   LocationMeaning location_meaning = LocationMeaning::None;
+  // A column's COMMENT 'text' is written in its definition; where not, it is
+  // left out with a note (it changes no row).
+  bool column_comments = true;
+  // A column's ON UPDATE value (set on each change of the row) is written;
+  // where not, it is reported and left out: the target would need a
+  // trigger.
+  bool column_on_update = false;
   // A column's explicit NULL (it may hold nulls) is written; where not, the
   // column is left as it is, nullable anyway.
   bool null_constraint_written = true;

@@ -65,10 +65,32 @@ std::optional<std::string_view> unsigned_spelling(const ast::DataType& t) {
 // A column the reader marked UNSIGNED or ZEROFILL (which implies it).
 bool unsigned_column(const ast::ColumnDef& c) { return c.unsigned_ || c.zerofill; }
 
-Status write_type(Generator& g, const ast::ColumnDef& c, std::optional<std::string_view> serial) {
+bool is_integer_type(const ast::DataType& t) {
+  using T = ast::DataType;
+  if (t.is<T::TinyInt>() || t.is<T::SmallInt>() || t.is<T::Int>() || t.is<T::BigInt>()) return true;
+  const auto* custom = t.get_if<T::Custom>();
+  return custom && word_equal(custom->name, "MEDIUMINT");
+}
+
+// `integer_key`: the column is the table's INTEGER PRIMARY KEY, which must
+// be spelt so (its integers are 64-bit, so it holds every value of the
+// column's type).
+Status write_type(Generator& g, const ast::ColumnDef& c, std::optional<std::string_view> serial,
+                  bool integer_key) {
   write_space(g);
   if (serial) {
     write_keyword(g, *serial);
+    return {};
+  }
+  if (g.f().ddl.serial_word_only) {
+    const auto* custom = std::get_if<ast::DataType::Custom>(&c.data_type.value);
+    if (custom && (word_equal(custom->name, "smallserial") || word_equal(custom->name, "bigserial"))) {
+      write_keyword(g, "SERIAL");
+      return {};
+    }
+  }
+  if (integer_key && is_integer_type(c.data_type)) {
+    write_keyword(g, "INTEGER");
     return {};
   }
   if (unsigned_column(c) && g.f().ddl.unsigned_integer_types) {
@@ -132,8 +154,7 @@ Status write_reference(Generator& g, const ast::ForeignKeyRef& r, bool with_name
     write_names(g, r.columns);
     write_char(g, ')');
   }
-  generate_reference_actions(g, r);
-  return {};
+  return generate_reference_actions(g, r);
 }
 
 Status write_identity(Generator& g, const ast::GeneratedAsIdentity& id) {
@@ -223,6 +244,16 @@ bool inline_key_here(const Generator& g, const ast::ColumnDef& c) {
 
 bool auto_increment_after_inline_key(const Generator& g, const ast::ColumnDef& c) {
   return g.f().ddl.inline_primary_key && inline_key_here(g, c);
+}
+
+constexpr std::string_view kNumberingOffKey =
+    "a numbering column (AUTO_INCREMENT, SERIAL) that is not the table's one-column primary key is not "
+    "supported by the target dialect";
+
+// A numbering column written after its own PRIMARY KEY, where the target
+// numbers only the table's integer key.
+bool auto_increment_after_column_key(const Generator& g, const ast::ColumnDef& c) {
+  return g.f().ddl.autoincrement_integer_key && c.auto_increment && c.primary_key;
 }
 
 void write_primary_key(Generator& g, const ast::ColumnDef& c) {
@@ -348,6 +379,25 @@ Status report_unread_column_keys(Generator& g, const ast::ColumnDef& c) {
                 "FOREIGN KEY constraint is not supported by the target dialect");
 }
 
+// A column's COMMENT where the target's column has none: noted, and the
+// caller leaves it out.
+Result<bool> comment_left_out(Generator& g, const ast::ColumnConstraint* k) {
+  if (!k || !k->is<CC::Comment>() || g.f().ddl.column_comments) return false;
+  TW_CHECK(note_unsupported(g, "a column's COMMENT is not supported by the target dialect"));
+  return true;
+}
+
+Status write_on_update(Generator& g, const ast::ColumnDef& c) {
+  if (!c.on_update) return {};
+  write_space(g);
+  if (!g.f().ddl.column_on_update) {
+    return report_unsupported(g, "a column's ON UPDATE value is not supported by the target dialect");
+  }
+  write_keyword(g, "ON UPDATE");
+  write_space(g);
+  return generate_guarded(g, *c.on_update);
+}
+
 Status write_recorded_order(Generator& g, const ast::ColumnDef& c) {
   const DdlFeatures& f = g.f().ddl;
   std::size_t collate_pos = 0, comment_pos = 0, ref_pos = 0, check_pos = 0, identity_pos = 0, default_pos = 0;
@@ -375,6 +425,10 @@ Status write_recorded_order(Generator& g, const ast::ColumnDef& c) {
         if (c.primary_key && !f.drops_column_primary_key) {
           name_prefix(g, c.primary_key_constraint_name);
           write_primary_key(g, c);
+          if (auto_increment_after_column_key(g, c)) {
+            write_space(g);
+            TW_CHECK(generate_column_auto_increment(g, c));
+          }
         }
         break;
       case CK::Unique:
@@ -406,7 +460,12 @@ Status write_recorded_order(Generator& g, const ast::ColumnDef& c) {
           }
           break;
         }
-        if (auto_increment_after_inline_key(g, c)) break;
+        if (auto_increment_after_inline_key(g, c) || auto_increment_after_column_key(g, c)) break;
+        if (f.autoincrement_integer_key) {
+          write_space(g);
+          TW_CHECK(report_unsupported(g, kNumberingOffKey));
+          break;
+        }
         write_space(g);
         TW_CHECK(generate_column_auto_increment(g, c));
         break;
@@ -419,9 +478,12 @@ Status write_recorded_order(Generator& g, const ast::ColumnDef& c) {
       case CK::Collate:
         TW_CHECK(listed(g, next_of<CC::Collate>(c, collate_pos)));
         break;
-      case CK::Comment:
-        TW_CHECK(listed(g, next_of<CC::Comment>(c, comment_pos)));
+      case CK::Comment: {
+        const ast::ColumnConstraint* k = next_of<CC::Comment>(c, comment_pos);
+        TW_TRY(const bool left_out, comment_left_out(g, k));
+        if (!left_out) TW_CHECK(listed(g, k));
         break;
+      }
       case CK::References:
         TW_CHECK(listed(g, next_of<CC::References>(c, ref_pos)));
         break;
@@ -446,12 +508,7 @@ Status write_recorded_order(Generator& g, const ast::ColumnDef& c) {
         TW_CHECK(listed(g, first_entry<CC::GeneratedAsRow>(c)));
         break;
       case CK::OnUpdate:
-        if (c.on_update) {
-          write_space(g);
-          write_keyword(g, "ON UPDATE");
-          write_space(g);
-          TW_CHECK(generate_guarded(g, *c.on_update));
-        }
+        TW_CHECK(write_on_update(g, c));
         break;
       case CK::Path:
         TW_CHECK(listed(g, first_entry<CC::Path>(c)));
@@ -466,15 +523,24 @@ Status write_recorded_order(Generator& g, const ast::ColumnDef& c) {
 
 Status write_fixed_order(Generator& g, const ast::ColumnDef& c) {
   if (c.primary_key) write_primary_key(g, c);
+  const bool after_key = auto_increment_after_column_key(g, c);
+  if (after_key) {
+    write_space(g);
+    TW_CHECK(generate_column_auto_increment(g, c));
+  }
   if (c.unique) write_unique(g, c);
   if (c.nullable && (!*c.nullable || g.f().ddl.null_constraint_written)) {
     write_space(g);
     write_null_constraint(g, *c.nullable);
   }
   if (c.default_) TW_CHECK(write_default(g, *c.default_));
-  if (c.auto_increment && !auto_increment_after_inline_key(g, c)) {
+  if (c.auto_increment && !after_key && !auto_increment_after_inline_key(g, c)) {
     write_space(g);
-    TW_CHECK(generate_column_auto_increment(g, c));
+    if (g.f().ddl.autoincrement_integer_key) {
+      TW_CHECK(report_unsupported(g, kNumberingOffKey));
+    } else {
+      TW_CHECK(generate_column_auto_increment(g, c));
+    }
   }
   if (c.auto_random) {
     write_space(g);
@@ -486,14 +552,10 @@ Status write_fixed_order(Generator& g, const ast::ColumnDef& c) {
     if (k.is<CC::NotNull>() || k.is<CC::Null>() || k.is<CC::Unique>() || k.is<CC::PrimaryKey>() ||
         k.is<CC::Default>())
       continue;
-    TW_CHECK(listed(g, &k, false));
+    TW_TRY(const bool left_out, comment_left_out(g, &k));
+    if (!left_out) TW_CHECK(listed(g, &k, false));
   }
-  if (c.on_update) {
-    write_space(g);
-    write_keyword(g, "ON UPDATE");
-    write_space(g);
-    TW_CHECK(generate_guarded(g, *c.on_update));
-  }
+  TW_CHECK(write_on_update(g, c));
   write_encoding(g, c);
   return {};
 }
@@ -683,11 +745,35 @@ Status generate_computed_column(Generator& g, const ast::ComputedColumn& cc) {
   }
 }
 
+namespace {
+
+// A SERIAL column for a target whose numbering column is its integer key:
+// the INTEGER column numbered as AUTO_INCREMENT is.
+std::optional<ast::ColumnDef> serial_as_numbered(const ast::ColumnDef& c) {
+  const auto* custom = std::get_if<ast::DataType::Custom>(&c.data_type.value);
+  if (!custom || c.auto_increment ||
+      !(word_equal(custom->name, "serial") || word_equal(custom->name, "bigserial") ||
+        word_equal(custom->name, "smallserial")))
+    return std::nullopt;
+  ast::ColumnDef numbered = c;
+  numbered.data_type = ast::DataType(ast::DataType::Int{});
+  numbered.auto_increment = true;
+  if (!numbered.constraint_order.empty()) numbered.constraint_order.push_back(CK::AutoIncrement);
+  return numbered;
+}
+
+}  // namespace
+
 Status generate_column_def(Generator& g, const ast::ColumnDef& c) {
   const DdlFeatures& f = g.f().ddl;
+  if (f.autoincrement_integer_key) {
+    if (auto numbered = serial_as_numbered(c)) return generate_column_def(g, *numbered);
+  }
   generate_identifier(g, c.name);
   const auto serial = serial_replacement(g, c);
-  if (!omits_type(g, c)) TW_CHECK(write_type(g, c, serial));
+  const bool integer_key =
+      f.autoincrement_integer_key && c.auto_increment && (c.primary_key || inline_key_here(g, c));
+  if (!omits_type(g, c)) TW_CHECK(write_type(g, c, serial, integer_key));
   if (f.unsigned_columns_widened || f.unsigned_integer_types) {
     // The unsigned or widened type holds the values; the zeros ZEROFILL
     // pads them with when they are shown are lost.

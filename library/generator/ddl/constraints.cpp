@@ -54,14 +54,21 @@ Status stored_words_after(Generator& g, std::string_view lead, const std::option
   return write_stored_words(g, *text, what);
 }
 
+// A key's name read after its word (MySQL's UNIQUE u (a)) stays there
+// where the target reads it so; elsewhere it is the CONSTRAINT name.
+bool name_after_word(const Generator& g, bool has_constraint_keyword) {
+  return !has_constraint_keyword && g.f().ddl.key_name_after_word;
+}
+
 Status write_primary_key(Generator& g, const TC::PrimaryKey& pk) {
-  if (pk.has_constraint_keyword) name_prefix(g, pk.name);
+  const bool after = name_after_word(g, pk.has_constraint_keyword);
+  if (!after) name_prefix(g, pk.name);
   write_keyword(g, "PRIMARY KEY");
   if (pk.modifiers.clustered) {
     write_space(g);
     TW_CHECK(write_stored_words(g, *pk.modifiers.clustered, "clustering word"));
   }
-  if (pk.name && !pk.has_constraint_keyword) {
+  if (pk.name && after) {
     write_space(g);
     generate_identifier(g, *pk.name);
   }
@@ -90,18 +97,20 @@ Status write_primary_key(Generator& g, const TC::PrimaryKey& pk) {
     write_char(g, ')');
   }
   TW_CHECK(generate_constraint_characteristics(g, pk.modifiers));
+  generate_key_not_enforced(g, pk.modifiers.enforced);
   return {};
 }
 
 Status write_unique(Generator& g, const TC::Unique& u) {
-  if (u.has_constraint_keyword) name_prefix(g, u.name);
+  const bool after = name_after_word(g, u.has_constraint_keyword);
+  if (!after) name_prefix(g, u.name);
   write_keyword(g, "UNIQUE");
   if (u.modifiers.clustered) {
     write_space(g);
     TW_CHECK(write_stored_words(g, *u.modifiers.clustered, "clustering word"));
   }
   if (u.nulls_not_distinct) write(g, " NULLS NOT DISTINCT");
-  if (u.name && !u.has_constraint_keyword) {
+  if (u.name && after) {
     write_space(g);
     generate_identifier(g, *u.name);
   }
@@ -157,9 +166,10 @@ Status write_foreign_key(Generator& g, const TC::ForeignKey& fk) {
         write_char(g, ')');
       }
     }
-    generate_reference_actions(g, r);
+    TW_CHECK(generate_reference_actions(g, r));
   }
   TW_CHECK(generate_constraint_characteristics(g, fk.modifiers));
+  generate_key_not_enforced(g, fk.modifiers.enforced);
   return {};
 }
 
@@ -287,6 +297,12 @@ Status write_exclude(Generator& g, const TC::Exclude& ex) {
 
 }  // namespace
 
+bool unique_index_as_constraint(const Generator& g, const ast::TableConstraint& c) {
+  const auto* ix = c.get_if<TC::Index>();
+  return ix && !g.f().ddl.key_name_after_word && !ix->expression && ix->key_parts.empty() && ix->kind &&
+         word_equal(*ix->kind, "UNIQUE");
+}
+
 void generate_referential_action(Generator& g, ast::ReferentialAction action) {
   switch (action) {
     case ast::ReferentialAction::Cascade:
@@ -307,7 +323,8 @@ void generate_referential_action(Generator& g, ast::ReferentialAction action) {
   }
 }
 
-void generate_reference_actions(Generator& g, const ast::ForeignKeyRef& r) {
+Status generate_reference_actions(Generator& g, const ast::ForeignKeyRef& r) {
+  bool refused_action = false;
   auto match = [&] {
     if (!r.match_type) return;
     write_space(g);
@@ -325,8 +342,13 @@ void generate_reference_actions(Generator& g, const ast::ForeignKeyRef& r) {
         break;
     }
   };
+  const bool actions_refused = g.f().ddl.keys_not_enforced;
   auto action = [&](std::string_view lead, const std::optional<ast::ReferentialAction>& a) {
     if (!a) return;
+    if (actions_refused) {
+      if (*a != ast::ReferentialAction::NoAction) refused_action = true;
+      return;
+    }
     write_space(g);
     write_keyword(g, lead);
     write_space(g);
@@ -342,6 +364,18 @@ void generate_reference_actions(Generator& g, const ast::ForeignKeyRef& r) {
   }
   if (r.match_after_actions) match();
   flag(g, r.deferrable, "DEFERRABLE", "NOT DEFERRABLE");
+  if (refused_action) {
+    write_space(g);
+    return report_unsupported(
+        g, "a foreign key's ON DELETE or ON UPDATE action is not supported by the target dialect");
+  }
+  return {};
+}
+
+void generate_key_not_enforced(Generator& g, const std::optional<bool>& enforced) {
+  if (!g.f().ddl.keys_not_enforced || enforced) return;
+  write_space(g);
+  write_keyword(g, "NOT ENFORCED");
 }
 
 namespace {
@@ -367,7 +401,9 @@ Status write_enforcement_and_conflict(Generator& g, const ast::ConstraintModifie
 }  // namespace
 
 Status generate_constraint_characteristics(Generator& g, const ast::ConstraintModifiers& m) {
-  if (m.using_) {
+  if (m.using_ && !g.f().ddl.key_name_after_word) {
+    TW_CHECK(note_unsupported(g, "the index method of a key is not supported by the target dialect"));
+  } else if (m.using_) {
     write_space(g);
     write_keyword(g, "USING");
     write_space(g);
@@ -500,7 +536,17 @@ Status generate_constraint(Generator& g, const ast::TableConstraint& c, bool add
     generate_identifier(g, d->column);
     return {};
   }
-  if (const auto* ix = c.get_if<TC::Index>()) return write_index(g, *ix);
+  if (const auto* ix = c.get_if<TC::Index>()) {
+    if (unique_index_as_constraint(g, c)) {
+      TC::Unique u;
+      u.name = ix->name;
+      u.columns = ix->columns;
+      u.columns_parenthesized = true;
+      u.modifiers = ix->modifiers;
+      return write_unique(g, u);
+    }
+    return write_index(g, *ix);
+  }
   if (const auto* p = c.get_if<TC::Projection>()) {
     write_keyword(g, "PROJECTION");
     write_space(g);

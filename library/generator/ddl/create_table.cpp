@@ -96,6 +96,19 @@ void fill_inline_primary_keys(Generator& g, const ast::CreateTable& t) {
   }
 }
 
+// An index the target's table definition cannot hold: noted and left out
+// (it changes no row). A unique index the target writes as a UNIQUE
+// constraint stays.
+Result<bool> index_left_out(Generator& g, const ast::TableConstraint& c) {
+  const auto* ix = c.get_if<ast::TableConstraint::Index>();
+  if (!ix) return false;
+  const DdlFeatures& f = g.f().ddl;
+  if (ix->expression ? f.skipping_indexes : f.table_indexes) return false;
+  if (unique_index_as_constraint(g, c)) return false;
+  TW_CHECK(note_unsupported(g, "an index in the table's definition is not supported by the target dialect"));
+  return true;
+}
+
 Status write_columns_flat(Generator& g, const ast::CreateTable& t, bool skip_inline) {
   write(g, " (");
   bool first = true;
@@ -106,6 +119,8 @@ Status write_columns_flat(Generator& g, const ast::CreateTable& t, bool skip_inl
   }
   for (const auto& c : t.constraints) {
     if (skip_inline && is_inline_primary_key(g, c)) continue;
+    TW_TRY(const bool left_out, index_left_out(g, c));
+    if (left_out) continue;
     if (!first) write(g, ", ");
     first = false;
     TW_CHECK(generate_constraint(g, c));
@@ -130,6 +145,8 @@ Status write_columns_pretty(Generator& g, const ast::CreateTable& t) {
   }
   for (const auto& c : t.constraints) {
     if (is_inline_primary_key(g, c)) continue;
+    TW_TRY(const bool left_out, index_left_out(g, c));
+    if (left_out) continue;
     if (!first) {
       write_char(g, ',');
       write_newline(g);
@@ -508,6 +525,9 @@ Status write_mysql_options(Generator& g, const ast::CreateTable& t, TableOptions
         TW_CHECK(report_unsupported(
             g, "table ENGINE of the source dialect is not supported by the target dialect"));
       }
+      // The table's comment changes no row: noted, and left out.
+      if (word_equal(key, "COMMENT"))
+        TW_CHECK(note_unsupported(g, "a table's COMMENT option is not supported by the target dialect"));
       continue;
     }
     if (g.f().ddl.table_options_on_lines && g.pretty()) {

@@ -6,6 +6,7 @@
 // writers.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -51,10 +52,16 @@ Status write_check_constraint(Generator& g, const Expression& condition, bool en
 Status write_path_constraint(Generator& g, const Expression& path);
 // `added`: the constraint of an ALTER TABLE ... ADD, not of a table's definition.
 Status generate_constraint(Generator& g, const ast::TableConstraint& constraint, bool added = false);
+// Whether a constraint is MySQL's UNIQUE INDEX u (a) of plain columns, for a
+// target that reads no such index: written as the UNIQUE constraint that keeps the same rows out.
+bool unique_index_as_constraint(const Generator& g, const ast::TableConstraint& constraint);
 Status generate_index_key_parts(Generator& g, std::span<const ast::IndexKeyPart> parts);
 Status generate_constraint_characteristics(Generator& g, const ast::ConstraintModifiers& modifiers);
 Status generate_index_constraint_characteristics(Generator& g, const ast::ConstraintModifiers& modifiers);
-void generate_reference_actions(Generator& g, const ast::ForeignKeyRef& reference);
+Status generate_reference_actions(Generator& g, const ast::ForeignKeyRef& reference);
+// NOT ENFORCED after a key where the target's keys are informational only
+// and the source said nothing of enforcement.
+void generate_key_not_enforced(Generator& g, const std::optional<bool>& enforced);
 void generate_referential_action(Generator& g, ast::ReferentialAction action);
 Status generate_alter_column_action(Generator& g, const ast::AlterColumnAction& action);
 

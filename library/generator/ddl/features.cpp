@@ -23,6 +23,10 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.dynamic_tables = true;
       f.iceberg_tables = true;
       f.table_options = TableOptionsKept::All;
+      f.key_name_after_word = true;
+      f.table_indexes = true;
+      f.skipping_indexes = true;
+      f.column_on_update = true;
       break;
     case D::PostgreSQL:
       f.column_place_refused = true;
@@ -37,6 +41,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.rename_to_bare_name = true;
       f.truncate_star = false;
       f.file_format = FileFormatForm::Using;  // the table access method
+      f.column_comments = false;              // COMMENT ON COLUMN; Redshift too
       break;
     case D::MySQL:
       f.add_column_if_not_exists_refused = true;
@@ -50,7 +55,11 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.modify_column = true;
       f.change_column_form = ChangeColumnForm::MySql;
       f.index_for_key = true;
+      f.key_name_after_word = true;
+      f.table_indexes = true;  // TiDB, SingleStore, Doris and StarRocks too
+      f.serial_word_only = true;
       f.table_options_on_lines = true;
+      f.column_on_update = true;  // TiDB, SingleStore, Doris and StarRocks too
       break;
     case D::BigQuery:
       f.column_place_refused = true;
@@ -63,6 +72,11 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.rename_to_bare_name = true;
       f.declare_type_keeps_as = false;
       f.declare_default_keyword = true;
+      f.column_comments = false;  // a column's description is an OPTIONS entry
+      f.keys_not_enforced = true;
+      f.constraints_read.unique = false;
+      f.constraints_read.check = false;
+      f.constraints_read.check_added = false;
       break;
     case D::Snowflake:
       f.column_place_refused = true;
@@ -84,6 +98,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.rename_to_bare_name = true;
       f.drops_auto_increment = true;
       f.alter_table_modifier = false;
+      f.column_comments = false;
       break;
     case D::SQLite:
       f.column_place_refused = true;
@@ -92,7 +107,9 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.describe_query_as_explain = true;
       f.auto_increment = AutoIncrementForm::Autoincrement;
       f.inline_primary_key = true;
+      f.autoincrement_integer_key = true;
       f.file_format = FileFormatForm::Using;  // the module of a virtual table
+      f.column_comments = false;
       break;
     case D::Hive:
       f.unsigned_columns_widened = true;
@@ -171,6 +188,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.add_column_run = AddColumnRun::Shared;
       f.shared_add_constraint = true;
       f.guarded_drop = true;
+      f.column_comments = false;  // Fabric too
       break;
     case D::Oracle:
       f.column_place_refused = true;
@@ -181,6 +199,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.maxvalue_bound_in_parentheses = true;
       f.list_partition_values = "VALUES";
       f.partition_keys_columns_only = true;
+      f.column_comments = false;
       break;
     case D::ClickHouse:
       f.on_cluster_refused = false;
@@ -192,6 +211,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.projection_index_body = true;
       f.engine_equals_without_spaces = true;
       f.clone_as_and_trailing_comment = true;
+      f.skipping_indexes = true;
       break;
     case D::Databricks:  // from spark
       f.cluster_columns_meaning = ClusterColumnsMeaning::ClusteringKeys;
@@ -252,12 +272,14 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.drops_column_primary_key = true;
       f.auto_increment_as_not_null = true;
       f.on_conflict = false;
+      f.column_comments = false;
       break;
     case D::RisingWave:
       f.column_place_refused = true;
       f.unsigned_columns_widened = true;
       f.describe_query_as_explain = true;
       f.like_in_parentheses = true;
+      f.column_comments = false;
       break;
     case D::SingleStore:  // from mysql
       f.add_column_if_not_exists_refused = false;
@@ -275,6 +297,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.with_pairs_meaning = WithPairsMeaning::StorageParameters;
       f.describe_query_as_explain = true;
       f.like_in_parentheses = true;
+      f.column_comments = false;
       break;
     case D::TiDB:  // from mysql
       f.add_column_if_not_exists_refused = false;

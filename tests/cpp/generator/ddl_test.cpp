@@ -451,7 +451,12 @@ TEST(GeneratorDdl, TableConstraints) {
     pk.columns.push_back(id("a"));
     pk.modifiers.enforced = false;
     pk.modifiers.with_options.emplace_back("fillfactor", "70");
-    cases.push_back({"named key without keyword", with(TC(pk)), D::PostgreSQL,
+    // PostgreSQL names a key by its CONSTRAINT name only; MySQL reads the
+    // name after the key's word.
+    cases.push_back(
+        {"named key without keyword", with(TC(pk)), D::PostgreSQL,
+         "CREATE TABLE t (a INT, CONSTRAINT pk PRIMARY KEY (a) NOT ENFORCED WITH (fillfactor=70))"});
+    cases.push_back({"named key without keyword mysql", with(TC(pk)), D::MySQL,
                      "CREATE TABLE t (a INT, PRIMARY KEY pk (a) NOT ENFORCED WITH (fillfactor=70))"});
     pk.has_constraint_keyword = true;
     pk.modifiers.with_options.clear();
@@ -469,8 +474,8 @@ TEST(GeneratorDdl, TableConstraints) {
     ix.modifiers.comment = "it's";
     cases.push_back({"fulltext key mysql", with(TC(ix)), D::MySQL,
                      "CREATE TABLE t (a INT, FULLTEXT INDEX i (a) COMMENT 'it''s')"});
-    cases.push_back({"fulltext key postgres", with(TC(ix)), D::PostgreSQL,
-                     "CREATE TABLE t (a INT, FULLTEXT KEY i (a) COMMENT 'it''s')"});
+    // PostgreSQL's table definition holds no index: it is left out.
+    cases.push_back({"fulltext key postgres", with(TC(ix)), D::PostgreSQL, "CREATE TABLE t (a INT)"});
   }
   run(cases);
 }
@@ -481,11 +486,15 @@ TEST(GeneratorDdl, ConstraintCharacteristicWordsRefusedImmediately) {
   struct Row {
     const char* name;
     void (*set)(ast::ConstraintModifiers&);
+    D target;
   };
+  // A key's index method is written only where keys take one (MySQL).
   const Row rows[] = {
-      {"index method", [](ast::ConstraintModifiers& m) { m.using_ = "btree; DROP"; }},
-      {"conflict resolution", [](ast::ConstraintModifiers& m) { m.on_conflict = "ABORT) x; --"; }},
-      {"index option name", [](ast::ConstraintModifiers& m) { m.with_options.emplace_back("a=1; --", "2"); }},
+      {"index method", [](ast::ConstraintModifiers& m) { m.using_ = "btree; DROP"; }, D::MySQL},
+      {"conflict resolution", [](ast::ConstraintModifiers& m) { m.on_conflict = "ABORT) x; --"; },
+       D::PostgreSQL},
+      {"index option name", [](ast::ConstraintModifiers& m) { m.with_options.emplace_back("a=1; --", "2"); },
+       D::PostgreSQL},
   };
   for (const auto& row : rows) {
     TC::Unique u;
@@ -494,9 +503,9 @@ TEST(GeneratorDdl, ConstraintCharacteristicWordsRefusedImmediately) {
     ast::CreateTable t = one_column(column("a", T(T::Int{})));
     t.constraints.push_back(TC(u));
     const Expression tree = create(std::move(t));
-    const std::string noted = sql_with(tree, D::PostgreSQL, ErrorLevel::Ignore);
+    const std::string noted = sql_with(tree, row.target, ErrorLevel::Ignore);
     EXPECT_NE(noted.find("that is not a plain SQL word cannot be written"), std::string::npos) << row.name;
-    const std::string refused = sql_with(tree, D::PostgreSQL, ErrorLevel::Immediate);
+    const std::string refused = sql_with(tree, row.target, ErrorLevel::Immediate);
     EXPECT_EQ(refused.rfind("ERROR: ", 0), 0u) << row.name << ": " << refused;
     EXPECT_NE(refused.find(row.name), std::string::npos) << row.name << ": " << refused;
   }
